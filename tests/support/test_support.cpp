@@ -1,0 +1,53 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <stdexcept>
+
+namespace zeltest {
+
+QString sourceDir() { return QStringLiteral(ZEL_SOURCE_DIR); }
+
+TempDir::TempDir()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+}
+
+void TempDir::write(const QString& name, const QByteArray& data) const
+{
+    QFile f(file(name));
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + name.toStdString());
+    f.write(data);
+}
+
+QByteArray TempDir::read(const QString& name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+int runProgram(const QString& program, const QStringList& args, QByteArray* out,
+               const QByteArray& input, QByteArray* err)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return -1;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    if (out)
+        *out = p.readAllStandardOutput();
+    if (err)
+        *err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace zeltest

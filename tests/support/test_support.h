@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers shared by every test suite.
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+
+namespace zeltest {
+
+// Root of the source tree (fixtures, db/ scripts).
+QString sourceDir();
+
+// A private temporary folder removed when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    void write(const QString& name, const QByteArray& data) const;
+    QByteArray read(const QString& name) const;
+private:
+    QTemporaryDir dir_;
+};
+
+// Runs a program with an argument vector; returns its exit code, stdout in *out when given.
+int runProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
+               const QByteArray& input = {}, QByteArray* err = nullptr);
+
+} // namespace zeltest
