@@ -1,5 +1,5 @@
 # Shared dependencies and the helpers every folder uses.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql Test PrintSupport)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql Test PrintSupport Network)
 find_package(OpenSSL 3 REQUIRED)
 find_package(LibXml2 REQUIRED)
 find_package(CURL REQUIRED)

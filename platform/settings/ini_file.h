@@ -1,0 +1,38 @@
+#pragma once
+// Ini files with the Windows semantics the program relies on: sections and keys matched without
+// regard to case, missing keys give the caller's default, every write goes to disk at once and keeps
+// the other lines (comments included) as they were.
+#include <QString>
+#include <QStringList>
+
+namespace zel::settings {
+
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return path_; }
+    bool exists() const;
+
+    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    // Throws std::runtime_error when the file cannot be written.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void eraseSection(const QString& section);
+    void deleteKey(const QString& section, const QString& key);
+
+private:
+    QStringList load() const;
+    void save(const QStringList& lines);
+    QString path_;
+};
+
+} // namespace zel::settings

@@ -1,0 +1,82 @@
+#include "platform/sys/system.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace zel::sys {
+
+namespace {
+QString& overrideDir()
+{
+    static QString d;
+    return d;
+}
+} // namespace
+
+QString programDir()
+{
+    if (!overrideDir().isEmpty())
+        return overrideDir();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void setProgramDir(const QString& dir) { overrideDir() = dir; }
+
+QString programFile(const QString& name) { return QDir(programDir()).filePath(name); }
+
+QString hostName() { return QHostInfo::localHostName(); }
+
+QString localIPv4()
+{
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            return a.toString();
+    return QStringLiteral("127.0.0.1");
+}
+
+ProcessResult runProcess(const QString& program, const QStringList& args, int timeoutMs,
+                         const QByteArray& input)
+{
+    ProcessResult r;
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.start();
+    if (!p.waitForStarted(30000))
+        return r;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return r;
+    }
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+QString findProgram(const QStringList& names, const QStringList& extraDirs)
+{
+    for (const QString& n : names) {
+        if (!extraDirs.isEmpty()) {
+            const QString f = QStandardPaths::findExecutable(n, extraDirs);
+            if (!f.isEmpty())
+                return f;
+        }
+        const QString f = QStandardPaths::findExecutable(n);
+        if (!f.isEmpty())
+            return f;
+    }
+    return {};
+}
+
+} // namespace zel::sys

@@ -1,0 +1,30 @@
+#pragma once
+// Host, folder and process services the program needs of the operating system.
+#include <QString>
+#include <QStringList>
+
+namespace zel::sys {
+
+// The folder of the running program (where config.ini and the backup folder live).
+// Tests may point it elsewhere.
+QString programDir();
+void setProgramDir(const QString& dir);
+// programDir() + name.
+QString programFile(const QString& name);
+
+QString hostName();
+// This machine's first IPv4 address that is not loopback, as "a.b.c.d"; "127.0.0.1" when none.
+QString localIPv4();
+
+struct ProcessResult {
+    int exitCode = -1; // -1 when it could not start or crashed
+    QByteArray out;
+    QByteArray err;
+};
+// Runs a program with an argument vector (no shell) and waits for it (timeoutMs < 0: no limit).
+ProcessResult runProcess(const QString& program, const QStringList& args, int timeoutMs = -1,
+                         const QByteArray& input = {});
+// Looks a program up on the PATH and in the extra folders; empty when not found.
+QString findProgram(const QStringList& names, const QStringList& extraDirs = {});
+
+} // namespace zel::sys

@@ -1,0 +1,69 @@
+#pragma once
+// The one service through which code shows message boxes. Rules call it without knowing whether a
+// screen exists: the program installs the Qt implementation, tests a scripted responder.
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <vector>
+
+namespace zel::ui {
+
+enum class Icon { None, Information, Warning, Error, Question };
+
+// Buttons combine as flags; a call returns the one pressed.
+enum Button : int { BtnOk = 1, BtnCancel = 2, BtnYes = 4, BtnNo = 8 };
+
+// Thrown to end the user's action after the user was already told what went wrong
+// (the event loop of a screen swallows it).
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Shows one box; returns the button pressed.
+    virtual int message(const QString& caption, const QString& text, Icon icon, int buttons) = 0;
+
+    void information(const QString& text, const QString& caption = QStringLiteral("Informação"));
+    void warning(const QString& text, const QString& caption = QStringLiteral("Atenção"));
+    void error(const QString& text, const QString& caption = QStringLiteral("Erro"));
+    void plain(const QString& text, const QString& caption = QString());
+    // Yes/No (or Yes/No/Cancel) question; returns BtnYes, BtnNo or BtnCancel.
+    int confirm(const QString& text, const QString& caption = QStringLiteral("Confirmação"),
+                int buttons = BtnYes | BtnNo, Icon icon = Icon::Question);
+
+    static Dialogs& instance();
+    // Replaces the service (not owned); nullptr restores the default.
+    static void setInstance(Dialogs* d);
+};
+
+// Records every box and answers from a script; an empty script answers the first button offered
+// in the order Yes, Ok, No, Cancel.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        Icon icon;
+        int buttons;
+        int answer;
+    };
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    int message(const QString& caption, const QString& text, Icon icon, int buttons) override;
+
+    void answer(int button) { script_.push_back(button); }
+    const std::vector<Shown>& shown() const { return shown_; }
+    QStringList texts() const;
+    QString lastText() const { return shown_.empty() ? QString() : shown_.back().text; }
+    void clear() { shown_.clear(); script_.clear(); }
+
+private:
+    std::vector<int> script_;
+    std::vector<Shown> shown_;
+    Dialogs* previous_ = nullptr;
+};
+
+} // namespace zel::ui
