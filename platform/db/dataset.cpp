@@ -1,0 +1,1024 @@
+#include "platform/db/dataset.h"
+
+#include <QLocale>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace zel::db {
+
+namespace {
+
+const QLocale& brLocale()
+{
+    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
+    return l;
+}
+
+FieldType typeOf(const QMetaType& t)
+{
+    switch (t.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
+    }
+}
+
+bool isBlank(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ||
+           (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// Values are kept in the field's own type so comparisons and formatting behave.
+QVariant coerce(FieldType t, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (t) {
+    case FieldType::Integer:
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const qlonglong n = s.toLongLong(&ok);
+            if (!ok)
+                throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+            return n;
+        }
+        return v.toLongLong();
+    case FieldType::Float:
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            double d = brLocale().toDouble(s, &ok);
+            if (!ok)
+                d = s.toDouble(&ok);
+            if (!ok)
+                throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+            return d;
+        }
+        return v.toDouble();
+    case FieldType::Date:
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid())
+                d = QDate::fromString(s, Qt::ISODate);
+            if (!d.isValid())
+                throw DbError(QStringLiteral("'%1' is not a valid date").arg(s));
+            return d;
+        }
+        return v.toDate();
+    case FieldType::DateTime:
+        if (v.typeId() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            QDateTime d = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+            if (!d.isValid())
+                d = QDateTime(QDate::fromString(s, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+            if (!d.isValid())
+                d = QDateTime::fromString(s, Qt::ISODate);
+            if (!d.isValid())
+                throw DbError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+            return d;
+        }
+        return v.toDateTime();
+    case FieldType::Time:
+        return v.toTime();
+    case FieldType::Boolean:
+        return v.toBool();
+    case FieldType::Blob:
+        return v.toByteArray();
+    case FieldType::String:
+        return v.toString();
+    }
+    return v;
+}
+
+int compareVariants(const QVariant& a, const QVariant& b)
+{
+    const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    const auto c = QVariant::compare(a, b);
+    if (c == QPartialOrdering::Less)
+        return -1;
+    if (c == QPartialOrdering::Greater)
+        return 1;
+    if (c == QPartialOrdering::Equivalent)
+        return 0;
+    return QString::localeAwareCompare(a.toString(), b.toString());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------- Field
+
+QVariant Field::value() const { return ds_->currentValue(index_); }
+
+void Field::setValue(const QVariant& v) { ds_->setCurrentValue(index_, coerce(type_, v)); }
+
+bool Field::isNull() const { return isBlank(value()) && value().typeId() != QMetaType::QString ? true : value().isNull(); }
+
+QVariant Field::oldValue() const
+{
+    const int r = ds_->storageRowOfCurrent();
+    if (r < 0 || index_ >= ds_->rows_[r].original.size())
+        return {};
+    return ds_->rows_[r].original[index_];
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (v.isNull() || !v.isValid())
+        return QString();
+    switch (type_) {
+    case FieldType::Float:
+        return brLocale().toString(v.toDouble(), 'g', 15).remove(brLocale().groupSeparator());
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime: {
+        const QDateTime d = v.toDateTime();
+        if (d.time() == QTime(0, 0))
+            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+int Field::asInteger() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const int n = v.toString().trimmed().toInt(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        return n;
+    }
+    return v.toInt();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        double d = brLocale().toDouble(v.toString().trimmed(), &ok);
+        if (!ok)
+            d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return d;
+    }
+    return v.toDouble();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    return v.toDateTime();
+}
+
+bool Field::asBoolean() const { return value().toBool(); }
+
+QVariant RowRef::value(const QString& field) const
+{
+    const Field* f = ds_->findField(field);
+    if (!f)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(field));
+    return ds_->rowValue(row_, f->index());
+}
+
+// -------------------------------------------------------------------------------- DataSet
+
+DataSet::DataSet(QObject* parent, Connection* c) : QObject(parent), conn_(c) {}
+DataSet::~DataSet() = default;
+
+void DataSet::setSql(const QString& sql) { sql_ = sql; }
+
+void DataSet::setUpdateTable(const QString& table, const QStringList& keyFields)
+{
+    table_ = table;
+    keyFields_ = keyFields;
+    columnCache_.clear();
+}
+
+void DataSet::setApplyOnPost(bool apply, bool refreshAfterPost)
+{
+    applyOnPost_ = apply;
+    refreshAfterPost_ = refreshAfterPost;
+    applyOnDelete_ = apply;
+}
+
+Field& DataSet::addField(const QString& name, FieldType type, int size, const QString& label)
+{
+    auto f = std::make_unique<Field>();
+    f->name_ = name;
+    f->type_ = type;
+    f->size_ = size;
+    f->label_ = label;
+    f->ds_ = this;
+    if (state_ != State::Inactive && !inMemory_)
+        f->calculated_ = true;
+    extraFields_.push_back(std::move(f));
+    Field* def = extraFields_.back().get();
+    if (state_ == State::Inactive)
+        return *def;
+    // Added to an open dataset: give every row a slot for it.
+    auto live = std::make_unique<Field>(*def);
+    live->index_ = int(fields_.size());
+    fields_.push_back(std::move(live));
+    for (Row& r : rows_) {
+        r.values.append(QVariant());
+        r.original.append(QVariant());
+    }
+    if (editing())
+        buffer_.append(QVariant());
+    return *fields_.back();
+}
+
+void DataSet::clearFields()
+{
+    close();
+    extraFields_.clear();
+    fields_.clear();
+}
+
+void DataSet::createDataSet()
+{
+    close();
+    inMemory_ = true;
+    fields_.clear();
+    for (const auto& def : extraFields_) {
+        auto f = std::make_unique<Field>(*def);
+        f->index_ = int(fields_.size());
+        fields_.push_back(std::move(f));
+    }
+    queryFieldCount_ = 0;
+    state_ = State::Browse;
+    rebuildView(false);
+    if (afterOpen)
+        afterOpen(*this);
+    emit stateChanged();
+}
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    inMemory_ = false;
+    Query q(sql_, *conn_);
+    q.bindAll(params_);
+    q.exec();
+    const QSqlRecord rec = q.record();
+
+    // Keep labels, flags and sizes set earlier on fields of the same name.
+    std::vector<std::unique_ptr<Field>> old;
+    old.swap(fields_);
+    auto findOld = [&](const QString& n) -> Field* {
+        for (auto& f : old)
+            if (f->name_.compare(n, Qt::CaseInsensitive) == 0)
+                return f.get();
+        return nullptr;
+    };
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField sf = rec.field(i);
+        auto f = std::make_unique<Field>();
+        f->ds_ = this;
+        f->name_ = sf.name();
+        f->type_ = typeOf(sf.metaType());
+        f->size_ = sf.length() > 0 && f->type_ == FieldType::String ? sf.length() : 0;
+        if (Field* o = findOld(sf.name())) {
+            f->label_ = o->label_;
+            f->required_ = o->required_;
+            f->readOnly_ = o->readOnly_;
+            f->visible_ = o->visible_;
+            if (o->size_ > 0)
+                f->size_ = o->size_;
+        }
+        f->index_ = int(fields_.size());
+        fields_.push_back(std::move(f));
+    }
+    queryFieldCount_ = int(fields_.size());
+    for (const auto& def : extraFields_) {
+        Field* same = findField(def->name_);
+        if (same) {   // a definition for a query column: its settings apply
+            same->label_ = def->label_;
+            same->required_ = def->required_;
+            same->readOnly_ = def->readOnly_;
+            same->visible_ = def->visible_;
+            if (def->size_ > 0)
+                same->size_ = def->size_;
+            continue;
+        }
+        auto f = std::make_unique<Field>(*def);
+        f->calculated_ = true;
+        f->index_ = int(fields_.size());
+        fields_.push_back(std::move(f));
+    }
+
+    rows_.clear();
+    deleted_.clear();
+    const int n = int(fields_.size());
+    while (q.next()) {
+        Row r;
+        r.values.resize(n);
+        for (int i = 0; i < queryFieldCount_; ++i)
+            r.values[i] = coerce(fields_[i]->type_, q.value(i));
+        r.original = r.values;
+        rows_.push_back(std::move(r));
+    }
+    state_ = State::Browse;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        calcFields(i);
+    rebuildView(false);
+    if (afterOpen)
+        afterOpen(*this);
+    emit stateChanged();
+    emit dataReset();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    state_ = State::Inactive;
+    rows_.clear();
+    deleted_.clear();
+    view_.clear();
+    buffer_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    emit stateChanged();
+    emit dataReset();
+}
+
+void DataSet::refresh()
+{
+    if (inMemory_) {
+        rebuildView(true);
+        return;
+    }
+    QVariantList key;
+    if (cur_ >= 0)
+        for (const QString& k : keyFields_)
+            if (const Field* f = findField(k))
+                key << rowValue(view_[cur_], f->index_);
+    close();
+    open();
+    if (!key.isEmpty() && keyFields_.size() == key.size()) {
+        for (int i = 0; i < int(view_.size()); ++i) {
+            bool same = true;
+            for (int k = 0; k < keyFields_.size() && same; ++k)
+                same = compareVariants(rowValue(view_[i], field(keyFields_[k]).index_), key[k]) == 0;
+            if (same) {
+                setCursor(i);
+                break;
+            }
+        }
+    }
+}
+
+Field& DataSet::field(const QString& name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+const Field& DataSet::field(const QString& name) const
+{
+    if (const Field* f = findField(name))
+        return *f;
+    throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+Field* DataSet::findField(const QString& name)
+{
+    for (auto& f : fields_)
+        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    if (state_ == State::Inactive)
+        for (auto& f : extraFields_)
+            if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
+                return f.get();
+    return nullptr;
+}
+
+const Field* DataSet::findField(const QString& name) const
+{
+    return const_cast<DataSet*>(this)->findField(name);
+}
+
+QVariant DataSet::rowValue(int storageRow, int field) const
+{
+    if (storageRow < 0 || storageRow >= int(rows_.size()) || field >= rows_[storageRow].values.size())
+        return {};
+    return rows_[storageRow].values[field];
+}
+
+int DataSet::storageRowOfCurrent() const
+{
+    if (state_ == State::Edit)
+        return editRow_;
+    if (state_ == State::Insert || cur_ < 0 || cur_ >= int(view_.size()))
+        return -1;
+    return view_[cur_];
+}
+
+QVariant DataSet::currentValue(int field) const
+{
+    if (editing())
+        return field < buffer_.size() ? buffer_[field] : QVariant();
+    return rowValue(storageRowOfCurrent(), field);
+}
+
+void DataSet::setCurrentValue(int field, const QVariant& v)
+{
+    checkActive();
+    if (!editing()) {
+        // Calculated fields are filled while browsing (lookups and the like).
+        const int r = storageRowOfCurrent();
+        if (r >= 0 && fields_[field]->calculated_) {
+            rows_[r].values[field] = v;
+            emit fieldChanged(fields_[field]->name_);
+            return;
+        }
+        throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    }
+    if (buffer_[field] == v && buffer_[field].isNull() == v.isNull())
+        return;
+    buffer_[field] = v;
+    emit fieldChanged(fields_[field]->name_);
+    emit recordChanged();
+}
+
+void DataSet::checkActive() const
+{
+    if (state_ == State::Inactive)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void DataSet::checkBrowse(const char* op)
+{
+    checkActive();
+    if (editing())
+        post();
+    (void)op;
+}
+
+void DataSet::calcFields(int storageRow)
+{
+    if (!onCalcFields)
+        return;
+    // The hook reads and writes the row through the normal field accessors.
+    const State saved = state_;
+    const int savedCur = cur_;
+    const auto savedView = view_;
+    view_ = {storageRow};
+    cur_ = 0;
+    state_ = State::Browse;
+    onCalcFields(*this);
+    view_ = savedView;
+    cur_ = savedCur;
+    state_ = saved;
+}
+
+void DataSet::rebuildView(bool keepCurrent)
+{
+    const int keep = keepCurrent && cur_ >= 0 && cur_ < int(view_.size()) ? view_[cur_] : -1;
+    view_.clear();
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (!filtered_ || !filter_ || filter_(RowRef(this, i)))
+            view_.push_back(i);
+    if (!sortFields_.isEmpty()) {
+        QVector<int> idx;
+        for (const QString& s : sortFields_)
+            if (const Field* f = findField(s))
+                idx << f->index_;
+        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
+            for (int i : idx) {
+                const int c = compareVariants(rows_[a].values[i], rows_[b].values[i]);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+    }
+    int pos = view_.empty() ? -1 : 0;
+    if (keep >= 0) {
+        auto it = std::find(view_.begin(), view_.end(), keep);
+        if (it != view_.end())
+            pos = int(it - view_.begin());
+    }
+    cur_ = pos;
+    eof_ = bof_ = view_.empty();
+    emit dataReset();
+    emit recordChanged();
+}
+
+void DataSet::setCursor(int recNo, bool notify)
+{
+    cur_ = recNo;
+    if (notify) {
+        emit recordChanged();
+        if (afterScroll)
+            afterScroll(*this);
+    }
+}
+
+void DataSet::first()
+{
+    checkBrowse("first");
+    bof_ = true;
+    eof_ = view_.empty();
+    setCursor(view_.empty() ? -1 : 0);
+}
+
+void DataSet::last()
+{
+    checkBrowse("last");
+    eof_ = true;
+    bof_ = view_.empty();
+    setCursor(int(view_.size()) - 1);
+}
+
+void DataSet::next()
+{
+    checkBrowse("next");
+    bof_ = false;
+    if (cur_ + 1 < int(view_.size())) {
+        eof_ = false;
+        setCursor(cur_ + 1);
+    } else {
+        eof_ = true;
+    }
+}
+
+void DataSet::prior()
+{
+    checkBrowse("prior");
+    eof_ = false;
+    if (cur_ > 0) {
+        bof_ = false;
+        setCursor(cur_ - 1);
+    } else {
+        bof_ = true;
+    }
+}
+
+bool DataSet::moveTo(int recNo)
+{
+    checkBrowse("moveTo");
+    if (recNo < 0 || recNo >= int(view_.size()))
+        return false;
+    eof_ = bof_ = false;
+    setCursor(recNo);
+    return true;
+}
+
+bool DataSet::locate(const QString& fieldName, const QVariant& value, bool caseInsensitive)
+{
+    checkBrowse("locate");
+    const Field& f = field(fieldName);
+    const QVariant want = coerce(f.type_, value);
+    for (int i = 0; i < int(view_.size()); ++i) {
+        const QVariant v = rows_[view_[i]].values[f.index_];
+        const bool same = caseInsensitive && f.type_ == FieldType::String
+                              ? v.toString().compare(want.toString(), Qt::CaseInsensitive) == 0
+                              : compareVariants(v, want) == 0;
+        if (same) {
+            eof_ = bof_ = false;
+            setCursor(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::valueAt(int recNo, const QString& fieldName) const
+{
+    if (recNo < 0 || recNo >= int(view_.size()))
+        return {};
+    if (recNo == cur_ && editing())
+        return currentValue(field(fieldName).index_);
+    return rowValue(view_[recNo], field(fieldName).index_);
+}
+
+void DataSet::insert()
+{
+    checkBrowse("insert");
+    if (beforeInsert)
+        beforeInsert(*this);
+    buffer_ = QVector<QVariant>(int(fields_.size()));
+    editRow_ = -1;
+    insertAt_ = cur_;
+    state_ = State::Insert;
+    emit stateChanged();
+    if (onNewRecord)
+        onNewRecord(*this);
+    emit recordChanged();
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (editing())
+        return;
+    if (view_.empty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    editRow_ = view_[cur_];
+    buffer_ = rows_[editRow_].values;
+    state_ = State::Edit;
+    emit stateChanged();
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void DataSet::post()
+{
+    checkActive();
+    if (!editing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    for (const auto& f : fields_)
+        if (f->required_ && !f->calculated_ && isBlank(buffer_[f->index_]))
+            throw DbError(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
+
+    const bool isInsert = state_ == State::Insert;
+    Row row;
+    if (isInsert) {
+        row.values = buffer_;
+        row.original = QVector<QVariant>(buffer_.size());
+        row.status = RowStatus::Inserted;
+    } else {
+        row = rows_[editRow_];
+        row.values = buffer_;
+        if (row.status == RowStatus::Unchanged)
+            row.status = RowStatus::Modified;
+    }
+
+    if (applyOnPost_ && !inMemory_) {
+        // The server takes the row first: a refused post leaves the dataset in its edit state.
+        QVariant newId;
+        applyRow(row, row.status == RowStatus::Inserted, &newId);
+        if (newId.isValid() && !autoIncField_.isEmpty())
+            if (const Field* f = findField(autoIncField_))
+                row.values[f->index_] = coerce(f->type_, newId);
+        row.original = row.values;
+        row.status = RowStatus::Unchanged;
+    }
+
+    int storage;
+    if (isInsert) {
+        rows_.push_back(row);
+        storage = int(rows_.size()) - 1;
+    } else {
+        rows_[editRow_] = row;
+        storage = editRow_;
+    }
+    state_ = State::Browse;
+    buffer_.clear();
+    editRow_ = -1;
+    calcFields(storage);
+    // Put the cursor on the posted row.
+    rebuildView(false);
+    auto it = std::find(view_.begin(), view_.end(), storage);
+    cur_ = it == view_.end() ? (view_.empty() ? -1 : 0) : int(it - view_.begin());
+    eof_ = bof_ = view_.empty();
+    emit stateChanged();
+    emit recordChanged();
+    if (afterPost)
+        afterPost(*this);
+    if (applyOnPost_ && refreshAfterPost_ && !inMemory_ && active())
+        refresh();
+}
+
+void DataSet::cancel()
+{
+    if (!editing())
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    state_ = State::Browse;
+    buffer_.clear();
+    editRow_ = -1;
+    emit stateChanged();
+    emit recordChanged();
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void DataSet::remove()
+{
+    checkActive();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (editing())
+        cancel();
+    if (view_.empty() || cur_ < 0)
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (beforeDelete)
+        beforeDelete(*this);
+    const int storage = view_[cur_];
+    Row row = rows_[storage];
+    if (row.status != RowStatus::Inserted) {
+        if (applyOnDelete_ && !inMemory_)
+            applyDelete(row.original);
+        else if (!inMemory_)
+            deleted_.push_back({row.original});
+    }
+    rows_.erase(rows_.begin() + storage);
+    const int keepPos = cur_;
+    rebuildView(false);
+    cur_ = view_.empty() ? -1 : std::min(keepPos, int(view_.size()) - 1);
+    eof_ = bof_ = view_.empty();
+    emit recordChanged();
+    if (afterDelete)
+        afterDelete(*this);
+}
+
+int DataSet::changeCount() const
+{
+    int n = int(deleted_.size());
+    for (const Row& r : rows_)
+        if (r.status != RowStatus::Unchanged)
+            ++n;
+    return n;
+}
+
+void DataSet::cancelUpdates()
+{
+    cancel();
+    std::vector<Row> kept;
+    for (Row& r : rows_) {
+        if (r.status == RowStatus::Inserted)
+            continue;
+        r.values = r.original;
+        r.status = RowStatus::Unchanged;
+        kept.push_back(r);
+    }
+    rows_ = std::move(kept);
+    deleted_.clear();
+    rebuildView(false);
+}
+
+void DataSet::applyUpdates()
+{
+    checkActive();
+    if (inMemory_)
+        return;
+    // Deletes first, then inserts and updates, in row order; all or nothing on the server.
+    Transaction t(*conn_);
+    for (const Deleted& d : deleted_)
+        applyDelete(d.original);
+    std::vector<QVariant> ids(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].status == RowStatus::Unchanged)
+            continue;
+        applyRow(rows_[i], rows_[i].status == RowStatus::Inserted, &ids[i]);
+    }
+    t.commit();
+    deleted_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        Row& r = rows_[i];
+        if (r.status == RowStatus::Unchanged)
+            continue;
+        if (ids[i].isValid() && !autoIncField_.isEmpty())
+            if (const Field* f = findField(autoIncField_))
+                r.values[f->index_] = coerce(f->type_, ids[i]);
+        r.original = r.values;
+        r.status = RowStatus::Unchanged;
+    }
+    emit recordChanged();
+}
+
+QStringList DataSet::tableColumns()
+{
+    if (!columnCache_.isEmpty())
+        return columnCache_;
+    Query q(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
+                           "WHERE TABLE_SCHEMA = DATABASE() AND LOWER(TABLE_NAME) = LOWER(:t)"),
+            *conn_);
+    q.bind(QStringLiteral("t"), table_);
+    q.exec();
+    while (q.next())
+        columnCache_ << q.value(0).toString();
+    if (columnCache_.isEmpty())
+        throw DbError(QStringLiteral("Table '%1' doesn't exist").arg(table_));
+    return columnCache_;
+}
+
+void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
+{
+    if (table_.isEmpty())
+        throw DbError(QStringLiteral("Unable to resolve the table for updates"));
+    const QStringList cols = tableColumns();
+    auto isColumn = [&](const QString& n) {
+        for (const QString& c : cols)
+            if (c.compare(n, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    QStringList names, holders;
+    QVariantMap params;
+    int p = 0;
+    for (const auto& f : fields_) {
+        if (f->calculated_ || !isColumn(f->name_))
+            continue;
+        const QVariant v = row.values[f->index_];
+        if (isInsert) {
+            if (v.isNull() && f->name_.compare(autoIncField_, Qt::CaseInsensitive) == 0)
+                continue;
+            // Leave server defaults in place for columns the user never filled.
+            if (!v.isValid())
+                continue;
+        } else if (compareVariants(v, row.original[f->index_]) == 0 &&
+                   v.isNull() == row.original[f->index_].isNull()) {
+            continue;
+        }
+        const QString ph = QStringLiteral("v%1").arg(p++);
+        names << QLatin1Char('`') + f->name_ + QLatin1Char('`');
+        holders << QLatin1Char(':') + ph;
+        params.insert(ph, v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
+    }
+    QString sql;
+    if (isInsert) {
+        sql = QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)")
+                  .arg(table_, names.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")));
+        if (names.isEmpty())
+            sql = QStringLiteral("INSERT INTO `%1` () VALUES ()").arg(table_);
+    } else {
+        if (names.isEmpty())
+            return;
+        QStringList sets;
+        for (int i = 0; i < names.size(); ++i)
+            sets << names[i] + QStringLiteral(" = ") + holders[i];
+        QStringList where;
+        const QStringList& whereFields = compareFields_.isEmpty() ? keyFields_ : compareFields_;
+        int w = 0;
+        for (const QString& k : whereFields) {
+            const Field& f = field(k);
+            const QString ph = QStringLiteral("k%1").arg(w++);
+            where << QLatin1Char('`') + f.name_ + QStringLiteral("` <=> :") + ph;
+            params.insert(ph, row.original[f.index_]);
+        }
+        sql = QStringLiteral("UPDATE `%1` SET %2 WHERE %3")
+                  .arg(table_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    }
+    Query q(sql, *conn_);
+    q.bindAll(params);
+    q.exec();
+    if (!isInsert && q.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("Record not found or changed by another user"));
+    if (isInsert && newId)
+        *newId = q.lastInsertId();
+}
+
+void DataSet::applyDelete(const QVector<QVariant>& original)
+{
+    if (table_.isEmpty())
+        throw DbError(QStringLiteral("Unable to resolve the table for updates"));
+    QStringList where;
+    QVariantMap params;
+    const QStringList& whereFields = compareFields_.isEmpty() ? keyFields_ : compareFields_;
+    int w = 0;
+    for (const QString& k : whereFields) {
+        const Field& f = field(k);
+        const QString ph = QStringLiteral("k%1").arg(w++);
+        where << QLatin1Char('`') + f.name_ + QStringLiteral("` <=> :") + ph;
+        params.insert(ph, original[f.index_]);
+    }
+    Query q(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(table_, where.join(QStringLiteral(" AND "))),
+            *conn_);
+    q.bindAll(params);
+    q.exec();
+    if (q.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("Record not found or changed by another user"));
+}
+
+void DataSet::setFilter(std::function<bool(const RowRef&)> f)
+{
+    filter_ = std::move(f);
+    if (active() && filtered_)
+        rebuildView(true);
+}
+
+void DataSet::setFiltered(bool on)
+{
+    filtered_ = on;
+    if (active())
+        rebuildView(true);
+}
+
+void DataSet::setIndexFieldNames(const QString& names)
+{
+    sortFields_ = names.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (active())
+        rebuildView(true);
+}
+
+double DataSet::sum(const QString& fieldName) const
+{
+    const Field& f = field(fieldName);
+    double s = 0;
+    for (int r : view_)
+        s += rows_[r].values[f.index_].toDouble();
+    return s;
+}
+
+void DataSet::setMaster(DataSet* master, const QList<QPair<QString, QString>>& fieldToParam)
+{
+    if (master_)
+        disconnect(master_, nullptr, this, nullptr);
+    master_ = master;
+    masterLinks_ = fieldToParam;
+    if (master_) {
+        connect(master_, &DataSet::recordChanged, this, [this] { masterMoved(); });
+        connect(master_, &DataSet::dataReset, this, [this] { masterMoved(); });
+    }
+}
+
+void DataSet::masterMoved()
+{
+    if (!master_ || !master_->active() || master_->editing())
+        return;
+    bool changed = !active();
+    for (const auto& link : masterLinks_) {
+        const QVariant v = master_->isEmpty() ? QVariant() : master_->value(link.first);
+        if (params_.value(link.second) != v || !params_.contains(link.second)) {
+            params_[link.second] = v;
+            changed = true;
+        }
+    }
+    if (!changed || editing())
+        return;
+    close();
+    open();
+}
+
+} // namespace zel::db
