@@ -1,0 +1,313 @@
+#include "platform/ui/db_controls.h"
+
+#include <QHeaderView>
+#include <QLocale>
+
+namespace zel::ui {
+
+namespace {
+
+// Writes a value, entering edit first; conversion errors surface when the record is saved.
+void writeField(db::DataSet* ds, const QString& field, const QVariant& v)
+{
+    if (!ds || !ds->active())
+        return;
+    db::Field* f = ds->findField(field);
+    if (!f || f->readOnly())
+        return;
+    if (!ds->editing())
+        ds->edit();
+    f->setValue(v);
+}
+
+QString fieldText(db::DataSet* ds, const QString& field)
+{
+    if (!ds || !ds->active())
+        return {};
+    if (!ds->editing() && ds->isEmpty())
+        return {};
+    const db::Field* f = ds->findField(field);
+    return f ? f->asString() : QString();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------- DBEdit
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_ && ds_ && ds_->findField(field_) &&
+            ds_->field(field_).type() == db::FieldType::String)
+            updateRecord();
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!loading_)
+            updateRecord();
+    });
+}
+
+void DBEdit::bind(db::DataSet* ds, const QString& field)
+{
+    if (ds_)
+        disconnect(ds_, nullptr, this, nullptr);
+    ds_ = ds;
+    field_ = field;
+    connect(ds, &db::DataSet::recordChanged, this, [this] { load(); });
+    connect(ds, &db::DataSet::dataReset, this, [this] { load(); });
+    connect(ds, &db::DataSet::stateChanged, this, [this] { load(); });
+    load();
+}
+
+void DBEdit::load()
+{
+    if (!ds_)
+        return;
+    if (const db::Field* f = ds_->findField(field_)) {
+        if (f->type() == db::FieldType::String && f->size() > 0)
+            setMaxLength(f->size());
+        setReadOnly(f->readOnly());
+    }
+    const QString t = fieldText(ds_, field_);
+    if (t == text())
+        return;
+    loading_ = true;
+    setText(t);
+    loading_ = false;
+}
+
+void DBEdit::updateRecord()
+{
+    if (!ds_ || !ds_->active())
+        return;
+    if (fieldText(ds_, field_) == text())
+        return;
+    writeField(ds_, field_, text());
+}
+
+// ------------------------------------------------------------------------------- DBMemo
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!loading_)
+            updateRecord();
+    });
+}
+
+void DBMemo::bind(db::DataSet* ds, const QString& field)
+{
+    ds_ = ds;
+    field_ = field;
+    connect(ds, &db::DataSet::recordChanged, this, [this] { load(); });
+    connect(ds, &db::DataSet::dataReset, this, [this] { load(); });
+    load();
+}
+
+void DBMemo::load()
+{
+    const QString t = fieldText(ds_, field_);
+    if (t == toPlainText())
+        return;
+    loading_ = true;
+    setPlainText(t);
+    loading_ = false;
+}
+
+void DBMemo::updateRecord()
+{
+    if (ds_ && ds_->active() && fieldText(ds_, field_) != toPlainText())
+        writeField(ds_, field_, toPlainText());
+}
+
+// ---------------------------------------------------------------------------- DBCheckBox
+
+DBCheckBox::DBCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (!loading_)
+            updateRecord();
+    });
+}
+
+void DBCheckBox::bind(db::DataSet* ds, const QString& field, const QString& on, const QString& off)
+{
+    ds_ = ds;
+    field_ = field;
+    on_ = on;
+    off_ = off;
+    connect(ds, &db::DataSet::recordChanged, this, [this] { load(); });
+    connect(ds, &db::DataSet::dataReset, this, [this] { load(); });
+    load();
+}
+
+void DBCheckBox::load()
+{
+    loading_ = true;
+    setChecked(fieldText(ds_, field_) == on_);
+    loading_ = false;
+}
+
+void DBCheckBox::updateRecord()
+{
+    const QString want = isChecked() ? on_ : off_;
+    if (ds_ && ds_->active() && fieldText(ds_, field_) != want)
+        writeField(ds_, field_, want);
+}
+
+// ---------------------------------------------------------------------------- DBComboBox
+
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!loading_)
+            updateRecord();
+    });
+}
+
+void DBComboBox::bind(db::DataSet* ds, const QString& field, const QStringList& items,
+                      const QStringList& values)
+{
+    ds_ = ds;
+    field_ = field;
+    values_ = values.isEmpty() ? items : values;
+    loading_ = true;
+    clear();
+    addItems(items);
+    loading_ = false;
+    connect(ds, &db::DataSet::recordChanged, this, [this] { load(); });
+    connect(ds, &db::DataSet::dataReset, this, [this] { load(); });
+    load();
+}
+
+void DBComboBox::load()
+{
+    loading_ = true;
+    setCurrentIndex(values_.indexOf(fieldText(ds_, field_)));
+    loading_ = false;
+}
+
+void DBComboBox::updateRecord()
+{
+    const int i = currentIndex();
+    const QString want = i >= 0 && i < values_.size() ? values_[i] : QString();
+    if (ds_ && ds_->active() && fieldText(ds_, field_) != want)
+        writeField(ds_, field_, want.isEmpty() ? QVariant() : QVariant(want));
+}
+
+// -------------------------------------------------------------------------- DataSetModel
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::bind(db::DataSet* ds, const QList<GridColumn>& columns)
+{
+    beginResetModel();
+    if (ds_)
+        disconnect(ds_, nullptr, this, nullptr);
+    ds_ = ds;
+    columns_ = columns;
+    endResetModel();
+    connect(ds, &db::DataSet::dataReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(ds, &db::DataSet::stateChanged, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(ds, &db::DataSet::recordChanged, this, [this] {
+        if (ds_ && ds_->recNo() >= 0 && ds_->recNo() < rowCount())
+            emit dataChanged(index(ds_->recNo(), 0), index(ds_->recNo(), columnCount() - 1));
+    });
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !ds_ || !ds_->active() ? 0 : ds_->recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!ds_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
+        return {};
+    const GridColumn& c = columns_[index.column()];
+    const db::Field* f = ds_->findField(c.field);
+    if (!f)
+        return {};
+    const QVariant v = ds_->valueAt(index.row(), c.field);
+    const bool number = f->type() == db::FieldType::Float || f->type() == db::FieldType::Integer;
+    if (role == Qt::TextAlignmentRole)
+        return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    if (v.isNull())
+        return QString();
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    switch (f->type()) {
+    case db::FieldType::Float:
+        return br.toString(v.toDouble(), 'f', 2);
+    case db::FieldType::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case db::FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    default:
+        return v.toString();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= columns_.size())
+        return QAbstractTableModel::headerData(section, o, role);
+    const GridColumn& c = columns_[section];
+    if (!c.title.isEmpty())
+        return c.title;
+    const db::Field* f = ds_ ? ds_->findField(c.field) : nullptr;
+    return f ? f->displayLabel() : c.field;
+}
+
+// --------------------------------------------------------------------------------- DBGrid
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
+{
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setStretchLastSection(true);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) {
+                db::DataSet* ds = model_->dataSet();
+                if (syncing_ || !ds || !cur.isValid() || ds->editing())
+                    return;
+                ds->moveTo(cur.row());
+            });
+}
+
+void DBGrid::bind(db::DataSet* ds, const QList<GridColumn>& columns)
+{
+    model_->bind(ds, columns);
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].width > 0)
+            setColumnWidth(i, columns[i].width);
+    connect(ds, &db::DataSet::recordChanged, this, [this] { syncFromDataSet(); });
+    connect(ds, &db::DataSet::dataReset, this, [this] { syncFromDataSet(); });
+    syncFromDataSet();
+}
+
+void DBGrid::syncFromDataSet()
+{
+    db::DataSet* ds = model_->dataSet();
+    if (!ds || ds->recNo() < 0 || ds->recNo() >= model_->rowCount())
+        return;
+    syncing_ = true;
+    selectionModel()->setCurrentIndex(model_->index(ds->recNo(), 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    syncing_ = false;
+}
+
+} // namespace zel::ui

@@ -1,0 +1,120 @@
+#pragma once
+// Data-aware controls: each shows one field of a DataSet's current row and writes the user's
+// input back into it (putting the dataset into edit first, as the screens expect).
+#include "platform/db/dataset.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableView>
+
+namespace zel::ui {
+
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    void bind(db::DataSet* ds, const QString& field);
+    db::DataSet* dataSet() const { return ds_; }
+    const QString& fieldName() const { return field_; }
+    // Writes the text into the field now (what leaving the control does).
+    void updateRecord();
+
+private:
+    void load();
+    QPointer<db::DataSet> ds_;
+    QString field_;
+    bool loading_ = false;
+};
+
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+    void bind(db::DataSet* ds, const QString& field);
+    const QString& fieldName() const { return field_; }
+    void updateRecord();
+
+private:
+    void load();
+    QPointer<db::DataSet> ds_;
+    QString field_;
+    bool loading_ = false;
+};
+
+// Stores checkedValue when ticked and uncheckedValue when not ("S"/"N" by default).
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(const QString& text = {}, QWidget* parent = nullptr);
+    void bind(db::DataSet* ds, const QString& field, const QString& checkedValue = QStringLiteral("S"),
+              const QString& uncheckedValue = QStringLiteral("N"));
+    const QString& fieldName() const { return field_; }
+    void updateRecord();
+
+private:
+    void load();
+    QPointer<db::DataSet> ds_;
+    QString field_, on_, off_;
+    bool loading_ = false;
+};
+
+// A list whose items map to stored values (item text stored when no values are given).
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+    void bind(db::DataSet* ds, const QString& field, const QStringList& items,
+              const QStringList& values = {});
+    const QString& fieldName() const { return field_; }
+    void updateRecord();
+
+private:
+    void load();
+    QPointer<db::DataSet> ds_;
+    QString field_;
+    QStringList values_;
+    bool loading_ = false;
+};
+
+struct GridColumn {
+    QString field;
+    QString title;
+    int width = 0;
+};
+
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+    void bind(db::DataSet* ds, const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return columns_; }
+    db::DataSet* dataSet() const { return ds_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    QPointer<db::DataSet> ds_;
+    QList<GridColumn> columns_;
+};
+
+// A read-only grid over a dataset; the selected row follows the dataset's cursor and back.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    void bind(db::DataSet* ds, const QList<GridColumn>& columns);
+    DataSetModel* dataModel() const { return model_; }
+
+private:
+    void syncFromDataSet();
+    DataSetModel* model_;
+    bool syncing_ = false;
+};
+
+} // namespace zel::ui
