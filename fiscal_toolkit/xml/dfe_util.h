@@ -1,0 +1,22 @@
+#pragma once
+// Routines shared by the document writers and the signing layer: the access key in print
+// form, foreign-trade number checks, the signature template and the Id to be referenced.
+#include <QString>
+
+namespace vorq {
+
+QString AgruparChaveAcesso(const QString& Chave);
+bool XmlPossuiAssinatura(const QString& XML);
+// One-line empty XML-Signature template (C14N 1.0, RSA-SHA1, SHA-1 digest, enveloped).
+QString MontarAssinaturaXML(const QString& URI, bool ComX509Data, const QString& IdSignature = QString());
+// Value of the first Id attribute (searched from the sixth character); empty when there is none.
+QString ObterURIAssinatura(const QString& XML);
+
+bool ValidarNumeroDSI(const QString& Valor);
+bool ValidarNumeroDI(const QString& Valor);
+bool ValidarRegistroExportacao(const QString& Valor);
+bool ValidarAtoDrawback(const QString& Valor);
+bool ValidarRECOPI(const QString& Valor);
+bool ValidarNVE(const QString& Valor);
+
+} // namespace vorq

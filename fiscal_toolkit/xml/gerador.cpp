@@ -1,0 +1,498 @@
+#include "fiscal_toolkit/xml/gerador.h"
+
+#include "fiscal_toolkit/xml/texto_local_p.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QTime>
+#include <cmath>
+
+using namespace vorq::texto_local;
+
+namespace vorq {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Escapes a text for an XML element: accents, the five markup characters, double blanks
+// and line breaks (written as ';'), then trims.
+QString PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retirarAcentos)
+{
+    QString s = retirarAcentos ? RemoverAcentos(texto) : texto;
+    s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    s.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    s.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    if (retirarEspacos)
+        while (s.contains(QStringLiteral("  ")))
+            s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    s = TrocarQuebrasDeLinha(s, QStringLiteral(";"));
+    return s.trimmed();
+}
+
+int calcDV11(const QString& digits, int pesoMax)
+{
+    int soma = 0, peso = 2;
+    for (int i = digits.size() - 1; i >= 0; --i) {
+        soma += digits.at(i).digitValue() * peso;
+        peso = peso >= pesoMax ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+bool cnpjValido(const QString& v)
+{
+    if (v.size() != 14 || !EhNumero(v) || v == QString(14, v.at(0)))
+        return false;
+    const int d1 = calcDV11(v.left(12), 9);
+    const int d2 = calcDV11(v.left(12) + QString::number(d1), 9);
+    return v.at(12).digitValue() == d1 && v.at(13).digitValue() == d2;
+}
+
+bool cpfValido(const QString& v)
+{
+    if (v.size() != 11 || !EhNumero(v) || v == QString(11, v.at(0)))
+        return false;
+    const int d1 = calcDV11(v.left(9), 11);
+    const int d2 = calcDV11(v.left(9) + QString::number(d1), 11);
+    return v.at(9).digitValue() == d1 && v.at(10).digitValue() == d2;
+}
+
+const QDate kDataZero(1899, 12, 30);
+
+// Dates arrive as QDate/QDateTime or as a day number counted from 30/12/1899.
+QDateTime variantParaDataHora(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QDateTime(kDataZero, QTime(0, 0));
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? dt : QDateTime(kDataZero, QTime(0, 0));
+    }
+    case QMetaType::QTime:
+        return QDateTime(kDataZero, v.toTime());
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const double d = v.toDouble();
+        const double dias = std::floor(d);
+        const qint64 ms = qRound64((d - dias) * 86400000.0);
+        return QDateTime(kDataZero.addDays(qint64(dias)), QTime(0, 0)).addMSecs(ms);
+    }
+    default:
+        break;
+    }
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty())
+        return QDateTime(kDataZero, QTime(0, 0));
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    if (!dt.isValid())
+        throw EVorqDFeException(QStringLiteral("'%1' não é uma data válida").arg(s));
+    return dt;
+}
+
+QString dois(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString quatro(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+
+QString padEsquerda(const QString& s, int tam)
+{
+    return s.size() >= tam ? s : QString(tam - s.size(), QLatin1Char('0')) + s;
+}
+
+} // namespace
+
+QString TGerador::Identacao() const
+{
+    const int n = Opcoes.TamanhoIdentacao * Opcoes.FNivelIdentacao;
+    return n > 0 ? QString(n, QLatin1Char(' ')) : QString();
+}
+
+bool TGerador::TagNaLista(const QString& tag, const QString& lista)
+{
+    if (lista.isEmpty())
+        return false;
+    const QStringList entradas = lista.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString& e : entradas)
+        if (tag.startsWith(e))
+            return true;
+    return false;
+}
+
+void TGerador::wAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Alerta)
+{
+    if (Alerta.trimmed().isEmpty())
+        return;
+    QString s = Opcoes.FormatoAlerta;
+    s.replace(QStringLiteral("%TAGNIVEL%"), FTagNivel);
+    s.replace(QStringLiteral("%TAG%"), TAG);
+    s.replace(QStringLiteral("%ID%"), ID);
+    s.replace(QStringLiteral("%MSG%"), Alerta);
+    s.replace(QStringLiteral("%DESCRICAO%"), Descricao.trimmed());
+    ListaDeAlertas.append(s);
+}
+
+void TGerador::wTexto(const QString& Texto) { ArquivoFormatoXML += Texto; }
+
+void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
+{
+    gtNivel(ID);
+
+    if (TAG.contains(QStringLiteral("=\"")) || TAG.contains(QStringLiteral("= \""))) {
+        const int q1 = TAG.indexOf(QLatin1Char('"'));
+        const int q2 = TAG.indexOf(QLatin1Char('"'), q1 + 1);
+        const QString valor = q2 > q1 ? TAG.mid(q1 + 1, q2 - q1 - 1) : TAG.mid(q1 + 1);
+        const int b = TAG.indexOf(QLatin1Char(' '));
+        const int eq = TAG.indexOf(QLatin1Char('='));
+        const QString nome = (b >= 0 && eq > b) ? TAG.mid(b + 1, eq - b - 1) : QString();
+        gtCampo(nome, valor);
+    }
+
+    const bool fechando = TAG.startsWith(QLatin1Char('/'));
+    if (!TagNaLista(TAG, FIgnorarTagNivel)) {
+        if (!fechando) {
+            FTagNivel += QLatin1Char('<') + TAG + QLatin1Char('>');
+        } else {
+            const QString nome = TAG.mid(1);
+            if (nome.startsWith(QStringLiteral("det"))) {
+                const int p = FTagNivel.indexOf(QStringLiteral("<det"));
+                if (p >= 0)
+                    FTagNivel.truncate(p);
+            } else {
+                const QString alvo = QLatin1Char('<') + nome + QLatin1Char('>');
+                const int p = FTagNivel.indexOf(alvo);
+                if (p >= 0)
+                    FTagNivel.remove(p, alvo.size());
+            }
+        }
+    }
+
+    if (fechando && Identar)
+        --Opcoes.FNivelIdentacao;
+    if (TagNaLista(TAG, FIgnorarTagIdentacao))
+        --Opcoes.FNivelIdentacao;
+
+    if (Opcoes.IdentarXML)
+        ArquivoFormatoXML += Identacao() + QLatin1Char('<') + TAG + QLatin1Char('>') + CRLF;
+    else
+        ArquivoFormatoXML += QLatin1Char('<') + TAG + QLatin1Char('>');
+
+    if (!fechando && Identar)
+        ++Opcoes.FNivelIdentacao;
+}
+
+void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_, int min, int max,
+                      int ocorrencias, const QVariant& valor, const QString& Descricao,
+                      bool ParseTextoXML, const QString& Atributo_)
+{
+    const QString ID = ID_.trimmed();
+    const QString TAG = TAG_.trimmed();
+    QString Atributo = Atributo_.trimmed();
+
+    QString conteudo;
+    bool vazio = false;
+
+    switch (Tipo) {
+    case tcStr:
+        conteudo = valor.toString().trimmed();
+        vazio = conteudo.isEmpty();
+        break;
+    case tcInt: {
+        bool ok = false;
+        qint64 v = valor.toLongLong(&ok);
+        if (!ok || v < INT32_MIN || v > INT32_MAX)
+            v = 0;
+        conteudo = padEsquerda(QString::number(v), min);
+        vazio = v == 0 && ocorrencias == 0;
+        break;
+    }
+    case tcDat:
+    case tcDatCFe:
+    case tcDatVcto: {
+        const QDate d = variantParaDataHora(valor).date();
+        const QString a = quatro(d.year()), m = dois(d.month()), dd = dois(d.day());
+        if (Tipo == tcDat)
+            conteudo = a + QLatin1Char('-') + m + QLatin1Char('-') + dd;
+        else if (Tipo == tcDatCFe)
+            conteudo = a + m + dd;
+        else
+            conteudo = dd + QLatin1Char('/') + m + QLatin1Char('/') + a;
+        vazio = d == kDataZero;
+        break;
+    }
+    case tcDatHor: {
+        const QDateTime dt = variantParaDataHora(valor);
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        conteudo = quatro(d.year()) + QLatin1Char('-') + dois(d.month()) + QLatin1Char('-') + dois(d.day())
+                   + QLatin1Char('T') + dois(t.hour()) + QLatin1Char(':') + dois(t.minute()) + QLatin1Char(':')
+                   + dois(t.second());
+        vazio = d == kDataZero;
+        break;
+    }
+    case tcHor:
+    case tcHorCFe: {
+        const QTime t = variantParaDataHora(valor).time();
+        const QString sep = Tipo == tcHor ? QStringLiteral(":") : QString();
+        conteudo = dois(t.hour()) + sep + dois(t.minute()) + sep + dois(t.second());
+        vazio = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
+        break;
+    }
+    case tcEsp:
+        conteudo = valor.toString().trimmed();
+        vazio = valor.toString().isEmpty();
+        if (!EhNumero(conteudo))
+            wAlerta(ID, TAG, Descricao, QStringLiteral("Conteúdo inválido"));
+        break;
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe10: {
+        const int casas = Tipo == tcDe2 ? 2 : Tipo == tcDe3 ? 3 : Tipo == tcDe4 ? 4 : Tipo == tcDe6 ? 6 : 10;
+        bool ok = false;
+        double v = 0;
+        if (valor.typeId() == QMetaType::QString)
+            v = TextoParaFloatDef(valor.toString(), 0);
+        else {
+            v = valor.toDouble(&ok);
+            if (!ok || !std::isfinite(v))
+                v = 0;
+        }
+        if (Opcoes.SuprimirDecimais && v == std::floor(v) && std::fabs(v) < 1e18) {
+            conteudo = QString::number(qint64(v));
+        } else {
+            conteudo = QString::number(v, 'f', casas);
+            if (Opcoes.DecimalChar != QLatin1Char('.'))
+                conteudo.replace(QLatin1Char('.'), Opcoes.DecimalChar);
+        }
+        if (!Opcoes.SuprimirDecimais) {
+            ++min;
+            ++max;
+        }
+        conteudo = padEsquerda(conteudo, min);
+        vazio = v == 0 && ocorrencias == 0;
+        break;
+    }
+    case tcBoolStr:
+        conteudo = valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        vazio = false;
+        break;
+    case tcDatHorCFe:
+        conteudo.clear();
+        vazio = false;
+        break;
+    }
+
+    QString alerta;
+    if (ocorrencias == 1 && vazio && min > 0)
+        alerta = QStringLiteral("Nenhum valor informado");
+    if (alerta.isEmpty() && conteudo.size() < min && conteudo.size() > 1)
+        alerta = QStringLiteral("Tamanho menor que o mínimo permitido");
+    if (conteudo.size() > max)
+        alerta = QStringLiteral("Tamanho maior que o máximo permitido");
+    if (!alerta.isEmpty() && alerta != QStringLiteral("Nenhum valor informado") && !vazio)
+        alerta += QStringLiteral(" [") + valor.toString() + QLatin1Char(']');
+    wAlerta(ID, TAG, Descricao, alerta);
+
+    if (Opcoes.SomenteValidar)
+        return;
+
+    gtCampo(TAG, vazio ? QString() : conteudo);
+
+    if (!Atributo.isEmpty())
+        Atributo.prepend(QLatin1Char(' '));
+
+    if (ocorrencias == 1 && vazio) {
+        if (Opcoes.IdentarXML) {
+            ArquivoFormatoXML += Identacao()
+                                 + (Opcoes.TagVaziaNoFormatoResumido
+                                        ? QLatin1Char('<') + TAG + QStringLiteral("/>")
+                                        : QLatin1Char('<') + TAG + QStringLiteral("></") + TAG + QLatin1Char('>'))
+                                 + CRLF;
+        } else {
+            ArquivoFormatoXML += Opcoes.TagVaziaNoFormatoResumido
+                                     ? QLatin1Char('<') + TAG + Atributo + QStringLiteral("/>")
+                                     : QLatin1Char('<') + TAG + Atributo + QStringLiteral("></") + TAG + QLatin1Char('>');
+        }
+    } else if (!vazio) {
+        const QString texto = ParseTextoXML
+                                  ? PrepararTextoXMLLocal(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos)
+                                  : conteudo;
+        const QString linha = QLatin1Char('<') + TAG + Atributo + QLatin1Char('>') + texto + QStringLiteral("</") + TAG
+                              + QLatin1Char('>');
+        if (Opcoes.IdentarXML)
+            ArquivoFormatoXML += Identacao() + linha + CRLF;
+        else
+            ArquivoFormatoXML += linha;
+    }
+}
+
+void TGerador::wCampoNFSe(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
+                          int ocorrencias, const QVariant& valor, const QString& Descricao,
+                          bool ParseTextoXML, const QString& Atributo)
+{
+    wCampo(Tipo, ID, Prefixo + TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
+}
+
+void TGerador::wGrupoNFSe(const QString& TAG, const QString& ID, bool Identar)
+{
+    if (TAG.startsWith(QLatin1Char('/')))
+        wGrupo(QLatin1Char('/') + Prefixo + TAG.mid(1), ID, Identar);
+    else
+        wGrupo(Prefixo + TAG, ID, Identar);
+}
+
+void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF,
+                             bool obrigatorio, bool PreencheZeros)
+{
+    QString valor = SomenteDigitos(CNPJCPF.trimmed());
+    const int n = valor.size();
+    const int ocorrencias = obrigatorio ? 1 : 0;
+    if (n > 11 || n == 0) {
+        if (PreencheZeros && n != 14 && (obrigatorio || n > 0))
+            valor = padEsquerda(valor, 14);
+        wCampo(tcStr, ID1, QStringLiteral("CNPJ"), 0, 14, ocorrencias, valor);
+        if (!valor.isEmpty() && !cnpjValido(valor))
+            wAlerta(ID1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), QStringLiteral("Conteúdo inválido"));
+    } else {
+        if (PreencheZeros)
+            valor = padEsquerda(valor, 11);
+        wCampo(tcStr, ID2, QStringLiteral("CPF"), 0, 11, ocorrencias, valor);
+        if (!valor.isEmpty() && !cpfValido(valor))
+            wAlerta(ID2, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("Conteúdo inválido"));
+    }
+    if (n != 0 && n != 11 && n != 14)
+        wAlerta(ID1 + QLatin1Char('-') + ID2, QStringLiteral("CNPJ-CPF"), QStringLiteral("CNPJ/CPF"),
+                QStringLiteral("Conteúdo inválido"));
+}
+
+void TGerador::wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, bool obrigatorio)
+{
+    if (cPais == 1058) {
+        const QString valor = SomenteDigitos(CNPJ);
+        wCampo(tcEsp, ID, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, valor, QStringLiteral("CNPJ(MF)"));
+        if (!valor.isEmpty() && !cnpjValido(valor))
+            wAlerta(ID, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
+    } else {
+        wCampo(tcStr, ID, QStringLiteral("CNPJ"), 0, 0, 1, QString());
+    }
+}
+
+void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool obrigatorio)
+{
+    if (cPais == 1058) {
+        const QString valor = SomenteDigitos(CPF);
+        wCampo(tcEsp, ID, QStringLiteral("CPF"), 11, 11, obrigatorio ? 1 : 0, valor, QStringLiteral("CPF"));
+        if (!valor.isEmpty() && !cpfValido(valor))
+            wAlerta(ID, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("Conteúdo inválido"));
+    } else {
+        wCampo(tcStr, ID, QStringLiteral("CPF"), 0, 0, 1, QString());
+    }
+}
+
+// ---- TXT twin --------------------------------------------------------------------
+
+void TGerador::gtNivel(const QString& ID)
+{
+    IDNivel = ID.toUpper();
+    if (LayoutArquivoTXT.isEmpty())
+        return;
+    const QString marca = QLatin1Char('<') + ID + QLatin1Char('>');
+    for (const QString& linha : LayoutArquivoTXT)
+        if (linha.contains(marca, Qt::CaseInsensitive))
+            ArquivoFormatoTXT += linha + QLatin1Char('\r');
+}
+
+void TGerador::gtCampo(const QString& Tag, const QString& ConteudoProcessado)
+{
+    if (LayoutArquivoTXT.isEmpty())
+        return;
+    const QString marca = QLatin1Char('<') + IDNivel + QLatin1Char('>');
+    const QString ph = QLatin1Char('|') + Tag.toUpper() + QChar(0x00A8);
+    QStringList linhas = ArquivoFormatoTXT.split(QLatin1Char('\r'));
+    for (QString& l : linhas) {
+        if (l.contains(marca) && l.contains(ph)) {
+            const int p = l.indexOf(ph);
+            l.replace(p, ph.size(), QLatin1Char('|') + ConteudoProcessado);
+        }
+    }
+    ArquivoFormatoTXT = linhas.join(QLatin1Char('\r'));
+}
+
+void TGerador::gtAjustarRegistros(const QString& ID)
+{
+    const QChar trema(0x00A8);
+    QStringList linhas = ArquivoFormatoTXT.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    // placeholders any template line holds
+    QStringList placeholders;
+    for (const QString& t : LayoutArquivoTXT) {
+        int p = 0;
+        while ((p = t.indexOf(QLatin1Char('|'), p)) >= 0) {
+            const int e = t.indexOf(trema, p + 1);
+            const int prox = t.indexOf(QLatin1Char('|'), p + 1);
+            if (e < 0)
+                break;
+            if (prox < 0 || e < prox) {
+                const QString ph = t.mid(p, e - p + 1);
+                if (!placeholders.contains(ph))
+                    placeholders.append(ph);
+            }
+            p = p + 1;
+        }
+    }
+    QStringList saida;
+    for (QString l : linhas) {
+        bool naoPreenchida = false;
+        for (const QString& t : LayoutArquivoTXT)
+            if (t.contains(trema) && l == t) {
+                naoPreenchida = true;
+                break;
+            }
+        if (naoPreenchida)
+            continue;
+        const int pid = l.indexOf(QStringLiteral("^ID^"), 1);
+        if (pid >= 0)
+            l.replace(pid, 4, ID);
+        for (const QString& ph : placeholders) {
+            const int p = l.indexOf(ph);
+            if (p >= 0)
+                l.replace(p, ph.size(), QStringLiteral("|"));
+        }
+        const int gt = l.indexOf(QLatin1Char('>'));
+        l = l.mid(gt + 1).trimmed();
+        const int bar = l.indexOf(QLatin1Char('|'));
+        const QString nome = bar >= 0 ? l.left(bar) : l;
+        if (nome.size() >= 3 && nome != QStringLiteral("NOTA FISCAL") && nome.back().isLetter())
+            l[nome.size() - 1] = nome.back().toLower();
+        saida.append(l);
+    }
+    ArquivoFormatoTXT = saida.isEmpty() ? QString() : saida.join(QLatin1Char('\r')) + QLatin1Char('\r');
+}
+
+bool TGerador::SalvarArquivo(const QString& CaminhoArquivo, TdcFormatoGravacao FormatoGravacao)
+{
+    const QString& texto = FormatoGravacao == fgTXT ? ArquivoFormatoTXT : ArquivoFormatoXML;
+    QFile f(CaminhoArquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EVorqDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + CaminhoArquivo);
+    f.write(TextoParaAnsi(texto + CRLF));
+    return true;
+}
+
+} // namespace vorq

@@ -1,0 +1,74 @@
+#pragma once
+// Streaming XML writer of the fiscal documents: formats each field by its layout type,
+// records size and occurrence breaches as alert lines (never refuses a value) and,
+// when a TXT layout is loaded, fills the pipe-separated TXT twin of the document.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "fiscal_toolkit/layout/conversao.h"
+
+namespace vorq {
+
+class TGeradorOpcoes {
+public:
+    bool SomenteValidar = false;
+    bool RetirarEspacos = true;
+    bool RetirarAcentos = true;
+    bool IdentarXML = false;
+    int TamanhoIdentacao = 3;
+    bool SuprimirDecimais = false;
+    bool TagVaziaNoFormatoResumido = true;
+    QString FormatoAlerta = QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+    QChar DecimalChar = QLatin1Char('.');
+    QString QuebraLinha; // kept for callers; the writer does not read it
+    int FNivelIdentacao = 0;
+};
+
+class TGerador {
+public:
+    TGerador() = default;
+    TGerador(const TGerador&) = delete;
+    TGerador& operator=(const TGerador&) = delete;
+
+    QString ArquivoFormatoXML;
+    QString ArquivoFormatoTXT;
+    QString IDNivel;
+    QStringList ListaDeAlertas;
+    QStringList LayoutArquivoTXT;
+    TGeradorOpcoes Opcoes;
+    QString Prefixo;
+    QString FTagNivel;
+    QString FIgnorarTagNivel;     // "|a|b|": groups left out of the alert path
+    QString FIgnorarTagIdentacao; // "|a|b|": tags that step the indentation back once more
+    QString& IgnorarTagNivel = FIgnorarTagNivel;
+    QString& IgnorarTagIdentacao = FIgnorarTagIdentacao;
+
+    void wGrupo(const QString& TAG, const QString& ID = QString(), bool Identar = true);
+    void wCampo(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
+                int ocorrencias, const QVariant& valor, const QString& Descricao = QString(),
+                bool ParseTextoXML = true, const QString& Atributo = QString());
+    void wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF,
+                       bool obrigatorio = true, bool PreencheZeros = true);
+    void wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, bool obrigatorio);
+    void wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool obrigatorio);
+    void wAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Alerta);
+    void wTexto(const QString& Texto);
+    void wCampoNFSe(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
+                    int ocorrencias, const QVariant& valor, const QString& Descricao = QString(),
+                    bool ParseTextoXML = true, const QString& Atributo = QString());
+    void wGrupoNFSe(const QString& TAG, const QString& ID = QString(), bool Identar = true);
+
+    void gtNivel(const QString& ID);
+    void gtCampo(const QString& Tag, const QString& ConteudoProcessado);
+    void gtAjustarRegistros(const QString& ID);
+
+    // Writes the TXT twin (fgTXT) or the XML as one Windows-1252 line ended by CR LF.
+    bool SalvarArquivo(const QString& CaminhoArquivo, TdcFormatoGravacao FormatoGravacao = fgXML);
+
+private:
+    QString Identacao() const;
+    static bool TagNaLista(const QString& tag, const QString& lista);
+};
+
+} // namespace vorq

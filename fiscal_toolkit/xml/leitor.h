@@ -1,0 +1,35 @@
+#pragma once
+// Light text-scanning XML reader: cuts nested groups out of the text by tag name, level by
+// level, and reads typed values of the current group. Its matching rules (case, prefixes,
+// attributes, first match) are what the document readers rely on.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "fiscal_toolkit/layout/conversao.h"
+
+namespace vorq {
+
+class TLeitor {
+public:
+    TLeitor();
+
+    QString Arquivo;
+    QString Grupo;
+
+    // Loads a text file (byte-order mark honoured, else Windows-1252); lines end in CR LF.
+    bool CarregarArquivo(const QString& CaminhoArquivo);
+    // Takes the text of an in-memory stream.
+    bool CarregarArquivoTexto(const QString& Dados);
+
+    QString rExtrai(int nivel, const QString& TagInicio, const QString& TagFim = QString(), int item = 1);
+    QVariant rCampo(TdcTipoCampo Tipo, const QString& TAG, const QString& TAGparada = QString());
+    QString rCampoCNPJCPF(const QString& TAGparada = QString());
+    QVariant rAtributo(const QString& Atributo, const QString& Tag = QString());
+    static int PosLast(const QString& SubStr, const QString& S);
+
+private:
+    QStringList FNivel;
+};
+
+} // namespace vorq

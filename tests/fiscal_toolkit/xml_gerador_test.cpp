@@ -1,0 +1,264 @@
+#include "fiscal_toolkit/xml/gerador.h"
+#include "fiscal_toolkit/xml/leitor.h"
+#include "fiscal_toolkit/xml/signature.h"
+#include "support/test_support.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+
+QString alerta(const QString& id, const QString& tag, const QString& desc, const QString& msg,
+               const QString& nivel = QString())
+{
+    return QStringLiteral("TAG:%1 ID:%2/%3(%4) - %5.").arg(nivel, id, tag, desc, msg);
+}
+
+struct CasoCampo {
+    const char* nome;
+    TdcTipoCampo tipo;
+    int min, max, ocorrencias;
+    QVariant valor;
+    const char* xml;
+    const char* alerta; // message only; empty = no alert
+};
+
+} // namespace
+
+TEST(XmlGerador, CamposFormatadosEChecados)
+{
+    const QList<CasoCampo> casos = {
+        {"de2 zero obrigatorio", tcDe2, 1, 15, 1, 0.0, "<x>0.00</x>", ""},
+        {"de2 zero opcional", tcDe2, 1, 15, 0, 0.0, "", ""},
+        {"de2 arredonda", tcDe2, 1, 15, 1, 2.346, "<x>2.35</x>", ""},
+        {"de4 texto invalido", tcDe4, 1, 15, 1, QStringLiteral("abc"), "<x>0.0000</x>", ""},
+        {"int pad", tcInt, 3, 9, 1, 7, "<x>007</x>", ""},
+        {"int nao numero", tcInt, 3, 9, 1, QStringLiteral("xyz"), "<x>000</x>", ""},
+        {"int zero opcional", tcInt, 1, 9, 0, 0, "", ""},
+        {"str obrigatorio vazio", tcStr, 1, 60, 1, QString(), "<x/>", "Nenhum valor informado"},
+        {"str opcional vazio", tcStr, 1, 60, 0, QString(), "", ""},
+        {"str 1 char min 2", tcStr, 2, 60, 1, QStringLiteral("a"), "<x>a</x>", ""},
+        {"str 2 chars min 3", tcStr, 3, 60, 1, QStringLiteral("ab"), "<x>ab</x>",
+         "Tamanho menor que o mínimo permitido [ab]"},
+        {"str maior que max", tcStr, 1, 3, 1, QStringLiteral("abcd"), "<x>abcd</x>",
+         "Tamanho maior que o máximo permitido [abcd]"},
+        {"str escapa", tcStr, 1, 60, 1, QStringLiteral("a<b & \"c\""), "<x>a&lt;b &amp; &quot;c&quot;</x>", ""},
+        {"str quebra de linha", tcStr, 1, 60, 1, QStringLiteral("l1\r\nl2"), "<x>l1;l2</x>", ""},
+        {"str apara", tcStr, 1, 60, 1, QStringLiteral("  abc  "), "<x>abc</x>", ""},
+        {"dat", tcDat, 10, 10, 1, QDate(2024, 3, 5), "<x>2024-03-05</x>", ""},
+        {"dat zero", tcDat, 10, 10, 0, QDate(1899, 12, 30), "", ""},
+        {"datvcto", tcDatVcto, 10, 10, 1, QDate(2024, 3, 5), "<x>05/03/2024</x>", ""},
+        {"datcfe", tcDatCFe, 8, 8, 1, QDate(2024, 3, 5), "<x>20240305</x>", ""},
+        {"dathor", tcDatHor, 19, 19, 1, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), "<x>2024-03-05T07:08:09</x>", ""},
+        {"hor meia-noite", tcHor, 8, 8, 0, QTime(0, 0), "", ""},
+        {"horcfe", tcHorCFe, 6, 6, 1, QTime(13, 4, 5), "<x>130405</x>", ""},
+        {"esp vazio", tcEsp, 0, 14, 0, QString(), "", "Conteúdo inválido"},
+        {"esp letras", tcEsp, 1, 14, 1, QStringLiteral("12a"), "<x>12a</x>", "Conteúdo inválido"},
+        {"bool", tcBoolStr, 4, 5, 1, true, "<x>true</x>", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TGerador g;
+        g.wCampo(c.tipo, QStringLiteral("A01"), QStringLiteral("x"), c.min, c.max, c.ocorrencias, c.valor,
+                 QStringLiteral("Desc"));
+        EXPECT_EQ(g.ArquivoFormatoXML, QString::fromUtf8(c.xml));
+        const QString msg = QString::fromUtf8(c.alerta);
+        if (msg.isEmpty())
+            EXPECT_TRUE(g.ListaDeAlertas.isEmpty()) << g.ListaDeAlertas.join('\n').toStdString();
+        else {
+            ASSERT_EQ(g.ListaDeAlertas.size(), 1);
+            EXPECT_EQ(g.ListaDeAlertas.at(0), alerta("A01", "x", "Desc", msg));
+        }
+    }
+}
+
+TEST(XmlGerador, DecimaisComSeparadorESupressao)
+{
+    TGerador g;
+    g.Opcoes.DecimalChar = QLatin1Char(',');
+    g.wCampo(tcDe2, "", "v", 1, 15, 1, 1234.5);
+    EXPECT_EQ(g.ArquivoFormatoXML, "<v>1234,50</v>");
+
+    TGerador s;
+    s.Opcoes.SuprimirDecimais = true;
+    s.wCampo(tcDe2, "", "v", 1, 4, 1, 15.0);
+    s.wCampo(tcDe2, "", "w", 1, 4, 1, 15.25); // 5 characters against the unraised max 4
+    EXPECT_EQ(s.ArquivoFormatoXML, "<v>15</v><w>15.25</w>");
+    ASSERT_EQ(s.ListaDeAlertas.size(), 1);
+    EXPECT_TRUE(s.ListaDeAlertas.at(0).contains("Tamanho maior que o máximo permitido [15.25]"));
+}
+
+TEST(XmlGerador, GruposCaminhoDoAlertaEIdentacao)
+{
+    TGerador g;
+    g.wGrupo("infNFe versao=\"4.00\"", "A01");
+    g.wGrupo("det nItem=\"1\"", "H01");
+    g.wGrupo("prod", "I01");
+    g.wCampo(tcStr, "I02", "cProd", 1, 60, 1, QString(), "Codigo");
+    g.wGrupo("/prod");
+    g.wGrupo("/det");
+    EXPECT_EQ(g.ListaDeAlertas.value(0),
+              alerta("I02", "cProd", "Codigo", "Nenhum valor informado", "<infNFe versao=\"4.00\"><det nItem=\"1\"><prod>"));
+    EXPECT_EQ(g.FTagNivel, "<infNFe versao=\"4.00\">"); // closing a det group cuts the path before it
+    g.wGrupo("/infNFe");
+    EXPECT_EQ(g.ArquivoFormatoXML,
+              "<infNFe versao=\"4.00\"><det nItem=\"1\"><prod><cProd/></prod></det></infNFe>");
+
+    TGerador i;
+    i.Opcoes.IdentarXML = true;
+    i.Opcoes.TamanhoIdentacao = 2;
+    i.wGrupo("a");
+    i.wCampo(tcStr, "", "b", 1, 5, 1, QString(), "", true, "k=\"1\"");
+    i.wCampo(tcStr, "", "c", 1, 5, 1, "x");
+    i.wGrupo("/a");
+    EXPECT_EQ(i.ArquivoFormatoXML, "<a>\r\n  <b/>\r\n  <c>x</c>\r\n</a>\r\n");
+    EXPECT_EQ(i.Opcoes.FNivelIdentacao, 0);
+
+    TGerador a; // without indentation the attribute of an empty required field is written
+    a.wCampo(tcStr, "", "b", 1, 5, 1, QString(), "", true, "k=\"1\"");
+    EXPECT_EQ(a.ArquivoFormatoXML, "<b k=\"1\"/>");
+}
+
+TEST(XmlGerador, SomenteValidarNaoEscreve)
+{
+    TGerador g;
+    g.Opcoes.SomenteValidar = true;
+    g.wCampo(tcStr, "X", "x", 1, 2, 1, "abc");
+    EXPECT_TRUE(g.ArquivoFormatoXML.isEmpty());
+    EXPECT_EQ(g.ListaDeAlertas.size(), 1);
+}
+
+TEST(XmlGerador, CamposCNPJCPF)
+{
+    TGerador g;
+    g.wCampoCNPJCPF("C02", "C02a", "11.222.333/0001-81");
+    EXPECT_EQ(g.ArquivoFormatoXML, "<CNPJ>11222333000181</CNPJ>");
+    EXPECT_TRUE(g.ListaDeAlertas.isEmpty());
+
+    TGerador c;
+    c.wCampoCNPJCPF("C02", "C02a", "123", false, false);
+    EXPECT_EQ(c.ArquivoFormatoXML, "<CPF>123</CPF>");
+    ASSERT_EQ(c.ListaDeAlertas.size(), 2);
+    EXPECT_TRUE(c.ListaDeAlertas.at(0).contains("ID:C02a/CPF(CPF) - Conteúdo inválido"));
+    EXPECT_TRUE(c.ListaDeAlertas.at(1).contains("ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido"));
+
+    TGerador e;
+    e.wCampoCNPJ("E02", "11222333000182", 1058, true);
+    e.wCampoCPF("E03", "", 1600, true);
+    EXPECT_EQ(e.ArquivoFormatoXML, "<CNPJ>11222333000182</CNPJ><CPF/>");
+    ASSERT_EQ(e.ListaDeAlertas.size(), 1);
+    EXPECT_TRUE(e.ListaDeAlertas.at(0).contains("Conteúdo inválido"));
+}
+
+TEST(XmlGerador, GemeoTXT)
+{
+    TGerador g;
+    g.LayoutArquivoTXT << QString::fromUtf8("<A01>  A|VERSAO¨|ID¨")
+                       << QString::fromUtf8("<B01>  B|CUF¨|CNF¨")
+                       << QString::fromUtf8("<C01>  C02A|XNOME¨");
+    g.wGrupo("infNFe versao=\"4.00\" Id=\"NFe1\"", "A01");
+    g.wGrupo("ide", "B01");
+    g.wCampo(tcInt, "B02", "cUF", 2, 2, 1, 35);
+    g.wCampo(tcStr, "B03", "cNF", 8, 8, 1, "00001234");
+    g.wGrupo("/ide");
+    g.wGrupo("emit", "C01");
+    g.wCampo(tcStr, "C03", "xNome", 1, 60, 1, "Empresa");
+    g.wGrupo("/emit");
+    g.gtAjustarRegistros("NFe1");
+    EXPECT_EQ(g.ArquivoFormatoTXT, "A|4.00|\rB|35|00001234\rC02a|Empresa\r");
+}
+
+TEST(XmlGerador, SalvarArquivoEmWindows1252)
+{
+    zeltest::TempDir dir;
+    TGerador g;
+    g.Opcoes.RetirarAcentos = false;
+    g.wCampo(tcStr, "", "x", 1, 10, 1, QString::fromUtf8("Ação"));
+    ASSERT_TRUE(g.SalvarArquivo(dir.file("a.xml")));
+    EXPECT_EQ(dir.read("a.xml"), QByteArray("<x>A\xE7\xE3o</x>\r\n"));
+}
+
+TEST(XmlSignatureElement, GerarXMLEscreveBlocoCompleto)
+{
+    TSignature s;
+    s.URI = "35240311222333000181550010000000011000000017";
+    s.DigestValue = "ZGln";
+    s.SignatureValue = "c2ln";
+    s.X509Certificate = "Y2VydA==";
+    ASSERT_TRUE(s.GerarXML());
+    const QString x = s.Gerador.ArquivoFormatoXML;
+    EXPECT_TRUE(x.startsWith("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+                             "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"));
+    EXPECT_TRUE(x.contains("<Reference URI=\"#NFe35240311222333000181550010000000011000000017\">"));
+    EXPECT_TRUE(x.endsWith("<SignatureValue>c2ln</SignatureValue><KeyInfo><X509Data><X509Certificate>Y2VydA=="
+                           "</X509Certificate></X509Data></KeyInfo></Signature>"));
+
+    TSignature vazio;
+    EXPECT_TRUE(vazio.GerarXML());
+    EXPECT_TRUE(vazio.Gerador.ArquivoFormatoXML.contains("<DigestValue></DigestValue>"));
+
+    TSignature longo;
+    longo.X509Certificate = QString(1200, 'A');
+    EXPECT_FALSE(longo.GerarXML());
+    EXPECT_TRUE(longo.Gerador.ArquivoFormatoXML.contains(QString(1200, 'A')));
+}
+
+// A document written by the writer comes back field by field through the reader.
+TEST(XmlGeradorLeitor, IdaEVolta)
+{
+    TGerador g;
+    g.Opcoes.RetirarAcentos = false;
+    const QDateTime dh(QDate(2024, 2, 29), QTime(23, 59, 58));
+    g.wGrupo("NFe");
+    g.wGrupo("infNFe versao=\"4.00\" Id=\"NFe123\"");
+    g.wCampo(tcStr, "", "xNome", 1, 60, 1, QString::fromUtf8("Açúcar & <Cia> \"Ltda\""));
+    g.wCampo(tcInt, "", "nNF", 1, 9, 1, 123456);
+    g.wCampo(tcDat, "", "dEmi", 10, 10, 1, dh.date());
+    g.wCampo(tcDatHor, "", "dhEmi", 19, 19, 1, dh);
+    g.wCampo(tcHor, "", "hSai", 8, 8, 1, QTime(10, 20, 30));
+    g.wCampo(tcEsp, "", "CNPJ", 14, 14, 1, "11222333000181");
+    g.wCampo(tcDe2, "", "vNF", 1, 15, 1, 1234.56);
+    g.wCampo(tcDe3, "", "qCom", 1, 15, 1, 1.5);
+    g.wCampo(tcDe4, "", "pICMS", 1, 15, 1, 18.1234);
+    g.wCampo(tcDe6, "", "v6", 1, 15, 1, 0.123456);
+    g.wCampo(tcDe10, "", "vUnCom", 1, 21, 1, 3.1415926535);
+    g.wCampo(tcDatCFe, "", "dCFe", 8, 8, 1, dh.date());
+    g.wCampo(tcHorCFe, "", "hCFe", 6, 6, 1, QTime(1, 2, 3));
+    g.wCampo(tcDatVcto, "", "dVenc", 10, 10, 1, dh.date());
+    for (int i = 1; i <= 2; ++i) {
+        g.wGrupo(QStringLiteral("det nItem=\"%1\"").arg(i));
+        g.wCampo(tcStr, "", "cProd", 1, 60, 1, QStringLiteral("P%1").arg(i));
+        g.wGrupo("/det");
+    }
+    g.wGrupo("/infNFe");
+    g.wGrupo("/NFe");
+    ASSERT_TRUE(g.ListaDeAlertas.isEmpty()) << g.ListaDeAlertas.join('\n').toStdString();
+
+    TLeitor r;
+    r.Arquivo = g.ArquivoFormatoXML;
+    ASSERT_FALSE(r.rExtrai(1, "infNFe").isEmpty());
+    EXPECT_EQ(r.rAtributo("versao=").toString(), "4.00");
+    EXPECT_EQ(r.rAtributo("Id=").toString(), "NFe123");
+    EXPECT_EQ(r.rCampo(tcStr, "xNome").toString(), QString::fromUtf8("Açúcar & <Cia> \"Ltda\""));
+    EXPECT_EQ(r.rCampo(tcInt, "nNF").toInt(), 123456);
+    EXPECT_EQ(r.rCampo(tcDat, "dEmi").toDate(), dh.date());
+    EXPECT_EQ(r.rCampo(tcDatHor, "dhEmi").toDateTime(), dh);
+    EXPECT_EQ(r.rCampo(tcHor, "hSai").toTime(), QTime(10, 20, 30));
+    EXPECT_EQ(r.rCampo(tcEsp, "CNPJ").toString(), "11222333000181");
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vNF").toDouble(), 1234.56);
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe3, "qCom").toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe4, "pICMS").toDouble(), 18.1234);
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe6, "v6").toDouble(), 0.123456);
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe10, "vUnCom").toDouble(), 3.1415926535);
+    EXPECT_EQ(r.rCampo(tcDatCFe, "dCFe").toDate(), dh.date());
+    EXPECT_EQ(r.rCampo(tcHorCFe, "hCFe").toTime(), QTime(1, 2, 3));
+    EXPECT_EQ(r.rCampo(tcDatVcto, "dVenc").toDate(), dh.date());
+
+    EXPECT_FALSE(r.rExtrai(2, "det", "det", 2).isEmpty());
+    EXPECT_EQ(r.rCampo(tcStr, "cProd").toString(), "P2");
+    EXPECT_EQ(r.rAtributo("nItem=").toString(), "2");
+}

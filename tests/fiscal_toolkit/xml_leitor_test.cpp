@@ -1,0 +1,85 @@
+#include "fiscal_toolkit/xml/leitor.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "support/test_support.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+const QString kNota = QStringLiteral(
+    "<NFe><infNFe versao=\"4.00\" Id=\"NFe1\"><ide><cUF>35</cUF><nNF>-42</nNF><vazio></vazio>"
+    "<dhEmi>2024-01-02T10:11:12-03:00</dhEmi></ide>"
+    "<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>"
+    "<det nItem=\"2\"><prod><cProd>B</cProd></prod></det>"
+    "<total><ns:vNF>1.00</ns:vNF><vProd moeda=\"BRL\">2.00</vProd><VTOTTRIB>3,5</VTOTTRIB>"
+    "<xObs>x &amp;lt; y</xObs><CNPJ> </CNPJ><CPF>12345678909</CPF></total></infNFe></NFe>");
+}
+
+TEST(XmlLeitor, ExtraiGruposRepetidos)
+{
+    TLeitor r;
+    r.Arquivo = kNota;
+    ASSERT_FALSE(r.rExtrai(1, "infNFe").isEmpty());
+    EXPECT_EQ(r.rExtrai(2, "det", "", 1), "<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>");
+    EXPECT_EQ(r.rExtrai(2, "det", "", 2), "<det nItem=\"2\"><prod><cProd>B</cProd></prod></det>");
+    EXPECT_EQ(r.rCampo(tcStr, "cProd").toString(), "B");
+    EXPECT_EQ(r.rExtrai(2, "det", "", 3), "");
+    EXPECT_TRUE(r.Grupo.isEmpty());
+    EXPECT_EQ(r.rExtrai(2, "naoExiste"), "");
+    EXPECT_THROW(r.rExtrai(10, "det"), EVorqDFeException);
+}
+
+TEST(XmlLeitor, CamposPrefixoAtributoCaixaEParada)
+{
+    TLeitor r;
+    r.Arquivo = kNota;
+    r.Grupo = r.Arquivo;
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vNF").toDouble(), 0.0);    // prefixed element not found
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vProd").toDouble(), 0.0);  // element with attributes not found
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vTotTrib").toDouble(), 3.5); // any case, ',' decimal
+    EXPECT_EQ(r.rCampo(tcStr, "xObs").toString(), "x < y");      // doubly escaped sign
+    EXPECT_EQ(r.rCampo(tcInt, "nNF").toInt(), 42);                // sign dropped
+    EXPECT_EQ(r.rCampo(tcInt, "vazio").toInt(), 0);
+    EXPECT_EQ(r.rCampo(tcDatHor, "dhEmi").toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(10, 11, 12)));
+    EXPECT_EQ(r.rCampo(tcInt, "cUF", "det").toInt(), 35);         // before the stop element
+    EXPECT_EQ(r.rCampo(tcStr, "cProd", "ide").toString(), "");    // after it
+    EXPECT_EQ(r.rCampoCNPJCPF(), "12345678909");
+    EXPECT_THROW(r.rCampo(tcBoolStr, "cUF"), EVorqDFeException);
+}
+
+TEST(XmlLeitor, DataMalFormadaLevantaErro)
+{
+    TLeitor r;
+    r.Grupo = "<d>2024-xx-01</d>";
+    EXPECT_THROW(r.rCampo(tcDat, "d"), EVorqDFeException);
+}
+
+TEST(XmlLeitor, AtributoComAspasDuplasOuSimples)
+{
+    TLeitor r;
+    for (const QString& g : {QStringLiteral("<a versao=\"4.00\">"), QStringLiteral("<a versao='4.00'>"),
+                             QStringLiteral("<a versao='4.00' x=\"1\">")}) {
+        r.Grupo = g;
+        EXPECT_EQ(r.rAtributo("versao=").toString(), "4.00") << g.toStdString();
+    }
+    r.Grupo = "<a Id=\"A1\"><b Id=\"B1\"/></a>";
+    EXPECT_EQ(r.rAtributo("Id=", "<b").toString(), "B1");
+    EXPECT_EQ(r.rAtributo("nada=").toString(), "");
+}
+
+TEST(XmlLeitor, CarregarArquivoTerminaLinhasComCRLF)
+{
+    zeltest::TempDir dir;
+    dir.write("a.xml", QByteArray("<a>\n<b>Ol\xE1</b>\n</a>"));
+    dir.write("u.xml", QByteArray("\xEF\xBB\xBF<a>Ol\xC3\xA1</a>"));
+    TLeitor r;
+    ASSERT_TRUE(r.CarregarArquivo(dir.file("a.xml")));
+    EXPECT_EQ(r.Arquivo, QString::fromUtf8("<a>\r\n<b>Olá</b>\r\n</a>\r\n"));
+    ASSERT_TRUE(r.CarregarArquivo(dir.file("u.xml")));
+    EXPECT_EQ(r.Arquivo, QString::fromUtf8("<a>Olá</a>\r\n"));
+    EXPECT_THROW(r.CarregarArquivo(dir.file("naoha.xml")), EVorqDFeException);
+    EXPECT_EQ(TLeitor::PosLast("ab", "xabyab"), 5);
+}
