@@ -1,0 +1,98 @@
+#pragma once
+// The program's global object: the company, permission and parameter records every screen reads,
+// plus rounding, status labels and error display.
+#include <QString>
+#include <exception>
+#include <memory>
+
+class TObj_DadosEmpresa {
+public:
+    QString razao, nome, cnpj, inscricao_estadual, inscricao_estadual_st, cnae, inscricao_municipal,
+        regime_tributario, endereco, bairro, id_cidade, id_pais, numero, cep, telefone1, telefone2,
+        telefone3, p_modalidade, p_pres_real, p_despesas_variaveis, p_despesas_fixas, p_margem_lucro,
+        alicota_simples, cidade_ibge, cidade, uf, pais;
+    int uf_ibge = 0;
+    int pais_ibge = 0;
+    int nf_ambiente = 0;
+};
+
+class TObj_DadosParametros {
+public:
+    TObj_DadosParametros() { zerar(); }
+    void zerar();
+    int F_nf_ambiente = 0;
+    QString F_nf_modelo;
+    int F_nf_formato_danfe = 0;
+    int F_nf_serie = 0;
+    QString F_nf_numero_certificado;
+    QString F_logo_empresa;
+    QString F_nf_email, f_nf_senha, F_nf_host, F_nf_emailhtml, f_nf_porta, f_nf_emailassunto,
+        f_nf_smtp_seguro, f_nf_nome;
+    QString f_data_ini_analise, f_data_fim_analise;
+    int f_base_monetaria = 0;
+};
+
+// One 'S'/'N' flag per area (a null column loads as empty, which means "not allowed").
+class TPermissoes {
+public:
+    TPermissoes();
+    QString F_Login, F_Nome;
+    QString F_ADM, F_CADASTRO, F_PAIS, F_ESTADO, F_CIDADE, F_CATEGORIAS_CLIENTES_FORNECEDORES,
+        F_CARGOS_FUNCOES, F_CLASSIFICACAO_CLIENTES_FORNECEDORES, F_BANCOS, F_LISTA_CONTAS,
+        F_TIPOS_DOCUMENTOS, F_TIPOS_CONTAS, F_PLANO_CONTAS, F_EMPRESA, F_CLIENTES, F_TRANSPORTADORES,
+        F_FORNECEDORES, F_VENDEDORES, F_CAIXA, F_CONTAS_PAGAR, F_CONTAS_RECEBER, F_FLUXO,
+        F_TITULOS_DESCONTADOS, F_CAIXA_CAIXA, F_EXTRATO_BANCARIO, F_PROGRAMACAO, F_ORCAMENTO_GERAL,
+        F_METAS_FINANCEIRAS, F_METAS_FISICAS, F_MOVIMENTO_ESTOQUE, F_ORCAMENTO, F_CONSOLIDADO,
+        F_PROJETADO, F_FICHA_TECNICA, F_ESTOQUE, F_MOVIMENTO_COMPRA, F_COMPRAS,
+        F_MOVIMENTO_PRODUTO_ACABADO, F_PRODUTO_ACABADO, F_NFE, F_GERENCIAR_NOTAS, F_PRODUTOS,
+        F_FIN_REMESSA, F_FIN_RETORNO, F_TABELA_PRECO, F_PARAMETROS, F_TRANFERENCIAS, F_SUB_GRUPOS,
+        F_PRODUCAO, F_BACKUP, F_ORCAMENTO_VENDA, F_COM_PARAMETRO_PEDIDO, F_COM_CLASSIFICACAO,
+        F_COM_CONDICAO_PAGAMENTO, F_COM_PEDIDO_VENDA, F_COM_ROMANEIO, F_NF_TRIBUTACAO, F_NF_CFOP,
+        F_NF_NCM, F_NF_CST, F_NF_DETALHES_TRIBUTACAO, F_NF_OPERACAO, F_NF_PARAMETRO_NF,
+        F_NF_CFOP_REFERENCIA, F_NF_TRIBUTACAO_NF, F_NF_TRIBUTACAO_CUST, F_NF_NOTA_FISCAL,
+        F_NF_INUTILIZACAO, F_DRE;
+    QString F_CAMINHO_ARQUIVO, F_USER_EMAIL, F_SENHA_EMAIL, F_AUTENTICA_EMAIL, F_HOST_EMAIL,
+        F_SMTP_EMAIL;
+
+    // The flags in field order with the log column each comes from.
+    struct Flag {
+        QString TPermissoes::*field;
+        const char* column;
+        const char* name;
+    };
+    static const Flag* flags(int* count);
+    // The flag by its field name ("F_PRODUTOS"); nullptr when unknown.
+    QString* flag(const QString& fieldName);
+};
+
+class TSistema_Global {
+public:
+    TSistema_Global();
+    ~TSistema_Global();
+
+    std::unique_ptr<TObj_DadosEmpresa> PDadosEmpresa;
+    std::unique_ptr<TPermissoes> permissoes;
+    std::unique_ptr<TObj_DadosParametros> PDadosParametros;
+
+    void getDadosEmpresaBanco();
+    void getDadosParametrosBanco();
+    void getDadosPermissoes();
+
+    static double Arredonda(double valor_arred, int casas_arred);
+    static QString GetST_Label(const QString& status);
+    static void ShowErro(const std::exception& e);
+
+    // Sends one message through the SMTP service; errors reach the caller.
+    void envia_email(const QString& mail_endereco, const QString& mail_nome,
+                     const QString& mail_destinatario, const QString& mail_assunto,
+                     const QString& mail_mensagem, const QString& mail_arquivo_anexo,
+                     const QString& mail_host, const QString& mail_user, const QString& mail_pass,
+                     const QString& mail_conexao_segura, const QString& mail_porta_smtp,
+                     bool mail_confirmacao_leitura, const QString& email_copias);
+
+    void onClose();
+};
+
+// The one instance (created at start-up before any form or data module).
+TSistema_Global& Sistema_Global();
+void CriarSistemaGlobal();

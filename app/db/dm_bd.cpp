@@ -1,0 +1,137 @@
+#include "app/db/dm_bd.h"
+
+#include "platform/settings/ini_file.h"
+#include "platform/sys/system.h"
+#include "platform/ui/dialogs.h"
+
+#include <memory>
+
+using zel::db::DataSet;
+
+namespace {
+std::unique_ptr<TDM_Bd>& instance()
+{
+    static std::unique_ptr<TDM_Bd> d;
+    return d;
+}
+} // namespace
+
+QString& ConfigBanco::Host()
+{
+    static QString h;
+    return h;
+}
+QString& ConfigBanco::Porta()
+{
+    static QString p;
+    return p;
+}
+QString ConfigBanco::ConfigPath() { return zel::sys::programFile(QStringLiteral("config.ini")); }
+QString ConfigBanco::Usuario()
+{
+    return zel::settings::IniFile(ConfigPath())
+        .readString(QStringLiteral("PARAMETRO"), QStringLiteral("usuario"), QStringLiteral("K7wpRt2xQe"));
+}
+QString ConfigBanco::Senha()
+{
+    return zel::settings::IniFile(ConfigPath())
+        .readString(QStringLiteral("PARAMETRO"), QStringLiteral("senha"), QStringLiteral("Mx8dWo4tLb"));
+}
+
+TDM_Bd& DM_Bd()
+{
+    if (!instance())
+        CriarDM_Bd();
+    return *instance();
+}
+void CriarDM_Bd()
+{
+    if (!instance())
+        instance() = std::make_unique<TDM_Bd>();
+}
+void DestruirDM_Bd() { instance().reset(); }
+
+QStringList TDM_Bd::LogCompareFields()
+{
+    // nome, login, senha and the permission columns up to dre.
+    return {QStringLiteral("nome"), QStringLiteral("login"), QStringLiteral("senha"),
+            "Caixa", "Programacao", "estoque", "cadastro", "nfe", "Pais", "Estado", "Cidade",
+            "Categoria_Clientes_Fornecedores", "Cargos_funcoes", "Classificacao_clientes_fornecedores",
+            "bancos", "Lista_Contas", "Tipos_Documentos", "Tipos_Contas", "Plano_Contas", "Empresa",
+            "Clientes", "Transportadores", "Fornecedores", "Vendedores", "Contas_Pagar",
+            "Contas_Receber", "Fluxo", "Titulos_Descontados", "Caixa_Caixa", "Orcamento_Geral",
+            "Metas_Financeiras", "Metas_Fisicas", "Movimento_Estoque", "Orcamento", "Consolidado",
+            "Projetado", "Ficha_Tecnica", "Movimento_Compra", "Compras", "Movimento_Produto_Acabado",
+            "Produto_Acabado", "Gerenciar_Notas", "Produtos", "extrato_bancario", "administrador",
+            "tabela_preco", "parametros", "tranferencias", "sub_grupos", "producao", "backup",
+            "orcamento_venda", "nf_tributacao", "nf_cfop", "nf_ncm", "nf_cst",
+            "nf_detalhes_tributacao", "nf_operacao", "dre"};
+}
+
+TDM_Bd::TDM_Bd(QObject* parent)
+    : QObject(parent), base_dados(QStringLiteral("sistema")),
+      SQLConnection(zel::db::Connection::shared())
+{
+    CDS_Empresa = new DataSet(this);
+    CDS_Empresa->setObjectName(QStringLiteral("CDS_Empresa"));
+    CDS_Empresa->setSql(QStringLiteral(
+        "SELECT e.*, c.ibge AS cidade_ibge, c.nome AS cidade, es.uf AS uf, es.ibge AS uf_ibge, "
+        "p.nome AS pais, p.ibge AS pais_ibge "
+        "FROM  empresa  e LEFT JOIN cidades c ON c.id = e.id_cidade "
+        "LEFT JOIN estados es ON es.id = c.id_estado LEFT JOIN pais p ON p.id = e.id_pais "
+        "WHERE e.id=1"));
+    CDS_Empresa->setUpdateTable(QStringLiteral("empresa"));
+    CDS_Empresa->setApplyOnPost(true, true);
+    CDS_Empresa->addField(QStringLiteral("razao"), zel::db::FieldType::String, 70, QStringLiteral("Nome/Razão Social"));
+    CDS_Empresa->addField(QStringLiteral("cnpj"), zel::db::FieldType::String, 20, QStringLiteral("CNPJ"));
+    CDS_Empresa->addField(QStringLiteral("telefone1"), zel::db::FieldType::String, 20, QStringLiteral("Telefone 1"));
+
+    CDS_Log = new DataSet(this);
+    CDS_Log->setObjectName(QStringLiteral("CDS_Log"));
+    CDS_Log->setSql(QStringLiteral("select * from log"));
+    CDS_Log->setUpdateTable(QStringLiteral("log"), {QStringLiteral("login")});
+    CDS_Log->setCompareFields(LogCompareFields());
+    CDS_Log->setApplyOnPost(true, true);
+}
+
+TDM_Bd::~TDM_Bd() { CloseBanco(); }
+
+bool TDM_Bd::Conecta(bool valor, bool msg)
+{
+    if (SQLConnection.isOpen())
+        return true;
+    try {
+        zel::db::ConnectionParams p;
+        p.host = ConfigBanco::Host();
+        p.port = ConfigBanco::Porta().toInt();
+        p.database = base_dados;
+        p.user = ConfigBanco::Usuario();
+        p.password = ConfigBanco::Senha();
+        SQLConnection.close();
+        SQLConnection.setParams(p);
+        if (valor)
+            SQLConnection.open();
+        return true;
+    } catch (const std::exception&) {
+        if (msg)
+            zel::ui::Dialogs::instance().error(QStringLiteral("Conexão com banco de dados falhou!"));
+        return false;
+    }
+}
+
+bool TDM_Bd::GetStatus() const { return SQLConnection.isOpen(); }
+
+void TDM_Bd::CloseBanco()
+{
+    for (DataSet* ds : findChildren<DataSet*>())
+        ds->close();
+    SQLConnection.close();
+}
+
+bool TDM_Bd::CidadeExiste(int Codigo, const QString& IBGE)
+{
+    return zel::db::Query::scalar(
+               QStringLiteral("SELECT 1 FROM CIDADES WHERE ibge = :ibge AND id <> :id"),
+               {{QStringLiteral("ibge"), IBGE}, {QStringLiteral("id"), Codigo}})
+        .isValid();
+}
