@@ -1,0 +1,149 @@
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+namespace zel::net {
+
+namespace {
+
+void iniciarCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t receberCorpo(char* ptr, size_t size, size_t nmemb, void* userdata)
+{
+    auto* destino = static_cast<QByteArray*>(userdata);
+    destino->append(ptr, qsizetype(size * nmemb));
+    return size * nmemb;
+}
+
+size_t receberCabecalho(char* ptr, size_t size, size_t nmemb, void* userdata)
+{
+    auto* lista = static_cast<QList<QPair<QByteArray, QByteArray>>*>(userdata);
+    const QByteArray linha = QByteArray(ptr, qsizetype(size * nmemb)).trimmed();
+    const int p = linha.indexOf(':');
+    if (p > 0)
+        lista->append({linha.left(p).trimmed(), linha.mid(p + 1).trimmed()});
+    else if (linha.startsWith("HTTP/"))
+        lista->clear(); // a new response (after a redirect or 100-continue) starts over
+    return size * nmemb;
+}
+
+} // namespace
+
+HttpClient::HttpClient() { iniciarCurl(); }
+HttpClient::~HttpClient() = default;
+
+HttpResposta HttpClient::post(const QString& url, const QByteArray& corpo, const QString& contentType,
+                              const QList<QByteArray>& extraHeaders)
+{
+    return executar(true, url, corpo, contentType, extraHeaders);
+}
+
+HttpResposta HttpClient::get(const QString& url, const QList<QByteArray>& extraHeaders)
+{
+    return executar(false, url, {}, {}, extraHeaders);
+}
+
+HttpResposta HttpClient::postSoap(const QString& url, const QByteArray& envelope, const QString& soapAction,
+                                  const QString& contentType)
+{
+    QList<QByteArray> h;
+    if (!soapAction.isEmpty())
+        h.append("SOAPAction: \"" + soapAction.toUtf8() + '"');
+    return executar(true, url, envelope,
+                    contentType.isEmpty() ? QStringLiteral("application/soap+xml; charset=utf-8") : contentType, h);
+}
+
+HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArray& corpo,
+                                  const QString& contentType, const QList<QByteArray>& extraHeaders)
+{
+    HttpResposta r;
+    CURL* c = curl_easy_init();
+    if (!c) {
+        r.erroInterno = CURLE_FAILED_INIT;
+        r.erro = QStringLiteral("Falha ao iniciar o cliente HTTP");
+        ultimo_ = r;
+        return r;
+    }
+    char erroBuf[CURL_ERROR_SIZE] = {0};
+    const QByteArray urlB = url.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, urlB.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erroBuf);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs > 0 ? timeoutMs : 0));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs > 0 ? timeoutMs : 0));
+
+    // The peer is always verified: chain and host name, TLS 1.2 or later.
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    const QByteArray ca = caBundle.toLocal8Bit();
+    if (!ca.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+
+    if (!certificadoPFX.isEmpty()) {
+        curl_blob blob{const_cast<char*>(certificadoPFX.constData()), size_t(certificadoPFX.size()),
+                       CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &blob);
+        curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
+        curl_easy_setopt(c, CURLOPT_KEYPASSWD, senhaPFX.constData());
+    }
+
+    QByteArray proxy;
+    if (!proxyHost.trimmed().isEmpty()) {
+        proxy = proxyHost.trimmed().toUtf8();
+        if (!proxyPort.trimmed().isEmpty())
+            proxy += ':' + proxyPort.trimmed().toUtf8();
+        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+        if (!proxyUser.isEmpty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUser.toUtf8().constData());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPass.toUtf8().constData());
+        }
+    } else {
+        curl_easy_setopt(c, CURLOPT_PROXY, ""); // no proxy from the environment either
+    }
+
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, "Expect:");
+    headers = curl_slist_append(headers, "User-Agent:");
+    QByteArray ct;
+    if (!contentType.isEmpty()) {
+        ct = "Content-Type: " + contentType.toUtf8();
+        headers = curl_slist_append(headers, ct.constData());
+    }
+    for (const QByteArray& h : extraHeaders)
+        headers = curl_slist_append(headers, h.constData());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+
+    if (post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corpo.size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receberCorpo);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.corpo);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, receberCabecalho);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.cabecalhos);
+
+    const CURLcode rc = curl_easy_perform(c);
+    r.erroInterno = int(rc);
+    r.ok = rc == CURLE_OK;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    if (!r.ok)
+        r.erro = QString::fromUtf8(erroBuf[0] ? erroBuf : curl_easy_strerror(rc));
+
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(c);
+    ultimo_ = r;
+    return r;
+}
+
+} // namespace zel::net

@@ -1,0 +1,57 @@
+#pragma once
+// HTTP(S) client on libcurl for the tax-authority services and the public lookups.
+// The server's certificate chain and host name are always verified (a CA bundle may be
+// named for the authority's chain) and nothing older than TLS 1.2 is negotiated.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace zel::net {
+
+struct HttpResposta {
+    bool ok = false;          // transfer completed (any HTTP status)
+    long status = 0;          // HTTP status code, 0 when none was received
+    int erroInterno = 0;      // libcurl result code, 0 on success
+    QString erro;             // libcurl's error text when the transfer failed
+    QByteArray corpo;
+    QList<QPair<QByteArray, QByteArray>> cabecalhos;
+};
+
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Connection settings kept between requests.
+    int timeoutMs = 5000;
+    QString caBundle;          // PEM file with the trusted CAs; empty = the system's store
+    QString proxyHost;
+    QString proxyPort;
+    QString proxyUser;
+    QString proxyPass;
+    QByteArray certificadoPFX; // client certificate and key as PKCS#12
+    QByteArray senhaPFX;       // never logged nor stored
+
+    // extraHeaders: "Name: value" lines. An empty contentType sends none.
+    HttpResposta post(const QString& url, const QByteArray& corpo, const QString& contentType,
+                      const QList<QByteArray>& extraHeaders = {});
+    HttpResposta get(const QString& url, const QList<QByteArray>& extraHeaders = {});
+    // SOAP 1.2 post: content type "application/soap+xml; charset=utf-8" unless given and,
+    // when soapAction is not empty, the header line SOAPAction: "action".
+    HttpResposta postSoap(const QString& url, const QByteArray& envelope, const QString& soapAction,
+                          const QString& contentType = QString());
+
+    // Last request's outcome, for callers that ask afterwards.
+    long ultimoStatus() const { return ultimo_.status; }
+    int ultimoErroInterno() const { return ultimo_.erroInterno; }
+
+private:
+    HttpResposta executar(bool post, const QString& url, const QByteArray& corpo, const QString& contentType,
+                          const QList<QByteArray>& extraHeaders);
+    HttpResposta ultimo_;
+};
+
+} // namespace zel::net

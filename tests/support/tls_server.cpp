@@ -1,0 +1,254 @@
+#include "support/tls_server.h"
+
+#include "support/test_certs.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <mutex>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zeltest {
+
+QByteArray TlsServer::Requisicao::cabecalho(const QByteArray& nome) const
+{
+    for (const auto& h : cabecalhos)
+        if (h.first.compare(nome, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+bool TlsServer::Requisicao::temCabecalho(const QByteArray& nome) const
+{
+    for (const auto& h : cabecalhos)
+        if (h.first.compare(nome, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+struct TlsServer::Impl {
+    SSL_CTX* ctx = nullptr;
+    int fd = -1;
+    int pipeFim[2] = {-1, -1};
+    quint16 porta = 0;
+    std::thread th;
+    mutable std::mutex mtx;
+    QList<Requisicao> reqs;
+    Responder responder;
+    std::atomic<int> falhas{0};
+
+    void loop();
+    void atender(int cfd);
+};
+
+namespace {
+
+X509* lerCert(const QByteArray& pem)
+{
+    BIO* b = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    X509* c = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    return c;
+}
+
+EVP_PKEY* lerChave(const QByteArray& pem)
+{
+    BIO* b = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    EVP_PKEY* k = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    return k;
+}
+
+bool lerAte(SSL* ssl, QByteArray& buf, qsizetype minimo)
+{
+    char tmp[16384];
+    while (buf.size() < minimo) {
+        const int n = SSL_read(ssl, tmp, sizeof tmp);
+        if (n <= 0)
+            return false;
+        buf.append(tmp, n);
+    }
+    return true;
+}
+
+QByteArray motivo(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 202: return "Accepted";
+    case 203: return "Non-Authoritative Information";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoCliente) : d(new Impl)
+{
+    d->ctx = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_set_min_proto_version(d->ctx, TLS1_2_VERSION);
+    X509* cert = lerCert(certs.servidor.certPem);
+    EVP_PKEY* key = lerChave(certs.servidor.keyPem);
+    SSL_CTX_use_certificate(d->ctx, cert);
+    SSL_CTX_use_PrivateKey(d->ctx, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    X509* ca = lerCert(certs.caPem);
+    X509_STORE_add_cert(SSL_CTX_get_cert_store(d->ctx), ca);
+    STACK_OF(X509_NAME)* nomes = sk_X509_NAME_new_null();
+    sk_X509_NAME_push(nomes, X509_NAME_dup(X509_get_subject_name(ca)));
+    SSL_CTX_set_client_CA_list(d->ctx, nomes);
+    X509_free(ca);
+    SSL_CTX_set_verify(d->ctx,
+                       exigirCertificadoCliente ? (SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT) : SSL_VERIFY_PEER,
+                       nullptr);
+
+    d->fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int um = 1;
+    setsockopt(d->fd, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    if (::bind(d->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(d->fd, 16) != 0)
+        throw std::runtime_error("stand-in server: cannot listen on 127.0.0.1");
+    socklen_t len = sizeof a;
+    getsockname(d->fd, reinterpret_cast<sockaddr*>(&a), &len);
+    d->porta = ntohs(a.sin_port);
+    if (::pipe(d->pipeFim) != 0)
+        throw std::runtime_error("stand-in server: pipe");
+    d->responder = [](const Requisicao&) { return Resposta{200, "<ok/>"}; };
+    d->th = std::thread([this] { d->loop(); });
+}
+
+TlsServer::~TlsServer()
+{
+    const char c = 'x';
+    (void)!::write(d->pipeFim[1], &c, 1);
+    if (d->th.joinable())
+        d->th.join();
+    ::close(d->fd);
+    ::close(d->pipeFim[0]);
+    ::close(d->pipeFim[1]);
+    SSL_CTX_free(d->ctx);
+}
+
+void TlsServer::Impl::loop()
+{
+    for (;;) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {pipeFim[0], POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0)
+            continue;
+        if (p[1].revents)
+            return;
+        if (p[0].revents & POLLIN) {
+            const int cfd = ::accept(fd, nullptr, nullptr);
+            if (cfd >= 0) {
+                timeval tv{10, 0};
+                setsockopt(cfd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+                setsockopt(cfd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+                atender(cfd);
+                ::close(cfd);
+            }
+        }
+    }
+}
+
+void TlsServer::Impl::atender(int cfd)
+{
+    SSL* ssl = SSL_new(ctx);
+    SSL_set_fd(ssl, cfd);
+    if (SSL_accept(ssl) <= 0) {
+        ++falhas;
+        ERR_clear_error();
+        SSL_free(ssl);
+        return;
+    }
+    Requisicao req;
+    if (X509* pc = SSL_get1_peer_certificate(ssl)) {
+        char buf[512];
+        X509_NAME_oneline(X509_get_subject_name(pc), buf, sizeof buf);
+        req.sujeitoCliente = QString::fromUtf8(buf);
+        X509_free(pc);
+    }
+    QByteArray buf;
+    qsizetype fimCab = -1;
+    char tmp[16384];
+    while ((fimCab = buf.indexOf("\r\n\r\n")) < 0) {
+        const int n = SSL_read(ssl, tmp, sizeof tmp);
+        if (n <= 0)
+            break;
+        buf.append(tmp, n);
+    }
+    if (fimCab >= 0) {
+        const QList<QByteArray> linhas = buf.left(fimCab).split('\n');
+        const QList<QByteArray> primeira = linhas.value(0).trimmed().split(' ');
+        req.metodo = primeira.value(0);
+        req.caminho = primeira.value(1);
+        qsizetype tamanho = 0;
+        for (int i = 1; i < linhas.size(); ++i) {
+            const QByteArray l = linhas.at(i).trimmed();
+            const int p = l.indexOf(':');
+            if (p <= 0)
+                continue;
+            req.cabecalhos.append({l.left(p).trimmed(), l.mid(p + 1).trimmed()});
+            if (l.left(p).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
+                tamanho = l.mid(p + 1).trimmed().toLongLong();
+        }
+        QByteArray corpo = buf.mid(fimCab + 4);
+        lerAte(ssl, corpo, tamanho);
+        req.corpo = corpo.left(tamanho);
+
+        Responder r;
+        {
+            std::lock_guard<std::mutex> g(mtx);
+            reqs.append(req);
+            r = responder;
+        }
+        const Resposta resp = r(req);
+        QByteArray saida = "HTTP/1.1 " + QByteArray::number(resp.status) + ' ' + motivo(resp.status) + "\r\n";
+        saida += "Content-Type: " + resp.contentType + "\r\n";
+        saida += "Content-Length: " + QByteArray::number(resp.corpo.size()) + "\r\nConnection: close\r\n\r\n";
+        saida += resp.corpo;
+        SSL_write(ssl, saida.constData(), int(saida.size()));
+        SSL_shutdown(ssl);
+    }
+    SSL_free(ssl);
+}
+
+quint16 TlsServer::porta() const { return d->porta; }
+
+QString TlsServer::url(const QString& caminho) const
+{
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(d->porta).arg(caminho);
+}
+
+void TlsServer::definirResponder(Responder r)
+{
+    std::lock_guard<std::mutex> g(d->mtx);
+    d->responder = std::move(r);
+}
+
+void TlsServer::definirResposta(int status, const QByteArray& corpo)
+{
+    definirResponder([status, corpo](const Requisicao&) { return Resposta{status, corpo}; });
+}
+
+QList<TlsServer::Requisicao> TlsServer::requisicoes() const
+{
+    std::lock_guard<std::mutex> g(d->mtx);
+    return d->reqs;
+}
+
+int TlsServer::falhasHandshake() const { return d->falhas.load(); }
+
+} // namespace zeltest
