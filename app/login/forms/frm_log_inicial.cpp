@@ -1,0 +1,134 @@
+#include "app/login/forms/frm_log_inicial.h"
+
+#include "app/core/sistema_global.h"
+#include "app/db/dm_bd.h"
+#include "app/login/senha.h"
+#include "platform/settings/ini_file.h"
+#include "platform/ui/dialogs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrm_Log_Inicial::TFrm_Log_Inicial(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_Log_Inicial"));
+    setWindowTitle(QStringLiteral("Login"));
+    setFixedSize(393, 303);
+    cbEmpresa = new QComboBox(this);
+    cbEmpresa->setObjectName(QStringLiteral("cbEmpresa"));
+    cbEmpresa->setEditable(true);
+    Edt_Login = new QLineEdit(this);
+    Edt_Login->setObjectName(QStringLiteral("Edt_Login"));
+    Edt_Senha = new QLineEdit(this);
+    Edt_Senha->setObjectName(QStringLiteral("Edt_Senha"));
+    Edt_Senha->setEchoMode(QLineEdit::Password);
+    Btn_Logar = new QPushButton(QStringLiteral("Logar"), this);
+    Btn_Logar->setObjectName(QStringLiteral("Btn_Logar"));
+    Button1 = new QPushButton(QStringLiteral("Fechar"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Empresa"), cbEmpresa);
+    form->addRow(QStringLiteral("Login"), Edt_Login);
+    form->addRow(QStringLiteral("Senha"), Edt_Senha);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_Logar);
+    buttons->addWidget(Button1);
+    auto* top = new QVBoxLayout(this);
+    top->addStretch();
+    top->addLayout(form);
+    top->addLayout(buttons);
+
+    Btn_Logar->setAutoDefault(false);
+    Button1->setAutoDefault(false);
+    connect(Btn_Logar, &QPushButton::clicked, this, [this] {
+        try {
+            Btn_LogarClick();
+        } catch (const zel::ui::SilentAbort&) {
+        } catch (const std::exception& e) {
+            zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the password box logs in.
+    connect(Edt_Senha, &QLineEdit::returnPressed, Btn_Logar, &QPushButton::click);
+}
+
+void TFrm_Log_Inicial::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+    raise();
+    activateWindow();
+}
+
+void TFrm_Log_Inicial::FormShow()
+{
+    FListaBancos.clear();
+    cbEmpresa->clear();
+    const zel::settings::IniFile ini(ConfigBanco::ConfigPath());
+    for (int i = 1; i <= 50; ++i) {
+        const QString db = ini.readString(QStringLiteral("BD"), QStringLiteral("E%1").arg(i));
+        if (db.isEmpty())
+            break;
+        FListaBancos << db;
+        cbEmpresa->addItem(ini.readString(QStringLiteral("BD"), QStringLiteral("EL%1").arg(i)));
+    }
+    if (cbEmpresa->count() == 0) {
+        cbEmpresa->addItem(QStringLiteral("Empresa Padrão"));
+        FListaBancos << QStringLiteral("sistema");
+    }
+    ConfigBanco::Host() = ini.readString(QStringLiteral("PARAMETRO"), QStringLiteral("ip"));
+    ConfigBanco::Porta() = ini.readString(QStringLiteral("PARAMETRO"), QStringLiteral("porta"));
+    cbEmpresa->setCurrentIndex(0);
+}
+
+void TFrm_Log_Inicial::Btn_LogarClick()
+{
+    auto& dlg = zel::ui::Dialogs::instance();
+    // A company typed rather than chosen has no database: the first entry's is kept.
+    int idx = cbEmpresa->currentIndex();
+    if (idx < 0 || idx >= FListaBancos.size() || cbEmpresa->currentText() != cbEmpresa->itemText(idx))
+        idx = cbEmpresa->findText(cbEmpresa->currentText());
+    if (idx < 0 || idx >= FListaBancos.size()) {
+        dlg.warning(QStringLiteral("Selecione uma empresa da lista."));
+        return;
+    }
+    DM_Bd().base_dados = FListaBancos[idx];
+    DM_Bd().Conecta(true, true);
+
+    if (Edt_Login->text().isEmpty() || Edt_Senha->text().isEmpty()) {
+        dlg.information(QStringLiteral("Preencha todos os campos antes de continuar"));
+        return;
+    }
+    zel::db::DataSet& log = *DM_Bd().CDS_Log;
+    log.close();
+    log.setSql(QStringLiteral("Select * from log where login = :login"));
+    log.setParam(QStringLiteral("login"), Edt_Login->text());
+    log.open();
+    const QString armazenada = log.isEmpty() ? QString() : log.field(QStringLiteral("senha")).asString();
+    if (log.isEmpty() || !Senha::Confere(Edt_Senha->text(), armazenada)) {
+        log.close();
+        dlg.information(QStringLiteral("Login ou senha Incorreto!"));
+        return;
+    }
+    if (!Senha::EhHash(armazenada)) {
+        // Older reversible form: replaced by a hash now that the password is known.
+        zel::db::Query::execute(QStringLiteral("UPDATE log SET senha = :senha WHERE login = :login"),
+                                {{QStringLiteral("senha"), Senha::GerarHash(Edt_Senha->text())},
+                                 {QStringLiteral("login"), Edt_Login->text()}});
+    }
+    Sistema_Global().getDadosPermissoes();
+    logado_ = true;
+    log.close();
+    log.clearParams();
+    log.setSql(QStringLiteral("select * from log"));
+    accept();
+}

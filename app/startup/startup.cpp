@@ -1,0 +1,73 @@
+#include "app/startup/startup.h"
+
+#include "app/core/sistema_global.h"
+#include "app/db/dm_bd.h"
+#include "app/db/forms/frm_config_banco.h"
+#include "app/login/forms/frm_log_inicial.h"
+#include "app/mainwindow/forms/frm_principal.h"
+#include "app/startup/forms/frm_sistema_empresa.h"
+#include "platform/ui/dialogs.h"
+
+Startup::Startup()
+{
+    showLogin = [](TFrm_Log_Inicial& f) { f.exec(); };
+    showEmpresa = [](TFrm_SistemaEmpresa& f) { f.exec(); };
+}
+
+Startup::~Startup() = default;
+
+QString Startup::mensagemFatal(const QString& erro)
+{
+    return QStringLiteral("O sistema será fechado!  Erro:") + QStringLiteral("\r\r") + QLatin1Char('"') + erro +
+           QLatin1Char('"');
+}
+
+bool Startup::run()
+{
+    try {
+        CriarSistemaGlobal();
+        CriarDM_Bd();
+        principal_ = std::make_unique<TFrm_Principal>();
+        config_ = std::make_unique<TFrm_ConfigBanco>();
+        config_->hide();
+
+        {
+            TFrm_Log_Inicial login;
+            showLogin(login);
+            if (!login.Logado())
+                terminating_ = true;
+        }
+
+        if (criarModulos)
+            criarModulos();
+        empresa_ = std::make_unique<TFrm_SistemaEmpresa>();
+
+        if (!terminating_) {
+            DM_Bd().Conecta(false, false);
+            DM_Bd().Conecta(true, false);
+        }
+        if (DM_Bd().GetStatus() && !terminating_) {
+            while (!terminating_ && !TFrm_SistemaEmpresa::localizaEmpresa()) {
+                showEmpresa(*empresa_);
+                if (empresa_->cancelado())
+                    terminating_ = true;
+            }
+        }
+        if (DM_Bd().GetStatus() && !terminating_) {
+            Sistema_Global().getDadosEmpresaBanco();
+            Sistema_Global().getDadosParametrosBanco();
+        }
+        if (!DM_Bd().GetStatus())
+            terminating_ = true;
+        if (!terminating_) {
+            principal_->atualizarEmpresa();
+            principal_->show();
+        }
+    } catch (const zel::ui::SilentAbort&) {
+        terminating_ = true;
+    } catch (const std::exception& e) {
+        zel::ui::Dialogs::instance().plain(mensagemFatal(QString::fromUtf8(e.what())));
+        terminating_ = true;
+    }
+    return !terminating_;
+}
