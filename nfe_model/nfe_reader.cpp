@@ -1,0 +1,508 @@
+// NF-e XML reader: document frame, identification, parties, totals, transport, billing,
+// payment, closing groups, signature, supplement and protocol.
+#include "nfe_model/nfe_reader.h"
+
+#include "fiscal_toolkit/xml/leitor.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "nfe_model/nfe.h"
+#include "nfe_model/nfe_reader_util.h"
+#include "nfe_model/toolkit_bridge.h"
+
+using namespace nfer;
+
+namespace nfer {
+int InteiroObrigatorio(const QString& valor, const QString& campo)
+{
+    bool ok = false;
+    const int v = valor.trimmed().toInt(&ok);
+    if (!ok)
+        throw EVorqDFeException(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(valor, campo));
+    return v;
+}
+} // namespace nfer
+
+TNFeR::TNFeR(TNFe& owner) : FNFe(owner), FLeitor(std::make_unique<vorq::TLeitor>()) {}
+TNFeR::~TNFeR() = default;
+
+bool TNFeR::LerXml()
+{
+    vorq::TLeitor& L = *FLeitor;
+    L.Grupo = L.Arquivo;
+    const QChar aspas = L.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
+
+    FNFe.infNFe.ID = L.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe")).toString();
+    if (nfeb::FiltrarDigitos(FNFe.infNFe.ID).isEmpty())
+        throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: Id"));
+    L.Grupo = L.Arquivo;
+    const QString versao = L.rAtributo(QStringLiteral("versao="), QStringLiteral("infNFe")).toString();
+    QString v = versao.trimmed();
+    v.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double nVersao = v.toDouble(&ok);
+    if (v.isEmpty() || !ok || nVersao == -1)
+        throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: versao"));
+    FNFe.infNFe.SetVersao(nVersao);
+
+    const QString texto = L.Arquivo;
+    LerIde();
+    LerEmit();
+    LerAvulsa();
+    LerDest();
+    LerLocais();
+    LerAutXML();
+    LerDet(texto, aspas);
+    L.Arquivo = texto;
+    LerTotal();
+    LerTransp();
+    LerCobr();
+    LerPag();
+    LerInfAdic();
+    LerExportaCompraCana();
+    LerAssinaturaSuplProt();
+    return true;
+}
+
+void TNFeR::LerIde()
+{
+    vorq::TLeitor& L = *FLeitor;
+    if (L.rExtrai(1, QStringLiteral("ide")).isEmpty())
+        return;
+    TIde& ide = FNFe.Ide;
+    const double ver = FNFe.infNFe.Versao() + 1e-6;
+    ide.cUF = I(L, QStringLiteral("cUF"));
+    ide.cNF = I(L, QStringLiteral("cNF"));
+    if (ide.cNF == 0)
+        ide.cNF = -2;
+    ide.natOp = S(L, QStringLiteral("natOp"));
+    ide.indPag = C(L, QStringLiteral("indPag"), StrParaIndicadorPagamento);
+    ide.modelo = I(L, QStringLiteral("mod"));
+    ide.serie = I(L, QStringLiteral("serie"));
+    ide.nNF = I(L, QStringLiteral("nNF"));
+    if (ver >= 3.00) {
+        ide.dEmi = DH(L, QStringLiteral("dhEmi"));
+        ide.dSaiEnt = DH(L, QStringLiteral("dhSaiEnt"));
+    } else {
+        ide.dEmi = Dt(L, QStringLiteral("dEmi"));
+        ide.dSaiEnt = Dt(L, QStringLiteral("dSaiEnt"));
+        ide.hSaiEnt = H(L, QStringLiteral("hSaiEnt"));
+    }
+    ide.tpNF = C(L, QStringLiteral("tpNF"), StrParaTipoNFe);
+    if (ver >= 3.00)
+        ide.idDest = C(L, QStringLiteral("idDest"), StrParaDestinoOperacao);
+    ide.cMunFG = I(L, QStringLiteral("cMunFG"));
+    ide.tpImp = C(L, QStringLiteral("tpImp"), StrParaTipoImpressao);
+    ide.tpEmis = C(L, QStringLiteral("tpEmis"), StrParaTipoEmissao);
+    ide.cDV = I(L, QStringLiteral("cDV"));
+    ide.tpAmb = C(L, QStringLiteral("tpAmb"), StrParaTipoAmbiente);
+    ide.finNFe = C(L, QStringLiteral("finNFe"), StrParaFinalidadeNFe);
+    if (ver >= 3.00) {
+        ide.indFinal = C(L, QStringLiteral("indFinal"), StrParaConsumidorFinal);
+        ide.indPres = C(L, QStringLiteral("indPres"), StrParaPresencaComprador);
+    }
+    ide.procEmi = C(L, QStringLiteral("procEmi"), StrParaProcessoEmissao);
+    ide.verProc = S(L, QStringLiteral("verProc"));
+    ide.dhCont = DH(L, QStringLiteral("dhCont"));
+    ide.xJust = S(L, QStringLiteral("xJust"));
+
+    ide.NFref.Clear();
+    for (int i = 1; !L.rExtrai(2, QStringLiteral("NFref"), QString(), i).isEmpty(); ++i) {
+        TNFrefCollectionItem& r = ide.NFref.Add();
+        r.refNFe = E(L, QStringLiteral("refNFe"));
+        r.refCTe = E(L, QStringLiteral("refCTe"));
+        const QString grupoRef = L.Grupo;
+        if (!L.rExtrai(3, QStringLiteral("refNF")).isEmpty()) {
+            r.RefNF.cUF = I(L, QStringLiteral("cUF"));
+            r.RefNF.AAMM = E(L, QStringLiteral("AAMM"));
+            r.RefNF.CNPJ = E(L, QStringLiteral("CNPJ"));
+            r.RefNF.modelo = I(L, QStringLiteral("mod"));
+            r.RefNF.serie = I(L, QStringLiteral("serie"));
+            r.RefNF.nNF = I(L, QStringLiteral("nNF"));
+        }
+        L.Grupo = grupoRef;
+        if (!L.rExtrai(3, QStringLiteral("refNFP")).isEmpty()) {
+            r.RefNFP.cUF = I(L, QStringLiteral("cUF"));
+            r.RefNFP.AAMM = E(L, QStringLiteral("AAMM"));
+            r.RefNFP.CNPJCPF = L.rCampoCNPJCPF();
+            r.RefNFP.IE = E(L, QStringLiteral("IE"));
+            r.RefNFP.modelo = QString::number(I(L, QStringLiteral("mod")));
+            r.RefNFP.serie = I(L, QStringLiteral("serie"));
+            r.RefNFP.nNF = I(L, QStringLiteral("nNF"));
+        }
+        L.Grupo = grupoRef;
+        r.RefECF.modelo = C(L, QStringLiteral("mod"), StrParaECFModRef);
+        r.RefECF.nECF = S(L, QStringLiteral("nECF"));
+        r.RefECF.nCOO = S(L, QStringLiteral("nCOO"));
+    }
+}
+
+namespace {
+void LerEndereco(vorq::TLeitor& L, TEndereco& a)
+{
+    a.xLgr = S(L, QStringLiteral("xLgr"));
+    a.nro = S(L, QStringLiteral("nro"));
+    a.xCpl = S(L, QStringLiteral("xCpl"));
+    a.xBairro = S(L, QStringLiteral("xBairro"));
+    a.cMun = I(L, QStringLiteral("cMun"));
+    a.xMun = S(L, QStringLiteral("xMun"));
+    a.UF = S(L, QStringLiteral("UF"));
+    a.CEP = I(L, QStringLiteral("CEP"));
+    a.cPais = I(L, QStringLiteral("cPais"));
+    if (a.cPais == 0)
+        a.cPais = 1058;
+    a.xPais = S(L, QStringLiteral("xPais"));
+    if (a.xPais.isEmpty())
+        a.xPais = QStringLiteral("BRASIL");
+    a.fone = S(L, QStringLiteral("fone"));
+}
+} // namespace
+
+void TNFeR::LerEmit()
+{
+    vorq::TLeitor& L = *FLeitor;
+    if (L.rExtrai(1, QStringLiteral("emit")).isEmpty())
+        return;
+    TEmit& e = FNFe.Emit;
+    e.CNPJCPF = L.rCampoCNPJCPF();
+    e.xNome = S(L, QStringLiteral("xNome"));
+    e.xFant = S(L, QStringLiteral("xFant"));
+    e.IE = S(L, QStringLiteral("IE"));
+    e.IEST = S(L, QStringLiteral("IEST"));
+    e.IM = S(L, QStringLiteral("IM"));
+    e.CNAE = S(L, QStringLiteral("CNAE"));
+    e.CRT = C(L, QStringLiteral("CRT"), StrParaCRT);
+    if (!L.rExtrai(2, QStringLiteral("enderEmit")).isEmpty())
+        LerEndereco(L, e.EnderEmit);
+}
+
+void TNFeR::LerAvulsa()
+{
+    vorq::TLeitor& L = *FLeitor;
+    if (L.rExtrai(1, QStringLiteral("avulsa")).isEmpty())
+        return;
+    TAvulsa& a = FNFe.Avulsa;
+    a.CNPJ = S(L, QStringLiteral("CNPJ"));
+    a.xOrgao = S(L, QStringLiteral("xOrgao"));
+    a.matr = S(L, QStringLiteral("matr"));
+    a.xAgente = S(L, QStringLiteral("xAgente"));
+    a.fone = S(L, QStringLiteral("fone"));
+    a.UF = S(L, QStringLiteral("UF"));
+    a.nDAR = S(L, QStringLiteral("nDAR"));
+    a.dEmi = Dt(L, QStringLiteral("dEmi"));
+    a.vDAR = D(L, QStringLiteral("vDAR"));
+    a.repEmi = S(L, QStringLiteral("repEmi"));
+    a.dPag = Dt(L, QStringLiteral("dPag"));
+}
+
+void TNFeR::LerDest()
+{
+    vorq::TLeitor& L = *FLeitor;
+    TDest& d = FNFe.Dest;
+    if (L.rExtrai(1, QStringLiteral("dest")).isEmpty()) {
+        d.indIEDest = inNaoContribuinte;
+        return;
+    }
+    const double ver = FNFe.infNFe.Versao() + 1e-6;
+    d.CNPJCPF = L.rCampoCNPJCPF();
+    if (ver >= 3.00)
+        d.idEstrangeiro = S(L, QStringLiteral("idEstrangeiro"));
+    d.xNome = S(L, QStringLiteral("xNome"));
+    if (ver >= 3.00)
+        d.indIEDest = C(L, QStringLiteral("indIEDest"), StrParaIndIEDest);
+    d.IE = S(L, QStringLiteral("IE"));
+    d.ISUF = S(L, QStringLiteral("ISUF"));
+    if (ver >= 3.00)
+        d.IM = S(L, QStringLiteral("IM"));
+    d.Email = S(L, QStringLiteral("email"));
+    if (!L.rExtrai(2, QStringLiteral("enderDest")).isEmpty())
+        LerEndereco(L, d.EnderDest);
+}
+
+void TNFeR::LerLocais()
+{
+    vorq::TLeitor& L = *FLeitor;
+    auto local = [&L](const QString& tag, TLocal& r) {
+        if (L.rExtrai(1, tag).isEmpty())
+            return;
+        r.CNPJCPF = L.rCampoCNPJCPF();
+        r.xLgr = S(L, QStringLiteral("xLgr"));
+        r.nro = S(L, QStringLiteral("nro"));
+        r.xCpl = S(L, QStringLiteral("xCpl"));
+        r.xBairro = S(L, QStringLiteral("xBairro"));
+        r.cMun = I(L, QStringLiteral("cMun"));
+        r.xMun = S(L, QStringLiteral("xMun"));
+        r.UF = S(L, QStringLiteral("UF"));
+    };
+    local(QStringLiteral("retirada"), FNFe.Retirada);
+    local(QStringLiteral("entrega"), FNFe.Entrega);
+}
+
+void TNFeR::LerAutXML()
+{
+    vorq::TLeitor& L = *FLeitor;
+    FNFe.autXML.Clear();
+    for (int i = 1; !L.rExtrai(1, QStringLiteral("autXML"), QString(), i).isEmpty(); ++i)
+        FNFe.autXML.Add().CNPJCPF = L.rCampoCNPJCPF();
+}
+
+void TNFeR::LerTotal()
+{
+    vorq::TLeitor& L = *FLeitor;
+    if (L.rExtrai(1, QStringLiteral("total")).isEmpty())
+        return;
+    if (!L.rExtrai(2, QStringLiteral("ICMSTot")).isEmpty()) {
+        TICMSTot& t = FNFe.Total.ICMSTot;
+        t.vBC = D(L, QStringLiteral("vBC"));
+        t.vICMS = D(L, QStringLiteral("vICMS"));
+        t.vICMSDeson = D(L, QStringLiteral("vICMSDeson"));
+        t.vFCPUFDest = D(L, QStringLiteral("vFCPUFDest"));
+        t.vICMSUFDest = D(L, QStringLiteral("vICMSUFDest"));
+        t.vICMSUFRemet = D(L, QStringLiteral("vICMSUFRemet"));
+        t.vFCP = D(L, QStringLiteral("vFCP"));
+        t.vBCST = D(L, QStringLiteral("vBCST"));
+        t.vST = D(L, QStringLiteral("vST"));
+        t.vFCPST = D(L, QStringLiteral("vFCPST"));
+        t.vFCPSTRet = D(L, QStringLiteral("vFCPSTRet"));
+        t.vProd = D(L, QStringLiteral("vProd"));
+        t.vFrete = D(L, QStringLiteral("vFrete"));
+        t.vSeg = D(L, QStringLiteral("vSeg"));
+        t.vDesc = D(L, QStringLiteral("vDesc"));
+        t.vII = D(L, QStringLiteral("vII"));
+        t.vIPI = D(L, QStringLiteral("vIPI"));
+        t.vIPIDevol = D(L, QStringLiteral("vIPIDevol"));
+        t.vPIS = D(L, QStringLiteral("vPIS"));
+        t.vCOFINS = D(L, QStringLiteral("vCOFINS"));
+        t.vOutro = D(L, QStringLiteral("vOutro"));
+        t.vNF = D(L, QStringLiteral("vNF"));
+        t.vTotTrib = D(L, QStringLiteral("vTotTrib"));
+    }
+    if (!L.rExtrai(2, QStringLiteral("ISSQNtot")).isEmpty()) {
+        TISSQNtot& s = FNFe.Total.ISSQNtot;
+        s.vServ = D(L, QStringLiteral("vServ"));
+        s.vBC = D(L, QStringLiteral("vBC"));
+        s.vISS = D(L, QStringLiteral("vISS"));
+        s.vPIS = D(L, QStringLiteral("vPIS"));
+        s.vCOFINS = D(L, QStringLiteral("vCOFINS"));
+        if (FNFe.infNFe.Versao() + 1e-6 >= 3.00) {
+            s.dCompet = Dt(L, QStringLiteral("dCompet"));
+            s.vDeducao = D(L, QStringLiteral("vDeducao"));
+            s.vOutro = D(L, QStringLiteral("vOutro"));
+            s.vDescIncond = D(L, QStringLiteral("vDescIncond"));
+            s.vDescCond = D(L, QStringLiteral("vDescCond"));
+            s.vISSRet = D(L, QStringLiteral("vISSRet"));
+            s.cRegTrib = C(L, QStringLiteral("cRegTrib"), StrParaRegTribISSQN);
+        }
+    }
+    if (!L.rExtrai(2, QStringLiteral("retTrib")).isEmpty()) {
+        TretTrib& r = FNFe.Total.retTrib;
+        r.vRetPIS = D(L, QStringLiteral("vRetPIS"));
+        r.vRetCOFINS = D(L, QStringLiteral("vRetCOFINS"));
+        r.vRetCSLL = D(L, QStringLiteral("vRetCSLL"));
+        r.vBCIRRF = D(L, QStringLiteral("vBCIRRF"));
+        r.vIRRF = D(L, QStringLiteral("vIRRF"));
+        r.vBCRetPrev = D(L, QStringLiteral("vBCRetPrev"));
+        r.vRetPrev = D(L, QStringLiteral("vRetPrev"));
+    }
+}
+
+void TNFeR::LerTransp()
+{
+    vorq::TLeitor& L = *FLeitor;
+    if (L.rExtrai(1, QStringLiteral("transp")).isEmpty())
+        return;
+    TTransp& t = FNFe.Transp;
+    t.modFrete = C(L, QStringLiteral("modFrete"), StrParaModalidadeFrete);
+    t.vagao = S(L, QStringLiteral("vagao"));
+    t.balsa = S(L, QStringLiteral("balsa"));
+    if (!L.rExtrai(2, QStringLiteral("transporta")).isEmpty()) {
+        TTransporta& tr = t.Transporta;
+        tr.CNPJCPF = L.rCampoCNPJCPF();
+        tr.xNome = S(L, QStringLiteral("xNome"));
+        tr.IE = S(L, QStringLiteral("IE"));
+        tr.xEnder = S(L, QStringLiteral("xEnder"));
+        tr.xMun = S(L, QStringLiteral("xMun"));
+        tr.UF = S(L, QStringLiteral("UF"));
+    }
+    if (!L.rExtrai(2, QStringLiteral("retTransp")).isEmpty()) {
+        TretTransp& r = t.retTransp;
+        r.vServ = D(L, QStringLiteral("vServ"));
+        r.vBCRet = D(L, QStringLiteral("vBCRet"));
+        r.pICMSRet = D(L, QStringLiteral("pICMSRet"));
+        r.vICMSRet = D(L, QStringLiteral("vICMSRet"));
+        r.CFOP = E(L, QStringLiteral("CFOP"));
+        r.cMunFG = InteiroObrigatorio(S(L, QStringLiteral("cMunFG")), QStringLiteral("cMunFG"));
+    }
+    if (!L.rExtrai(2, QStringLiteral("veicTransp")).isEmpty()) {
+        t.veicTransp.placa = S(L, QStringLiteral("placa"));
+        t.veicTransp.UF = S(L, QStringLiteral("UF"));
+        t.veicTransp.RNTC = S(L, QStringLiteral("RNTC"));
+    }
+    t.Reboque.Clear();
+    for (int i = 1; !L.rExtrai(2, QStringLiteral("reboque"), QString(), i).isEmpty(); ++i) {
+        TreboqueCollectionItem& r = t.Reboque.Add();
+        r.placa = S(L, QStringLiteral("placa"));
+        r.UF = S(L, QStringLiteral("UF"));
+        r.RNTC = S(L, QStringLiteral("RNTC"));
+    }
+    t.Vol.Clear();
+    for (int i = 1; !L.rExtrai(2, QStringLiteral("vol"), QString(), i).isEmpty(); ++i) {
+        TVolCollectionItem& v = t.Vol.Add();
+        v.qVol = I(L, QStringLiteral("qVol"));
+        v.esp = S(L, QStringLiteral("esp"));
+        v.marca = S(L, QStringLiteral("marca"));
+        v.nVol = S(L, QStringLiteral("nVol"));
+        v.pesoL = D(L, QStringLiteral("pesoL"));
+        v.pesoB = D(L, QStringLiteral("pesoB"));
+        for (int j = 1; !L.rExtrai(3, QStringLiteral("lacres"), QString(), j).isEmpty(); ++j)
+            v.Lacres.Add().nLacre = S(L, QStringLiteral("nLacre"));
+    }
+}
+
+void TNFeR::LerCobr()
+{
+    vorq::TLeitor& L = *FLeitor;
+    if (L.rExtrai(1, QStringLiteral("cobr")).isEmpty())
+        return;
+    TCobr& c = FNFe.Cobr;
+    if (!L.rExtrai(1, QStringLiteral("fat")).isEmpty()) {
+        c.Fat.nFat = S(L, QStringLiteral("nFat"));
+        c.Fat.vOrig = D(L, QStringLiteral("vOrig"));
+        c.Fat.vDesc = D(L, QStringLiteral("vDesc"));
+        c.Fat.vLiq = D(L, QStringLiteral("vLiq"));
+    }
+    c.Dup.Clear();
+    for (int i = 1; !L.rExtrai(1, QStringLiteral("dup"), QString(), i).isEmpty(); ++i) {
+        TDupCollectionItem& d = c.Dup.Add();
+        d.nDup = S(L, QStringLiteral("nDup"));
+        d.dVenc = Dt(L, QStringLiteral("dVenc"));
+        d.vDup = D(L, QStringLiteral("vDup"));
+    }
+}
+
+void TNFeR::LerPag()
+{
+    vorq::TLeitor& L = *FLeitor;
+    const double ver = FNFe.infNFe.Versao() + 1e-6;
+    if (ver < 3.00)
+        return;
+    TpagCollection& pag = FNFe.pag;
+    pag.Clear();
+    QString tagItem = QStringLiteral("pag");
+    if (ver >= 4.00) {
+        if (!L.rExtrai(1, QStringLiteral("pag")).isEmpty())
+            pag.vTroco = D(L, QStringLiteral("vTroco"));
+        tagItem = QStringLiteral("detPag");
+    }
+    for (int i = 1; !L.rExtrai(1, tagItem, QString(), i).isEmpty(); ++i) {
+        TpagCollectionItem& p = pag.Add();
+        p.tPag = C(L, QStringLiteral("tPag"), StrParaFormaPagamento);
+        p.vPag = D(L, QStringLiteral("vPag"));
+        if (!L.rExtrai(2, QStringLiteral("card")).isEmpty()) {
+            p.tpIntegra = C(L, QStringLiteral("tpIntegra"), StrParaTpIntegra);
+            p.CNPJ = S(L, QStringLiteral("CNPJ"));
+            p.tBand = C(L, QStringLiteral("tBand"), StrParaBandeiraCartao);
+            p.cAut = S(L, QStringLiteral("cAut"));
+        }
+    }
+}
+
+void TNFeR::LerInfAdic()
+{
+    vorq::TLeitor& L = *FLeitor;
+    if (L.rExtrai(1, QStringLiteral("infAdic")).isEmpty())
+        return;
+    TInfAdic& a = FNFe.InfAdic;
+    a.infAdFisco = S(L, QStringLiteral("infAdFisco"));
+    a.infCpl = S(L, QStringLiteral("infCpl"));
+    auto obs = [&L](const QString& tag, TobsContCollection& lista) {
+        lista.Clear();
+        for (int i = 1; !L.rExtrai(2, tag, QString(), i).isEmpty(); ++i) {
+            TobsCollectionItem& o = lista.Add();
+            o.xCampo = L.rAtributo(QStringLiteral("xCampo=")).toString();
+            o.xTexto = S(L, QStringLiteral("xTexto"));
+        }
+    };
+    obs(QStringLiteral("obsCont"), a.obsCont);
+    obs(QStringLiteral("obsFisco"), a.obsFisco);
+    a.procRef.Clear();
+    for (int i = 1; !L.rExtrai(2, QStringLiteral("procRef"), QString(), i).isEmpty(); ++i) {
+        TprocRefCollectionItem& p = a.procRef.Add();
+        p.nProc = S(L, QStringLiteral("nProc"));
+        p.indProc = C(L, QStringLiteral("indProc"), StrParaIndicadorProcesso);
+    }
+}
+
+void TNFeR::LerExportaCompraCana()
+{
+    vorq::TLeitor& L = *FLeitor;
+    if (!L.rExtrai(1, QStringLiteral("exporta")).isEmpty()) {
+        TExporta& e = FNFe.exporta;
+        e.UFembarq = S(L, QStringLiteral("UFEmbarq"));
+        e.xLocEmbarq = S(L, QStringLiteral("xLocEmbarq"));
+        e.UFSaidaPais = S(L, QStringLiteral("UFSaidaPais"));
+        e.xLocExporta = S(L, QStringLiteral("xLocExporta"));
+        e.xLocDespacho = S(L, QStringLiteral("xLocDespacho"));
+    }
+    if (!L.rExtrai(1, QStringLiteral("compra")).isEmpty()) {
+        FNFe.compra.xNEmp = S(L, QStringLiteral("xNEmp"));
+        FNFe.compra.xPed = S(L, QStringLiteral("xPed"));
+        FNFe.compra.xCont = S(L, QStringLiteral("xCont"));
+    }
+    if (!L.rExtrai(1, QStringLiteral("cana")).isEmpty()) {
+        TCana& c = FNFe.cana;
+        c.safra = S(L, QStringLiteral("safra"));
+        c.ref = S(L, QStringLiteral("ref"));
+        c.qTotMes = D(L, QStringLiteral("qTotMes"));
+        c.qTotAnt = D(L, QStringLiteral("qTotAnt"));
+        c.qTotGer = D(L, QStringLiteral("qTotGer"));
+        c.vFor = D(L, QStringLiteral("vFor"));
+        c.vTotDed = D(L, QStringLiteral("vTotDed"));
+        c.vLiqFor = D(L, QStringLiteral("vLiqFor"));
+        c.fordia.Clear();
+        for (int i = 1; !L.rExtrai(2, QStringLiteral("forDia"), QString(), i).isEmpty(); ++i) {
+            TForDiaCollectionItem& f = c.fordia.Add();
+            f.dia = InteiroObrigatorio(L.rAtributo(QStringLiteral("dia=")).toString(), QStringLiteral("forDia dia"));
+            f.qtde = D(L, QStringLiteral("qtde"));
+        }
+        L.rExtrai(1, QStringLiteral("cana"));
+        c.deduc.Clear();
+        for (int i = 1; !L.rExtrai(2, QStringLiteral("deduc"), QString(), i).isEmpty(); ++i) {
+            TDeducCollectionItem& d = c.deduc.Add();
+            d.xDed = S(L, QStringLiteral("xDed"));
+            d.vDed = D(L, QStringLiteral("vDed"));
+        }
+    }
+}
+
+void TNFeR::LerAssinaturaSuplProt()
+{
+    vorq::TLeitor& L = *FLeitor;
+    L.Grupo = L.Arquivo;
+    TNFeSignature& s = FNFe.signature;
+    s.URI = L.rAtributo(QStringLiteral("Reference URI=")).toString();
+    s.DigestValue = S(L, QStringLiteral("DigestValue"));
+    s.SignatureValue = S(L, QStringLiteral("SignatureValue"));
+    s.X509Certificate = S(L, QStringLiteral("X509Certificate"));
+
+    if (!L.rExtrai(1, QStringLiteral("infNFeSupl")).isEmpty()) {
+        QString qr = S(L, QStringLiteral("qrCode"));
+        const int a = qr.indexOf(QLatin1String("<![CDATA["));
+        if (a >= 0)
+            qr.remove(a, 9);
+        const int b = qr.indexOf(QLatin1String("]]>"));
+        if (b >= 0)
+            qr.remove(b, 3);
+        FNFe.infNFeSupl.qrCode = qr;
+        FNFe.infNFeSupl.urlChave = S(L, QStringLiteral("urlChave"));
+    }
+    if (!L.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) {
+        TProcNFe& p = FNFe.procNFe;
+        p.tpAmb = C(L, QStringLiteral("tpAmb"), StrParaTipoAmbiente);
+        p.verAplic = S(L, QStringLiteral("verAplic"));
+        p.chNFe = S(L, QStringLiteral("chNFe"));
+        p.dhRecbto = DH(L, QStringLiteral("dhRecbto"));
+        p.nProt = S(L, QStringLiteral("nProt"));
+        p.digVal = S(L, QStringLiteral("digVal"));
+        p.cStat = I(L, QStringLiteral("cStat"));
+        p.xMotivo = S(L, QStringLiteral("xMotivo"));
+    }
+}

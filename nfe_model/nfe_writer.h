@@ -1,0 +1,126 @@
+#pragma once
+// TNFeW: writes a TNFe as the national NF-e XML, collecting every problem as an alert.
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+#include "nfe_model/nfe_enums.h"
+
+class TNFe;
+namespace vorq {
+class TGerador;
+}
+struct TICMS;
+struct TEndereco;
+
+// Writer options (distinct from the generator's own option set).
+struct TNFeWOpcoes {
+    bool AjustarTagNro = true;
+    bool GerarTagIPIparaNaoTributado = true;
+    bool GerarTXTSimultaneamente = false;
+    bool NormatizarMunicipios = false;
+    TdcTagAssinatura GerarTagAssinatura = taSomenteSeAssinada;
+    QString PathArquivoMunicipios;
+    bool ValidarInscricoes = false;
+    bool ValidarListaServicos = false;
+};
+
+class TNFeW {
+public:
+    explicit TNFeW(TNFe& owner);
+    ~TNFeW();
+    TNFeW(const TNFeW&) = delete;
+    TNFeW& operator=(const TNFeW&) = delete;
+
+    bool GerarXml();
+    QString ObterNomeArquivo() const;
+
+    TGerador& Gerador() { return *FGerador; }
+    TNFe& NFe() { return FNFe; }
+    TNFeWOpcoes Opcoes;
+    bool Usar_tcDe4 = false;
+    QString Versao;
+
+    // Foreign-address and municipality-name adjustment applied before an address is written.
+    void AjustarMunicipioUF(int& cMun, QString& xMun, QString& UF, int cPais) const;
+
+private:
+    // field helpers over the generator
+    void Grupo(const QString& tag, const QString& id = QString());
+    void Fecha(const QString& tag);
+    void Str(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
+             const QString& desc, bool parse = true);
+    void Esp(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
+             const QString& desc);
+    void Int(const QString& id, const QString& tag, int mn, int mx, int occ, qint64 v,
+             const QString& desc);
+    void Dat(const QString& id, const QString& tag, int mn, int mx, int occ, const QDateTime& v,
+             const QString& desc);
+    void Hor(const QString& id, const QString& tag, int mn, int mx, int occ, const QDateTime& v,
+             const QString& desc);
+    void Dec(int casas, const QString& id, const QString& tag, int mn, int mx, int occ, double v,
+             const QString& desc);
+    void Taxa(const QString& id, const QString& tag, int occ, double v, const QString& desc);
+    void CNPJCPF(const QString& id, const QString& id2, const QString& v, bool obrigatorio,
+                 bool zeros);
+    void Alerta(const QString& id, const QString& tag, const QString& msg, const QString& desc);
+
+    double Ver() const;
+    QString DataHoraTZ(const QDateTime& dt) const;
+
+    // frame and parties
+    void GerarInfNFe();
+    void GerarIde();
+    void GerarNFref();
+    void GerarRefNF(int i);
+    void GerarRefNFP(int i);
+    void GerarRefECF(int i);
+    void GerarEmit();
+    void GerarEnderEmit();
+    void GerarAvulsa();
+    void GerarDest();
+    void GerarEnderDest(QString& UFOut);
+    void GerarRetirada();
+    void GerarEntrega();
+    void GerarAutXML();
+    // items
+    void GerarDet();
+    void GerarDetProd(int i);
+    void GerarDetProdDI(int i);
+    void GerarDetProdDetExport(int i);
+    void GerarDetProdRastro(int i);
+    void GerarDetProdVeicProd(int i);
+    void GerarDetProdMed(int i);
+    void GerarDetProdArma(int i);
+    void GerarDetProdComb(int i);
+    // taxes
+    void GerarImposto(int i);
+    void GerarICMS(int i);
+    void GerarICMSCst(TICMS& icms);
+    void GerarICMSCsosn(TICMS& icms);
+    void GerarIPI(int i);
+    void GerarII(int i);
+    void GerarPIS(int i);
+    void GerarPISST(int i);
+    void GerarCOFINS(int i);
+    void GerarCOFINSST(int i);
+    void GerarISSQN(int i);
+    void GerarICMSUFDest(int i);
+    void GerarImpostoDevol(int i);
+    // closing groups
+    void GerarTotal();
+    void GerarTransp();
+    void GerarCobr();
+    void GerarPag();
+    void GerarInfAdic();
+    void GerarExporta();
+    void GerarCompra();
+    void GerarCana();
+    void GerarInfNFeSupl();
+    void GerarSignature();
+    QString GerarProtNFe() const;
+
+    TNFe& FNFe;
+    std::unique_ptr<TGerador> FGerador;
+};
