@@ -1,6 +1,8 @@
 #include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal_toolkit/layout/conversao_nfe.h"
 
+#include "util_print_qstring.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorq;

@@ -2,6 +2,8 @@
 
 #include "support/test_support.h"
 
+#include "util_print_qstring.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
