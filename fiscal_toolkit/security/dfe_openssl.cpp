@@ -1,0 +1,362 @@
+#include "fiscal_toolkit/security/dfe_openssl.h"
+
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "platform/net/http_client.h"
+
+#include <QDate>
+#include <QFile>
+#include <QIODevice>
+#include <openssl/asn1.h>
+#include <openssl/bio.h>
+#include <openssl/bn.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/opensslv.h>
+#include <openssl/pkcs12.h>
+#include <openssl/provider.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <mutex>
+
+namespace vorq {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QChar Q = QLatin1Char('"');
+
+// PFX files exported by older tools use RC2/RC4 bags, which OpenSSL 3 keeps in its legacy
+// provider; it is loaded once, beside the default one, when a PFX does not open without it.
+bool CarregarProvedorLegado()
+{
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] {
+        ok = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr && OSSL_PROVIDER_load(nullptr, "default") != nullptr;
+        ERR_clear_error();
+    });
+    return ok;
+}
+
+QString BioParaTexto(BIO* b)
+{
+    char* p = nullptr;
+    const long n = BIO_get_mem_data(b, &p);
+    return QString::fromUtf8(p, int(n));
+}
+
+QString X509NameToString(X509_NAME* nome)
+{
+    BIO* b = BIO_new(BIO_s_mem());
+    X509_NAME_print_ex(b, nome, 0, XN_FLAG_SEP_CPLUS_SPC | ASN1_STRFLGS_UTF8_CONVERT);
+    const QString r = BioParaTexto(b);
+    BIO_free(b);
+    return r;
+}
+
+const EVP_MD* DigestDe(TSSLDgst d)
+{
+    static const char* nomes[] = {"md2", "md4", "md5", "rmd160", "sha", "sha1", "sha256", "sha512"};
+    // "sha" (SHA-0) is gone from OpenSSL; SHA-1 stands in for it.
+    const char* nome = d == dgstSHA ? "sha1" : nomes[int(d)];
+    const EVP_MD* md = EVP_get_digestbyname(nome);
+    if (!md && CarregarProvedorLegado())
+        md = EVP_get_digestbyname(nome);
+    return md;
+}
+
+} // namespace
+
+// ---- Certificate routines ------------------------------------------------------------
+
+QString X509SerialNumber(X509* cert)
+{
+    const ASN1_INTEGER* s = X509_get0_serialNumber(cert);
+    BIGNUM* bn = ASN1_INTEGER_to_BN(s, nullptr);
+    char* hex = BN_bn2hex(bn);
+    QString r = QString::fromLatin1(hex).toUpper();
+    OPENSSL_free(hex);
+    BN_free(bn);
+    if (r.size() % 2)
+        r.prepend(QLatin1Char('0'));
+    return r;
+}
+
+QString X509ThumbPrint(X509* cert)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    X509_digest(cert, EVP_sha1(), md, &n);
+    return VorqUtil::BytesParaHex(QByteArray(reinterpret_cast<char*>(md), int(n)));
+}
+
+QString X509SubjectName(X509* cert) { return X509NameToString(X509_get_subject_name(cert)); }
+QString X509IssuerName(X509* cert) { return X509NameToString(X509_get_issuer_name(cert)); }
+
+QDateTime X509NotAfter(X509* cert)
+{
+    const ASN1_TIME* t = X509_get0_notAfter(cert);
+    QString d = VorqUtil::SomenteDigitos(QString::fromLatin1(reinterpret_cast<const char*>(t->data), t->length));
+    if (t->type == V_ASN1_UTCTIME)
+        d.prepend(QString::number(QDate::currentDate().year()).left(2));
+    return VorqUtil::TextoCompactoParaDataHora(d);
+}
+
+QString X509CNPJ(X509* cert)
+{
+    auto procurar = [cert](const QByteArray& padrao) -> QByteArray {
+        const int n = X509_get_ext_count(cert);
+        for (int i = 0; i < n; ++i) {
+            X509_EXTENSION* ext = X509_get_ext(cert, i);
+            const ASN1_OCTET_STRING* dados = X509_EXTENSION_get_data(ext);
+            const QByteArray b(reinterpret_cast<const char*>(ASN1_STRING_get0_data(dados)), ASN1_STRING_length(dados));
+            const int p = b.indexOf(padrao);
+            if (p < 0 || p + padrao.size() >= b.size())
+                continue;
+            const int L = static_cast<unsigned char>(b.at(p + padrao.size()));
+            QByteArray v = b.mid(p + padrao.size() + 1, L);
+            if (!v.isEmpty() && v.at(0) == 4 && v.size() >= 2)
+                v = v.mid(2, static_cast<unsigned char>(v.at(1)));
+            return v;
+        }
+        return QByteArray();
+    };
+    QByteArray v = procurar(QByteArray("\x01\x03\x03\xA0", 4));
+    if (!v.isEmpty())
+        return QString::fromLatin1(v).trimmed().left(14);
+    v = procurar(QByteArray("\x01\x03\x01\xA0", 4));
+    if (!v.isEmpty())
+        return QString::fromLatin1(v).trimmed().mid(8, 11);
+    return QString();
+}
+
+QString X509DERBase64(X509* cert)
+{
+    unsigned char* der = nullptr;
+    const int n = i2d_X509(cert, &der);
+    if (n <= 0)
+        return QString();
+    const QString r = QString::fromLatin1(QByteArray(reinterpret_cast<char*>(der), n).toBase64());
+    OPENSSL_free(der);
+    return r;
+}
+
+// ---- TDFeOpenSSL ---------------------------------------------------------------------
+
+TDFeOpenSSL::TDFeOpenSSL(TDFeSSL& ADFeSSL) : TDFeSSLCryptClass(ADFeSSL) {}
+
+TDFeOpenSSL::~TDFeOpenSSL() { TDFeOpenSSL::DescarregarCertificado(); }
+
+void TDFeOpenSSL::LiberarChaves()
+{
+    EVP_PKEY_free(FPrivKey);
+    FPrivKey = nullptr;
+    X509_free(FCert);
+    FCert = nullptr;
+}
+
+void* TDFeOpenSSL::CertContextWinApi()
+{
+    CarregarSeNecessario();
+    return nullptr; // no Windows certificate context on this platform
+}
+
+void TDFeOpenSSL::DescarregarCertificado()
+{
+    LiberarChaves();
+    TDFeSSLCryptClass::DescarregarCertificado();
+}
+
+void TDFeOpenSSL::CarregarCertificado()
+{
+    DescarregarCertificado();
+    const QString utilize = CRLF + QStringLiteral("Utilize ") + Q + QStringLiteral("ArquivoPFX") + Q
+                            + QStringLiteral(" ou ") + Q + QStringLiteral("DadosPFX") + Q;
+    if (FpDFeSSL.ArquivoPFX().isEmpty() && FpDFeSSL.DadosPFX().isEmpty()) {
+        if (FpDFeSSL.NumeroSerie().isEmpty())
+            throw EVorqDFeException(QStringLiteral("Certificado não informado.") + utilize);
+        throw EVorqDFeException(
+            QStringLiteral("TDFeOpenSSL não suporta carga de Certificado pelo número de série.") + utilize);
+    }
+    const bool arquivoOk = !FpDFeSSL.ArquivoPFX().isEmpty() && QFile::exists(FpDFeSSL.ArquivoPFX());
+    if (!arquivoOk && FpDFeSSL.DadosPFX().isEmpty())
+        throw EVorqDFeException(QStringLiteral("Arquivo: ") + FpDFeSSL.ArquivoPFX()
+                                + QStringLiteral(" não encontrado, e DadosPFX não informado"));
+    if (arquivoOk) {
+        QFile f(FpDFeSSL.ArquivoPFX());
+        if (!f.open(QIODevice::ReadOnly))
+            throw EVorqDFeException(QStringLiteral("Erro ao Carregar Certificado"));
+        FpDFeSSL.SetDadosPFX(f.readAll());
+    }
+    if (FpDFeSSL.DadosPFX().isEmpty())
+        throw EVorqDFeException(QStringLiteral("Erro ao Carregar Certificado"));
+    if (!LerPFX(FpDFeSSL.DadosPFX()))
+        throw EVorqDFeException(QStringLiteral("Erro ao ler informações do Certificado.") + CRLF
+                                + QStringLiteral("Provavelmente a senha está errada"));
+    FpCertificadoLido = true;
+}
+
+bool TDFeOpenSSL::LerPFX(const QByteArray& DadosPFX)
+{
+    LiberarChaves();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(DadosPFX.constData());
+    PKCS12* p12 = d2i_PKCS12(nullptr, &p, long(DadosPFX.size()));
+    if (!p12) {
+        ERR_clear_error();
+        return false;
+    }
+    const QByteArray senha = FpDFeSSL.Senha();
+    auto abrir = [&]() {
+        STACK_OF(X509)* ca = nullptr;
+        const int ok = PKCS12_parse(p12, senha.constData(), &FPrivKey, &FCert, &ca);
+        sk_X509_pop_free(ca, X509_free); // the chain that comes along is not used
+        return ok == 1;
+    };
+    bool ok = abrir();
+    if (!ok) {
+        ERR_clear_error();
+        LiberarChaves();
+        if (CarregarProvedorLegado())
+            ok = abrir();
+    }
+    PKCS12_free(p12);
+    ERR_clear_error();
+    if (!ok || !FCert) {
+        LiberarChaves();
+        return false;
+    }
+    LerDadosCertificado(FCert);
+    return true;
+}
+
+void TDFeOpenSSL::LerDadosCertificado(X509* cert)
+{
+    FpDadosCertificado.Clear();
+    FpDadosCertificado.NumeroSerie = X509SerialNumber(cert);
+    FpDadosCertificado.ThumbPrint = X509ThumbPrint(cert);
+    FpDadosCertificado.SetSubjectName(X509SubjectName(cert));
+    if (FpDadosCertificado.CNPJ.isEmpty())
+        FpDadosCertificado.CNPJ = X509CNPJ(cert);
+    FpDadosCertificado.DataVenc = X509NotAfter(cert);
+    FpDadosCertificado.SetIssuerName(X509IssuerName(cert));
+    FpDadosCertificado.DERBase64 = X509DERBase64(cert);
+}
+
+bool TDFeOpenSSL::CarregarCertificadoPublico(const QByteArray& DadosX509Base64)
+{
+    DescarregarCertificado();
+    const QByteArray der = QByteArray::fromBase64(DadosX509Base64.trimmed());
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    FCert = d2i_X509(nullptr, &p, long(der.size()));
+    if (!FCert) {
+        ERR_clear_error();
+        return false;
+    }
+    LerDadosCertificado(FCert);
+    FpCertificadoLido = true;
+    return true;
+}
+
+QByteArray TDFeOpenSSL::CalcHash(QIODevice& AStream, TSSLDgst Digest, bool Assina)
+{
+    if (Assina && !FPrivKey)
+        CarregarCertificado();
+    const EVP_MD* md = DigestDe(Digest);
+    if (!md)
+        throw EVorqDFeException(QStringLiteral("Algoritmo de Hash não suportado pela biblioteca OpenSSL"));
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const bool iniciado = Assina ? EVP_DigestSignInit(ctx, nullptr, md, nullptr, FPrivKey) == 1
+                                 : EVP_DigestInit_ex(ctx, md, nullptr) == 1;
+    if (!iniciado) {
+        EVP_MD_CTX_free(ctx);
+        ERR_clear_error();
+        throw EVorqDFeException(QStringLiteral("Erro ao calcular o Hash"));
+    }
+    AStream.seek(0);
+    const qint64 tamanho = AStream.size();
+    qint64 lidos = 0;
+    while (lidos < tamanho) {
+        const QByteArray bloco = AStream.read(32768);
+        if (bloco.isEmpty())
+            break;
+        lidos += bloco.size();
+        if (Assina)
+            EVP_DigestSignUpdate(ctx, bloco.constData(), size_t(bloco.size()));
+        else
+            EVP_DigestUpdate(ctx, bloco.constData(), size_t(bloco.size()));
+    }
+    QByteArray r;
+    if (Assina) {
+        size_t n = 0;
+        EVP_DigestSignFinal(ctx, nullptr, &n);
+        r.resize(qsizetype(n));
+        EVP_DigestSignFinal(ctx, reinterpret_cast<unsigned char*>(r.data()), &n);
+        r.resize(qsizetype(n));
+    } else {
+        unsigned char buf[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(ctx, buf, &n);
+        r = QByteArray(reinterpret_cast<char*>(buf), int(n));
+    }
+    EVP_MD_CTX_free(ctx);
+    return r;
+}
+
+// ---- TDFeHttpOpenSSL -----------------------------------------------------------------
+
+TDFeHttpOpenSSL::TDFeHttpOpenSSL(TDFeSSL& ADFeSSL)
+    : TDFeSSLHttpClass(ADFeSSL), FHTTP(std::make_unique<zel::net::HttpClient>())
+{
+}
+
+TDFeHttpOpenSSL::~TDFeHttpOpenSSL() = default;
+
+void TDFeHttpOpenSSL::ConfigurarHTTP(const QString&, const QString& SoapAction, const QString& MimeType)
+{
+    FHTTPResultCode = 0;
+    FInternalErrorCode = 0;
+    if (FpDFeSSL.UseCertificateHTTP) {
+        FHTTP->certificadoPFX = FpDFeSSL.SSLCryptClass().CertPFXData();
+        FHTTP->senhaPFX = FpDFeSSL.Senha();
+    } else {
+        FHTTP->certificadoPFX.clear();
+        FHTTP->senhaPFX.clear();
+    }
+    // Only TLS 1.2 or later is negotiated; the older protocols count as not offered.
+    switch (FpDFeSSL.SSLType) {
+    case LT_all:
+    case LT_TLSv1_2:
+        break;
+    default:
+        throw EVorqDFeException(QStringLiteral("%1, não suporta %2")
+                                    .arg(QString::fromLatin1(OPENSSL_VERSION_TEXT), SSLTypeParaNome(FpDFeSSL.SSLType)));
+    }
+    FHTTP->timeoutMs = FpDFeSSL.TimeOut;
+    FHTTP->proxyHost = FpDFeSSL.ProxyHost;
+    FHTTP->proxyPort = FpDFeSSL.ProxyPort;
+    FHTTP->proxyUser = FpDFeSSL.ProxyUser;
+    FHTTP->proxyPass = FpDFeSSL.ProxyPass;
+    FHTTP->caBundle = FpDFeSSL.ArquivoCA;
+    FSoapAction = SoapAction;
+    FMimeType = MimeType;
+}
+
+QString TDFeHttpOpenSSL::Enviar(const QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                                const QString& AMimeType)
+{
+    ConfigurarHTTP(AURL, ASoapAction, AMimeType);
+    QList<QByteArray> cabecalhos;
+    if (!FSoapAction.isEmpty())
+        cabecalhos.append("SOAPAction: \"" + FSoapAction.toUtf8() + '"');
+    // One byte per character: the text already holds the bytes to send.
+    const auto r = FHTTP->post(AURL, ConteudoXML.toLatin1(), FMimeType, cabecalhos);
+    FHTTPResultCode = int(r.status);
+    FInternalErrorCode = r.erroInterno;
+    if (!r.ok || r.status < 200 || r.status > 202)
+        throw EVorqDFeException(QStringLiteral("Erro Interno: %1").arg(FInternalErrorCode) + CRLF
+                                + QStringLiteral("Erro HTTP: %1").arg(FHTTPResultCode));
+    return QString::fromLatin1(r.corpo);
+}
+
+} // namespace vorq

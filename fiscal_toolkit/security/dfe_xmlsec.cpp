@@ -1,0 +1,437 @@
+#include "fiscal_toolkit/security/dfe_xmlsec.h"
+
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/dfe_util.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+
+#include <QFile>
+#include <cstdlib>
+#include <mutex>
+
+namespace vorq {
+
+namespace {
+
+const QChar Q = QLatin1Char('"');
+const QString kDSigNs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+// Outside documents never reach the network nor expand external entities.
+constexpr int kOpcoesParse = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+
+QString GMotor; // engine the libraries were initialised with ("" until then)
+std::mutex GMutex;
+
+QString DTDPara(const QString& infElement)
+{
+    if (infElement.isEmpty())
+        return QString();
+    QString dtd = QStringLiteral("<!DOCTYPE test [<!ATTLIST &infElement& Id ID #IMPLIED>]>");
+    dtd.replace(QStringLiteral("&infElement&"), infElement);
+    return dtd;
+}
+
+QString SemPrefixo(const QString& nome)
+{
+    const int p = nome.indexOf(QLatin1Char(':'));
+    return p >= 0 ? nome.mid(p + 1) : nome;
+}
+
+void AjustarNomesAssinatura(const QString& SignatureNode, const QString& SelectionNamespaces, QByteArray& nome,
+                            QByteArray& ns)
+{
+    nome = (SignatureNode.isEmpty() ? QStringLiteral("Signature") : SemPrefixo(SignatureNode)).toUtf8();
+    if (SelectionNamespaces.isEmpty()) {
+        ns = kDSigNs.toUtf8();
+        return;
+    }
+    const int q1 = SelectionNamespaces.indexOf(Q);
+    const int q2 = SelectionNamespaces.indexOf(Q, q1 + 1);
+    QString v = (q1 >= 0 && q2 > q1) ? SelectionNamespaces.mid(q1 + 1, q2 - q1 - 1) : SelectionNamespaces;
+    if (!v.startsWith(kDSigNs))
+        v = kDSigNs + QLatin1Char(' ') + v;
+    ns = v.toUtf8();
+}
+
+bool NoCorresponde(xmlNodePtr no, const QByteArray& nome, const QByteArray& ns)
+{
+    if (!no || no->type != XML_ELEMENT_NODE || nome != reinterpret_cast<const char*>(no->name))
+        return false;
+    if (ns.isEmpty())
+        return true;
+    return no->ns && no->ns->href && ns == reinterpret_cast<const char*>(no->ns->href);
+}
+
+xmlNodePtr BuscarNoAbaixo(xmlNodePtr no, const QByteArray& nome, const QByteArray& ns)
+{
+    for (xmlNodePtr c = no ? no->children : nullptr; c; c = c->next) {
+        if (NoCorresponde(c, nome, ns))
+            return c;
+        if (xmlNodePtr r = BuscarNoAbaixo(c, nome, ns))
+            return r;
+    }
+    return nullptr;
+}
+
+xmlNodePtr BuscarNo(xmlNodePtr no, const QByteArray& nome, const QByteArray& ns)
+{
+    if (nome.trimmed().isEmpty() || NoCorresponde(no, nome, ns))
+        return no;
+    return BuscarNoAbaixo(no, nome, ns);
+}
+
+xmlNodePtr UltimoFilhoElemento(xmlNodePtr no)
+{
+    xmlNodePtr c = no ? xmlGetLastChild(no) : nullptr;
+    while (c && c->type != XML_ELEMENT_NODE)
+        c = c->prev;
+    return c;
+}
+
+// Finds the Signature element to fill or check; raises with the messages the callers show.
+xmlNodePtr LocalizarNoAssinatura(xmlDocPtr doc, const QString& SignatureNode, const QString& SelectionNamespaces,
+                                 const QString& infElement)
+{
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    if (!raiz)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    QByteArray nome, ns;
+    AjustarNomesAssinatura(SignatureNode, SelectionNamespaces, nome, ns);
+    // The namespace text may list several URIs; the first one is the one the element uses.
+    const QByteArray nsPrincipal = ns.split(' ').value(0);
+    const QByteArray inf = SemPrefixo(infElement).toUtf8();
+
+    xmlNodePtr inicio = raiz;
+    if (!inf.isEmpty()) {
+        inicio = BuscarNo(raiz, inf, QByteArray());
+        if (!inicio)
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+        if (inicio->parent && inicio->parent->type == XML_ELEMENT_NODE && inicio->parent->name)
+            inicio = inicio->parent;
+    }
+    xmlNodePtr no = UltimoFilhoElemento(inicio);
+    if (!NoCorresponde(no, nome, nsPrincipal)) {
+        no = BuscarNoAbaixo(inicio, nome, nsPrincipal);
+        if (!no) {
+            no = UltimoFilhoElemento(raiz);
+            if (!NoCorresponde(no, nome, nsPrincipal))
+                no = BuscarNo(raiz, nome, nsPrincipal);
+        }
+    }
+    if (!no)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+    return no;
+}
+
+// Registers the Id attributes of the signed element as XML IDs, as the internal DTD declares.
+void RegistrarIds(xmlDocPtr doc, xmlNodePtr no, const QByteArray& inf)
+{
+    for (xmlNodePtr c = no; c; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE) {
+            if (inf == reinterpret_cast<const char*>(c->name)) {
+                if (xmlAttrPtr a = xmlHasProp(c, BAD_CAST "Id")) {
+                    xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
+                    if (v && !xmlGetID(doc, v))
+                        xmlAddID(nullptr, doc, v, a);
+                    xmlFree(v);
+                }
+            }
+            RegistrarIds(doc, c->children, inf);
+        }
+    }
+}
+
+xmlDocPtr LerDocumento(const QByteArray& bytes)
+{
+    return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOpcoesParse);
+}
+
+struct ColetorErros {
+    int codigo = 0;
+    QString mensagem;
+};
+
+void ColetarErro(void* ctx, const xmlError* e)
+{
+    auto* c = static_cast<ColetorErros*>(ctx);
+    if (!e)
+        return;
+    c->codigo = e->code;
+    c->mensagem = QString::fromUtf8(e->message ? e->message : "").trimmed();
+}
+
+// libxml2 2.9 declares the handler with a non-const pointer.
+void ColetarErroCompat(void* ctx, xmlErrorPtr e) { ColetarErro(ctx, e); }
+
+} // namespace
+
+void InicializarXmlSec(const QString& MotorPedido)
+{
+    const QString Motor = MotorPedido == QStringLiteral("mscrypto") ? MotorPedido : QStringLiteral("openssl");
+    xmlInitParser();
+    if (xmlSecInit() < 0)
+        throw EVorqDFeException(QStringLiteral("Falha ao inicializar Biblioteca XMLSec."));
+    if (xmlSecCheckVersionExt(1, 2, 20, xmlSecCheckVersionABICompatible) != 1)
+        throw EVorqDFeException(QStringLiteral("Essa version da Biblioteca XMLSec não é compatível com o Vorq."));
+    // The OpenSSL engine is linked in; no other engine can be loaded here.
+    if (Motor != QStringLiteral("openssl"))
+        throw EVorqDFeException(QStringLiteral("Falha ao carregar biblioteca de Criptografia do XMLSec [%1]").arg(Motor));
+    if (xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
+        throw EVorqDFeException(
+            QStringLiteral("Falha ao inicializar a Biblioteca de Criptografia do XMLSec [%1]").arg(Motor));
+    xmlSecErrorsDefaultCallbackEnableOutput(0); // failures reach the caller as messages
+    GMotor = Motor;
+    static bool registrado = false;
+    if (!registrado) {
+        registrado = true;
+        std::atexit(FinalizarXmlSec);
+    }
+}
+
+void InicializarXmlSecSeNecessario()
+{
+    std::lock_guard<std::mutex> g(GMutex);
+    if (GMotor.isEmpty())
+        InicializarXmlSec(QStringLiteral("openssl"));
+}
+
+void FinalizarXmlSec()
+{
+    if (GMotor.isEmpty())
+        return;
+    xmlSecCryptoShutdown();
+    xmlSecCryptoAppShutdown();
+    xmlSecShutdown();
+    GMotor.clear();
+}
+
+TDFeSSLXmlSignXmlSec::TDFeSSLXmlSignXmlSec(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+
+TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec() { DestruirContextoAssinatura(); }
+
+QString TDFeSSLXmlSignXmlSec::InserirDTD(const QString& AXml, const QString& DTD)
+{
+    const int p = AXml.indexOf(QStringLiteral("?>"));
+    if (p >= 0)
+        return AXml.left(p + 2) + DTD + AXml.mid(p + 2);
+    return DTD + AXml;
+}
+
+void TDFeSSLXmlSignXmlSec::DestruirContextoAssinatura()
+{
+    if (FdsigCtx) {
+        xmlSecDSigCtxDestroy(static_cast<xmlSecDSigCtxPtr>(FdsigCtx));
+        FdsigCtx = nullptr;
+    }
+}
+
+void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
+{
+    InicializarXmlSecSeNecessario();
+    DestruirContextoAssinatura();
+    FpDFeSSL.CarregarCertificadoSeNecessario();
+    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+    if (!ctx)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
+    FdsigCtx = ctx;
+    const QByteArray pfx = FpDFeSSL.SSLCryptClass().CertPFXData();
+    if (pfx.isEmpty())
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler DadosPFX"));
+    const QByteArray senha = FpDFeSSL.Senha();
+    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pfx.constData()),
+                                                static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
+                                                senha.constData(), nullptr, nullptr);
+    if (!ctx->signKey)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
+}
+
+QByteArray TDFeSSLXmlSignXmlSec::AssinarXmlSec(const QByteArray& X, const QString& SignatureNode,
+                                               const QString& SelectionNamespaces, const QString& infElement)
+{
+    if (X.trimmed().isEmpty())
+        return QByteArray();
+    xmlDocPtr doc = nullptr;
+    ColetorErros erros; // libxml2's own reports stay out of the console
+    xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
+    try {
+        CriarContextoAssinatura();
+        doc = LerDocumento(X);
+        if (!doc || !xmlDocGetRootElement(doc))
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao interpretar o XML ") + Q + QStringLiteral("xmlParseDoc") + Q);
+        if (!infElement.isEmpty())
+            RegistrarIds(doc, xmlDocGetRootElement(doc), SemPrefixo(infElement).toUtf8());
+        xmlNodePtr no = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
+        const int r = xmlSecDSigCtxSign(static_cast<xmlSecDSigCtxPtr>(FdsigCtx), no);
+        if (r < 0)
+            throw EVorqDFeException(QStringLiteral("Erro %1: Falha ao assinar o Documento").arg(r));
+        // The DOCTYPE was there only to declare the Id attribute; it does not go out.
+        if (xmlDtdPtr dtd = doc->intSubset) {
+            xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(dtd));
+            xmlFreeDtd(dtd);
+        }
+        xmlChar* buf = nullptr;
+        int tam = 0;
+        xmlDocDumpMemoryEnc(doc, &buf, &tam, "UTF-8");
+        const QByteArray out(reinterpret_cast<const char*>(buf), tam);
+        xmlFree(buf);
+        xmlFreeDoc(doc);
+        DestruirContextoAssinatura();
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        return out;
+    } catch (...) {
+        if (doc)
+            xmlFreeDoc(doc);
+        DestruirContextoAssinatura();
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        throw;
+    }
+}
+
+QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString& docElement,
+                                      const QString& infElement, const QString& SignatureNode,
+                                      const QString& SelectionNamespaces, const QString& IdSignature)
+{
+    const bool utf8 = VorqUtil::XmlEhUTF8(ConteudoXML);
+    // A UTF-8 document holds its bytes as characters; any other text is encoded to UTF-8 here
+    // and handed back as text.
+    QString X = utf8 ? ConteudoXML
+                     : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+                           + QString::fromLatin1(VorqUtil::RemoverDeclaracaoXml(ConteudoXML).toUtf8());
+    const QString DTD = DTDPara(infElement);
+    if (!DTD.isEmpty())
+        X = InserirDTD(X, DTD);
+    if (!XmlPossuiAssinatura(X) || !SignatureNode.isEmpty())
+        X = InserirAssinatura(X, true, docElement, IdSignature);
+
+    QString R = QString::fromLatin1(AssinarXmlSec(X.toLatin1(), SignatureNode, SelectionNamespaces, infElement));
+    if (!utf8)
+        R = VorqUtil::RemoverDeclaracaoXml(R);
+    R = AjustarXMLAssinado(R, FpDFeSSL.DadosCertificado().DERBase64);
+    if (!DTD.isEmpty()) {
+        const int p = R.indexOf(DTD);
+        if (p >= 0)
+            R.remove(p, DTD.size());
+    }
+    if (!utf8)
+        R = QString::fromUtf8(R.toLatin1());
+    return R;
+}
+
+bool TDFeSSLXmlSignXmlSec::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
+{
+    InicializarXmlSecSeNecessario();
+    MsgErro.clear();
+    ColetorErros erros;
+    xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
+    xmlDocPtr doc = LerDocumento(ConteudoXML.toLatin1());
+    xmlDocPtr schemaDoc = nullptr;
+    xmlSchemaParserCtxtPtr pctx = nullptr;
+    xmlSchemaPtr schema = nullptr;
+    xmlSchemaValidCtxtPtr vctx = nullptr;
+    bool ok = false;
+    if (!doc || !xmlDocGetRootElement(doc)) {
+        MsgErro = QStringLiteral("Erro: unable to parse");
+    } else if (!(schemaDoc = xmlReadFile(QFile::encodeName(ArqSchema).constData(), nullptr, XML_PARSE_NONET))) {
+        MsgErro = QStringLiteral("Erro: Schema não pode ser carregado ou está corrompido");
+    } else if (!(pctx = xmlSchemaNewDocParserCtxt(schemaDoc))) {
+        MsgErro = QStringLiteral("Erro: unable to create a parser context for the schema");
+    } else if (!(schema = xmlSchemaParse(pctx))) {
+        MsgErro = QStringLiteral("Error: the schema itself is not valid");
+    } else if (!(vctx = xmlSchemaNewValidCtxt(schema))) {
+        MsgErro = QStringLiteral("Error: unable to create a validation context for the schema");
+    } else {
+        erros = ColetorErros();
+        xmlSchemaSetValidStructuredErrors(vctx, ColetarErroCompat, &erros);
+        if (xmlSchemaValidateDoc(vctx, doc) == 0)
+            ok = true;
+        else if (erros.codigo != 0)
+            MsgErro = QString::number(erros.codigo) + QStringLiteral(" - ") + erros.mensagem;
+    }
+    if (vctx)
+        xmlSchemaFreeValidCtxt(vctx);
+    if (schema)
+        xmlSchemaFree(schema);
+    if (pctx)
+        xmlSchemaFreeParserCtxt(pctx);
+    if (schemaDoc)
+        xmlFreeDoc(schemaDoc);
+    if (doc)
+        xmlFreeDoc(doc);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return ok;
+}
+
+bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro,
+                                               const QString& infElement, const QString& SignatureNode,
+                                               const QString& SelectionNamespaces)
+{
+    InicializarXmlSecSeNecessario();
+    MsgErro.clear();
+    const QByteArray cert =
+        QByteArray::fromBase64(VorqUtil::LerConteudoTag(ConteudoXML, QStringLiteral("X509Certificate"), true).toLatin1());
+    QString X = ConteudoXML;
+    const QString DTD = DTDPara(infElement);
+    if (!DTD.isEmpty())
+        X = InserirDTD(X, DTD);
+
+    ColetorErros erros;
+    xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
+    xmlSecKeysMngrPtr mngr = xmlSecKeysMngrCreate();
+    xmlDocPtr doc = nullptr;
+    xmlSecDSigCtxPtr ctx = nullptr;
+    bool ok = false;
+    try {
+        if (!mngr)
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Gerenciador de Chaves ") + Q
+                                    + QStringLiteral("xmlSecKeysMngrCreate") + Q);
+        if (xmlSecCryptoAppDefaultKeysMngrInit(mngr) < 0)
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao inicializar o Gerenciador de Chaves ") + Q
+                                    + QStringLiteral("xmlSecCryptoAppDefaultKeysMngrInit") + Q);
+        if (cert.isEmpty()
+            || xmlSecCryptoAppKeysMngrCertLoadMemory(mngr, reinterpret_cast<const xmlSecByte*>(cert.constData()),
+                                                     static_cast<xmlSecSize>(cert.size()), xmlSecKeyDataFormatDer,
+                                                     xmlSecKeyDataTypeTrusted) < 0)
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"));
+        doc = LerDocumento(X.toLatin1());
+        if (!doc || !xmlDocGetRootElement(doc))
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao interpretar o XML ") + Q + QStringLiteral("xmlParseDoc") + Q);
+        if (!infElement.isEmpty())
+            RegistrarIds(doc, xmlDocGetRootElement(doc), SemPrefixo(infElement).toUtf8());
+        xmlNodePtr no = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
+        ctx = xmlSecDSigCtxCreate(mngr);
+        if (!ctx)
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
+        ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(cert.constData()),
+                                                    static_cast<xmlSecSize>(cert.size()), xmlSecKeyDataFormatCertDer, nullptr,
+                                                    nullptr, nullptr);
+        if (!ctx->signKey)
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Publica do Certificado"));
+        if (xmlSecDSigCtxVerify(ctx, no) < 0)
+            MsgErro = QStringLiteral("Erro: Falha na verificação da Assinatura");
+        else if (ctx->status != xmlSecDSigStatusSucceeded)
+            MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+        else
+            ok = true;
+    } catch (const EVorqDFeException& e) {
+        MsgErro = e.Message();
+    }
+    if (ctx)
+        xmlSecDSigCtxDestroy(ctx);
+    if (doc)
+        xmlFreeDoc(doc);
+    if (mngr)
+        xmlSecKeysMngrDestroy(mngr);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return ok;
+}
+
+} // namespace vorq

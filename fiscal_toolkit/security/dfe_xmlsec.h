@@ -1,0 +1,36 @@
+#pragma once
+// XML-signing back-end on libxml2 and xmlsec (OpenSSL engine): enveloped signatures with the
+// certificate's PKCS#12 data, schema validation and signature verification. Documents are
+// parsed with external entities and network access off.
+#include "fiscal_toolkit/security/dfe_ssl.h"
+
+namespace vorq {
+
+class TDFeSSLXmlSignXmlSec : public TDFeSSLXmlSignClass {
+public:
+    explicit TDFeSSLXmlSignXmlSec(TDFeSSL& ADFeSSL);
+    ~TDFeSSLXmlSignXmlSec() override;
+    QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignXmlSec"); }
+
+    QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                    const QString& SignatureNode, const QString& SelectionNamespaces,
+                    const QString& IdSignature) override;
+    bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
+    bool VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+                             const QString& SignatureNode, const QString& SelectionNamespaces) override;
+
+    static QString InserirDTD(const QString& AXml, const QString& DTD);
+
+private:
+    QByteArray AssinarXmlSec(const QByteArray& X, const QString& SignatureNode, const QString& SelectionNamespaces,
+                             const QString& infElement);
+    void CriarContextoAssinatura();
+    void DestruirContextoAssinatura();
+    void* FdsigCtx = nullptr;
+};
+
+void InicializarXmlSec(const QString& Motor);
+void InicializarXmlSecSeNecessario();
+void FinalizarXmlSec();
+
+} // namespace vorq

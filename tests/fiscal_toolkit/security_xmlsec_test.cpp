@@ -1,0 +1,161 @@
+#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "support/test_certs.h"
+#include "support/test_support.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+
+const QString kId = QStringLiteral("NFe35240311222333000181550010000000011000000017");
+
+QString nota(const QString& extra = QString())
+{
+    return QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"%1\" versao=\"4.00\">"
+                          "<ide><cUF>35</cUF><nNF>1</nNF><natOp>VENDA</natOp></ide>%2</infNFe></NFe>")
+        .arg(kId, extra);
+}
+
+struct XmlSecTest : ::testing::Test {
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    zeltest::TempDir dir;
+    TDFeSSL ssl;
+    void SetUp() override
+    {
+        ssl.SetSSLCryptLib(cryOpenSSL);
+        ssl.SetSSLXmlSignLib(xsXmlSec);
+        ssl.SetDadosPFX(certs.empresa.pfx);
+        ssl.SetSenha(certs.senha);
+    }
+    // Independent check with the xmlsec1 command-line tool.
+    int verificarComXmlsec1(const QString& xml, QByteArray* err)
+    {
+        dir.write("assinado.xml", xml.toLatin1());
+        const QString ca = zeltest::gravarCA(dir.path());
+        return zeltest::runProgram("xmlsec1",
+                                   {"--verify", "--trusted-pem", ca, "--id-attr:Id",
+                                    "http://www.portalfiscal.inf.br/nfe:infNFe", dir.file("assinado.xml")},
+                                   nullptr, {}, err);
+    }
+};
+
+} // namespace
+
+TEST_F(XmlSecTest, AssinaNotaEOXmlsec1Confirma)
+{
+    const QString xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota();
+    const QString r = ssl.Assinar(xml, "NFe", "infNFe");
+    EXPECT_TRUE(r.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe "));
+    EXPECT_EQ(r.count("<Signature xmlns"), 1);
+    EXPECT_TRUE(r.contains("</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
+    EXPECT_TRUE(r.endsWith("</Signature></NFe>"));
+    EXPECT_TRUE(r.contains("<Reference URI=\"#" + kId + "\">"));
+    EXPECT_FALSE(r.contains("DOCTYPE"));
+    EXPECT_FALSE(r.contains('\n'));
+    EXPECT_FALSE(r.contains('\r'));
+    EXPECT_EQ(r.count("<X509Certificate>"), 1);
+    EXPECT_TRUE(r.contains("<X509Certificate>" + certs.empresa.certDer.toBase64() + "</X509Certificate>"));
+
+    QByteArray err;
+    EXPECT_EQ(verificarComXmlsec1(r, &err), 0) << err.toStdString();
+
+    QString msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(r, msg, "infNFe")) << msg.toStdString();
+    EXPECT_TRUE(msg.isEmpty());
+
+    QString alterado = r;
+    alterado.replace("<nNF>1</nNF>", "<nNF>2</nNF>");
+    EXPECT_FALSE(ssl.VerificarAssinatura(alterado, msg, "infNFe"));
+    EXPECT_EQ(msg, QString::fromUtf8("Erro: Assinatura é inválida"));
+    EXPECT_NE(verificarComXmlsec1(alterado, &err), 0);
+}
+
+TEST_F(XmlSecTest, TextoAcentuadoETemplateExistente)
+{
+    // Without a UTF-8 declaration the text is signed as UTF-8 and comes back as text.
+    const QString semDecl = nota(QString::fromUtf8("<infAdic><infCpl>Ação Çé</infCpl></infAdic>"));
+    const QString r = ssl.Assinar(semDecl, "NFe", "infNFe");
+    EXPECT_FALSE(r.startsWith("<?xml"));
+    EXPECT_TRUE(r.contains(QString::fromUtf8("Ação Çé")));
+    QString msg;
+    const QString comoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + QString::fromLatin1(r.toUtf8());
+    EXPECT_TRUE(ssl.VerificarAssinatura(comoUtf8, msg, "infNFe")) << msg.toStdString();
+
+    // A document that already holds a template is signed in place, not given a second one.
+    const QString again = ssl.Assinar(comoUtf8, "NFe", "infNFe");
+    EXPECT_EQ(again.count("<Signature xmlns"), 1);
+    EXPECT_TRUE(ssl.VerificarAssinatura(again, msg, "infNFe")) << msg.toStdString();
+}
+
+TEST_F(XmlSecTest, ElementoAssinadoNaRaiz)
+{
+    // The signed element is the root: the signature goes below it.
+    const QString xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><evento Id=\"ID1101\"><a>1</a></evento>";
+    const QString r = ssl.Assinar(xml, "evento", "evento");
+    EXPECT_TRUE(r.contains("<a>1</a><Signature"));
+    QString msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(r, msg, "evento")) << msg.toStdString();
+}
+
+TEST_F(XmlSecTest, FalhasDeAssinatura)
+{
+    ssl.SetSenha("errada");
+    try {
+        ssl.Assinar(nota(), "NFe", "infNFe");
+        FAIL();
+    } catch (const EVorqDFeException& e) {
+        EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Erro ao ler informações do Certificado.")));
+    }
+    ssl.SetSenha(certs.senha);
+    EXPECT_THROW(ssl.Assinar("<NFe><infNFe Id=\"NFe1\">", "NFe", "infNFe"), EVorqDFeException);
+    QString msg;
+    EXPECT_FALSE(ssl.VerificarAssinatura(nota(), msg, "infNFe")); // nothing signed
+    EXPECT_FALSE(msg.isEmpty());
+}
+
+TEST_F(XmlSecTest, ValidarContraSchema)
+{
+    dir.write("nota.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" elementFormDefault="qualified">
+  <xs:element name="nota">
+    <xs:complexType><xs:sequence>
+      <xs:element name="nNF" type="xs:positiveInteger"/>
+    </xs:sequence></xs:complexType>
+  </xs:element>
+</xs:schema>)");
+    dir.write("quebrado.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element");
+    QString msg;
+    EXPECT_TRUE(ssl.Validar("<nota><nNF>12</nNF></nota>", dir.file("nota.xsd"), msg));
+    EXPECT_TRUE(msg.isEmpty());
+    EXPECT_FALSE(ssl.Validar("<nota><nNF>abc</nNF></nota>", dir.file("nota.xsd"), msg));
+    EXPECT_TRUE(msg.contains(" - ")) << msg.toStdString();
+    EXPECT_FALSE(ssl.Validar("<nota><nNF>12</nNF></nota>", dir.file("quebrado.xsd"), msg));
+    EXPECT_EQ(msg, QString::fromUtf8("Erro: Schema não pode ser carregado ou está corrompido"));
+    EXPECT_FALSE(ssl.Validar("<nota>", dir.file("nota.xsd"), msg));
+    EXPECT_EQ(msg, "Erro: unable to parse");
+    EXPECT_THROW(ssl.Validar("<nota/>", "", msg), EVorqDFeException);
+    EXPECT_THROW(ssl.Validar("<nota/>", dir.file("naoha.xsd"), msg), EVorqDFeException);
+}
+
+TEST_F(XmlSecTest, EntidadesExternasNaoSaoLidas)
+{
+    dir.write("segredo.txt", "SEGREDO");
+    dir.write("nota.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="nota" type="xs:string"/></xs:schema>)");
+    const QString xml = QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE nota [<!ENTITY e SYSTEM \"file://%1\">]>"
+                                       "<nota>&e;</nota>").arg(dir.file("segredo.txt"));
+    QString msg;
+    ssl.Validar(xml, dir.file("nota.xsd"), msg);
+    EXPECT_FALSE(msg.contains("SEGREDO"));
+    const QString r = [&] {
+        try {
+            return ssl.Assinar(xml, "nota", "");
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+    }();
+    EXPECT_FALSE(r.contains("SEGREDO"));
+}
