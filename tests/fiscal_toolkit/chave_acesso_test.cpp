@@ -1,0 +1,293 @@
+#include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
+
+#include "util_print_qstring.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <set>
+
+using namespace vorq;
+
+namespace {
+
+const QDate kEmissao(2018, 1, 15);
+const QString kCNPJ = "11.222.333/0001-81";
+
+TEST(ChaveAcesso, LayoutOfAGeneratedKey)
+{
+    QString chave;
+    ASSERT_TRUE(GerarChaveAcesso(chave, 35, 12345678, 55, 1, 123, 1, kEmissao, kCNPJ));
+    ASSERT_EQ(chave.size(), 47);
+    EXPECT_TRUE(chave.startsWith("NFe"));
+    const QString d = chave.mid(3);
+    EXPECT_EQ(d.mid(0, 2), "35");
+    EXPECT_EQ(d.mid(2, 4), "1801");
+    EXPECT_EQ(d.mid(6, 14), "11222333000181");
+    EXPECT_EQ(d.mid(20, 2), "55");
+    EXPECT_EQ(d.mid(22, 3), "001");
+    EXPECT_EQ(d.mid(25, 9), "000000123");
+    EXPECT_EQ(d.mid(34, 1), "1");
+    EXPECT_EQ(d.mid(35, 8), "12345678");
+    int dv = -1;
+    EXPECT_TRUE(CalcularDigitoChave(dv, d.left(43)));
+    EXPECT_EQ(d.mid(43, 1), QString::number(dv));
+    EXPECT_TRUE(ValidarChaveAcesso(chave));
+    EXPECT_EQ(ExtrairCodigoNumericoChave(chave, 4.0), 12345678);
+    EXPECT_EQ(ExtrairCodigoNumericoChave(chave, 1.10), 112345678);
+    EXPECT_EQ(ExtrairDigitoChave(chave), dv);
+    EXPECT_EQ(ExtrairModeloChave(chave), "55");
+    EXPECT_EQ(ModeloDaChave(chave), "55");
+    EXPECT_EQ(ExtrairUFChave(chave), 35);
+
+    // The same key in the argument order of the NF-e model.
+    QString outra;
+    ASSERT_TRUE(GerarChaveAcesso(outra, 35, 12345678, kCNPJ, QDateTime(kEmissao, QTime(10, 0)), 1, 123, 1, 55));
+    EXPECT_EQ(outra, chave);
+}
+
+TEST(ChaveAcesso, EverySingleDigitChangeIsRefused)
+{
+    // With check digit 0 the remainders 0 and 1 cannot be told apart, so a few changes would
+    // keep the digit; the rule catches every change only for keys with a non-zero digit.
+    QString chave;
+    int cNF = 12345678;
+    do {
+        ASSERT_TRUE(GerarChaveAcesso(chave, 35, ++cNF, 55, 1, 123, 1, kEmissao, kCNPJ));
+    } while (chave.endsWith('0'));
+    const QString d = chave.mid(3);
+    for (int pos = 0; pos < 44; ++pos) {
+        for (int delta = 1; delta <= 9; ++delta) {
+            QString m = d;
+            m[pos] = QChar('0' + (d[pos].unicode() - '0' + delta) % 10);
+            EXPECT_FALSE(ValidarChaveAcesso(m)) << m.toStdString();
+        }
+    }
+    EXPECT_FALSE(ValidarChaveAcesso(d.left(43)));
+    EXPECT_FALSE(ValidarChaveAcesso(d + "0"));
+    EXPECT_FALSE(ValidarChaveAcesso(""));
+    EXPECT_EQ(ExtrairModeloChave(d.left(43) + "0"), "");
+}
+
+TEST(ChaveAcesso, NumericCode)
+{
+    EXPECT_EQ(GerarCodigoNumerico(1), 17204277);
+    EXPECT_EQ(GerarCodigoNumerico(123), 81837610);
+
+    QString a, b;
+    ASSERT_TRUE(GerarChaveAcesso(a, 35, -1, 55, 1, 123, 1, kEmissao, kCNPJ));
+    ASSERT_TRUE(GerarChaveAcesso(b, 35, -1, 55, 1, 123, 1, kEmissao, kCNPJ));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.mid(3 + 35, 8), "81837610");
+    ASSERT_TRUE(GerarChaveAcesso(a, 35, -2, 55, 1, 123, 1, kEmissao, kCNPJ));
+    EXPECT_EQ(a.mid(3 + 35, 8), "00000000");
+
+    // Drawn codes: never zero, never the note number, eight digits at most, not all alike.
+    std::set<int> vistos;
+    for (int i = 0; i < 200; ++i) {
+        const int c = GerarCodigoNumericoAleatorio(5, 8);
+        EXPECT_GT(c, 0);
+        EXPECT_LT(c, 99999999);
+        EXPECT_NE(c, 5);
+        vistos.insert(c);
+    }
+    EXPECT_GT(vistos.size(), 190u);
+    EXPECT_LT(GerarCodigoNumericoAleatorio(1, 9), 999999999);
+    ASSERT_TRUE(GerarChaveAcesso(a, 35, 0, 55, 1, 123, 1, kEmissao, kCNPJ));
+    EXPECT_TRUE(ValidarChaveAcesso(a));
+    EXPECT_NE(a.mid(3 + 35, 8).toInt(), 0);
+    EXPECT_NE(a.mid(3 + 35, 8).toInt(), 123);
+}
+
+TEST(ChaveAcesso, CheckDigitEdgesAndOlderLayout)
+{
+    int dv = -1;
+    EXPECT_FALSE(CalcularDigitoChave(dv, QString(42, '1')));
+    EXPECT_EQ(dv, 0);
+    // 43 zeros: remainder 0 gives digit 0.
+    EXPECT_TRUE(CalcularDigitoChave(dv, QString(43, '0')));
+    EXPECT_EQ(dv, 0);
+    // A single 3 weighed 4 leaves remainder 1, which also gives 0.
+    EXPECT_TRUE(CalcularDigitoChave(dv, "3" + QString(42, '0')));
+    EXPECT_EQ(dv, 0);
+    EXPECT_TRUE(CalcularDigitoChave(dv, "1" + QString(42, '0')));
+    EXPECT_EQ(dv, 7);
+
+    // A CPF issuer is followed by three zeros; the key passes only if those 14 digits form a CNPJ.
+    QString chave;
+    ASSERT_TRUE(GerarChaveAcesso(chave, 35, 1, 55, 1, 1, 1, kEmissao, "529.982.247-25"));
+    EXPECT_EQ(chave.mid(3 + 6, 14), "52998224725000");
+    EXPECT_FALSE(ValidarChaveAcesso(chave));
+
+    ASSERT_TRUE(GerarChaveAcessoSemTpEmis(chave, 35, 123456789, 55, 1, 10, QDateTime(kEmissao, QTime()), kCNPJ));
+    EXPECT_EQ(chave.size(), 47);
+    EXPECT_EQ(chave.mid(3 + 34, 9), "123456789");
+    EXPECT_TRUE(ValidarChaveAcesso(chave));
+    EXPECT_EQ(ExtrairCodigoNumericoChave(chave, 1.10), 123456789);
+
+    EXPECT_FALSE(GerarChaveAcesso(chave, 35, 1, 55, 1, 1, 1, QDate(), kCNPJ));
+    EXPECT_TRUE(chave.isEmpty());
+    EXPECT_THROW(ExtrairCodigoNumericoChave("", 4.0), std::invalid_argument);
+    EXPECT_THROW(ExtrairDigitoChave("12a"), std::invalid_argument);
+}
+
+TEST(ChaveAcesso, StateCodes)
+{
+    EXPECT_EQ(CodigoParaSiglaUF(35), "SP");
+    EXPECT_EQ(CodigoParaSiglaUF(91), "DF");
+    EXPECT_EQ(CodigoParaSiglaUF(90), "DF");
+    EXPECT_EQ(CodigoParaSiglaUF(99), "");
+    EXPECT_EQ(CodigoParaSiglaUF(1), "");
+    EXPECT_EQ(SiglaUFParaCodigo("EX"), 0);
+    EXPECT_EQ(SiglaUFParaCodigo("TO"), 17);
+    EXPECT_EQ(SiglaUFParaCodigo("sp"), 0);
+    EXPECT_TRUE(ValidarUF("EX"));
+    EXPECT_FALSE(ValidarUF(""));
+    EXPECT_FALSE(ValidarUF("sp"));
+    EXPECT_FALSE(ValidarUF("AC.AL"));
+    const char* siglas[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                            "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+    for (const char* s : siglas) {
+        EXPECT_TRUE(ValidarCodigoUF(SiglaUFParaCodigo(s))) << s;
+        EXPECT_EQ(CodigoParaSiglaUF(SiglaUFParaCodigo(s)), s);
+    }
+    EXPECT_TRUE(ValidarAnoMes("1812"));
+    EXPECT_FALSE(ValidarAnoMes("1813"));
+    EXPECT_FALSE(ValidarAnoMes("181"));
+}
+
+TEST(ChaveAcesso, LayoutFieldChecks)
+{
+    EXPECT_EQ(ValidarCodigoPais(1058), 1);
+    EXPECT_EQ(ValidarCodigoPais(132), 1);     // written 0132
+    EXPECT_EQ(ValidarCodigoPais(1001), -1);   // unlisted, digit should be 4
+    EXPECT_EQ(ValidarCodigoPais(1007), 0);
+    EXPECT_TRUE(ValidarCodigoMunicipio(9999999));
+    EXPECT_TRUE(ValidarCodigoMunicipio(3550308));   // São Paulo
+    EXPECT_FALSE(ValidarCodigoMunicipio(3550307));
+    EXPECT_FALSE(ValidarCodigoMunicipio(3500001));   // digits 3-6 "0000"
+    EXPECT_FALSE(ValidarCodigoMunicipio(9950308));   // no such state
+    EXPECT_TRUE(ValidarCodigoMunicipio(2201919));    // listed exception
+    EXPECT_FALSE(ValidarCodigoMunicipio(2201910));   // same first six digits, not listed
+    EXPECT_TRUE(ValidarItemListaServico(101));
+    EXPECT_TRUE(ValidarItemListaServico(1724));
+    EXPECT_FALSE(ValidarItemListaServico(1707));
+    EXPECT_FALSE(ValidarItemListaServico(301));
+    EXPECT_TRUE(ValidarModeloNFReferenciada(2, 4.0));
+    EXPECT_FALSE(ValidarModeloNFReferenciada(2, 3.10));
+    EXPECT_TRUE(ValidarModeloNFReferenciada(1, 3.10));
+    // The ninth digit weighs in its own check (weight 1).
+    EXPECT_TRUE(ValidarInscricaoSuframa("100000010"));
+    EXPECT_FALSE(ValidarInscricaoSuframa("100000019"));
+    EXPECT_FALSE(ValidarInscricaoSuframa("1000000"));
+    EXPECT_TRUE(ValidarCNPJ(kCNPJ));
+    EXPECT_FALSE(ValidarCPF("111.111.111-11"));
+    EXPECT_TRUE(ValidarIE("ISENTO", "SP"));
+}
+
+TEST(ChaveAcesso, TextRoutines)
+{
+    EXPECT_EQ(PrepararTextoXML(true, QString::fromUtf8("  Ação  &  <x>\r\nlinha "), true, true, ";"),
+              "Acao &amp; &lt;x&gt;;linha");
+    EXPECT_EQ(PrepararTextoXML(false, "a  'b'", false, false, ";"), "a  &#39;b&#39;");
+    EXPECT_EQ(DecodificarEntidadesXML("&#x41;&amp;lt; "), "A<");
+    EXPECT_EQ(DecodificarEntidadesXML("x&#x4142"), "xAB");
+    EXPECT_EQ(DecodificarEntidadesXML("&#x26;#x41;"), "&#x41;");  // decoded once, not again
+    EXPECT_EQ(DataHoraParaXML(QDateTime(QDate(2018, 1, 5), QTime(7, 8, 9))), "2018-01-05T07:08:09");
+    EXPECT_EQ(AjustarNumeroEndereco(true, " 7 "), "007");
+    EXPECT_EQ(AjustarNumeroEndereco(true, "12"), "012");
+    EXPECT_EQ(AjustarNumeroEndereco(true, "S/N"), "S/N");
+    EXPECT_EQ(AjustarNumeroEndereco(false, "7"), "7");
+    EXPECT_EQ(ZerosEsquerdaFixo(2018, 2), "18");
+    EXPECT_EQ(ZerosEsquerdaFixo(7, 3), "007");
+    EXPECT_EQ(ExtrairEntre("a[b]c", "[", "]"), "b");
+    EXPECT_EQ(ExtrairEntre("a[b", "[", "]"), "");
+    EXPECT_TRUE(TagNaLista("infAdic", "det|infAd"));
+    EXPECT_FALSE(TagNaLista("infAdic", "det||x"));
+    EXPECT_EQ(PosicaoAPartirDe("a", "abca", 2), 4);
+    EXPECT_EQ(PosicaoAPartirDe("z", "abca", 1), 0);
+    EXPECT_EQ(HexParaInteiro("ff"), 255);
+    EXPECT_EQ(HexParaTexto("4142"), "AB");
+    EXPECT_EQ(VariantSe(true, 1, 2), 1);
+}
+
+TEST(ChaveTimeZone, StateModeAndDaylightSaving)
+{
+    TTimeZoneConf& conf = ObterTimeZoneConf();
+    TTimeZoneConf salvo;
+    salvo.Assign(&conf);
+    conf.setModoDeteccao(tzEstado);
+    const QDateTime jan(QDate(2018, 1, 15), QTime(12, 0));
+    const QDateTime jul(QDate(2018, 7, 15), QTime(12, 0));
+    EXPECT_EQ(ObterFusoHorario("SP", jan), "-02:00");
+    EXPECT_EQ(ObterFusoHorario("SP", jul), "-03:00");
+    EXPECT_EQ(ObterFusoHorario("AM", jan), "-04:00");
+    EXPECT_EQ(ObterFusoHorario("AM", jul), "-04:00");
+    EXPECT_EQ(ObterFusoHorario("AC", jan), "-05:00");
+    EXPECT_EQ(ObterFusoHorario("MT", jan), "-03:00");
+    EXPECT_EQ(ObterFusoHorario("MT", jul), "-04:00");
+    EXPECT_EQ(ObterFusoHorario("BA", jan), "-03:00");   // no daylight saving there
+    EXPECT_EQ(ObterFusoHorario("", jan), "-02:00");     // DF
+    EXPECT_EQ(ObterFusoHorario("91", jan), "-02:00");
+    EXPECT_EQ(ObterFusoHorario("XX", jan), "-03:00");
+
+    EXPECT_EQ(InicioHorarioVerao(2011), QDateTime(QDate(2011, 10, 16), QTime(0, 0)));
+    EXPECT_EQ(FimHorarioVerao(2012), QDateTime(QDate(2012, 2, 26), QTime(0, 0)));
+    EXPECT_EQ(InicioHorarioVerao(2017), QDateTime(QDate(2017, 10, 15), QTime(0, 0)));
+    EXPECT_EQ(FimHorarioVerao(2018), QDateTime(QDate(2018, 2, 18), QTime(0, 0)));
+    EXPECT_EQ(DomingoPascoa(2018), QDate(2018, 4, 1));
+    EXPECT_EQ(TercaCarnaval(2018), QDate(2018, 2, 13));
+    EXPECT_TRUE(HorarioVeraoAtivo("SP", QDateTime(QDate(2018, 2, 18), QTime(0, 0))));
+    EXPECT_FALSE(HorarioVeraoAtivo("SP", QDateTime(QDate(2018, 2, 18), QTime(0, 0, 1))));
+    EXPECT_FALSE(HorarioVeraoAtivo("SP", QDateTime(QDate(2017, 10, 14), QTime(23, 59))));
+    conf.Assign(&salvo);
+}
+
+TEST(ChaveTimeZone, ManualModeAndItsChecks)
+{
+    TTimeZoneConf conf;
+    EXPECT_EQ(conf.ModoDeteccao(), tzSistema);
+    conf.setTimeZoneStr("-03:00");
+    EXPECT_EQ(conf.TimeZoneStr(), "");  // ignored outside the manual mode
+    conf.setModoDeteccao(tzManual);
+    EXPECT_EQ(conf.TimeZoneStr(), FusoHorarioSistema());
+    conf.setTimeZoneStr("-03:00");
+    EXPECT_EQ(conf.TimeZoneStr(), "-03:00");
+
+    struct Caso { const char* valor; const char* msg; };
+    const Caso casos[] = {
+        {"03:00", "Tamanho de TimeZone deve ser 6. Ex: -03:00"},
+        {"*03:00", "Primeiro caractere deve ser \"+,-\". Ex: -03:00"},
+        {"-03-00", "Quarto caractere deve ser \":\". Ex: -03:00"},
+        {"-12:00", "Hora deve estar entre -11 a +14. Ex: -03:00"},
+        {"+xx:00", "Hora deve estar entre -11 a +14. Ex: -03:00"},
+        {"+14:60", "Minuto deve estar entre 0 a 59. Ex: -03:00"},
+    };
+    for (const Caso& c : casos) {
+        try {
+            conf.setTimeZoneStr(c.valor);
+            ADD_FAILURE() << "accepted " << c.valor;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.msg));
+        }
+    }
+    EXPECT_EQ(conf.TimeZoneStr(), "-03:00");
+    conf.setTimeZoneStr("  ");
+    EXPECT_EQ(conf.TimeZoneStr(), FusoHorarioSistema());
+
+    TTimeZoneConf& global = ObterTimeZoneConf();
+    TTimeZoneConf salvo;
+    salvo.Assign(&global);
+    conf.setTimeZoneStr("+05:30");
+    global.Assign(&conf);
+    EXPECT_EQ(ObterFusoHorario("SP", QDateTime::currentDateTime()), "+05:30");
+    global.setModoDeteccao(tzSistema);
+    EXPECT_EQ(global.TimeZoneStr(), "");
+    EXPECT_EQ(ObterFusoHorario("SP", QDateTime::currentDateTime()), FusoHorarioSistema());
+    global.Assign(&salvo);
+    EXPECT_TRUE(FusoHorarioSistema().contains(QRegularExpression("^[+-]\\d\\d:\\d\\d$")));
+}
+
+} // namespace
