@@ -10,9 +10,9 @@ namespace TUtil {
 
 namespace {
 
-int lerSequencia(const QString& nome, bool tratar, bool avancar, const QString& motivo)
+int lerSequencia(const QString& nome, bool tratar, bool avancar, const QString& motivo,
+                 zel::db::Connection& c = zel::db::Connection::shared())
 {
-    auto& c = zel::db::Connection::shared();
     bool aberta = false;
     try {
         if (tratar) {
@@ -48,6 +48,12 @@ int GetSequence(const QString& NomeSequence, bool TratarTransacao)
 {
     return lerSequencia(NomeSequence, TratarTransacao, true,
                         QStringLiteral("Não foi possível gerar o código identificador. Motivo: "));
+}
+
+int GetSequence(const QString& NomeSequence, bool TratarTransacao, zel::db::Connection& c)
+{
+    return lerSequencia(NomeSequence, TratarTransacao, true,
+                        QStringLiteral("Não foi possível gerar o código identificador. Motivo: "), c);
 }
 
 int GetSequenceAtual(const QString& NomeSequence, bool TratarTransacao)

@@ -14,6 +14,7 @@ namespace TUtil {
 // while it is read and advanced, so two users never get the same value; with TratarTransacao
 // false it runs inside the caller's transaction.
 int GetSequence(const QString& NomeSequence, bool TratarTransacao = true);
+int GetSequence(const QString& NomeSequence, bool TratarTransacao, zel::db::Connection& c);
 int GetSequenceAtual(const QString& NomeSequence, bool TratarTransacao = true);
 // Sets the current value of a named sequence (the next GetSequence returns Valor + 1).
 void AlterarSequence(const QString& Nome, int Valor, bool Transacao = true);

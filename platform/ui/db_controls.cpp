@@ -53,6 +53,7 @@ void DBEdit::bind(db::DataSet* ds, const QString& field)
         disconnect(ds_, nullptr, this, nullptr);
     ds_ = ds;
     field_ = field;
+    shown_ = QStringLiteral("\x01");
     connect(ds, &db::DataSet::recordChanged, this, [this] { load(); });
     connect(ds, &db::DataSet::dataReset, this, [this] { load(); });
     connect(ds, &db::DataSet::stateChanged, this, [this] { load(); });
@@ -69,6 +70,9 @@ void DBEdit::load()
         setReadOnly(f->readOnly());
     }
     const QString t = fieldText(ds_, field_);
+    if (t == shown_ && !(ds_->active() && !ds_->editing()))
+        return;
+    shown_ = t;
     if (t == text())
         return;
     loading_ = true;
@@ -83,6 +87,7 @@ void DBEdit::updateRecord()
     if (fieldText(ds_, field_) == text())
         return;
     writeField(ds_, field_, text());
+    shown_ = fieldText(ds_, field_);
 }
 
 // ------------------------------------------------------------------------------- DBMemo

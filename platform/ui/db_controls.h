@@ -27,6 +27,7 @@ private:
     void load();
     QPointer<db::DataSet> ds_;
     QString field_;
+    QString shown_;   // the field's text when last shown: typed text survives other fields' changes
     bool loading_ = false;
 };
 

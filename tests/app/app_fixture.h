@@ -1,0 +1,50 @@
+#pragma once
+// A fresh company database per test, the program folder in a temporary place with a config.ini
+// pointing at the test server, and scripted message boxes.
+#include "app/core/sistema_global.h"
+#include "app/db/dm_bd.h"
+#include "platform/settings/ini_file.h"
+#include "platform/sys/system.h"
+#include "platform/ui/dialogs.h"
+#include "support/test_db.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class AppDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::make_unique<zeltest::TempDir>();
+        zel::sys::setProgramDir(dir->path());
+        const auto& s = zeltest::dbServer();
+        database = zeltest::createDatabase(QStringLiteral("app"), withDemo());
+        zel::settings::IniFile ini(dir->file("config.ini"));
+        ini.writeString("PARAMETRO", "ip", s.host);
+        ini.writeString("PARAMETRO", "porta", QString::number(s.port));
+        ini.writeString("PARAMETRO", "usuario", s.user);
+        ini.writeString("PARAMETRO", "senha", s.password);
+        ini.writeString("BD", "E1", database);
+        ini.writeString("BD", "EL1", "Empresa Teste");
+        ConfigBanco::Host() = s.host;
+        ConfigBanco::Porta() = QString::number(s.port);
+        CriarSistemaGlobal();
+        DestruirDM_Bd();
+        CriarDM_Bd();
+        DM_Bd().base_dados = database;
+        ASSERT_TRUE(DM_Bd().Conecta(true, true));
+    }
+    void TearDown() override
+    {
+        DestruirDM_Bd();
+        zel::db::Connection::shared().close();
+        zeltest::dropDatabase(database);
+        zel::sys::setProgramDir(QString());
+    }
+    virtual bool withDemo() const { return true; }
+
+    zel::ui::ScriptedDialogs dialogs;
+    std::unique_ptr<zeltest::TempDir> dir;
+    QString database;
+};

@@ -1,0 +1,150 @@
+#include "app_fixture.h"
+
+#include "app/db/forms/frm_config_banco.h"
+#include "app/login/forms/frm_log_inicial.h"
+#include "app/mainwindow/forms/frm_principal.h"
+#include "app/startup/forms/frm_sistema_empresa.h"
+#include "app/startup/startup.h"
+#include "platform/db/connection.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+
+using zel::db::Query;
+
+class StartupTest : public AppDbTest {
+protected:
+    void SetUp() override
+    {
+        AppDbTest::SetUp();
+        DestruirDM_Bd();
+        zel::db::Connection::shared().close();
+        start.showLogin = [](TFrm_Log_Inicial& f) {
+            f.FormShow();
+            f.Edt_Login->setText("adm");
+            f.Edt_Senha->setText("adm");
+            f.Btn_LogarClick();
+        };
+    }
+    Startup start;
+};
+
+TEST_F(StartupTest, LoginThenMainWindowWithCompany)
+{
+    ASSERT_TRUE(start.run());
+    ASSERT_NE(start.mainWindow(), nullptr);
+    EXPECT_TRUE(start.mainWindow()->isVisible());
+    EXPECT_EQ(start.mainWindow()->Lbl_Empresa->text(), "Zelmora Demo");
+    EXPECT_EQ(Sistema_Global().PDadosEmpresa->uf, "SP");
+    EXPECT_EQ(Sistema_Global().PDadosEmpresa->uf_ibge, 35);
+    EXPECT_EQ(Sistema_Global().PDadosParametros->F_nf_serie, 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(StartupTest, ClosingTheLoginEndsWithoutMainWindow)
+{
+    start.showLogin = [](TFrm_Log_Inicial&) {};
+    EXPECT_FALSE(start.run());
+    EXPECT_FALSE(start.mainWindow() && start.mainWindow()->isVisible());
+}
+
+TEST_F(StartupTest, FailureShowsFatalMessageAndEnds)
+{
+    start.criarModulos = [] { throw std::runtime_error("falha no módulo"); };
+    EXPECT_FALSE(start.run());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "O sistema será fechado!  Erro:\r\r\"falha no módulo\"");
+    EXPECT_FALSE(start.mainWindow() && start.mainWindow()->isVisible());
+}
+
+TEST_F(StartupTest, FirstCompanyFormUntilTheRowExists)
+{
+    DM_Bd().base_dados = database;
+    DM_Bd().Conecta(true, true);
+    Query::execute("DELETE FROM empresa");
+    int vezes = 0;
+    start.showEmpresa = [&](TFrm_SistemaEmpresa& f) {
+        ++vezes;
+        EXPECT_EQ(f.windowTitle(), "Empresa");
+        for (const char* n : {"Edt_Razao", "Edt_CNPJ", "Edt_Telefone", "Btn_Salvar", "Btn_Cancel"})
+            EXPECT_NE(f.findChild<QWidget*>(n), nullptr) << n;
+        f.FormShow();
+        if (vezes == 1) {   // closed with nothing typed: shown again
+            f.Btn_SalvarClick();
+            EXPECT_EQ(dialogs.lastText(),
+                      "Campos (Nome/Razão Social, CNPJ,Telefone 1,) devem estar preenchidos antes de salvar!");
+            return;
+        }
+        f.Edt_Razao->setText("Nova Empresa Ltda");
+        f.Edt_CNPJ->setText("11.222.333/0001-81");
+        f.Edt_Telefone->setText("(11)3333-4444");
+        f.Btn_SalvarClick();
+    };
+    ASSERT_TRUE(start.run());
+    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(Query::scalar("SELECT razao FROM empresa WHERE id = 1").toString(), "Nova Empresa Ltda");
+    EXPECT_EQ(start.mainWindow()->Lbl_Empresa->text(), "Nova Empresa Ltda");
+}
+
+TEST_F(StartupTest, CancelInFirstCompanyFormEnds)
+{
+    DM_Bd().base_dados = database;
+    DM_Bd().Conecta(true, true);
+    Query::execute("DELETE FROM empresa");
+    start.showEmpresa = [](TFrm_SistemaEmpresa& f) { f.Btn_Cancel->click(); };
+    EXPECT_FALSE(start.run());
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM empresa").toInt(), 0);
+}
+
+TEST_F(AppDbTest, SettingsDialogWritesConfigAndTestsConnection)
+{
+    TFrm_ConfigBanco f;
+    EXPECT_EQ(f.windowTitle(), "Banco de Dados");
+    for (const char* n : {"Edt_Ip", "Edt_Porta", "Btn_Testar", "Btn_Salvar", "Btn_Cancelar"})
+        EXPECT_NE(f.findChild<QWidget*>(n), nullptr) << n;
+    const auto& s = zeltest::dbServer();
+    zeltest::runSql(QString(), "CREATE DATABASE IF NOT EXISTS sistema");   // the dialog tests against it
+    EXPECT_TRUE(f.testabanco(s.host, QString::number(s.port)));
+    EXPECT_EQ(dialogs.lastText(), "Conectado ao banco com sucesso!");
+    EXPECT_FALSE(f.testabanco("127.0.0.1", "1"));
+    EXPECT_EQ(dialogs.lastText(), "Conexão com banco de dados falhou!");
+    EXPECT_EQ(dialogs.shown().back().caption, "Erro");
+    EXPECT_TRUE(DM_Bd().GetStatus());   // the shared connection was left alone
+
+    f.Edt_Ip->setText("10.0.0.5");
+    f.Edt_Porta->setText("3307");
+    f.salvaparametros();
+    zel::settings::IniFile ini(dir->file("config.ini"));
+    EXPECT_EQ(ini.readString("PARAMETRO", "ip"), "10.0.0.5");
+    EXPECT_EQ(ini.readString("PARAMETRO", "porta"), "3307");
+    EXPECT_EQ(ini.readString("BD", "E1"), database);   // other keys kept
+    EXPECT_EQ(ConfigBanco::Host(), "10.0.0.5");
+}
+
+TEST(GlobalObject, RoundingAndStatusLabels)
+{
+    struct C { double v; int casas; double esperado; } casos[] = {
+        {0.1249, 2, 0.13}, {0.124, 2, 0.12}, {1.005, 2, 1.01}, {-0.125, 2, -0.13},
+        {2.675, 2, 2.68}, {1.23456, 0, 1.23456}, {1.23456, 9, 1.23456}, {10.0, 2, 10.0}};
+    for (const C& c : casos)
+        EXPECT_DOUBLE_EQ(TSistema_Global::Arredonda(c.v, c.casas), c.esperado) << c.v << " " << c.casas;
+    EXPECT_EQ(TSistema_Global::GetST_Label("26"), "Repassado");
+    EXPECT_EQ(TSistema_Global::GetST_Label("Cancelado NF"), "I-Cancelado NF");
+    EXPECT_EQ(TSistema_Global::GetST_Label("paga"), "GET STATUS");
+    EXPECT_EQ(TSistema_Global::GetST_Label(""), "GET STATUS");
+    TPermissoes p;
+    int n = 0;
+    TPermissoes::flags(&n);
+    EXPECT_EQ(n, 69);
+    EXPECT_EQ(p.F_DRE, "N");
+}
+
+TEST_F(AppDbTest, ParameterConversionFallbacks)
+{
+    Query::execute("UPDATE parametros SET nf_serie = 'x', nf_formato_danfe = 'y', nf_ambiente = 'z'");
+    Sistema_Global().getDadosParametrosBanco();
+    EXPECT_EQ(Sistema_Global().PDadosParametros->F_nf_serie, 0);
+    EXPECT_EQ(Sistema_Global().PDadosParametros->F_nf_formato_danfe, 1);
+    EXPECT_EQ(Sistema_Global().PDadosParametros->F_nf_ambiente, 2);
+}
