@@ -1,6 +1,7 @@
 #pragma once
 // Brazilian document numbers and codes: checks with a Portuguese message for the first fault,
 // and display masks.
+#include "fiscal_toolkit/util/vorq_component.h"
 #include "fiscal_toolkit/validation/calc_digito.h"
 
 #include <QString>
@@ -22,9 +23,9 @@ public:
 
 using TVorqValidadorMsg = std::function<void(const QString& Mensagem)>;
 
-class TVorqValidador {
+class TVorqValidador : public TVorqComponent {
 public:
-    TVorqValidador() = default;
+    explicit TVorqValidador(TVorqComponent* AOwner = nullptr) : TVorqComponent(AOwner) {}
 
     TVorqValTipoDocto TipoDocto = docCPF;
     QString Complemento;             // state abbreviation for docInscEst and docCEP

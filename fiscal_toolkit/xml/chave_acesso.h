@@ -51,7 +51,8 @@ bool ValidarCodigoUF(int Codigo);
 bool ValidarUF(const QString& UF);
 
 // ---- Layout field checks --------------------------------------------------------------
-// 1: listed code; 0: unlisted with a right check digit; -1: wrong check digit (invalid).
+// 1: listed code; 0: unlisted with a right check digit; -1: wrong check digit. Only -1 means
+// invalid: test "ValidarCodigoPais(c) == -1", never use the result as a yes/no.
 short ValidarCodigoPais(int cPais);
 bool ValidarCodigoMunicipio(int cMun);
 bool ValidarItemListaServico(int Item);
