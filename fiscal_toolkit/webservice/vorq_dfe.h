@@ -1,0 +1,128 @@
+#pragma once
+// Base of the electronic-document components: owns the configuration tree and the SSL
+// facade, keeps the web-service address table (the ini file beside the program when it
+// exists, else the table carried in the program) and the list of schema files, and offers
+// saving, mailing, schema lookup, address resolution, logging and the toolkit's exception.
+#include "fiscal_toolkit/layout/conversao.h"
+#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/webservice/configuracoes.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace vorq {
+
+// The e-mail component the document component mails through (implemented on the platform).
+class TVorqMail {
+public:
+    virtual ~TVorqMail() = default;
+    virtual void Clear() = 0;
+    virtual void AddAddress(const QString& Endereco, const QString& Nome) = 0;
+    virtual void AddCC(const QString& Endereco, const QString& Nome) = 0;
+    virtual void AddReplyTo(const QString& Endereco, const QString& Nome) = 0;
+    virtual void SetSubject(const QString& Assunto) = 0;
+    virtual void SetBody(const QStringList& Corpo) = 0;
+    virtual void SetAltBody(const QStringList& Corpo) = 0;
+    virtual void ClearAttachments() = 0;
+    virtual void AddAttachment(QIODevice& Dados, const QString& Nome) = 0;
+    virtual void AddAttachmentFile(const QString& Caminho) = 0;
+    virtual void Send() = 0;
+};
+
+using TVorqDFeOnTransmitError =
+    std::function<void(int HttpError, int InternalError, const QString& URL, const QString& DadosEnviados,
+                       const QString& SoapAction, bool& Retentar, bool& Tratado)>;
+using TVorqGravarLog = std::function<void(const QString& ALogLine, bool& Tratado)>;
+
+// Ini text kept in memory: ";" comments, section and key names without regard to case,
+// keys in their file order.
+class TMemIniFile {
+public:
+    void SetStrings(const QStringList& Linhas);
+    bool SectionExists(const QString& Secao) const;
+    QString ReadString(const QString& Secao, const QString& Chave, const QString& Padrao = QString()) const;
+    QStringList ReadSection(const QString& Secao) const; // key names in order
+
+private:
+    struct Secao {
+        QString nome;
+        QList<QPair<QString, QString>> valores;
+    };
+    const Secao* Achar(const QString& nome) const;
+    QList<Secao> FSecoes;
+};
+
+class TVorqDFe {
+public:
+    TVorqDFe();
+    virtual ~TVorqDFe();
+    TVorqDFe(const TVorqDFe&) = delete;
+    TVorqDFe& operator=(const TVorqDFe&) = delete;
+
+    virtual QString GetAbout() const { return QStringLiteral("VorqDFe Ver: 0.1.0a"); }
+    QString About() const { return GetAbout(); }
+    virtual void CarregarTabelaServicos(bool SomenteSeNecessario = true);
+    virtual QString GetNomeModeloDFe() const { return QString(); }
+    virtual QString GetNameSpaceURI() const { return QString(); }
+    virtual void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList* sMensagem = nullptr,
+                             const QStringList* sCC = nullptr, const QStringList* Anexos = nullptr,
+                             QIODevice* StreamNFe = nullptr, const QString& NomeArq = QString(),
+                             const QStringList* sReplyTo = nullptr);
+    virtual QString NomeServicoToNomeSchema(const QString& NomeServico) const { return QString(); }
+    virtual double LerVersaoDeParams(const QString& ModeloDFe, const QString& UF, TdcTipoAmbiente TipoAmbiente,
+                                     const QString& NomeServico, double VersaoBase);
+    virtual QString LerURLDeParams(const QString& ModeloDFe, const QString& UF, TdcTipoAmbiente TipoAmbiente,
+                                   const QString& NomeServico, double VersaoBase);
+
+    // The configuration tree (built on first use through CriarConfiguracoes).
+    TConfiguracoes& Configuracoes();
+    TDFeSSL& SSL() { return *FSSL; }
+
+    bool Gravar(const QString& NomeArquivo, const QString& ConteudoXML, const QString& aPath = QString(),
+                bool ConteudoEhUTF8 = true);
+    void AchaArquivoSchema(const QString& NomeSchema, double& Versao, QString& ArqSchema);
+    void LerServicoDeParams(const QString& ModeloDFe, const QString& UF, TdcTipoAmbiente TipoAmbiente,
+                            const QString& NomeServico, double& Versao, QString& URL, QString& Servico,
+                            QString& SoapAction);
+    void LerServicoDeParams(const QString& ModeloDFe, const QString& UF, TdcTipoAmbiente TipoAmbiente,
+                            const QString& NomeServico, double& Versao, QString& URL);
+    void LerServicoChaveDeParams(const QString& NomeSessao, const QString& NomeServico, double& Versao,
+                                 QString& URL);
+    void LerDeParams(const QString& NomeSessao, const QString& NomeServico, double& Versao, QString& Servico);
+    void FazerLog(const QString& Msg, bool& Tratado);
+    // Logs "ERRO: " + text and raises EVorqDFeException unless the log handler took it.
+    void GerarException(const QString& Msg, const std::exception* E = nullptr);
+
+    TVorqMail* MAIL = nullptr;
+    TVorqDFeOnTransmitError OnTransmitError;
+    TVorqGravarLog OnGerarLog;
+    std::function<void()> OnStatusChange;
+    TDFeSSLAntesDeAssinar& OnAntesDeAssinar() { return FSSL->AntesDeAssinar; }
+    // The mail component is going away: forget it.
+    void Notification(TVorqMail* Removido)
+    {
+        if (Removido == MAIL)
+            MAIL = nullptr;
+    }
+
+protected:
+    virtual std::unique_ptr<TConfiguracoes> CriarConfiguracoes();
+    TMemIniFile& IniParams() { return FPIniParams; }
+
+private:
+    std::unique_ptr<TDFeSSL> FSSL;
+    std::unique_ptr<TConfiguracoes> FPConfiguracoes;
+    QStringList FListaDeSchemas;
+    TMemIniFile FPIniParams;
+    bool FPIniParamsCarregado = false;
+};
+
+// The address tables carried in the program, by resource name (case-insensitive); empty and
+// false when there is none of that name.
+bool LerRecursoTabelaServicos(const QString& Nome, QByteArray& Dados);
+
+} // namespace vorq
