@@ -148,6 +148,8 @@ bool TNFeW::GerarXml()
     G.LayoutArquivoTXT.clear();
     G.ArquivoFormatoXML.clear();
     G.ArquivoFormatoTXT.clear();
+    // One allocation up front instead of repeated growth while the items are appended.
+    G.ArquivoFormatoXML.reserve(4096 + 2048 * FNFe.Det.Count());
 
     const bool comProt = !FNFe.procNFe.nProt.isEmpty();
     const QString versaoAttr = FNFe.infNFe.VersaoStr();
