@@ -16,6 +16,25 @@ const QString DESC_CUF = QStringLiteral("Código do UF (Unidade da Federação)"
 const QString DESC_CMUN = QStringLiteral("Código do Município");
 const QString DESC_IE = QStringLiteral("Inscrição Estadual");
 constexpr double EPS = 1e-6;
+
+// Texts that come back from the tax authority or a reader are escaped like any other text.
+QString EscaparXml(const QString& v)
+{
+    QString r = v;
+    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    return r;
+}
+
+// A CDATA section cannot hold its own terminator; split it so the document stays well formed.
+QString CData(const QString& v)
+{
+    QString r = v;
+    r.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
+    return r;
+}
 } // namespace
 
 TNFeW::TNFeW(TNFe& owner) : FNFe(owner), FGerador(std::make_unique<TGerador>())
@@ -202,11 +221,11 @@ void TNFeW::GerarInfNFeSupl()
         return;
     Grupo(QStringLiteral("infNFeSupl"));
     Str(QStringLiteral("ZX02"), QStringLiteral("qrCode"), 100, 600, 1,
-        QStringLiteral("<![CDATA[") + FNFe.infNFeSupl.qrCode + QStringLiteral("]]>"),
+        QStringLiteral("<![CDATA[") + CData(FNFe.infNFeSupl.qrCode) + QStringLiteral("]]>"),
         QStringLiteral("Texto com o QR-Code impresso no DANFE NFC-e."), false);
     if (Ver() >= 4.00)
         Str(QStringLiteral("ZX03"), QStringLiteral("urlChave"), 21, 85, 1, FNFe.infNFeSupl.urlChave,
-            QStringLiteral("URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"), false);
+            QStringLiteral("URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"));
     Fecha(QStringLiteral("infNFeSupl"));
 }
 
@@ -232,7 +251,7 @@ QString TNFeW::GerarProtNFe() const
 {
     const TProcNFe& p = FNFe.procNFe;
     auto el = [](const char* tag, const QString& v) {
-        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), v);
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), EscaparXml(v));
     };
     QString dh = p.dhRecbto.isValid() ? p.dhRecbto.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
     if (Ver() >= 3.10 && p.dhRecbto.isValid())

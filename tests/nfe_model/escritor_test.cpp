@@ -235,14 +235,18 @@ TEST(NFeEscritor, TextoComCaracteresEspeciaisNaoQuebraODocumento)
     PreencherNotaFixture(nfe);
     nfe.Emit.xNome = QStringLiteral("A & B <COMERCIO> \"LTDA\"");
     nfe.InfAdic.obsCont[0].xCampo = QStringLiteral("a\"><x>&");
-    nfe.InfAdic.obsCont[0].xTexto = QStringLiteral("</xTexto><evil/>");
+    nfe.InfAdic.obsCont[0].xTexto = QStringLiteral("</xTexto><bad/>");
     auto& f = nfe.InfAdic.obsFisco.Add();
     f.xCampo = QStringLiteral(" <fisco> ");
     f.xTexto = QStringLiteral("1 < 2 & 3");
     nfe.InfAdic.infCpl = QStringLiteral("]]> & <!-- -->");
+    nfe.infNFeSupl.qrCode = QStringLiteral("https://qr?p=1&x=]]><evil/>");
+    nfe.infNFeSupl.urlChave = QStringLiteral("https://consulta?a=1&b=2");
+    nfe.procNFe.nProt = QStringLiteral("135");
+    nfe.procNFe.xMotivo = QStringLiteral("Rejeicao: <x> & \"y\"");
     const Resultado r = Gerar(nfe);
     EXPECT_TRUE(BemFormado(r.xml)) << r.xml.toStdString();
-    EXPECT_FALSE(r.xml.contains(QLatin1String("<evil/>")));
+    EXPECT_FALSE(r.xml.contains(QLatin1String("<bad/>")));
     EXPECT_FALSE(r.xml.contains(QLatin1String("<x>")));
 }
 

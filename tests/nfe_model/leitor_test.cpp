@@ -187,3 +187,15 @@ TEST(NFeLeitor, RegrasDeLeitura)
     EXPECT_EQ(n.InfAdic.obsCont[0].xCampo, QStringLiteral("Campo"));
     EXPECT_EQ(n.infNFeSupl.qrCode, QStringLiteral("https://qr?p=1&x"));
 }
+
+TEST(NFeLeitor, TextoXmlDoModeloUsaOLeitor)
+{
+    TNFe original;
+    PreencherNotaFixture(original);
+    const QString xml = Escrever(original);
+    TNFe n;
+    n.SetXMLString(xml.toUtf8());
+    EXPECT_EQ(n.infNFe.ID, original.infNFe.ID);
+    EXPECT_EQ(n.Det.Count(), 2);
+    EXPECT_THROW(n.SetXMLString(QByteArray("<NFe/>")), EVorqDFeException);
+}
