@@ -1,0 +1,55 @@
+#include "platform/ui/br_edits.h"
+
+#include <QLocale>
+#include <QRegularExpressionValidator>
+
+namespace zel::ui {
+
+namespace {
+const QLocale& br()
+{
+    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
+    return l;
+}
+} // namespace
+
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("99/99/9999;_"));
+}
+
+QDate DateEdit::date() const
+{
+    return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void DateEdit::setDate(const QDate& d)
+{
+    if (d.isValid())
+        setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+    else
+        clear();
+}
+
+NumberEdit::NumberEdit(int decimals, QWidget* parent) : QLineEdit(parent), decimals_(decimals)
+{
+    setAlignment(Qt::AlignRight);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]*)?")), this));
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!text().isEmpty())
+            setValue(value());
+    });
+}
+
+double NumberEdit::value() const
+{
+    QString t = text();
+    t.remove(QLatin1Char('.'));
+    bool ok = false;
+    const double v = br().toDouble(t, &ok);
+    return ok ? v : 0.0;
+}
+
+void NumberEdit::setValue(double v) { setText(br().toString(v, 'f', decimals_)); }
+
+} // namespace zel::ui
