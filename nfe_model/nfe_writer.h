@@ -42,6 +42,10 @@ public:
     bool Usar_tcDe4 = false;
     QString Versao;
 
+    // Suffix of the ICMS group name ("00", "Part", "ST", ...) and of its layout ID ("02", "10a", ...)
+    // for a CST after the repass and partition corrections; both empty for a plain ICMS group.
+    static void GrupoICMS(TdcCSTIcms cst, double versao, QString& sufixo, QString& id);
+
     // Foreign-address and municipality-name adjustment applied before an address is written.
     void AjustarMunicipioUF(int& cMun, QString& xMun, QString& UF, int cPais) const;
 

@@ -9,8 +9,9 @@ namespace {
 const QString MSG_INVALIDO = QStringLiteral("Conteúdo inválido");
 const QString DESC_VBC_ICMS = QStringLiteral("Valor da BC do ICMS");
 
-// ICMS group suffix and ID suffix for a CST (after the repass/partition corrections).
-void GrupoCST(TdcCSTIcms cst, double versao, QString& sufixo, QString& id)
+} // namespace
+
+void TNFeW::GrupoICMS(TdcCSTIcms cst, double versao, QString& sufixo, QString& id)
 {
     switch (cst) {
     case cst00: sufixo = QStringLiteral("00"); id = QStringLiteral("02"); break;
@@ -36,7 +37,6 @@ void GrupoCST(TdcCSTIcms cst, double versao, QString& sufixo, QString& id)
     default: sufixo.clear(); id.clear(); break;
     }
 }
-} // namespace
 
 void TNFeW::GerarImposto(int i)
 {
@@ -91,7 +91,7 @@ void TNFeW::GerarICMSCst(TICMS& m)
         m.CST = cstPart90;
 
     QString sufixo, idSuf;
-    GrupoCST(m.CST, FNFe.infNFe.Versao(), sufixo, idSuf);
+    GrupoICMS(m.CST, FNFe.infNFe.Versao(), sufixo, idSuf);
     const QString grupo = QStringLiteral("ICMS") + sufixo;
     Grupo(grupo, QStringLiteral("N") + idSuf);
     Str(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigemMercadoriaParaStr(m.orig),

@@ -40,6 +40,7 @@ struct CasoICMS {
     TdcCRT crt;
     std::function<void(TICMS&)> preparar;
     const char* grupo;      // inner group, e.g. "ICMS00"
+    const char* id;         // its layout ID, e.g. "N02"
     const char* codigo;     // the CST or CSOSN element text
     TdcCSTIcms cstDepois;   // model CST after writing
     std::vector<const char*> contem;
@@ -51,43 +52,36 @@ struct CasoICMS {
 TEST(NFeImpostos, GrupoDoICMSPorVersaoESituacao)
 {
     const CasoICMS casos[] = {
-        {"cst00 4.00", 4.00, crtRegimeNormal, [](TICMS&) {}, "ICMS00", "<CST>00</CST>", cst00,
+        {"cst00 4.00", 4.00, crtRegimeNormal, [](TICMS&) {}, "ICMS00", "N02", "<CST>00</CST>", cst00,
          {"<pICMS>18.0000</pICMS>"}, {"<pFCP>"}},
-        {"cst00 3.00 duas casas", 3.00, crtRegimeNormal, [](TICMS&) {}, "ICMS00", "<CST>00</CST>", cst00,
+        {"cst00 3.00 duas casas", 3.00, crtRegimeNormal, [](TICMS&) {}, "ICMS00", "N02", "<CST>00</CST>", cst00,
          {"<pICMS>18.00</pICMS>"}, {}},
         {"cst41 com vBCSTDest", 3.10, crtRegimeNormal,
-         [](TICMS& m) { m.CST = cst41; m.vBCSTDest = 50; m.vICMSSTDest = 9; }, "ICMSST", "<CST>41</CST>", cstRep41,
+         [](TICMS& m) { m.CST = cst41; m.vBCSTDest = 50; m.vICMSSTDest = 9; }, "ICMSST", "N10b", "<CST>41</CST>", cstRep41,
          {"<vBCSTRet>0.00</vBCSTRet>", "<vBCSTDest>50.00</vBCSTDest>", "<vICMSSTDest>9.00</vICMSSTDest>"}, {}},
-        {"cst41 sem retencao", 3.10, crtRegimeNormal, [](TICMS& m) { m.CST = cst41; m.vICMS = 0; }, "ICMS40",
-         "<CST>41</CST>", cst41, {}, {"<vICMS>"}},
+        {"cst41 sem retencao", 3.10, crtRegimeNormal, [](TICMS& m) { m.CST = cst41; m.vICMS = 0; }, "ICMS40", "N06", "<CST>41</CST>", cst41, {}, {"<vICMS>"}},
         {"cst60 4.00 com ST retido", 4.00, crtRegimeNormal, [](TICMS& m) { m.CST = cst60; m.vBCSTRet = 100; m.vICMSSTRet = 18; },
-         "ICMSST", "<CST>60</CST>", cstRep60, {"<vBCSTRet>100.00</vBCSTRet>", "<vICMSSTDest>0.00</vICMSSTDest>"}, {"<pST>"}},
+         "ICMSST", "N10b", "<CST>60</CST>", cstRep60, {"<vBCSTRet>100.00</vBCSTRet>", "<vICMSSTDest>0.00</vICMSSTDest>"}, {"<pST>"}},
         {"cst60 3.10 com ST retido", 3.10, crtRegimeNormal, [](TICMS& m) { m.CST = cst60; m.vBCSTRet = 100; m.vICMSSTRet = 18; },
-         "ICMS60", "<CST>60</CST>", cst60, {"<vBCSTRet>100.00</vBCSTRet>", "<vICMSSTRet>18.00</vICMSSTRet>"}, {"<vBCSTDest>"}},
-        {"cstRep60 3.10", 3.10, crtRegimeNormal, [](TICMS& m) { m.CST = cstRep60; m.vBCSTDest = 5; }, "ICMS60",
-         "<CST>60</CST>", cstRep60, {"<vBCSTDest>5.00</vBCSTDest>"}, {}},
+         "ICMS60", "N08", "<CST>60</CST>", cst60, {"<vBCSTRet>100.00</vBCSTRet>", "<vICMSSTRet>18.00</vICMSSTRet>"}, {"<vBCSTDest>"}},
+        {"cstRep60 3.10", 3.10, crtRegimeNormal, [](TICMS& m) { m.CST = cstRep60; m.vBCSTDest = 5; }, "ICMS60", "N10b", "<CST>60</CST>", cstRep60, {"<vBCSTDest>5.00</vBCSTDest>"}, {}},
         {"cst10 com UFST", 4.00, crtRegimeNormal,
          [](TICMS& m) { m.CST = cst10; m.UFST = QStringLiteral("SP"); m.pRedBC = 10; m.pBCOp = 100; m.vBCST = 10; },
-         "ICMSPart", "<CST>10</CST>", cstPart10,
+         "ICMSPart", "N10a", "<CST>10</CST>", cstPart10,
          {"<pRedBC>10.00</pRedBC>", "<pBCOp>100.0000</pBCOp><UFST>SP</UFST>"}, {}},
-        {"cst10 sem particao", 4.00, crtRegimeNormal, [](TICMS& m) { m.CST = cst10; m.pRedBC = 10; }, "ICMS10",
-         "<CST>10</CST>", cst10, {"<modBCST>"}, {"<pRedBC>", "<UFST>"}},
-        {"cst90 com pBCOp", 3.10, crtRegimeNormal, [](TICMS& m) { m.CST = cst90; m.pBCOp = 50; }, "ICMSPart",
-         "<CST>90</CST>", cstPart90, {"<pBCOp>50.0000</pBCOp><UFST/>"}, {}},
-        {"cst20 deson so de 3.10", 3.00, crtRegimeNormal, [](TICMS& m) { m.CST = cst20; m.vICMSDeson = 5; }, "ICMS20",
-         "<CST>20</CST>", cst20, {"<pRedBC>0.00</pRedBC>"}, {"<vICMSDeson>"}},
-        {"cst70 deson ja em 3.00", 3.00, crtRegimeNormal, [](TICMS& m) { m.CST = cst70; m.vICMSDeson = 5; }, "ICMS70",
-         "<CST>70</CST>", cst70, {"<vICMSDeson>5.00</vICMSDeson><motDesICMS>1</motDesICMS>"}, {}},
+        {"cst10 sem particao", 4.00, crtRegimeNormal, [](TICMS& m) { m.CST = cst10; m.pRedBC = 10; }, "ICMS10", "N03", "<CST>10</CST>", cst10, {"<modBCST>"}, {"<pRedBC>", "<UFST>"}},
+        {"cst90 com pBCOp", 3.10, crtRegimeNormal, [](TICMS& m) { m.CST = cst90; m.pBCOp = 50; }, "ICMSPart", "N10a", "<CST>90</CST>", cstPart90, {"<pBCOp>50.0000</pBCOp><UFST/>"}, {}},
+        {"cst20 deson so de 3.10", 3.00, crtRegimeNormal, [](TICMS& m) { m.CST = cst20; m.vICMSDeson = 5; }, "ICMS20", "N04", "<CST>20</CST>", cst20, {"<pRedBC>0.00</pRedBC>"}, {"<vICMSDeson>"}},
+        {"cst70 deson ja em 3.00", 3.00, crtRegimeNormal, [](TICMS& m) { m.CST = cst70; m.vICMSDeson = 5; }, "ICMS70", "N09", "<CST>70</CST>", cst70, {"<vICMSDeson>5.00</vICMSDeson><motDesICMS>1</motDesICMS>"}, {}},
         {"cst40 deson 3.10", 3.10, crtRegimeNormal,
-         [](TICMS& m) { m.CST = cst40; m.vICMSDeson = 5; m.motDesICMS = mdiSuframa; }, "ICMS40", "<CST>40</CST>", cst40,
+         [](TICMS& m) { m.CST = cst40; m.vICMSDeson = 5; m.motDesICMS = mdiSuframa; }, "ICMS40", "N06", "<CST>40</CST>", cst40,
          {"<vICMSDeson>5.00</vICMSDeson><motDesICMS>7</motDesICMS>"}, {}},
-        {"csosn102", 4.00, crtSimplesNacional, [](TICMS& m) { m.CSOSN = csosn102; }, "ICMSSN102", "<CSOSN>102</CSOSN>",
+        {"csosn102", 4.00, crtSimplesNacional, [](TICMS& m) { m.CSOSN = csosn102; }, "ICMSSN102", "N10d", "<CSOSN>102</CSOSN>",
          cst00, {"<orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>"}, {"</orig><CST>"}},
-        {"csosn203", 4.00, crtSimplesNacional, [](TICMS& m) { m.CSOSN = csosn203; m.vBCST = 10; }, "ICMSSN202",
-         "<CSOSN>203</CSOSN>", cst00, {"<modBCST>"}, {}},
+        {"csosn203", 4.00, crtSimplesNacional, [](TICMS& m) { m.CSOSN = csosn203; m.vBCST = 10; }, "ICMSSN202", "N10f", "<CSOSN>203</CSOSN>", cst00, {"<modBCST>"}, {}},
         {"csosn101", 3.10, crtSimplesNacional, [](TICMS& m) { m.CSOSN = csosn101; m.pCredSN = 2.5; m.vCredICMSSN = 2.5; },
-         "ICMSSN101", "<CSOSN>101</CSOSN>", cst00, {"<pCredSN>2.5000</pCredSN><vCredICMSSN>2.50</vCredICMSSN>"}, {}},
-        {"csosn vazio", 4.00, crtSimplesNacional, [](TICMS& m) { m.CSOSN = csosnVazio; }, "ICMSSN", "<CSOSN>0</CSOSN>",
+         "ICMSSN101", "N10c", "<CSOSN>101</CSOSN>", cst00, {"<pCredSN>2.5000</pCredSN><vCredICMSSN>2.50</vCredICMSSN>"}, {}},
+        {"csosn vazio", 4.00, crtSimplesNacional, [](TICMS& m) { m.CSOSN = csosnVazio; }, "ICMSSN", "N", "<CSOSN>0</CSOSN>",
          cst00, {}, {}},
     };
     for (const CasoICMS& c : casos) {
@@ -102,6 +96,16 @@ TEST(NFeImpostos, GrupoDoICMSPorVersaoESituacao)
             << c.nome << "\n" << s.imposto.toStdString();
         EXPECT_TRUE(s.imposto.contains(QStringLiteral("</") + grupo + QStringLiteral("></ICMS>"))) << c.nome;
         EXPECT_EQ(nfe.Det[0].Imposto.ICMS.CST, c.cstDepois) << c.nome;
+        // layout ID of the inner group
+        QString sufixo, id;
+        if (c.crt == crtSimplesNacional) {
+            const TdcCSOSNIcms csosn = nfe.Det[0].Imposto.ICMS.CSOSN;
+            id = csosn == csosnVazio ? QString() : CSOSNIcmsParaIdGrupo(csosn);
+        } else {
+            TNFeW::GrupoICMS(c.cstDepois, c.versao, sufixo, id);
+            EXPECT_EQ(QStringLiteral("ICMS") + sufixo, grupo) << c.nome;
+        }
+        EXPECT_EQ(QStringLiteral("N") + id, QString::fromLatin1(c.id)) << c.nome;
         for (const char* t : c.contem)
             EXPECT_TRUE(s.imposto.contains(QString::fromLatin1(t))) << c.nome << " falta " << t << "\n" << s.imposto.toStdString();
         for (const char* t : c.naoContem)
