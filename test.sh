@@ -17,3 +17,6 @@ bash scripts/db-start.sh --port "$port" --dir "$dbdir" --no-demo > /dev/null
 
 export ZELMORA_TEST_DB_HOST=127.0.0.1 ZELMORA_TEST_DB_PORT="$port" QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 900
+
+# Readers of outside input under libFuzzer with AddressSanitizer, for a bounded time each.
+bash scripts/fuzz.sh "${ZELMORA_FUZZ_SECONDS:-10}" build-fuzz

@@ -7,7 +7,7 @@ PKGS=(
   mariadb-server mariadb-client
   libssl-dev openssl libxml2-dev libxml2-utils libxmlsec1-dev xmlsec1 zlib1g-dev libjpeg-dev
   libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth
 )
 missing=()
