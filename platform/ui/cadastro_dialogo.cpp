@@ -1,0 +1,294 @@
+#include "platform/ui/cadastro_dialogo.h"
+
+#include "platform/ui/db_controls.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zel::ui {
+
+TFrm_Cadastro_Model::TFrm_Cadastro_Model(QWidget* parent) : QDialog(parent)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    auto* conteudo = new QWidget(this);
+    corpo = new QVBoxLayout(conteudo);
+    raiz->addWidget(conteudo, 1);
+    panel_buttons = new QWidget(this);
+    panel_buttons->setObjectName(QStringLiteral("panel_buttons"));
+    panel_buttons->setFixedHeight(43);
+    auto* h = new QHBoxLayout(panel_buttons);
+    h->addStretch(1);
+    raiz->addWidget(panel_buttons);
+}
+
+QPushButton* TFrm_Cadastro_Model::addBotao(const QString& caption, const QString& objectName)
+{
+    auto* b = new QPushButton(caption, panel_buttons);
+    b->setObjectName(objectName);
+    auto* h = static_cast<QHBoxLayout*>(panel_buttons->layout());
+    h->insertWidget(h->count() - 1, b);
+    return b;
+}
+
+void TFrm_Cadastro_Model::showEvent(QShowEvent* e)
+{
+    if (QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr)
+        move(dono->geometry().center() - rect().center());
+    QDialog::showEvent(e);
+}
+
+bool& ExibirModal()
+{
+    static bool modal = true;
+    return modal;
+}
+
+int Exibir(QDialog* d)
+{
+    if (ExibirModal())
+        return d->exec();
+    d->show();
+    return 0;
+}
+
+QString MensagemCamposObrigatorios(const QString& labels)
+{
+    return QStringLiteral("Campos (") + labels + QStringLiteral(") devem estar preenchidos antes de salvar!");
+}
+
+void AvisarCamposObrigatorios(const QString& labels)
+{
+    Dialogs::instance().message(QStringLiteral("Atenção"), MensagemCamposObrigatorios(labels),
+                                Icon::Warning, BtnOk);
+}
+
+int PerguntarSalvarAntesDeSair()
+{
+    return Dialogs::instance().message(
+        QStringLiteral("Confirmação"),
+        QStringLiteral("Você está no meio de uma inserção ou alteração de dados! \r\rDeseja salvar os "
+                       "registros antes de sair?"),
+        Icon::Information, BtnYes | BtnNo | BtnCancel);
+}
+
+bool ConfirmarExclusao()
+{
+    return Dialogs::instance().message(QStringLiteral("Confirmação de Exclusão"),
+                                       QStringLiteral("Você tem certeza que deseja excluir?"),
+                                       Icon::Information, BtnYes | BtnNo) == BtnYes;
+}
+
+namespace {
+void preencherLookup(DBComboBox* c, db::DataSet* ds, const EditorCadastro& d)
+{
+    QStringList itens, valores;
+    if (d.lookup && d.lookup->active())
+        for (int i = 0; i < d.lookup->recordCount(); ++i) {
+            itens << d.lookup->valueAt(i, d.lookupTexto).toString();
+            valores << d.lookup->valueAt(i, d.lookupChave).toString();
+        }
+    c->bind(ds, d.campo, itens, valores);
+}
+} // namespace
+
+CadastroDialogo::CadastroDialogo(db::DataSet* ds, const QString& caption,
+                                 const QList<EditorCadastro>& editores, QWidget* parent,
+                                 const QString& nomeSalvar, const QString& nomeCancelar)
+    : TFrm_Cadastro_Model(parent), ds_(ds), defs_(editores)
+{
+    setWindowTitle(caption);
+    form_ = new QFormLayout;
+    corpo->addLayout(form_);
+    for (const EditorCadastro& d : defs_) {
+        QWidget* w = nullptr;
+        switch (d.tipo) {
+        case EditorCadastro::Tipo::Texto: {
+            auto* e = new DBEdit(this);
+            e->bind(ds, d.campo);
+            if (d.tamanhoMaximo > 0)
+                e->setMaxLength(d.tamanhoMaximo);
+            w = e;
+            break;
+        }
+        case EditorCadastro::Tipo::Memo: {
+            auto* m = new DBMemo(this);
+            m->bind(ds, d.campo);
+            w = m;
+            break;
+        }
+        case EditorCadastro::Tipo::Caixa: {
+            auto* c = new DBCheckBox(d.rotulo, this);
+            c->bind(ds, d.campo, d.marcado, d.desmarcado);
+            w = c;
+            break;
+        }
+        case EditorCadastro::Tipo::Lista: {
+            auto* c = new DBComboBox(this);
+            if (d.lookup)
+                preencherLookup(c, ds, d);
+            else
+                c->bind(ds, d.campo, d.itens, d.valores);
+            w = c;
+            break;
+        }
+        }
+        w->setObjectName(d.nomeObjeto.isEmpty() ? d.campo : d.nomeObjeto);
+        if (d.tipo == EditorCadastro::Tipo::Caixa) {
+            form_->addRow(QString(), w);
+        } else {
+            auto* l = new QLabel(d.rotulo, this);
+            l->setBuddy(w);
+            form_->addRow(l, w);
+        }
+        editores_ << w;
+    }
+    Btn_Salvar = addBotao(QStringLiteral("Salvar"), nomeSalvar);
+    Btn_Cancel = addBotao(QStringLiteral("Cancelar"), nomeCancelar);
+    connect(Btn_Salvar, &QPushButton::clicked, this, [this] { Btn_SalvarClick(); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
+}
+
+void CadastroDialogo::reloadLookups()
+{
+    for (int i = 0; i < defs_.size(); ++i)
+        if (defs_[i].lookup)
+            if (auto* c = qobject_cast<DBComboBox*>(editores_[i])) {
+                disconnect(ds_, nullptr, c, nullptr);
+                preencherLookup(c, ds_, defs_[i]);
+            }
+}
+
+QWidget* CadastroDialogo::editor(const QString& campo) const
+{
+    for (int i = 0; i < defs_.size(); ++i)
+        if (defs_[i].campo == campo)
+            return editores_[i];
+    return nullptr;
+}
+
+QString CadastroDialogo::textoEditor(const QString& campo) const
+{
+    QWidget* w = editor(campo);
+    if (auto* e = qobject_cast<DBEdit*>(w))
+        return e->text().trimmed();
+    if (auto* m = qobject_cast<DBMemo*>(w))
+        return m->toPlainText().trimmed();
+    if (auto* c = qobject_cast<DBCheckBox*>(w))
+        return c->isChecked() ? QStringLiteral("S") : QString();
+    if (auto* c = qobject_cast<DBComboBox*>(w))
+        return c->currentText();
+    return {};
+}
+
+bool CadastroDialogo::Validar()
+{
+    QString rotulos;
+    for (const EditorCadastro& d : defs_)
+        if (!d.rotuloObrigatorio.isEmpty() && textoEditor(d.campo).isEmpty())
+            rotulos += d.rotuloObrigatorio;
+    if (validacaoExtra)
+        rotulos += validacaoExtra(*this);
+    if (rotulos.isEmpty())
+        return true;
+    AvisarCamposObrigatorios(rotulos);
+    return false;
+}
+
+bool CadastroDialogo::temPendencia() const
+{
+    if (pendente)
+        return pendente();
+    return ds_ && ds_->editing();
+}
+
+void CadastroDialogo::gravar()
+{
+    if (salvar) {
+        salvar();
+        return;
+    }
+    for (QWidget* w : editores_) {
+        // A box the user never touched leaves its field as it is.
+        if (auto* e = qobject_cast<DBEdit*>(w))
+            e->updateRecord();
+        else if (auto* m = qobject_cast<DBMemo*>(w))
+            m->updateRecord();
+    }
+    if (ds_->editing())
+        ds_->post();
+}
+
+void CadastroDialogo::fechar()
+{
+    if (isVisible())
+        close();
+}
+
+void CadastroDialogo::Btn_SalvarClick()
+{
+    if (!Validar())
+        return;
+    try {
+        gravar();
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    fechar();
+}
+
+void CadastroDialogo::Btn_CancelClick()
+{
+    if (descartar)
+        descartar();
+    else if (ds_ && ds_->editing())
+        ds_->cancel();
+    fechar();
+}
+
+bool CadastroDialogo::FormCloseQuery()
+{
+    if (!temPendencia())
+        return true;
+    const int r = PerguntarSalvarAntesDeSair();
+    if (r == BtnYes) {
+        if (!Validar())
+            return false;
+        try {
+            gravar();
+        } catch (const std::exception& e) {
+            Dialogs::instance().error(QString::fromUtf8(e.what()));
+            return false;
+        }
+        return true;
+    }
+    if (r == BtnNo) {
+        if (descartar)
+            descartar();
+        else if (ds_ && ds_->editing())
+            ds_->cancel();
+        return true;
+    }
+    return false;
+}
+
+void CadastroDialogo::closeEvent(QCloseEvent* e)
+{
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+} // namespace zel::ui

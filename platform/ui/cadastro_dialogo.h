@@ -1,0 +1,101 @@
+#pragma once
+// The registration edit dialog: the visual base TFrm_Cadastro_Model and a dialog declared by its
+// editors (label, field, kind, the label a required editor adds to the warning), bound to the
+// list's shared dataset, with "Salvar", "Cancelar", the required-field check and the question
+// asked when it is closed with a change pending.
+#include "platform/db/dataset.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class QPushButton;
+class QVBoxLayout;
+class QFormLayout;
+
+namespace zel::ui {
+
+// Centred on its owner, 8-point Tahoma, the flat button panel along the bottom edge.
+class TFrm_Cadastro_Model : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrm_Cadastro_Model(QWidget* parent = nullptr);
+    QWidget* panel_buttons;
+    QVBoxLayout* corpo;   // the dialog's own controls go here, above the button panel
+    // Adds a button to the bottom panel (left to right).
+    QPushButton* addBotao(const QString& caption, const QString& objectName);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+// Modal show that tests can turn off (they drive the handlers directly).
+bool& ExibirModal();
+int Exibir(QDialog* d);
+
+// "Campos (" + labels + ") devem estar preenchidos antes de salvar!" in an "Atenção" warning.
+QString MensagemCamposObrigatorios(const QString& labels);
+void AvisarCamposObrigatorios(const QString& labels);
+// The three-way question asked when a dialog closes with a change pending (BtnYes/BtnNo/BtnCancel).
+int PerguntarSalvarAntesDeSair();
+// "Você tem certeza que deseja excluir?" ("Confirmação de Exclusão"); true on Yes.
+bool ConfirmarExclusao();
+
+struct EditorCadastro {
+    enum class Tipo { Texto, Memo, Caixa, Lista };
+    QString rotulo;              // caption of the label
+    QString campo;               // field of the dataset
+    QString nomeObjeto;          // component name
+    Tipo tipo = Tipo::Texto;
+    QString rotuloObrigatorio;   // added to the warning when the editor is empty; empty: optional
+    QStringList itens, valores;  // Lista: items shown and the values stored
+    // Lista filled from another dataset (a lookup): its key and shown fields.
+    db::DataSet* lookup = nullptr;
+    QString lookupChave, lookupTexto;
+    QString marcado = QStringLiteral("S"), desmarcado = QStringLiteral("N");
+    int tamanhoMaximo = 0;
+};
+
+class CadastroDialogo : public TFrm_Cadastro_Model {
+    Q_OBJECT
+public:
+    CadastroDialogo(db::DataSet* ds, const QString& caption, const QList<EditorCadastro>& editores,
+                    QWidget* parent = nullptr, const QString& nomeSalvar = QStringLiteral("Btn_Salvar"),
+                    const QString& nomeCancelar = QStringLiteral("Btn_Cancel"));
+
+    QPushButton* Btn_Salvar;
+    QPushButton* Btn_Cancel;
+    db::DataSet* dataSet() const { return ds_; }
+    QWidget* editor(const QString& campo) const;
+    // Text the editor shows (an unticked box counts as empty).
+    QString textoEditor(const QString& campo) const;
+
+    // Further checks after the required editors, returning the labels to add.
+    std::function<QString(CadastroDialogo&)> validacaoExtra;
+    // Extra close-question check (the cost-centre dialog is not bound to a dataset).
+    std::function<bool()> pendente;
+    std::function<void()> salvar;    // replaces "write the editors and post"
+    std::function<void()> descartar; // replaces "cancel the pending change"
+
+    virtual bool Validar();
+    void Btn_SalvarClick();
+    void Btn_CancelClick();
+    // Runs for every way of closing; true when the dialog may close.
+    bool FormCloseQuery();
+    void reloadLookups();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void gravar();
+    bool temPendencia() const;
+    void fechar();
+
+    db::DataSet* ds_;
+    QList<EditorCadastro> defs_;
+    QList<QWidget*> editores_;
+    QFormLayout* form_;
+    bool fechando_ = false;
+};
+
+} // namespace zel::ui

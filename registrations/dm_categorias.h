@@ -1,0 +1,35 @@
+#pragma once
+// The registrations data module: the shared datasets of the catalogue, cost-centre, account,
+// parameter and price-table screens, each applied to the database right after a post or delete.
+#include "platform/db/dataset.h"
+
+#include <QObject>
+#include <QString>
+
+class TDM_Categorias : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM_Categorias(QObject* parent = nullptr);
+    ~TDM_Categorias() override;
+
+    zel::db::DataSet *CDS_Cidades, *CDS_Estados, *CDS_Pais, *CDS_Banco, *CDS_Cargos,
+        *CDS_ClasClienteFornecedor, *CDS_CatClienteFornecedor, *CDS_TipoConta, *CDS_Documentos,
+        *CDS_Cor, *CDS_Tamanho, *CDS_Conta, *CDS_Centro_Custo_Cat, *CDS_Centro_Custo,
+        *CDS_Parametros, *CDS_TabelaPreco, *CDS_TabelaPreco_Item, *CDS_NF_Movimentacao,
+        *CDS_ListaVendedor;
+
+    // Opens the city page for the search text (matched anywhere in name or IBGE code, typed
+    // wildcards taken literally); returns how many cities match.
+    qint64 CarregarPaginaCidades(const QString& pesquisa, int inicio, int quantidade);
+    // Re-runs the city page as it stands.
+    void AtualizarCidades();
+
+    // Closes and reopens a dataset (what "Atualizar" does).
+    static void Reabrir(zel::db::DataSet* ds);
+};
+
+TDM_Categorias& DM_Categorias();
+void DestruirDM_Categorias();
+
+// "%" + text + "%" with %, _ and \ escaped, for LIKE ... ESCAPE '\\'.
+QString PadraoContem(const QString& texto);

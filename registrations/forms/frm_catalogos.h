@@ -1,0 +1,32 @@
+#pragma once
+// The simple catalogues (cities, states, countries, banks, positions, classifications,
+// categories, account types, document types, colours, sizes) as declarations: table, list
+// columns, dialog editors with the labels of missing fields, and how the list opens and reloads.
+// One list frame and one edit dialog serve them all.
+#include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/cadastro_lista.h"
+
+#include <functional>
+
+struct Catalogo {
+    QString acao;          // ribbon action that shows the list
+    QString titulo;        // the frame's title
+    QString nomeFrame;     // component names of the list frame and of its dialog
+    QString nomeDialogo;
+    QString caption;       // the dialog's caption
+    std::function<zel::db::DataSet*()> dataSet;
+    QList<zel::ui::GridColumn> colunas;
+    std::function<QList<zel::ui::EditorCadastro>()> editores;
+    QString nomeSalvar = QStringLiteral("Btn_Salvar");
+    QString nomeCancelar = QStringLiteral("Btn_Cancel");
+    bool reabrirAoIniciar = false;    // a newly shown list is always read afresh
+    bool atualizarRele = true;        // "Atualizar" re-reads an open list
+    bool excluir = true;              // the hidden delete handler exists
+    bool paginada = false;            // cities: pages of 1000 rows and a search
+    std::function<QString(zel::ui::CadastroDialogo&)> validacaoExtra;
+};
+
+const QList<Catalogo>& Catalogos();
+const Catalogo* CatalogoPorAcao(const QString& acao);
+// The list frame of a catalogue (initialised: connected, opened, at page 1).
+zel::ui::CadastroLista* CriarListaCatalogo(const Catalogo& c, QWidget* parent);

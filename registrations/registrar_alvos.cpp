@@ -1,0 +1,5 @@
+#include "registrations/registrar_alvos.h"
+
+#include "registrations/forms/alvos_cadastros.h"
+
+void RegistrarAlvosCadastros() { RegistrarTelasCadastros(); }
