@@ -4,6 +4,8 @@
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
+#include <openssl/err.h>
+#include <openssl/x509.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -15,6 +17,7 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <cstdlib>
 #include <mutex>
@@ -150,6 +153,16 @@ void RegistrarIds(xmlDocPtr doc, xmlNodePtr no, const QByteArray& inf)
     }
 }
 
+bool CertificadoDERValido(const QByteArray& der)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    X509* c = d2i_X509(nullptr, &p, long(der.size()));
+    const bool ok = c != nullptr;
+    X509_free(c);
+    ERR_clear_error();
+    return ok;
+}
+
 xmlDocPtr LerDocumento(const QByteArray& bytes)
 {
     return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOpcoesParse);
@@ -216,7 +229,12 @@ void FinalizarXmlSec()
 
 TDFeSSLXmlSignXmlSec::TDFeSSLXmlSignXmlSec(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
 
-TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec() { DestruirContextoAssinatura(); }
+TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec()
+{
+    DestruirContextoAssinatura();
+    if (FChave)
+        xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChave));
+}
 
 QString TDFeSSLXmlSignXmlSec::InserirDTD(const QString& AXml, const QString& DTD)
 {
@@ -229,7 +247,10 @@ QString TDFeSSLXmlSignXmlSec::InserirDTD(const QString& AXml, const QString& DTD
 void TDFeSSLXmlSignXmlSec::DestruirContextoAssinatura()
 {
     if (FdsigCtx) {
-        xmlSecDSigCtxDestroy(static_cast<xmlSecDSigCtxPtr>(FdsigCtx));
+        auto* ctx = static_cast<xmlSecDSigCtxPtr>(FdsigCtx);
+        if (ctx->signKey == FChave)
+            ctx->signKey = nullptr;
+        xmlSecDSigCtxDestroy(ctx);
         FdsigCtx = nullptr;
     }
 }
@@ -247,11 +268,22 @@ void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
     if (pfx.isEmpty())
         throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler DadosPFX"));
     const QByteArray senha = FpDFeSSL.Senha();
-    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pfx.constData()),
-                                                static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
-                                                senha.constData(), nullptr, nullptr);
-    if (!ctx->signKey)
-        throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
+    const QByteArray origem =
+        QCryptographicHash::hash(pfx + '\0' + senha, QCryptographicHash::Sha256);
+    if (!FChave || origem != FChaveOrigem) {
+        if (FChave)
+            xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChave));
+        FChaveOrigem.clear();
+        FChave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pfx.constData()),
+                                              static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
+                                              senha.constData(), nullptr, nullptr);
+        if (!FChave)
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
+        FChaveOrigem = origem;
+    }
+    // Lent to the context (not copied: a fresh copy of an RSA key loses its precomputed
+    // values); taken back before the context goes away.
+    ctx->signKey = static_cast<xmlSecKeyPtr>(FChave);
 }
 
 QByteArray TDFeSSLXmlSignXmlSec::AssinarXmlSec(const QByteArray& X, const QString& SignatureNode,
@@ -393,13 +425,9 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString& ConteudoXML, QStri
         if (!mngr)
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Gerenciador de Chaves ") + Q
                                     + QStringLiteral("xmlSecKeysMngrCreate") + Q);
-        if (xmlSecCryptoAppDefaultKeysMngrInit(mngr) < 0)
-            throw EVorqDFeException(QStringLiteral("Erro: Falha ao inicializar o Gerenciador de Chaves ") + Q
-                                    + QStringLiteral("xmlSecCryptoAppDefaultKeysMngrInit") + Q);
-        if (cert.isEmpty()
-            || xmlSecCryptoAppKeysMngrCertLoadMemory(mngr, reinterpret_cast<const xmlSecByte*>(cert.constData()),
-                                                     static_cast<xmlSecSize>(cert.size()), xmlSecKeyDataFormatDer,
-                                                     xmlSecKeyDataTypeTrusted) < 0)
+        // The key is the public key of the certificate the document carries, so the manager
+        // needs no store of trusted authorities (loading the system's store is slow).
+        if (cert.isEmpty() || !CertificadoDERValido(cert))
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"));
         doc = LerDocumento(X.toLatin1());
         if (!doc || !xmlDocGetRootElement(doc))

@@ -27,6 +27,10 @@ private:
     void CriarContextoAssinatura();
     void DestruirContextoAssinatura();
     void* FdsigCtx = nullptr;
+    // The signing key read from the PKCS#12 data, kept while the data and password stay the
+    // same: unpacking a PFX costs far more than the signature itself.
+    void* FChave = nullptr;
+    QByteArray FChaveOrigem;
 };
 
 void InicializarXmlSec(const QString& Motor);

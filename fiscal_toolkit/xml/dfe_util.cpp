@@ -56,7 +56,17 @@ QString AgruparChaveAcesso(const QString& Chave)
 
 bool XmlPossuiAssinatura(const QString& XML)
 {
-    return XML.contains(QStringLiteral("<signature"), Qt::CaseInsensitive);
+    // Same answer as a case-insensitive search for "<signature", without folding the whole text.
+    static const char alvo[] = "signature";
+    const qsizetype n = XML.size();
+    for (qsizetype p = XML.indexOf(QLatin1Char('<')); p >= 0 && p + 9 < n; p = XML.indexOf(QLatin1Char('<'), p + 1)) {
+        int i = 0;
+        while (i < 9 && XML.at(p + 1 + i).toLower() == QLatin1Char(alvo[i]))
+            ++i;
+        if (i == 9)
+            return true;
+    }
+    return false;
 }
 
 QString MontarAssinaturaXML(const QString& URI, bool ComX509Data, const QString& IdSignature)

@@ -17,21 +17,88 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// Escapes a text for an XML element: accents, the five markup characters, double blanks
-// and line breaks (written as ';'), then trims.
-QString PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retirarAcentos)
+// Maps one character as the accent removal does: plain ASCII kept, accented letters to their
+// base letter, everything else of the Windows-1252 page to a blank, characters outside the
+// page to '?'.
+QChar semAcento(QChar ch)
 {
-    QString s = retirarAcentos ? RemoverAcentos(texto) : texto;
-    s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    s.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    s.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-    if (retirarEspacos)
-        while (s.contains(QStringLiteral("  ")))
-            s.replace(QStringLiteral("  "), QStringLiteral(" "));
-    s = TrocarQuebrasDeLinha(s, QStringLiteral(";"));
-    return s.trimmed();
+    const char16_t u = ch.unicode();
+    if (u < 0x80)
+        return (u == 8 || u == 10 || u == 13 || (u >= 32 && u <= 126)) ? ch : QLatin1Char(' ');
+    if (u <= 0xFF) {
+        if (u >= 192 && u <= 196) return QLatin1Char('A');
+        if (u == 199) return QLatin1Char('C');
+        if (u >= 200 && u <= 203) return QLatin1Char('E');
+        if (u >= 204 && u <= 207) return QLatin1Char('I');
+        if (u == 209) return QLatin1Char('N');
+        if (u >= 210 && u <= 214) return QLatin1Char('O');
+        if (u >= 217 && u <= 220) return QLatin1Char('U');
+        if (u >= 224 && u <= 228) return QLatin1Char('a');
+        if (u == 231) return QLatin1Char('c');
+        if (u >= 232 && u <= 235) return QLatin1Char('e');
+        if (u >= 236 && u <= 239) return QLatin1Char('i');
+        if (u == 241) return QLatin1Char('n');
+        if (u >= 242 && u <= 246) return QLatin1Char('o');
+        if (u >= 249 && u <= 252) return QLatin1Char('u');
+        return QLatin1Char(' ');
+    }
+    // Characters of the page's 0x80-0x9F block are not kept either.
+    const QByteArray ansi = TextoParaAnsi(QString(ch));
+    return ansi == "?" ? QLatin1Char('?') : QLatin1Char(' ');
+}
+
+// Escapes a text for an XML element in one pass: accents, the five markup characters, runs
+// of blanks and line breaks (written as ';'), then trims. Appends to out.
+void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retirarAcentos, QString& out)
+{
+    const qsizetype inicio = out.size();
+    bool conteudo = false;
+    bool ultimoEspaco = false;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = texto.at(i);
+        if (retirarAcentos)
+            c = semAcento(c);
+        const char16_t u = c.unicode();
+        if (u == ' ') {
+            if (retirarEspacos && ultimoEspaco)
+                continue;
+            out.append(c);
+            ultimoEspaco = true;
+            continue;
+        }
+        ultimoEspaco = false;
+        switch (u) {
+        case '\r':
+            if (i + 1 < n && texto.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out.append(QLatin1Char(';'));
+            break;
+        case '\n': out.append(QLatin1Char(';')); break;
+        case '&': out.append(QLatin1String("&amp;")); conteudo = true; break;
+        case '<': out.append(QLatin1String("&lt;")); conteudo = true; break;
+        case '>': out.append(QLatin1String("&gt;")); conteudo = true; break;
+        case '"': out.append(QLatin1String("&quot;")); conteudo = true; break;
+        case '\'': out.append(QLatin1String("&#39;")); conteudo = true; break;
+        default:
+            out.append(c);
+            if (!c.isSpace())
+                conteudo = true;
+        }
+    }
+    if (!conteudo) { // a blank text (line breaks included) comes out empty
+        out.truncate(inicio);
+        return;
+    }
+    qsizetype fim = out.size();
+    while (fim > inicio && out.at(fim - 1).isSpace())
+        --fim;
+    out.truncate(fim);
+    qsizetype ini = inicio;
+    while (ini < out.size() && out.at(ini).isSpace())
+        ++ini;
+    if (ini > inicio)
+        out.remove(inicio, ini - inicio);
 }
 
 int calcDV11(const QString& digits, int pesoMax)
@@ -107,6 +174,17 @@ QDateTime variantParaDataHora(const QVariant& v)
     return dt;
 }
 
+// True when the tag text holds '="' or '= "' (an attribute written with double quotes).
+bool TemAtributo(const QString& tag)
+{
+    for (qsizetype p = tag.indexOf(QLatin1Char('=')); p >= 0; p = tag.indexOf(QLatin1Char('='), p + 1)) {
+        const qsizetype q = p + 1 < tag.size() && tag.at(p + 1) == QLatin1Char(' ') ? p + 2 : p + 1;
+        if (q < tag.size() && tag.at(q) == QLatin1Char('"'))
+            return true;
+    }
+    return false;
+}
+
 QString dois(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 QString quatro(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
 
@@ -153,7 +231,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 {
     gtNivel(ID);
 
-    if (TAG.contains(QStringLiteral("=\"")) || TAG.contains(QStringLiteral("= \""))) {
+    if (TemAtributo(TAG)) {
         const int q1 = TAG.indexOf(QLatin1Char('"'));
         const int q2 = TAG.indexOf(QLatin1Char('"'), q1 + 1);
         const QString valor = q2 > q1 ? TAG.mid(q1 + 1, q2 - q1 - 1) : TAG.mid(q1 + 1);
@@ -166,7 +244,9 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
     const bool fechando = TAG.startsWith(QLatin1Char('/'));
     if (!TagNaLista(TAG, FIgnorarTagNivel)) {
         if (!fechando) {
-            FTagNivel += QLatin1Char('<') + TAG + QLatin1Char('>');
+            FTagNivel += QLatin1Char('<');
+            FTagNivel += TAG;
+            FTagNivel += QLatin1Char('>');
         } else {
             const QString nome = TAG.mid(1);
             if (nome.startsWith(QStringLiteral("det"))) {
@@ -188,9 +268,12 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
         --Opcoes.FNivelIdentacao;
 
     if (Opcoes.IdentarXML)
-        ArquivoFormatoXML += Identacao() + QLatin1Char('<') + TAG + QLatin1Char('>') + CRLF;
-    else
-        ArquivoFormatoXML += QLatin1Char('<') + TAG + QLatin1Char('>');
+        ArquivoFormatoXML += Identacao();
+    ArquivoFormatoXML += QLatin1Char('<');
+    ArquivoFormatoXML += TAG;
+    ArquivoFormatoXML += QLatin1Char('>');
+    if (Opcoes.IdentarXML)
+        ArquivoFormatoXML += CRLF;
 
     if (!fechando && Identar)
         ++Opcoes.FNivelIdentacao;
@@ -331,15 +414,22 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
                                      : QLatin1Char('<') + TAG + Atributo + QStringLiteral("></") + TAG + QLatin1Char('>');
         }
     } else if (!vazio) {
-        const QString texto = ParseTextoXML
-                                  ? PrepararTextoXMLLocal(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos)
-                                  : conteudo;
-        const QString linha = QLatin1Char('<') + TAG + Atributo + QLatin1Char('>') + texto + QStringLiteral("</") + TAG
-                              + QLatin1Char('>');
+        QString& x = ArquivoFormatoXML;
         if (Opcoes.IdentarXML)
-            ArquivoFormatoXML += Identacao() + linha + CRLF;
+            x += Identacao();
+        x += QLatin1Char('<');
+        x += TAG;
+        x += Atributo;
+        x += QLatin1Char('>');
+        if (ParseTextoXML)
+            PrepararTextoXMLLocal(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, x);
         else
-            ArquivoFormatoXML += linha;
+            x += conteudo;
+        x += QLatin1String("</");
+        x += TAG;
+        x += QLatin1Char('>');
+        if (Opcoes.IdentarXML)
+            x += CRLF;
     }
 }
 

@@ -1,0 +1,145 @@
+// Writing, signing and verifying an NF-e-shaped document of 1, 50 and 500 items, beside one
+// bare RSA-2048 signature with the same key (the floor any signed document pays).
+#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/xml/gerador.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <stdexcept>
+
+using namespace vorq;
+
+namespace {
+
+struct Chave {
+    EVP_PKEY* key = nullptr;
+    QByteArray pfx;
+    QByteArray senha = "bench";
+    Chave()
+    {
+        key = EVP_RSA_gen(2048);
+        X509* c = X509_new();
+        X509_set_version(c, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(c), 1);
+        X509_gmtime_adj(X509_getm_notBefore(c), -86400);
+        X509_gmtime_adj(X509_getm_notAfter(c), 86400L * 365);
+        X509_set_pubkey(c, key);
+        X509_NAME* n = X509_get_subject_name(c);
+        X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("EMPRESA X:11222333000181"), -1, -1, 0);
+        X509_set_issuer_name(c, n);
+        X509_sign(c, key, EVP_sha256());
+        PKCS12* p12 = PKCS12_create(senha.constData(), "bench", key, c, nullptr, 0, 0, 0, 0, 0);
+        unsigned char* out = nullptr;
+        const int len = i2d_PKCS12(p12, &out);
+        pfx = QByteArray(reinterpret_cast<char*>(out), len);
+        OPENSSL_free(out);
+        PKCS12_free(p12);
+        X509_free(c);
+    }
+};
+
+const Chave& chave()
+{
+    static const Chave c;
+    return c;
+}
+
+TDFeSSL& ssl()
+{
+    static TDFeSSL* s = [] {
+        auto* f = new TDFeSSL;
+        f->SetSSLCryptLib(cryOpenSSL);
+        f->SetSSLXmlSignLib(xsXmlSec);
+        f->SetDadosPFX(chave().pfx);
+        f->SetSenha(chave().senha);
+        f->CarregarCertificado();
+        return f;
+    }();
+    return *s;
+}
+
+QString escreverNota(int itens)
+{
+    TGerador g;
+    g.wTexto(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    g.wGrupo(QStringLiteral("NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\""));
+    g.wGrupo(QStringLiteral("infNFe Id=\"NFe35240311222333000181550010000000011000000017\" versao=\"4.00\""),
+             QStringLiteral("A01"));
+    g.wGrupo(QStringLiteral("ide"), QStringLiteral("B01"));
+    g.wCampo(tcInt, QStringLiteral("B02"), QStringLiteral("cUF"), 2, 2, 1, 35);
+    g.wCampo(tcStr, QStringLiteral("B04"), QStringLiteral("natOp"), 1, 60, 1, QStringLiteral("VENDA DE MERCADORIA"));
+    g.wCampo(tcInt, QStringLiteral("B08"), QStringLiteral("nNF"), 1, 9, 1, 1);
+    g.wGrupo(QStringLiteral("/ide"));
+    for (int i = 1; i <= itens; ++i) {
+        g.wGrupo(QStringLiteral("det nItem=\"") + QString::number(i) + QLatin1Char('"'), QStringLiteral("H01"));
+        g.wGrupo(QStringLiteral("prod"), QStringLiteral("I01"));
+        g.wCampo(tcStr, QStringLiteral("I02"), QStringLiteral("cProd"), 1, 60, 1, QStringLiteral("P") + QString::number(i));
+        g.wCampo(tcStr, QStringLiteral("I04"), QStringLiteral("xProd"), 1, 120, 1,
+                 QStringLiteral("Produto de teste número ") + QString::number(i) + QStringLiteral(" & cia"));
+        g.wCampo(tcStr, QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, 1, QStringLiteral("84713012"));
+        g.wCampo(tcDe4, QStringLiteral("I10"), QStringLiteral("qCom"), 1, 15, 1, 2.5);
+        g.wCampo(tcDe10, QStringLiteral("I10a"), QStringLiteral("vUnCom"), 1, 21, 1, 19.9);
+        g.wCampo(tcDe2, QStringLiteral("I11"), QStringLiteral("vProd"), 1, 15, 1, 49.75);
+        g.wGrupo(QStringLiteral("/prod"));
+        g.wGrupo(QStringLiteral("/det"));
+    }
+    g.wGrupo(QStringLiteral("total"), QStringLiteral("W01"));
+    g.wCampo(tcDe2, QStringLiteral("W16"), QStringLiteral("vNF"), 1, 15, 1, 49.75 * itens);
+    g.wGrupo(QStringLiteral("/total"));
+    g.wGrupo(QStringLiteral("/infNFe"));
+    g.wGrupo(QStringLiteral("/NFe"));
+    // UTF-8 bytes held one per character, as the signing layer takes them.
+    return QString::fromLatin1(g.ArquivoFormatoXML.toUtf8());
+}
+
+void BM_AssinaturaRSA2048(benchmark::State& st)
+{
+    const QByteArray dados(64, 'x');
+    for (auto _ : st) {
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave().key);
+        size_t n = 512;
+        unsigned char sig[512];
+        EVP_DigestSign(ctx, sig, &n, reinterpret_cast<const unsigned char*>(dados.constData()), size_t(dados.size()));
+        EVP_MD_CTX_free(ctx);
+        benchmark::DoNotOptimize(sig);
+    }
+}
+BENCHMARK(BM_AssinaturaRSA2048)->Unit(benchmark::kMicrosecond);
+
+void BM_EscreverNota(benchmark::State& st)
+{
+    for (auto _ : st)
+        benchmark::DoNotOptimize(escreverNota(int(st.range(0))));
+}
+BENCHMARK(BM_EscreverNota)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_EscreverEAssinarNota(benchmark::State& st)
+{
+    ssl();
+    for (auto _ : st) {
+        const QString r = ssl().Assinar(escreverNota(int(st.range(0))), "NFe", "infNFe");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_EscreverEAssinarNota)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_VerificarNota(benchmark::State& st)
+{
+    const QString assinada = ssl().Assinar(escreverNota(int(st.range(0))), "NFe", "infNFe");
+    QString msg;
+    if (!ssl().VerificarAssinatura(assinada, msg, "infNFe"))
+        throw std::runtime_error(msg.toStdString());
+    for (auto _ : st) {
+        const bool ok = ssl().VerificarAssinatura(assinada, msg, "infNFe");
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_VerificarNota)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
