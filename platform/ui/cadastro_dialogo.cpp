@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace zel::ui {
@@ -144,13 +145,18 @@ CadastroDialogo::CadastroDialogo(db::DataSet* ds, const QString& caption,
         }
         }
         w->setObjectName(d.nomeObjeto.isEmpty() ? d.campo : d.nomeObjeto);
+        QFormLayout* f = formDaAba(d.aba);
         if (d.tipo == EditorCadastro::Tipo::Caixa) {
-            form_->addRow(QString(), w);
+            f->addRow(QString(), w);
         } else {
-            auto* l = new QLabel(d.rotulo, this);
+            auto* l = new QLabel(d.rotulo);
             l->setBuddy(w);
-            form_->addRow(l, w);
+            f->addRow(l, w);
+            if (!d.visivel)
+                l->hide();
         }
+        if (!d.visivel)
+            w->hide();
         editores_ << w;
     }
     Btn_Salvar = addBotao(QStringLiteral("Salvar"), nomeSalvar);
@@ -159,7 +165,40 @@ CadastroDialogo::CadastroDialogo(db::DataSet* ds, const QString& caption,
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
 }
 
-void CadastroDialogo::reloadLookups()
+QFormLayout* CadastroDialogo::formDaAba(const QString& aba)
+{
+    if (aba.isEmpty())
+        return form_;
+    if (QFormLayout* f = forms_.value(aba))
+        return f;
+    if (!paginas_) {
+        paginas_ = new QTabWidget(this);
+        paginas_->setObjectName(QStringLiteral("PGC_Conta"));
+        corpo->insertWidget(0, paginas_);
+    }
+    const int barra = aba.indexOf(QLatin1Char('/'));
+    QTabWidget* dono = paginas_;
+    QString nome = aba;
+    if (barra > 0) {
+        const QString externa = aba.left(barra);
+        nome = aba.mid(barra + 1);
+        dono = internas_.value(externa);
+        if (!dono) {
+            dono = new QTabWidget;
+            internas_.insert(externa, dono);
+            auto* pagina = new QWidget;
+            (new QVBoxLayout(pagina))->addWidget(dono);
+            paginas_->addTab(pagina, externa);
+        }
+    }
+    auto* pagina = new QWidget;
+    auto* f = new QFormLayout(pagina);
+    dono->addTab(pagina, nome);
+    forms_.insert(aba, f);
+    return f;
+}
+
+void CadastroDialogo::Preparar()
 {
     for (int i = 0; i < defs_.size(); ++i)
         if (defs_[i].lookup)
@@ -167,6 +206,8 @@ void CadastroDialogo::reloadLookups()
                 disconnect(ds_, nullptr, c, nullptr);
                 preencherLookup(c, ds_, defs_[i]);
             }
+    if (aoPreparar)
+        aoPreparar(*this);
 }
 
 QWidget* CadastroDialogo::editor(const QString& campo) const

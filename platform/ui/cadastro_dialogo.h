@@ -7,12 +7,14 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <functional>
 
 class QPushButton;
 class QVBoxLayout;
 class QFormLayout;
+class QTabWidget;
 
 namespace zel::ui {
 
@@ -55,6 +57,10 @@ struct EditorCadastro {
     QString lookupChave, lookupTexto;
     QString marcado = QStringLiteral("S"), desmarcado = QStringLiteral("N");
     int tamanhoMaximo = 0;
+    // Page of the dialog's page control ("Dados Gerais", or "Outer/Inner" for an inner page);
+    // empty: the dialog has no pages.
+    QString aba;
+    bool visivel = true;
 };
 
 class CadastroDialogo : public TFrm_Cadastro_Model {
@@ -83,7 +89,10 @@ public:
     void Btn_CancelClick();
     // Runs for every way of closing; true when the dialog may close.
     bool FormCloseQuery();
-    void reloadLookups();
+    // Run before each showing: refills the look-up lists and calls aoPreparar.
+    void Preparar();
+    std::function<void(CadastroDialogo&)> aoPreparar;
+    QTabWidget* paginas() const { return paginas_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -94,7 +103,11 @@ protected:
     db::DataSet* ds_;
     QList<EditorCadastro> defs_;
     QList<QWidget*> editores_;
+    QFormLayout* formDaAba(const QString& aba);
     QFormLayout* form_;
+    QTabWidget* paginas_ = nullptr;
+    QMap<QString, QFormLayout*> forms_;
+    QMap<QString, QTabWidget*> internas_;
     bool fechando_ = false;
 };
 

@@ -140,7 +140,7 @@ void CadastroLista::abrirDialogo()
     if (!dlg_)
         return;
     if (auto* d = qobject_cast<CadastroDialogo*>(dlg_.data()))
-        d->reloadLookups();
+        d->Preparar();
     Exibir(dlg_);
 }
 

@@ -54,6 +54,7 @@ QList<Catalogo> montar()
                 texto("IBGE", "ibge", "IBGE,", "DBEdit1")};
         };
         c.paginada = true;
+        c.lookups = [] { return QList<DataSet*>{dm().CDS_Estados}; };
         // No two cities share an IBGE code; the row being edited is left out of the check.
         c.validacaoExtra = [](CadastroDialogo& d) {
             DataSet* ds = d.dataSet();
@@ -196,6 +197,7 @@ QList<Catalogo> montar()
         c.editores = [] { return QList<EditorCadastro>{texto("Tamanho", "descricao", "Tamanho ")}; };
         l << c;
     }
+    l << CatalogoContas();
     return l;
 }
 
@@ -225,12 +227,14 @@ zel::ui::CadastroLista* CriarListaCatalogo(const Catalogo& c, QWidget* parent)
     cfg.paginada = c.paginada;
     cfg.excluir = c.excluir;
     const bool cidades = c.paginada;
-    cfg.inicializar = [ds, c, cidades] {
+    const QList<DataSet*> lookups = c.lookups ? c.lookups() : QList<DataSet*>{};
+    cfg.aposNovo = c.aposNovo;
+    cfg.inicializar = [ds, c, cidades, lookups] {
         DM_Bd().Conecta(true, true);
-        if (cidades) {
-            TDM_Categorias::Reabrir(dm().CDS_Estados);
+        for (DataSet* l : lookups)
+            TDM_Categorias::Reabrir(l);
+        if (cidades)
             return;   // the page load opens the cities
-        }
         if (c.reabrirAoIniciar)
             ds->close();
         ds->open();
@@ -247,15 +251,16 @@ zel::ui::CadastroLista* CriarListaCatalogo(const Catalogo& c, QWidget* parent)
         else
             ds->open();
     };
-    cfg.fechar = [ds, cidades] {
-        if (cidades)
-            dm().CDS_Estados->close();
+    cfg.fechar = [ds, lookups] {
+        for (DataSet* l : lookups)
+            l->close();
         ds->close();
     };
     cfg.criarDialogo = [ds, c](QWidget* dono) -> QDialog* {
         auto* d = new CadastroDialogo(ds, c.caption, c.editores(), dono, c.nomeSalvar, c.nomeCancelar);
         d->setObjectName(c.nomeDialogo);
         d->validacaoExtra = c.validacaoExtra;
+        d->aoPreparar = c.aoPreparar;
         return d;
     };
     auto* lista = new zel::ui::CadastroLista(cfg, parent);

@@ -24,9 +24,15 @@ struct Catalogo {
     bool excluir = true;              // the hidden delete handler exists
     bool paginada = false;            // cities: pages of 1000 rows and a search
     std::function<QString(zel::ui::CadastroDialogo&)> validacaoExtra;
+    // Look-up lists reopened when the list opens and closed with it.
+    std::function<QList<zel::db::DataSet*>()> lookups;
+    std::function<void()> aposNovo;
+    std::function<void(zel::ui::CadastroDialogo&)> aoPreparar;
 };
 
 const QList<Catalogo>& Catalogos();
+// Bank and cash accounts: the same pattern with a paged dialog (frm_contas.cpp).
+Catalogo CatalogoContas();
 const Catalogo* CatalogoPorAcao(const QString& acao);
 // The list frame of a catalogue (initialised: connected, opened, at page 1).
 zel::ui::CadastroLista* CriarListaCatalogo(const Catalogo& c, QWidget* parent);
