@@ -251,4 +251,169 @@ QList<TlsServer::Requisicao> TlsServer::requisicoes() const
 
 int TlsServer::falhasHandshake() const { return d->falhas.load(); }
 
+// ---- SmtpSink ---------------------------------------------------------------------------
+
+struct SmtpSink::Impl {
+    SSL_CTX* ctx = nullptr;
+    int fd = -1;
+    int pipeFim[2] = {-1, -1};
+    quint16 porta = 0;
+    std::thread th;
+    mutable std::mutex mtx;
+    QList<Mensagem> msgs;
+
+    void loop();
+    void atender(int cfd);
+};
+
+namespace {
+
+bool lerLinha(SSL* ssl, QByteArray& buf, QByteArray& linha)
+{
+    char tmp[4096];
+    qsizetype p;
+    while ((p = buf.indexOf("\r\n")) < 0) {
+        const int n = SSL_read(ssl, tmp, sizeof tmp);
+        if (n <= 0)
+            return false;
+        buf.append(tmp, n);
+    }
+    linha = buf.left(p);
+    buf.remove(0, p + 2);
+    return true;
+}
+
+void responder(SSL* ssl, const QByteArray& r)
+{
+    const QByteArray l = r + "\r\n";
+    SSL_write(ssl, l.constData(), int(l.size()));
+}
+
+} // namespace
+
+SmtpSink::SmtpSink(const CertificadosTeste& certs) : d(new Impl)
+{
+    d->ctx = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_set_min_proto_version(d->ctx, TLS1_2_VERSION);
+    X509* cert = lerCert(certs.servidor.certPem);
+    EVP_PKEY* key = lerChave(certs.servidor.keyPem);
+    SSL_CTX_use_certificate(d->ctx, cert);
+    SSL_CTX_use_PrivateKey(d->ctx, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    d->fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int um = 1;
+    setsockopt(d->fd, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(d->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(d->fd, 8) != 0)
+        throw std::runtime_error("mail sink: cannot listen on 127.0.0.1");
+    socklen_t len = sizeof a;
+    getsockname(d->fd, reinterpret_cast<sockaddr*>(&a), &len);
+    d->porta = ntohs(a.sin_port);
+    if (::pipe(d->pipeFim) != 0)
+        throw std::runtime_error("mail sink: pipe");
+    d->th = std::thread([this] { d->loop(); });
+}
+
+SmtpSink::~SmtpSink()
+{
+    const char c = 'x';
+    (void)!::write(d->pipeFim[1], &c, 1);
+    if (d->th.joinable())
+        d->th.join();
+    ::close(d->fd);
+    ::close(d->pipeFim[0]);
+    ::close(d->pipeFim[1]);
+    SSL_CTX_free(d->ctx);
+}
+
+void SmtpSink::Impl::loop()
+{
+    for (;;) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {pipeFim[0], POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0)
+            continue;
+        if (p[1].revents)
+            return;
+        if (p[0].revents & POLLIN) {
+            const int cfd = ::accept(fd, nullptr, nullptr);
+            if (cfd >= 0) {
+                timeval tv{10, 0};
+                setsockopt(cfd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+                setsockopt(cfd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+                atender(cfd);
+                ::close(cfd);
+            }
+        }
+    }
+}
+
+void SmtpSink::Impl::atender(int cfd)
+{
+    SSL* ssl = SSL_new(ctx);
+    SSL_set_fd(ssl, cfd);
+    if (SSL_accept(ssl) <= 0) {
+        ERR_clear_error();
+        SSL_free(ssl);
+        return;
+    }
+    responder(ssl, "220 sink ESMTP");
+    QByteArray buf, linha;
+    Mensagem m;
+    while (lerLinha(ssl, buf, linha)) {
+        const QByteArray cmd = linha.left(4).toUpper();
+        if (cmd == "EHLO" || cmd == "HELO") {
+            responder(ssl, "250-sink");
+            responder(ssl, "250 AUTH PLAIN");
+        } else if (cmd == "AUTH") {
+            const QList<QByteArray> partes = linha.split(' ');
+            QByteArray cred = partes.size() > 2 ? partes.at(2) : QByteArray();
+            if (cred.isEmpty()) {
+                responder(ssl, "334 ");
+                if (!lerLinha(ssl, buf, cred))
+                    break;
+            }
+            const QList<QByteArray> campos = QByteArray::fromBase64(cred).split('\0');
+            m.usuario = campos.value(1);
+            m.senha = campos.value(2);
+            responder(ssl, "235 2.7.0 ok");
+        } else if (cmd == "MAIL") {
+            m.remetente = linha.mid(linha.indexOf(':') + 1).trimmed();
+            responder(ssl, "250 ok");
+        } else if (cmd == "RCPT") {
+            m.destinatarios.append(linha.mid(linha.indexOf(':') + 1).trimmed());
+            responder(ssl, "250 ok");
+        } else if (cmd == "DATA") {
+            responder(ssl, "354 fim com <CRLF>.<CRLF>");
+            QByteArray dados;
+            while (lerLinha(ssl, buf, linha) && linha != ".")
+                dados += (linha.startsWith("..") ? linha.mid(1) : linha) + "\r\n";
+            m.dados = dados;
+            {
+                std::lock_guard<std::mutex> g(mtx);
+                msgs.append(m);
+            }
+            m = Mensagem();
+            responder(ssl, "250 ok queued");
+        } else if (cmd == "QUIT") {
+            responder(ssl, "221 bye");
+            break;
+        } else {
+            responder(ssl, "250 ok");
+        }
+    }
+    SSL_shutdown(ssl);
+    SSL_free(ssl);
+}
+
+quint16 SmtpSink::porta() const { return d->porta; }
+
+QList<SmtpSink::Mensagem> SmtpSink::mensagens() const
+{
+    std::lock_guard<std::mutex> g(d->mtx);
+    return d->msgs;
+}
+
 } // namespace zeltest

@@ -48,4 +48,27 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A mail sink on 127.0.0.1 speaking SMTP over implicit TLS (the test CA's server
+// certificate); records each message's envelope, login and data.
+class SmtpSink {
+public:
+    struct Mensagem {
+        QByteArray remetente;
+        QList<QByteArray> destinatarios;
+        QByteArray usuario;   // from AUTH PLAIN
+        QByteArray senha;
+        QByteArray dados;     // message as received, without the final dot line
+    };
+    explicit SmtpSink(const CertificadosTeste& certs);
+    ~SmtpSink();
+    SmtpSink(const SmtpSink&) = delete;
+    SmtpSink& operator=(const SmtpSink&) = delete;
+    quint16 porta() const;
+    QList<Mensagem> mensagens() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 } // namespace zeltest

@@ -1,0 +1,95 @@
+#include "platform/net/smtp_mailer.h"
+#include "support/test_certs.h"
+#include "support/test_support.h"
+#include "support/tls_server.h"
+
+#include <gtest/gtest.h>
+
+using zel::net::SmtpMailer;
+
+namespace {
+
+QByteArray parteBase64(const QByteArray& dados, const QByteArray& marcador)
+{
+    // Body of the first MIME part after the marker line, decoded.
+    const qsizetype p = dados.indexOf(marcador);
+    if (p < 0)
+        return {};
+    const qsizetype ini = dados.indexOf("\r\n\r\n", p) + 4;
+    const qsizetype fim = dados.indexOf("\r\n--", ini);
+    return QByteArray::fromBase64(dados.mid(ini, fim - ini).replace("\r\n", ""));
+}
+
+} // namespace
+
+TEST(SmtpMailer, EnviaComTLSAnexoECopias)
+{
+    zeltest::TempDir dir;
+    const auto& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    dir.write("nota.xml", "<NFe>conteudo</NFe>");
+
+    SmtpMailer m;
+    m.host = "127.0.0.1";
+    m.porta = sink.porta();
+    m.tlsImplicito = true;
+    m.caBundle = zeltest::gravarCA(dir.path());
+    m.usuario = "loja@exemplo.com.br";
+    m.senha = "s3gredo";
+    m.remetente = "loja@exemplo.com.br";
+    m.nomeRemetente = QString::fromUtf8("Loja Exemplo Ltda");
+    m.para = {"cliente@exemplo.com.br"};
+    m.copia = {"contador@exemplo.com.br"};
+    m.copiaOculta = {"arquivo@exemplo.com.br"};
+    m.responderPara = {"vendas@exemplo.com.br"};
+    m.assunto = QString::fromUtf8("NF-e nº 123\r\nBcc: intruso@x");
+    m.html = true;
+    m.corpo = QString::fromUtf8("<p>Segue a nota fiscal eletrônica.</p>");
+    m.corpoAlternativo = QString::fromUtf8("Segue a nota fiscal eletrônica.");
+    ASSERT_TRUE(m.anexarArquivo(dir.file("nota.xml")));
+    m.anexar("danfe.pdf", QByteArray("%PDF-1.4 binario \x00\xFF", 20), "application/pdf");
+    ASSERT_TRUE(m.enviar()) << m.ultimoErro().toStdString();
+
+    const auto msgs = sink.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    const auto& r = msgs.at(0);
+    EXPECT_EQ(r.remetente, "<loja@exemplo.com.br>");
+    EXPECT_EQ(r.destinatarios, QList<QByteArray>({"<cliente@exemplo.com.br>", "<contador@exemplo.com.br>",
+                                                  "<arquivo@exemplo.com.br>"}));
+    EXPECT_EQ(r.usuario, "loja@exemplo.com.br");
+    EXPECT_EQ(r.senha, "s3gredo");
+    EXPECT_TRUE(r.dados.contains("To: cliente@exemplo.com.br\r\n"));
+    EXPECT_TRUE(r.dados.contains("Cc: contador@exemplo.com.br\r\n"));
+    EXPECT_TRUE(r.dados.contains("Reply-To: vendas@exemplo.com.br\r\n"));
+    EXPECT_FALSE(r.dados.contains("arquivo@exemplo.com.br")); // blind copy stays out of the headers
+    EXPECT_FALSE(r.dados.contains("Bcc:"));                   // a line break in the subject adds no header
+    EXPECT_FALSE(r.dados.contains("s3gredo"));
+    EXPECT_TRUE(r.dados.contains("Subject: =?UTF-8?B?"));
+    EXPECT_EQ(parteBase64(r.dados, "name=\"nota.xml\""), "<NFe>conteudo</NFe>");
+    EXPECT_EQ(parteBase64(r.dados, "name=\"danfe.pdf\""), QByteArray("%PDF-1.4 binario \x00\xFF", 20));
+    EXPECT_EQ(QString::fromUtf8(parteBase64(r.dados, "Content-Type: text/html")),
+              QString::fromUtf8("<p>Segue a nota fiscal eletrônica.</p>"));
+    EXPECT_EQ(QString::fromUtf8(parteBase64(r.dados, "Content-Type: text/plain")),
+              QString::fromUtf8("Segue a nota fiscal eletrônica."));
+}
+
+TEST(SmtpMailer, ServidorNaoConfiavelOuDadosFaltando)
+{
+    const auto& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    SmtpMailer m;
+    m.host = "127.0.0.1";
+    m.porta = sink.porta();
+    m.tlsImplicito = true; // no CA bundle: the test CA is unknown to the system store
+    m.remetente = "a@b";
+    m.para = {"c@d"};
+    m.corpo = "x";
+    EXPECT_FALSE(m.enviar());
+    EXPECT_TRUE(m.ultimoErro().startsWith(QString::fromUtf8("Falha ao enviar o e-mail: ")));
+    EXPECT_TRUE(sink.mensagens().isEmpty());
+
+    SmtpMailer vazio;
+    EXPECT_FALSE(vazio.enviar());
+    EXPECT_FALSE(vazio.ultimoErro().isEmpty());
+    EXPECT_FALSE(vazio.anexarArquivo("/nao/existe"));
+}
