@@ -304,3 +304,35 @@ TEST(NFeEscritor, EnderecoNoExteriorEMunicipioNormalizado)
     EXPECT_TRUE(r.xml.contains(QLatin1String("<xMun>Rio de Janeiro</xMun>")));
     EXPECT_TRUE(r.xml.contains(QLatin1String("<xMun>SAO PAULO</xMun>")));
 }
+
+TEST(NFeEscritor, AlertasDeIdentificacaoEInscricoes)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TNFe&)> preparar;
+        bool validarInscricoes;
+        const char* alerta;
+    };
+    const Caso casos[] = {
+        {"cUF", [](TNFe& n) { n.Ide.cUF = 99; }, false, "ID:B02/cUF"},
+        {"cMunFG", [](TNFe& n) { n.Ide.cMunFG = 3550300; }, false, "ID:B12/cMunFG"},
+        {"IE emitente vazia", [](TNFe& n) { n.Emit.IE.clear(); }, true, "ID:C17/IE"},
+        {"IE emitente invalida", [](TNFe& n) { n.Emit.IE = QStringLiteral("123"); }, true, "ID:C17/IE"},
+        {"UF destinatario", [](TNFe& n) { n.Dest.EnderDest.UF = QStringLiteral("XX"); }, false, "ID:E12/UF"},
+        {"chave referenciada", [](TNFe& n) { n.Ide.NFref.Add().refNFe = QStringLiteral("123"); }, false, "ID:B13/refNFe"},
+    };
+    for (const Caso& c : casos) {
+        TNFe nfe;
+        PreencherNotaFixture(nfe);
+        c.preparar(nfe);
+        const Resultado r = Gerar(nfe, [&](TNFeW& w) { w.Opcoes.ValidarInscricoes = c.validarInscricoes; });
+        EXPECT_FALSE(r.ok) << c.nome;
+        EXPECT_TRUE(TemAlerta(r.alertas, QString::fromLatin1(c.alerta))) << c.nome << "\n"
+                                                                         << r.alertas.join(QLatin1Char('\n')).toStdString();
+    }
+    // the same fixture with the registration check on and valid data stays clean
+    TNFe nfe;
+    PreencherNotaFixture(nfe);
+    const Resultado r = Gerar(nfe, [](TNFeW& w) { w.Opcoes.ValidarInscricoes = true; });
+    EXPECT_TRUE(r.ok) << r.alertas.join(QLatin1Char('\n')).toStdString();
+}

@@ -199,3 +199,16 @@ TEST(NFeLeitor, TextoXmlDoModeloUsaOLeitor)
     EXPECT_EQ(n.Det.Count(), 2);
     EXPECT_THROW(n.SetXMLString(QByteArray("<NFe/>")), EVorqDFeException);
 }
+
+TEST(NFeLeitor, EntidadesExternasNaoSaoExpandidas)
+{
+    TNFe original;
+    PreencherNotaFixture(original);
+    QString xml = Escrever(original);
+    xml.replace(QLatin1String("<xNome>CLIENTE DESTINATARIO SA</xNome>"), QLatin1String("<xNome>&xxe;</xNome>"));
+    xml.prepend(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE NFe [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"));
+    TNFe n;
+    Ler(n, xml);
+    EXPECT_EQ(n.Dest.xNome, QStringLiteral("&xxe;"));
+    EXPECT_EQ(n.Det.Count(), 2);
+}
