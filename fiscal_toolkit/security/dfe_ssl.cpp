@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/security/dfe_ssl_windows.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/validation/validador.h"
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
@@ -17,30 +18,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 const QChar Q = QLatin1Char('"');
-
-int dv11(const QString& d)
-{
-    int soma = 0, peso = 2;
-    for (int i = d.size() - 1; i >= 0; --i) {
-        soma += d.at(i).digitValue() * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int r = soma % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-
-// Empty when the CNPJ is valid, else the reason.
-QString MensagemCNPJ(const QString& cnpj)
-{
-    const QString d = VorqUtil::SomenteDigitos(cnpj);
-    if (d.size() != 14 || d == QString(14, d.at(0)))
-        return QStringLiteral("CNPJ inválido !");
-    const int d1 = dv11(d.left(12));
-    const int d2 = dv11(d.left(12) + QString::number(d1));
-    if (d.at(12).digitValue() != d1 || d.at(13).digitValue() != d2)
-        return QStringLiteral("CNPJ inválido.");
-    return QString();
-}
 
 } // namespace
 
@@ -74,7 +51,7 @@ QString TDadosCertificado::GetCNPJFromSubjectName(const QString& s)
     if (c < 0)
         return QString();
     const QString cnpj = VorqUtil::SomenteDigitos(s.mid(c + 1, 14));
-    return MensagemCNPJ(cnpj).isEmpty() ? cnpj : QString();
+    return MensagemValidacaoCNPJ(cnpj).isEmpty() ? cnpj : QString();
 }
 
 QString TDadosCertificado::GetCertificadoraFromIssuerName(const QString& s)
@@ -553,7 +530,7 @@ void TDFeSSL::ValidarCNPJCertificado(const QString& CNPJDocumento)
     const QString cert = VorqUtil::SomenteDigitos(CertCNPJ());
     if (doc.size() != 14 || cert.size() != 14)
         return;
-    const QString msg = MensagemCNPJ(doc);
+    const QString msg = MensagemValidacaoCNPJ(doc);
     if (!msg.isEmpty())
         throw EVorqDFeException(QStringLiteral("Erro CNPJ Documento: ") + msg);
     if (doc.left(8) != cert.left(8))

@@ -1,11 +1,11 @@
 #include "fiscal_toolkit/xml/dfe_util.h"
 
-#include "fiscal_toolkit/xml/texto_local_p.h"
+#include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <QDate>
 
-using namespace vorq::texto_local;
+using namespace VorqUtil;
 
 namespace vorq {
 

@@ -1,6 +1,7 @@
 #include "fiscal_toolkit/xml/gerador.h"
 
-#include "fiscal_toolkit/xml/texto_local_p.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <QDate>
@@ -9,7 +10,7 @@
 #include <QTime>
 #include <cmath>
 
-using namespace vorq::texto_local;
+using namespace VorqUtil;
 
 namespace vorq {
 
@@ -99,35 +100,6 @@ void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retir
         ++ini;
     if (ini > inicio)
         out.remove(inicio, ini - inicio);
-}
-
-int calcDV11(const QString& digits, int pesoMax)
-{
-    int soma = 0, peso = 2;
-    for (int i = digits.size() - 1; i >= 0; --i) {
-        soma += digits.at(i).digitValue() * peso;
-        peso = peso >= pesoMax ? 2 : peso + 1;
-    }
-    const int r = soma % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-
-bool cnpjValido(const QString& v)
-{
-    if (v.size() != 14 || !EhNumero(v) || v == QString(14, v.at(0)))
-        return false;
-    const int d1 = calcDV11(v.left(12), 9);
-    const int d2 = calcDV11(v.left(12) + QString::number(d1), 9);
-    return v.at(12).digitValue() == d1 && v.at(13).digitValue() == d2;
-}
-
-bool cpfValido(const QString& v)
-{
-    if (v.size() != 11 || !EhNumero(v) || v == QString(11, v.at(0)))
-        return false;
-    const int d1 = calcDV11(v.left(9), 11);
-    const int d2 = calcDV11(v.left(9) + QString::number(d1), 11);
-    return v.at(9).digitValue() == d1 && v.at(10).digitValue() == d2;
 }
 
 const QDate kDataZero(1899, 12, 30);
@@ -458,13 +430,13 @@ void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QStri
         if (PreencheZeros && n != 14 && (obrigatorio || n > 0))
             valor = padEsquerda(valor, 14);
         wCampo(tcStr, ID1, QStringLiteral("CNPJ"), 0, 14, ocorrencias, valor);
-        if (!valor.isEmpty() && !cnpjValido(valor))
+        if (!valor.isEmpty() && !ValidarCNPJ(valor))
             wAlerta(ID1, QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), QStringLiteral("Conteúdo inválido"));
     } else {
         if (PreencheZeros)
             valor = padEsquerda(valor, 11);
         wCampo(tcStr, ID2, QStringLiteral("CPF"), 0, 11, ocorrencias, valor);
-        if (!valor.isEmpty() && !cpfValido(valor))
+        if (!valor.isEmpty() && !ValidarCPF(valor))
             wAlerta(ID2, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("Conteúdo inválido"));
     }
     if (n != 0 && n != 11 && n != 14)
@@ -477,7 +449,7 @@ void TGerador::wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, boo
     if (cPais == 1058) {
         const QString valor = SomenteDigitos(CNPJ);
         wCampo(tcEsp, ID, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, valor, QStringLiteral("CNPJ(MF)"));
-        if (!valor.isEmpty() && !cnpjValido(valor))
+        if (!valor.isEmpty() && !ValidarCNPJ(valor))
             wAlerta(ID, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
     } else {
         wCampo(tcStr, ID, QStringLiteral("CNPJ"), 0, 0, 1, QString());
@@ -489,7 +461,7 @@ void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool 
     if (cPais == 1058) {
         const QString valor = SomenteDigitos(CPF);
         wCampo(tcEsp, ID, QStringLiteral("CPF"), 11, 11, obrigatorio ? 1 : 0, valor, QStringLiteral("CPF"));
-        if (!valor.isEmpty() && !cpfValido(valor))
+        if (!valor.isEmpty() && !ValidarCPF(valor))
             wAlerta(ID, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("Conteúdo inválido"));
     } else {
         wCampo(tcStr, ID, QStringLiteral("CPF"), 0, 0, 1, QString());

@@ -1,6 +1,7 @@
 #include "fiscal_toolkit/xml/leitor.h"
 
-#include "fiscal_toolkit/xml/texto_local_p.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <QDate>
@@ -9,36 +10,11 @@
 #include <QStringDecoder>
 #include <QTime>
 
-using namespace vorq::texto_local;
+using namespace VorqUtil;
 
 namespace vorq {
 
 namespace {
-
-// Entities first, so a doubly escaped sign ends as the sign itself; then hex references.
-QString DecodificarEntidadesLocal(const QString& texto)
-{
-    QString s = texto;
-    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    s.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    int p;
-    while ((p = s.indexOf(QStringLiteral("&#x"))) >= 0) {
-        int e = s.indexOf(QLatin1Char(';'), p);
-        const int fim = e < 0 ? s.size() : e;
-        const QString hex = s.mid(p + 3, fim - p - 3);
-        QString chars;
-        for (int i = 0; i + 1 < hex.size(); i += 2) {
-            bool ok = false;
-            const int c = hex.mid(i, 2).toInt(&ok, 16);
-            chars += QChar(ok ? c : 32);
-        }
-        s.replace(p, (e < 0 ? s.size() : e + 1) - p, chars);
-    }
-    return s.trimmed();
-}
 
 int numero(const QString& s, int pos, int len)
 {
@@ -179,7 +155,7 @@ QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& 
     if (Tipo == tcBoolStr)
         throw EVorqDFeException(QStringLiteral("Tag <") + TAG + QStringLiteral("> com conteúdo inválido. ") + conteudo);
     if (Tipo == tcStr)
-        return DecodificarEntidadesLocal(conteudo);
+        return DecodificarEntidadesXML(conteudo);
     if (Tipo == tcEsp)
         return conteudo;
     if (conteudo.isEmpty())
@@ -255,7 +231,7 @@ QVariant TLeitor::rAtributo(const QString& Atributo_, const QString& Tag_)
     const int q2 = resto.indexOf(resto.at(q), q + 1);
     if (q2 < 0)
         return QString();
-    return DecodificarEntidadesLocal(resto.mid(q + 1, q2 - q - 1));
+    return DecodificarEntidadesXML(resto.mid(q + 1, q2 - q - 1));
 }
 
 int TLeitor::PosLast(const QString& SubStr, const QString& S)

@@ -1,3 +1,4 @@
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/signature.h"
@@ -261,4 +262,26 @@ TEST(XmlGeradorLeitor, IdaEVolta)
     EXPECT_FALSE(r.rExtrai(2, "det", "det", 2).isEmpty());
     EXPECT_EQ(r.rCampo(tcStr, "cProd").toString(), "P2");
     EXPECT_EQ(r.rAtributo("nItem=").toString(), "2");
+}
+
+// The writer escapes in one pass; it must agree with the shared text preparation routine.
+TEST(XmlGerador, EscapeIgualAoDaPreparacaoDeTexto)
+{
+    const QStringList textos = {
+        QString::fromUtf8("Ação  e   reação"), "a<b>&\"c\" 'd'", "l1\r\nl2\rl3\nl4", "  espaços  \r\n ",
+        QString::fromUtf8("nº 5 ª º ° € Ø"), "\tTab\tinterno", "a \r\n b", QString::fromUtf8("日本"), "a&amp;b",
+        "x  \r\n  y",
+    };
+    for (bool acentos : {true, false})
+        for (bool espacos : {true, false})
+            for (const QString& t : textos) {
+                TGerador g;
+                g.Opcoes.RetirarAcentos = acentos;
+                g.Opcoes.RetirarEspacos = espacos;
+                g.wCampo(tcStr, "", "x", 0, 500, 0, t);
+                const QString esperado = PrepararTextoXML(espacos, t.trimmed(), acentos);
+                const QString xml = g.ArquivoFormatoXML;
+                const QString conteudo = xml.isEmpty() ? QString() : xml.mid(3, xml.size() - 7);
+                EXPECT_EQ(conteudo, esperado) << t.toStdString() << " acentos=" << acentos << " espacos=" << espacos;
+            }
 }
