@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/alvos.h"
 #include "registrations/forms/frm_catalogos.h"
+#include "registrations/forms/frm_centro_custo.h"
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@ QStringList AcoesFrameCadastros()
     QStringList l;
     for (const Catalogo& c : Catalogos())
         l << c.acao;
+    l << QStringLiteral("AC_Cat_Fin_CentroCusto");
     return l;
 }
 
@@ -23,4 +25,6 @@ void RegistrarTelasCadastros()
             return CriarListaCatalogo(*CatalogoPorAcao(acao), painel);
         });
     }
+    Alvos::registrarFrame(QStringLiteral("AC_Cat_Fin_CentroCusto"),
+                          [](QWidget* painel) -> QWidget* { return new TFrm_Categorias_Centro_Custo(painel); });
 }
