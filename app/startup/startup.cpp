@@ -61,7 +61,14 @@ bool Startup::run()
             terminating_ = true;
         if (!terminating_) {
             principal_->atualizarEmpresa();
+            if (showModal)
+                principal_->executarModal = showModal;
             principal_->show();
+            // The first show builds the controllers and checks the connection once more.
+            if (!principal_->FormShow()) {
+                principal_->hide();
+                terminating_ = true;
+            }
         }
     } catch (const zel::ui::SilentAbort&) {
         terminating_ = true;

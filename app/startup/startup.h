@@ -9,6 +9,7 @@ class TFrm_Log_Inicial;
 class TFrm_SistemaEmpresa;
 class TFrm_Principal;
 class TFrm_ConfigBanco;
+class QDialog;
 
 class Startup {
 public:
@@ -17,6 +18,8 @@ public:
     std::function<void(TFrm_SistemaEmpresa&)> showEmpresa;
     // Runs where the long-lived data modules are created (a failure there ends the program).
     std::function<void()> criarModulos;
+    // How the main window runs its modal windows (the stock warning at start); empty: exec().
+    std::function<void(QDialog&)> showModal;
 
     Startup();
     ~Startup();

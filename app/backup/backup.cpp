@@ -1,0 +1,182 @@
+#include "app/backup/backup.h"
+
+#include "app/db/dm_bd.h"
+#include "platform/settings/ini_file.h"
+#include "platform/sys/system.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/wait_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+namespace TBackup {
+
+QString NomeArquivo(const QDateTime& quando)
+{
+    return QStringLiteral("Backup_1.0.7_") + quando.toString(QStringLiteral("dd-MM-yyyy HH-mm")) +
+           QStringLiteral(".ang");
+}
+
+QString PastaBackup() { return zel::sys::programFile(QStringLiteral("backup")); }
+
+QStringList PastasPrograma()
+{
+    QStringList pastas{QDir(zel::sys::programDir()).filePath(QStringLiteral("mysql/bin"))};
+    zel::settings::IniFile ini(ConfigBanco::ConfigPath());
+    const QString extra = ini.readString(QStringLiteral("BACKUP"), QStringLiteral("pasta_dump")).trimmed();
+    if (!extra.isEmpty())
+        pastas.prepend(extra);
+    return pastas;
+}
+
+QString ProgramaDump()
+{
+    return zel::sys::findProgram({QStringLiteral("mariadb-dump"), QStringLiteral("mysqldump")}, PastasPrograma());
+}
+
+namespace {
+
+// Option files take values in double quotes with backslash escapes.
+QString valorOpcao(const QString& v)
+{
+    QString s = v;
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+} // namespace
+
+Resultado Dump(const QDateTime& quando)
+{
+    Resultado r;
+    const QString programa = ProgramaDump();
+    if (programa.isEmpty()) {
+        r.erro = QStringLiteral("Programa de backup (mariadb-dump/mysqldump) não encontrado");
+        return r;
+    }
+    const QString base = DM_Bd().base_dados;
+    if (base.isEmpty()) {
+        r.erro = QStringLiteral("Nenhuma base de dados conectada");
+        return r;
+    }
+    QDir().mkpath(PastaBackup());
+    r.arquivo = QDir(PastaBackup()).filePath(NomeArquivo(quando));
+
+    QTemporaryFile opcoes(QDir::tempPath() + QStringLiteral("/zelmora-dump-XXXXXX.cnf"));
+    if (!opcoes.open()) {
+        r.erro = QStringLiteral("Não foi possível criar o arquivo de opções");
+        return r;
+    }
+    opcoes.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString host = ConfigBanco::Host().trimmed();
+    if (host.isEmpty())
+        host = QStringLiteral("127.0.0.1");
+    QString txt = QStringLiteral("[client]\nuser=") + valorOpcao(ConfigBanco::Usuario()) +
+                  QStringLiteral("\npassword=") + valorOpcao(ConfigBanco::Senha()) + QStringLiteral("\nhost=") +
+                  valorOpcao(host) + QLatin1Char('\n');
+    if (ConfigBanco::Porta().trimmed().toInt() > 0)
+        txt += QStringLiteral("port=") + QString::number(ConfigBanco::Porta().trimmed().toInt()) + QLatin1Char('\n');
+    txt += QStringLiteral("protocol=TCP\n");
+    opcoes.write(txt.toUtf8());
+    opcoes.flush();
+
+    // Written beside the final name first, so a failed dump never replaces a good one.
+    const QString parcial = r.arquivo + QStringLiteral(".parcial");
+    QFile::remove(parcial);
+    const auto p = zel::sys::runProcess(
+        programa,
+        {QStringLiteral("--defaults-extra-file=") + opcoes.fileName(), QStringLiteral("--extended-insert"),
+         QStringLiteral("--result-file=") + parcial, base});
+    if (p.exitCode != 0 || !QFile::exists(parcial)) {
+        QFile::remove(parcial);
+        r.erro = QString::fromLocal8Bit(p.err).trimmed();
+        if (r.erro.isEmpty())
+            r.erro = QStringLiteral("O programa de backup terminou com o código %1").arg(p.exitCode);
+        return r;
+    }
+    QFile::remove(r.arquivo);
+    if (!QFile::rename(parcial, r.arquivo)) {
+        QFile::remove(parcial);
+        r.erro = QStringLiteral("Não foi possível gravar ") + r.arquivo;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+bool BackupManual(const QString& nomeEscolhido, const QDateTime& quando)
+{
+    zel::ui::WaitWindow::show(QStringLiteral("Fazendo Backup..."));
+    Resultado r;
+    try {
+        r = Dump(quando);
+    } catch (...) {
+        zel::ui::WaitWindow::close();
+        throw;
+    }
+    zel::ui::WaitWindow::close();
+    if (!r.ok) {
+        zel::ui::Dialogs::instance().plain(QStringLiteral("Ocorreu um erro! Backup não foi feito!"));
+        return false;
+    }
+    // ".ang" is added once: a name that already ends in it keeps just one.
+    QString destino = nomeEscolhido;
+    if (!destino.endsWith(QStringLiteral(".ang"), Qt::CaseInsensitive))
+        destino += QStringLiteral(".ang");
+    QFile::copy(r.arquivo, destino);   // an existing target is kept
+    return true;
+}
+
+} // namespace TBackup
+
+TAgendaBackup::TAgendaBackup()
+{
+    CDS_AgendarBakup.setSql(QStringLiteral("SELECT * FROM agendar_bakup WHERE id=1"));
+    CDS_AgendarBakup.setUpdateTable(QStringLiteral("agendar_bakup"), {QStringLiteral("id")});
+    CDS_AgendarBakup.setApplyOnPost(true, true);
+}
+
+TAgendaBackup::~TAgendaBackup() = default;
+
+void TAgendaBackup::abrir()
+{
+    if (!CDS_AgendarBakup.active())
+        CDS_AgendarBakup.open();
+}
+
+void TAgendaBackup::fechar()
+{
+    if (CDS_AgendarBakup.editing())
+        CDS_AgendarBakup.post();
+    CDS_AgendarBakup.close();
+}
+
+bool TAgendaBackup::Tick(const QDateTime& agora)
+{
+    abrir();
+    if (CDS_AgendarBakup.isEmpty() || CDS_AgendarBakup.field(QStringLiteral("hora")).isNull())
+        return false;
+    const QString minuto = agora.time().toString(QStringLiteral("HH:mm"));
+    const QTime hora = CDS_AgendarBakup.field(QStringLiteral("hora")).value().toTime();
+    if (hora.toString(QStringLiteral("HH:mm")) != minuto)
+        return false;
+    static const char* const colunas[] = {"segunda", "terca", "quarta", "quinta", "sexta", "sabado", "domingo"};
+    const QString coluna = QLatin1String(colunas[agora.date().dayOfWeek() - 1]);
+    if (CDS_AgendarBakup.field(coluna).asString() != QStringLiteral("s"))
+        return false;
+    const QString chave = agora.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (chave == ultimoMinuto_)
+        return false;
+    ultimoMinuto_ = chave;
+    zel::ui::WaitWindow::show(QStringLiteral("Fazendo backup altomatico..."));
+    TBackup::Resultado r;
+    try {
+        r = TBackup::Dump(agora);
+    } catch (...) {
+        zel::ui::WaitWindow::close();
+        throw;
+    }
+    zel::ui::WaitWindow::close();
+    return r.ok;
+}

@@ -1,0 +1,154 @@
+#include "app/mainwindow/forms/controladores.h"
+
+#include "app/mainwindow/alvos.h"
+#include "app/mainwindow/forms/frm_inicial.h"
+#include "app/mainwindow/forms/frm_model_principal.h"
+#include "platform/ui/dialogs.h"
+
+#include <QLayout>
+#include <QMetaMethod>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+bool temMetodo(QObject* o, const char* assinatura)
+{
+    return o->metaObject()->indexOfMethod(assinatura) >= 0;
+}
+
+} // namespace
+
+TPri_Modulo::TPri_Modulo(Modulo m, QWidget* fobj_parent, QObject* fobj_pai)
+    : obj_parent(fobj_parent), obj_pai(fobj_pai), modulo_(m)
+{
+}
+
+// The frames belong to the main window; the controller only forgets them.
+TPri_Modulo::~TPri_Modulo() = default;
+
+const QString& TPri_Modulo::MsgIndisponivel()
+{
+    static const QString m = QStringLiteral("Esta área do sistema ainda não está disponível.");
+    return m;
+}
+
+TFrm_Model_Principal* TPri_Modulo::criarArea() { return new TFrm_Model_Principal(TituloModulo(modulo_), obj_parent); }
+
+void TPri_Modulo::Show()
+{
+    esconderListas();
+    if (!area_) {
+        area_ = criarArea();
+        if (area_->objectName().isEmpty())
+            area_->setObjectName(QStringLiteral("Frm_Area_%1").arg(int(modulo_)));
+        if (obj_parent && obj_parent->layout())
+            obj_parent->layout()->addWidget(area_);
+    }
+    area_->setTitulo(QString());
+    area_->setVisible(true);
+}
+
+void TPri_Modulo::Hidden()
+{
+    if (!area_)
+        return;
+    esconderListas();
+    area_->setTitulo(QString());
+    area_->setVisible(false);
+}
+
+void TPri_Modulo::esconderListas(const QString& exceto)
+{
+    const QStringList chaves = listas_.keys();
+    for (const QString& a : chaves) {
+        if (a == exceto)
+            continue;
+        if (recriarListas_)
+            liberarLista(a);
+        else if (QWidget* w = listas_.value(a))
+            w->setVisible(false);
+    }
+}
+
+void TPri_Modulo::liberarLista(const QString& acao)
+{
+    QPointer<QWidget> w = listas_.take(acao);
+    if (!w)
+        return;
+    if (temMetodo(w, "onClose()"))
+        QMetaObject::invokeMethod(w, "onClose");
+    delete w.data();
+}
+
+QString TPri_Modulo::tituloLista(QWidget* frame)
+{
+    if (!frame)
+        return {};
+    if (temMetodo(frame, "getTitulo()")) {
+        QString t;
+        QMetaObject::invokeMethod(frame, "getTitulo", Q_RETURN_ARG(QString, t));
+        return t;
+    }
+    const QVariant p = frame->property("titulo");
+    if (p.isValid())
+        return p.toString();
+    return frame->windowTitle();
+}
+
+void TPri_Modulo::Abrir(const QString& acao)
+{
+    if (Alvos::frame(acao)) {
+        ShowLista(acao);
+        return;
+    }
+    if (const Alvos::AbrirForm* f = Alvos::form(acao)) {
+        if (modulo_ == Modulo::Relatorio && (!area_ || !area_->isVisible()))
+            Show();
+        (*f)(qobject_cast<QWidget*>(obj_pai));
+        return;
+    }
+    zel::ui::Dialogs::instance().information(MsgIndisponivel());
+}
+
+void TPri_Modulo::ShowLista(const QString& acao)
+{
+    const Alvos::FabricaFrame* fabrica = Alvos::frame(acao);
+    if (!fabrica)
+        return;
+    esconderListas(recriarListas_ ? QString() : acao);
+    if (!area_ || !area_->isVisible())
+        Show();
+    QWidget* w = listas_.value(acao);
+    if (w) {
+        if (temMetodo(w, "recarregar()"))
+            QMetaObject::invokeMethod(w, "recarregar");
+    } else {
+        w = (*fabrica)(area_->Panel_Area_Trabalho);
+        if (!w)
+            return;
+        if (w->parentWidget() != area_->Panel_Area_Trabalho)
+            w->setParent(area_->Panel_Area_Trabalho);
+        area_->Panel_Area_Trabalho->layout()->addWidget(w);
+        listas_.insert(acao, w);
+    }
+    w->setVisible(true);
+    area_->setTitulo(tituloLista(w));
+}
+
+void TPri_Modulo::HiddenLista(const QString& acao)
+{
+    if (recriarListas_) {
+        liberarLista(acao);
+    } else if (QWidget* w = listas_.value(acao)) {
+        w->setVisible(false);
+    } else {
+        return;
+    }
+    if (area_)
+        area_->setTitulo(QString());
+}
+
+TFrm_Model_Principal* TPri_Inicial::criarArea() { return new TFrm_Inicial(obj_parent); }
+
+TFrm_Inicial* TPri_Inicial::frame() const { return static_cast<TFrm_Inicial*>(area_.data()); }

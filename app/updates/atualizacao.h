@@ -1,0 +1,44 @@
+#pragma once
+// Database update scripts: numbered statements stored in UTALTARQ, run in order above the
+// company's version (empresa.versao), each run logged in UTLOGATU. For the "adm" login only.
+#include "platform/db/dataset.h"
+
+#include <QString>
+#include <QStringList>
+
+class TAtualizacao {
+public:
+    TAtualizacao();
+
+    // The pending versions (VERSAO above the company's version, ascending); the registration
+    // window edits the same dataset.
+    zel::db::DataSet CDS_Pendentes;
+
+    // Company row values shown in the status bars.
+    int empresaId = 0;
+    QString codCliente;   // Cod_cliente formatted "#0000"
+    QString versaoAtual;
+
+    // Only the "adm" login may run or register scripts.
+    static bool Permitido();
+
+    // Reads the company row and opens the pending list.
+    void abrir();
+    void fechar();
+    int pendentes() const { return CDS_Pendentes.recordCount(); }
+
+    struct Resultado {
+        bool concluido = false;    // the run went through every pending version
+        QStringList falharam;      // versions whose statement failed
+        int executadas = 0;
+        QString mensagem;          // what the window shows
+    };
+    // Runs every pending version in order. A failing statement is logged "Não executado" with the
+    // server's message and the run goes on; the company version becomes the last version run.
+    Resultado processar();
+
+    // Highest stored version (all of them, not only pending ones); 0 when none.
+    static int UltimaVersao();
+    // Statements run as written (the administrator's own SQL).
+    static void ExecutarInstrucao(const QString& instrucao);
+};

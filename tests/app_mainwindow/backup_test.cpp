@@ -1,0 +1,120 @@
+#include "../app/app_fixture.h"
+
+#include "app/backup/backup.h"
+#include "app/backup/forms/frm_extra_backup.h"
+#include "platform/db/connection.h"
+#include "platform/ui/db_controls.h"
+
+#include <QDir>
+#include <QFile>
+
+using zel::db::Query;
+
+class BackupTest : public AppDbTest {
+protected:
+    void agendar(const QString& hora, const QString& coluna, const QString& valor)
+    {
+        Query::execute("UPDATE agendar_bakup SET hora = :h, " + coluna + " = :v WHERE id = 1",
+                       {{"h", hora}, {"v", valor}});
+    }
+    QStringList dumps() const { return QDir(TBackup::PastaBackup()).entryList(QDir::Files); }
+    static QDateTime quando(int dia, const char* hora)   // December 2026: the 14th is a Monday
+    {
+        return QDateTime(QDate(2026, 12, dia), QTime::fromString(hora, "HH:mm:ss"));
+    }
+};
+
+TEST(BackupNome, DateAndTimeInTheName)
+{
+    EXPECT_EQ(TBackup::NomeArquivo(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 59))),
+              "Backup_1.0.7_09-03-2026 14-05.ang");
+    EXPECT_EQ(TBackup::NomeArquivo(QDateTime(QDate(2026, 12, 31), QTime(0, 0))), "Backup_1.0.7_31-12-2026 00-00.ang");
+}
+
+TEST_F(BackupTest, ScheduledDumpOnceInTheMinuteOfAMarkedDay)
+{
+    ASSERT_FALSE(TBackup::ProgramaDump().isEmpty()) << "mariadb-dump or mysqldump is needed";
+    agendar("08:30:00", "segunda", "s");
+    TAgendaBackup agenda;
+    EXPECT_FALSE(agenda.Tick(quando(14, "08:29:59")));
+    EXPECT_TRUE(agenda.Tick(quando(14, "08:30:01")));
+    EXPECT_FALSE(agenda.Tick(quando(14, "08:30:58")));   // a second tick in the same minute
+    EXPECT_FALSE(agenda.Tick(quando(14, "08:31:00")));
+    EXPECT_FALSE(agenda.Tick(quando(15, "08:30:10")));   // Tuesday, terca "n"
+    EXPECT_EQ(dumps(), QStringList{"Backup_1.0.7_14-12-2026 08-30.ang"});
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // Only a lower-case "s" marks a day; the row is read again after it was closed.
+    agenda.fechar();
+    agendar("08:30:00", "quarta", "S");
+    EXPECT_FALSE(agenda.Tick(quando(16, "08:30:10")));
+    EXPECT_EQ(dumps().size(), 1);
+
+    // The dump restores into an empty database with the same rows.
+    const QString copia = zeltest::createDatabase("restauro", false);
+    for (const char* t : {"empresa", "log", "cidades", "estados", "IDENTIFICADOR", "agendar_bakup"})
+        zeltest::runSql(copia, QString("DROP TABLE IF EXISTS %1;").arg(t));
+    zeltest::runSql(copia, "DROP VIEW IF EXISTS V_MATERIA_PRIMA_ESTOQUE;");
+    zeltest::runSqlFile(copia, QDir(TBackup::PastaBackup()).filePath(dumps().first()));
+    for (const char* t : {"empresa", "log", "cidades", "estados", "IDENTIFICADOR"}) {
+        const QString sql = QString("SELECT COUNT(*) FROM %1.%2").arg(copia, t);
+        EXPECT_EQ(Query::scalar(sql).toInt(), Query::scalar(QString("SELECT COUNT(*) FROM %1").arg(t)).toInt()) << t;
+    }
+    EXPECT_EQ(Query::scalar(QString("SELECT nome FROM %1.empresa WHERE id = 1").arg(copia)).toString(), "Zelmora Demo");
+    zeltest::dropDatabase(copia);
+}
+
+TEST_F(BackupTest, ManualBackupCopiesToTheChosenNameOnce)
+{
+    const QString destino = dir->file("copia");
+    ASSERT_TRUE(TBackup::BackupManual(destino, quando(14, "10:00:00")));
+    EXPECT_TRUE(QFile::exists(destino + ".ang"));
+    EXPECT_FALSE(QFile::exists(destino + ".ang.ang"));
+    EXPECT_GT(QFile(destino + ".ang").size(), 1000);
+
+    // A name already ending in .ang keeps one suffix.
+    ASSERT_TRUE(TBackup::BackupManual(dir->file("outra.ang"), quando(14, "10:01:00")));
+    EXPECT_TRUE(QFile::exists(dir->file("outra.ang")));
+    EXPECT_FALSE(QFile::exists(dir->file("outra.ang.ang")));
+
+    // A second backup to the same target leaves the first copy as it was.
+    {
+        QFile f(destino + ".ang");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("primeira");
+    }
+    ASSERT_TRUE(TBackup::BackupManual(destino, quando(14, "10:02:00")));
+    QFile f(destino + ".ang");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "primeira");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(BackupTest, FailedDumpIsReportedAndLeavesNoFile)
+{
+    DM_Bd().base_dados = "base_que_nao_existe";
+    EXPECT_FALSE(TBackup::BackupManual(dir->file("falha"), quando(14, "11:00:00")));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Ocorreu um erro! Backup não foi feito!"});
+    EXPECT_TRUE(dumps().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir->file("falha.ang")));
+}
+
+TEST_F(BackupTest, FormEditsTheSchedule)
+{
+    TAgendaBackup agenda;
+    TFrm_Extra_Backup f(&agenda);
+    EXPECT_EQ(f.windowTitle(), "Backup");
+    f.FormShow();
+    f.EntrarAgenda();
+    f.Chk_Dias[4]->setChecked(true);   // Sexta-Feira
+    f.Edt_Horas->setText("17:45:00");
+    f.SairAgenda();
+    EXPECT_EQ(Query::scalar("SELECT sexta FROM agendar_bakup WHERE id = 1").toString(), "s");
+    EXPECT_EQ(Query::scalar("SELECT TIME_FORMAT(hora, '%H:%i') FROM agendar_bakup WHERE id = 1").toString(), "17:45");
+    f.escolherArquivo = [] { return QString(); };   // cancelled: nothing happens
+    f.Btn_FazerBackupClick();
+    EXPECT_TRUE(dumps().isEmpty());
+    f.FormClose();
+    EXPECT_FALSE(agenda.CDS_AgendarBakup.active());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}

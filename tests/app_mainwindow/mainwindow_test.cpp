@@ -1,0 +1,235 @@
+#include "mainwindow_fixture.h"
+
+#include "app/formatacao.h"
+#include "app/mainwindow/acoes.h"
+#include "app/mainwindow/forms/controladores.h"
+#include "app/mainwindow/forms/frm_inicial.h"
+#include "app/mainwindow/forms/frm_model_principal.h"
+#include "platform/db/connection.h"
+#include "platform/ui/ribbon.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString kRecusa = "Usuário: Administrador, não possui permissão para esta área do sistema!";
+
+// A list frame that counts how often it was built.
+struct Contador {
+    int criados = 0;
+    void registrar(const QString& acao, const QString& titulo)
+    {
+        Alvos::registrarFrame(acao, [this, titulo](QWidget* painel) {
+            ++criados;
+            auto* w = new QWidget(painel);
+            w->setObjectName("Lista_" + titulo);
+            w->setProperty("titulo", titulo);
+            return w;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, RibbonPagesCaptionAndStatusPanels)
+{
+    TFrm_Principal& w = abrir();
+    auto* r = w.Ribbon_Menu_Principal;
+    const QStringList esperado{"ERP",     "Cadastro", "Financeiro ", "Planejamento Financeiro", "Estoque",
+                               "Comercial", "Fiscal", "Produção",    "Extra",                   "Relatório"};
+    QStringList abas;
+    for (int i = 0; i < r->count(); ++i)
+        abas << r->pageCaption(i);
+    EXPECT_EQ(abas, esperado);
+    EXPECT_EQ(r->page(1)->objectName(), "Rb_Categorias");
+    EXPECT_TRUE(r->groups(0).isEmpty());
+    EXPECT_EQ(r->groups(1), QStringList({"Categorias Gerais", "Categorias Financeiras",
+                                         "Categoria de Clientes e Fornecedores", "Empresa"}));
+    EXPECT_EQ(r->actions(1, "Empresa"), QStringList({"AC_Login", "AC_Empresa"}));
+    EXPECT_EQ(r->actions(8, "Extra"), QStringList({"AC_Extra_Backup"}));
+    EXPECT_EQ(r->actions(9, "Geral").size(), 12);
+    EXPECT_EQ(r->actions(3, "Planejamento Financeiro").count("AC_Programacao_Projetado"), 2);
+    EXPECT_EQ(r->flagOf("AC_Cat_Fin_CentroCusto"), "F_PLANO_CONTAS");
+    EXPECT_EQ(r->captionOf("AC_Estouque_SubGrupos"), "Sub-Grupos");
+    EXPECT_EQ(r->indexOfCaption("Atualizacao"), -1);
+    // Every button's action is in the table with the same flag.
+    for (int p = 0; p < r->count(); ++p)
+        for (const QString& g : r->groups(p))
+            for (const QString& a : r->actions(p, g))
+                ASSERT_NE(AcaoPorNome(a), nullptr) << a.toStdString();
+
+    EXPECT_EQ(w.windowTitle(), "Corvanta -84");
+    EXPECT_EQ(r->caption(), "Corvanta -84");
+    EXPECT_EQ(w.status_menu_paineis[0]->text(), "Zelmora Demo");
+    EXPECT_EQ(w.status_menu_paineis[0]->width(), 350);
+    EXPECT_EQ(w.status_menu_paineis[1]->text(), "Código cliente");
+    EXPECT_EQ(w.status_serv_painel->text(), "Versão");
+    EXPECT_EQ(w.Lbl_Empresa->text(), "Zelmora Demo");
+    EXPECT_EQ(w.Timer_Backup->interval(), 60000);
+    EXPECT_TRUE(w.Timer_Backup->isActive());   // the test server is 127.0.0.1
+    ASSERT_TRUE(w.controladoresCriados());
+    ASSERT_NE(w.Pri_Inicial->frame(), nullptr);
+    EXPECT_TRUE(w.Pri_Inicial->frame()->isVisible());
+    EXPECT_EQ(w.Pri_Inicial->frame()->Lbl_Titulo->text(), "Página Principal");
+    EXPECT_TRUE(modais.isEmpty());   // no product outside its limits
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(MainWindowTest, PageSwitchHidesEveryAreaAndShowsThePageFrame)
+{
+    Contador cidades;
+    cidades.registrar("AC_Cat_Ger_Cidades", "Cidades");
+    TFrm_Principal& w = abrir();
+    w.Ribbon_Menu_Principal->setCurrentIndex(1);
+    TFrm_Model_Principal* cad = w.Pri_Categorias->areaFrame();
+    ASSERT_NE(cad, nullptr);
+    EXPECT_TRUE(cad->isVisible());
+    EXPECT_EQ(cad->Lbl_Titulo->text(), "Cadastro");
+    EXPECT_FALSE(w.Pri_Inicial->frame()->isVisible());
+
+    w.Ribbon_Menu_Principal->button("AC_Cat_Ger_Cidades")->click();
+    QWidget* lista = w.Pri_Categorias->listaFrame("AC_Cat_Ger_Cidades");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_EQ(cad->Lbl_Sub_Titulo->text(), "Cidades");
+    EXPECT_EQ(cad->Lbl_Separador->text(), "  -  ");
+
+    w.Ribbon_Menu_Principal->setCurrentIndex(0);
+    EXPECT_FALSE(cad->isVisible());
+    EXPECT_TRUE(w.Pri_Inicial->frame()->isVisible());
+    w.Ribbon_Menu_Principal->setCurrentIndex(4);   // another area: every other one hidden
+    for (int m = 0; m < NumModulos; ++m)
+        if (TPri_Modulo* c = w.controlador(Modulo(m)); c && c->areaFrame())
+            EXPECT_EQ(c->areaFrame()->isVisible(), Modulo(m) == Modulo::Estoque) << m;
+
+    w.Ribbon_Menu_Principal->setCurrentIndex(1);
+    EXPECT_TRUE(cad->isVisible());
+    EXPECT_EQ(cad->Lbl_Sub_Titulo->text(), "");
+    EXPECT_EQ(cad->Lbl_Separador->text(), "");
+    EXPECT_FALSE(lista->isVisible());
+    w.executarAcao("AC_Cat_Ger_Cidades");   // shown again, not built again
+    EXPECT_EQ(cidades.criados, 1);
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(MainWindowTest, StockAreaBuildsAFreshListEveryTime)
+{
+    Contador produtos;
+    produtos.registrar("AC_Estoque_Produto", "Produtos");
+    TFrm_Principal& w = abrir();
+    w.Ribbon_Menu_Principal->setCurrentIndex(4);
+    w.executarAcao("AC_Estoque_Produto");
+    w.executarAcao("AC_Estoque_Produto");
+    EXPECT_EQ(produtos.criados, 2);
+    EXPECT_EQ(w.Pri_Estoque->areaFrame()->Panel_Area_Trabalho->findChildren<QWidget*>("Lista_Produtos").size(), 1);
+}
+
+TEST_F(MainWindowTest, FlagsGuardEveryAction)
+{
+    TFrm_Principal& w = abrir();
+    TPermissoes& p = *Sistema_Global().permissoes;
+    struct Caso {
+        const char* acao;
+        const char* flag;
+    } casos[] = {{"AC_Cat_Fin_CentroCusto", "F_PLANO_CONTAS"}, {"AC_Estoque_Produto", "F_COMPRAS"},
+                 {"actGrade", "F_COMPRAS"},                     {"ACT_Tabela_Produto", "F_COMPRAS"},
+                 {"AC_Cad_CFOP_Correspondencia", "F_NF_TRIBUTACAO_CUST"},
+                 {"AC_SPED_Fiscal", "F_NF_TRIBUTACAO_NF"},      {"AC_SPED_Apucacao", "F_NF_TRIBUTACAO_NF"},
+                 {"Action1", "F_CLIENTES"},                     {"AC_Login", "F_ADM"},
+                 {"AC_MPR_MEC_Oproducao", "F_PRODUCAO"},       {"AC_Extra_Backup", "F_BACKUP"}};
+    for (const Caso& c : casos) {
+        Contador alvo;
+        alvo.registrar(c.acao, "Alvo");
+        for (const char* valor : {"N", "", "s", "SS"}) {
+            *p.flag(c.flag) = valor;
+            dialogs.clear();
+            modais.clear();
+            w.executarAcao(c.acao);
+            EXPECT_EQ(dialogs.texts(), QStringList{kRecusa}) << c.acao << " " << valor;
+            EXPECT_EQ(dialogs.shown().front().caption, "Informação");
+            EXPECT_EQ(alvo.criados, 0) << c.acao;
+            EXPECT_TRUE(modais.isEmpty()) << c.acao;
+        }
+        *p.flag(c.flag) = "S";
+    }
+    // F_COMPRAS decides for the products, whatever F_PRODUTOS holds.
+    p.F_COMPRAS = "S";
+    p.F_PRODUTOS = "N";
+    Contador produtos;
+    produtos.registrar("AC_Estoque_Produto", "Produtos");
+    dialogs.clear();
+    w.executarAcao("AC_Estoque_Produto");
+    EXPECT_EQ(produtos.criados, 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(MainWindowTest, UnregisteredTargetsSayTheAreaIsNotAvailable)
+{
+    TFrm_Principal& w = abrir();
+    w.executarAcao("AC_Caixa_ContasPagar");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Esta área do sistema ainda não está disponível."});
+    dialogs.clear();
+    w.executarAcao("Ac_Estoque_Producao");   // a handler that does nothing
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    QWidget* recebido = nullptr;
+    Alvos::registrarForm("AC_Empresa", [&](QWidget* j) { recebido = j; });
+    w.executarAcao("AC_Empresa");
+    EXPECT_EQ(recebido, &w);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    w.executarAcao("AC_Extra_Backup");
+    EXPECT_EQ(modais, QStringList{"Backup"});
+}
+
+TEST_F(MainWindowTest, UsersListOpensFromLogin)
+{
+    TFrm_Principal& w = abrir();
+    w.Ribbon_Menu_Principal->setCurrentIndex(1);
+    w.executarAcao("AC_Login");
+    QWidget* lista = w.Pri_Categorias->listaFrame("AC_Login");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}
+
+TEST(MainWindowHost, BackupTimerOnlyForThisMachine)
+{
+    struct Caso {
+        const char* host;
+        bool local;
+    } casos[] = {{"localhost", true},  {"127.0.0.1", true},  {"10.9.8.7", true},   {"LOCALHOST", false},
+                 {"", false},          {" localhost", false}, {"10.9.8.70", false}, {"servidor", false}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(TFrm_Principal::HostLocal(c.host, "10.9.8.7"), c.local) << c.host;
+}
+
+TEST_F(MainWindowTest, HostInOtherCaseLeavesTheTimerOff)
+{
+    ConfigBanco::Host() = "LOCALHOST";
+    TFrm_Principal& w = abrir();
+    EXPECT_FALSE(w.Timer_Backup->isActive());
+}
+
+TEST_F(MainWindowTest, NoConnectionEndsTheFirstShow)
+{
+    zel::db::Connection::shared().close();
+    janela = std::make_unique<TFrm_Principal>();
+    EXPECT_FALSE(janela->FormShow());
+    EXPECT_FALSE(janela->Timer_Backup->isActive());
+}
+
+TEST_F(MainWindowTest, SubTitleSeparatorOnlyWithText)
+{
+    TFrm_Model_Principal f("Área");
+    f.setTitulo("Lista");
+    EXPECT_EQ(f.Lbl_Separador->text(), "  -  ");
+    f.setTitulo("");
+    EXPECT_EQ(f.Lbl_Separador->text(), "");
+    EXPECT_EQ(f.Lbl_Sub_Titulo->text(), "");
+}
