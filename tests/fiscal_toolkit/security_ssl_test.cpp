@@ -47,6 +47,8 @@ TEST_F(SSLTest, DadosDoCertificado)
     EXPECT_EQ(ssl.CertCertificadora(), "AC TESTE");
     EXPECT_EQ(ssl.CertNumeroSerie(), "03");
     EXPECT_GT(ssl.CertDataVenc(), QDateTime::currentDateTime());
+    // validity written with a two-digit year (UTCTime) is read in the current century
+    EXPECT_LE(ssl.CertDataVenc().date().year(), QDate::currentDate().year() + 1);
     EXPECT_EQ(ssl.DadosCertificado().ThumbPrint,
               QString::fromLatin1(QCryptographicHash::hash(certs.empresa.certDer, QCryptographicHash::Sha1).toHex().toUpper()));
     EXPECT_EQ(QByteArray::fromBase64(ssl.DadosCertificado().DERBase64.toLatin1()), certs.empresa.certDer);

@@ -124,6 +124,13 @@ TEST(XmlGerador, GruposCaminhoDoAlertaEIdentacao)
     EXPECT_EQ(a.ArquivoFormatoXML, "<b k=\"1\"/>");
 }
 
+TEST(XmlGerador, SemPrepararTextoOValorPassaComoEsta)
+{
+    TGerador g;
+    g.wCampo(tcStr, "", "x", 1, 60, 1, "a & b\r\nc", "", false);
+    EXPECT_EQ(g.ArquivoFormatoXML, "<x>a & b\r\nc</x>");
+}
+
 TEST(XmlGerador, SomenteValidarNaoEscreve)
 {
     TGerador g;
