@@ -312,7 +312,7 @@ QByteArray TDFeSSLXmlSignXmlSec::AssinarXmlSec(const QByteArray& X, const QStrin
         }
         xmlChar* buf = nullptr;
         int tam = 0;
-        xmlDocDumpMemoryEnc(doc, &buf, &tam, "UTF-8");
+        xmlDocDumpMemory(doc, &buf, &tam);
         const QByteArray out(reinterpret_cast<const char*>(buf), tam);
         xmlFree(buf);
         xmlFreeDoc(doc);
