@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -44,21 +45,28 @@ QIcon imagemBotao(const QString& actionName, const QString& caption)
     return QIcon(pm);
 }
 
-// Long captions break at the blank nearest the middle, as large ribbon buttons show them.
+// Long captions break in two lines at the blank (or after the slash) nearest the middle, as
+// large ribbon buttons show them.
 QString textoBotao(const QString& caption)
 {
-    if (caption.size() <= 14)
+    if (caption.size() <= 9)
         return caption;
     const int meio = int(caption.size()) / 2;
     int melhor = -1;
-    for (int i = 0; i < caption.size(); ++i)
-        if (caption.at(i) == QLatin1Char(' ') && (melhor < 0 || qAbs(i - meio) < qAbs(melhor - meio)))
-            melhor = i;
+    bool barra = false;
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        const bool branco = caption.at(i) == QLatin1Char(' ');
+        const bool depoisBarra = caption.at(i) == QLatin1Char('/');
+        const int pos = depoisBarra ? i + 1 : i;
+        if ((branco || depoisBarra) && (melhor < 0 || qAbs(pos - meio) < qAbs(melhor - meio))) {
+            melhor = pos;
+            barra = depoisBarra;
+        }
+    }
     if (melhor < 0)
         return caption;
-    QString t = caption;
-    t[melhor] = QLatin1Char('\n');
-    return t;
+    return barra ? caption.left(melhor) + QLatin1Char('\n') + caption.mid(melhor)
+                 : caption.left(melhor) + QLatin1Char('\n') + caption.mid(melhor + 1);
 }
 
 } // namespace
@@ -92,14 +100,14 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent)
 
     stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("Ribbon_Paginas"));
-    stack_->setFixedHeight(96);
+    stack_->setFixedHeight(100);
     stack_->setFrameShape(QFrame::StyledPanel);
     v->addWidget(stack_);
 
     setStyleSheet(QStringLiteral(
         "#Ribbon { background: #dfe9f5; }"
         "#Ribbon_Paginas { background: #f4f8fd; border: 1px solid #9db4d4; }"
-        "QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 2px; }"
+        "QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 1px; font-size: 8pt; }"
         "QToolButton:hover { background: #fde8a8; border-color: #e0b94c; }"
         "QLabel[grupoRibbon=\"true\"] { color: #3b5a82; }"));
 
@@ -119,7 +127,14 @@ int Ribbon::addPage(const QString& caption, const QString& objectName)
     h->setSpacing(2);
     h->addStretch(1);
     pages_.append(Page{w, h, {}});
-    stack_->addWidget(w);
+    auto* rolagem = new QScrollArea;
+    rolagem->setObjectName(objectName + QStringLiteral("_Rolagem"));
+    rolagem->setWidget(w);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stack_->addWidget(rolagem);
     const QSignalBlocker b(tabs_);   // adding the first tab must not count as a page switch
     return tabs_->addTab(caption);
 }
@@ -166,7 +181,10 @@ QToolButton* Ribbon::addButton(int page, const QString& group, const QString& ac
     b->setIconSize(QSize(30, 30));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setMinimumWidth(56);
+    // Never narrower than its caption: a crowded page scrolls instead of eliding captions.
+    b->ensurePolished();
+    b->setMinimumWidth(qMax(52, b->sizeHint().width()));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     g->buttons->addWidget(b);
     g->actions.append(actionName);
     if (!buttons_.contains(actionName))
@@ -195,8 +213,9 @@ void Ribbon::removePage(int index)
     for (const Group& g : pg.groups)
         for (const QString& a : g.actions)
             buttons_.remove(a);
-    stack_->removeWidget(pg.widget);
-    pg.widget->deleteLater();
+    QWidget* rolagem = stack_->widget(index);
+    stack_->removeWidget(rolagem);
+    rolagem->deleteLater();
     tabs_->removeTab(index);
 }
 

@@ -93,7 +93,23 @@ TEST_F(AtualizacaoTest, RegistrationProposesNextVersionAndSaves)
     cad.Edt_Versao->setText("nove");
     EXPECT_FALSE(cad.Btn_SalvarClick());
     EXPECT_EQ(cad.Edt_Versao->text(), "nove");
+    EXPECT_EQ(dialogs.lastText(), "'nove' não é um valor inteiro válido");
     EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM UTALTARQ").toInt(), 4);
+}
+
+TEST_F(AtualizacaoTest, SavingWithoutIncluirEditsTheCurrentPendingRow)
+{
+    Tfatualiza f;
+    f.FormShow();
+    Tfutaltarq_man cad(&f.dados);
+    cad.FormShow();   // the first pending version (6) goes into edit
+    EXPECT_EQ(cad.Edt_Versao->text(), "");
+    cad.Edt_Versao->setText("6");
+    cad.Mem_Instrucao->setPlainText("CREATE TABLE corrigida (id INT)");
+    EXPECT_TRUE(cad.Btn_SalvarClick());
+    EXPECT_EQ(Query::scalar("SELECT INSTRUCAO FROM UTALTARQ WHERE VERSAO = 6").toString(),
+              "CREATE TABLE corrigida (id INT)");
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM UTALTARQ").toInt(), 3);
 }
 
 TEST_F(AtualizacaoTest, OnlyTheAdmLoginRunsScripts)

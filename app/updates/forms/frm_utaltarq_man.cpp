@@ -1,6 +1,7 @@
 #include "app/updates/forms/frm_utaltarq_man.h"
 
 #include "app/updates/atualizacao.h"
+#include "platform/ui/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,8 +75,11 @@ bool Tfutaltarq_man::Btn_SalvarClick()
         return false;
     bool ok = false;
     const int versao = Edt_Versao->text().trimmed().toInt(&ok);
-    if (!ok)
+    if (!ok) {
+        zel::ui::Dialogs::instance().error(QStringLiteral("'") + Edt_Versao->text() +
+                                           QStringLiteral("' não é um valor inteiro válido"));
         return false;
+    }
     try {
         ds.setValue(QStringLiteral("VERSAO"), versao);
         ds.setValue(QStringLiteral("INSTRUCAO"), Mem_Instrucao->toPlainText());

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the main window (ribbon, company name, start page) under xvfb-run.
+# Usage: scripts/screenshot.sh [output.png] [build dir]
+# Needs the test database server (ZELMORA_TEST_DB_HOST/PORT/USER/PASSWORD, as for the tests).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+OUT="$(realpath -m "${1:-main_window.png}")"
+BUILD="${2:-build}"
+
+if ! command -v xvfb-run >/dev/null; then
+  echo "Installing xvfb..." >&2
+  sudo apt-get install -y xvfb >/dev/null 2>&1 || apt-get install -y xvfb >/dev/null
+fi
+
+if [ ! -f "$BUILD/build.ninja" ]; then
+  cmake -S . -B "$BUILD" -G Ninja -DZELMORA_BENCH=OFF >/dev/null
+fi
+LOG="$(mktemp)"
+if ! cmake --build "$BUILD" --target test_app_mainwindow >"$LOG" 2>&1; then
+  grep -E "error|FAILED" "$LOG" >&2 || cat "$LOG" >&2
+  exit 1
+fi
+rm -f "$LOG" "$OUT"
+
+ZELMORA_SCREENSHOT="$OUT" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1366x768x24" \
+  "$BUILD/tests/app_mainwindow/test_app_mainwindow" --gtest_filter='MainWindowTest.Screenshot' >/dev/null
+test -s "$OUT"
+echo "$OUT"
+echo "${OUT%.png}_cadastro.png"

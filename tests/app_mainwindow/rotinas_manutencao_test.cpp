@@ -1,0 +1,46 @@
+#include "../app/app_fixture.h"
+
+#include "app/mainwindow/rotinas_manutencao.h"
+#include "platform/db/connection.h"
+
+using zel::db::Query;
+
+// The product and NCM tables come later; the columns the routines read are built here.
+class RotinasTest : public AppDbTest {
+protected:
+    void SetUp() override
+    {
+        AppDbTest::SetUp();
+        zeltest::runSql(database,
+                        "CREATE TABLE materia_prima (id INT PRIMARY KEY, codigo VARCHAR(11), nome VARCHAR(120), "
+                        "uni_medida VARCHAR(50), codigo_barras VARCHAR(30), id_ncm INT, cod_ncm VARCHAR(10), "
+                        "desc_ncm VARCHAR(200), origem INT, aliq_total_imposto DOUBLE);"
+                        "CREATE TABLE nf_ncm (id INT PRIMARY KEY, codigo VARCHAR(10), descricao VARCHAR(200), "
+                        "perc_aliq_nacional DOUBLE, perc_aliq_importacao DOUBLE);"
+                        "INSERT INTO nf_ncm VALUES (1, '73181500', 'Parafusos', 10.5, 22.25), "
+                        "(2, '84713012', 'Computadores', 15, 30);");
+    }
+};
+
+TEST_F(RotinasTest, TaxBurdenFromTheNcmByOrigin)
+{
+    Query::execute("INSERT INTO materia_prima (id, codigo, nome, id_ncm, origem, aliq_total_imposto) VALUES "
+                   "(1, '1', 'Importado', 1, 1, NULL), (2, '2', 'Nacional', 2, 0, NULL), "
+                   "(3, '3', 'Outro da NCM 2', 2, 3, 99), (4, '4', 'Ja tinha', 1, 0, 5)");
+    RotinasManutencao::AtualizaAliqTransparencia();
+    // Every product of the NCM gets the rate of the last listed product of that NCM.
+    EXPECT_DOUBLE_EQ(Query::scalar("SELECT aliq_total_imposto FROM materia_prima WHERE id = 1").toDouble(), 22.25);
+    EXPECT_DOUBLE_EQ(Query::scalar("SELECT aliq_total_imposto FROM materia_prima WHERE id = 4").toDouble(), 22.25);
+    EXPECT_DOUBLE_EQ(Query::scalar("SELECT aliq_total_imposto FROM materia_prima WHERE id = 2").toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(Query::scalar("SELECT aliq_total_imposto FROM materia_prima WHERE id = 3").toDouble(), 15.0);
+}
+
+TEST_F(RotinasTest, NcmCodeAndDescriptionFilledIn)
+{
+    Query::execute("INSERT INTO materia_prima (id, codigo, nome, id_ncm, cod_ncm) VALUES "
+                   "(1, '1', 'Sem NCM', 1, NULL), (2, '2', 'Com NCM', 2, '84713012')");
+    EXPECT_EQ(RotinasManutencao::AtualizaNCM(), 1);
+    EXPECT_EQ(Query::scalar("SELECT cod_ncm FROM materia_prima WHERE id = 1").toString(), "73181500");
+    EXPECT_EQ(Query::scalar("SELECT desc_ncm FROM materia_prima WHERE id = 1").toString(), "Parafusos");
+    EXPECT_TRUE(Query::scalar("SELECT desc_ncm FROM materia_prima WHERE id = 2").isNull());
+}
