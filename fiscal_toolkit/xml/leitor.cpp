@@ -77,6 +77,15 @@ bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
     return true;
 }
 
+bool TLeitor::CarregarArquivo(QIODevice& Stream)
+{
+    if (!Stream.isOpen() && !Stream.open(QIODevice::ReadOnly))
+        throw EVorqDFeException(QStringLiteral("Não foi possível ler os dados"));
+    Stream.seek(0);
+    Arquivo = AnsiParaTexto(Stream.readAll());
+    return true;
+}
+
 bool TLeitor::CarregarArquivoTexto(const QString& Dados)
 {
     Arquivo = Dados;

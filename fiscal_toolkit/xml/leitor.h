@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QIODevice;
+
 #include "fiscal_toolkit/layout/conversao.h"
 
 namespace vorq {
@@ -19,7 +21,8 @@ public:
 
     // Loads a text file (byte-order mark honoured, else Windows-1252); lines end in CR LF.
     bool CarregarArquivo(const QString& CaminhoArquivo);
-    // Takes the text of an in-memory stream.
+    // Takes the text of an in-memory stream (its bytes read as Windows-1252).
+    bool CarregarArquivo(QIODevice& Stream);
     bool CarregarArquivoTexto(const QString& Dados);
 
     QString rExtrai(int nivel, const QString& TagInicio, const QString& TagFim = QString(), int item = 1);

@@ -2,6 +2,7 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "support/test_support.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -81,5 +82,9 @@ TEST(XmlLeitor, CarregarArquivoTerminaLinhasComCRLF)
     ASSERT_TRUE(r.CarregarArquivo(dir.file("u.xml")));
     EXPECT_EQ(r.Arquivo, QString::fromUtf8("<a>Olá</a>\r\n"));
     EXPECT_THROW(r.CarregarArquivo(dir.file("naoha.xml")), EVorqDFeException);
+    QByteArray dados("<a>Ol\xE1</a>");
+    QBuffer b(&dados);
+    ASSERT_TRUE(r.CarregarArquivo(b));
+    EXPECT_EQ(r.Arquivo, QString::fromUtf8("<a>Olá</a>"));
     EXPECT_EQ(TLeitor::PosLast("ab", "xabyab"), 5);
 }
