@@ -1,4 +1,7 @@
 #include "fiscal_toolkit/webservice/vorq_dfe.h"
+#include "fiscal_toolkit/webservice/vorq_mail_smtp.h"
+#include "support/test_certs.h"
+#include "support/tls_server.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "support/test_support.h"
 
@@ -237,4 +240,33 @@ TEST(WebserviceVorqDFe, EnviarEmailPeloComponenteLigado)
                                           "Send"}));
     dfe.Notification(&mail);
     EXPECT_EQ(dfe.MAIL, nullptr);
+}
+
+TEST(WebserviceVorqDFe, EnviarEmailPorSMTP)
+{
+    zeltest::TempDir dir;
+    const auto& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    dir.write("danfe.pdf", "%PDF-1.4");
+    TVorqMailSmtp mail;
+    mail.Smtp.host = "127.0.0.1";
+    mail.Smtp.porta = sink.porta();
+    mail.Smtp.tlsImplicito = true;
+    mail.Smtp.caBundle = zeltest::gravarCA(dir.path());
+    mail.Smtp.remetente = "loja@exemplo.com.br";
+    TVorqDFe dfe;
+    dfe.MAIL = &mail;
+    QStringList corpo = {"<p>Segue a nota</p>"}, anexos = {dir.file("danfe.pdf")}, cc = {"c@exemplo.com.br"};
+    QByteArray xml = "<nfeProc/>";
+    QBuffer b(&xml);
+    dfe.EnviarEmail("cliente@exemplo.com.br", "NF-e 1", &corpo, &cc, &anexos, &b, "nota-nfe.xml");
+    const auto msgs = sink.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs[0].destinatarios, QList<QByteArray>({"<cliente@exemplo.com.br>", "<c@exemplo.com.br>"}));
+    EXPECT_TRUE(msgs[0].dados.contains("filename=\"nota-nfe.xml\""));
+    EXPECT_TRUE(msgs[0].dados.contains("filename=\"danfe.pdf\""));
+    EXPECT_TRUE(msgs[0].dados.contains("multipart/alternative"));
+
+    mail.Smtp.caBundle.clear(); // server no longer trusted: the failure reaches the caller
+    EXPECT_THROW(dfe.EnviarEmail("cliente@exemplo.com.br", "NF-e 1"), EVorqDFeException);
 }
