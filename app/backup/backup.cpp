@@ -56,7 +56,8 @@ Resultado Dump(const QDateTime& quando)
         return r;
     }
     const QString base = DM_Bd().base_dados;
-    if (base.isEmpty()) {
+    // A name that could pass for an option of the dump program is not a database name.
+    if (base.isEmpty() || base.startsWith(QLatin1Char('-'))) {
         r.erro = QStringLiteral("Nenhuma base de dados conectada");
         return r;
     }

@@ -103,7 +103,13 @@ TFrm_Principal::TFrm_Principal(QWidget* parent) : QMainWindow(parent)
     connect(Ribbon_Menu_Principal, &zel::ui::Ribbon::triggered, this, [this](const QString& n) { executarAcao(n); });
 }
 
-TFrm_Principal::~TFrm_Principal() { destruirControladores(); }
+TFrm_Principal::~TFrm_Principal()
+{
+    // The backup form edits the schedule this window owns: it goes first.
+    delete frmBackup_;
+    frmBackup_ = nullptr;
+    destruirControladores();
+}
 
 void TFrm_Principal::construirRibbon()
 {
