@@ -1,5 +1,6 @@
 #include "registrations/dm_categorias.h"
 
+#include "app/config/pesquisa_sql.h"
 #include "platform/ui/dialogs.h"
 
 #include <memory>
@@ -31,15 +32,6 @@ DataSet* catalogo(QObject* dono, const QString& sql, const QString& tabela,
     return ds;
 }
 } // namespace
-
-QString PadraoContem(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
 
 TDM_Categorias::TDM_Categorias(QObject* parent) : QObject(parent)
 {

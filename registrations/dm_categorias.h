@@ -30,6 +30,3 @@ public:
 
 TDM_Categorias& DM_Categorias();
 void DestruirDM_Categorias();
-
-// "%" + text + "%" with %, _ and \ escaped, for LIKE ... ESCAPE '\\'.
-QString PadraoContem(const QString& texto);

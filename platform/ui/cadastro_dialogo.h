@@ -93,6 +93,8 @@ public:
     void Preparar();
     std::function<void(CadastroDialogo&)> aoPreparar;
     QTabWidget* paginas() const { return paginas_; }
+    // The form of a page (created on first use), for controls the declaration does not cover.
+    QFormLayout* formDaAba(const QString& aba);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -103,7 +105,6 @@ protected:
     db::DataSet* ds_;
     QList<EditorCadastro> defs_;
     QList<QWidget*> editores_;
-    QFormLayout* formDaAba(const QString& aba);
     QFormLayout* form_;
     QTabWidget* paginas_ = nullptr;
     QMap<QString, QFormLayout*> forms_;

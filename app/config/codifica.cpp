@@ -1,0 +1,152 @@
+#include "app/config/codifica.h"
+
+#include "app/db/dm_bd.h"
+#include "platform/settings/ini_file.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+namespace TUtil {
+
+namespace {
+const char* const chavePadrao = "#kq7715!&^%!@908";
+const QString prefixo = QStringLiteral("v2:");
+
+QByteArray utf16le(const QString& s)
+{
+    QByteArray b;
+    b.reserve(s.size() * 2);
+    for (QChar c : s) {
+        b.append(char(c.unicode() & 0xff));
+        b.append(char(c.unicode() >> 8));
+    }
+    return b;
+}
+
+QString deUtf16le(const QByteArray& b)
+{
+    QString s;
+    for (int i = 0; i + 1 < b.size(); i += 2)
+        s.append(QChar(ushort(uchar(b[i]) | (uchar(b[i + 1]) << 8))));
+    return s;
+}
+
+// Delphi's Trim: every character up to the space goes at both ends (NUL padding included).
+QString aparar(const QString& s)
+{
+    int i = 0, j = int(s.size());
+    while (i < j && s[i].unicode() <= ' ')
+        ++i;
+    while (j > i && s[j - 1].unicode() <= ' ')
+        --j;
+    return s.mid(i, j - i);
+}
+
+// CBC over whole blocks without padding, in place.
+bool cbc(QByteArray& dados, int bytes, const QByteArray& chave, const unsigned char* iv, bool cifrar)
+{
+    const EVP_CIPHER* alg = chave.size() == 16 ? EVP_aes_128_cbc()
+                            : chave.size() == 24 ? EVP_aes_192_cbc()
+                                                 : EVP_aes_256_cbc();
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    bool ok = EVP_CipherInit_ex(ctx, alg, nullptr, reinterpret_cast<const unsigned char*>(chave.constData()), iv,
+                                cifrar ? 1 : 0) == 1;
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    int n = 0;
+    QByteArray saida(bytes + 32, '\0');
+    ok = ok && EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(saida.data()), &n,
+                                reinterpret_cast<const unsigned char*>(dados.constData()), bytes) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (ok)
+        dados.replace(0, n, saida.left(n));
+    return ok;
+}
+
+QByteArray chaveLegado(const QString& chave)
+{
+    const QByteArray k = utf16le(PadWithZeros(chave, 32));
+    const int bits = chave.size() <= 16 ? 128 : chave.size() <= 24 ? 192 : 256;
+    return k.left(bits / 8);
+}
+} // namespace
+
+QString PadWithZeros(const QString& Str, int Size)
+{
+    if (!Str.isEmpty() && Str.size() % Size == 0)
+        return Str;
+    QString s = Str;
+    const int alvo = (int(Str.size()) / Size + 1) * Size;
+    s.append(QString(alvo - int(Str.size()), QChar(0)));
+    return s;
+}
+
+QString ChaveCifra()
+{
+    const QString ini = ConfigBanco::ConfigPath();
+    if (!ini.isEmpty() && QFileInfo::exists(ini)) {
+        const QString k = zel::settings::IniFile(ini).readString("PARAMETRO", "chave_cifra", QString());
+        if (!k.isEmpty())
+            return k;
+    }
+    return QString::fromLatin1(chavePadrao);
+}
+
+QString CodificaLegado(const QString& Action, const QString& Src, const QString& chave)
+{
+    const QByteArray k = chaveLegado(chave);
+    unsigned char iv[16] = {};
+    if (Action == QLatin1String("C")) {
+        const QString d = PadWithZeros(aparar(Src), 16);
+        QByteArray buf = utf16le(d);
+        cbc(buf, int(d.size()), k, iv, true);
+        return QString::fromLatin1(buf.toBase64()).trimmed();
+    }
+    QByteArray buf = QByteArray::fromBase64(aparar(Src).toLatin1());
+    buf.truncate(buf.size() - buf.size() % 2);
+    const int l = int(buf.size()) / 2;
+    if (l % 16 == 0 && l > 0)
+        cbc(buf, l, k, iv, false);
+    return aparar(deUtf16le(buf));
+}
+
+QString Codifica(const QString& Action, const QString& Src)
+{
+    const QString chave = ChaveCifra();
+    const QByteArray k = chave.toUtf8();
+    unsigned char hash[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(k.constData()), size_t(k.size()), hash);
+    const QByteArray chave256(reinterpret_cast<const char*>(hash), sizeof hash);
+
+    if (Action == QLatin1String("C")) {
+        unsigned char iv[16];
+        if (RAND_bytes(iv, sizeof iv) != 1)
+            return {};
+        QByteArray dados = aparar(Src).toUtf8();
+        const int pad = 16 - int(dados.size()) % 16;   // PKCS#7
+        dados.append(QByteArray(pad, char(pad)));
+        if (!cbc(dados, int(dados.size()), chave256, iv, true))
+            return {};
+        return prefixo + QString::fromLatin1((QByteArray(reinterpret_cast<const char*>(iv), 16) + dados).toBase64());
+    }
+    const QString s = aparar(Src);
+    if (!s.startsWith(prefixo))
+        return CodificaLegado(Action, s, chave);
+    QByteArray b = QByteArray::fromBase64(s.mid(prefixo.size()).toLatin1());
+    if (b.size() < 32 || b.size() % 16 != 0)
+        return {};
+    unsigned char iv[16];
+    memcpy(iv, b.constData(), 16);
+    QByteArray dados = b.mid(16);
+    if (!cbc(dados, int(dados.size()), chave256, iv, false))
+        return {};
+    const int pad = uchar(dados.back());
+    if (pad < 1 || pad > 16 || pad > dados.size())
+        return {};
+    dados.chop(pad);
+    return QString::fromUtf8(dados);
+}
+
+} // namespace TUtil

@@ -1,0 +1,84 @@
+#include "app/config/forms/frm_manutencao_padrao.h"
+
+#include "app/config/forms/frm_pesquisa_padrao.h"
+#include "platform/db/connection.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+ConfigEditorCodigo config()
+{
+    ConfigEditorCodigo c;
+    c.caption = QStringLiteral("Cadastro");
+    c.tabela = QStringLiteral("vetipped");
+    c.select = QStringLiteral("Select * from vetipped where codigo = :codigo");
+    c.codigoInteiro = false;
+    c.tamanhoCodigo = 8;
+    c.codigoVazioAvisa = true;
+    c.mostrarErros = true;
+    return c;
+}
+} // namespace
+
+Tfutmanpad_man::Tfutmanpad_man(QWidget* parent) : TEditorCodigo(config(), parent)
+{
+    setObjectName(QStringLiteral("Tfutmanpad_man"));
+    b_excluir->setText(QStringLiteral("&Excluir registro"));
+    b_novo->setText(QStringLiteral("&Novo registro/Cancelar"));
+    b_pesquisa->setText(QStringLiteral("&Pesquisar registros"));
+    b_pesquisa->setEnabled(false);
+    criarPesquisa = [](QWidget* dono) {
+        auto* p = new Tfutpespad_pes(dono);
+        parametros_pesquisa_padrao(*p, QStringLiteral("vetipped"), QStringLiteral("Tipos de pedido de venda"),
+                                   QStringLiteral("NORMAL"), QStringLiteral("ASC"), 2, 30);
+        return static_cast<TPesquisaPadrao*>(p);
+    };
+}
+
+void Tfutmanpad_man::Reset()
+{
+    TEditorCodigo::Reset();
+    SugerirCodigo();
+}
+
+void Tfutmanpad_man::codigoEnter()
+{
+    TEditorCodigo::codigoEnter();
+    SugerirCodigo();
+}
+
+void Tfutmanpad_man::SugerirCodigo()
+{
+    if (!codigo->text().isEmpty())
+        return;
+    // Codes are text: the highest is taken by number, so "10" comes after "9".
+    const QVariant ult = zel::db::Query::scalar(
+        QStringLiteral("select max(cast(codigo as unsigned)) as ult_codigo from vetipped"));
+    codigo->setText(ult.isNull() || !ult.isValid() ? QStringLiteral("1") : QString::number(ult.toLongLong() + 1));
+    codigo->selectAll();
+}
+
+void parametros_manutencao_padrao(Tfutmanpad_man& f, const QString& arquivo, const QString& titulo,
+                                  const QString& tipo_form, const QString& tipo_codigo, int tam_codigo,
+                                  int tam_descricao)
+{
+    f.arquivo = arquivo;
+    f.titulo = titulo;
+    f.tipo_form = tipo_form;
+    f.tipo_codigo = tipo_codigo;
+    f.tam_codigo = tam_codigo;
+    f.tam_descricao = tam_descricao;
+}
+
+void parametros_pesquisa_padrao(Tfutpespad_pes& f, const QString& arquivo, const QString& titulo,
+                                const QString& tipo_form, const QString& tipo_codigo, int tam_codigo,
+                                int tam_descricao)
+{
+    f.arquivo = arquivo;
+    f.titulo = titulo;
+    f.tipo_form = tipo_form;
+    f.tipo_codigo = tipo_codigo;
+    f.tam_codigo = tam_codigo;
+    f.tam_descricao = tam_descricao;
+}

@@ -1,0 +1,249 @@
+#include "cadastros_fixture.h"
+
+#include "app/config/forms/frm_calendario.h"
+#include "app/config/forms/frm_manutencao_padrao.h"
+#include "app/config/forms/frm_pesquisas.h"
+#include "registrations/forms/frm_base_monetaria.h"
+#include "registrations/forms/frm_tipos_es.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+using zel::ui::ScriptedDialogs;
+
+namespace {
+void consistencia(const ScriptedDialogs& d, const QString& texto)
+{
+    ASSERT_FALSE(d.shown().empty());
+    EXPECT_EQ(d.shown().back().text, texto);
+    EXPECT_EQ(d.shown().back().caption, "Consistência");
+    EXPECT_EQ(d.shown().back().icon, zel::ui::Icon::Error);
+}
+} // namespace
+
+TEST_F(CadastrosTest, BaseCurrencyDailyValues)
+{
+    exec("INSERT INTO BASE_MONETARIA (CODIGO, DESCRICAO, SIGLA) VALUES (1, 'Real', 'R$'), (2, 'Dólar', 'US$')");
+    exec("UPDATE parametros SET base_monetaria = 1 WHERE id = 1");
+    Tffivalbas_man f;
+    f.codigo->setText("1");
+    f.codigoExit();
+    consistencia(dialogs, "Associação de valores não permitida - base monetária vigente.");
+    f.codigo->setText("9");
+    f.codigoExit();
+    consistencia(dialogs, "Base monetária não cadastrada.");
+
+    f.mes_ref->setText("13");
+    f.mes_refExit();
+    consistencia(dialogs, "Mês de referência inválido.");
+    f.mes_ref->setText("0");
+    f.mes_refExit();
+    consistencia(dialogs, "Mês de referência inválido.");
+    f.ano_ref->setText("1899");
+    f.ano_refExit();
+    consistencia(dialogs, "Ano de referência inválido.");
+
+    f.mes_ref->setText("03");
+    f.ano_ref->setText("2024");
+    f.codigo->setText("2");
+    dialogs.clear();
+    f.codigoExit();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(f.descricao->text(), "Dólar");
+    EXPECT_EQ(f.valor_medio->text(), "0,000000");
+    EXPECT_EQ(f.valor_mensal->text(), "0,000000");
+
+    f.group_manutencaoEnter();
+    const char* dias[] = {"05/03/2024", "10/03/2024", "20/03/2024"};
+    for (int i = 0; i < 3; ++i) {
+        f.dataEnter();
+        EXPECT_EQ(f.data->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+        f.data->setText(dias[i]);
+        f.dataExit();
+        EXPECT_TRUE(f.b_gravar->isEnabled());
+        if (i == 0) {
+            f.valor->setText("0");
+            f.valorExit();
+            consistencia(dialogs, "Valor da base monetária inválido.");
+        }
+        f.valor->setText(QString::number(i + 1));
+        f.b_gravarClick();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VALORES_BASE_MON WHERE BASE_MONETARIA = 2").toInt(), 3);
+    EXPECT_EQ(f.cds_mes->recordCount(), 3);
+    EXPECT_EQ(f.valor_medio->text(), "2,000000");
+    EXPECT_EQ(f.valor_mensal->text(), "3,000000");
+
+    // A date already stored is edited, not added.
+    f.dataEnter();
+    f.data->setText("10/03/2024");
+    f.dataExit();
+    EXPECT_EQ(f.cds_valor->state(), zel::db::DataSet::State::Edit);
+    EXPECT_DOUBLE_EQ(f.cds_valor->field("VALOR").asFloat(), 2.0);
+    // Leaving the group with the value pending is refused.
+    f.group_manutencaoExit();
+    consistencia(dialogs, "Finalize a digitação do valor da base na data.");
+    dialogs.answer(zel::ui::BtnYes);
+    f.edi_excClick();
+    EXPECT_EQ(dialogs.shown().back().text, "Deseja excluir o valor da base monetária na data?");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VALORES_BASE_MON").toInt(), 2);
+    EXPECT_EQ(f.valor_medio->text(), "2,000000");   // (1 + 3) / 2
+
+    f.b_finalizarClick();
+    f.group_manutencaoExit();
+    f.edi_excClick();
+    consistencia(dialogs, "Função não permitida.");
+    EXPECT_TRUE(f.codigo->text().isEmpty());
+}
+
+TEST_F(CadastrosTest, BaseCurrencyFormAndSearch)
+{
+    Tfficadbas_man f;
+    f.codigo->setText("7");
+    f.codigoExit();
+    EXPECT_EQ(f.ds->state(), zel::db::DataSet::State::Insert);
+    f.descricaoExit();
+    consistencia(dialogs, "Descrição inválida.");
+    f.descricao->setText("Euro");
+    f.sigla->setText("EUR");
+    f.b_gravarClick();
+    EXPECT_EQ(scalar("SELECT SIGLA FROM BASE_MONETARIA WHERE CODIGO = 7").toString(), "EUR");
+    EXPECT_TRUE(f.codigo->text().isEmpty());
+    f.codigo->setText("7");
+    f.codigoExit();
+    EXPECT_EQ(f.ds->state(), zel::db::DataSet::State::Edit);
+    EXPECT_EQ(f.descricao->text(), "Euro");
+
+    Tfficadbas_pes p;
+    p.FormShow();
+    p.ordem->setCurrentIndex(1);
+    p.b_aplicarClick();   // empty box and "Código": every row from code 0
+    ASSERT_EQ(p.cds_pesq->recordCount(), 1);
+    p.b_selecionaClick();
+    EXPECT_EQ(p.retorno, "7");
+    EXPECT_EQ(p.desc_retorno, "Euro");
+    EXPECT_EQ(p.sigla_retorno, "EUR");
+}
+
+TEST_F(CadastrosTest, SalesOrderTypeEditorAndGenericSearch)
+{
+    Tfutmanpad_man f;
+    f.Reset();
+    EXPECT_EQ(f.codigo->text(), "1");
+    f.codigo->clear();
+    f.codigoExit();
+    consistencia(dialogs, "Código inválido.");
+    for (int i = 1; i <= 10; ++i) {
+        f.codigo->setText(QString::number(i));
+        f.codigoExit();
+        f.descricao->setText(i % 2 ? QString("Venda %1").arg(i) : QString("Outros %1").arg(i));
+        f.b_gravarClick();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vetipped WHERE DATA_CAD = CURDATE()").toInt(), 10);
+    // Codes are compared as numbers when the next one is suggested.
+    EXPECT_EQ(f.codigo->text(), "11");
+    f.codigo->setText("3");
+    f.codigoExit();
+    f.descricao->setText("Revenda");
+    f.b_gravarClick();
+    EXPECT_FALSE(scalar("SELECT DATA_ALT FROM vetipped WHERE CODIGO = '3'").isNull());
+    f.codigo->clear();
+    dialogs.clear();
+    f.b_excluirClick();   // empty box: nothing asked
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    Tfutpespad_pes p;
+    parametros_pesquisa_padrao(p, "vetipped", "Tipos de pedido de venda", "NORMAL", "ASC", 2, 30);
+    p.FormShow();
+    EXPECT_EQ(p.windowTitle(), "Pesquisa (Tipos de pedido de venda)");
+    EXPECT_FALSE(p.cds_pesq->active());
+    p.procura->setText("ven");
+    p.b_aplicarClick();
+    EXPECT_EQ(p.cds_pesq->recordCount(), 5);   // "Venda" 1, 5, 7, 9 and "Revenda"
+    p.procura->setText("_");
+    p.b_aplicarClick();
+    EXPECT_EQ(p.cds_pesq->recordCount(), 0);
+
+    Tfutpespad_pes todos;
+    parametros_pesquisa_padrao(todos, "vetipped", "Tipos", "OUTRO", "ASC", 2, 30);
+    todos.FormShow();
+    EXPECT_EQ(todos.cds_pesq->recordCount(), 10);   // by code from 0, at once
+    EXPECT_EQ(todos.ordem->currentText(), "Código");
+    todos.procura->setText("abc");
+    todos.b_aplicarClick();
+    EXPECT_EQ(dialogs.shown().back().caption, "Erro");
+}
+
+TEST_F(CadastrosTest, ExitTypesChecksAndSearch)
+{
+    Tfestipsai_man f;
+    f.codigo->setText("5");
+    f.codigoExit();
+    f.descricao->setText("Venda");
+    f.tributacaoExit(f.cod_trib_ipi);
+    consistencia(dialogs, "Código de tributação inválido.");
+    dialogs.clear();
+    f.tributacaoExit(f.cod_trib_icms);
+    consistencia(dialogs, "Código de tributação inválido.");
+    f.cod_trib_ipi->setCurrentIndex(0);
+    f.cod_trib_icms->setCurrentIndex(2);
+    f.tipo_baixaEnter();
+    f.b_gravarClick();
+    EXPECT_EQ(scalar("SELECT TIPO_BAIXA FROM ESTIPSAI WHERE CODIGO = 5").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COD_TRIB_ICMS FROM ESTIPSAI WHERE CODIGO = 5").toString(), "Outros");
+    EXPECT_EQ(scalar("SELECT DATA_CAD FROM ESTIPSAI WHERE CODIGO = 5").toDate(), QDate::currentDate());
+
+    f.codigo->setText("5");
+    f.codigoExit();
+    EXPECT_EQ(f.descricao->text(), "Venda");
+    f.b_gravarClick();
+    EXPECT_EQ(scalar("SELECT DATA_ALT FROM ESTIPSAI WHERE CODIGO = 5").toDate(), QDate::currentDate());
+
+    std::unique_ptr<TPesquisaPadrao> p(CriarPesquisaTipoES(true, nullptr));
+    EXPECT_EQ(p->windowTitle(), "Pesquisa tipo de saida");
+    p->FormShow();
+    p->procura->setText("VEN");
+    p->b_aplicarClick();
+    EXPECT_EQ(p->cds_pesq->recordCount(), 1);
+}
+
+TEST_F(CadastrosTest, BankAndDocumentSearches)
+{
+    exec("INSERT INTO banco (id, banco, nome, agencia, numero) VALUES (3, 'Itaú', 'Itaú Centro', '0123', '4567-8')");
+    exec("INSERT INTO documentos (id, nome) VALUES (4, 'Boleto')");
+    std::unique_ptr<TPesquisaPadrao> b(CriarPesquisaBanco(nullptr));
+    b->FormShow();
+    b->procura->setText("centro");
+    b->b_aplicarClick();
+    b->b_selecionaClick();
+    EXPECT_EQ(b->resultados, (QStringList{"3", "Itaú Centro", "0123", "4567-8"}));
+    std::unique_ptr<TPesquisaPadrao> d(CriarPesquisaDocumentos(nullptr));
+    d->FormShow();
+    d->ordem->setCurrentIndex(1);
+    d->procura->setText("4");
+    d->b_aplicarClick();
+    d->b_selecionaClick();
+    EXPECT_EQ(d->retorno, "4");
+    EXPECT_EQ(d->desc_retorno, "Boleto");
+}
+
+TEST(Calendario, DateCalculator)
+{
+    Tfrm_calendario f;
+    f.data_ini->setText("01/03/2024");
+    f.num_dias->setText("30");
+    f.data_iniExit();
+    EXPECT_EQ(f.data_fim->text(), "31/03/2024");
+    f.num_dias->clear();
+    f.data_fim->setText("10/04/2024");
+    f.data_fimExit();
+    EXPECT_EQ(f.num_dias->text(), "40");
+    f.data_ini->clear();
+    f.num_dias->setText("9");
+    f.num_diasExit();
+    EXPECT_EQ(f.data_ini->text(), "01/04/2024");
+    f.DataEmBrancoClick();
+    EXPECT_TRUE(f.branco);
+}
