@@ -79,6 +79,9 @@ TAtualizacao::Resultado TAtualizacao::processar()
         const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
         QString situacao = QStringLiteral("Executado");
         QVariant mensagem;
+        // A statement and its log line stand or fall together where the server allows it
+        // (statements that change the schema commit on their own).
+        zel::db::Transaction t;
         try {
             ExecutarInstrucao(v.instrucao);
             ++r.executadas;
@@ -96,6 +99,7 @@ TAtualizacao::Resultado TAtualizacao::processar()
                             {QStringLiteral("mensagem"), mensagem},
                             {QStringLiteral("data"), hoje},
                             {QStringLiteral("hora"), hora}});
+            t.commit();
         } catch (const std::exception&) {
             // Without its log line the run stops here and the company version stays.
             return r;

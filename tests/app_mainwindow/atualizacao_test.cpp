@@ -126,3 +126,18 @@ TEST_F(AtualizacaoTest, OnlyTheAdmLoginRunsScripts)
     cad.Btn_IncluirClick();
     EXPECT_FALSE(cad.Btn_SalvarClick());
 }
+
+TEST_F(AtualizacaoTest, LogThatCannotBeWrittenStopsAndUndoesTheVersion)
+{
+    Query::execute("DELETE FROM UTALTARQ");
+    Query::execute("INSERT INTO UTALTARQ (VERSAO, INSTRUCAO) VALUES (6, 'UPDATE empresa SET cnae = ''1234567''')");
+    Query::execute("DROP TABLE UTLOGATU");
+    TAtualizacao a;
+    a.abrir();
+    const auto r = a.processar();
+    EXPECT_FALSE(r.concluido);
+    EXPECT_TRUE(r.mensagem.isEmpty());
+    EXPECT_TRUE(Query::scalar("SELECT cnae FROM empresa WHERE id = 1").isNull());
+    EXPECT_EQ(Query::scalar("SELECT versao FROM empresa WHERE id = 1").toString(), "5");
+    EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
+}

@@ -8,6 +8,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/ribbon.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabBar>
@@ -232,4 +234,26 @@ TEST_F(MainWindowTest, SubTitleSeparatorOnlyWithText)
     f.setTitulo("");
     EXPECT_EQ(f.Lbl_Separador->text(), "");
     EXPECT_EQ(f.Lbl_Sub_Titulo->text(), "");
+}
+
+TEST_F(MainWindowTest, EnterAndArrowKeysMoveTheFocus)
+{
+    TFrm_Principal& w = abrir();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QWidget* primeiro = w.Ribbon_Menu_Principal->tabBar();
+    primeiro->setFocus();
+    ASSERT_EQ(w.focusWidget(), primeiro);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QWidget* segundo = w.focusWidget();
+    EXPECT_NE(segundo, primeiro);
+    QKeyEvent cima(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&w, &cima);
+    EXPECT_TRUE(cima.isAccepted());
+    EXPECT_EQ(w.focusWidget(), primeiro);
+    QKeyEvent baixo(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&w, &baixo);
+    EXPECT_EQ(w.focusWidget(), segundo);
 }
