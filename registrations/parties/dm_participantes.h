@@ -1,0 +1,61 @@
+#pragma once
+// Datasets of the party and carrier screens: the paged lists, the catalogues their dialogs look
+// up, states, countries and the city list of each address block.
+#include "platform/db/dataset.h"
+
+#include <QObject>
+
+enum class TipoListaParticipante { Cliente, Fornecedor, Vendedor };
+
+class TDM_Participantes : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM_Participantes(QObject* parent = nullptr);
+
+    // Party lists: customers and suppliers apply each post at once (customers are reopened after
+    // it); sellers are applied by their dialog after posting. Carriers get their key from the
+    // database and are reopened after each post.
+    zel::db::DataSet* CDS_Clientes;
+    zel::db::DataSet* CDS_Fornecedores;
+    zel::db::DataSet* CDS_Vendedores;
+    zel::db::DataSet* CDS_Transportadores;
+
+    zel::db::DataSet* CDS_Estados;
+    zel::db::DataSet* CDS_Pais;
+    zel::db::DataSet* CDS_Pais2;
+    zel::db::DataSet* CDS_Pais3;
+    zel::db::DataSet* CDS_Cidade1;
+    zel::db::DataSet* CDS_Cidade2;
+    zel::db::DataSet* CDS_Cidade3;
+    zel::db::DataSet* CDS_TiposContas;
+    zel::db::DataSet* CDS_Banco;
+    zel::db::DataSet* CDS_Categorias;
+    zel::db::DataSet* CDS_Classificacoes;
+    zel::db::DataSet* CDS_Cargos;
+
+    zel::db::DataSet* lista(TipoListaParticipante t) const;
+    // One page of a party list for the search text (name, company or document contains it);
+    // returns the number of matching rows.
+    qint64 CarregarPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
+    qint64 CarregarPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade);
+    // Replaces a list's statement by the single row of that id (the document check's switch).
+    void AbrirSomente(TipoListaParticipante t, int id);
+
+    void AbrirCatalogos(TipoListaParticipante t);
+    void AbrirPaises();
+    void AbrirEstados();
+    // A city list holding one city (the stored one) or every city of a state, by name.
+    static void CarregarCidade(zel::db::DataSet* cidades, int idCidade);
+    static void CarregarCidadesDoEstado(zel::db::DataSet* cidades, int idEstado);
+    // States by name and id in CDS_Estados (-1 / empty when not found).
+    int IdEstadoPorNome(const QString& nome);
+    QString NomeEstado(int idEstado);
+    QString UfEstado(int idEstado);
+    // State of a city (-1 when the city is unknown).
+    static int EstadoDaCidade(int idCidade);
+    void FecharTudo();
+
+    static void Reabrir(zel::db::DataSet* ds);
+};
+
+TDM_Participantes& DM_Participantes();

@@ -1,0 +1,349 @@
+#include "registrations/parties/forms/frm_clifor_dialogo.h"
+
+#include "app/company/forms/db_lookup_combo.h"
+#include "app/formatacao.h"
+#include "app/util_datas.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "registrations/parties/dm_participantes.h"
+#include "registrations/parties/participante.h"
+#include "registrations/parties/forms/frm_unit_clifor_captcha.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+using zel::db::DataSet;
+using zel::ui::Dialogs;
+
+QString CaberNaColuna(const DataSet* ds, const QString& campo, const QString& texto)
+{
+    const auto* f = ds->findField(campo);
+    if (f && f->type() == zel::db::FieldType::String && f->size() > 0 && texto.size() > f->size())
+        return texto.left(f->size());
+    return texto;
+}
+
+TFrm_ClieFor_Dialogo::TFrm_ClieFor_Dialogo(DataSet* ds, const QString& caption, QWidget* parent)
+    : TFrm_Cadastro_Model(parent), ds_(ds)
+{
+    setWindowTitle(caption);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    corpo->addWidget(PageControl);
+    Btn_Salvar = addBotao(QStringLiteral("Salvar"), QStringLiteral("Btn_Salvar"));
+    Btn_Cancel = addBotao(QStringLiteral("Cancelar"), QStringLiteral("Btn_Cancel"));
+    connect(Btn_Salvar, &QPushButton::clicked, this, [this] {
+        try {
+            Btn_SalvarClick();
+        } catch (const zel::ui::SilentAbort&) {
+        } catch (const std::exception& e) {
+            Dialogs::instance().error(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
+}
+
+QFormLayout* TFrm_ClieFor_Dialogo::novaPagina(const QString& titulo)
+{
+    auto* w = new QWidget(PageControl);
+    auto* f = new QFormLayout(w);
+    PageControl->addTab(w, titulo);
+    return f;
+}
+
+zel::ui::DBEdit* TFrm_ClieFor_Dialogo::edit(QFormLayout* f, const QString& rotulo, const QString& campo,
+                                             const QString& nome, QLabel** lbl)
+{
+    auto* e = new zel::ui::DBEdit(this);
+    e->setObjectName(nome);
+    e->bind(ds_, campo);
+    auto* l = new QLabel(rotulo, this);
+    l->setBuddy(e);
+    f->addRow(l, e);
+    if (lbl)
+        *lbl = l;
+    editores_.insert(campo, e);
+    return e;
+}
+
+zel::ui::DBComboBox* TFrm_ClieFor_Dialogo::lista(QFormLayout* f, const QString& rotulo, const QString& campo,
+                                                  const QString& nome, const QStringList& itens, const QStringList& valores)
+{
+    auto* c = new zel::ui::DBComboBox(this);
+    c->setObjectName(nome);
+    c->bind(ds_, campo, itens, valores);
+    f->addRow(rotulo, c);
+    editores_.insert(campo, c);
+    return c;
+}
+
+TDBLookupCombo* TFrm_ClieFor_Dialogo::lookup(QFormLayout* f, const QString& rotulo, const QString& campo,
+                                             const QString& nome, DataSet* lista, const QString& chave, const QString& texto)
+{
+    auto* c = new TDBLookupCombo(this);
+    c->setObjectName(nome);
+    c->bind(ds_, campo, lista, chave, texto);
+    f->addRow(rotulo, c);
+    editores_.insert(campo, c);
+    return c;
+}
+
+zel::ui::DBMemo* TFrm_ClieFor_Dialogo::memo(QFormLayout* f, const QString& rotulo, const QString& campo,
+                                             const QString& nome, int maximo)
+{
+    auto* m = new zel::ui::DBMemo(this);
+    m->setObjectName(nome);
+    m->bind(ds_, campo);
+    m->setMaximumHeight(60);
+    if (maximo > 0)
+        connect(m, &QPlainTextEdit::textChanged, m, [m, maximo] {
+            const QString t = m->toPlainText();
+            if (t.size() > maximo)
+                m->setPlainText(t.left(maximo));
+        });
+    f->addRow(rotulo, m);
+    editores_.insert(campo, m);
+    return m;
+}
+
+void TFrm_ClieFor_Dialogo::mascara(zel::ui::DBEdit* e, std::function<QString()> m)
+{
+    connect(e, &QLineEdit::textEdited, e, [e, m](const QString& t) {
+        const QString r = AplicarMascara(t, m());
+        if (r != t)
+            e->setText(r);
+        e->setCursorPosition(int(e->text().size()));
+    });
+}
+
+void TFrm_ClieFor_Dialogo::blocoEndereco(QFormLayout* f, int n, const QString& campoCidade, const QString& campoPais,
+                                         DataSet* cidades, DataSet* paises)
+{
+    BlocoEndereco b;
+    b.cidades = cidades;
+    b.campoCidade = campoCidade;
+    b.estado = new QComboBox(this);
+    b.estado->setObjectName(QStringLiteral("CB_Estado%1").arg(n));
+    f->addRow(QStringLiteral("Estado"), b.estado);
+    b.cidade = lookup(f, QStringLiteral("Cidade"), campoCidade, QStringLiteral("DBLCB_Cidade%1").arg(n), cidades,
+                      QStringLiteral("id"), QStringLiteral("nome"));
+    if (paises)
+        b.pais = lookup(f, QStringLiteral("Pais"), campoPais, QStringLiteral("DBLCB_Pais%1").arg(n), paises,
+                        QStringLiteral("id"), QStringLiteral("nome"));
+    const int indice = int(enderecos.size());
+    connect(b.estado, qOverload<int>(&QComboBox::activated), this, [this, indice] { EstadoChange(indice); });
+    enderecos.append(b);
+}
+
+QString TFrm_ClieFor_Dialogo::textoEditor(const QString& campo) const
+{
+    QWidget* w = editores_.value(campo);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentIndex() < 0 ? QString() : c->currentText();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return m->toPlainText();
+    return ds_->field(campo).asString();
+}
+
+void TFrm_ClieFor_Dialogo::gravarEditores()
+{
+    for (QWidget* w : editores_) {
+        if (auto* e = qobject_cast<zel::ui::DBEdit*>(w))
+            e->updateRecord();
+        else if (auto* m = qobject_cast<zel::ui::DBMemo*>(w))
+            m->updateRecord();
+        else if (auto* c = qobject_cast<zel::ui::DBComboBox*>(w); c && c->currentIndex() >= 0)
+            c->updateRecord();
+    }
+}
+
+void TFrm_ClieFor_Dialogo::Rotular(bool pessoa, const QString& rotuloRG)
+{
+    if (Lbl_Nome)
+        Lbl_Nome->setText(pessoa ? QStringLiteral("Nome") : QStringLiteral("Nome Fantasia"));
+    if (Lbl_Empresa)
+        Lbl_Empresa->setText(pessoa ? QStringLiteral("Empresa") : QStringLiteral("Razão Social"));
+    if (Lbl_CNPJ_CPF)
+        Lbl_CNPJ_CPF->setText(pessoa ? QStringLiteral("C.P.F") : QStringLiteral("C.N.P.J"));
+    if (Lbl_RG)
+        Lbl_RG->setText(pessoa ? rotuloRG : QStringLiteral("Inscrição Estadual"));
+    if (Lbl_Nascimento)
+        Lbl_Nascimento->setText(pessoa ? QStringLiteral("Nascimento") : QStringLiteral("Fundação"));
+}
+
+void TFrm_ClieFor_Dialogo::prepararEnderecos()
+{
+    auto& dm = DM_Participantes();
+    dm.AbrirEstados();
+    QStringList nomes;
+    for (int i = 0; i < dm.CDS_Estados->recordCount(); ++i)
+        nomes << dm.CDS_Estados->valueAt(i, QStringLiteral("nome")).toString();
+    QList<QVariant> cidades;
+    for (const auto& b : enderecos)
+        cidades << ds_->field(b.campoCidade).value();
+    for (const auto& b : enderecos) {
+        b.estado->clear();
+        b.estado->addItems(nomes);
+        b.estado->setCurrentIndex(-1);
+    }
+    dm.AbrirPaises();
+    for (int i = 0; i < enderecos.size(); ++i) {
+        const auto& b = enderecos[i];
+        if (cidades[i].isNull() || cidades[i].toString().isEmpty()) {
+            b.cidades->close();
+            continue;
+        }
+        TDM_Participantes::CarregarCidade(b.cidades, cidades[i].toInt());
+        const int estado = TDM_Participantes::EstadoDaCidade(cidades[i].toInt());
+        b.estado->setCurrentText(dm.NomeEstado(estado));
+    }
+}
+
+void TFrm_ClieFor_Dialogo::EstadoChange(int bloco)
+{
+    const auto& b = enderecos.value(bloco);
+    if (!b.estado || b.estado->currentText().isEmpty())
+        return;
+    const int id = DM_Participantes().IdEstadoPorNome(b.estado->currentText());
+    TDM_Participantes::CarregarCidadesDoEstado(b.cidades, id);
+}
+
+void TFrm_ClieFor_Dialogo::fechar()
+{
+    fechando_ = true;
+    if (isVisible())
+        close();
+    fechando_ = false;
+}
+
+void TFrm_ClieFor_Dialogo::Btn_CancelClick()
+{
+    if (ds_->editing())
+        ds_->cancel();
+    fechar();
+}
+
+bool TFrm_ClieFor_Dialogo::FormCloseQuery()
+{
+    if (!ds_->editing())
+        return true;
+    const int r = zel::ui::PerguntarSalvarAntesDeSair();
+    if (r == zel::ui::BtnYes) {
+        try {
+            Btn_SalvarClick();
+        } catch (const zel::ui::SilentAbort&) {
+        } catch (const std::exception& e) {
+            Dialogs::instance().error(QString::fromUtf8(e.what()));
+        }
+        return !ds_->editing();
+    }
+    if (r == zel::ui::BtnNo) {
+        ds_->cancel();
+        return true;
+    }
+    return false;
+}
+
+void TFrm_ClieFor_Dialogo::closeEvent(QCloseEvent* e)
+{
+    if (fechando_ && !ds_->editing()) {
+        e->accept();
+        return;
+    }
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool TFrm_ClieFor_Dialogo::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        if (o == DBEdit_CNPJ_CPF)
+            DBEdit_CNPJ_CPFExit();
+        else if (o == CB_Pessoa)
+            CB_PessoaExit();
+    }
+    return TFrm_Cadastro_Model::eventFilter(o, e);
+}
+
+bool TFrm_ClieFor_Dialogo::PreencherDaReceita(bool cliente)
+{
+    const QString digitos = TUtil::SomenteNumeros(DBEdit_CNPJ_CPF->text());
+    if (digitos.isEmpty()) {
+        if (cliente) {
+            Dialogs::instance().information(QStringLiteral("O CNPJ/CPF deverá ser preenchido. Favor verificar."));
+            return false;
+        }
+        if (!DBEdit_IdEstrangeiro || DBEdit_IdEstrangeiro->text().trimmed().isEmpty()) {
+            Dialogs::instance().information(
+                QStringLiteral("O CNPJ/CPF/Identificador Estrangeiro deverá ser preenchido. Favor verificar."));
+            return false;
+        }
+    }
+    Tfrm_Unit_ClieFor_Captcha dlg(this);
+    dlg.TipoPessoa = CB_Pessoa->currentText();
+    if (dlg.Executar() != QDialog::Accepted)
+        return false;
+    const QString captcha = dlg.captcha();
+    if (captcha.isEmpty()) {
+        Dialogs::instance().information(QStringLiteral("É necessário digitar o captcha."));
+        return false;
+    }
+    if (!ds_->editing())
+        ds_->edit();
+    auto gravar = [this](const char* campo, const QString& valor) {
+        ds_->field(QLatin1String(campo)).setValue(CaberNaColuna(ds_, QLatin1String(campo), valor));
+    };
+    try {
+        if (CB_Pessoa->currentText() != QLatin1String("Física")) {
+            auto& c = dlg.ConsultaCNPJ;
+            c.Consulta(DBEdit_CNPJ_CPF->text(), captcha, true);
+            gravar("tipo_empresa", c.EmpresaTipo);
+            gravar("nome", c.Fantasia);
+            gravar("data_nasc", c.Abertura.isNull() ? QString() : c.Abertura.date().toString(QStringLiteral("dd/MM/yyyy")));
+            gravar("empresa", c.RazaoSocial);
+            gravar("endereco1", c.Endereco);
+            gravar("numero1", c.Numero);
+            if (ds_->findField(QStringLiteral("complemento1")))
+                gravar("complemento1", c.Complemento);
+            gravar("bairro1", c.Bairro);
+            gravar("cep1", c.CEP);
+            gravar("CNAE", c.CNAE1);
+            gravar("email1", c.EndEletronico);
+            const auto t = participantes::SepararTelefone(c.Telefone);
+            if (t.ok) {
+                gravar("ddd1", t.ddd1);
+                gravar("telefone1", t.telefone1);
+                gravar("ddd2", t.ddd2);
+                gravar("telefone2", t.telefone2);
+            } else {
+                gravar("obs", c.Telefone);
+            }
+            const QVariant pais = zel::db::Query::scalar(QStringLiteral("Select id from pais where nome = :pnome "),
+                                                         {{QStringLiteral("pnome"), QStringLiteral("brasil")}});
+            if (pais.isValid())
+                ds_->field(QStringLiteral("id_pais1")).setValue(pais);
+            const QVariant estado = zel::db::Query::scalar(QStringLiteral("Select id from estados where uf = :estado"),
+                                                           {{QStringLiteral("estado"), c.UF}});
+            const QVariant cidade = zel::db::Query::scalar(
+                QStringLiteral("Select id from cidades where nome = :cidade and  id_estado = :id_estado"),
+                {{QStringLiteral("cidade"), c.Cidade}, {QStringLiteral("id_estado"), estado.isValid() ? estado : QVariant(-1)}});
+            aposConsultaCNPJ(estado.isValid() ? estado.toInt() : -1, cidade.isValid() ? cidade.toInt() : 0, c.Cidade);
+        } else {
+            auto& c = dlg.ConsultaCPF;
+            c.Consulta(DBEdit_CNPJ_CPF->text(), DBEdit_Nascimento ? DBEdit_Nascimento->text() : QString(), captcha, false);
+            gravar("nome", c.Nome);
+        }
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,230 @@
+#include "registrations/parties/forms/frm_filtro_clifor.h"
+
+#include "platform/ui/dialogs.h"
+#include "registrations/parties/participante.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using zel::db::DataSet;
+
+TFrm_Filtro_Base::TFrm_Filtro_Base(const QString& caption, const QList<zel::ui::GridColumn>& colunas, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(caption);
+    auto* v = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    auto* lbl = new QLabel(QStringLiteral("Pesquisa"), this);
+    Edt_Pesquisa = new QLineEdit(this);
+    Edt_Pesquisa->setObjectName(QStringLiteral("Edt_Pesquisa"));
+    lbl->setBuddy(Edt_Pesquisa);
+    Btn_Pesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
+    Btn_Pesquisar->setObjectName(QStringLiteral("Btn_Pesquisar"));
+    topo->addWidget(lbl);
+    topo->addWidget(Edt_Pesquisa, 1);
+    topo->addWidget(Btn_Pesquisar);
+    v->addLayout(topo);
+    CDS_Filtro = new DataSet(this);
+    DBGrid1 = new zel::ui::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->bind(CDS_Filtro, colunas);
+    v->addWidget(DBGrid1, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    Btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
+    Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
+    Btn_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    Btn_Cancelar->setObjectName(QStringLiteral("Btn_Cancelar"));
+    botoes->addWidget(Btn_Ok);
+    botoes->addWidget(Btn_Cancelar);
+    v->addLayout(botoes);
+    resize(640, 420);
+
+    connect(Btn_Pesquisar, &QPushButton::clicked, this, [this] { Btn_PesquisarClick(); });
+    connect(Edt_Pesquisa, &QLineEdit::returnPressed, this, [this] { Btn_PesquisarClick(); });
+    connect(Btn_Ok, &QPushButton::clicked, this, [this] { Btn_OkClick(); });
+    connect(Btn_Cancelar, &QPushButton::clicked, this, [this] { Btn_CancelarClick(); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Btn_OkClick(); });
+}
+
+std::function<void(TFrm_Filtro_Base&)>& TFrm_Filtro_Base::Simulador()
+{
+    static std::function<void(TFrm_Filtro_Base&)> s;
+    return s;
+}
+
+void TFrm_Filtro_Base::Btn_OkClick()
+{
+    status = true;
+    accept();
+}
+
+void TFrm_Filtro_Base::Btn_CancelarClick()
+{
+    status = false;
+    reject();
+}
+
+void TFrm_Filtro_Base::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Edt_Pesquisa->setFocus();
+}
+
+void TFrm_Filtro_Base::exibir()
+{
+    if (Simulador())
+        Simulador()(*this);
+    else
+        exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFrm_Filtro_CliFor::TFrm_Filtro_CliFor(QWidget* parent)
+    : TFrm_Filtro_Base(QStringLiteral("Pesquisa"),
+                       {{QStringLiteral("cnpj_cpf"), QStringLiteral("CNPJ/CPF"), 130},
+                        {QStringLiteral("nome"), QStringLiteral("Nome"), 220},
+                        {QStringLiteral("empresa"), QStringLiteral("Empresa"), 220}},
+                       parent)
+{
+    setObjectName(QStringLiteral("Frm_Filtro_CliFor"));
+}
+
+TFiltro TFrm_Filtro_CliFor::ShowForm(const QString& codigo, const QString& ftipo) { return executar(&codigo, ftipo); }
+TFiltro TFrm_Filtro_CliFor::ShowForm(const QString& ftipo) { return executar(nullptr, ftipo); }
+
+TFiltro TFrm_Filtro_CliFor::executar(const QString* codigo, const QString& ftipo)
+{
+    CDS_Filtro->close();
+    status = false;
+    Edt_Pesquisa->clear();
+    tipo = ftipo;
+    if (codigo) {
+        // The current party whatever its kind; an empty or unknown code gives an empty list.
+        CDS_Filtro->clearParams();
+        CDS_Filtro->setSql(QStringLiteral(
+            "SELECT id,nome,empresa,cnpj_cpf,contribuinte_icms, consumidor_final, simples_nacional, "
+            "inscricao_produtor, rg_inscestadual, liminar_sub FROM clientes_fornecedores_colaboradores "
+            "WHERE id = :id ORDER BY nome"));
+        bool ok = false;
+        const int id = codigo->trimmed().toInt(&ok);
+        CDS_Filtro->setParam(QStringLiteral("id"), ok ? QVariant(id) : QVariant(-1));
+        CDS_Filtro->open();
+    }
+    exibir();
+
+    TFiltro r;
+    r.F_retorno = status;
+    if (CDS_Filtro->active() && !CDS_Filtro->isEmpty()) {
+        auto t = [this](const char* f) { return CDS_Filtro->field(QLatin1String(f)).asString(); };
+        r.F_id = t("id");
+        r.F_nome = t("nome");
+        r.F_consumidor = t("consumidor_final");
+        r.F_contribuinte = t("contribuinte_icms");
+        r.F_simples = t("simples_nacional");
+        r.F_produtor = t("inscricao_produtor");
+        r.F_incricao = t("rg_inscestadual");
+        r.F_liminar = t("liminar_sub");
+    }
+    CDS_Filtro->close();
+    return r;
+}
+
+void TFrm_Filtro_CliFor::Btn_PesquisarClick()
+{
+    QString clausula;
+    QVariantMap params;
+    if (tipo == QLatin1String("cliente") || tipo == QLatin1String("fornecedor") || tipo == QLatin1String("vendedor")) {
+        clausula = QStringLiteral("((tipo_cadastro = 'todos') or (tipo_cadastro = :tipo)) AND ");
+        params.insert(QStringLiteral("tipo"), tipo);
+    } else if (tipo == QLatin1String("all")) {
+        clausula = QStringLiteral("(tipo_cadastro = 'cliente' or tipo_cadastro = 'fornecedor' or tipo_cadastro = 'todos') AND ");
+    }
+    const QString p = participantes::PadraoContem(Edt_Pesquisa->text());
+    CDS_Filtro->close();
+    CDS_Filtro->clearParams();
+    CDS_Filtro->setSql(QStringLiteral(
+                           "SELECT id,nome,empresa,cnpj_cpf, consumidor_final,contribuinte_icms, simples_nacional, "
+                           "inscricao_produtor, rg_inscestadual, liminar_sub FROM clientes_fornecedores_colaboradores WHERE ") +
+                       clausula +
+                       QStringLiteral("( empresa LIKE :p1 ESCAPE '\\\\' OR cnpj_cpf LIKE :p2 ESCAPE '\\\\' OR "
+                                      "nome LIKE :p3 ESCAPE '\\\\') ORDER BY nome"));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        CDS_Filtro->setParam(it.key(), it.value());
+    for (const char* n : {"p1", "p2", "p3"})
+        CDS_Filtro->setParam(QLatin1String(n), p);
+    CDS_Filtro->open();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFrm_Filtro_Transportadora::TFrm_Filtro_Transportadora(QWidget* parent)
+    : TFrm_Filtro_Base(QStringLiteral("Transportadora"),
+                       {{QStringLiteral("cgccpf"), QStringLiteral("CNPJ/CPF"), 130},
+                        {QStringLiteral("nome"), QStringLiteral("Nome"), 220},
+                        {QStringLiteral("razaosocial"), QStringLiteral("Razão Social"), 220}},
+                       parent)
+{
+    setObjectName(QStringLiteral("Frm_Filtro_Transportadora"));
+}
+
+TFiltro TFrm_Filtro_Transportadora::ShowForm(const QString& codigo) { return executar(&codigo); }
+TFiltro TFrm_Filtro_Transportadora::ShowForm() { return executar(nullptr); }
+
+TFiltro TFrm_Filtro_Transportadora::executar(const QString* codigo)
+{
+    CDS_Filtro->close();
+    status = false;
+    Edt_Pesquisa->clear();
+    if (codigo) {
+        CDS_Filtro->clearParams();
+        CDS_Filtro->setSql(QStringLiteral("SELECT codigo,nome,razaosocial,cgccpf FROM transportadoras "
+                                          "WHERE codigo = :codigo ORDER BY nome"));
+        bool ok = false;
+        const int id = codigo->trimmed().toInt(&ok);
+        CDS_Filtro->setParam(QStringLiteral("codigo"), ok ? QVariant(id) : QVariant(-1));
+        CDS_Filtro->open();
+    }
+    exibir();
+    TFiltro r;
+    r.F_retorno = status;
+    if (CDS_Filtro->active() && !CDS_Filtro->isEmpty()) {
+        r.F_id = CDS_Filtro->field(QStringLiteral("codigo")).asString();
+        r.F_nome = CDS_Filtro->field(QStringLiteral("nome")).asString();
+    }
+    CDS_Filtro->close();
+    return r;
+}
+
+void TFrm_Filtro_Transportadora::Btn_PesquisarClick()
+{
+    if (Edt_Pesquisa->text().isEmpty()) {
+        zel::ui::Dialogs::instance().information(QStringLiteral("Digite um valor para pesquisar!"));
+        return;
+    }
+    const QString p = participantes::PadraoContem(Edt_Pesquisa->text());
+    CDS_Filtro->close();
+    CDS_Filtro->clearParams();
+    CDS_Filtro->setSql(QStringLiteral("select codigo,nome,razaosocial,cgccpf from transportadoras WHERE "
+                                      "nome LIKE :p1 ESCAPE '\\\\' or razaosocial LIKE :p2 ESCAPE '\\\\' or "
+                                      "cgccpf LIKE :p3 ESCAPE '\\\\' ORDER BY nome"));
+    for (const char* n : {"p1", "p2", "p3"})
+        CDS_Filtro->setParam(QLatin1String(n), p);
+    CDS_Filtro->open();
+}
+
+TFrm_Filtro_CliFor& Frm_Filtro_CliFor()
+{
+    static TFrm_Filtro_CliFor* f = new TFrm_Filtro_CliFor();
+    return *f;
+}
+
+TFrm_Filtro_Transportadora& Frm_Filtro_Transportadora()
+{
+    static TFrm_Filtro_Transportadora* f = new TFrm_Filtro_Transportadora();
+    return *f;
+}

@@ -1,0 +1,116 @@
+#include "registrations/parties/participante.h"
+
+#include "platform/db/connection.h"
+
+using zel::db::Query;
+
+namespace participantes {
+
+QString PadraoContem(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+namespace {
+
+bool separarParte(const QString& parte, QString& ddd, QString& numero)
+{
+    ddd.clear();
+    numero.clear();
+    if (parte.isEmpty())
+        return true;
+    if (!parte.startsWith(QLatin1Char('(')))
+        return false;
+    const qsizetype fecha = parte.indexOf(QLatin1Char(')'));
+    if (fecha < 0)
+        return false;
+    ddd = parte.mid(1, fecha - 1);
+    numero = parte.mid(fecha + 1);
+    return ddd.size() <= 3 && numero.size() <= 20;
+}
+
+} // namespace
+
+Telefones SepararTelefone(const QString& texto)
+{
+    Telefones t;
+    QString s = texto;
+    s.remove(QLatin1Char(' '));
+    s = s.trimmed();
+    const qsizetype barra = s.indexOf(QLatin1Char('/'));
+    const QString a = barra < 0 ? QString() : s.left(barra);
+    const QString b = barra < 0 ? s : s.mid(barra + 1);
+    t.ok = separarParte(b, t.ddd1, t.telefone1) && separarParte(a, t.ddd2, t.telefone2);
+    if (!t.ok)
+        t.ddd1 = t.telefone1 = t.ddd2 = t.telefone2 = QString();
+    return t;
+}
+
+QString FormatarCpfCnpj(const QString& documento)
+{
+    QString d;
+    for (QChar c : documento)
+        if (c.isDigit() && c.unicode() < 128)
+            d += c;
+    if (d.size() == 11)
+        return d.left(3) + '.' + d.mid(3, 3) + '.' + d.mid(6, 3) + '-' + d.mid(9, 2);
+    if (d.size() == 14)
+        return d.left(2) + '.' + d.mid(2, 3) + '.' + d.mid(5, 3) + '/' + d.mid(8, 4) + '-' + d.mid(12, 2);
+    return {};
+}
+
+int GetPossuiParticipante(const QString& documento)
+{
+    const QString doc = FormatarCpfCnpj(documento).trimmed();
+    Query q(QStringLiteral("SELECT PRT_ID FROM PARTICIPANTE WHERE ((PRT_CNPJ = :PRT_CNPJ) OR (PRT_CPF = :PRT_CPF))"));
+    q.bind(QStringLiteral("PRT_CNPJ"), doc).bind(QStringLiteral("PRT_CPF"), doc);
+    q.exec();
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+QString NomeParticipante(int id)
+{
+    Query q(QStringLiteral("SELECT PRT_NOME FROM PARTICIPANTE WHERE PRT_ID = :PRT_ID"));
+    q.bind(QStringLiteral("PRT_ID"), id);
+    q.exec();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+int ProximoIdParticipante()
+{
+    // ORDER BY id DESC LIMIT 1 FOR UPDATE locks the last key and the gap after it: a second
+    // session waits here until the first one's insert is committed, then reads the new highest id.
+    const QVariant v = Query::scalar(QStringLiteral(
+        "SELECT id FROM clientes_fornecedores_colaboradores ORDER BY id DESC LIMIT 1 FOR UPDATE"));
+    return v.isValid() && !v.isNull() ? v.toInt() + 1 : 1;
+}
+
+int IdPropostoParticipante()
+{
+    const QVariant v = Query::scalar(QStringLiteral("select max(id) as id from clientes_fornecedores_colaboradores"));
+    return v.isValid() && !v.isNull() ? v.toInt() + 1 : 1;
+}
+
+int ContarDocumento(const QString& documento, int id)
+{
+    return Query::scalar(QStringLiteral("select count(1) as total from clientes_fornecedores_colaboradores "
+                                        "where cnpj_cpf = :pcnpj_cpf and id <> :pid"),
+                         {{QStringLiteral("pcnpj_cpf"), documento}, {QStringLiteral("pid"), id}})
+        .toInt();
+}
+
+int BuscarDocumentoDoTipo(const QString& documento, const QString& tipo, int id)
+{
+    const QVariant v = Query::scalar(QStringLiteral("SELECT id FROM clientes_fornecedores_colaboradores "
+                                                    "WHERE cnpj_cpf = :cnpj_cpf AND tipo_cadastro = :tipo AND id <> :ID"),
+                                     {{QStringLiteral("cnpj_cpf"), documento},
+                                      {QStringLiteral("tipo"), tipo},
+                                      {QStringLiteral("ID"), id}});
+    return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
+} // namespace participantes

@@ -1,0 +1,179 @@
+// Customer list and dialog: paging, the save check, the supplier switch, the telephone split.
+#include "participantes_fixture.h"
+#include "registrations/parties/forms/frm_clifor_cliente.h"
+#include "registrations/parties/participante.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+using participantes::SepararTelefone;
+
+TEST(TelefoneTest, SeparaUmOuDoisTelefones)
+{
+    auto t = SepararTelefone("(11)3333-4444");
+    EXPECT_TRUE(t.ok);
+    EXPECT_EQ(t.ddd1, "11");
+    EXPECT_EQ(t.telefone1, "3333-4444");
+    EXPECT_EQ(t.ddd2, "");
+    EXPECT_EQ(t.telefone2, "");
+
+    // With two telephones the second becomes telephone 1.
+    t = SepararTelefone("(11) 3333-4444 / (21) 5555-6666");
+    EXPECT_TRUE(t.ok);
+    EXPECT_EQ(t.ddd1, "21");
+    EXPECT_EQ(t.telefone1, "5555-6666");
+    EXPECT_EQ(t.ddd2, "11");
+    EXPECT_EQ(t.telefone2, "3333-4444");
+
+    // Not "(area)number", or an area code wider than its column: the caller keeps the text in obs.
+    for (const char* s : {"3333-4444", "(11 3333-4444", "(11)3333/4444", "(1234)5555-6666"})
+        EXPECT_FALSE(SepararTelefone(s).ok) << s;
+    EXPECT_TRUE(SepararTelefone("").ok);
+}
+
+TEST(PadraoContemTest, CaracteresEspeciaisNaoSaoCuringas)
+{
+    EXPECT_EQ(participantes::PadraoContem("a%b_c\\d'\""), "%a\\%b\\_c\\\\d'\"%");
+    EXPECT_EQ(participantes::FormatarCpfCnpj("11222333000181"), "11.222.333/0001-81");
+    EXPECT_EQ(participantes::FormatarCpfCnpj("52998224725"), "529.982.247-25");
+    EXPECT_EQ(participantes::FormatarCpfCnpj("123"), "");
+}
+
+class ClientesTest : public ParticipantesTest {
+protected:
+    std::unique_ptr<zel::ui::CadastroLista> lista;
+    void abrirLista()
+    {
+        lista.reset(CriarListaClientes(nullptr));
+        lista->Inicializar();
+    }
+    TFrm_ClieFor_Update_Cliente* dialogo() { return qobject_cast<TFrm_ClieFor_Update_Cliente*>(lista->dialogo()); }
+    void TearDown() override
+    {
+        if (lista)
+            lista->onClose();
+        lista.reset();
+        ParticipantesTest::TearDown();
+    }
+};
+
+TEST_F(ClientesTest, PaginasDeCinquenta)
+{
+    for (int i = 1; i <= 50; ++i)
+        inserir(i, i % 2 ? "cliente" : "todos", QStringLiteral("Cliente %1").arg(i));
+    inserir(100, "fornecedor", "Fornecedor");
+    inserir(101, "vendedor", "Vendedor");
+    abrirLista();
+    EXPECT_EQ(lista->Lbl_Pg->text(), "Página 1 de 1");
+    EXPECT_FALSE(lista->Btn_PG_Proxi->isEnabled());
+    EXPECT_EQ(lista->dataSet()->recordCount(), 50);
+
+    inserir(51, "cliente", "Cliente 51");
+    lista->Btn_AtualizarClick();
+    EXPECT_EQ(lista->Lbl_Pg->text(), "Página 1 de 2");
+    ASSERT_TRUE(lista->Btn_PG_Proxi->isEnabled());
+    lista->Btn_PG_ProxiClick();
+    EXPECT_EQ(lista->Lbl_Pg->text(), "Página 2 de 2");
+    EXPECT_EQ(lista->dataSet()->recordCount(), 1);
+    EXPECT_TRUE(lista->Btn_Anterior->isEnabled());
+
+    // Typed %, _ and quotes are plain text: they neither break the statement nor match everything.
+    inserir(60, "cliente", "Desconto_10% \"Aspas\" O'Brien");
+    for (const char* s : {"%", "_", "\"", "'", "10%"}) {
+        lista->Edt_Pesquisa->setText(s);
+        lista->Button1Click();
+        EXPECT_EQ(lista->dataSet()->recordCount(), 1) << s;
+        EXPECT_EQ(lista->Lbl_Pg->text(), "Página 1 de 1") << s;
+    }
+}
+
+TEST_F(ClientesTest, ValidarENovoCliente)
+{
+    abrirLista();
+    lista->Btn_NovoClick();
+    auto* d = dialogo();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->quem, "novo");
+    EXPECT_EQ(d->Edt_Codigo->text(), "1");
+    EXPECT_EQ(d->CB_Pessoa->currentText(), "Jurídica");
+    EXPECT_EQ(d->Lbl_Nome->text(), "Nome Fantasia");
+
+    // Every checked box empty: only the last failing item is named.
+    dialogs.clear();
+    EXPECT_FALSE(d->Validar());
+    EXPECT_EQ(dialogs.lastText(), "Campos (Indicador I.E.;) devem estar preenchidos antes de salvar!");
+    EXPECT_EQ(dialogs.shown().back().caption, "Atenção");
+
+    d->DBEdit_CNPJ_CPF->setText("11.222.333/0001-81");
+    d->CB_IndicadorIE->setCurrentIndex(0);
+    dialogs.clear();
+    EXPECT_FALSE(d->Validar());
+    EXPECT_EQ(dialogs.lastText(), "Campos (Nome;) devem estar preenchidos antes de salvar!");
+
+    d->DBEdit_Nome->setText("ACME");
+    d->Btn_SalvarClick();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), 1);
+    EXPECT_EQ(valor("SELECT tipo_cadastro FROM clientes_fornecedores_colaboradores WHERE id = 1").toString(), "cliente");
+    EXPECT_EQ(valor("SELECT PRT_INDICADO_IE FROM clientes_fornecedores_colaboradores WHERE id = 1").toInt(), 1);
+    EXPECT_FALSE(lista->dataSet()->editing());
+
+    // A second customer with the same document is refused.
+    lista->Btn_NovoClick();
+    d->DBEdit_CNPJ_CPF->setText("11.222.333/0001-81");
+    d->DBEdit_Nome->setText("Outra");
+    d->CB_IndicadorIE->setCurrentIndex(2);
+    dialogs.clear();
+    d->Btn_SalvarClick();
+    EXPECT_EQ(dialogs.lastText(), "Já existe um cadastro de cliente ou fornecedor com o mesmo CNPJ/CPF cadastrado!");
+    EXPECT_TRUE(lista->dataSet()->editing());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), 1);
+    d->Btn_CancelClick();
+    EXPECT_FALSE(lista->dataSet()->editing());
+}
+
+TEST_F(ClientesTest, DocumentoDeFornecedorViraTodos)
+{
+    inserir(7, "fornecedor", "Fornecedor Sete", "11.222.333/0001-81");
+    inserir(8, "cliente", "Outro", "52.998.224/0001-00");
+    abrirLista();
+    lista->Btn_NovoClick();
+    auto* d = dialogo();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Edt_Codigo->text(), "9");
+    d->DBEdit_CNPJ_CPF->setText("11.222.333/0001-81");
+    dialogs.clear();
+    d->DBEdit_CNPJ_CPFExit();
+    EXPECT_EQ(dialogs.lastText(),
+              "Já existe um fornecedor cadastrado com este CNPJ. Favor salvar para que ele seja um cliente também.");
+    auto* ds = lista->dataSet();
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->field("id").asInteger(), 7);
+    EXPECT_EQ(ds->field("tipo_cadastro").asString(), "todos");
+    EXPECT_EQ(d->DBEdit_Nome->text(), "Fornecedor Sete");
+
+    d->CB_IndicadorIE->setCurrentIndex(0);
+    dialogs.clear();
+    d->Btn_SalvarClick();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(valor("SELECT tipo_cadastro FROM clientes_fornecedores_colaboradores WHERE id = 7").toString(), "todos");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), 2);
+}
+
+TEST_F(ClientesTest, FecharComAlteracaoPergunta)
+{
+    abrirLista();
+    lista->Btn_NovoClick();
+    auto* d = dialogo();
+    d->DBEdit_Nome->setText("Pendente");
+    d->DBEdit_Nome->updateRecord();
+    dialogs.answer(zel::ui::BtnCancel);
+    EXPECT_FALSE(d->FormCloseQuery());
+    EXPECT_TRUE(dialogs.lastText().startsWith("Você está no meio de uma inserção ou alteração de dados! "));
+    EXPECT_TRUE(lista->dataSet()->editing());
+    dialogs.answer(zel::ui::BtnNo);
+    EXPECT_TRUE(d->FormCloseQuery());
+    EXPECT_FALSE(lista->dataSet()->editing());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), 0);
+}
