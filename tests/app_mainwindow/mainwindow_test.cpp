@@ -116,6 +116,12 @@ TEST_F(MainWindowTest, PageSwitchHidesEveryAreaAndShowsThePageFrame)
     w.executarAcao("AC_Cat_Ger_Cidades");   // shown again, not built again
     EXPECT_EQ(cidades.criados, 1);
     EXPECT_TRUE(lista->isVisible());
+
+    // A frame without a title of its own is named like its button.
+    Alvos::registrarFrame("AC_Cat_Pri_Pais", [](QWidget* painel) { return new QWidget(painel); });
+    w.executarAcao("AC_Cat_Pri_Pais");
+    EXPECT_EQ(cad->Lbl_Sub_Titulo->text(), "País");
+    EXPECT_FALSE(lista->isVisible());
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

@@ -105,6 +105,12 @@ void TPri_Modulo::Abrir(const QString& acao)
     if (const Alvos::AbrirForm* f = Alvos::form(acao)) {
         if (modulo_ == Modulo::Relatorio && (!area_ || !area_->isVisible()))
             Show();
+        // The fiscal parameters and the inbound-document tool take the place of the list shown.
+        if (acao == QLatin1String("ACM_NF_Parametro") || acao == QLatin1String("AC_Distribuicao_DFe")) {
+            esconderListas();
+            if (area_)
+                area_->setTitulo(QString());
+        }
         (*f)(qobject_cast<QWidget*>(obj_pai));
         return;
     }
@@ -133,7 +139,11 @@ void TPri_Modulo::ShowLista(const QString& acao)
         listas_.insert(acao, w);
     }
     w->setVisible(true);
-    area_->setTitulo(tituloLista(w));
+    QString titulo = tituloLista(w);
+    if (titulo.isEmpty())   // a frame that does not tell its title is named like its button
+        if (const AcaoPrincipal* a = AcaoPorNome(acao))
+            titulo = QString::fromUtf8(a->caption);
+    area_->setTitulo(titulo);
 }
 
 void TPri_Modulo::HiddenLista(const QString& acao)

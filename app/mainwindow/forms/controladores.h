@@ -4,7 +4,8 @@
 // up by action name in Alvos when it runs:
 //  - a registered frame is created once inside the area's work panel (the stock and production
 //    areas build a fresh one on every use) and shown again later; its title is read from an
-//    invokable getTitulo(), else the "titulo" property, else its window title; an invokable
+//    invokable getTitulo(), else the "titulo" property, else its window title, else the action's
+//    caption; an invokable
 //    recarregar() runs when an existing frame is shown again, onClose() before a frame is freed;
 //  - a registered form is opened with the main window as parent;
 //  - nothing registered: "Esta área do sistema ainda não está disponível.".
