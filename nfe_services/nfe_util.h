@@ -1,0 +1,67 @@
+#pragma once
+// Small helpers shared by the NF-e service classes.
+#include "nfe_model/nfe_signature.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace vorq {
+
+inline const QString NAMESPACE_NFE_SERVICOS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+inline const QString CRLF_NFE = QStringLiteral("\r\n");
+inline const QString DECLARACAO_UTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+// An owning, ordered list whose items keep their address while more are added.
+template <class T>
+class TColecao {
+public:
+    T& Add()
+    {
+        FItens.push_back(std::make_unique<T>());
+        return *FItens.back();
+    }
+    T& Insert(int Index)
+    {
+        if (Index < 0 || Index > Count())
+            throw std::out_of_range("Índice de lista fora dos limites");
+        auto it = FItens.insert(FItens.begin() + Index, std::make_unique<T>());
+        return **it;
+    }
+    int Count() const { return int(FItens.size()); }
+    void Clear() { FItens.clear(); }
+    void Delete(int i) { FItens.erase(FItens.begin() + Indice(i)); }
+    T& Items(int i) { return *FItens[Indice(i)]; }
+    const T& Items(int i) const { return *FItens[Indice(i)]; }
+    T& operator[](int i) { return Items(i); }
+    const T& operator[](int i) const { return Items(i); }
+
+private:
+    size_t Indice(int i) const
+    {
+        if (i < 0 || i >= Count())
+            throw std::out_of_range("Índice de lista fora dos limites");
+        return size_t(i);
+    }
+    std::vector<std::unique_ptr<T>> FItens;
+};
+
+// Signature element for any signed element: Uri is the reference as read ("#ID...") or the bare Id.
+QString GerarXmlAssinaturaReferencia(const TNFeSignature& s, const QString& Uri, bool identar);
+
+// "yyyy-MM-ddTHH:mm:ss" followed by the UTC offset of the state at that moment.
+QString DataHoraComFuso(const QDateTime& dh, const QString& UF);
+
+// A file name made from outside data (keys, ids, numbers): only letters, digits, '-', '_' and '.'
+// survive, and no ".." can remain, so the name never leaves its folder.
+QString NomeArquivoSeguro(const QString& Nome);
+
+// Whole file as text lines joined (the readers' "load as lines and join").
+QString LerArquivoTexto(const QString& CaminhoArquivo);
+
+// Reads the signature values of the first Signature group in the text.
+void LerAssinatura(const QString& Texto, TNFeSignature& s);
+
+} // namespace vorq

@@ -1,0 +1,435 @@
+#include "nfe_services/notas_fiscais.h"
+
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/gerador.h"
+#include "fiscal_toolkit/xml/leitor.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
+#include "nfe_services/danfe_link.h"
+#include "nfe_services/nfe_util.h"
+#include "nfe_services/vorq_nfe.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vorq {
+
+namespace {
+
+const QString kTXTIndisponivelGerar = QStringLiteral("Geração de NF-e em TXT não disponível.");
+const QString kTXTIndisponivelLer = QStringLiteral("Leitura de NF-e em TXT não disponível.");
+
+QString PastaDe(const QString& caminho)
+{
+    const int sep = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
+    return sep >= 0 ? caminho.left(sep + 1) : QString();
+}
+
+QString NomeDe(const QString& caminho)
+{
+    const int sep = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
+    return caminho.mid(sep + 1);
+}
+
+IDANFENFe& ExigirDANFE(TVorqNFe& c)
+{
+    if (!c.DANFE())
+        throw EVorqNFeException(QStringLiteral("Componente DANFE não associado."));
+    return *c.DANFE();
+}
+
+} // namespace
+
+// ---- NotaFiscal -----------------------------------------------------------------------
+
+NotaFiscal::NotaFiscal(TNotasFiscais& Colecao) : FColecao(Colecao), FNFe(std::make_unique<TNFe>())
+{
+    FNFeW = std::make_unique<TNFeW>(*FNFe);
+    FNFeR = std::make_unique<TNFeR>(*FNFe);
+    TConfiguracoesNFe& c = Config();
+    TNFe& n = *FNFe;
+    n.Ide.modelo = c.Geral().ModeloDFCodigo();
+    n.infNFe.SetVersao(VersaoDFParaDbl(c.Geral().VersaoDF()));
+    n.Ide.tpNF = tnSaida;
+    n.Ide.indPag = ipVista;
+    n.Ide.verProc = QStringLiteral("VorqNFe");
+    n.Ide.tpAmb = c.WebServices().Ambiente();
+    n.Ide.tpEmis = c.Geral().FormaEmissao();
+    if (Componente().DANFE())
+        n.Ide.tpImp = Componente().DANFE()->TipoDANFE();
+    n.Emit.EnderEmit.xPais = QStringLiteral("BRASIL");
+    n.Emit.EnderEmit.cPais = 1058;
+    n.Emit.EnderEmit.nro = QStringLiteral("SEM NUMERO");
+    n.Dest.EnderDest.xPais = QStringLiteral("BRASIL");
+    n.Dest.EnderDest.cPais = 1058;
+}
+
+NotaFiscal::~NotaFiscal()
+{
+    FNFeW.reset();
+    FNFeR.reset();
+    FNFe.reset();
+}
+
+void NotaFiscal::Assign(const NotaFiscal& o)
+{
+    if (&o == this)
+        return;
+    FNFe->Assign(*o.FNFe);
+    NomeArq = o.NomeArq;
+    FXMLAssinado = o.FXMLAssinado;
+    FXMLOriginal = o.FXMLOriginal;
+    FAlertas = o.FAlertas;
+    FErroValidacao = o.FErroValidacao;
+    FErroValidacaoCompleto = o.FErroValidacaoCompleto;
+    FErroRegrasdeNegocios = o.FErroRegrasdeNegocios;
+}
+
+TVorqNFe& NotaFiscal::Componente() const { return FColecao.VorqNFe(); }
+TConfiguracoesNFe& NotaFiscal::Config() const { return FColecao.Configuracoes(); }
+
+void NotaFiscal::SetXMLOriginal(const QString& v)
+{
+    FXMLOriginal = VorqUtil::ConverterXmlParaUTF8(v);
+    if (FXMLOriginal.contains(QStringLiteral("<signature"), Qt::CaseInsensitive))
+        FXMLAssinado = FXMLOriginal;
+    else
+        FXMLAssinado.clear();
+}
+
+QString NotaFiscal::XMLAssinado()
+{
+    if (FXMLAssinado.isEmpty())
+        Assinar();
+    return FXMLAssinado;
+}
+
+bool NotaFiscal::Confirmada() const { return TVorqNFe::CstatConfirmada(FNFe->procNFe.cStat); }
+bool NotaFiscal::Processada() const { return TVorqNFe::CstatProcessado(FNFe->procNFe.cStat); }
+bool NotaFiscal::Cancelada() const { return TVorqNFe::CstatCancelada(FNFe->procNFe.cStat); }
+QString NotaFiscal::Msg() const { return FNFe->procNFe.xMotivo; }
+QString NotaFiscal::NumID() const { return VorqUtil::SomenteDigitos(FNFe->infNFe.ID); }
+
+void NotaFiscal::Imprimir() { ExigirDANFE(Componente()).ImprimirDANFE(FNFe.get()); }
+void NotaFiscal::ImprimirPDF() { ExigirDANFE(Componente()).ImprimirDANFEPDF(FNFe.get()); }
+
+void NotaFiscal::ConfigurarEscritor()
+{
+    TGeralConfNFe& g = Config().Geral();
+    TGeradorOpcoes& o = FNFeW->Gerador().Opcoes;
+    o.FormatoAlerta = g.FormatoAlerta();
+    o.RetirarAcentos = g.RetirarAcentos;
+    o.RetirarEspacos = g.RetirarEspacos;
+    o.IdentarXML = g.IdentarXML;
+}
+
+QString NotaFiscal::GerarXML()
+{
+    const QString idAnterior = FNFe->infNFe.ID;
+    ConfigurarEscritor();
+    ObterTimeZoneConf().Assign(&Config().WebServices().TimeZoneConf);
+    FNFeW->Opcoes.GerarTXTSimultaneamente = false;
+    FNFeW->GerarXml();
+    SetXMLOriginal(FNFeW->Gerador().ArquivoFormatoXML);
+    if (!NomeArq.isEmpty() && FNFe->infNFe.ID != idAnterior)
+        NomeArq = CalcularNomeArquivoCompleto(QString(), PastaDe(NomeArq));
+    FAlertas = FNFeW->Gerador().ListaDeAlertas.join(CRLF_NFE);
+    return FXMLOriginal;
+}
+
+QString NotaFiscal::GerarTXT()
+{
+    // The TXT layout of the notes is not part of this build.
+    throw EVorqNFeException(kTXTIndisponivelGerar);
+}
+
+void NotaFiscal::Assinar()
+{
+    TDFeSSL& ssl = Componente().SSL();
+    if (!ssl.AntesDeAssinar)
+        ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
+
+    GerarXML();
+    const QString xml = VorqUtil::ConverterXmlParaUTF8(FXMLOriginal);
+    const QString assinado = ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    FXMLAssinado = assinado;
+    FXMLOriginal = assinado;
+
+    TNFeSignature& s = FNFe->signature;
+    LerAssinatura(assinado, s);
+
+    TConfiguracoesNFe& c = Config();
+    if (FNFe->Ide.modelo == 65 && c.Geral().IncluirQRCodeXMLNFCe) {
+        const TNFe& n = *FNFe;
+        const QString dest = !n.Dest.idEstrangeiro.isEmpty() ? n.Dest.idEstrangeiro : n.Dest.CNPJCPF;
+        FNFe->infNFeSupl.qrCode =
+            Componente().GetURLQRCode(n.Ide.cUF, n.Ide.tpAmb, NumID(), dest.trimmed(), n.Ide.dEmi,
+                                      n.Total.ICMSTot.vNF, n.Total.ICMSTot.vICMS, s.DigestValue, n.infNFe.Versao());
+        if (n.infNFe.Versao() >= 4.00)
+            FNFe->infNFeSupl.urlChave = Componente().GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.Versao());
+        GerarXML();
+        FXMLAssinado = FXMLOriginal;
+    }
+
+    if (c.Arquivos().Salvar && !c.Arquivos().SalvarApenasNFeProcessadas) {
+        const QString nome = !NomeArq.isEmpty() ? NomeArq : CalcularNomeArquivoCompleto();
+        Componente().Gravar(nome, FXMLAssinado);
+    }
+}
+
+void NotaFiscal::Validar()
+{
+    const QString texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
+    bool ok = false;
+    const TdcVersaoDF versao = DblParaVersaoDF(ok, FNFe->infNFe.Versao());
+    const TdcModeloDF modelo = FNFe->Ide.modelo == 65 ? moNFCe : moNFe;
+    const TLayOut lay = TVorqNFe::EhAutorizacao(versao, modelo, FNFe->Ide.cUF) ? LayNfeAutorizacao : LayNfeRecepcao;
+    const QString schema = Componente().GerarNomeArqSchema(lay, FNFe->infNFe.Versao());
+
+    // Only the NFe element is validated: an nfeProc wrapper or anything around it is dropped.
+    const QString marca = QStringLiteral("<NFe xmlns");
+    const int ini = texto.indexOf(marca);
+    const int fim = ini >= 0 ? texto.indexOf(QStringLiteral("</NFe>"), ini + marca.size()) : -1;
+    const QString miolo = ini >= 0 ? (fim >= 0 ? texto.mid(ini + marca.size(), fim - ini - marca.size())
+                                               : texto.mid(ini + marca.size()))
+                                   : QString();
+    const QString documento = VorqUtil::ObterDeclaracaoXml(texto) + marca + miolo + QStringLiteral("</NFe>");
+
+    QString msg;
+    if (Componente().SSL().Validar(documento, schema, msg))
+        return;
+    FErroValidacao = QStringLiteral("Falha na validação dos dados da nota: ") + QString::number(FNFe->Ide.nNF) +
+                     CRLF_NFE + FAlertas;
+    FErroValidacaoCompleto = FErroValidacao + CRLF_NFE + msg;
+    throw EVorqNFeException(Config().Geral().ExibirErroSchema ? FErroValidacaoCompleto : FErroValidacao);
+}
+
+bool NotaFiscal::VerificarAssinatura()
+{
+    const QString texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
+    QString msg;
+    const bool r = Componente().SSL().VerificarAssinatura(texto, msg, QStringLiteral("infNFe"));
+    if (!r)
+        FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ") + QString::number(FNFe->Ide.nNF) +
+                         CRLF_NFE + msg;
+    return r;
+}
+
+bool NotaFiscal::LerXML(const QString& AXML)
+{
+    SetXMLOriginal(AXML);
+    const bool utf8 = VorqUtil::XmlEhUTF8(AXML);
+    const QString texto = VorqUtil::ConverterEntidadesXML(VorqUtil::TextoParaAnsi(AXML), true, utf8);
+    FNFeR->Leitor().Arquivo = texto;
+    FNFeR->LerXml();
+    return true;
+}
+
+QString NotaFiscal::CalcularNomeArquivoCompleto(const QString& NomeArquivo, const QString& PathArquivo)
+{
+    QString nome = NomeArquivo;
+    if (nome.isEmpty()) {
+        if (NumID().isEmpty())
+            throw EVorqNFeException(QStringLiteral("ID Inválido. Impossível Salvar XML"));
+        nome = NumID() + QStringLiteral("-nfe.xml");
+    }
+    if (!PastaDe(nome).isEmpty())
+        return nome;
+    QString pasta;
+    if (PathArquivo.trimmed().isEmpty()) {
+        TArquivosConfNFe& a = Config().Arquivos();
+        const QDateTime data = a.EmissaoPathNFe ? FNFe->Ide.dEmi : QDateTime::currentDateTime();
+        pasta = VorqUtil::IncluirBarraFinal(a.GetPathNFe(data, FNFe->Emit.CNPJCPF, FNFe->Ide.modelo));
+    } else
+        pasta = VorqUtil::IncluirBarraFinal(PathArquivo.trimmed());
+    return pasta + nome;
+}
+
+bool NotaFiscal::GravarXML(const QString& NomeArquivo, const QString& PathArquivo)
+{
+    if (FXMLOriginal.isEmpty())
+        GerarXML();
+    NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+    return Componente().Gravar(NomeArq, FXMLOriginal);
+}
+
+bool NotaFiscal::GravarTXT(const QString&, const QString&) { throw EVorqNFeException(kTXTIndisponivelGerar); }
+
+bool NotaFiscal::GravarStream(QIODevice& AStream)
+{
+    if (FXMLOriginal.isEmpty())
+        GerarXML();
+    if (!AStream.isOpen())
+        AStream.open(QIODevice::ReadWrite);
+    if (auto* b = qobject_cast<QBuffer*>(&AStream))
+        b->buffer().clear();
+    AStream.seek(0);
+    AStream.write(VorqUtil::TextoParaAnsi(FXMLOriginal));
+    return true;
+}
+
+void NotaFiscal::EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList& sMensagem,
+                             bool EnviaPDF, const QStringList* sCC, const QStringList* Anexos,
+                             const QStringList* sReplyTo)
+{
+    TVorqNFe& comp = Componente();
+    if (!comp.MAIL)
+        throw EVorqNFeException(QStringLiteral("Componente VorqMail não associado"));
+    QStringList anexos;
+    if (Anexos)
+        anexos = *Anexos;
+    QBuffer xml;
+    xml.open(QIODevice::ReadWrite);
+    GravarStream(xml);
+    if (EnviaPDF && comp.DANFE()) {
+        comp.DANFE()->ImprimirDANFEPDF(FNFe.get());
+        anexos.append(VorqUtil::IncluirBarraFinal(comp.DANFE()->PathPDF()) + NumID() + QStringLiteral("-nfe.pdf"));
+    }
+    comp.EnviarEmail(sPara, sAssunto, &sMensagem, sCC, &anexos, &xml, NumID() + QStringLiteral("-nfe.xml"), sReplyTo);
+}
+
+// ---- TNotasFiscais --------------------------------------------------------------------
+
+TNotasFiscais::TNotasFiscais(TVorqDFe* AOwner) : FVorqNFe(dynamic_cast<TVorqNFe*>(AOwner))
+{
+    if (!FVorqNFe)
+        throw EVorqNFeException(QStringLiteral("AOwner deve ser do tipo TVorqNFe"));
+}
+
+TNotasFiscais::~TNotasFiscais() = default;
+
+TConfiguracoesNFe& TNotasFiscais::Configuracoes() const { return FVorqNFe->ConfiguracoesNFe(); }
+
+NotaFiscal& TNotasFiscais::Add()
+{
+    FItens.push_back(std::make_unique<NotaFiscal>(*this));
+    return *FItens.back();
+}
+
+NotaFiscal& TNotasFiscais::Insert(int Index)
+{
+    if (Index < 0 || Index > Count())
+        throw std::out_of_range("Índice de lista fora dos limites");
+    auto it = FItens.insert(FItens.begin() + Index, std::make_unique<NotaFiscal>(*this));
+    return **it;
+}
+
+NotaFiscal& TNotasFiscais::Items(int Index)
+{
+    if (Index < 0 || Index >= Count())
+        throw std::out_of_range("Índice de lista fora dos limites");
+    return *FItens[size_t(Index)];
+}
+
+void TNotasFiscais::GerarNFe()
+{
+    for (auto& n : FItens)
+        n->GerarXML();
+}
+
+void TNotasFiscais::Assinar()
+{
+    for (auto& n : FItens)
+        n->Assinar();
+}
+
+void TNotasFiscais::Validar()
+{
+    for (auto& n : FItens)
+        n->Validar();
+}
+
+bool TNotasFiscais::VerificarAssinatura(QString& Erros)
+{
+    Erros.clear();
+    if (FItens.empty()) {
+        Erros = QStringLiteral("Nenhuma NFe carregada");
+        return false;
+    }
+    bool r = true;
+    for (auto& n : FItens)
+        if (!n->VerificarAssinatura()) {
+            r = false;
+            Erros += n->ErroValidacao() + CRLF_NFE;
+        }
+    return r;
+}
+
+bool TNotasFiscais::ValidarRegrasdeNegocios(QString& Erros)
+{
+    Erros.clear();
+    bool r = true;
+    for (auto& n : FItens)
+        if (!n->ValidarRegrasdeNegocios()) {
+            r = false;
+            Erros += n->ErroRegrasdeNegocios() + CRLF_NFE;
+        }
+    return r;
+}
+
+void TNotasFiscais::Imprimir() { ExigirDANFE(*FVorqNFe).ImprimirDANFE(nullptr); }
+void TNotasFiscais::ImprimirCancelado() { ExigirDANFE(*FVorqNFe).ImprimirDANFECancelado(nullptr); }
+void TNotasFiscais::ImprimirResumido() { ExigirDANFE(*FVorqNFe).ImprimirDANFEResumido(nullptr); }
+void TNotasFiscais::ImprimirPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFEPDF(nullptr); }
+void TNotasFiscais::ImprimirResumidoPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFEResumidoPDF(nullptr); }
+
+bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe)
+{
+    QString texto = VorqUtil::DecodificarXmlUTF8(AXMLString);
+    const QString fimNFe = QStringLiteral("</NFe>");
+    while (texto.contains(fimNFe)) {
+        QString fim = fimNFe;
+        if (texto.contains(QStringLiteral("</nfeProc>")))
+            fim = QStringLiteral("</nfeProc>");
+        else if (texto.contains(QStringLiteral("</procNFe>")))
+            fim = QStringLiteral("</procNFe>");
+        const int p = texto.indexOf(fim) + fim.size();
+        const QString doc = texto.left(p);
+        texto = texto.mid(p).trimmed();
+        NotaFiscal& n = Add();
+        n.LerXML(doc);
+        if (AGerarNFe)
+            n.GerarXML();
+    }
+    return Count() > 0;
+}
+
+bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
+{
+    QFile f(CaminhoArquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EVorqNFeException(QStringLiteral("Não foi possível abrir o arquivo: ") + CaminhoArquivo);
+    const QByteArray dados = f.readAll();
+    // The TXT layout starts with its "NOTA FISCAL|" record; that reader is not part of this build.
+    if (!dados.contains('<') && dados.trimmed().toUpper().startsWith("NOTA FISCAL|"))
+        throw EVorqNFeException(kTXTIndisponivelLer);
+    const int antes = Count();
+    const bool r = LoadFromString(VorqUtil::AnsiParaTexto(dados), AGerarNFe);
+    if (r)
+        for (int i = antes; i < Count(); ++i)
+            Items(i).NomeArq = CaminhoArquivo;
+    return r;
+}
+
+bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe)
+{
+    if (!AStream.isOpen())
+        AStream.open(QIODevice::ReadOnly);
+    AStream.seek(0);
+    return LoadFromString(VorqUtil::AnsiParaTexto(AStream.readAll()), AGerarNFe);
+}
+
+bool TNotasFiscais::GravarXML(const QString& PathNomeArquivo)
+{
+    const QString nome = NomeDe(PathNomeArquivo);
+    const QString pasta = PastaDe(PathNomeArquivo);
+    for (auto& n : FItens)
+        if (!n->GravarXML(nome, pasta))
+            return false;
+    return true;
+}
+
+bool TNotasFiscais::GravarTXT(const QString&) { throw EVorqNFeException(kTXTIndisponivelGerar); }
+
+} // namespace vorq

@@ -1,0 +1,131 @@
+#pragma once
+// The notes the NF-e component works on: each NotaFiscal wraps one TNFe with its writer and
+// reader and keeps the generated and signed XML, the alerts and the validation texts; the
+// collection loads, signs, validates, saves, prints and mails them.
+#include "nfe_model/nfe.h"
+#include "nfe_model/nfe_reader.h"
+#include "nfe_model/nfe_writer.h"
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vorq {
+
+class TVorqNFe;
+class TVorqDFe;
+class TConfiguracoesNFe;
+class TNotasFiscais;
+
+class NotaFiscal {
+public:
+    explicit NotaFiscal(TNotasFiscais& Colecao);
+    ~NotaFiscal();
+    NotaFiscal(const NotaFiscal&) = delete;
+    NotaFiscal& operator=(const NotaFiscal&) = delete;
+    // Copies the model and the texts of another note into this one.
+    void Assign(const NotaFiscal& Outra);
+
+    TNFe& NFe() { return *FNFe; }
+    const TNFe& NFe() const { return *FNFe; }
+    QString NomeArq;
+
+    QString XML() const { return FXMLOriginal; }
+    void SetXML(const QString& v) { LerXML(v); }
+    QString XMLOriginal() const { return FXMLOriginal; }
+    void SetXMLOriginal(const QString& v);
+    // Signs first when no signed text exists yet.
+    QString XMLAssinado();
+    void SetXMLAssinado(const QString& v) { FXMLAssinado = v; }
+
+    bool Confirmada() const;
+    bool Processada() const;
+    bool Cancelada() const;
+    QString Msg() const;
+    QString NumID() const;
+    QString Alertas() const { return FAlertas; }
+    QString ErroValidacao() const { return FErroValidacao; }
+    QString ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+    QString ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+
+    void Imprimir();
+    void ImprimirPDF();
+    void Assinar();
+    void Validar();
+    bool VerificarAssinatura();
+    bool ValidarRegrasdeNegocios();
+    bool LerXML(const QString& AXML);
+    QString GerarXML();
+    QString GerarTXT();
+    bool GravarXML(const QString& NomeArquivo = QString(), const QString& PathArquivo = QString());
+    bool GravarTXT(const QString& NomeArquivo = QString(), const QString& PathArquivo = QString());
+    bool GravarStream(QIODevice& AStream);
+    void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList& sMensagem, bool EnviaPDF,
+                     const QStringList* sCC = nullptr, const QStringList* Anexos = nullptr,
+                     const QStringList* sReplyTo = nullptr);
+    QString CalcularNomeArquivoCompleto(const QString& NomeArquivo = QString(), const QString& PathArquivo = QString());
+
+private:
+    TVorqNFe& Componente() const;
+    TConfiguracoesNFe& Config() const;
+    void ConfigurarEscritor();
+
+    TNotasFiscais& FColecao;
+    std::unique_ptr<TNFe> FNFe;
+    std::unique_ptr<TNFeW> FNFeW;
+    std::unique_ptr<TNFeR> FNFeR;
+    QString FXMLAssinado;
+    QString FXMLOriginal;
+    QString FAlertas;
+    QString FErroValidacao;
+    QString FErroValidacaoCompleto;
+    QString FErroRegrasdeNegocios;
+};
+
+class TNotasFiscais {
+public:
+    // AOwner must be the NF-e component.
+    explicit TNotasFiscais(TVorqDFe* AOwner);
+    ~TNotasFiscais();
+
+    TVorqNFe& VorqNFe() const { return *FVorqNFe; }
+    TConfiguracoesNFe& Configuracoes() const;
+
+    NotaFiscal& Add();
+    NotaFiscal& Insert(int Index);
+    NotaFiscal& Items(int Index);
+    NotaFiscal& operator[](int Index) { return Items(Index); }
+    void SetItem(int Index, const NotaFiscal& Value) { Items(Index).Assign(Value); }
+    int Count() const { return int(FItens.size()); }
+    void Clear() { FItens.clear(); }
+    QString GetNamePath() const { return QStringLiteral("NotaFiscal"); }
+
+    void GerarNFe();
+    void Assinar();
+    void Validar();
+    bool VerificarAssinatura(QString& Erros);
+    bool ValidarRegrasdeNegocios(QString& Erros);
+    void Imprimir();
+    void ImprimirCancelado();
+    void ImprimirResumido();
+    void ImprimirPDF();
+    void ImprimirResumidoPDF();
+    bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
+    bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
+    bool LoadFromString(const QString& AXMLString, bool AGerarNFe = false);
+    bool GravarXML(const QString& PathNomeArquivo = QString());
+    bool GravarTXT(const QString& PathNomeArquivo = QString());
+
+    // The clock the business rules read "now" from (the system clock unless replaced).
+    std::function<QDateTime()> Relogio;
+
+private:
+    TVorqNFe* FVorqNFe;
+    std::vector<std::unique_ptr<NotaFiscal>> FItens;
+};
+
+} // namespace vorq

@@ -1,0 +1,215 @@
+#include "nfe_services/ret_dist_dfe_int.h"
+
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
+
+#include <stdexcept>
+
+namespace vorq::dist {
+
+namespace {
+
+struct C {
+    TLeitor& L;
+    QString s(const char* t) const { return L.rCampo(tcStr, QString::fromLatin1(t)).toString(); }
+    int i(const char* t) const { return L.rCampo(tcInt, QString::fromLatin1(t)).toInt(); }
+    QDateTime dh(const char* t) const { return L.rCampo(tcDatHor, QString::fromLatin1(t)).toDateTime(); }
+    double d2(const char* t) const { return L.rCampo(tcDe2, QString::fromLatin1(t)).toDouble(); }
+    TdcTipoAmbiente amb() const
+    {
+        bool ok;
+        return StrParaTipoAmbiente(ok, s("tpAmb"));
+    }
+    TdcTpEvento ev() const
+    {
+        bool ok;
+        return StrParaTpEvento(ok, s("tpEvento"));
+    }
+    TdcTipoNFe tpNF() const
+    {
+        bool ok;
+        return StrParaTipoNFe(ok, s("tpNF"));
+    }
+};
+
+// The recognised element with the UTF-8 declaration in front, unless it already holds it.
+QString ComDeclaracao(const QString& grupo)
+{
+    const QString semPontas = DECLARACAO_UTF8.mid(1, DECLARACAO_UTF8.size() - 2);
+    return grupo.contains(semPontas) ? grupo : DECLARACAO_UTF8 + grupo;
+}
+
+TSchemaNFe SchemaDoAtributo(const QString& atributo)
+{
+    bool ok = false;
+    const TSchemaNFe r = StrParaSchema(ok, atributo);
+    return ok ? r : schErro;
+}
+
+void Reconhecer(TdocZipCollectionItem& item)
+{
+    TLeitor L;
+    // Bytes one per character: the readers search ASCII tags, the texts are decoded per field.
+    L.Arquivo = QString::fromUtf8(item.InfZip);
+    C c{L};
+    if (!L.rExtrai(1, QStringLiteral("resNFe")).isEmpty()) {
+        item.XML = ComDeclaracao(L.Grupo);
+        TresNFe& r = item.resNFe;
+        r.chNFe = c.s("chNFe");
+        r.CNPJCPF = L.rCampoCNPJCPF();
+        r.xNome = c.s("xNome");
+        r.IE = c.s("IE");
+        r.dhEmi = c.dh("dhEmi");
+        r.tpNF = c.tpNF();
+        r.vNF = c.d2("vNF");
+        r.digVal = c.s("digVal");
+        r.dhRecbto = c.dh("dhRecbto");
+        r.nProt = c.s("nProt");
+        bool ok;
+        r.cSitNFe = StrParaSituacaoDFe(ok, c.s("cSitNFe"));
+    }
+    if (!L.rExtrai(1, QStringLiteral("resEvento")).isEmpty()) {
+        item.XML = ComDeclaracao(L.Grupo);
+        TresEvento& r = item.resEvento;
+        r.cOrgao = c.i("cOrgao");
+        r.CNPJCPF = L.rCampoCNPJCPF();
+        r.chNFe = c.s("chNFe");
+        r.dhEvento = c.dh("dhEvento");
+        r.tpEvento = c.ev();
+        r.nSeqEvento = c.i("nSeqEvento");
+        r.xEvento = c.s("xEvento");
+        r.dhRecbto = c.dh("dhRecbto");
+        r.nProt = c.s("nProt");
+    }
+    if (!L.rExtrai(1, QStringLiteral("nfeProc")).isEmpty()) {
+        item.XML = ComDeclaracao(L.Grupo);
+        TresNFe& r = item.resNFe;
+        if (!L.rExtrai(1, QStringLiteral("infNFe")).isEmpty()) {
+            const QString marca = QStringLiteral("Id=\"NFe");
+            const int p = L.Grupo.indexOf(marca);
+            if (p >= 0)
+                r.chNFe = L.Grupo.mid(p + marca.size(), 44);
+        }
+        if (!L.rExtrai(1, QStringLiteral("emit")).isEmpty()) {
+            r.CNPJCPF = L.rCampoCNPJCPF();
+            r.xNome = c.s("xNome");
+            r.IE = c.s("IE");
+        }
+        if (!L.rExtrai(1, QStringLiteral("ide")).isEmpty()) {
+            r.dhEmi = c.dh("dhEmi");
+            if (!r.dhEmi.isValid())
+                r.dhEmi = QDateTime(L.rCampo(tcDat, QStringLiteral("dEmi")).toDate(), QTime(0, 0));
+            r.tpNF = c.tpNF();
+        }
+        if (!L.rExtrai(1, QStringLiteral("total")).isEmpty())
+            r.vNF = c.d2("vNF");
+        if (!L.rExtrai(1, QStringLiteral("infProt")).isEmpty()) {
+            r.digVal = c.s("digVal");
+            r.dhRecbto = c.dh("dhRecbto");
+            r.nProt = c.s("nProt");
+            switch (c.i("cStat")) {
+            case 100: r.cSitNFe = snAutorizado; break;
+            case 101: r.cSitNFe = snCancelado; break;
+            case 110: r.cSitNFe = snDenegado; break;
+            default: break;
+            }
+        }
+    }
+    if (!L.rExtrai(1, QStringLiteral("procEventoNFe")).isEmpty()) {
+        item.XML = ComDeclaracao(L.Grupo);
+        TprocEvento& p = item.procEvento;
+        p.Id = L.rAtributo(QStringLiteral("Id")).toString();
+        p.cOrgao = c.i("cOrgao");
+        p.tpAmb = c.amb();
+        p.CNPJ = c.s("CNPJ");
+        p.chNFe = c.s("chNFe");
+        p.dhEvento = c.dh("dhEvento");
+        p.tpEvento = c.ev();
+        p.nSeqEvento = c.i("nSeqEvento");
+        p.verEvento = c.s("verEvento");
+        if (!L.rExtrai(2, QStringLiteral("detEvento")).isEmpty()) {
+            TprocEvento_DetEvento& d = p.detEvento;
+            d.versao = L.rAtributo(QStringLiteral("versao")).toString();
+            d.nProt = c.s("nProt");
+            d.xJust = c.s("xJust");
+            d.xCorrecao = c.s("xCorrecao");
+            d.descEvento = c.s("descEvento");
+            if (!L.rExtrai(3, QStringLiteral("CTe")).isEmpty()) {
+                d.CTe.chCTe = c.s("chCTe");
+                bool ok;
+                d.CTe.modal = StrParaModal(ok, c.s("modal"));
+                d.CTe.dhEmi = c.dh("dhEmi");
+                d.CTe.nProt = c.s("nProt");
+                d.CTe.dhRecbto = c.dh("dhRecbto");
+            }
+            L.rExtrai(2, QStringLiteral("detEvento"));
+            if (!L.rExtrai(3, QStringLiteral("emit")).isEmpty()) {
+                d.emit_.CNPJ = c.s("CNPJ");
+                d.emit_.IE = c.s("IE");
+                d.emit_.xNome = c.s("xNome");
+            }
+        }
+        if (!L.rExtrai(2, QStringLiteral("retEvento")).isEmpty()) {
+            TprocEvento_RetInfEvento& r = p.RetinfEvento;
+            r.Id = L.rAtributo(QStringLiteral("Id")).toString();
+            r.tpAmb = c.amb();
+            r.verAplic = c.s("verAplic");
+            r.cOrgao = c.i("cOrgao");
+            r.cStat = c.i("cStat");
+            r.xMotivo = c.s("xMotivo");
+            r.chNFe = c.s("chNFe");
+            r.tpEvento = c.ev();
+            r.xEvento = c.s("xEvento");
+            r.nSeqEvento = c.i("nSeqEvento");
+            r.CNPJDest = c.s("CNPJDest");
+            r.dhRegEvento = c.dh("dhRegEvento");
+            r.nProt = c.s("nProt");
+        }
+    }
+}
+
+} // namespace
+
+bool TRetDistDFeInt::LerXml()
+{
+    XML = Leitor.Arquivo;
+    try {
+        C c{Leitor};
+        if (Leitor.rExtrai(1, QStringLiteral("retDistDFeInt")).isEmpty())
+            return false;
+        versao = Leitor.rAtributo(QStringLiteral("versao")).toString();
+        tpAmb = c.amb();
+        verAplic = c.s("verAplic");
+        cStat = c.i("cStat");
+        xMotivo = c.s("xMotivo");
+        dhResp = c.dh("dhResp");
+        ultNSU = c.s("ultNSU");
+        maxNSU = c.s("maxNSU");
+        for (int n = 1; !Leitor.rExtrai(2, QStringLiteral("docZip"), QString(), n).isEmpty(); ++n) {
+            const QString grupo = Leitor.Grupo;
+            TdocZipCollectionItem& item = docZip.Add();
+            item.NSU = Leitor.rAtributo(QStringLiteral("NSU")).toString();
+            item.schema = SchemaDoAtributo(Leitor.rAtributo(QStringLiteral("schema")).toString());
+            const QString b64 = ExtrairEntre(grupo, QStringLiteral(">"), QStringLiteral("</docZip"));
+            QByteArray bruto = b64.toLatin1();
+            bruto.replace(' ', "").replace('\r', "").replace('\n', "").replace('\t', "");
+            const auto dec = QByteArray::fromBase64Encoding(bruto, QByteArray::AbortOnBase64DecodingErrors);
+            if (!dec)
+                throw std::runtime_error("Conteúdo do docZip não está em Base64 válido");
+            // Bounded: a document that unpacks beyond the limit is refused.
+            item.InfZip = VorqUtil::DescompactarTexto(*dec);
+            Reconhecer(item);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+bool TRetDistDFeInt::LerXMLFromFile(const QString& CaminhoArquivo)
+{
+    Leitor.Arquivo = LerArquivoTexto(CaminhoArquivo);
+    return LerXml();
+}
+
+} // namespace vorq::dist

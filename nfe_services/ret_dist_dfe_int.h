@@ -1,0 +1,111 @@
+#pragma once
+// The distribution answer (retDistDFeInt): every docZip is Base64 of a gzip document, unpacked
+// (bounded) and recognised as an NF-e summary, an event summary, a full NF-e or a full event.
+#include "fiscal_toolkit/layout/conversao.h"
+#include "fiscal_toolkit/layout/conversao_nfe.h"
+#include "fiscal_toolkit/xml/leitor.h"
+#include "nfe_services/nfe_util.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace vorq::dist {
+
+struct TresNFe {
+    QString chNFe, CNPJCPF, xNome, IE;
+    QDateTime dhEmi;
+    TdcTipoNFe tpNF = tnEntrada;
+    double vNF = 0;
+    QString digVal;
+    QDateTime dhRecbto;
+    QString nProt;
+    TSituacaoDFe cSitNFe = snAutorizado;
+};
+
+struct TresEvento {
+    int cOrgao = 0;
+    QString CNPJCPF, chNFe;
+    QDateTime dhEvento;
+    TdcTpEvento tpEvento = teCCe;
+    int nSeqEvento = 0;
+    QString xEvento;
+    QDateTime dhRecbto;
+    QString nProt;
+};
+
+struct TDetEventoCTe {
+    QString chCTe;
+    TpcteModal modal = mdRodoviario;
+    QDateTime dhEmi;
+    QString nProt;
+    QDateTime dhRecbto;
+};
+
+struct TDetEventoEmit {
+    QString CNPJ, IE, xNome;
+};
+
+struct TprocEvento_DetEvento {
+    QString versao, descEvento, nProt, xJust, xCorrecao;
+    TDetEventoCTe CTe;
+    TDetEventoEmit emit_; // "emit" is a Qt keyword
+};
+
+struct TprocEvento_RetInfEvento {
+    QString Id;
+    TdcTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    int cOrgao = 0, cStat = 0;
+    QString xMotivo, chNFe;
+    TdcTpEvento tpEvento = teCCe;
+    QString xEvento;
+    int nSeqEvento = 0;
+    QString CNPJDest, emailDest;
+    int cOrgaoAutor = 0;
+    QDateTime dhRegEvento;
+    QString nProt;
+};
+
+struct TprocEvento {
+    QString Id;
+    int cOrgao = 0;
+    TdcTipoAmbiente tpAmb = taProducao;
+    QString CNPJ, chNFe;
+    QDateTime dhEvento;
+    TdcTpEvento tpEvento = teCCe;
+    int nSeqEvento = 0;
+    QString verEvento;
+    TprocEvento_DetEvento detEvento;
+    TprocEvento_RetInfEvento RetinfEvento;
+};
+
+struct TdocZipCollectionItem {
+    QString NSU;
+    TSchemaNFe schema = schErro;
+    QByteArray InfZip; // the unpacked document, bytes unchanged
+    TresNFe resNFe;
+    TresEvento resEvento;
+    TprocEvento procEvento;
+    QString XML;
+};
+
+class TRetDistDFeInt {
+public:
+    TLeitor Leitor;
+    QString versao;
+    TdcTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    QDateTime dhResp;
+    QString ultNSU;
+    QString maxNSU;
+    TColecao<TdocZipCollectionItem> docZip;
+    QString XML;
+
+    // False without retDistDFeInt; raises std::runtime_error (the same message) on a broken document.
+    bool LerXml();
+    bool LerXMLFromFile(const QString& CaminhoArquivo);
+};
+
+} // namespace vorq::dist
