@@ -5,7 +5,8 @@
 
 using zel::db::DataSet;
 
-namespace {
+namespace
+{
 std::unique_ptr<TDMManutencaoConfiguracao>& instancia()
 {
     static std::unique_ptr<TDMManutencaoConfiguracao> dm;
@@ -23,18 +24,19 @@ DataSet* tabela(QObject* dono, const QString& nome, const QString& chave)
 }
 } // namespace
 
-TDMManutencaoConfiguracao::TDMManutencaoConfiguracao(QObject* parent) : QObject(parent)
+TDMManutencaoConfiguracao::TDMManutencaoConfiguracao(QObject* parent)
+    : QObject(parent)
 {
     cdsParametroNotaFiscal = tabela(this, QStringLiteral("PARAMETRO_NOTA_FISCAL"), QStringLiteral("PNF_ID"));
     cdsParametroVenda = tabela(this, QStringLiteral("PARAMETRO_VENDA"), QStringLiteral("PVN_ID"));
-    cdsCFOPCorrespondencia =
-        tabela(this, QStringLiteral("PARAMETRO_CFOP_CORRESPONDENCIA"), QStringLiteral("PCC_ID"));
+    cdsCFOPCorrespondencia = tabela(this, QStringLiteral("PARAMETRO_CFOP_CORRESPONDENCIA"), QStringLiteral("PCC_ID"));
     cdsCFOPCorrespondencia->addField(QStringLiteral("PCC_CFO_DE_ID"), zel::db::FieldType::Integer).setRequired(true);
     cdsCFOPCorrespondencia->addField(QStringLiteral("PCC_CFO_ATE_ID"), zel::db::FieldType::Integer).setRequired(true);
     // A new correspondence takes its id as soon as it is inserted.
     cdsCFOPCorrespondencia->afterInsert = [](DataSet& ds) {
         if (ds.field(QStringLiteral("PCC_ID")).isNull())
-            ds.setValue(QStringLiteral("PCC_ID"), TUtil::GetSequence(QStringLiteral("gen_parametro_cfop_corresponden"), true));
+            ds.setValue(
+                QStringLiteral("PCC_ID"), TUtil::GetSequence(QStringLiteral("gen_parametro_cfop_corresponden"), true));
     };
     // The sales parameters take theirs only when posted.
     cdsParametroVenda->beforePost = [](DataSet& ds) {
@@ -57,7 +59,10 @@ std::unique_ptr<zel::db::Query> TDMManutencaoConfiguracao::GetParametroVenda()
     return q;
 }
 
-QString TDMManutencaoConfiguracao::PlaceholderSenha() { return QStringLiteral("********"); }
+QString TDMManutencaoConfiguracao::PlaceholderSenha()
+{
+    return QStringLiteral("********");
+}
 
 QString TDMManutencaoConfiguracao::TextoSenha(const DataSet& ds, const QString& campo)
 {
@@ -87,4 +92,7 @@ TDMManutencaoConfiguracao& DMManutencaoConfiguracao()
     return *dm;
 }
 
-void DestruirDMManutencaoConfiguracao() { instancia().reset(); }
+void DestruirDMManutencaoConfiguracao()
+{
+    instancia().reset();
+}

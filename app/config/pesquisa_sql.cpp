@@ -11,6 +11,12 @@ QString PadraoContem(const QString& texto)
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
+QList<OrdemPesquisa> OrdensDescricaoCodigo(const QString& texto, const QString& codigo)
+{
+    return {{QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, texto, texto},
+            {QStringLiteral("Código"), OrdemPesquisa::Tipo::CodigoMaiorIgual, codigo, codigo}};
+}
+
 ErroConversao::ErroConversao(const QString& texto)
     : std::runtime_error((QStringLiteral("'") + texto + QStringLiteral("' não é um valor inteiro válido"))
                              .toStdString())

@@ -18,6 +18,9 @@ struct OrdemPesquisa {
     QString ordenacao;     // ORDER BY text (empty: none)
 };
 
+// The usual pair: "Descrição" (contains, by the text column) and "Código" (from the number up).
+QList<OrdemPesquisa> OrdensDescricaoCodigo(const QString& texto, const QString& codigo);
+
 struct ConfigPesquisa {
     QString caption;
     QString colunas;       // "codigo, descricao"

@@ -29,10 +29,7 @@ ConfigPesquisa configBase()
     c.caption = QStringLiteral("Pesquisa Base Monetária");
     c.colunas = QStringLiteral("codigo, descricao, sigla");
     c.tabela = QStringLiteral("base_monetaria");
-    c.ordens = {{QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, QStringLiteral("descricao"),
-                 QStringLiteral("descricao")},
-                {QStringLiteral("Código"), OrdemPesquisa::Tipo::CodigoMaiorIgual, QStringLiteral("codigo"),
-                 QStringLiteral("codigo")}};
+    c.ordens = OrdensDescricaoCodigo(QStringLiteral("descricao"), QStringLiteral("codigo"));
     return c;
 }
 } // namespace

@@ -8,10 +8,26 @@ using zel::ui::CadastroDialogo;
 using zel::ui::EditorCadastro;
 using Tipo = zel::ui::EditorCadastro::Tipo;
 
-namespace {
+namespace
+{
 
-EditorCadastro texto(const QString& rotulo, const QString& campo, const QString& obrigatorio = {},
-                     const QString& nome = {})
+} // namespace
+
+Catalogo NovoCatalogo(const char* acao, const char* titulo, const char* frame, const char* dialogo, const char* caption,
+    std::function<DataSet*()> dataSet, const QList<zel::ui::GridColumn>& colunas)
+{
+    Catalogo c;
+    c.acao = QString::fromUtf8(acao);
+    c.titulo = QString::fromUtf8(titulo);
+    c.nomeFrame = QString::fromUtf8(frame);
+    c.nomeDialogo = QString::fromUtf8(dialogo);
+    c.caption = QString::fromUtf8(caption);
+    c.dataSet = std::move(dataSet);
+    c.colunas = colunas;
+    return c;
+}
+
+EditorCadastro EditorTexto(const QString& rotulo, const QString& campo, const QString& obrigatorio, const QString& nome)
 {
     EditorCadastro e;
     e.rotulo = rotulo;
@@ -21,10 +37,10 @@ EditorCadastro texto(const QString& rotulo, const QString& campo, const QString&
     return e;
 }
 
-EditorCadastro lookup(const QString& rotulo, const QString& campo, DataSet* lista, const QString& mostra,
-                      const QString& obrigatorio, const QString& nome)
+EditorCadastro EditorLookup(const QString& rotulo, const QString& campo, DataSet* lista, const QString& mostra,
+    const QString& obrigatorio, const QString& nome)
 {
-    EditorCadastro e = texto(rotulo, campo, obrigatorio, nome);
+    EditorCadastro e = EditorTexto(rotulo, campo, obrigatorio, nome);
     e.tipo = Tipo::Lista;
     e.lookup = lista;
     e.lookupChave = QStringLiteral("id");
@@ -32,53 +48,46 @@ EditorCadastro lookup(const QString& rotulo, const QString& campo, DataSet* list
     return e;
 }
 
-TDM_Categorias& dm() { return DM_Categorias(); }
+namespace
+{
+
+TDM_Categorias& dm()
+{
+    return DM_Categorias();
+}
 
 QList<Catalogo> montar()
 {
     QList<Catalogo> l;
     {
-        Catalogo c;
-        c.acao = "AC_Cat_Ger_Cidades";
-        c.titulo = "Cidades";
-        c.nomeFrame = "TFrm_Categorias_Cidades";
-        c.nomeDialogo = "TFrm_Categorias_Update_Cidade";
-        c.caption = "Cadastro de Cidade";
-        c.dataSet = [] { return dm().CDS_Cidades; };
-        c.colunas = {{"nome", "Cidade"}, {"d_estado", "Estado"}, {"d_uf", "Sigla"}, {"ibge", "IBGE"}};
+        Catalogo c = NovoCatalogo("AC_Cat_Ger_Cidades", "Cidades", "TFrm_Categorias_Cidades",
+            "TFrm_Categorias_Update_Cidade", "Cadastro de Cidade", [] { return dm().CDS_Cidades; },
+            {{"nome", "Cidade"}, {"d_estado", "Estado"}, {"d_uf", "Sigla"}, {"ibge", "IBGE"}});
         c.editores = [] {
-            return QList<EditorCadastro>{
-                texto("Cidade", "nome", "Cidade, ", "DBEdit_Cidade"),
-                lookup("Estado", "id_estado", dm().CDS_Estados, "nome", "Estado,", "DBLCB_Estado"),
-                lookup("Sigla", "id_estado", dm().CDS_Estados, "uf", "Sigla,", "DBLCB_Sigla"),
-                texto("IBGE", "ibge", "IBGE,", "DBEdit1")};
+            return QList<EditorCadastro> {EditorTexto("Cidade", "nome", "Cidade, ", "DBEdit_Cidade"),
+                EditorLookup("Estado", "id_estado", dm().CDS_Estados, "nome", "Estado,", "DBLCB_Estado"),
+                EditorLookup("Sigla", "id_estado", dm().CDS_Estados, "uf", "Sigla,", "DBLCB_Sigla"),
+                EditorTexto("IBGE", "ibge", "IBGE,", "DBEdit1")};
         };
         c.paginada = true;
-        c.lookups = [] { return QList<DataSet*>{dm().CDS_Estados}; };
+        c.lookups = [] { return QList<DataSet*> {dm().CDS_Estados}; };
         // No two cities share an IBGE code; the row being edited is left out of the check.
         c.validacaoExtra = [](CadastroDialogo& d) {
             DataSet* ds = d.dataSet();
-            const int codigo = ds->state() == DataSet::State::Insert
-                                   ? -1
-                                   : ds->field(QStringLiteral("id")).asInteger();
+            const int codigo = ds->state() == DataSet::State::Insert ? -1 : ds->field(QStringLiteral("id")).asInteger();
             return DM_Bd().CidadeExiste(codigo, d.textoEditor(QStringLiteral("ibge")))
-                       ? QStringLiteral("Cidade já existente,")
-                       : QString();
+                ? QStringLiteral("Cidade já existente,")
+                : QString();
         };
         l << c;
     }
     {
-        Catalogo c;
-        c.acao = "AC_Cat_Ger_Estados";
-        c.titulo = "Estados";
-        c.nomeFrame = "TFrm_Categorias_Estados";
-        c.nomeDialogo = "TFrm_Categorias_Update_Estado";
-        c.caption = "Cadastro de Estado";
-        c.dataSet = [] { return dm().CDS_Estados; };
-        c.colunas = {{"nome", "Nome"}, {"uf", "Sigla"}, {"ibge", "IBGE"}};
+        Catalogo c = NovoCatalogo("AC_Cat_Ger_Estados", "Estados", "TFrm_Categorias_Estados",
+            "TFrm_Categorias_Update_Estado", "Cadastro de Estado", [] { return dm().CDS_Estados; },
+            {{"nome", "Nome"}, {"uf", "Sigla"}, {"ibge", "IBGE"}});
         c.editores = [] {
-            return QList<EditorCadastro>{texto("Sigla", "uf", "Sigla, "), texto("Estado", "nome", "Estado,"),
-                                         texto("IBGE", "ibge")};
+            return QList<EditorCadastro> {EditorTexto("Sigla", "uf", "Sigla, "),
+                EditorTexto("Estado", "nome", "Estado,"), EditorTexto("IBGE", "ibge")};
         };
         c.nomeSalvar = "Button2";
         c.nomeCancelar = "Button1";
@@ -86,17 +95,11 @@ QList<Catalogo> montar()
         l << c;
     }
     {
-        Catalogo c;
-        c.acao = "AC_Cat_Pri_Pais";
-        c.titulo = "País";
-        c.nomeFrame = "TFrm_Categorias_Pais";
-        c.nomeDialogo = "TFrm_Categorias_Update_Pais";
-        c.caption = "Cadastro de País";
-        c.dataSet = [] { return dm().CDS_Pais; };
-        c.colunas = {{"nome", "Nome"}, {"sigla", "Sigla"}, {"ibge", "IBGE"}};
+        Catalogo c = NovoCatalogo("AC_Cat_Pri_Pais", "País", "TFrm_Categorias_Pais", "TFrm_Categorias_Update_Pais",
+            "Cadastro de País", [] { return dm().CDS_Pais; }, {{"nome", "Nome"}, {"sigla", "Sigla"}, {"ibge", "IBGE"}});
         c.editores = [] {
-            return QList<EditorCadastro>{texto("Sigla", "sigla", "Sigla, "), texto("País", "nome", "País "),
-                                         texto("IBGE", "ibge")};
+            return QList<EditorCadastro> {EditorTexto("Sigla", "sigla", "Sigla, "),
+                EditorTexto("País", "nome", "País "), EditorTexto("IBGE", "ibge")};
         };
         c.nomeSalvar = "Button2";
         c.nomeCancelar = "Button1";
@@ -105,18 +108,13 @@ QList<Catalogo> montar()
         l << c;
     }
     {
-        Catalogo c;
-        c.acao = "AC_Cat_Fin_Bancos";
-        c.titulo = "Bancos";
-        c.nomeFrame = "TFrm_Categorias_Banco";
-        c.nomeDialogo = "TFrm_Categorias_Update_Banco";
-        c.caption = "Cadastro de Banco";
-        c.dataSet = [] { return dm().CDS_Banco; };
-        c.colunas = {{"banco", "Banco"}, {"numero", "Número"}};
+        Catalogo c
+            = NovoCatalogo("AC_Cat_Fin_Bancos", "Bancos", "TFrm_Categorias_Banco", "TFrm_Categorias_Update_Banco",
+                "Cadastro de Banco", [] { return dm().CDS_Banco; }, {{"banco", "Banco"}, {"numero", "Número"}});
         c.editores = [] {
-            return QList<EditorCadastro>{texto("Banco", "banco", "Banco, "), texto("Número", "numero", "Número,"),
-                                         texto("Cód. Febraban", "BNC_CODIGO_FEBRABAN"),
-                                         texto("Dígito", "BNC_DIGITO")};
+            return QList<EditorCadastro> {EditorTexto("Banco", "banco", "Banco, "),
+                EditorTexto("Número", "numero", "Número,"), EditorTexto("Cód. Febraban", "BNC_CODIGO_FEBRABAN"),
+                EditorTexto("Dígito", "BNC_DIGITO")};
         };
         c.reabrirAoIniciar = true;
         l << c;
@@ -129,72 +127,48 @@ QList<Catalogo> montar()
     };
     const Simples simples[] = {
         {"AC_Cat_Ger_Cargos", "Cargos e Funções", "TFrm_Categorias_Cargos", "TFrm_Categorias_Update_Cargos",
-         "Cadastro de Cargos e Funções", "cargo", "Cargos", "Cargo", "Cargo ", &TDM_Categorias::CDS_Cargos, true},
+            "Cadastro de Cargos e Funções", "cargo", "Cargos", "Cargo", "Cargo ", &TDM_Categorias::CDS_Cargos, true},
         {"AC_Cat_Ger_ClassClienteFornecedor", "Classificação de Clientes/Fornecedores",
-         "TFrm_Categorias_ClassClienteFornecedor", "TFrm_Cadastro_Update_ClasClienteFornecedor",
-         "Cadastro de Classificação de Clientes/Fornecedores", "classificacao", "Classificação", "Potencial",
-         "Potencial ", &TDM_Categorias::CDS_ClasClienteFornecedor, false},
-        {"AC_Cat_Ger_CatClienteFornecedor", "Categorias de Clientes / Fornecedores",
-         "TFrm_Categoria_CatClieForn", "TFrm_Categoria_Update_CatClieForn",
-         "Cadastro de Categorias de Clientes / Fornecedores", "categoria", "Categoria", "Categoria",
-         "Categoria ", &TDM_Categorias::CDS_CatClienteFornecedor, false},
+            "TFrm_Categorias_ClassClienteFornecedor", "TFrm_Cadastro_Update_ClasClienteFornecedor",
+            "Cadastro de Classificação de Clientes/Fornecedores", "classificacao", "Classificação", "Potencial",
+            "Potencial ", &TDM_Categorias::CDS_ClasClienteFornecedor, false},
+        {"AC_Cat_Ger_CatClienteFornecedor", "Categorias de Clientes / Fornecedores", "TFrm_Categoria_CatClieForn",
+            "TFrm_Categoria_Update_CatClieForn", "Cadastro de Categorias de Clientes / Fornecedores", "categoria",
+            "Categoria", "Categoria", "Categoria ", &TDM_Categorias::CDS_CatClienteFornecedor, false},
         {"AC_Cat_Fin_TipoContas", "Tipos de Contas", "TFrm_Categoria_TipoConta", "TFrm_Categoria_Update_TipoContas",
-         "Cadastro de Tipo de Conta", "conta", "Conta", "Conta", "Conta", &TDM_Categorias::CDS_TipoConta, false},
+            "Cadastro de Tipo de Conta", "conta", "Conta", "Conta", "Conta", &TDM_Categorias::CDS_TipoConta, false},
     };
     for (const Simples& s : simples) {
-        Catalogo c;
-        c.acao = s.acao;
-        c.titulo = s.titulo;
-        c.nomeFrame = s.frame;
-        c.nomeDialogo = s.dialogo;
-        c.caption = s.caption;
         const auto membro = s.ds;
-        c.dataSet = [membro] { return dm().*membro; };
-        c.colunas = {{s.coluna, s.tituloColuna}};
-        const EditorCadastro e = texto(s.rotulo, s.coluna, s.obrigatorio);
-        c.editores = [e] { return QList<EditorCadastro>{e}; };
+        Catalogo c = NovoCatalogo(s.acao, s.titulo, s.frame, s.dialogo, s.caption, [membro] { return dm().*membro; },
+            {{s.coluna, s.tituloColuna}});
+        const EditorCadastro e = EditorTexto(s.rotulo, s.coluna, s.obrigatorio);
+        c.editores = [e] { return QList<EditorCadastro> {e}; };
         c.reabrirAoIniciar = s.reabrir;
         l << c;
     }
     {
-        Catalogo c;
-        c.acao = "AC_Cat_Fin_Documentos";
-        c.titulo = "Tipos de Documentos";
-        c.nomeFrame = "TFrm_Categorias_Documentos";
-        c.nomeDialogo = "TFrm_Categorias_Update_Documentos";
-        c.caption = "Cadastro de Tipo de Documento";
-        c.dataSet = [] { return dm().CDS_Documentos; };
-        c.colunas = {{"nome", "Tipo de Documento"}, {"cod", "Código"}};
+        Catalogo c = NovoCatalogo("AC_Cat_Fin_Documentos", "Tipos de Documentos", "TFrm_Categorias_Documentos",
+            "TFrm_Categorias_Update_Documentos", "Cadastro de Tipo de Documento", [] { return dm().CDS_Documentos; },
+            {{"nome", "Tipo de Documento"}, {"cod", "Código"}});
         c.editores = [] {
-            EditorCadastro boleto = texto("Boleto", "doc_boleto");
+            EditorCadastro boleto = EditorTexto("Boleto", "doc_boleto");
             boleto.tipo = Tipo::Caixa;
-            return QList<EditorCadastro>{texto("Tipo de Documento", "nome", "Tipo de Documento "),
-                                         texto("Código", "cod"), boleto};
+            return QList<EditorCadastro> {
+                EditorTexto("Tipo de Documento", "nome", "Tipo de Documento "), EditorTexto("Código", "cod"), boleto};
         };
         l << c;
     }
     {
-        Catalogo c;
-        c.acao = "ACM_Cor";
-        c.titulo = "Cor";
-        c.nomeFrame = "TFrm_Categorias_Cor";
-        c.nomeDialogo = "TFrm_Cadastro_Update_Cor";
-        c.caption = "Cadastro de Cor";
-        c.dataSet = [] { return dm().CDS_Cor; };
-        c.colunas = {{"codigo", "Código"}, {"nome", "Nome"}};
-        c.editores = [] { return QList<EditorCadastro>{texto("Cor", "nome", "Cor ")}; };
+        Catalogo c = NovoCatalogo("ACM_Cor", "Cor", "TFrm_Categorias_Cor", "TFrm_Cadastro_Update_Cor",
+            "Cadastro de Cor", [] { return dm().CDS_Cor; }, {{"codigo", "Código"}, {"nome", "Nome"}});
+        c.editores = [] { return QList<EditorCadastro> {EditorTexto("Cor", "nome", "Cor ")}; };
         l << c;
     }
     {
-        Catalogo c;
-        c.acao = "ACM_Tamanho";
-        c.titulo = "Tamanho";
-        c.nomeFrame = "TFrm_Categorias_Tamanho";
-        c.nomeDialogo = "TFrm_Cadastro_Update_Tamanho";
-        c.caption = "Cadastro de Tamanho";
-        c.dataSet = [] { return dm().CDS_Tamanho; };
-        c.colunas = {{"codigo", "Código"}, {"descricao", "Descrição"}};
-        c.editores = [] { return QList<EditorCadastro>{texto("Tamanho", "descricao", "Tamanho ")}; };
+        Catalogo c = NovoCatalogo("ACM_Tamanho", "Tamanho", "TFrm_Categorias_Tamanho", "TFrm_Cadastro_Update_Tamanho",
+            "Cadastro de Tamanho", [] { return dm().CDS_Tamanho; }, {{"codigo", "Código"}, {"descricao", "Descrição"}});
+        c.editores = [] { return QList<EditorCadastro> {EditorTexto("Tamanho", "descricao", "Tamanho ")}; };
         l << c;
     }
     l << CatalogoContas();
@@ -227,22 +201,21 @@ zel::ui::CadastroLista* CriarListaCatalogo(const Catalogo& c, QWidget* parent)
     cfg.paginada = c.paginada;
     cfg.excluir = c.excluir;
     const bool cidades = c.paginada;
-    const QList<DataSet*> lookups = c.lookups ? c.lookups() : QList<DataSet*>{};
+    const QList<DataSet*> lookups = c.lookups ? c.lookups() : QList<DataSet*> {};
     cfg.aposNovo = c.aposNovo;
     cfg.inicializar = [ds, c, cidades, lookups] {
         DM_Bd().Conecta(true, true);
         for (DataSet* l : lookups)
             TDM_Categorias::Reabrir(l);
         if (cidades)
-            return;   // the page load opens the cities
+            return; // the page load opens the cities
         if (c.reabrirAoIniciar)
             ds->close();
         ds->open();
     };
     if (cidades)
-        cfg.carregarPagina = [](const QString& s, int inicio, int n) {
-            return dm().CarregarPaginaCidades(s, inicio, n);
-        };
+        cfg.carregarPagina
+            = [](const QString& s, int inicio, int n) { return dm().CarregarPaginaCidades(s, inicio, n); };
     cfg.atualizar = [ds, c, cidades] {
         if (cidades)
             dm().AtualizarCidades();

@@ -30,6 +30,17 @@ struct Catalogo {
     std::function<void(zel::ui::CadastroDialogo&)> aoPreparar;
 };
 
+// The names and texts every catalogue declares.
+Catalogo NovoCatalogo(const char* acao, const char* titulo, const char* frame, const char* dialogo,
+                      const char* caption, std::function<zel::db::DataSet*()> dataSet,
+                      const QList<zel::ui::GridColumn>& colunas);
+zel::ui::EditorCadastro EditorTexto(const QString& rotulo, const QString& campo, const QString& obrigatorio = {},
+                                    const QString& nome = {});
+// A list of another dataset's rows (by id) shown by one of its columns.
+zel::ui::EditorCadastro EditorLookup(const QString& rotulo, const QString& campo, zel::db::DataSet* lista,
+                                     const QString& mostra, const QString& obrigatorio = {},
+                                     const QString& nome = {});
+
 const QList<Catalogo>& Catalogos();
 // Bank and cash accounts: the same pattern with a paged dialog (frm_contas.cpp).
 Catalogo CatalogoContas();

@@ -104,15 +104,11 @@ QList<EditorCadastro> editoresConta()
         e.itens = c.itens;
         e.valores = c.valores;
         e.visivel = c.visivel;
-        if (e.campo == QLatin1String("id_tipoconta")) {
-            e.lookup = dm.CDS_TipoConta;
-            e.lookupChave = QStringLiteral("id");
-            e.lookupTexto = QStringLiteral("conta");
-        } else if (e.campo == QLatin1String("id_banco")) {
-            e.lookup = dm.CDS_Banco;
-            e.lookupChave = QStringLiteral("id");
-            e.lookupTexto = QStringLiteral("banco");
-        }
+        if (e.campo == QLatin1String("id_tipoconta"))
+            e = EditorLookup(e.rotulo, e.campo, dm.CDS_TipoConta, QStringLiteral("conta"), e.rotuloObrigatorio);
+        else if (e.campo == QLatin1String("id_banco"))
+            e = EditorLookup(e.rotulo, e.campo, dm.CDS_Banco, QStringLiteral("banco"), e.rotuloObrigatorio);
+        e.aba = QString::fromUtf8(c.aba);
         l << e;
     }
     return l;
@@ -122,14 +118,9 @@ QList<EditorCadastro> editoresConta()
 
 Catalogo CatalogoContas()
 {
-    Catalogo c;
-    c.acao = "Action5";
-    c.titulo = "Lista de Contas Bancaria";
-    c.nomeFrame = "TFrm_Contas_Conta";
-    c.nomeDialogo = "TFrm_Conta_Update_Conta";
-    c.caption = "Cadastro de Contas";
-    c.dataSet = [] { return DM_Categorias().CDS_Conta; };
-    c.colunas = {{"nome", "Nome"}, {"agencia", "Agencia"}};
+    Catalogo c = NovoCatalogo("Action5", "Lista de Contas Bancaria", "TFrm_Contas_Conta", "TFrm_Conta_Update_Conta",
+                              "Cadastro de Contas", [] { return DM_Categorias().CDS_Conta; },
+                              {{"nome", "Nome"}, {"agencia", "Agencia"}});
     c.editores = editoresConta;
     c.excluir = false;
     c.lookups = [] { return QList<DataSet*>{DM_Categorias().CDS_Banco, DM_Categorias().CDS_TipoConta}; };

@@ -129,10 +129,7 @@ TPesquisaPadrao* CriarPesquisaTipoES(bool saida, QWidget* parent)
     c.caption = saida ? QStringLiteral("Pesquisa tipo de saida") : QStringLiteral("Pesquisa Tipo de entrada");
     c.colunas = QStringLiteral("codigo, descricao");
     c.tabela = saida ? QStringLiteral("estipsai") : QStringLiteral("estipent");
-    c.ordens = {{QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, QStringLiteral("descricao"),
-                 QStringLiteral("descricao")},
-                {QStringLiteral("Código"), OrdemPesquisa::Tipo::CodigoMaiorIgual, QStringLiteral("codigo"),
-                 QStringLiteral("codigo")}};
+    c.ordens = OrdensDescricaoCodigo(QStringLiteral("descricao"), QStringLiteral("codigo"));
     auto* p = new TPesquisaPadrao(c, {{QStringLiteral("codigo"), QStringLiteral("Código"), 50},
                                       {QStringLiteral("descricao"), QStringLiteral("Descrição"), 390}},
                                   parent);

@@ -1,11 +1,10 @@
 #include "app/config/forms/frm_calendario.h"
 
-#include "app/config/forms/frm_editor_codigo.h"
+#include "app/config/forms/ao_sair.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCalendarWidget>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,20 +17,6 @@
 namespace {
 const QString formato = QStringLiteral("dd/MM/yyyy");
 
-// Runs fn when the edit loses the focus.
-class SaidaFiltro : public QObject {
-public:
-    SaidaFiltro(QObject* dono, std::function<void()> fn) : QObject(dono), fn_(std::move(fn)) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
-            fn_();
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> fn_;
-};
 } // namespace
 
 Tfrm_calendario::Tfrm_calendario(QWidget* parent) : QDialog(parent)
@@ -72,9 +57,9 @@ Tfrm_calendario::Tfrm_calendario(QWidget* parent) : QDialog(parent)
     v->addWidget(g);
     connect(sel, &QPushButton::clicked, this, [this] { SelecionarCalendarioClick(); });
     connect(br, &QPushButton::clicked, this, [this] { DataEmBrancoClick(); });
-    data_ini->installEventFilter(new SaidaFiltro(this, [this] { data_iniExit(); }));
-    data_fim->installEventFilter(new SaidaFiltro(this, [this] { data_fimExit(); }));
-    num_dias->installEventFilter(new SaidaFiltro(this, [this] { num_diasExit(); }));
+    AoSair(data_ini, [this] { data_iniExit(); });
+    AoSair(data_fim, [this] { data_fimExit(); });
+    AoSair(num_dias, [this] { num_diasExit(); });
     FormShow();
 }
 

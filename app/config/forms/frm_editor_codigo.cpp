@@ -1,5 +1,6 @@
 #include "app/config/forms/frm_editor_codigo.h"
 
+#include "app/config/forms/ao_sair.h"
 #include "app/config/forms/frm_pesquisa_padrao.h"
 #include "app/core/sistema_global.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -95,23 +96,12 @@ TEditorCodigo::TEditorCodigo(const ConfigEditorCodigo& c, QWidget* parent) : QDi
     codigo->installEventFilter(this);
 }
 
-void TEditorCodigo::monitorarSaida(QWidget* w, std::function<void()> aoSair)
-{
-    w->setProperty("aoSair", QVariant::fromValue<void*>(new std::function<void()>(std::move(aoSair))));
-    w->installEventFilter(this);
-    connect(w, &QObject::destroyed, this, [w] {
-        delete static_cast<std::function<void()>*>(w->property("aoSair").value<void*>());
-    });
-}
+void TEditorCodigo::monitorarSaida(QWidget* w, std::function<void()> aoSair) { AoSair(w, std::move(aoSair)); }
 
 bool TEditorCodigo::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn && o == codigo)
         codigoEnter();
-    if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-        if (auto* f = static_cast<std::function<void()>*>(o->property("aoSair").value<void*>()))
-            (*f)();
     return QDialog::eventFilter(o, e);
 }
 

@@ -59,9 +59,10 @@ void Tfutmanpad_man::SugerirCodigo()
     codigo->selectAll();
 }
 
-void parametros_manutencao_padrao(Tfutmanpad_man& f, const QString& arquivo, const QString& titulo,
-                                  const QString& tipo_form, const QString& tipo_codigo, int tam_codigo,
-                                  int tam_descricao)
+namespace {
+template <class F>
+void copiarParametros(F& f, const QString& arquivo, const QString& titulo, const QString& tipo_form,
+                      const QString& tipo_codigo, int tam_codigo, int tam_descricao)
 {
     f.arquivo = arquivo;
     f.titulo = titulo;
@@ -70,15 +71,18 @@ void parametros_manutencao_padrao(Tfutmanpad_man& f, const QString& arquivo, con
     f.tam_codigo = tam_codigo;
     f.tam_descricao = tam_descricao;
 }
+} // namespace
+
+void parametros_manutencao_padrao(Tfutmanpad_man& f, const QString& arquivo, const QString& titulo,
+                                  const QString& tipo_form, const QString& tipo_codigo, int tam_codigo,
+                                  int tam_descricao)
+{
+    copiarParametros(f, arquivo, titulo, tipo_form, tipo_codigo, tam_codigo, tam_descricao);
+}
 
 void parametros_pesquisa_padrao(Tfutpespad_pes& f, const QString& arquivo, const QString& titulo,
                                 const QString& tipo_form, const QString& tipo_codigo, int tam_codigo,
                                 int tam_descricao)
 {
-    f.arquivo = arquivo;
-    f.titulo = titulo;
-    f.tipo_form = tipo_form;
-    f.tipo_codigo = tipo_codigo;
-    f.tam_codigo = tam_codigo;
-    f.tam_descricao = tam_descricao;
+    copiarParametros(f, arquivo, titulo, tipo_form, tipo_codigo, tam_codigo, tam_descricao);
 }

@@ -121,10 +121,7 @@ ConfigPesquisa configGenerica()
 {
     ConfigPesquisa c;
     c.colunas = QStringLiteral("codigo, descricao");
-    c.ordens = {{QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, QStringLiteral("descricao"),
-                 QStringLiteral("descricao")},
-                {QStringLiteral("Código"), OrdemPesquisa::Tipo::CodigoMaiorIgual, QStringLiteral("codigo"),
-                 QStringLiteral("codigo")}};
+    c.ordens = OrdensDescricaoCodigo(QStringLiteral("descricao"), QStringLiteral("codigo"));
     return c;
 }
 } // namespace

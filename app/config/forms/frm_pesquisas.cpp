@@ -1,12 +1,5 @@
 #include "app/config/forms/frm_pesquisas.h"
 
-namespace {
-QList<OrdemPesquisa> ordens(const QString& texto, const QString& codigo)
-{
-    return {{QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, texto, texto},
-            {QStringLiteral("Código"), OrdemPesquisa::Tipo::CodigoMaiorIgual, codigo, codigo}};
-}
-} // namespace
 
 TPesquisaPadrao* CriarPesquisaBanco(QWidget* parent)
 {
@@ -14,7 +7,7 @@ TPesquisaPadrao* CriarPesquisaBanco(QWidget* parent)
     c.caption = QStringLiteral("Pesquisa bancos (tipo contas)");
     c.colunas = QStringLiteral("a.id, a.nome, a.agencia, a.numero");
     c.tabela = QStringLiteral("banco a");
-    c.ordens = ordens(QStringLiteral("a.nome"), QStringLiteral("a.id"));
+    c.ordens = OrdensDescricaoCodigo(QStringLiteral("a.nome"), QStringLiteral("a.id"));
     auto* p = new TPesquisaPadrao(c, {{QStringLiteral("id"), QStringLiteral("CÓDIGO")},
                                       {QStringLiteral("nome"), QStringLiteral("BANCO")},
                                       {QStringLiteral("agencia"), QStringLiteral("AGENCIA")},
@@ -30,7 +23,7 @@ TPesquisaPadrao* CriarPesquisaDocumentos(QWidget* parent)
     c.caption = QStringLiteral("Pesquisa documentos");
     c.colunas = QStringLiteral("a.id, a.nome");
     c.tabela = QStringLiteral("documentos a");
-    c.ordens = ordens(QStringLiteral("a.nome"), QStringLiteral("a.id"));
+    c.ordens = OrdensDescricaoCodigo(QStringLiteral("a.nome"), QStringLiteral("a.id"));
     auto* p = new TPesquisaPadrao(c, {{QStringLiteral("id"), QStringLiteral("CÓDIGO")},
                                       {QStringLiteral("nome"), QStringLiteral("NOME")}},
                                   parent);

@@ -1,5 +1,6 @@
 #include "app/config/forms/frm_sis_parametros.h"
 
+#include "app/config/forms/ao_sair.h"
 #include "app/config/forms/frm_pesquisas.h"
 #include "app/core/sistema_global.h"
 #include "platform/db/connection.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/db_controls.h"
 
 #include <QFileDialog>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -88,20 +88,6 @@ QList<EditorCadastro> editores()
     return l;
 }
 
-// Runs fn when the edit loses the focus to another control of the window.
-class AoSair : public QObject {
-public:
-    AoSair(QObject* dono, std::function<void()> fn) : QObject(dono), fn_(std::move(fn)) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
-            fn_();
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> fn_;
-};
 } // namespace
 
 TFrm_Sis_Parametros::TFrm_Sis_Parametros(DataSet* parametros, QWidget* parent)
@@ -140,8 +126,8 @@ TFrm_Sis_Parametros::TFrm_Sis_Parametros(DataSet* parametros, QWidget* parent)
     connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
             [this] { Btn_PesquisarClick(); });
     connect(Btn_Logo, &QPushButton::clicked, this, [this] { Btn_LogoClick(); });
-    editor(QStringLiteral("cod_pag_cred_icms"))->installEventFilter(new AoSair(this, [this] { cod_pag_cred_icmsExit(); }));
-    Edt_Banco->installEventFilter(new AoSair(this, [this] { Edt_BancoExit(); }));
+    AoSair(editor(QStringLiteral("cod_pag_cred_icms")), [this] { cod_pag_cred_icmsExit(); });
+    AoSair(Edt_Banco, [this] { Edt_BancoExit(); });
 
     salvar = [this] { GravarParametros(); };
     FormShow();
