@@ -101,3 +101,9 @@ void TFrm_Filtro_obs::Button2Click()
     status = false;
     close();
 }
+
+TFrm_Filtro_obs& Frm_Filtro_obs()
+{
+    static TFrm_Filtro_obs* f = new TFrm_Filtro_obs;
+    return *f;
+}

@@ -34,3 +34,6 @@ public:
 private:
     TFiltroobs resultado();
 };
+
+// The one picker of the program (created on first use, lives for the whole run).
+TFrm_Filtro_obs& Frm_Filtro_obs();
