@@ -1,6 +1,7 @@
 // zelmora: the desktop program.
 #include "app/startup/startup.h"
 #include "registrations/registrar_alvos.h"
+#include "registrations/parties/registrar_alvos_participantes.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("zelmora"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     RegistrarAlvosCadastros();
+    RegistrarAlvosParticipantes();
     Startup s;
     if (!s.run())
         return 0;

@@ -1,0 +1,124 @@
+#include "registrations/parties/forms/frm_clifor_transportadores.h"
+
+#include "app/company/forms/db_lookup_combo.h"
+#include "app/db/dm_bd.h"
+#include "registrations/parties/dm_participantes.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QTabWidget>
+#include <memory>
+
+using zel::db::DataSet;
+
+TFrm_ClieFor_Update_Transportadores::TFrm_ClieFor_Update_Transportadores(QWidget* parent)
+    : TFrm_ClieFor_Dialogo(DM_Participantes().CDS_Transportadores, QStringLiteral("Casdastro de Transportadores"), parent)
+{
+    setObjectName(QStringLiteral("Frm_ClieFor_Update_Transportadores"));
+    auto& dm = DM_Participantes();
+    auto* g = novaPagina(QStringLiteral("Transportador"));
+    CB_Pessoa = lista(g, QStringLiteral("Pessoa"), QStringLiteral("tipo_pessoa"), QStringLiteral("CB_Pessoa"),
+                      {QStringLiteral("Física"), QStringLiteral("Jurídica")});
+    DBEdit_Nome = edit(g, QStringLiteral("Nome Fantasia"), QStringLiteral("nome"), QStringLiteral("DBEdit_Nome"));
+    DBEdit_Empresa = edit(g, QStringLiteral("Razão Social"), QStringLiteral("razaosocial"), QStringLiteral("DBEdit_RazaoSocial"));
+    DBEdit_CNPJ_CPF = edit(g, QStringLiteral("CNPJ/CPF"), QStringLiteral("cgccpf"), QStringLiteral("DBEdit_CGCCPF"));
+    edit(g, QStringLiteral("Inscrição Estadual"), QStringLiteral("insc_estadual"), QStringLiteral("DBEdit_IE"));
+    edit(g, QStringLiteral("Endereço"), QStringLiteral("endereco"), QStringLiteral("DBEdit_Endereco"));
+    edit(g, QStringLiteral("Número"), QStringLiteral("numero"), QStringLiteral("DBEdit_Numero"));
+    edit(g, QStringLiteral("Bairro"), QStringLiteral("bairro"), QStringLiteral("DBEdit_Bairro"));
+    edit(g, QStringLiteral("CEP"), QStringLiteral("cep"), QStringLiteral("DBEdit_CEP"));
+    BlocoEndereco b;
+    b.cidades = dm.CDS_Cidade1;
+    b.campoCidade = QStringLiteral("id_municipio");
+    b.estado = new QComboBox(this);
+    b.estado->setObjectName(QStringLiteral("CB_Estado"));
+    g->addRow(QStringLiteral("Estado"), b.estado);
+    b.cidade = lookup(g, QStringLiteral("Cidade"), QStringLiteral("id_municipio"), QStringLiteral("DBLCB_Cidade"),
+                      dm.CDS_Cidade1, QStringLiteral("id"), QStringLiteral("nome"));
+    enderecos.append(b);
+    lookup(g, QStringLiteral("País"), QStringLiteral("id_pais"), QStringLiteral("DBLCB_Pais"), dm.CDS_Pais,
+           QStringLiteral("id"), QStringLiteral("nome"));
+    edit(g, QStringLiteral("Fone"), QStringLiteral("fone"), QStringLiteral("DBEdit_Fone"));
+    edit(g, QStringLiteral("Fax"), QStringLiteral("fax"), QStringLiteral("DBEdit_Fax"));
+    edit(g, QStringLiteral("Contato"), QStringLiteral("contato"), QStringLiteral("DBEdit_Contato"));
+    edit(g, QStringLiteral("Fone Contato"), QStringLiteral("fone_contato"), QStringLiteral("DBEdit_FoneContato"));
+    memo(g, QStringLiteral("Obeservação"), QStringLiteral("observacao"), QStringLiteral("DBMemo_Observacao"), 250);
+    connect(b.estado, qOverload<int>(&QComboBox::activated), this, [this] { EstadoChange(); });
+}
+
+void TFrm_ClieFor_Update_Transportadores::showEvent(QShowEvent* e)
+{
+    TFrm_ClieFor_Dialogo::showEvent(e);
+    FormShow();
+}
+
+void TFrm_ClieFor_Update_Transportadores::FormShow()
+{
+    if (!ds_->active() || !ds_->editing())
+        return;
+    prepararEnderecos();
+}
+
+void TFrm_ClieFor_Update_Transportadores::EstadoChange()
+{
+    auto& dm = DM_Participantes();
+    const QString nome = enderecos[0].estado->currentText();
+    if (nome.isEmpty())
+        return;
+    const int id = dm.IdEstadoPorNome(nome);
+    if (!ds_->editing())
+        ds_->edit();
+    ds_->field(QStringLiteral("uf")).setValue(dm.UfEstado(id));
+    TDM_Participantes::CarregarCidadesDoEstado(dm.CDS_Cidade1, id);
+    ds_->field(QStringLiteral("cidade"))
+        .setValue(dm.CDS_Cidade1->isEmpty() ? QVariant() : dm.CDS_Cidade1->valueAt(0, QStringLiteral("nome")));
+}
+
+bool TFrm_ClieFor_Update_Transportadores::Validar()
+{
+    if (textoEditor(QStringLiteral("nome")).isEmpty()) {
+        zel::ui::AvisarCamposObrigatorios(QStringLiteral("Nome"));
+        return false;
+    }
+    return true;
+}
+
+void TFrm_ClieFor_Update_Transportadores::Btn_SalvarClick()
+{
+    gravarEditores();
+    if (!Validar())
+        return;
+    ds_->post();
+    fechar();
+}
+
+zel::ui::CadastroLista* CriarListaTransportadores(QWidget* parent)
+{
+    auto& dm = DM_Participantes();
+    auto lista = std::make_shared<QPointer<zel::ui::CadastroLista>>();
+    zel::ui::ConfigLista c;
+    c.titulo = QStringLiteral("Transportadores");
+    c.ds = dm.CDS_Transportadores;
+    c.colunas = {{QStringLiteral("nome"), QStringLiteral("Nome"), 200},
+                 {QStringLiteral("razaosocial"), QStringLiteral("Razão Social"), 200},
+                 {QStringLiteral("cgccpf"), QStringLiteral("CGC/CPF"), 120},
+                 {QStringLiteral("insc_estadual"), QStringLiteral("Inscrição Estadual"), 120}};
+    c.paginada = true;
+    c.registrosPorPagina = 50;
+    c.excluir = false;
+    c.inicializar = [&dm] {
+        DM_Bd().Conecta(true, true);
+        dm.AbrirPaises();
+    };
+    c.carregarPagina = [&dm](const QString& s, int inicio, int qtd) { return dm.CarregarPaginaTransportadores(s, inicio, qtd); };
+    c.atualizar = [lista] {
+        if (*lista)
+            (*lista)->CarregarPagina();
+    };
+    c.fechar = [&dm] { dm.FecharTudo(); };
+    c.criarDialogo = [](QWidget* dono) -> QDialog* { return new TFrm_ClieFor_Update_Transportadores(dono); };
+    auto* l = new zel::ui::CadastroLista(c, parent);
+    l->setObjectName(QStringLiteral("Frm_ClieFor_Transportadores"));
+    *lista = l;
+    return l;
+}
