@@ -1,0 +1,312 @@
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "nfe_services/danfe_link.h"
+#include "nfe_services/vorq_mail_smtp.h"
+#include "support/tls_server.h"
+#include "tests/nfe_services/nfe_services_fixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+
+const char* kSchemaAceita = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.portalfiscal.inf.br/nfe"
+  xmlns="http://www.portalfiscal.inf.br/nfe" elementFormDefault="qualified">
+ <xs:element name="NFe"><xs:complexType><xs:sequence>
+  <xs:element name="infNFe"><xs:complexType><xs:sequence>
+   %1<xs:any processContents="skip" minOccurs="0" maxOccurs="unbounded"/>
+  </xs:sequence><xs:attribute name="Id" type="xs:ID"/><xs:attribute name="versao" type="xs:string"/></xs:complexType></xs:element>
+  <xs:any namespace="##any" processContents="skip" minOccurs="0" maxOccurs="unbounded"/>
+ </xs:sequence></xs:complexType></xs:element>
+</xs:schema>)";
+
+void GravarSchema(const zeltest::TempDir& dir, bool exigeElementoInexistente)
+{
+    QDir().mkpath(dir.file("schemas"));
+    const QString corpo = QString::fromLatin1(kSchemaAceita)
+                              .arg(exigeElementoInexistente ? "<xs:element name=\"naoExiste\" type=\"xs:string\"/>" : "");
+    dir.write("schemas/nfe_v4.00.xsd", corpo.toUtf8());
+}
+
+struct NotasTest : ::testing::Test {
+    zeltest::TempDir dir;
+    std::unique_ptr<TVorqNFe> comp = nfetest::CriarComponente(dir);
+    NotaFiscal& NovaNota()
+    {
+        NotaFiscal& n = comp->NotasFiscais().Add();
+        nfetest::PreencherNotaValida(n.NFe());
+        return n;
+    }
+};
+
+class DanfeFalso : public IDANFENFe {
+public:
+    QString pasta;
+    int pdfs = 0;
+    TVorqNFe* link = nullptr;
+    TdcTipoImpressao TipoDANFE() const override { return tiPaisagem; }
+    QString PathPDF() const override { return pasta; }
+    void ImprimirDANFE(TNFe*) override {}
+    void ImprimirDANFECancelado(TNFe*) override {}
+    void ImprimirDANFEResumido(TNFe*) override {}
+    void ImprimirDANFEPDF(TNFe* n) override
+    {
+        ++pdfs;
+        QFile f(VorqUtil::IncluirBarraFinal(pasta) + VorqUtil::SomenteDigitos(n->infNFe.ID) + "-nfe.pdf");
+        f.open(QIODevice::WriteOnly);
+        f.write("%PDF-1.4 danfe");
+    }
+    void ImprimirDANFEResumidoPDF(TNFe*) override {}
+    void SetVorqNFe(TVorqNFe* c) override { link = c; }
+};
+
+} // namespace
+
+TEST_F(NotasTest, NovaNotaRecebeOsPadroesDaConfiguracao)
+{
+    comp->ConfiguracoesNFe().Geral().SetModeloDF(moNFCe);
+    DanfeFalso danfe;
+    comp->SetDANFE(&danfe);
+    EXPECT_EQ(danfe.link, comp.get());
+    const TNFe& n = comp->NotasFiscais().Add().NFe();
+    EXPECT_EQ(n.Ide.modelo, 65);
+    EXPECT_DOUBLE_EQ(n.infNFe.Versao(), 4.00);
+    EXPECT_EQ(n.Ide.verProc, "VorqNFe");
+    EXPECT_EQ(n.Ide.tpNF, tnSaida);
+    EXPECT_EQ(n.Ide.tpAmb, taHomologacao);
+    EXPECT_EQ(n.Ide.tpImp, tiPaisagem);
+    EXPECT_EQ(n.Emit.EnderEmit.cPais, 1058);
+    EXPECT_EQ(n.Emit.EnderEmit.xPais, "BRASIL");
+    EXPECT_EQ(n.Emit.EnderEmit.nro, "SEM NUMERO");
+    EXPECT_EQ(n.Dest.EnderDest.cPais, 1058);
+    comp->SetDANFE(nullptr);
+    EXPECT_EQ(danfe.link, nullptr);
+    EXPECT_THROW(comp->NotasFiscais().Imprimir(), EVorqNFeException);
+}
+
+TEST_F(NotasTest, AssinaEXmlsec1ConfirmaComAssinaturaNoModelo)
+{
+    NotaFiscal& n = NovaNota();
+    n.Assinar();
+    const QString xml = n.XMLAssinado();
+    ASSERT_TRUE(xml.contains("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
+    QByteArray err;
+    EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, xml, &err), 0) << err.toStdString();
+    const TNFeSignature& s = n.NFe().signature;
+    EXPECT_EQ(s.URI, "#NFe" + n.NumID());
+    EXPECT_FALSE(s.DigestValue.isEmpty());
+    EXPECT_FALSE(s.SignatureValue.isEmpty());
+    EXPECT_EQ(s.X509Certificate, QString::fromLatin1(zeltest::certificadosTeste().empresa.certDer.toBase64()));
+    EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao().toStdString();
+    QString erros;
+    EXPECT_TRUE(comp->NotasFiscais().VerificarAssinatura(erros)) << erros.toStdString();
+
+    // A regenerated document carries the same signature and still verifies.
+    n.GerarXML();
+    EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, n.XMLOriginal(), &err), 0) << err.toStdString();
+
+    // Tampering is caught by both checks.
+    QString alterado = xml;
+    alterado.replace("<natOp>VENDA DE MERCADORIA</natOp>", "<natOp>VENDA DE MERCADORIAS</natOp>");
+    n.SetXMLOriginal(alterado);
+    EXPECT_FALSE(n.VerificarAssinatura());
+    EXPECT_TRUE(n.ErroValidacao().startsWith("Falha na validação da assinatura da nota: 1234\r\n"));
+    EXPECT_NE(nfetest::VerificarComXmlsec1(dir, alterado, &err), 0);
+}
+
+TEST_F(NotasTest, NFCeComQRCodeContinuaValida)
+{
+    TGeralConfNFe& g = comp->ConfiguracoesNFe().Geral();
+    g.SetIdCSC("1");
+    g.SetCSC("CSC-DE-TESTE-123");
+    NotaFiscal& n = comp->NotasFiscais().Add();
+    nfetest::PreencherNFCeValida(n.NFe());
+    n.Assinar();
+    const QString xml = n.XMLAssinado();
+    EXPECT_TRUE(n.NFe().infNFeSupl.qrCode.contains("cHashQRCode="));
+    EXPECT_FALSE(n.NFe().infNFeSupl.qrCode.contains("CSC-DE-TESTE"));
+    EXPECT_FALSE(n.NFe().infNFeSupl.urlChave.isEmpty());
+    EXPECT_TRUE(xml.contains("<infNFeSupl><qrCode><![CDATA["));
+    EXPECT_LT(xml.indexOf("</infNFe>"), xml.indexOf("<infNFeSupl>"));
+    EXPECT_LT(xml.indexOf("</infNFeSupl>"), xml.indexOf("<Signature"));
+    QByteArray err;
+    EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, xml, &err), 0) << err.toStdString();
+}
+
+TEST_F(NotasTest, CNPJDiferenteDoCertificadoNaoAssina)
+{
+    NotaFiscal& n = NovaNota();
+    n.NFe().Emit.CNPJCPF = QStringLiteral("11444777000161");
+    try {
+        n.Assinar();
+        FAIL() << "assinou";
+    } catch (const EVorqDFeException& e) {
+        EXPECT_EQ(e.Message(), "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+    }
+    EXPECT_TRUE(n.NFe().signature.DigestValue.isEmpty());
+}
+
+TEST_F(NotasTest, ValidacaoPorSchema)
+{
+    NotaFiscal& n = NovaNota();
+    n.NFe().Ide.natOp.clear(); // one writer alert, shown in the failure text
+    n.GerarXML();
+    ASSERT_FALSE(n.Alertas().isEmpty());
+
+    GravarSchema(dir, false);
+    EXPECT_NO_THROW(n.Validar());
+
+    zeltest::TempDir outro;
+    auto comp2 = nfetest::CriarComponente(outro);
+    GravarSchema(outro, true);
+    NotaFiscal& m = comp2->NotasFiscais().Add();
+    nfetest::PreencherNotaValida(m.NFe());
+    m.NFe().Ide.natOp.clear();
+    m.GerarXML();
+    comp2->ConfiguracoesNFe().Geral().ExibirErroSchema = false;
+    try {
+        m.Validar();
+        FAIL() << "validou";
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), "Falha na validação dos dados da nota: 1234\r\n" + m.Alertas());
+        EXPECT_EQ(m.ErroValidacao(), e.Message());
+        EXPECT_TRUE(m.ErroValidacaoCompleto().startsWith(m.ErroValidacao() + "\r\n"));
+        EXPECT_GT(m.ErroValidacaoCompleto().size(), m.ErroValidacao().size() + 2);
+    }
+    comp2->ConfiguracoesNFe().Geral().ExibirErroSchema = true;
+    try {
+        m.Validar();
+        FAIL() << "validou";
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), m.ErroValidacaoCompleto());
+    }
+
+    // An nfeProc wrapper is dropped: only the NFe element is validated.
+    n.SetXMLOriginal(n.XMLOriginal() + "<lixo/>");
+    QString proc = n.XMLOriginal();
+    proc.replace("<NFe xmlns", "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns");
+    proc.replace("<lixo/>", "<protNFe versao=\"4.00\"/></nfeProc>");
+    n.SetXMLOriginal(proc);
+    EXPECT_NO_THROW(n.Validar());
+}
+
+TEST_F(NotasTest, GravaComNomeDaChaveELeDeVolta)
+{
+    NotaFiscal& n = NovaNota();
+    ASSERT_TRUE(n.GravarXML("", ""));
+    const QString chave = n.NumID();
+    ASSERT_EQ(chave.size(), 44);
+    const QString pasta = comp->ConfiguracoesNFe().Arquivos().GetPathNFe(QDateTime(), n.NFe().Emit.CNPJCPF, 55);
+    EXPECT_EQ(QDir::cleanPath(n.NomeArq), QDir::cleanPath(pasta + "/" + chave + "-nfe.xml"));
+    QFile f(n.NomeArq);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    EXPECT_TRUE(conteudo.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe"));
+
+    // A name with its own folder ignores the folder argument.
+    const QString proprio = dir.file("outra/nota.xml");
+    ASSERT_TRUE(n.GravarXML(proprio, dir.file("ignorada")));
+    EXPECT_TRUE(QFile::exists(proprio));
+    EXPECT_FALSE(QDir(dir.file("ignorada")).exists());
+
+    // Loading the saved file: one note with the same key, NomeArq = the file.
+    TNotasFiscais& notas = comp->NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromFile(proprio));
+    ASSERT_EQ(notas.Count(), 1);
+    EXPECT_EQ(notas[0].NumID(), chave);
+    EXPECT_EQ(notas[0].NomeArq, proprio);
+    EXPECT_TRUE(notas[0].XMLAssinado().contains("<Signature")); // reading XMLAssinado signs on demand
+}
+
+TEST_F(NotasTest, IdVazioNaoSalva)
+{
+    NotaFiscal& n = comp->NotasFiscais().Add();
+    n.SetXMLOriginal("<NFe/>");
+    try {
+        n.GravarXML("", "");
+        FAIL() << "gravou";
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), "ID Inválido. Impossível Salvar XML");
+    }
+}
+
+TEST_F(NotasTest, CarregaDuasNotasDeUmTextoETXTIndisponivel)
+{
+    NotaFiscal& a = NovaNota();
+    NotaFiscal& b = NovaNota();
+    b.NFe().Ide.nNF = 1235;
+    const QString xa = VorqUtil::RemoverDeclaracaoXml(a.GerarXML());
+    const QString xb = VorqUtil::RemoverDeclaracaoXml(b.GerarXML());
+    TNotasFiscais& notas = comp->NotasFiscais();
+    notas.Clear();
+    EXPECT_FALSE(notas.LoadFromString("<semNota/>"));
+    EXPECT_EQ(notas.Count(), 0);
+    ASSERT_TRUE(notas.LoadFromString(xa + "\r\n" + xb));
+    ASSERT_EQ(notas.Count(), 2);
+    EXPECT_EQ(notas[0].NFe().Ide.nNF, 1234);
+    EXPECT_EQ(notas[1].NFe().Ide.nNF, 1235);
+    EXPECT_EQ(notas[0].NFe().Emit.xNome, "EMPRESA EMITENTE LTDA");
+
+    try {
+        notas.GravarTXT(dir.file("notas.txt"));
+        FAIL() << "gravou TXT";
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), "Geração de NF-e em TXT não disponível.");
+    }
+    dir.write("nota.txt", "NOTA FISCAL|1|\r\nA|4.00|NFe35|\r\n");
+    try {
+        notas.LoadFromFile(dir.file("nota.txt"));
+        FAIL() << "leu TXT";
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), "Leitura de NF-e em TXT não disponível.");
+    }
+}
+
+TEST_F(NotasTest, EnviaEmailComXmlEPdfPelaChave)
+{
+    NotaFiscal& n = NovaNota();
+    n.GerarXML();
+    try {
+        n.EnviarEmail("cliente@exemplo.com.br", "NF-e", {"Segue a nota."}, true);
+        FAIL() << "enviou sem componente de e-mail";
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), "Componente VorqMail não associado");
+    }
+
+    const auto& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    TVorqMailSmtp mail;
+    mail.Mailer.host = "127.0.0.1";
+    mail.Mailer.porta = sink.porta();
+    mail.Mailer.tlsImplicito = true;
+    mail.Mailer.caBundle = zeltest::gravarCA(dir.path());
+    mail.Mailer.usuario = "loja@exemplo.com.br";
+    mail.Mailer.senha = "s3nha-smtp";
+    mail.Mailer.remetente = "loja@exemplo.com.br";
+    comp->MAIL = &mail;
+    DanfeFalso danfe;
+    danfe.pasta = dir.file("pdf");
+    QDir().mkpath(danfe.pasta);
+    comp->SetDANFE(&danfe);
+    int mudancas = 0;
+    comp->OnStatusChange = [&mudancas] { ++mudancas; };
+
+    n.EnviarEmail("cliente@exemplo.com.br", "NF-e", {"Segue a nota."}, true);
+    EXPECT_EQ(danfe.pdfs, 1);
+    EXPECT_EQ(comp->Status(), stIdle);
+    EXPECT_EQ(mudancas, 2);
+    const auto msgs = sink.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    const QByteArray& dados = msgs[0].dados;
+    const QByteArray chave = n.NumID().toLatin1();
+    EXPECT_TRUE(dados.contains("name=\"" + chave + "-nfe.xml\""));
+    EXPECT_TRUE(dados.contains("name=\"" + chave + "-nfe.pdf\""));
+    EXPECT_FALSE(dados.contains("s3nha-smtp"));
+    comp->SetDANFE(nullptr);
+    comp->MAIL = nullptr;
+}
