@@ -136,3 +136,58 @@ TPesquisaPadrao* CriarPesquisaTipoES(bool saida, QWidget* parent)
     p->setObjectName(saida ? QStringLiteral("Tfestipsai_pes") : QStringLiteral("Tfestipent_pes"));
     return p;
 }
+
+TPesquisaPadrao* CriarPesquisaOperacoes(QWidget* parent)
+{
+    ConfigPesquisa c;
+    c.caption = QStringLiteral("Pesquisa Operações");
+    c.colunas = QStringLiteral("id, descricao_op, f_ativo");
+    c.tabela = QStringLiteral("nf_operacao");
+    c.ordens = {{QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, QStringLiteral("descricao_op"),
+                 QStringLiteral("descricao_op")},
+                {QStringLiteral("Código"), OrdemPesquisa::Tipo::CodigoIgual, QStringLiteral("id"), QString()}};
+    auto* p = new TPesquisaPadrao(c, {{QStringLiteral("id"), QStringLiteral("Código"), 50},
+                                      {QStringLiteral("descricao_op"), QStringLiteral("Descrição"), 346},
+                                      {QStringLiteral("f_ativo"), QStringLiteral("Situação"), 60}},
+                                  parent);
+    p->setObjectName(QStringLiteral("Tfnfoperac_pes"));
+    return p;
+}
+
+TPesquisaPadrao* CriarPesquisaTipoCompra(int cod_estab, bool mostrarInativos, QWidget* parent)
+{
+    ConfigPesquisa c;
+    c.caption = QStringLiteral("Pesquisa tiipo de compra");
+    c.colunas = QStringLiteral("codigo, descricao, situacao, "
+                               "CONCAT_WS(', ', cfo_dentro, cfo_fora, cfo_exterior) AS cfos");
+    c.tabela = QStringLiteral("tipo_compra");
+    c.filtroFixo = mostrarInativos ? QStringLiteral("cod_estab = :cod_estab AND situacao IN ('Ativo', 'Inativo')")
+                                   : QStringLiteral("cod_estab = :cod_estab AND situacao = 'Ativo'");
+    c.paramsFixos = {{QStringLiteral("cod_estab"), cod_estab}};
+    c.ordens = {{QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, QStringLiteral("descricao"),
+                 QStringLiteral("cod_estab, descricao")},
+                {QStringLiteral("Código"), OrdemPesquisa::Tipo::CodigoMaiorIgual, QStringLiteral("codigo"),
+                 QStringLiteral("cod_estab, codigo")}};
+    auto* p = new TPesquisaPadrao(c, {{QStringLiteral("codigo"), QStringLiteral("Código"), 50},
+                                      {QStringLiteral("descricao"), QStringLiteral("Descrição"), 300},
+                                      {QStringLiteral("situacao"), QStringLiteral("Situação"), 80}},
+                                  parent);
+    p->setObjectName(QStringLiteral("Tfcptipcpr_pes"));
+    return p;
+}
+
+TPesquisaPadrao* CriarPesquisaEstados(QWidget* parent)
+{
+    ConfigPesquisa c;
+    c.caption = QStringLiteral("Pesquisa Estados");
+    c.colunas = QStringLiteral("uf, nome");
+    c.tabela = QStringLiteral("estados");
+    c.ordens = {{QStringLiteral("Sigla"), OrdemPesquisa::Tipo::Texto, QStringLiteral("uf"), QStringLiteral("uf")},
+                {QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, QStringLiteral("nome"),
+                 QStringLiteral("nome")}};
+    auto* p = new TPesquisaPadrao(c, {{QStringLiteral("uf"), QStringLiteral("Sigla")},
+                                      {QStringLiteral("nome"), QStringLiteral("Descrição")}},
+                                  parent);
+    p->setObjectName(QStringLiteral("Tfgeestado_pes"));
+    return p;
+}

@@ -41,3 +41,8 @@ public:
 
 // "Pesquisa Tipo de entrada" / "Pesquisa tipo de saida".
 TPesquisaPadrao* CriarPesquisaTipoES(bool saida, QWidget* parent);
+// The other searches of the same family: operations, purchase types of one establishment
+// (inactive ones only when asked) and states.
+TPesquisaPadrao* CriarPesquisaOperacoes(QWidget* parent);
+TPesquisaPadrao* CriarPesquisaTipoCompra(int cod_estab, bool mostrarInativos, QWidget* parent);
+TPesquisaPadrao* CriarPesquisaEstados(QWidget* parent);

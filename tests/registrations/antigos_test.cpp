@@ -229,6 +229,25 @@ TEST_F(CadastrosTest, BankAndDocumentSearches)
     EXPECT_EQ(d->desc_retorno, "Boleto");
 }
 
+TEST_F(CadastrosTest, StatesSearchAndPurchaseTypeStatement)
+{
+    std::unique_ptr<TPesquisaPadrao> p(CriarPesquisaEstados(nullptr));
+    p->FormShow();
+    p->procura->setText("sp");
+    p->b_aplicarClick();
+    ASSERT_EQ(p->cds_pesq->recordCount(), 1);
+    p->b_selecionaClick();
+    EXPECT_EQ(p->retorno, "SP");
+    EXPECT_EQ(p->desc_retorno, "São Paulo");
+
+    // Inactive purchase types are left out unless asked for; the establishment is bound.
+    std::unique_ptr<TPesquisaPadrao> t(CriarPesquisaTipoCompra(3, false, nullptr));
+    const SqlPesquisa s = MontarPesquisa(t->config, 0, "x'y");
+    EXPECT_TRUE(s.sql.contains("situacao = 'Ativo'"));
+    EXPECT_EQ(s.params.value("cod_estab").toInt(), 3);
+    EXPECT_EQ(s.params.value("texto").toString(), "%x'y%");
+}
+
 TEST(Calendario, DateCalculator)
 {
     Tfrm_calendario f;

@@ -269,3 +269,25 @@ TEST_F(CadastrosTest, DeleteAsksForConfirmation)
     l->Btn_ExcluirClick();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM estados").toInt(), antes - 1);
 }
+
+// Leaving the area closes the list's datasets; coming back starts at page 1 with an empty search.
+TEST_F(CidadesTest, ShownAgainStartsAfresh)
+{
+    exec("INSERT INTO cidades (id_estado, nome, ibge) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+         "SELECT i + 1 FROM n WHERE i < 999) SELECT 25, CONCAT('Cidade ', i), CONCAT('9', i) FROM n");
+    exec("INSERT INTO cidades (id_estado, nome, ibge) SELECT id_estado, CONCAT(nome, 'b'), CONCAT(ibge, '1') FROM "
+         "cidades WHERE id > 3 LIMIT 100");
+    QWidget painel;
+    auto* l = CriarListaCatalogo(*CatalogoPorAcao("AC_Cat_Ger_Cidades"), &painel);
+    painel.show();
+    l->Btn_PG_ProxiClick();
+    l->Edt_Pesquisa->setText("Cidade");
+    EXPECT_EQ(l->Lbl_Pg->text(), "Página 2 de 2");
+    l->hide();
+    EXPECT_FALSE(l->dataSet()->active());
+    EXPECT_FALSE(DM_Categorias().CDS_Estados->active());
+    l->show();
+    EXPECT_EQ(l->Lbl_Pg->text(), "Página 1 de 2");
+    EXPECT_TRUE(l->Edt_Pesquisa->text().isEmpty());
+    EXPECT_TRUE(l->dataSet()->active());
+}
