@@ -2,7 +2,7 @@
 -- parameter tables, the older code/description tables and the additional-text table.
 
 -- The current base currency of the company (it takes no daily values).
-ALTER TABLE parametros ADD COLUMN base_monetaria INT NULL;
+ALTER TABLE parametros ADD COLUMN IF NOT EXISTS base_monetaria INT NULL;
 
 CREATE TABLE banco (
   id INT NOT NULL AUTO_INCREMENT,
