@@ -1,0 +1,244 @@
+#include "nfe_services/cce_nfe.h"
+#include "nfe_services/evento_nfe.h"
+#include "nfe_services/ret_dist_dfe_int.h"
+#include "tests/nfe_services/nfe_services_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+
+const QString K = QStringLiteral("35240311222333000181550010000012341123456780");
+
+QString Valida(QString k)
+{
+    // Replaces the check digit so the key passes ValidarChaveAcesso.
+    int soma = 0, peso = 2;
+    for (int i = 42; i >= 0; --i) {
+        soma += k.at(i).digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    k[43] = QChar('0' + ((r == 0 || r == 1) ? 0 : 11 - r));
+    return k;
+}
+
+} // namespace
+
+TEST(EventoNFe, CancelamentoIdDescricaoEOrgaoDaChave)
+{
+    const QString chave = Valida(K);
+    TEventoNFe ev;
+    ev.Versao = "1.00";
+    ev.idLote = 1;
+    TInfEvento& e = ev.Evento.Add().InfEvento;
+    e.chNFe = chave;
+    e.CNPJ = "11.222.333/0001-81";
+    e.tpEvento = teCancelamento;
+    e.nSeqEvento = 1;
+    e.tpAmb = taHomologacao;
+    e.dhEvento = QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9));
+    e.SetversaoEvento("9.99");
+    e.detEvento.nProt = "135240000000001";
+    e.detEvento.xJust = "Pedido cancelado pelo cliente";
+    EXPECT_TRUE(ev.GerarXML()) << ev.Gerador.ListaDeAlertas.join('\n').toStdString();
+    const QString xml = ev.Gerador.ArquivoFormatoXML;
+    EXPECT_EQ(e.id, "ID110111" + chave + "01");
+    EXPECT_EQ(e.id.size(), 54);
+    EXPECT_TRUE(xml.contains("<infEvento Id=\"ID110111" + chave + "01\">"));
+    EXPECT_TRUE(xml.contains("<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ>"));
+    EXPECT_TRUE(xml.contains("<dhEvento>2024-03-15T14:05:09"));
+    EXPECT_TRUE(xml.contains("<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"));
+    EXPECT_TRUE(xml.contains("<detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento><nProt>135240000000001</nProt>"
+                             "<xJust>Pedido cancelado pelo cliente</xJust></detEvento>"));
+    EXPECT_EQ(ev.ObterNomeArquivo(teCancelamento), "1-can-eve.xml");
+    EXPECT_THROW(ev.ObterNomeArquivo(teEncerramento), EventoException);
+
+    e.chNFe = "AB" + chave.mid(2);
+    try {
+        ev.GerarXML();
+        FAIL() << "gerou sem órgão";
+    } catch (const EventoException& x) {
+        EXPECT_EQ(x.Message(), "Campo cOrgao não informado");
+    }
+    EXPECT_EQ(TInfEvento::DescricaoTipoEvento(teGTV), "Não Definido");
+    TInfEvento gtv;
+    gtv.tpEvento = teGTV;
+    EXPECT_THROW(gtv.DescEvento(), EventoException);
+
+    // Sequence 100 gives 55 characters; nSeqEvento above its size is an alert.
+    e.chNFe = chave;
+    e.nSeqEvento = 100;
+    EXPECT_FALSE(ev.GerarXML());
+    EXPECT_EQ(e.id.size(), 55);
+}
+
+TEST(EventoNFe, NomeDoArquivoComChaveLidaFicaNaPasta)
+{
+    TEventoNFe ev;
+    ev.Evento.Add().InfEvento.chNFe = "../../etc/passwd";
+    EXPECT_EQ(ev.ObterNomeArquivo(teEPECNFe), "etcpasswd-ped-epec.xml");
+}
+
+TEST(EventoNFe, LeProcEventoComAssinaturaERetorno)
+{
+    const QString chave = Valida(K);
+    const QString proc =
+        "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110110" + chave + "02\">"
+        "<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + chave + "</chNFe>"
+        "<dhEvento>2024-03-15T14:05:09-03:00</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>2</nSeqEvento>"
+        "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento>"
+        "<xCorrecao>Corrigir o endereco de entrega</xCorrecao></detEvento></infEvento>"
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#ID110110" + chave +
+        "02\"><DigestValue>DIG=</DigestValue></Reference></SignedInfo><SignatureValue>SIG=</SignatureValue>"
+        "<KeyInfo><X509Data><X509Certificate>CERT</X509Certificate></X509Data></KeyInfo></Signature></evento>"
+        "<retEvento versao=\"1.00\"><infEvento Id=\"ID135240000000099\"><tpAmb>2</tpAmb><verAplic>SP_1</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + chave + "</chNFe>"
+        "<tpEvento>110110</tpEvento><nSeqEvento>2</nSeqEvento><CPFDest>12345678909</CPFDest>"
+        "<dhRegEvento>2024-03-15T14:06:00-03:00</dhRegEvento><nProt>135240000000099</nProt></infEvento></retEvento>"
+        "</procEventoNFe>";
+    TEventoNFe ev;
+    ASSERT_TRUE(ev.LerXMLFromString(proc));
+    ASSERT_EQ(ev.Evento.Count(), 1);
+    const TInfEventoCollectionItem& it = ev.Evento[0];
+    EXPECT_EQ(it.InfEvento.tpEvento, teCCe);
+    EXPECT_EQ(it.InfEvento.nSeqEvento, 2);
+    EXPECT_EQ(it.InfEvento.detEvento.xCorrecao, "Corrigir o endereco de entrega");
+    EXPECT_TRUE(it.InfEvento.detEvento.xCondUso().startsWith("A Carta de Correcao e disciplinada"));
+    EXPECT_EQ(it.signature.DigestValue, "DIG=");
+    EXPECT_EQ(it.signature.URI, "#ID110110" + chave + "02");
+    EXPECT_EQ(it.RetInfEvento.cStat, 135);
+    EXPECT_EQ(it.RetInfEvento.nProt, "135240000000099");
+    EXPECT_EQ(it.RetInfEvento.CNPJDest, "12345678909");
+
+    // Written again, the signature references the event's own Id.
+    ev.Versao = "1.00";
+    ev.GerarXML();
+    EXPECT_TRUE(ev.Gerador.ArquivoFormatoXML.contains("<Reference URI=\"#ID110110" + chave + "02\">"));
+
+    TRetEventoNFe lote;
+    lote.Leitor.Arquivo = "<retEnvEvento versao=\"1.00\"><idLote>7</idLote><tpAmb>2</tpAmb><cOrgao>35</cOrgao>"
+                          "<cStat>128</cStat><xMotivo>Lote processado</xMotivo>"
+                          "<retEvento><infEvento><cStat>135</cStat><nProt>1</nProt></infEvento></retEvento>"
+                          "<retEvento><infEvento><cStat>573</cStat><chNFePend>K1</chNFePend><chNFePend>K2</chNFePend>"
+                          "</infEvento></retEvento></retEnvEvento>";
+    ASSERT_TRUE(lote.LerXml());
+    EXPECT_EQ(lote.cStat, 128);
+    EXPECT_EQ(lote.idLote, 7);
+    ASSERT_EQ(lote.retEvento.Count(), 2);
+    EXPECT_EQ(lote.retEvento[1].RetInfEvento.cStat, 573);
+    ASSERT_EQ(lote.retEvento[1].RetInfEvento.chNFePend.Count(), 2);
+    EXPECT_EQ(lote.retEvento[1].RetInfEvento.chNFePend[1].ChavePend, "K2");
+    EXPECT_TRUE(lote.retEvento[0].RetInfEvento.XML.startsWith("<infEvento>"));
+}
+
+TEST(CCeNFe, IdentificadorNomeEAlertas)
+{
+    const QString chave = Valida(K);
+    cce::TCCeNFe c;
+    c.idLote = 7;
+    c.Versao = "1.00";
+    cce::TInfEvento& e = c.Evento.Add().InfEvento;
+    e.chNFe = chave;
+    e.cOrgao = 35;
+    e.CNPJ = "11222333000181";
+    e.tpEvento = 110110;
+    e.nSeqEvento = 3;
+    e.versaoEvento = "1.00";
+    e.dhEvento = QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9));
+    e.detEvento.descEvento = "Carta de Correcao";
+    e.detEvento.xCorrecao = "Corrigir o endereco de entrega";
+    e.detEvento.SetxCondUso("");
+    EXPECT_TRUE(c.GerarXML()) << c.Gerador.ListaDeAlertas.join('\n').toStdString();
+    EXPECT_EQ(e.id, "ID110110" + chave + "03");
+    EXPECT_EQ(c.ObterNomeArquivo(), "7-cce.xml");
+    EXPECT_FALSE(c.Gerador.ArquivoFormatoXML.contains("<Signature"));
+
+    e.tpEvento = 0;
+    e.detEvento.xCorrecao = "curto demais!!";
+    EXPECT_FALSE(c.GerarXML());
+    EXPECT_TRUE(e.id.startsWith("ID110110"));
+    EXPECT_TRUE(c.Gerador.ArquivoFormatoXML.contains("<tpEvento>000000</tpEvento>"));
+    EXPECT_TRUE(c.Gerador.ListaDeAlertas.join('\n').contains("Tamanho menor que o mínimo permitido"));
+}
+
+namespace {
+
+QString DocZip(const char* nsu, const char* schema, const QByteArray& xml)
+{
+    return QString("<docZip NSU=\"%1\" schema=\"%2\">%3</docZip>")
+        .arg(nsu, schema, QString::fromLatin1(nfetest::Gzip(xml).toBase64()));
+}
+
+} // namespace
+
+TEST(RetDistDFeInt, TresDocumentosCompactados)
+{
+    const QByteArray resNFe = "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" + K.toLatin1() +
+                              "</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome><IE>110042490114</IE>"
+                              "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>150.25</vNF>"
+                              "<digVal>abc=</digVal><dhRecbto>2024-03-10T10:01:00-03:00</dhRecbto><nProt>1</nProt>"
+                              "<cSitNFe>3</cSitNFe></resNFe>";
+    const QByteArray resEvento = "<resEvento versao=\"1.01\"><cOrgao>35</cOrgao><CPF>12345678909</CPF><chNFe>" +
+                                 K.toLatin1() + "</chNFe><dhEvento>2024-03-11T09:00:00-03:00</dhEvento>"
+                                 "<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento>"
+                                 "</resEvento>";
+    const QByteArray procNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\"><NFe><infNFe "
+                               "versao=\"4.00\" Id=\"NFe" + K.toLatin1() + "\"><ide><dEmi>2024-03-09</dEmi><tpNF>0</tpNF></ide>"
+                               "<emit><CNPJ>11222333000181</CNPJ><xNome>EMITENTE</xNome></emit>"
+                               "<total><ICMSTot><vNF>99.90</vNF></ICMSTot></total></infNFe></NFe>"
+                               "<protNFe><infProt><digVal>d=</digVal><nProt>2</nProt><cStat>110</cStat></infProt></protNFe>"
+                               "</nfeProc>";
+    dist::TRetDistDFeInt r;
+    r.Leitor.Arquivo = "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                       "<verAplic>AN_1</verAplic><cStat>138</cStat><xMotivo>Documento localizado</xMotivo>"
+                       "<dhResp>2024-03-15T10:00:00-03:00</dhResp><ultNSU>000000000000123</ultNSU>"
+                       "<maxNSU>000000000000200</maxNSU><loteDistDFeInt>" +
+                       DocZip("000000000000121", "resNFe_v1.01.xsd", resNFe) +
+                       DocZip("000000000000122", "resEvento_v1.01.xsd", resEvento) +
+                       DocZip("000000000000123", "procNFe_v4.00.xsd", procNFe) + "</loteDistDFeInt></retDistDFeInt>";
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(r.cStat, 138);
+    EXPECT_EQ(r.ultNSU, "000000000000123");
+    ASSERT_EQ(r.docZip.Count(), 3);
+    EXPECT_EQ(r.docZip[0].schema, schresNFe);
+    EXPECT_EQ(r.docZip[1].schema, schresEvento);
+    EXPECT_EQ(r.docZip[2].schema, schprocNFe);
+    EXPECT_EQ(r.docZip[0].NSU, "000000000000121");
+    EXPECT_EQ(r.docZip[0].resNFe.chNFe, K);
+    EXPECT_DOUBLE_EQ(r.docZip[0].resNFe.vNF, 150.25);
+    EXPECT_EQ(r.docZip[0].resNFe.cSitNFe, snCancelado);
+    EXPECT_EQ(r.docZip[1].resEvento.CNPJCPF, "12345678909");
+    EXPECT_EQ(r.docZip[1].resEvento.tpEvento, teCancelamento);
+    EXPECT_EQ(r.docZip[2].resNFe.chNFe, K);
+    EXPECT_EQ(r.docZip[2].resNFe.dhEmi, QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+    EXPECT_EQ(r.docZip[2].resNFe.cSitNFe, snDenegado);
+    EXPECT_DOUBLE_EQ(r.docZip[2].resNFe.vNF, 99.90);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(r.docZip[i].XML.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><")) << i;
+    EXPECT_EQ(r.docZip[2].InfZip, procNFe);
+}
+
+TEST(RetDistDFeInt, DescompactacaoLimitadaEBase64Invalido)
+{
+    // A document that unpacks to more than 20 MiB is refused, not expanded.
+    const QByteArray grande(21 * 1024 * 1024, 'a');
+    dist::TRetDistDFeInt r;
+    r.Leitor.Arquivo = "<retDistDFeInt><cStat>138</cStat><loteDistDFeInt>" +
+                       DocZip("1", "resNFe_v1.01.xsd", "<resNFe>" + grande + "</resNFe>") + "</loteDistDFeInt></retDistDFeInt>";
+    EXPECT_THROW(r.LerXml(), std::runtime_error);
+    EXPECT_EQ(r.docZip.Count(), 1);
+
+    dist::TRetDistDFeInt b;
+    b.Leitor.Arquivo = "<retDistDFeInt><docZip NSU=\"1\" schema=\"x\">@@@não-base64@@@</docZip></retDistDFeInt>";
+    EXPECT_THROW(b.LerXml(), std::runtime_error);
+
+    dist::TRetDistDFeInt vazio;
+    vazio.Leitor.Arquivo = "<retDistDFeInt><cStat>137</cStat></retDistDFeInt>";
+    EXPECT_TRUE(vazio.LerXml());
+    EXPECT_EQ(vazio.docZip.Count(), 0);
+    dist::TRetDistDFeInt outro;
+    outro.Leitor.Arquivo = "<retConsSitNFe/>";
+    EXPECT_FALSE(outro.LerXml());
+}
