@@ -1,6 +1,8 @@
 #include "app/core/sistema_global.h"
 
 #include "app/db/dm_bd.h"
+#include "platform/net/smtp_mailer.h"
+#include "platform/settings/ini_file.h"
 #include "platform/ui/dialogs.h"
 
 #include <QLocale>
@@ -262,14 +264,47 @@ void TSistema_Global::ShowErro(const std::exception& e)
                                        QStringLiteral("Mensagem: ") + QString::fromUtf8(e.what()));
 }
 
-void TSistema_Global::envia_email(const QString&, const QString&, const QString&, const QString&,
-                                  const QString&, const QString&, const QString&, const QString&,
-                                  const QString&, const QString&, const QString& mail_porta_smtp,
-                                  bool, const QString&)
+void TSistema_Global::envia_email(const QString& mail_endereco, const QString& mail_nome,
+                                  const QString& mail_destinatario, const QString& mail_assunto,
+                                  const QString& mail_mensagem, const QString& mail_arquivo_anexo,
+                                  const QString& mail_host, const QString& mail_user,
+                                  const QString& mail_pass, const QString& mail_conexao_segura,
+                                  const QString& mail_porta_smtp, bool mail_confirmacao_leitura,
+                                  const QString& email_copias)
 {
     bool ok = false;
-    mail_porta_smtp.toInt(&ok);
+    const int porta = mail_porta_smtp.trimmed().toInt(&ok);
     if (!ok)
         throw std::runtime_error(("'" + mail_porta_smtp + "' is not a valid integer value").toStdString());
-    throw std::runtime_error("Envio de e-mail não disponível nesta versão.");
+    auto lista = [](const QString& t) {
+        QStringList l;
+        for (const QString& e : t.split(QLatin1Char(',')))
+            if (!e.trimmed().isEmpty())
+                l << e.trimmed();
+        return l;
+    };
+    zel::net::SmtpMailer m;
+    m.host = mail_host;
+    m.porta = porta;
+    // The connection is always encrypted: TLS from the first byte on port 465 (or when the
+    // settings say so), STARTTLS otherwise; the server is verified against the CA bundle setting.
+    const zel::settings::IniFile ini(ConfigBanco::ConfigPath());
+    m.tlsImplicito = ini.readBool(QStringLiteral("EMAIL"), QStringLiteral("tls_implicito"), porta == 465);
+    m.caBundle = ini.readString(QStringLiteral("EMAIL"), QStringLiteral("arquivo_ca"));
+    if (mail_conexao_segura == QLatin1String("Sim")) {
+        m.usuario = mail_user;
+        m.senha = mail_pass;
+    }
+    m.remetente = mail_endereco;
+    m.nomeRemetente = mail_nome;
+    m.responderPara = {mail_endereco};
+    m.para = lista(mail_destinatario);
+    m.copia = lista(email_copias);
+    m.assunto = mail_assunto;
+    m.corpo = mail_mensagem;
+    m.confirmacaoLeitura = mail_confirmacao_leitura;
+    if (!mail_arquivo_anexo.isEmpty() && !m.anexarArquivo(mail_arquivo_anexo))
+        throw std::runtime_error(("Não foi possível ler o anexo " + mail_arquivo_anexo).toStdString());
+    if (!m.enviar())
+        throw std::runtime_error(m.ultimoErro().toStdString());
 }

@@ -89,6 +89,7 @@ void SmtpMailer::limpar()
     corpo.clear();
     corpoAlternativo.clear();
     html = false;
+    confirmacaoLeitura = false;
     anexos.clear();
 }
 
@@ -119,6 +120,8 @@ QByteArray SmtpMailer::montarMensagem() const
         m += "Cc: " + listaEnderecos(copia) + "\r\n";
     if (!responderPara.isEmpty())
         m += "Reply-To: " + listaEnderecos(responderPara) + "\r\n";
+    if (confirmacaoLeitura)
+        m += "Disposition-Notification-To: " + semQuebras(remetente).toUtf8() + "\r\n";
     m += "Subject: " + cabecalhoCodificado(semQuebras(assunto)) + "\r\n";
     m += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t")).toLatin1()
          + "\r\n";

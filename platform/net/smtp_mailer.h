@@ -35,6 +35,7 @@ public:
     QString corpo;
     QString corpoAlternativo;  // plain-text version when corpo is HTML
     bool html = false;
+    bool confirmacaoLeitura = false;  // asks the reader's program for a read receipt to the sender
     QList<SmtpAnexo> anexos;
 
     void limpar();

@@ -1,0 +1,38 @@
+#include "app/core/sistema_global.h"
+#include "platform/settings/ini_file.h"
+#include "platform/sys/system.h"
+#include "support/test_certs.h"
+#include "support/test_support.h"
+#include "support/tls_server.h"
+
+#include <gtest/gtest.h>
+
+TEST(EnviaEmail, SendsThroughTheMailServer)
+{
+    zeltest::TempDir dir;
+    zel::sys::setProgramDir(dir.path());
+    const auto& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    zel::settings::IniFile ini(dir.file("config.ini"));
+    ini.writeString("EMAIL", "arquivo_ca", zeltest::gravarCA(dir.path()));
+    ini.writeString("EMAIL", "tls_implicito", "1");
+    dir.write("relatorio.pdf", "%PDF-1.4");
+    TSistema_Global g;
+    g.envia_email("loja@exemplo.com.br", "Loja", "a@exemplo.com.br, b@exemplo.com.br", "Relatório", "Segue.",
+                  dir.file("relatorio.pdf"), "127.0.0.1", "loja@exemplo.com.br", "s3nha", "Sim",
+                  QString::number(sink.porta()), true, "c@exemplo.com.br");
+    const auto msgs = sink.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs[0].destinatarios.size(), 3);
+    EXPECT_EQ(msgs[0].usuario, "loja@exemplo.com.br");
+    EXPECT_TRUE(msgs[0].dados.contains("Disposition-Notification-To: loja@exemplo.com.br"));
+    EXPECT_TRUE(msgs[0].dados.contains("filename=\"relatorio.pdf\""));
+
+    // A port that is not a number fails before connecting; a refused send reaches the caller.
+    EXPECT_THROW(g.envia_email("a@b", "", "c@d", "", "", "", "127.0.0.1", "", "", "Não", "abc", false, ""),
+                 std::exception);
+    EXPECT_THROW(g.envia_email("a@b", "", "c@d", "", "", "", "127.0.0.1", "", "", "Não", "1", false, ""),
+                 std::exception);
+    EXPECT_EQ(sink.mensagens().size(), 1);
+    zel::sys::setProgramDir(QString());
+}
