@@ -270,6 +270,14 @@ void CadastroDialogo::gravar()
         ds_->post();
 }
 
+void CadastroDialogo::mostrarErro(const std::exception& e)
+{
+    if (tratarErro)
+        tratarErro(e);
+    else
+        Dialogs::instance().error(QString::fromUtf8(e.what()));
+}
+
 void CadastroDialogo::fechar()
 {
     if (isVisible())
@@ -283,7 +291,7 @@ void CadastroDialogo::Btn_SalvarClick()
     try {
         gravar();
     } catch (const std::exception& e) {
-        Dialogs::instance().error(QString::fromUtf8(e.what()));
+        mostrarErro(e);
         return;
     }
     fechar();
@@ -309,7 +317,7 @@ bool CadastroDialogo::FormCloseQuery()
         try {
             gravar();
         } catch (const std::exception& e) {
-            Dialogs::instance().error(QString::fromUtf8(e.what()));
+            mostrarErro(e);
             return false;
         }
         return true;

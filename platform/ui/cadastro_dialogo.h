@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <exception>
 #include <functional>
 
 class QPushButton;
@@ -83,6 +84,8 @@ public:
     std::function<bool()> pendente;
     std::function<void()> salvar;    // replaces "write the editors and post"
     std::function<void()> descartar; // replaces "cancel the pending change"
+    // Shows a failed write (default: the error text in an "Erro" box).
+    std::function<void(const std::exception&)> tratarErro;
 
     virtual bool Validar();
     void Btn_SalvarClick();
@@ -101,6 +104,7 @@ protected:
     void gravar();
     bool temPendencia() const;
     void fechar();
+    void mostrarErro(const std::exception& e);
 
     db::DataSet* ds_;
     QList<EditorCadastro> defs_;

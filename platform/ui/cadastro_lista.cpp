@@ -18,6 +18,8 @@ namespace zel::ui {
 CadastroLista::CadastroLista(const ConfigLista& c, QWidget* parent) : QWidget(parent), cfg_(c)
 {
     n_registros = c.registrosPorPagina;
+    // The area frame's sub-title reads it.
+    setWindowTitle(c.titulo);
     auto* h = new QHBoxLayout(this);
     auto* esquerdo = new QGroupBox(QStringLiteral("Cadastro"), this);
     painelEsquerdo = new QVBoxLayout(esquerdo);

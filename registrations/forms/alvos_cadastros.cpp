@@ -31,6 +31,7 @@ const QList<QPair<QString, Alvos::AbrirForm>>& forms()
         {QStringLiteral("AC_CAT_Parametros"),
          [](QWidget* janela) {
              auto f = std::make_unique<TFrm_Sis_Parametros>(DM_Categorias().CDS_Parametros, janela);
+             f->tratarErro = MostrarFalhaGravacao;
              zel::ui::Exibir(f.get());
              if (!zel::ui::ExibirModal())
                  f.release()->setAttribute(Qt::WA_DeleteOnClose);

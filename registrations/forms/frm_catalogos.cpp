@@ -1,6 +1,8 @@
 #include "registrations/forms/frm_catalogos.h"
 
 #include "app/db/dm_bd.h"
+#include "app/util_excecao.h"
+#include "platform/ui/dialogs.h"
 #include "registrations/dm_categorias.h"
 
 using zel::db::DataSet;
@@ -12,6 +14,16 @@ namespace
 {
 
 } // namespace
+
+void MostrarFalhaGravacao(const std::exception& e)
+{
+    // A failure the translation table does not know is still reported.
+    if (TUtil::TraduzirExcecao(QString::fromUtf8(e.what())).isEmpty())
+        zel::ui::Dialogs::instance().warning(
+            QStringLiteral("Não foi possível salvar a modificação no banco de dados."));
+    else
+        TUtil::TratarExcecao(e);
+}
 
 Catalogo NovoCatalogo(const char* acao, const char* titulo, const char* frame, const char* dialogo, const char* caption,
     std::function<DataSet*()> dataSet, const QList<zel::ui::GridColumn>& colunas)
@@ -234,6 +246,7 @@ zel::ui::CadastroLista* CriarListaCatalogo(const Catalogo& c, QWidget* parent)
         d->setObjectName(c.nomeDialogo);
         d->validacaoExtra = c.validacaoExtra;
         d->aoPreparar = c.aoPreparar;
+        d->tratarErro = MostrarFalhaGravacao;
         return d;
     };
     auto* lista = new zel::ui::CadastroLista(cfg, parent);

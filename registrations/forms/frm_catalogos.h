@@ -41,6 +41,9 @@ zel::ui::EditorCadastro EditorLookup(const QString& rotulo, const QString& campo
                                      const QString& mostra, const QString& obrigatorio = {},
                                      const QString& nome = {});
 
+// How the registration dialogs report a write the database refused.
+void MostrarFalhaGravacao(const std::exception& e);
+
 const QList<Catalogo>& Catalogos();
 // Bank and cash accounts: the same pattern with a paged dialog (frm_contas.cpp).
 Catalogo CatalogoContas();

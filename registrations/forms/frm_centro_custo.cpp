@@ -3,6 +3,7 @@
 #include "app/db/dm_bd.h"
 #include "platform/ui/dialogs.h"
 #include "registrations/dm_categorias.h"
+#include "registrations/forms/frm_catalogos.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -238,7 +239,7 @@ void Tfrm_Categorias_Update_Centro_Custos::Btn_SalvarClick()
     } catch (const std::exception& e) {
         cats().cancel();
         itens().cancel();
-        zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
+        MostrarFalhaGravacao(e);
         return;
     }
     if (isVisible())
@@ -327,6 +328,7 @@ void TFrm_Categorias_Centro_Custo::Inicializar()
     itens().open();
     MontarArvore();
     titulo = QStringLiteral("Plano de Contas");
+    setWindowTitle(titulo);
 }
 
 void TFrm_Categorias_Centro_Custo::onClose()

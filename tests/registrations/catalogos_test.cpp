@@ -291,3 +291,20 @@ TEST_F(CidadesTest, ShownAgainStartsAfresh)
     EXPECT_TRUE(l->Edt_Pesquisa->text().isEmpty());
     EXPECT_TRUE(l->dataSet()->active());
 }
+
+// A country changed by someone else since it was read is not overwritten; the failure is shown
+// and the dialog keeps the user's input.
+TEST_F(CadastrosTest, CountryChangedMeanwhileIsNotOverwritten)
+{
+    auto l = abrir("AC_Cat_Pri_Pais");
+    ASSERT_TRUE(l->dataSet()->locate("sigla", "BR"));
+    l->Btn_EditarClick();
+    CadastroDialogo* d = dialogo(*l);
+    static_cast<QLineEdit*>(d->editor("nome"))->setText("Brasil (BR)");
+    exec("UPDATE pais SET nome = 'Brazil' WHERE sigla = 'BR'");
+    d->Btn_SalvarClick();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.lastText(), "Não foi possível salvar a modificação no banco de dados.");
+    EXPECT_TRUE(l->dataSet()->editing());
+    EXPECT_EQ(scalar("SELECT nome FROM pais WHERE sigla = 'BR'").toString(), "Brazil");
+}
