@@ -1,5 +1,6 @@
 #include "fiscal_toolkit/security/dfe_openssl.h"
 
+#include "fiscal_toolkit/security/dfe_wincrypt.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "platform/net/http_client.h"
@@ -26,6 +27,8 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QChar Q = QLatin1Char('"');
 
+} // namespace
+
 // PFX files exported by older tools use RC2/RC4 bags, which OpenSSL 3 keeps in its legacy
 // provider; it is loaded once, beside the default one, when a PFX does not open without it.
 bool CarregarProvedorLegado()
@@ -38,6 +41,8 @@ bool CarregarProvedorLegado()
     });
     return ok;
 }
+
+namespace {
 
 QString BioParaTexto(BIO* b)
 {
@@ -159,11 +164,15 @@ void TDFeOpenSSL::LiberarChaves()
 void* TDFeOpenSSL::CertContextWinApi()
 {
     CarregarSeNecessario();
-    return nullptr; // no Windows certificate context on this platform
+    if (!FCertContextWinApi)
+        PFXDataToCertContextWinApi(FpDFeSSL.DadosPFX(), FpDFeSSL.Senha(), FStoreWinApi, FCertContextWinApi);
+    return const_cast<winapi::ContextoCertificado*>(FCertContextWinApi.get());
 }
 
 void TDFeOpenSSL::DescarregarCertificado()
 {
+    FCertContextWinApi.reset();
+    FStoreWinApi.reset();
     LiberarChaves();
     TDFeSSLCryptClass::DescarregarCertificado();
 }
@@ -197,35 +206,58 @@ void TDFeOpenSSL::CarregarCertificado()
     FpCertificadoLido = true;
 }
 
-bool TDFeOpenSSL::LerPFX(const QByteArray& DadosPFX)
+ResultadoPFX AbrirPFX(const QByteArray& DadosPFX, const QByteArray& Senha, EVP_PKEY** chave, X509** cert,
+                      STACK_OF(X509)** cadeia)
 {
-    LiberarChaves();
+    *chave = nullptr;
+    *cert = nullptr;
+    if (cadeia)
+        *cadeia = nullptr;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(DadosPFX.constData());
     PKCS12* p12 = d2i_PKCS12(nullptr, &p, long(DadosPFX.size()));
     if (!p12) {
         ERR_clear_error();
-        return false;
+        return pfxInvalido;
     }
-    const QByteArray senha = FpDFeSSL.Senha();
+    // An empty password may have been written as "no password" or as the empty text.
+    const bool macOk = Senha.isEmpty()
+                           ? (PKCS12_verify_mac(p12, nullptr, 0) == 1 || PKCS12_verify_mac(p12, "", 0) == 1)
+                           : PKCS12_verify_mac(p12, Senha.constData(), int(Senha.size())) == 1;
     auto abrir = [&]() {
         STACK_OF(X509)* ca = nullptr;
-        const int ok = PKCS12_parse(p12, senha.constData(), &FPrivKey, &FCert, &ca);
-        sk_X509_pop_free(ca, X509_free); // the chain that comes along is not used
+        const int ok = PKCS12_parse(p12, Senha.constData(), chave, cert, &ca);
+        if (ok == 1 && cadeia)
+            *cadeia = ca;
+        else
+            sk_X509_pop_free(ca, X509_free);
         return ok == 1;
     };
-    bool ok = abrir();
-    if (!ok) {
+    bool ok = macOk && abrir();
+    if (macOk && !ok) {
         ERR_clear_error();
-        LiberarChaves();
         if (CarregarProvedorLegado())
             ok = abrir();
     }
     PKCS12_free(p12);
     ERR_clear_error();
-    if (!ok || !FCert) {
-        LiberarChaves();
-        return false;
+    if (ok && *cert)
+        return pfxOk;
+    EVP_PKEY_free(*chave);
+    *chave = nullptr;
+    X509_free(*cert);
+    *cert = nullptr;
+    if (cadeia) {
+        sk_X509_pop_free(*cadeia, X509_free);
+        *cadeia = nullptr;
     }
+    return macOk ? pfxInvalido : pfxSenhaErrada;
+}
+
+bool TDFeOpenSSL::LerPFX(const QByteArray& DadosPFX)
+{
+    LiberarChaves();
+    if (AbrirPFX(DadosPFX, FpDFeSSL.Senha(), &FPrivKey, &FCert, nullptr) != pfxOk)
+        return false;
     LerDadosCertificado(FCert);
     return true;
 }

@@ -7,12 +7,18 @@
 
 typedef struct x509_st X509;
 typedef struct evp_pkey_st EVP_PKEY;
+typedef struct stack_st_X509 stack_st_X509;
 
 namespace zel::net {
 class HttpClient;
 }
 
 namespace vorq {
+
+namespace winapi {
+class Repositorio;
+class ContextoCertificado;
+} // namespace winapi
 
 class TDFeOpenSSL : public TDFeSSLCryptClass {
 public:
@@ -34,6 +40,9 @@ private:
     void LiberarChaves();
     EVP_PKEY* FPrivKey = nullptr;
     X509* FCert = nullptr;
+    // Platform store and context made from the same PFX data, for the Windows-based back-ends.
+    std::unique_ptr<winapi::Repositorio> FStoreWinApi;
+    std::shared_ptr<const winapi::ContextoCertificado> FCertContextWinApi;
 };
 
 // Certificate routines of the unit, on an OpenSSL certificate.
@@ -44,6 +53,13 @@ QString X509IssuerName(X509* cert);
 QDateTime X509NotAfter(X509* cert);
 QString X509CNPJ(X509* cert);
 QString X509DERBase64(X509* cert);
+
+// Opens PKCS#12 data: key, certificate and, when asked, the certificates that came along.
+enum ResultadoPFX { pfxOk, pfxInvalido, pfxSenhaErrada };
+ResultadoPFX AbrirPFX(const QByteArray& DadosPFX, const QByteArray& Senha, EVP_PKEY** chave, X509** cert,
+                      stack_st_X509** cadeia);
+// Loads OpenSSL's legacy provider (RC2/RC4 bags, MD4...) once; false when it is not there.
+bool CarregarProvedorLegado();
 
 class TDFeHttpOpenSSL : public TDFeSSLHttpClass {
 public:

@@ -165,17 +165,14 @@ TEST(SSLFacade, BackEndsSelecionadosPorEnumeracao)
     EXPECT_EQ(s.SSLCryptClass().ClassName(), "TDFeSSLCryptClass");
     EXPECT_EQ(mensagemDe([&] { s.CalcHash(QByteArray("a"), dgstSHA1); }),
               QString::fromUtf8("\"CalcHash\" não suportado em: TDFeSSLCryptClass"));
+    // The Windows back-ends work on their platform stand-in (backends_*_test.cpp).
     s.SetSSLCryptLib(cryCapicom);
-    EXPECT_EQ(mensagemDe([&] { s.LerCertificadosStore(); }),
-              QString::fromUtf8("\"LerCertificadosStore\" não suportado em: TDFeCapicom"));
+    EXPECT_EQ(s.SSLCryptClass().ClassName(), "TDFeCapicom");
     s.SetSSLHttpLib(httpWinHttp);
-    QString env = "<a/>";
-    EXPECT_EQ(mensagemDe([&] { s.SSLHttpClass().Enviar(env, "https://127.0.0.1/", "", ""); }),
-              QString::fromUtf8("Método \"Enviar\" não implementado em: TDFeHttpWinHttp"));
+    EXPECT_EQ(s.SSLHttpClass().ClassName(), "TDFeHttpWinHttp");
     s.SetSSLXmlSignLib(xsMsXml);
-    QString msg;
-    EXPECT_EQ(mensagemDe([&] { s.SSLXmlSignClass().Validar("<a/>", "x.xsd", msg); }),
-              QString::fromUtf8("\"Validar\" não suportado em: TDFeSSLXmlSignMsXml"));
+    EXPECT_EQ(s.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignMsXml");
+    s.SetSSLCryptLib(cryNone);
     s.SetSSLXmlSignLib(xsNone);
     EXPECT_EQ(mensagemDe([&] { s.Assinar("<a/>", "a", ""); }), "TDFeSSLXmlSignClass.Assinar, não implementado");
     s.SetSSLHttpLib(httpOpenSSL);

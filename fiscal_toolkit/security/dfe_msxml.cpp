@@ -1,0 +1,174 @@
+#include "fiscal_toolkit/security/dfe_msxml.h"
+
+#include "fiscal_toolkit/security/dfe_capicom.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/winapi/win_msxml.h"
+#include "fiscal_toolkit/xml/dfe_util.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+
+namespace vorq {
+
+using namespace winapi;
+
+namespace {
+
+const QString kAssinaturaPadrao = QStringLiteral(".//ds:Signature");
+const QString kDeclaracaoDS = QStringLiteral("xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"");
+
+// The document's text as the platform's DOM receives it: its bytes read as UTF-8 (or as 8-bit
+// text when they are not UTF-8).
+QString TextoDoDocumento(const QString& ConteudoXML) { return VorqUtil::DecodificarUTF8(ConteudoXML.toLatin1()); }
+
+} // namespace
+
+void TDFeSSLXmlSignMsXml::AjustarParametrosAssinatura(QString& SignatureNode, QString& SelectionNamespaces)
+{
+    if (SignatureNode.isEmpty())
+        SignatureNode = kAssinaturaPadrao;
+    if (SelectionNamespaces.isEmpty())
+        SelectionNamespaces = kDeclaracaoDS;
+    else if (SelectionNamespaces.left(kDeclaracaoDS.size()) != kDeclaracaoDS)
+        SelectionNamespaces = kDeclaracaoDS + QLatin1Char(' ') + SelectionNamespaces;
+}
+
+void TDFeSSLXmlSignMsXml::PrepararAssinatura(const QString& ConteudoXML, const QString& docElement,
+                                             const QString& SignatureNode, const QString& SelectionNamespaces,
+                                             const QString& IdSignature, DocumentoDOM& Documento,
+                                             AssinaturaDigital& Assinatura, const QString& MsgSemNo) const
+{
+    QString X = TextoDoDocumento(ConteudoXML);
+    if (!XmlPossuiAssinatura(X) || SignatureNode != kAssinaturaPadrao)
+        X = InserirAssinatura(X, false, docElement, IdSignature);
+    Documento.async = false;
+    Documento.validateOnParse = false;
+    Documento.preserveWhiteSpace = true;
+    if (!Documento.CarregarXML(X))
+        throw EVorqDFeException(QStringLiteral("Não foi possível carregar XML\r\n") + X);
+    Documento.DefinirPropriedade(QStringLiteral("SelectionNamespaces"), SelectionNamespaces);
+    Assinatura.DefinirAssinatura(Documento.SelecionarNo(SignatureNode));
+    if (!Assinatura.Assinatura())
+        throw EVorqDFeException(MsgSemNo);
+}
+
+QString TDFeSSLXmlSignMsXml::XmlAssinadoUTF8(const DocumentoDOM& Documento)
+{
+    return QString::fromLatin1(VorqUtil::ConverterParaUTF8(Documento.Xml()));
+}
+
+QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& docElement, const QString&,
+                                     const QString& SignatureNode, const QString& SelectionNamespaces,
+                                     const QString& IdSignature)
+{
+    TComIniciado com;
+    FpDFeSSL.CarregarCertificadoSeNecessario();
+    QString no = SignatureNode, ns = SelectionNamespaces;
+    AjustarParametrosAssinatura(no, ns);
+    DocumentoDOM doc;
+    AssinaturaDigital assinatura;
+    PrepararAssinatura(ConteudoXML, docElement, no, ns, IdSignature, doc, assinatura,
+                       QStringLiteral("Erro ao encontrar nó para Assinatura"));
+    const auto* ctx = static_cast<const ContextoCertificado*>(FpDFeSSL.CertContextWinApi());
+    const std::unique_ptr<ChaveXml> chave = ctx ? assinatura.CriarChaveDeContexto(*ctx) : nullptr;
+    if (!chave)
+        throw EVorqDFeException(QStringLiteral("Falha ao obter a Chave Privada do Certificado para Assinatura."));
+    if (!assinatura.Assinar(*chave, AssinaturaDigital::kEscreverCertificados))
+        throw EVorqDFeException(QStringLiteral("Assinatura Falhou."));
+    return AjustarXMLAssinado(XmlAssinadoUTF8(doc), FpDFeSSL.DadosCertificado().DERBase64);
+}
+
+bool TDFeSSLXmlSignMsXml::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
+{
+    TComIniciado com;
+    MsgErro.clear();
+    DocumentoDOM doc;
+    doc.async = false;
+    doc.resolveExternals = false;
+    doc.validateOnParse = true;
+    CacheSchemas schemas;
+    if (!doc.CarregarXML(TextoDoDocumento(ConteudoXML))) {
+        const ErroAnalise& e = doc.ErroParse();
+        MsgErro = QStringLiteral("Não foi possível carregar o arquivo.\r\nErr: %1, Lin: %2, Pos: %3 - %4")
+                      .arg(e.codigo)
+                      .arg(e.linha)
+                      .arg(e.posicao)
+                      .arg(e.motivo);
+        return false;
+    }
+    if (!schemas.Adicionar(FpDFeSSL.NameSpaceURI, ArqSchema, MsgErro))
+        return false;
+    doc.DefinirSchemas(&schemas);
+    const ErroAnalise e = doc.Validar();
+    MsgErro = e.motivo;
+    return e.codigo == 0;
+}
+
+bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString&,
+                                              const QString& SignatureNode, const QString& SelectionNamespaces)
+{
+    QString no = SignatureNode, ns = SelectionNamespaces;
+    AjustarParametrosAssinatura(no, ns);
+    TComIniciado com;
+    MsgErro.clear();
+    DocumentoDOM doc;
+    doc.async = false;
+    doc.validateOnParse = false;
+    doc.preserveWhiteSpace = true;
+    AssinaturaDigital assinatura;
+    if (!doc.CarregarXML(TextoDoDocumento(ConteudoXML))) {
+        MsgErro = QStringLiteral("Não foi possível carregar o arquivo.");
+        return false;
+    }
+    doc.DefinirPropriedade(QStringLiteral("SelectionNamespaces"), ns);
+    assinatura.DefinirAssinatura(doc.SelecionarNo(no));
+    if (!assinatura.Assinatura()) {
+        MsgErro = QStringLiteral("Não foi possível ler o nó de Assinatura (") + no + QLatin1Char(')');
+        return false;
+    }
+    xmlNode* cert = doc.SelecionarNo(QStringLiteral(".//ds:KeyInfo/ds:X509Data/ds:X509Certificate"),
+                                     assinatura.Assinatura());
+    if (!cert) {
+        MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
+        return false;
+    }
+    const std::unique_ptr<ChaveXml> chave = assinatura.CriarChaveDoNo(cert);
+    if (!chave) {
+        MsgErro = QStringLiteral("Erro obter a Chave Publica de <X509Certificate>");
+        return false;
+    }
+    try {
+        return assinatura.Verificar(*chave) != nullptr;
+    } catch (const std::exception& e) {
+        MsgErro = QStringLiteral("Erro ao verificar assinatura do arquivo: ") + QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+QString TDFeSSLXmlSignMsXmlCapicom::Assinar(const QString& ConteudoXML, const QString& docElement, const QString&,
+                                            const QString& SignatureNode, const QString& SelectionNamespaces,
+                                            const QString& IdSignature)
+{
+    auto* capicom = dynamic_cast<TDFeCapicom*>(&FpDFeSSL.SSLCryptClass());
+    if (!capicom)
+        throw EVorqDFeException(QStringLiteral("Erro de configuração. SSLCryptClass não é TDFeCapicom"));
+    TComIniciado com(false);
+    // The CAPICOM certificate exists only once loaded: load it as the plain signer does.
+    capicom->CarregarSeNecessario();
+    QString no = SignatureNode, ns = SelectionNamespaces;
+    AjustarParametrosAssinatura(no, ns);
+    DocumentoDOM doc;
+    AssinaturaDigital assinatura;
+    PrepararAssinatura(ConteudoXML, docElement, no, ns, IdSignature, doc, assinatura,
+                       QStringLiteral("É preciso carregar o template antes de assinar."));
+    std::unique_ptr<ChaveXml> chave;
+    if (const CapicomCertificado* cert = capicom->Certificado()) {
+        const CapicomCertificado::InfoChave info = cert->InfoChavePrivada();
+        chave = assinatura.CriarChaveDoCSP(info.tipoProvedor, info.nomeProvedor, info.conteiner);
+    }
+    if (!chave)
+        throw EVorqDFeException(QStringLiteral("Erro ao criar a chave do CSP."));
+    if (!assinatura.Assinar(*chave, AssinaturaDigital::kEscreverCertificados))
+        throw EVorqDFeException(QStringLiteral("Assinatura Falhou."));
+    return AjustarXMLAssinado(XmlAssinadoUTF8(doc), QString());
+}
+
+} // namespace vorq

@@ -1,0 +1,50 @@
+#pragma once
+// XML-signing back-ends on the MSXML objects: signing with the platform certificate context
+// (or, for the CAPICOM variant, with the CAPICOM certificate's key container), schema
+// validation through a schema cache, and signature verification with the certificate the
+// signature carries.
+#include "fiscal_toolkit/security/dfe_ssl.h"
+
+namespace vorq {
+
+namespace winapi {
+class DocumentoDOM;
+class AssinaturaDigital;
+} // namespace winapi
+
+class TDFeSSLXmlSignMsXml : public TDFeSSLXmlSignClass {
+public:
+    using TDFeSSLXmlSignClass::TDFeSSLXmlSignClass;
+    QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignMsXml"); }
+
+    QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                    const QString& SignatureNode, const QString& SelectionNamespaces,
+                    const QString& IdSignature) override;
+    bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
+    bool VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+                             const QString& SignatureNode, const QString& SelectionNamespaces) override;
+
+    // Default signature path and namespace declaration for the XPath selections.
+    static void AjustarParametrosAssinatura(QString& SignatureNode, QString& SelectionNamespaces);
+
+protected:
+    // Loads the document with the signature template in place and points the signature object
+    // at its Signature element (MsgSemNo when there is none).
+    void PrepararAssinatura(const QString& ConteudoXML, const QString& docElement, const QString& SignatureNode,
+                            const QString& SelectionNamespaces, const QString& IdSignature,
+                            winapi::DocumentoDOM& Documento, winapi::AssinaturaDigital& Assinatura,
+                            const QString& MsgSemNo) const;
+    static QString XmlAssinadoUTF8(const winapi::DocumentoDOM& Documento);
+};
+
+class TDFeSSLXmlSignMsXmlCapicom : public TDFeSSLXmlSignMsXml {
+public:
+    using TDFeSSLXmlSignMsXml::TDFeSSLXmlSignMsXml;
+    QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignMsXmlCapicom"); }
+
+    QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+                    const QString& SignatureNode, const QString& SelectionNamespaces,
+                    const QString& IdSignature) override;
+};
+
+} // namespace vorq
