@@ -177,3 +177,40 @@ TEST_F(ClientesTest, FecharComAlteracaoPergunta)
     EXPECT_FALSE(lista->dataSet()->editing());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), 0);
 }
+
+TEST_F(ClientesTest, RotulosPorTipoDePessoa)
+{
+    inserir(3, "todos", "Sem Tipo", QString(), QString());
+    inserir(4, "cliente", "Pessoa", "529.982.247-25", "Física");
+    abrirLista();
+    auto* ds = lista->dataSet();
+    ASSERT_TRUE(ds->locate("id", 3));
+    lista->Btn_EditarClick();
+    auto* d = dialogo();
+    // An existing row without a person type is shown as a person; a "todos" row keeps its kind.
+    EXPECT_EQ(d->quem, "editar");
+    EXPECT_EQ(d->Edt_Codigo->text(), "3");
+    EXPECT_EQ(ds->field("tipo_pessoa").asString(), "Física");
+    EXPECT_EQ(ds->field("tipo_cadastro").asString(), "todos");
+    EXPECT_EQ(d->Lbl_Nome->text(), "Nome");
+    EXPECT_EQ(d->Lbl_CNPJ_CPF->text(), "C.P.F");
+    EXPECT_EQ(d->Lbl_RG->text(), "RG");
+    EXPECT_EQ(d->Lbl_Nascimento->text(), "Nascimento");
+    d->CB_Pessoa->setCurrentIndex(1);
+    d->CB_PessoaChange();
+    EXPECT_EQ(d->Lbl_Empresa->text(), "Razão Social");
+    EXPECT_EQ(d->Lbl_RG->text(), "Inscrição Estadual");
+    d->CB_Pessoa->setCurrentIndex(0);
+    d->CB_PessoaChange();
+    EXPECT_EQ(d->Lbl_RG->text(), "R.G.");
+    // Leaving the list empties the document: it must be typed again under the new mask.
+    d->CB_PessoaExit();
+    EXPECT_EQ(d->DBEdit_CNPJ_CPF->text(), "");
+    d->Btn_CancelClick();
+
+    ASSERT_TRUE(ds->locate("id", 4));
+    lista->Btn_EditarClick();
+    EXPECT_EQ(d->DBEdit_CNPJ_CPF->text(), "529.982.247-25");
+    EXPECT_EQ(d->Lbl_CNPJ_CPF->text(), "C.P.F");
+    d->Btn_CancelClick();
+}

@@ -1,4 +1,5 @@
 #include "registrations/parties/forms/frm_clifor_cliente.h"
+#include "registrations/parties/forms/frm_clifor_lista.h"
 
 #include "app/company/forms/db_lookup_combo.h"
 #include "app/core/sistema_global.h"
@@ -175,7 +176,7 @@ void TFrm_ClieFor_Update_Cliente::RelabelShow()
         ds_->field(QStringLiteral("tipo_pessoa")).setValue(QStringLiteral("Física"));
         tipo = QStringLiteral("Física");
     }
-    Rotular(tipo == QLatin1String("Física"), QStringLiteral("RG"));
+    Rotular(tipo == QStringLiteral("Física"), QStringLiteral("RG"));
 }
 
 void TFrm_ClieFor_Update_Cliente::FormShow()
@@ -201,9 +202,9 @@ void TFrm_ClieFor_Update_Cliente::FormShow()
 void TFrm_ClieFor_Update_Cliente::CB_PessoaChange()
 {
     const QString t = CB_Pessoa->currentText();
-    if (t == QLatin1String("Física"))
+    if (t == QStringLiteral("Física"))
         Rotular(true, QStringLiteral("R.G."));
-    else if (t == QLatin1String("Jurídica"))
+    else if (t == QStringLiteral("Jurídica"))
         Rotular(false, QString());
 }
 
@@ -351,7 +352,7 @@ zel::ui::CadastroLista* CriarListaClientes(QWidget* parent)
     c.fechar = [&dm] { dm.FecharTudo(); };
     c.criarDialogo = [](QWidget* dono) -> QDialog* { return new TFrm_ClieFor_Update_Cliente(dono); };
     c.aposNovo = [&dm] { dm.CDS_Clientes->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("cliente")); };
-    auto* l = new zel::ui::CadastroLista(c, parent);
+    auto* l = new TFrm_ClieFor_Lista(c, parent);
     l->setObjectName(QStringLiteral("Frm_ClieFor_Cliente"));
     *lista = l;
     return l;

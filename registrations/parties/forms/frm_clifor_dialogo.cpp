@@ -302,7 +302,7 @@ bool TFrm_ClieFor_Dialogo::PreencherDaReceita(bool cliente)
         ds_->field(QLatin1String(campo)).setValue(CaberNaColuna(ds_, QLatin1String(campo), valor));
     };
     try {
-        if (CB_Pessoa->currentText() != QLatin1String("Física")) {
+        if (CB_Pessoa->currentText() != QStringLiteral("Física")) {
             auto& c = dlg.ConsultaCNPJ;
             c.Consulta(DBEdit_CNPJ_CPF->text(), captcha, true);
             gravar("tipo_empresa", c.EmpresaTipo);

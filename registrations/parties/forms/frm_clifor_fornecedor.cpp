@@ -1,4 +1,5 @@
 #include "registrations/parties/forms/frm_clifor_fornecedor.h"
+#include "registrations/parties/forms/frm_clifor_lista.h"
 
 #include "app/company/forms/db_lookup_combo.h"
 #include "app/db/dm_bd.h"
@@ -64,7 +65,7 @@ zel::ui::CadastroLista* CriarListaParticipantes(TipoListaParticipante tipo, cons
     c.aposNovo = [&dm, tipo, tipoCadastro] {
         dm.lista(tipo)->field(QStringLiteral("tipo_cadastro")).setValue(tipoCadastro);
     };
-    auto* l = new zel::ui::CadastroLista(c, parent);
+    auto* l = new TFrm_ClieFor_Lista(c, parent);
     *lista = l;
     return l;
 }
@@ -168,7 +169,7 @@ void TFrm_ClieFor_Update_Fornecedor::FormShow()
         ds_->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("fornecedor"));
     // An empty type is a company here; anything but "Jurídica" is a person.
     const QString tipo = ds_->field(QStringLiteral("tipo_pessoa")).asString();
-    const bool juridica = tipo.isEmpty() || tipo == QLatin1String("Jurídica");
+    const bool juridica = tipo.isEmpty() || tipo == QStringLiteral("Jurídica");
     ds_->field(QStringLiteral("tipo_pessoa")).setValue(juridica ? QStringLiteral("Jurídica") : QStringLiteral("Física"));
     Rotular(!juridica, QStringLiteral("R.G."));
     prepararEnderecos();
@@ -177,9 +178,9 @@ void TFrm_ClieFor_Update_Fornecedor::FormShow()
 
 void TFrm_ClieFor_Update_Fornecedor::CB_PessoaChange()
 {
-    if (CB_Pessoa->currentText() == QLatin1String("Física"))
+    if (CB_Pessoa->currentText() == QStringLiteral("Física"))
         Rotular(true, QStringLiteral("R.G."));
-    else if (CB_Pessoa->currentText() == QLatin1String("Jurídica"))
+    else if (CB_Pessoa->currentText() == QStringLiteral("Jurídica"))
         Rotular(false, QString());
 }
 
@@ -336,9 +337,9 @@ void TFrm_ClieFor_Update_Vendedor::FormShow()
 
 void TFrm_ClieFor_Update_Vendedor::CB_PessoaChange()
 {
-    if (CB_Pessoa->currentText() == QLatin1String("Física"))
+    if (CB_Pessoa->currentText() == QStringLiteral("Física"))
         Rotular(true, QStringLiteral("R.G."));
-    else if (CB_Pessoa->currentText() == QLatin1String("Jurídica"))
+    else if (CB_Pessoa->currentText() == QStringLiteral("Jurídica"))
         Rotular(false, QString());
 }
 

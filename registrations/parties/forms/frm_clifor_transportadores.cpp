@@ -1,4 +1,5 @@
 #include "registrations/parties/forms/frm_clifor_transportadores.h"
+#include "registrations/parties/forms/frm_clifor_lista.h"
 
 #include "app/company/forms/db_lookup_combo.h"
 #include "app/db/dm_bd.h"
@@ -117,7 +118,7 @@ zel::ui::CadastroLista* CriarListaTransportadores(QWidget* parent)
     };
     c.fechar = [&dm] { dm.FecharTudo(); };
     c.criarDialogo = [](QWidget* dono) -> QDialog* { return new TFrm_ClieFor_Update_Transportadores(dono); };
-    auto* l = new zel::ui::CadastroLista(c, parent);
+    auto* l = new TFrm_ClieFor_Lista(c, parent);
     l->setObjectName(QStringLiteral("Frm_ClieFor_Transportadores"));
     *lista = l;
     return l;

@@ -70,7 +70,7 @@ void Tfrm_Unit_ClieFor_Captcha::AtualizarCaptcha()
     QBuffer b(&dados);
     b.open(QIODevice::ReadWrite);
     try {
-        if (TipoPessoa != QLatin1String("Física")) {
+        if (TipoPessoa != QStringLiteral("Física")) {
             ConsultaCNPJ.Captcha(b);
         } else {
             ConsultaCPF.Captcha(b);
