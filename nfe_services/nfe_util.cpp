@@ -66,3 +66,23 @@ void LerAssinatura(const QString& Texto, TNFeSignature& s)
 }
 
 } // namespace vorq
+
+#include "fiscal_toolkit/util/vorq_util.h"
+
+namespace vorq {
+
+QString XmlComDeclaracaoUTF8(const QString& XML)
+{
+    if (VorqUtil::XmlEhUTF8(XML))
+        return XML;
+    return DECLARACAO_UTF8 + QString::fromLatin1(XML.toUtf8());
+}
+
+QString TextoDoXml(const QString& XML)
+{
+    if (!VorqUtil::XmlEhUTF8(XML))
+        return XML;
+    return VorqUtil::RemoverDeclaracaoXml(QString::fromUtf8(XML.toLatin1()));
+}
+
+} // namespace vorq

@@ -65,3 +65,15 @@ QString LerArquivoTexto(const QString& CaminhoArquivo);
 void LerAssinatura(const QString& Texto, TNFeSignature& s);
 
 } // namespace vorq
+
+namespace vorq {
+
+// UTF-8 XML is held as one character per byte (Latin-1 code points), the form the SSL facade
+// and TVorqDFe::Gravar hand to the native libraries. These keep that form exactly; the
+// toolkit's ConverterXmlParaUTF8/DecodificarXmlUTF8 map bytes through Windows-1252 instead,
+// which turns bytes 0x80-0x9F (inside "Ç", "Ú", ...) into other characters.
+QString XmlComDeclaracaoUTF8(const QString& XML);
+// Real text of an XML: decoded from UTF-8 when it declares UTF-8 (declaration removed).
+QString TextoDoXml(const QString& XML);
+
+} // namespace vorq

@@ -91,7 +91,7 @@ TConfiguracoesNFe& NotaFiscal::Config() const { return FColecao.Configuracoes();
 
 void NotaFiscal::SetXMLOriginal(const QString& v)
 {
-    FXMLOriginal = VorqUtil::ConverterXmlParaUTF8(v);
+    FXMLOriginal = XmlComDeclaracaoUTF8(v);
     if (FXMLOriginal.contains(QStringLiteral("<signature"), Qt::CaseInsensitive))
         FXMLAssinado = FXMLOriginal;
     else
@@ -151,7 +151,7 @@ void NotaFiscal::Assinar()
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
     GerarXML();
-    const QString xml = VorqUtil::ConverterXmlParaUTF8(FXMLOriginal);
+    const QString xml = XmlComDeclaracaoUTF8(FXMLOriginal);
     const QString assinado = ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     FXMLAssinado = assinado;
     FXMLOriginal = assinado;
@@ -220,7 +220,9 @@ bool NotaFiscal::LerXML(const QString& AXML)
 {
     SetXMLOriginal(AXML);
     const bool utf8 = VorqUtil::XmlEhUTF8(AXML);
-    const QString texto = VorqUtil::ConverterEntidadesXML(VorqUtil::TextoParaAnsi(AXML), true, utf8);
+    // Declared UTF-8: one character per byte, so its bytes are the Latin-1 form.
+    const QString texto =
+        VorqUtil::ConverterEntidadesXML(utf8 ? AXML.toLatin1() : VorqUtil::TextoParaAnsi(AXML), true, utf8);
     FNFeR->Leitor().Arquivo = texto;
     FNFeR->LerXml();
     return true;
@@ -265,7 +267,7 @@ bool NotaFiscal::GravarStream(QIODevice& AStream)
     if (auto* b = qobject_cast<QBuffer*>(&AStream))
         b->buffer().clear();
     AStream.seek(0);
-    AStream.write(VorqUtil::TextoParaAnsi(FXMLOriginal));
+    AStream.write(FXMLOriginal.toLatin1());
     return true;
 }
 
@@ -376,7 +378,7 @@ void TNotasFiscais::ImprimirResumidoPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFE
 
 bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe)
 {
-    QString texto = VorqUtil::DecodificarXmlUTF8(AXMLString);
+    QString texto = TextoDoXml(AXMLString);
     const QString fimNFe = QStringLiteral("</NFe>");
     while (texto.contains(fimNFe)) {
         QString fim = fimNFe;
@@ -405,7 +407,7 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
     if (!dados.contains('<') && dados.trimmed().toUpper().startsWith("NOTA FISCAL|"))
         throw EVorqNFeException(kTXTIndisponivelLer);
     const int antes = Count();
-    const bool r = LoadFromString(VorqUtil::AnsiParaTexto(dados), AGerarNFe);
+    const bool r = LoadFromString(QString::fromLatin1(dados), AGerarNFe);
     if (r)
         for (int i = antes; i < Count(); ++i)
             Items(i).NomeArq = CaminhoArquivo;
@@ -417,7 +419,7 @@ bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe)
     if (!AStream.isOpen())
         AStream.open(QIODevice::ReadOnly);
     AStream.seek(0);
-    return LoadFromString(VorqUtil::AnsiParaTexto(AStream.readAll()), AGerarNFe);
+    return LoadFromString(QString::fromLatin1(AStream.readAll()), AGerarNFe);
 }
 
 bool TNotasFiscais::GravarXML(const QString& PathNomeArquivo)

@@ -310,3 +310,31 @@ TEST_F(NotasTest, EnviaEmailComXmlEPdfPelaChave)
     comp->SetDANFE(nullptr);
     comp->MAIL = nullptr;
 }
+
+TEST_F(NotasTest, AcentosSobrevivemAoSalvarEAssinar)
+{
+    comp->ConfiguracoesNFe().Geral().RetirarAcentos = false;
+    NotaFiscal& n = NovaNota();
+    n.NFe().Emit.xNome = QString::fromUtf8("AÇÚCAR E CAFÉ ÇÃO LTDA");
+    ASSERT_TRUE(n.GravarXML("", ""));
+    QFile f(n.NomeArq);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(QString::fromUtf8("<xNome>AÇÚCAR E CAFÉ ÇÃO LTDA</xNome>").toUtf8()));
+
+    n.Assinar();
+    dir.write("acentos.xml", n.XMLAssinado().toLatin1()); // one character per byte
+    const QByteArray bytes = dir.read("acentos.xml");
+    EXPECT_TRUE(bytes.contains(QString::fromUtf8("AÇÚCAR E CAFÉ ÇÃO").toUtf8()));
+    const QString ca = zeltest::gravarCA(dir.path());
+    QByteArray err;
+    EXPECT_EQ(zeltest::runProgram("xmlsec1", {"--verify", "--trusted-pem", ca, "--id-attr:Id",
+                                              "http://www.portalfiscal.inf.br/nfe:infNFe", dir.file("acentos.xml")},
+                                  nullptr, {}, &err),
+              0)
+        << err.toStdString();
+    EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao().toStdString();
+
+    comp->NotasFiscais().Clear();
+    ASSERT_TRUE(comp->NotasFiscais().LoadFromFile(dir.file("acentos.xml")));
+    EXPECT_EQ(comp->NotasFiscais()[0].NFe().Emit.xNome, QString::fromUtf8("AÇÚCAR E CAFÉ ÇÃO LTDA"));
+}
