@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 
+#include <QHash>
+
 using zel::db::Query;
 
 namespace participantes {
@@ -111,6 +113,30 @@ int BuscarDocumentoDoTipo(const QString& documento, const QString& tipo, int id)
                                       {QStringLiteral("tipo"), tipo},
                                       {QStringLiteral("ID"), id}});
     return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
+int LarguraColuna(const QString& coluna)
+{
+    // Read once per database: the widths do not change while the program runs.
+    static QString banco;
+    static QHash<QString, int> larguras;
+    const QString atual = Query::scalar(QStringLiteral("SELECT DATABASE()")).toString();
+    if (atual != banco || larguras.isEmpty()) {
+        larguras.clear();
+        banco = atual;
+        Query q(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'clientes_fornecedores_colaboradores'"));
+        q.exec();
+        while (q.next())
+            larguras.insert(q.value(0).toString().toLower(), q.value(1).isNull() ? 0 : q.value(1).toInt());
+    }
+    return larguras.value(coluna.toLower(), 0);
+}
+
+QString CaberNaColuna(const QString& coluna, const QString& texto)
+{
+    const int n = LarguraColuna(coluna);
+    return n > 0 && texto.size() > n ? texto.left(n) : texto;
 }
 
 } // namespace participantes

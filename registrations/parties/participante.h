@@ -39,4 +39,9 @@ int ContarDocumento(const QString& documento, int id);
 // Id of a row of the given kind holding the document, other than id; -1 when none.
 int BuscarDocumentoDoTipo(const QString& documento, const QString& tipo, int id);
 
+// Width in characters of a text column of the party table (0 when not a text column); texts
+// from outside (the public registry) are cut to it so a save never fails on their length.
+int LarguraColuna(const QString& coluna);
+QString CaberNaColuna(const QString& coluna, const QString& texto);
+
 } // namespace participantes

@@ -97,7 +97,10 @@ TEST_F(ConsultaCadastroTest, ClienteNovoPreenchidoPelaReceita)
 
 TEST_F(ConsultaCadastroTest, TelefoneForaDoPadraoVaiParaObservacoes)
 {
-    srv->definirPagina("/pessoajuridica/cnpj/cnpjreva/valida.asp", pagina("3333-4444"));
+    // Also: scraped texts longer than their columns are cut to fit (the row can still be saved).
+    QByteArray p = pagina("3333-4444");
+    p.replace("ACME INDUSTRIA LTDA", QString("RAZAO &amp; ").repeated(12).toUtf8());
+    srv->definirPagina("/pessoajuridica/cnpj/cnpjreva/valida.asp", p);
     lista.reset(CriarListaClientes(nullptr));
     lista->Inicializar();
     lista->Btn_NovoClick();
@@ -107,6 +110,12 @@ TEST_F(ConsultaCadastroTest, TelefoneForaDoPadraoVaiParaObservacoes)
     d->Btn_ConsultarClick();
     EXPECT_EQ(lista->dataSet()->field("obs").asString(), "3333-4444");
     EXPECT_EQ(lista->dataSet()->field("telefone1").asString(), "");
+    const QString razao = lista->dataSet()->field("empresa").asString();
+    EXPECT_EQ(razao.size(), 70);
+    EXPECT_TRUE(razao.startsWith("RAZAO & RAZAO & "));
+    d->CB_IndicadorIE->setCurrentIndex(0);
+    d->Btn_SalvarClick();
+    EXPECT_EQ(valor("SELECT empresa FROM clientes_fornecedores_colaboradores WHERE id = 1").toString(), razao);
 }
 
 TEST_F(ConsultaCadastroTest, ErrosDaConsulta)

@@ -3,6 +3,7 @@
 #include "app/company/forms/frm_principal_empresa.h"
 #include "participantes_fixture.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 class EmpresaTest : public ParticipantesTest {
@@ -90,4 +91,28 @@ TEST_F(EmpresaTest, AliquotaSnFalhaAvisaEAborta)
     zel::db::Query::execute("DROP TABLE TRIBUTACAO_ICMS_UF");
     EXPECT_THROW(AtualizarAliquotaSN(1.0), zel::ui::SilentAbort);
     EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível atualizar a alíquota do Simples Nacional. Motivo: "));
+}
+
+TEST_F(EmpresaTest, EstadoFiltraCidadesESemEmpresaCriaId1)
+{
+    zel::db::Query::execute("DELETE FROM empresa");
+    TFrm_Principal_Empresa f;
+    f.FormShow();
+    EXPECT_EQ(f.CDS_Empresa->state(), zel::db::DataSet::State::Insert);
+    EXPECT_EQ(f.CDS_Empresa->field("id").asInteger(), 1);
+    const QString sp = valor("SELECT nome FROM estados WHERE uf = 'SP'").toString();
+    f.CB_Estado->setCurrentText(sp);
+    f.CarregaCidades();
+    const int n = valor("SELECT COUNT(*) FROM cidades c JOIN estados e ON e.id = c.id_estado WHERE e.uf = 'SP'").toInt();
+    EXPECT_EQ(f.CDS_EmpresaCidade->recordCount(), n);
+    EXPECT_GT(n, 0);
+    for (int i = 1; i < f.CDS_EmpresaCidade->recordCount(); ++i)
+        EXPECT_LE(f.CDS_EmpresaCidade->valueAt(i - 1, "nome").toString().localeAwareCompare(
+                      f.CDS_EmpresaCidade->valueAt(i, "nome").toString()), 0);
+    f.CDS_Empresa->field("razao").setValue("Nova");
+    f.CDS_Empresa->field("cnpj").setValue("11.222.333/0001-81");
+    f.CDS_Empresa->field("telefone1").setValue("1133334444");
+    f.selecionarCRT(2);
+    f.Btn_SalvarClick();
+    EXPECT_EQ(valor("SELECT EMP_CRT FROM empresa WHERE id = 1").toInt(), 2);
 }

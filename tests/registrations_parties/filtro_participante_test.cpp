@@ -146,3 +146,30 @@ TEST_F(ParticipantesTest, ProximoIdNaTransacao)
     t.commit();
     EXPECT_EQ(participantes::IdPropostoParticipante(), 42);
 }
+
+TEST_F(ParticipantesTest, ProximoIdTravaOutraSessao)
+{
+    // While one session holds the next id (before its insert commits), another session asking for
+    // it waits instead of reading the same highest id.
+    inserir(5, "cliente", "Cinco");
+    zel::db::Connection outra(QStringLiteral("t7_outra_sessao"));
+    outra.setParams(zel::db::Connection::shared().params());
+    outra.open();
+    zel::db::Query::execute("SET SESSION innodb_lock_wait_timeout = 1", {}, outra);
+    {
+        zel::db::Transaction t;
+        EXPECT_EQ(participantes::ProximoIdParticipante(), 6);
+        outra.beginTransaction();
+        EXPECT_THROW(zel::db::Query::scalar("SELECT id FROM clientes_fornecedores_colaboradores ORDER BY id DESC "
+                                            "LIMIT 1 FOR UPDATE", {}, outra),
+                     zel::db::DbError);
+        outra.rollback();
+        inserir(6, "cliente", "Seis");
+        t.commit();
+    }
+    outra.beginTransaction();
+    EXPECT_EQ(zel::db::Query::scalar("SELECT id FROM clientes_fornecedores_colaboradores ORDER BY id DESC LIMIT 1 "
+                                     "FOR UPDATE", {}, outra).toInt(), 6);
+    outra.rollback();
+    outra.close();
+}

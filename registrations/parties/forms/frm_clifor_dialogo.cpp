@@ -19,14 +19,6 @@
 using zel::db::DataSet;
 using zel::ui::Dialogs;
 
-QString CaberNaColuna(const DataSet* ds, const QString& campo, const QString& texto)
-{
-    const auto* f = ds->findField(campo);
-    if (f && f->type() == zel::db::FieldType::String && f->size() > 0 && texto.size() > f->size())
-        return texto.left(f->size());
-    return texto;
-}
-
 TFrm_ClieFor_Dialogo::TFrm_ClieFor_Dialogo(DataSet* ds, const QString& caption, QWidget* parent)
     : TFrm_Cadastro_Model(parent), ds_(ds)
 {
@@ -299,7 +291,7 @@ bool TFrm_ClieFor_Dialogo::PreencherDaReceita(bool cliente)
     if (!ds_->editing())
         ds_->edit();
     auto gravar = [this](const char* campo, const QString& valor) {
-        ds_->field(QLatin1String(campo)).setValue(CaberNaColuna(ds_, QLatin1String(campo), valor));
+        ds_->field(QLatin1String(campo)).setValue(participantes::CaberNaColuna(QLatin1String(campo), valor));
     };
     try {
         if (CB_Pessoa->currentText() != QStringLiteral("Física")) {

@@ -97,6 +97,3 @@ protected:
     QMap<QString, QWidget*> editores_;
     bool fechando_ = false;
 };
-
-// Cuts a text to a column's width (scraped and split texts never overflow their columns).
-QString CaberNaColuna(const zel::db::DataSet* ds, const QString& campo, const QString& texto);
