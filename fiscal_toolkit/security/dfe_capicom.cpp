@@ -27,6 +27,17 @@ void TDFeCapicom::CarregarCertificado()
 {
     TDFeWinCrypt::CarregarCertificado();
     FpCertificadoLido = false;
+    try {
+        CarregarCertificadoCapicom();
+    } catch (...) {
+        // Nothing of a refused load stays behind to be read as the certificate's data.
+        DescarregarCertificado();
+        throw;
+    }
+}
+
+void TDFeCapicom::CarregarCertificadoCapicom()
+{
     TComIniciado com;
     const LocalRepositorio local = LocalStore();
     const QString serie = FpDFeSSL.NumeroSerie();

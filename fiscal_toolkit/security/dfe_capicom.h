@@ -20,6 +20,7 @@ public:
     const winapi::CapicomStore* Store() const { return FCertStoreMem.get(); }
 
 private:
+    void CarregarCertificadoCapicom();
     QString GetCNPJDaExtensaoCapicom() const;
     std::unique_ptr<winapi::CapicomCertificado> FCertificado;
     std::unique_ptr<winapi::CapicomStore> FCertStoreMem;
