@@ -18,6 +18,25 @@ inline const QString DECLARACAO_UTF8 = QStringLiteral("<?xml version=\"1.0\" enc
 template <class T>
 class TColecao {
 public:
+    TColecao() = default;
+    // Copying (Assign) gives an independent deep copy of the items, in order.
+    TColecao(const TColecao& o) { Assign(o); }
+    TColecao& operator=(const TColecao& o)
+    {
+        if (this != &o)
+            Assign(o);
+        return *this;
+    }
+    TColecao(TColecao&&) noexcept = default;
+    TColecao& operator=(TColecao&&) noexcept = default;
+    void Assign(const TColecao& o)
+    {
+        std::vector<std::unique_ptr<T>> copia;
+        copia.reserve(o.FItens.size());
+        for (const auto& p : o.FItens)
+            copia.push_back(std::make_unique<T>(*p));
+        FItens = std::move(copia);
+    }
     T& Add()
     {
         FItens.push_back(std::make_unique<T>());

@@ -20,10 +20,12 @@ namespace vorq {
 
 class IDANFENFe;
 class TNotasFiscais;
+class TWebServices;
 class TEventoNFe;
 class TinutNFe;
 class TDownloadNFe;
 class TRetDownloadNFe;
+class TWebServices;
 namespace dist {
 class TRetDistDFeInt;
 }
@@ -79,6 +81,9 @@ public:
     TDownload& DownloadNFe() { return *FDownloadNFe; }
     dist::TRetDistDFeInt& RetDistDFeInt() { return *FRetDistDFeInt; }
     TRetDownloadNFe& RetDownloadNFe() { return *FRetDownloadNFe; }
+    // The holder of one object per web service. Defined by the web-service unit, which makes the
+    // holder on first use and keeps it in FWebServices; the component owns it and frees it first.
+    TWebServices& WebServices();
 
     IDANFENFe* DANFE() const { return FDANFE; }
     void SetDANFE(IDANFENFe* Value);
@@ -104,10 +109,38 @@ public:
                          const QString& DigestValue, double Versao);
     static QString GerarChaveContingencia(const TNFe& FNFe);
 
+    // Web-service operations (implemented with the services in webservices/).
+    TWebServices& WebServices() { return *FWebServices; }
+    bool Enviar(int ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(const QString& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Consultar(const QString& AChave = QString());
+    bool Cancelamento(const QString& AJustificativa, int ALote = 0);
+    bool EnviarCartaCorrecao(int idLote);
+    bool EnviarEvento(int idLote);
+    bool ConsultaNFeDest(const QString& CNPJ, TdcIndicadorNFe IndNFe, TdcIndicadorEmissor IndEmi,
+                         const QString& ultNSU);
+    bool Download();
+    bool AdministrarCSC(const QString& ARaizCNPJ, TdcIndOperacao AIndOP, int AIdCSC, const QString& ACodigoCSC);
+    bool DistribuicaoDFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU, const QString& ANSU,
+                         const QString& AchNFe);
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const QString& ACNPJCPF, const QString& ANSU);
+    bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString& ACNPJCPF, const QString& AchNFe);
+    bool Inutilizar(const QString& ACNPJ, const QString& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                    int ANumFinal);
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    void ImprimirInutilizacao();
+    void ImprimirInutilizacaoPDF();
+    void EnviarEmailEvento(const QString& sPara, const QString& sAssunto, const QStringList& sMensagem,
+                           const QStringList* sCC = nullptr, const QStringList* Anexos = nullptr,
+                           const QStringList* sReplyTo = nullptr);
+
 protected:
     std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
 
 private:
+    std::shared_ptr<void> FWebServices;
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
     std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
     std::unique_ptr<TEventoNFe> FEventoNFe;
@@ -117,6 +150,7 @@ private:
     std::unique_ptr<TRetDownloadNFe> FRetDownloadNFe;
     IDANFENFe* FDANFE = nullptr;
     TStatusVorqNFe FStatus = stIdle;
+    std::unique_ptr<TWebServices> FWebServices;
 };
 
 } // namespace vorq

@@ -242,3 +242,49 @@ TEST(RetDistDFeInt, DescompactacaoLimitadaEBase64Invalido)
     outro.Leitor.Arquivo = "<retConsSitNFe/>";
     EXPECT_FALSE(outro.LerXml());
 }
+
+TEST(EventoNFe, EPECPorModelo)
+{
+    const QString chave55 = Valida(K);
+    QString k65 = K;
+    k65.replace(20, 2, "65");
+    const QString chave65 = Valida(k65);
+    TEventoNFe ev;
+    ev.Versao = "1.00";
+    TInfEvento& e = ev.Evento.Add().InfEvento;
+    e.chNFe = chave55;
+    e.CNPJ = "11222333000181";
+    e.tpEvento = teEPECNFe;
+    e.nSeqEvento = 1;
+    e.dhEvento = QDateTime(QDate(2024, 3, 15), QTime(14, 0));
+    TDetEvento& d = e.detEvento;
+    d.cOrgaoAutor = 35;
+    d.verAplic = "zelmora";
+    d.dhEmi = e.dhEvento;
+    d.IE = "110042490114";
+    d.dest.UF = "EX";
+    d.vNF = 10;
+    ev.GerarXML();
+    QString x = ev.Gerador.ArquivoFormatoXML;
+    EXPECT_TRUE(x.contains("<dest><UF>EX</UF><idEstrangeiro/>") || x.contains("<dest><UF>EX</UF><idEstrangeiro></idEstrangeiro>"))
+        << x.toStdString();
+    EXPECT_TRUE(ev.Gerador.ListaDeAlertas.join('\n').contains("Nenhum valor informado"));
+    EXPECT_TRUE(x.contains("<vST>0.00</vST></dest>"));
+    EXPECT_EQ(ev.ObterNomeArquivo(teEPECNFe), chave55 + "-ped-epec.xml");
+
+    TEventoNFe ev65;
+    ev65.Versao = "1.00";
+    TInfEvento& f = ev65.Evento.Add().InfEvento;
+    f.chNFe = chave65;
+    f.CNPJ = "11222333000181";
+    f.tpEvento = teEPECNFe;
+    f.dhEvento = e.dhEvento;
+    f.detEvento.cOrgaoAutor = 35;
+    f.detEvento.dhEmi = e.dhEvento;
+    f.detEvento.IE = "110042490114";
+    f.detEvento.vNF = 10;
+    ev65.GerarXML();
+    x = ev65.Gerador.ArquivoFormatoXML;
+    EXPECT_FALSE(x.contains("<dest>"));
+    EXPECT_TRUE(x.contains("<IE>110042490114</IE><vNF>10.00</vNF><vICMS>0.00</vICMS></detEvento>")) << x.toStdString();
+}

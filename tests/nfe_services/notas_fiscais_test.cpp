@@ -338,3 +338,26 @@ TEST_F(NotasTest, AcentosSobrevivemAoSalvarEAssinar)
     ASSERT_TRUE(comp->NotasFiscais().LoadFromFile(dir.file("acentos.xml")));
     EXPECT_EQ(comp->NotasFiscais()[0].NFe().Emit.xNome, QString::fromUtf8("AÇÚCAR E CAFÉ ÇÃO LTDA"));
 }
+
+TEST_F(NotasTest, AssinarSalvaNaPastaEChaveNovaRenomeia)
+{
+    comp->ConfiguracoesNFe().Arquivos().Salvar = true;
+    NotaFiscal& n = NovaNota();
+    n.Assinar();
+    const QString esperado = n.CalcularNomeArquivoCompleto();
+    EXPECT_TRUE(QFile::exists(esperado));
+    EXPECT_TRUE(n.NomeArq.isEmpty()); // signing does not change NomeArq
+
+    // A note whose key changes keeps its folder under the new key's name.
+    n.NomeArq = dir.file("minhas/antigo-nfe.xml");
+    n.NFe().Ide.cNF = 87654321;
+    n.GerarXML();
+    EXPECT_EQ(n.NomeArq, VorqUtil::IncluirBarraFinal(dir.file("minhas")) + n.NumID() + "-nfe.xml");
+
+    QString erros;
+    comp->NotasFiscais().Clear();
+    EXPECT_FALSE(comp->NotasFiscais().VerificarAssinatura(erros));
+    EXPECT_EQ(erros, "Nenhuma NFe carregada");
+    EXPECT_TRUE(comp->NotasFiscais().ValidarRegrasdeNegocios(erros));
+    EXPECT_TRUE(erros.isEmpty());
+}
