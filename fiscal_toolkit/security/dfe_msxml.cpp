@@ -19,6 +19,17 @@ const QString kDeclaracaoDS = QStringLiteral("xmlns:ds=\"http://www.w3.org/2000/
 // text when they are not UTF-8).
 QString TextoDoDocumento(const QString& ConteudoXML) { return VorqUtil::DecodificarUTF8(ConteudoXML.toLatin1()); }
 
+// A DOM that loads synchronously, reads nothing outside the text and keeps every blank (what is
+// signed or validated is the text as it stands).
+bool CarregarDOM(DocumentoDOM& doc, const QString& texto, bool validar)
+{
+    doc.async = false;
+    doc.resolveExternals = false;
+    doc.validateOnParse = validar;
+    doc.preserveWhiteSpace = true;
+    return doc.CarregarXML(texto);
+}
+
 } // namespace
 
 void TDFeSSLXmlSignMsXml::AjustarParametrosAssinatura(QString& SignatureNode, QString& SelectionNamespaces)
@@ -39,10 +50,7 @@ void TDFeSSLXmlSignMsXml::PrepararAssinatura(const QString& ConteudoXML, const Q
     QString X = TextoDoDocumento(ConteudoXML);
     if (!XmlPossuiAssinatura(X) || SignatureNode != kAssinaturaPadrao)
         X = InserirAssinatura(X, false, docElement, IdSignature);
-    Documento.async = false;
-    Documento.validateOnParse = false;
-    Documento.preserveWhiteSpace = true;
-    if (!Documento.CarregarXML(X))
+    if (!CarregarDOM(Documento, X, false))
         throw EVorqDFeException(QStringLiteral("Não foi possível carregar XML\r\n") + X);
     Documento.DefinirPropriedade(QStringLiteral("SelectionNamespaces"), SelectionNamespaces);
     Assinatura.DefinirAssinatura(Documento.SelecionarNo(SignatureNode));
@@ -81,11 +89,8 @@ bool TDFeSSLXmlSignMsXml::Validar(const QString& ConteudoXML, const QString& Arq
     TComIniciado com;
     MsgErro.clear();
     DocumentoDOM doc;
-    doc.async = false;
-    doc.resolveExternals = false;
-    doc.validateOnParse = true;
     CacheSchemas schemas;
-    if (!doc.CarregarXML(TextoDoDocumento(ConteudoXML))) {
+    if (!CarregarDOM(doc, TextoDoDocumento(ConteudoXML), true)) {
         const ErroAnalise& e = doc.ErroParse();
         MsgErro = QStringLiteral("Não foi possível carregar o arquivo.\r\nErr: %1, Lin: %2, Pos: %3 - %4")
                       .arg(e.codigo)
@@ -110,11 +115,8 @@ bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const QString& ConteudoXML, QStrin
     TComIniciado com;
     MsgErro.clear();
     DocumentoDOM doc;
-    doc.async = false;
-    doc.validateOnParse = false;
-    doc.preserveWhiteSpace = true;
     AssinaturaDigital assinatura;
-    if (!doc.CarregarXML(TextoDoDocumento(ConteudoXML))) {
+    if (!CarregarDOM(doc, TextoDoDocumento(ConteudoXML), false)) {
         MsgErro = QStringLiteral("Não foi possível carregar o arquivo.");
         return false;
     }

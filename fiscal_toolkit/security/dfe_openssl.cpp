@@ -262,17 +262,22 @@ bool TDFeOpenSSL::LerPFX(const QByteArray& DadosPFX)
     return true;
 }
 
+void LerDadosX509(TDadosCertificado& Dados, X509* cert)
+{
+    Dados.NumeroSerie = X509SerialNumber(cert);
+    Dados.ThumbPrint = X509ThumbPrint(cert);
+    Dados.SetSubjectName(X509SubjectName(cert));
+    if (Dados.CNPJ.isEmpty())
+        Dados.CNPJ = X509CNPJ(cert);
+    Dados.DataVenc = X509NotAfter(cert);
+    Dados.SetIssuerName(X509IssuerName(cert));
+    Dados.DERBase64 = X509DERBase64(cert);
+}
+
 void TDFeOpenSSL::LerDadosCertificado(X509* cert)
 {
     FpDadosCertificado.Clear();
-    FpDadosCertificado.NumeroSerie = X509SerialNumber(cert);
-    FpDadosCertificado.ThumbPrint = X509ThumbPrint(cert);
-    FpDadosCertificado.SetSubjectName(X509SubjectName(cert));
-    if (FpDadosCertificado.CNPJ.isEmpty())
-        FpDadosCertificado.CNPJ = X509CNPJ(cert);
-    FpDadosCertificado.DataVenc = X509NotAfter(cert);
-    FpDadosCertificado.SetIssuerName(X509IssuerName(cert));
-    FpDadosCertificado.DERBase64 = X509DERBase64(cert);
+    LerDadosX509(FpDadosCertificado, cert);
 }
 
 bool TDFeOpenSSL::CarregarCertificadoPublico(const QByteArray& DadosX509Base64)

@@ -53,6 +53,8 @@ QString X509IssuerName(X509* cert);
 QDateTime X509NotAfter(X509* cert);
 QString X509CNPJ(X509* cert);
 QString X509DERBase64(X509* cert);
+// Fills the record's fields read from the certificate (the kind is left as it is).
+void LerDadosX509(TDadosCertificado& Dados, X509* cert);
 
 // Opens PKCS#12 data: key, certificate and, when asked, the certificates that came along.
 enum ResultadoPFX { pfxOk, pfxInvalido, pfxSenhaErrada };

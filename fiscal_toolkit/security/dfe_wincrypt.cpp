@@ -63,15 +63,7 @@ void LerDadosCertificadoWinApi(TDadosCertificado& Dados, const ContextoCertifica
             Dados.Tipo = tpcDesconhecido;
         }
     }
-    X509* cert = Contexto.Certificado();
-    Dados.NumeroSerie = X509SerialNumber(cert);
-    Dados.ThumbPrint = X509ThumbPrint(cert);
-    Dados.SetSubjectName(X509SubjectName(cert));
-    if (Dados.CNPJ.isEmpty())
-        Dados.CNPJ = X509CNPJ(cert);
-    Dados.DataVenc = X509NotAfter(cert);
-    Dados.SetIssuerName(X509IssuerName(cert));
-    Dados.DERBase64 = X509DERBase64(cert);
+    LerDadosX509(Dados, Contexto.Certificado());
 }
 
 void PFXDataToCertContextWinApi(const QByteArray& DadosPFX, const QByteArray& Senha,

@@ -115,6 +115,17 @@ QByteArray TVorqWinReqResp::Corpo() const
     return EncodeDataToUTF8 ? QString::fromLatin1(Data).toUtf8() : Data;
 }
 
+SessaoInternet TVorqWinReqResp::Sessao(const QString& Agente, const QString& Proxy) const
+{
+    SessaoInternet s;
+    s.agente = Agente;
+    s.proxy = Proxy;
+    s.arquivoRaizes = ArquivoCA;
+    if (TimeOut > 0)
+        s.timeoutConexaoMs = TimeOut;
+    return s;
+}
+
 QString TVorqWinReqResp::NomeProxy() const
 {
     const QString porta = ProxyPort.trimmed();
@@ -143,13 +154,8 @@ void TVorqWinHTTPReqResp::Execute(QByteArray& Resp)
         return EVorqWinReqResp(texto + DescricaoErro(uint32_t(FpInternalErrorCode)));
     };
 
-    SessaoInternet sessao;
-    sessao.agente = QStringLiteral("WinHTTP Vorq/1.0");
-    sessao.proxy = ProxyHost.isEmpty() ? QString() : NomeProxy();
-    sessao.arquivoRaizes = ArquivoCA;
-    if (TimeOut > 0)
-        sessao.timeoutConexaoMs = TimeOut;
-    auto conexao = Conectar(sessao, url.host, url.porta ? url.porta : (url.seguro ? 443 : 80));
+    const SessaoInternet sessao = Sessao(QStringLiteral("WinHTTP Vorq/1.0"), ProxyHost.isEmpty() ? QString() : NomeProxy());
+    auto conexao = Conectar(sessao, url.host, url.PortaOuPadrao());
     if (!conexao)
         throw falha(QStringLiteral("Falha ao conectar no Host. Erro:"));
     RequisicaoInternet req(*conexao, QStringLiteral("POST"), url.caminho, url.seguro);
@@ -176,13 +182,9 @@ void TVorqWinINetReqResp::Execute(QByteArray& Resp)
     const PartesUrl url = DividirUrl();
     const bool comCertificado = url.seguro && CertContext;
 
-    SessaoInternet sessao;
-    sessao.agente = QStringLiteral("Borland SOAP 1.2");
-    sessao.proxy = ProxyHost.isEmpty() ? ProxyDoUsuario() : NomeProxy();
-    sessao.arquivoRaizes = ArquivoCA;
-    if (TimeOut > 0)
-        sessao.timeoutConexaoMs = TimeOut;
-    auto conexao = Conectar(sessao, url.host, url.porta ? url.porta : (url.seguro ? 443 : 80), ProxyUser, ProxyPass);
+    const SessaoInternet sessao =
+        Sessao(QStringLiteral("Borland SOAP 1.2"), ProxyHost.isEmpty() ? ProxyDoUsuario() : NomeProxy());
+    auto conexao = Conectar(sessao, url.host, url.PortaOuPadrao(), ProxyUser, ProxyPass);
     if (!conexao)
         throw EVorqWinReqResp(QStringLiteral("Erro: Internet Connect or Host"));
     RequisicaoInternet req(*conexao, QStringLiteral("POST"), url.caminho, url.seguro);

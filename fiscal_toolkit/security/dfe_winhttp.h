@@ -11,6 +11,7 @@ namespace vorq {
 namespace winapi {
 class ContextoCertificado;
 class RequisicaoInternet;
+struct SessaoInternet;
 } // namespace winapi
 
 class EVorqWinReqResp : public std::runtime_error {
@@ -55,11 +56,13 @@ protected:
         int porta = 0; // 0: none in the address
         QString caminho;
         bool seguro = false;
+        int PortaOuPadrao() const { return porta ? porta : (seguro ? 443 : 80); }
     };
     PartesUrl DividirUrl() const;
     QByteArray Cabecalhos(const PartesUrl& url) const;
     QByteArray Corpo() const;
     QString NomeProxy() const;
+    winapi::SessaoInternet Sessao(const QString& Agente, const QString& Proxy) const;
     // Reads the answer's body in blocks into Resp; false when a read fails.
     static bool LerResposta(winapi::RequisicaoInternet& Requisicao, QByteArray& Resp);
 

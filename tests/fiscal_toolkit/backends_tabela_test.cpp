@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/security/dfe_ssl_windows.h"
 #include "fiscal_toolkit/winapi/win_crypt.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "backends_comum.h"
 #include "support/test_certs.h"
 #include "support/test_support.h"
 #include "support/tls_server.h"
@@ -14,15 +15,7 @@ using namespace vorq;
 
 namespace {
 
-QString mensagemDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqDFeException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nenhuma exceção>");
-}
+using backends::mensagemDe;
 
 // A text whose characters are its UTF-8 bytes, as the facade carries XML.
 QString bytesUTF8(const char* texto) { return QString::fromLatin1(QByteArray(texto)); }

@@ -1,0 +1,21 @@
+#pragma once
+// Helpers shared by the back-end test files.
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+
+#include <QString>
+#include <functional>
+
+namespace backends {
+
+// The toolkit's message raised by f, or "<nenhuma exceção>".
+inline QString mensagemDe(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const vorq::EVorqDFeException& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<nenhuma exceção>");
+}
+
+} // namespace backends
