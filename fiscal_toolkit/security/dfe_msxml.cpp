@@ -58,9 +58,16 @@ void TDFeSSLXmlSignMsXml::PrepararAssinatura(const QString& ConteudoXML, const Q
         throw EVorqDFeException(MsgSemNo);
 }
 
-QString TDFeSSLXmlSignMsXml::XmlAssinadoUTF8(const DocumentoDOM& Documento)
+QString TDFeSSLXmlSignMsXml::AssinarComChave(const DocumentoDOM& Documento, const AssinaturaDigital& Assinatura,
+                                             const ChaveXml* Chave, const QString& MsgSemChave,
+                                             const QString& CertificadoDER)
 {
-    return QString::fromLatin1(VorqUtil::ConverterParaUTF8(Documento.Xml()));
+    if (!Chave)
+        throw EVorqDFeException(MsgSemChave);
+    if (!Assinatura.Assinar(*Chave, AssinaturaDigital::kEscreverCertificados))
+        throw EVorqDFeException(QStringLiteral("Assinatura Falhou."));
+    // The DOM's text, UTF-8 encoded, one byte per character.
+    return AjustarXMLAssinado(QString::fromLatin1(VorqUtil::ConverterParaUTF8(Documento.Xml())), CertificadoDER);
 }
 
 QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& docElement, const QString&,
@@ -77,11 +84,9 @@ QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& 
                        QStringLiteral("Erro ao encontrar nó para Assinatura"));
     const auto* ctx = static_cast<const ContextoCertificado*>(FpDFeSSL.CertContextWinApi());
     const std::unique_ptr<ChaveXml> chave = ctx ? assinatura.CriarChaveDeContexto(*ctx) : nullptr;
-    if (!chave)
-        throw EVorqDFeException(QStringLiteral("Falha ao obter a Chave Privada do Certificado para Assinatura."));
-    if (!assinatura.Assinar(*chave, AssinaturaDigital::kEscreverCertificados))
-        throw EVorqDFeException(QStringLiteral("Assinatura Falhou."));
-    return AjustarXMLAssinado(XmlAssinadoUTF8(doc), FpDFeSSL.DadosCertificado().DERBase64);
+    return AssinarComChave(doc, assinatura, chave.get(),
+                           QStringLiteral("Falha ao obter a Chave Privada do Certificado para Assinatura."),
+                           FpDFeSSL.DadosCertificado().DERBase64);
 }
 
 bool TDFeSSLXmlSignMsXml::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
@@ -166,11 +171,7 @@ QString TDFeSSLXmlSignMsXmlCapicom::Assinar(const QString& ConteudoXML, const QS
         const CapicomCertificado::InfoChave info = cert->InfoChavePrivada();
         chave = assinatura.CriarChaveDoCSP(info.tipoProvedor, info.nomeProvedor, info.conteiner);
     }
-    if (!chave)
-        throw EVorqDFeException(QStringLiteral("Erro ao criar a chave do CSP."));
-    if (!assinatura.Assinar(*chave, AssinaturaDigital::kEscreverCertificados))
-        throw EVorqDFeException(QStringLiteral("Assinatura Falhou."));
-    return AjustarXMLAssinado(XmlAssinadoUTF8(doc), QString());
+    return AssinarComChave(doc, assinatura, chave.get(), QStringLiteral("Erro ao criar a chave do CSP."), QString());
 }
 
 } // namespace vorq

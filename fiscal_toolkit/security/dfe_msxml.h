@@ -10,6 +10,7 @@ namespace vorq {
 namespace winapi {
 class DocumentoDOM;
 class AssinaturaDigital;
+class ChaveXml;
 } // namespace winapi
 
 class TDFeSSLXmlSignMsXml : public TDFeSSLXmlSignClass {
@@ -34,7 +35,11 @@ protected:
                             const QString& SelectionNamespaces, const QString& IdSignature,
                             winapi::DocumentoDOM& Documento, winapi::AssinaturaDigital& Assinatura,
                             const QString& MsgSemNo) const;
-    static QString XmlAssinadoUTF8(const winapi::DocumentoDOM& Documento);
+    // Signs with the key (MsgSemChave when there is none) writing the certificate into KeyInfo,
+    // and hands back the adjusted signed text.
+    static QString AssinarComChave(const winapi::DocumentoDOM& Documento, const winapi::AssinaturaDigital& Assinatura,
+                                   const winapi::ChaveXml* Chave, const QString& MsgSemChave,
+                                   const QString& CertificadoDER);
 };
 
 class TDFeSSLXmlSignMsXmlCapicom : public TDFeSSLXmlSignMsXml {
