@@ -1,3 +1,4 @@
+#include <QThread>
 #include "fiscal_toolkit/webservice/dfe_web_service.h"
 #include "fiscal_toolkit/webservice/vorq_dfe.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -226,6 +227,9 @@ TEST_F(SoapTest, CertificadoVencido)
     dfe.Configuracoes().Certificados().VerificarValidade = false;
     TNFeStatusTeste usado(dfe, srv.url());
     EXPECT_TRUE(mensagemDe([&] { usado.Executar(); }).startsWith("Falha no status\r\nErro Interno: "));
+    // The stand-in counts the refused handshake on its own thread, possibly after the client gave up.
+    for (int i = 0; i < 300 && srv.falhasHandshake() < 1; ++i)
+        QThread::msleep(10);
     EXPECT_GE(srv.falhasHandshake(), 1);
 }
 
