@@ -11,7 +11,6 @@
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/retornos_extra.h"
-#include "nfe_services/webservices/web_services_nfe.h"
 
 #include <QCryptographicHash>
 #include <cmath>
@@ -32,7 +31,6 @@ TVorqNFe::TVorqNFe()
     FDownloadNFe = std::make_unique<TDownload>();
     FRetDistDFeInt = std::make_unique<dist::TRetDistDFeInt>();
     FRetDownloadNFe = std::make_unique<TRetDownloadNFe>();
-    FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 TVorqNFe::~TVorqNFe()

@@ -20,7 +20,6 @@ namespace vorq {
 
 class IDANFENFe;
 class TNotasFiscais;
-class TWebServices;
 class TEventoNFe;
 class TinutNFe;
 class TDownloadNFe;
@@ -110,7 +109,6 @@ public:
     static QString GerarChaveContingencia(const TNFe& FNFe);
 
     // Web-service operations (implemented with the services in webservices/).
-    TWebServices& WebServices() { return *FWebServices; }
     bool Enviar(int ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
     bool Enviar(const QString& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
     bool Consultar(const QString& AChave = QString());
@@ -150,7 +148,6 @@ private:
     std::unique_ptr<TRetDownloadNFe> FRetDownloadNFe;
     IDANFENFe* FDANFE = nullptr;
     TStatusVorqNFe FStatus = stIdle;
-    std::unique_ptr<TWebServices> FWebServices;
 };
 
 } // namespace vorq

@@ -1,0 +1,27 @@
+#pragma once
+// Small helpers shared by the service units (internal to the web-service folder).
+#include <QDateTime>
+#include <QString>
+
+namespace vorq::ws {
+
+inline const QString CRLF = QStringLiteral("\r\n");
+
+// Date as the service logs write it; empty for no date.
+QString DataLog(const QDateTime& d);
+// Environment code "1"/"2" as the logs write it.
+QString AmbienteLog(int tpAmbEnum);
+// Text (any form) as UTF-8 bytes held one per character.
+QString ParaBytesUTF8(const QString& Texto);
+// gzip (RFC 1952) of the bytes, then Base64.
+QString GzipBase64(const QByteArray& Dados);
+// Content of the first element of that name (without its tags), case-sensitive; empty when absent.
+QString ConteudoElemento(const QString& XML, const QString& Tag, int Ocorrencia = 1);
+// The i-th (1-based) whole element "<Tag ...>...</Tag>", empty when absent.
+QString ElementoCompleto(const QString& XML, const QString& Tag, int Ocorrencia = 1);
+// A file name made from outside data, kept to plain characters.
+QString NomeSeguro(const QString& Nome);
+// printf-style "%s" substitution in order.
+QString FormatarLog(const QString& Modelo, const QStringList& Valores);
+
+} // namespace vorq::ws

@@ -1,0 +1,363 @@
+// National-environment services (recipient query, download, distribution), CSC administration
+// and the generic send.
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/leitor.h"
+#include "nfe_services/mensagens.h"
+#include "nfe_services/ret_dist_dfe_int.h"
+#include "nfe_services/retornos_extra.h"
+#include "nfe_services/vorq_nfe.h"
+#include "nfe_services/webservices/servicos_comum.h"
+#include "nfe_services/webservices/web_services_nfe.h"
+
+namespace vorq {
+
+using namespace ws;
+
+// ---- TNFeConsNFeDest -------------------------------------------------------------------------
+
+TNFeConsNFeDest::TNFeConsNFeDest(TVorqNFe& AOwner) : TNFeServicoNacional(AOwner) { TNFeConsNFeDest::Clear(); }
+TNFeConsNFeDest::~TNFeConsNFeDest() = default;
+
+void TNFeConsNFeDest::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stConsNFeDest;
+    FPLayout = LayNFeConsNFeDest;
+    FPArqEnv = QStringLiteral("con-nfe-dest");
+    FPArqResp = QStringLiteral("nfe-dest");
+    FRet = std::make_unique<TRetConsNFeDest>();
+}
+
+void TNFeConsNFeDest::DefinirServicoEAction()
+{
+    DefinirNomes(QStringLiteral("NfeConsultaDest"), QStringLiteral("nfeConsultaNFDest"),
+                 QStringLiteral("NfeConsultaDest"), QStringLiteral("nfeConsultaNFDest"));
+}
+
+void TNFeConsNFeDest::DefinirDadosMsg()
+{
+    TConsNFeDest c;
+    c.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
+    c.CNPJ = CNPJ;
+    c.indNFe = indNFe;
+    c.indEmi = indEmi;
+    c.ultNSU = ultNSU;
+    c.Versao = FPVersaoServico;
+    ConfigurarOpcoesGerador(c.Gerador.Opcoes);
+    c.GerarXML();
+    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeConsNFeDest::TratarResposta()
+{
+    FRet = std::make_unique<TRetConsNFeDest>();
+    FRet->Leitor.Arquivo = LerResultado({QStringLiteral("nfeConsultaNFDestResult"), QStringLiteral("nfeResultMsg")});
+    FRet->LerXml();
+    FPMsg = FRet->xMotivo;
+    return FRet->cStat == 137 || FRet->cStat == 138;
+}
+
+QString TNFeConsNFeDest::GerarMsgLog()
+{
+    return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: "
+                                      "%s \r\nStatus Descrição: %s \r\nRecebimento: %s \r\nInd. Continuação: %s "
+                                      "\r\nÚltimo NSU: %s \r\n"),
+                       {FRet->versao, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
+                        FRet->xMotivo, DataLog(FRet->dhResp),
+                        FRet->indCont == icNaoPossuiMaisDocumentos ? QStringLiteral("0") : QStringLiteral("1"),
+                        FRet->ultNSU});
+}
+
+QString TNFeConsNFeDest::GerarMsgErro(const std::exception&)
+{
+    return TextoErroPadrao(QStringLiteral("WebService Consulta NF-e Destinadas:"));
+}
+
+// ---- TNFeDownloadNFe -------------------------------------------------------------------------
+
+TNFeDownloadNFe::TNFeDownloadNFe(TVorqNFe& AOwner, TDownloadNFe& ADownload)
+    : TNFeServicoNacional(AOwner), FDownload(ADownload)
+{
+    TNFeDownloadNFe::Clear();
+}
+TNFeDownloadNFe::~TNFeDownloadNFe() = default;
+
+void TNFeDownloadNFe::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stDownloadNFe;
+    FPLayout = LayNFeDownloadNFe;
+    FPArqEnv = QStringLiteral("ped-down-nfe");
+    FPArqResp = QStringLiteral("down-nfe");
+    FRet = std::make_unique<TRetDownloadNFe>();
+}
+
+void TNFeDownloadNFe::DefinirServicoEAction()
+{
+    DefinirNomes(QStringLiteral("NfeDownloadNF"), QStringLiteral("nfeDownloadNF"), QStringLiteral("NfeDownloadNF"),
+                 QStringLiteral("nfeDownloadNF"));
+}
+
+void TNFeDownloadNFe::DefinirDadosMsg()
+{
+    TDownloadNFe d;
+    d.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
+    d.CNPJ = FDownload.CNPJ;
+    for (int i = 0; i < FDownload.Chaves.Count(); ++i)
+        d.Chaves.Add().chNFe = FDownload.Chaves[i].chNFe;
+    d.Versao = FPVersaoServico;
+    ConfigurarOpcoesGerador(d.Gerador.Opcoes);
+    d.GerarXML();
+    FPDadosMsg = d.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeDownloadNFe::TratarResposta()
+{
+    const QString decodificado = LerResultado({QStringLiteral("nfeDownloadNFResult"), QStringLiteral("nfeResultMsg")});
+    SalvarRespostaAntes();
+    // Read first as it came, so each returned document keeps its own text.
+    FRet = std::make_unique<TRetDownloadNFe>();
+    FRet->Leitor.Arquivo = FPRetWS;
+    FRet->LerXml();
+    TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+    for (int i = 0; i < FRet->retNFe.Count(); ++i) {
+        const TRetNFeCollectionItem& e = FRet->retNFe[i];
+        if (e.cStat != 140)
+            continue;
+        const QString chave = VorqUtil::SomenteDigitos(e.chNFe);
+        const QDateTime data = a.EmissaoPathNFe ? e.dhEmi : QDateTime::currentDateTime();
+        const QString pasta = VorqUtil::IncluirBarraFinal(a.GetPathDownload(QString(), chave.mid(6, 14), data));
+        FPVorqNFe.Gravar(NomeSeguro(chave + QStringLiteral("-nfe.xml")), e.procNFe, pasta);
+    }
+    FRet = std::make_unique<TRetDownloadNFe>();
+    FRet->Leitor.Arquivo = decodificado;
+    FRet->LerXml();
+    FPMsg = FRet->xMotivo;
+    return FRet->cStat == 139;
+}
+
+QString TNFeDownloadNFe::GerarMsgLog()
+{
+    return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: "
+                                      "%s \r\nStatus Descrição: %s \r\nRecebimento: %s \r\n"),
+                       {FRet->versao, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
+                        FRet->xMotivo, DataLog(FRet->dhResp)});
+}
+
+QString TNFeDownloadNFe::GerarMsgErro(const std::exception&)
+{
+    return TextoErroPadrao(QStringLiteral("WebService Download de NF-e:"));
+}
+
+// ---- TAdministrarCSCNFCe ---------------------------------------------------------------------
+
+TAdministrarCSCNFCe::TAdministrarCSCNFCe(TVorqNFe& AOwner) : TNFeWebService(AOwner) { TAdministrarCSCNFCe::Clear(); }
+TAdministrarCSCNFCe::~TAdministrarCSCNFCe() = default;
+
+void TAdministrarCSCNFCe::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stAdmCSCNFCe;
+    FPLayout = LayAdministrarCSCNFCe;
+    FPArqEnv = QStringLiteral("ped-csc");
+    FPArqResp = QStringLiteral("csc");
+    FRet = std::make_unique<TRetAdmCSCNFCe>();
+}
+
+void TAdministrarCSCNFCe::DefinirServicoEAction()
+{
+    DefinirNomes(QStringLiteral("CscNFCe"), QStringLiteral("admCscNFCe"), QStringLiteral("CscNFCe"),
+                 QStringLiteral("admCscNFCe"));
+}
+
+void TAdministrarCSCNFCe::DefinirDadosMsg()
+{
+    TAdmCSCNFCe c;
+    c.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
+    c.raizCNPJ = RaizCNPJ;
+    c.indOP = indOP;
+    c.idCsc = idCsc;
+    c.codigoCsc = codigoCsc;
+    c.Versao = FPVersaoServico;
+    ConfigurarOpcoesGerador(c.Gerador.Opcoes);
+    c.GerarXML();
+    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
+}
+
+bool TAdministrarCSCNFCe::TratarResposta()
+{
+    FRet = std::make_unique<TRetAdmCSCNFCe>();
+    FRet->Leitor.Arquivo = LerResultado({QStringLiteral("cscNFCeResult"), QStringLiteral("nfeResultMsg")});
+    FRet->LerXml();
+    FPMsg = FRet->xMotivo;
+    return FRet->cStat >= 150 && FRet->cStat <= 153;
+}
+
+QString TAdministrarCSCNFCe::GerarMsgLog()
+{
+    return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nStatus Código: %s \r\nStatus Descrição: %s "
+                                      "\r\n"),
+                       {FRet->versao, AmbienteLog(FRet->tpAmb), QString::number(FRet->cStat), FRet->xMotivo});
+}
+
+QString TAdministrarCSCNFCe::GerarMsgErro(const std::exception&)
+{
+    return TextoErroPadrao(QStringLiteral("WebService Administrar CSC da NFC-e:"));
+}
+
+// ---- TDistribuicaoDFe ------------------------------------------------------------------------
+
+TDistribuicaoDFe::TDistribuicaoDFe(TVorqNFe& AOwner) : TNFeServicoNacional(AOwner) { TDistribuicaoDFe::Clear(); }
+TDistribuicaoDFe::~TDistribuicaoDFe() = default;
+
+void TDistribuicaoDFe::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stDistDFeInt;
+    FPLayout = LayDistDFeInt;
+    FPArqEnv = QStringLiteral("con-dist-dfe");
+    FPArqResp = QStringLiteral("dist-dfe");
+    // Sent without SOAP header, whatever the version.
+    FPBodyElement = QStringLiteral("nfeDistDFeInteresse");
+    FPHeaderElement.clear();
+    FRet = std::make_unique<dist::TRetDistDFeInt>();
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction()
+{
+    DefinirNomes(QStringLiteral("NFeDistribuicaoDFe"), QStringLiteral("nfeDistDFeInteresse"),
+                 QStringLiteral("NFeDistribuicaoDFe"), QStringLiteral("nfeDistDFeInteresse"));
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg()
+{
+    TDistDFeInt d;
+    d.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
+    d.cUFAutor = cUFAutor;
+    d.CNPJCPF = CNPJCPF.trimmed();
+    d.ultNSU = ultNSU.trimmed();
+    d.NSU = NSU.trimmed();
+    d.chNFe = chNFe.trimmed();
+    d.Versao = FPVersaoServico;
+    ConfigurarOpcoesGerador(d.Gerador.Opcoes);
+    d.GerarXML();
+    FPDadosMsg = d.Gerador.ArquivoFormatoXML;
+}
+
+bool TDistribuicaoDFe::TratarResposta()
+{
+    const QString decodificado =
+        LerResultado({QStringLiteral("nfeDistDFeInteresseResult"), QStringLiteral("nfeResultMsg")});
+    SalvarRespostaAntes();
+    FRet = std::make_unique<dist::TRetDistDFeInt>();
+    FRet->Leitor.Arquivo = FPRetWS;
+    FRet->LerXml();
+    TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+    for (int i = 0; i < FRet->docZip.Count(); ++i) {
+        const dist::TdocZipCollectionItem& e = FRet->docZip[i];
+        FNomeArq.clear();
+        if (e.InfZip.isEmpty())
+            continue;
+        switch (e.schema) {
+        case schresNFe:
+            FNomeArq = e.resNFe.chNFe + QStringLiteral("-resNFe.xml");
+            break;
+        case schresEvento:
+            FNomeArq = VorqUtil::SomenteDigitos(TpEventoParaStr(e.resEvento.tpEvento) + e.resEvento.chNFe +
+                                                QStringLiteral("%1").arg(e.resEvento.nSeqEvento, 2, 10, QLatin1Char('0'))) +
+                       QStringLiteral("-resEventoNFe.xml");
+            break;
+        case schprocNFe:
+            FNomeArq = e.resNFe.chNFe + QStringLiteral("-nfe.xml");
+            break;
+        case schprocEventoNFe:
+            FNomeArq = VorqUtil::SomenteDigitos(e.procEvento.Id) + QStringLiteral("-procEventoNFe.xml");
+            break;
+        default:
+            break;
+        }
+        FNomeArq = NomeSeguro(FNomeArq);
+        if (FNomeArq.isEmpty() || FNomeArq.startsWith(QLatin1Char('-')) || !a.Salvar)
+            continue;
+        const QDateTime data = a.EmissaoPathNFe ? e.resNFe.dhEmi : QDateTime::currentDateTime();
+        // The unpacked document is written byte for byte.
+        const QString conteudo = QString::fromLatin1(e.InfZip);
+        if (e.schema == schprocEventoNFe && a.SalvarEvento)
+            FPVorqNFe.Gravar(FNomeArq, conteudo,
+                             VorqUtil::IncluirBarraFinal(a.GetPathEvento(e.procEvento.tpEvento, e.resNFe.CNPJCPF, data)));
+        else if (e.schema == schprocNFe)
+            FPVorqNFe.Gravar(FNomeArq, conteudo,
+                             VorqUtil::IncluirBarraFinal(a.GetPathDownload(e.resNFe.xNome, e.resNFe.CNPJCPF, data)));
+    }
+    FRet = std::make_unique<dist::TRetDistDFeInt>();
+    FRet->Leitor.Arquivo = decodificado;
+    FRet->LerXml();
+    FPMsg = FRet->xMotivo;
+    return FRet->cStat == 137 || FRet->cStat == 138;
+}
+
+QString TDistribuicaoDFe::GerarMsgLog()
+{
+    return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: "
+                                      "%s \r\nStatus Descrição: %s \r\nResposta: %s \r\nÚltimo NSU: %s \r\nMáximo NSU: %s "
+                                      "\r\n"),
+                       {FRet->versao, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
+                        FRet->xMotivo, DataLog(FRet->dhResp), FRet->ultNSU, FRet->maxNSU});
+}
+
+QString TDistribuicaoDFe::GerarMsgErro(const std::exception&)
+{
+    return TextoErroPadrao(QStringLiteral("WebService Distribuição de DFe:"));
+}
+
+// ---- TNFeEnvioWebService ---------------------------------------------------------------------
+
+TNFeEnvioWebService::TNFeEnvioWebService(TVorqNFe& AOwner) : TNFeWebService(AOwner)
+{
+    TNFeEnvioWebService::Clear();
+}
+
+void TNFeEnvioWebService::Clear()
+{
+    TNFeWebService::Clear();
+    FPStatus = stEnvioWebService;
+    FVersao.clear();
+}
+
+void TNFeEnvioWebService::DefinirURL() { FPURL = URLEnvio; }
+
+void TNFeEnvioWebService::DefinirServicoEAction()
+{
+    FPServico = SoapActionEnvio;
+    FPSoapAction = SoapActionEnvio;
+}
+
+void TNFeEnvioWebService::DefinirDadosMsg()
+{
+    TLeitor l;
+    l.Arquivo = XMLEnvio;
+    l.Grupo = XMLEnvio;
+    FVersao = l.rAtributo(QStringLiteral("versao")).toString();
+    FPDadosMsg = XMLEnvio;
+}
+
+QString TNFeEnvioWebService::GerarVersaoDadosSoap()
+{
+    return QStringLiteral("<versaoDados>") + FVersao + QStringLiteral("</versaoDados>");
+}
+
+bool TNFeEnvioWebService::TratarResposta()
+{
+    FPRetWS = VorqUtil::LerTagXML(FPRetornoWS, QStringLiteral("soap:Body"));
+    if (FPRetWS.isEmpty())
+        FPRetWS = VorqUtil::LerTagXML(FPRetornoWS, QStringLiteral("soap12:Body"));
+    return true;
+}
+
+QString TNFeEnvioWebService::GerarMsgErro(const std::exception&)
+{
+    return TextoErroPadrao(QStringLiteral("WebService: ") + FPServico);
+}
+
+} // namespace vorq
