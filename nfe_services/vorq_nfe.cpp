@@ -36,6 +36,8 @@ TVorqNFe::TVorqNFe()
 TVorqNFe::~TVorqNFe()
 {
     SetDANFE(nullptr);
+    // The services refer to the notes and requests below: they go first.
+    FWebServices.reset();
     FNotasFiscais.reset();
     FCartaCorrecao.reset();
     FEventoNFe.reset();
