@@ -27,8 +27,8 @@ public:
 // sufixo_captcha (the suffix of the captcha field names), ca_bundle (PEM file of trusted CAs;
 // empty: the system's store) and timeout (milliseconds).
 struct ConfigConsulta {
-    QString urlCNPJ = QStringLiteral("https://solucoes.receita.fazenda.gov.br");
-    QString urlCPF = QStringLiteral("https://servicos.receita.fazenda.gov.br");
+    QString urlCNPJ = QStringLiteral("https://www.receita.fazenda.gov.br");
+    QString urlCPF = QStringLiteral("https://www.receita.fazenda.gov.br");
     QString urlIBGE = QStringLiteral("https://www.ibge.gov.br");
     QString sufixoCaptcha = QStringLiteral("_novo");
     QString caBundle;

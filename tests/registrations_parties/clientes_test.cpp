@@ -214,3 +214,26 @@ TEST_F(ClientesTest, RotulosPorTipoDePessoa)
     EXPECT_EQ(d->Lbl_CNPJ_CPF->text(), "C.P.F");
     d->Btn_CancelClick();
 }
+
+TEST_F(ClientesTest, CodigoDigitadoNoLugarDoProposto)
+{
+    abrirLista();
+    lista->Btn_NovoClick();
+    auto* d = dialogo();
+    d->DBEdit_Nome->setText("Com Código");
+    d->CB_IndicadorIE->setCurrentIndex(0);
+    d->DBEdit_CNPJ_CPF->setText("11.222.333/0001-81");
+    d->Edt_Codigo->setText("abc");
+    dialogs.clear();
+    d->Btn_Salvar->click();
+    EXPECT_EQ(dialogs.lastText(), "'abc' não é um valor inteiro válido");
+    EXPECT_TRUE(lista->dataSet()->editing());
+    d->Edt_Codigo->setText("500");
+    d->Btn_Salvar->click();
+    EXPECT_FALSE(lista->dataSet()->editing());
+    EXPECT_EQ(valor("SELECT nome FROM clientes_fornecedores_colaboradores WHERE id = 500").toString(), "Com Código");
+    // The next proposal follows the highest id.
+    lista->Btn_NovoClick();
+    EXPECT_EQ(d->Edt_Codigo->text(), "501");
+    d->Btn_CancelClick();
+}

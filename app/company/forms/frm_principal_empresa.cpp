@@ -181,10 +181,18 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
         try {
             Btn_SalvarClick();
         } catch (const zel::ui::SilentAbort&) {
+        } catch (const std::exception& e) {
+            Dialogs::instance().error(QString::fromUtf8(e.what()));
         }
     });
     connect(Btn_Cancelar, &QPushButton::clicked, this, [this] { Btn_CancelarClick(); });
-    connect(CB_Estado, qOverload<int>(&QComboBox::activated), this, [this] { CarregaCidades(); });
+    connect(CB_Estado, qOverload<int>(&QComboBox::activated), this, [this] {
+        try {
+            CarregaCidades();
+        } catch (const std::exception& e) {
+            Dialogs::instance().error(QString::fromUtf8(e.what()));
+        }
+    });
     connect(CDS_Empresa, &DataSet::recordChanged, this, [this] { carregarCRT(); });
 }
 

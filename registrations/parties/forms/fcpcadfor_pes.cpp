@@ -1,6 +1,7 @@
 #include "registrations/parties/forms/fcpcadfor_pes.h"
 
 #include "platform/ui/dialogs.h"
+#include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/participante.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ TPesquisaParticipanteLegada::TPesquisaParticipanteLegada(const QString& caption,
     botoes->addWidget(Btn_Selecionar);
     botoes->addWidget(Btn_Cancelar);
     v->addLayout(botoes);
-    connect(Btn_Pesquisar, &QPushButton::clicked, this, [this] { Btn_PesquisarClick(); });
+    connect(Btn_Pesquisar, &QPushButton::clicked, this, [this] { Protegido([&] { Btn_PesquisarClick(); }); });
     connect(Btn_Selecionar, &QPushButton::clicked, this, [this] { Btn_SelecionarClick(); });
     connect(Btn_Cancelar, &QPushButton::clicked, this, [this] { Btn_CancelarClick(); });
 }

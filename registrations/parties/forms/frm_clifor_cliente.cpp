@@ -6,6 +6,7 @@
 #include "app/db/dm_bd.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
 #include "registrations/parties/participante.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <memory>
+#include <stdexcept>
 
 using zel::db::DataSet;
 using zel::ui::Dialogs;
@@ -134,9 +136,9 @@ TFrm_ClieFor_Update_Cliente::TFrm_ClieFor_Update_Cliente(QWidget* parent)
     CB_Pessoa->installEventFilter(this);
     desde->installEventFilter(this);
     dataCredito->installEventFilter(this);
-    connect(CB_Pessoa, qOverload<int>(&QComboBox::activated), this, [this] { CB_PessoaChange(); });
-    connect(Btn_Consultar, &QPushButton::clicked, this, [this] { Btn_ConsultarClick(); });
-    connect(CB_Inativo, &QCheckBox::clicked, this, [this] { CB_InativoClick(); });
+    connect(CB_Pessoa, qOverload<int>(&QComboBox::activated), this, [this] { Protegido([&] { CB_PessoaChange(); }); });
+    connect(Btn_Consultar, &QPushButton::clicked, this, [this] { Protegido([&] { Btn_ConsultarClick(); }); });
+    connect(CB_Inativo, &QCheckBox::clicked, this, [this] { Protegido([&] { CB_InativoClick(); }); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int i) {
         if (i != 1)
             return;
@@ -152,9 +154,9 @@ TFrm_ClieFor_Update_Cliente::TFrm_ClieFor_Update_Cliente(QWidget* parent)
 bool TFrm_ClieFor_Update_Cliente::eventFilter(QObject* o, QEvent* e)
 {
     if (o == desde_ && e->type() == QEvent::FocusIn)
-        DBEdit_DesdeEnter();
+        Protegido([&] { DBEdit_DesdeEnter(); });
     else if (o == dataCredito_ && e->type() == QEvent::FocusOut)
-        DBEdit_DataCreditoExit();
+        Protegido([&] { DBEdit_DataCreditoExit(); });
     return TFrm_ClieFor_Dialogo::eventFilter(o, e);
 }
 
@@ -192,6 +194,7 @@ void TFrm_ClieFor_Update_Cliente::FormShow()
     PageControl->setCurrentIndex(0);
     Edt_Codigo->setText(novo ? QString::number(participantes::IdPropostoParticipante())
                              : ds_->field(QStringLiteral("id")).asString());
+    codigoProposto_ = Edt_Codigo->text();
     CB_Inativo->setChecked(ds_->field(QStringLiteral("situacao")).asString() == QLatin1String("Inativo"));
     if (novo)
         ds_->field(QStringLiteral("tipo_pessoa")).setValue(QStringLiteral("Jurídica"));
@@ -274,10 +277,20 @@ void TFrm_ClieFor_Update_Cliente::Btn_SalvarClick()
     if (!Validar())
         return;
     // A new row takes its id inside the transaction that inserts it, so no two users get the same
-    // one; an existing row (also one switched to by the document check) keeps its own id.
+    // one (the code proposed on opening is only a preview); a code the user typed over it is kept.
+    // An existing row (also one switched to by the document check) keeps its own id.
+    const bool novo = ds_->state() == DataSet::State::Insert;
+    int digitado = -1;
+    if (novo && Edt_Codigo->text().trimmed() != codigoProposto_) {
+        bool ok = false;
+        digitado = Edt_Codigo->text().trimmed().toInt(&ok);
+        if (!ok)
+            throw std::invalid_argument(
+                QStringLiteral("'%1' não é um valor inteiro válido").arg(Edt_Codigo->text()).toStdString());
+    }
     zel::db::Transaction t;
-    if (ds_->state() == DataSet::State::Insert) {
-        const int id = participantes::ProximoIdParticipante();
+    if (novo) {
+        const int id = digitado >= 0 ? digitado : participantes::ProximoIdParticipante();
         ds_->field(QStringLiteral("id")).setValue(id);
         Edt_Codigo->setText(QString::number(id));
     }

@@ -32,6 +32,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QString codigoProposto_;
     QWidget* desde_ = nullptr;
     QWidget* dataCredito_ = nullptr;
     void RelabelShow();

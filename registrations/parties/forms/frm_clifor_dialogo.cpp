@@ -5,6 +5,7 @@
 #include "app/util_datas.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
 #include "registrations/parties/participante.h"
 #include "registrations/parties/forms/frm_unit_clifor_captcha.h"
@@ -28,14 +29,7 @@ TFrm_ClieFor_Dialogo::TFrm_ClieFor_Dialogo(DataSet* ds, const QString& caption, 
     corpo->addWidget(PageControl);
     Btn_Salvar = addBotao(QStringLiteral("Salvar"), QStringLiteral("Btn_Salvar"));
     Btn_Cancel = addBotao(QStringLiteral("Cancelar"), QStringLiteral("Btn_Cancel"));
-    connect(Btn_Salvar, &QPushButton::clicked, this, [this] {
-        try {
-            Btn_SalvarClick();
-        } catch (const zel::ui::SilentAbort&) {
-        } catch (const std::exception& e) {
-            Dialogs::instance().error(QString::fromUtf8(e.what()));
-        }
-    });
+    connect(Btn_Salvar, &QPushButton::clicked, this, [this] { Protegido([&] { Btn_SalvarClick(); }); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
 }
 
@@ -127,7 +121,7 @@ void TFrm_ClieFor_Dialogo::blocoEndereco(QFormLayout* f, int n, const QString& c
         b.pais = lookup(f, QStringLiteral("Pais"), campoPais, QStringLiteral("DBLCB_Pais%1").arg(n), paises,
                         QStringLiteral("id"), QStringLiteral("nome"));
     const int indice = int(enderecos.size());
-    connect(b.estado, qOverload<int>(&QComboBox::activated), this, [this, indice] { EstadoChange(indice); });
+    connect(b.estado, qOverload<int>(&QComboBox::activated), this, [this, indice] { Protegido([&] { EstadoChange(indice); }); });
     enderecos.append(b);
 }
 
@@ -227,12 +221,7 @@ bool TFrm_ClieFor_Dialogo::FormCloseQuery()
         return true;
     const int r = zel::ui::PerguntarSalvarAntesDeSair();
     if (r == zel::ui::BtnYes) {
-        try {
-            Btn_SalvarClick();
-        } catch (const zel::ui::SilentAbort&) {
-        } catch (const std::exception& e) {
-            Dialogs::instance().error(QString::fromUtf8(e.what()));
-        }
+        Protegido([&] { Btn_SalvarClick(); });
         return !ds_->editing();
     }
     if (r == zel::ui::BtnNo) {
@@ -258,9 +247,9 @@ bool TFrm_ClieFor_Dialogo::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
         if (o == DBEdit_CNPJ_CPF)
-            DBEdit_CNPJ_CPFExit();
+            Protegido([&] { DBEdit_CNPJ_CPFExit(); });
         else if (o == CB_Pessoa)
-            CB_PessoaExit();
+            Protegido([&] { CB_PessoaExit(); });
     }
     return TFrm_Cadastro_Model::eventFilter(o, e);
 }

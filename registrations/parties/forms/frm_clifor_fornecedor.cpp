@@ -6,6 +6,7 @@
 #include "app/util_datas.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
 #include "registrations/parties/participante.h"
 
@@ -151,8 +152,8 @@ TFrm_ClieFor_Update_Fornecedor::TFrm_ClieFor_Update_Fornecedor(QWidget* parent)
     });
     mascara(DBEdit_Nascimento, [] { return QStringLiteral("99/99/9999"); });
     DBEdit_CNPJ_CPF->installEventFilter(this);
-    connect(CB_Pessoa, qOverload<int>(&QComboBox::activated), this, [this] { CB_PessoaChange(); });
-    connect(Btn_Consultar, &QPushButton::clicked, this, [this] { Btn_ConsultarClick(); });
+    connect(CB_Pessoa, qOverload<int>(&QComboBox::activated), this, [this] { Protegido([&] { CB_PessoaChange(); }); });
+    connect(Btn_Consultar, &QPushButton::clicked, this, [this] { Protegido([&] { Btn_ConsultarClick(); }); });
 }
 
 void TFrm_ClieFor_Update_Fornecedor::showEvent(QShowEvent* e)
@@ -312,7 +313,7 @@ TFrm_ClieFor_Update_Vendedor::TFrm_ClieFor_Update_Vendedor(QWidget* parent)
         return CB_Pessoa->currentIndex() == 1 ? QStringLiteral("99.999.999/9999-99") : QStringLiteral("999.999.999-99");
     });
     mascara(DBEdit_Nascimento, [] { return QStringLiteral("99/99/9999"); });
-    connect(CB_Pessoa, qOverload<int>(&QComboBox::activated), this, [this] { CB_PessoaChange(); });
+    connect(CB_Pessoa, qOverload<int>(&QComboBox::activated), this, [this] { Protegido([&] { CB_PessoaChange(); }); });
 }
 
 void TFrm_ClieFor_Update_Vendedor::showEvent(QShowEvent* e)

@@ -4,6 +4,7 @@
 #include "app/company/forms/db_lookup_combo.h"
 #include "app/db/dm_bd.h"
 #include "registrations/parties/dm_participantes.h"
+#include "registrations/parties/forms/protegido.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -44,7 +45,7 @@ TFrm_ClieFor_Update_Transportadores::TFrm_ClieFor_Update_Transportadores(QWidget
     edit(g, QStringLiteral("Contato"), QStringLiteral("contato"), QStringLiteral("DBEdit_Contato"));
     edit(g, QStringLiteral("Fone Contato"), QStringLiteral("fone_contato"), QStringLiteral("DBEdit_FoneContato"));
     memo(g, QStringLiteral("Obeservação"), QStringLiteral("observacao"), QStringLiteral("DBMemo_Observacao"), 250);
-    connect(b.estado, qOverload<int>(&QComboBox::activated), this, [this] { EstadoChange(); });
+    connect(b.estado, qOverload<int>(&QComboBox::activated), this, [this] { Protegido([&] { EstadoChange(); }); });
 }
 
 void TFrm_ClieFor_Update_Transportadores::showEvent(QShowEvent* e)

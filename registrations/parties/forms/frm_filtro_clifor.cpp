@@ -1,6 +1,7 @@
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
 #include "platform/ui/dialogs.h"
+#include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/participante.h"
 
 #include <QHBoxLayout>
@@ -43,8 +44,8 @@ TFrm_Filtro_Base::TFrm_Filtro_Base(const QString& caption, const QList<zel::ui::
     v->addLayout(botoes);
     resize(640, 420);
 
-    connect(Btn_Pesquisar, &QPushButton::clicked, this, [this] { Btn_PesquisarClick(); });
-    connect(Edt_Pesquisa, &QLineEdit::returnPressed, this, [this] { Btn_PesquisarClick(); });
+    connect(Btn_Pesquisar, &QPushButton::clicked, this, [this] { Protegido([&] { Btn_PesquisarClick(); }); });
+    connect(Edt_Pesquisa, &QLineEdit::returnPressed, this, [this] { Protegido([&] { Btn_PesquisarClick(); }); });
     connect(Btn_Ok, &QPushButton::clicked, this, [this] { Btn_OkClick(); });
     connect(Btn_Cancelar, &QPushButton::clicked, this, [this] { Btn_CancelarClick(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Btn_OkClick(); });
