@@ -266,3 +266,36 @@ TEST(Respostas, CadastroDownloadECSC)
     ASSERT_EQ(csc.dadosCsc.Count(), 2);
     EXPECT_EQ(csc.dadosCsc[1].idCsc, 2);
 }
+
+TEST(Respostas, StatusLoteEDestinadas)
+{
+    TRetConsStatServ st;
+    st.Leitor.Arquivo = "<retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE</verAplic><cStat>107</cStat>"
+                        "<xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T10:00:00-03:00</dhRecbto>"
+                        "<tMed>1</tMed></retConsStatServ>";
+    ASSERT_TRUE(st.LerXml());
+    EXPECT_EQ(st.versao, "4.00");
+    EXPECT_EQ(st.cStat, 107);
+    EXPECT_EQ(st.dhRecbto, QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    EXPECT_FALSE(st.dhRetorno.isValid());
+
+    TretEnvNFe env;
+    env.Leitor.Arquivo = "<retEnviNFe versao=\"4.00\"><cStat>103</cStat><infRec><nRec>351000000000001</nRec>"
+                         "<tMed>2</tMed></infRec></retEnviNFe>";
+    ASSERT_TRUE(env.LerXml());
+    EXPECT_EQ(env.infRec.nRec, "351000000000001");
+    EXPECT_EQ(env.infRec.tMed, 2);
+
+    TRetConsNFeDest d;
+    d.Leitor.Arquivo = "<retConsNFeDest versao=\"1.01\"><cStat>138</cStat><indCont>1</indCont><ultNSU>000000000000009</ultNSU>"
+                       "<ret><resCCe NSU=\"9\"><chNFe>K</chNFe><tpEvento>110110</tpEvento><nSeqEvento>2</nSeqEvento>"
+                       "<xCorrecao>Texto</xCorrecao></resCCe></ret></retConsNFeDest>";
+    ASSERT_TRUE(d.LerXml());
+    EXPECT_EQ(d.indCont, icPossuiMaisDocumentos);
+    EXPECT_EQ(d.ultNSU, "000000000000009");
+    ASSERT_EQ(d.ret.Count(), 1);
+    EXPECT_EQ(d.ret[0].resCCe.NSU, "9");
+    EXPECT_EQ(d.ret[0].resCCe.nSeqEvento, 2);
+    EXPECT_TRUE(d.ret[0].resNFe.chNFe.isEmpty());
+    EXPECT_TRUE(d.ret[0].resCanc.chNFe.isEmpty());
+}

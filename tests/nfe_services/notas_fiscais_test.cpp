@@ -361,3 +361,23 @@ TEST_F(NotasTest, AssinarSalvaNaPastaEChaveNovaRenomeia)
     EXPECT_TRUE(comp->NotasFiscais().ValidarRegrasdeNegocios(erros));
     EXPECT_TRUE(erros.isEmpty());
 }
+
+TEST_F(NotasTest, NfeProcCarregaUmaNotaComProtocolo)
+{
+    NotaFiscal& n = NovaNota();
+    n.GerarXML();
+    n.NFe().procNFe.nProt = "135240000000123";
+    n.NFe().procNFe.cStat = 100;
+    n.NFe().procNFe.chNFe = n.NumID();
+    n.NFe().procNFe.xMotivo = "Autorizado o uso da NF-e";
+    const QString proc = n.GerarXML();
+    ASSERT_TRUE(proc.contains("<nfeProc "));
+    TNotasFiscais& notas = comp->NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(proc));
+    ASSERT_EQ(notas.Count(), 1);
+    EXPECT_EQ(notas[0].NFe().procNFe.nProt, "135240000000123");
+    EXPECT_TRUE(notas[0].Confirmada());
+    EXPECT_FALSE(notas[0].Cancelada());
+    EXPECT_EQ(notas[0].Msg(), "Autorizado o uso da NF-e");
+}
