@@ -97,8 +97,7 @@ QString TDFeCapicom::SelecionarCertificado()
         TComIniciado com;
         auto store = CapicomStore::Abrir(LocalStore(), FpDFeSSL.StoreName, true);
         if (!store)
-            throw EVorqDFeException(QStringLiteral("TDFeWinCrypt. Erro ao abrir StoreName: ") + FpDFeSSL.StoreName
-                                    + QStringLiteral(" Location: ") + QString::number(int(FpDFeSSL.StoreLocation)));
+            throw EVorqDFeException(MensagemErroAbrirStore());
         escolhido = store->Selecionar(QString::fromUtf8("Certificado(s) Digital(is) disponível(is)"),
                                       QStringLiteral("Selecione o Certificado Digital para uso no aplicativo"));
     }

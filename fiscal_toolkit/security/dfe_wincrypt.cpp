@@ -154,8 +154,13 @@ void TDFeWinCrypt::AbrirStore()
         return;
     FpStore = Repositorio::AbrirSistema(LocalStore(), FpDFeSSL.StoreName, true);
     if (!FpStore)
-        throw EVorqDFeException(QStringLiteral("TDFeWinCrypt. Erro ao abrir StoreName: ") + FpDFeSSL.StoreName
-                                + QStringLiteral(" Location: ") + QString::number(int(FpDFeSSL.StoreLocation)));
+        throw EVorqDFeException(MensagemErroAbrirStore());
+}
+
+QString TDFeWinCrypt::MensagemErroAbrirStore() const
+{
+    return QStringLiteral("TDFeWinCrypt. Erro ao abrir StoreName: ") + FpDFeSSL.StoreName
+           + QStringLiteral(" Location: ") + QString::number(int(FpDFeSSL.StoreLocation));
 }
 
 void* TDFeWinCrypt::CertContextWinApi()

@@ -29,6 +29,7 @@ public:
 
 protected:
     void AbrirStore();
+    QString MensagemErroAbrirStore() const;
     winapi::LocalRepositorio LocalStore() const;
 
     winapi::PContexto FpCertContext;

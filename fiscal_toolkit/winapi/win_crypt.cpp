@@ -123,6 +123,12 @@ ContextoCertificado::ContextoCertificado(X509* cert, EVP_PKEY* chave, std::vecto
 
 ContextoCertificado::~ContextoCertificado()
 {
+    if (FChave) {
+        std::lock_guard<std::mutex> g(GMutex);
+        auto it = GConteineres.find(Conteiner());
+        if (it != GConteineres.end() && it->second.expired())
+            GConteineres.erase(it);
+    }
     for (X509* c : FCadeia)
         X509_free(c);
     EVP_PKEY_free(FChave);
@@ -243,7 +249,9 @@ bool Repositorio::Adicionar(const PContexto& ctx)
         // The key file is the user's alone, from the moment it exists.
         QFile f(FPasta + QLatin1Char('/') + serie + QStringLiteral(".pfx"));
         const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (dados.isEmpty() || !QDir().mkpath(FPasta) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate, soDono)
+        if (dados.isEmpty() || !QDir().mkpath(FPasta)
+            || !QFile::setPermissions(FPasta, soDono | QFileDevice::ExeOwner)
+            || !f.open(QIODevice::WriteOnly | QIODevice::Truncate, soDono)
             || !f.setPermissions(soDono) || f.write(dados) != dados.size() || !f.flush()) {
             DefinirUltimoErro(kErroAcessoNegado);
             return false;

@@ -350,7 +350,8 @@ bool TNFeRetRecepcao::Executar()
     auto& aguardar = FPVorqNFe.WebServices().Aguardar;
     bool resultado = false;
     try {
-        aguardar(w.AguardarConsultaRet);
+        if (w.AguardarConsultaRet > 0)
+            aguardar(w.AguardarConsultaRet);
         const unsigned intervalo = w.IntervaloTentativas() > 1000 ? w.IntervaloTentativas() : 1000;
         int tentativas = 0;
         bool emProcesso = TNFeWebService::Executar();

@@ -66,6 +66,8 @@ TEST_F(RepositorioTest, ImportaListaEAbrePorNumeroDeSerie)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.file("store/CurrentUser/My")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(winapi::Repositorio::ImportarPFX(f.readAll(), QByteArray()));

@@ -87,6 +87,13 @@ TEST_F(ClientesTest, PaginasDeCinquenta)
         EXPECT_EQ(lista->dataSet()->recordCount(), 1) << s;
         EXPECT_EQ(lista->Lbl_Pg->text(), "Página 1 de 1") << s;
     }
+
+    // A double click on the grid edits the row under it.
+    emit lista->DBGrid1->doubleClicked(lista->DBGrid1->model()->index(0, 0));
+    ASSERT_TRUE(dialogo());
+    EXPECT_EQ(dialogo()->quem, "editar");
+    EXPECT_EQ(dialogo()->Edt_Codigo->text(), "60");
+    dialogo()->Btn_CancelClick();
 }
 
 TEST_F(ClientesTest, ValidarENovoCliente)

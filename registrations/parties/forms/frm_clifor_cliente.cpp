@@ -367,6 +367,7 @@ zel::ui::CadastroLista* CriarListaClientes(QWidget* parent)
     c.aposNovo = [&dm] { dm.CDS_Clientes->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("cliente")); };
     auto* l = new TFrm_ClieFor_Lista(c, parent);
     l->setObjectName(QStringLiteral("Frm_ClieFor_Cliente"));
+    l->EditarComDuploClique();
     *lista = l;
     return l;
 }

@@ -377,6 +377,7 @@ zel::ui::CadastroLista* CriarListaFornecedores(QWidget* parent)
         [](QWidget* dono) -> QDialog* { return new TFrm_ClieFor_Update_Fornecedor(dono); }, QStringLiteral("fornecedor"),
         parent);
     l->setObjectName(QStringLiteral("Frm_ClieFor_Fornecedor"));
+    static_cast<TFrm_ClieFor_Lista*>(l)->EditarComDuploClique();
     return l;
 }
 

@@ -2,6 +2,8 @@
 // The party and carrier list frames on the registration list pattern, with what the work-area
 // controller asks of a list: its title, and a reload (page 1) when it is shown again.
 #include "platform/ui/cadastro_lista.h"
+#include "platform/ui/db_controls.h"
+#include "registrations/parties/forms/protegido.h"
 
 class TFrm_ClieFor_Lista : public zel::ui::CadastroLista {
     Q_OBJECT
@@ -12,4 +14,14 @@ public:
     }
     Q_INVOKABLE QString getTitulo() const { return CadastroLista::getTitulo(); }
     Q_INVOKABLE void recarregar() { Inicializar(); }
+    // A double click on a non-empty grid edits its row (customers and suppliers).
+    void EditarComDuploClique();
 };
+
+inline void TFrm_ClieFor_Lista::EditarComDuploClique()
+{
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (!dataSet()->isEmpty())
+            Protegido([&] { Btn_EditarClick(); });
+    });
+}
