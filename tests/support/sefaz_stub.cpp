@@ -1,0 +1,451 @@
+#include "support/sefaz_stub.h"
+
+#include "support/test_certs.h"
+#include "support/test_support.h"
+#include "support/tls_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QMutexLocker>
+#include <zlib.h>
+
+namespace zeltest {
+
+namespace {
+
+const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+
+struct Nomes {
+    const char* wsdl;
+    const char* operacao; // empty: the action is the namespace itself
+};
+
+// Service and action names the real services publish, by address-table key and layout.
+Nomes NomesEsperados(const QString& servico, bool v400)
+{
+    static const QMap<QString, QPair<Nomes, Nomes>> t = {
+        {QStringLiteral("NfeStatusServico"), {{"NFeStatusServico4", "nfeStatusServicoNF"}, {"NfeStatusServico2", ""}}},
+        {QStringLiteral("NfeAutorizacao"), {{"NFeAutorizacao4", "nfeAutorizacaoLote"}, {"NfeAutorizacao", ""}}},
+        {QStringLiteral("NfeRetAutorizacao"),
+         {{"NFeRetAutorizacao4", "nfeRetAutorizacaoLote"}, {"NfeRetAutorizacao", ""}}},
+        {QStringLiteral("NfeConsultaProtocolo"), {{"NFeConsultaProtocolo4", "nfeConsultaNF"}, {"NfeConsulta2", ""}}},
+        {QStringLiteral("NfeInutilizacao"), {{"NFeInutilizacao4", "nfeInutilizacaoNF"}, {"NfeInutilizacao2", ""}}},
+        {QStringLiteral("RecepcaoEvento"), {{"NFeRecepcaoEvento4", "nfeRecepcaoEvento"}, {"RecepcaoEvento", ""}}},
+        {QStringLiteral("EventoEPEC"), {{"NFeRecepcaoEvento4", "nfeRecepcaoEvento"}, {"RecepcaoEvento", ""}}},
+        {QStringLiteral("NfeConsultaCadastro"),
+         {{"CadConsultaCadastro4", "consultaCadastro"}, {"CadConsultaCadastro2", ""}}},
+        {QStringLiteral("NFeDistribuicaoDFe"),
+         {{"NFeDistribuicaoDFe", "nfeDistDFeInteresse"}, {"NFeDistribuicaoDFe", "nfeDistDFeInteresse"}}},
+        {QStringLiteral("NfeDownloadNF"), {{"NfeDownloadNF", "nfeDownloadNF"}, {"NfeDownloadNF", "nfeDownloadNF"}}},
+        {QStringLiteral("AdministrarCSCNFCe"), {{"CscNFCe", "admCscNFCe"}, {"CscNFCe", "admCscNFCe"}}},
+    };
+    const auto it = t.find(servico);
+    if (it == t.end())
+        return {"", ""};
+    return v400 ? it->first : it->second;
+}
+
+QString Entre(const QString& t, const QString& a, const QString& b, qsizetype desde = 0)
+{
+    const qsizetype i = t.indexOf(a, desde);
+    if (i < 0)
+        return {};
+    const qsizetype j = t.indexOf(b, i + a.size());
+    return j < 0 ? QString() : t.mid(i + a.size(), j - i - a.size());
+}
+
+// Whole elements "<tag ...>...</tag>" in order.
+QStringList Elementos(const QString& t, const QString& tag)
+{
+    QStringList r;
+    const QString fecha = QStringLiteral("</") + tag + QLatin1Char('>');
+    qsizetype p = 0;
+    for (;;) {
+        qsizetype i = t.indexOf(QLatin1Char('<') + tag, p);
+        while (i >= 0) {
+            const qsizetype k = i + 1 + tag.size();
+            const QChar c = k < t.size() ? t.at(k) : QChar();
+            if (c == QLatin1Char(' ') || c == QLatin1Char('>'))
+                break;
+            i = t.indexOf(QLatin1Char('<') + tag, i + 1);
+        }
+        if (i < 0)
+            return r;
+        const qsizetype j = t.indexOf(fecha, i);
+        if (j < 0)
+            return r;
+        r << t.mid(i, j + fecha.size() - i);
+        p = j + fecha.size();
+    }
+}
+
+QByteArray Gunzip(const QByteArray& z)
+{
+    z_stream s{};
+    inflateInit2(&s, 31);
+    QByteArray out;
+    char buf[16384];
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z.data()));
+    s.avail_in = uInt(z.size());
+    int r = Z_OK;
+    while (r == Z_OK) {
+        s.next_out = reinterpret_cast<Bytef*>(buf);
+        s.avail_out = sizeof buf;
+        r = inflate(&s, Z_NO_FLUSH);
+        out.append(buf, int(sizeof buf - s.avail_out));
+    }
+    inflateEnd(&s);
+    return r == Z_STREAM_END ? out : QByteArray();
+}
+
+} // namespace
+
+QByteArray GzipTeste(const QByteArray& dados)
+{
+    z_stream s{};
+    deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&s, uLong(dados.size()))) + 64, '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
+    s.avail_in = uInt(dados.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(int(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+struct SefazStub::Impl {
+    std::unique_ptr<TlsServer> servidor;
+    QString pasta;
+    QString ca;
+    bool v400 = true;
+    mutable QMutex mutex;
+    QMap<QString, QList<Resposta>> roteiros;
+    QMap<QString, int> usados;
+    QList<Recebido> recebidos;
+    int contador = 0;
+
+    // xmlsec1 checks the signature of one signed element against the test CA.
+    bool Verificar(const QString& documento, const QString& elementoAssinado, QString& erro)
+    {
+        const QString arq = pasta + QStringLiteral("/ver-%1.xml").arg(++contador);
+        QFile f(arq);
+        f.open(QIODevice::WriteOnly);
+        f.write(documento.toLatin1());
+        f.close();
+        QByteArray err;
+        const int rc = runProgram(QStringLiteral("xmlsec1"),
+                                  {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ca,
+                                   QStringLiteral("--id-attr:Id"), kNs + QLatin1Char(':') + elementoAssinado, arq},
+                                  nullptr, {}, &err);
+        QFile::remove(arq);
+        erro = QString::fromUtf8(err);
+        return rc == 0;
+    }
+
+    // A signed element cut from its batch keeps the national namespace in scope.
+    static QString ComNamespace(const QString& el, const QString& tag)
+    {
+        QString e = el;
+        const qsizetype gt = e.indexOf(QLatin1Char('>'));
+        if (!e.left(gt).contains(QStringLiteral("xmlns=")))
+            e.insert(1 + tag.size(), QStringLiteral(" xmlns=\"") + kNs + QLatin1Char('"'));
+        return e;
+    }
+
+    void ConferirAssinaturas(Recebido& r, const QString& tag, const QString& assinado)
+    {
+        for (const QString& el : Elementos(r.dados, tag)) {
+            QString erro;
+            if (!el.contains(QStringLiteral("<Signature")))
+                r.problemas << tag + QStringLiteral(" sem assinatura");
+            else if (Verificar(ComNamespace(el, tag), assinado, erro))
+                ++r.assinaturasValidas;
+            else
+                r.problemas << tag + QStringLiteral(": assinatura inválida: ") + erro;
+        }
+    }
+
+    Recebido Analisar(const TlsServer::Requisicao& q, bool verificar)
+    {
+        Recebido r;
+        r.servico = QString::fromLatin1(q.caminho).section(QLatin1Char('/'), 2, 2);
+        r.soapAction = q.cabecalho("SOAPAction");
+        const QString corpo = QString::fromLatin1(q.corpo);
+        if (!corpo.contains(QStringLiteral("<soap12:Envelope")) ||
+            !corpo.contains(QStringLiteral("xmlns:soap12=\"") + kSoap12 + QLatin1Char('"')))
+            r.problemas << QStringLiteral("envelope SOAP 1.2 ausente");
+        r.temHeader = corpo.contains(QStringLiteral("<soap12:Header>"));
+        if (r.temHeader) {
+            const QString cab = Entre(corpo, QStringLiteral("<soap12:Header>"), QStringLiteral("</soap12:Header>"));
+            r.cUF = Entre(cab, QStringLiteral("<cUF>"), QStringLiteral("</cUF>"));
+            r.versaoDados = Entre(cab, QStringLiteral("<versaoDados>"), QStringLiteral("</versaoDados>"));
+        }
+        const QString body = Entre(corpo, QStringLiteral("<soap12:Body>"), QStringLiteral("</soap12:Body>"));
+        r.elementoCorpo = body.mid(1, body.indexOf(QLatin1Char(' ')) - 1);
+        const QString nsCorpo = Entre(body, QStringLiteral("xmlns=\""), QStringLiteral("\""));
+        const qsizetype gt = body.indexOf(QLatin1Char('>'));
+        r.dados = body.mid(gt + 1, body.lastIndexOf(QStringLiteral("</")) - gt - 1);
+
+        const Nomes n = NomesEsperados(r.servico, v400);
+        const QString esperado = kNs + QStringLiteral("/wsdl/") + QString::fromLatin1(n.wsdl);
+        if (nsCorpo != esperado)
+            r.problemas << QStringLiteral("namespace do corpo ") + nsCorpo + QStringLiteral(" <> ") + esperado;
+        QString acao = esperado;
+        if (*n.operacao)
+            acao += QLatin1Char('/') + QString::fromLatin1(n.operacao);
+        if (r.elementoCorpo == QLatin1String("nfeDadosMsgZip")) {
+            acao += v400 ? QStringLiteral("ZIP") : QStringLiteral("LoteZip");
+            const QByteArray z = QByteArray::fromBase64(r.dados.trimmed().toLatin1());
+            r.dados = QString::fromLatin1(Gunzip(z));
+            if (r.dados.isEmpty())
+                r.problemas << QStringLiteral("dados compactados ilegíveis");
+        }
+        if (r.soapAction != '"' + acao.toLatin1() + '"')
+            r.problemas << QStringLiteral("SOAPAction ") + QString::fromLatin1(r.soapAction) + QStringLiteral(" <> ") + acao;
+        const bool deveTerHeader = !v400 && r.servico != QLatin1String("NFeDistribuicaoDFe");
+        if (r.temHeader != deveTerHeader)
+            r.problemas << QStringLiteral("cabeçalho SOAP inesperado");
+        if (r.temHeader && (r.cUF.isEmpty() || r.versaoDados.isEmpty()))
+            r.problemas << QStringLiteral("nfeCabecMsg sem cUF ou versaoDados");
+
+        if (r.dados.contains(QStringLiteral("<enviNFe"))) {
+            const QStringList notas = Elementos(r.dados, QStringLiteral("NFe"));
+            if (notas.size() > 50)
+                r.problemas << QStringLiteral("lote com mais de 50 NF-e");
+            for (const QString& nf : notas)
+                r.notas << NotaRecebida{Entre(nf, QStringLiteral("Id=\"NFe"), QStringLiteral("\"")),
+                                        Entre(nf, QStringLiteral("<DigestValue>"), QStringLiteral("</DigestValue>"))};
+            if (verificar)
+                ConferirAssinaturas(r, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        }
+        if (r.dados.contains(QStringLiteral("<envEvento"))) {
+            r.eventos = Elementos(r.dados, QStringLiteral("evento")).size();
+            if (r.eventos > 20)
+                r.problemas << QStringLiteral("lote com mais de 20 eventos");
+            if (verificar)
+                ConferirAssinaturas(r, QStringLiteral("evento"), QStringLiteral("infEvento"));
+        }
+        if (r.dados.contains(QStringLiteral("<inutNFe")) && verificar)
+            ConferirAssinaturas(r, QStringLiteral("inutNFe"), QStringLiteral("infInut"));
+        return r;
+    }
+};
+
+SefazStub::SefazStub(const CertificadosTeste& certs, const QString& pastaTrabalho, const QString& versaoLayout)
+    : d(std::make_unique<Impl>())
+{
+    d->pasta = pastaTrabalho;
+    QDir().mkpath(pastaTrabalho);
+    d->ca = gravarCA(pastaTrabalho);
+    d->v400 = versaoLayout == QLatin1String("4.00");
+    d->servidor = std::make_unique<TlsServer>(certs, true);
+    d->servidor->definirResponder([this](const TlsServer::Requisicao& q) {
+        Recebido r = d->Analisar(q, verificarAssinaturas);
+        Resposta gerar;
+        {
+            QMutexLocker l(&d->mutex);
+            d->recebidos << r;
+            const QList<Resposta>& lista = d->roteiros.value(r.servico);
+            if (!lista.isEmpty()) {
+                const int i = d->usados[r.servico]++;
+                gerar = lista.at(qMin(i, int(lista.size()) - 1));
+            }
+        }
+        TlsServer::Resposta resp;
+        if (!r.problemas.isEmpty() || !gerar) {
+            resp.status = 500;
+            resp.corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope xmlns:soap12=\"" +
+                         kSoap12.toLatin1() + "\"><soap12:Body><soap12:Fault><soap12:Reason><soap12:Text>" +
+                         r.problemas.join(QStringLiteral("; ")).toUtf8() +
+                         "</soap12:Text></soap12:Reason></soap12:Fault></soap12:Body></soap12:Envelope>";
+            return resp;
+        }
+        const Nomes n = NomesEsperados(r.servico, d->v400);
+        resp.corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope xmlns:soap12=\"" + kSoap12.toLatin1() +
+                     "\"><soap12:Body><nfeResultMsg xmlns=\"" + kNs.toLatin1() + "/wsdl/" + n.wsdl + "\">" +
+                     gerar(r).toUtf8() + "</nfeResultMsg></soap12:Body></soap12:Envelope>";
+        return resp;
+    });
+}
+
+SefazStub::~SefazStub() = default;
+
+quint16 SefazStub::porta() const { return d->servidor->porta(); }
+
+QString SefazStub::url(const QString& servico) const
+{
+    return QStringLiteral("https://127.0.0.1:%1/ws/%2").arg(porta()).arg(servico);
+}
+
+QString SefazStub::tabelaServicos() const
+{
+    const QStringList chaves = {QStringLiteral("NfeStatusServico"),     QStringLiteral("NfeAutorizacao"),
+                                QStringLiteral("NfeRetAutorizacao"),    QStringLiteral("NfeConsultaProtocolo"),
+                                QStringLiteral("NfeInutilizacao"),      QStringLiteral("NfeConsultaCadastro"),
+                                QStringLiteral("RecepcaoEvento"),       QStringLiteral("EventoEPEC"),
+                                QStringLiteral("NFeDistribuicaoDFe"),   QStringLiteral("NfeDownloadNF"),
+                                QStringLiteral("AdministrarCSCNFCe")};
+    QString t;
+    for (const char* modelo : {"NFe", "NFCe"})
+        for (const char* uf : {"SP", "SVRS", "SVC-AN", "SVC-RS", "AN", "BA"})
+            for (const char* amb : {"P", "H"}) {
+                t += QStringLiteral("[%1_%2_%3]\n").arg(QLatin1String(modelo), QLatin1String(uf), QLatin1String(amb));
+                for (const QString& k : chaves) {
+                    // Events carry their own layout version (1.00); the rest follow the document.
+                    const bool evento = k == QLatin1String("RecepcaoEvento") || k == QLatin1String("EventoEPEC");
+                    const bool dist = k == QLatin1String("NFeDistribuicaoDFe") || k == QLatin1String("NfeDownloadNF") ||
+                                      k == QLatin1String("AdministrarCSCNFCe");
+                    for (const char* v : {"3.10", "4.00"})
+                        t += k + QStringLiteral("_%1=%2\n").arg(QLatin1String(evento ? "1.00" : dist ? "1.01" : v),
+                                                                url(k));
+                }
+            }
+    return t;
+}
+
+void SefazStub::roteiro(const QString& servico, const QList<Resposta>& respostas)
+{
+    QMutexLocker l(&d->mutex);
+    d->roteiros[servico] = respostas;
+    d->usados[servico] = 0;
+}
+
+void SefazStub::roteiroFixo(const QString& servico, const QStringList& resultados)
+{
+    QList<Resposta> l;
+    for (const QString& r : resultados)
+        l << [r](const Recebido&) { return r; };
+    roteiro(servico, l);
+}
+
+QList<SefazStub::Recebido> SefazStub::recebidos() const
+{
+    QMutexLocker l(&d->mutex);
+    return d->recebidos;
+}
+
+QList<SefazStub::Recebido> SefazStub::recebidos(const QString& servico) const
+{
+    QList<Recebido> r;
+    for (const Recebido& x : recebidos())
+        if (x.servico == servico)
+            r << x;
+    return r;
+}
+
+QStringList SefazStub::problemas() const
+{
+    QStringList r;
+    for (const Recebido& x : recebidos())
+        r << x.problemas;
+    return r;
+}
+
+// ---- answers ---------------------------------------------------------------------------------
+
+namespace {
+const QString kCab = QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009</verAplic>");
+QString Versao() { return QStringLiteral(" versao=\"4.00\" xmlns=\"") + kNs + QLatin1Char('"'); }
+QString Agora() { return QStringLiteral("2024-03-15T10:00:05-03:00"); }
+}
+
+QString RetConsStatServ(int cStat, const QString& xMotivo, int tMed, const QString& xObs)
+{
+    return QStringLiteral("<retConsStatServ") + Versao() + QLatin1Char('>') + kCab +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF><dhRecbto>%3</dhRecbto><tMed>%4</tMed>")
+               .arg(cStat).arg(xMotivo, Agora()).arg(tMed) +
+           (xObs.isEmpty() ? QString() : QStringLiteral("<xObs>") + xObs + QStringLiteral("</xObs>")) +
+           QStringLiteral("</retConsStatServ>");
+}
+
+QString RetEnviNFeAssinc(int cStat, const QString& xMotivo, const QString& nRec)
+{
+    return QStringLiteral("<retEnviNFe") + Versao() + QLatin1Char('>') + kCab +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF><dhRecbto>%3</dhRecbto>").arg(cStat).arg(xMotivo, Agora()) +
+           (nRec.isEmpty() ? QString()
+                           : QStringLiteral("<infRec><nRec>") + nRec + QStringLiteral("</nRec><tMed>1</tMed></infRec>")) +
+           QStringLiteral("</retEnviNFe>");
+}
+
+QString ProtNFe(const QString& chave, int cStat, const QString& xMotivo, const QString& nProt, const QString& digVal)
+{
+    return QStringLiteral("<protNFe versao=\"4.00\"><infProt Id=\"ID%1\">").arg(nProt) + kCab +
+           QStringLiteral("<chNFe>%1</chNFe><dhRecbto>%2</dhRecbto>").arg(chave, Agora()) +
+           (nProt.isEmpty() ? QString() : QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>")) +
+           (digVal.isEmpty() ? QString() : QStringLiteral("<digVal>") + digVal + QStringLiteral("</digVal>")) +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo></infProt></protNFe>").arg(cStat).arg(xMotivo);
+}
+
+QString RetConsReciNFe(int cStat, const QString& xMotivo, const QString& nRec, const QStringList& protocolos)
+{
+    return QStringLiteral("<retConsReciNFe") + Versao() + QLatin1Char('>') + kCab +
+           QStringLiteral("<nRec>%1</nRec><cStat>%2</cStat><xMotivo>%3</xMotivo><cUF>35</cUF><dhRecbto>%4</dhRecbto>")
+               .arg(nRec).arg(cStat).arg(xMotivo, Agora()) +
+           protocolos.join(QString()) + QStringLiteral("</retConsReciNFe>");
+}
+
+QString RetConsSitNFe(int cStat, const QString& xMotivo, const QString& chave, const QString& protocolo,
+                      const QString& eventos)
+{
+    return QStringLiteral("<retConsSitNFe") + Versao() + QLatin1Char('>') + kCab +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF><dhRecbto>%3</dhRecbto><chNFe>%4</chNFe>")
+               .arg(cStat).arg(xMotivo, Agora(), chave) +
+           protocolo + eventos + QStringLiteral("</retConsSitNFe>");
+}
+
+QString RetEvento(const QString& chave, int tpEvento, int nSeq, int cStat, const QString& xMotivo, const QString& nProt)
+{
+    return QStringLiteral("<retEvento versao=\"1.00\"><infEvento Id=\"ID%1\">").arg(nProt) + kCab +
+           QStringLiteral("<cOrgao>35</cOrgao><cStat>%1</cStat><xMotivo>%2</xMotivo><chNFe>%3</chNFe><tpEvento>%4</tpEvento>"
+                          "<xEvento>Registrado</xEvento><nSeqEvento>%5</nSeqEvento><dhRegEvento>%6</dhRegEvento>"
+                          "<nProt>%7</nProt></infEvento></retEvento>")
+               .arg(cStat).arg(xMotivo, chave).arg(tpEvento).arg(nSeq).arg(Agora(), nProt);
+}
+
+QString RetEnvEvento(int cStat, const QString& xMotivo, const QStringList& retEventos)
+{
+    return QStringLiteral("<retEnvEvento versao=\"1.00\" xmlns=\"") + kNs + QStringLiteral("\"><idLote>1</idLote>") +
+           kCab + QStringLiteral("<cOrgao>35</cOrgao><cStat>%1</cStat><xMotivo>%2</xMotivo>").arg(cStat).arg(xMotivo) +
+           retEventos.join(QString()) + QStringLiteral("</retEnvEvento>");
+}
+
+QString RetInutNFe(int cStat, const QString& xMotivo, const QString& nProt)
+{
+    return QStringLiteral("<retInutNFe") + Versao() + QStringLiteral("><infInut>") + kCab +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ>"
+                          "<mod>55</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>20</nNFFin><dhRecbto>%3</dhRecbto>")
+               .arg(cStat).arg(xMotivo, Agora()) +
+           (nProt.isEmpty() ? QString() : QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>")) +
+           QStringLiteral("</infInut></retInutNFe>");
+}
+
+QString DocZip(const QString& nsu, const QString& schema, const QByteArray& documento)
+{
+    return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">").arg(nsu, schema) +
+           QString::fromLatin1(GzipTeste(documento).toBase64()) + QStringLiteral("</docZip>");
+}
+
+QString RetDistDFeInt(int cStat, const QString& xMotivo, const QStringList& docZips)
+{
+    return QStringLiteral("<retDistDFeInt versao=\"1.01\" xmlns=\"") + kNs + QStringLiteral("\">") + kCab +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><dhResp>%3</dhResp><ultNSU>000000000000010</ultNSU>"
+                          "<maxNSU>000000000000010</maxNSU>")
+               .arg(cStat).arg(xMotivo, Agora()) +
+           (docZips.isEmpty() ? QString()
+                              : QStringLiteral("<loteDistDFeInt>") + docZips.join(QString()) +
+                                    QStringLiteral("</loteDistDFeInt>")) +
+           QStringLiteral("</retDistDFeInt>");
+}
+
+QString RetDownloadNFe(int cStat, const QString& xMotivo, const QStringList& retNFe)
+{
+    return QStringLiteral("<retDownloadNFe versao=\"1.00\" xmlns=\"") + kNs + QStringLiteral("\">") + kCab +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><dhResp>%3</dhResp>").arg(cStat).arg(xMotivo, Agora()) +
+           retNFe.join(QString()) + QStringLiteral("</retDownloadNFe>");
+}
+
+} // namespace zeltest
