@@ -1,0 +1,314 @@
+// Protocol query, events, voiding and distribution against the local stand-in.
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "nfe_services/evento_nfe.h"
+#include "nfe_services/webservices/web_services_nfe.h"
+#include "support/sefaz_stub.h"
+#include "tests/nfe_services/nfe_services_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vorq;
+using zeltest::SefazStub;
+
+namespace {
+
+QString Schema(const QString& elemento)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema "
+                          "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                          "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\">"
+                          "<xs:element name=\"%1\"><xs:complexType><xs:sequence><xs:any processContents=\"skip\" "
+                          "minOccurs=\"0\" maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute "
+                          "processContents=\"skip\"/></xs:complexType></xs:element></xs:schema>")
+        .arg(elemento);
+}
+
+QStringList ArquivosSob(const QString& pasta, const QString& filtro)
+{
+    QStringList r;
+    QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << it.next();
+    return r;
+}
+
+class EvTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stub = std::make_unique<SefazStub>(zeltest::certificadosTeste(), dir.file(QStringLiteral("stub")),
+                                           QStringLiteral("4.00"));
+        comp = nfetest::CriarComponente(dir);
+        TConfiguracoesNFe& c = comp->ConfiguracoesNFe();
+        static int n = 0;
+        ini = QCoreApplication::applicationDirPath() +
+              QStringLiteral("/VorqNFeServicos-ev-%1-%2.ini").arg(QCoreApplication::applicationPid()).arg(++n);
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(stub->tabelaServicos().toUtf8());
+        f.close();
+        c.Arquivos().SetIniServicos(ini);
+        c.Arquivos().Salvar = true;
+        c.Arquivos().PathEvento = dir.file(QStringLiteral("eventos"));
+        c.Arquivos().PathInu = dir.file(QStringLiteral("inu"));
+        c.WebServices().SetArquivoCA(zeltest::gravarCA(dir.path()));
+        QDir().mkpath(dir.file(QStringLiteral("schemas")));
+        dir.write(QStringLiteral("schemas/nfe_v4.00.xsd"), Schema(QStringLiteral("NFe")).toUtf8());
+        dir.write(QStringLiteral("schemas/envEvento_v1.00.xsd"), Schema(QStringLiteral("envEvento")).toUtf8());
+        dir.write(QStringLiteral("schemas/eventoEPEC_v1.00.xsd"), Schema(QStringLiteral("envEvento")).toUtf8());
+        comp->WebServices().Aguardar = [](unsigned) {};
+        comp->OnGerarLog = [this](const QString& m, bool& t) {
+            log << m;
+            t = tratarLog;
+        };
+    }
+    void TearDown() override { QFile::remove(ini); }
+
+    // A signed note with its key, as loaded after sending.
+    NotaFiscal& NotaAssinada(int numero)
+    {
+        NotaFiscal& n = comp->NotasFiscais().Add();
+        nfetest::PreencherNotaValida(n.NFe());
+        n.NFe().Ide.nNF = numero;
+        n.NFe().Ide.cNF = 30000000 + numero;
+        n.Assinar();
+        return n;
+    }
+
+    TInfEvento& Evento(const QString& chave, TdcTpEvento tipo)
+    {
+        TInfEvento& e = comp->EventoNFe().Evento.Add().InfEvento;
+        e.chNFe = chave;
+        e.CNPJ = QStringLiteral("11222333000181");
+        e.dhEvento = nfetest::Agora();
+        e.tpEvento = tipo;
+        e.detEvento.nProt = QStringLiteral("135240000000001");
+        e.detEvento.xJust = QStringLiteral("Cancelamento por erro de digitação");
+        return e;
+    }
+
+    zeltest::TempDir dir;
+    std::unique_ptr<SefazStub> stub;
+    std::unique_ptr<TVorqNFe> comp;
+    QStringList log;
+    bool tratarLog = false;
+    QString ini;
+};
+
+TEST_F(EvTest, ChaveInvalidaNaConsulta)
+{
+    TNFeConsulta& c = comp->WebServices().Consulta();
+    try {
+        c.SetNFeChave(QStringLiteral("3524 0311 2223"));
+        FAIL();
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Chave \"3524 0311 2223\" inválida."));
+    }
+    EXPECT_TRUE(c.NFeChave().isEmpty());
+}
+
+TEST_F(EvTest, Cancelada101AtualizaSoStatusOuTudoConformeConfiguracao)
+{
+    for (const bool atualizar : {false, true}) {
+        comp->NotasFiscais().Clear();
+        NotaFiscal& n = NotaAssinada(1001);
+        const QString chave = n.NumID();
+        n.NFe().procNFe.nProt = QStringLiteral("135000000000111");
+        n.NFe().procNFe.cStat = 100;
+        const QString antes = n.XMLOriginal();
+        // Signing may already have saved the note: only what the query writes counts here.
+        for (const QString& a : ArquivosSob(dir.path(), QStringLiteral("*-nfe.xml")))
+            QFile::remove(a);
+        comp->ConfiguracoesNFe().Geral().AtualizarXMLCancelado = atualizar;
+        stub->roteiroFixo(QStringLiteral("NfeConsultaProtocolo"),
+                          {zeltest::RetConsSitNFe(101, QStringLiteral("Cancelamento de NF-e homologado"), chave,
+                                                  zeltest::ProtNFe(chave, 101, QStringLiteral("Cancelamento de NF-e homologado"),
+                                                                   QStringLiteral("135000000000999"),
+                                                                   n.NFe().signature.DigestValue))});
+        TNFeConsulta& c = comp->WebServices().Consulta();
+        c.SetNFeChave(chave);
+        EXPECT_TRUE(c.Executar());
+        EXPECT_EQ(n.NFe().procNFe.cStat, 101);
+        if (!atualizar) {
+            EXPECT_EQ(n.NFe().procNFe.nProt, "135000000000111");
+            EXPECT_EQ(n.XMLOriginal(), antes);
+            EXPECT_TRUE(ArquivosSob(dir.path(), chave + QStringLiteral("-nfe.xml")).isEmpty());
+        } else {
+            EXPECT_EQ(n.NFe().procNFe.nProt, "135000000000999");
+            EXPECT_EQ(ArquivosSob(dir.path(), chave + QStringLiteral("-nfe.xml")).size(), 1);
+        }
+    }
+}
+
+TEST_F(EvTest, RoteamentoDosEventosPorTipo)
+{
+    NotaFiscal& n = NotaAssinada(1001);
+    const QString chave = n.NumID();
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"))});
+    stub->roteiroFixo(QStringLiteral("EventoEPEC"), {zeltest::RetEnvEvento(128, QStringLiteral("Lote processado"))});
+    // The recipient's confirmation goes to the national environment, the cancellation to SP.
+    const struct { TdcTpEvento tipo; const char* ambiente; } casos[] = {{teManifDestConfirmacao, "AN"},
+                                                                        {teCancelamento, "SP"}};
+    for (const auto& k : casos) {
+        comp->EventoNFe().Evento.Clear();
+        Evento(chave, k.tipo);
+        ASSERT_TRUE(comp->EnviarEvento(1));
+        TNFeEnvEvento& ev = comp->WebServices().EnvEvento();
+        EXPECT_TRUE(ev.URL().endsWith(QStringLiteral("/ws/RecepcaoEvento")));
+        EXPECT_EQ(ev.Layout(), k.tipo == teCancelamento ? LayNFeEvento : LayNFeEventoAN) << k.ambiente;
+    }
+    // EPEC of an NFC-e in SP: the EPEC service of the NFC-e table.
+    comp->ConfiguracoesNFe().Geral().SetModeloDF(moNFCe);
+    comp->NotasFiscais().Clear();
+    comp->EventoNFe().Evento.Clear();
+    Evento(chave, teEPECNFe);
+    ASSERT_TRUE(comp->EnviarEvento(2));
+    EXPECT_EQ(comp->WebServices().EnvEvento().Layout(), LayNFCeEPEC);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("EventoEPEC")).size(), 1);
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
+TEST_F(EvTest, CadaEventoAssinadoE135GravaProcEvento)
+{
+    NotaFiscal& a = NotaAssinada(1001);
+    NotaFiscal& b = NotaAssinada(1002);
+    Evento(a.NumID(), teCancelamento);
+    Evento(b.NumID(), teCancelamento);
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(a.NumID(), 110111, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000777")),
+                                              zeltest::RetEvento(b.NumID(), 110111, 1, 573, QStringLiteral("Rejeição: Duplicidade"),
+                                                                 QStringLiteral("0"))})});
+    ASSERT_TRUE(comp->EnviarEvento(5));
+    const auto r = stub->recebidos(QStringLiteral("RecepcaoEvento"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].eventos, 2);
+    EXPECT_EQ(r[0].assinaturasValidas, 2);
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+
+    const TInfEventoCollectionItem& e1 = comp->EventoNFe().Evento[0];
+    EXPECT_EQ(e1.RetInfEvento.cStat, 135);
+    const QString nome = VorqUtil::SomenteDigitos(e1.InfEvento.id) + QStringLiteral("-procEventoNFe.xml");
+    const QStringList arq = ArquivosSob(dir.path(), nome);
+    ASSERT_EQ(arq.size(), 1);
+    QFile f(arq[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray x = f.readAll();
+    EXPECT_TRUE(x.contains("<procEventoNFe"));
+    EXPECT_TRUE(x.contains("<infEvento Id=\"ID110111"));
+    EXPECT_TRUE(x.contains("<SignatureValue>"));
+    EXPECT_TRUE(x.contains("<retEvento"));
+    EXPECT_TRUE(x.contains("135240000000777"));
+    // The stored event still carries a valid signature.
+    QByteArray err;
+    EXPECT_EQ(zeltest::runProgram(QStringLiteral("xmlsec1"),
+                                  {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), zeltest::gravarCA(dir.path()),
+                                   QStringLiteral("--id-attr:Id"),
+                                   QStringLiteral("http://www.portalfiscal.inf.br/nfe:infEvento"), arq[0]},
+                                  nullptr, {}, &err),
+              0)
+        << err.toStdString();
+    // The rejected event keeps its registration data and no document.
+    EXPECT_EQ(comp->EventoNFe().Evento[1].RetInfEvento.cStat, 573);
+    EXPECT_TRUE(comp->EventoNFe().Evento[1].RetInfEvento.XML.isEmpty());
+}
+
+TEST_F(EvTest, LoteDeEventosRecusadoRetornaFalso)
+{
+    NotaFiscal& a = NotaAssinada(1001);
+    Evento(a.NumID(), teCancelamento);
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"), {zeltest::RetEnvEvento(215, QStringLiteral("Rejeição: Falha no schema XML"))});
+    tratarLog = true;
+    EXPECT_FALSE(comp->EnviarEvento(1));
+    EXPECT_EQ(log.last(), QStringLiteral("ERRO: Rejeição: Falha no schema XML"));
+}
+
+TEST_F(EvTest, Inutilizacao)
+{
+    auto erro = [&](const std::function<void()>& f) -> QString {
+        try {
+            f();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const QString just15 = QStringLiteral("Numeração pulad");
+    EXPECT_EQ(erro([&] { comp->Inutilizar(QStringLiteral("11.222.333/0001-80"), just15, 2024, 1, 10, 20); }),
+              QStringLiteral("CNPJ: 11222333000180, inválido."));
+    EXPECT_EQ(erro([&] { comp->Inutilizar(QStringLiteral("11222333000181"), just15.left(14), 2024, 1, 10, 20); }),
+              QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
+                             "minimo 15 caracteres"));
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+
+    stub->roteiroFixo(QStringLiteral("NfeInutilizacao"),
+                      {zeltest::RetInutNFe(102, QStringLiteral("Inutilização de número homologado"),
+                                           QStringLiteral("135240000000555"))});
+    EXPECT_TRUE(comp->Inutilizar(QStringLiteral("11.222.333/0001-81"), just15, 2024, 1, 10, 20));
+    TNFeInutilizacao& i = comp->WebServices().Inutilizacao();
+    EXPECT_EQ(i.Protocolo, "135240000000555");
+    ASSERT_TRUE(QFile::exists(i.NomeArquivo)) << i.NomeArquivo.toStdString();
+    EXPECT_TRUE(i.NomeArquivo.endsWith(VorqUtil::SomenteDigitos(i.ID) + QStringLiteral("-procInutNFe.xml")));
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeInutilizacao")).last().assinaturasValidas, 1);
+    QFile::remove(i.NomeArquivo);
+
+    stub->roteiroFixo(QStringLiteral("NfeInutilizacao"),
+                      {zeltest::RetInutNFe(563, QStringLiteral("Rejeição: Já existe pedido de Inutilização com a mesma "
+                                                               "faixa de inutilização"))});
+    tratarLog = true;
+    EXPECT_FALSE(comp->Inutilizar(QStringLiteral("11222333000181"), just15, 2024, 1, 10, 20));
+    EXPECT_TRUE(QFile::exists(i.NomeArquivo));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("ERRO: Rejeição: Já existe pedido")));
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
+TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
+{
+    const QString chave = QStringLiteral("35240311444777000161550010000012341000012347");
+    const QByteArray res = "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" + chave.toLatin1() +
+                           "</chNFe><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome><IE>1</IE>"
+                           "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF><digVal>x</digVal>"
+                           "<dhRecbto>2024-03-10T10:00:00-03:00</dhRecbto><nProt>1</nProt><cSitNFe>1</cSitNFe></resNFe>";
+    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
+                            chave.toLatin1() + "\" versao=\"4.00\"><ide><dhEmi>2024-03-10T10:00:00-03:00</dhEmi></ide>"
+                            "<emit><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe></NFe>"
+                            "<protNFe versao=\"4.00\"><infProt><chNFe>" + chave.toLatin1() +
+                            "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>";
+    const QByteArray evento = "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento "
+                              "versao=\"1.00\"><infEvento Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao>"
+                              "<tpAmb>2</tpAmb><CNPJ>11444777000161</CNPJ><chNFe>" + chave.toLatin1() +
+                              "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></evento>"
+                              "</procEventoNFe>";
+    stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
+                      {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
+                                              {zeltest::DocZip(QStringLiteral("1"), QStringLiteral("resNFe_v1.01.xsd"), res),
+                                               zeltest::DocZip(QStringLiteral("2"), QStringLiteral("procNFe_v4.00.xsd"), proc),
+                                               zeltest::DocZip(QStringLiteral("3"), QStringLiteral("procEventoNFe_v1.00.xsd"),
+                                                               evento)})});
+    ASSERT_TRUE(comp->DistribuicaoDFePorUltNSU(35, QStringLiteral("11222333000181"), QStringLiteral(" 0 ")));
+    TDistribuicaoDFe& d = comp->WebServices().DistribuicaoDFe();
+    EXPECT_TRUE(d.NomeArq().endsWith(QStringLiteral("-procEventoNFe.xml"))) << d.NomeArq().toStdString();
+    EXPECT_TRUE(ArquivosSob(dir.path(), QStringLiteral("*-resNFe.xml")).isEmpty());
+    EXPECT_TRUE(ArquivosSob(dir.path(), QStringLiteral("*-procEventoNFe.xml")).isEmpty());
+    EXPECT_EQ(ArquivosSob(dir.path(), chave + QStringLiteral("-nfe.xml")).size(), 1);
+    const auto r = stub->recebidos(QStringLiteral("NFeDistribuicaoDFe"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_FALSE(r[0].temHeader);
+    EXPECT_TRUE(r[0].dados.contains(QStringLiteral("<ultNSU>0</ultNSU>")) || r[0].dados.contains(QStringLiteral("<ultNSU>000000000000000</ultNSU>")))
+        << r[0].dados.toStdString();
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+
+    // With events asked for, the event document is written too.
+    comp->ConfiguracoesNFe().Arquivos().SalvarEvento = true;
+    ASSERT_TRUE(comp->DistribuicaoDFePorUltNSU(35, QStringLiteral("11222333000181"), QStringLiteral("0")));
+    EXPECT_EQ(ArquivosSob(dir.path(), QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
+}
+
+} // namespace
