@@ -1,0 +1,118 @@
+// A batch of 50 signed notes sent to the local stand-in of the tax authority and followed to its
+// receipt. Reports notes per second and the share of time spent building the XML, signing and
+// in transport (send, receipt query, protocols put into the notes).
+#include <benchmark/benchmark.h>
+
+#include "nfe_services/notas_fiscais.h"
+#include "nfe_services/vorq_nfe.h"
+#include "nfe_services/webservices/web_services_nfe.h"
+#include "support/sefaz_stub.h"
+#include "support/test_certs.h"
+#include "tests/nfe_services/nfe_services_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+using namespace vorq;
+
+namespace {
+
+QString SchemaAceita()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema "
+                          "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                          "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\">"
+                          "<xs:element name=\"NFe\"><xs:complexType><xs:sequence><xs:any processContents=\"skip\" "
+                          "minOccurs=\"0\" maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute "
+                          "processContents=\"skip\"/></xs:complexType></xs:element></xs:schema>");
+}
+
+void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
+{
+    zeltest::TempDir dir;
+    // Signatures are checked by the stand-in in the tests; here only the exchange is timed.
+    zeltest::SefazStub stub(zeltest::certificadosTeste(), dir.file(QStringLiteral("stub")), QStringLiteral("4.00"));
+    stub.verificarAssinaturas = false;
+    const QString ini = QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/VorqNFeServicos-bench-%1.ini").arg(QCoreApplication::applicationPid());
+    {
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(stub.tabelaServicos().toUtf8());
+    }
+    QDir().mkpath(dir.file(QStringLiteral("schemas")));
+    dir.write(QStringLiteral("schemas/nfe_v4.00.xsd"), SchemaAceita().toUtf8());
+
+    zeltest::SefazStub* s = &stub;
+    stub.roteiroFixo(QStringLiteral("NfeAutorizacao"),
+                     {zeltest::RetEnviNFeAssinc(103, QStringLiteral("Lote recebido"), QStringLiteral("351000000000001"))});
+    stub.roteiro(QStringLiteral("NfeRetAutorizacao"), {[s](const zeltest::SefazStub::Recebido&) {
+                     QStringList prot;
+                     int i = 0;
+                     for (const auto& n : s->recebidos(QStringLiteral("NfeAutorizacao")).last().notas)
+                         prot << zeltest::ProtNFe(n.chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                  QStringLiteral("1352400000%1").arg(++i, 5, 10, QLatin1Char('0')),
+                                                  n.digest);
+                     return zeltest::RetConsReciNFe(104, QStringLiteral("Lote processado"),
+                                                    QStringLiteral("351000000000001"), prot);
+                 }});
+
+    double tXml = 0, tAssinatura = 0, tTransporte = 0;
+    qint64 notas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto comp = nfetest::CriarComponente(dir);
+        comp->ConfiguracoesNFe().Arquivos().SetIniServicos(ini);
+        comp->ConfiguracoesNFe().WebServices().SetArquivoCA(zeltest::gravarCA(dir.path()));
+        comp->WebServices().Aguardar = [](unsigned) {};
+        for (int i = 0; i < 50; ++i) {
+            NotaFiscal& n = comp->NotasFiscais().Add();
+            nfetest::PreencherNotaValida(n.NFe());
+            n.NFe().Ide.nNF = 1000 + i;
+            n.NFe().Ide.cNF = 40000000 + i;
+        }
+        state.ResumeTiming();
+
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 50; ++i)
+            comp->NotasFiscais()[i].GerarXML();
+        const qint64 xml = t.nsecsElapsed();
+        t.restart();
+        // Signing generates the XML again: its own share is what remains after the XML share.
+        comp->NotasFiscais().Assinar();
+        const qint64 assinatura = t.nsecsElapsed() - xml;
+        t.restart();
+        const bool ok = comp->WebServices().Envia(1);
+        const qint64 transporte = t.nsecsElapsed();
+        if (!ok)
+            state.SkipWithError("lote não autorizado");
+        tXml += double(xml);
+        tAssinatura += double(qMax<qint64>(0, assinatura));
+        tTransporte += double(transporte);
+        notas += 50;
+    }
+    const double total = tXml + tAssinatura + tTransporte;
+    state.SetItemsProcessed(notas);
+    state.counters["notas_por_s"] = benchmark::Counter(double(notas), benchmark::Counter::kIsRate);
+    if (total > 0) {
+        state.counters["parte_xml"] = tXml / total;
+        state.counters["parte_assinatura"] = tAssinatura / total;
+        state.counters["parte_transporte"] = tTransporte / total;
+    }
+    QFile::remove(ini);
+}
+BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
