@@ -47,13 +47,15 @@ void TDFeSSLXmlSignMsXml::PrepararAssinatura(const QString& ConteudoXML, const Q
                                              const QString& IdSignature, DocumentoDOM& Documento,
                                              AssinaturaDigital& Assinatura, const QString& MsgSemNo) const
 {
+    QString no = SignatureNode, ns = SelectionNamespaces;
+    AjustarParametrosAssinatura(no, ns);
     QString X = TextoDoDocumento(ConteudoXML);
-    if (!XmlPossuiAssinatura(X) || SignatureNode != kAssinaturaPadrao)
+    if (!XmlPossuiAssinatura(X) || no != kAssinaturaPadrao)
         X = InserirAssinatura(X, false, docElement, IdSignature);
     if (!CarregarDOM(Documento, X, false))
         throw EVorqDFeException(QStringLiteral("Não foi possível carregar XML\r\n") + X);
-    Documento.DefinirPropriedade(QStringLiteral("SelectionNamespaces"), SelectionNamespaces);
-    Assinatura.DefinirAssinatura(Documento.SelecionarNo(SignatureNode));
+    Documento.DefinirPropriedade(QStringLiteral("SelectionNamespaces"), ns);
+    Assinatura.DefinirAssinatura(Documento.SelecionarNo(no));
     if (!Assinatura.Assinatura())
         throw EVorqDFeException(MsgSemNo);
 }
@@ -76,11 +78,9 @@ QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& 
 {
     TComIniciado com;
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    QString no = SignatureNode, ns = SelectionNamespaces;
-    AjustarParametrosAssinatura(no, ns);
     DocumentoDOM doc;
     AssinaturaDigital assinatura;
-    PrepararAssinatura(ConteudoXML, docElement, no, ns, IdSignature, doc, assinatura,
+    PrepararAssinatura(ConteudoXML, docElement, SignatureNode, SelectionNamespaces, IdSignature, doc, assinatura,
                        QStringLiteral("Erro ao encontrar nó para Assinatura"));
     const auto* ctx = static_cast<const ContextoCertificado*>(FpDFeSSL.CertContextWinApi());
     const std::unique_ptr<ChaveXml> chave = ctx ? assinatura.CriarChaveDeContexto(*ctx) : nullptr;
@@ -160,11 +160,9 @@ QString TDFeSSLXmlSignMsXmlCapicom::Assinar(const QString& ConteudoXML, const QS
     TComIniciado com(false);
     // The CAPICOM certificate exists only once loaded: load it as the plain signer does.
     capicom->CarregarSeNecessario();
-    QString no = SignatureNode, ns = SelectionNamespaces;
-    AjustarParametrosAssinatura(no, ns);
     DocumentoDOM doc;
     AssinaturaDigital assinatura;
-    PrepararAssinatura(ConteudoXML, docElement, no, ns, IdSignature, doc, assinatura,
+    PrepararAssinatura(ConteudoXML, docElement, SignatureNode, SelectionNamespaces, IdSignature, doc, assinatura,
                        QStringLiteral("É preciso carregar o template antes de assinar."));
     std::unique_ptr<ChaveXml> chave;
     if (const CapicomCertificado* cert = capicom->Certificado()) {

@@ -30,7 +30,8 @@ public:
 
 protected:
     // Loads the document with the signature template in place and points the signature object
-    // at its Signature element (MsgSemNo when there is none).
+    // at its Signature element (MsgSemNo when there is none); the path and namespaces are
+    // completed with their defaults first.
     void PrepararAssinatura(const QString& ConteudoXML, const QString& docElement, const QString& SignatureNode,
                             const QString& SelectionNamespaces, const QString& IdSignature,
                             winapi::DocumentoDOM& Documento, winapi::AssinaturaDigital& Assinatura,
