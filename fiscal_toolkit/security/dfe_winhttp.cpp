@@ -132,12 +132,11 @@ QString TVorqWinReqResp::NomeProxy() const
     return porta.isEmpty() || porta == QStringLiteral("0") ? ProxyHost : ProxyHost + QLatin1Char(':') + porta;
 }
 
-bool TVorqWinReqResp::LerResposta(RequisicaoInternet& Requisicao, QByteArray& Resp)
+void TVorqWinReqResp::LerResposta(RequisicaoInternet& Requisicao, QByteArray& Resp)
 {
     char bloco[4097];
     for (qint64 n; (n = Requisicao.Ler(bloco, sizeof bloco)) > 0;)
         Resp.append(bloco, qsizetype(n));
-    return true;
 }
 
 // ---- WinHTTP -----------------------------------------------------------------------------

@@ -63,8 +63,8 @@ protected:
     QByteArray Corpo() const;
     QString NomeProxy() const;
     winapi::SessaoInternet Sessao(const QString& Agente, const QString& Proxy) const;
-    // Reads the answer's body in blocks into Resp; false when a read fails.
-    static bool LerResposta(winapi::RequisicaoInternet& Requisicao, QByteArray& Resp);
+    // Reads the answer's body in blocks of at most 4097 bytes into Resp.
+    static void LerResposta(winapi::RequisicaoInternet& Requisicao, QByteArray& Resp);
 
     int FpInternalErrorCode = 0;
     int FpHTTPResultCode = 0;

@@ -154,6 +154,7 @@ bool RequisicaoInternet::Enviar(const QByteArray& corpo)
         DefinirUltimoErro(CodigoInternet(r.erroInterno));
         return false;
     }
+    DefinirUltimoErro(0); // a completed exchange leaves no error behind, whatever its status
     FStatus = int(r.status);
     FResposta = r.corpo;
     for (const auto& [nome, valor] : r.cabecalhos)

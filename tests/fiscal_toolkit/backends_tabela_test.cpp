@@ -310,8 +310,8 @@ TEST_F(HttpTest, ErrosHttpEDeConexao)
         configurarHttp(ssl, c.lib);
         QString env = QStringLiteral("<a/>");
         EXPECT_EQ(mensagemDe([&] { ssl.Enviar(env, srv.url(), QString()); }), QString::fromUtf8(c.esperado));
-        if (c.lib != httpIndy)
-            EXPECT_EQ(ssl.HTTPResultCode(), 500);
+        EXPECT_EQ(ssl.HTTPResultCode(), c.lib == httpIndy ? 0 : 500);
+        EXPECT_EQ(ssl.InternalErrorCode(), 0);
     }
 
     quint16 fechada;
