@@ -2,6 +2,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_services/evento_nfe.h"
+#include "nfe_services/mensagens.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "support/sefaz_stub.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
@@ -309,6 +310,76 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
     comp->ConfiguracoesNFe().Arquivos().SalvarEvento = true;
     ASSERT_TRUE(comp->DistribuicaoDFePorUltNSU(35, QStringLiteral("11222333000181"), QStringLiteral("0")));
     EXPECT_EQ(ArquivosSob(dir.path(), QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
+}
+
+TEST_F(EvTest, DownloadGravaSoEntradasDisponiveis)
+{
+    const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
+    const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
+    auto entrada = [](const QString& ch, int cStat) {
+        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>%2</cStat><xMotivo>x</xMotivo>"
+                              "<procNFe><nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe%1\"><ide><dhEmi>"
+                              "2024-03-10T10:00:00-03:00</dhEmi></ide></infNFe></NFe></nfeProc></procNFe></retNFe>")
+            .arg(ch)
+            .arg(cStat);
+    };
+    stub->roteiroFixo(QStringLiteral("NfeDownloadNF"),
+                      {zeltest::RetDownloadNFe(139, QStringLiteral("Pedido de download processado"),
+                                               {entrada(ch1, 140), entrada(ch2, 632)})});
+    comp->DownloadNFe().Download().CNPJ = QStringLiteral("11222333000181");
+    comp->DownloadNFe().Download().Chaves.Add().chNFe = ch1;
+    comp->DownloadNFe().Download().Chaves.Add().chNFe = ch2;
+    ASSERT_TRUE(comp->WebServices().DownloadNFe().Executar());
+    EXPECT_EQ(ArquivosSob(dir.path(), ch1 + QStringLiteral("-nfe.xml")).size(), 1);
+    EXPECT_TRUE(ArquivosSob(dir.path(), ch2 + QStringLiteral("-nfe.xml")).isEmpty());
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
+TEST_F(EvTest, DocumentoDistribuidoComChaveForjadaFicaNaPasta)
+{
+    comp->ConfiguracoesNFe().Arquivos().DownloadNFe.PathDownload = dir.file(QStringLiteral("down"));
+    // A key of 44 characters that climbs out of the folder.
+    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe "
+                            "Id=\"NFe../../../../../../../../../../../../../fora1\" versao=\"4.00\"><emit><CNPJ>11444777000161</CNPJ></emit></infNFe></NFe>"
+                            "<protNFe versao=\"4.00\"><infProt><chNFe>../../fora</chNFe><cStat>100</cStat></infProt>"
+                            "</protNFe></nfeProc>";
+    stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
+                      {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
+                                              {zeltest::DocZip(QStringLiteral("1"), QStringLiteral("procNFe_v4.00.xsd"), proc)})});
+    tratarLog = true;
+    comp->DistribuicaoDFePorNSU(35, QStringLiteral("11222333000181"), QStringLiteral("1"));
+    QDir fora(dir.path());
+    fora.cdUp();
+    EXPECT_FALSE(QFile::exists(fora.filePath(QStringLiteral("fora1-nfe.xml"))));
+    const QStringList gravados = ArquivosSob(dir.path(), QStringLiteral("*fora1-nfe.xml"));
+    ASSERT_EQ(gravados.size(), 1);
+    EXPECT_TRUE(gravados[0].startsWith(dir.file(QStringLiteral("down")))) << gravados[0].toStdString();
+}
+
+TEST_F(EvTest, CancelamentoConsultaOProtocoloEEnviaOEvento)
+{
+    NotaFiscal& n = NotaAssinada(1001);
+    const QString chave = n.NumID();
+    stub->roteiroFixo(QStringLiteral("NfeConsultaProtocolo"),
+                      {zeltest::RetConsSitNFe(100, QStringLiteral("Autorizado o uso da NF-e"), chave,
+                                              zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                               QStringLiteral("135240000000321"),
+                                                               n.NFe().signature.DigestValue))});
+    stub->roteiro(QStringLiteral("RecepcaoEvento"), {[chave](const SefazStub::Recebido& r) {
+                      // The event carries the protocol the query found.
+                      const bool comProtocolo = r.dados.contains(QStringLiteral("<nProt>135240000000321</nProt>"));
+                      return zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                                   {zeltest::RetEvento(chave, 110111, 1, comProtocolo ? 135 : 218,
+                                                                       QStringLiteral("Evento registrado"),
+                                                                       QStringLiteral("135240000000900"))});
+                  }});
+    ASSERT_TRUE(comp->Cancelamento(QStringLiteral("Cancelamento por erro de digitação"), 3));
+    const TInfEventoCollectionItem& e = comp->EventoNFe().Evento[0];
+    EXPECT_EQ(e.InfEvento.tpEvento, teCancelamento);
+    EXPECT_EQ(e.InfEvento.CNPJ, chave.mid(6, 14));
+    EXPECT_EQ(e.RetInfEvento.cStat, 135);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).last().assinaturasValidas, 1);
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
 } // namespace
