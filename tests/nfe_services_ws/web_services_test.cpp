@@ -341,4 +341,40 @@ TEST_F(WsTest, LimitesDoComponente)
     EXPECT_TRUE(stub->recebidos().isEmpty());
 }
 
+TEST_F(WsTest, EnvioSincronoEntregaOProtocoloOuARejeicao)
+{
+    const struct { int cStat; const char* motivo; bool ok; } casos[] = {
+        {100, "Autorizado o uso da NF-e", true}, {204, "Rejeição: Duplicidade de NF-e", false}};
+    for (const auto& k : casos) {
+        Preparar(QStringLiteral("4.00"));
+        tratarLog = true;
+        NovaNota(1001);
+        const int cStat = k.cStat;
+        const QString motivo = QString::fromUtf8(k.motivo);
+        stub->roteiro(QStringLiteral("NfeAutorizacao"), {[cStat, motivo](const SefazStub::Recebido& r) {
+                          const auto& n = r.notas.first();
+                          QString t = zeltest::RetConsReciNFe(
+                              104, QStringLiteral("Lote processado"), QString(),
+                              {zeltest::ProtNFe(n.chave, cStat, motivo, QStringLiteral("135240000004321"), n.digest)});
+                          // The synchronous answer comes as retEnviNFe without a receipt.
+                          t.replace(QStringLiteral("retConsReciNFe"), QStringLiteral("retEnviNFe"));
+                          t.remove(QStringLiteral("<nRec></nRec>"));
+                          return t;
+                      }});
+        EXPECT_EQ(comp->Enviar(1, false, true), k.ok) << k.cStat;
+        EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeRetAutorizacao")).isEmpty());
+        EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeAutorizacao"))[0].dados.contains(QStringLiteral("<indSinc>1</indSinc>")));
+        EXPECT_EQ(comp->WebServices().Enviar().Msg(), motivo);
+        NotaFiscal& n = comp->NotasFiscais()[0];
+        if (k.ok) {
+            EXPECT_EQ(n.NFe().procNFe.cStat, 100);
+            EXPECT_EQ(n.NFe().procNFe.nProt, "135240000004321");
+            EXPECT_TRUE(n.XMLOriginal().contains(QStringLiteral("<nfeProc")));
+        } else {
+            EXPECT_NE(n.NFe().procNFe.cStat, 100);
+            EXPECT_EQ(log.last(), QStringLiteral("ERRO: ") + motivo);
+        }
+    }
+}
+
 } // namespace
