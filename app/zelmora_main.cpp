@@ -1,5 +1,6 @@
 // zelmora: the desktop program.
 #include "app/startup/startup.h"
+#include "fiscal_toolkit/forms/frm_seletor_certificado.h"
 #include "registrations/registrar_alvos.h"
 #include "registrations/parties/registrar_alvos_participantes.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zelmora"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The toolkit's certificate-store back-end asks the user through this dialog.
+    vorq::InstalarSeletorCertificado();
     RegistrarAlvosCadastros();
     RegistrarAlvosParticipantes();
     Startup s;
