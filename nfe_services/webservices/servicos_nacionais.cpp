@@ -201,6 +201,57 @@ QString TAdministrarCSCNFCe::GerarMsgLog()
                        {FRet->versao, AmbienteLog(FRet->tpAmb), QString::number(FRet->cStat), FRet->xMotivo});
 }
 
+namespace {
+
+QString MascararCSC(QString t)
+{
+    const QString abre = QStringLiteral("<codigoCsc>"), fecha = QStringLiteral("</codigoCsc>");
+    qsizetype p = 0;
+    while ((p = t.indexOf(abre, p)) >= 0) {
+        const qsizetype ini = p + abre.size();
+        const qsizetype fim = t.indexOf(fecha, ini);
+        if (fim < 0)
+            break;
+        t.replace(ini, fim - ini, QStringLiteral("****"));
+        p = ini;
+    }
+    return t;
+}
+
+} // namespace
+
+void TAdministrarCSCNFCe::SalvarEnvio()
+{
+    const QString dados = FPDadosMsg, envelope = FPEnvelopeSoap;
+    FPDadosMsg = MascararCSC(dados);
+    FPEnvelopeSoap = MascararCSC(envelope);
+    try {
+        TNFeWebService::SalvarEnvio();
+    } catch (...) {
+        FPDadosMsg = dados;
+        FPEnvelopeSoap = envelope;
+        throw;
+    }
+    FPDadosMsg = dados;
+    FPEnvelopeSoap = envelope;
+}
+
+void TAdministrarCSCNFCe::SalvarResposta()
+{
+    const QString ret = FPRetWS, bruto = FPRetornoWS;
+    FPRetWS = MascararCSC(ret);
+    FPRetornoWS = MascararCSC(bruto);
+    try {
+        TNFeWebService::SalvarResposta();
+    } catch (...) {
+        FPRetWS = ret;
+        FPRetornoWS = bruto;
+        throw;
+    }
+    FPRetWS = ret;
+    FPRetornoWS = bruto;
+}
+
 QString TAdministrarCSCNFCe::GerarMsgErro(const std::exception&)
 {
     return TextoErroPadrao(QStringLiteral("WebService Administrar CSC da NFC-e:"));

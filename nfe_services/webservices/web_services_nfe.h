@@ -438,6 +438,9 @@ public:
     TRetAdmCSCNFCe& retAdmCSCNFCe() { return *FRet; }
 
 protected:
+    // The security codes are secrets: the saved request and answer keep them masked.
+    void SalvarEnvio() override;
+    void SalvarResposta() override;
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;

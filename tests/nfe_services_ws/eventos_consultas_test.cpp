@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
+#include "nfe_services/retornos_extra.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "support/sefaz_stub.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
@@ -380,6 +381,30 @@ TEST_F(EvTest, CancelamentoConsultaOProtocoloEEnviaOEvento)
     EXPECT_EQ(e.RetInfEvento.cStat, 135);
     EXPECT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).last().assinaturasValidas, 1);
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
+TEST_F(EvTest, CSCRespondido151EArquivosSalvosSemOCodigo)
+{
+    TConfiguracoesNFe& c = comp->ConfiguracoesNFe();
+    c.Geral().Salvar = true;
+    c.WebServices().Salvar = true;
+    stub->roteiroFixo(QStringLiteral("AdministrarCSCNFCe"),
+                      {QStringLiteral("<retAdmCscNFCe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                      "<tpAmb>2</tpAmb><indOp>3</indOp><cStat>151</cStat><xMotivo>CSC revogado</xMotivo>"
+                                      "<dadosCsc><idCsc>000001</idCsc><codigoCsc>NOVOTOKEN0000001</codigoCsc></dadosCsc>"
+                                      "</retAdmCscNFCe>")});
+    EXPECT_TRUE(comp->AdministrarCSC(QStringLiteral("11222333"), ioRevogaCSC, 1, QStringLiteral("SEGREDO000000001")));
+    EXPECT_EQ(comp->WebServices().AdministrarCSCNFCe().retAdmCSCNFCe().dadosCsc[0].codigoCsc, "NOVOTOKEN0000001");
+    EXPECT_TRUE(stub->recebidos(QStringLiteral("AdministrarCSCNFCe"))[0].dados.contains(QStringLiteral("SEGREDO000000001")));
+    const QStringList salvos = ArquivosSob(dir.path(), QStringLiteral("*csc*.xml"));
+    EXPECT_EQ(salvos.size(), 4);
+    for (const QString& a : salvos) {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray x = f.readAll();
+        EXPECT_FALSE(x.contains("SEGREDO000000001")) << a.toStdString();
+        EXPECT_FALSE(x.contains("NOVOTOKEN0000001")) << a.toStdString();
+    }
 }
 
 } // namespace
