@@ -377,4 +377,18 @@ TEST_F(WsTest, EnvioSincronoEntregaOProtocoloOuARejeicao)
     }
 }
 
+TEST_F(WsTest, LoteCompactadoAbaixoDe400UsaAcaoLoteZipECabecalho)
+{
+    Preparar(QStringLiteral("3.10"));
+    NovaNota(1001);
+    RoteiroLote({Protocolos(100, QStringLiteral("Autorizado o uso da NF-e"))});
+    ASSERT_TRUE(comp->Enviar(2, false, false, true));
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+    const auto envio = stub->recebidos(QStringLiteral("NfeAutorizacao")).first();
+    EXPECT_TRUE(envio.soapAction.endsWith("/wsdl/NfeAutorizacaoLoteZip\""));
+    EXPECT_TRUE(envio.temHeader);
+    EXPECT_EQ(envio.cUF, "35");
+    EXPECT_EQ(envio.assinaturasValidas, 1);
+}
+
 } // namespace
