@@ -394,8 +394,11 @@ TEST_F(EvTest, CSCRespondido151EArquivosSalvosSemOCodigo)
                                       "<dadosCsc><idCsc>000001</idCsc><codigoCsc>NOVOTOKEN0000001</codigoCsc></dadosCsc>"
                                       "</retAdmCscNFCe>")});
     EXPECT_TRUE(comp->AdministrarCSC(QStringLiteral("11222333"), ioRevogaCSC, 1, QStringLiteral("SEGREDO000000001")));
+    ASSERT_GE(comp->WebServices().AdministrarCSCNFCe().retAdmCSCNFCe().dadosCsc.Count(), 1);
     EXPECT_EQ(comp->WebServices().AdministrarCSCNFCe().retAdmCSCNFCe().dadosCsc[0].codigoCsc, "NOVOTOKEN0000001");
-    EXPECT_TRUE(stub->recebidos(QStringLiteral("AdministrarCSCNFCe"))[0].dados.contains(QStringLiteral("SEGREDO000000001")));
+    const auto pedidos = stub->recebidos(QStringLiteral("AdministrarCSCNFCe"));
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_TRUE(pedidos[0].dados.contains(QStringLiteral("SEGREDO000000001")));
     const QStringList salvos = ArquivosSob(dir.path(), QStringLiteral("*csc*.xml"));
     EXPECT_EQ(salvos.size(), 4);
     for (const QString& a : salvos) {
