@@ -175,12 +175,18 @@ QString TGerador::Identacao() const
 
 bool TGerador::TagNaLista(const QString& tag, const QString& lista)
 {
-    if (lista.isEmpty())
-        return false;
-    const QStringList entradas = lista.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (const QString& e : entradas)
-        if (tag.startsWith(e))
+    // Walks the '|'-separated entries in place: this runs for every group written, and
+    // splitting the list into new strings each time was the writer's main cost.
+    const QStringView l(lista);
+    qsizetype ini = 0;
+    while (ini < l.size()) {
+        qsizetype fim = l.indexOf(QLatin1Char('|'), ini);
+        if (fim < 0)
+            fim = l.size();
+        if (fim > ini && QStringView(tag).startsWith(l.sliced(ini, fim - ini)))
             return true;
+        ini = fim + 1;
+    }
     return false;
 }
 

@@ -42,8 +42,6 @@ QTime montarHora(int h, int n, int sec, const QString& s)
     return t;
 }
 
-int pos(const QString& sub, const QString& s) { return s.indexOf(sub); }
-
 } // namespace
 
 TLeitor::TLeitor()
@@ -97,67 +95,128 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     if (nivel < 1 || nivel > 9)
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
     const QString TagFim = TagFim_.trimmed().isEmpty() ? TagInicio : TagFim_.trimmed();
-    const int L = TagFim.size();
+    const qsizetype L = TagFim.size();
     FNivel[0] = Arquivo;
     Grupo.clear();
 
-    QString T = FNivel[nivel - 1];
+    // The search narrows a view of the parent level instead of copying ever shorter pieces
+    // of it: repeated groups (items, duplicates, volumes) are read from large documents.
+    const QString pai = FNivel[nivel - 1];
+    QStringView T(pai);
     const QString fim = QStringLiteral("</") + TagFim + QLatin1Char('>');
     const QString fimPrefixo = QStringLiteral("</") + TagFim + QLatin1Char(':');
     for (int i = 1; i < item; ++i) {
-        const int p = pos(fim, T);
+        const qsizetype p = T.indexOf(fim);
         if (p < 0) {
-            T.clear();
+            T = QStringView();
             break;
         }
-        T = T.mid(p + L + 3);
+        T = T.sliced(p + L + 3);
     }
 
-    int a = pos(fim, T);
+    // Up to the first closing tag (and the character after it).
+    qsizetype a = T.indexOf(fim);
     if (a < 0)
-        a = pos(fimPrefixo, T);
-    T = T.left(a + 1 + L + 3 >= 0 ? a + 1 + L + 3 : 0);
+        a = T.indexOf(fimPrefixo);
     if (a < 0)
-        T.clear();
+        return QString();
+    T = T.first(qMin(T.size(), a + 1 + L + 3));
 
-    int s = pos(QLatin1Char('<') + TagInicio + QLatin1Char('>'), T);
+    qsizetype s = T.indexOf(QString(QLatin1Char('<') + TagInicio + QLatin1Char('>')));
     if (s < 0)
-        s = pos(QLatin1Char('<') + TagInicio + QLatin1Char(' '), T);
+        s = T.indexOf(QString(QLatin1Char('<') + TagInicio + QLatin1Char(' ')));
     if (s < 0)
-        s = pos(QLatin1Char('<') + TagInicio + QLatin1Char(':'), T);
+        s = T.indexOf(QString(QLatin1Char('<') + TagInicio + QLatin1Char(':')));
     if (s < 0)
         return QString();
 
-    T = T.mid(s);
-    int c = pos(fim, T);
+    T = T.sliced(s);
+    qsizetype c = T.indexOf(fim);
     if (c < 0)
-        c = pos(fimPrefixo, T);
-    QString resultado = c < 0 ? T.left(L + 2) : T.left(c + L + 3);
-    while (!resultado.isEmpty() && resultado.back().isSpace())
-        resultado.chop(1);
+        c = T.indexOf(fimPrefixo);
+    QStringView r = T.first(qMin(T.size(), c < 0 ? L + 2 : c + L + 3));
+    while (!r.isEmpty() && r.back().isSpace())
+        r.chop(1);
+    const QString resultado = r.toString();
 
     FNivel[nivel] = resultado;
     Grupo = resultado;
     return resultado;
 }
 
+void TLeitor::AtualizarBusca()
+{
+    // The copy kept in FGrupoFonte shares Grupo's buffer, so any change to Grupo (assigned or
+    // edited in place) moves it to another buffer and shows up here.
+    if (Grupo.constData() == FGrupoFonte.constData() && Grupo.size() == FGrupoFonte.size())
+        return;
+    FGrupoFonte = Grupo;
+    FGrupoMaiusculo.clear();
+    FTags.clear();
+    FGrupoAscii = true;
+    for (const QChar ch : Grupo)
+        if (ch.unicode() >= 0x80) {
+            FGrupoAscii = false;
+            break;
+        }
+    if (!FGrupoAscii) {
+        // Upper-casing may change lengths and maps some non-ASCII letters onto ASCII ones:
+        // such text is searched exactly as before, in its upper-case copy.
+        FGrupoMaiusculo = Grupo.toUpper();
+        return;
+    }
+    for (qsizetype p = Grupo.indexOf(QLatin1Char('<')); p >= 0; p = Grupo.indexOf(QLatin1Char('<'), p + 1)) {
+        const qsizetype q = Grupo.indexOf(QLatin1Char('>'), p + 1);
+        if (q < 0)
+            break;
+        FTags.append({p, q - p - 1});
+    }
+}
+
+// Position of the first "<TagMaiuscula>" at or after `de`, compared without case as in an
+// upper-case copy of Grupo; -1 when absent.
+qsizetype TLeitor::PosTag(const QString& TagMaiuscula, qsizetype de)
+{
+    AtualizarBusca();
+    if (!FGrupoAscii)
+        return FGrupoMaiusculo.indexOf(QLatin1Char('<') + TagMaiuscula + QLatin1Char('>'), de);
+    if (TagMaiuscula.contains(QLatin1Char('>'))) // not a plain tag name: no list to use
+        return Grupo.toUpper().indexOf(QLatin1Char('<') + TagMaiuscula + QLatin1Char('>'), de);
+    const qsizetype n = TagMaiuscula.size();
+    const QChar* g = Grupo.constData();
+    const QChar* t = TagMaiuscula.constData();
+    for (const TTagPos& e : std::as_const(FTags)) {
+        if (e.inicio < de || e.tamanho != n)
+            continue;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            char16_t c = g[e.inicio + 1 + i].unicode();
+            if (c >= 'a' && c <= 'z')
+                c -= 'a' - 'A';
+            if (c != t[i].unicode())
+                break;
+        }
+        if (i == n)
+            return e.inicio;
+    }
+    return -1;
+}
+
 QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& TAGparada)
 {
     const QString TAG = TAG_.trimmed().toUpper();
-    const QString grupoU = Grupo.toUpper();
-    const QString ini = QLatin1Char('<') + TAG + QLatin1Char('>');
-    const int b = grupoU.indexOf(ini);
+    const qsizetype b = PosTag(TAG);
     bool conta = b >= 0;
     if (conta && !TAGparada.trimmed().isEmpty()) {
-        int c = grupoU.indexOf(QLatin1Char('<') + TAGparada.trimmed().toUpper() + QLatin1Char('>'));
+        qsizetype c = PosTag(TAGparada.trimmed().toUpper());
         if (c < 0)
             c = b;
         conta = c >= b;
     }
     QString conteudo;
     if (conta) {
-        const int inicio = b + ini.size();
-        const int fim = grupoU.indexOf(QStringLiteral("</") + TAG + QLatin1Char('>'), inicio);
+        const qsizetype inicio = b + TAG.size() + 2;
+        const qsizetype fim = PosTag(QLatin1Char('/') + TAG, inicio);
         conteudo = (fim < 0 ? Grupo.mid(inicio) : Grupo.mid(inicio, fim - inicio)).trimmed();
     }
 

@@ -33,6 +33,19 @@ public:
 
 private:
     QStringList FNivel;
+    // What the case-blind field search needs of Grupo, redone only when Grupo changes: for
+    // plain ASCII text the list of its tags (start, length of the text between '<' and the
+    // next '>'), otherwise an upper-case copy.
+    struct TTagPos {
+        qsizetype inicio;
+        qsizetype tamanho;
+    };
+    QString FGrupoFonte;
+    bool FGrupoAscii = true;
+    QString FGrupoMaiusculo;
+    QList<TTagPos> FTags;
+    void AtualizarBusca();
+    qsizetype PosTag(const QString& TagMaiuscula, qsizetype de = 0);
 };
 
 } // namespace vorq
