@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTime>
+#include <utility>
 
 using namespace VorqUtil;
 
@@ -154,7 +155,7 @@ void TLeitor::AtualizarBusca()
     FGrupoMaiusculo.clear();
     FTags.clear();
     FGrupoAscii = true;
-    for (const QChar ch : Grupo)
+    for (const QChar ch : std::as_const(Grupo)) // const: a detach would look like a change
         if (ch.unicode() >= 0x80) {
             FGrupoAscii = false;
             break;
