@@ -88,3 +88,25 @@ TEST(XmlLeitor, CarregarArquivoTerminaLinhasComCRLF)
     EXPECT_EQ(r.Arquivo, QString::fromUtf8("<a>Olá</a>"));
     EXPECT_EQ(TLeitor::PosLast("ab", "xabyab"), 5);
 }
+
+// Field reads reuse what they learnt of the group until the group changes, however it changes.
+TEST(XmlLeitor, CampoSegueOGrupoAtual)
+{
+    TLeitor r;
+    r.Grupo = QStringLiteral("<g><a>1</a><b>2</b></g>");
+    EXPECT_EQ(r.rCampo(tcStr, "a").toString(), "1");
+    r.Grupo.replace(QStringLiteral("<a>1</a>"), QStringLiteral("<a>7</a>")); // same length, in place
+    EXPECT_EQ(r.rCampo(tcStr, "a").toString(), "7");
+    r.Grupo[1] = QLatin1Char('x');
+    r.Grupo.replace(QStringLiteral("<b>"), QStringLiteral("<B>"));
+    EXPECT_EQ(r.rCampo(tcStr, "b").toString(), "2");
+    r.Grupo = QStringLiteral("<g><a>3</a></g>");
+    EXPECT_EQ(r.rCampo(tcStr, "a").toString(), "3");
+    EXPECT_EQ(r.rCampo(tcStr, "b").toString(), "");
+
+    // Text beyond ASCII: accents kept, tags still found without case.
+    r.Grupo = QStringLiteral("<g><xNome>Jo\u00E3o \u00C7</xNome><XLGR>Pra\u00E7a</XLGR><n>1</n></g>");
+    EXPECT_EQ(r.rCampo(tcStr, "xNome").toString(), QStringLiteral("Jo\u00E3o \u00C7"));
+    EXPECT_EQ(r.rCampo(tcStr, "xLgr").toString(), QStringLiteral("Pra\u00E7a"));
+    EXPECT_EQ(r.rCampo(tcInt, "n", "xLgr").toInt(), 0); // after the stop element
+}
