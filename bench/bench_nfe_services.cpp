@@ -3,6 +3,10 @@
 // in transport (send, receipt query, protocols put into the notes).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
+// The stand-in comes with the test support (built with the tests).
+#if __has_include("support/sefaz_stub.h")
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
 #include "nfe_services/webservices/web_services_nfe.h"
@@ -10,7 +14,6 @@
 #include "support/test_certs.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -107,6 +110,7 @@ void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
 BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+#endif
 
 int main(int argc, char** argv)
 {
