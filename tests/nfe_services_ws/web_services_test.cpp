@@ -45,8 +45,8 @@ protected:
     void SetUp() override { Preparar(QStringLiteral("4.00")); }
     void TearDown() override
     {
-        if (!ini.isEmpty())
-            QFile::remove(ini);
+        for (const QString& a : tabelas)
+            QFile::remove(a);
     }
 
     void Preparar(const QString& versao, const QString& tabela = QString())
@@ -60,6 +60,7 @@ protected:
         static int n = 0;
         ini = QCoreApplication::applicationDirPath() +
               QStringLiteral("/VorqNFeServicos-%1-%2.ini").arg(QCoreApplication::applicationPid()).arg(++n);
+        tabelas << ini;
         QFile f(ini);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write((tabela.isEmpty() ? stub->tabelaServicos() : tabela).toUtf8());
@@ -121,6 +122,7 @@ protected:
     QStringList log;
     bool tratarLog = false;
     QString ini;
+    QStringList tabelas;
 };
 
 // ---- status and envelope ------------------------------------------------------------------------
