@@ -46,6 +46,28 @@ FieldType typeOf(const QMetaType& t)
     }
 }
 
+// Text typed into number fields: Brazilian format first, then the plain C form.
+qlonglong textoParaInteiro(const QString& texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    return n;
+}
+
+double textoParaFloat(const QString& texto)
+{
+    const QString s = texto.trimmed();
+    bool ok = false;
+    double d = brLocale().toDouble(s, &ok);
+    if (!ok)
+        d = s.toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+    return d;
+}
+
 bool isBlank(const QVariant& v)
 {
     return v.isNull() || !v.isValid() ||
@@ -59,30 +81,12 @@ QVariant coerce(FieldType t, const QVariant& v)
         return QVariant();
     switch (t) {
     case FieldType::Integer:
-        if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString().trimmed();
-            if (s.isEmpty())
-                return QVariant();
-            bool ok = false;
-            const qlonglong n = s.toLongLong(&ok);
-            if (!ok)
-                throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(s));
-            return n;
-        }
+        if (v.typeId() == QMetaType::QString)
+            return v.toString().trimmed().isEmpty() ? QVariant() : QVariant(textoParaInteiro(v.toString()));
         return v.toLongLong();
     case FieldType::Float:
-        if (v.typeId() == QMetaType::QString) {
-            const QString s = v.toString().trimmed();
-            if (s.isEmpty())
-                return QVariant();
-            bool ok = false;
-            double d = brLocale().toDouble(s, &ok);
-            if (!ok)
-                d = s.toDouble(&ok);
-            if (!ok)
-                throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
-            return d;
-        }
+        if (v.typeId() == QMetaType::QString)
+            return v.toString().trimmed().isEmpty() ? QVariant() : QVariant(textoParaFloat(v.toString()));
         return v.toDouble();
     case FieldType::Date:
         if (v.typeId() == QMetaType::QDateTime)
@@ -191,13 +195,8 @@ int Field::asInteger() const
     const QVariant v = value();
     if (v.isNull())
         return 0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const int n = v.toString().trimmed().toInt(&ok);
-        if (!ok)
-            throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-        return n;
-    }
+    if (v.typeId() == QMetaType::QString)
+        return int(textoParaInteiro(v.toString()));
     return v.toInt();
 }
 
@@ -206,15 +205,8 @@ double Field::asFloat() const
     const QVariant v = value();
     if (v.isNull())
         return 0.0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        double d = brLocale().toDouble(v.toString().trimmed(), &ok);
-        if (!ok)
-            d = v.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
-        return d;
-    }
+    if (v.typeId() == QMetaType::QString)
+        return textoParaFloat(v.toString());
     return v.toDouble();
 }
 

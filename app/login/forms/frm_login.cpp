@@ -3,6 +3,7 @@
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "app/login/senha.h"
+#include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
@@ -66,11 +67,7 @@ bool perguntarAoFechar(QCloseEvent* e, zel::db::DataSet& ds, const std::function
         e->accept();
         return true;
     }
-    const int r = Dialogs::instance().confirm(
-        QStringLiteral("Você está no meio de uma inserção ou alteração de dados! ") + "\r\r" +
-            QStringLiteral("Deseja salvar os registros antes de sair?"),
-        QStringLiteral("Confirmação"), zel::ui::BtnYes | zel::ui::BtnNo | zel::ui::BtnCancel,
-        zel::ui::Icon::Information);
+    const int r = zel::ui::PerguntarSalvarAntesDeSair();
     if (r == zel::ui::BtnYes) {
         if (salvar()) {
             e->accept();
@@ -85,9 +82,13 @@ bool perguntarAoFechar(QCloseEvent* e, zel::db::DataSet& ds, const std::function
     return false;
 }
 
-QString camposFaltando(const QStringList& faltando)
+// Shows the required-fields warning for the labels collected; true when none is missing.
+bool semFaltas(const QStringList& faltando)
 {
-    return QStringLiteral("Campos (") + faltando.join(QString()) + QStringLiteral(") devem estar preenchidos antes de salvar!");
+    if (faltando.isEmpty())
+        return true;
+    zel::ui::AvisarCamposObrigatorios(faltando.join(QString()));
+    return false;
 }
 
 } // namespace
@@ -216,10 +217,7 @@ bool TFrm_Login_Update_ADM::ValidaCampos()
         f << QStringLiteral("Login,");
     if (edt_senha->text().isEmpty())
         f << QStringLiteral("Senha, ");
-    if (f.isEmpty())
-        return true;
-    Dialogs::instance().warning(camposFaltando(f));
-    return false;
+    return semFaltas(f);
 }
 
 void TFrm_Login_Update_ADM::Btn_SalvarClick()
@@ -316,10 +314,7 @@ bool TFrm_Login_Update_User::ValidaCampos()
         f << QStringLiteral("Senha Antiga ");
     if (Edt_Senha->text().isEmpty())
         f << QStringLiteral("Nova Senha ");
-    if (f.isEmpty())
-        return true;
-    Dialogs::instance().warning(camposFaltando(f));
-    return false;
+    return semFaltas(f);
 }
 
 void TFrm_Login_Update_User::Button1Click()

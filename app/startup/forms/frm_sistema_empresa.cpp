@@ -1,6 +1,7 @@
 #include "app/startup/forms/frm_sistema_empresa.h"
 
 #include "app/db/dm_bd.h"
+#include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/dialogs.h"
 
 #include <QFormLayout>
@@ -85,8 +86,7 @@ bool TFrm_SistemaEmpresa::ValidaCampos()
         f += QStringLiteral("Telefone 1,");
     if (f.isEmpty())
         return true;
-    zel::ui::Dialogs::instance().warning(QStringLiteral("Campos (") + f +
-                                         QStringLiteral(") devem estar preenchidos antes de salvar!"));
+    zel::ui::AvisarCamposObrigatorios(f);
     return false;
 }
 
