@@ -17,6 +17,20 @@ struct Campos {
     QString versao() const { return L.rAtributo(QStringLiteral("versao")).toString(); }
 };
 
+// The infProt group of one protocol (batch result item or situation answer).
+template <class Prot>
+void LerInfProt(const Campos& c, Prot& p)
+{
+    p.tpAmb = c.amb();
+    p.verAplic = c.s("verAplic");
+    p.chNFe = c.s("chNFe");
+    p.dhRecbto = c.dh("dhRecbto");
+    p.nProt = c.s("nProt");
+    p.digVal = c.s("digVal");
+    p.cStat = c.i("cStat");
+    p.xMotivo = c.s("xMotivo");
+}
+
 } // namespace
 
 bool TRetConsStatServ::LerXml()
@@ -84,16 +98,8 @@ bool TRetConsReciNFe::LerXML()
             for (int n = 1; !Leitor.rExtrai(1, QStringLiteral("protNFe"), QString(), n).isEmpty(); ++n) {
                 TProtNFeCollectionItem& p = ProtNFe.Add();
                 p.XMLprotNFe = Leitor.Grupo;
-                if (!Leitor.rExtrai(2, QStringLiteral("infProt")).isEmpty()) {
-                    p.tpAmb = c.amb();
-                    p.verAplic = c.s("verAplic");
-                    p.chNFe = c.s("chNFe");
-                    p.dhRecbto = c.dh("dhRecbto");
-                    p.nProt = c.s("nProt");
-                    p.digVal = c.s("digVal");
-                    p.cStat = c.i("cStat");
-                    p.xMotivo = c.s("xMotivo");
-                }
+                if (!Leitor.rExtrai(2, QStringLiteral("infProt")).isEmpty())
+                    LerInfProt(c, p);
             }
         }
         return true;
@@ -144,16 +150,8 @@ bool TRetConsSitNFe::LerXml()
         if (std::find(std::begin(comProtocolo), std::end(comProtocolo), cStat) != std::end(comProtocolo)) {
             if (!Leitor.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) {
                 XMLprotNFe = Leitor.Grupo;
-                if (!Leitor.rExtrai(2, QStringLiteral("infProt")).isEmpty()) {
-                    protNFe.tpAmb = c.amb();
-                    protNFe.verAplic = c.s("verAplic");
-                    protNFe.chNFe = c.s("chNFe");
-                    protNFe.dhRecbto = c.dh("dhRecbto");
-                    protNFe.nProt = c.s("nProt");
-                    protNFe.digVal = c.s("digVal");
-                    protNFe.cStat = c.i("cStat");
-                    protNFe.xMotivo = c.s("xMotivo");
-                }
+                if (!Leitor.rExtrai(2, QStringLiteral("infProt")).isEmpty())
+                    LerInfProt(c, protNFe);
             }
         }
         retCancNFe.cStat = 0;
