@@ -43,6 +43,20 @@ const QStringList kResultadoRetorno = {QStringLiteral("nfeRetAutorizacaoResult")
                                        QStringLiteral("nfeRetAutorizacaoLoteResult"), QStringLiteral("nfeResultMsg"),
                                        QStringLiteral("nfeRetRecepcao2Result")};
 
+// The receipt answer's header, as both receipt services keep it.
+template <class Servico>
+void CopiarRetornoRecibo(Servico& s, const TRetConsReciNFe& r)
+{
+    s.versao = r.versao;
+    s.TpAmb = r.tpAmb;
+    s.verAplic = r.verAplic;
+    s.cStat = r.cStat;
+    s.cUF = r.cUF;
+    s.xMotivo = r.xMotivo;
+    s.cMsg = r.cMsg;
+    s.xMsg = r.xMsg;
+}
+
 } // namespace
 
 void TNFeServicoNotas::DefinirURLNotas(TLayOut LayAutorizacao, TLayOut LayRecepcao)
@@ -71,6 +85,33 @@ void TNFeServicoNotas::DefinirURLNotas(TLayOut LayAutorizacao, TLayOut LayRecepc
     else if (c.Geral().FormaEmissao() == teSVCRS)
         ufTexto = QStringLiteral("SVC-RS");
     LerServico(ModeloDFParaPrefixo(modelo), ufTexto, FTpAmbEscolhido, FPLayout, versao);
+}
+
+void TNFeServicoNotas::DefinirServicoRetorno()
+{
+    if (FPLayout == LayNfeRetRecepcao && !EhVe400())
+        DefinirNomes(QString(), QString(), QStringLiteral("NfeRetRecepcao2"), QString());
+    else
+        DefinirNomes(QStringLiteral("NFeRetAutorizacao4"), QStringLiteral("nfeRetAutorizacaoLote"),
+                     QStringLiteral("NfeRetAutorizacao"), QString());
+}
+
+QString TNFeServicoNotas::DadosConsultaRecibo(TdcTipoAmbiente tpAmb, const QString& nRec)
+{
+    TConsReciNFe c;
+    c.tpAmb = tpAmb;
+    c.nRec = nRec;
+    c.Versao = FPVersaoServico;
+    ConfigurarOpcoesGerador(c.Gerador.Opcoes);
+    c.GerarXML();
+    return c.Gerador.ArquivoFormatoXML;
+}
+
+void TNFeServicoNotas::LerRetornoRecibo(std::unique_ptr<TRetConsReciNFe>& Retorno)
+{
+    Retorno = std::make_unique<TRetConsReciNFe>();
+    Retorno->Leitor.Arquivo = LerResultado(kResultadoRetorno);
+    Retorno->LerXML();
 }
 
 // ---- TNFeRecepcao ----------------------------------------------------------------------------
@@ -295,40 +336,14 @@ void TNFeRetRecepcao::DefinirURL()
     TpAmb = FTpAmbEscolhido;
 }
 
-void TNFeRetRecepcao::DefinirServicoEAction()
-{
-    if (FPLayout == LayNfeRetRecepcao && !EhVe400())
-        DefinirNomes(QString(), QString(), QStringLiteral("NfeRetRecepcao2"), QString());
-    else
-        DefinirNomes(QStringLiteral("NFeRetAutorizacao4"), QStringLiteral("nfeRetAutorizacaoLote"),
-                     QStringLiteral("NfeRetAutorizacao"), QString());
-}
+void TNFeRetRecepcao::DefinirServicoEAction() { DefinirServicoRetorno(); }
 
-void TNFeRetRecepcao::DefinirDadosMsg()
-{
-    TConsReciNFe c;
-    c.tpAmb = TpAmb;
-    c.nRec = FRecibo;
-    c.Versao = FPVersaoServico;
-    ConfigurarOpcoesGerador(c.Gerador.Opcoes);
-    c.GerarXML();
-    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
-}
+void TNFeRetRecepcao::DefinirDadosMsg() { FPDadosMsg = DadosConsultaRecibo(TpAmb, FRecibo); }
 
 bool TNFeRetRecepcao::TratarResposta()
 {
-    FNFeRetorno = std::make_unique<TRetConsReciNFe>();
-    TRetConsReciNFe& r = *FNFeRetorno;
-    r.Leitor.Arquivo = LerResultado(kResultadoRetorno);
-    r.LerXML();
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    cUF = r.cUF;
-    xMotivo = r.xMotivo;
-    cMsg = r.cMsg;
-    xMsg = r.xMsg;
+    LerRetornoRecibo(FNFeRetorno);
+    CopiarRetornoRecibo(*this, *FNFeRetorno);
     FPMsg = xMotivo;
     return cStat == 105;
 }
@@ -434,40 +449,14 @@ void TNFeRecibo::DefinirURL()
     TpAmb = FTpAmbEscolhido;
 }
 
-void TNFeRecibo::DefinirServicoEAction()
-{
-    if (FPLayout == LayNfeRetRecepcao && !EhVe400())
-        DefinirNomes(QString(), QString(), QStringLiteral("NfeRetRecepcao2"), QString());
-    else
-        DefinirNomes(QStringLiteral("NFeRetAutorizacao4"), QStringLiteral("nfeRetAutorizacaoLote"),
-                     QStringLiteral("NfeRetAutorizacao"), QString());
-}
+void TNFeRecibo::DefinirServicoEAction() { DefinirServicoRetorno(); }
 
-void TNFeRecibo::DefinirDadosMsg()
-{
-    TConsReciNFe c;
-    c.tpAmb = TpAmb;
-    c.nRec = Recibo;
-    c.Versao = FPVersaoServico;
-    ConfigurarOpcoesGerador(c.Gerador.Opcoes);
-    c.GerarXML();
-    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
-}
+void TNFeRecibo::DefinirDadosMsg() { FPDadosMsg = DadosConsultaRecibo(TpAmb, Recibo); }
 
 bool TNFeRecibo::TratarResposta()
 {
-    FNFeRetorno = std::make_unique<TRetConsReciNFe>();
-    TRetConsReciNFe& r = *FNFeRetorno;
-    r.Leitor.Arquivo = LerResultado(kResultadoRetorno);
-    r.LerXML();
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    cUF = r.cUF;
-    xMsg = r.xMsg;
-    cMsg = r.cMsg;
+    LerRetornoRecibo(FNFeRetorno);
+    CopiarRetornoRecibo(*this, *FNFeRetorno);
     FPMsg = xMotivo;
     return cStat == 104;
 }

@@ -116,6 +116,10 @@ public:
 
 protected:
     void DefinirURLNotas(TLayOut LayAutorizacao, TLayOut LayRecepcao);
+    // The receipt query, shared by the batch-result and the stand-alone receipt services.
+    void DefinirServicoRetorno();
+    QString DadosConsultaRecibo(TdcTipoAmbiente tpAmb, const QString& nRec);
+    void LerRetornoRecibo(std::unique_ptr<TRetConsReciNFe>& Retorno);
     TNotasFiscais& FNotasFiscais;
     TdcTipoAmbiente FTpAmbEscolhido = taHomologacao;
 };
