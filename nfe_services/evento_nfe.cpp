@@ -112,6 +112,26 @@ QString TInfEvento::DescricaoTipoEvento(TdcTpEvento TipoEvento)
 
 // ---- TEventoNFe ----------------------------------------------------------------------
 
+void GerarAutorEChaveEvento(TGerador& G, const QString& CNPJ, const QString& chNFe)
+{
+    const QString doc = VorqUtil::SomenteDigitos(CNPJ);
+    if (doc.size() == 14) {
+        G.wCampo(tcStr, QStringLiteral("HP10"), QStringLiteral("CNPJ"), 14, 14, 1, doc, QStringLiteral("CNPJ(MF)"));
+        if (!ValidarCNPJ(doc))
+            G.wAlerta(QStringLiteral("HP10"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"),
+                      QStringLiteral("Conteúdo inválido"));
+    } else if (doc.size() == 11) {
+        G.wCampo(tcStr, QStringLiteral("HP11"), QStringLiteral("CPF"), 11, 11, 1, doc, QStringLiteral("CPF"));
+        if (!ValidarCPF(doc))
+            G.wAlerta(QStringLiteral("HP11"), QStringLiteral("CPF"), QStringLiteral("CPF"),
+                      QStringLiteral("Conteúdo inválido"));
+    }
+    G.wCampo(tcStr, QStringLiteral("HP12"), QStringLiteral("chNFe"), 44, 44, 1, chNFe, QStringLiteral("Chave do DFe"));
+    if (!ValidarChaveAcesso(chNFe))
+        G.wAlerta(QStringLiteral("HP12"), QStringLiteral("chNFe"), QStringLiteral("Chave do DFe"),
+                  QStringLiteral("Chave de NFe inválida"));
+}
+
 bool TEventoNFe::GerarXML()
 {
     TGerador& G = Gerador;
@@ -132,23 +152,7 @@ bool TEventoNFe::GerarXML()
         G.wCampo(tcInt, QStringLiteral("HP08"), QStringLiteral("cOrgao"), 1, 2, 1, orgao, QString());
         G.wCampo(tcStr, QStringLiteral("HP09"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteParaStr(ev.tpAmb),
                  QStringLiteral("Identificação do Ambiente"));
-        const QString doc = VorqUtil::SomenteDigitos(ev.CNPJ);
-        if (doc.size() == 14) {
-            G.wCampo(tcStr, QStringLiteral("HP10"), QStringLiteral("CNPJ"), 14, 14, 1, doc, QStringLiteral("CNPJ(MF)"));
-            if (!ValidarCNPJ(doc))
-                G.wAlerta(QStringLiteral("HP10"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"),
-                          QStringLiteral("Conteúdo inválido"));
-        } else if (doc.size() == 11) {
-            G.wCampo(tcStr, QStringLiteral("HP11"), QStringLiteral("CPF"), 11, 11, 1, doc, QStringLiteral("CPF"));
-            if (!ValidarCPF(doc))
-                G.wAlerta(QStringLiteral("HP11"), QStringLiteral("CPF"), QStringLiteral("CPF"),
-                          QStringLiteral("Conteúdo inválido"));
-        }
-        G.wCampo(tcStr, QStringLiteral("HP12"), QStringLiteral("chNFe"), 44, 44, 1, ev.chNFe,
-                 QStringLiteral("Chave do DFe"));
-        if (!ValidarChaveAcesso(ev.chNFe))
-            G.wAlerta(QStringLiteral("HP12"), QStringLiteral("chNFe"), QStringLiteral("Chave do DFe"),
-                      QStringLiteral("Chave de NFe inválida"));
+        GerarAutorEChaveEvento(G, ev.CNPJ, ev.chNFe);
         G.wCampo(tcStr, QStringLiteral("HP13"), QStringLiteral("dhEvento"), 1, 50, 1,
                  DataHoraComFuso(ev.dhEvento, CodigoParaSiglaUF(orgao)), QString());
         G.wCampo(tcInt, QStringLiteral("HP14"), QStringLiteral("tpEvento"), 6, 6, 1, ev.TipoEvento().toInt(), QString());

@@ -25,6 +25,10 @@ private:
 
 extern const QString XCONDUSO_CCE;
 
+// The author's document of an event request (HP10 CNPJ or HP11 CPF, by its length) and the
+// access key (HP12), each with its check: the same in the event and correction-letter writers.
+void GerarAutorEChaveEvento(TGerador& G, const QString& CNPJ, const QString& chNFe);
+
 struct TDestinatario {
     QString UF, CNPJCPF, idEstrangeiro, IE;
 };
