@@ -1,5 +1,7 @@
 #include "tests/nfe_services/nfe_services_fixture.h"
 
+#include "tests/nfe_model/fixtures/nota_fixture.h"
+
 #include <zlib.h>
 
 using namespace vorq;
@@ -27,41 +29,11 @@ std::unique_ptr<TVorqNFe> CriarComponente(const zeltest::TempDir& dir)
     return c;
 }
 
+// The model suite's plain product item, with the CFOP written as the note's model wants it.
 static void Item(TNFe& n, int numero, const char* cfop)
 {
-    TDetCollectionItem& d = n.Det.Add();
-    TProd& p = d.Prod;
-    p.nItem = numero;
-    p.cProd = QStringLiteral("P%1").arg(numero);
-    p.cEAN = QStringLiteral("SEM GTIN");
-    p.xProd = QStringLiteral("PRODUTO %1").arg(numero);
-    p.NCM = QStringLiteral("61091000");
-    p.CFOP = QString::fromLatin1(cfop);
-    p.uCom = QStringLiteral("UN");
-    p.qCom = 2;
-    p.vUnCom = 50;
-    p.vProd = 100;
-    p.cEANTrib = QStringLiteral("SEM GTIN");
-    p.uTrib = QStringLiteral("UN");
-    p.qTrib = 2;
-    p.vUnTrib = 50;
-    p.IndTot = itSomaTotalNFe;
-    TImposto& imp = d.Imposto;
-    imp.vTotTrib = 12.34;
-    imp.ICMS.orig = oeNacional;
-    imp.ICMS.CST = cst00;
-    imp.ICMS.modBC = dbiValorOperacao;
-    imp.ICMS.vBC = 100;
-    imp.ICMS.pICMS = 18;
-    imp.ICMS.vICMS = 18;
-    imp.PIS.CST = pis01;
-    imp.PIS.vBC = 100;
-    imp.PIS.pPIS = 1.65;
-    imp.PIS.vPIS = 1.65;
-    imp.COFINS.CST = cof01;
-    imp.COFINS.vBC = 100;
-    imp.COFINS.pCOFINS = 7.6;
-    imp.COFINS.vCOFINS = 7.6;
+    AdicionarItem(n, numero);
+    n.Det[n.Det.Count() - 1].Prod.CFOP = QString::fromLatin1(cfop);
 }
 
 static void Comum(TNFe& n, int modelo)
