@@ -7,10 +7,9 @@
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "support/sefaz_stub.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
+#include "tests/nfe_services_ws/ws_fixture.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -19,25 +18,7 @@ using zeltest::SefazStub;
 
 namespace {
 
-QString Schema(const QString& elemento)
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema "
-                          "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-                          "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\">"
-                          "<xs:element name=\"%1\"><xs:complexType><xs:sequence><xs:any processContents=\"skip\" "
-                          "minOccurs=\"0\" maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute "
-                          "processContents=\"skip\"/></xs:complexType></xs:element></xs:schema>")
-        .arg(elemento);
-}
-
-QStringList ArquivosSob(const QString& pasta, const QString& filtro)
-{
-    QStringList r;
-    QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        r << it.next();
-    return r;
-}
+using nfewstest::ArquivosSob;
 
 class EvTest : public ::testing::Test {
 protected:
@@ -47,22 +28,11 @@ protected:
                                            QStringLiteral("4.00"));
         comp = nfetest::CriarComponente(dir);
         TConfiguracoesNFe& c = comp->ConfiguracoesNFe();
-        static int n = 0;
-        ini = QCoreApplication::applicationDirPath() +
-              QStringLiteral("/VorqNFeServicos-ev-%1-%2.ini").arg(QCoreApplication::applicationPid()).arg(++n);
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(stub->tabelaServicos().toUtf8());
-        f.close();
-        c.Arquivos().SetIniServicos(ini);
+        ini = nfewstest::GravarTabelaServicos(QStringLiteral("ev-"), stub->tabelaServicos());
+        nfewstest::LigarAoStub(c, dir, ini);
         c.Arquivos().Salvar = true;
         c.Arquivos().PathEvento = dir.file(QStringLiteral("eventos"));
         c.Arquivos().PathInu = dir.file(QStringLiteral("inu"));
-        c.WebServices().SetArquivoCA(zeltest::gravarCA(dir.path()));
-        QDir().mkpath(dir.file(QStringLiteral("schemas")));
-        dir.write(QStringLiteral("schemas/nfe_v4.00.xsd"), Schema(QStringLiteral("NFe")).toUtf8());
-        dir.write(QStringLiteral("schemas/envEvento_v1.00.xsd"), Schema(QStringLiteral("envEvento")).toUtf8());
-        dir.write(QStringLiteral("schemas/eventoEPEC_v1.00.xsd"), Schema(QStringLiteral("envEvento")).toUtf8());
         comp->WebServices().Aguardar = [](unsigned) {};
         comp->OnGerarLog = [this](const QString& m, bool& t) {
             log << m;

@@ -6,10 +6,9 @@
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "support/sefaz_stub.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
+#include "tests/nfe_services_ws/ws_fixture.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -20,25 +19,7 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Schema(const QString& elemento)
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema "
-                          "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-                          "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\">"
-                          "<xs:element name=\"%1\"><xs:complexType><xs:sequence><xs:any processContents=\"skip\" "
-                          "minOccurs=\"0\" maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute "
-                          "processContents=\"skip\"/></xs:complexType></xs:element></xs:schema>")
-        .arg(elemento);
-}
-
-QStringList ArquivosSob(const QString& pasta, const QString& filtro)
-{
-    QStringList r;
-    QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        r << it.next();
-    return r;
-}
+using nfewstest::ArquivosSob;
 
 class WsTest : public ::testing::Test {
 protected:
@@ -56,21 +37,9 @@ protected:
         TConfiguracoesNFe& c = comp->ConfiguracoesNFe();
         if (versao == QLatin1String("3.10"))
             c.Geral().SetVersaoDF(ve310);
-        // The address table is read only from the program's folder; one file per test process.
-        static int n = 0;
-        ini = QCoreApplication::applicationDirPath() +
-              QStringLiteral("/VorqNFeServicos-%1-%2.ini").arg(QCoreApplication::applicationPid()).arg(++n);
+        ini = nfewstest::GravarTabelaServicos(QString(), tabela.isEmpty() ? stub->tabelaServicos() : tabela);
         tabelas << ini;
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write((tabela.isEmpty() ? stub->tabelaServicos() : tabela).toUtf8());
-        f.close();
-        c.Arquivos().SetIniServicos(ini);
-        c.WebServices().SetArquivoCA(zeltest::gravarCA(dir.path()));
-        QDir().mkpath(dir.file(QStringLiteral("schemas")));
-        dir.write(QStringLiteral("schemas/nfe_v4.00.xsd"), Schema(QStringLiteral("NFe")).toUtf8());
-        dir.write(QStringLiteral("schemas/envEvento_v1.00.xsd"), Schema(QStringLiteral("envEvento")).toUtf8());
-        dir.write(QStringLiteral("schemas/eventoEPEC_v1.00.xsd"), Schema(QStringLiteral("envEvento")).toUtf8());
+        nfewstest::LigarAoStub(c, dir, ini);
         comp->WebServices().Aguardar = [this](unsigned ms) { esperas << ms; };
         comp->OnGerarLog = [this](const QString& m, bool& tratado) {
             log << m;
