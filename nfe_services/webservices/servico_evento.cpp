@@ -243,15 +243,17 @@ QString TNFeEnvEvento::GerarMsgLog()
     return s;
 }
 
-void TNFeEnvEvento::SalvarEnvio()
+void TNFeEnvEvento::GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QString& Soap)
 {
     const QString pasta = PastaEvento(FCNPJ);
-    const QString p = GerarPrefixoArquivo() + QLatin1Char('-') + FPArqEnv;
+    const QString p = GerarPrefixoArquivo() + QLatin1Char('-') + Arq;
     if (FPConfiguracoes.Geral().Salvar)
-        FPVorqNFe.Gravar(NomeSeguro(p + QStringLiteral(".xml")), FPDadosMsg, pasta);
+        FPVorqNFe.Gravar(NomeSeguro(p + QStringLiteral(".xml")), Xml, pasta);
     if (FPConfiguracoes.WebServices().Salvar)
-        FPVorqNFe.Gravar(NomeSeguro(p + QStringLiteral("-soap.xml")), FPEnvelopeSoap, pasta);
+        FPVorqNFe.Gravar(NomeSeguro(p + QStringLiteral("-soap.xml")), Soap, pasta);
 }
+
+void TNFeEnvEvento::SalvarEnvio() { GravarNaPastaEvento(FPArqEnv, FPDadosMsg, FPEnvelopeSoap); }
 
 void TNFeEnvEvento::SalvarResposta()
 {
@@ -259,12 +261,7 @@ void TNFeEnvEvento::SalvarResposta()
         FPRespostaSalva = false;
         return;
     }
-    const QString pasta = PastaEvento(FCNPJ);
-    const QString p = GerarPrefixoArquivo() + QLatin1Char('-') + FPArqResp;
-    if (FPConfiguracoes.Geral().Salvar)
-        FPVorqNFe.Gravar(NomeSeguro(p + QStringLiteral(".xml")), FPRetWS, pasta);
-    if (FPConfiguracoes.WebServices().Salvar)
-        FPVorqNFe.Gravar(NomeSeguro(p + QStringLiteral("-soap.xml")), FPRetornoWS, pasta);
+    GravarNaPastaEvento(FPArqResp, FPRetWS, FPRetornoWS);
 }
 
 } // namespace vorq

@@ -295,6 +295,8 @@ protected:
 
 private:
     QString PastaEvento(const QString& CNPJ);
+    // The message and its SOAP envelope into the event folder, each as its switch allows.
+    void GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QString& Soap);
     TEventoNFe& FEvento;
     std::unique_ptr<TRetEventoNFe> FEventoRetorno;
     QString FCNPJ;
