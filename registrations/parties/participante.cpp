@@ -1,5 +1,6 @@
 #include "registrations/parties/participante.h"
 
+#include "app/config/pesquisa_sql.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -8,14 +9,7 @@ using zel::db::Query;
 
 namespace participantes {
 
-QString PadraoContem(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
+QString PadraoContem(const QString& texto) { return ::PadraoContem(texto); }
 
 namespace {
 

@@ -6,7 +6,7 @@
 namespace participantes {
 
 // "%" + text + "%" with %, _ and \ escaped, for "LIKE :p ESCAPE '\\'": typed text never acts as a
-// wildcard and cannot end the literal.
+// wildcard and cannot end the literal. The same as ::PadraoContem (app/config/pesquisa_sql.h).
 QString PadraoContem(const QString& texto);
 
 // The registry's telephone text split into two telephones: "(11)3333-4444/(21)5555-6666" gives
