@@ -1,4 +1,5 @@
 #include "registrations/parties/forms/frm_clifor_cliente.h"
+#include "registrations/parties/forms/frm_clifor_fornecedor.h"
 #include "registrations/parties/forms/frm_clifor_lista.h"
 
 #include "app/company/forms/db_lookup_combo.h"
@@ -202,15 +203,6 @@ void TFrm_ClieFor_Update_Cliente::FormShow()
     Edt_CidadeConsulta->setVisible(false);
 }
 
-void TFrm_ClieFor_Update_Cliente::CB_PessoaChange()
-{
-    const QString t = CB_Pessoa->currentText();
-    if (t == QStringLiteral("Física"))
-        Rotular(true, QStringLiteral("R.G."));
-    else if (t == QStringLiteral("Jurídica"))
-        Rotular(false, QString());
-}
-
 void TFrm_ClieFor_Update_Cliente::CB_PessoaExit()
 {
     // The number must be typed again under the new mask.
@@ -224,23 +216,10 @@ void TFrm_ClieFor_Update_Cliente::CB_PessoaExit()
 
 void TFrm_ClieFor_Update_Cliente::DBEdit_CNPJ_CPFExit()
 {
-    const QString doc = DBEdit_CNPJ_CPF->text();
-    if (doc.isEmpty() || !ds_->editing())
+    if (!AssumirCadastroDoOutroTipo(QStringLiteral("fornecedor"), TipoListaParticipante::Cliente,
+                                    QStringLiteral("Já existe um fornecedor cadastrado com este CNPJ. Favor salvar "
+                                                   "para que ele seja um cliente também.")))
         return;
-    DBEdit_CNPJ_CPF->updateRecord();
-    const int idAtual = ds_->field(QStringLiteral("id")).isNull() ? 0 : ds_->field(QStringLiteral("id")).asInteger();
-    const int achado = participantes::BuscarDocumentoDoTipo(doc, QStringLiteral("fornecedor"), idAtual);
-    if (achado < 0)
-        return;
-    Dialogs::instance().warning(QStringLiteral(
-        "Já existe um fornecedor cadastrado com este CNPJ. Favor salvar para que ele seja um cliente também."));
-    ds_->cancel();
-    DM_Participantes().AbrirSomente(TipoListaParticipante::Cliente, achado);
-    if (!ds_->isEmpty()) {
-        ds_->first();
-        ds_->edit();
-        ds_->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("todos"));
-    }
     quem = QStringLiteral("editar");
     prepararEnderecos();
 }
@@ -256,18 +235,8 @@ bool TFrm_ClieFor_Update_Cliente::Validar()
         parte = QStringLiteral("Indicador I.E.;");
     if (!parte.isEmpty())
         zel::ui::AvisarCamposObrigatorios(parte);
-    bool duplicado = false;
     const QString doc = textoEditor(QStringLiteral("cnpj_cpf"));
-    if (!doc.isEmpty()) {
-        const int id = ds_->state() == DataSet::State::Insert || ds_->field(QStringLiteral("id")).isNull()
-                           ? 0
-                           : ds_->field(QStringLiteral("id")).asInteger();
-        if (participantes::ContarDocumento(doc, id) >= 1) {
-            Dialogs::instance().warning(
-                QStringLiteral("Já existe um cadastro de cliente ou fornecedor com o mesmo CNPJ/CPF cadastrado!"));
-            duplicado = true;
-        }
-    }
+    const bool duplicado = !doc.isEmpty() && AvisarDocumentoDuplicado(doc);
     return parte.isEmpty() && !duplicado;
 }
 
@@ -337,37 +306,17 @@ void TFrm_ClieFor_Update_Cliente::DBEdit_DataCreditoExit()
 
 zel::ui::CadastroLista* CriarListaClientes(QWidget* parent)
 {
-    auto& dm = DM_Participantes();
-    auto lista = std::make_shared<QPointer<zel::ui::CadastroLista>>();
-    zel::ui::ConfigLista c;
-    c.titulo = QStringLiteral("Clientes");
-    c.ds = dm.CDS_Clientes;
-    c.colunas = {{QStringLiteral("tipo_pessoa"), QStringLiteral("Tipo"), 70},
-                 {QStringLiteral("nome"), QStringLiteral("Nome Fantasia"), 200},
-                 {QStringLiteral("empresa"), QStringLiteral("Razão Social"), 200},
-                 {QStringLiteral("telefone1"), QStringLiteral("Telefone 1"), 90},
-                 {QStringLiteral("telefone2"), QStringLiteral("Telefone 2"), 90},
-                 {QStringLiteral("celular"), QStringLiteral("Celular"), 90}};
-    c.paginada = true;
-    c.registrosPorPagina = 50;
-    c.excluir = false;
-    c.inicializar = [&dm] {
-        DM_Bd().Conecta(true, true);
-        dm.AbrirCatalogos(TipoListaParticipante::Cliente);
-    };
-    c.carregarPagina = [&dm](const QString& s, int inicio, int qtd) {
-        return dm.CarregarPagina(TipoListaParticipante::Cliente, s, inicio, qtd);
-    };
-    c.atualizar = [lista] {
-        if (*lista)
-            (*lista)->CarregarPagina();
-    };
-    c.fechar = [&dm] { dm.FecharTudo(); };
-    c.criarDialogo = [](QWidget* dono) -> QDialog* { return new TFrm_ClieFor_Update_Cliente(dono); };
-    c.aposNovo = [&dm] { dm.CDS_Clientes->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("cliente")); };
-    auto* l = new TFrm_ClieFor_Lista(c, parent);
+    auto* l = CriarListaParticipantes(
+        TipoListaParticipante::Cliente, QStringLiteral("Clientes"),
+        {{QStringLiteral("tipo_pessoa"), QStringLiteral("Tipo"), 70},
+         {QStringLiteral("nome"), QStringLiteral("Nome Fantasia"), 200},
+         {QStringLiteral("empresa"), QStringLiteral("Razão Social"), 200},
+         {QStringLiteral("telefone1"), QStringLiteral("Telefone 1"), 90},
+         {QStringLiteral("telefone2"), QStringLiteral("Telefone 2"), 90},
+         {QStringLiteral("celular"), QStringLiteral("Celular"), 90}},
+        [](QWidget* dono) -> QDialog* { return new TFrm_ClieFor_Update_Cliente(dono); }, QStringLiteral("cliente"),
+        parent);
     l->setObjectName(QStringLiteral("Frm_ClieFor_Cliente"));
-    l->EditarComDuploClique();
-    *lista = l;
+    static_cast<TFrm_ClieFor_Lista*>(l)->EditarComDuploClique();
     return l;
 }

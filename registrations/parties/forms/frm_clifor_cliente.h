@@ -20,7 +20,6 @@ public:
     void Btn_SalvarClick() override;
     void DBEdit_CNPJ_CPFExit() override;
     void CB_PessoaExit() override;
-    void CB_PessoaChange();
     void Btn_ConsultarClick();
     void CB_InativoClick();
     void DBEdit_DesdeEnter();

@@ -163,6 +163,49 @@ void TFrm_ClieFor_Dialogo::Rotular(bool pessoa, const QString& rotuloRG)
         Lbl_Nascimento->setText(pessoa ? QStringLiteral("Nascimento") : QStringLiteral("Fundação"));
 }
 
+void TFrm_ClieFor_Dialogo::CB_PessoaChange()
+{
+    const QString t = CB_Pessoa->currentText();
+    if (t == QStringLiteral("Física"))
+        Rotular(true, QStringLiteral("R.G."));
+    else if (t == QStringLiteral("Jurídica"))
+        Rotular(false, QString());
+}
+
+bool TFrm_ClieFor_Dialogo::AssumirCadastroDoOutroTipo(const QString& tipoOutro, TipoListaParticipante tipo,
+                                                     const QString& aviso)
+{
+    const QString doc = DBEdit_CNPJ_CPF->text();
+    if (doc.isEmpty() || !ds_->editing())
+        return false;
+    DBEdit_CNPJ_CPF->updateRecord();
+    const int idAtual = ds_->field(QStringLiteral("id")).isNull() ? 0 : ds_->field(QStringLiteral("id")).asInteger();
+    const int achado = participantes::BuscarDocumentoDoTipo(doc, tipoOutro, idAtual);
+    if (achado < 0)
+        return false;
+    Dialogs::instance().warning(aviso);
+    ds_->cancel();
+    DM_Participantes().AbrirSomente(tipo, achado);
+    if (!ds_->isEmpty()) {
+        ds_->first();
+        ds_->edit();
+        ds_->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("todos"));
+    }
+    return true;
+}
+
+bool TFrm_ClieFor_Dialogo::AvisarDocumentoDuplicado(const QString& doc)
+{
+    const int id = ds_->state() == DataSet::State::Insert || ds_->field(QStringLiteral("id")).isNull()
+                       ? 0
+                       : ds_->field(QStringLiteral("id")).asInteger();
+    if (participantes::ContarDocumento(doc, id) < 1)
+        return false;
+    Dialogs::instance().warning(
+        QStringLiteral("Já existe um cadastro de cliente ou fornecedor com o mesmo CNPJ/CPF cadastrado!"));
+    return true;
+}
+
 void TFrm_ClieFor_Dialogo::prepararEnderecos()
 {
     auto& dm = DM_Participantes();

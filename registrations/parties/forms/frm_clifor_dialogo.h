@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class TDBLookupCombo;
+enum class TipoListaParticipante;
 
 class TFrm_ClieFor_Dialogo : public zel::ui::TFrm_Cadastro_Model {
     Q_OBJECT
@@ -65,6 +66,8 @@ public:
 
     // Person (true) or company labels; the person registration label differs between routines.
     void Rotular(bool pessoa, const QString& rotuloRG);
+    // Choosing "Física" or "Jurídica" in the person list relabels the boxes.
+    void CB_PessoaChange();
 
 protected:
     // Page and box builders.
@@ -85,6 +88,11 @@ protected:
     void gravarEditores();
     void fechar();
     bool pendente() const { return ds_->editing(); }
+    // The typed document already belongs to a party of the other kind (tipoOutro): warn, drop the
+    // edit and open that party in this list (tipo) for editing as both kinds. False when not found.
+    bool AssumirCadastroDoOutroTipo(const QString& tipoOutro, TipoListaParticipante tipo, const QString& aviso);
+    // Warns and returns true when another party already has this document.
+    bool AvisarDocumentoDuplicado(const QString& doc);
     // Captcha, lookup and copy into the row. Returns false when nothing was written.
     bool PreencherDaReceita(bool cliente);
     // After a CNPJ lookup: the state and city found (city 0 when not registered) and the city name.

@@ -177,33 +177,12 @@ void TFrm_ClieFor_Update_Fornecedor::FormShow()
     PageControl->setCurrentIndex(0);
 }
 
-void TFrm_ClieFor_Update_Fornecedor::CB_PessoaChange()
-{
-    if (CB_Pessoa->currentText() == QStringLiteral("Física"))
-        Rotular(true, QStringLiteral("R.G."));
-    else if (CB_Pessoa->currentText() == QStringLiteral("Jurídica"))
-        Rotular(false, QString());
-}
-
 void TFrm_ClieFor_Update_Fornecedor::DBEdit_CNPJ_CPFExit()
 {
-    const QString doc = DBEdit_CNPJ_CPF->text();
-    if (doc.isEmpty() || !ds_->editing())
+    if (!AssumirCadastroDoOutroTipo(QStringLiteral("cliente"), TipoListaParticipante::Fornecedor,
+                                    QStringLiteral("Já existe um cliente cadastrado com este CNPJ. Favor salvar "
+                                                   "para que ele seja um fornecedor também.")))
         return;
-    DBEdit_CNPJ_CPF->updateRecord();
-    const int idAtual = ds_->field(QStringLiteral("id")).isNull() ? 0 : ds_->field(QStringLiteral("id")).asInteger();
-    const int achado = participantes::BuscarDocumentoDoTipo(doc, QStringLiteral("cliente"), idAtual);
-    if (achado < 0)
-        return;
-    Dialogs::instance().warning(QStringLiteral(
-        "Já existe um cliente cadastrado com este CNPJ. Favor salvar para que ele seja um fornecedor também."));
-    ds_->cancel();
-    DM_Participantes().AbrirSomente(TipoListaParticipante::Fornecedor, achado);
-    if (!ds_->isEmpty()) {
-        ds_->first();
-        ds_->edit();
-        ds_->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("todos"));
-    }
     prepararEnderecos();
 }
 
@@ -220,17 +199,7 @@ bool TFrm_ClieFor_Update_Fornecedor::Validar()
         parte = QStringLiteral("Indicador I.E.;");
     if (!parte.isEmpty())
         zel::ui::AvisarCamposObrigatorios(parte);
-    bool duplicado = false;
-    if (estrangeiro.isEmpty() && !doc.isEmpty()) {
-        const int id = ds_->state() == DataSet::State::Insert || ds_->field(QStringLiteral("id")).isNull()
-                           ? 0
-                           : ds_->field(QStringLiteral("id")).asInteger();
-        if (participantes::ContarDocumento(doc, id) >= 1) {
-            Dialogs::instance().warning(
-                QStringLiteral("Já existe um cadastro de cliente ou fornecedor com o mesmo CNPJ/CPF cadastrado!"));
-            duplicado = true;
-        }
-    }
+    const bool duplicado = estrangeiro.isEmpty() && !doc.isEmpty() && AvisarDocumentoDuplicado(doc);
     return parte.isEmpty() && !duplicado;
 }
 
@@ -334,14 +303,6 @@ void TFrm_ClieFor_Update_Vendedor::FormShow()
             .setValue(TUtil::SomenteNumeros(ds_->field(QStringLiteral("cnpj_cpf")).asString()).size() < 12
                           ? QStringLiteral("Física")
                           : QStringLiteral("Jurídica"));
-}
-
-void TFrm_ClieFor_Update_Vendedor::CB_PessoaChange()
-{
-    if (CB_Pessoa->currentText() == QStringLiteral("Física"))
-        Rotular(true, QStringLiteral("R.G."));
-    else if (CB_Pessoa->currentText() == QStringLiteral("Jurídica"))
-        Rotular(false, QString());
 }
 
 bool TFrm_ClieFor_Update_Vendedor::Validar()

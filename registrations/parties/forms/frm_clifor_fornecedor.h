@@ -11,7 +11,6 @@ public:
     bool Validar() override;
     void Btn_SalvarClick() override;
     void DBEdit_CNPJ_CPFExit() override;
-    void CB_PessoaChange();
     void Btn_ConsultarClick();
 
 protected:
@@ -26,7 +25,6 @@ public:
     void FormShow();
     bool Validar() override;
     void Btn_SalvarClick() override;
-    void CB_PessoaChange();
 
 protected:
     void showEvent(QShowEvent* e) override;
