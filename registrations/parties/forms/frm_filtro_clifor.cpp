@@ -75,6 +75,16 @@ void TFrm_Filtro_Base::showEvent(QShowEvent* e)
     Edt_Pesquisa->setFocus();
 }
 
+void TFrm_Filtro_Base::abrirPorCodigo(const QString& sql, const QString& param, const QString& codigo)
+{
+    CDS_Filtro->clearParams();
+    CDS_Filtro->setSql(sql);
+    bool ok = false;
+    const int id = codigo.trimmed().toInt(&ok);
+    CDS_Filtro->setParam(param, ok ? QVariant(id) : QVariant(-1));
+    CDS_Filtro->open();
+}
+
 void TFrm_Filtro_Base::exibir()
 {
     if (Simulador())
@@ -106,15 +116,10 @@ TFiltro TFrm_Filtro_CliFor::executar(const QString* codigo, const QString& ftipo
     tipo = ftipo;
     if (codigo) {
         // The current party whatever its kind; an empty or unknown code gives an empty list.
-        CDS_Filtro->clearParams();
-        CDS_Filtro->setSql(QStringLiteral(
-            "SELECT id,nome,empresa,cnpj_cpf,contribuinte_icms, consumidor_final, simples_nacional, "
-            "inscricao_produtor, rg_inscestadual, liminar_sub FROM clientes_fornecedores_colaboradores "
-            "WHERE id = :id ORDER BY nome"));
-        bool ok = false;
-        const int id = codigo->trimmed().toInt(&ok);
-        CDS_Filtro->setParam(QStringLiteral("id"), ok ? QVariant(id) : QVariant(-1));
-        CDS_Filtro->open();
+        abrirPorCodigo(QStringLiteral("SELECT id,nome,empresa,cnpj_cpf,contribuinte_icms, consumidor_final, "
+                                      "simples_nacional, inscricao_produtor, rg_inscestadual, liminar_sub "
+                                      "FROM clientes_fornecedores_colaboradores WHERE id = :id ORDER BY nome"),
+                       QStringLiteral("id"), *codigo);
     }
     exibir();
 
@@ -182,13 +187,9 @@ TFiltro TFrm_Filtro_Transportadora::executar(const QString* codigo)
     status = false;
     Edt_Pesquisa->clear();
     if (codigo) {
-        CDS_Filtro->clearParams();
-        CDS_Filtro->setSql(QStringLiteral("SELECT codigo,nome,razaosocial,cgccpf FROM transportadoras "
-                                          "WHERE codigo = :codigo ORDER BY nome"));
-        bool ok = false;
-        const int id = codigo->trimmed().toInt(&ok);
-        CDS_Filtro->setParam(QStringLiteral("codigo"), ok ? QVariant(id) : QVariant(-1));
-        CDS_Filtro->open();
+        abrirPorCodigo(QStringLiteral("SELECT codigo,nome,razaosocial,cgccpf FROM transportadoras "
+                                      "WHERE codigo = :codigo ORDER BY nome"),
+                       QStringLiteral("codigo"), *codigo);
     }
     exibir();
     TFiltro r;
