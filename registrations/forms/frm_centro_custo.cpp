@@ -32,6 +32,16 @@ int profundidade(const QTreeWidgetItem* no)
         ++d;
     return d;
 }
+
+// The chosen node of the tree; with none chosen, says so and gives nullptr.
+QTreeWidgetItem* noEscolhido(QTreeWidget* arvore)
+{
+    QTreeWidgetItem* no = arvore->currentItem();
+    if (!no)
+        zel::ui::Dialogs::instance().message(QString(), QStringLiteral("Selecione um item antes!"),
+                                             zel::ui::Icon::None, zel::ui::BtnOk);
+    return no;
+}
 } // namespace
 
 // ------------------------------------------------------------------------------ dialog
@@ -404,12 +414,9 @@ void TFrm_Categorias_Centro_Custo::Btn_NovoClick()
 
 void TFrm_Categorias_Centro_Custo::Btn_EditarClick()
 {
-    QTreeWidgetItem* no = TreeView_Centro_Custos->currentItem();
-    if (!no) {
-        zel::ui::Dialogs::instance().message(QString(), QStringLiteral("Selecione um item antes!"),
-                                             zel::ui::Icon::None, zel::ui::BtnOk);
+    QTreeWidgetItem* no = noEscolhido(TreeView_Centro_Custos);
+    if (!no)
         return;
-    }
     const int d = profundidade(no);
     if (d == 0)
         return;
@@ -433,12 +440,9 @@ void TFrm_Categorias_Centro_Custo::Btn_EditarClick()
 
 void TFrm_Categorias_Centro_Custo::Btn_ExcluirClick()
 {
-    QTreeWidgetItem* no = TreeView_Centro_Custos->currentItem();
-    if (!no) {
-        zel::ui::Dialogs::instance().message(QString(), QStringLiteral("Selecione um item antes!"),
-                                             zel::ui::Icon::None, zel::ui::BtnOk);
+    QTreeWidgetItem* no = noEscolhido(TreeView_Centro_Custos);
+    if (!no)
         return;
-    }
     if (zel::ui::ConfirmarExclusao()) {
         try {
             const int d = profundidade(no);
