@@ -37,13 +37,16 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     v->addLayout(form);
-    auto edit = [&](const QString& rotulo, const QString& campo, const QString& nome) {
+    auto editEm = [&](QFormLayout* f, const QString& rotulo, const QString& campo, const QString& nome) {
         auto* e = new zel::ui::DBEdit(this);
         e->setObjectName(nome);
         e->bind(CDS_Empresa, campo);
-        form->addRow(rotulo, e);
+        f->addRow(rotulo, e);
         edits_.append(e);
         return e;
+    };
+    auto edit = [&](const QString& rotulo, const QString& campo, const QString& nome) {
+        return editEm(form, rotulo, campo, nome);
     };
     edit(QStringLiteral("Nome/Razão Social"), QStringLiteral("razao"), QStringLiteral("DBEdit_Razao"));
     edit(QStringLiteral("Nome Fantasia"), QStringLiteral("nome"), QStringLiteral("DBEdit_Nome"));
@@ -121,12 +124,7 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     auto* form2 = new QFormLayout;
     v->addLayout(form2);
     auto edit2 = [&](const QString& rotulo, const QString& campo, const QString& nome) {
-        auto* e = new zel::ui::DBEdit(this);
-        e->setObjectName(nome);
-        e->bind(CDS_Empresa, campo);
-        form2->addRow(rotulo, e);
-        edits_.append(e);
-        return e;
+        return editEm(form2, rotulo, campo, nome);
     };
     edit2(QStringLiteral("% de credito de ICMS (simples nacional)"), QStringLiteral("credito_icms_simples"),
           QStringLiteral("DBEdit_CreditoSimples"));
