@@ -41,22 +41,14 @@ TEST(PadraoContemTest, CaracteresEspeciaisNaoSaoCuringas)
     EXPECT_EQ(participantes::FormatarCpfCnpj("123"), "");
 }
 
-class ClientesTest : public ParticipantesTest {
+class ClientesTest : public ListaParticipantesTest {
 protected:
-    std::unique_ptr<zel::ui::CadastroLista> lista;
     void abrirLista()
     {
         lista.reset(CriarListaClientes(nullptr));
         lista->Inicializar();
     }
     TFrm_ClieFor_Update_Cliente* dialogo() { return qobject_cast<TFrm_ClieFor_Update_Cliente*>(lista->dialogo()); }
-    void TearDown() override
-    {
-        if (lista)
-            lista->onClose();
-        lista.reset();
-        ParticipantesTest::TearDown();
-    }
 };
 
 TEST_F(ClientesTest, PaginasDeCinquenta)

@@ -11,11 +11,11 @@
 
 using zeltest::LookupServer;
 
-class ConsultaCadastroTest : public ParticipantesTest {
+class ConsultaCadastroTest : public ListaParticipantesTest {
 protected:
     void SetUp() override
     {
-        ParticipantesTest::SetUp();
+        ListaParticipantesTest::SetUp();
         srv = std::make_unique<LookupServer>();
         srv->configurar(dir->path());
         srv->definirPagina("/pessoajuridica/cnpj/cnpjreva/cnpjreva_solicitacao2.asp",
@@ -24,13 +24,6 @@ protected:
                            "image/png");
         srv->definirPagina("/Aplicacoes/SSL/ATCTA/CPF/ConsultaSituacao/captcha/gerarCaptcha.asp",
                            LookupServer::imagemCaptcha(), 200, "image/png");
-    }
-    void TearDown() override
-    {
-        if (lista)
-            lista->onClose();
-        lista.reset();
-        ParticipantesTest::TearDown();
     }
     // The captcha dialog answers with this text (Consultar) and the result it gives.
     void captcha(const QString& texto)
@@ -58,7 +51,6 @@ protected:
                                          {"TELEFONE", telefone}});
     }
     std::unique_ptr<LookupServer> srv;
-    std::unique_ptr<zel::ui::CadastroLista> lista;
 };
 
 TEST_F(ConsultaCadastroTest, ClienteNovoPreenchidoPelaReceita)

@@ -8,22 +8,14 @@
 #include <QLineEdit>
 #include <memory>
 
-class FornecedoresTest : public ParticipantesTest {
+class FornecedoresTest : public ListaParticipantesTest {
 protected:
-    std::unique_ptr<zel::ui::CadastroLista> lista;
     template <class D> D* abrir(zel::ui::CadastroLista* l)
     {
         lista.reset(l);
         lista->Inicializar();
         lista->Btn_NovoClick();
         return qobject_cast<D*>(lista->dialogo());
-    }
-    void TearDown() override
-    {
-        if (lista)
-            lista->onClose();
-        lista.reset();
-        ParticipantesTest::TearDown();
     }
 };
 

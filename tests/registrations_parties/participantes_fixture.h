@@ -3,9 +3,12 @@
 #include "../app/app_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/cadastro_lista.h"
 #include "registrations/parties/dm_participantes.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 #include "registrations/parties/forms/frm_unit_clifor_captcha.h"
+
+#include <memory>
 
 class ParticipantesTest : public AppDbTest {
 protected:
@@ -33,4 +36,17 @@ protected:
              {"d", doc.isEmpty() ? QVariant() : QVariant(doc)}});
     }
     static QVariant valor(const QString& sql, const QVariantMap& p = {}) { return zel::db::Query::scalar(sql, p); }
+};
+
+// The same, with a party list the test opens; it is closed after each test.
+class ListaParticipantesTest : public ParticipantesTest {
+protected:
+    std::unique_ptr<zel::ui::CadastroLista> lista;
+    void TearDown() override
+    {
+        if (lista)
+            lista->onClose();
+        lista.reset();
+        ParticipantesTest::TearDown();
+    }
 };
