@@ -21,16 +21,6 @@ QString Aparar(const QString& s)
         --b;
     return s.mid(a, b - a);
 }
-// Attribute text between double quotes: a quote or markup character must not end the attribute.
-QString Atributo(const QString& v)
-{
-    QString r = v;
-    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return r;
-}
 } // namespace
 
 void TNFeW::GerarTotal()
@@ -290,7 +280,7 @@ void TNFeW::GerarInfAdic()
         for (int i = 0; i < lista.Count(); ++i) {
             const TobsCollectionItem& o = lista[i];
             const QString campo = aparar ? Aparar(o.xCampo) : o.xCampo;
-            Grupo(tag + QStringLiteral(" xCampo=\"") + Atributo(campo) + QLatin1Char('"'), QLatin1String(idGrupo));
+            Grupo(tag + QStringLiteral(" xCampo=\"") + nfeb::EscaparXml(campo) + QLatin1Char('"'), QLatin1String(idGrupo));
             const QString t = Aparar(o.xCampo);
             if (t.size() > 20)
                 Alerta(QLatin1String(idCampo), QStringLiteral("xCampo"), QStringLiteral("Tamanho maior que o máximo permitido"),

@@ -32,17 +32,6 @@ QString CopiarElemento(const QString& tag, const QString& s)
     return abre + ExtrairEntre(s, abre, fecha) + fecha;
 }
 
-// Property values may hold markup characters (a reason text read back from a document).
-QString EscaparXml(const QString& v)
-{
-    QString r = v;
-    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return r;
-}
-
 QString LerArquivoTexto(const QString& caminho)
 {
     QFile f(caminho);
@@ -164,12 +153,12 @@ bool TProcNFe::GerarXML()
             QString UF = verAplic.left(2);
             if (UF == QLatin1String("SV"))
                 UF = nfeb::CodigoParaSiglaUF(chNFe.left(2).toInt());
-            const QString id = EscaparXml(nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt);
+            const QString id = nfeb::EscaparXml(nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt);
             QString dh = dhRecbto.isValid() ? dhRecbto.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
             if (Versao >= QLatin1String("3.10"))
                 dh += nfeb::ObterFusoHorario(UF, dhRecbto);
             auto el = [](const char* tag, const QString& v) {
-                return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), EscaparXml(v));
+                return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), nfeb::EscaparXml(v));
             };
             P = QStringLiteral("<protNFe versao=\"") + Versao + QStringLiteral("\"><infProt Id=\"") + id +
                 QStringLiteral("\">") + el("tpAmb", TipoAmbienteParaStr(tpAmb)) + el("verAplic", verAplic) +

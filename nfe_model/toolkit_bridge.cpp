@@ -43,6 +43,16 @@ QString AjustarNumeroEndereco(bool ajustar, const QString& numero) { return vorq
 QString FiltrarDigitos(const QString& s) { return vorq::FiltrarDigitos(s); }
 QString DecodificarEntidadesXML(const QString& s) { return vorq::DecodificarEntidadesXML(s); }
 
+QString EscaparXml(const QString& s)
+{
+    QString r = s;
+    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    return r;
+}
+
 bool ValidarCodigoUF(int cUF) { return vorq::ValidarCodigoUF(cUF); }
 bool ValidarCodigoMunicipio(int cMun) { return vorq::ValidarCodigoMunicipio(cMun); }
 bool ValidarChaveAcesso(const QString& chave) { return vorq::ValidarChaveAcesso(chave); }

@@ -23,6 +23,8 @@ int SiglaUFParaCodigo(const QString& UF);
 QString AjustarNumeroEndereco(bool ajustar, const QString& numero);
 QString FiltrarDigitos(const QString& s);
 QString DecodificarEntidadesXML(const QString& s);
+// &, <, > and " as entities: for element text and for attribute values between double quotes.
+QString EscaparXml(const QString& s);
 
 bool ValidarCodigoUF(int cUF);
 bool ValidarCodigoMunicipio(int cMun);
