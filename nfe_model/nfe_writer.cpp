@@ -17,17 +17,6 @@ const QString DESC_CMUN = QStringLiteral("Código do Município");
 const QString DESC_IE = QStringLiteral("Inscrição Estadual");
 constexpr double EPS = 1e-6;
 
-// Texts that come back from the tax authority or a reader are escaped like any other text.
-QString EscaparXml(const QString& v)
-{
-    QString r = v;
-    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return r;
-}
-
 // A CDATA section cannot hold its own terminator; split it so the document stays well formed.
 QString CData(const QString& v)
 {
@@ -251,7 +240,7 @@ QString TNFeW::GerarProtNFe() const
 {
     const TProcNFe& p = FNFe.procNFe;
     auto el = [](const char* tag, const QString& v) {
-        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), EscaparXml(v));
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), nfeb::EscaparXml(v));
     };
     QString dh = p.dhRecbto.isValid() ? p.dhRecbto.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
     if (Ver() >= 3.10 && p.dhRecbto.isValid())
@@ -466,13 +455,7 @@ void TNFeW::GerarEnderEmit()
         QStringLiteral("Número"));
     Str(QStringLiteral("C08"), QStringLiteral("xCpl"), 1, 60, 0, a.xCpl, QStringLiteral("Complemento (Endereço)"));
     Str(QStringLiteral("C09"), QStringLiteral("xBairro"), 2, 60, 1, a.xBairro, QStringLiteral("Bairro"));
-    Int(QStringLiteral("C10"), QStringLiteral("cMun"), 1, 7, 1, cMun, DESC_CMUN);
-    if (!nfeb::ValidarCodigoMunicipio(cMun))
-        Alerta(QStringLiteral("C10"), QStringLiteral("cMun"), MSG_INVALIDO, DESC_CMUN);
-    Str(QStringLiteral("C11"), QStringLiteral("xMun"), 2, 60, 1, xMun, QStringLiteral("Nome do Município"));
-    Str(QStringLiteral("C12"), QStringLiteral("UF"), 2, 2, 1, UF, DESC_UF);
-    if (!nfeb::ValidarUF(UF))
-        Alerta(QStringLiteral("C12"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
+    GerarMunicipioUF(QStringLiteral("C10"), QStringLiteral("C11"), QStringLiteral("C12"), cMun, xMun, UF);
     Int(QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, a.CEP, QStringLiteral("CEP"));
     Int(QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, QStringLiteral("Código do País"));
     Str(QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, a.xPais, QStringLiteral("Nome do País"));
@@ -560,13 +543,7 @@ void TNFeW::GerarEnderDest(QString& UFOut)
         QStringLiteral("Número"));
     Str(QStringLiteral("E08"), QStringLiteral("xCpl"), 1, 60, 0, a.xCpl, QStringLiteral("Complemento (Endereço)"));
     Str(QStringLiteral("E09"), QStringLiteral("xBairro"), 1, 60, 1, a.xBairro, QStringLiteral("Bairro"));
-    Int(QStringLiteral("E10"), QStringLiteral("cMun"), 1, 7, 1, cMun, DESC_CMUN);
-    if (!nfeb::ValidarCodigoMunicipio(cMun))
-        Alerta(QStringLiteral("E10"), QStringLiteral("cMun"), MSG_INVALIDO, DESC_CMUN);
-    Str(QStringLiteral("E11"), QStringLiteral("xMun"), 2, 60, 1, xMun, QStringLiteral("Nome do Município"));
-    Str(QStringLiteral("E12"), QStringLiteral("UF"), 2, 2, 1, UF, DESC_UF);
-    if (!nfeb::ValidarUF(UF))
-        Alerta(QStringLiteral("E12"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
+    GerarMunicipioUF(QStringLiteral("E10"), QStringLiteral("E11"), QStringLiteral("E12"), cMun, xMun, UF);
     Int(QStringLiteral("E13"), QStringLiteral("CEP"), 8, 8, 0, a.CEP, QStringLiteral("CEP"));
     const QString cPais = a.cPais == 0 ? QString() : QString::number(a.cPais).rightJustified(4, QLatin1Char('0'));
     Str(QStringLiteral("E14"), QStringLiteral("cPais"), 1, 4, 0, cPais, QStringLiteral("Código do País"));
@@ -590,13 +567,7 @@ void TNFeW::GerarRetirada()
         QStringLiteral("Número"));
     Str(QStringLiteral("F05"), QStringLiteral("xCpl"), 1, 60, 0, r.xCpl, QStringLiteral("Complemento (Endereço)"));
     Str(QStringLiteral("F06"), QStringLiteral("xBairro"), 1, 60, 1, r.xBairro, QStringLiteral("Bairro"));
-    Int(QStringLiteral("F07"), QStringLiteral("cMun"), 1, 7, 1, cMun, DESC_CMUN);
-    if (!nfeb::ValidarCodigoMunicipio(cMun))
-        Alerta(QStringLiteral("F07"), QStringLiteral("cMun"), MSG_INVALIDO, DESC_CMUN);
-    Str(QStringLiteral("F08"), QStringLiteral("xMun"), 2, 60, 1, xMun, QStringLiteral("Nome do Município"));
-    Str(QStringLiteral("F09"), QStringLiteral("UF"), 2, 2, 1, UF, DESC_UF);
-    if (!nfeb::ValidarUF(UF))
-        Alerta(QStringLiteral("F09"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
+    GerarMunicipioUF(QStringLiteral("F07"), QStringLiteral("F08"), QStringLiteral("F09"), cMun, xMun, UF);
     Fecha(QStringLiteral("retirada"));
 }
 
@@ -610,13 +581,7 @@ void TNFeW::GerarEntrega()
         QStringLiteral("Número"));
     Str(QStringLiteral("G05"), QStringLiteral("xCpl"), 1, 60, 0, r.xCpl, QStringLiteral("Complemento (Endereço)"));
     Str(QStringLiteral("G06"), QStringLiteral("xBairro"), 1, 60, 1, r.xBairro, QStringLiteral("Bairro"));
-    Int(QStringLiteral("G07"), QStringLiteral("cMun"), 1, 7, 1, r.cMun, DESC_CMUN);
-    if (!nfeb::ValidarCodigoMunicipio(r.cMun))
-        Alerta(QStringLiteral("G07"), QStringLiteral("cMun"), MSG_INVALIDO, DESC_CMUN);
-    Str(QStringLiteral("G08"), QStringLiteral("xMun"), 2, 60, 1, r.xMun, QStringLiteral("Nome do Município"));
-    Str(QStringLiteral("G09"), QStringLiteral("UF"), 2, 2, 1, r.UF, DESC_UF);
-    if (!nfeb::ValidarUF(r.UF))
-        Alerta(QStringLiteral("G09"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
+    GerarMunicipioUF(QStringLiteral("G07"), QStringLiteral("G08"), QStringLiteral("G09"), r.cMun, r.xMun, r.UF);
     Fecha(QStringLiteral("entrega"));
 }
 
@@ -631,6 +596,19 @@ void TNFeW::GerarAutXML()
     if (lista.Count() > 10)
         Alerta(QStringLiteral("G50"), QStringLiteral("autXML"),
                QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo 10"), QString());
+}
+
+// cMun, xMun and UF of an address, the code of the municipality and the UF checked.
+void TNFeW::GerarMunicipioUF(const QString& idCMun, const QString& idXMun, const QString& idUF, int cMun,
+                             const QString& xMun, const QString& UF)
+{
+    Int(idCMun, QStringLiteral("cMun"), 1, 7, 1, cMun, DESC_CMUN);
+    if (!nfeb::ValidarCodigoMunicipio(cMun))
+        Alerta(idCMun, QStringLiteral("cMun"), MSG_INVALIDO, DESC_CMUN);
+    Str(idXMun, QStringLiteral("xMun"), 2, 60, 1, xMun, QStringLiteral("Nome do Município"));
+    Str(idUF, QStringLiteral("UF"), 2, 2, 1, UF, DESC_UF);
+    if (!nfeb::ValidarUF(UF))
+        Alerta(idUF, QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
 }
 
 // ---- locality normalisation ------------------------------------------------------------

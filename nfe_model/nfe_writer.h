@@ -88,6 +88,8 @@ private:
     void GerarRetirada();
     void GerarEntrega();
     void GerarAutXML();
+    void GerarMunicipioUF(const QString& idCMun, const QString& idXMun, const QString& idUF, int cMun,
+                          const QString& xMun, const QString& UF);
     // items
     void GerarDet();
     void GerarDetProd(int i);
