@@ -111,6 +111,12 @@ private:
     void GerarPISST(int i);
     void GerarCOFINS(int i);
     void GerarCOFINSST(int i);
+    struct TTributoPisCofins;
+    static const TTributoPisCofins TributoPIS, TributoCOFINS;
+    void GerarPisCofins(const TTributoPisCofins& t, const QString& cst, double vBC, double aliq, double valor,
+                        double qBCProd, double vAliqProd);
+    void GerarPisCofinsST(const TTributoPisCofins& t, double vBC, double aliq, double valor, double qBCProd,
+                          double vAliqProd);
     void GerarISSQN(int i);
     void GerarICMSUFDest(int i);
     void GerarImpostoDevol(int i);

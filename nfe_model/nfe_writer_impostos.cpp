@@ -432,149 +432,127 @@ void TNFeW::GerarII(int i)
     Fecha(QStringLiteral("II"));
 }
 
+// What sets the PIS groups apart from the COFINS ones: tag names, layout ID letters and texts.
+struct TNFeW::TTributoPisCofins {
+    QString nome;                            // PIS or COFINS, also the stem of the CST groups
+    QString letra, letraST;                  // ID letter of the group and of the substitution group
+    QString idQBCProd, idVAliqProd, idValor; // in the group these IDs do not follow one order
+    QString tagAliq, descAliq, tagValor, descValor;
+    QString descST;                          // description of the alert of the substitution group
+};
+
+const TNFeW::TTributoPisCofins TNFeW::TributoPIS{
+    QStringLiteral("PIS"), QStringLiteral("Q"), QStringLiteral("R"),
+    QStringLiteral("Q10"), QStringLiteral("Q11"), QStringLiteral("Q09"),
+    QStringLiteral("pPIS"), QStringLiteral("Alíquota do PIS (em percentual)"),
+    QStringLiteral("vPIS"), QStringLiteral("Valor do PIS"),
+    QStringLiteral("Grupo PIS outras operações")};
+
+const TNFeW::TTributoPisCofins TNFeW::TributoCOFINS{
+    QStringLiteral("COFINS"), QStringLiteral("S"), QStringLiteral("T"),
+    QStringLiteral("S09"), QStringLiteral("S10"), QStringLiteral("S11"),
+    QStringLiteral("pCOFINS"), QStringLiteral("Alíquota da COFINS (em percentual)"),
+    QStringLiteral("vCOFINS"), QStringLiteral("Valor do COFINS"),
+    QStringLiteral("Grupo de COFINS Substituição Tributária")};
+
 void TNFeW::GerarPIS(int i)
 {
     const TPIS& p = FNFe.Det[i].Imposto.PIS;
-    const QString cst = CstPisParaStr(p.CST);
-    const int n = cst.toInt();
-    if (FNFe.Ide.modelo != 55 && p.vBC == 0 && p.pPIS == 0 && p.vPIS == 0 && p.qBCProd == 0 && p.vAliqProd == 0 &&
-        !(n >= 4 && n <= 9) && n != 49)
-        return;
-    Grupo(QStringLiteral("PIS"), QStringLiteral("Q01"));
-    const QString descCST = QStringLiteral("Código da situação tributária ");
-    auto cstEl = [&] { Str(QStringLiteral("Q06"), QStringLiteral("CST"), 2, 2, 1, cst, descCST); };
-    auto vbc = [&] { Dec(2, QStringLiteral("Q07"), QStringLiteral("vBC"), 1, 15, 1, p.vBC, DESC_VBC_ICMS); };
-    auto aliq = [&] { Taxa(QStringLiteral("Q08"), QStringLiteral("pPIS"), 1, p.pPIS, QStringLiteral("Alíquota do PIS (em percentual)")); };
-    auto valor = [&] { Dec(2, QStringLiteral("Q09"), QStringLiteral("vPIS"), 1, 15, 1, p.vPIS, QStringLiteral("Valor do PIS")); };
-    auto qbc = [&] { Dec(4, QStringLiteral("Q10"), QStringLiteral("qBCProd"), 1, 16, 1, p.qBCProd, QStringLiteral("BC da CIDE")); };
-    auto valiq = [&] { Dec(4, QStringLiteral("Q11"), QStringLiteral("vAliqProd"), 1, 15, 1, p.vAliqProd, QStringLiteral("Valor da alíquota (em reais)")); };
-    if (n == 1 || n == 2) {
-        Grupo(QStringLiteral("PISAliq"), QStringLiteral("Q02"));
-        cstEl(); vbc(); aliq(); valor();
-        Fecha(QStringLiteral("PISAliq"));
-    } else if (n == 3) {
-        Grupo(QStringLiteral("PISQtde"), QStringLiteral("Q03"));
-        cstEl(); qbc(); valiq(); valor();
-        Fecha(QStringLiteral("PISQtde"));
-    } else if (n >= 4 && n <= 9) {
-        Grupo(QStringLiteral("PISNT"), QStringLiteral("Q04"));
-        cstEl();
-        Fecha(QStringLiteral("PISNT"));
-    } else {
-        const bool qtde = p.vAliqProd + p.qBCProd > 0;
-        if (p.pPIS + p.vBC > 0 && qtde)
-            Alerta(QStringLiteral("Q05"), QStringLiteral("PISOutr"),
-                   QStringLiteral("As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
-                   QStringLiteral("Grupo PIS outras operações"));
-        Grupo(QStringLiteral("PISOutr"), QStringLiteral("Q05"));
-        cstEl();
-        if (qtde) {
-            qbc(); valiq(); valor();
-        } else {
-            vbc(); aliq(); valor();
-        }
-        Fecha(QStringLiteral("PISOutr"));
-    }
-    Fecha(QStringLiteral("PIS"));
+    GerarPisCofins(TributoPIS, CstPisParaStr(p.CST), p.vBC, p.pPIS, p.vPIS, p.qBCProd, p.vAliqProd);
 }
 
 void TNFeW::GerarCOFINS(int i)
 {
     const TCOFINS& c = FNFe.Det[i].Imposto.COFINS;
-    const QString cst = CstCofinsParaStr(c.CST);
+    GerarPisCofins(TributoCOFINS, CstCofinsParaStr(c.CST), c.vBC, c.pCOFINS, c.vCOFINS, c.qBCProd, c.vAliqProd);
+}
+
+void TNFeW::GerarPisCofins(const TTributoPisCofins& t, const QString& cst, double vBC, double aliq, double valor,
+                           double qBCProd, double vAliqProd)
+{
     const int n = cst.toInt();
-    if (FNFe.Ide.modelo != 55 && c.vBC == 0 && c.pCOFINS == 0 && c.vCOFINS == 0 && c.qBCProd == 0 && c.vAliqProd == 0 &&
+    if (FNFe.Ide.modelo != 55 && vBC == 0 && aliq == 0 && valor == 0 && qBCProd == 0 && vAliqProd == 0 &&
         !(n >= 4 && n <= 9) && n != 49)
         return;
-    Grupo(QStringLiteral("COFINS"), QStringLiteral("S01"));
+    Grupo(t.nome, t.letra + QStringLiteral("01"));
     const QString descCST = QStringLiteral("Código da situação tributária ");
-    auto cstEl = [&] { Str(QStringLiteral("S06"), QStringLiteral("CST"), 2, 2, 1, cst, descCST); };
-    auto vbc = [&] { Dec(2, QStringLiteral("S07"), QStringLiteral("vBC"), 1, 15, 1, c.vBC, DESC_VBC_ICMS); };
-    auto aliq = [&] { Taxa(QStringLiteral("S08"), QStringLiteral("pCOFINS"), 1, c.pCOFINS, QStringLiteral("Alíquota da COFINS (em percentual)")); };
-    auto valor = [&] { Dec(2, QStringLiteral("S11"), QStringLiteral("vCOFINS"), 1, 15, 1, c.vCOFINS, QStringLiteral("Valor do COFINS")); };
-    auto qbc = [&] { Dec(4, QStringLiteral("S09"), QStringLiteral("qBCProd"), 1, 16, 1, c.qBCProd, QStringLiteral("BC da CIDE")); };
-    auto valiq = [&] { Dec(4, QStringLiteral("S10"), QStringLiteral("vAliqProd"), 1, 15, 1, c.vAliqProd, QStringLiteral("Valor da alíquota (em reais)")); };
+    auto cstEl = [&] { Str(t.letra + QStringLiteral("06"), QStringLiteral("CST"), 2, 2, 1, cst, descCST); };
+    auto vbcEl = [&] { Dec(2, t.letra + QStringLiteral("07"), QStringLiteral("vBC"), 1, 15, 1, vBC, DESC_VBC_ICMS); };
+    auto aliqEl = [&] { Taxa(t.letra + QStringLiteral("08"), t.tagAliq, 1, aliq, t.descAliq); };
+    auto valorEl = [&] { Dec(2, t.idValor, t.tagValor, 1, 15, 1, valor, t.descValor); };
+    auto qbcEl = [&] { Dec(4, t.idQBCProd, QStringLiteral("qBCProd"), 1, 16, 1, qBCProd, QStringLiteral("BC da CIDE")); };
+    auto valiqEl = [&] { Dec(4, t.idVAliqProd, QStringLiteral("vAliqProd"), 1, 15, 1, vAliqProd, QStringLiteral("Valor da alíquota (em reais)")); };
     if (n == 1 || n == 2) {
-        Grupo(QStringLiteral("COFINSAliq"), QStringLiteral("S02"));
-        cstEl(); vbc(); aliq(); valor();
-        Fecha(QStringLiteral("COFINSAliq"));
+        Grupo(t.nome + QStringLiteral("Aliq"), t.letra + QStringLiteral("02"));
+        cstEl(); vbcEl(); aliqEl(); valorEl();
+        Fecha(t.nome + QStringLiteral("Aliq"));
     } else if (n == 3) {
-        Grupo(QStringLiteral("COFINSQtde"), QStringLiteral("S03"));
-        cstEl(); qbc(); valiq(); valor();
-        Fecha(QStringLiteral("COFINSQtde"));
+        Grupo(t.nome + QStringLiteral("Qtde"), t.letra + QStringLiteral("03"));
+        cstEl(); qbcEl(); valiqEl(); valorEl();
+        Fecha(t.nome + QStringLiteral("Qtde"));
     } else if (n >= 4 && n <= 9) {
-        Grupo(QStringLiteral("COFINSNT"), QStringLiteral("S04"));
+        Grupo(t.nome + QStringLiteral("NT"), t.letra + QStringLiteral("04"));
         cstEl();
-        Fecha(QStringLiteral("COFINSNT"));
+        Fecha(t.nome + QStringLiteral("NT"));
     } else {
-        const bool qtde = c.vAliqProd + c.qBCProd > 0;
-        if (c.pCOFINS + c.vBC > 0 && qtde)
-            Alerta(QStringLiteral("S05"), QStringLiteral("COFINSOutr"),
-                   QStringLiteral("As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
+        const bool qtde = vAliqProd + qBCProd > 0;
+        if (aliq + vBC > 0 && qtde)
+            Alerta(t.letra + QStringLiteral("05"), t.nome + QStringLiteral("Outr"),
+                   QStringLiteral("As TAG <vBC> e <") + t.tagAliq +
+                       QStringLiteral("> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
                    QStringLiteral("Grupo PIS outras operações"));
-        Grupo(QStringLiteral("COFINSOutr"), QStringLiteral("S05"));
+        Grupo(t.nome + QStringLiteral("Outr"), t.letra + QStringLiteral("05"));
         cstEl();
         if (qtde) {
-            qbc(); valiq(); valor();
+            qbcEl(); valiqEl(); valorEl();
         } else {
-            vbc(); aliq(); valor();
+            vbcEl(); aliqEl(); valorEl();
         }
-        Fecha(QStringLiteral("COFINSOutr"));
+        Fecha(t.nome + QStringLiteral("Outr"));
     }
-    Fecha(QStringLiteral("COFINS"));
+    Fecha(t.nome);
 }
 
 void TNFeW::GerarPISST(int i)
 {
     const TPISST& p = FNFe.Det[i].Imposto.PISST;
-    if (!(p.vBc > 0 || p.pPis > 0 || p.qBCProd > 0 || p.vAliqProd > 0 || p.vPIS > 0))
-        return;
-    const bool perc = p.pPis + p.vBc > 0, qtde = p.vAliqProd + p.qBCProd > 0;
-    if (perc && qtde)
-        Alerta(QStringLiteral("R01"), QStringLiteral("PISST"),
-               QStringLiteral("As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
-               QStringLiteral("Grupo PIS outras operações"));
-    auto valor = [&] { Dec(2, QStringLiteral("R06"), QStringLiteral("vPIS"), 1, 15, 1, p.vPIS, QStringLiteral("Valor do PIS")); };
-    if (perc) {
-        Grupo(QStringLiteral("PISST"), QStringLiteral("R01"));
-        Dec(2, QStringLiteral("R02"), QStringLiteral("vBC"), 1, 15, 1, p.vBc, DESC_VBC_ICMS);
-        Taxa(QStringLiteral("R03"), QStringLiteral("pPIS"), 1, p.pPis, QStringLiteral("Alíquota do PIS (em percentual)"));
-        valor();
-        Fecha(QStringLiteral("PISST"));
-    }
-    if (qtde) {
-        Grupo(QStringLiteral("PISST"), QStringLiteral("R01"));
-        Dec(4, QStringLiteral("R04"), QStringLiteral("qBCProd"), 1, 16, 1, p.qBCProd, QStringLiteral("BC da CIDE"));
-        Dec(4, QStringLiteral("R05"), QStringLiteral("vAliqProd"), 1, 15, 1, p.vAliqProd, QStringLiteral("Valor da alíquota (em reais)"));
-        valor();
-        Fecha(QStringLiteral("PISST"));
-    }
+    GerarPisCofinsST(TributoPIS, p.vBc, p.pPis, p.vPIS, p.qBCProd, p.vAliqProd);
 }
 
 void TNFeW::GerarCOFINSST(int i)
 {
     const TCOFINSST& c = FNFe.Det[i].Imposto.COFINSST;
-    if (!(c.vBC > 0 || c.pCOFINS > 0 || c.qBCProd > 0 || c.vAliqProd > 0 || c.vCOFINS > 0))
+    GerarPisCofinsST(TributoCOFINS, c.vBC, c.pCOFINS, c.vCOFINS, c.qBCProd, c.vAliqProd);
+}
+
+void TNFeW::GerarPisCofinsST(const TTributoPisCofins& t, double vBC, double aliq, double valor, double qBCProd,
+                             double vAliqProd)
+{
+    if (!(vBC > 0 || aliq > 0 || qBCProd > 0 || vAliqProd > 0 || valor > 0))
         return;
-    const bool perc = c.pCOFINS + c.vBC > 0, qtde = c.vAliqProd + c.qBCProd > 0;
+    const QString grupo = t.nome + QStringLiteral("ST");
+    const QString id = t.letraST + QStringLiteral("01");
+    const bool perc = aliq + vBC > 0, qtde = vAliqProd + qBCProd > 0;
     if (perc && qtde)
-        Alerta(QStringLiteral("T01"), QStringLiteral("COFINSST"),
-               QStringLiteral("As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
-               QStringLiteral("Grupo de COFINS Substituição Tributária"));
-    auto valor = [&] { Dec(2, QStringLiteral("T06"), QStringLiteral("vCOFINS"), 1, 15, 1, c.vCOFINS, QStringLiteral("Valor do COFINS")); };
+        Alerta(id, grupo,
+               QStringLiteral("As TAG <vBC> e <") + t.tagAliq +
+                   QStringLiteral("> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
+               t.descST);
+    auto valorEl = [&] { Dec(2, t.letraST + QStringLiteral("06"), t.tagValor, 1, 15, 1, valor, t.descValor); };
     if (perc) {
-        Grupo(QStringLiteral("COFINSST"), QStringLiteral("T01"));
-        Dec(2, QStringLiteral("T02"), QStringLiteral("vBC"), 1, 15, 1, c.vBC, DESC_VBC_ICMS);
-        Taxa(QStringLiteral("T03"), QStringLiteral("pCOFINS"), 1, c.pCOFINS, QStringLiteral("Alíquota da COFINS (em percentual)"));
-        valor();
-        Fecha(QStringLiteral("COFINSST"));
+        Grupo(grupo, id);
+        Dec(2, t.letraST + QStringLiteral("02"), QStringLiteral("vBC"), 1, 15, 1, vBC, DESC_VBC_ICMS);
+        Taxa(t.letraST + QStringLiteral("03"), t.tagAliq, 1, aliq, t.descAliq);
+        valorEl();
+        Fecha(grupo);
     }
     if (qtde) {
-        Grupo(QStringLiteral("COFINSST"), QStringLiteral("T01"));
-        Dec(4, QStringLiteral("T04"), QStringLiteral("qBCProd"), 1, 16, 1, c.qBCProd, QStringLiteral("BC da CIDE"));
-        Dec(4, QStringLiteral("T05"), QStringLiteral("vAliqProd"), 1, 15, 1, c.vAliqProd, QStringLiteral("Valor da alíquota (em reais)"));
-        valor();
-        Fecha(QStringLiteral("COFINSST"));
+        Grupo(grupo, id);
+        Dec(4, t.letraST + QStringLiteral("04"), QStringLiteral("qBCProd"), 1, 16, 1, qBCProd, QStringLiteral("BC da CIDE"));
+        Dec(4, t.letraST + QStringLiteral("05"), QStringLiteral("vAliqProd"), 1, 15, 1, vAliqProd,
+            QStringLiteral("Valor da alíquota (em reais)"));
+        valorEl();
+        Fecha(grupo);
     }
 }
 
