@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -12,6 +13,7 @@
 #include <openssl/x509.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -90,62 +92,44 @@ QByteArray motivo(int status)
     }
 }
 
-} // namespace
-
-TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoCliente) : d(new Impl)
+// A TLS 1.2+ server context holding the server certificate and key of the test chain.
+SSL_CTX* novoContextoServidor(const CertificadosTeste& certs)
 {
-    d->ctx = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_set_min_proto_version(d->ctx, TLS1_2_VERSION);
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     X509* cert = lerCert(certs.servidor.certPem);
     EVP_PKEY* key = lerChave(certs.servidor.keyPem);
-    SSL_CTX_use_certificate(d->ctx, cert);
-    SSL_CTX_use_PrivateKey(d->ctx, key);
+    SSL_CTX_use_certificate(ctx, cert);
+    SSL_CTX_use_PrivateKey(ctx, key);
     X509_free(cert);
     EVP_PKEY_free(key);
-    X509* ca = lerCert(certs.caPem);
-    X509_STORE_add_cert(SSL_CTX_get_cert_store(d->ctx), ca);
-    STACK_OF(X509_NAME)* nomes = sk_X509_NAME_new_null();
-    sk_X509_NAME_push(nomes, X509_NAME_dup(X509_get_subject_name(ca)));
-    SSL_CTX_set_client_CA_list(d->ctx, nomes);
-    X509_free(ca);
-    SSL_CTX_set_verify(d->ctx,
-                       exigirCertificadoCliente ? (SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT) : SSL_VERIFY_PEER,
-                       nullptr);
+    return ctx;
+}
 
-    d->fd = ::socket(AF_INET, SOCK_STREAM, 0);
+// A socket listening on a free port of 127.0.0.1, and the pipe that tells the accept loop to end.
+void abrirEscuta(const char* nome, int backlog, int& fd, quint16& porta, int pipeFim[2])
+{
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
     int um = 1;
-    setsockopt(d->fd, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
-    if (::bind(d->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(d->fd, 16) != 0)
-        throw std::runtime_error("stand-in server: cannot listen on 127.0.0.1");
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, backlog) != 0)
+        throw std::runtime_error(std::string(nome) + ": cannot listen on 127.0.0.1");
     socklen_t len = sizeof a;
-    getsockname(d->fd, reinterpret_cast<sockaddr*>(&a), &len);
-    d->porta = ntohs(a.sin_port);
-    if (::pipe(d->pipeFim) != 0)
-        throw std::runtime_error("stand-in server: pipe");
-    d->responder = [](const Requisicao&) { return Resposta{200, "<ok/>"}; };
-    d->th = std::thread([this] { d->loop(); });
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    porta = ntohs(a.sin_port);
+    if (::pipe(pipeFim) != 0)
+        throw std::runtime_error(std::string(nome) + ": pipe");
 }
 
-TlsServer::~TlsServer()
-{
-    const char c = 'x';
-    (void)!::write(d->pipeFim[1], &c, 1);
-    if (d->th.joinable())
-        d->th.join();
-    ::close(d->fd);
-    ::close(d->pipeFim[0]);
-    ::close(d->pipeFim[1]);
-    SSL_CTX_free(d->ctx);
-}
-
-void TlsServer::Impl::loop()
+// Serves one connection at a time, with 10 s read and write timeouts, until the end pipe is written.
+void aceitarAteFim(int fd, int fimLeitura, const std::function<void(int)>& atender)
 {
     for (;;) {
-        pollfd p[2] = {{fd, POLLIN, 0}, {pipeFim[0], POLLIN, 0}};
+        pollfd p[2] = {{fd, POLLIN, 0}, {fimLeitura, POLLIN, 0}};
         if (::poll(p, 2, -1) < 0)
             continue;
         if (p[1].revents)
@@ -161,6 +145,49 @@ void TlsServer::Impl::loop()
             }
         }
     }
+}
+
+// Ends the accept loop, waits for its thread and releases the socket, the pipe and the context.
+void encerrar(std::thread& th, int fd, const int pipeFim[2], SSL_CTX* ctx)
+{
+    const char c = 'x';
+    (void)!::write(pipeFim[1], &c, 1);
+    if (th.joinable())
+        th.join();
+    ::close(fd);
+    ::close(pipeFim[0]);
+    ::close(pipeFim[1]);
+    SSL_CTX_free(ctx);
+}
+
+} // namespace
+
+TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoCliente) : d(new Impl)
+{
+    d->ctx = novoContextoServidor(certs);
+    X509* ca = lerCert(certs.caPem);
+    X509_STORE_add_cert(SSL_CTX_get_cert_store(d->ctx), ca);
+    STACK_OF(X509_NAME)* nomes = sk_X509_NAME_new_null();
+    sk_X509_NAME_push(nomes, X509_NAME_dup(X509_get_subject_name(ca)));
+    SSL_CTX_set_client_CA_list(d->ctx, nomes);
+    X509_free(ca);
+    SSL_CTX_set_verify(d->ctx,
+                       exigirCertificadoCliente ? (SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT) : SSL_VERIFY_PEER,
+                       nullptr);
+
+    abrirEscuta("stand-in server", 16, d->fd, d->porta, d->pipeFim);
+    d->responder = [](const Requisicao&) { return Resposta{200, "<ok/>"}; };
+    d->th = std::thread([this] { d->loop(); });
+}
+
+TlsServer::~TlsServer()
+{
+    encerrar(d->th, d->fd, d->pipeFim, d->ctx);
+}
+
+void TlsServer::Impl::loop()
+{
+    aceitarAteFim(fd, pipeFim[0], [this](int cfd) { atender(cfd); });
 }
 
 void TlsServer::Impl::atender(int cfd)
@@ -293,61 +320,19 @@ void responder(SSL* ssl, const QByteArray& r)
 
 SmtpSink::SmtpSink(const CertificadosTeste& certs) : d(new Impl)
 {
-    d->ctx = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_set_min_proto_version(d->ctx, TLS1_2_VERSION);
-    X509* cert = lerCert(certs.servidor.certPem);
-    EVP_PKEY* key = lerChave(certs.servidor.keyPem);
-    SSL_CTX_use_certificate(d->ctx, cert);
-    SSL_CTX_use_PrivateKey(d->ctx, key);
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    d->fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int um = 1;
-    setsockopt(d->fd, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(d->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(d->fd, 8) != 0)
-        throw std::runtime_error("mail sink: cannot listen on 127.0.0.1");
-    socklen_t len = sizeof a;
-    getsockname(d->fd, reinterpret_cast<sockaddr*>(&a), &len);
-    d->porta = ntohs(a.sin_port);
-    if (::pipe(d->pipeFim) != 0)
-        throw std::runtime_error("mail sink: pipe");
+    d->ctx = novoContextoServidor(certs);
+    abrirEscuta("mail sink", 8, d->fd, d->porta, d->pipeFim);
     d->th = std::thread([this] { d->loop(); });
 }
 
 SmtpSink::~SmtpSink()
 {
-    const char c = 'x';
-    (void)!::write(d->pipeFim[1], &c, 1);
-    if (d->th.joinable())
-        d->th.join();
-    ::close(d->fd);
-    ::close(d->pipeFim[0]);
-    ::close(d->pipeFim[1]);
-    SSL_CTX_free(d->ctx);
+    encerrar(d->th, d->fd, d->pipeFim, d->ctx);
 }
 
 void SmtpSink::Impl::loop()
 {
-    for (;;) {
-        pollfd p[2] = {{fd, POLLIN, 0}, {pipeFim[0], POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0)
-            continue;
-        if (p[1].revents)
-            return;
-        if (p[0].revents & POLLIN) {
-            const int cfd = ::accept(fd, nullptr, nullptr);
-            if (cfd >= 0) {
-                timeval tv{10, 0};
-                setsockopt(cfd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-                setsockopt(cfd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-                atender(cfd);
-                ::close(cfd);
-            }
-        }
-    }
+    aceitarAteFim(fd, pipeFim[0], [this](int cfd) { atender(cfd); });
 }
 
 void SmtpSink::Impl::atender(int cfd)
