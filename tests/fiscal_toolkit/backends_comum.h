@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the back-end test files.
+// Helpers shared by the toolkit test files (back ends, SSL, web services).
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "fiscal_toolkit/security/dfe_openssl.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "backends_comum.h"
 #include "support/test_certs.h"
 #include "support/test_support.h"
 
@@ -15,15 +16,7 @@ using namespace vorq;
 
 namespace {
 
-QString mensagemDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqDFeException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nenhuma exceção>");
-}
+using backends::mensagemDe;
 
 struct SSLTest : ::testing::Test {
     const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();

@@ -2,6 +2,7 @@
 #include "fiscal_toolkit/webservice/dfe_web_service.h"
 #include "fiscal_toolkit/webservice/vorq_dfe.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "backends_comum.h"
 #include "support/test_certs.h"
 #include "support/test_support.h"
 #include "support/tls_server.h"
@@ -72,15 +73,7 @@ private:
     QString url_;
 };
 
-QString mensagemDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqDFeException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nenhuma exceção>");
-}
+using backends::mensagemDe;
 
 struct SoapTest : ::testing::Test {
     const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();

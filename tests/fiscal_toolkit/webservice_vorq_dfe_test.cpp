@@ -1,5 +1,6 @@
 #include "fiscal_toolkit/webservice/vorq_dfe.h"
 #include "fiscal_toolkit/webservice/vorq_mail_smtp.h"
+#include "backends_comum.h"
 #include "support/test_certs.h"
 #include "support/tls_server.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -15,15 +16,7 @@ using namespace vorq;
 
 namespace {
 
-QString mensagemDe(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqDFeException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nenhuma exceção>");
-}
+using backends::mensagemDe;
 
 // A document family that answers schema names, as the NF-e component does.
 class TDFeComSchema : public TVorqDFe {
