@@ -14,6 +14,17 @@ namespace {
 const QString kCodigosUF = QStringLiteral(".12.27.16.13.29.23.53.32.52.21.51.50.31.15.25.41.26.22.33.24.43.11.14.42.35.28.17.");
 const QString kSiglasUF = QStringLiteral(".AC.AL.AP.AM.BA.CE.DF.ES.GO.MA.MT.MS.MG.PA.PB.PR.PE.PI.RJ.RN.RS.RO.RR.SC.SP.SE.TO.");
 
+// Without blanks and control characters at either end.
+QString aparar(const QString& t)
+{
+    qsizetype i = 0, j = t.size();
+    while (i < j && t[i].unicode() <= 32)
+        ++i;
+    while (j > i && t[j - 1].unicode() <= 32)
+        --j;
+    return t.mid(i, j - i);
+}
+
 QString cnpjDaChave(const QString& CNPJ)
 {
     return VorqUtil::CompletarDireita(FiltrarDigitos(CNPJ), 14, QLatin1Char('0'));
@@ -344,12 +355,7 @@ QString PrepararTextoXML(bool RetirarEspacos, const QString& Texto, bool Retirar
             t.replace(QLatin1String("  "), QLatin1String(" "));
     if (TrocarQuebraLinha)
         t = VorqUtil::TrocarQuebrasDeLinha(t, QuebraLinha);
-    qsizetype i = 0, j = t.size();
-    while (i < j && t[i].unicode() <= 32)
-        ++i;
-    while (j > i && t[j - 1].unicode() <= 32)
-        --j;
-    return t.mid(i, j - i);
+    return aparar(t);
 }
 
 QString DecodificarEntidadesXML(const QString& Texto)
@@ -370,12 +376,7 @@ QString DecodificarEntidadesXML(const QString& Texto)
         // Continue after what was put in, so a reference that decodes to "&#x" cannot loop.
         p = t.indexOf(QLatin1String("&#x"), p + valor.size());
     }
-    qsizetype i = 0, j = t.size();
-    while (i < j && t[i].unicode() <= 32)
-        ++i;
-    while (j > i && t[j - 1].unicode() <= 32)
-        --j;
-    return t.mid(i, j - i);
+    return aparar(t);
 }
 
 QString DataHoraParaXML(const QDateTime& DataHora)
