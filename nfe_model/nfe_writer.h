@@ -105,6 +105,8 @@ private:
     void GerarICMS(int i);
     void GerarICMSCst(TICMS& icms);
     void GerarICMSCsosn(TICMS& icms);
+    void GerarICMSST(const TICMS& m, bool mvaDuasCasas);
+    void GerarICMSFCPST(const TICMS& m, int occ);
     void GerarIPI(int i);
     void GerarII(int i);
     void GerarPIS(int i);

@@ -107,21 +107,6 @@ void TNFeW::GerarICMSCst(TICMS& m)
     auto vBC = [&](int occ) { Dec(2, QStringLiteral("N15"), QStringLiteral("vBC"), 1, 15, occ, m.vBC, QStringLiteral("Valor da BC do ICMS")); };
     auto pICMS = [&](int occ) { Taxa(QStringLiteral("N16"), QStringLiteral("pICMS"), occ, m.pICMS, QStringLiteral("Alíquota do imposto")); };
     auto vICMS = [&](int occ) { Dec(2, QStringLiteral("N17"), QStringLiteral("vICMS"), 1, 15, occ, m.vICMS, QStringLiteral("Valor do ICMS")); };
-    auto st = [&](bool mvaDuasCasas) {
-        Str(QStringLiteral("N18"), QStringLiteral("modBCST"), 1, 1, 1, DeterminacaoBaseIcmsSTParaStr(m.modBCST),
-            QStringLiteral("Modalidade de determinação da BC do ICMS ST"));
-        if (mvaDuasCasas)
-            Dec(2, QStringLiteral("N19"), QStringLiteral("pMVAST"), 1, 5, 0, m.pMVAST,
-                QStringLiteral("Percentual da margem de valor Adicionado do ICMS ST"));
-        else
-            Taxa(QStringLiteral("N19"), QStringLiteral("pMVAST"), 0, m.pMVAST,
-                 QStringLiteral("Percentual da margem de valor Adicionado do ICMS ST"));
-        Taxa(QStringLiteral("N20"), QStringLiteral("pRedBCST"), 0, m.pRedBCST, QStringLiteral("Percentual da Redução de BC do ICMS ST"));
-        Dec(2, QStringLiteral("N21"), QStringLiteral("vBCST"), 1, 15, 1, m.vBCST, QStringLiteral("Valor da BC do ICMS ST"));
-        Taxa(QStringLiteral("N22"), QStringLiteral("pICMSST"), 1, m.pICMSST, QStringLiteral("Alíquota do imposto do ICMS ST"));
-        Dec(2, QStringLiteral("N23"), QStringLiteral("vICMSST"), 1, 15, 1, m.vICMSST,
-            QStringLiteral("Valor do ICMS Substituição Tributaria"));
-    };
     auto fcp = [&](const char* i1, const char* i2, const char* i3, int occ) {
         if (!v4 || !(m.vBCFCP > 0 || m.pFCP > 0 || m.vFCP > 0))
             return;
@@ -130,16 +115,6 @@ void TNFeW::GerarICMSCst(TICMS& m)
              QStringLiteral("Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"));
         Dec(2, QLatin1String(i3), QStringLiteral("vFCP"), 1, 15, occ, m.vFCP,
             QStringLiteral("Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"));
-    };
-    auto fcpST = [&](int occ) {
-        if (!v4 || !(m.vBCFCPST > 0 || m.pFCPST > 0 || m.vFCPST > 0))
-            return;
-        Dec(2, QStringLiteral("N23a"), QStringLiteral("vBCFCPST"), 1, 15, occ, m.vBCFCPST,
-            QStringLiteral("Valor da Base de Cálculo do FCP por Substituição Tributária"));
-        Taxa(QStringLiteral("N23b"), QStringLiteral("pFCPST"), occ, m.pFCPST,
-             QStringLiteral("Percentual do FCP retido por Substituição Tributária"));
-        Dec(2, QStringLiteral("N23d"), QStringLiteral("vFCPST"), 1, 15, occ, m.vFCPST,
-            QStringLiteral("Valor do FCP retido por Substituição Tributária"));
     };
     auto fcpSTRet = [&](const char* i1, const char* i2, const char* i3) {
         if (!v4 || !(m.vBCFCPSTRet > 0 || m.pFCPSTRet > 0 || m.vFCPSTRet > 0))
@@ -185,8 +160,8 @@ void TNFeW::GerarICMSCst(TICMS& m)
             Dec(2, QStringLiteral("N14"), QStringLiteral("pRedBC"), 1, 5, 0, m.pRedBC, QStringLiteral("Percentual da Redução de BC"));
         pICMS(1); vICMS(1);
         fcp("N23a", "N23b", "N23d", 1);
-        st(false);
-        fcpST(1);
+        GerarICMSST(m, false);
+        GerarICMSFCPST(m, 1);
         particaoFim(cstPart10);
         break;
     case cst20:
@@ -195,8 +170,8 @@ void TNFeW::GerarICMSCst(TICMS& m)
         deson(3.10);
         break;
     case cst30:
-        st(false);
-        fcpST(1);
+        GerarICMSST(m, false);
+        GerarICMSFCPST(m, 1);
         deson(3.10);
         break;
     case cst40:
@@ -241,8 +216,8 @@ void TNFeW::GerarICMSCst(TICMS& m)
     case cst70:
         modBC(1); pRedBC(1); vBC(1); pICMS(1); vICMS(1);
         fcp("N23a", "N23b", "N23d", 1);
-        st(false);
-        fcpST(1);
+        GerarICMSST(m, false);
+        GerarICMSFCPST(m, 1);
         deson(3.00);
         break;
     case cst90:
@@ -252,8 +227,8 @@ void TNFeW::GerarICMSCst(TICMS& m)
         }
         fcp("N17a", "N17b", "N17c", 0);
         if (m.vBCST > 0 || m.vICMSST > 0)
-            st(true);
-        fcpST(0);
+            GerarICMSST(m, true);
+        GerarICMSFCPST(m, 0);
         if (m.CST == cst90)
             deson(3.10);
         particaoFim(cstPart90);
@@ -293,41 +268,20 @@ void TNFeW::GerarICMSCsosn(TICMS& m)
         Dec(2, QStringLiteral("N30"), QStringLiteral("vCredICMSSN"), 1, 15, 1, m.vCredICMSSN,
             QStringLiteral("Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)"));
     };
-    auto st = [&] {
-        Str(QStringLiteral("N18"), QStringLiteral("modBCST"), 1, 1, 1, DeterminacaoBaseIcmsSTParaStr(m.modBCST),
-            QStringLiteral("Modalidade de determinação da BC do ICMS ST"));
-        Taxa(QStringLiteral("N19"), QStringLiteral("pMVAST"), 0, m.pMVAST,
-             QStringLiteral("Percentual da margem de valor Adicionado do ICMS ST"));
-        Taxa(QStringLiteral("N20"), QStringLiteral("pRedBCST"), 0, m.pRedBCST, QStringLiteral("Percentual da Redução de BC do ICMS ST"));
-        Dec(2, QStringLiteral("N21"), QStringLiteral("vBCST"), 1, 15, 1, m.vBCST, QStringLiteral("Valor da BC do ICMS ST"));
-        Taxa(QStringLiteral("N22"), QStringLiteral("pICMSST"), 1, m.pICMSST, QStringLiteral("Alíquota do imposto do ICMS ST"));
-        Dec(2, QStringLiteral("N23"), QStringLiteral("vICMSST"), 1, 15, 1, m.vICMSST,
-            QStringLiteral("Valor do ICMS Substituição Tributaria"));
-    };
-    auto fcpST = [&](int occ) {
-        if (!v4 || !(m.vBCFCPST > 0 || m.pFCPST > 0 || m.vFCPST > 0))
-            return;
-        Dec(2, QStringLiteral("N23a"), QStringLiteral("vBCFCPST"), 1, 15, occ, m.vBCFCPST,
-            QStringLiteral("Valor da Base de Cálculo do FCP por Substituição Tributária"));
-        Taxa(QStringLiteral("N23b"), QStringLiteral("pFCPST"), occ, m.pFCPST,
-             QStringLiteral("Percentual do FCP retido por Substituição Tributária"));
-        Dec(2, QStringLiteral("N23d"), QStringLiteral("vFCPST"), 1, 15, occ, m.vFCPST,
-            QStringLiteral("Valor do FCP retido por Substituição Tributária"));
-    };
 
     switch (m.CSOSN) {
     case csosn101:
         cred();
         break;
     case csosn201:
-        st();
-        fcpST(0);
+        GerarICMSST(m, false);
+        GerarICMSFCPST(m, 0);
         cred();
         break;
     case csosn202:
     case csosn203:
-        st();
-        fcpST(1);
+        GerarICMSST(m, false);
+        GerarICMSFCPST(m, 1);
         break;
     case csosn500:
         if (m.vBCSTRet > 0 || m.vICMSSTRet > 0) {
@@ -357,8 +311,8 @@ void TNFeW::GerarICMSCsosn(TICMS& m)
             Dec(2, QStringLiteral("N17"), QStringLiteral("vICMS"), 1, 15, 1, m.vICMS, QStringLiteral("Valor do ICMS"));
         }
         if (m.vBCST > 0 || m.vICMSST > 0)
-            st();
-        fcpST(1);
+            GerarICMSST(m, false);
+        GerarICMSFCPST(m, 1);
         if (m.pCredSN > 0)
             cred();
         break;
@@ -366,6 +320,37 @@ void TNFeW::GerarICMSCsosn(TICMS& m)
         break;
     }
     Fecha(grupo);
+}
+
+// The ICMS ST fields (modBCST .. vICMSST); pMVAST with two decimals where the group asks for them.
+void TNFeW::GerarICMSST(const TICMS& m, bool mvaDuasCasas)
+{
+    Str(QStringLiteral("N18"), QStringLiteral("modBCST"), 1, 1, 1, DeterminacaoBaseIcmsSTParaStr(m.modBCST),
+        QStringLiteral("Modalidade de determinação da BC do ICMS ST"));
+    if (mvaDuasCasas)
+        Dec(2, QStringLiteral("N19"), QStringLiteral("pMVAST"), 1, 5, 0, m.pMVAST,
+            QStringLiteral("Percentual da margem de valor Adicionado do ICMS ST"));
+    else
+        Taxa(QStringLiteral("N19"), QStringLiteral("pMVAST"), 0, m.pMVAST,
+             QStringLiteral("Percentual da margem de valor Adicionado do ICMS ST"));
+    Taxa(QStringLiteral("N20"), QStringLiteral("pRedBCST"), 0, m.pRedBCST, QStringLiteral("Percentual da Redução de BC do ICMS ST"));
+    Dec(2, QStringLiteral("N21"), QStringLiteral("vBCST"), 1, 15, 1, m.vBCST, QStringLiteral("Valor da BC do ICMS ST"));
+    Taxa(QStringLiteral("N22"), QStringLiteral("pICMSST"), 1, m.pICMSST, QStringLiteral("Alíquota do imposto do ICMS ST"));
+    Dec(2, QStringLiteral("N23"), QStringLiteral("vICMSST"), 1, 15, 1, m.vICMSST,
+        QStringLiteral("Valor do ICMS Substituição Tributaria"));
+}
+
+// The FCP retained by substitution (version 4.00 on), when any of its values is set.
+void TNFeW::GerarICMSFCPST(const TICMS& m, int occ)
+{
+    if (!(Ver() >= 4.00) || !(m.vBCFCPST > 0 || m.pFCPST > 0 || m.vFCPST > 0))
+        return;
+    Dec(2, QStringLiteral("N23a"), QStringLiteral("vBCFCPST"), 1, 15, occ, m.vBCFCPST,
+        QStringLiteral("Valor da Base de Cálculo do FCP por Substituição Tributária"));
+    Taxa(QStringLiteral("N23b"), QStringLiteral("pFCPST"), occ, m.pFCPST,
+         QStringLiteral("Percentual do FCP retido por Substituição Tributária"));
+    Dec(2, QStringLiteral("N23d"), QStringLiteral("vFCPST"), 1, 15, occ, m.vFCPST,
+        QStringLiteral("Valor do FCP retido por Substituição Tributária"));
 }
 
 void TNFeW::GerarIPI(int i)
