@@ -364,16 +364,22 @@ void TNFeW::GerarNFref()
                QStringLiteral("Quantidade de Documento Fiscal"));
 }
 
+// cUF and AAMM of a referenced document, each checked.
+void TNFeW::GerarRefUFAnoMes(const QString& idCUF, const QString& idAAMM, int cUF, const QString& AAMM)
+{
+    Int(idCUF, QStringLiteral("cUF"), 2, 2, 1, cUF, DESC_CUF);
+    if (!nfeb::ValidarCodigoUF(cUF))
+        Alerta(idCUF, QStringLiteral("cUF"), MSG_INVALIDO, DESC_CUF);
+    Esp(idAAMM, QStringLiteral("AAMM"), 4, 4, 1, AAMM, QStringLiteral("Ano e Mês"));
+    if (!nfeb::ValidarAnoMes(AAMM))
+        Alerta(idAAMM, QStringLiteral("AAMM"), QStringLiteral("Periodo inválido"), QStringLiteral("Ano e Mês"));
+}
+
 void TNFeW::GerarRefNF(int i)
 {
     const TRefNF& r = FNFe.Ide.NFref[i].RefNF;
     Grupo(QStringLiteral("refNF"), QStringLiteral("B14"));
-    Int(QStringLiteral("B15"), QStringLiteral("cUF"), 2, 2, 1, r.cUF, DESC_CUF);
-    if (!nfeb::ValidarCodigoUF(r.cUF))
-        Alerta(QStringLiteral("B15"), QStringLiteral("cUF"), MSG_INVALIDO, DESC_CUF);
-    Esp(QStringLiteral("B16"), QStringLiteral("AAMM"), 4, 4, 1, r.AAMM, QStringLiteral("Ano e Mês"));
-    if (!nfeb::ValidarAnoMes(r.AAMM))
-        Alerta(QStringLiteral("B16"), QStringLiteral("AAMM"), QStringLiteral("Periodo inválido"), QStringLiteral("Ano e Mês"));
+    GerarRefUFAnoMes(QStringLiteral("B15"), QStringLiteral("B16"), r.cUF, r.AAMM);
     CNPJCPF(QStringLiteral("B17"), QStringLiteral("B17"), r.CNPJ, true, true);
     Int(QStringLiteral("B18"), QStringLiteral("mod"), 2, 2, 1, r.modelo, QStringLiteral("Modelo"));
     if (!nfeb::ValidarModeloNFReferenciada(r.modelo, FNFe.infNFe.Versao()))
@@ -387,12 +393,7 @@ void TNFeW::GerarRefNFP(int i)
 {
     const TRefNFP& r = FNFe.Ide.NFref[i].RefNFP;
     Grupo(QStringLiteral("refNFP"), QStringLiteral("B20a"));
-    Int(QStringLiteral("B20b"), QStringLiteral("cUF"), 2, 2, 1, r.cUF, DESC_CUF);
-    if (!nfeb::ValidarCodigoUF(r.cUF))
-        Alerta(QStringLiteral("B20b"), QStringLiteral("cUF"), MSG_INVALIDO, DESC_CUF);
-    Esp(QStringLiteral("B20c"), QStringLiteral("AAMM"), 4, 4, 1, r.AAMM, QStringLiteral("Ano e Mês"));
-    if (!nfeb::ValidarAnoMes(r.AAMM))
-        Alerta(QStringLiteral("B20c"), QStringLiteral("AAMM"), QStringLiteral("Periodo inválido"), QStringLiteral("Ano e Mês"));
+    GerarRefUFAnoMes(QStringLiteral("B20b"), QStringLiteral("B20c"), r.cUF, r.AAMM);
     CNPJCPF(QStringLiteral("B20d"), QStringLiteral("B20e"), r.CNPJCPF, true, true);
     Str(QStringLiteral("B20f"), QStringLiteral("IE"), 1, 14, 1, r.IE, DESC_IE);
     Int(QStringLiteral("B20f"), QStringLiteral("mod"), 2, 2, 1, r.modelo.toLongLong(), QStringLiteral("Modelo"));

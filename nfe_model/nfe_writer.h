@@ -77,6 +77,7 @@ private:
     void GerarInfNFe();
     void GerarIde();
     void GerarNFref();
+    void GerarRefUFAnoMes(const QString& idCUF, const QString& idAAMM, int cUF, const QString& AAMM);
     void GerarRefNF(int i);
     void GerarRefNFP(int i);
     void GerarRefECF(int i);
