@@ -26,7 +26,7 @@ function(zel_add_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
   # moc runs only for headers that declare Q_OBJECT.
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   if(A_PROGRAM)
