@@ -1,5 +1,9 @@
 #include "platform/db/connection.h"
 
+#include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
@@ -17,6 +21,17 @@ DbError errorOf(const QSqlError& e)
     return DbError(text, e.nativeErrorCode().toInt());
 }
 } // namespace
+
+bool ehHostLocal(const QString& host)
+{
+    const QString h = host.trimmed().toLower();
+    if (h.isEmpty() || h == QLatin1String("localhost") || h == QLatin1String("127.0.0.1") || h == QLatin1String("::1"))
+        return true;
+    const QHostAddress endereco(h);
+    if (!endereco.isNull())
+        return endereco.isLoopback() || QNetworkInterface::allAddresses().contains(endereco);
+    return h == QHostInfo::localHostName().toLower();
+}
 
 Connection& Connection::shared()
 {
@@ -49,8 +64,18 @@ void Connection::open()
     db.setPassword(params_.password);
     // Affected-row counts must count matched rows, so an update with unchanged values is not
     // mistaken for a row changed by someone else.
-    db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=60"));
-    if (!db.open())
+    const QString basicas = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=60");
+    // Across the network the session is encrypted when the server offers TLS; a server without
+    // it is still reached as before.
+    const QString bundle = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
+    const bool tls = !ehHostLocal(params_.host) && QFile::exists(bundle);
+    db.setConnectOptions(tls ? basicas + QStringLiteral(";SSL_CA=") + bundle : basicas);
+    bool aberta = db.open();
+    if (!aberta && tls) {
+        db.setConnectOptions(basicas);
+        aberta = db.open();
+    }
+    if (!aberta)
         throw errorOf(db.lastError());
     depth_ = 0;
     QSqlQuery q(db);

@@ -22,6 +22,9 @@ private:
     int code_;
 };
 
+// True for this machine (empty host, localhost, a loopback or own address, own host name).
+bool ehHostLocal(const QString& host);
+
 struct ConnectionParams {
     QString host;      // empty: the driver's default (localhost)
     int port = 0;      // 0: the driver's default

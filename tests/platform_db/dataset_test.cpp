@@ -1,0 +1,135 @@
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "support/test_db.h"
+
+#include <QHostInfo>
+#include <gtest/gtest.h>
+
+using zel::db::DataSet;
+using zel::db::FieldType;
+using zel::db::Query;
+
+TEST(Conexao, HostLocal)
+{
+    for (const char* h : {"", "localhost", "127.0.0.1", "::1", " LocalHost "})
+        EXPECT_TRUE(zel::db::ehHostLocal(h)) << h;
+    EXPECT_TRUE(zel::db::ehHostLocal(QHostInfo::localHostName()));
+    EXPECT_FALSE(zel::db::ehHostLocal("203.0.113.7"));
+    EXPECT_FALSE(zel::db::ehHostLocal("servidor.exemplo.com.br"));
+}
+
+class DataSetDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco = zeltest::createDatabase("ds");
+        const auto& s = zeltest::dbServer();
+        c.setParams({s.host, s.port, banco, s.user, s.password});
+        c.open();
+        Query::execute("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(20) NOT NULL, "
+                       "valor DECIMAL(12,2), quando DATE)", {}, c);
+    }
+    void TearDown() override
+    {
+        c.close();
+        zeltest::dropDatabase(banco);
+    }
+    zel::db::Connection c{"ds_teste"};
+    QString banco;
+};
+
+TEST_F(DataSetDb, AppliesPostsAndDeletesAndKeepsARefusedPostInEdit)
+{
+    DataSet ds(nullptr, &c);
+    ds.setSql("SELECT * FROM t ORDER BY id");
+    ds.setUpdateTable("t");
+    ds.setAutoIncField("id");
+    ds.setApplyOnPost(true, true);
+    ds.open();
+    ds.append();
+    ds.setValue("nome", "um");
+    ds.setValue("valor", "1.234,5");   // typed in the Brazilian format
+    ds.setValue("quando", "31/12/2024");
+    ds.post();
+    EXPECT_EQ(ds.field("id").asInteger(), 1);
+    EXPECT_DOUBLE_EQ(Query::scalar("SELECT valor FROM t WHERE id = 1", {}, c).toDouble(), 1234.5);
+    EXPECT_EQ(ds.field("quando").asString(), "31/12/2024");
+
+    ds.append();   // nome is NOT NULL: the server refuses, the row stays in insert
+    EXPECT_THROW(ds.post(), zel::db::DbError);
+    EXPECT_EQ(ds.state(), DataSet::State::Insert);
+    ds.setValue("nome", "dois");
+    ds.post();
+    EXPECT_EQ(ds.recordCount(), 2);
+
+    // Someone else changes the row: compare fields keep the write from overwriting it.
+    DataSet outro(nullptr, &c);
+    outro.setSql("SELECT * FROM t WHERE id = 1");
+    outro.setUpdateTable("t");
+    outro.setCompareFields({"id", "nome"});
+    outro.setApplyOnPost(true, false);
+    outro.open();
+    Query::execute("UPDATE t SET nome = 'mudou' WHERE id = 1", {}, c);
+    outro.edit();
+    outro.setValue("valor", 5);
+    EXPECT_THROW(outro.post(), zel::db::DbError);
+    outro.cancel();
+    EXPECT_EQ(Query::scalar("SELECT nome FROM t WHERE id = 1", {}, c).toString(), "mudou");
+
+    ds.first();
+    ds.remove();
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, c).toInt(), 1);
+}
+
+TEST_F(DataSetDb, PendingChangesApplyTogetherOrNotAtAll)
+{
+    DataSet ds(nullptr, &c);
+    ds.setSql("SELECT * FROM t");
+    ds.setUpdateTable("t");
+    ds.setAutoIncField("id");
+    ds.open();
+    ds.append();
+    ds.setValue("nome", "a");
+    ds.post();
+    ds.append();
+    ds.post();   // nome missing: only the server knows
+    EXPECT_EQ(ds.changeCount(), 2);
+    EXPECT_THROW(ds.applyUpdates(), zel::db::DbError);
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, c).toInt(), 0);
+    EXPECT_EQ(ds.changeCount(), 2);   // still pending for another try
+    ds.last();
+    ds.edit();
+    ds.setValue("nome", "b");
+    ds.post();
+    ds.applyUpdates();
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, c).toInt(), 2);
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
+TEST(DataSetMemoria, FilterSortSumAndMasterDetail)
+{
+    DataSet ds;
+    ds.addField("grupo", FieldType::String, 5);
+    ds.addField("valor", FieldType::Float);
+    ds.createDataSet();
+    const QList<QPair<QString, double>> linhas = {{"b", 2.5}, {"a", 1.25}, {"b", 4}, {"a", 0.25}};
+    for (const auto& l : linhas) {
+        ds.append();
+        ds.setValue("grupo", l.first);
+        ds.setValue("valor", l.second);
+        ds.post();
+    }
+    EXPECT_DOUBLE_EQ(ds.sum("valor"), 8.0);
+    ds.setIndexFieldNames("grupo;valor");
+    ds.first();
+    EXPECT_DOUBLE_EQ(ds.field("valor").asFloat(), 0.25);
+    ds.setFilter([](const zel::db::RowRef& r) { return r.value("grupo").toString() == "b"; });
+    ds.setFiltered(true);
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(ds.sum("valor"), 6.5);
+    EXPECT_TRUE(ds.locate("valor", 4.0));
+    EXPECT_FALSE(ds.locate("grupo", "a"));
+    ds.setFiltered(false);
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_THROW(ds.field("nao_existe"), zel::db::DbError);
+}
