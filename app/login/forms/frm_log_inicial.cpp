@@ -42,6 +42,16 @@ TFrm_Log_Inicial::TFrm_Log_Inicial(QWidget* parent) : QDialog(parent)
     buttons->addWidget(Btn_Logar);
     buttons->addWidget(Button1);
     auto* top = new QVBoxLayout(this);
+    // In place of the background picture: the program's name over the login fields.
+    auto* marca = new QLabel(QStringLiteral("Zelmora"), this);
+    marca->setObjectName(QStringLiteral("Lbl_Marca"));
+    marca->setAlignment(Qt::AlignCenter);
+    QFont f = marca->font();
+    f.setPointSize(f.pointSize() * 3);
+    f.setBold(true);
+    marca->setFont(f);
+    top->addStretch();
+    top->addWidget(marca);
     top->addStretch();
     top->addLayout(form);
     top->addLayout(buttons);
