@@ -1,6 +1,6 @@
 #include "app/util_excecao.h"
 
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace TUtil {
 

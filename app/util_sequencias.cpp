@@ -2,7 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QRandomGenerator>
 

@@ -1,7 +1,7 @@
 #include "registrations/dm_categorias.h"
 
 #include "app/config/pesquisa_sql.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "app/db/dm_bd.h"
 #include "platform/settings/ini_file.h"
 #include "platform/sys/system.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/wait_window.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/wait_window.h"
 
 #include <QDir>
 #include <QFile>

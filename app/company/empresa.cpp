@@ -1,7 +1,7 @@
 #include "app/company/empresa.h"
 
 #include "platform/db/connection.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 int CrtDaModalidade(const QString& modalidade, int crtAtual)
 {

@@ -3,7 +3,7 @@
 #include "app/db/dm_bd.h"
 #include "platform/net/smtp_mailer.h"
 #include "platform/settings/ini_file.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QLocale>
 #include <cmath>

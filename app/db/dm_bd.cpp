@@ -2,7 +2,7 @@
 
 #include "platform/settings/ini_file.h"
 #include "platform/sys/system.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/cadastro_dialogo.h"
 
 #include "platform/ui/db_controls.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/ui/cadastro_dialogo.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "app/db/dm_bd.h"
 #include "app/util_excecao.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "registrations/dm_categorias.h"
 
 using zel::db::DataSet;

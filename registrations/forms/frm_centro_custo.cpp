@@ -1,7 +1,7 @@
 #include "registrations/forms/frm_centro_custo.h"
 
 #include "app/db/dm_bd.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "registrations/dm_categorias.h"
 #include "registrations/forms/frm_catalogos.h"
 

@@ -5,7 +5,7 @@
 #include "app/db/dm_bd.h"
 #include "platform/settings/ini_file.h"
 #include "platform/sys/system.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "support/test_db.h"
 #include "support/test_support.h"
 

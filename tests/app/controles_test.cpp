@@ -2,7 +2,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/db_controls.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>

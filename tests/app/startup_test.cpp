@@ -4,7 +4,7 @@
 #include "app/login/forms/frm_log_inicial.h"
 #include "app/mainwindow/forms/frm_principal.h"
 #include "app/startup/forms/frm_sistema_empresa.h"
-#include "app/startup/startup.h"
+#include "app/startup/forms/startup.h"
 #include "platform/db/connection.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "app/mainwindow/estoque_minimo.h"
 #include "app/mainwindow/forms/frm_estoque_minimo_maximo.h"
 #include "app/mainwindow/forms/frm_principal.h"
-#include "app/startup/startup.h"
+#include "app/startup/forms/startup.h"
 #include "platform/db/connection.h"
 #include "platform/ui/db_controls.h"
 

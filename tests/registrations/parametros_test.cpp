@@ -6,7 +6,7 @@
 #include "app/mainwindow/alvos.h"
 #include "registrations/forms/alvos_cadastros.h"
 #include "registrations/forms/frm_filtro_obs.h"
-#include "registrations/registrar_alvos.h"
+#include "registrations/forms/registrar_alvos.h"
 
 #include <QComboBox>
 #include <QLineEdit>

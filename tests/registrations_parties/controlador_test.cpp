@@ -4,7 +4,7 @@
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "participantes_fixture.h"
 #include "platform/ui/cadastro_lista.h"
-#include "registrations/parties/registrar_alvos_participantes.h"
+#include "registrations/parties/forms/registrar_alvos_participantes.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

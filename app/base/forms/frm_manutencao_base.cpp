@@ -2,7 +2,7 @@
 
 #include "app/util_excecao.h"
 #include "platform/ui/db_controls.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/ui/enter_as_tab.h"
 
 #include <QApplication>

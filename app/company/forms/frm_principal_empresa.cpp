@@ -7,7 +7,7 @@
 #include "app/formatacao.h"
 #include "platform/db/connection.h"
 #include "platform/ui/db_controls.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "app/config/forms/ao_sair.h"
 #include "platform/ui/cadastro_dialogo.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QCalendarWidget>
 #include <QFormLayout>

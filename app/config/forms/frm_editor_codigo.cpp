@@ -4,7 +4,7 @@
 #include "app/config/forms/frm_pesquisa_padrao.h"
 #include "app/core/sistema_global.h"
 #include "platform/ui/cadastro_dialogo.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QCloseEvent>
 #include <QDate>

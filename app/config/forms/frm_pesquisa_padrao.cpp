@@ -1,6 +1,6 @@
 #include "app/config/forms/frm_pesquisa_padrao.h"
 
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

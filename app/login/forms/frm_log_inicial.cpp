@@ -4,7 +4,7 @@
 #include "app/db/dm_bd.h"
 #include "app/login/senha.h"
 #include "platform/settings/ini_file.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QComboBox>
 #include <QFormLayout>

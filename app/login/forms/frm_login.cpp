@@ -4,7 +4,7 @@
 #include "app/db/dm_bd.h"
 #include "app/login/senha.h"
 #include "platform/ui/cadastro_dialogo.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QLayout>
 #include <QMetaMethod>

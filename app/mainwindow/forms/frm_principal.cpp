@@ -17,7 +17,7 @@
 #include "app/updates/forms/frm_atualiza.h"
 #include "app/util_excecao.h"
 #include "platform/db/connection.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/ui/ribbon.h"
 
 #include <QApplication>

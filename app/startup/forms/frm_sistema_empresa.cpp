@@ -2,7 +2,7 @@
 
 #include "app/db/dm_bd.h"
 #include "platform/ui/cadastro_dialogo.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

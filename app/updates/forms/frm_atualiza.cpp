@@ -3,7 +3,7 @@
 #include "app/updates/forms/frm_utaltarq_man.h"
 #include "app/util_excecao.h"
 #include "platform/ui/db_controls.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

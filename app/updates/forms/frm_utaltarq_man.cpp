@@ -1,7 +1,7 @@
 #include "app/updates/forms/frm_utaltarq_man.h"
 
 #include "app/updates/atualizacao.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

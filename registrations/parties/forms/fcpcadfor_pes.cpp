@@ -1,6 +1,6 @@
 #include "registrations/parties/forms/fcpcadfor_pes.h"
 
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/participante.h"
 

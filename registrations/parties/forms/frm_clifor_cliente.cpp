@@ -6,7 +6,7 @@
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "platform/db/connection.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
 #include "registrations/parties/participante.h"

@@ -4,7 +4,7 @@
 #include "app/formatacao.h"
 #include "app/util_datas.h"
 #include "platform/db/connection.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
 #include "registrations/parties/participante.h"

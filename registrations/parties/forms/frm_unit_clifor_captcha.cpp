@@ -1,6 +1,6 @@
 #include "registrations/parties/forms/frm_unit_clifor_captcha.h"
 
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>

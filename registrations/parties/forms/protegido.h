@@ -1,7 +1,7 @@
 #pragma once
 // Runs a screen action: a failure is shown in an "Erro" box and ends the action (a silent abort
 // ends it quietly), so no exception leaves a Qt event handler.
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "registrations/registrar_alvos.h"
+#include "registrations/forms/registrar_alvos.h"
 
 #include "registrations/forms/alvos_cadastros.h"
 

@@ -1,4 +1,4 @@
-#include "app/startup/startup.h"
+#include "app/startup/forms/startup.h"
 
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
@@ -6,7 +6,7 @@
 #include "app/login/forms/frm_log_inicial.h"
 #include "app/mainwindow/forms/frm_principal.h"
 #include "app/startup/forms/frm_sistema_empresa.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 Startup::Startup()
 {

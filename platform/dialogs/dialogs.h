@@ -1,6 +1,7 @@
 #pragma once
 // The one service through which code shows message boxes. Rules call it without knowing whether a
-// screen exists: the program installs the Qt implementation, tests a scripted responder.
+// screen exists: the program installs the Qt implementation (platform/ui), tests a scripted
+// responder. This library links no widgets, so data modules and rules can use it.
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -37,6 +38,10 @@ public:
     static Dialogs& instance();
     // Replaces the service (not owned); nullptr restores the default.
     static void setInstance(Dialogs* d);
+    // The default service (not owned): the screens' implementation once the program installed it;
+    // before that, and in programs without screens, boxes are written to the log and answered
+    // with the cautious button (Cancel, No, then Ok).
+    static void setDefault(Dialogs* d);
 };
 
 // Records every box and answers from a script; an empty script answers the first button offered

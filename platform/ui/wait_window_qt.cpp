@@ -1,4 +1,4 @@
-#include "platform/ui/wait_window.h"
+#include "platform/dialogs/wait_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,31 +38,35 @@ QPointer<Window>& current()
     return w;
 }
 
+class QtDisplay : public WaitWindow::Display {
+public:
+    void show(const QString& descricao) override
+    {
+        if (!current()) {
+            current() = new Window;
+            current()->setAttribute(Qt::WA_DeleteOnClose);
+            if (QWidget* main = QApplication::activeWindow())
+                current()->move(main->geometry().center() - QPoint(113, 40));
+        }
+        current()->desc->setText(descricao);
+        current()->show();
+        current()->repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void close() override
+    {
+        if (current())
+            current()->close();
+        current() = nullptr;
+    }
+};
+
 } // namespace
 
-void WaitWindow::show(const QString& descricao)
+void InstalarWaitWindowQt()
 {
-    if (!current()) {
-        current() = new Window;
-        current()->setAttribute(Qt::WA_DeleteOnClose);
-        if (QWidget* main = QApplication::activeWindow())
-            current()->move(main->geometry().center() - QPoint(113, 40));
-    }
-    current()->desc->setText(descricao);
-    current()->show();
-    current()->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    static QtDisplay d;
+    WaitWindow::setDisplay(&d);
 }
-
-void WaitWindow::close()
-{
-    if (current())
-        current()->close();
-    current() = nullptr;
-}
-
-bool WaitWindow::visible() { return current() && current()->isVisible(); }
-
-QString WaitWindow::text() { return current() ? current()->desc->text() : QString(); }
 
 } // namespace zel::ui

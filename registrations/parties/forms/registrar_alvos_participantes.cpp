@@ -1,4 +1,4 @@
-#include "registrations/parties/registrar_alvos_participantes.h"
+#include "registrations/parties/forms/registrar_alvos_participantes.h"
 
 #include "app/company/forms/frm_principal_empresa.h"
 #include "app/mainwindow/alvos.h"
