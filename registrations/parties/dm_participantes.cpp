@@ -1,5 +1,6 @@
 #include "registrations/parties/dm_participantes.h"
 
+#include "platform/dialogs/dialogs.h"
 #include "registrations/parties/participante.h"
 
 using zel::db::DataSet;
@@ -127,6 +128,27 @@ void TDM_Participantes::AbrirSomente(TipoListaParticipante t, int id)
     ds->setSql(QStringLiteral("SELECT * FROM clientes_fornecedores_colaboradores WHERE id = :id"));
     ds->setParam(QStringLiteral("id"), id);
     ds->open();
+}
+
+bool TDM_Participantes::AssumirCadastroDoOutroTipo(TipoListaParticipante t, const QString& tipoOutro,
+                                                  const QString& documento, const QString& aviso)
+{
+    DataSet* ds = lista(t);
+    if (documento.isEmpty() || !ds->editing())
+        return false;
+    const int idAtual = ds->field(QStringLiteral("id")).isNull() ? 0 : ds->field(QStringLiteral("id")).asInteger();
+    const int achado = participantes::BuscarDocumentoDoTipo(documento, tipoOutro, idAtual);
+    if (achado < 0)
+        return false;
+    zel::ui::Dialogs::instance().warning(aviso);
+    ds->cancel();
+    AbrirSomente(t, achado);
+    if (!ds->isEmpty()) {
+        ds->first();
+        ds->edit();
+        ds->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("todos"));
+    }
+    return true;
 }
 
 void TDM_Participantes::AbrirCatalogos(TipoListaParticipante t)

@@ -40,6 +40,11 @@ public:
     qint64 CarregarPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade);
     // Replaces a list's statement by the single row of that id (the document check's switch).
     void AbrirSomente(TipoListaParticipante t, int id);
+    // The document typed in a party of list t belongs to a party of the other kind (tipoOutro):
+    // warns with aviso, drops the edit and opens that party alone in list t, in edit as both kinds
+    // ("todos"). False (nothing done) when no such party exists or the list is not editing.
+    bool AssumirCadastroDoOutroTipo(TipoListaParticipante t, const QString& tipoOutro, const QString& documento,
+                                    const QString& aviso);
 
     void AbrirCatalogos(TipoListaParticipante t);
     void AbrirPaises();

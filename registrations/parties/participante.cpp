@@ -2,9 +2,13 @@
 
 #include "app/config/pesquisa_sql.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QHash>
+#include <stdexcept>
 
+using zel::db::DataSet;
 using zel::db::Query;
 
 namespace participantes {
@@ -107,6 +111,65 @@ int BuscarDocumentoDoTipo(const QString& documento, const QString& tipo, int id)
                                       {QStringLiteral("tipo"), tipo},
                                       {QStringLiteral("ID"), id}});
     return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
+bool AvisarDocumentoDuplicado(const DataSet& ds, const QString& documento)
+{
+    const int id = ds.state() == DataSet::State::Insert || ds.field(QStringLiteral("id")).isNull()
+                       ? 0
+                       : ds.field(QStringLiteral("id")).asInteger();
+    if (ContarDocumento(documento, id) < 1)
+        return false;
+    zel::ui::Dialogs::instance().warning(
+        QStringLiteral("Já existe um cadastro de cliente ou fornecedor com o mesmo CNPJ/CPF cadastrado!"));
+    return true;
+}
+
+int CodigoDigitado(const QString& texto, const QString& proposto)
+{
+    if (texto.trimmed() == proposto)
+        return -1;
+    bool ok = false;
+    const int id = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString());
+    return id;
+}
+
+int SalvarParticipante(DataSet& ds, int idDigitado, bool aplicar, const std::function<void(int)>& aoTomarId)
+{
+    // A new row takes its id inside the transaction that inserts it, so no two users get the same
+    // one; an existing row keeps its own.
+    zel::db::Transaction t;
+    if (ds.state() == DataSet::State::Insert) {
+        const int novo = idDigitado >= 0 ? idDigitado : ProximoIdParticipante();
+        ds.field(QStringLiteral("id")).setValue(novo);
+        if (aoTomarId)
+            aoTomarId(novo);
+    }
+    const int id = ds.field(QStringLiteral("id")).asInteger();
+    ds.post();
+    if (aplicar)
+        ds.applyUpdates();
+    t.commit();
+    return id;
+}
+
+LocalDaConsulta LocalizarConsulta(const QString& uf, const QString& cidade)
+{
+    LocalDaConsulta l;
+    const QVariant pais = Query::scalar(QStringLiteral("Select id from pais where nome = :pnome "),
+                                        {{QStringLiteral("pnome"), QStringLiteral("brasil")}});
+    if (pais.isValid())
+        l.idPais = pais;
+    const QVariant estado = Query::scalar(QStringLiteral("Select id from estados where uf = :estado"),
+                                          {{QStringLiteral("estado"), uf}});
+    const QVariant idCidade = Query::scalar(
+        QStringLiteral("Select id from cidades where nome = :cidade and  id_estado = :id_estado"),
+        {{QStringLiteral("cidade"), cidade}, {QStringLiteral("id_estado"), estado.isValid() ? estado : QVariant(-1)}});
+    l.idEstado = estado.isValid() ? estado.toInt() : -1;
+    l.idCidade = idCidade.isValid() ? idCidade.toInt() : 0;
+    return l;
 }
 
 int LarguraColuna(const QString& coluna)

@@ -2,6 +2,11 @@
 // Rules of the party record shared by the party screens, pickers and the fiscal readers.
 #include <QString>
 #include <QVariant>
+#include <functional>
+
+namespace zel::db {
+class DataSet;
+}
 
 namespace participantes {
 
@@ -38,6 +43,31 @@ int IdPropostoParticipante();
 int ContarDocumento(const QString& documento, int id);
 // Id of a row of the given kind holding the document, other than id; -1 when none.
 int BuscarDocumentoDoTipo(const QString& documento, const QString& tipo, int id);
+
+// The duplicate-document check of the party dialogs: when a party other than the dataset's row (a
+// row being inserted has no id of its own yet) holds the document, warns "Já existe um cadastro de
+// cliente ou fornecedor com o mesmo CNPJ/CPF cadastrado!" and returns true.
+bool AvisarDocumentoDuplicado(const zel::db::DataSet& ds, const QString& documento);
+
+// The code typed in the code box of a new party: -1 when it still holds the proposed one, else the
+// number typed; text that is not a whole number throws "'text' não é um valor inteiro válido".
+int CodigoDigitado(const QString& texto, const QString& proposto);
+
+// Saves the party row the dataset is editing as one transaction (joining the caller's): a new row
+// takes idDigitado when it is not negative, else the next id (ProximoIdParticipante); then the post,
+// and applyUpdates for a dataset that does not apply on post. aoTomarId hears the id a new row took
+// before it is posted. On failure nothing is stored and the id lock is released. Returns the row's id.
+int SalvarParticipante(zel::db::DataSet& ds, int idDigitado = -1, bool aplicar = false,
+                       const std::function<void(int)>& aoTomarId = {});
+
+// Where a public registry answer lies: the id of Brazil among the countries (invalid when none),
+// the state of the UF (-1 when unknown) and the city of that name in it (0 when not registered).
+struct LocalDaConsulta {
+    QVariant idPais;
+    int idEstado = -1;
+    int idCidade = 0;
+};
+LocalDaConsulta LocalizarConsulta(const QString& uf, const QString& cidade);
 
 // Width in characters of a text column of the party table (0 when not a text column); texts
 // from outside (the public registry) are cut to it so a save never fails on their length.

@@ -5,7 +5,6 @@
 #include "app/company/forms/db_lookup_combo.h"
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
@@ -19,7 +18,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <memory>
-#include <stdexcept>
 
 using zel::db::DataSet;
 using zel::ui::Dialogs;
@@ -245,26 +243,12 @@ void TFrm_ClieFor_Update_Cliente::Btn_SalvarClick()
     gravarEditores();
     if (!Validar())
         return;
-    // A new row takes its id inside the transaction that inserts it, so no two users get the same
-    // one (the code proposed on opening is only a preview); a code the user typed over it is kept.
-    // An existing row (also one switched to by the document check) keeps its own id.
+    // The code proposed on opening is only a preview; a code the user typed over it is kept. An
+    // existing row (also one switched to by the document check) keeps its own id.
     const bool novo = ds_->state() == DataSet::State::Insert;
-    int digitado = -1;
-    if (novo && Edt_Codigo->text().trimmed() != codigoProposto_) {
-        bool ok = false;
-        digitado = Edt_Codigo->text().trimmed().toInt(&ok);
-        if (!ok)
-            throw std::invalid_argument(
-                QStringLiteral("'%1' não é um valor inteiro válido").arg(Edt_Codigo->text()).toStdString());
-    }
-    zel::db::Transaction t;
-    if (novo) {
-        const int id = digitado >= 0 ? digitado : participantes::ProximoIdParticipante();
-        ds_->field(QStringLiteral("id")).setValue(id);
-        Edt_Codigo->setText(QString::number(id));
-    }
-    ds_->post();
-    t.commit();
+    const int digitado = novo ? participantes::CodigoDigitado(Edt_Codigo->text(), codigoProposto_) : -1;
+    participantes::SalvarParticipante(*ds_, digitado, false,
+                                      [this](int id) { Edt_Codigo->setText(QString::number(id)); });
     fechar();
 }
 
@@ -306,17 +290,5 @@ void TFrm_ClieFor_Update_Cliente::DBEdit_DataCreditoExit()
 
 zel::ui::CadastroLista* CriarListaClientes(QWidget* parent)
 {
-    auto* l = CriarListaParticipantes(
-        TipoListaParticipante::Cliente, QStringLiteral("Clientes"),
-        {{QStringLiteral("tipo_pessoa"), QStringLiteral("Tipo"), 70},
-         {QStringLiteral("nome"), QStringLiteral("Nome Fantasia"), 200},
-         {QStringLiteral("empresa"), QStringLiteral("Razão Social"), 200},
-         {QStringLiteral("telefone1"), QStringLiteral("Telefone 1"), 90},
-         {QStringLiteral("telefone2"), QStringLiteral("Telefone 2"), 90},
-         {QStringLiteral("celular"), QStringLiteral("Celular"), 90}},
-        [](QWidget* dono) -> QDialog* { return new TFrm_ClieFor_Update_Cliente(dono); }, QStringLiteral("cliente"),
-        parent);
-    l->setObjectName(QStringLiteral("Frm_ClieFor_Cliente"));
-    static_cast<TFrm_ClieFor_Lista*>(l)->EditarComDuploClique();
-    return l;
+    return CriarListaCliFor(TipoListaParticipante::Cliente, parent);
 }

@@ -3,7 +3,6 @@
 #include "app/company/forms/db_lookup_combo.h"
 #include "app/formatacao.h"
 #include "app/util_datas.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
@@ -179,31 +178,12 @@ bool TFrm_ClieFor_Dialogo::AssumirCadastroDoOutroTipo(const QString& tipoOutro, 
     if (doc.isEmpty() || !ds_->editing())
         return false;
     DBEdit_CNPJ_CPF->updateRecord();
-    const int idAtual = ds_->field(QStringLiteral("id")).isNull() ? 0 : ds_->field(QStringLiteral("id")).asInteger();
-    const int achado = participantes::BuscarDocumentoDoTipo(doc, tipoOutro, idAtual);
-    if (achado < 0)
-        return false;
-    Dialogs::instance().warning(aviso);
-    ds_->cancel();
-    DM_Participantes().AbrirSomente(tipo, achado);
-    if (!ds_->isEmpty()) {
-        ds_->first();
-        ds_->edit();
-        ds_->field(QStringLiteral("tipo_cadastro")).setValue(QStringLiteral("todos"));
-    }
-    return true;
+    return DM_Participantes().AssumirCadastroDoOutroTipo(tipo, tipoOutro, doc, aviso);
 }
 
 bool TFrm_ClieFor_Dialogo::AvisarDocumentoDuplicado(const QString& doc)
 {
-    const int id = ds_->state() == DataSet::State::Insert || ds_->field(QStringLiteral("id")).isNull()
-                       ? 0
-                       : ds_->field(QStringLiteral("id")).asInteger();
-    if (participantes::ContarDocumento(doc, id) < 1)
-        return false;
-    Dialogs::instance().warning(
-        QStringLiteral("Já existe um cadastro de cliente ou fornecedor com o mesmo CNPJ/CPF cadastrado!"));
-    return true;
+    return participantes::AvisarDocumentoDuplicado(*ds_, doc);
 }
 
 void TFrm_ClieFor_Dialogo::prepararEnderecos()
@@ -350,16 +330,10 @@ bool TFrm_ClieFor_Dialogo::PreencherDaReceita(bool cliente)
             } else {
                 gravar("obs", c.Telefone);
             }
-            const QVariant pais = zel::db::Query::scalar(QStringLiteral("Select id from pais where nome = :pnome "),
-                                                         {{QStringLiteral("pnome"), QStringLiteral("brasil")}});
-            if (pais.isValid())
-                ds_->field(QStringLiteral("id_pais1")).setValue(pais);
-            const QVariant estado = zel::db::Query::scalar(QStringLiteral("Select id from estados where uf = :estado"),
-                                                           {{QStringLiteral("estado"), c.UF}});
-            const QVariant cidade = zel::db::Query::scalar(
-                QStringLiteral("Select id from cidades where nome = :cidade and  id_estado = :id_estado"),
-                {{QStringLiteral("cidade"), c.Cidade}, {QStringLiteral("id_estado"), estado.isValid() ? estado : QVariant(-1)}});
-            aposConsultaCNPJ(estado.isValid() ? estado.toInt() : -1, cidade.isValid() ? cidade.toInt() : 0, c.Cidade);
+            const auto local = participantes::LocalizarConsulta(c.UF, c.Cidade);
+            if (local.idPais.isValid())
+                ds_->field(QStringLiteral("id_pais1")).setValue(local.idPais);
+            aposConsultaCNPJ(local.idEstado, local.idCidade, c.Cidade);
         } else {
             auto& c = dlg.ConsultaCPF;
             c.Consulta(DBEdit_CNPJ_CPF->text(), DBEdit_Nascimento ? DBEdit_Nascimento->text() : QString(), captcha, false);

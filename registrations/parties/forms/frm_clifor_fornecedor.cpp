@@ -1,10 +1,10 @@
 #include "registrations/parties/forms/frm_clifor_fornecedor.h"
+#include "registrations/parties/forms/frm_clifor_cliente.h"
 #include "registrations/parties/forms/frm_clifor_lista.h"
 
 #include "app/company/forms/db_lookup_combo.h"
 #include "app/db/dm_bd.h"
 #include "app/util_datas.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <memory>
+#include <stdexcept>
 
 using zel::db::DataSet;
 using zel::ui::Dialogs;
@@ -23,18 +24,6 @@ using zel::ui::Dialogs;
 namespace {
 
 const QStringList kPessoas = {QStringLiteral("Física"), QStringLiteral("Jurídica")};
-
-// A new row takes its id inside the transaction that inserts it (no two users get the same one).
-void salvarComId(DataSet* ds, bool aplicar)
-{
-    zel::db::Transaction t;
-    if (ds->state() == DataSet::State::Insert)
-        ds->field(QStringLiteral("id")).setValue(participantes::ProximoIdParticipante());
-    ds->post();
-    if (aplicar)
-        ds->applyUpdates();
-    t.commit();
-}
 
 } // namespace
 
@@ -208,7 +197,7 @@ void TFrm_ClieFor_Update_Fornecedor::Btn_SalvarClick()
     gravarEditores();
     if (!Validar())
         return;
-    salvarComId(ds_, false);
+    participantes::SalvarParticipante(*ds_);
     fechar();
 }
 
@@ -319,27 +308,39 @@ void TFrm_ClieFor_Update_Vendedor::Btn_SalvarClick()
     gravarEditores();
     if (!Validar())
         return;
-    salvarComId(ds_, true);
+    participantes::SalvarParticipante(*ds_, -1, true);
     fechar();
 }
 
 // ---------------------------------------------------------------------------------- lists
 
-zel::ui::CadastroLista* CriarListaFornecedores(QWidget* parent)
+zel::ui::CadastroLista* CriarListaCliFor(TipoListaParticipante tipo, QWidget* parent)
 {
+    if (tipo != TipoListaParticipante::Cliente && tipo != TipoListaParticipante::Fornecedor)
+        throw std::invalid_argument("CriarListaCliFor: customers or suppliers only");
+    const bool cliente = tipo == TipoListaParticipante::Cliente;
     auto* l = CriarListaParticipantes(
-        TipoListaParticipante::Fornecedor, QStringLiteral("Fornecedores"),
+        tipo, cliente ? QStringLiteral("Clientes") : QStringLiteral("Fornecedores"),
         {{QStringLiteral("tipo_pessoa"), QStringLiteral("Tipo"), 70},
          {QStringLiteral("nome"), QStringLiteral("Nome Fantasia"), 200},
          {QStringLiteral("empresa"), QStringLiteral("Razão Social"), 200},
          {QStringLiteral("telefone1"), QStringLiteral("Telefone 1"), 90},
          {QStringLiteral("telefone2"), QStringLiteral("Telefone 2"), 90},
          {QStringLiteral("celular"), QStringLiteral("Celular"), 90}},
-        [](QWidget* dono) -> QDialog* { return new TFrm_ClieFor_Update_Fornecedor(dono); }, QStringLiteral("fornecedor"),
-        parent);
-    l->setObjectName(QStringLiteral("Frm_ClieFor_Fornecedor"));
+        [cliente](QWidget* dono) -> QDialog* {
+            if (cliente)
+                return new TFrm_ClieFor_Update_Cliente(dono);
+            return new TFrm_ClieFor_Update_Fornecedor(dono);
+        },
+        cliente ? QStringLiteral("cliente") : QStringLiteral("fornecedor"), parent);
+    l->setObjectName(cliente ? QStringLiteral("Frm_ClieFor_Cliente") : QStringLiteral("Frm_ClieFor_Fornecedor"));
     static_cast<TFrm_ClieFor_Lista*>(l)->EditarComDuploClique();
     return l;
+}
+
+zel::ui::CadastroLista* CriarListaFornecedores(QWidget* parent)
+{
+    return CriarListaCliFor(TipoListaParticipante::Fornecedor, parent);
 }
 
 zel::ui::CadastroLista* CriarListaVendedores(QWidget* parent)

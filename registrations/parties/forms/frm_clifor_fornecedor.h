@@ -37,5 +37,8 @@ zel::ui::CadastroLista* CriarListaParticipantes(TipoListaParticipante tipo, cons
                                                const QList<zel::ui::GridColumn>& colunas,
                                                std::function<QDialog*(QWidget*)> dialogo, const QString& tipoCadastro,
                                                QWidget* parent);
+// The customer or supplier list ("Clientes" / "Fornecedores"): the kind's dialog, and a double
+// click edits the row.
+zel::ui::CadastroLista* CriarListaCliFor(TipoListaParticipante tipo, QWidget* parent);
 zel::ui::CadastroLista* CriarListaFornecedores(QWidget* parent);
 zel::ui::CadastroLista* CriarListaVendedores(QWidget* parent);
