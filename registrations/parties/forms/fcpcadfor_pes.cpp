@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
-#include "registrations/parties/participante.h"
+#include "registrations/parties/pesquisa_participantes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -57,45 +57,20 @@ TPesquisaParticipanteLegada::TPesquisaParticipanteLegada(const QString& caption,
 
 void TPesquisaParticipanteLegada::Btn_PesquisarClick()
 {
-    CDS_Pesquisa->close();
-    CDS_Pesquisa->clearParams();
-    // Only the exact kind: "todos" rows are not found here.
-    QString sql = QStringLiteral("Select h.id, h.empresa, h.nome, h.cnpj_cpf from clientes_fornecedores_colaboradores h "
-                                 "where h.tipo_cadastro = :tipo");
-    CDS_Pesquisa->setParam(QStringLiteral("tipo"), tipo_);
-    const QString t = procura->text();
-    auto contem = [&](const char* coluna) {
-        sql += QStringLiteral(" and upper(h.%1) like upper(:p) ESCAPE '\\\\' order by h.%1").arg(QLatin1String(coluna));
-        CDS_Pesquisa->setParam(QStringLiteral("p"), participantes::PadraoContem(t));
-    };
-    switch (ordem->currentIndex()) {
-    case 0:
-        contem("empresa");
-        break;
-    case 1:
-        contem("nome");
-        break;
-    case 2:
-        contem("cnpj_cpf");
-        break;
-    case 3: {
-        if (t.isEmpty())
+    const int o = ordem->currentIndex();
+    int id = 0;
+    if (o == 3) {
+        if (procura->text().isEmpty())
             procura->setText(QStringLiteral("0"));
         bool ok = false;
-        const int id = procura->text().trimmed().toInt(&ok);
+        id = procura->text().trimmed().toInt(&ok);
         if (!ok) {
+            CDS_Pesquisa->close();
             zel::ui::Dialogs::instance().error(QStringLiteral("'%1' não é um valor inteiro válido").arg(procura->text()));
             return;
         }
-        sql += QStringLiteral(" and h.id >= :id order by h.id");
-        CDS_Pesquisa->setParam(QStringLiteral("id"), id);
-        break;
     }
-    default:
-        break;
-    }
-    CDS_Pesquisa->setSql(sql);
-    CDS_Pesquisa->open();
+    participantes::PesquisarParticipantesLegado(*CDS_Pesquisa, tipo_, o, procura->text(), id);
     DBGrid1->setFocus();
 }
 

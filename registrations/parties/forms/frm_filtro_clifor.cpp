@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
-#include "registrations/parties/participante.h"
+#include "registrations/parties/pesquisa_participantes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,16 +75,6 @@ void TFrm_Filtro_Base::showEvent(QShowEvent* e)
     Edt_Pesquisa->setFocus();
 }
 
-void TFrm_Filtro_Base::abrirPorCodigo(const QString& sql, const QString& param, const QString& codigo)
-{
-    CDS_Filtro->clearParams();
-    CDS_Filtro->setSql(sql);
-    bool ok = false;
-    const int id = codigo.trimmed().toInt(&ok);
-    CDS_Filtro->setParam(param, ok ? QVariant(id) : QVariant(-1));
-    CDS_Filtro->open();
-}
-
 void TFrm_Filtro_Base::exibir()
 {
     if (Simulador())
@@ -116,10 +106,7 @@ TFiltro TFrm_Filtro_CliFor::executar(const QString* codigo, const QString& ftipo
     tipo = ftipo;
     if (codigo) {
         // The current party whatever its kind; an empty or unknown code gives an empty list.
-        abrirPorCodigo(QStringLiteral("SELECT id,nome,empresa,cnpj_cpf,contribuinte_icms, consumidor_final, "
-                                      "simples_nacional, inscricao_produtor, rg_inscestadual, liminar_sub "
-                                      "FROM clientes_fornecedores_colaboradores WHERE id = :id ORDER BY nome"),
-                       QStringLiteral("id"), *codigo);
+        participantes::AbrirPesquisaPorCodigo(*CDS_Filtro, *codigo);
     }
     exibir();
 
@@ -142,28 +129,7 @@ TFiltro TFrm_Filtro_CliFor::executar(const QString* codigo, const QString& ftipo
 
 void TFrm_Filtro_CliFor::Btn_PesquisarClick()
 {
-    QString clausula;
-    QVariantMap params;
-    if (tipo == QLatin1String("cliente") || tipo == QLatin1String("fornecedor") || tipo == QLatin1String("vendedor")) {
-        clausula = QStringLiteral("((tipo_cadastro = 'todos') or (tipo_cadastro = :tipo)) AND ");
-        params.insert(QStringLiteral("tipo"), tipo);
-    } else if (tipo == QLatin1String("all")) {
-        clausula = QStringLiteral("(tipo_cadastro = 'cliente' or tipo_cadastro = 'fornecedor' or tipo_cadastro = 'todos') AND ");
-    }
-    const QString p = participantes::PadraoContem(Edt_Pesquisa->text());
-    CDS_Filtro->close();
-    CDS_Filtro->clearParams();
-    CDS_Filtro->setSql(QStringLiteral(
-                           "SELECT id,nome,empresa,cnpj_cpf, consumidor_final,contribuinte_icms, simples_nacional, "
-                           "inscricao_produtor, rg_inscestadual, liminar_sub FROM clientes_fornecedores_colaboradores WHERE ") +
-                       clausula +
-                       QStringLiteral("( empresa LIKE :p1 ESCAPE '\\\\' OR cnpj_cpf LIKE :p2 ESCAPE '\\\\' OR "
-                                      "nome LIKE :p3 ESCAPE '\\\\') ORDER BY nome"));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        CDS_Filtro->setParam(it.key(), it.value());
-    for (const char* n : {"p1", "p2", "p3"})
-        CDS_Filtro->setParam(QLatin1String(n), p);
-    CDS_Filtro->open();
+    participantes::PesquisarParticipantes(*CDS_Filtro, tipo, Edt_Pesquisa->text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,9 +153,7 @@ TFiltro TFrm_Filtro_Transportadora::executar(const QString* codigo)
     status = false;
     Edt_Pesquisa->clear();
     if (codigo) {
-        abrirPorCodigo(QStringLiteral("SELECT codigo,nome,razaosocial,cgccpf FROM transportadoras "
-                                      "WHERE codigo = :codigo ORDER BY nome"),
-                       QStringLiteral("codigo"), *codigo);
+        participantes::AbrirTransportadoraPorCodigo(*CDS_Filtro, *codigo);
     }
     exibir();
     TFiltro r;
@@ -208,15 +172,7 @@ void TFrm_Filtro_Transportadora::Btn_PesquisarClick()
         zel::ui::Dialogs::instance().information(QStringLiteral("Digite um valor para pesquisar!"));
         return;
     }
-    const QString p = participantes::PadraoContem(Edt_Pesquisa->text());
-    CDS_Filtro->close();
-    CDS_Filtro->clearParams();
-    CDS_Filtro->setSql(QStringLiteral("select codigo,nome,razaosocial,cgccpf from transportadoras WHERE "
-                                      "nome LIKE :p1 ESCAPE '\\\\' or razaosocial LIKE :p2 ESCAPE '\\\\' or "
-                                      "cgccpf LIKE :p3 ESCAPE '\\\\' ORDER BY nome"));
-    for (const char* n : {"p1", "p2", "p3"})
-        CDS_Filtro->setParam(QLatin1String(n), p);
-    CDS_Filtro->open();
+    participantes::PesquisarTransportadoras(*CDS_Filtro, Edt_Pesquisa->text());
 }
 
 TFrm_Filtro_CliFor& Frm_Filtro_CliFor()

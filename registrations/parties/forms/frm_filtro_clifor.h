@@ -33,9 +33,6 @@ public:
 
 protected:
     void exibir();
-    // Opens the list on the one row whose key (param, bound in sql) is the typed code; a code that
-    // is not a whole number gives an empty list.
-    void abrirPorCodigo(const QString& sql, const QString& param, const QString& codigo);
     void showEvent(QShowEvent* e) override;
     bool status = false;
 };
