@@ -1,6 +1,7 @@
 #include "registrations/dm_categorias.h"
 
 #include "app/config/pesquisa_sql.h"
+#include "app/db/dm_bd.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <memory>
@@ -139,6 +140,38 @@ void TDM_Categorias::AtualizarCidades()
 {
     Reabrir(CDS_Estados);
     Reabrir(CDS_Cidades);
+}
+
+QString TDM_Categorias::ConferirIbgeCidade(const DataSet& cidades, const QString& ibge)
+{
+    const int codigo = cidades.state() == DataSet::State::Insert ? -1 : cidades.field(QStringLiteral("id")).asInteger();
+    return DM_Bd().CidadeExiste(codigo, ibge) ? QStringLiteral("Cidade já existente,") : QString();
+}
+
+void TDM_Categorias::AbrirObservacoes(DataSet& ds)
+{
+    ds.clearParams();
+    ds.setSql(QStringLiteral("SELECT * FROM nf_adicional ORDER BY id"));
+    ds.open();
+}
+
+void TDM_Categorias::AbrirObservacao(DataSet& ds, const QString& codigo)
+{
+    ds.close();
+    ds.setSql(QStringLiteral("SELECT * FROM nf_adicional WHERE id = :id ORDER BY id"));
+    ds.setParam(QStringLiteral("id"), codigo);
+    ds.open();
+}
+
+void TDM_Categorias::PesquisarObservacoes(DataSet& ds, const QString& texto)
+{
+    const QString p = PadraoContem(texto);
+    ds.close();
+    ds.setSql(QStringLiteral("SELECT * FROM nf_adicional WHERE CAST(id AS CHAR) LIKE :p1 ESCAPE "
+                             "'\\\\' OR descricao LIKE :p2 ESCAPE '\\\\' ORDER BY id"));
+    ds.setParam(QStringLiteral("p1"), p);
+    ds.setParam(QStringLiteral("p2"), p);
+    ds.open();
 }
 
 void TDM_Categorias::Reabrir(DataSet* ds)

@@ -23,6 +23,15 @@ public:
     qint64 CarregarPaginaCidades(const QString& pesquisa, int inicio, int quantidade);
     // Re-runs the city page as it stands.
     void AtualizarCidades();
+    // No two cities share an IBGE code: "Cidade já existente," (the part the required-fields
+    // message names) when a city other than the row being edited in cidades holds it; else "".
+    static QString ConferirIbgeCidade(const zel::db::DataSet& cidades, const QString& ibge);
+
+    // The picker of the notes' additional texts (nf_adicional), by id: every text, the one of a
+    // code, or those whose id (as text, so "12" also finds 112) or description contain the text.
+    static void AbrirObservacoes(zel::db::DataSet& ds);
+    static void AbrirObservacao(zel::db::DataSet& ds, const QString& codigo);
+    static void PesquisarObservacoes(zel::db::DataSet& ds, const QString& texto);
 
     // Closes and reopens a dataset (what "Atualizar" does).
     static void Reabrir(zel::db::DataSet* ds);

@@ -1,6 +1,7 @@
 #include "registrations/forms/frm_base_monetaria.h"
 
-#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "registrations/base_monetaria.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 using zel::db::DataSet;
-using zel::db::Query;
 
 // ------------------------------------------------------------------------------- search
 
@@ -72,7 +72,6 @@ ConfigEditorCodigo configEditor()
     ConfigEditorCodigo c;
     c.caption = QStringLiteral("Base monetária");
     c.tabela = QStringLiteral("BASE_MONETARIA");
-    c.select = QStringLiteral("Select *\nFrom BASE_MONETARIA\nWhere codigo = :codigo");
     c.codigoInteiro = true;
     c.tamanhoCodigo = 2;
     c.datas = false;
@@ -118,15 +117,8 @@ Tffivalbas_man::Tffivalbas_man(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tffivalbas_man"));
     setWindowTitle(QStringLiteral("Valores diários da base monetaria"));
     cds_valor = new DataSet(this);
-    cds_valor->setSql(QStringLiteral("select * from VALORES_BASE_MON where base_monetaria = :base_monetaria "
-                                     "and data = :data order by base_monetaria, data"));
-    cds_valor->setUpdateTable(QStringLiteral("VALORES_BASE_MON"),
-                              {QStringLiteral("BASE_MONETARIA"), QStringLiteral("DATA")});
-    cds_valor->setApplyOnPost(true, false);
-    cds_valor->setApplyOnDelete(true);
     cds_mes = new DataSet(this);
-    cds_mes->setSql(QStringLiteral("select * from valores_base_mon where base_monetaria = :base_monetaria "
-                                   "and data >= :data_ini and data <= :data_fim order by base_monetaria, data"));
+    base_monetaria::ConfigurarValores(*cds_valor, *cds_mes);
 
     auto* v = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
@@ -289,18 +281,15 @@ void Tffivalbas_man::codigoExit()
         fer_pesClick();
         return;
     }
-    Query q(QStringLiteral("select * from base_monetaria  where codigo = :codigo order by codigo"));
-    q.bind(QStringLiteral("codigo"), t.toInt());
-    q.exec();
-    if (!q.next()) {
+    const base_monetaria::Base base = base_monetaria::Ler(t.toInt());
+    if (!base.existe) {
         consistencia(QStringLiteral("Base monetária não cadastrada."));
         codigo->setFocus();
         return;
     }
-    descricao->setText(q.value(QStringLiteral("DESCRICAO")).toString());
-    sigla->setText(q.value(QStringLiteral("SIGLA")).toString());
-    const QVariant vigente = Query::scalar(QStringLiteral("select base_monetaria from parametros"));
-    if (vigente.isValid() && !vigente.isNull() && vigente.toInt() == t.toInt()) {
+    descricao->setText(base.descricao);
+    sigla->setText(base.sigla);
+    if (base_monetaria::Vigente(t.toInt())) {
         consistencia(QStringLiteral("Associação de valores não permitida - base monetária vigente."));
         codigo->setFocus();
         return;

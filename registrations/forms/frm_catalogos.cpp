@@ -85,11 +85,7 @@ QList<Catalogo> montar()
         c.lookups = [] { return QList<DataSet*> {dm().CDS_Estados}; };
         // No two cities share an IBGE code; the row being edited is left out of the check.
         c.validacaoExtra = [](CadastroDialogo& d) {
-            DataSet* ds = d.dataSet();
-            const int codigo = ds->state() == DataSet::State::Insert ? -1 : ds->field(QStringLiteral("id")).asInteger();
-            return DM_Bd().CidadeExiste(codigo, d.textoEditor(QStringLiteral("ibge")))
-                ? QStringLiteral("Cidade já existente,")
-                : QString();
+            return TDM_Categorias::ConferirIbgeCidade(*d.dataSet(), d.textoEditor(QStringLiteral("ibge")));
         };
         l << c;
     }

@@ -1,6 +1,6 @@
 #include "registrations/forms/frm_filtro_obs.h"
 
-#include "app/config/pesquisa_sql.h"
+#include "registrations/dm_categorias.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,11 +38,8 @@ TFrm_Filtro_obs::TFrm_Filtro_obs(QWidget* parent) : TFrm_Cadastro_Model(parent)
 
 void TFrm_Filtro_obs::PrepararLista()
 {
-    if (!CDS_Filtro_OBS->active()) {
-        CDS_Filtro_OBS->clearParams();
-        CDS_Filtro_OBS->setSql(QStringLiteral("SELECT * FROM nf_adicional ORDER BY id"));
-        CDS_Filtro_OBS->open();
-    }
+    if (!CDS_Filtro_OBS->active())
+        TDM_Categorias::AbrirObservacoes(*CDS_Filtro_OBS);
     status = false;
     Edt_Pesquisa->clear();
     CDS_Filtro_OBS->first();
@@ -70,10 +67,7 @@ TFiltroobs TFrm_Filtro_obs::ShowForm()
 TFiltroobs TFrm_Filtro_obs::ShowForm(const QString& codigo)
 {
     PrepararLista();
-    CDS_Filtro_OBS->close();
-    CDS_Filtro_OBS->setSql(QStringLiteral("SELECT * FROM nf_adicional WHERE id = :id ORDER BY id"));
-    CDS_Filtro_OBS->setParam(QStringLiteral("id"), codigo);
-    CDS_Filtro_OBS->open();
+    TDM_Categorias::AbrirObservacao(*CDS_Filtro_OBS, codigo);
     zel::ui::Exibir(this);
     return resultado();
 }
@@ -81,13 +75,7 @@ TFiltroobs TFrm_Filtro_obs::ShowForm(const QString& codigo)
 void TFrm_Filtro_obs::btn_pesquisaClick()
 {
     // The id is matched as text, so "12" also finds 112 and 120.
-    const QString p = PadraoContem(Edt_Pesquisa->text());
-    CDS_Filtro_OBS->close();
-    CDS_Filtro_OBS->setSql(QStringLiteral("SELECT * FROM nf_adicional WHERE CAST(id AS CHAR) LIKE :p1 ESCAPE "
-                                          "'\\\\' OR descricao LIKE :p2 ESCAPE '\\\\' ORDER BY id"));
-    CDS_Filtro_OBS->setParam(QStringLiteral("p1"), p);
-    CDS_Filtro_OBS->setParam(QStringLiteral("p2"), p);
-    CDS_Filtro_OBS->open();
+    TDM_Categorias::PesquisarObservacoes(*CDS_Filtro_OBS, Edt_Pesquisa->text());
 }
 
 void TFrm_Filtro_obs::Button1Click()

@@ -21,7 +21,6 @@ ConfigEditorCodigo config(bool saida)
     ConfigEditorCodigo c;
     c.caption = saida ? QStringLiteral("Tipo de saída") : QStringLiteral("Tipos de entrada");
     c.tabela = saida ? QStringLiteral("ESTIPSAI") : QStringLiteral("ESTIPENT");
-    c.select = QStringLiteral("select * from %1 where codigo = :codigo order by codigo").arg(c.tabela);
     c.codigoInteiro = true;
     c.tamanhoCodigo = 4;
     c.rotuloGravar = QStringLiteral("&Salvar");

@@ -2,6 +2,7 @@
 
 #include "app/config/forms/ao_sair.h"
 #include "app/config/forms/frm_pesquisa_padrao.h"
+#include "app/config/registro_por_codigo.h"
 #include "app/core/sistema_global.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/dialogs/dialogs.h"
@@ -29,10 +30,7 @@ TEditorCodigo::TEditorCodigo(const ConfigEditorCodigo& c, QWidget* parent) : QDi
 {
     setWindowTitle(c.caption);
     ds = new DataSet(this);
-    ds->setSql(c.select);
-    ds->setUpdateTable(c.tabela, {QStringLiteral("CODIGO")});
-    ds->setApplyOnPost(true, false);
-    ds->setApplyOnDelete(true);
+    ConfigurarRegistroPorCodigo(*ds, c.tabela);
 
     auto* v = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;

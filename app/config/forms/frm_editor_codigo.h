@@ -20,8 +20,7 @@ void Consistencia(const QString& texto);
 
 struct ConfigEditorCodigo {
     QString caption;
-    QString tabela;            // the table and its select ("select * from t where codigo = :codigo")
-    QString select;
+    QString tabela;            // the table whose row of the typed code is edited
     bool codigoInteiro = true;
     int tamanhoCodigo = 4;
     bool datas = true;         // DATA_CAD / DATA_ALT

@@ -1,7 +1,7 @@
 #include "app/config/forms/frm_manutencao_padrao.h"
 
 #include "app/config/forms/frm_pesquisa_padrao.h"
-#include "platform/db/connection.h"
+#include "app/config/registro_por_codigo.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +12,6 @@ ConfigEditorCodigo config()
     ConfigEditorCodigo c;
     c.caption = QStringLiteral("Cadastro");
     c.tabela = QStringLiteral("vetipped");
-    c.select = QStringLiteral("Select * from vetipped where codigo = :codigo");
     c.codigoInteiro = false;
     c.tamanhoCodigo = 8;
     c.codigoVazioAvisa = true;
@@ -52,10 +51,7 @@ void Tfutmanpad_man::SugerirCodigo()
 {
     if (!codigo->text().isEmpty())
         return;
-    // Codes are text: the highest is taken by number, so "10" comes after "9".
-    const QVariant ult = zel::db::Query::scalar(
-        QStringLiteral("select max(cast(codigo as unsigned)) as ult_codigo from vetipped"));
-    codigo->setText(ult.isNull() || !ult.isValid() ? QStringLiteral("1") : QString::number(ult.toLongLong() + 1));
+    codigo->setText(CodigoSugeridoTipoPedido());
     codigo->selectAll();
 }
 
