@@ -1,6 +1,7 @@
 #include "app/company/empresa.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 
 int CrtDaModalidade(const QString& modalidade, int crtAtual)
@@ -27,4 +28,36 @@ void AtualizarAliquotaSN(double aliquota)
                                              QString::fromUtf8(e.what()));
         throw zel::ui::SilentAbort();
     }
+}
+
+void ConfigurarPaisesEEstados(zel::db::DataSet& paises, zel::db::DataSet& estados)
+{
+    paises.setSql(QStringLiteral("SELECT * FROM pais ORDER BY nome"));
+    estados.setSql(QStringLiteral("SELECT * FROM estados ORDER BY nome"));
+}
+
+void AbrirCidadeDaEmpresa(zel::db::DataSet& cidades, const QVariant& idCidade)
+{
+    cidades.close();
+    cidades.clearParams();
+    cidades.setSql(QStringLiteral("SELECT * FROM cidades WHERE id = :id"));
+    cidades.setParam(QStringLiteral("id"), idCidade);
+    cidades.open();
+}
+
+void AbrirCidadesDoEstado(zel::db::DataSet& cidades, const QVariant& idEstado)
+{
+    cidades.close();
+    cidades.clearParams();
+    cidades.setSql(QStringLiteral("SELECT * FROM cidades WHERE id_estado = :id_estado order by nome asc"));
+    cidades.setParam(QStringLiteral("id_estado"), idEstado);
+    cidades.open();
+}
+
+QString NomeDoContador(int prtId)
+{
+    zel::db::Query q(QStringLiteral("SELECT * FROM PARTICIPANTE WHERE PRT_ID = :PRT_ID"));
+    q.bind(QStringLiteral("PRT_ID"), prtId);
+    q.exec();
+    return q.next() ? q.value(QStringLiteral("PRT_NOME")).toString() : QString();
 }

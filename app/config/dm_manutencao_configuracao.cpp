@@ -1,6 +1,7 @@
 #include "app/config/dm_manutencao_configuracao.h"
 
 #include "app/config/codifica.h"
+#include "platform/db/connection.h"
 #include "app/util_sequencias.h"
 
 using zel::db::DataSet;
@@ -95,4 +96,20 @@ TDMManutencaoConfiguracao& DMManutencaoConfiguracao()
 void DestruirDMManutencaoConfiguracao()
 {
     instancia().reset();
+}
+
+QVariant TDMManutencaoConfiguracao::NomeDocumento(int id)
+{
+    return zel::db::Query::scalar(QStringLiteral("select nome from documentos where id = :id"),
+                                  {{QStringLiteral("id"), id}});
+}
+
+QStringList TDMManutencaoConfiguracao::DadosConta(int id)
+{
+    zel::db::Query q(QStringLiteral("select nome, agencia, numero from conta where id = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+    if (!q.next())
+        return {};
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }

@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 class TDMManutencaoConfiguracao : public QObject {
@@ -27,6 +28,11 @@ public:
     static void GravarSenha(zel::db::DataSet& ds, const QString& campo, const QString& digitado);
     // The deciphered password, for the code that sends the mail.
     static QString LerSenha(const zel::db::DataSet& ds, const QString& campo);
+
+    // Look-ups of the parameters screen: the name of a document type (invalid when unknown) and
+    // the name, branch and number of a bank account (empty list when unknown).
+    static QVariant NomeDocumento(int id);
+    static QStringList DadosConta(int id);
 };
 
 TDMManutencaoConfiguracao& DMManutencaoConfiguracao();

@@ -1,5 +1,6 @@
 #include "app/base/forms/frm_manutencao_base.h"
 
+#include "app/base/gravar_manutencao.h"
 #include "app/util_excecao.h"
 #include "platform/ui/db_controls.h"
 #include "platform/dialogs/dialogs.h"
@@ -161,29 +162,11 @@ void TfrmManutencaoBase::Salvar()
     if (!CamposObrigatoriosPreenchidos(DsPrincipal))
         throw zel::ui::SilentAbort();
     AntesSalvar();
-    const bool tratar = FTratarTransacao == TTratarTransacao::ttTratar;
-    auto& c = DsPrincipal->connection();
-    bool aberta = false;
     try {
-        if (tratar) {
-            c.beginTransaction();
-            aberta = true;
-        }
-        DsPrincipal->post();
-        if (tratar)
-            DsPrincipal->applyUpdates();
-        AposGravar();
-        if (tratar) {
-            aberta = false;
-            c.commit();
-        }
+        GravarManutencao(*DsPrincipal, FTratarTransacao == TTratarTransacao::ttTratar, [this] { AposGravar(); });
     } catch (const zel::ui::SilentAbort&) {
-        if (aberta)
-            c.rollback();
         throw;
     } catch (const std::exception& e) {
-        if (aberta)
-            c.rollback();
         TUtil::TratarExcecao(e);
         throw zel::ui::SilentAbort();
     }

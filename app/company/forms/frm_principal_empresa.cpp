@@ -30,9 +30,8 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     CDS_Empresa = DM_Bd().CDS_Empresa;
     CDS_EmpresaCidade = new DataSet(this);
     CDS_Pais = new DataSet(this);
-    CDS_Pais->setSql(QStringLiteral("SELECT * FROM pais ORDER BY nome"));
     CDS_Estados = new DataSet(this);
-    CDS_Estados->setSql(QStringLiteral("SELECT * FROM estados ORDER BY nome"));
+    ConfigurarPaisesEEstados(*CDS_Pais, *CDS_Estados);
 
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -226,11 +225,7 @@ void TFrm_Principal_Empresa::FormShow()
 
     const QVariant idCidade = CDS_Empresa->field(QStringLiteral("id_cidade")).value();
     if (!idCidade.isNull()) {
-        CDS_EmpresaCidade->close();
-        CDS_EmpresaCidade->clearParams();
-        CDS_EmpresaCidade->setSql(QStringLiteral("SELECT * FROM cidades WHERE id = :id"));
-        CDS_EmpresaCidade->setParam(QStringLiteral("id"), idCidade);
-        CDS_EmpresaCidade->open();
+        AbrirCidadeDaEmpresa(*CDS_EmpresaCidade, idCidade);
         if (!CDS_EmpresaCidade->isEmpty()) {
             const QVariant idEstado = CDS_EmpresaCidade->field(QStringLiteral("id_estado")).value();
             if (CDS_Estados->locate(QStringLiteral("id"), idEstado)) {
@@ -244,13 +239,8 @@ void TFrm_Principal_Empresa::FormShow()
 
     Edt_Contador->clear();
     const QVariant contador = CDS_Empresa->field(QStringLiteral("EMP_PRT_CONTADOR_ID")).value();
-    if (!contador.isNull()) {
-        zel::db::Query q(QStringLiteral("SELECT * FROM PARTICIPANTE WHERE PRT_ID = :PRT_ID"));
-        q.bind(QStringLiteral("PRT_ID"), contador.toInt());
-        q.exec();
-        if (q.next())
-            Edt_Contador->setText(q.value(QStringLiteral("PRT_NOME")).toString());
-    }
+    if (!contador.isNull())
+        Edt_Contador->setText(NomeDoContador(contador.toInt()));
     carregarCRT();
     ExibeAliquotaSimples();
 }
@@ -274,11 +264,7 @@ void TFrm_Principal_Empresa::CarregaCidades()
         CDS_Estados->open();
     if (!CDS_Estados->locate(QStringLiteral("nome"), CB_Estado->currentText()))
         return;
-    CDS_EmpresaCidade->close();
-    CDS_EmpresaCidade->clearParams();
-    CDS_EmpresaCidade->setSql(QStringLiteral("SELECT * FROM cidades WHERE id_estado = :id_estado order by nome asc"));
-    CDS_EmpresaCidade->setParam(QStringLiteral("id_estado"), CDS_Estados->field(QStringLiteral("id")).value());
-    CDS_EmpresaCidade->open();
+    AbrirCidadesDoEstado(*CDS_EmpresaCidade, CDS_Estados->field(QStringLiteral("id")).value());
 }
 
 void TFrm_Principal_Empresa::ExibeAliquotaSimples()

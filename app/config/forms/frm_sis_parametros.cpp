@@ -3,7 +3,7 @@
 #include "app/config/forms/ao_sair.h"
 #include "app/config/forms/frm_pesquisas.h"
 #include "app/core/sistema_global.h"
-#include "platform/db/connection.h"
+#include "app/config/dm_manutencao_configuracao.h"
 #include "platform/sys/system.h"
 #include "platform/ui/db_controls.h"
 
@@ -151,8 +151,7 @@ void TFrm_Sis_Parametros::cod_pag_cred_icmsExit()
     auto* e = static_cast<QLineEdit*>(editor(QStringLiteral("cod_pag_cred_icms")));
     if (e->text().trimmed().isEmpty())
         return;
-    const QVariant nome = zel::db::Query::scalar(QStringLiteral("select nome from documentos where id = :id"),
-                                                 {{QStringLiteral("id"), e->text().trimmed().toInt()}});
+    const QVariant nome = TDMManutencaoConfiguracao::NomeDocumento(e->text().trimmed().toInt());
     if (nome.isValid() && ds_->editing())
         ds_->setValue(QStringLiteral("desc_pag_cred_icms"), nome);
 }
@@ -161,14 +160,12 @@ void TFrm_Sis_Parametros::Edt_BancoExit()
 {
     if (Edt_Banco->text().trimmed().isEmpty())
         return;
-    zel::db::Query q(QStringLiteral("select nome, agencia, numero from conta where id = :id"));
-    q.bind(QStringLiteral("id"), Edt_Banco->text().trimmed().toInt());
-    q.exec();
-    if (!q.next())
+    const QStringList conta = TDMManutencaoConfiguracao::DadosConta(Edt_Banco->text().trimmed().toInt());
+    if (conta.isEmpty())
         return;
-    Edt_Banco_Nome->setText(q.value(0).toString());
-    Edt_Banco_Agencia->setText(q.value(1).toString());
-    Edt_Banco_Numero->setText(q.value(2).toString());
+    Edt_Banco_Nome->setText(conta[0]);
+    Edt_Banco_Agencia->setText(conta[1]);
+    Edt_Banco_Numero->setText(conta[2]);
 }
 
 void TFrm_Sis_Parametros::Btn_PesquisarClick()
