@@ -7,6 +7,7 @@
 #include "app/db/forms/frm_config_banco.h"
 #include "app/formatacao.h"
 #include "app/mainwindow/alvos.h"
+#include "app/mainwindow/dados_principal.h"
 #include "app/mainwindow/estoque_minimo.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frame_login.h"
@@ -16,7 +17,6 @@
 #include "app/updates/atualizacao.h"
 #include "app/updates/forms/frm_atualiza.h"
 #include "app/util_excecao.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/ribbon.h"
 
@@ -232,14 +232,7 @@ bool TFrm_Principal::incializa()
         zel::ui::Dialogs::instance().plain(QStringLiteral("Não foi possivel fazer conexão com o banco de dados"));
         return false;
     }
-    DM_Bd().CDS_Empresa->close();
-    DM_Bd().CDS_Empresa->open();
-
-    QString nome;
-    zel::db::Query q(QStringLiteral("Select * from Empresa"));
-    q.exec();
-    if (q.next())
-        nome = q.value(QStringLiteral("nome")).toString();
+    const QString nome = DadosPrincipal::CarregarEmpresa();
 
     const QString titulo = QStringLiteral("Corvanta ") + QStringLiteral("-") + QStringLiteral("84");
     Ribbon_Menu_Principal->setCaption(titulo);
