@@ -7,6 +7,7 @@
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "platform/db/connection.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/tela.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,13 @@ namespace {
 
 const QString kRecusa = "Usuário: Administrador, não possui permissão para esta área do sistema!";
 
+// A list frame that tells its title.
+struct FrameTitulado : QWidget, zel::ui::Tela {
+    FrameTitulado(const QString& t, QWidget* painel) : QWidget(painel), titulo(t) {}
+    QString getTitulo() const override { return titulo; }
+    QString titulo;
+};
+
 // A list frame that counts how often it was built.
 struct Contador {
     int criados = 0;
@@ -27,9 +35,8 @@ struct Contador {
     {
         Alvos::registrarFrame(acao, [this, titulo](QWidget* painel) {
             ++criados;
-            auto* w = new QWidget(painel);
+            auto* w = new FrameTitulado(titulo, painel);
             w->setObjectName("Lista_" + titulo);
-            w->setProperty("titulo", titulo);
             return w;
         });
     }

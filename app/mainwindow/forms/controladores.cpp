@@ -4,18 +4,14 @@
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/tela.h"
 
 #include <QLayout>
-#include <QMetaMethod>
-#include <QVariant>
 #include <QWidget>
 
 namespace {
 
-bool temMetodo(QObject* o, const char* assinatura)
-{
-    return o->metaObject()->indexOfMethod(assinatura) >= 0;
-}
+zel::ui::Tela* tela(QWidget* w) { return dynamic_cast<zel::ui::Tela*>(w); }
 
 } // namespace
 
@@ -76,24 +72,16 @@ void TPri_Modulo::liberarLista(const QString& acao)
     QPointer<QWidget> w = listas_.take(acao);
     if (!w)
         return;
-    if (temMetodo(w, "onClose()"))
-        QMetaObject::invokeMethod(w, "onClose");
+    if (zel::ui::Tela* t = tela(w))
+        t->onClose();
     delete w.data();
 }
 
 QString TPri_Modulo::tituloLista(QWidget* frame)
 {
-    if (!frame)
-        return {};
-    if (temMetodo(frame, "getTitulo()")) {
-        QString t;
-        QMetaObject::invokeMethod(frame, "getTitulo", Q_RETURN_ARG(QString, t));
-        return t;
-    }
-    const QVariant p = frame->property("titulo");
-    if (p.isValid())
-        return p.toString();
-    return frame->windowTitle();
+    if (zel::ui::Tela* t = tela(frame))
+        return t->getTitulo();
+    return {};
 }
 
 void TPri_Modulo::Abrir(const QString& acao)
@@ -127,8 +115,8 @@ void TPri_Modulo::ShowLista(const QString& acao)
         Show();
     QWidget* w = listas_.value(acao);
     if (w) {
-        if (temMetodo(w, "recarregar()"))
-            QMetaObject::invokeMethod(w, "recarregar");
+        if (zel::ui::Tela* t = tela(w))
+            t->recarregar();
     } else {
         w = (*fabrica)(area_->Panel_Area_Trabalho);
         if (!w)

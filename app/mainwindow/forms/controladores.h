@@ -3,10 +3,10 @@
 // panel and the list frames of the area, one visible at a time. What an action opens is looked
 // up by action name in Alvos when it runs:
 //  - a registered frame is created once inside the area's work panel (the stock and production
-//    areas build a fresh one on every use) and shown again later; its title is read from an
-//    invokable getTitulo(), else the "titulo" property, else its window title, else the action's
-//    caption; an invokable
-//    recarregar() runs when an existing frame is shown again, onClose() before a frame is freed;
+//    areas build a fresh one on every use) and shown again later; frames implement
+//    zel::ui::Tela: its getTitulo() is the area's sub-title (empty, or a frame without it: the
+//    action's caption), recarregar() runs when an existing frame is shown again, onClose()
+//    before a frame is freed;
 //  - a registered form is opened with the main window as parent;
 //  - nothing registered: "Esta área do sistema ainda não está disponível.".
 #include "app/mainwindow/acoes.h"
