@@ -1,5 +1,6 @@
 #include "app/mainwindow/forms/controladores.h"
 
+#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
@@ -94,7 +95,7 @@ void TPri_Modulo::Abrir(const QString& acao)
         if (modulo_ == Modulo::Relatorio && (!area_ || !area_->isVisible()))
             Show();
         // The fiscal parameters and the inbound-document tool take the place of the list shown.
-        if (acao == QLatin1String("ACM_NF_Parametro") || acao == QLatin1String("AC_Distribuicao_DFe")) {
+        if (acao == QLatin1String(Acao::ACM_NF_Parametro) || acao == QLatin1String(Acao::AC_Distribuicao_DFe)) {
             esconderListas();
             if (area_)
                 area_->setTitulo(QString());

@@ -6,11 +6,11 @@
 #include "app/db/dm_bd.h"
 #include "app/db/forms/frm_config_banco.h"
 #include "app/formatacao.h"
+#include "app/mainwindow/acoes_app.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/dados_principal.h"
 #include "app/mainwindow/estoque_minimo.h"
 #include "app/mainwindow/forms/controladores.h"
-#include "app/mainwindow/forms/frame_login.h"
 #include "app/mainwindow/forms/frm_estoque_minimo_maximo.h"
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/mainwindow/rotinas_manutencao.h"
@@ -92,10 +92,6 @@ TFrm_Principal::TFrm_Principal(QWidget* parent) : QMainWindow(parent)
     estoque = std::make_unique<TEstoqueMinimo>();
     executarModal = [](QDialog& d) { d.exec(); };
     agora = [] { return QDateTime::currentDateTime(); };
-
-    // The users list is this subsystem's own screen.
-    if (!Alvos::registrado(QStringLiteral("AC_Login")))
-        Alvos::registrarFrame(QStringLiteral("AC_Login"), [](QWidget* painel) { return new TFrame_Login(painel); });
 
     construirRibbon();
     connect(Ribbon_Menu_Principal, &zel::ui::Ribbon::currentChanged, this,
@@ -297,9 +293,9 @@ void TFrm_Principal::executarAcao(const QString& nome)
             break;
         }
         case TipoAcao::Manutencao:
-            if (nome == QStringLiteral("ACM_Atualiza_NCM"))
+            if (nome == QLatin1String(Acao::ACM_Atualiza_NCM))
                 RotinasManutencao::AtualizaNCM();
-            else if (nome == QStringLiteral("ACM_Atualiza_Prod_transp"))
+            else if (nome == QLatin1String(Acao::ACM_Atualiza_Prod_transp))
                 RotinasManutencao::AtualizaAliqTransparencia();
             else
                 RotinasManutencao::AtualizaFichaTecnica();
