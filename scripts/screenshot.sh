@@ -16,7 +16,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S . -B "$BUILD" -G Ninja -DZELMORA_BENCH=OFF >/dev/null
 fi
 LOG="$(mktemp)"
-if ! cmake --build "$BUILD" --target test_app_mainwindow >"$LOG" 2>&1; then
+if ! cmake --build "$BUILD" --target test_zelmora >"$LOG" 2>&1; then
   grep -E "error|FAILED" "$LOG" >&2 || cat "$LOG" >&2
   exit 1
 fi
@@ -24,7 +24,7 @@ rm -f "$LOG" "$OUT"
 
 ZELMORA_SCREENSHOT="$OUT" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1366x768x24" \
-  "$BUILD/tests/app_mainwindow/test_app_mainwindow" --gtest_filter='MainWindowTest.Screenshot' >/dev/null
+  "$BUILD/tests/zelmora/test_zelmora" --gtest_filter='MainWindowTest.Screenshot' >/dev/null
 test -s "$OUT"
 echo "$OUT"
 echo "${OUT%.png}_cadastro.png"

@@ -2,8 +2,7 @@
 #include "app/startup/forms/startup.h"
 #include "fiscal_toolkit/forms/frm_seletor_certificado.h"
 #include "platform/ui/dialogs_qt.h"
-#include "registrations/forms/registrar_alvos.h"
-#include "registrations/parties/forms/registrar_alvos_participantes.h"
+#include "zelmora/registrar_areas.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -16,8 +15,7 @@ int main(int argc, char** argv)
     zel::ui::InstalarDialogosQt();
     // The toolkit's certificate-store back-end asks the user through this dialog.
     vorq::InstalarSeletorCertificado();
-    RegistrarAlvosCadastros();
-    RegistrarAlvosParticipantes();
+    RegistrarAreas();
     Startup s;
     if (!s.run())
         return 0;

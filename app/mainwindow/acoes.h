@@ -1,7 +1,9 @@
 #pragma once
-// The main window's actions: the ribbon's pages, groups and buttons, and for every action the
-// permission flag that guards it and what it does. The ribbon is built from this table once;
-// the screens an action opens are looked up by action name (Alvos) when it runs.
+// The main window's actions: the ribbon's pages, and the actions every area declares in its own
+// table (acoes_app.h for this subsystem's, acoes_por_vir.h for the areas still to be built, and
+// one table per area under its forms/ folder): each action's button (page, position, group), the
+// permission flag that guards it and what it does. The ribbon and the permission checks are built
+// from the declared actions; the screens an action opens are looked up by name (Alvos).
 #include <QString>
 #include <vector>
 
@@ -39,20 +41,28 @@ struct AbaPrincipal {
 };
 
 struct AcaoPrincipal {
-    const char* nome;      // component name, the key of Alvos
+    const char* nome;      // component name, the key of Alvos (a constant of the area's acoes header)
     const char* caption;
     int aba;               // ribbon page; -1: the action has no button
+    int posicao;           // the button's place on its page, from 1, left to right (groups follow
+                           // their first button); the areas' tables together give the layout
     const char* grupo;
     const char* flag;      // permission flag; "" for none
     Modulo modulo;
     const char* operacao;  // the controller's operation ("ShowPais")
     TipoAcao tipo;
     const char* botao2 = nullptr;   // object name of a second button for the same action
+    const char* area = nullptr;     // folder of the area whose table declares it (set when declared)
 };
 
 // The ten pages in ribbon order.
 const std::vector<AbaPrincipal>& AbasPrincipal();
-// Every action, buttons in ribbon order first.
+// Adds an area's table (area: its folder, "registrations"). A name declared twice, or two buttons
+// in one place of a page, is a programming error (std::logic_error).
+void DeclararAcoes(const char* area, const std::vector<AcaoPrincipal>& acoes);
+void EsquecerAcoes();   // tests
+// Every declared action: buttons in ribbon order first, then the others in declaration order.
+// Declaring more actions invalidates references into it.
 const std::vector<AcaoPrincipal>& AcoesPrincipal();
 const AcaoPrincipal* AcaoPorNome(const QString& nome);
 // Title of a module's area frame.

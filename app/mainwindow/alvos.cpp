@@ -17,6 +17,21 @@ QHash<QString, AbrirForm>& forms()
 }
 } // namespace
 
+void registrarArea(const char* area, const std::vector<AcaoTela>& tabela)
+{
+    std::vector<AcaoPrincipal> acoes;
+    acoes.reserve(tabela.size());
+    for (const AcaoTela& t : tabela)
+        acoes.push_back(t.acao);
+    DeclararAcoes(area, acoes);
+    for (const AcaoTela& t : tabela) {
+        if (t.frame)
+            registrarFrame(QLatin1String(t.acao.nome), t.frame);
+        else if (t.form)
+            registrarForm(QLatin1String(t.acao.nome), t.form);
+    }
+}
+
 void registrarFrame(const QString& acao, FabricaFrame fabrica)
 {
     forms().remove(acao);
@@ -47,6 +62,7 @@ void limpar()
 {
     frames().clear();
     forms().clear();
+    EsquecerAcoes();
 }
 
 } // namespace Alvos

@@ -63,6 +63,13 @@ int Exibir(QDialog* d)
     return 0;
 }
 
+void ExibirELiberar(std::unique_ptr<QDialog> d)
+{
+    Exibir(d.get());
+    if (!ExibirModal())
+        d.release()->setAttribute(Qt::WA_DeleteOnClose);
+}
+
 QString MensagemCamposObrigatorios(const QString& labels)
 {
     return QStringLiteral("Campos (") + labels + QStringLiteral(") devem estar preenchidos antes de salvar!");

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QVBoxLayout;
@@ -36,6 +37,9 @@ protected:
 // Modal show that tests can turn off (they drive the handlers directly).
 bool& ExibirModal();
 int Exibir(QDialog* d);
+// A form made for one use: shown modally and freed after; when forms are not run modally it
+// stays open and frees itself when closed.
+void ExibirELiberar(std::unique_ptr<QDialog> d);
 
 // "Campos (" + labels + ") devem estar preenchidos antes de salvar!" in an "Atenção" warning.
 QString MensagemCamposObrigatorios(const QString& labels);

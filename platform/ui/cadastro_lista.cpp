@@ -87,7 +87,7 @@ void CadastroLista::Inicializar()
         CarregarPagina();
 }
 
-void CadastroLista::show()
+void CadastroLista::mostrar()
 {
     Inicializar();
     setVisible(true);

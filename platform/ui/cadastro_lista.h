@@ -3,6 +3,7 @@
 // paging and search), right panel "Registros" with a read-only grid on the shared dataset and its
 // "Editar" pop-up item. The edit dialog is created on first use, reused, and freed in onClose.
 #include "platform/ui/db_controls.h"
+#include "platform/ui/tela.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,7 +35,7 @@ struct ConfigLista {
     bool excluir = true;               // the (hidden) delete handler exists
 };
 
-class CadastroLista : public QWidget {
+class CadastroLista : public QWidget, public Tela {
     Q_OBJECT
 public:
     CadastroLista(const ConfigLista& c, QWidget* parent = nullptr);
@@ -56,10 +57,11 @@ public:
     int n_registros = 1000;
     int pg = 0;
 
-    QString getTitulo() const { return cfg_.titulo; }
+    QString getTitulo() const override { return cfg_.titulo; }
     void Inicializar();
-    void show();
-    void onClose();
+    // Re-initialises and makes the frame visible (apart from QWidget::show, which it must not hide).
+    void mostrar();
+    void onClose() override;
     void CarregarPagina();
     void Btn_NovoClick();
     void Btn_EditarClick();

@@ -2,6 +2,7 @@
 // The chart of cost centres: a tree of type groups, categories and items, and the dialog that
 // writes a category or an item from plain editors.
 #include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/tela.h"
 
 #include <QPointer>
 #include <QVector>
@@ -57,7 +58,7 @@ private:
     QLabel *lblItens, *lblResponsavel, *lblTelefone, *lblRamal, *lblTipo;
 };
 
-class TFrm_Categorias_Centro_Custo : public QWidget {
+class TFrm_Categorias_Centro_Custo : public QWidget, public zel::ui::Tela {
     Q_OBJECT
 public:
     explicit TFrm_Categorias_Centro_Custo(QWidget* parent = nullptr);
@@ -68,9 +69,9 @@ public:
     QPushButton* Btn_Atualizar;
     QTreeWidget* TreeView_Centro_Custos;
 
-    QString getTitulo() const { return titulo; }
+    QString getTitulo() const override { return titulo; }
     void Inicializar();
-    void onClose();
+    void onClose() override;
     void MontarArvore();
     void TreeView_Centro_CustosChange(QTreeWidgetItem* no);
     void Btn_NovoClick();

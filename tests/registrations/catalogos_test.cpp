@@ -286,7 +286,7 @@ TEST_F(CidadesTest, ShownAgainStartsAfresh)
     l->hide();
     EXPECT_FALSE(l->dataSet()->active());
     EXPECT_FALSE(DM_Categorias().CDS_Estados->active());
-    l->show();
+    l->mostrar();
     EXPECT_EQ(l->Lbl_Pg->text(), "Página 1 de 2");
     EXPECT_TRUE(l->Edt_Pesquisa->text().isEmpty());
     EXPECT_TRUE(l->dataSet()->active());

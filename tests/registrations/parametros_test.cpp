@@ -4,9 +4,10 @@
 #include "app/config/dm_manutencao_configuracao.h"
 #include "app/config/forms/frm_sis_parametros.h"
 #include "app/mainwindow/alvos.h"
-#include "registrations/forms/alvos_cadastros.h"
+#include "registrations/acoes_cadastros.h"
+#include "registrations/forms/frm_catalogos.h"
 #include "registrations/forms/frm_filtro_obs.h"
-#include "registrations/forms/registrar_alvos.h"
+#include "registrations/forms/tabela_cadastros.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -144,15 +145,18 @@ TEST_F(CadastrosTest, TextPickerSearchesIdsAsText)
     EXPECT_FALSE(f.CDS_Filtro_OBS->active());
 }
 
-// Every screen registered under its ribbon action builds.
+// Every screen registered under its ribbon action builds: the catalogue and cost-centre frames,
+// and the forms (the parties' screens and the company form are tested with the parties).
 TEST_F(CadastrosTest, EveryRegisteredActionBuildsItsScreen)
 {
     Alvos::limpar();
-    RegistrarAlvosCadastros();
-    const QStringList frames = AcoesFrameCadastros();
-    EXPECT_TRUE(frames.contains("AC_Cat_Ger_Cidades"));
-    EXPECT_TRUE(frames.contains("Action5"));
-    EXPECT_TRUE(frames.contains("AC_Cat_Fin_CentroCusto"));
+    RegistrarCadastros();
+    QStringList frames;
+    for (const Catalogo& c : Catalogos())
+        frames << c.acao;
+    frames << Acao::AC_Cat_Fin_CentroCusto;
+    EXPECT_TRUE(frames.contains(Acao::AC_Cat_Ger_Cidades));
+    EXPECT_TRUE(frames.contains(Acao::Action5));
     EXPECT_EQ(frames.size(), 13);
     QWidget painel;
     for (const QString& acao : frames) {
@@ -165,9 +169,12 @@ TEST_F(CadastrosTest, EveryRegisteredActionBuildsItsScreen)
         EXPECT_TRUE(w->objectName().startsWith("TFrm_"));
         delete w;
     }
-    const QStringList forms = AcoesFormCadastros();
-    EXPECT_EQ(forms, (QStringList{"AC_CAT_Parametros", "AC_Caixa_BaseMonetaria", "AC_Caixa_ValBaseMonetaria",
-                                  "AC_Estoque_Tiposaida", "ACM_Tipo_PDV"}));
+    QStringList forms;
+    for (const Alvos::AcaoTela& t : TabelaCadastros())
+        if (t.form && QLatin1String(t.acao.nome) != QLatin1String(Acao::AC_Empresa))
+            forms << t.acao.nome;
+    EXPECT_EQ(forms, (QStringList{Acao::AC_CAT_Parametros, Acao::AC_Caixa_BaseMonetaria,
+                                  Acao::AC_Caixa_ValBaseMonetaria, Acao::AC_Estoque_Tiposaida, Acao::ACM_Tipo_PDV}));
     QWidget janela;
     for (const QString& acao : forms) {
         SCOPED_TRACE(acao.toStdString());

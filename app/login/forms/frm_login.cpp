@@ -396,7 +396,7 @@ void TFrm_Login::CarregaUsuarios()
     titulo_ = QStringLiteral("Login");
 }
 
-void TFrm_Login::show()
+void TFrm_Login::mostrar()
 {
     CarregaUsuarios();
     setVisible(true);

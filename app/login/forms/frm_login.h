@@ -77,7 +77,8 @@ public:
 
     void CarregaUsuarios();
     QString getTitulo() const { return titulo_; }
-    void show();
+    // Reloads the users and makes the list visible (apart from QWidget::show, which it must not hide).
+    void mostrar();
     void onClose();
     void Button2Click();
     void Btn_EditarClick();

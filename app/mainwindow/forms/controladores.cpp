@@ -1,21 +1,18 @@
 #include "app/mainwindow/forms/controladores.h"
 
+#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/tela.h"
 
 #include <QLayout>
-#include <QMetaMethod>
-#include <QVariant>
 #include <QWidget>
 
 namespace {
 
-bool temMetodo(QObject* o, const char* assinatura)
-{
-    return o->metaObject()->indexOfMethod(assinatura) >= 0;
-}
+zel::ui::Tela* tela(QWidget* w) { return dynamic_cast<zel::ui::Tela*>(w); }
 
 } // namespace
 
@@ -76,24 +73,16 @@ void TPri_Modulo::liberarLista(const QString& acao)
     QPointer<QWidget> w = listas_.take(acao);
     if (!w)
         return;
-    if (temMetodo(w, "onClose()"))
-        QMetaObject::invokeMethod(w, "onClose");
+    if (zel::ui::Tela* t = tela(w))
+        t->onClose();
     delete w.data();
 }
 
 QString TPri_Modulo::tituloLista(QWidget* frame)
 {
-    if (!frame)
-        return {};
-    if (temMetodo(frame, "getTitulo()")) {
-        QString t;
-        QMetaObject::invokeMethod(frame, "getTitulo", Q_RETURN_ARG(QString, t));
-        return t;
-    }
-    const QVariant p = frame->property("titulo");
-    if (p.isValid())
-        return p.toString();
-    return frame->windowTitle();
+    if (zel::ui::Tela* t = tela(frame))
+        return t->getTitulo();
+    return {};
 }
 
 void TPri_Modulo::Abrir(const QString& acao)
@@ -106,7 +95,7 @@ void TPri_Modulo::Abrir(const QString& acao)
         if (modulo_ == Modulo::Relatorio && (!area_ || !area_->isVisible()))
             Show();
         // The fiscal parameters and the inbound-document tool take the place of the list shown.
-        if (acao == QLatin1String("ACM_NF_Parametro") || acao == QLatin1String("AC_Distribuicao_DFe")) {
+        if (acao == QLatin1String(Acao::ACM_NF_Parametro) || acao == QLatin1String(Acao::AC_Distribuicao_DFe)) {
             esconderListas();
             if (area_)
                 area_->setTitulo(QString());
@@ -127,8 +116,8 @@ void TPri_Modulo::ShowLista(const QString& acao)
         Show();
     QWidget* w = listas_.value(acao);
     if (w) {
-        if (temMetodo(w, "recarregar()"))
-            QMetaObject::invokeMethod(w, "recarregar");
+        if (zel::ui::Tela* t = tela(w))
+            t->recarregar();
     } else {
         w = (*fabrica)(area_->Panel_Area_Trabalho);
         if (!w)

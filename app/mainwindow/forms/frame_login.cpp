@@ -11,9 +11,9 @@ TFrame_Login::TFrame_Login(QWidget* parent) : QWidget(parent)
     v->setContentsMargins(0, 0, 0, 0);
     lista = new TFrm_Login(this);
     v->addWidget(lista);
-    lista->show();
+    lista->mostrar();
 }
 
 QString TFrame_Login::getTitulo() const { return lista->getTitulo(); }
-void TFrame_Login::recarregar() { lista->show(); }
+void TFrame_Login::recarregar() { lista->mostrar(); }
 void TFrame_Login::onClose() { lista->onClose(); }

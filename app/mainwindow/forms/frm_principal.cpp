@@ -6,17 +6,17 @@
 #include "app/db/dm_bd.h"
 #include "app/db/forms/frm_config_banco.h"
 #include "app/formatacao.h"
+#include "app/mainwindow/acoes_app.h"
 #include "app/mainwindow/alvos.h"
+#include "app/mainwindow/dados_principal.h"
 #include "app/mainwindow/estoque_minimo.h"
 #include "app/mainwindow/forms/controladores.h"
-#include "app/mainwindow/forms/frame_login.h"
 #include "app/mainwindow/forms/frm_estoque_minimo_maximo.h"
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/mainwindow/rotinas_manutencao.h"
 #include "app/updates/atualizacao.h"
 #include "app/updates/forms/frm_atualiza.h"
 #include "app/util_excecao.h"
-#include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/ribbon.h"
 
@@ -92,10 +92,6 @@ TFrm_Principal::TFrm_Principal(QWidget* parent) : QMainWindow(parent)
     estoque = std::make_unique<TEstoqueMinimo>();
     executarModal = [](QDialog& d) { d.exec(); };
     agora = [] { return QDateTime::currentDateTime(); };
-
-    // The users list is this subsystem's own screen.
-    if (!Alvos::registrado(QStringLiteral("AC_Login")))
-        Alvos::registrarFrame(QStringLiteral("AC_Login"), [](QWidget* painel) { return new TFrame_Login(painel); });
 
     construirRibbon();
     connect(Ribbon_Menu_Principal, &zel::ui::Ribbon::currentChanged, this,
@@ -232,14 +228,7 @@ bool TFrm_Principal::incializa()
         zel::ui::Dialogs::instance().plain(QStringLiteral("Não foi possivel fazer conexão com o banco de dados"));
         return false;
     }
-    DM_Bd().CDS_Empresa->close();
-    DM_Bd().CDS_Empresa->open();
-
-    QString nome;
-    zel::db::Query q(QStringLiteral("Select * from Empresa"));
-    q.exec();
-    if (q.next())
-        nome = q.value(QStringLiteral("nome")).toString();
+    const QString nome = DadosPrincipal::CarregarEmpresa();
 
     const QString titulo = QStringLiteral("Corvanta ") + QStringLiteral("-") + QStringLiteral("84");
     Ribbon_Menu_Principal->setCaption(titulo);
@@ -304,9 +293,9 @@ void TFrm_Principal::executarAcao(const QString& nome)
             break;
         }
         case TipoAcao::Manutencao:
-            if (nome == QStringLiteral("ACM_Atualiza_NCM"))
+            if (nome == QLatin1String(Acao::ACM_Atualiza_NCM))
                 RotinasManutencao::AtualizaNCM();
-            else if (nome == QStringLiteral("ACM_Atualiza_Prod_transp"))
+            else if (nome == QLatin1String(Acao::ACM_Atualiza_Prod_transp))
                 RotinasManutencao::AtualizaAliqTransparencia();
             else
                 RotinasManutencao::AtualizaFichaTecnica();

@@ -12,8 +12,7 @@ public:
     {
         setWindowTitle(c.titulo);
     }
-    Q_INVOKABLE QString getTitulo() const { return CadastroLista::getTitulo(); }
-    Q_INVOKABLE void recarregar() { Inicializar(); }
+    void recarregar() override { Inicializar(); }
     // A double click on a non-empty grid edits its row (customers and suppliers).
     void EditarComDuploClique();
 };

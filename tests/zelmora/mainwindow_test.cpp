@@ -2,11 +2,15 @@
 
 #include "app/formatacao.h"
 #include "app/mainwindow/acoes.h"
+#include "app/mainwindow/acoes_app.h"
+#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "platform/db/connection.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/tela.h"
+#include "registrations/acoes_cadastros.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +24,13 @@ namespace {
 
 const QString kRecusa = "Usuário: Administrador, não possui permissão para esta área do sistema!";
 
+// A list frame that tells its title.
+struct FrameTitulado : QWidget, zel::ui::Tela {
+    FrameTitulado(const QString& t, QWidget* painel) : QWidget(painel), titulo(t) {}
+    QString getTitulo() const override { return titulo; }
+    QString titulo;
+};
+
 // A list frame that counts how often it was built.
 struct Contador {
     int criados = 0;
@@ -27,9 +38,8 @@ struct Contador {
     {
         Alvos::registrarFrame(acao, [this, titulo](QWidget* painel) {
             ++criados;
-            auto* w = new QWidget(painel);
+            auto* w = new FrameTitulado(titulo, painel);
             w->setObjectName("Lista_" + titulo);
-            w->setProperty("titulo", titulo);
             return w;
         });
     }
@@ -51,12 +61,12 @@ TEST_F(MainWindowTest, RibbonPagesCaptionAndStatusPanels)
     EXPECT_TRUE(r->groups(0).isEmpty());
     EXPECT_EQ(r->groups(1), QStringList({"Categorias Gerais", "Categorias Financeiras",
                                          "Categoria de Clientes e Fornecedores", "Empresa"}));
-    EXPECT_EQ(r->actions(1, "Empresa"), QStringList({"AC_Login", "AC_Empresa"}));
-    EXPECT_EQ(r->actions(8, "Extra"), QStringList({"AC_Extra_Backup"}));
+    EXPECT_EQ(r->actions(1, "Empresa"), QStringList({Acao::AC_Login, Acao::AC_Empresa}));
+    EXPECT_EQ(r->actions(8, "Extra"), QStringList({Acao::AC_Extra_Backup}));
     EXPECT_EQ(r->actions(9, "Geral").size(), 12);
-    EXPECT_EQ(r->actions(3, "Planejamento Financeiro").count("AC_Programacao_Projetado"), 2);
-    EXPECT_EQ(r->flagOf("AC_Cat_Fin_CentroCusto"), "F_PLANO_CONTAS");
-    EXPECT_EQ(r->captionOf("AC_Estouque_SubGrupos"), "Sub-Grupos");
+    EXPECT_EQ(r->actions(3, "Planejamento Financeiro").count(Acao::AC_Programacao_Projetado), 2);
+    EXPECT_EQ(r->flagOf(Acao::AC_Cat_Fin_CentroCusto), "F_PLANO_CONTAS");
+    EXPECT_EQ(r->captionOf(Acao::AC_Estouque_SubGrupos), "Sub-Grupos");
     EXPECT_EQ(r->indexOfCaption("Atualizacao"), -1);
     // Every button's action is in the table with the same flag.
     for (int p = 0; p < r->count(); ++p)
@@ -84,7 +94,7 @@ TEST_F(MainWindowTest, RibbonPagesCaptionAndStatusPanels)
 TEST_F(MainWindowTest, PageSwitchHidesEveryAreaAndShowsThePageFrame)
 {
     Contador cidades;
-    cidades.registrar("AC_Cat_Ger_Cidades", "Cidades");
+    cidades.registrar(Acao::AC_Cat_Ger_Cidades, "Cidades");
     TFrm_Principal& w = abrir();
     w.Ribbon_Menu_Principal->setCurrentIndex(1);
     TFrm_Model_Principal* cad = w.Pri_Categorias->areaFrame();
@@ -93,8 +103,8 @@ TEST_F(MainWindowTest, PageSwitchHidesEveryAreaAndShowsThePageFrame)
     EXPECT_EQ(cad->Lbl_Titulo->text(), "Cadastro");
     EXPECT_FALSE(w.Pri_Inicial->frame()->isVisible());
 
-    w.Ribbon_Menu_Principal->button("AC_Cat_Ger_Cidades")->click();
-    QWidget* lista = w.Pri_Categorias->listaFrame("AC_Cat_Ger_Cidades");
+    w.Ribbon_Menu_Principal->button(Acao::AC_Cat_Ger_Cidades)->click();
+    QWidget* lista = w.Pri_Categorias->listaFrame(Acao::AC_Cat_Ger_Cidades);
     ASSERT_NE(lista, nullptr);
     EXPECT_TRUE(lista->isVisible());
     EXPECT_EQ(cad->Lbl_Sub_Titulo->text(), "Cidades");
@@ -113,13 +123,13 @@ TEST_F(MainWindowTest, PageSwitchHidesEveryAreaAndShowsThePageFrame)
     EXPECT_EQ(cad->Lbl_Sub_Titulo->text(), "");
     EXPECT_EQ(cad->Lbl_Separador->text(), "");
     EXPECT_FALSE(lista->isVisible());
-    w.executarAcao("AC_Cat_Ger_Cidades");   // shown again, not built again
+    w.executarAcao(Acao::AC_Cat_Ger_Cidades);   // shown again, not built again
     EXPECT_EQ(cidades.criados, 1);
     EXPECT_TRUE(lista->isVisible());
 
     // A frame without a title of its own is named like its button.
-    Alvos::registrarFrame("AC_Cat_Pri_Pais", [](QWidget* painel) { return new QWidget(painel); });
-    w.executarAcao("AC_Cat_Pri_Pais");
+    Alvos::registrarFrame(Acao::AC_Cat_Pri_Pais, [](QWidget* painel) { return new QWidget(painel); });
+    w.executarAcao(Acao::AC_Cat_Pri_Pais);
     EXPECT_EQ(cad->Lbl_Sub_Titulo->text(), "País");
     EXPECT_FALSE(lista->isVisible());
     EXPECT_TRUE(dialogs.shown().empty());
@@ -128,11 +138,11 @@ TEST_F(MainWindowTest, PageSwitchHidesEveryAreaAndShowsThePageFrame)
 TEST_F(MainWindowTest, StockAreaBuildsAFreshListEveryTime)
 {
     Contador produtos;
-    produtos.registrar("AC_Estoque_Produto", "Produtos");
+    produtos.registrar(Acao::AC_Estoque_Produto, "Produtos");
     TFrm_Principal& w = abrir();
     w.Ribbon_Menu_Principal->setCurrentIndex(4);
-    w.executarAcao("AC_Estoque_Produto");
-    w.executarAcao("AC_Estoque_Produto");
+    w.executarAcao(Acao::AC_Estoque_Produto);
+    w.executarAcao(Acao::AC_Estoque_Produto);
     EXPECT_EQ(produtos.criados, 2);
     EXPECT_EQ(w.Pri_Estoque->areaFrame()->Panel_Area_Trabalho->findChildren<QWidget*>("Lista_Produtos").size(), 1);
 }
@@ -144,12 +154,12 @@ TEST_F(MainWindowTest, FlagsGuardEveryAction)
     struct Caso {
         const char* acao;
         const char* flag;
-    } casos[] = {{"AC_Cat_Fin_CentroCusto", "F_PLANO_CONTAS"}, {"AC_Estoque_Produto", "F_COMPRAS"},
-                 {"actGrade", "F_COMPRAS"},                     {"ACT_Tabela_Produto", "F_COMPRAS"},
-                 {"AC_Cad_CFOP_Correspondencia", "F_NF_TRIBUTACAO_CUST"},
-                 {"AC_SPED_Fiscal", "F_NF_TRIBUTACAO_NF"},      {"AC_SPED_Apucacao", "F_NF_TRIBUTACAO_NF"},
-                 {"Action1", "F_CLIENTES"},                     {"AC_Login", "F_ADM"},
-                 {"AC_MPR_MEC_Oproducao", "F_PRODUCAO"},       {"AC_Extra_Backup", "F_BACKUP"}};
+    } casos[] = {{Acao::AC_Cat_Fin_CentroCusto, "F_PLANO_CONTAS"}, {Acao::AC_Estoque_Produto, "F_COMPRAS"},
+                 {Acao::actGrade, "F_COMPRAS"},                     {Acao::ACT_Tabela_Produto, "F_COMPRAS"},
+                 {Acao::AC_Cad_CFOP_Correspondencia, "F_NF_TRIBUTACAO_CUST"},
+                 {Acao::AC_SPED_Fiscal, "F_NF_TRIBUTACAO_NF"},      {Acao::AC_SPED_Apucacao, "F_NF_TRIBUTACAO_NF"},
+                 {Acao::Action1, "F_CLIENTES"},                     {Acao::AC_Login, "F_ADM"},
+                 {Acao::AC_MPR_MEC_Oproducao, "F_PRODUCAO"},       {Acao::AC_Extra_Backup, "F_BACKUP"}};
     for (const Caso& c : casos) {
         Contador alvo;
         alvo.registrar(c.acao, "Alvo");
@@ -169,9 +179,9 @@ TEST_F(MainWindowTest, FlagsGuardEveryAction)
     p.F_COMPRAS = "S";
     p.F_PRODUTOS = "N";
     Contador produtos;
-    produtos.registrar("AC_Estoque_Produto", "Produtos");
+    produtos.registrar(Acao::AC_Estoque_Produto, "Produtos");
     dialogs.clear();
-    w.executarAcao("AC_Estoque_Produto");
+    w.executarAcao(Acao::AC_Estoque_Produto);
     EXPECT_EQ(produtos.criados, 1);
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -179,19 +189,19 @@ TEST_F(MainWindowTest, FlagsGuardEveryAction)
 TEST_F(MainWindowTest, UnregisteredTargetsSayTheAreaIsNotAvailable)
 {
     TFrm_Principal& w = abrir();
-    w.executarAcao("AC_Caixa_ContasPagar");
+    w.executarAcao(Acao::AC_Caixa_ContasPagar);
     EXPECT_EQ(dialogs.texts(), QStringList{"Esta área do sistema ainda não está disponível."});
     dialogs.clear();
-    w.executarAcao("Ac_Estoque_Producao");   // a handler that does nothing
+    w.executarAcao(Acao::Ac_Estoque_Producao);   // a handler that does nothing
     EXPECT_TRUE(dialogs.shown().empty());
 
     QWidget* recebido = nullptr;
-    Alvos::registrarForm("AC_Empresa", [&](QWidget* j) { recebido = j; });
-    w.executarAcao("AC_Empresa");
+    Alvos::registrarForm(Acao::AC_Empresa, [&](QWidget* j) { recebido = j; });
+    w.executarAcao(Acao::AC_Empresa);
     EXPECT_EQ(recebido, &w);
     EXPECT_TRUE(dialogs.shown().empty());
 
-    w.executarAcao("AC_Extra_Backup");
+    w.executarAcao(Acao::AC_Extra_Backup);
     EXPECT_EQ(modais, QStringList{"Backup"});
 }
 
@@ -199,8 +209,8 @@ TEST_F(MainWindowTest, UsersListOpensFromLogin)
 {
     TFrm_Principal& w = abrir();
     w.Ribbon_Menu_Principal->setCurrentIndex(1);
-    w.executarAcao("AC_Login");
-    QWidget* lista = w.Pri_Categorias->listaFrame("AC_Login");
+    w.executarAcao(Acao::AC_Login);
+    QWidget* lista = w.Pri_Categorias->listaFrame(Acao::AC_Login);
     ASSERT_NE(lista, nullptr);
     EXPECT_TRUE(lista->isVisible());
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();

@@ -1,9 +1,11 @@
 #pragma once
-// The main window over a fresh company database, logged in as "adm" with every flag "S".
+// The main window as the program builds it (every area's table registered by the composition
+// root) over a fresh company database, logged in as "adm" with every flag "S".
 #include "../app/app_fixture.h"
 
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/frm_principal.h"
+#include "zelmora/registrar_areas.h"
 
 #include <QDialog>
 
@@ -13,6 +15,7 @@ protected:
     {
         AppDbTest::SetUp();
         Alvos::limpar();
+        RegistrarAreas();
         TPermissoes& p = *Sistema_Global().permissoes;
         p.F_Login = "adm";
         p.F_Nome = "Administrador";

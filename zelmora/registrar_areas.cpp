@@ -1,0 +1,10 @@
+#include "zelmora/registrar_areas.h"
+
+#include "app/mainwindow/forms/registrar_app.h"
+#include "registrations/forms/tabela_cadastros.h"
+
+void RegistrarAreas()
+{
+    RegistrarApp();
+    RegistrarCadastros();
+}
