@@ -4,6 +4,7 @@
 #include "platform/sys/system.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 using zel::db::DataSet;
@@ -46,8 +47,16 @@ TDM_Bd& DM_Bd()
 }
 void CriarDM_Bd()
 {
-    if (!instance())
-        instance() = std::make_unique<TDM_Bd>();
+    if (instance())
+        return;
+    instance() = std::make_unique<TDM_Bd>();
+    // Gone with the application object, while the database driver still works: its destructor
+    // closes the connection.
+    static bool rotinaFinal = false;
+    if (!rotinaFinal && QCoreApplication::instance()) {
+        qAddPostRoutine(DestruirDM_Bd);
+        rotinaFinal = true;
+    }
 }
 void DestruirDM_Bd() { instance().reset(); }
 
