@@ -1,9 +1,9 @@
 #include "app/login/forms/frm_log_inicial.h"
 
+#include "app/config/configuracao.h"
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "app/login/senha.h"
-#include "platform/settings/ini_file.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrm_Log_Inicial::TFrm_Log_Inicial(QWidget* parent) : QDialog(parent)
+TFrm_Log_Inicial::TFrm_Log_Inicial(const TConfiguracao& config, QWidget* parent) : QDialog(parent), config_(config)
 {
     setObjectName(QStringLiteral("Frm_Log_Inicial"));
     setWindowTitle(QStringLiteral("Login"));
@@ -83,20 +83,14 @@ void TFrm_Log_Inicial::FormShow()
 {
     FListaBancos.clear();
     cbEmpresa->clear();
-    const zel::settings::IniFile ini(ConfigBanco::ConfigPath());
-    for (int i = 1; i <= 50; ++i) {
-        const QString db = ini.readString(QStringLiteral("BD"), QStringLiteral("E%1").arg(i));
-        if (db.isEmpty())
-            break;
-        FListaBancos << db;
-        cbEmpresa->addItem(ini.readString(QStringLiteral("BD"), QStringLiteral("EL%1").arg(i)));
+    for (const TEmpresaConfig& e : config_.empresas) {
+        FListaBancos << e.base;
+        cbEmpresa->addItem(e.nome);
     }
     if (cbEmpresa->count() == 0) {
         cbEmpresa->addItem(QStringLiteral("Empresa Padrão"));
         FListaBancos << QStringLiteral("sistema");
     }
-    ConfigBanco::Host() = ini.readString(QStringLiteral("PARAMETRO"), QStringLiteral("ip"));
-    ConfigBanco::Porta() = ini.readString(QStringLiteral("PARAMETRO"), QStringLiteral("porta"));
     cbEmpresa->setCurrentIndex(0);
 }
 
