@@ -3,7 +3,7 @@
 #include "app/config/configuracao.h"
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
-#include "app/login/senha.h"
+#include "app/login/usuarios.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QComboBox>
@@ -113,26 +113,12 @@ void TFrm_Log_Inicial::Btn_LogarClick()
         return;
     }
     zel::db::DataSet& log = *DM_Bd().CDS_Log;
-    log.close();
-    log.setSql(QStringLiteral("Select * from log where login = :login"));
-    log.setParam(QStringLiteral("login"), Edt_Login->text());
-    log.open();
-    const QString armazenada = log.isEmpty() ? QString() : log.field(QStringLiteral("senha")).asString();
-    if (log.isEmpty() || !Senha::Confere(Edt_Senha->text(), armazenada)) {
-        log.close();
+    if (!Usuarios::Autenticar(log, Edt_Login->text(), Edt_Senha->text())) {
         dlg.information(QStringLiteral("Login ou senha Incorreto!"));
         return;
     }
-    if (!Senha::EhHash(armazenada)) {
-        // Older reversible form: replaced by a hash now that the password is known.
-        zel::db::Query::execute(QStringLiteral("UPDATE log SET senha = :senha WHERE login = :login"),
-                                {{QStringLiteral("senha"), Senha::GerarHash(Edt_Senha->text())},
-                                 {QStringLiteral("login"), Edt_Login->text()}});
-    }
     Sistema_Global().getDadosPermissoes();
     logado_ = true;
-    log.close();
-    log.clearParams();
-    log.setSql(QStringLiteral("select * from log"));
+    Usuarios::Encerrar(log);
     accept();
 }
