@@ -1,7 +1,6 @@
 #include "app/util_datas.h"
 
-#include "platform/settings/ini_file.h"
-#include "platform/sys/system.h"
+#include "app/db/dm_bd.h"
 
 #include <QNetworkInterface>
 #include <cmath>
@@ -324,14 +323,12 @@ QString ParseTratador(const QString& Valor, TTratadorCaracter TratadorCaracter)
 
 QString LeIni(const QString& Genero, const QString& Campo, const QString& Valor)
 {
-    return zel::settings::IniFile(zel::sys::programFile(QStringLiteral("config.ini")))
-        .readString(Genero, Campo, Valor);
+    return DM_Bd().Configuracao().Valor(Genero, Campo, Valor);
 }
 
 void GravaIni(const QString& Genero, const QString& Campo, const QString& Valor)
 {
-    zel::settings::IniFile(zel::sys::programFile(QStringLiteral("config.ini")))
-        .writeString(Genero, Campo, Valor);
+    DM_Bd().Configuracao().Gravar(Genero, Campo, Valor);
 }
 
 QString MacAddress()

@@ -57,7 +57,8 @@ QString DevolveConteudoDelimitado(const QString& Delimidador, QString& Linha);
 QStringList SeparaString(const QString& Valor, QChar Separador);
 QString ParseTratador(const QString& Valor, TTratadorCaracter TratadorCaracter);
 
-// config.ini in the program's folder.
+// Any key of config.ini, through the program's settings (as read at start-up; a write goes to the
+// file and to the settings).
 QString LeIni(const QString& Genero, const QString& Campo, const QString& Valor);
 void GravaIni(const QString& Genero, const QString& Campo, const QString& Valor);
 

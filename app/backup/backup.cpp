@@ -1,7 +1,6 @@
 #include "app/backup/backup.h"
 
 #include "app/db/dm_bd.h"
-#include "platform/settings/ini_file.h"
 #include "platform/sys/system.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/wait_window.h"
@@ -23,8 +22,7 @@ QString PastaBackup() { return zel::sys::programFile(QStringLiteral("backup")); 
 QStringList PastasPrograma()
 {
     QStringList pastas{QDir(zel::sys::programDir()).filePath(QStringLiteral("mysql/bin"))};
-    zel::settings::IniFile ini(ConfigBanco::ConfigPath());
-    const QString extra = ini.readString(QStringLiteral("BACKUP"), QStringLiteral("pasta_dump")).trimmed();
+    const QString extra = DM_Bd().Configuracao().pastaDump;
     if (!extra.isEmpty())
         pastas.prepend(extra);
     return pastas;
@@ -70,14 +68,14 @@ Resultado Dump(const QDateTime& quando)
         return r;
     }
     opcoes.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QString host = ConfigBanco::Host().trimmed();
+    const TConfiguracao& config = DM_Bd().Configuracao();
+    QString host = config.host.trimmed();
     if (host.isEmpty())
         host = QStringLiteral("127.0.0.1");
-    QString txt = QStringLiteral("[client]\nuser=") + valorOpcao(ConfigBanco::Usuario()) +
-                  QStringLiteral("\npassword=") + valorOpcao(ConfigBanco::Senha()) + QStringLiteral("\nhost=") +
-                  valorOpcao(host) + QLatin1Char('\n');
-    if (ConfigBanco::Porta().trimmed().toInt() > 0)
-        txt += QStringLiteral("port=") + QString::number(ConfigBanco::Porta().trimmed().toInt()) + QLatin1Char('\n');
+    QString txt = QStringLiteral("[client]\nuser=") + valorOpcao(config.usuario) + QStringLiteral("\npassword=") +
+                  valorOpcao(config.senha) + QStringLiteral("\nhost=") + valorOpcao(host) + QLatin1Char('\n');
+    if (config.porta.trimmed().toInt() > 0)
+        txt += QStringLiteral("port=") + QString::number(config.porta.trimmed().toInt()) + QLatin1Char('\n');
     txt += QStringLiteral("protocol=TCP\n");
     opcoes.write(txt.toUtf8());
     opcoes.flush();

@@ -1,10 +1,8 @@
 #include "app/config/codifica.h"
 
 #include "app/db/dm_bd.h"
-#include "platform/settings/ini_file.h"
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -12,7 +10,6 @@
 namespace TUtil {
 
 namespace {
-const char* const chavePadrao = "#kq7715!&^%!@908";
 const QString prefixo = QStringLiteral("v2:");
 
 QByteArray utf16le(const QString& s)
@@ -83,16 +80,7 @@ QString PadWithZeros(const QString& Str, int Size)
     return s;
 }
 
-QString ChaveCifra()
-{
-    const QString ini = ConfigBanco::ConfigPath();
-    if (!ini.isEmpty() && QFileInfo::exists(ini)) {
-        const QString k = zel::settings::IniFile(ini).readString("PARAMETRO", "chave_cifra", QString());
-        if (!k.isEmpty())
-            return k;
-    }
-    return QString::fromLatin1(chavePadrao);
-}
+QString ChaveCifra() { return DM_Bd().Configuracao().chaveCifra; }
 
 QString CodificaLegado(const QString& Action, const QString& Src, const QString& chave)
 {

@@ -2,7 +2,6 @@
 
 #include "app/db/dm_bd.h"
 #include "platform/net/smtp_mailer.h"
-#include "platform/settings/ini_file.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QLocale>
@@ -288,9 +287,9 @@ void TSistema_Global::envia_email(const QString& mail_endereco, const QString& m
     m.porta = porta;
     // The connection is always encrypted: TLS from the first byte on port 465 (or when the
     // settings say so), STARTTLS otherwise; the server is verified against the CA bundle setting.
-    const zel::settings::IniFile ini(ConfigBanco::ConfigPath());
-    m.tlsImplicito = ini.readBool(QStringLiteral("EMAIL"), QStringLiteral("tls_implicito"), porta == 465);
-    m.caBundle = ini.readString(QStringLiteral("EMAIL"), QStringLiteral("arquivo_ca"));
+    const TConfiguracao& config = DM_Bd().Configuracao();
+    m.tlsImplicito = config.emailTlsImplicito.value_or(porta == 465);
+    m.caBundle = config.emailArquivoCa;
     if (mail_conexao_segura == QLatin1String("Sim")) {
         m.usuario = mail_user;
         m.senha = mail_pass;

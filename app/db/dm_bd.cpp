@@ -1,9 +1,8 @@
 #include "app/db/dm_bd.h"
 
-#include "platform/settings/ini_file.h"
-#include "platform/sys/system.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 using zel::db::DataSet;
@@ -16,38 +15,29 @@ std::unique_ptr<TDM_Bd>& instance()
 }
 } // namespace
 
-QString& ConfigBanco::Host()
-{
-    static QString h;
-    return h;
-}
-QString& ConfigBanco::Porta()
-{
-    static QString p;
-    return p;
-}
-QString ConfigBanco::ConfigPath() { return zel::sys::programFile(QStringLiteral("config.ini")); }
-QString ConfigBanco::Usuario()
-{
-    return zel::settings::IniFile(ConfigPath())
-        .readString(QStringLiteral("PARAMETRO"), QStringLiteral("usuario"), QStringLiteral("K7wpRt2xQe"));
-}
-QString ConfigBanco::Senha()
-{
-    return zel::settings::IniFile(ConfigPath())
-        .readString(QStringLiteral("PARAMETRO"), QStringLiteral("senha"), QStringLiteral("Mx8dWo4tLb"));
-}
-
 TDM_Bd& DM_Bd()
 {
     if (!instance())
         CriarDM_Bd();
     return *instance();
 }
-void CriarDM_Bd()
+void CriarDM_Bd(std::shared_ptr<TConfiguracao> config)
 {
-    if (!instance())
-        instance() = std::make_unique<TDM_Bd>();
+    if (instance()) {
+        if (config)
+            instance()->UsarConfiguracao(std::move(config));
+        return;
+    }
+    if (!config)
+        config = std::make_shared<TConfiguracao>(TConfiguracao::Ler(TConfiguracao::ArquivoPrograma()));
+    instance() = std::make_unique<TDM_Bd>(std::move(config));
+    // Gone with the application object, while the database driver still works: its destructor
+    // closes the connection.
+    static bool rotinaFinal = false;
+    if (!rotinaFinal && QCoreApplication::instance()) {
+        qAddPostRoutine(DestruirDM_Bd);
+        rotinaFinal = true;
+    }
 }
 void DestruirDM_Bd() { instance().reset(); }
 
@@ -68,9 +58,9 @@ QStringList TDM_Bd::LogCompareFields()
             "nf_detalhes_tributacao", "nf_operacao", "dre"};
 }
 
-TDM_Bd::TDM_Bd(QObject* parent)
+TDM_Bd::TDM_Bd(std::shared_ptr<TConfiguracao> config, QObject* parent)
     : QObject(parent), base_dados(QStringLiteral("sistema")),
-      SQLConnection(zel::db::Connection::shared())
+      SQLConnection(zel::db::Connection::shared()), config_(std::move(config))
 {
     CDS_Empresa = new DataSet(this);
     CDS_Empresa->setObjectName(QStringLiteral("CDS_Empresa"));
@@ -96,19 +86,26 @@ TDM_Bd::TDM_Bd(QObject* parent)
 
 TDM_Bd::~TDM_Bd() { CloseBanco(); }
 
+void TDM_Bd::UsarConfiguracao(std::shared_ptr<TConfiguracao> config) { config_ = std::move(config); }
+
+zel::db::ConnectionParams TDM_Bd::ParametrosConexao(const TConfiguracao& config, const QString& base)
+{
+    zel::db::ConnectionParams p;
+    p.host = config.host;
+    p.port = config.porta.toInt();
+    p.database = base;
+    p.user = config.usuario;
+    p.password = config.senha;
+    return p;
+}
+
 bool TDM_Bd::Conecta(bool valor, bool msg)
 {
     if (SQLConnection.isOpen())
         return true;
     try {
-        zel::db::ConnectionParams p;
-        p.host = ConfigBanco::Host();
-        p.port = ConfigBanco::Porta().toInt();
-        p.database = base_dados;
-        p.user = ConfigBanco::Usuario();
-        p.password = ConfigBanco::Senha();
         SQLConnection.close();
-        SQLConnection.setParams(p);
+        SQLConnection.setParams(ParametrosConexao(*config_, base_dados));
         if (valor)
             SQLConnection.open();
         return true;

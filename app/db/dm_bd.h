@@ -1,27 +1,26 @@
 #pragma once
 // The shared data module: the one database connection every screen uses, the login values, and
 // the ready-made datasets of the company and user screens.
+#include "app/config/configuracao.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
 #include <QObject>
 #include <QString>
-
-// Server address and port of the settings file, set by the login window and the settings dialog;
-// both start empty (the driver's defaults apply).
-struct ConfigBanco {
-    static QString& Host();
-    static QString& Porta();
-    // Database user and password: settings in config.ini ([PARAMETRO] usuario/senha).
-    static QString Usuario();
-    static QString Senha();
-    static QString ConfigPath();
-};
+#include <memory>
 
 class TDM_Bd : public QObject {
     Q_OBJECT
 public:
-    explicit TDM_Bd(QObject* parent = nullptr);
+    explicit TDM_Bd(std::shared_ptr<TConfiguracao> config, QObject* parent = nullptr);
     ~TDM_Bd() override;
+
+    // The settings of the running program: server, credentials and the rest of config.ini. The
+    // settings dialog changes them; the connection takes them at its next opening.
+    TConfiguracao& Configuracao() const { return *config_; }
+    void UsarConfiguracao(std::shared_ptr<TConfiguracao> config);
+    // What the connection to database `base` is opened with (empty host or port: the driver's).
+    static zel::db::ConnectionParams ParametrosConexao(const TConfiguracao& config, const QString& base);
 
     QString base_dados;
 
@@ -38,8 +37,14 @@ public:
 
     // Columns of log compared when a user row is written (so a row changed meanwhile is kept).
     static QStringList LogCompareFields();
+
+private:
+    std::shared_ptr<TConfiguracao> config_;
 };
 
 TDM_Bd& DM_Bd();
-void CriarDM_Bd();
+// Creates the data module when there is none, with the settings start-up read; without them (tools
+// and tests that skip the start-up) config.ini of the program's folder is read here. A data module
+// that already exists takes the settings given.
+void CriarDM_Bd(std::shared_ptr<TConfiguracao> config = {});
 void DestruirDM_Bd();

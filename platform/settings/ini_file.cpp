@@ -54,9 +54,130 @@ int findSection(const QStringList& lines, const QString& section, int* bodyEnd)
 
 } // namespace
 
+IniText::IniText(QStringList lines) : lines_(std::move(lines)) {}
+
+QString IniText::readString(const QString& section, const QString& key, const QString& def) const
+{
+    int end = 0;
+    const int s = findSection(lines_, section, &end);
+    if (s < 0)
+        return def;
+    for (int i = s + 1; i < end; ++i) {
+        QString k, v;
+        if (splitKey(lines_[i].trimmed(), &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return def;
+}
+
+int IniText::readInteger(const QString& section, const QString& key, int def) const
+{
+    bool ok = false;
+    const int v = readString(section, key).toInt(&ok);
+    return ok ? v : def;
+}
+
+bool IniText::readBool(const QString& section, const QString& key, bool def) const
+{
+    bool ok = false;
+    const int v = readString(section, key).toInt(&ok);
+    return ok ? v != 0 : def;
+}
+
+bool IniText::hasKey(const QString& section, const QString& key) const
+{
+    const QString marker = QStringLiteral("\x01");
+    return readString(section, key, marker) != marker;
+}
+
+bool IniText::hasSection(const QString& section) const
+{
+    int end = 0;
+    return findSection(lines_, section, &end) >= 0;
+}
+
+QStringList IniText::sections() const
+{
+    QStringList out;
+    for (const QString& l : lines_) {
+        QString name;
+        if (isSectionLine(l.trimmed(), &name))
+            out << name;
+    }
+    return out;
+}
+
+QStringList IniText::keys(const QString& section) const
+{
+    int end = 0;
+    const int s = findSection(lines_, section, &end);
+    QStringList out;
+    for (int i = s + 1; s >= 0 && i < end; ++i) {
+        QString k;
+        if (splitKey(lines_[i].trimmed(), &k, nullptr))
+            out << k;
+    }
+    return out;
+}
+
+void IniText::writeString(const QString& section, const QString& key, const QString& value)
+{
+    QStringList& lines = lines_;
+    int end = 0;
+    const int s = findSection(lines, section, &end);
+    const QString entry = key + '=' + value;
+    if (s < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << '[' + section + ']' << entry;
+    } else {
+        bool done = false;
+        for (int i = s + 1; i < end; ++i) {
+            QString k;
+            if (splitKey(lines[i].trimmed(), &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0) {
+                lines[i] = entry;
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            int at = end;
+            while (at > s + 1 && lines[at - 1].trimmed().isEmpty())
+                --at;
+            lines.insert(at, entry);
+        }
+    }
+}
+
+bool IniText::eraseSection(const QString& section)
+{
+    int end = 0;
+    const int s = findSection(lines_, section, &end);
+    if (s < 0)
+        return false;
+    lines_.erase(lines_.begin() + s, lines_.begin() + end);
+    return true;
+}
+
+bool IniText::deleteKey(const QString& section, const QString& key)
+{
+    int end = 0;
+    const int s = findSection(lines_, section, &end);
+    for (int i = s + 1; s >= 0 && i < end; ++i) {
+        QString k;
+        if (splitKey(lines_[i].trimmed(), &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0) {
+            lines_.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 bool IniFile::exists() const { return QFileInfo::exists(path_); }
+
+IniText IniFile::text() const { return IniText(load()); }
 
 QStringList IniFile::load() const
 {
@@ -84,98 +205,32 @@ void IniFile::save(const QStringList& lines)
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
-    const QStringList lines = load();
-    int end = 0;
-    const int s = findSection(lines, section, &end);
-    if (s < 0)
-        return def;
-    for (int i = s + 1; i < end; ++i) {
-        QString k, v;
-        if (splitKey(lines[i].trimmed(), &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0)
-            return v;
-    }
-    return def;
+    return text().readString(section, key, def);
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
-    bool ok = false;
-    const int v = readString(section, key).toInt(&ok);
-    return ok ? v : def;
+    return text().readInteger(section, key, def);
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool def) const
 {
-    bool ok = false;
-    const int v = readString(section, key).toInt(&ok);
-    return ok ? v != 0 : def;
+    return text().readBool(section, key, def);
 }
 
-bool IniFile::hasKey(const QString& section, const QString& key) const
-{
-    const QString marker = QStringLiteral("\x01");
-    return readString(section, key, marker) != marker;
-}
+bool IniFile::hasKey(const QString& section, const QString& key) const { return text().hasKey(section, key); }
 
-bool IniFile::hasSection(const QString& section) const
-{
-    int end = 0;
-    return findSection(load(), section, &end) >= 0;
-}
+bool IniFile::hasSection(const QString& section) const { return text().hasSection(section); }
 
-QStringList IniFile::sections() const
-{
-    QStringList out;
-    for (const QString& l : load()) {
-        QString name;
-        if (isSectionLine(l.trimmed(), &name))
-            out << name;
-    }
-    return out;
-}
+QStringList IniFile::sections() const { return text().sections(); }
 
-QStringList IniFile::keys(const QString& section) const
-{
-    const QStringList lines = load();
-    int end = 0;
-    const int s = findSection(lines, section, &end);
-    QStringList out;
-    for (int i = s + 1; s >= 0 && i < end; ++i) {
-        QString k;
-        if (splitKey(lines[i].trimmed(), &k, nullptr))
-            out << k;
-    }
-    return out;
-}
+QStringList IniFile::keys(const QString& section) const { return text().keys(section); }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    QStringList lines = load();
-    int end = 0;
-    const int s = findSection(lines, section, &end);
-    const QString entry = key + '=' + value;
-    if (s < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << '[' + section + ']' << entry;
-    } else {
-        bool done = false;
-        for (int i = s + 1; i < end; ++i) {
-            QString k;
-            if (splitKey(lines[i].trimmed(), &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0) {
-                lines[i] = entry;
-                done = true;
-                break;
-            }
-        }
-        if (!done) {
-            int at = end;
-            while (at > s + 1 && lines[at - 1].trimmed().isEmpty())
-                --at;
-            lines.insert(at, entry);
-        }
-    }
-    save(lines);
+    IniText t = text();
+    t.writeString(section, key, value);
+    save(t.lines());
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -190,28 +245,16 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 void IniFile::eraseSection(const QString& section)
 {
-    QStringList lines = load();
-    int end = 0;
-    const int s = findSection(lines, section, &end);
-    if (s < 0)
-        return;
-    lines.erase(lines.begin() + s, lines.begin() + end);
-    save(lines);
+    IniText t = text();
+    if (t.eraseSection(section))
+        save(t.lines());
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    QStringList lines = load();
-    int end = 0;
-    const int s = findSection(lines, section, &end);
-    for (int i = s + 1; s >= 0 && i < end; ++i) {
-        QString k;
-        if (splitKey(lines[i].trimmed(), &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0) {
-            lines.removeAt(i);
-            save(lines);
-            return;
-        }
-    }
+    IniText t = text();
+    if (t.deleteKey(section, key))
+        save(t.lines());
 }
 
 } // namespace zel::settings

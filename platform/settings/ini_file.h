@@ -7,12 +7,40 @@
 
 namespace zel::settings {
 
+// The lines of an ini file held in memory, read and changed by the same rules as IniFile: a settings
+// object keeps the file it read at start-up in one of these.
+class IniText {
+public:
+    IniText() = default;
+    explicit IniText(QStringList lines);
+
+    const QStringList& lines() const { return lines_; }
+
+    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    // Both return whether a line went away.
+    bool eraseSection(const QString& section);
+    bool deleteKey(const QString& section, const QString& key);
+
+private:
+    QStringList lines_;
+};
+
 class IniFile {
 public:
     explicit IniFile(QString path);
 
     const QString& path() const { return path_; }
     bool exists() const;
+    // The whole file as it is now (empty when it cannot be read).
+    IniText text() const;
 
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
     int readInteger(const QString& section, const QString& key, int def) const;

@@ -1,33 +1,14 @@
 #include "registrations/lookups/vorq_http.h"
 
-#include "platform/settings/ini_file.h"
-#include "platform/sys/system.h"
+#include "app/db/dm_bd.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
 namespace vorq {
 
-ConfigConsulta ConfigConsulta::lerIni()
-{
-    ConfigConsulta c;
-    const QString dir = zel::sys::programDir();
-    if (dir.isEmpty())
-        return c;
-    zel::settings::IniFile ini(QDir(dir).filePath(QStringLiteral("config.ini")));
-    const QString sec = QStringLiteral("CONSULTA");
-    c.urlCNPJ = ini.readString(sec, QStringLiteral("url_cnpj"), c.urlCNPJ).trimmed();
-    c.urlCPF = ini.readString(sec, QStringLiteral("url_cpf"), c.urlCPF).trimmed();
-    c.urlIBGE = ini.readString(sec, QStringLiteral("url_ibge"), c.urlIBGE).trimmed();
-    c.sufixoCaptcha = ini.readString(sec, QStringLiteral("sufixo_captcha"), c.sufixoCaptcha).trimmed();
-    c.caBundle = ini.readString(sec, QStringLiteral("ca_bundle"), QString()).trimmed();
-    c.timeoutMs = ini.readInteger(sec, QStringLiteral("timeout"), c.timeoutMs);
-    return c;
-}
-
-TVorqHTTP::TVorqHTTP() : config(ConfigConsulta::lerIni()) {}
+TVorqHTTP::TVorqHTTP() : config(DM_Bd().Configuracao().consulta) {}
 TVorqHTTP::~TVorqHTTP() = default;
 
 void TVorqHTTP::conferir(const zel::net::HttpResposta& r)

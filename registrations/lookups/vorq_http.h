@@ -2,6 +2,7 @@
 // The HTTP side the public lookups stand on: GET and POST on the libcurl client (redirects
 // followed, TLS 1.2+ with the peer verified), the body as bytes and as text lines, the final
 // status (anything but 200 raises), URL-encoding of form values, and where the public pages live.
+#include "app/config/configuracao.h"
 #include "platform/net/http_client.h"
 
 #include <QByteArray>
@@ -22,19 +23,8 @@ public:
     using EVorqConsultaException::EVorqConsultaException;
 };
 
-// Addresses of the public pages and the TLS trust, from config.ini beside the program, section
-// [CONSULTA]: url_cnpj, url_cpf, url_ibge (scheme, host and optional port; the paths are fixed),
-// sufixo_captcha (the suffix of the captcha field names), ca_bundle (PEM file of trusted CAs;
-// empty: the system's store) and timeout (milliseconds).
-struct ConfigConsulta {
-    QString urlCNPJ = QStringLiteral("https://www.receita.fazenda.gov.br");
-    QString urlCPF = QStringLiteral("https://www.receita.fazenda.gov.br");
-    QString urlIBGE = QStringLiteral("https://www.ibge.gov.br");
-    QString sufixoCaptcha = QStringLiteral("_novo");
-    QString caBundle;
-    int timeoutMs = 30000;
-    static ConfigConsulta lerIni();
-};
+// Addresses of the public pages and the TLS trust: the [CONSULTA] part of the program's settings.
+using ConfigConsulta = TConfigConsulta;
 
 class TVorqHTTP {
 public:
@@ -56,7 +46,7 @@ public:
     // Trimmed, then percent-encoded for a form or query value.
     static QString URLEncode(const QString& valor);
 
-    ConfigConsulta config;   // read from config.ini at creation; tests may change it
+    ConfigConsulta config;   // the program's settings at creation; tests may change it
 
 protected:
     zel::net::HttpClient http_;

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh company database per test, the program folder in a temporary place with a config.ini
-// pointing at the test server, and scripted message boxes.
+// pointing at the test server (read by the data module's creation), and scripted message boxes.
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "platform/settings/ini_file.h"
@@ -27,8 +27,6 @@ protected:
         ini.writeString("PARAMETRO", "senha", s.password);
         ini.writeString("BD", "E1", database);
         ini.writeString("BD", "EL1", "Empresa Teste");
-        ConfigBanco::Host() = s.host;
-        ConfigBanco::Porta() = QString::number(s.port);
         CriarSistemaGlobal();
         DestruirDM_Bd();
         CriarDM_Bd();

@@ -1,4 +1,5 @@
 #include "app/core/sistema_global.h"
+#include "app/db/dm_bd.h"
 #include "platform/settings/ini_file.h"
 #include "platform/sys/system.h"
 #include "support/test_certs.h"
@@ -16,6 +17,7 @@ TEST(EnviaEmail, SendsThroughTheMailServer)
     zel::settings::IniFile ini(dir.file("config.ini"));
     ini.writeString("EMAIL", "arquivo_ca", zeltest::gravarCA(dir.path()));
     ini.writeString("EMAIL", "tls_implicito", "1");
+    CriarDM_Bd(std::make_shared<TConfiguracao>(TConfiguracao::Ler(ini.path())));
     dir.write("relatorio.pdf", "%PDF-1.4");
     TSistema_Global g;
     g.envia_email("loja@exemplo.com.br", "Loja", "a@exemplo.com.br, b@exemplo.com.br", "Relatório", "Segue.",
@@ -34,5 +36,6 @@ TEST(EnviaEmail, SendsThroughTheMailServer)
     EXPECT_THROW(g.envia_email("a@b", "", "c@d", "", "", "", "127.0.0.1", "", "", "Não", "1", false, ""),
                  std::exception);
     EXPECT_EQ(sink.mensagens().size(), 1);
+    DestruirDM_Bd();
     zel::sys::setProgramDir(QString());
 }

@@ -46,7 +46,8 @@ TEST_F(LoginTest, CompanyListFromConfig)
     zel::settings::IniFile ini(dir->file("config.ini"));
     ini.eraseSection("BD");
     {
-        TFrm_Log_Inicial f;
+        const TConfiguracao config = TConfiguracao::Ler(ini.path());
+        TFrm_Log_Inicial f(config);
         f.FormShow();
         ASSERT_EQ(f.cbEmpresa->count(), 1);
         EXPECT_EQ(f.cbEmpresa->itemText(0), "Empresa Padrão");
@@ -59,20 +60,23 @@ TEST_F(LoginTest, CompanyListFromConfig)
     ini.writeString("BD", "E4", "banco4");
     ini.deleteKey("PARAMETRO", "ip");
     ini.deleteKey("PARAMETRO", "porta");
-    TFrm_Log_Inicial f;
+    const TConfiguracao config = TConfiguracao::Ler(ini.path());
+    TFrm_Log_Inicial f(config);
     f.FormShow();
     EXPECT_EQ(f.cbEmpresa->count(), 2);
     EXPECT_EQ(f.cbEmpresa->itemText(0), "Primeira");
     EXPECT_EQ(f.cbEmpresa->itemText(1), "");   // no EL2: empty caption
     EXPECT_EQ(f.FListaBancos, (QStringList{"banco1", "banco2"}));
     // Missing ip/porta leave the driver's defaults.
-    EXPECT_TRUE(ConfigBanco::Host().isEmpty());
-    EXPECT_TRUE(ConfigBanco::Porta().isEmpty());
+    EXPECT_TRUE(config.host.isEmpty());
+    EXPECT_TRUE(config.porta.isEmpty());
+    EXPECT_EQ(TDM_Bd::ParametrosConexao(config, "banco1").host, "");
+    EXPECT_EQ(TDM_Bd::ParametrosConexao(config, "banco1").port, 0);
 }
 
 TEST_F(LoginTest, RefusesBadInputAndLoadsFlags)
 {
-    TFrm_Log_Inicial f;
+    TFrm_Log_Inicial f(DM_Bd().Configuracao());
     EXPECT_EQ(f.objectName(), "Frm_Log_Inicial");
     for (const char* n : {"cbEmpresa", "Edt_Login", "Edt_Senha", "Btn_Logar", "Button1"})
         EXPECT_NE(f.findChild<QWidget*>(n), nullptr) << n;
@@ -103,7 +107,7 @@ TEST_F(LoginTest, NullFlagLoadsEmptyAndOldPasswordIsRehashed)
 {
     Query::execute("INSERT INTO log (nome, login, senha, Produtos) VALUES ('Maria', 'maria', :s, NULL)",
                    {{"s", Senha::Encripta("abc")}});
-    TFrm_Log_Inicial f;
+    TFrm_Log_Inicial f(DM_Bd().Configuracao());
     f.FormShow();
     logar(f, "maria", "abc");
     ASSERT_TRUE(f.Logado());

@@ -33,6 +33,10 @@ protected:
 TEST_F(StartupTest, LoginThenMainWindowWithCompany)
 {
     ASSERT_TRUE(start.run());
+    // One settings object, read at start, is the data module's.
+    ASSERT_NE(start.configuracao(), nullptr);
+    EXPECT_EQ(&DM_Bd().Configuracao(), start.configuracao());
+    EXPECT_EQ(start.configuracao()->empresas.value(0).base, database);
     ASSERT_NE(start.mainWindow(), nullptr);
     EXPECT_TRUE(start.mainWindow()->isVisible());
     EXPECT_EQ(start.mainWindow()->Lbl_Empresa->text(), "Zelmora Demo");
@@ -119,7 +123,11 @@ TEST_F(AppDbTest, SettingsDialogWritesConfigAndTestsConnection)
     EXPECT_EQ(ini.readString("PARAMETRO", "ip"), "10.0.0.5");
     EXPECT_EQ(ini.readString("PARAMETRO", "porta"), "3307");
     EXPECT_EQ(ini.readString("BD", "E1"), database);   // other keys kept
-    EXPECT_EQ(ConfigBanco::Host(), "10.0.0.5");
+    // The running program's settings follow; the connection takes them at its next opening.
+    const zel::db::ConnectionParams p = TDM_Bd::ParametrosConexao(DM_Bd().Configuracao(), database);
+    EXPECT_EQ(p.host, "10.0.0.5");
+    EXPECT_EQ(p.port, 3307);
+    EXPECT_TRUE(DM_Bd().GetStatus());
 }
 
 TEST(GlobalObject, RoundingAndStatusLabels)

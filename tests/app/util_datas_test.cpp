@@ -1,5 +1,6 @@
 #include "app/util_datas.h"
 
+#include "app/db/dm_bd.h"
 #include "platform/settings/ini_file.h"
 #include "platform/sys/system.h"
 #include "support/test_support.h"
@@ -165,8 +166,14 @@ protected:
     {
         anterior_ = zel::sys::programDir();
         zel::sys::setProgramDir(dir_.path());
+        DestruirDM_Bd();
+        CriarDM_Bd();   // reads the settings of the folder above
     }
-    void TearDown() override { zel::sys::setProgramDir(anterior_); }
+    void TearDown() override
+    {
+        DestruirDM_Bd();
+        zel::sys::setProgramDir(anterior_);
+    }
     zeltest::TempDir dir_;
     QString anterior_;
 };

@@ -18,6 +18,7 @@ protected:
         ListaParticipantesTest::SetUp();
         srv = std::make_unique<LookupServer>();
         srv->configurar(dir->path());
+        DM_Bd().Configuracao() = TConfiguracao::Ler(dir->file("config.ini"));
         srv->definirPagina("/pessoajuridica/cnpj/cnpjreva/cnpjreva_solicitacao2.asp",
                            "<img id=\"imgCaptcha\" src=\"captcha/gerarCaptcha.asp?amp;n=1\">");
         srv->definirPagina("/pessoajuridica/cnpj/cnpjreva/captcha/gerarCaptcha.asp", LookupServer::imagemCaptcha(), 200,

@@ -229,7 +229,7 @@ TEST(MainWindowHost, BackupTimerOnlyForThisMachine)
 
 TEST_F(MainWindowTest, HostInOtherCaseLeavesTheTimerOff)
 {
-    ConfigBanco::Host() = "LOCALHOST";
+    DM_Bd().Configuracao().host = "LOCALHOST";
     TFrm_Principal& w = abrir();
     EXPECT_FALSE(w.Timer_Backup->isActive());
 }

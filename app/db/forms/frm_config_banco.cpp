@@ -1,8 +1,8 @@
 #include "app/db/forms/frm_config_banco.h"
 
+#include "app/config/configuracao.h"
 #include "app/db/dm_bd.h"
 #include "platform/db/connection.h"
-#include "platform/settings/ini_file.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFile>
@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFrm_ConfigBanco::TFrm_ConfigBanco(QWidget* parent) : QDialog(parent)
+TFrm_ConfigBanco::TFrm_ConfigBanco(QWidget* parent) : TFrm_ConfigBanco(DM_Bd().Configuracao(), parent) {}
+
+TFrm_ConfigBanco::TFrm_ConfigBanco(TConfiguracao& config, QWidget* parent) : QDialog(parent), config_(config)
 {
     setObjectName(QStringLiteral("Frm_ConfigBanco"));
     setWindowTitle(QStringLiteral("Banco de Dados"));
@@ -49,13 +51,10 @@ bool TFrm_ConfigBanco::testabanco(const QString& ip, const QString& porta)
 {
     // A connection of the dialog's own: the shared one is left as it is.
     zel::db::Connection c(QStringLiteral("zelmora_teste"));
-    zel::db::ConnectionParams p;
-    p.host = ip;
-    p.port = porta.toInt();
-    p.database = QStringLiteral("sistema");
-    p.user = ConfigBanco::Usuario();
-    p.password = ConfigBanco::Senha();
-    c.setParams(p);
+    TConfiguracao teste = config_;
+    teste.host = ip;
+    teste.porta = porta;
+    c.setParams(TDM_Bd::ParametrosConexao(teste, QStringLiteral("sistema")));
     try {
         c.open();
         c.close();
@@ -70,27 +69,21 @@ bool TFrm_ConfigBanco::testabanco(const QString& ip, const QString& porta)
 void TFrm_ConfigBanco::salvaparametros()
 {
     try {
-        zel::settings::IniFile ini(ConfigBanco::ConfigPath());
-        ini.writeString(QStringLiteral("PARAMETRO"), QStringLiteral("ip"), Edt_Ip->text());
-        ini.writeString(QStringLiteral("PARAMETRO"), QStringLiteral("porta"), Edt_Porta->text());
-        ConfigBanco::Host() = Edt_Ip->text();
-        ConfigBanco::Porta() = Edt_Porta->text();
+        config_.GravarServidor(Edt_Ip->text(), Edt_Porta->text());
     } catch (const std::exception&) {
-        zel::ui::Dialogs::instance().plain(QStringLiteral("Não foi possivel abrir o arquivo \"") +
-                                           ConfigBanco::ConfigPath() + QLatin1Char('"'));
+        zel::ui::Dialogs::instance().plain(QStringLiteral("Não foi possivel abrir o arquivo \"") + config_.arquivo() +
+                                           QLatin1Char('"'));
     }
 }
 
 void TFrm_ConfigBanco::cria()
 {
-    zel::settings::IniFile ini(ConfigBanco::ConfigPath());
-    ini.writeString(QStringLiteral("PARAMETRO"), QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
-    ini.writeString(QStringLiteral("PARAMETRO"), QStringLiteral("porta"), QStringLiteral("3307"));
+    config_.GravarServidor(QStringLiteral("127.0.0.1"), QStringLiteral("3307"));
 }
 
 void TFrm_ConfigBanco::incializa()
 {
-    if (QFile::exists(ConfigBanco::ConfigPath())) {
+    if (QFile::exists(config_.arquivo())) {
         verifica();
     } else {
         Edt_Ip->setText(QStringLiteral("127.0.0.1"));
@@ -100,9 +93,7 @@ void TFrm_ConfigBanco::incializa()
 
 void TFrm_ConfigBanco::verifica()
 {
-    const zel::settings::IniFile ini(ConfigBanco::ConfigPath());
-    ConfigBanco::Host() = ini.readString(QStringLiteral("PARAMETRO"), QStringLiteral("ip"));
-    ConfigBanco::Porta() = ini.readString(QStringLiteral("PARAMETRO"), QStringLiteral("porta"));
-    Edt_Ip->setText(ConfigBanco::Host());
-    Edt_Porta->setText(ConfigBanco::Porta());
+    // The settings were read at start-up: the edits show them.
+    Edt_Ip->setText(config_.host);
+    Edt_Porta->setText(config_.porta);
 }

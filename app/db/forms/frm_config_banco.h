@@ -1,6 +1,9 @@
 #pragma once
-// The database settings dialog: server address and port written to config.ini.
+// The database settings dialog: server address and port, saved through the program's settings
+// object (config.ini); the shared connection takes them at its next opening.
 #include <QDialog>
+
+class TConfiguracao;
 
 class QLineEdit;
 class QPushButton;
@@ -8,6 +11,8 @@ class QPushButton;
 class TFrm_ConfigBanco : public QDialog {
     Q_OBJECT
 public:
+    TFrm_ConfigBanco(TConfiguracao& config, QWidget* parent = nullptr);
+    // On the settings of the shared data module.
     explicit TFrm_ConfigBanco(QWidget* parent = nullptr);
     QLineEdit* Edt_Ip;
     QLineEdit* Edt_Porta;
@@ -23,5 +28,6 @@ public:
     bool cancelado() const { return cancelado_; }
 
 private:
+    TConfiguracao& config_;
     bool cancelado_ = false;
 };

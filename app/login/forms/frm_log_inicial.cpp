@@ -1,9 +1,9 @@
 #include "app/login/forms/frm_log_inicial.h"
 
+#include "app/config/configuracao.h"
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
-#include "app/login/senha.h"
-#include "platform/settings/ini_file.h"
+#include "app/login/usuarios.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrm_Log_Inicial::TFrm_Log_Inicial(QWidget* parent) : QDialog(parent)
+TFrm_Log_Inicial::TFrm_Log_Inicial(const TConfiguracao& config, QWidget* parent) : QDialog(parent), config_(config)
 {
     setObjectName(QStringLiteral("Frm_Log_Inicial"));
     setWindowTitle(QStringLiteral("Login"));
@@ -83,20 +83,14 @@ void TFrm_Log_Inicial::FormShow()
 {
     FListaBancos.clear();
     cbEmpresa->clear();
-    const zel::settings::IniFile ini(ConfigBanco::ConfigPath());
-    for (int i = 1; i <= 50; ++i) {
-        const QString db = ini.readString(QStringLiteral("BD"), QStringLiteral("E%1").arg(i));
-        if (db.isEmpty())
-            break;
-        FListaBancos << db;
-        cbEmpresa->addItem(ini.readString(QStringLiteral("BD"), QStringLiteral("EL%1").arg(i)));
+    for (const TEmpresaConfig& e : config_.empresas) {
+        FListaBancos << e.base;
+        cbEmpresa->addItem(e.nome);
     }
     if (cbEmpresa->count() == 0) {
         cbEmpresa->addItem(QStringLiteral("Empresa Padrão"));
         FListaBancos << QStringLiteral("sistema");
     }
-    ConfigBanco::Host() = ini.readString(QStringLiteral("PARAMETRO"), QStringLiteral("ip"));
-    ConfigBanco::Porta() = ini.readString(QStringLiteral("PARAMETRO"), QStringLiteral("porta"));
     cbEmpresa->setCurrentIndex(0);
 }
 
@@ -119,26 +113,12 @@ void TFrm_Log_Inicial::Btn_LogarClick()
         return;
     }
     zel::db::DataSet& log = *DM_Bd().CDS_Log;
-    log.close();
-    log.setSql(QStringLiteral("Select * from log where login = :login"));
-    log.setParam(QStringLiteral("login"), Edt_Login->text());
-    log.open();
-    const QString armazenada = log.isEmpty() ? QString() : log.field(QStringLiteral("senha")).asString();
-    if (log.isEmpty() || !Senha::Confere(Edt_Senha->text(), armazenada)) {
-        log.close();
+    if (!Usuarios::Autenticar(log, Edt_Login->text(), Edt_Senha->text())) {
         dlg.information(QStringLiteral("Login ou senha Incorreto!"));
         return;
     }
-    if (!Senha::EhHash(armazenada)) {
-        // Older reversible form: replaced by a hash now that the password is known.
-        zel::db::Query::execute(QStringLiteral("UPDATE log SET senha = :senha WHERE login = :login"),
-                                {{QStringLiteral("senha"), Senha::GerarHash(Edt_Senha->text())},
-                                 {QStringLiteral("login"), Edt_Login->text()}});
-    }
     Sistema_Global().getDadosPermissoes();
     logado_ = true;
-    log.close();
-    log.clearParams();
-    log.setSql(QStringLiteral("select * from log"));
+    Usuarios::Encerrar(log);
     accept();
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The login window: pick a company database from config.ini, check login and password in table
-// log and load the user's permission flags into the global object.
+// The login window: pick a company database from the settings' list, check login and password in
+// table log and load the user's permission flags into the global object.
 #include <QDialog>
 #include <QStringList>
 
+class TConfiguracao;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -11,7 +12,7 @@ class QPushButton;
 class TFrm_Log_Inicial : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrm_Log_Inicial(QWidget* parent = nullptr);
+    explicit TFrm_Log_Inicial(const TConfiguracao& config, QWidget* parent = nullptr);
 
     QComboBox* cbEmpresa;
     QLineEdit* Edt_Login;
@@ -29,5 +30,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    const TConfiguracao& config_;
     bool logado_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "app/login/senha.h"
+#include "app/login/usuarios.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -381,15 +382,8 @@ TFrm_Login::~TFrm_Login() { onClose(); }
 void TFrm_Login::CarregaUsuarios()
 {
     zel::db::DataSet& ds = *DM_Bd().CDS_Log;
-    ds.close();
-    ds.clearParams();
-    if (Sistema_Global().permissoes->F_ADM == QLatin1String("S")) {
-        ds.setSql(QStringLiteral("Select * from log"));
-    } else {
-        ds.setSql(QStringLiteral("Select * from log where login = :login"));
-        ds.setParam(QStringLiteral("login"), Sistema_Global().permissoes->F_Login);
-    }
-    ds.open();
+    const TPermissoes& p = *Sistema_Global().permissoes;
+    Usuarios::AbrirLista(ds, p.F_ADM, p.F_Login);
     grid->bind(&ds, {{QStringLiteral("nome"), QStringLiteral("Nome")},
                      {QStringLiteral("login"), QStringLiteral("Login")},
                      {QStringLiteral("administrador"), QStringLiteral("Administrador")}});
@@ -409,41 +403,43 @@ void TFrm_Login::onClose()
     delete user_;
 }
 
-void TFrm_Login::Button2Click()
+void TFrm_Login::abrirEditor(Usuarios::Editor editor)
 {
-    const QString adm = Sistema_Global().permissoes->F_ADM;
-    if (adm == QLatin1String("S")) {
-        DM_Bd().CDS_Log->append();
+    auto abrir = [](auto& dlg) {
+        if (showModal)
+            dlg.exec();
+        else
+            dlg.FormShow();
+    };
+    if (editor == Usuarios::Editor::Permissoes) {
         if (!adm_)
             adm_ = new TFrm_Login_Update_ADM(this);
-        if (showModal)
-            adm_->exec();
-        else
-            adm_->FormShow();
-    } else if (adm == QLatin1String("N")) {
-        Dialogs::instance().information(QStringLiteral("Usuário: ") + Sistema_Global().permissoes->F_Nome +
+        abrir(*adm_);
+    } else if (editor == Usuarios::Editor::PropriaSenha) {
+        if (!user_)
+            user_ = new TFrm_Login_Update_User(this);
+        abrir(*user_);
+    }
+}
+
+void TFrm_Login::Button2Click()
+{
+    const TPermissoes& p = *Sistema_Global().permissoes;
+    const Usuarios::Acesso acesso = Usuarios::AcessoPorFlag(p.F_ADM);
+    if (acesso.novoRecusado) {
+        Dialogs::instance().information(QStringLiteral("Usuário: ") + p.F_Nome +
                                         QStringLiteral(", não possui permissão para esta área do sistema!"));
+    } else if (acesso.novo != Usuarios::Editor::Nenhum) {
+        DM_Bd().CDS_Log->append();
+        abrirEditor(acesso.novo);
     }
 }
 
 void TFrm_Login::Btn_EditarClick()
 {
-    const QString adm = Sistema_Global().permissoes->F_ADM;
-    if (adm == QLatin1String("S")) {
+    const Usuarios::Acesso acesso = Usuarios::AcessoPorFlag(Sistema_Global().permissoes->F_ADM);
+    if (acesso.editar != Usuarios::Editor::Nenhum) {
         DM_Bd().CDS_Log->edit();
-        if (!adm_)
-            adm_ = new TFrm_Login_Update_ADM(this);
-        if (showModal)
-            adm_->exec();
-        else
-            adm_->FormShow();
-    } else if (adm == QLatin1String("N")) {
-        DM_Bd().CDS_Log->edit();
-        if (!user_)
-            user_ = new TFrm_Login_Update_User(this);
-        if (showModal)
-            user_->exec();
-        else
-            user_->FormShow();
+        abrirEditor(acesso.editar);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Users: the list frame of the registrations area, the administrator's user editor with one box
 // per permission, and the own-password form of everyone else.
+#include "app/login/usuarios.h"
 #include "platform/ui/db_controls.h"
 
 #include <QDialog>
@@ -89,6 +90,7 @@ public:
     static inline bool showModal = true;
 
 private:
+    void abrirEditor(Usuarios::Editor editor);
     QString titulo_;
     QPointer<TFrm_Login_Update_ADM> adm_;
     QPointer<TFrm_Login_Update_User> user_;

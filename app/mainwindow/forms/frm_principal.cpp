@@ -235,7 +235,7 @@ bool TFrm_Principal::incializa()
     setWindowTitle(titulo);
     status_menu_paineis[0]->setText(nome);
 
-    if (HostLocal(ConfigBanco::Host(), GetIPLocal())) {
+    if (HostLocal(DM_Bd().Configuracao().host, GetIPLocal())) {
         agenda->abrir();
         Timer_Backup->start();
     }

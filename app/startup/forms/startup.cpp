@@ -1,5 +1,6 @@
 #include "app/startup/forms/startup.h"
 
+#include "app/config/configuracao.h"
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "app/db/forms/frm_config_banco.h"
@@ -25,14 +26,16 @@ QString Startup::mensagemFatal(const QString& erro)
 bool Startup::run()
 {
     try {
+        // config.ini is read here, once.
+        config_ = std::make_shared<TConfiguracao>(TConfiguracao::Ler(TConfiguracao::ArquivoPrograma()));
         CriarSistemaGlobal();
-        CriarDM_Bd();
+        CriarDM_Bd(config_);
         principal_ = std::make_unique<TFrm_Principal>();
-        config_ = std::make_unique<TFrm_ConfigBanco>();
-        config_->hide();
+        configBanco_ = std::make_unique<TFrm_ConfigBanco>(*config_);
+        configBanco_->hide();
 
         {
-            TFrm_Log_Inicial login;
+            TFrm_Log_Inicial login(*config_);
             showLogin(login);
             if (!login.Logado())
                 terminating_ = true;

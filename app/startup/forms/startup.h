@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class TConfiguracao;
 class TFrm_Log_Inicial;
 class TFrm_SistemaEmpresa;
 class TFrm_Principal;
@@ -28,12 +29,15 @@ public:
     bool run();
     bool terminating() const { return terminating_; }
     TFrm_Principal* mainWindow() const { return principal_.get(); }
+    // The settings read at the start of run(), handed to the data module and the login.
+    TConfiguracao* configuracao() const { return config_.get(); }
 
     static QString mensagemFatal(const QString& erro);
 
 private:
     bool terminating_ = false;
+    std::shared_ptr<TConfiguracao> config_;
     std::unique_ptr<TFrm_Principal> principal_;
-    std::unique_ptr<TFrm_ConfigBanco> config_;
+    std::unique_ptr<TFrm_ConfigBanco> configBanco_;
     std::unique_ptr<TFrm_SistemaEmpresa> empresa_;
 };

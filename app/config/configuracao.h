@@ -1,0 +1,72 @@
+#pragma once
+// The program's settings: config.ini beside the program, read once at start-up into one object that
+// start-up hands to the shared data module (and through it to the connection), the login and the
+// database settings dialog. Routines called from everywhere (cipher key, mail, backup, lookups,
+// TUtil::LeIni) reach the same object through the data module. The built-in defaults are the
+// member initialisers below and nowhere else.
+#include "platform/settings/ini_file.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One company of the login list: [BD] E<n> (database) and EL<n> (caption).
+struct TEmpresaConfig {
+    QString base;
+    QString nome;
+    bool operator==(const TEmpresaConfig&) const = default;
+};
+
+// [CONSULTA]: the public lookup pages (scheme, host and optional port; the paths are fixed), the
+// suffix of the captcha field names, the PEM file of trusted CAs (empty: the system's store) and the
+// time-out in milliseconds.
+struct TConfigConsulta {
+    QString urlCNPJ = QStringLiteral("https://www.receita.fazenda.gov.br");
+    QString urlCPF = QStringLiteral("https://www.receita.fazenda.gov.br");
+    QString urlIBGE = QStringLiteral("https://www.ibge.gov.br");
+    QString sufixoCaptcha = QStringLiteral("_novo");
+    QString caBundle;
+    int timeoutMs = 30000;
+};
+
+class TConfiguracao {
+public:
+    // [PARAMETRO]
+    QString host;    // ip: empty leaves the driver's default
+    QString porta;   // porta, as written: empty leaves the driver's default
+    QString usuario = QStringLiteral("K7wpRt2xQe");   // database user and password
+    QString senha = QStringLiteral("Mx8dWo4tLb");
+    QString chaveCifra = QStringLiteral("#kq7715!&^%!@908");   // chave_cifra (empty: this default)
+    // [BD]: up to 50 companies, ending at the first missing or empty E<n>.
+    QList<TEmpresaConfig> empresas;
+    // [EMAIL]: tls_implicito (not a number: decided by the port, 465) and arquivo_ca.
+    std::optional<bool> emailTlsImplicito;
+    QString emailArquivoCa;
+    // [BACKUP] pasta_dump: where the dump program is looked for first.
+    QString pastaDump;
+    TConfigConsulta consulta;
+
+    // The defaults, tied to no file.
+    TConfiguracao() = default;
+    // The file read now; a missing file gives the defaults (and is created by the first write).
+    static TConfiguracao Ler(const QString& arquivo);
+    // config.ini in the program's folder.
+    static QString ArquivoPrograma();
+
+    const QString& arquivo() const { return arquivo_; }
+
+    // Writes [PARAMETRO] ip and porta, the only keys the program writes, then takes them as host and
+    // porta. Throws std::runtime_error when the file cannot be written; host and porta stay then.
+    void GravarServidor(const QString& ip, const QString& porta);
+
+    // Any key, as read at start (and changed by Gravar since): what TUtil::LeIni answers.
+    QString Valor(const QString& secao, const QString& chave, const QString& padrao) const;
+    // Writes one key to the file and to this object (the typed values follow). Throws like
+    // GravarServidor.
+    void Gravar(const QString& secao, const QString& chave, const QString& valor);
+
+private:
+    void aplicarTexto();   // the typed values from texto_
+    QString arquivo_;
+    zel::settings::IniText texto_;
+};
