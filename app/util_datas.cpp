@@ -210,16 +210,6 @@ QString StrZero(const QString& Zeros, int Quantidade)
     return QString(Quantidade - Zeros.size(), u'0') + Zeros;
 }
 
-QString SomenteNumeros(const QString& Valor)
-{
-    QString r;
-    r.reserve(Valor.size());
-    for (QChar c : Valor)
-        if (ehDigito(c))
-            r.append(c);
-    return r;
-}
-
 bool PossuiSomenteNumeros(const QString& Valor)
 {
     for (QChar c : Valor)
