@@ -291,15 +291,12 @@ double TextoParaFloat(const QString& Texto)
     // Both marks read as the decimal one, so a text with a thousands mark has two of them and fails.
     QString t = aparar(Texto);
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression numero(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    bool ok = numero.match(t).hasMatch();
-    double v = 0;
-    if (ok)
-        v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    zel::texto::FormatoNumero formato;
+    formato.decimal = u'.';
+    const std::optional<double> v = zel::texto::LerDouble(t, formato);
+    if (!v)
         throw std::invalid_argument(utf8(QStringLiteral("'%1' não é um valor numérico válido").arg(Texto)));
-    return v;
+    return *v;
 }
 
 double TextoParaFloatDef(const QString& Texto, double Padrao)
