@@ -7,18 +7,6 @@ namespace zel::texto {
 
 // ---- XML --------------------------------------------------------------------------------
 
-QLatin1StringView EntidadeXml(char16_t c)
-{
-    switch (c) {
-    case u'&': return QLatin1StringView("&amp;");
-    case u'<': return QLatin1StringView("&lt;");
-    case u'>': return QLatin1StringView("&gt;");
-    case u'"': return QLatin1StringView("&quot;");
-    case u'\'': return QLatin1StringView("&#39;");
-    default: return {};
-    }
-}
-
 void EscaparXml(QStringView texto, QString& saida)
 {
     saida.reserve(saida.size() + texto.size());

@@ -13,8 +13,19 @@ namespace zel::texto {
 // ---- XML --------------------------------------------------------------------------------
 
 // The entity that stands for one of the five markup characters (& < > " '), or an empty view
-// for any other character. The writers that clean text in one pass call it per character.
-QLatin1StringView EntidadeXml(char16_t c);
+// for any other character. The writers that clean text in one pass call it per character, so it
+// is inline.
+inline QLatin1StringView EntidadeXml(char16_t c)
+{
+    switch (c) {
+    case u'&': return QLatin1StringView("&amp;");
+    case u'<': return QLatin1StringView("&lt;");
+    case u'>': return QLatin1StringView("&gt;");
+    case u'"': return QLatin1StringView("&quot;");
+    case u'\'': return QLatin1StringView("&#39;");
+    default: return {};
+    }
+}
 
 // Text with & < > " ' written as entities, fit for element text and for attribute values.
 void EscaparXml(QStringView texto, QString& saida); // appends
