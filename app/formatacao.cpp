@@ -13,7 +13,7 @@ namespace {
 
 using zel::texto::Moeda;
 
-bool ehDigito(QChar c) { return zel::texto::EhDigito(c); }
+using zel::texto::EhDigito;
 
 [[noreturn]] void erroConversao(const QString& texto, const char* tipo)
 {
@@ -79,9 +79,9 @@ QString AplicarMascara(QString texto, const QString& mascara)
     for (int i = 0; i < n; ++i) {
         if (i >= mascara.size() || i >= texto.size())
             continue; // beyond the mask (or the shortened text): left as typed
-        if (mascara[i] == u'9' && !ehDigito(texto[i]) && texto.size() == mascara.size() + 1)
+        if (mascara[i] == u'9' && !EhDigito(texto[i]) && texto.size() == mascara.size() + 1)
             texto.remove(i, 1);
-        if (i < texto.size() && mascara[i] != u'9' && ehDigito(texto[i]))
+        if (i < texto.size() && mascara[i] != u'9' && EhDigito(texto[i]))
             texto.insert(i, mascara[i]);
     }
     return texto;

@@ -11,7 +11,7 @@ namespace TUtil {
 
 namespace {
 
-bool ehDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+using zel::texto::EhDigito;
 bool ehBranco(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 QDateTime emHora(const QDate& d, int h, int m, int s, int ms)
@@ -56,7 +56,7 @@ bool lerInt32(const QString& s, int* out)
     for (; i < n; ++i) {
         const QChar c = s[i];
         int d;
-        if (ehDigito(c))
+        if (EhDigito(c))
             d = c.unicode() - u'0';
         else if (base == 16 && c >= u'a' && c <= u'f')
             d = c.unicode() - u'a' + 10;
@@ -213,7 +213,7 @@ QString StrZero(const QString& Zeros, int Quantidade)
 bool PossuiSomenteNumeros(const QString& Valor)
 {
     for (QChar c : Valor)
-        if (!ehDigito(c))
+        if (!EhDigito(c))
             return false;
     return true;
 }
