@@ -10,7 +10,7 @@ namespace TUtil {
 
 namespace {
 
-bool ehDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+using zel::texto::EhDigito;
 bool ehBranco(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 QDateTime emHora(const QDate& d, int h, int m, int s, int ms)
@@ -55,7 +55,7 @@ bool lerInt32(const QString& s, int* out)
     for (; i < n; ++i) {
         const QChar c = s[i];
         int d;
-        if (ehDigito(c))
+        if (EhDigito(c))
             d = c.unicode() - u'0';
         else if (base == 16 && c >= u'a' && c <= u'f')
             d = c.unicode() - u'a' + 10;
@@ -209,20 +209,10 @@ QString StrZero(const QString& Zeros, int Quantidade)
     return QString(Quantidade - Zeros.size(), u'0') + Zeros;
 }
 
-QString SomenteNumeros(const QString& Valor)
-{
-    QString r;
-    r.reserve(Valor.size());
-    for (QChar c : Valor)
-        if (ehDigito(c))
-            r.append(c);
-    return r;
-}
-
 bool PossuiSomenteNumeros(const QString& Valor)
 {
     for (QChar c : Valor)
-        if (!ehDigito(c))
+        if (!EhDigito(c))
             return false;
     return true;
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include "platform/text/texto.h"
+
 // Which end of a day FormatandoData gives.
 enum TFormatacaoData { fdInicial, fdFinal };
 // ParseTratador: "§" back to blanks (tcRetirar) or blanks to "§" (tcIncluir).
@@ -41,7 +43,7 @@ QDateTime GetAAMMToDate(const QString& Codigo);
 double ToDec(double Valor);
 // Zeros on the left up to Quantidade characters; longer texts unchanged.
 QString StrZero(const QString& Zeros, int Quantidade);
-QString SomenteNumeros(const QString& Valor);
+inline constexpr auto& SomenteNumeros = zel::texto::SomenteDigitos;
 bool PossuiSomenteNumeros(const QString& Valor);
 // True when the text is a 32-bit integer (decimal or "$"/"0x" hexadecimal, blanks before).
 bool IsNumeric(const QString& S);

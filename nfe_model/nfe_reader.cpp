@@ -31,7 +31,7 @@ bool TNFeR::LerXml()
     const QChar aspas = L.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
 
     FNFe.infNFe.ID = L.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe")).toString();
-    if (nfeb::FiltrarDigitos(FNFe.infNFe.ID).isEmpty())
+    if (zel::texto::SomenteDigitos(FNFe.infNFe.ID).isEmpty())
         throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: Id"));
     L.Grupo = L.Arquivo;
     const QString versao = L.rAtributo(QStringLiteral("versao="), QStringLiteral("infNFe")).toString();

@@ -10,6 +10,14 @@ using namespace nfer;
 namespace {
 const QString DET = QStringLiteral("<det nItem=");
 const QString FIM_DET = QStringLiteral("</det>");
+
+// The PIS and COFINS groups, and their ST twins, carry the same five amounts under the tax's names.
+void LerContribuicao(vorq::TLeitor& L, const char* aliquota, const char* valor, double& vBC, double& pAliquota,
+                     double& qBCProd, double& vAliqProd, double& vValor)
+{
+    LerDecimais(L, {{"vBC", &vBC}, {aliquota, &pAliquota}, {"qBCProd", &qBCProd}, {"vAliqProd", &vAliqProd},
+                    {valor, &vValor}});
+}
 } // namespace
 
 // Items are cut out one by one between the first "<det nItem=" and "<total"; each item is then
@@ -83,17 +91,21 @@ void TNFeR::LerItemProd(int indice)
     p.EXTIPI = S(L, QStringLiteral("EXTIPI"));
     p.CFOP = E(L, QStringLiteral("CFOP"));
     p.uCom = S(L, QStringLiteral("uCom"));
-    p.qCom = D(L, QStringLiteral("qCom"));
-    p.vUnCom = D(L, QStringLiteral("vUnCom"));
-    p.vProd = D(L, QStringLiteral("vProd"));
+    LerDecimais(L, {
+        {"qCom", &p.qCom},
+        {"vUnCom", &p.vUnCom},
+        {"vProd", &p.vProd},
+    });
     p.cEANTrib = S(L, QStringLiteral("cEANTrib"));
     p.uTrib = S(L, QStringLiteral("uTrib"));
-    p.qTrib = D(L, QStringLiteral("qTrib"));
-    p.vUnTrib = D(L, QStringLiteral("vUnTrib"));
-    p.vFrete = D(L, QStringLiteral("vFrete"));
-    p.vSeg = D(L, QStringLiteral("vSeg"));
-    p.vDesc = D(L, QStringLiteral("vDesc"));
-    p.vOutro = D(L, QStringLiteral("vOutro"));
+    LerDecimais(L, {
+        {"qTrib", &p.qTrib},
+        {"vUnTrib", &p.vUnTrib},
+        {"vFrete", &p.vFrete},
+        {"vSeg", &p.vSeg},
+        {"vDesc", &p.vDesc},
+        {"vOutro", &p.vOutro},
+    });
     p.IndTot = CD(L, QStringLiteral("indTot"), StrParaIndicadorTotal);
     p.xPed = S(L, QStringLiteral("xPed"));
     p.nItemPed = S(L, QStringLiteral("nItemPed"));
@@ -202,18 +214,22 @@ void TNFeR::LerItemProd(int indice)
         c.cProdANP = I(L, QStringLiteral("cProdANP"));
         c.pMixGN = D(L, QStringLiteral("pMixGN"));
         c.descANP = S(L, QStringLiteral("descANP"));
-        c.pGLP = D(L, QStringLiteral("pGLP"));
-        c.pGNn = D(L, QStringLiteral("pGNn"));
-        c.pGNi = D(L, QStringLiteral("pGNi"));
-        c.vPart = D(L, QStringLiteral("vPart"));
+        LerDecimais(L, {
+            {"pGLP", &c.pGLP},
+            {"pGNn", &c.pGNn},
+            {"pGNi", &c.pGNi},
+            {"vPart", &c.vPart},
+        });
         c.CODIF = E(L, QStringLiteral("CODIF"));
         c.qTemp = D(L, QStringLiteral("qTemp"));
         c.UFcons = S(L, QStringLiteral("UFCons"));
         c.ICMSCons.UFcons = c.UFcons;
         if (!L.rExtrai(4, QStringLiteral("CIDE")).isEmpty()) {
-            c.CIDE.qBCProd = D(L, QStringLiteral("qBCProd"));
-            c.CIDE.vAliqProd = D(L, QStringLiteral("vAliqProd"));
-            c.CIDE.vCIDE = D(L, QStringLiteral("vCIDE"));
+            LerDecimais(L, {
+                {"qBCProd", &c.CIDE.qBCProd},
+                {"vAliqProd", &c.CIDE.vAliqProd},
+                {"vCIDE", &c.CIDE.vCIDE},
+            });
         }
         if (!L.rExtrai(4, QStringLiteral("encerrante")).isEmpty()) {
             c.encerrante.nBico = I(L, QStringLiteral("nBico"));
@@ -223,10 +239,12 @@ void TNFeR::LerItemProd(int indice)
             c.encerrante.vEncFin = D(L, QStringLiteral("vEncFin"));
         }
         if (!L.rExtrai(4, QStringLiteral("ICMSComb")).isEmpty()) {
-            c.ICMS.vBCICMS = D(L, QStringLiteral("vBCICMS"));
-            c.ICMS.vICMS = D(L, QStringLiteral("vICMS"));
-            c.ICMS.vBCICMSST = D(L, QStringLiteral("vBCICMSST"));
-            c.ICMS.vICMSST = D(L, QStringLiteral("vICMSST"));
+            LerDecimais(L, {
+                {"vBCICMS", &c.ICMS.vBCICMS},
+                {"vICMS", &c.ICMS.vICMS},
+                {"vBCICMSST", &c.ICMS.vBCICMSST},
+                {"vICMSST", &c.ICMS.vICMSST},
+            });
         }
         if (!L.rExtrai(4, QStringLiteral("ICMSInter")).isEmpty()) {
             c.ICMSInter.vBCICMSSTDest = D(L, QStringLiteral("vBCICMSSTDest"));
@@ -254,39 +272,41 @@ void TNFeR::LerItemImposto(int indice)
         m.CST = C(L, QStringLiteral("CST"), StrParaCSTIcms);
         m.CSOSN = CI(L, QStringLiteral("CSOSN"), StrParaCSOSNIcms);
         m.modBC = C(L, QStringLiteral("modBC"), StrParaDeterminacaoBaseIcms);
-        m.pRedBC = D(L, QStringLiteral("pRedBC"));
-        m.vBC = D(L, QStringLiteral("vBC"));
-        m.pICMS = D(L, QStringLiteral("pICMS"));
-        m.vICMSOp = D(L, QStringLiteral("vICMSOp"));
-        m.pDif = D(L, QStringLiteral("pDif"));
-        m.vICMSDif = D(L, QStringLiteral("vICMSDif"));
-        m.vICMS = D(L, QStringLiteral("vICMS"));
-        m.vBCFCP = D(L, QStringLiteral("vBCFCP"));
-        m.pFCP = D(L, QStringLiteral("pFCP"));
-        m.vFCP = D(L, QStringLiteral("vFCP"));
         m.modBCST = C(L, QStringLiteral("modBCST"), StrParaDeterminacaoBaseIcmsST);
-        m.pMVAST = D(L, QStringLiteral("pMVAST"));
-        m.pRedBCST = D(L, QStringLiteral("pRedBCST"));
-        m.vBCST = D(L, QStringLiteral("vBCST"));
-        m.pICMSST = D(L, QStringLiteral("pICMSST"));
-        m.vICMSST = D(L, QStringLiteral("vICMSST"));
-        m.vBCFCPST = D(L, QStringLiteral("vBCFCPST"));
-        m.pFCPST = D(L, QStringLiteral("pFCPST"));
-        m.vFCPST = D(L, QStringLiteral("vFCPST"));
         m.UFST = S(L, QStringLiteral("UFST"));
-        m.pBCOp = D(L, QStringLiteral("pBCOp"));
-        m.vBCSTRet = D(L, QStringLiteral("vBCSTRet"));
-        m.vICMSSTRet = D(L, QStringLiteral("vICMSSTRet"));
-        m.vICMSDeson = D(L, QStringLiteral("vICMSDeson"));
-        m.vBCFCPSTRet = D(L, QStringLiteral("vBCFCPSTRet"));
-        m.pFCPSTRet = D(L, QStringLiteral("pFCPSTRet"));
-        m.vFCPSTRet = D(L, QStringLiteral("vFCPSTRet"));
-        m.pST = D(L, QStringLiteral("pST"));
         m.motDesICMS = C(L, QStringLiteral("motDesICMS"), StrParaMotivoDesoneracaoICMS);
-        m.pCredSN = D(L, QStringLiteral("pCredSN"));
-        m.vCredICMSSN = D(L, QStringLiteral("vCredICMSSN"));
-        m.vBCSTDest = D(L, QStringLiteral("vBCSTDest"));
-        m.vICMSSTDest = D(L, QStringLiteral("vICMSSTDest"));
+        LerDecimais(L, {
+            {"pRedBC", &m.pRedBC},
+            {"vBC", &m.vBC},
+            {"pICMS", &m.pICMS},
+            {"vICMSOp", &m.vICMSOp},
+            {"pDif", &m.pDif},
+            {"vICMSDif", &m.vICMSDif},
+            {"vICMS", &m.vICMS},
+            {"vBCFCP", &m.vBCFCP},
+            {"pFCP", &m.pFCP},
+            {"vFCP", &m.vFCP},
+            {"pMVAST", &m.pMVAST},
+            {"pRedBCST", &m.pRedBCST},
+            {"vBCST", &m.vBCST},
+            {"pICMSST", &m.pICMSST},
+            {"vICMSST", &m.vICMSST},
+            {"vBCFCPST", &m.vBCFCPST},
+            {"pFCPST", &m.pFCPST},
+            {"vFCPST", &m.vFCPST},
+            {"pBCOp", &m.pBCOp},
+            {"vBCSTRet", &m.vBCSTRet},
+            {"vICMSSTRet", &m.vICMSSTRet},
+            {"vICMSDeson", &m.vICMSDeson},
+            {"vBCFCPSTRet", &m.vBCFCPSTRet},
+            {"pFCPSTRet", &m.pFCPSTRet},
+            {"vFCPSTRet", &m.vFCPSTRet},
+            {"pST", &m.pST},
+            {"pCredSN", &m.pCredSN},
+            {"vCredICMSSN", &m.vCredICMSSN},
+            {"vBCSTDest", &m.vBCSTDest},
+            {"vICMSSTDest", &m.vICMSSTDest},
+        });
         if (m.CST == cst10 && !m.UFST.isEmpty())
             m.CST = cstPart10;
         else if (m.CST == cst90 && !m.UFST.isEmpty())
@@ -297,15 +317,17 @@ void TNFeR::LerItemImposto(int indice)
 
     if (!L.rExtrai(3, QStringLiteral("ICMSUFDest")).isEmpty()) {
         TICMSUFDest& u = imp.ICMSUFDest;
-        u.vBCUFDest = D(L, QStringLiteral("vBCUFDest"));
-        u.vBCFCPUFDest = D(L, QStringLiteral("vBCFCPUFDest"));
-        u.pFCPUFDest = D(L, QStringLiteral("pFCPUFDest"));
-        u.pICMSUFDest = D(L, QStringLiteral("pICMSUFDest"));
-        u.pICMSInter = D(L, QStringLiteral("pICMSInter"));
-        u.pICMSInterPart = D(L, QStringLiteral("pICMSInterPart"));
-        u.vFCPUFDest = D(L, QStringLiteral("vFCPUFDest"));
-        u.vICMSUFDest = D(L, QStringLiteral("vICMSUFDest"));
-        u.vICMSUFRemet = D(L, QStringLiteral("vICMSUFRemet"));
+        LerDecimais(L, {
+            {"vBCUFDest", &u.vBCUFDest},
+            {"vBCFCPUFDest", &u.vBCFCPUFDest},
+            {"pFCPUFDest", &u.pFCPUFDest},
+            {"pICMSUFDest", &u.pICMSUFDest},
+            {"pICMSInter", &u.pICMSInter},
+            {"pICMSInterPart", &u.pICMSInterPart},
+            {"vFCPUFDest", &u.vFCPUFDest},
+            {"vICMSUFDest", &u.vICMSUFDest},
+            {"vICMSUFRemet", &u.vICMSUFRemet},
+        });
     }
 
     if (!L.rExtrai(3, QStringLiteral("IPI")).isEmpty()) {
@@ -318,70 +340,62 @@ void TNFeR::LerItemImposto(int indice)
         ipi.CST = FNFe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
         if (!L.rExtrai(4, QStringLiteral("IPITrib")).isEmpty()) {
             ipi.CST = C(L, QStringLiteral("CST"), StrParaCstIpi);
-            ipi.vBC = D(L, QStringLiteral("vBC"));
-            ipi.qUnid = D(L, QStringLiteral("qUnid"));
-            ipi.vUnid = D(L, QStringLiteral("vUnid"));
-            ipi.pIPI = D(L, QStringLiteral("pIPI"));
-            ipi.vIPI = D(L, QStringLiteral("vIPI"));
+            LerDecimais(L, {
+                {"vBC", &ipi.vBC},
+                {"qUnid", &ipi.qUnid},
+                {"vUnid", &ipi.vUnid},
+                {"pIPI", &ipi.pIPI},
+                {"vIPI", &ipi.vIPI},
+            });
         }
         if (!L.rExtrai(4, QStringLiteral("IPINT")).isEmpty())
             ipi.CST = C(L, QStringLiteral("CST"), StrParaCstIpi);
     }
 
     if (!L.rExtrai(3, QStringLiteral("II")).isEmpty()) {
-        imp.II.vBc = D(L, QStringLiteral("vBC"));
-        imp.II.vDespAdu = D(L, QStringLiteral("vDespAdu"));
-        imp.II.vII = D(L, QStringLiteral("vII"));
-        imp.II.vIOF = D(L, QStringLiteral("vIOF"));
+        LerDecimais(L, {
+            {"vBC", &imp.II.vBc},
+            {"vDespAdu", &imp.II.vDespAdu},
+            {"vII", &imp.II.vII},
+            {"vIOF", &imp.II.vIOF},
+        });
     }
 
     if (!L.rExtrai(3, QStringLiteral("PIS")).isEmpty()) {
         TPIS& p = imp.PIS;
         p.CST = C(L, QStringLiteral("CST"), StrParaCstPis);
-        p.vBC = D(L, QStringLiteral("vBC"));
-        p.pPIS = D(L, QStringLiteral("pPIS"));
-        p.vPIS = D(L, QStringLiteral("vPIS"));
-        p.qBCProd = D(L, QStringLiteral("qBCProd"));
-        p.vAliqProd = D(L, QStringLiteral("vAliqProd"));
+        LerContribuicao(L, "pPIS", "vPIS", p.vBC, p.pPIS, p.qBCProd, p.vAliqProd, p.vPIS);
     }
     if (!L.rExtrai(3, QStringLiteral("PISST")).isEmpty()) {
         TPISST& p = imp.PISST;
-        p.vBc = D(L, QStringLiteral("vBC"));
-        p.pPis = D(L, QStringLiteral("pPIS"));
-        p.qBCProd = D(L, QStringLiteral("qBCProd"));
-        p.vAliqProd = D(L, QStringLiteral("vAliqProd"));
-        p.vPIS = D(L, QStringLiteral("vPIS"));
+        LerContribuicao(L, "pPIS", "vPIS", p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS);
     }
     if (!L.rExtrai(3, QStringLiteral("COFINS")).isEmpty()) {
         TCOFINS& c = imp.COFINS;
         c.CST = C(L, QStringLiteral("CST"), StrParaCstCofins);
-        c.vBC = D(L, QStringLiteral("vBC"));
-        c.pCOFINS = D(L, QStringLiteral("pCOFINS"));
-        c.qBCProd = D(L, QStringLiteral("qBCProd"));
-        c.vAliqProd = D(L, QStringLiteral("vAliqProd"));
-        c.vCOFINS = D(L, QStringLiteral("vCOFINS"));
+        LerContribuicao(L, "pCOFINS", "vCOFINS", c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
     }
     if (!L.rExtrai(3, QStringLiteral("COFINSST")).isEmpty()) {
         TCOFINSST& c = imp.COFINSST;
-        c.vBC = D(L, QStringLiteral("vBC"));
-        c.pCOFINS = D(L, QStringLiteral("pCOFINS"));
-        c.qBCProd = D(L, QStringLiteral("qBCProd"));
-        c.vAliqProd = D(L, QStringLiteral("vAliqProd"));
-        c.vCOFINS = D(L, QStringLiteral("vCOFINS"));
+        LerContribuicao(L, "pCOFINS", "vCOFINS", c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
     }
     if (!L.rExtrai(3, QStringLiteral("ISSQN")).isEmpty()) {
         TISSQN& s = imp.ISSQN;
-        s.vBC = D(L, QStringLiteral("vBC"));
-        s.vAliq = D(L, QStringLiteral("vAliq"));
-        s.vISSQN = D(L, QStringLiteral("vISSQN"));
+        LerDecimais(L, {
+            {"vBC", &s.vBC},
+            {"vAliq", &s.vAliq},
+            {"vISSQN", &s.vISSQN},
+        });
         s.cMunFG = I(L, QStringLiteral("cMunFG"));
         s.cListServ = S(L, QStringLiteral("cListServ"));
         s.cSitTrib = C(L, QStringLiteral("cSitTrib"), StrParaISSQNcSitTrib);
-        s.vDeducao = D(L, QStringLiteral("vDeducao"));
-        s.vOutro = D(L, QStringLiteral("vOutro"));
-        s.vDescIncond = D(L, QStringLiteral("vDescIncond"));
-        s.vDescCond = D(L, QStringLiteral("vDescCond"));
-        s.vISSRet = D(L, QStringLiteral("vISSRet"));
+        LerDecimais(L, {
+            {"vDeducao", &s.vDeducao},
+            {"vOutro", &s.vOutro},
+            {"vDescIncond", &s.vDescIncond},
+            {"vDescCond", &s.vDescCond},
+            {"vISSRet", &s.vISSRet},
+        });
         s.indISS = C(L, QStringLiteral("indISS"), StrParaIndISS);
         s.cServico = S(L, QStringLiteral("cServico"));
         s.cMun = I(L, QStringLiteral("cMun"));

@@ -2,6 +2,7 @@
 // Reading kinds shared by the NF-e reader files (internal).
 #include <QDateTime>
 #include <QString>
+#include <initializer_list>
 
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe_enums.h"
@@ -30,6 +31,16 @@ inline QDateTime H(vorq::TLeitor& L, const QString& tag)
 {
     const QVariant v = L.rCampo(tcHor, tag);
     return v.typeId() == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime()) : QDateTime();
+}
+// Decimal elements of one group into their fields, one row per element.
+struct CampoDecimal {
+    const char* tag;
+    double* campo;
+};
+inline void LerDecimais(vorq::TLeitor& L, std::initializer_list<CampoDecimal> campos)
+{
+    for (const CampoDecimal& c : campos)
+        *c.campo = D(L, QLatin1String(c.tag));
 }
 // code X: the converter's fallback for a code outside its table, silently.
 template <class F>

@@ -35,7 +35,7 @@ TNFeW::~TNFeW() = default;
 
 QString TNFeW::ObterNomeArquivo() const
 {
-    return nfeb::FiltrarDigitos(FNFe.infNFe.ID) + QStringLiteral("-nfe.xml");
+    return zel::texto::SomenteDigitos(FNFe.infNFe.ID) + QStringLiteral("-nfe.xml");
 }
 
 double TNFeW::Ver() const { return FNFe.infNFe.Versao() + EPS; }
@@ -232,7 +232,7 @@ void TNFeW::GerarSignature()
     }
     if (!gerar)
         return;
-    s.URI = nfeb::FiltrarDigitos(FNFe.infNFe.ID);
+    s.URI = zel::texto::SomenteDigitos(FNFe.infNFe.ID);
     FGerador->wTexto(GerarXmlAssinatura(s, FGerador->Opcoes.IdentarXML));
 }
 
@@ -240,7 +240,7 @@ QString TNFeW::GerarProtNFe() const
 {
     const TProcNFe& p = FNFe.procNFe;
     auto el = [](const char* tag, const QString& v) {
-        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), nfeb::EscaparXml(v));
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), zel::texto::EscaparXml(v));
     };
     QString dh = p.dhRecbto.isValid() ? p.dhRecbto.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
     if (Ver() >= 3.10 && p.dhRecbto.isValid())
@@ -337,7 +337,7 @@ void TNFeW::GerarNFref()
         const TNFrefCollectionItem& r = lista[i];
         Grupo(QStringLiteral("NFref"), QStringLiteral("B12a"));
         if (!r.refNFe.isEmpty()) {
-            Esp(QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1, nfeb::FiltrarDigitos(r.refNFe),
+            Esp(QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1, zel::texto::SomenteDigitos(r.refNFe),
                 QStringLiteral("Chave de acesso das NF-e referenciadas"));
             if (!nfeb::ValidarChaveAcesso(r.refNFe))
                 Alerta(QStringLiteral("B13"), QStringLiteral("refNFe"), MSG_INVALIDO,
@@ -348,7 +348,7 @@ void TNFeW::GerarNFref()
         if (r.RefNFP.nNF > 0)
             GerarRefNFP(i);
         if (!r.refCTe.isEmpty()) {
-            Esp(QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1, nfeb::FiltrarDigitos(r.refCTe),
+            Esp(QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1, zel::texto::SomenteDigitos(r.refCTe),
                 QStringLiteral("Chave de acesso do CT-e referenciado"));
             if (!nfeb::ValidarChaveAcesso(r.refCTe))
                 Alerta(QStringLiteral("B20i"), QStringLiteral("refCTe"), MSG_INVALIDO,
@@ -424,7 +424,7 @@ void TNFeW::GerarEmit()
     Str(QStringLiteral("C03"), QStringLiteral("xNome"), 2, 60, 1, e.xNome, QStringLiteral("Razão Social ou Nome"));
     Str(QStringLiteral("C04"), QStringLiteral("xFant"), 1, 60, 0, e.xFant, QStringLiteral("Nome de Fantasia"));
     GerarEnderEmit();
-    const QString ie = e.IE == QLatin1String("ISENTO") ? e.IE : nfeb::FiltrarDigitos(e.IE);
+    const QString ie = e.IE == QLatin1String("ISENTO") ? e.IE : zel::texto::SomenteDigitos(e.IE);
     Str(QStringLiteral("C17"), QStringLiteral("IE"), 0, 14, 1, ie, DESC_IE);
     if (Opcoes.ValidarInscricoes && FNFe.Ide.procEmi != peAvulsaFisco) {
         if (e.IE.isEmpty())
@@ -460,7 +460,7 @@ void TNFeW::GerarEnderEmit()
     Int(QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, a.CEP, QStringLiteral("CEP"));
     Int(QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, QStringLiteral("Código do País"));
     Str(QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, a.xPais, QStringLiteral("Nome do País"));
-    Str(QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, nfeb::FiltrarDigitos(a.fone), QStringLiteral("Telefone"));
+    Str(QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, zel::texto::SomenteDigitos(a.fone), QStringLiteral("Telefone"));
     Fecha(QStringLiteral("enderEmit"));
 }
 
@@ -472,7 +472,7 @@ void TNFeW::GerarAvulsa()
     Str(QStringLiteral("D03"), QStringLiteral("xOrgao"), 1, 60, 1, a.xOrgao, QStringLiteral("Orgão emitente"));
     Str(QStringLiteral("D04"), QStringLiteral("matr"), 1, 60, 1, a.matr, QStringLiteral("Matrícula do agente"));
     Str(QStringLiteral("D05"), QStringLiteral("xAgente"), 1, 60, 1, a.xAgente, QStringLiteral("Nome do agente"));
-    Str(QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, nfeb::FiltrarDigitos(a.fone), QStringLiteral("Telefone"));
+    Str(QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, zel::texto::SomenteDigitos(a.fone), QStringLiteral("Telefone"));
     Str(QStringLiteral("D07"), QStringLiteral("UF"), 2, 2, 1, a.UF, DESC_UF);
     if (!nfeb::ValidarUF(a.UF))
         Alerta(QStringLiteral("D07"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
@@ -518,7 +518,7 @@ void TNFeW::GerarDest()
         else if (d.IE == QLatin1String("ISENTO"))
             Str(QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, d.IE, DESC_IE);
         else if (!(modelo == 65 && d.IE.trimmed().isEmpty()))
-            Str(QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, nfeb::FiltrarDigitos(d.IE), DESC_IE);
+            Str(QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, zel::texto::SomenteDigitos(d.IE), DESC_IE);
         if (Opcoes.ValidarInscricoes && !d.IE.isEmpty() && d.IE != QLatin1String("ISENTO") &&
             !nfeb::ValidarIE(d.IE, UFEnder))
             Alerta(QStringLiteral("E17"), QStringLiteral("IE"), MSG_INVALIDO, DESC_IE);
@@ -551,7 +551,7 @@ void TNFeW::GerarEnderDest(QString& UFOut)
     if (!nfeb::ValidarCodigoPais(a.cPais))
         Alerta(QStringLiteral("E14"), QStringLiteral("cPais"), MSG_INVALIDO, QStringLiteral("Código do País"));
     Str(QStringLiteral("E15"), QStringLiteral("xPais"), 2, 60, 0, a.xPais, QStringLiteral("Nome do País"));
-    Str(QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, nfeb::FiltrarDigitos(a.fone), QStringLiteral("Telefone"));
+    Str(QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, zel::texto::SomenteDigitos(a.fone), QStringLiteral("Telefone"));
     Fecha(QStringLiteral("enderDest"));
 }
 

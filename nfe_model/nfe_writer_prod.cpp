@@ -55,7 +55,7 @@ void TNFeW::GerarDetProd(int i)
     const QString descCEST = QStringLiteral("Código Identificador da Substitução Tributária");
     if (Ver() >= 4.00) {
         if (!p.CEST.isEmpty()) {
-            Str(QStringLiteral("I05c"), QStringLiteral("CEST"), 7, 7, 1, nfeb::FiltrarDigitos(p.CEST), descCEST);
+            Str(QStringLiteral("I05c"), QStringLiteral("CEST"), 7, 7, 1, zel::texto::SomenteDigitos(p.CEST), descCEST);
             Str(QStringLiteral("I05d"), QStringLiteral("indEscala"), 1, 1, 0, IndEscalaParaStr(p.indEscala),
                 QStringLiteral("Indicador de Escala de Produção"));
             Str(QStringLiteral("I05e"), QStringLiteral("CNPJFab"), 14, 14, 0, p.CNPJFab, QStringLiteral("CNPJ(MF)"));
@@ -63,10 +63,10 @@ void TNFeW::GerarDetProd(int i)
         Str(QStringLiteral("I05f"), QStringLiteral("cBenef"), 10, 10, 0, p.cBenef,
             QStringLiteral("Código de Benefício Fiscal na UF aplicado ao item"));
     } else {
-        Str(QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, nfeb::FiltrarDigitos(p.CEST), descCEST);
+        Str(QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, zel::texto::SomenteDigitos(p.CEST), descCEST);
     }
     Str(QStringLiteral("I06"), QStringLiteral("EXTIPI"), 2, 3, 0, p.EXTIPI, QStringLiteral("EX_TIPI"));
-    Esp(QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, nfeb::FiltrarDigitos(p.CFOP), QStringLiteral("CFOP"));
+    Esp(QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, zel::texto::SomenteDigitos(p.CFOP), QStringLiteral("CFOP"));
     Str(QStringLiteral("I09"), QStringLiteral("uCom"), 1, 6, 1, p.uCom, QStringLiteral("Unidade Comercial"));
     Dec(4, QStringLiteral("I10"), QStringLiteral("qCom"), 0, 15, 1, p.qCom, QStringLiteral("Quantidade Comercial"));
     const int casasUn = Ver() >= 2.00 ? 10 : 4;
@@ -89,7 +89,7 @@ void TNFeW::GerarDetProd(int i)
     GerarDetProdDI(i);
     GerarDetProdDetExport(i);
     Str(QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, p.xPed, QStringLiteral("Pedido"));
-    Str(QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, nfeb::FiltrarDigitos(p.nItemPed),
+    Str(QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, zel::texto::SomenteDigitos(p.nItemPed),
         QStringLiteral("Item do Pedido de Compra da DI – adição"));
     Str(QStringLiteral("I70"), QStringLiteral("nFCI"), 36, 36, 0, p.nFCI, QStringLiteral("Número de Controle da FCI"));
     if (Ver() >= 4.00)
@@ -171,7 +171,7 @@ void TNFeW::GerarDetProdDetExport(int i)
             if (!nfeb::ValidarRegistroExportacao(e.nRE))
                 Alerta(QStringLiteral("I53"), QStringLiteral("nRE"), MSG_INVALIDO,
                        QStringLiteral("Número do Registro de Exportação"));
-            Esp(QStringLiteral("I54"), QStringLiteral("chNFe"), 44, 44, 1, nfeb::FiltrarDigitos(e.chNFe),
+            Esp(QStringLiteral("I54"), QStringLiteral("chNFe"), 44, 44, 1, zel::texto::SomenteDigitos(e.chNFe),
                 QStringLiteral("Chave de acesso das NF-e referenciadas"));
             if (!nfeb::ValidarChaveAcesso(e.chNFe))
                 Alerta(QStringLiteral("I54"), QStringLiteral("chNFe"), MSG_INVALIDO,

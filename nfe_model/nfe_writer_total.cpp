@@ -118,7 +118,7 @@ void TNFeW::GerarTransp()
         if (Aparar(tr.IE) == QLatin1String("ISENTO")) {
             Str(QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0, tr.IE, QStringLiteral("Inscrição Estadual"));
         } else {
-            Str(QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0, nfeb::FiltrarDigitos(tr.IE), QStringLiteral("Inscrição Estadual"));
+            Str(QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0, zel::texto::SomenteDigitos(tr.IE), QStringLiteral("Inscrição Estadual"));
             if (Opcoes.ValidarInscricoes && !tr.IE.isEmpty() && !nfeb::ValidarIE(tr.IE, tr.UF))
                 Alerta(QStringLiteral("X07"), QStringLiteral("IE"), MSG_INVALIDO, QStringLiteral("Inscrição Estadual"));
         }
@@ -140,7 +140,7 @@ void TNFeW::GerarTransp()
         Dec(2, QStringLiteral("X13"), QStringLiteral("vBCRet"), 1, 15, 1, rt.vBCRet, QStringLiteral("BC da Retenção do ICMS"));
         Dec(2, QStringLiteral("X14"), QStringLiteral("pICMSRet"), 1, 5, 1, rt.pICMSRet, QStringLiteral("Alíquota da Retenção"));
         Dec(2, QStringLiteral("X15"), QStringLiteral("vICMSRet"), 1, 15, 1, rt.vICMSRet, QStringLiteral("Valor do ICMS Retido"));
-        Esp(QStringLiteral("X16"), QStringLiteral("CFOP"), 4, 4, 1, nfeb::FiltrarDigitos(rt.CFOP), QStringLiteral("CFOP"));
+        Esp(QStringLiteral("X16"), QStringLiteral("CFOP"), 4, 4, 1, zel::texto::SomenteDigitos(rt.CFOP), QStringLiteral("CFOP"));
         Str(QStringLiteral("X17"), QStringLiteral("cMunFG"), 7, 7, 1, QString::number(rt.cMunFG), QStringLiteral("Código do Município FG"));
         if (!nfeb::ValidarCodigoMunicipio(rt.cMunFG))
             Alerta(QStringLiteral("X17"), QStringLiteral("cMunFG"), MSG_INVALIDO, QStringLiteral("Código do Município FG"));
@@ -280,7 +280,7 @@ void TNFeW::GerarInfAdic()
         for (int i = 0; i < lista.Count(); ++i) {
             const TobsCollectionItem& o = lista[i];
             const QString campo = aparar ? Aparar(o.xCampo) : o.xCampo;
-            Grupo(tag + QStringLiteral(" xCampo=\"") + nfeb::EscaparXml(campo) + QLatin1Char('"'), QLatin1String(idGrupo));
+            Grupo(tag + QStringLiteral(" xCampo=\"") + zel::texto::EscaparXml(campo) + QLatin1Char('"'), QLatin1String(idGrupo));
             const QString t = Aparar(o.xCampo);
             if (t.size() > 20)
                 Alerta(QLatin1String(idCampo), QStringLiteral("xCampo"), QStringLiteral("Tamanho maior que o máximo permitido"),

@@ -75,9 +75,9 @@ QString TProcNFe::ObterNomeArquivo(TPcnPadraoNomeProcNFe PadraoNome) const
 {
     // Keys and protocol numbers are digits; anything else is dropped so the name stays a plain file name.
     if (PadraoNome == tpnPrivado)
-        return nfeb::FiltrarDigitos(chNFe) + QStringLiteral("-procNFe.xml");
+        return zel::texto::SomenteDigitos(chNFe) + QStringLiteral("-procNFe.xml");
     const QString v = (QStringLiteral("00") + Versao).right(5);
-    return nfeb::FiltrarDigitos(nProt) + QStringLiteral("_v") + v + QStringLiteral("-procNFe.xml");
+    return zel::texto::SomenteDigitos(nProt) + QStringLiteral("_v") + v + QStringLiteral("-procNFe.xml");
 }
 
 bool TProcNFe::GerarXML()
@@ -153,12 +153,12 @@ bool TProcNFe::GerarXML()
             QString UF = verAplic.left(2);
             if (UF == QLatin1String("SV"))
                 UF = nfeb::CodigoParaSiglaUF(chNFe.left(2).toInt());
-            const QString id = nfeb::EscaparXml(nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt);
+            const QString id = zel::texto::EscaparXml(nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt);
             QString dh = dhRecbto.isValid() ? dhRecbto.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
             if (Versao >= QLatin1String("3.10"))
                 dh += nfeb::ObterFusoHorario(UF, dhRecbto);
             auto el = [](const char* tag, const QString& v) {
-                return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), nfeb::EscaparXml(v));
+                return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), zel::texto::EscaparXml(v));
             };
             P = QStringLiteral("<protNFe versao=\"") + Versao + QStringLiteral("\"><infProt Id=\"") + id +
                 QStringLiteral("\">") + el("tpAmb", TipoAmbienteParaStr(tpAmb)) + el("verAplic", verAplic) +

@@ -40,18 +40,6 @@ QString ObterFusoHorario(const QString& UF, const QDateTime& dt) { return vorq::
 QString CodigoParaSiglaUF(int codigo) { return vorq::CodigoParaSiglaUF(codigo); }
 int SiglaUFParaCodigo(const QString& UF) { return vorq::SiglaUFParaCodigo(UF); }
 QString AjustarNumeroEndereco(bool ajustar, const QString& numero) { return vorq::AjustarNumeroEndereco(ajustar, numero); }
-QString FiltrarDigitos(const QString& s) { return vorq::FiltrarDigitos(s); }
-QString DecodificarEntidadesXML(const QString& s) { return vorq::DecodificarEntidadesXML(s); }
-
-QString EscaparXml(const QString& s)
-{
-    QString r = s;
-    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    r.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return r;
-}
 
 bool ValidarCodigoUF(int cUF) { return vorq::ValidarCodigoUF(cUF); }
 bool ValidarCodigoMunicipio(int cMun) { return vorq::ValidarCodigoMunicipio(cMun); }

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/text/texto.h"
+
 namespace nfeb {
 
 bool GerarChaveAcesso(QString& chave, int cUF, int cNF, const QString& CNPJCPF, const QDateTime& dEmi,
@@ -21,10 +23,6 @@ QString ObterFusoHorario(const QString& UF, const QDateTime& dt);
 QString CodigoParaSiglaUF(int codigo);
 int SiglaUFParaCodigo(const QString& UF);
 QString AjustarNumeroEndereco(bool ajustar, const QString& numero);
-QString FiltrarDigitos(const QString& s);
-QString DecodificarEntidadesXML(const QString& s);
-// &, <, > and " as entities: for element text and for attribute values between double quotes.
-QString EscaparXml(const QString& s);
 
 bool ValidarCodigoUF(int cUF);
 bool ValidarCodigoMunicipio(int cMun);

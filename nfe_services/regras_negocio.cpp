@@ -1,5 +1,6 @@
 // Local subset of the tax authority's rejection rules, run on a note's model before sending.
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/text/moeda.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "nfe_services/nfe_util.h"
 #include "nfe_services/notas_fiscais.h"
@@ -12,7 +13,8 @@ namespace vorq {
 namespace {
 
 // Model amounts are fixed-point with four decimals: sums and comparisons are made that way.
-qint64 F4(double v) { return qint64(std::llround(v * 10000.0)); }
+using zel::texto::Moeda;
+Moeda F4(double v) { return Moeda::DeDouble(v); }
 
 double Dias(const QDateTime& de, const QDateTime& ate) { return double(de.msecsTo(ate)) / 86400000.0; }
 
@@ -227,8 +229,8 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     }
 
     // ---- items
-    qint64 vTotTrib = 0, vBC = 0, vICMS = 0, vICMSDeson = 0, vBCST = 0, vST = 0, vFrete = 0, vSeg = 0, vDesc = 0,
-           vOutro = 0, vII = 0, vIPI = 0, vPIS = 0, vCOFINS = 0, vServ = 0, vProd = 0;
+    Moeda vTotTrib, vBC, vICMS, vICMSDeson, vBCST, vST, vFrete, vSeg, vDesc,
+          vOutro, vII, vIPI, vPIS, vCOFINS, vServ, vProd;
     bool faturamentoDireto = false, importacao = false;
     static const QString kCFOPNFCe = QStringLiteral("XXXX,5101,5102,5103,5104,5115,5401,5403,5405,5653,5656,5667,5933");
     for (int i = 0; i < n.Det.Count(); ++i) {
@@ -299,7 +301,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     }
 
     // ---- totals
-    qint64 esperado = vProd + vFrete + vSeg + vOutro + vII + vIPI + vServ - (vDesc + vICMSDeson);
+    Moeda esperado = vProd + vFrete + vSeg + vOutro + vII + vIPI + vServ - (vDesc + vICMSDeson);
     if (!faturamentoDireto)
         esperado += vST;
     const TICMSTot& t = n.Total.ICMSTot;
@@ -321,7 +323,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
           "610-Rejeição: Total da NF difere do somatório dos Valores compõe o valor Total da NF.");
     falha(vTotTrib != F4(t.vTotTrib), "685-Rejeição: Total do Valor Aproximado dos Tributos difere do somatório dos itens");
     if (nfce) {
-        qint64 pagos = 0;
+        Moeda pagos;
         for (int i = 0; i < n.pag.Count(); ++i)
             pagos += F4(n.pag[i].vPag);
         falha(pagos != F4(t.vNF), "767-Rejeição: NFC-e com somatório dos pagamentos diferente do total da Nota Fiscal");

@@ -2,6 +2,7 @@
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "nfe_services/leitor_resposta.h"
 
 #include <stdexcept>
 
@@ -9,28 +10,6 @@ namespace vorq::dist {
 
 namespace {
 
-struct C {
-    TLeitor& L;
-    QString s(const char* t) const { return L.rCampo(tcStr, QString::fromLatin1(t)).toString(); }
-    int i(const char* t) const { return L.rCampo(tcInt, QString::fromLatin1(t)).toInt(); }
-    QDateTime dh(const char* t) const { return L.rCampo(tcDatHor, QString::fromLatin1(t)).toDateTime(); }
-    double d2(const char* t) const { return L.rCampo(tcDe2, QString::fromLatin1(t)).toDouble(); }
-    TdcTipoAmbiente amb() const
-    {
-        bool ok;
-        return StrParaTipoAmbiente(ok, s("tpAmb"));
-    }
-    TdcTpEvento ev() const
-    {
-        bool ok;
-        return StrParaTpEvento(ok, s("tpEvento"));
-    }
-    TdcTipoNFe tpNF() const
-    {
-        bool ok;
-        return StrParaTipoNFe(ok, s("tpNF"));
-    }
-};
 
 // The recognised element with the UTF-8 declaration in front, unless it already holds it.
 QString ComDeclaracao(const QString& grupo)
@@ -51,7 +30,7 @@ void Reconhecer(TdocZipCollectionItem& item)
     TLeitor L;
     // Bytes one per character: the readers search ASCII tags, the texts are decoded per field.
     L.Arquivo = QString::fromUtf8(item.InfZip);
-    C c{L};
+    CamposResposta c{L};
     if (!L.rExtrai(1, QStringLiteral("resNFe")).isEmpty()) {
         item.XML = ComDeclaracao(L.Grupo);
         TresNFe& r = item.resNFe;
@@ -174,14 +153,10 @@ bool TRetDistDFeInt::LerXml()
 {
     XML = Leitor.Arquivo;
     try {
-        C c{Leitor};
+        CamposResposta c{Leitor};
         if (Leitor.rExtrai(1, QStringLiteral("retDistDFeInt")).isEmpty())
             return false;
-        versao = Leitor.rAtributo(QStringLiteral("versao")).toString();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
+        c.LerCabecalho(*this);
         dhResp = c.dh("dhResp");
         ultNSU = c.s("ultNSU");
         maxNSU = c.s("maxNSU");
@@ -191,9 +166,7 @@ bool TRetDistDFeInt::LerXml()
             item.NSU = Leitor.rAtributo(QStringLiteral("NSU")).toString();
             item.schema = SchemaDoAtributo(Leitor.rAtributo(QStringLiteral("schema")).toString());
             const QString b64 = ExtrairEntre(grupo, QStringLiteral(">"), QStringLiteral("</docZip"));
-            QByteArray bruto = b64.toLatin1();
-            bruto.replace(' ', "").replace('\r', "").replace('\n', "").replace('\t', "");
-            const auto dec = QByteArray::fromBase64Encoding(bruto, QByteArray::AbortOnBase64DecodingErrors);
+            const std::optional<QByteArray> dec = LerBase64(b64);
             if (!dec)
                 throw std::runtime_error("Conteúdo do docZip não está em Base64 válido");
             // Bounded: a document that unpacks beyond the limit is refused.

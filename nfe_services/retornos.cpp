@@ -1,25 +1,15 @@
 #include "nfe_services/retornos.h"
 
+#include "nfe_services/leitor_resposta.h"
+
 namespace vorq {
 
 namespace {
 
-struct Campos {
-    TLeitor& L;
-    QString s(const char* tag) const { return L.rCampo(tcStr, QString::fromLatin1(tag)).toString(); }
-    int i(const char* tag) const { return L.rCampo(tcInt, QString::fromLatin1(tag)).toInt(); }
-    QDateTime dh(const char* tag) const { return L.rCampo(tcDatHor, QString::fromLatin1(tag)).toDateTime(); }
-    TdcTipoAmbiente amb() const
-    {
-        bool ok = false;
-        return StrParaTipoAmbiente(ok, s("tpAmb"));
-    }
-    QString versao() const { return L.rAtributo(QStringLiteral("versao")).toString(); }
-};
 
 // The infProt group of one protocol (batch result item or situation answer).
 template <class Prot>
-void LerInfProt(const Campos& c, Prot& p)
+void LerInfProt(const CamposResposta& c, Prot& p)
 {
     p.tpAmb = c.amb();
     p.verAplic = c.s("verAplic");
@@ -36,15 +26,11 @@ void LerInfProt(const Campos& c, Prot& p)
 bool TRetConsStatServ::LerXml()
 {
     try {
-        Campos c{Leitor};
+        CamposResposta c{Leitor};
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.rExtrai(1, QStringLiteral("retConsStatServ")).isEmpty())
             return false;
-        versao = c.versao();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
+        c.LerCabecalho(*this);
         cUF = c.i("cUF");
         dhRecbto = c.dh("dhRecbto");
         tMed = c.i("tMed");
@@ -59,15 +45,11 @@ bool TRetConsStatServ::LerXml()
 bool TretEnvNFe::LerXml()
 {
     try {
-        Campos c{Leitor};
+        CamposResposta c{Leitor};
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.rExtrai(1, QStringLiteral("retEnviNFe")).isEmpty())
             return false;
-        versao = c.versao();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
+        c.LerCabecalho(*this);
         cUF = c.i("cUF");
         infRec.nRec = c.s("nRec");
         infRec.dhRecbto = c.dh("dhRecbto");
@@ -81,16 +63,12 @@ bool TretEnvNFe::LerXml()
 bool TRetConsReciNFe::LerXML()
 {
     try {
-        Campos c{Leitor};
+        CamposResposta c{Leitor};
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.rExtrai(1, QStringLiteral("retConsReciNFe")).isEmpty())
             return false;
-        versao = c.versao();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
+        c.LerCabecalho(*this);
         nRec = c.s("nRec");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
         cUF = c.i("cUF");
         cMsg = c.i("cMsg");
         xMsg = c.s("xMsg");
@@ -111,14 +89,10 @@ bool TRetConsReciNFe::LerXML()
 bool TRetCancNFe::LerXml()
 {
     try {
-        Campos c{Leitor};
+        CamposResposta c{Leitor};
         if (Leitor.rExtrai(1, QStringLiteral("infCanc")).isEmpty())
             return false;
-        versao = c.versao();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
+        c.LerCabecalho(*this);
         cUF = c.i("cUF");
         if (cStat == 101 || cStat == 151 || cStat == 155) {
             chNFE = c.s("chNFe");
@@ -134,15 +108,11 @@ bool TRetCancNFe::LerXml()
 bool TRetConsSitNFe::LerXml()
 {
     try {
-        Campos c{Leitor};
+        CamposResposta c{Leitor};
         if (Leitor.rExtrai(1, QStringLiteral("retConsSitNFe")).isEmpty())
             return false;
-        versao = c.versao();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
+        c.LerCabecalho(*this);
         nRec = c.s("nRec");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
         cUF = c.i("cUF");
         dhRecbto = c.dh("dhRecbto");
         chNfe = c.s("chNFe");
@@ -183,17 +153,13 @@ bool TRetConsSitNFe::LerXml()
 bool TRetInutNFe::LerXml()
 {
     try {
-        Campos c{Leitor};
+        CamposResposta c{Leitor};
         if (!Leitor.rExtrai(1, QStringLiteral("inutNFe")).isEmpty())
             Id = Leitor.rAtributo(QStringLiteral("Id")).toString();
         if (Leitor.rExtrai(1, QStringLiteral("retInutNFe")).isEmpty() &&
             Leitor.rExtrai(1, QStringLiteral("infInut")).isEmpty())
             return false;
-        versao = c.versao();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
+        c.LerCabecalho(*this);
         cUF = c.i("cUF");
         ano = c.i("ano");
         CNPJ = c.s("CNPJ");

@@ -13,8 +13,8 @@
 
 namespace vorq {
 
-class TRetConsStatServ {
-public:
+// The opening fields of every answer of the authority, with the reader of its text.
+struct TRetornoBasico {
     TLeitor Leitor;
     QString versao;
     TdcTipoAmbiente tpAmb = taProducao;
@@ -22,6 +22,10 @@ public:
     int cStat = 0;
     QString xMotivo;
     int cUF = 0;
+};
+
+class TRetConsStatServ : public TRetornoBasico {
+public:
     QDateTime dhRecbto;
     int tMed = 0;
     QDateTime dhRetorno;
@@ -35,15 +39,8 @@ struct TInfREC {
     int tMed = 0;
 };
 
-class TretEnvNFe {
+class TretEnvNFe : public TRetornoBasico {
 public:
-    TLeitor Leitor;
-    QString versao;
-    TdcTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     TInfREC infRec;
     bool LerXml();
 };
@@ -58,31 +55,17 @@ struct TProtNFeCollectionItem {
     QString XMLprotNFe;
 };
 
-class TRetConsReciNFe {
+class TRetConsReciNFe : public TRetornoBasico {
 public:
-    TLeitor Leitor;
-    QString versao;
-    TdcTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
     QString nRec;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     int cMsg = 0;
     QString xMsg;
     TColecao<TProtNFeCollectionItem> ProtNFe;
     bool LerXML();
 };
 
-class TRetCancNFe {
+class TRetCancNFe : public TRetornoBasico {
 public:
-    TLeitor Leitor;
-    QString versao;
-    TdcTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QString chNFE;
     QDateTime dhRecbto;
     QString nProt;
@@ -93,15 +76,8 @@ struct TRetEventoNFeCollectionItem {
     TRetEventoNFe RetEventoNFe;
 };
 
-class TRetConsSitNFe {
+class TRetConsSitNFe : public TRetornoBasico {
 public:
-    TLeitor Leitor;
-    QString versao;
-    TdcTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QDateTime dhRecbto;
     QString chNfe;
     TProcNFe protNFe;
@@ -113,17 +89,10 @@ public:
     bool LerXml();
 };
 
-class TRetInutNFe {
+class TRetInutNFe : public TRetornoBasico {
 public:
-    TLeitor Leitor;
-    QString versao;
     QString Id;
-    TdcTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
     QString xJust;
-    int cUF = 0;
     int ano = 0;
     QString CNPJ;
     int Modelo = 0, Serie = 0, nNFIni = 0, nNFFin = 0;

@@ -2,6 +2,7 @@
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "nfe_services/leitor_resposta.h"
 
 #include <stdexcept>
 
@@ -9,23 +10,6 @@ namespace vorq {
 
 namespace {
 
-struct C {
-    TLeitor& L;
-    QString s(const char* t) const { return L.rCampo(tcStr, QString::fromLatin1(t)).toString(); }
-    int i(const char* t) const { return L.rCampo(tcInt, QString::fromLatin1(t)).toInt(); }
-    QDateTime dh(const char* t) const { return L.rCampo(tcDatHor, QString::fromLatin1(t)).toDateTime(); }
-    QDateTime d(const char* t) const
-    {
-        const QDate x = L.rCampo(tcDat, QString::fromLatin1(t)).toDate();
-        return x.isValid() ? QDateTime(x, QTime(0, 0)) : QDateTime();
-    }
-    double d2(const char* t) const { return L.rCampo(tcDe2, QString::fromLatin1(t)).toDouble(); }
-    TdcTipoAmbiente amb() const
-    {
-        bool ok;
-        return StrParaTipoAmbiente(ok, s("tpAmb"));
-    }
-};
 
 QString Normalizar(const QString& v, int tam)
 {
@@ -54,9 +38,7 @@ QDateTime DataHoraEstrita(const QString& s)
 
 QString DescompactarBase64(const QString& Texto)
 {
-    QByteArray bruto = Texto.toLatin1();
-    bruto.replace(' ', "").replace('\r', "").replace('\n', "").replace('\t', "");
-    const auto dec = QByteArray::fromBase64Encoding(bruto, QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<QByteArray> dec = LerBase64(Texto);
     if (!dec)
         throw std::runtime_error("Conteúdo compactado não está em Base64 válido");
     return QString::fromUtf8(VorqUtil::DescompactarTexto(*dec));
@@ -65,7 +47,7 @@ QString DescompactarBase64(const QString& Texto)
 bool TRetConsCad::LerXML()
 {
     try {
-        C c{Leitor};
+        CamposResposta c{Leitor};
         Leitor.Grupo = Leitor.Arquivo;
         versao = Leitor.rAtributo(QStringLiteral("versao")).toString();
         if (Leitor.rExtrai(1, QStringLiteral("infCons")).isEmpty())
@@ -119,16 +101,12 @@ bool TRetConsCad::LerXML()
 bool TRetConsNFeDest::LerXml()
 {
     try {
-        C c{Leitor};
+        CamposResposta c{Leitor};
         XML = Leitor.Arquivo;
         if (Leitor.rExtrai(1, QStringLiteral("retConsNFeDest")).isEmpty())
             return false;
         bool ok;
-        versao = Leitor.rAtributo(QStringLiteral("versao")).toString();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
+        c.LerCabecalho(*this);
         dhResp = c.dh("dhResp");
         indCont = StrParaIndicadorContinuacao(ok, c.s("indCont"));
         ultNSU = c.s("ultNSU");
@@ -179,15 +157,11 @@ bool TRetConsNFeDest::LerXml()
 bool TRetDownloadNFe::LerXml()
 {
     try {
-        C c{Leitor};
+        CamposResposta c{Leitor};
         XML = Leitor.Arquivo;
         if (Leitor.rExtrai(1, QStringLiteral("retDownloadNFe")).isEmpty())
             return false;
-        versao = Leitor.rAtributo(QStringLiteral("versao")).toString();
-        tpAmb = c.amb();
-        verAplic = c.s("verAplic");
-        cStat = c.i("cStat");
-        xMotivo = c.s("xMotivo");
+        c.LerCabecalho(*this);
         dhResp = c.dh("dhResp");
         for (int n = 1; !Leitor.rExtrai(2, QStringLiteral("retNFe"), QString(), n).isEmpty(); ++n) {
             const QString grupo = Leitor.Grupo;
@@ -233,7 +207,7 @@ bool TRetDownloadNFe::LerXMLFromFile(const QString& CaminhoArquivo)
 bool TRetAdmCSCNFCe::LerXml()
 {
     try {
-        C c{Leitor};
+        CamposResposta c{Leitor};
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.rExtrai(1, QStringLiteral("retAdmCscNFCe")).isEmpty())
             return false;

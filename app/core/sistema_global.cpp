@@ -3,6 +3,7 @@
 #include "app/db/dm_bd.h"
 #include "platform/net/smtp_mailer.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <cmath>
@@ -211,35 +212,7 @@ double TSistema_Global::Arredonda(double valor_arred, int casas_arred)
 {
     if (casas_arred < 1 || casas_arred > 8)
         return valor_arred;
-    // Two roundings through decimal text, half away from zero: first to one place more.
-    auto roundText = [](double v, int places) {
-        const QString t = QString::number(v, 'f', 15);
-        // Decimal rounding on the text avoids binary surprises such as 1.005 -> 1.00.
-        const bool neg = t.startsWith('-');
-        QString digits = neg ? t.mid(1) : t;
-        const int dot = digits.indexOf('.');
-        QString intPart = digits.left(dot), frac = digits.mid(dot + 1);
-        const bool up = frac.size() > places && frac[places] >= QLatin1Char('5');
-        QString kept = intPart + frac.left(places);
-        if (up) {
-            int i = kept.size() - 1;
-            while (i >= 0) {
-                if (kept[i] == QLatin1Char('9')) {
-                    kept[i] = QLatin1Char('0');
-                    --i;
-                } else {
-                    kept[i] = QChar(kept[i].unicode() + 1);
-                    break;
-                }
-            }
-            if (i < 0)
-                kept.prepend(QLatin1Char('1'));
-        }
-        const QString s = kept.left(kept.size() - places) + QLatin1Char('.') + kept.right(places);
-        const double r = s.toDouble();
-        return neg ? -r : r;
-    };
-    return roundText(roundText(valor_arred, casas_arred + 1), casas_arred);
+    return zel::texto::Arredondar(valor_arred, casas_arred, zel::texto::Arredondamento::Comercial);
 }
 
 QString TSistema_Global::GetST_Label(const QString& status)

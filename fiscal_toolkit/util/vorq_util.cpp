@@ -239,17 +239,7 @@ bool EhLetra(QChar C)
     const ushort u = C.unicode();
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
-bool EhDigito(QChar C) { return C.unicode() >= '0' && C.unicode() <= '9'; }
 bool EhLetraOuDigito(QChar C) { return EhLetra(C) || EhDigito(C); }
-
-QString SomenteDigitos(const QString& Texto)
-{
-    QString r;
-    for (QChar c : Texto)
-        if (EhDigito(c))
-            r += c;
-    return r;
-}
 
 QString SomenteAlfanumericos(const QString& Texto)
 {
@@ -301,15 +291,12 @@ double TextoParaFloat(const QString& Texto)
     // Both marks read as the decimal one, so a text with a thousands mark has two of them and fails.
     QString t = aparar(Texto);
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression numero(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    bool ok = numero.match(t).hasMatch();
-    double v = 0;
-    if (ok)
-        v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    zel::texto::FormatoNumero formato;
+    formato.decimal = u'.';
+    const std::optional<double> v = zel::texto::LerDouble(t, formato);
+    if (!v)
         throw std::invalid_argument(utf8(QStringLiteral("'%1' não é um valor numérico válido").arg(Texto)));
-    return v;
+    return *v;
 }
 
 double TextoParaFloatDef(const QString& Texto, double Padrao)
@@ -973,13 +960,7 @@ QString ConverterEntidadesXML(const QByteArray& Dados, bool Decodificar, bool Eh
             r.replace(QString::fromLatin1(e.first), QString::fromUtf8(e.second), Qt::CaseSensitive);
         return r;
     }
-    QString r = AnsiParaTexto(Dados);
-    r.replace(QLatin1String("&"), QLatin1String("&amp;"));
-    r.replace(QLatin1String("<"), QLatin1String("&lt;"));
-    r.replace(QLatin1String(">"), QLatin1String("&gt;"));
-    r.replace(QLatin1String("\""), QLatin1String("&quot;"));
-    r.replace(QLatin1String("'"), QLatin1String("&#39;"));
-    return r;
+    return zel::texto::EscaparXml(AnsiParaTexto(Dados));
 }
 
 bool XmlEhUTF8(const QString& XML)

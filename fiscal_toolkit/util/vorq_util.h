@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "platform/text/texto.h"
+
 namespace VorqUtil {
 
 // ---- Locale snapshot -------------------------------------------------------------
@@ -54,11 +56,11 @@ QString SubstituirTrecho(const QString& Texto, const QString& Antigo, const QStr
 QString RemoverTagsHTML(const QString& Texto);
 QString RemoverAcentos(const QString& Texto);
 QString RemoverCaracteresMascara(const QString& Texto);
-QString SomenteDigitos(const QString& Texto);
+using zel::texto::SomenteDigitos;
 QString SomenteAlfanumericos(const QString& Texto);
 bool EhNumero(const QString& Texto);
 bool EhLetra(QChar C);
-bool EhDigito(QChar C);
+using zel::texto::EhDigito;
 bool EhLetraOuDigito(QChar C);
 bool EstaVazio(const QString& Texto);
 bool NaoEstaVazio(const QString& Texto);

@@ -345,11 +345,7 @@ QString PrepararTextoXML(bool RetirarEspacos, const QString& Texto, bool Retirar
                          const QString& QuebraLinha)
 {
     QString t = RetirarAcentos ? VorqUtil::RemoverAcentos(Texto) : Texto;
-    t.replace(QLatin1String("&"), QLatin1String("&amp;"));
-    t.replace(QLatin1String("<"), QLatin1String("&lt;"));
-    t.replace(QLatin1String(">"), QLatin1String("&gt;"));
-    t.replace(QLatin1String("\""), QLatin1String("&quot;"));
-    t.replace(QLatin1String("'"), QLatin1String("&#39;"));
+    t = zel::texto::EscaparXml(t);
     if (RetirarEspacos)
         while (t.contains(QLatin1String("  ")))
             t.replace(QLatin1String("  "), QLatin1String(" "));
@@ -403,7 +399,6 @@ QString ZerosEsquerdaFixo(qint64 Valor, int Tamanho)
     return (QString(Tamanho, QLatin1Char('0')) + QString::number(Valor)).right(Tamanho);
 }
 
-QString FiltrarDigitos(const QString& Texto) { return VorqUtil::SomenteDigitos(Texto); }
 
 QString ExtrairEntre(const QString& Texto, const QString& Inicio, const QString& Fim)
 {

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/text/texto.h"
+
 namespace vorq {
 
 // ---- Access key ------------------------------------------------------------------
@@ -69,7 +71,7 @@ QString DecodificarEntidadesXML(const QString& Texto);
 QString DataHoraParaXML(const QDateTime& DataHora);
 QString AjustarNumeroEndereco(bool Ajustar, const QString& Numero);
 QString ZerosEsquerdaFixo(qint64 Valor, int Tamanho);
-QString FiltrarDigitos(const QString& Texto);
+inline constexpr auto& FiltrarDigitos = zel::texto::SomenteDigitos;
 template <class T>
 T VariantSe(bool Condicao, const T& SeVerdadeiro, const T& SeFalso)
 {

@@ -76,15 +76,15 @@ void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retir
             out.append(QLatin1Char(';'));
             break;
         case '\n': out.append(QLatin1Char(';')); break;
-        case '&': out.append(QLatin1String("&amp;")); conteudo = true; break;
-        case '<': out.append(QLatin1String("&lt;")); conteudo = true; break;
-        case '>': out.append(QLatin1String("&gt;")); conteudo = true; break;
-        case '"': out.append(QLatin1String("&quot;")); conteudo = true; break;
-        case '\'': out.append(QLatin1String("&#39;")); conteudo = true; break;
         default:
-            out.append(c);
-            if (!c.isSpace())
+            if (const QLatin1StringView entidade = zel::texto::EntidadeXml(u); !entidade.isEmpty()) {
+                out.append(entidade);
                 conteudo = true;
+            } else {
+                out.append(c);
+                if (!c.isSpace())
+                    conteudo = true;
+            }
         }
     }
     if (!conteudo) { // a blank text (line breaks included) comes out empty

@@ -23,14 +23,9 @@ void TNFeInutilizacao::Clear()
     FPLayout = LayNfeInutilizacao;
     FPArqEnv = QStringLiteral("ped-inu");
     FPArqResp = QStringLiteral("inu");
-    verAplic.clear();
-    xMotivo.clear();
-    versao.clear();
     XML_ProcInutNFe.clear();
-    cStat = 0;
     dhRecbto = QDateTime();
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    LimparResposta(FPConfiguracoesNFe.WebServices().Ambiente(), FPConfiguracoesNFe.WebServices().UFCodigo());
 }
 
 void TNFeInutilizacao::SetJustificativa(const QString& v)
@@ -128,12 +123,7 @@ bool TNFeInutilizacao::TratarResposta()
                                      QStringLiteral("nfeInutilizacaoNFResult"), QStringLiteral("nfeResultMsg")});
     r.LerXml();
     SalvarRespostaAntes();
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    cUF = r.cUF;
+    CopiarResposta(r);
     dhRecbto = r.dhRecbto;
     Protocolo = r.nProt;
     FPMsg = xMotivo;

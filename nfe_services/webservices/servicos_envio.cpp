@@ -43,20 +43,6 @@ const QStringList kResultadoRetorno = {QStringLiteral("nfeRetAutorizacaoResult")
                                        QStringLiteral("nfeRetAutorizacaoLoteResult"), QStringLiteral("nfeResultMsg"),
                                        QStringLiteral("nfeRetRecepcao2Result")};
 
-// The receipt answer's header, as both receipt services keep it.
-template <class Servico>
-void CopiarRetornoRecibo(Servico& s, const TRetConsReciNFe& r)
-{
-    s.versao = r.versao;
-    s.TpAmb = r.tpAmb;
-    s.verAplic = r.verAplic;
-    s.cStat = r.cStat;
-    s.cUF = r.cUF;
-    s.xMotivo = r.xMotivo;
-    s.cMsg = r.cMsg;
-    s.xMsg = r.xMsg;
-}
-
 } // namespace
 
 void TNFeServicoNotas::DefinirURLNotas(TLayOut LayAutorizacao, TLayOut LayRecepcao)
@@ -131,15 +117,10 @@ void TNFeRecepcao::Clear()
     FPArqEnv = QStringLiteral("env-lot");
     FPArqResp = QStringLiteral("rec");
     FRecibo.clear();
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
     chNFe.clear();
-    cStat = 0;
     TMed = 0;
     dhRecbto = QDateTime();
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    LimparResposta(FPConfiguracoesNFe.WebServices().Ambiente(), FPConfiguracoesNFe.WebServices().UFCodigo());
     FRetEnvNFe = std::make_unique<TretEnvNFe>();
     FRetConsSitNFe = std::make_unique<TRetConsSitNFe>();
 }
@@ -209,12 +190,7 @@ bool TNFeRecepcao::TratarResposta()
         FRetEnvNFe->Leitor.Arquivo = texto;
         FRetEnvNFe->LerXml();
         TretEnvNFe& r = *FRetEnvNFe;
-        versao = r.versao;
-        TpAmb = r.tpAmb;
-        verAplic = r.verAplic;
-        cStat = r.cStat;
-        xMotivo = r.xMotivo;
-        cUF = r.cUF;
+        CopiarResposta(r);
         dhRecbto = r.infRec.dhRecbto;
         TMed = r.infRec.tMed;
         FRecibo = r.infRec.nRec;
@@ -299,16 +275,11 @@ void TNFeRetRecepcao::Clear()
     FPLayout = LayNfeRetRecepcao;
     FPArqEnv = QStringLiteral("ped-rec");
     FPArqResp = QStringLiteral("pro-rec");
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
     xMsg.clear();
     Protocolo.clear();
     ChaveNFe.clear();
-    cStat = 0;
     cMsg = 0;
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    LimparResposta(FPConfiguracoesNFe.WebServices().Ambiente(), FPConfiguracoesNFe.WebServices().UFCodigo());
     // Protocol data the previous answer put into notes still loaded is undone.
     if (FNFeRetorno) {
         for (int i = 0; i < FNFeRetorno->ProtNFe.Count(); ++i) {
@@ -343,7 +314,9 @@ void TNFeRetRecepcao::DefinirDadosMsg() { FPDadosMsg = DadosConsultaRecibo(TpAmb
 bool TNFeRetRecepcao::TratarResposta()
 {
     LerRetornoRecibo(FNFeRetorno);
-    CopiarRetornoRecibo(*this, *FNFeRetorno);
+    CopiarResposta(*FNFeRetorno);
+    cMsg = FNFeRetorno->cMsg;
+    xMsg = FNFeRetorno->xMsg;
     FPMsg = xMotivo;
     return cStat == 105;
 }
@@ -432,14 +405,9 @@ void TNFeRecibo::Clear()
     FPLayout = LayNfeRetRecepcao;
     FPArqEnv = QStringLiteral("ped-rec");
     FPArqResp = QStringLiteral("pro-rec");
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
     xMsg.clear();
-    cStat = 0;
     cMsg = 0;
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    LimparResposta(FPConfiguracoesNFe.WebServices().Ambiente(), FPConfiguracoesNFe.WebServices().UFCodigo());
     FNFeRetorno = std::make_unique<TRetConsReciNFe>();
 }
 
@@ -456,7 +424,9 @@ void TNFeRecibo::DefinirDadosMsg() { FPDadosMsg = DadosConsultaRecibo(TpAmb, Rec
 bool TNFeRecibo::TratarResposta()
 {
     LerRetornoRecibo(FNFeRetorno);
-    CopiarRetornoRecibo(*this, *FNFeRetorno);
+    CopiarResposta(*FNFeRetorno);
+    cMsg = FNFeRetorno->cMsg;
+    xMsg = FNFeRetorno->xMsg;
     FPMsg = xMotivo;
     return cStat == 104;
 }

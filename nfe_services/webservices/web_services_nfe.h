@@ -84,6 +84,36 @@ private:
     QString FOldHeaderElement;
 };
 
+// The opening fields of the authority's answer, as the sending, receipt and voiding services
+// keep them.
+struct TRespostaServico {
+    QString versao;
+    TdcTipoAmbiente TpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+
+protected:
+    // Before a run: nothing answered yet, environment and state from the configuration.
+    void LimparResposta(TdcTipoAmbiente Ambiente, int UFCodigo)
+    {
+        *this = TRespostaServico();
+        TpAmb = Ambiente;
+        cUF = UFCodigo;
+    }
+    template <class Retorno>
+    void CopiarResposta(const Retorno& r)
+    {
+        versao = r.versao;
+        TpAmb = r.tpAmb;
+        verAplic = r.verAplic;
+        cStat = r.cStat;
+        xMotivo = r.xMotivo;
+        cUF = r.cUF;
+    }
+};
+
 class TNFeStatusServico : public TNFeWebService {
 public:
     explicit TNFeStatusServico(TVorqNFe& AOwner);
@@ -124,7 +154,7 @@ protected:
     TdcTipoAmbiente FTpAmbEscolhido = taHomologacao;
 };
 
-class TNFeRecepcao : public TNFeServicoNotas {
+class TNFeRecepcao : public TNFeServicoNotas, public TRespostaServico {
 public:
     TNFeRecepcao(TVorqNFe& AOwner, TNotasFiscais& ANotas);
     ~TNFeRecepcao() override;
@@ -134,12 +164,6 @@ public:
     QString Recibo() const { return FRecibo.trimmed(); }
     QString Lote() const { return FLote.trimmed(); }
     void SetLote(const QString& v) { FLote = v; }
-    QString versao;
-    TdcTipoAmbiente TpAmb = taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    QString xMotivo;
     QDateTime dhRecbto;
     int TMed = 0;
     bool Sincrono = false;
@@ -164,7 +188,7 @@ private:
     std::unique_ptr<TRetConsSitNFe> FRetConsSitNFe;
 };
 
-class TNFeRetRecepcao : public TNFeServicoNotas {
+class TNFeRetRecepcao : public TNFeServicoNotas, public TRespostaServico {
 public:
     TNFeRetRecepcao(TVorqNFe& AOwner, TNotasFiscais& ANotas);
     ~TNFeRetRecepcao() override;
@@ -172,12 +196,6 @@ public:
     void Clear() override;
     bool Executar() override;
 
-    QString versao;
-    TdcTipoAmbiente TpAmb = taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    QString xMotivo;
     int cMsg = 0;
     QString xMsg;
     QString Recibo() const { return FRecibo.trimmed(); }
@@ -201,19 +219,13 @@ private:
     std::unique_ptr<TRetConsReciNFe> FNFeRetorno;
 };
 
-class TNFeRecibo : public TNFeServicoNotas {
+class TNFeRecibo : public TNFeServicoNotas, public TRespostaServico {
 public:
     TNFeRecibo(TVorqNFe& AOwner, TNotasFiscais& ANotas);
     ~TNFeRecibo() override;
     QString ClassName() const override { return QStringLiteral("TNFeRecibo"); }
     void Clear() override;
 
-    QString versao;
-    TdcTipoAmbiente TpAmb = taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QString xMsg;
     int cMsg = 0;
     QString Recibo;
@@ -302,7 +314,7 @@ private:
     QString FCNPJ;
 };
 
-class TNFeInutilizacao : public TNFeWebService {
+class TNFeInutilizacao : public TNFeWebService, public TRespostaServico {
 public:
     explicit TNFeInutilizacao(TVorqNFe& AOwner);
     QString ClassName() const override { return QStringLiteral("TNFeInutilizacao"); }
@@ -318,12 +330,6 @@ public:
     int NumeroFinal = 0;
     QString Justificativa() const { return FJustificativa; }
     void SetJustificativa(const QString& v);
-    QString versao;
-    QString verAplic;
-    QString xMotivo;
-    TdcTipoAmbiente TpAmb = taHomologacao;
-    int cStat = 0;
-    int cUF = 0;
     QDateTime dhRecbto;
     QString XML_ProcInutNFe;
     QString NomeArquivo;

@@ -1,5 +1,7 @@
 #include "platform/db/dataset.h"
 
+#include "platform/text/texto.h"
+
 #include <QLocale>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -58,14 +60,14 @@ qlonglong textoParaInteiro(const QString& texto)
 
 double textoParaFloat(const QString& texto)
 {
+    using zel::texto::FormatoNumero;
     const QString s = texto.trimmed();
-    bool ok = false;
-    double d = brLocale().toDouble(s, &ok);
-    if (!ok)
-        d = s.toDouble(&ok);
-    if (!ok)
+    std::optional<double> d = zel::texto::LerDouble(s, FormatoNumero::BrasileiroComMilhar());
+    if (!d)
+        d = zel::texto::LerDouble(s, FormatoNumero::C());
+    if (!d)
         throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
-    return d;
+    return *d;
 }
 
 bool isBlank(const QVariant& v)

@@ -1,5 +1,7 @@
 #include "platform/ui/br_edits.h"
 
+#include "platform/text/texto.h"
+
 #include <QLocale>
 #include <QRegularExpressionValidator>
 
@@ -43,11 +45,12 @@ NumberEdit::NumberEdit(int decimals, QWidget* parent) : QLineEdit(parent), decim
 
 double NumberEdit::value() const
 {
+    // Thousands points are dropped wherever they stand.
     QString t = text();
     t.remove(QLatin1Char('.'));
-    bool ok = false;
-    const double v = br().toDouble(t, &ok);
-    return ok ? v : 0.0;
+    zel::texto::FormatoNumero f;
+    f.infinitoENan = true;
+    return zel::texto::LerDouble(t, f).value_or(0.0);
 }
 
 void NumberEdit::setValue(double v) { setText(br().toString(v, 'f', decimals_)); }

@@ -1,0 +1,216 @@
+#include "platform/text/texto.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace zel::texto {
+
+// ---- XML --------------------------------------------------------------------------------
+
+void EscaparXml(QStringView texto, QString& saida)
+{
+    saida.reserve(saida.size() + texto.size());
+    for (QChar c : texto) {
+        const QLatin1StringView e = EntidadeXml(c.unicode());
+        if (e.isEmpty())
+            saida.append(c);
+        else
+            saida.append(e);
+    }
+}
+
+QString EscaparXml(QStringView texto)
+{
+    QString r;
+    EscaparXml(texto, r);
+    return r;
+}
+
+// ---- Digits -----------------------------------------------------------------------------
+
+QString SomenteDigitos(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (EhDigito(c))
+            r.append(c);
+    return r;
+}
+
+// ---- Rounding ---------------------------------------------------------------------------
+
+namespace {
+
+// Half away from zero at 'casas' places of the value's 15-place decimal text. Working on the
+// text avoids binary surprises such as 1.005 -> 1.00.
+double arredondarTexto(double v, int casas)
+{
+    const QString t = QString::number(v, 'f', 15);
+    const bool negativo = t.startsWith(u'-');
+    const QStringView digitos = negativo ? QStringView(t).mid(1) : QStringView(t);
+    const qsizetype ponto = digitos.indexOf(u'.');
+    const QStringView fracao = digitos.mid(ponto + 1);
+    QString mantidos = digitos.left(ponto).toString();
+    mantidos.append(fracao.left(casas));
+    if (fracao.size() > casas && fracao[casas] >= u'5') {
+        qsizetype i = mantidos.size() - 1;
+        for (; i >= 0 && mantidos[i] == u'9'; --i)
+            mantidos[i] = u'0';
+        if (i < 0)
+            mantidos.prepend(u'1');
+        else
+            mantidos[i] = QChar(mantidos[i].unicode() + 1);
+    }
+    const QString s = mantidos.left(mantidos.size() - casas) + u'.' + mantidos.right(casas);
+    const double r = s.toDouble();
+    return negativo ? -r : r;
+}
+
+} // namespace
+
+double Arredondar(long double valor, int casas, Arredondamento modo)
+{
+    if (modo == Arredondamento::Comercial) {
+        const double v = double(valor);
+        return arredondarTexto(arredondarTexto(v, casas + 1), casas);
+    }
+    long double p = 1.0L;
+    for (int k = 0; k < casas; ++k)
+        p *= 10.0L;
+    // nearbyint follows the default rounding mode: nearest, ties to even.
+    return double(std::nearbyint(valor * p) / p);
+}
+
+// ---- Numbers in the Brazilian format ----------------------------------------------------
+
+namespace {
+
+bool ehBranco(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+
+// "inf", "+inf", "-inf" or "nan" (not signed), any case.
+bool lerEspecial(QStringView s, NumeroDecimal& n)
+{
+    bool negativo = false;
+    QStringView r = s;
+    if (!r.isEmpty() && (r[0] == u'+' || r[0] == u'-')) {
+        negativo = r[0] == u'-';
+        r = r.mid(1);
+    }
+    if (r.compare(QLatin1StringView("inf"), Qt::CaseInsensitive) == 0) {
+        n.especial = NumeroDecimal::Especial::Infinito;
+        n.negativo = negativo;
+        return true;
+    }
+    if (r.size() == s.size() && r.compare(QLatin1StringView("nan"), Qt::CaseInsensitive) == 0) {
+        n.especial = NumeroDecimal::Especial::NaN;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<NumeroDecimal> LerNumero(QStringView texto, const FormatoNumero& formato)
+{
+    qsizetype i = 0;
+    qsizetype f = texto.size();
+    while (i < f && ehBranco(texto[i]))
+        ++i;
+    while (f > i && ehBranco(texto[f - 1]))
+        --f;
+    NumeroDecimal n;
+    if (formato.infinitoENan && lerEspecial(texto.mid(i, f - i), n))
+        return n;
+    if (i < f && (texto[i] == u'+' || texto[i] == u'-')) {
+        n.negativo = texto[i] == u'-';
+        ++i;
+    }
+    const bool agrupado = formato.milhar == FormatoNumero::Milhar::Agrupado;
+    bool virgula = false;
+    int casas = 0;
+    int grupo = 0;        // digits since the last thousands separator (or the start)
+    bool separou = false; // a thousands separator was seen
+    for (; i < f; ++i) {
+        const QChar c = texto[i];
+        if (EhDigito(c)) {
+            n.digitos.append(c);
+            if (virgula)
+                ++casas;
+            else
+                ++grupo;
+        } else if (c == formato.decimal && !virgula) {
+            if (separou && grupo != 3)
+                return std::nullopt;
+            virgula = true;
+        } else if (agrupado && !virgula && c == u'.') {
+            // The first group has 1 to 3 digits, every later one exactly 3.
+            if (grupo == 0 || grupo > 3 || (separou && grupo != 3))
+                return std::nullopt;
+            separou = true;
+            grupo = 0;
+        } else {
+            break;
+        }
+    }
+    if (n.digitos.isEmpty() || (separou && !virgula && grupo != 3))
+        return std::nullopt;
+    long expoente = 0;
+    if (i < f && (texto[i] == u'e' || texto[i] == u'E')) {
+        ++i;
+        bool negativo = false;
+        if (i < f && (texto[i] == u'+' || texto[i] == u'-')) {
+            negativo = texto[i] == u'-';
+            ++i;
+        }
+        if (i >= f)
+            return std::nullopt;
+        for (; i < f; ++i) {
+            if (!EhDigito(texto[i]))
+                return std::nullopt;
+            if (expoente < 100000)
+                expoente = expoente * 10 + (texto[i].unicode() - u'0');
+        }
+        if (negativo)
+            expoente = -expoente;
+    }
+    if (i != f)
+        return std::nullopt;
+    n.expoente = int(expoente) - casas;
+    return n;
+}
+
+std::optional<double> ParaDouble(const NumeroDecimal& n)
+{
+    switch (n.especial) {
+    case NumeroDecimal::Especial::Infinito:
+        return n.negativo ? -HUGE_VAL : HUGE_VAL;
+    case NumeroDecimal::Especial::NaN:
+        return std::nan("");
+    case NumeroDecimal::Especial::Nenhum:
+        break;
+    }
+    QString c;
+    c.reserve(n.digitos.size() + 10);
+    if (n.negativo)
+        c.append(u'-');
+    c.append(n.digitos);
+    c.append(u'e');
+    c.append(QString::number(n.expoente));
+    // The C parser rounds correctly and reports overflow and underflow as failures.
+    bool ok = false;
+    const double v = QLocale::c().toDouble(c, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> LerDouble(QStringView texto, const FormatoNumero& formato)
+{
+    const std::optional<NumeroDecimal> n = LerNumero(texto, formato);
+    if (!n)
+        return std::nullopt;
+    return ParaDouble(*n);
+}
+
+} // namespace zel::texto

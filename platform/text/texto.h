@@ -1,0 +1,86 @@
+#pragma once
+// The one text and number toolkit every layer above reaches: XML escaping, the digit filter,
+// decimal rounding and the Brazilian number reader. No widgets, no database: Qt Core only.
+// The names the program's areas use (VorqUtil::SomenteDigitos, TUtil::SomenteNumeros,
+// TSistema_Global::Arredonda, StrToMoeda, ...) are entry points onto these.
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace zel::texto {
+
+// ---- XML --------------------------------------------------------------------------------
+
+// The entity that stands for one of the five markup characters (& < > " '), or an empty view
+// for any other character. The writers that clean text in one pass call it per character, so it
+// is inline.
+inline QLatin1StringView EntidadeXml(char16_t c)
+{
+    switch (c) {
+    case u'&': return QLatin1StringView("&amp;");
+    case u'<': return QLatin1StringView("&lt;");
+    case u'>': return QLatin1StringView("&gt;");
+    case u'"': return QLatin1StringView("&quot;");
+    case u'\'': return QLatin1StringView("&#39;");
+    default: return {};
+    }
+}
+
+// Text with & < > " ' written as entities, fit for element text and for attribute values.
+void EscaparXml(QStringView texto, QString& saida); // appends
+QString EscaparXml(QStringView texto);
+
+// ---- Digits -----------------------------------------------------------------------------
+
+inline bool EhDigito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+// The characters 0-9 of the text, in order.
+QString SomenteDigitos(const QString& texto);
+
+// ---- Rounding ---------------------------------------------------------------------------
+
+enum class Arredondamento {
+    // Nearest, ties to even, on the binary value scaled in extended precision.
+    ParMaisProximo,
+    // Half away from zero on the value's decimal text (15 places), first to one place more and
+    // then to the places asked: 0.1249 to 2 places gives 0.13, 1.005 gives 1.01.
+    Comercial,
+};
+
+double Arredondar(long double valor, int casas, Arredondamento modo);
+
+// ---- Numbers in the Brazilian format ----------------------------------------------------
+
+// What a number text may hold besides the sign, the digits, one decimal separator and an
+// exponent ("e" or "E", optional sign, digits). Blanks (codes 1 to 32) around it are ignored.
+struct FormatoNumero {
+    enum class Milhar {
+        Nenhum,  // no thousands separator: a "." is an error
+        Agrupado // "." between groups of three digits of the integer part (1.234.567,89)
+    };
+    QChar decimal = u',';
+    Milhar milhar = Milhar::Nenhum;
+    bool infinitoENan = false; // also "inf", "-inf" and "nan" in any case
+
+    static FormatoNumero Brasileiro() { return {}; }
+    static FormatoNumero BrasileiroComMilhar() { return {u',', Milhar::Agrupado, true}; }
+    static FormatoNumero C() { return {u'.', Milhar::Nenhum, true}; }
+};
+
+// A number as read, digit for digit: value = (negativo ? -1 : 1) * digitos * 10^expoente.
+struct NumeroDecimal {
+    bool negativo = false;
+    QString digitos; // at least one digit, leading zeros kept
+    int expoente = 0;
+    enum class Especial { Nenhum, Infinito, NaN } especial = Especial::Nenhum;
+};
+
+std::optional<NumeroDecimal> LerNumero(QStringView texto, const FormatoNumero& formato = {});
+
+// The nearest double; empty when the text is not a number of the format or its value is beyond
+// the range of a double (too large, or so small that it would read as zero).
+std::optional<double> LerDouble(QStringView texto, const FormatoNumero& formato = {});
+std::optional<double> ParaDouble(const NumeroDecimal& numero);
+
+} // namespace zel::texto
