@@ -2,6 +2,9 @@
 
 #include "platform/sys/system.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 const QString kParametro = QStringLiteral("PARAMETRO");
 const QString kBD = QStringLiteral("BD");
@@ -17,6 +20,12 @@ TConfiguracao TConfiguracao::Ler(const QString& arquivo)
 {
     TConfiguracao c;
     c.arquivo_ = arquivo;
+    // A file left readable by others (written before, or by hand) may hold the database password.
+    const QFileDevice::Permissions doDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                            | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const QFileDevice::Permissions atuais = QFile::permissions(arquivo);
+    if (QFileInfo::exists(arquivo) && (atuais & ~doDono))
+        QFile::setPermissions(arquivo, atuais & doDono);
     c.texto_ = zel::settings::IniFile(arquivo).text();
     c.aplicarTexto();
     return c;
@@ -31,6 +40,7 @@ void TConfiguracao::aplicarTexto()
     usuario = t.readString(kParametro, QStringLiteral("usuario"), padrao.usuario);
     senha = t.readString(kParametro, QStringLiteral("senha"), padrao.senha);
     chaveCifra = t.readString(kParametro, QStringLiteral("chave_cifra"));
+    chaveCifraPropria = !chaveCifra.isEmpty();
     if (chaveCifra.isEmpty())
         chaveCifra = padrao.chaveCifra;
 
@@ -56,6 +66,9 @@ void TConfiguracao::aplicarTexto()
     consulta.sufixoCaptcha = t.readString(kConsulta, QStringLiteral("sufixo_captcha"), cp.sufixoCaptcha).trimmed();
     consulta.caBundle = t.readString(kConsulta, QStringLiteral("ca_bundle")).trimmed();
     consulta.timeoutMs = t.readInteger(kConsulta, QStringLiteral("timeout"), cp.timeoutMs);
+    bool tamanhoOk = false;
+    const qint64 tamanho = t.readString(kConsulta, QStringLiteral("tamanho_maximo_resposta")).trimmed().toLongLong(&tamanhoOk);
+    consulta.tamanhoMaximoResposta = tamanhoOk && tamanho > 0 ? tamanho : cp.tamanhoMaximoResposta;
 }
 
 QString TConfiguracao::Valor(const QString& secao, const QString& chave, const QString& padrao) const

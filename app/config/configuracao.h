@@ -18,8 +18,8 @@ struct TEmpresaConfig {
 };
 
 // [CONSULTA]: the public lookup pages (scheme, host and optional port; the paths are fixed), the
-// suffix of the captcha field names, the PEM file of trusted CAs (empty: the system's store) and the
-// time-out in milliseconds.
+// suffix of the captcha field names, the PEM file of trusted CAs (empty: the system's store), the
+// time-out of a whole exchange in milliseconds and the largest answer taken, in bytes.
 struct TConfigConsulta {
     QString urlCNPJ = QStringLiteral("https://www.receita.fazenda.gov.br");
     QString urlCPF = QStringLiteral("https://www.receita.fazenda.gov.br");
@@ -27,6 +27,7 @@ struct TConfigConsulta {
     QString sufixoCaptcha = QStringLiteral("_novo");
     QString caBundle;
     int timeoutMs = 30000;
+    qint64 tamanhoMaximoResposta = 32 * 1024 * 1024;   // tamanho_maximo_resposta
 };
 
 class TConfiguracao {
@@ -36,7 +37,12 @@ public:
     QString porta;   // porta, as written: empty leaves the driver's default
     QString usuario = QStringLiteral("K7wpRt2xQe");   // database user and password
     QString senha = QStringLiteral("Mx8dWo4tLb");
-    QString chaveCifra = QStringLiteral("#kq7715!&^%!@908");   // chave_cifra (empty: this default)
+    // The key text the program had built in: values written before a key of their own was set are
+    // under it, so it is still tried when reading them (never for writing).
+    static inline const QString kChaveCifraAntiga = QStringLiteral("#kq7715!&^%!@908");
+    QString chaveCifra = kChaveCifraAntiga;   // chave_cifra (empty: the former built-in key)
+    // Whether config.ini names a key (else TUtil::ChaveCifra makes one at first use and keeps it).
+    bool chaveCifraPropria = false;
     // [BD]: up to 50 companies, ending at the first missing or empty E<n>.
     QList<TEmpresaConfig> empresas;
     // [EMAIL]: tls_implicito (not a number: decided by the port, 465) and arquivo_ca.

@@ -370,6 +370,7 @@ void TDFeHttpOpenSSL::ConfigurarHTTP(const QString&, const QString& SoapAction, 
                                     .arg(QString::fromLatin1(OPENSSL_VERSION_TEXT), SSLTypeParaNome(FpDFeSSL.SSLType)));
     }
     FHTTP->timeoutMs = FpDFeSSL.TimeOut;
+    FHTTP->tamanhoMaximoResposta = FpDFeSSL.TamanhoMaximoResposta;
     FHTTP->proxyHost = FpDFeSSL.ProxyHost;
     FHTTP->proxyPort = FpDFeSSL.ProxyPort;
     FHTTP->proxyUser = FpDFeSSL.ProxyUser;

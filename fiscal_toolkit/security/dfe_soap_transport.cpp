@@ -31,6 +31,7 @@ void TDFeHttpIndy::ConfigurarHTTP(const QString& URL, const QString& SoapAction,
     }
     t.ConnectTimeout = t.SendTimeout = t.ReceiveTimeout = FpDFeSSL.TimeOut;
     t.ArquivoRaizes = FpDFeSSL.ArquivoCA;
+    t.TamanhoMaximoResposta = FpDFeSSL.TamanhoMaximoResposta;
     FMimeType = MimeType;
     t.OnBeforePost = [this](TransporteHttpSoap& tr, RequisicaoInternet& req) { AntesDoPost(tr, req); };
     t.UseUTF8InHeader = true;

@@ -297,6 +297,7 @@ void TDFeSSL::Clear()
     FSSLHttpLib = httpNone;
     FSSLXmlSignLib = xsNone;
     TimeOut = 5000;
+    TamanhoMaximoResposta = 32 * 1024 * 1024;
     SSLType = LT_all;
     StoreLocation = slCurrentUser;
     StoreName = QStringLiteral("My");

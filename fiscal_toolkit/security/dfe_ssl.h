@@ -175,6 +175,7 @@ public:
     bool UseCertificateHTTP = true;
     // PEM file with the CAs that the tax authority's server chain must reach; empty = system store.
     QString ArquivoCA;
+    qint64 TamanhoMaximoResposta = 32 * 1024 * 1024;   // largest answer taken, in bytes
     TDFeSSLAntesDeAssinar AntesDeAssinar;
 
     QString ArquivoPFX() const { return FArquivoPFX; }

@@ -121,6 +121,7 @@ SessaoInternet TVorqWinReqResp::Sessao(const QString& Agente, const QString& Pro
     s.agente = Agente;
     s.proxy = Proxy;
     s.arquivoRaizes = ArquivoCA;
+    s.tamanhoMaximoResposta = TamanhoMaximoResposta;
     if (TimeOut > 0)
         s.timeoutConexaoMs = TimeOut;
     return s;
@@ -227,6 +228,7 @@ void TDFeHttpWinHttp::ConfigurarHTTP(const QString& URL, const QString& SoapActi
     r.ProxyPass = FpDFeSSL.ProxyPass;
     r.TimeOut = FpDFeSSL.TimeOut;
     r.ArquivoCA = FpDFeSSL.ArquivoCA;
+    r.TamanhoMaximoResposta = FpDFeSSL.TamanhoMaximoResposta;
     r.Url = URL;
     r.SOAPAction = SoapAction;
     r.MimeType = MimeType;

@@ -41,6 +41,7 @@ public:
     QString Url;
     // Trusted roots for the server's chain (PEM); the platform reads them from its own store.
     QString ArquivoCA;
+    qint64 TamanhoMaximoResposta = 32 * 1024 * 1024;
 
     int InternalErrorCode() const { return FpInternalErrorCode; }
     int HTTPResultCode() const { return FpHTTPResultCode; }

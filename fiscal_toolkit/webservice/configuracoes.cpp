@@ -174,6 +174,12 @@ void TWebServicesConf::SetTimeOut(int v)
     FConfiguracoes.SSL().TimeOut = v;
 }
 
+void TWebServicesConf::SetTamanhoMaximoResposta(qint64 v)
+{
+    FTamanhoMaximoResposta = v > 0 ? v : 32 * 1024 * 1024;
+    FConfiguracoes.SSL().TamanhoMaximoResposta = FTamanhoMaximoResposta;
+}
+
 void TWebServicesConf::SetArquivoCA(const QString& v)
 {
     FArquivoCA = v;

@@ -97,6 +97,9 @@ public:
     // PEM file with the CAs that the tax authority's servers must chain to (empty: the system's).
     QString ArquivoCA() const { return FArquivoCA; }
     void SetArquivoCA(const QString& v);
+    // Largest answer taken from the tax authority's servers, in bytes (<= 0: the default, 32 MiB).
+    qint64 TamanhoMaximoResposta() const { return FTamanhoMaximoResposta; }
+    void SetTamanhoMaximoResposta(qint64 v);
     QString QuebradeLinha = QStringLiteral("|");
     TTimeZoneConf TimeZoneConf;
     QString ResourceName = QStringLiteral("VorqServicos");
@@ -114,6 +117,7 @@ private:
     unsigned FIntervaloTentativas = 1000;
     int FTimeOut = 5000;
     QString FArquivoCA;
+    qint64 FTamanhoMaximoResposta = 32 * 1024 * 1024;
 };
 
 class TCertificadosConf {

@@ -130,6 +130,7 @@ TConfiguracoes& TVorqDFe::Configuracoes()
         FSSL->ProxyUser = c.WebServices().ProxyUser();
         FSSL->TimeOut = c.WebServices().TimeOut();
         FSSL->ArquivoCA = c.WebServices().ArquivoCA();
+        FSSL->TamanhoMaximoResposta = c.WebServices().TamanhoMaximoResposta();
         FSSL->SetSSLCryptLib(c.Geral().SSLCryptLib());
         FSSL->SetSSLHttpLib(c.Geral().SSLHttpLib());
         FSSL->SetSSLXmlSignLib(c.Geral().SSLXmlSignLib());

@@ -136,6 +136,7 @@ bool RequisicaoInternet::Enviar(const QByteArray& corpo)
     const SessaoInternet& sessao = *FConexao.sessao;
     http.timeoutMs = sessao.timeoutConexaoMs;
     http.caBundle = sessao.arquivoRaizes;
+    http.tamanhoMaximoResposta = sessao.tamanhoMaximoResposta;
     http.proxyHost = sessao.proxy;
     http.proxyUser = FUsuarioProxy;
     http.proxyPass = FSenhaProxy;
@@ -184,6 +185,7 @@ QByteArray TransporteHttpSoap::Execute(const QByteArray& mensagem)
     sessao.proxy = Proxy;
     sessao.timeoutConexaoMs = ConnectTimeout;
     sessao.arquivoRaizes = ArquivoRaizes;
+    sessao.tamanhoMaximoResposta = TamanhoMaximoResposta;
     auto conexao = Conectar(sessao, url.host(), url.port(seguro ? 443 : 80), UserName, Password);
     if (!conexao)
         throw ETransporteSoap(QStringLiteral("Endereço inválido: ") + URL);

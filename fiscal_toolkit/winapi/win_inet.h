@@ -45,6 +45,7 @@ struct SessaoInternet {
     QString proxy;          // "host[:port]"; empty: direct
     int timeoutConexaoMs = 0;
     QString arquivoRaizes;  // trusted roots (PEM); empty: the system's
+    qint64 tamanhoMaximoResposta = 32 * 1024 * 1024; // largest answer taken, in bytes
 };
 
 struct ConexaoInternet {
@@ -109,6 +110,7 @@ public:
     QString Proxy; // "host:port"
     QString UserName, Password;
     int ConnectTimeout = 0, SendTimeout = 0, ReceiveTimeout = 0;
+    qint64 TamanhoMaximoResposta = 32 * 1024 * 1024;
     bool UseUTF8InHeader = false;
     QString SoapAction;
     QString URL;

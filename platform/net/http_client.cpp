@@ -13,11 +13,23 @@ void iniciarCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Recepcao {
+    QByteArray* corpo;
+    qint64 limite;
+    bool excedeu = false;
+};
+
+// Stops the transfer as soon as the body would pass the limit (a short count aborts it).
 size_t receberCorpo(char* ptr, size_t size, size_t nmemb, void* userdata)
 {
-    auto* destino = static_cast<QByteArray*>(userdata);
-    destino->append(ptr, qsizetype(size * nmemb));
-    return size * nmemb;
+    auto* r = static_cast<Recepcao*>(userdata);
+    const qint64 n = qint64(size * nmemb);
+    if (qint64(r->corpo->size()) + n > r->limite) {
+        r->excedeu = true;
+        return 0;
+    }
+    r->corpo->append(ptr, qsizetype(n));
+    return size_t(n);
 }
 
 size_t receberCabecalho(char* ptr, size_t size, size_t nmemb, void* userdata)
@@ -76,8 +88,14 @@ HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArra
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs > 0 ? timeoutMs : 0));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs > 0 ? timeoutMs : 0));
+    // One limit for the whole exchange (a zero would mean none to libcurl).
+    const long limiteMs = long(timeoutMs > 0 ? timeoutMs : kTimeoutPadraoMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limiteMs);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limiteMs);
+    const qint64 limiteBytes = tamanhoMaximoResposta > 0 ? tamanhoMaximoResposta : kTamanhoMaximoPadrao;
+    // A declared length over the limit is refused before any of the body is read.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limiteBytes));
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
 
     // The peer is always verified: chain and host name, TLS 1.2 or later.
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -129,7 +147,8 @@ HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArra
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receberCorpo);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.corpo);
+    Recepcao recepcao{&r.corpo, limiteBytes};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &recepcao);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, receberCabecalho);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.cabecalhos);
 
@@ -137,8 +156,13 @@ HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArra
     r.erroInterno = int(rc);
     r.ok = rc == CURLE_OK;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
-    if (!r.ok)
+    r.excedeuTamanho = recepcao.excedeu || rc == CURLE_FILESIZE_EXCEEDED;
+    if (r.excedeuTamanho) {
+        r.corpo.clear();
+        r.erro = QStringLiteral("A resposta do servidor excede o limite de %1 bytes").arg(limiteBytes);
+    } else if (!r.ok) {
         r.erro = QString::fromUtf8(erroBuf[0] ? erroBuf : curl_easy_strerror(rc));
+    }
 
     curl_slist_free_all(headers);
     curl_easy_cleanup(c);

@@ -1,7 +1,9 @@
 #pragma once
 // HTTP(S) client on libcurl for the tax-authority services and the public lookups.
 // The server's certificate chain and host name are always verified (a CA bundle may be
-// named for the authority's chain) and nothing older than TLS 1.2 is negotiated.
+// named for the authority's chain) and nothing older than TLS 1.2 is negotiated. An answer is
+// bounded in size and the time-out covers the whole exchange, so a peer can neither fill the memory
+// nor hold the program by trickling.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -11,6 +13,7 @@ namespace zel::net {
 
 struct HttpResposta {
     bool ok = false;          // transfer completed (any HTTP status)
+    bool excedeuTamanho = false; // refused: the body would pass tamanhoMaximoResposta
     long status = 0;          // HTTP status code, 0 when none was received
     int erroInterno = 0;      // libcurl result code, 0 on success
     QString erro;             // libcurl's error text when the transfer failed
@@ -25,8 +28,12 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    static constexpr qint64 kTamanhoMaximoPadrao = 32 * 1024 * 1024;
+    static constexpr int kTimeoutPadraoMs = 30000;
+
     // Connection settings kept between requests.
-    int timeoutMs = 5000;
+    int timeoutMs = 5000;      // whole exchange, connection to last byte; <= 0: kTimeoutPadraoMs
+    qint64 tamanhoMaximoResposta = kTamanhoMaximoPadrao; // body bytes; <= 0: kTamanhoMaximoPadrao
     QString caBundle;          // PEM file with the trusted CAs; empty = the system's store
     QString proxyHost;
     QString proxyPort;

@@ -25,18 +25,40 @@ void TVorqHTTP::conferir(const zel::net::HttpResposta& r)
         throw EVorqHTTPException(QStringLiteral("Erro HTTP: %1").arg(r.status));
 }
 
-// Redirects are followed here (the client does not), a few hops at most.
-void TVorqHTTP::HTTPGet(const QString& url)
+namespace {
+
+// Where a redirect leads, resolved against the page that gave it. A page reached over HTTPS never
+// sends the lookup on in the clear.
+QString destinoRedirecionamento(const QString& origem, const QByteArray& location)
+{
+    const QUrl de(origem);
+    const QUrl para = de.resolved(QUrl(QString::fromUtf8(location)));
+    if (de.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0
+        && para.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0)
+        throw EVorqHTTPException(QStringLiteral("Erro HTTP: redirecionamento de HTTPS para HTTP recusado"));
+    return para.toString();
+}
+
+} // namespace
+
+void TVorqHTTP::configurarCliente()
 {
     http_.caBundle = config.caBundle;
     http_.timeoutMs = config.timeoutMs;
+    http_.tamanhoMaximoResposta = config.tamanhoMaximoResposta;
+}
+
+// Redirects are followed here (the client does not), a few hops at most.
+void TVorqHTTP::HTTPGet(const QString& url)
+{
+    configurarCliente();
     QString atual = url;
     for (int i = 0; i < 5; ++i) {
         auto r = http_.get(atual);
         if (r.ok && r.status >= 301 && r.status <= 308 && r.status != 304) {
             for (const auto& h : r.cabecalhos)
                 if (h.first.compare("Location", Qt::CaseInsensitive) == 0) {
-                    atual = QUrl(atual).resolved(QUrl(QString::fromUtf8(h.second))).toString();
+                    atual = destinoRedirecionamento(atual, h.second);
                     break;
                 }
             continue;
@@ -49,14 +71,13 @@ void TVorqHTTP::HTTPGet(const QString& url)
 
 void TVorqHTTP::HTTPPost(const QString& url, const QByteArray& corpo, const QString& contentType)
 {
-    http_.caBundle = config.caBundle;
-    http_.timeoutMs = config.timeoutMs;
+    configurarCliente();
     auto r = http_.post(url, corpo, contentType);
     if (r.ok && (r.status == 301 || r.status == 302 || r.status == 303)) {
         // A form post answered with a redirect is read with a GET, as browsers do.
         for (const auto& h : r.cabecalhos)
             if (h.first.compare("Location", Qt::CaseInsensitive) == 0) {
-                HTTPGet(QUrl(url).resolved(QUrl(QString::fromUtf8(h.second))).toString());
+                HTTPGet(destinoRedirecionamento(url, h.second));
                 return;
             }
     }

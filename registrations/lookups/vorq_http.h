@@ -52,6 +52,7 @@ protected:
     zel::net::HttpClient http_;
 
 private:
+    void configurarCliente();
     void conferir(const zel::net::HttpResposta& r);
     QByteArray corpo_;
     QByteArray contentType_;

@@ -66,6 +66,12 @@ TEST(WebserviceConfig, WebServicesCorrigeValores)
     w.SetTimeOut(9000);
     EXPECT_EQ(dfe.SSL().ProxyHost, "proxy.local");
     EXPECT_EQ(dfe.SSL().TimeOut, 9000);
+    EXPECT_EQ(w.TamanhoMaximoResposta(), 32 * 1024 * 1024);
+    EXPECT_EQ(dfe.SSL().TamanhoMaximoResposta, 32 * 1024 * 1024);
+    w.SetTamanhoMaximoResposta(1000);
+    EXPECT_EQ(dfe.SSL().TamanhoMaximoResposta, 1000);
+    w.SetTamanhoMaximoResposta(0);
+    EXPECT_EQ(dfe.SSL().TamanhoMaximoResposta, 32 * 1024 * 1024);
 
     TVorqDFe outro;
     outro.Configuracoes().WebServices().Assign(w);

@@ -4,6 +4,11 @@
 #include "support/tls_server.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
+#include <curl/curl.h>
+#include <functional>
+#include <memory>
+#include <thread>
 
 using zel::net::HttpClient;
 using zeltest::TlsServer;
@@ -106,5 +111,95 @@ TEST_F(HttpClientTest, PortaFechadaDaErroInterno)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.erroInterno, 0);
+    EXPECT_FALSE(r.erro.isEmpty());
+}
+
+namespace {
+
+// A body of n bytes of 'x' in pieces of 64 KiB, the server stopping when the client goes away.
+std::function<QByteArray()> corpoEnorme(qint64 n)
+{
+    auto enviados = std::make_shared<qint64>(0);
+    return [enviados, n]() -> QByteArray {
+        const qint64 falta = n - *enviados;
+        if (falta <= 0)
+            return {};
+        const qint64 k = qMin<qint64>(falta, 64 * 1024);
+        *enviados += k;
+        return QByteArray(qsizetype(k), 'x');
+    };
+}
+
+} // namespace
+
+// The cap holds whether the peer announces the size or not; what came is dropped, not kept.
+TEST_F(HttpClientTest, RespostaMaiorQueOLimiteEhRecusadaSemSerLidaInteira)
+{
+    constexpr qint64 limite = 1024 * 1024;
+    constexpr qint64 enorme = qint64(4) * 1024 * 1024 * 1024; // far more than the test could hold
+    struct Caso {
+        const char* nome;
+        qint64 declarado;
+    } casos[] = {{"tamanho anunciado", enorme}, {"sem tamanho anunciado", -1}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TlsServer srv(certs, false);
+        srv.definirResponder([&](const TlsServer::Requisicao&) {
+            TlsServer::Resposta r;
+            r.fluxo = corpoEnorme(enorme);
+            r.tamanhoDeclarado = caso.declarado;
+            return r;
+        });
+        HttpClient c;
+        c.caBundle = ca;
+        c.timeoutMs = 60000; // only to stop a hang: the cap ends the exchange
+        c.tamanhoMaximoResposta = limite;
+        const auto r = c.get(srv.url());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.excedeuTamanho);
+        EXPECT_EQ(r.erro, QStringLiteral("A resposta do servidor excede o limite de 1048576 bytes"));
+        EXPECT_TRUE(r.corpo.isEmpty());
+    }
+
+    // An answer within the cap still arrives whole.
+    TlsServer srv(certs, false);
+    srv.definirResposta(200, QByteArray(1000, 'y'));
+    HttpClient c;
+    c.caBundle = ca;
+    c.tamanhoMaximoResposta = 1000;
+    const auto r = c.get(srv.url());
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_FALSE(r.excedeuTamanho);
+    EXPECT_EQ(r.corpo.size(), 1000);
+}
+
+TEST_F(HttpClientTest, LimitePadraoDaRespostaEh32MiB)
+{
+    HttpClient c;
+    EXPECT_EQ(c.tamanhoMaximoResposta, qint64(32) * 1024 * 1024);
+}
+
+// A peer that keeps sending a byte now and then never gets past the time-out of the whole exchange.
+TEST_F(HttpClientTest, ServidorQueGotejaEsbarraNoTempoDaTrocaInteira)
+{
+    TlsServer srv(certs, false);
+    srv.definirResponder([](const TlsServer::Requisicao&) {
+        TlsServer::Resposta r;
+        r.tamanhoDeclarado = 1000;
+        auto n = std::make_shared<int>(0);
+        r.fluxo = [n]() -> QByteArray {
+            if (++*n > 600) // ends by itself after about a minute, should the client never leave
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return "x";
+        };
+        return r;
+    });
+    HttpClient c;
+    c.caBundle = ca;
+    c.timeoutMs = 1500;
+    const auto r = c.get(srv.url());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.erroInterno, int(CURLE_OPERATION_TIMEDOUT));
     EXPECT_FALSE(r.erro.isEmpty());
 }

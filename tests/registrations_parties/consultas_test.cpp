@@ -3,13 +3,18 @@
 #include "registrations/lookups/vorq_consulta_cpf.h"
 #include "registrations/lookups/vorq_ibge.h"
 #include "fiscal_toolkit/validation/validador.h"
+#include "registrations/lookups/vorq_http.h"
 #include "support/lookup_server.h"
+#include "support/test_certs.h"
+#include "support/test_support.h"
+#include "support/tls_server.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace vorq;
 using zeltest::LookupServer;
+using zeltest::TlsServer;
 
 namespace {
 
@@ -259,4 +264,48 @@ TEST_F(ConsultasTest, Municipios)
 
     srv.definirPagina(kIbge, "<html><div id=\"outro\"><table><tr><td>35</td></tr></table></div></html>");
     EXPECT_EQ(ibge.BuscarPorCodigo(35), 0);
+}
+
+// A lookup page that sends the query on in the clear, or answers more than the configured size,
+// ends the lookup with its error before anything is read from it.
+TEST(ConsultaHttp, RedirecionamentoParaHttpERespostaGrandeSaoRecusados)
+{
+    const auto& certs = zeltest::certificadosTeste();
+    struct Caso {
+        const char* nome;
+        TlsServer::Resposta resposta;
+        QString mensagem;
+    } casos[] = {
+        {"HTTPS para HTTP",
+         {302, "", "text/html", {{"Location", "http://127.0.0.1:9/pagina"}}},
+         QStringLiteral("Erro HTTP: redirecionamento de HTTPS para HTTP recusado")},
+        {"HTTPS para HTTP, esquema em maiúsculas",
+         {301, "", "text/html", {{"Location", "HTTP://127.0.0.1/pagina"}}},
+         QStringLiteral("Erro HTTP: redirecionamento de HTTPS para HTTP recusado")},
+        {"resposta acima do limite",
+         {200, QByteArray(5000, 'x'), "text/html"},
+         QStringLiteral("Erro HTTP: A resposta do servidor excede o limite de 4096 bytes")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TlsServer srv(certs, false);
+        srv.definirResponder([&](const TlsServer::Requisicao&) { return caso.resposta; });
+        zeltest::TempDir dir;
+        TVorqHTTP http;
+        http.config.caBundle = zeltest::gravarCA(dir.path());
+        http.config.timeoutMs = 10000;
+        http.config.tamanhoMaximoResposta = 4096;
+        for (bool post : {false, true}) {
+            try {
+                if (post)
+                    http.HTTPPost(srv.url("/pagina"), "a=1", "application/x-www-form-urlencoded");
+                else
+                    http.HTTPGet(srv.url("/pagina"));
+                ADD_FAILURE() << "resposta aceita";
+            } catch (const EVorqHTTPException& e) {
+                EXPECT_EQ(e.mensagem(), caso.mensagem);
+            }
+        }
+        EXPECT_EQ(srv.requisicoes().size(), 2);
+    }
 }

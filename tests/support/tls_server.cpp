@@ -12,6 +12,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <poll.h>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
@@ -175,6 +176,8 @@ TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoClien
                        exigirCertificadoCliente ? (SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT) : SSL_VERIFY_PEER,
                        nullptr);
 
+    // A client that leaves in the middle of a streamed answer must not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     abrirEscuta("stand-in server", 16, d->fd, d->porta, d->pipeFim);
     d->responder = [](const Requisicao&) { return Resposta{200, "<ok/>"}; };
     d->th = std::thread([this] { d->loop(); });
@@ -244,10 +247,24 @@ void TlsServer::Impl::atender(int cfd)
         const Resposta resp = r(req);
         QByteArray saida = "HTTP/1.1 " + QByteArray::number(resp.status) + ' ' + motivo(resp.status) + "\r\n";
         saida += "Content-Type: " + resp.contentType + "\r\n";
-        saida += "Content-Length: " + QByteArray::number(resp.corpo.size()) + "\r\nConnection: close\r\n\r\n";
-        saida += resp.corpo;
-        SSL_write(ssl, saida.constData(), int(saida.size()));
-        SSL_shutdown(ssl);
+        for (const auto& [nome, valor] : resp.cabecalhos)
+            saida += nome + ": " + valor + "\r\n";
+        if (!resp.fluxo) {
+            saida += "Content-Length: " + QByteArray::number(resp.corpo.size()) + "\r\nConnection: close\r\n\r\n";
+            saida += resp.corpo;
+            SSL_write(ssl, saida.constData(), int(saida.size()));
+            SSL_shutdown(ssl);
+        } else {
+            if (resp.tamanhoDeclarado >= 0)
+                saida += "Content-Length: " + QByteArray::number(resp.tamanhoDeclarado) + "\r\n";
+            saida += "Connection: close\r\n\r\n";
+            bool vivo = SSL_write(ssl, saida.constData(), int(saida.size())) > 0;
+            for (QByteArray pedaco; vivo && !(pedaco = resp.fluxo()).isEmpty();)
+                vivo = SSL_write(ssl, pedaco.constData(), int(pedaco.size())) > 0;
+            ERR_clear_error();
+            if (vivo)
+                SSL_shutdown(ssl);
+        }
     }
     SSL_free(ssl);
 }

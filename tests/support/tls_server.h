@@ -27,6 +27,12 @@ public:
         int status = 200;
         QByteArray corpo;
         QByteArray contentType = "application/soap+xml; charset=utf-8";
+        QList<QPair<QByteArray, QByteArray>> cabecalhos; // further header lines (Location, ...)
+        // A body sent piece by piece (for peers that flood or trickle): the pieces it gives until
+        // an empty one, or until the client goes away. Replaces corpo; tamanhoDeclarado is the
+        // Content-Length announced (-1: none, the end of the connection ends the body).
+        std::function<QByteArray()> fluxo;
+        qint64 tamanhoDeclarado = -1;
     };
     using Responder = std::function<Resposta(const Requisicao&)>;
 
