@@ -3,6 +3,8 @@
 #include "app/db/dm_bd.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
+#include <optional>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -80,7 +82,24 @@ QString PadWithZeros(const QString& Str, int Size)
     return s;
 }
 
-QString ChaveCifra() { return DM_Bd().Configuracao().chaveCifra; }
+QString ChaveCifra()
+{
+    TConfiguracao& config = DM_Bd().Configuracao();
+    if (!config.chaveCifraPropria) {
+        unsigned char bytes[32];
+        if (RAND_bytes(bytes, sizeof bytes) == 1) {
+            const QString nova = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toBase64());
+            try {
+                config.Gravar(QStringLiteral("PARAMETRO"), QStringLiteral("chave_cifra"), nova);
+            } catch (const std::exception&) {
+                // Kept for this session only: the next start tries to keep a key again.
+                config.chaveCifra = nova;
+                config.chaveCifraPropria = true;
+            }
+        }
+    }
+    return config.chaveCifra;
+}
 
 QString CodificaLegado(const QString& Action, const QString& Src, const QString& chave)
 {
@@ -100,13 +119,57 @@ QString CodificaLegado(const QString& Action, const QString& Src, const QString&
     return aparar(deUtf16le(buf));
 }
 
-QString Codifica(const QString& Action, const QString& Src)
+namespace {
+
+QByteArray chaveV2(const QString& chave)
 {
-    const QString chave = ChaveCifra();
     const QByteArray k = chave.toUtf8();
     unsigned char hash[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(k.constData()), size_t(k.size()), hash);
-    const QByteArray chave256(reinterpret_cast<const char*>(hash), sizeof hash);
+    return QByteArray(reinterpret_cast<const char*>(hash), sizeof hash);
+}
+
+// Text deciphered from the current form; nothing when the key does not open it (the padding or
+// the UTF-8 does not hold).
+std::optional<QString> decifrarV2(const QString& s, const QString& chave)
+{
+    QByteArray b = QByteArray::fromBase64(s.mid(prefixo.size()).toLatin1());
+    if (b.size() < 32 || b.size() % 16 != 0)
+        return std::nullopt;
+    unsigned char iv[16];
+    memcpy(iv, b.constData(), 16);
+    QByteArray dados = b.mid(16);
+    if (!cbc(dados, int(dados.size()), chaveV2(chave), iv, false))
+        return std::nullopt;
+    const int pad = uchar(dados.back());
+    if (pad < 1 || pad > 16 || pad > dados.size())
+        return std::nullopt;
+    for (int i = 1; i <= pad; ++i)
+        if (uchar(dados[dados.size() - i]) != pad)
+            return std::nullopt;
+    dados.chop(pad);
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = dec.decode(dados);
+    if (dec.hasError())
+        return std::nullopt;
+    return texto;
+}
+
+// The older form carries no check: its text was typed, so a key that yields characters outside
+// printable Latin-1 is taken as the wrong one.
+bool pareceDigitado(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() > 0xff)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString Codifica(const QString& Action, const QString& Src)
+{
+    const QString chave = ChaveCifra();
 
     if (Action == QLatin1String("C")) {
         unsigned char iv[16];
@@ -115,26 +178,34 @@ QString Codifica(const QString& Action, const QString& Src)
         QByteArray dados = aparar(Src).toUtf8();
         const int pad = 16 - int(dados.size()) % 16;   // PKCS#7
         dados.append(QByteArray(pad, char(pad)));
-        if (!cbc(dados, int(dados.size()), chave256, iv, true))
+        if (!cbc(dados, int(dados.size()), chaveV2(chave), iv, true))
             return {};
         return prefixo + QString::fromLatin1((QByteArray(reinterpret_cast<const char*>(iv), 16) + dados).toBase64());
     }
     const QString s = aparar(Src);
-    if (!s.startsWith(prefixo))
-        return CodificaLegado(Action, s, chave);
-    QByteArray b = QByteArray::fromBase64(s.mid(prefixo.size()).toLatin1());
-    if (b.size() < 32 || b.size() % 16 != 0)
-        return {};
-    unsigned char iv[16];
-    memcpy(iv, b.constData(), 16);
-    QByteArray dados = b.mid(16);
-    if (!cbc(dados, int(dados.size()), chave256, iv, false))
-        return {};
-    const int pad = uchar(dados.back());
-    if (pad < 1 || pad > 16 || pad > dados.size())
-        return {};
-    dados.chop(pad);
-    return QString::fromUtf8(dados);
+    const QString& antiga = TConfiguracao::kChaveCifraAntiga;
+    if (!s.startsWith(prefixo)) {
+        const QString t = CodificaLegado(Action, s, chave);
+        if (pareceDigitado(t) || chave == antiga)
+            return t;
+        const QString a = CodificaLegado(Action, s, antiga);
+        return pareceDigitado(a) ? a : t;
+    }
+    if (auto t = decifrarV2(s, chave))
+        return *t;
+    if (chave != antiga)
+        if (auto t = decifrarV2(s, antiga))
+            return *t;
+    return {};
+}
+
+QString RecifrarSeAntigo(const QString& Src)
+{
+    const QString s = aparar(Src);
+    if (s.isEmpty() || (s.startsWith(prefixo) && decifrarV2(s, ChaveCifra())))
+        return Src;
+    const QString claro = Codifica(QStringLiteral("D"), s);
+    return claro.isEmpty() ? Src : Codifica(QStringLiteral("C"), claro);   // an unreadable value stays
 }
 
 } // namespace TUtil

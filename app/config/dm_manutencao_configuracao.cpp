@@ -72,8 +72,18 @@ QString TDMManutencaoConfiguracao::TextoSenha(const DataSet& ds, const QString& 
 
 void TDMManutencaoConfiguracao::GravarSenha(DataSet& ds, const QString& campo, const QString& digitado)
 {
-    if (digitado == PlaceholderSenha())
+    if (digitado == PlaceholderSenha()) {
+        // Kept as it was, but a value still under the former key is enciphered again under the key
+        // in use now.
+        const QString guardado = ds.field(campo).asString();
+        const QString atual = TUtil::RecifrarSeAntigo(guardado);
+        if (atual != guardado) {
+            if (!ds.editing())
+                ds.edit();
+            ds.setValue(campo, atual);
+        }
         return;
+    }
     if (!ds.editing())
         ds.edit();
     ds.setValue(campo, digitado.isEmpty() ? QVariant() : QVariant(TUtil::Codifica(QStringLiteral("C"), digitado)));

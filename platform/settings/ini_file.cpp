@@ -196,7 +196,9 @@ void IniFile::save(const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
+    // Settings files may hold passwords and keys: readable by their owner only, whatever the
+    // umask or the permissions the file had before.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw std::runtime_error("cannot write " + path_.toStdString());
     f.write((lines.join("\r\n") + "\r\n").toUtf8());
     if (!f.commit())

@@ -1,7 +1,7 @@
 #pragma once
 // Ini files with the Windows semantics the program relies on: sections and keys matched without
 // regard to case, missing keys give the caller's default, every write goes to disk at once and keeps
-// the other lines (comments included) as they were.
+// the other lines (comments included) as they were. A written file is readable by its owner only.
 #include <QString>
 #include <QStringList>
 

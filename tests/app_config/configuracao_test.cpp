@@ -40,7 +40,8 @@ const char* const kCompleto =
     "url_ibge=https://127.0.0.1:8445\r\n"
     "sufixo_captcha=_x\r\n"
     "ca_bundle=/tmp/ca.pem\r\n"
-    "timeout=10000\r\n";
+    "timeout=10000\r\n"
+    "tamanho_maximo_resposta=1048576\r\n";
 
 } // namespace
 
@@ -64,6 +65,7 @@ TEST(Configuracao, MissingFileGivesTheDefaults)
     EXPECT_EQ(c.consulta.sufixoCaptcha, "_novo");
     EXPECT_TRUE(c.consulta.caBundle.isEmpty());
     EXPECT_EQ(c.consulta.timeoutMs, 30000);
+    EXPECT_EQ(c.consulta.tamanhoMaximoResposta, 32 * 1024 * 1024);
     EXPECT_FALSE(QFile::exists(dir.file("config.ini")));   // reading creates nothing
 
     // The object built without a file holds the same defaults.
@@ -94,6 +96,7 @@ TEST(Configuracao, ReadsEverySection)
     EXPECT_EQ(c.consulta.sufixoCaptcha, "_x");
     EXPECT_EQ(c.consulta.caBundle, "/tmp/ca.pem");
     EXPECT_EQ(c.consulta.timeoutMs, 10000);
+    EXPECT_EQ(c.consulta.tamanhoMaximoResposta, 1048576);
 }
 
 TEST(Configuracao, ValuesThatFallBack)
@@ -219,6 +222,90 @@ TEST(Configuracao, RoutinesReachTheDataModuleSettings)
     auto outra = std::make_shared<TConfiguracao>();
     CriarDM_Bd(outra);
     EXPECT_EQ(&DM_Bd().Configuracao(), outra.get());
-    EXPECT_EQ(TUtil::ChaveCifra(), "#kq7715!&^%!@908");
+    EXPECT_NE(TUtil::ChaveCifra(), TConfiguracao::kChaveCifraAntiga);   // none set: one is made
+    EXPECT_EQ(TUtil::ChaveCifra(), outra->chaveCifra);
+    DestruirDM_Bd();
+}
+
+namespace {
+
+bool soDoDono(const QString& arquivo)
+{
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFile::exists(arquivo) && (QFile::permissions(arquivo) & outros) == 0;
+}
+
+} // namespace
+
+// config.ini may hold the database password and the cipher key: others never read it, however it
+// came to be (written new, written over a file open to all, or only read).
+TEST(Configuracao, FileIsReadableByTheOwnerOnly)
+{
+    const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                       | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                       | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    struct Caso {
+        const char* nome;
+        bool existe;
+        bool grava;
+    } casos[] = {{"novo, gravado", false, true}, {"aberto a todos, gravado", true, true},
+                 {"aberto a todos, só lido", true, false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        zeltest::TempDir dir;
+        const QString arquivo = dir.file("config.ini");
+        if (caso.existe) {
+            dir.write("config.ini", kCompleto);
+            ASSERT_TRUE(QFile::setPermissions(arquivo, todos));
+        }
+        TConfiguracao c = TConfiguracao::Ler(arquivo);
+        if (caso.grava)
+            c.Gravar("PARAMETRO", "senha", "nova senha");
+        EXPECT_TRUE(soDoDono(arquivo));
+        if (caso.grava)
+            EXPECT_EQ(TConfiguracao::Ler(arquivo).senha, "nova senha");
+    }
+}
+
+// Without a key of its own, the settings cipher makes a random one at first use and keeps it in
+// config.ini; what was enciphered under the former built-in key is still read and, when saved again,
+// enciphered under the new key.
+TEST(Configuracao, CipherKeyMadeAtFirstUseAndOldValuesStillRead)
+{
+    zeltest::TempDir dir;
+    // Values written by a program that still used the built-in key.
+    auto antiga = std::make_shared<TConfiguracao>();
+    antiga->chaveCifraPropria = true;   // the former key, as the program had it
+    CriarDM_Bd(antiga);
+    const QString v2Antigo = TUtil::Codifica("C", "senha çom acento");
+    const QString legadoAntigo = TUtil::CodificaLegado("C", "senha antiga", TConfiguracao::kChaveCifraAntiga);
+
+    dir.write("config.ini", "[PARAMETRO]\r\nsenha=s3gredo\r\n");
+    auto config = std::make_shared<TConfiguracao>(TConfiguracao::Ler(dir.file("config.ini")));
+    EXPECT_FALSE(config->chaveCifraPropria);
+    CriarDM_Bd(config);
+    const QString chave = TUtil::ChaveCifra();
+    EXPECT_NE(chave, TConfiguracao::kChaveCifraAntiga);
+    EXPECT_GE(chave.size(), 40);
+    EXPECT_EQ(TUtil::ChaveCifra(), chave);   // made once
+    EXPECT_EQ(zel::settings::IniFile(dir.file("config.ini")).readString("PARAMETRO", "chave_cifra"), chave);
+    EXPECT_TRUE(soDoDono(dir.file("config.ini")));
+    EXPECT_EQ(TConfiguracao::Ler(dir.file("config.ini")).chaveCifra, chave);   // kept for the next start
+
+    EXPECT_EQ(TUtil::Codifica("D", v2Antigo), "senha çom acento");
+    EXPECT_EQ(TUtil::Codifica("D", legadoAntigo), "senha antiga");
+
+    const QString novo = TUtil::RecifrarSeAntigo(v2Antigo);
+    const QString novoLegado = TUtil::RecifrarSeAntigo(legadoAntigo);
+    EXPECT_TRUE(novo.startsWith("v2:"));
+    EXPECT_TRUE(novoLegado.startsWith("v2:"));
+    EXPECT_EQ(TUtil::Codifica("D", novo), "senha çom acento");
+    EXPECT_EQ(TUtil::Codifica("D", novoLegado), "senha antiga");
+    EXPECT_EQ(TUtil::RecifrarSeAntigo(novo), novo);   // already under the key: left alone
+
+    // The built-in key no longer opens what is written now.
+    CriarDM_Bd(antiga);
+    EXPECT_NE(TUtil::Codifica("D", novo), "senha çom acento");
     DestruirDM_Bd();
 }

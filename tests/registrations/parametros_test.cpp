@@ -1,6 +1,7 @@
 #include "cadastros_fixture.h"
 
 #include "app/config/codifica.h"
+#include "app/config/configuracao.h"
 #include "app/config/dm_manutencao_configuracao.h"
 #include "app/config/forms/frm_sis_parametros.h"
 #include "app/mainwindow/alvos.h"
@@ -117,9 +118,9 @@ TEST(Codifica, RoundTripsAndReadsTheOlderForm)
     EXPECT_EQ(TUtil::PadWithZeros("1234567890abcdef", 16).size(), 16);
     EXPECT_EQ(TUtil::PadWithZeros("1234567890abcdefg", 16).size(), 32);
     EXPECT_EQ(TUtil::PadWithZeros("", 16).size(), 16);
-    const QString chave = TUtil::ChaveCifra();
-    EXPECT_EQ(chave, "#kq7715!&^%!@908");
-    const QString antigo = TUtil::CodificaLegado("C", "senha antiga", chave);
+    // The key is made at first use; values in the older form under the former built-in key still read.
+    EXPECT_NE(TUtil::ChaveCifra(), TConfiguracao::kChaveCifraAntiga);
+    const QString antigo = TUtil::CodificaLegado("C", "senha antiga", TConfiguracao::kChaveCifraAntiga);
     EXPECT_FALSE(antigo.startsWith("v2:"));
     EXPECT_EQ(TUtil::Codifica("D", antigo), "senha antiga");
     EXPECT_EQ(TUtil::Codifica("D", "não é base64 ***"), TUtil::Codifica("D", "não é base64 ***"));   // no crash
