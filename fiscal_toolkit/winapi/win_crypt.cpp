@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <map>
@@ -11,6 +12,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
+#include <openssl/rand.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -54,6 +56,55 @@ PContexto ContextoDePFX(const QByteArray& pfx, const QByteArray& senha, Resultad
     const unsigned char* alias = X509_alias_get0(cert, &n);
     return NovoContexto(cert, chave, std::move(cadeia),
                         alias ? QString::fromUtf8(reinterpret_cast<const char*>(alias), n) : QString());
+}
+
+// The stores' password, made at the first write (criar) and kept readable by the owner only; empty
+// when there is none yet or it cannot be made.
+QByteArray SenhaRepositorios(bool criar)
+{
+    const QString raiz = PastaRepositorios();
+    const QString arquivo = raiz + QStringLiteral("/.senha");
+    QFile f(arquivo);
+    if (f.open(QIODevice::ReadOnly))
+        return f.readAll().trimmed();
+    if (!criar)
+        return {};
+    unsigned char bytes[32];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        return {};
+    const QByteArray senha = QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toBase64();
+    const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QSaveFile novo(arquivo);
+    if (!QDir().mkpath(raiz) || !QFile::setPermissions(raiz, soDono | QFileDevice::ExeOwner)
+        || !novo.open(QIODevice::WriteOnly) || !novo.setPermissions(soDono) || novo.write(senha) != senha.size()
+        || !novo.commit())
+        return {};
+    return senha;
+}
+
+// The certificate, its key and chain as PKCS#12 under the password, written to the file readable by
+// the user only from the moment it exists.
+bool GravarPFX(const QString& pasta, const QString& arquivo, const PContexto& ctx, const QByteArray& senha)
+{
+    STACK_OF(X509)* ca = sk_X509_new_null();
+    for (X509* c : ctx->Cadeia())
+        sk_X509_push(ca, c);
+    const QByteArray nome = ctx->NomeAmigavel().toUtf8();
+    // Default algorithms of OpenSSL 3: AES-256-CBC under PBKDF2, with an HMAC-SHA256 MAC.
+    PKCS12* p12 = PKCS12_create(senha.constData(), nome.isEmpty() ? nullptr : nome.constData(), ctx->ChavePrivada(),
+                                ctx->Certificado(), ca, 0, 0, 0, 0, 0);
+    sk_X509_free(ca);
+    unsigned char* der = nullptr;
+    const int n = p12 ? i2d_PKCS12(p12, &der) : -1;
+    PKCS12_free(p12);
+    const QByteArray dados = n > 0 ? QByteArray(reinterpret_cast<char*>(der), n) : QByteArray();
+    OPENSSL_free(der);
+    ERR_clear_error();
+    QFile f(arquivo);
+    const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return !dados.isEmpty() && QDir().mkpath(pasta) && QFile::setPermissions(pasta, soDono | QFileDevice::ExeOwner)
+           && f.open(QIODevice::WriteOnly | QIODevice::Truncate, soDono) && f.setPermissions(soDono)
+           && f.write(dados) == dados.size() && f.flush();
 }
 
 bool NomeRepositorioValido(const QString& nome)
@@ -176,14 +227,20 @@ std::unique_ptr<Repositorio> Repositorio::AbrirSistema(LocalRepositorio local, c
     // A store never written to is empty, as a new user's own store is.
     const QDir dir(r->FPasta);
     const QStringList arquivos = dir.entryList({QStringLiteral("*.pfx")}, QDir::Files, QDir::Name);
+    const QByteArray senha = arquivos.isEmpty() ? QByteArray() : SenhaRepositorios(false);
     for (const QString& a : arquivos) {
         QFile f(dir.filePath(a));
         if (!f.open(QIODevice::ReadOnly))
             continue;
+        const QByteArray dados = f.readAll();
         ResultadoPFX res;
         // Files this stand-in did not write (or that were damaged) are not certificates of the store.
-        if (PContexto ctx = ContextoDePFX(f.readAll(), QByteArray(), res))
+        if (PContexto ctx = senha.isEmpty() ? nullptr : ContextoDePFX(dados, senha, res)) {
             r->FCertificados.push_back(ctx);
+        } else if (PContexto emClaro = ContextoDePFX(dados, QByteArray(), res)) {
+            r->FCertificados.push_back(emClaro);
+            r->FEmClaro.append({f.fileName(), emClaro});
+        }
     }
     return r;
 }
@@ -227,34 +284,27 @@ bool Repositorio::Adicionar(const PContexto& ctx)
         DefinirUltimoErro(ctx ? kErroAcessoNegado : kErroParametroInvalido);
         return false;
     }
-    const QString serie = X509SerialNumber(ctx->Certificado());
     if (!FPasta.isEmpty()) {
         if (!ctx->ChavePrivada()) {
             DefinirUltimoErro(kNteBadKeyset);
             return false;
         }
-        STACK_OF(X509)* ca = sk_X509_new_null();
-        for (X509* c : ctx->Cadeia())
-            sk_X509_push(ca, c);
-        const QByteArray nome = ctx->NomeAmigavel().toUtf8();
-        PKCS12* p12 = PKCS12_create("", nome.isEmpty() ? nullptr : nome.constData(), ctx->ChavePrivada(),
-                                    ctx->Certificado(), ca, 0, 0, 0, 0, 0);
-        sk_X509_free(ca);
-        unsigned char* der = nullptr;
-        const int n = p12 ? i2d_PKCS12(p12, &der) : -1;
-        PKCS12_free(p12);
-        const QByteArray dados = n > 0 ? QByteArray(reinterpret_cast<char*>(der), n) : QByteArray();
-        OPENSSL_free(der);
-        ERR_clear_error();
-        // The key file is the user's alone, from the moment it exists.
-        QFile f(FPasta + QLatin1Char('/') + serie + QStringLiteral(".pfx"));
-        const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (dados.isEmpty() || !QDir().mkpath(FPasta)
-            || !QFile::setPermissions(FPasta, soDono | QFileDevice::ExeOwner)
-            || !f.open(QIODevice::WriteOnly | QIODevice::Truncate, soDono)
-            || !f.setPermissions(soDono) || f.write(dados) != dados.size() || !f.flush()) {
+        const QByteArray senha = SenhaRepositorios(true);
+        auto arquivoDe = [this](const PContexto& c) {
+            return FPasta + QLatin1Char('/') + X509SerialNumber(c->Certificado()) + QStringLiteral(".pfx");
+        };
+        if (senha.isEmpty() || !GravarPFX(FPasta, arquivoDe(ctx), ctx, senha)) {
             DefinirUltimoErro(kErroAcessoNegado);
             return false;
+        }
+        // Files still in clear from earlier versions are written enciphered now.
+        for (auto it = FEmClaro.begin(); it != FEmClaro.end();) {
+            const bool substituido = X509_cmp(it->second->Certificado(), ctx->Certificado()) == 0;
+            if (substituido ? (it->first == arquivoDe(ctx) || QFile::remove(it->first))
+                            : GravarPFX(FPasta, it->first, it->second, senha))
+                it = FEmClaro.erase(it);
+            else
+                ++it;
         }
     }
     FCertificados.erase(std::remove_if(FCertificados.begin(), FCertificados.end(),

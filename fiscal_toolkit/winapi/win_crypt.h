@@ -5,11 +5,15 @@
 //
 // A system store is a folder of PFX files, one certificate with its key per file, under
 // PastaRepositorios()/<CurrentUser|LocalMachine>/<store name>/. The files are written readable
-// by the user only (0600) and without a password of their own, as the platform keeps a store's
-// keys under the user's login; exporting from a store always needs a password.
+// by the user only (0600) and enciphered under the stores' password: a random key made at the first
+// write and kept, owner-only, in PastaRepositorios()/.senha, so a copied PFX file alone gives no
+// key. A file written in clear (empty password) by earlier versions is still read, and written
+// enciphered at the store's next write. Exporting from a store always needs a password.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -105,6 +109,8 @@ private:
     QString FNome;
     QString FPasta; // empty for an in-memory store
     bool FSomenteLeitura = false;
+    // Read from files without a password (file, certificate), to be written enciphered.
+    QList<QPair<QString, PContexto>> FEmClaro;
 };
 
 // The chain the platform builds for a certificate: the certificate first, then its issuers as

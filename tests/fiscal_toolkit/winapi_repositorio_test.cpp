@@ -8,7 +8,10 @@
 #include "support/test_certs.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -60,7 +63,7 @@ TEST_F(RepositorioTest, ImportaListaEAbrePorNumeroDeSerie)
 {
     importar(certs.empresa.pfx);
     importar(certs.semCnpjNoNome.pfx);
-    // The key file is the user's alone and carries no password of its own.
+    // The key file is the user's alone and enciphered: a copy of it gives no key.
     const QString arquivo = dir.file("store/CurrentUser/My/03.pfx");
     ASSERT_TRUE(QFile::exists(arquivo));
     struct stat st {};
@@ -70,7 +73,11 @@ TEST_F(RepositorioTest, ImportaListaEAbrePorNumeroDeSerie)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(winapi::Repositorio::ImportarPFX(f.readAll(), QByteArray()));
+    const QByteArray gravado = f.readAll();
+    EXPECT_FALSE(winapi::Repositorio::ImportarPFX(gravado, QByteArray()));
+    EXPECT_EQ(winapi::UltimoErro(), winapi::kErroSenhaInvalida);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.file("store/.senha")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryWinCrypt);
@@ -100,6 +107,53 @@ TEST_F(RepositorioTest, ImportaListaEAbrePorNumeroDeSerie)
     ssl.StoreName = QStringLiteral("My");
     ssl.StoreLocation = slLocalMachine; // the machine's stores are apart from the user's
     EXPECT_EQ(mensagemDe([&] { ssl.CarregarCertificado(); }), QString::fromUtf8("Certificado \"03\" não encontrado!"));
+}
+
+// A store written before its files were enciphered: still read, and written enciphered (under the
+// stores' password) at its next write.
+TEST_F(RepositorioTest, ArquivoEmClaroEhLidoERegravadoCifrado)
+{
+    auto origem = winapi::Repositorio::ImportarPFX(certs.empresa.pfx, certs.senha);
+    ASSERT_TRUE(origem);
+    const winapi::PContexto& ctx = origem->Certificados().front();
+    STACK_OF(X509)* ca = sk_X509_new_null();
+    PKCS12* p12 = PKCS12_create("", nullptr, ctx->ChavePrivada(), ctx->Certificado(), ca, 0, 0, 0, 0, 0);
+    sk_X509_free(ca);
+    unsigned char* der = nullptr;
+    const int n = i2d_PKCS12(p12, &der);
+    PKCS12_free(p12);
+    ASSERT_GT(n, 0);
+    const QByteArray emClaro(reinterpret_cast<char*>(der), n);
+    OPENSSL_free(der);
+    dir.write("store/CurrentUser/My/antigo.pfx", emClaro);
+
+    auto store = winapi::Repositorio::AbrirSistema(winapi::repUsuarioAtual, QStringLiteral("My"), true);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->Certificados().size(), 1u);
+    EXPECT_NE(store->Certificados().front()->ChavePrivada(), nullptr);
+
+    importar(certs.semCnpjNoNome.pfx);   // the next write
+    auto lido = [&](const QString& arquivo) {
+        QFile f(dir.file("store/CurrentUser/My/" + arquivo));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray regravado = lido("antigo.pfx");
+    ASSERT_FALSE(regravado.isEmpty());
+    EXPECT_NE(regravado, emClaro);
+    EXPECT_FALSE(winapi::Repositorio::ImportarPFX(regravado, QByteArray()));
+    auto reaberto = winapi::Repositorio::AbrirSistema(winapi::repUsuarioAtual, QStringLiteral("My"), true);
+    ASSERT_EQ(reaberto->Certificados().size(), 2u);
+    for (const auto& c : reaberto->Certificados())
+        EXPECT_NE(c->ChavePrivada(), nullptr);
+
+    // The same certificate written again replaces its file in clear with the enciphered one.
+    dir.write("store/CurrentUser/My/antigo2.pfx", emClaro);
+    importar(certs.empresa.pfx);
+    EXPECT_TRUE(lido("antigo2.pfx").isEmpty());
+    for (const QString& a : QDir(dir.file("store/CurrentUser/My")).entryList({"*.pfx"}, QDir::Files)) {
+        SCOPED_TRACE(a.toStdString());
+        EXPECT_FALSE(winapi::Repositorio::ImportarPFX(lido(a), QByteArray()));
+    }
 }
 
 TEST_F(RepositorioTest, OrigensDoCertificadoEErros)
