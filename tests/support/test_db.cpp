@@ -33,28 +33,32 @@ QString clientProgram()
     return "mariadb";
 }
 
-// Credentials go through an option file readable only by us, never on the command line.
-const QString& optionFile()
+} // namespace
+
+// Credentials go through an option file readable only by us, never on the command line; the file
+// lives as long as the client that reads it.
+void writeOptionFile(QTemporaryFile& f)
 {
-    static QTemporaryFile* f = [] {
-        auto* t = new QTemporaryFile(QDir::tempPath() + "/zeltest-XXXXXX.cnf");
-        t->open();
-        const DbServer& s = dbServer();
-        t->write(QString("[client]\nuser=%1\npassword=%2\nhost=%3\nport=%4\nprotocol=TCP\n")
-                     .arg(s.user, s.password, s.host)
-                     .arg(s.port)
-                     .toUtf8());
-        t->flush();
-        return t;
-    }();
-    static const QString name = f->fileName();
-    return name;
+    f.setFileTemplate(QDir::tempPath() + "/zeltest-XXXXXX.cnf");
+    if (!f.open() || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw std::runtime_error("cannot write the database client's option file");
+    const DbServer& s = dbServer();
+    f.write(QString("[client]\nuser=%1\npassword=%2\nhost=%3\nport=%4\nprotocol=TCP\n")
+                .arg(s.user, s.password, s.host)
+                .arg(s.port)
+                .toUtf8());
+    if (!f.flush())
+        throw std::runtime_error("cannot write the database client's option file");
 }
+
+namespace {
 
 void runClient(const QString& database, const QByteArray& input)
 {
+    QTemporaryFile opcoes;
+    writeOptionFile(opcoes);
     QProcess p;
-    QStringList args{"--defaults-extra-file=" + optionFile(), "--default-character-set=utf8mb4"};
+    QStringList args{"--defaults-extra-file=" + opcoes.fileName(), "--default-character-set=utf8mb4"};
     if (!database.isEmpty())
         args << database;
     p.start(clientProgram(), args);
@@ -97,9 +101,10 @@ QString createDatabase(const QString& prefix, bool withDemo)
                              .arg(prefix.toLower())
                              .arg(QCoreApplication::applicationPid())
                              .arg(counter.fetchAndAddRelaxed(1));
-    runClient(QString(), ("DROP DATABASE IF EXISTS `" + name + "`; CREATE DATABASE `" + name +
-                          "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;")
-                             .toUtf8());
+    // The program's user creates a database only through the administrator's routine, which grants
+    // it that one; a leftover of the same name is dropped and made again empty.
+    const QByteArray criar = "CALL zelmora_admin.criar_empresa('" + name.toUtf8() + "');";
+    runClient(QString(), criar + "DROP DATABASE `" + name.toUtf8() + "`;" + criar);
     QByteArray script = folderScripts("schema") + folderScripts("routines");
     if (withDemo)
         script += folderScripts("demo");

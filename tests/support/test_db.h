@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTemporaryFile;
+
 namespace zeltest {
 
 struct DbServer {
@@ -23,5 +25,8 @@ void dropDatabase(const QString& name);
 // Runs SQL text (DELIMITER allowed) in a database through the command-line client.
 void runSql(const QString& database, const QString& sql);
 void runSqlFile(const QString& database, const QString& path);
+// Writes the [client] option file with the test server's credentials into f (owner-only, in the
+// temporary folder; removed with f).
+void writeOptionFile(QTemporaryFile& f);
 
 } // namespace zeltest
