@@ -83,7 +83,9 @@ SQL
 # Company databases made before (when the user could reach every database) stay reachable.
 for base in $(client -N -e "SELECT schema_name FROM information_schema.schemata
     WHERE schema_name NOT IN ('mysql','information_schema','performance_schema','sys','zelmora_admin')"); do
-  client -e "CALL zelmora_admin.criar_empresa('$base')"
+  # Only plain names reach the administrator's SQL text; the routine refuses the others anyway.
+  [[ "$base" =~ ^[A-Za-z0-9_]{1,64}$ ]] && client -e "CALL zelmora_admin.criar_empresa('$base')" \
+    || echo "Aviso: o banco \"$base\" não foi concedido ao usuário do programa." >&2
 done
 
 if [ "$demo" = 1 ] && ! client -e 'USE sistema' >/dev/null 2>&1; then

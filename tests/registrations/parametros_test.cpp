@@ -105,6 +105,19 @@ TEST_F(ParametrosTest, MailPasswordsAreEncipheredAndNeverShown)
     TDMManutencaoConfiguracao::GravarSenha(ds, "PNF_EMAIL_PASSWORD", TDMManutencaoConfiguracao::PlaceholderSenha());
     ds.post();
     EXPECT_EQ(scalar("SELECT PNF_EMAIL_PASSWORD FROM PARAMETRO_NOTA_FISCAL").toString(), guardado);
+
+    // A value still under the former built-in key is enciphered again under the key in use when the
+    // record is saved, even with the placeholder kept.
+    const QString antigo = TUtil::CodificaLegado("C", "senha antiga", TConfiguracao::kChaveCifraAntiga);
+    ds.edit();
+    ds.setValue("PNF_EMAIL_PASSWORD", antigo);
+    ds.post();
+    TDMManutencaoConfiguracao::GravarSenha(ds, "PNF_EMAIL_PASSWORD", TDMManutencaoConfiguracao::PlaceholderSenha());
+    ds.post();
+    const QString regravado = scalar("SELECT PNF_EMAIL_PASSWORD FROM PARAMETRO_NOTA_FISCAL").toString();
+    EXPECT_NE(regravado, antigo);
+    EXPECT_TRUE(regravado.startsWith("v2:"));
+    EXPECT_EQ(TDMManutencaoConfiguracao::LerSenha(ds, "PNF_EMAIL_PASSWORD"), "senha antiga");
 }
 
 TEST(Codifica, RoundTripsAndReadsTheOlderForm)
