@@ -2,6 +2,7 @@
 // bare RSA-2048 signature with the same key (the floor any signed document pays).
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/xml/gerador.h"
+#include "fiscal_toolkit/xml/leitor.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -139,6 +140,23 @@ void BM_VerificarNota(benchmark::State& st)
     }
 }
 BENCHMARK(BM_VerificarNota)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A field holding many hexadecimal character references, read as text: the work should grow
+// with the number of references (10,000 vs 100,000: about x10).
+void BM_LerCampoComReferencias(benchmark::State& st)
+{
+    QString campo;
+    for (int i = 0; i < st.range(0); ++i)
+        campo += QStringLiteral("&#x41;");
+    vorq::TLeitor L;
+    L.Grupo = QStringLiteral("<infAdic><infCpl>") + campo + QStringLiteral("</infCpl></infAdic>");
+    for (auto _ : st) {
+        const QString v = L.rCampo(tcStr, QStringLiteral("infCpl")).toString();
+        benchmark::DoNotOptimize(v);
+    }
+    st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_LerCampoComReferencias)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/estrutura_xml.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/time_zone_conf.h"
@@ -220,9 +221,11 @@ bool NotaFiscal::LerXML(const QString& AXML)
 {
     SetXMLOriginal(AXML);
     const bool utf8 = VorqUtil::XmlEhUTF8(AXML);
-    // Declared UTF-8: one character per byte, so its bytes are the Latin-1 form.
-    const QString texto =
-        VorqUtil::ConverterEntidadesXML(utf8 ? AXML.toLatin1() : VorqUtil::TextoParaAnsi(AXML), true, utf8);
+    // Declared UTF-8: one character per byte, so its bytes are the Latin-1 form. Only the
+    // character set is decoded here: entity references are decoded in each field's value by
+    // the reader, so escaped text can never turn into tags.
+    const QString texto = VorqUtil::DecodificarTexto(utf8 ? AXML.toLatin1() : VorqUtil::TextoParaAnsi(AXML), utf8);
+    ExigirDocumentoXmlCompleto(texto);
     FNFeR->Leitor().Arquivo = texto;
     FNFeR->LerXml();
     return true;

@@ -147,6 +147,13 @@ void Reconhecer(TdocZipCollectionItem& item)
     }
 }
 
+std::runtime_error ErroLimiteTotal()
+{
+    return std::runtime_error(QStringLiteral("A resposta excede o limite total de %1 MiB de documentos descompactados")
+                                  .arg(TRetDistDFeInt::LimiteTotalDescompactado / (1024 * 1024))
+                                  .toStdString());
+}
+
 } // namespace
 
 bool TRetDistDFeInt::LerXml()
@@ -160,19 +167,40 @@ bool TRetDistDFeInt::LerXml()
         dhResp = c.dh("dhResp");
         ultNSU = c.s("ultNSU");
         maxNSU = c.s("maxNSU");
+        QStringList falhas;
+        qsizetype restante = LimiteTotalDescompactado;
         for (int n = 1; !Leitor.rExtrai(2, QStringLiteral("docZip"), QString(), n).isEmpty(); ++n) {
             const QString grupo = Leitor.Grupo;
             TdocZipCollectionItem& item = docZip.Add();
             item.NSU = Leitor.rAtributo(QStringLiteral("NSU")).toString();
             item.schema = SchemaDoAtributo(Leitor.rAtributo(QStringLiteral("schema")).toString());
-            const QString b64 = ExtrairEntre(grupo, QStringLiteral(">"), QStringLiteral("</docZip"));
-            const std::optional<QByteArray> dec = LerBase64(b64);
-            if (!dec)
-                throw std::runtime_error("Conteúdo do docZip não está em Base64 válido");
-            // Bounded: a document that unpacks beyond the limit is refused.
-            item.InfZip = VorqUtil::DescompactarTexto(*dec);
-            Reconhecer(item);
+            try {
+                if (restante <= 0)
+                    throw ErroLimiteTotal();
+                const QString b64 = ExtrairEntre(grupo, QStringLiteral(">"), QStringLiteral("</docZip"));
+                const std::optional<QByteArray> dec = LerBase64(b64);
+                if (!dec)
+                    throw std::runtime_error("Conteúdo do docZip não está em Base64 válido");
+                // Bounded per document and by what is left of the answer's total.
+                const bool peloTotal = restante < VorqUtil::LimiteDescompactacao;
+                try {
+                    item.InfZip = VorqUtil::DescompactarTexto(*dec, qMin(restante, VorqUtil::LimiteDescompactacao));
+                } catch (const std::runtime_error&) {
+                    if (!peloTotal)
+                        throw;
+                    restante = 0;
+                    throw ErroLimiteTotal();
+                }
+                restante -= item.InfZip.size();
+                Reconhecer(item);
+            } catch (const std::exception& e) {
+                item.InfZip.clear();
+                item.Erro = QString::fromUtf8(e.what());
+                falhas << QStringLiteral("Documento NSU %1: %2").arg(item.NSU, item.Erro);
+            }
         }
+        if (!falhas.isEmpty())
+            throw std::runtime_error(falhas.join(QLatin1Char('\n')).toStdString());
         return true;
     } catch (const std::exception& e) {
         throw std::runtime_error(e.what());

@@ -87,6 +87,7 @@ struct TdocZipCollectionItem {
     TresEvento resEvento;
     TprocEvento procEvento;
     QString XML;
+    QString Erro; // why this document could not be read (empty when it was)
 };
 
 class TRetDistDFeInt {
@@ -103,7 +104,13 @@ public:
     TColecao<TdocZipCollectionItem> docZip;
     QString XML;
 
-    // False without retDistDFeInt; raises std::runtime_error (the same message) on a broken document.
+    // Unpacked size allowed for all documents of one answer together.
+    static constexpr qsizetype LimiteTotalDescompactado = 64 * 1024 * 1024;
+
+    // False without retDistDFeInt; raises std::runtime_error (the same message) on a broken
+    // answer. A document that cannot be read (bad Base64 or compression, over the limit of a
+    // document or of the whole answer) gets its Erro and the others are still read; the
+    // error is then raised naming those documents.
     bool LerXml();
     bool LerXMLFromFile(const QString& CaminhoArquivo);
 };

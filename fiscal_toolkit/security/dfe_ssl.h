@@ -142,8 +142,13 @@ public:
     // Drops a non-UTF-8 declaration and line breaks, and settles the certificate element.
     static QString AjustarXMLAssinado(const QString& AXml, const QString& CertificadoDER);
 
+    // Subject of the certificate of the last signature found valid (empty after a failure).
+    // A valid signature says only that the content is intact under that certificate.
+    QString AssinanteVerificado() const { return FAssinanteVerificado; }
+
 protected:
     TDFeSSL& FpDFeSSL;
+    QString FAssinanteVerificado;
 };
 
 class TDFeSSL {
@@ -221,6 +226,7 @@ public:
     QString CertCertificadora() { return FSSLCryptClass->CertCertificadora(); }
     QString CertIssuerName() { return FSSLCryptClass->CertIssuerName(); }
     QString CertSubjectName() { return FSSLCryptClass->CertSubjectName(); }
+    QString AssinanteVerificado() const { return FSSLXmlSignClass->AssinanteVerificado(); }
     QString CertRazaoSocial() { return FSSLCryptClass->CertRazaoSocial(); }
     QString CertCNPJ() { return FSSLCryptClass->CertCNPJ(); }
     TSSLTipoCertificado CertTipo() { return FSSLCryptClass->CertTipo(); }

@@ -1,5 +1,7 @@
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 
+#include "fiscal_toolkit/security/dfe_openssl.h"
+
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -162,6 +164,133 @@ bool CertificadoDERValido(const QByteArray& der)
     ERR_clear_error();
     return ok;
 }
+
+// ---- What a verification may follow ------------------------------------------------------
+// Fiscal documents sign one element of themselves (Reference URI "#Id" or empty) with the
+// enveloped-signature and C14N 1.0 transforms. Anything else (another file, a network
+// address, XSLT, XPath) is refused before xmlsec could open or run it.
+const char* const kAlgoritmosReferencia[] = {
+    "http://www.w3.org/2000/09/xmldsig#enveloped-signature",
+    "http://www.w3.org/TR/2001/REC-xml-c14n-20010315",
+};
+
+QString Atributo(xmlNodePtr no, const char* nome)
+{
+    xmlChar* v = xmlGetProp(no, BAD_CAST nome);
+    const QString r = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString();
+    const bool tem = v != nullptr;
+    xmlFree(v);
+    return tem ? r : QString();
+}
+
+bool EhElementoDSig(xmlNodePtr no, const char* nome)
+{
+    return NoCorresponde(no, QByteArray(nome), kDSigNs.toUtf8());
+}
+
+xmlNodePtr FilhoDSig(xmlNodePtr no, const char* nome)
+{
+    for (xmlNodePtr c = no ? no->children : nullptr; c; c = c->next)
+        if (EhElementoDSig(c, nome))
+            return c;
+    return nullptr;
+}
+
+// Reads the references of SignedInfo; raises when one points outside the document or asks for
+// a transform the documents never use. Returns the URIs.
+QStringList ConferirReferencias(xmlNodePtr assinatura)
+{
+    xmlNodePtr info = FilhoDSig(assinatura, "SignedInfo");
+    if (!info)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao localizar o nó SignedInfo da Assinatura"));
+    QStringList uris;
+    for (xmlNodePtr ref = info->children; ref; ref = ref->next) {
+        if (!EhElementoDSig(ref, "Reference"))
+            continue;
+        const QString uri = Atributo(ref, "URI");
+        if (!uri.isEmpty() && (!uri.startsWith(QLatin1Char('#')) || uri.startsWith(QLatin1String("#xpointer("))))
+            throw EVorqDFeException(QStringLiteral("Erro: Referência não permitida na Assinatura: ") + uri);
+        if (xmlNodePtr ts = FilhoDSig(ref, "Transforms"))
+            for (xmlNodePtr t = ts->children; t; t = t->next) {
+                if (t->type != XML_ELEMENT_NODE)
+                    continue;
+                const QString alg = Atributo(t, "Algorithm");
+                bool permitido = EhElementoDSig(t, "Transform") && !t->children;
+                if (permitido) {
+                    permitido = false;
+                    for (const char* a : kAlgoritmosReferencia)
+                        permitido = permitido || alg == QLatin1String(a);
+                }
+                if (!permitido)
+                    throw EVorqDFeException(QStringLiteral("Erro: Transformação não permitida na Assinatura: ") + alg);
+            }
+        uris << uri;
+    }
+    return uris;
+}
+
+void ContarElementos(xmlNodePtr no, const QByteArray& nome, QList<xmlNodePtr>& achados)
+{
+    for (xmlNodePtr c = no; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) {
+            if (nome == reinterpret_cast<const char*>(c->name))
+                achados << c;
+            ContarElementos(c->children, nome, achados);
+        }
+}
+
+// Occurrences of "<nome" as a start tag in the raw text, comments and CDATA included: the
+// text-scanning readers would read any of them.
+int ContarMarcasTexto(const QString& texto, const QString& nome)
+{
+    const QString abre = QLatin1Char('<') + nome;
+    int n = 0;
+    for (qsizetype p = texto.indexOf(abre); p >= 0; p = texto.indexOf(abre, p + 1)) {
+        const qsizetype q = p + abre.size();
+        if (q >= texto.size())
+            break;
+        const QChar c = texto.at(q);
+        if (c == QLatin1Char('>') || c == QLatin1Char('/') || c.isSpace())
+            ++n;
+    }
+    return n;
+}
+
+// Sets the limits above on a verification context.
+bool RestringirContexto(xmlSecDSigCtxPtr ctx)
+{
+    ctx->flags |= XMLSEC_DSIG_FLAGS_IGNORE_MANIFESTS;
+    ctx->enabledReferenceUris = xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument;
+    ctx->transformCtx.enabledUris = xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument;
+    ctx->keyInfoReadCtx.maxRetrievalMethodLevel = 0;
+    ctx->keyInfoReadCtx.maxEncryptedKeyLevel = 0;
+    return xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformEnvelopedId) >= 0 &&
+           xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformInclC14NId) >= 0 &&
+           xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformSha1Id) >= 0 &&
+           xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformSha256Id) >= 0 &&
+           xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformInclC14NId) >= 0 &&
+           xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha1Id) >= 0 &&
+           xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha256Id) >= 0;
+}
+
+QString AssuntoCertificado(const QByteArray& der)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    X509* c = d2i_X509(nullptr, &p, long(der.size()));
+    const QString r = c ? X509SubjectName(c) : QString();
+    X509_free(c);
+    ERR_clear_error();
+    return r;
+}
+
+} // namespace
+
+bool RestringirVerificacaoXmlSec(void* DSigCtx)
+{
+    return DSigCtx && RestringirContexto(static_cast<xmlSecDSigCtxPtr>(DSigCtx));
+}
+
+namespace {
 
 xmlDocPtr LerDocumento(const QByteArray& bytes)
 {
@@ -408,6 +537,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString& ConteudoXML, QStri
 {
     InicializarXmlSecSeNecessario();
     MsgErro.clear();
+    FAssinanteVerificado.clear();
     const QByteArray cert =
         QByteArray::fromBase64(VorqUtil::LerConteudoTag(ConteudoXML, QStringLiteral("X509Certificate"), true).toLatin1());
     QString X = ConteudoXML;
@@ -432,11 +562,31 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString& ConteudoXML, QStri
         doc = LerDocumento(X.toLatin1());
         if (!doc || !xmlDocGetRootElement(doc))
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao interpretar o XML ") + Q + QStringLiteral("xmlParseDoc") + Q);
-        if (!infElement.isEmpty())
-            RegistrarIds(doc, xmlDocGetRootElement(doc), SemPrefixo(infElement).toUtf8());
+        const QByteArray inf = SemPrefixo(infElement).toUtf8();
+        xmlNodePtr assinado = nullptr;
+        if (!inf.isEmpty()) {
+            // The readers take the first element of the signed kind they meet in the text, so
+            // there must be exactly one, in the tree and in the text alike.
+            QList<xmlNodePtr> achados;
+            ContarElementos(xmlDocGetRootElement(doc), inf, achados);
+            if (achados.size() > 1 || ContarMarcasTexto(ConteudoXML, QString::fromUtf8(inf)) > 1)
+                throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
+                                            .arg(QString::fromUtf8(inf)));
+            assinado = achados.value(0);
+            RegistrarIds(doc, xmlDocGetRootElement(doc), inf);
+        }
         xmlNodePtr no = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
+        const QStringList uris = ConferirReferencias(no);
+        if (assinado) {
+            // What is verified must be the element the readers use.
+            const QString id = Atributo(assinado, "Id");
+            if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
+                throw EVorqDFeException(
+                    QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
+                        .arg(QString::fromUtf8(inf)));
+        }
         ctx = xmlSecDSigCtxCreate(mngr);
-        if (!ctx)
+        if (!ctx || !RestringirContexto(ctx))
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
         ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(cert.constData()),
                                                     static_cast<xmlSecSize>(cert.size()), xmlSecKeyDataFormatCertDer, nullptr,
@@ -447,8 +597,21 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString& ConteudoXML, QStri
             MsgErro = QStringLiteral("Erro: Falha na verificação da Assinatura");
         else if (ctx->status != xmlSecDSigStatusSucceeded)
             MsgErro = QStringLiteral("Erro: Assinatura é inválida");
-        else
-            ok = true;
+        else {
+            // Every reference checked, none skipped.
+            const xmlSecSize n = xmlSecPtrListGetSize(&ctx->signedInfoReferences);
+            bool todas = n > 0;
+            for (xmlSecSize i = 0; i < n; ++i) {
+                auto* r = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&ctx->signedInfoReferences, i));
+                todas = todas && r && r->status == xmlSecDSigStatusSucceeded;
+            }
+            if (!todas)
+                MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+            else {
+                FAssinanteVerificado = AssuntoCertificado(cert);
+                ok = true;
+            }
+        }
     } catch (const EVorqDFeException& e) {
         MsgErro = e.Message();
     }

@@ -36,5 +36,8 @@ private:
 void InicializarXmlSec(const QString& Motor);
 void InicializarXmlSecSeNecessario();
 void FinalizarXmlSec();
+// Limits a verification context (xmlSecDSigCtx) to same-document references and the transforms
+// fiscal documents use; false when xmlsec refuses the settings.
+bool RestringirVerificacaoXmlSec(void* DSigCtx);
 
 } // namespace vorq

@@ -272,6 +272,10 @@ std::unique_ptr<ChaveXml> AssinaturaDigital::Verificar(const ChaveXml& chave) co
     xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
     if (!ctx)
         return Nula();
+    if (!RestringirVerificacaoXmlSec(ctx)) {
+        xmlSecDSigCtxDestroy(ctx);
+        return Nula();
+    }
     ctx->signKey = static_cast<xmlSecKeyPtr>(chave.FChave);
     const bool ok = xmlSecDSigCtxVerify(ctx, FNo) >= 0 && ctx->status == xmlSecDSigStatusSucceeded;
     ctx->signKey = nullptr;

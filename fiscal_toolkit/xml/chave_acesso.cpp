@@ -362,16 +362,25 @@ QString DecodificarEntidadesXML(const QString& Texto)
     t.replace(QLatin1String("&gt;"), QLatin1String(">"));
     t.replace(QLatin1String("&quot;"), QLatin1String("\""));
     t.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    qsizetype p = t.indexOf(QLatin1String("&#x"));
+    // Hexadecimal references in one pass over the text: what a reference puts in is never
+    // read again, and the work grows with the text, not with the number of references.
+    const QLatin1String marca("&#x");
+    qsizetype p = t.indexOf(marca);
+    if (p < 0)
+        return aparar(t);
+    QString r;
+    r.reserve(t.size());
+    qsizetype de = 0;
     while (p >= 0) {
+        r += QStringView(t).sliced(de, p - de);
         const qsizetype fim = t.indexOf(QLatin1Char(';'), p);
-        const QString ref = fim < 0 ? t.mid(p) : t.mid(p, fim - p + 1);
-        const QString hex = fim < 0 ? t.mid(p + 3) : t.mid(p + 3, fim - p - 3);
-        const QString valor = HexParaTexto(hex);
-        t.replace(ref, valor);
-        // Continue after what was put in, so a reference that decodes to "&#x" cannot loop.
-        p = t.indexOf(QLatin1String("&#x"), p + valor.size());
+        const qsizetype fimHex = fim < 0 ? t.size() : fim;
+        r += HexParaTexto(t.sliced(p + 3, fimHex - p - 3));
+        de = fim < 0 ? t.size() : fim + 1;
+        p = t.indexOf(marca, de);
     }
+    r += QStringView(t).sliced(de);
+    t = r;
     return aparar(t);
 }
 

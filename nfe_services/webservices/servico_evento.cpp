@@ -224,7 +224,8 @@ bool TNFeEnvEvento::TratarResposta()
                 ent.NomeArquivo = pasta + nome;
                 reg.NomeArquivo = pasta + nome;
             }
-            texto = VorqUtil::ConverterEntidadesXML(texto.toLatin1(), true, true);
+            // Kept as XML: its escaped text stays escaped.
+            texto = VorqUtil::DecodificarTexto(texto.toLatin1(), true);
         }
         ent.XML = texto;
         reg.XML = texto;

@@ -220,7 +220,7 @@ bool TNFeRecepcao::TratarResposta()
         return false;
     SalvarRespostaAntes();
     // The protocol group exactly as it came, for the nfeProc document.
-    const QString prot = ElementoCompleto(VorqUtil::ConverterEntidadesXML(FPRetWS.toLatin1(), true, true),
+    const QString prot = ElementoCompleto(VorqUtil::DecodificarTexto(FPRetWS.toLatin1(), true),
                                           QStringLiteral("protNFe"));
     if (NotaFiscal* n = NotaDaChave(FNotasFiscais, r.protNFe.chNFe))
         EntregarProtocolo(*n, r.protNFe, r.XMLprotNFe.isEmpty() ? prot : r.XMLprotNFe, r.tpAmb, r.verAplic, false);

@@ -191,8 +191,10 @@ void TNFeWebService::DefinirNomes(const QString& Nome400, const QString& Operaca
 QString TNFeWebService::LerResultado(const QStringList& Tags)
 {
     FPRetWS = VorqUtil::LerPrimeiraTagXML(Tags, FPRetornoWS);
-    // The answer arrives as UTF-8 bytes; the readers get real text with entities decoded.
-    return VorqUtil::ConverterEntidadesXML(FPRetWS.toLatin1(), true, true);
+    // The answer arrives as UTF-8 bytes; the readers get real text. Entity references stay as
+    // they are until a field's value is read, so escaped text inside a field never becomes
+    // structure (an extra event, a protocol).
+    return VorqUtil::DecodificarTexto(FPRetWS.toLatin1(), true);
 }
 
 void TNFeWebService::SalvarRespostaAntes()

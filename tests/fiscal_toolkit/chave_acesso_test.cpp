@@ -195,6 +195,9 @@ TEST(ChaveAcesso, TextRoutines)
     EXPECT_EQ(DecodificarEntidadesXML("&#x41;&amp;lt; "), "A<");
     EXPECT_EQ(DecodificarEntidadesXML("x&#x4142"), "xAB");
     EXPECT_EQ(DecodificarEntidadesXML("&#x26;#x41;"), "&#x41;");  // decoded once, not again
+    // What one reference puts in is never taken for another reference, wherever it stands.
+    EXPECT_EQ(DecodificarEntidadesXML("&#x26;#x41;&#x41;"), "&#x41;A");
+    EXPECT_EQ(DecodificarEntidadesXML(QString("&#x41;").repeated(1000) + "&#x42"), QString("A").repeated(1000) + "B");
     EXPECT_EQ(DataHoraParaXML(QDateTime(QDate(2018, 1, 5), QTime(7, 8, 9))), "2018-01-05T07:08:09");
     EXPECT_EQ(AjustarNumeroEndereco(true, " 7 "), "007");
     EXPECT_EQ(AjustarNumeroEndereco(true, "12"), "012");

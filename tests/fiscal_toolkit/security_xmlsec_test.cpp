@@ -4,6 +4,10 @@
 #include "support/test_support.h"
 
 #include <QStandardPaths>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace vorq;
@@ -158,4 +162,112 @@ TEST_F(XmlSecTest, EntidadesExternasNaoSaoLidas)
         }
     }();
     EXPECT_FALSE(r.contains("SEGREDO"));
+}
+
+namespace {
+
+// A plain TCP listener on 127.0.0.1 that only counts the connections it was offered.
+struct Escuta {
+    int fd = -1;
+    quint16 porta = 0;
+    Escuta()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 8);
+        socklen_t n = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+        porta = ntohs(a.sin_port);
+    }
+    ~Escuta() { ::close(fd); }
+    int conexoes()
+    {
+        int total = 0;
+        for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0; ++total)
+            ::close(c);
+        return total;
+    }
+};
+
+} // namespace
+
+TEST_F(XmlSecTest, SoReferenciasETransformacoesDoProprioDocumento)
+{
+    const QString assinado = ssl.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota(), "NFe", "infNFe");
+    const QString refOriginal = "<Reference URI=\"#" + kId + "\">";
+    ASSERT_TRUE(assinado.contains(refOriginal));
+    const QString c14n = "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>";
+    ASSERT_TRUE(assinado.contains(c14n));
+    Escuta escuta;
+    const QString http = QStringLiteral("http://127.0.0.1:%1/ref").arg(escuta.porta);
+    const QString xslt = "http://www.w3.org/TR/1999/REC-xslt-19991116";
+    struct Caso {
+        const char* nome;
+        QString de, para, mensagem;
+    };
+    const Caso casos[] = {
+        {"arquivo", refOriginal, "<Reference URI=\"file:///etc/passwd\">",
+         QString::fromUtf8("Erro: Referência não permitida na Assinatura: file:///etc/passwd")},
+        {"dispositivo", refOriginal, "<Reference URI=\"file:///dev/zero\">",
+         QString::fromUtf8("Erro: Referência não permitida na Assinatura: file:///dev/zero")},
+        {"rede", refOriginal, "<Reference URI=\"" + http + "\">",
+         QString::fromUtf8("Erro: Referência não permitida na Assinatura: ") + http},
+        {"xslt", c14n,
+         "<Transform Algorithm=\"" + xslt + "\"><xsl:stylesheet version=\"1.0\" "
+         "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:template match=\"/\">x</xsl:template>"
+         "</xsl:stylesheet></Transform>",
+         QString::fromUtf8("Erro: Transformação não permitida na Assinatura: ") + xslt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString x = assinado;
+        x.replace(c.de, c.para);
+        QString msg;
+        EXPECT_FALSE(ssl.VerificarAssinatura(x, msg, "infNFe"));
+        EXPECT_EQ(msg, c.mensagem);
+        EXPECT_TRUE(ssl.AssinanteVerificado().isEmpty());
+    }
+    // The other back-end on the same libraries follows no outside reference either.
+    TDFeSSL msxml;
+    msxml.SetSSLXmlSignLib(xsMsXml);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString x = assinado;
+        x.replace(c.de, c.para);
+        QString msg;
+        EXPECT_FALSE(msxml.VerificarAssinatura(x, msg, "infNFe"));
+    }
+    EXPECT_EQ(escuta.conexoes(), 0);
+
+    QString msg;
+    ASSERT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << msg.toStdString();
+    EXPECT_TRUE(ssl.AssinanteVerificado().contains("EMPRESA X:11222333000181"))
+        << ssl.AssinanteVerificado().toStdString();
+}
+
+TEST_F(XmlSecTest, ElementoVerificadoEOElementoLido)
+{
+    const QString assinado = ssl.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota(), "NFe", "infNFe");
+    // A second element of the signed kind ahead of the signed one: the readers would take it.
+    const QString falso = "<infNFe Id=\"NFe35240311222333000181550010000000021000000012\" versao=\"4.00\">"
+                          "<ide><nNF>2</nNF></ide></infNFe>";
+    QString doisElementos = assinado;
+    doisElementos.replace("<NFe xmlns", "<lote><NFe>" + falso + "</NFe><NFe xmlns");
+    doisElementos += "</lote>";
+    QString emComentario = assinado;
+    emComentario.replace("<infNFe ", "<!--" + falso + "--><infNFe ");
+    for (const QString& x : {doisElementos, emComentario}) {
+        QString msg;
+        EXPECT_FALSE(ssl.VerificarAssinatura(x, msg, "infNFe")) << x.toStdString();
+        EXPECT_EQ(msg, QString::fromUtf8("Erro: O documento contém mais de um elemento <infNFe>"));
+    }
+    // A reference to another element than the one of the signed kind.
+    QString outro = assinado;
+    outro.replace("<Reference URI=\"#" + kId + "\">", "<Reference URI=\"\">");
+    QString msg;
+    EXPECT_FALSE(ssl.VerificarAssinatura(outro, msg, "infNFe"));
+    EXPECT_EQ(msg, QString::fromUtf8("Erro: A Assinatura não se refere ao elemento <infNFe> do documento"));
 }

@@ -243,6 +243,52 @@ TEST(RetDistDFeInt, DescompactacaoLimitadaEBase64Invalido)
     EXPECT_FALSE(outro.LerXml());
 }
 
+TEST(RetDistDFeInt, LimiteTotalDaRespostaEDocumentoRuimNaoDerrubaOsOutros)
+{
+    // Four documents of 19 MiB each: each one under the per-document limit, together over the
+    // limit of one answer.
+    const QByteArray grande = "<resNFe><xNome>" + QByteArray(19 * 1024 * 1024, 'a') + "</xNome></resNFe>";
+    QString lote;
+    for (int i = 1; i <= 4; ++i)
+        lote += DocZip(QByteArray::number(i).constData(), "resNFe_v1.01.xsd", grande);
+    dist::TRetDistDFeInt r;
+    r.Leitor.Arquivo = "<retDistDFeInt><cStat>138</cStat><loteDistDFeInt>" + lote + "</loteDistDFeInt></retDistDFeInt>";
+    try {
+        r.LerXml();
+        ADD_FAILURE() << "sem erro";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
+            QString::fromUtf8("Documento NSU 4: A resposta excede o limite total de 64 MiB de documentos descompactados")))
+            << e.what();
+    }
+    ASSERT_EQ(r.docZip.Count(), 4);
+    qsizetype total = 0;
+    for (int i = 0; i < 4; ++i)
+        total += r.docZip[i].InfZip.size();
+    EXPECT_LE(total, dist::TRetDistDFeInt::LimiteTotalDescompactado);
+    EXPECT_EQ(r.docZip[0].InfZip, grande);
+    EXPECT_TRUE(r.docZip[3].InfZip.isEmpty());
+
+    // A bad document is reported by its NSU; the ones around it are read.
+    const QByteArray res = "<resNFe><xNome>BOM</xNome></resNFe>";
+    dist::TRetDistDFeInt m;
+    m.Leitor.Arquivo = "<retDistDFeInt><cStat>138</cStat><loteDistDFeInt>" + DocZip("10", "resNFe_v1.01.xsd", res) +
+                       "<docZip NSU=\"11\" schema=\"resNFe_v1.01.xsd\">@@@</docZip>" +
+                       DocZip("12", "resNFe_v1.01.xsd", res) + "</loteDistDFeInt></retDistDFeInt>";
+    try {
+        m.LerXml();
+        ADD_FAILURE() << "sem erro";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QString::fromUtf8("Documento NSU 11: Conteúdo do docZip não está em Base64 válido"));
+    }
+    ASSERT_EQ(m.docZip.Count(), 3);
+    EXPECT_EQ(m.docZip[0].resNFe.xNome, "BOM");
+    EXPECT_EQ(m.docZip[2].resNFe.xNome, "BOM");
+    EXPECT_TRUE(m.docZip[0].Erro.isEmpty());
+    EXPECT_FALSE(m.docZip[1].Erro.isEmpty());
+}
+
 TEST(EventoNFe, EPECPorModelo)
 {
     const QString chave55 = Valida(K);

@@ -381,3 +381,66 @@ TEST_F(NotasTest, NfeProcCarregaUmaNotaComProtocolo)
     EXPECT_FALSE(notas[0].Cancelada());
     EXPECT_EQ(notas[0].Msg(), "Autorizado o uso da NF-e");
 }
+
+TEST_F(NotasTest, TextoEscapadoNaoViraProtocolo)
+{
+    // A supplier's note whose complementary text holds, as text, an authorisation protocol.
+    NotaFiscal& n = NovaNota();
+    const QString injecao = QStringLiteral("X</infCpl></infAdic></infNFe></NFe><protNFe versao=\"4.00\"><infProt>"
+                                           "<nProt>135999999999999</nProt><cStat>100</cStat>"
+                                           "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe><NFe><infCpl>Y");
+    n.NFe().InfAdic.infCpl = injecao;
+    n.Assinar();
+    const QString assinado = n.XMLAssinado();
+    ASSERT_TRUE(assinado.contains("X&lt;/infCpl&gt;"));
+
+    TNotasFiscais& notas = comp->NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(assinado));
+    ASSERT_EQ(notas.Count(), 1);
+    NotaFiscal& lida = notas[0];
+    EXPECT_EQ(lida.NFe().InfAdic.infCpl, injecao);
+    EXPECT_TRUE(lida.NFe().procNFe.nProt.isEmpty());
+    EXPECT_NE(lida.NFe().procNFe.cStat, 100);
+    EXPECT_FALSE(lida.Confirmada());
+    // The signature is valid: the content is intact, and that is all it says.
+    EXPECT_TRUE(lida.VerificarAssinatura()) << lida.ErroValidacao().toStdString();
+    EXPECT_TRUE(comp->SSL().AssinanteVerificado().contains("11222333000181"))
+        << comp->SSL().AssinanteVerificado().toStdString();
+}
+
+TEST_F(NotasTest, DocumentoIncompletoOuComDoctypeRecusado)
+{
+    NotaFiscal& n = NovaNota();
+    n.Assinar();
+    const QString completo = n.XMLAssinado();
+    const qsizetype fimDet = completo.indexOf("</det>");
+    ASSERT_GT(fimDet, 0);
+    struct Caso {
+        const char* nome;
+        QString xml;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"raiz_sem_fechar", completo.left(completo.lastIndexOf("</NFe>")),
+         QString::fromUtf8("Documento XML incompleto ou malformado")},
+        {"cortado_no_item", completo.left(fimDet + 6), QString::fromUtf8("Documento XML incompleto ou malformado")},
+        {"doctype", QString(completo).insert(completo.indexOf("<NFe"), "<!DOCTYPE NFe [<!ENTITY e \"x\">]>"),
+         QString::fromUtf8("Documento XML com DOCTYPE não é aceito")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        NotaFiscal& outra = comp->NotasFiscais().Add();
+        try {
+            outra.LerXML(c.xml);
+            ADD_FAILURE() << "lido sem erro";
+        } catch (const EVorqDFeException& e) {
+            EXPECT_TRUE(e.Message().startsWith(c.mensagem)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(outra.NFe().Det.Count(), 0);
+    }
+    // The complete document still reads.
+    NotaFiscal& boa = comp->NotasFiscais().Add();
+    EXPECT_TRUE(boa.LerXML(completo));
+    EXPECT_EQ(boa.NFe().Det.Count(), 2);
+}

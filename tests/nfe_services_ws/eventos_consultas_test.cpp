@@ -5,6 +5,7 @@
 #include "nfe_services/mensagens.h"
 #include "nfe_services/retornos_extra.h"
 #include "nfe_services/webservices/web_services_nfe.h"
+#include "platform/text/texto.h"
 #include "support/sefaz_stub.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 #include "tests/nfe_services_ws/ws_fixture.h"
@@ -381,3 +382,49 @@ TEST_F(EvTest, CSCRespondido151EArquivosSalvosSemOCodigo)
 }
 
 } // namespace
+
+namespace {
+
+// One procEventoNFe of the situation answer, its correction text escaped as the authority sends it.
+QString ProcEvento(const QString& chave, int tpEvento, const QString& descricao, const QString& nProt)
+{
+    return QStringLiteral("<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID%1%201\">"
+                          "<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>%2</chNFe>"
+                          "<dhEvento>2024-03-15T10:00:00-03:00</dhEvento><tpEvento>%1</tpEvento><nSeqEvento>1</nSeqEvento>"
+                          "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento>"
+                          "<xCorrecao>%3</xCorrecao></detEvento></infEvento></evento>")
+               .arg(tpEvento)
+               .arg(chave, zel::texto::EscaparXml(descricao)) +
+           zeltest::RetEvento(chave, tpEvento, 1, 135, QStringLiteral("Evento registrado"), nProt) +
+           QStringLiteral("</procEventoNFe>");
+}
+
+} // namespace
+
+TEST_F(EvTest, TextoEscapadoDaCartaDeCorrecaoNaoViraEvento)
+{
+    NotaFiscal& n = NotaAssinada(77);
+    const QString chave = n.NumID();
+    // The correction text carries, as text, the markup of a whole cancellation event.
+    const QString cancelamentoFalso = QStringLiteral("</xCorrecao></detEvento></infEvento></evento></procEventoNFe>") +
+                                      ProcEvento(chave, 110111, QStringLiteral("x"), QStringLiteral("135000000000666")) +
+                                      QStringLiteral("<procEventoNFe><evento><infEvento><detEvento><xCorrecao>Y");
+    const QString correcao = QStringLiteral("Corrigir endereco ") + cancelamentoFalso;
+    stub->roteiroFixo(QStringLiteral("NfeConsultaProtocolo"),
+                      {zeltest::RetConsSitNFe(100, QStringLiteral("Autorizado o uso da NF-e"), chave,
+                                              zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                               QStringLiteral("135000000000111"),
+                                                               n.NFe().signature.DigestValue),
+                                              ProcEvento(chave, 110110, correcao, QStringLiteral("135000000000500")))});
+    TNFeConsulta& c = comp->WebServices().Consulta();
+    c.SetNFeChave(chave);
+    EXPECT_TRUE(c.Executar());
+    ASSERT_EQ(c.procEventoNFe().Count(), 1);
+    const TRetEventoNFe& ev = c.procEventoNFe()[0].RetEventoNFe;
+    EXPECT_EQ(ev.InfEvento.tpEvento, teCCe);
+    EXPECT_EQ(ev.InfEvento.detEvento.xCorrecao, correcao);
+    ASSERT_EQ(ev.retEvento.Count(), 1);
+    EXPECT_EQ(ev.retEvento[0].RetInfEvento.nProt, "135000000000500");
+    EXPECT_EQ(c.Protocolo, "135000000000111");
+    EXPECT_FALSE(n.Cancelada());
+}
