@@ -18,6 +18,8 @@ const std::vector<AbaPrincipal>& AbasPrincipal()
         {"Produção", "rb_mrpmec", M::MRP_MEC},
         {"Extra", "RibbonPage1", M::Extra},
         {"Relatório", "RibbonPage2", M::Relatorio},
+        // The update runner's page, last so that removing it for other logins moves no page.
+        {"Atualizacao", "rb_atualizacao", M::Nenhum},
     };
     return abas;
 }

@@ -51,11 +51,12 @@ struct AcaoPrincipal {
     Modulo modulo;
     const char* operacao;  // the controller's operation ("ShowPais")
     TipoAcao tipo;
+    const char* icone = nullptr;    // the button's icon: a freedesktop name of the ribbon's theme
     const char* botao2 = nullptr;   // object name of a second button for the same action
     const char* area = nullptr;     // folder of the area whose table declares it (set when declared)
 };
 
-// The ten pages in ribbon order.
+// The pages in ribbon order; the last one ("Atualizacao") is for the "adm" login only.
 const std::vector<AbaPrincipal>& AbasPrincipal();
 // Adds an area's table (area: its folder, "registrations"). A name declared twice, or two buttons
 // in one place of a page, is a programming error (std::logic_error).

@@ -45,6 +45,24 @@ QIcon imagemBotao(const QString& actionName, const QString& caption)
     return QIcon(pm);
 }
 
+// The buttons' icons come from one theme the program installs, whatever the desktop uses, so
+// the ribbon looks the same everywhere (and under the tests' offscreen platform).
+QIcon iconeTema(const QString& nome)
+{
+    static const bool pronto = [] {
+        const QString pasta = QStringLiteral("/usr/share/icons");
+        QStringList caminhos = QIcon::themeSearchPaths();
+        if (!caminhos.contains(pasta))
+            QIcon::setThemeSearchPaths(caminhos << pasta);
+        QIcon::setThemeName(Ribbon::IconTheme());
+        return true;
+    }();
+    Q_UNUSED(pronto);
+    if (nome.isEmpty() || !QIcon::hasThemeIcon(nome))
+        return {};
+    return QIcon::fromTheme(nome);
+}
+
 // Long captions break in two lines at the blank (or after the slash) nearest the middle, as
 // large ribbon buttons show them.
 QString textoBotao(const QString& caption)
@@ -141,7 +159,7 @@ int Ribbon::addPage(const QString& caption, const QString& objectName)
 
 QToolButton* Ribbon::addButton(int page, const QString& group, const QString& actionName,
                                const QString& caption, const QString& flag,
-                               const QString& buttonName)
+                               const QString& buttonName, const QString& icon)
 {
     Page& pg = pages_[page];
     Group* g = nullptr;
@@ -177,7 +195,8 @@ QToolButton* Ribbon::addButton(int page, const QString& group, const QString& ac
     b->setToolTip(caption);
     b->setProperty("caption", caption);
     b->setProperty("flag", flag);
-    b->setIcon(imagemBotao(actionName, caption));
+    const QIcon tema = iconeTema(icon);
+    b->setIcon(tema.isNull() ? imagemBotao(actionName, caption) : tema);
     b->setIconSize(QSize(30, 30));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
@@ -192,6 +211,8 @@ QToolButton* Ribbon::addButton(int page, const QString& group, const QString& ac
     connect(b, &QToolButton::clicked, this, [this, actionName] { emit triggered(actionName); });
     return b;
 }
+
+QString Ribbon::IconTheme() { return QStringLiteral("Tango"); }
 
 int Ribbon::count() const { return tabs_->count(); }
 QString Ribbon::pageCaption(int index) const { return tabs_->tabText(index); }

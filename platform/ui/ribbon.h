@@ -24,9 +24,13 @@ public:
     int addPage(const QString& caption, const QString& objectName = {});
     // Appends a large button to the page's group (created on first use, left to right).
     // buttonName: the button's object name when one action has more than one button.
+    // icon: a freedesktop icon name, looked up in the icon theme the program ships with
+    // (IconTheme()); a missing one gives a tile with the caption's initials.
     QToolButton* addButton(int page, const QString& group, const QString& actionName,
                            const QString& caption, const QString& flag = {},
-                           const QString& buttonName = {});
+                           const QString& buttonName = {}, const QString& icon = {});
+    // The icon theme of the buttons (Debian's tango-icon-theme), made the current theme.
+    static QString IconTheme();
 
     int count() const;
     QString pageCaption(int index) const;

@@ -5,8 +5,11 @@
 #include "platform/db/connection.h"
 #include "platform/ui/db_controls.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
 
 using zel::db::Query;
 
@@ -117,4 +120,107 @@ TEST_F(BackupTest, FormEditsTheSchedule)
     f.FormClose();
     EXPECT_FALSE(agenda.CDS_AgendarBakup.active());
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}
+
+namespace {
+// What the keyboard does: each character typed into the widget with the focus.
+void teclar(QWidget* w, const QString& texto)
+{
+    for (QChar c : texto) {
+        QKeyEvent p(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &p);
+        QKeyEvent r(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &r);
+    }
+}
+void focar(QWidget* w)
+{
+    w->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(w->hasFocus()) << w->objectName().toStdString();
+}
+} // namespace
+
+// As a user does it: tick days and type the time, moving from control to control, then leave the
+// form by "Fechar", by Esc or by the window's close button; every change is stored.
+TEST_F(BackupTest, ScheduleChangesAreStoredHoweverTheFormCloses)
+{
+    enum class Saida { Fechar, Esc, Janela };
+    const struct {
+        Saida saida;
+        const char* nome;
+    } casos[] = {{Saida::Fechar, "Fechar"}, {Saida::Esc, "Esc"}, {Saida::Janela, "janela"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Query::execute("UPDATE agendar_bakup SET segunda = 'n', domingo = 'n', hora = NULL WHERE id = 1");
+        TAgendaBackup agenda;
+        TFrm_Extra_Backup f(&agenda);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        focar(f.Chk_Dias[0]);   // Segunda-Feira
+        f.Chk_Dias[0]->click();
+        focar(f.Edt_Horas);
+        teclar(f.Edt_Horas, "07:15");
+        focar(f.Chk_Dias[6]);   // Domingo, the last control: the form is left from here
+        f.Chk_Dias[6]->click();
+        switch (c.saida) {
+        case Saida::Fechar:
+            focar(f.Btn_Fechar);
+            f.Btn_Fechar->click();
+            break;
+        case Saida::Esc: {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(f.Chk_Dias[6], &esc);
+            break;
+        }
+        case Saida::Janela:
+            f.close();
+            break;
+        }
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(Query::scalar("SELECT CONCAT(segunda, domingo, TIME_FORMAT(hora, '%H:%i')) FROM agendar_bakup "
+                                "WHERE id = 1").toString(),
+                  "ss07:15");
+        EXPECT_FALSE(agenda.CDS_AgendarBakup.active());
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    }
+}
+
+TEST_F(BackupTest, ImpossibleTimeIsRefused)
+{
+    Query::execute("UPDATE agendar_bakup SET hora = '08:30:00' WHERE id = 1");
+    TAgendaBackup agenda;
+    TFrm_Extra_Backup f(&agenda);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const struct {
+        const char* digitado;   // typed over the selected time; keys that make it impossible do nothing
+        const char* guardado;   // what the row holds afterwards
+        bool recusado;
+    } casos[] = {{"25:99", "08:30", true}, {"24:00", "08:30", true}, {"1:", "08:30", true},
+                 {"23:59", "23:59", false}, {"00:00", "00:00", false}, {"12:34:56", "12:34", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogs.clear();
+        focar(f.Edt_Horas);
+        f.Edt_Horas->selectAll();
+        teclar(f.Edt_Horas, c.digitado);
+        focar(f.Chk_Dias[0]);
+        EXPECT_EQ(Query::scalar("SELECT TIME_FORMAT(hora, '%H:%i') FROM agendar_bakup WHERE id = 1").toString(),
+                  c.guardado);
+        if (c.recusado) {
+            EXPECT_EQ(dialogs.texts(), QStringList{TFrm_Extra_Backup::MsgHoraInvalida()});
+            EXPECT_EQ(f.Edt_Horas->text().left(5), c.guardado);   // the stored time is shown again
+        } else {
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        }
+    }
+    // Text that bypasses the keyboard's check is refused as well.
+    dialogs.clear();
+    focar(f.Edt_Horas);
+    f.Edt_Horas->setText("25:99");
+    focar(f.Chk_Dias[1]);
+    EXPECT_EQ(dialogs.texts(), QStringList{TFrm_Extra_Backup::MsgHoraInvalida()});
+    f.close();
+    EXPECT_NE(Query::scalar("SELECT TIME_FORMAT(hora, '%H:%i') FROM agendar_bakup WHERE id = 1").toString(), "25:99");
+    EXPECT_FALSE(Query::scalar("SELECT hora FROM agendar_bakup WHERE id = 1").isNull());
 }

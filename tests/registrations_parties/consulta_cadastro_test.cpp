@@ -19,6 +19,11 @@ protected:
         srv = std::make_unique<LookupServer>();
         srv->configurar(dir->path());
         DM_Bd().Configuracao() = TConfiguracao::Ler(dir->file("config.ini"));
+        paginasCaptcha();
+    }
+    // The pages that lead to the captcha images, answering.
+    void paginasCaptcha()
+    {
         srv->definirPagina("/pessoajuridica/cnpj/cnpjreva/cnpjreva_solicitacao2.asp",
                            "<img id=\"imgCaptcha\" src=\"captcha/gerarCaptcha.asp?amp;n=1\">");
         srv->definirPagina("/pessoajuridica/cnpj/cnpjreva/captcha/gerarCaptcha.asp", LookupServer::imagemCaptcha(), 200,
@@ -168,4 +173,50 @@ TEST_F(ConsultaCadastroTest, ConsultaCpfPreencheNome)
     d->Btn_ConsultarClick();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(lista->dataSet()->field("nome").asString(), "MARIA DA SILVA");
+}
+
+// When the registry's page cannot be read, the error is shown and the captcha window stays shut:
+// there is nothing to type in it, and nothing is asked of the registry afterwards.
+TEST_F(ConsultaCadastroTest, CaptchaIndisponivelNaoAbreAJanela)
+{
+    const struct {
+        const char* pessoa;
+        const char* documento;
+        const char* pagina;   // the page that fails
+        int status;
+    } casos[] = {
+        {"Jurídica", "11.222.333/0001-81", "/pessoajuridica/cnpj/cnpjreva/cnpjreva_solicitacao2.asp", 500},
+        {"Jurídica", "11.222.333/0001-81", "/pessoajuridica/cnpj/cnpjreva/captcha/gerarCaptcha.asp", 404},
+        {"Física", "529.982.247-25", "/Aplicacoes/SSL/ATCTA/CPF/ConsultaSituacao/captcha/gerarCaptcha.asp", 503},
+    };
+    lista.reset(CriarListaFornecedores(nullptr));
+    lista->Inicializar();
+    lista->Btn_NovoClick();
+    auto* d = qobject_cast<TFrm_ClieFor_Update_Fornecedor*>(lista->dialogo());
+    ASSERT_TRUE(d);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        srv->definirPagina(c.pagina, "<p>indisponível</p>", c.status);
+        d->CB_Pessoa->setCurrentIndex(d->CB_Pessoa->findText(QString::fromUtf8(c.pessoa)));
+        d->CB_Pessoa->updateRecord();
+        d->DBEdit_CNPJ_CPF->setText(c.documento);
+        int abertas = 0;
+        Tfrm_Unit_ClieFor_Captcha::Simulador() = [&abertas](Tfrm_Unit_ClieFor_Captcha& dlg) {
+            ++abertas;
+            dlg.Edt_Captcha->setText("abc");
+            dlg.Btn_ConsultarClick();
+            return dlg.result();
+        };
+        dialogs.clear();
+        const auto antes = srv->requisicoes().size();
+        d->Btn_ConsultarClick();
+        EXPECT_EQ(abertas, 0);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown().front().caption, "Erro");
+        EXPECT_TRUE(dialogs.lastText().contains(QString("Erro HTTP: %1").arg(c.status))) << dialogs.lastText().toStdString();
+        for (auto i = antes; i < srv->requisicoes().size(); ++i)
+            EXPECT_NE(srv->requisicoes()[i].metodo, "POST");
+        EXPECT_EQ(lista->dataSet()->field("nome").asString(), "");
+        paginasCaptcha();
+    }
 }

@@ -6,6 +6,8 @@
 #include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_inicial.h"
+#include "app/login/forms/frm_login.h"
+#include "app/mainwindow/forms/frame_login.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "platform/db/connection.h"
 #include "platform/ui/ribbon.h"
@@ -13,8 +15,10 @@
 #include "registrations/acoes_cadastros.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -51,8 +55,9 @@ TEST_F(MainWindowTest, RibbonPagesCaptionAndStatusPanels)
 {
     TFrm_Principal& w = abrir();
     auto* r = w.Ribbon_Menu_Principal;
-    const QStringList esperado{"ERP",     "Cadastro", "Financeiro ", "Planejamento Financeiro", "Estoque",
-                               "Comercial", "Fiscal", "Produção",    "Extra",                   "Relatório"};
+    const QStringList esperado{"ERP",       "Cadastro", "Financeiro ", "Planejamento Financeiro",
+                               "Estoque",   "Comercial", "Fiscal",    "Produção",
+                               "Extra",     "Relatório", "Atualizacao"};
     QStringList abas;
     for (int i = 0; i < r->count(); ++i)
         abas << r->pageCaption(i);
@@ -67,12 +72,18 @@ TEST_F(MainWindowTest, RibbonPagesCaptionAndStatusPanels)
     EXPECT_EQ(r->actions(3, "Planejamento Financeiro").count(Acao::AC_Programacao_Projetado), 2);
     EXPECT_EQ(r->flagOf(Acao::AC_Cat_Fin_CentroCusto), "F_PLANO_CONTAS");
     EXPECT_EQ(r->captionOf(Acao::AC_Estouque_SubGrupos), "Sub-Grupos");
-    EXPECT_EQ(r->indexOfCaption("Atualizacao"), -1);
-    // Every button's action is in the table with the same flag.
+    // "adm" reaches the update runner from its own page.
+    EXPECT_EQ(r->indexOfCaption("Atualizacao"), 10);
+    EXPECT_EQ(r->actions(10, "Atualizacao"), QStringList{Acao::ACM_Atualiza});
+    // Every button's action is in the table, and every button shows the icon its row names.
     for (int p = 0; p < r->count(); ++p)
         for (const QString& g : r->groups(p))
-            for (const QString& a : r->actions(p, g))
-                ASSERT_NE(AcaoPorNome(a), nullptr) << a.toStdString();
+            for (const QString& a : r->actions(p, g)) {
+                const AcaoPrincipal* acao = AcaoPorNome(a);
+                ASSERT_NE(acao, nullptr) << a.toStdString();
+                ASSERT_NE(acao->icone, nullptr) << a.toStdString();
+                EXPECT_EQ(r->button(a)->icon().name(), QLatin1String(acao->icone)) << a.toStdString();
+            }
 
     EXPECT_EQ(w.windowTitle(), "Corvanta -84");
     EXPECT_EQ(r->caption(), "Corvanta -84");
@@ -158,7 +169,7 @@ TEST_F(MainWindowTest, FlagsGuardEveryAction)
                  {Acao::actGrade, "F_COMPRAS"},                     {Acao::ACT_Tabela_Produto, "F_COMPRAS"},
                  {Acao::AC_Cad_CFOP_Correspondencia, "F_NF_TRIBUTACAO_CUST"},
                  {Acao::AC_SPED_Fiscal, "F_NF_TRIBUTACAO_NF"},      {Acao::AC_SPED_Apucacao, "F_NF_TRIBUTACAO_NF"},
-                 {Acao::Action1, "F_CLIENTES"},                     {Acao::AC_Login, "F_ADM"},
+                 {Acao::Action1, "F_CLIENTES"},
                  {Acao::AC_MPR_MEC_Oproducao, "F_PRODUCAO"},       {Acao::AC_Extra_Backup, "F_BACKUP"}};
     for (const Caso& c : casos) {
         Contador alvo;
@@ -214,6 +225,116 @@ TEST_F(MainWindowTest, UsersListOpensFromLogin)
     ASSERT_NE(lista, nullptr);
     EXPECT_TRUE(lista->isVisible());
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}
+
+TEST_F(MainWindowTest, LoginOpensForAUserWhoIsNotTheAdministrator)
+{
+    Sistema_Global().permissoes->F_ADM = "N";
+    TFrm_Principal& w = abrir();
+    w.Ribbon_Menu_Principal->setCurrentIndex(1);
+    w.Ribbon_Menu_Principal->button(Acao::AC_Login)->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    auto* lista = qobject_cast<TFrame_Login*>(w.Pri_Categorias->listaFrame(Acao::AC_Login));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_EQ(lista->lista->grid->model()->rowCount(), 1);   // only their own row
+}
+
+TEST_F(MainWindowTest, UpdatePageOnlyForTheAdmLogin)
+{
+    for (const char* login : {"ADM", "maria"}) {
+        Sistema_Global().permissoes->F_Login = login;
+        TFrm_Principal& w = abrir();
+        EXPECT_EQ(w.Ribbon_Menu_Principal->count(), 10) << login;
+        EXPECT_EQ(w.Ribbon_Menu_Principal->indexOfCaption("Atualizacao"), -1) << login;
+        EXPECT_EQ(w.Ribbon_Menu_Principal->button(Acao::ACM_Atualiza), nullptr) << login;
+        EXPECT_EQ(w.Ribbon_Menu_Principal->pageCaption(9), "Relatório") << login;
+    }
+    Sistema_Global().permissoes->F_Login = "adm";
+    TFrm_Principal& w = abrir();
+    w.Ribbon_Menu_Principal->setCurrentIndex(10);
+    w.Ribbon_Menu_Principal->button(Acao::ACM_Atualiza)->click();
+    EXPECT_EQ(modais, QStringList{"Atualização do Sistema"});
+}
+
+TEST_F(MainWindowTest, AccountsControllerShowsAndHidesItsList)
+{
+    Contador contas;
+    contas.registrar(Acao::Action5, "Contas Bancarias");
+    TFrm_Principal& w = abrir();
+    TPri_Contas* c = w.Pri_Contas;
+    c->ShowContas();
+    TFrm_Model_Principal* area = c->areaFrame();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_EQ(area->Lbl_Titulo->text(), "Contas");
+    QWidget* lista = c->listaFrame(Acao::Action5);
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->parentWidget(), area->Panel_Area_Trabalho);
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_EQ(area->Lbl_Sub_Titulo->text(), "Contas Bancarias");
+
+    c->HiddenContas();   // hidden, not freed; the area stays
+    EXPECT_EQ(c->listaFrame(Acao::Action5), lista);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_EQ(area->Lbl_Sub_Titulo->text(), "");
+
+    c->ShowContas();   // the same list again
+    EXPECT_EQ(contas.criados, 1);
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_EQ(area->Lbl_Sub_Titulo->text(), "Contas Bancarias");
+    c->Hidden();
+    c->HiddenContas();   // with the area hidden: nothing breaks
+    EXPECT_FALSE(area->isVisible());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(MainWindowTest, CancelInTheDatabaseSettingsEndsTheProgram)
+{
+    // The program ends through the application's quit request, seen here before it is handled.
+    struct Fim : QObject {
+        bool pedido = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Quit)
+                pedido = true;
+            return false;
+        }
+    } fim;
+    TFrm_Principal& w = abrir();
+    w.executarModal = [](QDialog& d) {
+        if (d.windowTitle() == "Banco de Dados")
+            d.findChild<QPushButton*>("Btn_Cancelar")->click();
+    };
+    qApp->installEventFilter(&fim);
+    QTimer::singleShot(0, &w, [&] {
+        w.executarAcao(Acao::AC_BancoDados);
+        QCoreApplication::exit(0);   // ends this loop whether or not the dialog asked for it
+    });
+    QCoreApplication::exec();
+    qApp->removeEventFilter(&fim);
+    EXPECT_TRUE(fim.pedido);
+}
+
+TEST(RibbonIcons, ThemeIconOrTheLetteredTile)
+{
+    zel::ui::Ribbon r;
+    const int p = r.addPage("Aba", "Aba");
+    const struct {
+        const char* acao;
+        const char* icone;
+        const char* nome;   // the theme icon shown; "": the lettered tile
+    } casos[] = {{"AC_Um", "document-new", "document-new"},
+                 {"AC_Dois", "icone-que-nao-existe", ""},
+                 {"AC_Tres", "", ""}};
+    for (const auto& c : casos) {
+        QToolButton* b = r.addButton(p, "Grupo", c.acao, "Caption Longa", "", "", c.icone);
+        EXPECT_FALSE(b->icon().isNull()) << c.acao;
+        EXPECT_EQ(b->icon().name(), c.nome) << c.acao;
+        EXPECT_FALSE(b->icon().pixmap(30, 30).isNull()) << c.acao;
+    }
+    EXPECT_EQ(QIcon::themeName(), zel::ui::Ribbon::IconTheme());
 }
 
 TEST(MainWindowHost, BackupTimerOnlyForThisMachine)

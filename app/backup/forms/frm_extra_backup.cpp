@@ -2,14 +2,17 @@
 
 #include "app/backup/backup.h"
 #include "app/util_excecao.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/ui/db_controls.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -33,6 +36,9 @@ TFrm_Extra_Backup::TFrm_Extra_Backup(TAgendaBackup* agenda, QWidget* parent) : Q
     Edt_Horas = new zel::ui::DBEdit(autom);
     Edt_Horas->setObjectName(QStringLiteral("Edt_Horas"));
     Edt_Horas->bind(&agenda_->CDS_AgendarBakup, QStringLiteral("hora"));
+    // hh:mm (or hh:mm:ss) of a real time of day: 25:99 cannot be typed.
+    Edt_Horas->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?")), Edt_Horas));
     hh->addWidget(Edt_Horas);
     hh->addStretch(1);
     va->addLayout(hh);
@@ -82,10 +88,25 @@ void TFrm_Extra_Backup::FormShow()
     }
 }
 
+const QString& TFrm_Extra_Backup::MsgHoraInvalida()
+{
+    static const QString m = QStringLiteral("Hora inválida! Informe a hora no formato hh:mm.");
+    return m;
+}
+
+bool TFrm_Extra_Backup::horaAceita() const
+{
+    QString t = Edt_Horas->text();
+    if (t.trimmed().isEmpty())   // no time: no automatic backup
+        return true;
+    int pos = 0;
+    return Edt_Horas->validator()->validate(t, pos) == QValidator::Acceptable;
+}
+
 void TFrm_Extra_Backup::FormClose()
 {
     try {
-        Edt_Horas->updateRecord();
+        SairAgenda();
         agenda_->fechar();
     } catch (const std::exception& e) {
         TUtil::TratarExcecao(e);
@@ -102,10 +123,24 @@ void TFrm_Extra_Backup::EntrarAgenda()
 void TFrm_Extra_Backup::SairAgenda()
 {
     auto& ds = agenda_->CDS_AgendarBakup;
-    if (!ds.editing())
+    if (!horaAceita()) {
+        zel::ui::Dialogs::instance().warning(MsgHoraInvalida());
+        // Keystrokes may already have reached the field: the stored time comes back.
+        QString guardada;
+        if (ds.active() && (ds.editing() || !ds.isEmpty())) {
+            zel::db::Field& hora = ds.field(QStringLiteral("hora"));
+            if (ds.editing())
+                hora.setValue(hora.oldValue());
+            guardada = hora.asString();
+        }
+        Edt_Horas->setText(guardada);
+    }
+    if (!ds.active())
         return;
     try {
-        Edt_Horas->updateRecord();
+        Edt_Horas->updateRecord();   // a typed time may not have put the row into edit yet
+        if (!ds.editing())
+            return;
         ds.post();
     } catch (const std::exception& e) {
         TUtil::TratarExcecao(e);
@@ -130,10 +165,12 @@ void TFrm_Extra_Backup::showEvent(QShowEvent* e)
     FormShow();
 }
 
-void TFrm_Extra_Backup::closeEvent(QCloseEvent* e)
+void TFrm_Extra_Backup::hideEvent(QHideEvent* e)
 {
-    FormClose();
-    QDialog::closeEvent(e);
+    // A spontaneous hide (the window minimised) is not a close.
+    if (!e->spontaneous())
+        FormClose();
+    QDialog::hideEvent(e);
 }
 
 bool TFrm_Extra_Backup::eventFilter(QObject* o, QEvent* e)

@@ -28,15 +28,19 @@ public:
     void FormShow();
     void FormClose();
     void Btn_FazerBackupClick();
-    // Entering a schedule control edits the row; leaving it posts (applied at once).
+    // Entering a schedule control edits the row; leaving it posts (applied at once). An
+    // impossible time is refused: the stored one comes back.
     void EntrarAgenda();
     void SairAgenda();
+    static const QString& MsgHoraInvalida();
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // However the form goes away (Fechar, Esc, the window's close button), FormClose runs.
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    bool horaAceita() const;
     TAgendaBackup* agenda_;
 };

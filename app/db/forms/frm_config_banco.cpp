@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -41,9 +42,11 @@ TFrm_ConfigBanco::TFrm_ConfigBanco(TConfiguracao& config, QWidget* parent) : QDi
         salvaparametros();
         accept();
     });
+    // "Cancelar" ends the program: it ends every event loop, the dialog's own as well.
     connect(Btn_Cancelar, &QPushButton::clicked, this, [this] {
         cancelado_ = true;
         reject();
+        QCoreApplication::quit();
     });
 }
 

@@ -151,3 +151,29 @@ void TPri_Modulo::HiddenLista(const QString& acao)
 TFrm_Model_Principal* TPri_Inicial::criarArea() { return new TFrm_Inicial(obj_parent); }
 
 TFrm_Inicial* TPri_Inicial::frame() const { return static_cast<TFrm_Inicial*>(area_.data()); }
+
+// app/ does not name the registrations' actions: the list is found by its operation.
+QString TPri_Contas::acaoContas()
+{
+    for (const AcaoPrincipal& a : AcoesPrincipal())
+        if (qstrcmp(a.operacao, "ShowContas") == 0)
+            return QLatin1String(a.nome);
+    return {};
+}
+
+void TPri_Contas::ShowContas()
+{
+    const QString acao = acaoContas();
+    if (acao.isEmpty() || !Alvos::frame(acao)) {
+        zel::ui::Dialogs::instance().information(MsgIndisponivel());
+        return;
+    }
+    ShowLista(acao);
+}
+
+void TPri_Contas::HiddenContas()
+{
+    const QString acao = acaoContas();
+    if (!acao.isEmpty())
+        HiddenLista(acao);
+}

@@ -83,9 +83,18 @@ public:
     TPri_ClienteFornecedor(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::ClienteFornecedor, fobj_parent, fobj_pai) {}
 };
 
+// The accounts area ("Contas"): its one list is the bank account list, the screen the
+// registrations table declares for the operation "ShowContas".
 class TPri_Contas : public TPri_Modulo {
 public:
     TPri_Contas(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Contas, fobj_parent, fobj_pai) {}
+    // Shows the account list in this area (created once) with its title as the sub-title.
+    void ShowContas();
+    // Hides the account list, keeping it, and clears the sub-title.
+    void HiddenContas();
+
+private:
+    static QString acaoContas();
 };
 
 class TPri_Programacao : public TPri_Modulo {

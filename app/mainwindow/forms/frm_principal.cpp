@@ -114,12 +114,13 @@ void TFrm_Principal::construirRibbon()
     for (const AcaoPrincipal& a : AcoesPrincipal()) {
         if (a.aba < 0)
             continue;
+        const QString icone = a.icone ? QString::fromUtf8(a.icone) : QString();
         Ribbon_Menu_Principal->addButton(a.aba, QString::fromUtf8(a.grupo), QLatin1String(a.nome),
-                                         QString::fromUtf8(a.caption), QLatin1String(a.flag));
+                                         QString::fromUtf8(a.caption), QLatin1String(a.flag), {}, icone);
         if (a.botao2)
             Ribbon_Menu_Principal->addButton(a.aba, QString::fromUtf8(a.grupo), QLatin1String(a.nome),
                                              QString::fromUtf8(a.caption), QLatin1String(a.flag),
-                                             QLatin1String(a.botao2));
+                                             QLatin1String(a.botao2), icone);
     }
 }
 
@@ -249,7 +250,7 @@ bool TFrm_Principal::FormShow()
         return false;
     Pri_Inicial->Show();
     atualizarEmpresa();
-    // The layout has no "Atualizacao" tab; a page of that caption would be for "adm" only.
+    // The "Atualizacao" page (the update runner) is for the "adm" login only.
     const int atualizacao = Ribbon_Menu_Principal->indexOfCaption(QStringLiteral("Atualizacao"));
     if (atualizacao >= 0 && Sistema_Global().permissoes->F_Login != QStringLiteral("adm"))
         Ribbon_Menu_Principal->removePage(atualizacao);

@@ -48,22 +48,18 @@ std::function<int(Tfrm_Unit_ClieFor_Captcha&)>& Tfrm_Unit_ClieFor_Captcha::Simul
 
 int Tfrm_Unit_ClieFor_Captcha::Executar()
 {
-    if (Simulador()) {
-        AtualizarCaptcha();
+    // The image is fetched before the window opens: a page that could not be read leaves nothing
+    // to type, so the window would only stand empty.
+    if (!AtualizarCaptcha())
+        return QDialog::Rejected;
+    if (Simulador())
         return Simulador()(*this);
-    }
     return exec();
-}
-
-void Tfrm_Unit_ClieFor_Captcha::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    AtualizarCaptcha();
 }
 
 QString Tfrm_Unit_ClieFor_Captcha::captcha() const { return Edt_Captcha->text(); }
 
-void Tfrm_Unit_ClieFor_Captcha::AtualizarCaptcha()
+bool Tfrm_Unit_ClieFor_Captcha::AtualizarCaptcha()
 {
     // The image stays in memory: nothing is written to the program's folder.
     QByteArray dados;
@@ -79,11 +75,12 @@ void Tfrm_Unit_ClieFor_Captcha::AtualizarCaptcha()
     } catch (const std::exception& e) {
         Img_Captcha->clear();
         zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
     QPixmap p;
     p.loadFromData(dados);
     Img_Captcha->setPixmap(p);
+    return true;
 }
 
 void Tfrm_Unit_ClieFor_Captcha::Btn_ConsultarClick()

@@ -28,14 +28,13 @@ public:
     QPushButton* Btn_Cancelar;
 
     QString captcha() const;
-    // Fetches the image of the lookup matching TipoPessoa; a failure is shown and leaves no image.
-    void AtualizarCaptcha();
+    // Fetches the image of the lookup matching TipoPessoa; a failure is shown, leaves no image and
+    // returns false.
+    bool AtualizarCaptcha();
     void Btn_ConsultarClick();
     void Btn_CancelarClick();
-    // Runs the dialog: modally, or through the tests' simulator (which returns the result).
+    // Fetches the captcha and runs the dialog: modally, or through the tests' simulator (which
+    // returns the result). When the captcha cannot be fetched the dialog is not shown: Rejected.
     int Executar();
     static std::function<int(Tfrm_Unit_ClieFor_Captcha&)>& Simulador();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };
