@@ -186,6 +186,19 @@ bool ValidarChaveAcesso(const QString& Chave)
     }
 }
 
+QString FormatarChaveAcesso(const QString& Chave)
+{
+    const QString d = FiltrarDigitos(Chave);
+    QString r;
+    r.reserve(d.size() + d.size() / 4);
+    for (qsizetype i = 0; i < d.size(); i += 4) {
+        if (i > 0)
+            r += QLatin1Char(' ');
+        r += d.mid(i, 4);
+    }
+    return r;
+}
+
 int ExtrairCodigoNumericoChave(const QString& Chave, double Versao)
 {
     const QString d = FiltrarDigitos(Chave);

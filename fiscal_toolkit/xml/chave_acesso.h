@@ -40,6 +40,8 @@ int GerarCodigoNumericoAleatorio(int nNF, int Digitos = 8);
 // 44 digits, right check digit, state code, year and month, and an issuer that is a valid CNPJ or
 // "000" + a valid CPF.
 bool ValidarChaveAcesso(const QString& Chave);
+// The key's digits in groups of four separated by one blank, as printed on the DANFE.
+QString FormatarChaveAcesso(const QString& Chave);
 // Raise std::invalid_argument when the digits are not a number.
 int ExtrairCodigoNumericoChave(const QString& Chave, double Versao);
 int ExtrairDigitoChave(const QString& Chave);

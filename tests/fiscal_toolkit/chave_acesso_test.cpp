@@ -194,6 +194,22 @@ TEST(ChaveAcesso, FieldsWiderThanTheirPositionsAreRefused)
     EXPECT_TRUE(chave.isEmpty());
 }
 
+TEST(ChaveAcesso, FormattedInGroupsOfFour)
+{
+    struct Caso { const char* chave; const char* formatada; };
+    const Caso casos[] = {
+        {"NFe35180111222333000181550010000001231123456785",
+         "3518 0111 2223 3300 0181 5500 1000 0001 2311 2345 6785"},
+        {" 3518 0111-2223.33 ", "3518 0111 2223 33"},
+        {"123", "123"},
+        {"1234", "1234"},
+        {"NFe", ""},
+        {"", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FormatarChaveAcesso(c.chave), c.formatada) << c.chave;
+}
+
 TEST(ChaveAcesso, StateCodes)
 {
     EXPECT_EQ(CodigoParaSiglaUF(35), "SP");
