@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
+#include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/retornos_extra.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "support/sefaz_stub.h"
@@ -281,6 +282,34 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
     comp->ConfiguracoesNFe().Arquivos().SalvarEvento = true;
     ASSERT_TRUE(comp->DistribuicaoDFePorUltNSU(35, QStringLiteral("11222333000181"), QStringLiteral("0")));
     EXPECT_EQ(ArquivosSob(dir.path(), QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
+}
+
+TEST_F(EvTest, DistribuicaoComNSUAlemDe32Bits)
+{
+    // An NSU has 15 digits: one above 2^31 must neither be sent as zero (which restarts the
+    // distribution from the first document) nor be read back changed.
+    struct Caso { const char* ultNSU; const char* NSU; const char* enviado; const char* resposta; };
+    const Caso casos[] = {
+        {"3000000000", "", "<distNSU><ultNSU>000003000000000</ultNSU></distNSU>", "000003000000000"},
+        {"999999999999999", "", "<distNSU><ultNSU>999999999999999</ultNSU></distNSU>", "999999999999999"},
+        {"", "3000000000", "<consNSU><NSU>000003000000000</NSU></consNSU>", "000003000000000"},
+        {"", "999999999999999", "<consNSU><NSU>999999999999999</NSU></consNSU>", "999999999999999"},
+    };
+    for (const Caso& c : casos) {
+        stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
+                          {zeltest::RetDistDFeInt(137, QStringLiteral("Nenhum documento localizado"), {},
+                                                  QString::fromLatin1(c.resposta), QStringLiteral("999999999999999"))});
+        ASSERT_TRUE(comp->DistribuicaoDFe(35, QStringLiteral("11222333000181"), QString::fromLatin1(c.ultNSU),
+                                          QString::fromLatin1(c.NSU), QString()))
+            << c.ultNSU << c.NSU;
+        const auto r = stub->recebidos(QStringLiteral("NFeDistribuicaoDFe"));
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_TRUE(r.last().dados.contains(QString::fromLatin1(c.enviado))) << r.last().dados.toStdString();
+        const dist::TRetDistDFeInt& ret = comp->WebServices().DistribuicaoDFe().retDistDFeInt();
+        EXPECT_EQ(ret.ultNSU, QString::fromLatin1(c.resposta));
+        EXPECT_EQ(ret.maxNSU, QStringLiteral("999999999999999"));
+    }
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
 TEST_F(EvTest, DownloadGravaSoEntradasDisponiveis)
