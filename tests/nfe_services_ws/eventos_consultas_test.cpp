@@ -203,6 +203,47 @@ TEST_F(EvTest, LoteDeEventosRecusadoRetornaFalso)
     EXPECT_EQ(log.last(), QStringLiteral("ERRO: Rejeição: Falha no schema XML"));
 }
 
+TEST_F(EvTest, LoteForaDoSchemaNaoSai)
+{
+    // A schema of our own for the batch, strict about the fields every event carries.
+    comp->ConfiguracoesNFe().Arquivos().SetPathSchemas(QStringLiteral(ZEL_SOURCE_DIR "/tests/nfe_services_ws/fixtures/schemas"));
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(chave, 110111, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000777"))})});
+    tratarLog = true;
+
+    // A well-formed event passes the schema and goes out.
+    Evento(chave, teCancelamento);
+    ASSERT_TRUE(comp->EnviarEvento(1)) << comp->WebServices().EnvEvento().Msg().toStdString();
+    ASSERT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), 1);
+
+    struct Caso {
+        const char* defeito;
+        std::function<void(TInfEvento&)> estragar;
+        const char* elemento;
+    };
+    const Caso casos[] = {
+        {"key one digit short", [&](TInfEvento& e) { e.chNFe = chave.left(43); }, "chNFe"},
+        {"author neither CNPJ nor CPF", [](TInfEvento& e) { e.CNPJ = QStringLiteral("1122233300018"); }, "CPF"},
+    };
+    for (const Caso& c : casos) {
+        log.clear();
+        comp->EventoNFe().Evento.Clear();
+        Evento(chave, teCancelamento);
+        c.estragar(Evento(chave, teCancelamento));
+        EXPECT_FALSE(comp->EnviarEvento(2)) << c.defeito;
+        EXPECT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), 1) << c.defeito << ": the batch was sent";
+        const QString msg = comp->WebServices().EnvEvento().Msg();
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("Falha na validação dos dados do lote de eventos: 2\r\n")))
+            << c.defeito << ": " << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QLatin1String(c.elemento))) << c.defeito << ": " << msg.toStdString();
+        ASSERT_FALSE(log.isEmpty()) << c.defeito;
+        EXPECT_EQ(log.last(), QStringLiteral("ERRO: ") + msg) << c.defeito;
+    }
+}
+
 TEST_F(EvTest, Inutilizacao)
 {
     auto erro = [&](const std::function<void()>& f) -> QString {
