@@ -21,12 +21,13 @@ void Amb(TGerador& G, const char* id, TdcTipoAmbiente a)
              QStringLiteral("Identificação do Ambiente"));
 }
 
-// Text read as a 32-bit integer (0 when not a number or too large) and written with 15 digits.
+// An NSU is a number of up to 15 digits, well beyond 32 bits: read as 64 bits and written with
+// 15 digits (0 when the text is not such a number).
 QString NSU15(const QString& s)
 {
     bool ok = false;
-    const int n = s.trimmed().toInt(&ok);
-    return ZerosEsquerdaFixo(ok ? n : 0, 15);
+    const qint64 n = s.trimmed().toLongLong(&ok);
+    return ZerosEsquerdaFixo(ok && n >= 0 && n <= 999999999999999LL ? n : 0, 15);
 }
 
 } // namespace

@@ -93,7 +93,10 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
           "558-Rejeição: Data de entrada em contingência posterior a data de recebimento");
     falha(!Zero(ide.dhCont) && Dias(ide.dhCont, agora) > 30,
           "559-Rejeição: Data de entrada em contingência muito atrasada");
-    falha(!ValidarCNPJ(n.Emit.CNPJCPF), "207-Rejeição: CNPJ do emitente inválido");
+    // An issuer of 11 digits or fewer is a person (CPF), as the writer and the key take it.
+    const bool emitCPF = Dig(n.Emit.CNPJCPF).size() <= 11 && !Dig(n.Emit.CNPJCPF).isEmpty();
+    falha(!emitCPF && !ValidarCNPJ(n.Emit.CNPJCPF), "207-Rejeição: CNPJ do emitente inválido");
+    falha(emitCPF && !ValidarCPF(n.Emit.CNPJCPF), "401-Rejeição: CPF do remetente inválido");
     falha(!ValidarCodigoMunicipio(n.Emit.EnderEmit.cMun), "272-Rejeição: Código Município do Emitente: dígito inválido");
     falha(PrefixoUF(n.Emit.EnderEmit.cMun) != ufEmit, "273-Rejeição: Código Município do Emitente: difere da UF do emitente");
     falha(n.Emit.IE.isEmpty(), "229-Rejeição: IE do emitente não informada");

@@ -117,8 +117,12 @@ Regra regraDoEstado(const QString& uf, const QString& ie)
     if (uf == QLatin1String("MG"))
         return regra(pos({}, 11, {"DVX", "DVY"}), dv("AE", 10, {1, 2, 1, 1, 2, 1, 2, 1, 2, 1, 2}),
                      dv("E", 11, {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
-    if (uf == QLatin1String("PA"))
+    if (uf == QLatin1String("PA")) {
+        // Since October 2024 the state also issues numbers beginning 75, with the same digit.
+        if (ie.startsWith(QLatin1Char('7')))
+            return regra(pos({"7", "5"}, 6, {"DVX"}), dv("E", 11, k98765432));
         return regra(pos({"1", "5"}, 6, {"DVX"}), dv("E", 11, k98765432));
+    }
     if (uf == QLatin1String("PB"))
         return regra(pos({"1", "6"}, 6, {"DVX"}), dv("E", 11, k98765432));
     if (uf == QLatin1String("PR"))

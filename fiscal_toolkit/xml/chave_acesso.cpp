@@ -25,10 +25,18 @@ QString aparar(const QString& t)
     return t.mid(i, j - i);
 }
 
-QString cnpjDaChave(const QString& CNPJ)
+// The 14 issuer positions: a CNPJ as it is, a CPF behind "000" (as the tax authority reads a
+// CPF issuer's key). False when the digits do not fit.
+bool emitenteDaChave(const QString& CNPJCPF, QString& Emitente)
 {
-    return VorqUtil::CompletarDireita(FiltrarDigitos(CNPJ), 14, QLatin1Char('0'));
+    const QString d = FiltrarDigitos(CNPJCPF);
+    if (d.size() > 14)
+        return false;
+    Emitente = VorqUtil::CompletarEsquerda(d, 14, QLatin1Char('0'));
+    return true;
 }
+
+bool cabe(qint64 Valor, qint64 Maximo) { return Valor >= 0 && Valor <= Maximo; }
 
 // Draws a number in [1, limite) that differs from nNF, with OpenSSL's generator.
 int sortear(int limite, int nNF)
@@ -55,6 +63,14 @@ bool montarChave(QString& Chave, int cUF, int cNF, int modelo, int serie, int nN
     try {
         if (!dEmi.isValid())
             return false;
+        // A field wider than its positions would be cut to its last digits and give the key of
+        // another note: refuse it instead.
+        if (!cabe(cUF, 99) || !cabe(modelo, 99) || !cabe(serie, 999) || !cabe(nNF, 999999999) ||
+            (comTpEmis && !cabe(tpEmis, 9)) || cNF < -2)
+            return false;
+        QString emitente;
+        if (!emitenteDaChave(CNPJ, emitente))
+            return false;
         const int digitosCNF = comTpEmis ? 8 : 9;
         if (cNF == 0)
             cNF = GerarCodigoNumericoAleatorio(nNF, digitosCNF);
@@ -62,8 +78,10 @@ bool montarChave(QString& Chave, int cUF, int cNF, int modelo, int serie, int nN
             cNF = GerarCodigoNumerico(nNF);
         else if (cNF == -2)
             cNF = 0;
+        if (!cabe(cNF, digitosCNF == 8 ? 99999999 : 999999999))
+            return false;
         QString c = ZerosEsquerdaFixo(cUF, 2) + ZerosEsquerdaFixo(dEmi.year() % 100, 2) +
-                    ZerosEsquerdaFixo(dEmi.month(), 2) + cnpjDaChave(CNPJ) + ZerosEsquerdaFixo(modelo, 2) +
+                    ZerosEsquerdaFixo(dEmi.month(), 2) + emitente + ZerosEsquerdaFixo(modelo, 2) +
                     ZerosEsquerdaFixo(serie, 3) + ZerosEsquerdaFixo(nNF, 9);
         if (comTpEmis)
             c += ZerosEsquerdaFixo(tpEmis, 1);
@@ -158,11 +176,27 @@ bool ValidarChaveAcesso(const QString& Chave)
             return false;
         int dv = 0;
         CalcularDigitoChave(dv, d.left(43));
+        const QString emitente = d.mid(6, 14);
+        const bool emitenteValido = ValidarCNPJ(emitente) ||
+                                    (emitente.startsWith(QLatin1String("000")) && ValidarCPF(emitente.mid(3)));
         return dv == d[43].unicode() - '0' && ValidarCodigoUF(d.left(2).toInt()) && ValidarAnoMes(d.mid(2, 4)) &&
-               ValidarCNPJ(d.mid(6, 14));
+               emitenteValido;
     } catch (...) {
         return false;
     }
+}
+
+QString FormatarChaveAcesso(const QString& Chave)
+{
+    const QString d = FiltrarDigitos(Chave);
+    QString r;
+    r.reserve(d.size() + d.size() / 4);
+    for (qsizetype i = 0; i < d.size(); i += 4) {
+        if (i > 0)
+            r += QLatin1Char(' ');
+        r += d.mid(i, 4);
+    }
+    return r;
 }
 
 int ExtrairCodigoNumericoChave(const QString& Chave, double Versao)

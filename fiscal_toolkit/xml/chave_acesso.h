@@ -12,8 +12,8 @@ namespace vorq {
 // ---- Access key ------------------------------------------------------------------
 // Chave receives "NFe" + 44 digits: cUF(2) AAMM(4) CNPJ(14) mod(2) serie(3) nNF(9) tpEmis(1)
 // cNF(8) DV(1). cNF 0: drawn at random (see GerarCodigoNumericoAleatorio); -1: derived from
-// nNF (GerarCodigoNumerico); -2: zero. A CPF issuer is padded on the right with zeros.
-// Returns false and an empty Chave on any failure.
+// nNF (GerarCodigoNumerico); -2: zero. A CPF issuer fills the 14 issuer positions as "000" + CPF.
+// Returns false and an empty Chave on any failure, a field too wide for its positions included.
 bool GerarChaveAcesso(QString& Chave, int cUF, int cNF, int modelo, int serie, int nNF, int tpEmis,
                       const QDateTime& dEmi, const QString& CNPJ);
 bool GerarChaveAcesso(QString& Chave, int cUF, int cNF, int modelo, int serie, int nNF, int tpEmis,
@@ -37,7 +37,11 @@ int GerarCodigoNumerico(int nNF);
 // cNF for a new key: drawn with OpenSSL's generator, never 0 and never equal to nNF.
 // Digitos is 8 (layouts 2.00 on) or 9 (older layouts).
 int GerarCodigoNumericoAleatorio(int nNF, int Digitos = 8);
+// 44 digits, right check digit, state code, year and month, and an issuer that is a valid CNPJ or
+// "000" + a valid CPF.
 bool ValidarChaveAcesso(const QString& Chave);
+// The key's digits in groups of four separated by one blank, as printed on the DANFE.
+QString FormatarChaveAcesso(const QString& Chave);
 // Raise std::invalid_argument when the digits are not a number.
 int ExtrairCodigoNumericoChave(const QString& Chave, double Versao);
 int ExtrairDigitoChave(const QString& Chave);

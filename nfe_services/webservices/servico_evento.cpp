@@ -163,13 +163,26 @@ void TNFeEnvEvento::DefinirDadosMsg()
     else
         FPDadosMsg = cabeca + assinados + QStringLiteral("</envEvento>");
 
-    FPMsg.clear();
-    QString erros;
-    if (!FPDFeOwner.SSL().Validar(FPDadosMsg, FPVorqNFe.GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble()), erros))
-        FPMsg = erros;
-
     for (int i = 0; i < FEvento.Evento.Count() && i < lote.Evento.Count(); ++i)
         FEvento.Evento[i].InfEvento.id = lote.Evento[i].InfEvento.id;
+
+    FPMsg.clear();
+    QString erros;
+    if (!FPDFeOwner.SSL().Validar(FPDadosMsg, FPVorqNFe.GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble()), erros)) {
+        // The authority would refuse the batch anyway: it is not sent, and Msg says why.
+        FPMsg = QStringLiteral("Falha na validação dos dados do lote de eventos: ") + QString::number(idLote) +
+                QStringLiteral("\r\n") + erros;
+        throw LoteForaDoSchema();
+    }
+}
+
+bool TNFeEnvEvento::Executar()
+{
+    try {
+        return TNFeWebService::Executar();
+    } catch (const LoteForaDoSchema&) {
+        return false;
+    }
 }
 
 bool TNFeEnvEvento::TratarResposta()

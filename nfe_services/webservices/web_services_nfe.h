@@ -288,6 +288,8 @@ public:
     ~TNFeEnvEvento() override;
     QString ClassName() const override { return QStringLiteral("TNFeEnvEvento"); }
     void Clear() override;
+    // False without sending when the batch fails its schema; Msg holds the validator's message.
+    bool Executar() override;
 
     int idLote = 0;
     int cStat = 0;
@@ -306,6 +308,7 @@ protected:
     void SalvarResposta() override;
 
 private:
+    struct LoteForaDoSchema {};   // stops the run between writing and sending the batch
     QString PastaEvento(const QString& CNPJ);
     // The message and its SOAP envelope into the event folder, each as its switch allows.
     void GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QString& Soap);

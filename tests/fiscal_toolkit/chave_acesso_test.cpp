@@ -115,12 +115,7 @@ TEST(ChaveAcesso, CheckDigitEdgesAndOlderLayout)
     EXPECT_TRUE(CalcularDigitoChave(dv, "1" + QString(42, '0')));
     EXPECT_EQ(dv, 7);
 
-    // A CPF issuer is followed by three zeros; the key passes only if those 14 digits form a CNPJ.
     QString chave;
-    ASSERT_TRUE(GerarChaveAcesso(chave, 35, 1, 55, 1, 1, 1, kEmissao, "529.982.247-25"));
-    EXPECT_EQ(chave.mid(3 + 6, 14), "52998224725000");
-    EXPECT_FALSE(ValidarChaveAcesso(chave));
-
     ASSERT_TRUE(GerarChaveAcessoSemTpEmis(chave, 35, 123456789, 55, 1, 10, QDateTime(kEmissao, QTime()), kCNPJ));
     EXPECT_EQ(chave.size(), 47);
     EXPECT_EQ(chave.mid(3 + 34, 9), "123456789");
@@ -131,6 +126,88 @@ TEST(ChaveAcesso, CheckDigitEdgesAndOlderLayout)
     EXPECT_TRUE(chave.isEmpty());
     EXPECT_THROW(ExtrairCodigoNumericoChave("", 4.0), std::invalid_argument);
     EXPECT_THROW(ExtrairDigitoChave("12a"), std::invalid_argument);
+}
+
+TEST(ChaveAcesso, CpfIssuerTakesTheLastElevenIssuerPositions)
+{
+    // The tax authority reads a CPF issuer as "000" + CPF; the same key must pass our own check.
+    QString chave;
+    ASSERT_TRUE(GerarChaveAcesso(chave, 35, 1, 55, 1, 1, 1, kEmissao, "529.982.247-25"));
+    EXPECT_EQ(chave.mid(3 + 6, 14), "00052998224725");
+    EXPECT_TRUE(ValidarChaveAcesso(chave));
+    ASSERT_TRUE(GerarChaveAcessoSemTpEmis(chave, 35, 1, 55, 1, 1, QDateTime(kEmissao, QTime()), "52998224725"));
+    EXPECT_EQ(chave.mid(3 + 6, 14), "00052998224725");
+
+    // A wrong CPF, a CPF placed on the right and a CPF behind other digits are refused.
+    for (const char* emitente : {"52998224726", "52998224725000", "10052998224725"}) {
+        // cUF AAMM issuer mod serie nNF tpEmis cNF, then the check digit.
+        QString d = "351801" + QString(emitente).rightJustified(14, '0') + "55" + "001" + "000000001" + "1" + "00000001";
+        int dv = 0;
+        ASSERT_TRUE(CalcularDigitoChave(dv, d));
+        d += QString::number(dv);
+        EXPECT_FALSE(ValidarChaveAcesso(d)) << d.toStdString();
+    }
+    // An issuer with more digits than the key holds is not cut to fit.
+    EXPECT_FALSE(GerarChaveAcesso(chave, 35, 1, 55, 1, 1, 1, kEmissao, "112223330001810"));
+    EXPECT_TRUE(chave.isEmpty());
+}
+
+TEST(ChaveAcesso, FieldsWiderThanTheirPositionsAreRefused)
+{
+    struct Caso {
+        const char* campo;
+        int cUF, cNF, modelo, serie, nNF, tpEmis;
+    };
+    const Caso casos[] = {
+        {"serie 1000", 35, 1, 55, 1000, 1, 1},
+        {"serie -1", 35, 1, 55, -1, 1, 1},
+        {"nNF 1000000000", 35, 1, 55, 1, 1000000000, 1},
+        {"nNF -1", 35, 1, 55, 1, -1, 1},
+        {"cNF of nine digits", 35, 100000000, 55, 1, 1, 1},
+        {"cNF -3", 35, -3, 55, 1, 1, 1},
+        {"tpEmis 10", 35, 1, 55, 1, 1, 10},
+        {"tpEmis -1", 35, 1, 55, 1, 1, -1},
+        {"cUF 100", 100, 1, 55, 1, 1, 1},
+        {"cUF -35", -35, 1, 55, 1, 1, 1},
+        {"modelo 100", 35, 1, 100, 1, 1, 1},
+        {"modelo -55", 35, 1, -55, 1, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        QString chave = "anterior";
+        EXPECT_FALSE(GerarChaveAcesso(chave, c.cUF, c.cNF, c.modelo, c.serie, c.nNF, c.tpEmis, kEmissao, kCNPJ))
+            << c.campo << " gave " << chave.toStdString();
+        EXPECT_TRUE(chave.isEmpty()) << c.campo;
+        chave = "anterior";
+        EXPECT_FALSE(GerarChaveAcesso(chave, c.cUF, c.cNF, kCNPJ, QDateTime(kEmissao, QTime(10, 0)), c.tpEmis, c.nNF,
+                                      c.serie, c.modelo))
+            << c.campo;
+        EXPECT_TRUE(chave.isEmpty()) << c.campo;
+    }
+    // The widest values that fit are still accepted.
+    QString chave;
+    ASSERT_TRUE(GerarChaveAcesso(chave, 99, 99999999, 99, 999, 999999999, 9, kEmissao, kCNPJ));
+    EXPECT_EQ(chave.mid(3 + 20, 23), "99999999999999999999999");
+    // The older layout holds a nine-digit cNF, but not a ten-digit one.
+    EXPECT_TRUE(GerarChaveAcessoSemTpEmis(chave, 35, 999999999, 55, 1, 1, QDateTime(kEmissao, QTime()), kCNPJ));
+    EXPECT_FALSE(GerarChaveAcessoSemTpEmis(chave, 35, 1000000000, 55, 1, 1, QDateTime(kEmissao, QTime()), kCNPJ));
+    EXPECT_FALSE(GerarChaveAcessoSemTpEmis(chave, 35, 1, 55, 1000, 1, QDateTime(kEmissao, QTime()), kCNPJ));
+    EXPECT_TRUE(chave.isEmpty());
+}
+
+TEST(ChaveAcesso, FormattedInGroupsOfFour)
+{
+    struct Caso { const char* chave; const char* formatada; };
+    const Caso casos[] = {
+        {"NFe35180111222333000181550010000001231123456785",
+         "3518 0111 2223 3300 0181 5500 1000 0001 2311 2345 6785"},
+        {" 3518 0111-2223.33 ", "3518 0111 2223 33"},
+        {"123", "123"},
+        {"1234", "1234"},
+        {"NFe", ""},
+        {"", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FormatarChaveAcesso(c.chave), c.formatada) << c.chave;
 }
 
 TEST(ChaveAcesso, StateCodes)

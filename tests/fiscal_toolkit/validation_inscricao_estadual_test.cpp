@@ -31,6 +31,8 @@ const Caso kValidas[] = {
     {"MS", "280000006", "28.000.000-6"},
     {"MG", "0623079040081", "062.307.904/0081"},
     {"PA", "159999995", "15-999999-5"},
+    {"PA", "750000007", "75-000000-7"},   // issued since October 2024
+    {"PA", "751234567", "75-123456-7"},
     {"PB", "160000017", "16000001-7"},
     {"PR", "1234567850", "123.45678-50"},
     {"PE", "032141840", "0321418-40"},
@@ -81,6 +83,9 @@ TEST(InscricaoEstadual, Messages)
         {"EX", "123", "Insc.Estadual inválida para EX Tamanho Inválido"},
         {"RJ", "29999993", "Insc.Estadual inválida para RJ Dígito 1 deveria ser 1,7,8,9 "},
         {"RS", "5243658792", "Insc.Estadual inválida para RS Dígito 1 deveria ser 0-4 "},
+        {"PA", "250000007", "Insc.Estadual inválida para PA Dígito 1 deveria ser 1 "},
+        {"PA", "760000007", "Insc.Estadual inválida para PA Dígito 2 deveria ser 5 "},
+        {"PA", "170000007", "Insc.Estadual inválida para PA Dígito 2 deveria ser 5 "},
         {"SP", "110042490115", "Insc.Estadual inválida para SP Dígito verificador inválido."},
         {"", "110042490114", "Informe a UF no campo Complemento"},
         {"XX", "110042490114", "UF inválido: XX"},

@@ -116,6 +116,30 @@ TEST(NFeEscritor, CodigoNumericoJaPresenteReconstroiAMesmaChave)
     EXPECT_EQ(nfe.infNFe.ID, primeira);
 }
 
+TEST(NFeEscritor, CampoMaiorQueSuaPosicaoNaChaveAlertaEmVezDeCortar)
+{
+    struct Caso {
+        const char* campo;
+        std::function<void(TNFe&)> alterar;
+    };
+    const Caso casos[] = {
+        {"serie 1000", [](TNFe& n) { n.Ide.serie = 1000; }},
+        {"nNF 1000000000", [](TNFe& n) { n.Ide.nNF = 1000000000; }},
+        {"cNF of nine digits", [](TNFe& n) { n.Ide.cNF = 123456789; }},
+        {"cUF 100", [](TNFe& n) { n.Ide.cUF = 100; }},
+    };
+    for (const Caso& c : casos) {
+        TNFe nfe;
+        PreencherNotaFixture(nfe);
+        c.alterar(nfe);
+        const Resultado r = Gerar(nfe);
+        EXPECT_FALSE(r.ok) << c.campo;
+        EXPECT_TRUE(r.alertas.join(QLatin1Char('\n')).contains(QStringLiteral("Erro ao gerar a chave da NFe!")))
+            << c.campo << ": " << r.alertas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(nfe.infNFe.ID.isEmpty()) << c.campo << ": " << nfe.infNFe.ID.toStdString();
+    }
+}
+
 TEST(NFeEscritor, CodigoNumericoSorteadoNuncaIgualAoNumero)
 {
     for (int i = 0; i < 50; ++i) {

@@ -124,11 +124,26 @@ TEST(Mensagens, DistribuicaoEDownload)
     x = vazio.Gerador.ArquivoFormatoXML;
     EXPECT_TRUE(x.contains("<cUFAutor>35</cUFAutor>"));
     EXPECT_TRUE(x.contains("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"));
-    TDistDFeInt grande;
-    grande.CNPJCPF = "11222333000181";
-    grande.ultNSU = "99999999999";
-    grande.GerarXML();
-    EXPECT_TRUE(grande.Gerador.ArquivoFormatoXML.contains("<ultNSU>000000000000000</ultNSU>")); // beyond 32 bits
+    // An NSU has up to 15 digits: values beyond 32 bits go out whole; one that does not fit, or is
+    // not a number, goes out as zero.
+    struct Caso { const char* ultNSU; const char* enviado; };
+    const Caso casos[] = {
+        {"99999999999", "000099999999999"},
+        {"3000000000", "000003000000000"},
+        {" 999999999999999 ", "999999999999999"},
+        {"000000000000042", "000000000000042"},
+        {"1000000000000000", "000000000000000"},
+        {"-5", "000000000000000"},
+        {"12a", "000000000000000"},
+    };
+    for (const Caso& c : casos) {
+        TDistDFeInt grande;
+        grande.CNPJCPF = "11222333000181";
+        grande.ultNSU = c.ultNSU;
+        grande.GerarXML();
+        EXPECT_TRUE(grande.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<ultNSU>%1</ultNSU>").arg(c.enviado)))
+            << c.ultNSU << ": " << grande.Gerador.ArquivoFormatoXML.toStdString();
+    }
 
     TDownloadNFe dl;
     dl.CNPJ = "11222333000181";

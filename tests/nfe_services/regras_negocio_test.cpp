@@ -106,6 +106,27 @@ TEST_F(RegrasTest, CadaFalhaDaSuaMensagem)
     }
 }
 
+TEST_F(RegrasTest, EmitentePessoaFisicaPassaComCpfValido)
+{
+    // The key of a CPF issuer holds "000" + CPF; the key, its check and the issuer rule agree on it.
+    auto nota = [this](const QString& cpf) -> NotaFiscal& {
+        NotaFiscal& n = comp->NotasFiscais().Add();
+        nfetest::PreencherNotaValida(n.NFe());
+        n.NFe().Emit.CNPJCPF = cpf;
+        n.GerarXML();
+        return n;
+    };
+    NotaFiscal& n = nota(QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(n.NFe().infNFe.ID.mid(3 + 6, 14), QStringLiteral("00052998224725"));
+    EXPECT_TRUE(n.ValidarRegrasdeNegocios()) << n.ErroRegrasdeNegocios().toStdString();
+
+    NotaFiscal& errado = nota(QStringLiteral("52998224726"));
+    EXPECT_FALSE(errado.ValidarRegrasdeNegocios());
+    EXPECT_EQ(errado.ErroRegrasdeNegocios(),
+              Esperado({"253-Rejeição: Digito Verificador da chave de acesso composta inválida",
+                        "401-Rejeição: CPF do remetente inválido"}));
+}
+
 TEST_F(RegrasTest, NFCeAtrasadaPeloRelogio)
 {
     const QString msg704 = "704-Rejeição: NFC-e com Data-Hora de emissão atrasada";

@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
+#include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/retornos_extra.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/text/texto.h"
@@ -203,6 +204,47 @@ TEST_F(EvTest, LoteDeEventosRecusadoRetornaFalso)
     EXPECT_EQ(log.last(), QStringLiteral("ERRO: Rejeição: Falha no schema XML"));
 }
 
+TEST_F(EvTest, LoteForaDoSchemaNaoSai)
+{
+    // A schema of our own for the batch, strict about the fields every event carries.
+    comp->ConfiguracoesNFe().Arquivos().SetPathSchemas(QStringLiteral(ZEL_SOURCE_DIR "/tests/nfe_services_ws/fixtures/schemas"));
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(chave, 110111, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000777"))})});
+    tratarLog = true;
+
+    // A well-formed event passes the schema and goes out.
+    Evento(chave, teCancelamento);
+    ASSERT_TRUE(comp->EnviarEvento(1)) << comp->WebServices().EnvEvento().Msg().toStdString();
+    ASSERT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), 1);
+
+    struct Caso {
+        const char* defeito;
+        std::function<void(TInfEvento&)> estragar;
+        const char* elemento;
+    };
+    const Caso casos[] = {
+        {"key one digit short", [&](TInfEvento& e) { e.chNFe = chave.left(43); }, "chNFe"},
+        {"author neither CNPJ nor CPF", [](TInfEvento& e) { e.CNPJ = QStringLiteral("1122233300018"); }, "CPF"},
+    };
+    for (const Caso& c : casos) {
+        log.clear();
+        comp->EventoNFe().Evento.Clear();
+        Evento(chave, teCancelamento);
+        c.estragar(Evento(chave, teCancelamento));
+        EXPECT_FALSE(comp->EnviarEvento(2)) << c.defeito;
+        EXPECT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), 1) << c.defeito << ": the batch was sent";
+        const QString msg = comp->WebServices().EnvEvento().Msg();
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("Falha na validação dos dados do lote de eventos: 2\r\n")))
+            << c.defeito << ": " << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QLatin1String(c.elemento))) << c.defeito << ": " << msg.toStdString();
+        ASSERT_FALSE(log.isEmpty()) << c.defeito;
+        EXPECT_EQ(log.last(), QStringLiteral("ERRO: ") + msg) << c.defeito;
+    }
+}
+
 TEST_F(EvTest, Inutilizacao)
 {
     auto erro = [&](const std::function<void()>& f) -> QString {
@@ -282,6 +324,34 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
     comp->ConfiguracoesNFe().Arquivos().SalvarEvento = true;
     ASSERT_TRUE(comp->DistribuicaoDFePorUltNSU(35, QStringLiteral("11222333000181"), QStringLiteral("0")));
     EXPECT_EQ(ArquivosSob(dir.path(), QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
+}
+
+TEST_F(EvTest, DistribuicaoComNSUAlemDe32Bits)
+{
+    // An NSU has 15 digits: one above 2^31 must neither be sent as zero (which restarts the
+    // distribution from the first document) nor be read back changed.
+    struct Caso { const char* ultNSU; const char* NSU; const char* enviado; const char* resposta; };
+    const Caso casos[] = {
+        {"3000000000", "", "<distNSU><ultNSU>000003000000000</ultNSU></distNSU>", "000003000000000"},
+        {"999999999999999", "", "<distNSU><ultNSU>999999999999999</ultNSU></distNSU>", "999999999999999"},
+        {"", "3000000000", "<consNSU><NSU>000003000000000</NSU></consNSU>", "000003000000000"},
+        {"", "999999999999999", "<consNSU><NSU>999999999999999</NSU></consNSU>", "999999999999999"},
+    };
+    for (const Caso& c : casos) {
+        stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
+                          {zeltest::RetDistDFeInt(137, QStringLiteral("Nenhum documento localizado"), {},
+                                                  QString::fromLatin1(c.resposta), QStringLiteral("999999999999999"))});
+        ASSERT_TRUE(comp->DistribuicaoDFe(35, QStringLiteral("11222333000181"), QString::fromLatin1(c.ultNSU),
+                                          QString::fromLatin1(c.NSU), QString()))
+            << c.ultNSU << c.NSU;
+        const auto r = stub->recebidos(QStringLiteral("NFeDistribuicaoDFe"));
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_TRUE(r.last().dados.contains(QString::fromLatin1(c.enviado))) << r.last().dados.toStdString();
+        const dist::TRetDistDFeInt& ret = comp->WebServices().DistribuicaoDFe().retDistDFeInt();
+        EXPECT_EQ(ret.ultNSU, QString::fromLatin1(c.resposta));
+        EXPECT_EQ(ret.maxNSU, QStringLiteral("999999999999999"));
+    }
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
 TEST_F(EvTest, DownloadGravaSoEntradasDisponiveis)

@@ -429,12 +429,13 @@ QString DocZip(const QString& nsu, const QString& schema, const QByteArray& docu
            QString::fromLatin1(GzipTeste(documento).toBase64()) + QStringLiteral("</docZip>");
 }
 
-QString RetDistDFeInt(int cStat, const QString& xMotivo, const QStringList& docZips)
+QString RetDistDFeInt(int cStat, const QString& xMotivo, const QStringList& docZips, const QString& ultNSU,
+                      const QString& maxNSU)
 {
     return QStringLiteral("<retDistDFeInt versao=\"1.01\" xmlns=\"") + kNs + QStringLiteral("\">") + kCab +
-           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><dhResp>%3</dhResp><ultNSU>000000000000010</ultNSU>"
-                          "<maxNSU>000000000000010</maxNSU>")
-               .arg(cStat).arg(xMotivo, Agora()) +
+           QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo><dhResp>%3</dhResp><ultNSU>%4</ultNSU>"
+                          "<maxNSU>%5</maxNSU>")
+               .arg(cStat).arg(xMotivo, Agora(), ultNSU, maxNSU) +
            (docZips.isEmpty() ? QString()
                               : QStringLiteral("<loteDistDFeInt>") + docZips.join(QString()) +
                                     QStringLiteral("</loteDistDFeInt>")) +

@@ -73,7 +73,9 @@ QString RetEnvEvento(int cStat, const QString& xMotivo, const QStringList& retEv
 QString RetInutNFe(int cStat, const QString& xMotivo, const QString& nProt = QString());
 // docZip entries: schema name (e.g. "procNFe_v4.00.xsd") and the document, gzip + Base64 inside.
 QString DocZip(const QString& nsu, const QString& schema, const QByteArray& documento);
-QString RetDistDFeInt(int cStat, const QString& xMotivo, const QStringList& docZips = {});
+QString RetDistDFeInt(int cStat, const QString& xMotivo, const QStringList& docZips = {},
+                      const QString& ultNSU = QStringLiteral("000000000000010"),
+                      const QString& maxNSU = QStringLiteral("000000000000010"));
 QString RetDownloadNFe(int cStat, const QString& xMotivo, const QStringList& retNFe = {});
 QByteArray GzipTeste(const QByteArray& dados);
 
