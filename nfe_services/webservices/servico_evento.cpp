@@ -165,7 +165,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
 
     FPMsg.clear();
     QString erros;
-    if (!FPDFeOwner.SSL().Validar(FPDadosMsg, FPVorqNFe.GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble()), erros))
+    if (!FPDFeOwner.SSL().Validar(FPDadosMsg.toLatin1(), FPVorqNFe.GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble()), erros))
         FPMsg = erros;
 
     for (int i = 0; i < FEvento.Evento.Count() && i < lote.Evento.Count(); ++i)
