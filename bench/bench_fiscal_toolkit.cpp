@@ -62,7 +62,7 @@ TDFeSSL& ssl()
     return *s;
 }
 
-QString escreverNota(int itens)
+QByteArray escreverNota(int itens)
 {
     TGerador g;
     g.wTexto(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
@@ -92,8 +92,8 @@ QString escreverNota(int itens)
     g.wGrupo(QStringLiteral("/total"));
     g.wGrupo(QStringLiteral("/infNFe"));
     g.wGrupo(QStringLiteral("/NFe"));
-    // UTF-8 bytes held one per character, as the signing layer takes them.
-    return QString::fromLatin1(g.ArquivoFormatoXML.toUtf8());
+    // The document's UTF-8 bytes, as the signing layer takes them.
+    return g.ArquivoFormatoXML.toUtf8();
 }
 
 void BM_AssinaturaRSA2048(benchmark::State& st)
@@ -122,7 +122,7 @@ void BM_EscreverEAssinarNota(benchmark::State& st)
 {
     ssl();
     for (auto _ : st) {
-        const QString r = ssl().Assinar(escreverNota(int(st.range(0))), "NFe", "infNFe");
+        const QByteArray r = ssl().Assinar(escreverNota(int(st.range(0))), "NFe", "infNFe");
         benchmark::DoNotOptimize(r);
     }
 }
@@ -130,7 +130,7 @@ BENCHMARK(BM_EscreverEAssinarNota)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::k
 
 void BM_VerificarNota(benchmark::State& st)
 {
-    const QString assinada = ssl().Assinar(escreverNota(int(st.range(0))), "NFe", "infNFe");
+    const QByteArray assinada = ssl().Assinar(escreverNota(int(st.range(0))), "NFe", "infNFe");
     QString msg;
     if (!ssl().VerificarAssinatura(assinada, msg, "infNFe"))
         throw std::runtime_error(msg.toStdString());

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "fiscal_toolkit/xml/gerador.h"
+#include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/toolkit_bridge.h"
 
@@ -37,7 +38,7 @@ QString LerArquivoTexto(const QString& caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("Erro ao ler o arquivo " + caminho).toStdString());
-    return QString::fromUtf8(f.readAll());
+    return VorqUtil::DecodificarDocumento(f.readAll());
 }
 
 } // namespace

@@ -71,18 +71,20 @@ void LerAssinatura(const QString& Texto, TNFeSignature& s)
 
 namespace vorq {
 
-QString XmlComDeclaracaoUTF8(const QString& XML)
+QByteArray XmlComDeclaracaoUTF8(const QByteArray& XML)
 {
-    if (VorqUtil::XmlEhUTF8(XML))
+    if (VorqUtil::DeclaraUTF8(XML))
         return XML;
-    return DECLARACAO_UTF8 + QString::fromLatin1(XML.toUtf8());
+    const QByteArray utf8 = VorqUtil::DocumentoEmUTF8(XML);
+    if (VorqUtil::DeclaraUTF8(utf8))
+        return utf8;
+    return DECLARACAO_UTF8_BYTES + utf8;
 }
 
-QString TextoDoXml(const QString& XML)
+QString TextoDoXml(const QByteArray& XML)
 {
-    if (!VorqUtil::XmlEhUTF8(XML))
-        return XML;
-    return VorqUtil::RemoverDeclaracaoXml(QString::fromUtf8(XML.toLatin1()));
+    const QString texto = VorqUtil::DecodificarDocumento(XML);
+    return texto.trimmed().startsWith(QLatin1String("<?xml")) ? VorqUtil::RemoverDeclaracaoXml(texto) : texto;
 }
 
 } // namespace vorq

@@ -13,6 +13,7 @@ namespace vorq {
 inline const QString NAMESPACE_NFE_SERVICOS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 inline const QString CRLF_NFE = QStringLiteral("\r\n");
 inline const QString DECLARACAO_UTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+inline const QByteArray DECLARACAO_UTF8_BYTES = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 // An owning, ordered list whose items keep their address while more are added.
 template <class T>
@@ -87,12 +88,10 @@ void LerAssinatura(const QString& Texto, TNFeSignature& s);
 
 namespace vorq {
 
-// UTF-8 XML is held as one character per byte (Latin-1 code points), the form the SSL facade
-// and TVorqDFe::Gravar hand to the native libraries. These keep that form exactly; the
-// toolkit's ConverterXmlParaUTF8/DecodificarXmlUTF8 map bytes through Windows-1252 instead,
-// which turns bytes 0x80-0x9F (inside "Ç", "Ú", ...) into other characters.
-QString XmlComDeclaracaoUTF8(const QString& XML);
-// Real text of an XML: decoded from UTF-8 when it declares UTF-8 (declaration removed).
-QString TextoDoXml(const QString& XML);
+// The document under a UTF-8 declaration: unchanged when it declares UTF-8, otherwise read in
+// its own encoding (UTF-8 when it declares none) and encoded again.
+QByteArray XmlComDeclaracaoUTF8(const QByteArray& XML);
+// Text of a document, decoded in the encoding it declares, declaration removed.
+QString TextoDoXml(const QByteArray& XML);
 
 } // namespace vorq

@@ -2,6 +2,7 @@
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/estrutura_xml.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
@@ -90,16 +91,16 @@ void NotaFiscal::Assign(const NotaFiscal& o)
 TVorqNFe& NotaFiscal::Componente() const { return FColecao.VorqNFe(); }
 TConfiguracoesNFe& NotaFiscal::Config() const { return FColecao.Configuracoes(); }
 
-void NotaFiscal::SetXMLOriginal(const QString& v)
+void NotaFiscal::SetXMLOriginal(const QByteArray& v)
 {
     FXMLOriginal = XmlComDeclaracaoUTF8(v);
-    if (FXMLOriginal.contains(QStringLiteral("<signature"), Qt::CaseInsensitive))
+    if (XmlPossuiAssinatura(FXMLOriginal))
         FXMLAssinado = FXMLOriginal;
     else
         FXMLAssinado.clear();
 }
 
-QString NotaFiscal::XMLAssinado()
+QByteArray NotaFiscal::XMLAssinado()
 {
     if (FXMLAssinado.isEmpty())
         Assinar();
@@ -125,14 +126,14 @@ void NotaFiscal::ConfigurarEscritor()
     o.IdentarXML = g.IdentarXML;
 }
 
-QString NotaFiscal::GerarXML()
+QByteArray NotaFiscal::GerarXML()
 {
     const QString idAnterior = FNFe->infNFe.ID;
     ConfigurarEscritor();
     ObterTimeZoneConf().Assign(&Config().WebServices().TimeZoneConf);
     FNFeW->Opcoes.GerarTXTSimultaneamente = false;
     FNFeW->GerarXml();
-    SetXMLOriginal(FNFeW->Gerador().ArquivoFormatoXML);
+    SetXMLOriginal(FNFeW->Gerador().ArquivoFormatoXML.toUtf8());
     if (!NomeArq.isEmpty() && FNFe->infNFe.ID != idAnterior)
         NomeArq = CalcularNomeArquivoCompleto(QString(), PastaDe(NomeArq));
     FAlertas = FNFeW->Gerador().ListaDeAlertas.join(CRLF_NFE);
@@ -152,13 +153,13 @@ void NotaFiscal::Assinar()
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
 
     GerarXML();
-    const QString xml = XmlComDeclaracaoUTF8(FXMLOriginal);
-    const QString assinado = ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const QByteArray xml = XmlComDeclaracaoUTF8(FXMLOriginal);
+    const QByteArray assinado = ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     FXMLAssinado = assinado;
     FXMLOriginal = assinado;
 
     TNFeSignature& s = FNFe->signature;
-    LerAssinatura(assinado, s);
+    LerAssinatura(TextoDoXml(assinado), s);
 
     TConfiguracoesNFe& c = Config();
     if (FNFe->Ide.modelo == 65 && c.Geral().IncluirQRCodeXMLNFCe) {
@@ -181,7 +182,7 @@ void NotaFiscal::Assinar()
 
 void NotaFiscal::Validar()
 {
-    const QString texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
+    const QByteArray texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
     bool ok = false;
     const TdcVersaoDF versao = DblParaVersaoDF(ok, FNFe->infNFe.Versao());
     const TdcModeloDF modelo = FNFe->Ide.modelo == 65 ? moNFCe : moNFe;
@@ -189,13 +190,13 @@ void NotaFiscal::Validar()
     const QString schema = Componente().GerarNomeArqSchema(lay, FNFe->infNFe.Versao());
 
     // Only the NFe element is validated: an nfeProc wrapper or anything around it is dropped.
-    const QString marca = QStringLiteral("<NFe xmlns");
-    const int ini = texto.indexOf(marca);
-    const int fim = ini >= 0 ? texto.indexOf(QStringLiteral("</NFe>"), ini + marca.size()) : -1;
-    const QString miolo = ini >= 0 ? (fim >= 0 ? texto.mid(ini + marca.size(), fim - ini - marca.size())
-                                               : texto.mid(ini + marca.size()))
-                                   : QString();
-    const QString documento = VorqUtil::ObterDeclaracaoXml(texto) + marca + miolo + QStringLiteral("</NFe>");
+    const QByteArray marca("<NFe xmlns");
+    const qsizetype ini = texto.indexOf(marca);
+    const qsizetype fim = ini >= 0 ? texto.indexOf("</NFe>", ini + marca.size()) : -1;
+    const QByteArray miolo = ini >= 0 ? (fim >= 0 ? texto.mid(ini + marca.size(), fim - ini - marca.size())
+                                                  : texto.mid(ini + marca.size()))
+                                      : QByteArray();
+    const QByteArray documento = VorqUtil::ObterDeclaracao(texto) + marca + miolo + "</NFe>";
 
     QString msg;
     if (Componente().SSL().Validar(documento, schema, msg))
@@ -208,7 +209,7 @@ void NotaFiscal::Validar()
 
 bool NotaFiscal::VerificarAssinatura()
 {
-    const QString texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
+    const QByteArray texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
     QString msg;
     const bool r = Componente().SSL().VerificarAssinatura(texto, msg, QStringLiteral("infNFe"));
     if (!r)
@@ -217,14 +218,12 @@ bool NotaFiscal::VerificarAssinatura()
     return r;
 }
 
-bool NotaFiscal::LerXML(const QString& AXML)
+bool NotaFiscal::LerXML(const QByteArray& AXML)
 {
-    SetXMLOriginal(AXML);
-    const bool utf8 = VorqUtil::XmlEhUTF8(AXML);
-    // Declared UTF-8: one character per byte, so its bytes are the Latin-1 form. Only the
-    // character set is decoded here: entity references are decoded in each field's value by
-    // the reader, so escaped text can never turn into tags.
-    const QString texto = VorqUtil::DecodificarTexto(utf8 ? AXML.toLatin1() : VorqUtil::TextoParaAnsi(AXML), utf8);
+    SetXMLOriginal(AXML); // UTF-8 from here on
+    // Only the character set is decoded here: entity references are decoded in each field's
+    // value by the reader, so escaped text can never turn into tags.
+    const QString texto = VorqUtil::DecodificarTexto(FXMLOriginal, true);
     ExigirDocumentoXmlCompleto(texto);
     FNFeR->Leitor().Arquivo = texto;
     FNFeR->LerXml();
@@ -270,7 +269,7 @@ bool NotaFiscal::GravarStream(QIODevice& AStream)
     if (auto* b = qobject_cast<QBuffer*>(&AStream))
         b->buffer().clear();
     AStream.seek(0);
-    AStream.write(FXMLOriginal.toLatin1());
+    AStream.write(FXMLOriginal);
     return true;
 }
 
@@ -381,7 +380,8 @@ void TNotasFiscais::ImprimirResumidoPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFE
 
 bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe)
 {
-    QString texto = TextoDoXml(AXMLString);
+    QString texto = AXMLString.trimmed().startsWith(QLatin1String("<?xml")) ? VorqUtil::RemoverDeclaracaoXml(AXMLString)
+                                                                          : AXMLString;
     const QString fimNFe = QStringLiteral("</NFe>");
     while (texto.contains(fimNFe)) {
         QString fim = fimNFe;
@@ -393,7 +393,7 @@ bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe)
         const QString doc = texto.left(p);
         texto = texto.mid(p).trimmed();
         NotaFiscal& n = Add();
-        n.LerXML(doc);
+        n.LerXML(doc.toUtf8());
         if (AGerarNFe)
             n.GerarXML();
     }
@@ -410,7 +410,7 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
     if (!dados.contains('<') && dados.trimmed().toUpper().startsWith("NOTA FISCAL|"))
         throw EVorqNFeException(kTXTIndisponivelLer);
     const int antes = Count();
-    const bool r = LoadFromString(QString::fromLatin1(dados), AGerarNFe);
+    const bool r = LoadFromString(VorqUtil::DecodificarDocumento(dados), AGerarNFe);
     if (r)
         for (int i = antes; i < Count(); ++i)
             Items(i).NomeArq = CaminhoArquivo;
@@ -422,7 +422,7 @@ bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe)
     if (!AStream.isOpen())
         AStream.open(QIODevice::ReadOnly);
     AStream.seek(0);
-    return LoadFromString(QString::fromLatin1(AStream.readAll()), AGerarNFe);
+    return LoadFromString(VorqUtil::DecodificarDocumento(AStream.readAll()), AGerarNFe);
 }
 
 bool TNotasFiscais::GravarXML(const QString& PathNomeArquivo)

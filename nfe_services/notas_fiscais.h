@@ -6,6 +6,7 @@
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_writer.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QIODevice>
 #include <QString>
@@ -34,13 +35,14 @@ public:
     const TNFe& NFe() const { return *FNFe; }
     QString NomeArq;
 
-    QString XML() const { return FXMLOriginal; }
-    void SetXML(const QString& v) { LerXML(v); }
-    QString XMLOriginal() const { return FXMLOriginal; }
-    void SetXMLOriginal(const QString& v);
-    // Signs first when no signed text exists yet.
-    QString XMLAssinado();
-    void SetXMLAssinado(const QString& v) { FXMLAssinado = v; }
+    // The note's documents as their UTF-8 bytes, under a UTF-8 declaration.
+    QByteArray XML() const { return FXMLOriginal; }
+    void SetXML(const QByteArray& v) { LerXML(v); }
+    QByteArray XMLOriginal() const { return FXMLOriginal; }
+    void SetXMLOriginal(const QByteArray& v);
+    // Signs first when no signed document exists yet.
+    QByteArray XMLAssinado();
+    void SetXMLAssinado(const QByteArray& v) { FXMLAssinado = v; }
 
     bool Confirmada() const;
     bool Processada() const;
@@ -58,8 +60,8 @@ public:
     void Validar();
     bool VerificarAssinatura();
     bool ValidarRegrasdeNegocios();
-    bool LerXML(const QString& AXML);
-    QString GerarXML();
+    bool LerXML(const QByteArray& AXML);
+    QByteArray GerarXML();
     QString GerarTXT();
     bool GravarXML(const QString& NomeArquivo = QString(), const QString& PathArquivo = QString());
     bool GravarTXT(const QString& NomeArquivo = QString(), const QString& PathArquivo = QString());
@@ -78,8 +80,8 @@ private:
     std::unique_ptr<TNFe> FNFe;
     std::unique_ptr<TNFeW> FNFeW;
     std::unique_ptr<TNFeR> FNFeR;
-    QString FXMLAssinado;
-    QString FXMLOriginal;
+    QByteArray FXMLAssinado;
+    QByteArray FXMLOriginal;
     QString FAlertas;
     QString FErroValidacao;
     QString FErroValidacaoCompleto;
@@ -116,6 +118,7 @@ public:
     void ImprimirResumidoPDF();
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
+    // Text of one or more notes (a declaration at its start is dropped).
     bool LoadFromString(const QString& AXMLString, bool AGerarNFe = false);
     bool GravarXML(const QString& PathNomeArquivo = QString());
     bool GravarTXT(const QString& PathNomeArquivo = QString());

@@ -15,9 +15,8 @@ namespace {
 const QString kAssinaturaPadrao = QStringLiteral(".//ds:Signature");
 const QString kDeclaracaoDS = QStringLiteral("xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"");
 
-// The document's text as the platform's DOM receives it: its bytes read as UTF-8 (or as 8-bit
-// text when they are not UTF-8).
-QString TextoDoDocumento(const QString& ConteudoXML) { return VorqUtil::DecodificarUTF8(ConteudoXML.toLatin1()); }
+// The document's text as the platform's DOM receives it: its bytes read as UTF-8.
+QString TextoDoDocumento(const QByteArray& ConteudoXML) { return VorqUtil::DecodificarUTF8(ConteudoXML); }
 
 // A DOM that loads synchronously, reads nothing outside the text and keeps every blank (what is
 // signed or validated is the text as it stands).
@@ -42,16 +41,17 @@ void TDFeSSLXmlSignMsXml::AjustarParametrosAssinatura(QString& SignatureNode, QS
         SelectionNamespaces = kDeclaracaoDS + QLatin1Char(' ') + SelectionNamespaces;
 }
 
-void TDFeSSLXmlSignMsXml::PrepararAssinatura(const QString& ConteudoXML, const QString& docElement,
+void TDFeSSLXmlSignMsXml::PrepararAssinatura(const QByteArray& ConteudoXML, const QString& docElement,
                                              const QString& SignatureNode, const QString& SelectionNamespaces,
                                              const QString& IdSignature, DocumentoDOM& Documento,
                                              AssinaturaDigital& Assinatura, const QString& MsgSemNo) const
 {
     QString no = SignatureNode, ns = SelectionNamespaces;
     AjustarParametrosAssinatura(no, ns);
-    QString X = TextoDoDocumento(ConteudoXML);
-    if (!XmlPossuiAssinatura(X) || no != kAssinaturaPadrao)
-        X = InserirAssinatura(X, false, docElement, IdSignature);
+    QByteArray B = ConteudoXML;
+    if (!XmlPossuiAssinatura(B) || no != kAssinaturaPadrao)
+        B = InserirAssinatura(B, false, docElement, IdSignature);
+    const QString X = TextoDoDocumento(B);
     if (!CarregarDOM(Documento, X, false))
         throw EVorqDFeException(QStringLiteral("Não foi possível carregar XML\r\n") + X);
     Documento.DefinirPropriedade(QStringLiteral("SelectionNamespaces"), ns);
@@ -60,21 +60,20 @@ void TDFeSSLXmlSignMsXml::PrepararAssinatura(const QString& ConteudoXML, const Q
         throw EVorqDFeException(MsgSemNo);
 }
 
-QString TDFeSSLXmlSignMsXml::AssinarComChave(const DocumentoDOM& Documento, const AssinaturaDigital& Assinatura,
-                                             const ChaveXml* Chave, const QString& MsgSemChave,
-                                             const QString& CertificadoDER)
+QByteArray TDFeSSLXmlSignMsXml::AssinarComChave(const DocumentoDOM& Documento, const AssinaturaDigital& Assinatura,
+                                                const ChaveXml* Chave, const QString& MsgSemChave,
+                                                const QString& CertificadoDER)
 {
     if (!Chave)
         throw EVorqDFeException(MsgSemChave);
     if (!Assinatura.Assinar(*Chave, AssinaturaDigital::kEscreverCertificados))
         throw EVorqDFeException(QStringLiteral("Assinatura Falhou."));
-    // The DOM's text, UTF-8 encoded, one byte per character.
-    return AjustarXMLAssinado(QString::fromLatin1(VorqUtil::ConverterParaUTF8(Documento.Xml())), CertificadoDER);
+    return AjustarXMLAssinado(VorqUtil::ConverterParaUTF8(Documento.Xml()), CertificadoDER);
 }
 
-QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& docElement, const QString&,
-                                     const QString& SignatureNode, const QString& SelectionNamespaces,
-                                     const QString& IdSignature)
+QByteArray TDFeSSLXmlSignMsXml::Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString&,
+                                        const QString& SignatureNode, const QString& SelectionNamespaces,
+                                        const QString& IdSignature)
 {
     TComIniciado com;
     FpDFeSSL.CarregarCertificadoSeNecessario();
@@ -89,7 +88,7 @@ QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& 
                            FpDFeSSL.DadosCertificado().DERBase64);
 }
 
-bool TDFeSSLXmlSignMsXml::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
+bool TDFeSSLXmlSignMsXml::Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
 {
     TComIniciado com;
     MsgErro.clear();
@@ -112,7 +111,7 @@ bool TDFeSSLXmlSignMsXml::Validar(const QString& ConteudoXML, const QString& Arq
     return e.codigo == 0;
 }
 
-bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString&,
+bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString&,
                                               const QString& SignatureNode, const QString& SelectionNamespaces)
 {
     QString no = SignatureNode, ns = SelectionNamespaces;
@@ -150,9 +149,9 @@ bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const QString& ConteudoXML, QStrin
     }
 }
 
-QString TDFeSSLXmlSignMsXmlCapicom::Assinar(const QString& ConteudoXML, const QString& docElement, const QString&,
-                                            const QString& SignatureNode, const QString& SelectionNamespaces,
-                                            const QString& IdSignature)
+QByteArray TDFeSSLXmlSignMsXmlCapicom::Assinar(const QByteArray& ConteudoXML, const QString& docElement,
+                                               const QString&, const QString& SignatureNode,
+                                               const QString& SelectionNamespaces, const QString& IdSignature)
 {
     auto* capicom = dynamic_cast<TDFeCapicom*>(&FpDFeSSL.SSLCryptClass());
     if (!capicom)

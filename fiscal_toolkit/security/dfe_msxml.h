@@ -18,11 +18,11 @@ public:
     using TDFeSSLXmlSignClass::TDFeSSLXmlSignClass;
     QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignMsXml"); }
 
-    QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
-                    const QString& SignatureNode, const QString& SelectionNamespaces,
-                    const QString& IdSignature) override;
-    bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
-    bool VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+    QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+                       const QString& SignatureNode, const QString& SelectionNamespaces,
+                       const QString& IdSignature) override;
+    bool Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
+    bool VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString& infElement,
                              const QString& SignatureNode, const QString& SelectionNamespaces) override;
 
     // Default signature path and namespace declaration for the XPath selections.
@@ -32,15 +32,15 @@ protected:
     // Loads the document with the signature template in place and points the signature object
     // at its Signature element (MsgSemNo when there is none); the path and namespaces are
     // completed with their defaults first.
-    void PrepararAssinatura(const QString& ConteudoXML, const QString& docElement, const QString& SignatureNode,
+    void PrepararAssinatura(const QByteArray& ConteudoXML, const QString& docElement, const QString& SignatureNode,
                             const QString& SelectionNamespaces, const QString& IdSignature,
                             winapi::DocumentoDOM& Documento, winapi::AssinaturaDigital& Assinatura,
                             const QString& MsgSemNo) const;
     // Signs with the key (MsgSemChave when there is none) writing the certificate into KeyInfo,
     // and hands back the adjusted signed text.
-    static QString AssinarComChave(const winapi::DocumentoDOM& Documento, const winapi::AssinaturaDigital& Assinatura,
-                                   const winapi::ChaveXml* Chave, const QString& MsgSemChave,
-                                   const QString& CertificadoDER);
+    static QByteArray AssinarComChave(const winapi::DocumentoDOM& Documento,
+                                      const winapi::AssinaturaDigital& Assinatura, const winapi::ChaveXml* Chave,
+                                      const QString& MsgSemChave, const QString& CertificadoDER);
 };
 
 class TDFeSSLXmlSignMsXmlCapicom : public TDFeSSLXmlSignMsXml {
@@ -48,9 +48,9 @@ public:
     using TDFeSSLXmlSignMsXml::TDFeSSLXmlSignMsXml;
     QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignMsXmlCapicom"); }
 
-    QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
-                    const QString& SignatureNode, const QString& SelectionNamespaces,
-                    const QString& IdSignature) override;
+    QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+                       const QString& SignatureNode, const QString& SelectionNamespaces,
+                       const QString& IdSignature) override;
 };
 
 } // namespace vorq

@@ -380,21 +380,20 @@ void TDFeHttpOpenSSL::ConfigurarHTTP(const QString&, const QString& SoapAction, 
     FMimeType = MimeType;
 }
 
-QString TDFeHttpOpenSSL::Enviar(const QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                                const QString& AMimeType)
+QByteArray TDFeHttpOpenSSL::Enviar(const QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                                   const QString& AMimeType)
 {
     ConfigurarHTTP(AURL, ASoapAction, AMimeType);
     QList<QByteArray> cabecalhos;
     if (!FSoapAction.isEmpty())
         cabecalhos.append("SOAPAction: \"" + FSoapAction.toUtf8() + '"');
-    // One byte per character: the text already holds the bytes to send.
-    const auto r = FHTTP->post(AURL, ConteudoXML.toLatin1(), FMimeType, cabecalhos);
+    const auto r = FHTTP->post(AURL, ConteudoXML, FMimeType, cabecalhos);
     FHTTPResultCode = int(r.status);
     FInternalErrorCode = r.erroInterno;
     if (!r.ok || r.status < 200 || r.status > 202)
         throw EVorqDFeException(QStringLiteral("Erro Interno: %1").arg(FInternalErrorCode) + CRLF
                                 + QStringLiteral("Erro HTTP: %1").arg(FHTTPResultCode));
-    return QString::fromLatin1(r.corpo);
+    return r.corpo;
 }
 
 } // namespace vorq

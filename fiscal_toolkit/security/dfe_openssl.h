@@ -71,8 +71,8 @@ public:
     int HTTPResultCode() override { return FHTTPResultCode; }
     int InternalErrorCode() override { return FInternalErrorCode; }
     void ConfigurarHTTP(const QString& URL, const QString& SoapAction, const QString& MimeType) override;
-    QString Enviar(const QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                   const QString& AMimeType) override;
+    QByteArray Enviar(const QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                      const QString& AMimeType) override;
 
 private:
     std::unique_ptr<zel::net::HttpClient> FHTTP;

@@ -53,19 +53,19 @@ void TDFeHttpIndy::AntesDoPost(TransporteHttpSoap&, RequisicaoInternet& Requisic
     Requisicao.AdicionarCabecalhos("Content-Type: " + FMimeType.toUtf8(), true);
 }
 
-QString TDFeHttpIndy::Enviar(const QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                             const QString& AMimeType)
+QByteArray TDFeHttpIndy::Enviar(const QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                                const QString& AMimeType)
 {
     QByteArray resp;
     try {
         ConfigurarHTTP(AURL, ASoapAction, AMimeType);
-        resp = FIndyReqResp->Execute(ConteudoXML.toLatin1());
+        resp = FIndyReqResp->Execute(ConteudoXML);
     } catch (const EVorqDFeException& e) {
         throw EVorqDFeException(MensagemErroInterno(0, HTTPResultCode(), e.Message()));
     } catch (const std::exception& e) {
         throw EVorqDFeException(MensagemErroInterno(0, HTTPResultCode(), QString::fromUtf8(e.what())));
     }
-    return QString::fromLatin1(resp);
+    return resp;
 }
 
 } // namespace vorq

@@ -21,8 +21,8 @@ public:
     // The transport keeps no status of its own: the thread's last system error answers.
     int HTTPResultCode() override;
     void ConfigurarHTTP(const QString& URL, const QString& SoapAction, const QString& MimeType) override;
-    QString Enviar(const QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                   const QString& AMimeType) override;
+    QByteArray Enviar(const QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                      const QString& AMimeType) override;
     winapi::TransporteHttpSoap& Transporte() { return *FIndyReqResp; }
 
 private:

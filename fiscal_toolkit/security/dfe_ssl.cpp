@@ -167,86 +167,85 @@ void TDFeSSLHttpClass::ConfigurarHTTP(const QString&, const QString&, const QStr
                             + QStringLiteral(" não implementado em: ") + ClassName());
 }
 
-QString TDFeSSLHttpClass::Enviar(const QString&, const QString&, const QString&, const QString&)
+QByteArray TDFeSSLHttpClass::Enviar(const QByteArray&, const QString&, const QString&, const QString&)
 {
     throw EVorqDFeException(QStringLiteral("Método ") + Q + QStringLiteral("Enviar") + Q
                             + QStringLiteral(" não implementado em: ") + ClassName());
 }
 
-QString TDFeSSLXmlSignClass::Assinar(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                     const QString&)
+QByteArray TDFeSSLXmlSignClass::Assinar(const QByteArray&, const QString&, const QString&, const QString&,
+                                        const QString&, const QString&)
 {
     throw EVorqDFeException(ClassName() + QStringLiteral(".Assinar, não implementado"));
 }
 
-bool TDFeSSLXmlSignClass::Validar(const QString&, const QString&, QString& MsgErro)
+bool TDFeSSLXmlSignClass::Validar(const QByteArray&, const QString&, QString& MsgErro)
 {
     MsgErro.clear();
     throw EVorqDFeException(Q + QStringLiteral("Validar") + Q + QStringLiteral(" não suportado em: ") + ClassName());
 }
 
-bool TDFeSSLXmlSignClass::VerificarAssinatura(const QString&, QString&, const QString&, const QString&,
+bool TDFeSSLXmlSignClass::VerificarAssinatura(const QByteArray&, QString&, const QString&, const QString&,
                                               const QString&)
 {
     throw EVorqDFeException(Q + QStringLiteral("ValidarAssinatura") + Q + QStringLiteral(" não suportado em: ")
                             + ClassName());
 }
 
-QString TDFeSSLXmlSignClass::InserirAssinatura(const QString& AXml, bool AddX509Data, const QString& docElement,
-                                               const QString& IdSignature)
+QByteArray TDFeSSLXmlSignClass::InserirAssinatura(const QByteArray& AXml, bool AddX509Data, const QString& docElement,
+                                                  const QString& IdSignature)
 {
     const QString URI = ObterURIAssinatura(AXml);
-    const QString F = QStringLiteral("</") + docElement + QLatin1Char('>');
-    const int P = AXml.lastIndexOf(F);
+    const QByteArray F = "</" + docElement.toUtf8() + '>';
+    const qsizetype P = AXml.lastIndexOf(F);
     if (P < 0)
-        throw EVorqDFeException(QStringLiteral("Não encontrei final do elemento: ") + F);
-    return AXml.left(P) + MontarAssinaturaXML(URI, AddX509Data, IdSignature) + F;
+        throw EVorqDFeException(QStringLiteral("Não encontrei final do elemento: ") + QString::fromUtf8(F));
+    return AXml.left(P) + MontarAssinaturaXML(URI, AddX509Data, IdSignature).toUtf8() + F;
 }
 
-QString TDFeSSLXmlSignClass::AjustarXMLAssinado(const QString& AXml, const QString& CertificadoDER)
+QByteArray TDFeSSLXmlSignClass::AjustarXMLAssinado(const QByteArray& AXml, const QString& CertificadoDER)
 {
-    QString x = AXml;
-    if (!VorqUtil::XmlEhUTF8(x))
-        x = VorqUtil::RemoverDeclaracaoXml(x);
-    x.remove(QLatin1Char('\n'));
-    x.remove(QLatin1Char('\r'));
+    QByteArray x = AXml;
+    if (!VorqUtil::DeclaraUTF8(x))
+        x = VorqUtil::RemoverDeclaracao(x);
+    x.replace("\n", "");
+    x.replace("\r", "");
+    const QByteArray der = CertificadoDER.toUtf8(); // base64: ASCII
 
-    const int S = x.lastIndexOf(QStringLiteral("<SignatureValue>"));
+    const qsizetype S = x.lastIndexOf("<SignatureValue>");
     if (S >= 0) {
-        if (!CertificadoDER.isEmpty()) {
-            const QString ini = QStringLiteral("<X509Data>");
-            const QString fim = QStringLiteral("</X509Data>");
-            int i = x.indexOf(ini, S);
-            int f = x.lastIndexOf(fim);
+        if (!der.isEmpty()) {
+            const QByteArray ini("<X509Data>");
+            const QByteArray fim("</X509Data>");
+            qsizetype i = x.indexOf(ini, S);
+            qsizetype f = x.lastIndexOf(fim);
             if (i >= 0 && f > i) {
-                x.replace(i + ini.size(), f - i - ini.size(),
-                          QStringLiteral("<X509Certificate>") + CertificadoDER + QStringLiteral("</X509Certificate>"));
+                x.replace(i + ini.size(), f - i - ini.size(), "<X509Certificate>" + der + "</X509Certificate>");
             } else {
-                const QString kIni = QStringLiteral("<KeyInfo>");
-                const QString kFim = QStringLiteral("</KeyInfo>");
+                const QByteArray kIni("<KeyInfo>");
+                const QByteArray kFim("</KeyInfo>");
                 i = x.indexOf(kIni, S);
                 f = x.lastIndexOf(kFim);
                 if (i >= 0 && f > i)
                     x.replace(i + kIni.size(), f - i - kIni.size(),
-                              QStringLiteral("<X509Data><X509Certificate>") + CertificadoDER
-                                  + QStringLiteral("</X509Certificate></X509Data>"));
+                              "<X509Data><X509Certificate>" + der + "</X509Certificate></X509Data>");
             }
         } else {
-            const QString tag = QStringLiteral("<X509Certificate>");
-            const int primeiro = x.indexOf(tag, S);
-            const int ultimo = x.lastIndexOf(tag);
+            const QByteArray tag("<X509Certificate>");
+            const qsizetype primeiro = x.indexOf(tag, S);
+            const qsizetype ultimo = x.lastIndexOf(tag);
             if (primeiro >= 0 && ultimo > primeiro)
                 x.remove(primeiro, ultimo - primeiro);
         }
     }
 
-    const int sv = x.lastIndexOf(QStringLiteral("<SignatureValue>"));
+    const qsizetype sv = x.lastIndexOf("<SignatureValue>");
     if (sv >= 0) {
-        int fim = x.indexOf(QStringLiteral("</KeyInfo>"), sv);
+        qsizetype fim = x.indexOf("</KeyInfo>", sv);
         if (fim < 0)
             fim = x.size();
-        QString trecho = x.mid(sv, fim - sv);
-        trecho.remove(QLatin1Char(' '));
+        QByteArray trecho = x.mid(sv, fim - sv);
+        trecho.replace(" ", "");
         x.replace(sv, fim - sv, trecho);
     }
     return x;
@@ -399,11 +398,12 @@ void TDFeSSL::SetSenha(const QByteArray& v)
         DescarregarSeLido();
 }
 
-QString TDFeSSL::Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
-                         const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature)
+QByteArray TDFeSSL::Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+                            const QString& SignatureNode, const QString& SelectionNamespaces,
+                            const QString& IdSignature)
 {
-    const QString D = VorqUtil::XmlEhUTF8(ConteudoXML) ? VorqUtil::ObterDeclaracaoXml(ConteudoXML) : QString();
-    QString R;
+    const QByteArray D = VorqUtil::DeclaraUTF8(ConteudoXML) ? VorqUtil::ObterDeclaracao(ConteudoXML) : QByteArray();
+    QByteArray R;
     bool assinado = false;
     if (AntesDeAssinar) {
         R = ConteudoXML;
@@ -414,7 +414,7 @@ QString TDFeSSL::Assinar(const QString& ConteudoXML, const QString& docElement, 
         R = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
                                       IdSignature);
     if (!D.isEmpty()) {
-        const QString N = VorqUtil::ObterDeclaracaoXml(R);
+        const QByteArray N = VorqUtil::ObterDeclaracao(R);
         if (N.isEmpty())
             R = D + R;
         else if (N != D)
@@ -423,8 +423,8 @@ QString TDFeSSL::Assinar(const QString& ConteudoXML, const QString& docElement, 
     return R;
 }
 
-QString TDFeSSL::Enviar(QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                        const QString& AMimeType)
+QByteArray TDFeSSL::Enviar(QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                           const QString& AMimeType)
 {
     if (UseCertificateHTTP)
         CarregarCertificadoSeNecessario();
@@ -432,7 +432,7 @@ QString TDFeSSL::Enviar(QString& ConteudoXML, const QString& AURL, const QString
     return FSSLHttpClass->Enviar(ConteudoXML, AURL, ASoapAction, mime);
 }
 
-bool TDFeSSL::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
+bool TDFeSSL::Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
 {
     if (ArqSchema.isEmpty())
         throw EVorqDFeException(QStringLiteral("Arquivo de Schema não especificado"));
@@ -441,7 +441,7 @@ bool TDFeSSL::Validar(const QString& ConteudoXML, const QString& ArqSchema, QStr
     return FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
 }
 
-bool TDFeSSL::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+bool TDFeSSL::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString& infElement,
                                   const QString& SignatureNode, const QString& SelectionNamespaces)
 {
     return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode,

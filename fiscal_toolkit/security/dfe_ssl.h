@@ -3,9 +3,8 @@
 // schema, checks a signature, computes hashes, reads the company certificate and posts SOAP
 // requests over TLS with it. Each job goes to an exchangeable back-end chosen by enumeration.
 //
-// Text convention: an XML text that declares UTF-8 travels through the facade as a QString
-// whose characters are its UTF-8 bytes, one byte per character (Latin-1 code points); it
-// becomes 8-bit bytes unchanged when handed to a native library, and results come back so.
+// Documents travel through the facade as their encoded bytes (UTF-8 when they declare no other
+// encoding): what is signed, digested, sent and saved is exactly those bytes.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -31,7 +30,7 @@ enum TSSLType { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT
 QString SSLTypeParaNome(TSSLType t);
 
 using TDFeSSLAntesDeAssinar =
-    std::function<void(QString& ConteudoXML, const QString& docElement, const QString& infElement,
+    std::function<void(QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
                        const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature)>;
 
 class TDadosCertificado {
@@ -117,8 +116,8 @@ public:
     virtual int HTTPResultCode() { return 0; }
     virtual int InternalErrorCode() { return 0; }
     virtual void ConfigurarHTTP(const QString& URL, const QString& SoapAction, const QString& MimeType);
-    virtual QString Enviar(const QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                           const QString& AMimeType);
+    virtual QByteArray Enviar(const QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                              const QString& AMimeType);
 
 protected:
     TDFeSSL& FpDFeSSL;
@@ -129,18 +128,18 @@ public:
     explicit TDFeSSLXmlSignClass(TDFeSSL& ADFeSSL) : FpDFeSSL(ADFeSSL) {}
     virtual ~TDFeSSLXmlSignClass() = default;
     virtual QString ClassName() const { return QStringLiteral("TDFeSSLXmlSignClass"); }
-    virtual QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
-                            const QString& SignatureNode, const QString& SelectionNamespaces,
-                            const QString& IdSignature);
-    virtual bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro);
-    virtual bool VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+    virtual QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+                               const QString& SignatureNode, const QString& SelectionNamespaces,
+                               const QString& IdSignature);
+    virtual bool Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro);
+    virtual bool VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString& infElement,
                                      const QString& SignatureNode, const QString& SelectionNamespaces);
 
     // Puts the empty signature template before the last closing tag of docElement.
-    static QString InserirAssinatura(const QString& AXml, bool AddX509Data, const QString& docElement,
-                                     const QString& IdSignature);
+    static QByteArray InserirAssinatura(const QByteArray& AXml, bool AddX509Data, const QString& docElement,
+                                        const QString& IdSignature);
     // Drops a non-UTF-8 declaration and line breaks, and settles the certificate element.
-    static QString AjustarXMLAssinado(const QString& AXml, const QString& CertificadoDER);
+    static QByteArray AjustarXMLAssinado(const QByteArray& AXml, const QString& CertificadoDER);
 
     // Subject of the certificate of the last signature found valid (empty after a failure).
     // A valid signature says only that the content is intact under that certificate.
@@ -192,13 +191,13 @@ public:
     QByteArray Senha() const;
     void SetSenha(const QByteArray& v);
 
-    QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
-                    const QString& SignatureNode = QString(), const QString& SelectionNamespaces = QString(),
-                    const QString& IdSignature = QString());
-    QString Enviar(QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                   const QString& AMimeType = QString());
-    bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro);
-    bool VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement = QString(),
+    QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+                       const QString& SignatureNode = QString(), const QString& SelectionNamespaces = QString(),
+                       const QString& IdSignature = QString());
+    QByteArray Enviar(QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                      const QString& AMimeType = QString());
+    bool Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro);
+    bool VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString& infElement = QString(),
                              const QString& SignatureNode = QString(),
                              const QString& SelectionNamespaces = QString());
 

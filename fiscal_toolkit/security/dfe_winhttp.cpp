@@ -81,9 +81,9 @@ void TVorqWinReqResp::Execute(QByteArray&)
     throw EVorqWinReqResp(QStringLiteral("Metodo \"Execute\" não implementado em ") + ClassName());
 }
 
-void TVorqWinReqResp::Execute(const QString& DataMsg, QByteArray& Resp)
+void TVorqWinReqResp::Execute(const QByteArray& DataMsg, QByteArray& Resp)
 {
-    Data = DataMsg.toLatin1();
+    Data = DataMsg;
     Execute(Resp);
 }
 
@@ -234,8 +234,8 @@ void TDFeHttpWinHttp::ConfigurarHTTP(const QString& URL, const QString& SoapActi
     r.MimeType = MimeType;
 }
 
-QString TDFeHttpWinHttp::Enviar(const QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                                const QString& AMimeType)
+QByteArray TDFeHttpWinHttp::Enviar(const QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                                   const QString& AMimeType)
 {
     QByteArray resp;
     try {
@@ -249,7 +249,7 @@ QString TDFeHttpWinHttp::Enviar(const QString& ConteudoXML, const QString& AURL,
     } catch (const EVorqDFeException& e) {
         throw EVorqDFeException(MensagemErroInterno(InternalErrorCode(), HTTPResultCode(), e.Message()));
     }
-    return QString::fromLatin1(resp);
+    return resp;
 }
 
 } // namespace vorq

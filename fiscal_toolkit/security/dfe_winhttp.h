@@ -49,7 +49,7 @@ public:
     virtual QString DescricaoErro(uint32_t Codigo);
     virtual void CapturarErro(const winapi::RequisicaoInternet* Requisicao);
     virtual void Execute(QByteArray& Resp);
-    void Execute(const QString& DataMsg, QByteArray& Resp);
+    void Execute(const QByteArray& DataMsg, QByteArray& Resp);
 
 protected:
     struct PartesUrl {
@@ -94,8 +94,8 @@ public:
     int HTTPResultCode() override { return FWinHTTPReqResp->HTTPResultCode(); }
     int InternalErrorCode() override { return FWinHTTPReqResp->InternalErrorCode(); }
     void ConfigurarHTTP(const QString& URL, const QString& SoapAction, const QString& MimeType) override;
-    QString Enviar(const QString& ConteudoXML, const QString& AURL, const QString& ASoapAction,
-                   const QString& AMimeType) override;
+    QByteArray Enviar(const QByteArray& ConteudoXML, const QString& AURL, const QString& ASoapAction,
+                      const QString& AMimeType) override;
     TVorqWinReqResp& ReqResp() { return *FWinHTTPReqResp; }
 
 private:

@@ -36,13 +36,11 @@ constexpr int kOpcoesParse = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_N
 QString GMotor; // engine the libraries were initialised with ("" until then)
 std::mutex GMutex;
 
-QString DTDPara(const QString& infElement)
+QByteArray DTDPara(const QString& infElement)
 {
     if (infElement.isEmpty())
-        return QString();
-    QString dtd = QStringLiteral("<!DOCTYPE test [<!ATTLIST &infElement& Id ID #IMPLIED>]>");
-    dtd.replace(QStringLiteral("&infElement&"), infElement);
-    return dtd;
+        return QByteArray();
+    return "<!DOCTYPE test [<!ATTLIST " + infElement.toUtf8() + " Id ID #IMPLIED>]>";
 }
 
 QString SemPrefixo(const QString& nome)
@@ -365,9 +363,9 @@ TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec()
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChave));
 }
 
-QString TDFeSSLXmlSignXmlSec::InserirDTD(const QString& AXml, const QString& DTD)
+QByteArray TDFeSSLXmlSignXmlSec::InserirDTD(const QByteArray& AXml, const QByteArray& DTD)
 {
-    const int p = AXml.indexOf(QStringLiteral("?>"));
+    const qsizetype p = AXml.indexOf("?>");
     if (p >= 0)
         return AXml.left(p + 2) + DTD + AXml.mid(p + 2);
     return DTD + AXml;
@@ -457,43 +455,40 @@ QByteArray TDFeSSLXmlSignXmlSec::AssinarXmlSec(const QByteArray& X, const QStrin
     }
 }
 
-QString TDFeSSLXmlSignXmlSec::Assinar(const QString& ConteudoXML, const QString& docElement,
-                                      const QString& infElement, const QString& SignatureNode,
-                                      const QString& SelectionNamespaces, const QString& IdSignature)
+QByteArray TDFeSSLXmlSignXmlSec::Assinar(const QByteArray& ConteudoXML, const QString& docElement,
+                                         const QString& infElement, const QString& SignatureNode,
+                                         const QString& SelectionNamespaces, const QString& IdSignature)
 {
-    const bool utf8 = VorqUtil::XmlEhUTF8(ConteudoXML);
-    // A UTF-8 document holds its bytes as characters; any other text is encoded to UTF-8 here
-    // and handed back as text.
-    QString X = utf8 ? ConteudoXML
-                     : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-                           + QString::fromLatin1(VorqUtil::RemoverDeclaracaoXml(ConteudoXML).toUtf8());
-    const QString DTD = DTDPara(infElement);
+    const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
+    // Any other document is signed as UTF-8 under a UTF-8 declaration, and handed back without it.
+    QByteArray X = utf8 ? ConteudoXML
+                        : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                              + VorqUtil::RemoverDeclaracao(VorqUtil::DocumentoEmUTF8(ConteudoXML));
+    const QByteArray DTD = DTDPara(infElement);
     if (!DTD.isEmpty())
         X = InserirDTD(X, DTD);
     if (!XmlPossuiAssinatura(X) || !SignatureNode.isEmpty())
         X = InserirAssinatura(X, true, docElement, IdSignature);
 
-    QString R = QString::fromLatin1(AssinarXmlSec(X.toLatin1(), SignatureNode, SelectionNamespaces, infElement));
+    QByteArray R = AssinarXmlSec(X, SignatureNode, SelectionNamespaces, infElement);
     if (!utf8)
-        R = VorqUtil::RemoverDeclaracaoXml(R);
+        R = VorqUtil::RemoverDeclaracao(R);
     R = AjustarXMLAssinado(R, FpDFeSSL.DadosCertificado().DERBase64);
     if (!DTD.isEmpty()) {
-        const int p = R.indexOf(DTD);
+        const qsizetype p = R.indexOf(DTD);
         if (p >= 0)
             R.remove(p, DTD.size());
     }
-    if (!utf8)
-        R = QString::fromUtf8(R.toLatin1());
     return R;
 }
 
-bool TDFeSSLXmlSignXmlSec::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
+bool TDFeSSLXmlSignXmlSec::Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
 {
     InicializarXmlSecSeNecessario();
     MsgErro.clear();
     ColetorErros erros;
     xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
-    xmlDocPtr doc = LerDocumento(ConteudoXML.toLatin1());
+    xmlDocPtr doc = LerDocumento(ConteudoXML);
     xmlDocPtr schemaDoc = nullptr;
     xmlSchemaParserCtxtPtr pctx = nullptr;
     xmlSchemaPtr schema = nullptr;
@@ -531,7 +526,7 @@ bool TDFeSSLXmlSignXmlSec::Validar(const QString& ConteudoXML, const QString& Ar
     return ok;
 }
 
-bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro,
+bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro,
                                                const QString& infElement, const QString& SignatureNode,
                                                const QString& SelectionNamespaces)
 {
@@ -539,9 +534,9 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString& ConteudoXML, QStri
     MsgErro.clear();
     FAssinanteVerificado.clear();
     const QByteArray cert =
-        QByteArray::fromBase64(VorqUtil::LerConteudoTag(ConteudoXML, QStringLiteral("X509Certificate"), true).toLatin1());
-    QString X = ConteudoXML;
-    const QString DTD = DTDPara(infElement);
+        QByteArray::fromBase64(VorqUtil::LerConteudoTag(QString::fromUtf8(ConteudoXML), QStringLiteral("X509Certificate"), true).toUtf8());
+    QByteArray X = ConteudoXML;
+    const QByteArray DTD = DTDPara(infElement);
     if (!DTD.isEmpty())
         X = InserirDTD(X, DTD);
 
@@ -559,7 +554,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString& ConteudoXML, QStri
         // needs no store of trusted authorities (loading the system's store is slow).
         if (cert.isEmpty() || !CertificadoDERValido(cert))
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"));
-        doc = LerDocumento(X.toLatin1());
+        doc = LerDocumento(X);
         if (!doc || !xmlDocGetRootElement(doc))
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao interpretar o XML ") + Q + QStringLiteral("xmlParseDoc") + Q);
         const QByteArray inf = SemPrefixo(infElement).toUtf8();

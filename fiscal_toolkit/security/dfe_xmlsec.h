@@ -12,14 +12,14 @@ public:
     ~TDFeSSLXmlSignXmlSec() override;
     QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignXmlSec"); }
 
-    QString Assinar(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
-                    const QString& SignatureNode, const QString& SelectionNamespaces,
-                    const QString& IdSignature) override;
-    bool Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
-    bool VerificarAssinatura(const QString& ConteudoXML, QString& MsgErro, const QString& infElement,
+    QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+                       const QString& SignatureNode, const QString& SelectionNamespaces,
+                       const QString& IdSignature) override;
+    bool Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
+    bool VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString& infElement,
                              const QString& SignatureNode, const QString& SelectionNamespaces) override;
 
-    static QString InserirDTD(const QString& AXml, const QString& DTD);
+    static QByteArray InserirDTD(const QByteArray& AXml, const QByteArray& DTD);
 
 private:
     QByteArray AssinarXmlSec(const QByteArray& X, const QString& SignatureNode, const QString& SelectionNamespaces,

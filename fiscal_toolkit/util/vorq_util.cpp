@@ -1,11 +1,14 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -41,6 +44,10 @@ char charParaByte(char32_t c)
     for (int i = 0; i < 32; ++i)
         if (kCp1252Alto[i] == c)
             return char(0x80 + i);
+    // A C1 control stands for the byte of the same number: text that held Windows-1252 bytes one
+    // per character gives them back unchanged instead of '?'.
+    if (c >= 0x80 && c <= 0x9F)
+        return char(c);
     return '?';
 }
 
@@ -823,12 +830,68 @@ QString ConverterParaAnsi(const QString& Texto) { return AnsiParaTexto(TextoPara
 
 QByteArray ConverterParaUTF8(const QString& Texto) { return Texto.toUtf8(); }
 
+namespace {
+
+// Offset of the first byte that does not start a well-formed UTF-8 sequence, or -1.
+qsizetype primeiroByteInvalidoUTF8(const QByteArray& Dados)
+{
+    const auto* p = reinterpret_cast<const uchar*>(Dados.constData());
+    const qsizetype n = Dados.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0, minimo = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F, minimo = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F, minimo = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07, minimo = 0x10000;
+        } else
+            return i;
+        if (i + extra >= n)
+            return i;
+        for (int k = 1; k <= extra; ++k) {
+            const uchar b = p[i + k];
+            if ((b & 0xC0) != 0x80)
+                return i;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not UTF-8 either.
+        if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return i;
+        i += extra + 1;
+    }
+    return -1;
+}
+
+void exigirUTF8(const QByteArray& Dados)
+{
+    const qsizetype i = primeiroByteInvalidoUTF8(Dados);
+    if (i >= 0)
+        throw vorq::EVorqDFeException(QStringLiteral("Texto UTF-8 inválido na linha %1")
+                                          .arg(Dados.left(i).count('\n') + 1));
+}
+
+const QByteArray kMarcaUTF8("\xEF\xBB\xBF");
+
+bool ehCodificacaoAnsi(const QByteArray& c)
+{
+    return c == "windows-1252" || c == "cp1252" || c == "iso-8859-1" || c == "iso8859-1" || c == "latin1"
+        || c == "latin-1" || c == "us-ascii" || c == "ascii";
+}
+
+} // namespace
+
 QString DecodificarUTF8(const QByteArray& Dados)
 {
-    const QString r = QString::fromUtf8(Dados);
-    if (r.isEmpty())
-        return AnsiParaTexto(Dados);
-    return r;
+    exigirUTF8(Dados);
+    return QString::fromUtf8(Dados);
 }
 
 QString AnsiParaTexto(const QByteArray& Dados)
@@ -999,6 +1062,95 @@ QString RemoverDeclaracaoXml(const QString& XML)
     if (decl.isEmpty())
         return XML;
     QString r = XML;
+    return r.remove(r.indexOf(decl), decl.size());
+}
+
+QByteArray CodificacaoDeclarada(const QByteArray& Documento)
+{
+    qsizetype i = Documento.startsWith(kMarcaUTF8) ? 3 : 0;
+    while (i < Documento.size() && (Documento[i] == ' ' || Documento[i] == '\t' || Documento[i] == '\r'
+                                    || Documento[i] == '\n'))
+        ++i;
+    if (Documento.mid(i, 5) != "<?xml")
+        return {};
+    const qsizetype fim = Documento.indexOf("?>", i);
+    if (fim < 0)
+        return {};
+    const QByteArray decl = Documento.mid(i, fim - i);
+    const qsizetype e = decl.indexOf("encoding");
+    if (e < 0)
+        return {};
+    qsizetype q = e + 8;
+    while (q < decl.size() && (decl[q] == ' ' || decl[q] == '='))
+        ++q;
+    if (q >= decl.size() || (decl[q] != '"' && decl[q] != '\''))
+        return {};
+    const qsizetype f = decl.indexOf(decl[q], q + 1);
+    return f < 0 ? QByteArray() : decl.mid(q + 1, f - q - 1).trimmed().toLower();
+}
+
+bool DocumentoEhUTF8(const QByteArray& Documento)
+{
+    const QByteArray c = CodificacaoDeclarada(Documento);
+    return c.isEmpty() || c == "utf-8" || c == "utf8";
+}
+
+QString DecodificarDocumento(const QByteArray& Documento)
+{
+    if (Documento.startsWith(kMarcaUTF8))
+        return DecodificarUTF8(Documento.mid(3));
+    if (Documento.startsWith("\xFF\xFE") || Documento.startsWith("\xFE\xFF")) {
+        auto dec = QStringDecoder(Documento.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                                    : QStringDecoder::Utf16BE);
+        const QString r = dec(Documento.mid(2));
+        if (dec.hasError())
+            throw vorq::EVorqDFeException(QStringLiteral("Texto UTF-16 inválido"));
+        return r;
+    }
+    const QByteArray c = CodificacaoDeclarada(Documento);
+    if (c.isEmpty() || c == "utf-8" || c == "utf8")
+        return DecodificarUTF8(Documento);
+    if (ehCodificacaoAnsi(c))
+        return AnsiParaTexto(Documento);
+    throw vorq::EVorqDFeException(QStringLiteral("Codificação não suportada: ") + QString::fromUtf8(c));
+}
+
+QByteArray DocumentoEmUTF8(const QByteArray& Documento)
+{
+    if (Documento.startsWith(kMarcaUTF8)) {
+        exigirUTF8(Documento.mid(3));
+        return Documento.mid(3);
+    }
+    if (!Documento.startsWith("\xFF\xFE") && !Documento.startsWith("\xFE\xFF") && DocumentoEhUTF8(Documento)) {
+        exigirUTF8(Documento);
+        return Documento;
+    }
+    const QString texto = DecodificarDocumento(Documento);
+    const QString decl = ObterDeclaracaoXml(texto);
+    if (decl.isEmpty() || !texto.trimmed().startsWith(QLatin1String("<?xml")))
+        return texto.toUtf8();
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + RemoverDeclaracaoXml(texto).toUtf8();
+}
+
+QByteArray ObterDeclaracao(const QByteArray& XML)
+{
+    const qsizetype i = XML.indexOf("<?");
+    if (i < 0)
+        return {};
+    const qsizetype j = XML.indexOf("?>", i);
+    if (j < 0)
+        return {};
+    return XML.mid(i, j + 2 - i);
+}
+
+bool DeclaraUTF8(const QByteArray& XML) { return XML.left(50).toLower().contains("encoding=\"utf-8\""); }
+
+QByteArray RemoverDeclaracao(const QByteArray& XML)
+{
+    const QByteArray decl = ObterDeclaracao(XML);
+    if (decl.isEmpty())
+        return XML;
+    QByteArray r = XML;
     return r.remove(r.indexOf(decl), decl.size());
 }
 

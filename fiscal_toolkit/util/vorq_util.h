@@ -116,6 +116,19 @@ QString ConverterXmlParaUTF8(const QString& XML);
 QString DecodificarXmlUTF8(const QString& XML);
 QString ObterDeclaracaoXml(const QString& XML);
 QString RemoverDeclaracaoXml(const QString& XML);
+// Documents from files, streams and peers: read in the encoding their byte-order mark or XML
+// declaration names (UTF-8 when there is none; Windows-1252 and ISO-8859-1 as Windows-1252).
+// Invalid UTF-8 and unknown encodings raise an error naming the line.
+QByteArray CodificacaoDeclarada(const QByteArray& Documento); // lower case; empty when none
+bool DocumentoEhUTF8(const QByteArray& Documento);
+QString DecodificarDocumento(const QByteArray& Documento);
+// The same document as UTF-8 bytes: unchanged when already UTF-8 (the mark dropped), otherwise
+// re-encoded under a UTF-8 declaration.
+QByteArray DocumentoEmUTF8(const QByteArray& Documento);
+QByteArray ObterDeclaracao(const QByteArray& XML);
+QByteArray RemoverDeclaracao(const QByteArray& XML);
+// The old test of a declared UTF-8 text, on bytes: the double-quoted form in the first 50.
+bool DeclaraUTF8(const QByteArray& XML);
 
 // ---- Files, folders and lists ------------------------------------------------------
 // Folder separators: the platform's own ('\' on Windows, '/' elsewhere).

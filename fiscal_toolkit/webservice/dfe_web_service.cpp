@@ -207,7 +207,9 @@ void TDFeWebService::EnviarDados()
                                         + VorqUtil::FormatarData(venc, QStringLiteral("DD/MM/YYYY")));
         }
         try {
-            FPRetornoWS = ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType);
+            // The SOAP texts here still hold their UTF-8 bytes one per character.
+            QByteArray envelope = FPEnvelopeSoap.toLatin1();
+            FPRetornoWS = QString::fromLatin1(ssl.Enviar(envelope, FPURL, FPSoapAction, FPMimeType));
         } catch (const std::exception&) {
             if (FPDFeOwner.OnTransmitError)
                 FPDFeOwner.OnTransmitError(ssl.HTTPResultCode(), ssl.InternalErrorCode(), FPURL, FPEnvelopeSoap,
@@ -223,8 +225,8 @@ void TDFeWebService::AssinarXML(const QString& ConteudoXML, const QString& docEl
                                 const QString& SelectionNamespaces, const QString& IdSignature)
 {
     try {
-        FPDadosMsg = FPDFeOwner.SSL().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
-                                              IdSignature);
+        FPDadosMsg = QString::fromLatin1(FPDFeOwner.SSL().Assinar(ConteudoXML.toLatin1(), docElement, infElement,
+                                                                  SignatureNode, SelectionNamespaces, IdSignature));
     } catch (const std::exception& E) {
         QString texto = MsgErro;
         if (!texto.isEmpty())

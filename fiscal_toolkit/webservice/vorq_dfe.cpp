@@ -159,6 +159,35 @@ void TVorqDFe::GerarException(const QString& Msg, const std::exception* E)
 bool TVorqDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, const QString& aPath,
                       bool ConteudoEhUTF8)
 {
+    QString conteudo = ConteudoXML;
+    conteudo.remove(QStringLiteral("<-><->"));
+    if (!ConteudoEhUTF8 || VorqUtil::XmlEhUTF8(conteudo))
+        conteudo = VorqUtil::ConverterXmlParaUTF8(conteudo);
+    else
+        conteudo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + conteudo;
+    // These SOAP texts hold their bytes one per character.
+    return GravarBytes(NomeArquivo, conteudo.toLatin1(), aPath);
+}
+
+bool TVorqDFe::Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML, const QString& aPath)
+{
+    try {
+        QByteArray conteudo = ConteudoXML;
+        conteudo.replace("<-><->", "");
+        if (!VorqUtil::DeclaraUTF8(conteudo)) {
+            conteudo = VorqUtil::DocumentoEmUTF8(conteudo);
+            if (!VorqUtil::DeclaraUTF8(conteudo))
+                conteudo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + conteudo;
+        }
+        return GravarBytes(NomeArquivo, conteudo, aPath);
+    } catch (const std::exception& e) {
+        GerarException(QStringLiteral("Erro ao salvar."), &e);
+        return false;
+    }
+}
+
+bool TVorqDFe::GravarBytes(const QString& NomeArquivo, const QByteArray& conteudo, const QString& aPath)
+{
     try {
         const int sep = std::max(NomeArquivo.lastIndexOf(QLatin1Char('/')), NomeArquivo.lastIndexOf(QLatin1Char('\\')));
         const QString nome = NomeArquivo.mid(sep + 1);
@@ -171,20 +200,12 @@ bool TVorqDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, co
             pasta = Configuracoes().Arquivos().PathSalvar();
         pasta = VorqUtil::IncluirBarraFinal(pasta);
 
-        QString conteudo = ConteudoXML;
-        conteudo.remove(QStringLiteral("<-><->"));
-        if (!ConteudoEhUTF8 || VorqUtil::XmlEhUTF8(conteudo))
-            conteudo = VorqUtil::ConverterXmlParaUTF8(conteudo);
-        else
-            conteudo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + conteudo;
-
         if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
             throw EVorqDFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
         QFile f(pasta + nome);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw EVorqDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + pasta + nome);
-        // One byte per character: the text already holds the bytes to write.
-        f.write(conteudo.toLatin1());
+        f.write(conteudo);
         if (!f.flush())
             throw EVorqDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + pasta + nome);
         return true;

@@ -84,6 +84,13 @@ public:
 
     bool Gravar(const QString& NomeArquivo, const QString& ConteudoXML, const QString& aPath = QString(),
                 bool ConteudoEhUTF8 = true);
+    // An encoded document: written as UTF-8 under a UTF-8 declaration, its bytes kept when it is UTF-8.
+    bool Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML, const QString& aPath = QString());
+    bool Gravar(const QString& NomeArquivo, const char* ConteudoXML, const QString& aPath = QString(),
+                bool ConteudoEhUTF8 = true)
+    {
+        return Gravar(NomeArquivo, QString::fromUtf8(ConteudoXML), aPath, ConteudoEhUTF8);
+    }
     void AchaArquivoSchema(const QString& NomeSchema, double& Versao, QString& ArqSchema);
     void LerServicoDeParams(const QString& ModeloDFe, const QString& UF, TdcTipoAmbiente TipoAmbiente,
                             const QString& NomeServico, double& Versao, QString& URL, QString& Servico,
@@ -114,6 +121,7 @@ protected:
     TMemIniFile& IniParams() { return FPIniParams; }
 
 private:
+    bool GravarBytes(const QString& NomeArquivo, const QByteArray& conteudo, const QString& aPath);
     std::unique_ptr<TDFeSSL> FSSL;
     std::unique_ptr<TConfiguracoes> FPConfiguracoes;
     QStringList FListaDeSchemas;

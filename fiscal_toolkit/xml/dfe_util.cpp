@@ -94,18 +94,33 @@ QString MontarAssinaturaXML(const QString& URI, bool ComX509Data, const QString&
     return s;
 }
 
-QString ObterURIAssinatura(const QString& XML)
+QString ObterURIAssinatura(const QByteArray& XML)
 {
-    const int p = XML.indexOf(QStringLiteral("Id="), 5);
+    // Only markup is searched, so the bytes of a UTF-8 document are enough.
+    const qsizetype p = XML.indexOf("Id=", 5);
     if (p < 0)
         return QString();
-    const int q1 = XML.indexOf(QLatin1Char('"'), p);
+    const qsizetype q1 = XML.indexOf('"', p);
     if (q1 < 0)
         throw EVorqDFeException(QStringLiteral("Não encontrei inicio do URI: aspas inicial"));
-    const int q2 = XML.indexOf(QLatin1Char('"'), q1 + 1);
+    const qsizetype q2 = XML.indexOf('"', q1 + 1);
     if (q2 < 0)
         throw EVorqDFeException(QStringLiteral("Não encontrei inicio do URI: aspas final"));
-    return XML.mid(q1 + 1, q2 - q1 - 1);
+    return QString::fromUtf8(XML.mid(q1 + 1, q2 - q1 - 1));
+}
+
+bool XmlPossuiAssinatura(const QByteArray& XML)
+{
+    static const char alvo[] = "signature";
+    const qsizetype n = XML.size();
+    for (qsizetype p = XML.indexOf('<'); p >= 0 && p + 9 < n; p = XML.indexOf('<', p + 1)) {
+        int i = 0;
+        while (i < 9 && (XML.at(p + 1 + i) | 0x20) == alvo[i])
+            ++i;
+        if (i == 9)
+            return true;
+    }
+    return false;
 }
 
 bool ValidarNumeroDSI(const QString& Valor)

@@ -57,14 +57,7 @@ bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
     if (!f.open(QIODevice::ReadOnly))
         throw EVorqDFeException(QStringLiteral("Não foi possível abrir o arquivo: ") + CaminhoArquivo);
     const QByteArray dados = f.readAll();
-    QString texto;
-    if (dados.startsWith("\xEF\xBB\xBF"))
-        texto = QString::fromUtf8(dados.mid(3));
-    else if (dados.startsWith("\xFF\xFE") || dados.startsWith("\xFE\xFF")) {
-        auto dec = QStringDecoder(dados.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        texto = dec(dados.mid(2));
-    } else
-        texto = AnsiParaTexto(dados);
+    QString texto = DecodificarDocumento(dados);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList linhas = texto.split(QLatin1Char('\n'));
@@ -81,7 +74,7 @@ bool TLeitor::CarregarArquivo(QIODevice& Stream)
     if (!Stream.isOpen() && !Stream.open(QIODevice::ReadOnly))
         throw EVorqDFeException(QStringLiteral("Não foi possível ler os dados"));
     Stream.seek(0);
-    Arquivo = AnsiParaTexto(Stream.readAll());
+    Arquivo = DecodificarDocumento(Stream.readAll());
     return true;
 }
 

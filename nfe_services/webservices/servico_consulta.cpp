@@ -206,17 +206,18 @@ bool TNFeConsulta::TratarResposta()
             nota->GerarXML();
         } else {
             TProcNFe proc;
-            proc.XML_NFe = VorqUtil::RemoverDeclaracaoXml(nota->XMLOriginal());
+            // The SOAP-side texts still hold UTF-8 bytes one per character.
+            proc.XML_NFe = QString::fromLatin1(VorqUtil::RemoverDeclaracao(nota->XMLOriginal()));
             proc.XML_prot = r.XMLprotNFe;
             proc.Versao = FPVersaoServico;
             proc.GerarXML();
-            nota->SetXMLOriginal(ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML));
+            nota->SetXMLOriginal(ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML).toLatin1());
         }
     }
 
     RetNFeDFe.clear();
     if (FPRetWS.contains(QStringLiteral("<procEventoNFe"))) {
-        const QString proc = nota->XMLOriginal();
+        const QString proc = QString::fromLatin1(nota->XMLOriginal());
         const qsizetype i = proc.indexOf(QStringLiteral("<nfeProc"));
         const qsizetype gt = i >= 0 ? proc.indexOf(QLatin1Char('>'), i) : -1;
         const qsizetype fim = proc.lastIndexOf(QStringLiteral("</nfeProc>"));

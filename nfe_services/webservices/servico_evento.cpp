@@ -168,7 +168,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
 
     FPMsg.clear();
     QString erros;
-    if (!FPDFeOwner.SSL().Validar(FPDadosMsg, FPVorqNFe.GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble()), erros)) {
+    if (!FPDFeOwner.SSL().Validar(FPDadosMsg.toLatin1(), FPVorqNFe.GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble()), erros)) {
         // The authority would refuse the batch anyway: it is not sent, and Msg says why.
         FPMsg = QStringLiteral("Falha na validação dos dados do lote de eventos: ") + QString::number(idLote) +
                 QStringLiteral("\r\n") + erros;

@@ -157,7 +157,7 @@ void TNFeRecepcao::DefinirDadosMsg()
                   QStringLiteral("</indSinc>");
     QString notas;
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-        const QString x = FNotasFiscais[i].XMLAssinado();
+        const QString x = QString::fromLatin1(FNotasFiscais[i].XMLAssinado()); // SOAP texts: bytes as characters
         const qsizetype ini = x.indexOf(QStringLiteral("<NFe"));
         const qsizetype fim = ini >= 0 ? x.indexOf(QStringLiteral("</NFe>"), ini) : -1;
         if (ini >= 0 && fim >= 0)

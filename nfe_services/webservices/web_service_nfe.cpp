@@ -248,7 +248,8 @@ void TNFeWebService::EntregarProtocolo(NotaFiscal& Nota, const TProcNFe& Prot, c
         return;
 
     TProcNFe proc;
-    proc.XML_NFe = VorqUtil::RemoverDeclaracaoXml(Nota.XMLAssinado());
+    // The SOAP-side texts still hold UTF-8 bytes one per character.
+    proc.XML_NFe = QString::fromLatin1(VorqUtil::RemoverDeclaracao(Nota.XMLAssinado()));
     proc.XML_prot = XMLprotNFe;
     proc.Versao = FPVersaoServico;
     proc.Gerador().Opcoes.FormatoAlerta = FPConfiguracoesNFe.Geral().FormatoAlerta();
@@ -258,8 +259,8 @@ void TNFeWebService::EntregarProtocolo(NotaFiscal& Nota, const TProcNFe& Prot, c
     proc.GerarXML();
     // Kept as UTF-8 bytes like every other document text of the note.
     const QString nfeProc = ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML);
-    const QString assinado = Nota.XMLAssinado();
-    Nota.SetXMLOriginal(nfeProc);
+    const QByteArray assinado = Nota.XMLAssinado();
+    Nota.SetXMLOriginal(nfeProc.toLatin1());
     Nota.SetXMLAssinado(assinado);
 
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();

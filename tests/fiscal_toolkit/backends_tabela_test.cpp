@@ -17,8 +17,8 @@ namespace {
 
 using backends::mensagemDe;
 
-// A text whose characters are its UTF-8 bytes, as the facade carries XML.
-QString bytesUTF8(const char* texto) { return QString::fromLatin1(QByteArray(texto)); }
+// The UTF-8 bytes of a document, as the facade carries XML.
+QByteArray bytesUTF8(const char* texto) { return QByteArray(texto); }
 
 struct Combinacao {
     const char* nome;
@@ -34,7 +34,7 @@ const Combinacao kAssinantes[] = {
 
 struct CasoAssinatura {
     const char* nome;
-    QString xml;
+    QByteArray xml;
     const char* docElement;
     const char* infElement;
 };
@@ -48,9 +48,9 @@ const CasoAssinatura* casosAssinatura()
                    "</cUF><natOp>VENDA DE A\xC3\x87\xC3\x9A" "CAR</natOp></ide></infNFe></NFe>"),
          "NFe", "infNFe"},
         {"evento_sem_declaracao",
-         QStringLiteral("<evento versao=\"1.00\"><infEvento Id=\"ID1101113520\"><cOrgao>35</cOrgao>"
-                        "<detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento></detEvento>"
-                        "</infEvento></evento>"),
+         QByteArrayLiteral("<evento versao=\"1.00\"><infEvento Id=\"ID1101113520\"><cOrgao>35</cOrgao>"
+                           "<detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento></detEvento>"
+                           "</infEvento></evento>"),
          "evento", "infEvento"},
         // Blanks between elements are signed as they stand (line breaks never reach the signer:
         // the signed text is handed back without them).
@@ -94,19 +94,19 @@ TEST_F(BackEndsTest, AssinaturaIgualEmTodosOsAssinantes)
 {
     for (int c = 0; c < kNumCasosAssinatura; ++c) {
         const CasoAssinatura& caso = casosAssinatura()[c];
-        QString referencia;
+        QByteArray referencia;
         for (const Combinacao& comb : kAssinantes) {
             SCOPED_TRACE(std::string(caso.nome) + " / " + comb.nome);
             TDFeSSL ssl;
             configurar(ssl, comb.cripto);
             ssl.SetSSLXmlSignLib(comb.assinatura);
-            QString r;
+            QByteArray r;
             const QString erro = mensagemDe([&] { r = ssl.Assinar(caso.xml, caso.docElement, caso.infElement); });
             ASSERT_EQ(erro, QStringLiteral("<nenhuma exceção>"));
             if (referencia.isEmpty())
                 referencia = r;
             EXPECT_EQ(r.toStdString(), referencia.toStdString());
-            EXPECT_EQ(r.count(QStringLiteral("<X509Certificate>")), 1);
+            EXPECT_EQ(r.count("<X509Certificate>"), 1);
         }
     }
 }
@@ -118,11 +118,11 @@ TEST_F(BackEndsTest, VerificacaoIgualEmTodosOsVerificadores)
     assinante.SetSSLXmlSignLib(xsXmlSec);
     for (int c = 0; c < kNumCasosAssinatura; ++c) {
         const CasoAssinatura& caso = casosAssinatura()[c];
-        const QString assinado = assinante.Assinar(caso.xml, caso.docElement, caso.infElement);
-        QString alterado = assinado;
-        alterado.replace(QStringLiteral("<cOrgao>35</cOrgao>"), QStringLiteral("<cOrgao>36</cOrgao>"));
-        alterado.replace(QStringLiteral("<cUF>35</cUF>"), QStringLiteral("<cUF>36</cUF>"));
-        alterado.replace(QStringLiteral("<x>a b</x>"), QStringLiteral("<x>a c</x>"));
+        const QByteArray assinado = assinante.Assinar(caso.xml, caso.docElement, caso.infElement);
+        QByteArray alterado = assinado;
+        alterado.replace("<cOrgao>35</cOrgao>", "<cOrgao>36</cOrgao>");
+        alterado.replace("<cUF>35</cUF>", "<cUF>36</cUF>");
+        alterado.replace("<x>a b</x>", "<x>a c</x>");
         ASSERT_NE(alterado, assinado);
         for (TSSLXmlSignLib lib : {xsXmlSec, xsMsXml, xsMsXmlCapicom}) {
             SCOPED_TRACE(std::string(caso.nome) + " / " + std::to_string(int(lib)));
@@ -160,7 +160,7 @@ TEST_F(BackEndsTest, ValidacaoIgualEmTodosOsValidadores)
             ssl.SetSSLXmlSignLib(lib);
             ssl.NameSpaceURI = QStringLiteral("urn:teste");
             QString msg;
-            EXPECT_EQ(ssl.Validar(QString::fromLatin1(caso.xml), dir.file("teste.xsd"), msg), caso.valido);
+            EXPECT_EQ(ssl.Validar(QByteArray(caso.xml), dir.file("teste.xsd"), msg), caso.valido);
             EXPECT_EQ(msg.isEmpty(), caso.valido) << msg.toStdString();
         }
     }
@@ -245,7 +245,7 @@ TEST_F(HttpTest, PostagemIgualEmTodosOsClientes)
             SCOPED_TRACE(std::to_string(int(lib)) + " / " + std::to_string(int(cripto)));
             TDFeSSL ssl;
             configurarHttp(ssl, lib, cripto);
-            QString env = bytesUTF8("<env>A\xC3\x87\xC3\x83O</env>");
+            QByteArray env = bytesUTF8("<env>A\xC3\x87\xC3\x83O</env>");
             EXPECT_EQ(ssl.Enviar(env, srv.url(), QStringLiteral("urn:acao")),
                       bytesUTF8("<ret><eco><env>A\xC3\x87\xC3\x83O</env></eco></ret>"));
             const auto req = srv.requisicoes().last();
@@ -262,7 +262,7 @@ TEST_F(HttpTest, CabecalhosDasRequisicoesWindows)
 {
     TDFeSSL ssl;
     configurarHttp(ssl, httpWinHttp);
-    QString env = QStringLiteral("<a/>");
+    QByteArray env("<a/>");
     ssl.Enviar(env, srv.url(), QStringLiteral("urn:x"));
     const auto req = srv.requisicoes().last();
     EXPECT_EQ(req.cabecalho("Host"), "127.0.0.1:" + QByteArray::number(srv.porta()));
@@ -308,7 +308,7 @@ TEST_F(HttpTest, ErrosHttpEDeConexao)
         SCOPED_TRACE(int(c.lib));
         TDFeSSL ssl;
         configurarHttp(ssl, c.lib);
-        QString env = QStringLiteral("<a/>");
+        QByteArray env("<a/>");
         EXPECT_EQ(mensagemDe([&] { ssl.Enviar(env, srv.url(), QString()); }), QString::fromUtf8(c.esperado));
         EXPECT_EQ(ssl.HTTPResultCode(), c.lib == httpIndy ? 0 : 500);
         EXPECT_EQ(ssl.InternalErrorCode(), 0);
@@ -331,7 +331,7 @@ TEST_F(HttpTest, ErrosHttpEDeConexao)
         SCOPED_TRACE(int(c.lib));
         TDFeSSL ssl;
         configurarHttp(ssl, c.lib);
-        QString env = QStringLiteral("<a/>");
+        QByteArray env("<a/>");
         EXPECT_EQ(mensagemDe([&] { ssl.Enviar(env, url, QString()); }), QString::fromUtf8(c.esperado));
         EXPECT_EQ(c.lib == httpIndy ? ssl.HTTPResultCode() : ssl.InternalErrorCode(), 12029);
     }
@@ -346,7 +346,7 @@ TEST_F(HttpTest, ServidorSempreVerificadoETls12)
         configurarHttp(ssl, lib);
         ssl.ArquivoCA = dir.file("nenhuma-ca.pem");
         dir.write("nenhuma-ca.pem", certs.estranho.certPem); // not the chain of the server
-        QString env = QStringLiteral("<a/>");
+        QByteArray env("<a/>");
         const QString msg = mensagemDe([&] { ssl.Enviar(env, srv.url(), QString()); });
         EXPECT_TRUE(msg.startsWith("Erro Interno: 12175\r\n")) << msg.toStdString();
     }
@@ -354,7 +354,7 @@ TEST_F(HttpTest, ServidorSempreVerificadoETls12)
 
     TDFeSSL ssl;
     configurarHttp(ssl, httpWinHttp);
-    QString env = QStringLiteral("<a/>");
+    QByteArray env("<a/>");
     for (TSSLType antigo : {LT_SSLv3, LT_TLSv1, LT_TLSv1_1}) {
         ssl.SSLType = antigo;
         EXPECT_EQ(mensagemDe([&] { ssl.Enviar(env, srv.url(), QString()); }),
@@ -377,7 +377,7 @@ TEST_F(HttpTest, ProxyDoUsuarioUsadoSemProxyConfigurado)
     qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(fechada));
     TDFeSSL ssl;
     configurarHttp(ssl, httpWinHttp);
-    QString env = QStringLiteral("<a/>");
+    QByteArray env("<a/>");
     EXPECT_TRUE(mensagemDe([&] { ssl.Enviar(env, srv.url(), QString()); }).startsWith("Erro Interno: 12029"));
     EXPECT_TRUE(srv.requisicoes().isEmpty());
     if (antes.isEmpty())

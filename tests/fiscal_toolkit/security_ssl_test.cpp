@@ -182,13 +182,13 @@ TEST(SSLFacade, TextoDaAssinaturaAntesEDepois)
 {
     EXPECT_EQ(mensagemDe([] { TDFeSSLXmlSignClass::InserirAssinatura("<NFe><infNFe Id=\"NFe1\"/>", true, "NFe", ""); }),
               QString::fromUtf8("Não encontrei final do elemento: </NFe>"));
-    const QString ins = TDFeSSLXmlSignClass::InserirAssinatura("<NFe><infNFe Id=\"NFe1\"></infNFe></NFe>lixo", false,
+    const QByteArray ins = TDFeSSLXmlSignClass::InserirAssinatura("<NFe><infNFe Id=\"NFe1\"></infNFe></NFe>lixo", false,
                                                               "NFe", "");
     EXPECT_TRUE(ins.startsWith("<NFe><infNFe Id=\"NFe1\"></infNFe><Signature "));
     EXPECT_TRUE(ins.contains("<Reference URI=\"#NFe1\">"));
     EXPECT_TRUE(ins.endsWith("</Signature></NFe>"));
 
-    const QString assinado = "<?xml version=\"1.0\"?>\n<a><Signature><SignatureValue>AB\nCD EF</SignatureValue>"
+    const QByteArray assinado = "<?xml version=\"1.0\"?>\n<a><Signature><SignatureValue>AB\nCD EF</SignatureValue>"
                              "<KeyInfo><X509Data><X509Certificate>X1</X509Certificate><X509Certificate>X2"
                              "</X509Certificate></X509Data></KeyInfo></Signature></a>";
     EXPECT_EQ(TDFeSSLXmlSignClass::AjustarXMLAssinado(assinado, "DER"),
@@ -202,7 +202,7 @@ TEST(SSLFacade, TextoDaAssinaturaAntesEDepois)
 TEST(SSLFacade, GanchoAntesDeAssinar)
 {
     TDFeSSL s;
-    s.AntesDeAssinar = [](QString& xml, const QString&, const QString&, const QString&, const QString&,
+    s.AntesDeAssinar = [](QByteArray& xml, const QString&, const QString&, const QString&, const QString&,
                           const QString&) { xml = "<assinado/>"; };
     EXPECT_EQ(s.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", "a", ""),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><assinado/>");

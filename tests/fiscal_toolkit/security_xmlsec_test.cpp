@@ -16,11 +16,12 @@ namespace {
 
 const QString kId = QStringLiteral("NFe35240311222333000181550010000000011000000017");
 
-QString nota(const QString& extra = QString())
+QByteArray nota(const QString& extra = QString())
 {
     return QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"%1\" versao=\"4.00\">"
                           "<ide><cUF>35</cUF><nNF>1</nNF><natOp>VENDA</natOp></ide>%2</infNFe></NFe>")
-        .arg(kId, extra);
+        .arg(kId, extra)
+        .toUtf8();
 }
 
 struct XmlSecTest : ::testing::Test {
@@ -35,9 +36,9 @@ struct XmlSecTest : ::testing::Test {
         ssl.SetSenha(certs.senha);
     }
     // Independent check with the xmlsec1 command-line tool.
-    int verificarComXmlsec1(const QString& xml, QByteArray* err)
+    int verificarComXmlsec1(const QByteArray& xml, QByteArray* err)
     {
-        dir.write("assinado.xml", xml.toLatin1());
+        dir.write("assinado.xml", xml);
         const QString ca = zeltest::gravarCA(dir.path());
         return zeltest::runProgram("xmlsec1",
                                    {"--verify", "--trusted-pem", ca, "--id-attr:Id",
@@ -50,13 +51,13 @@ struct XmlSecTest : ::testing::Test {
 
 TEST_F(XmlSecTest, AssinaNotaEOXmlsec1Confirma)
 {
-    const QString xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota();
-    const QString r = ssl.Assinar(xml, "NFe", "infNFe");
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota();
+    const QByteArray r = ssl.Assinar(xml, "NFe", "infNFe");
     EXPECT_TRUE(r.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe "));
     EXPECT_EQ(r.count("<Signature xmlns"), 1);
     EXPECT_TRUE(r.contains("</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
     EXPECT_TRUE(r.endsWith("</Signature></NFe>"));
-    EXPECT_TRUE(r.contains("<Reference URI=\"#" + kId + "\">"));
+    EXPECT_TRUE(r.contains("<Reference URI=\"#" + kId.toUtf8() + "\">"));
     EXPECT_FALSE(r.contains("DOCTYPE"));
     EXPECT_FALSE(r.contains('\n'));
     EXPECT_FALSE(r.contains('\r'));
@@ -70,7 +71,7 @@ TEST_F(XmlSecTest, AssinaNotaEOXmlsec1Confirma)
     EXPECT_TRUE(ssl.VerificarAssinatura(r, msg, "infNFe")) << msg.toStdString();
     EXPECT_TRUE(msg.isEmpty());
 
-    QString alterado = r;
+    QByteArray alterado = r;
     alterado.replace("<nNF>1</nNF>", "<nNF>2</nNF>");
     EXPECT_FALSE(ssl.VerificarAssinatura(alterado, msg, "infNFe"));
     EXPECT_EQ(msg, QString::fromUtf8("Erro: Assinatura é inválida"));
@@ -79,17 +80,17 @@ TEST_F(XmlSecTest, AssinaNotaEOXmlsec1Confirma)
 
 TEST_F(XmlSecTest, TextoAcentuadoETemplateExistente)
 {
-    // Without a UTF-8 declaration the text is signed as UTF-8 and comes back as text.
-    const QString semDecl = nota(QString::fromUtf8("<infAdic><infCpl>Ação Çé</infCpl></infAdic>"));
-    const QString r = ssl.Assinar(semDecl, "NFe", "infNFe");
+    // Without a declaration the document is UTF-8: signed as it is and handed back without one.
+    const QByteArray semDecl = nota(QString::fromUtf8("<infAdic><infCpl>Ação Çé</infCpl></infAdic>"));
+    const QByteArray r = ssl.Assinar(semDecl, "NFe", "infNFe");
     EXPECT_FALSE(r.startsWith("<?xml"));
-    EXPECT_TRUE(r.contains(QString::fromUtf8("Ação Çé")));
+    EXPECT_TRUE(r.contains(QString::fromUtf8("Ação Çé").toUtf8()));
     QString msg;
-    const QString comoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + QString::fromLatin1(r.toUtf8());
+    const QByteArray comoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + r;
     EXPECT_TRUE(ssl.VerificarAssinatura(comoUtf8, msg, "infNFe")) << msg.toStdString();
 
     // A document that already holds a template is signed in place, not given a second one.
-    const QString again = ssl.Assinar(comoUtf8, "NFe", "infNFe");
+    const QByteArray again = ssl.Assinar(comoUtf8, "NFe", "infNFe");
     EXPECT_EQ(again.count("<Signature xmlns"), 1);
     EXPECT_TRUE(ssl.VerificarAssinatura(again, msg, "infNFe")) << msg.toStdString();
 }
@@ -97,8 +98,8 @@ TEST_F(XmlSecTest, TextoAcentuadoETemplateExistente)
 TEST_F(XmlSecTest, ElementoAssinadoNaRaiz)
 {
     // The signed element is the root: the signature goes below it.
-    const QString xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><evento Id=\"ID1101\"><a>1</a></evento>";
-    const QString r = ssl.Assinar(xml, "evento", "evento");
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><evento Id=\"ID1101\"><a>1</a></evento>";
+    const QByteArray r = ssl.Assinar(xml, "evento", "evento");
     EXPECT_TRUE(r.contains("<a>1</a><Signature"));
     QString msg;
     EXPECT_TRUE(ssl.VerificarAssinatura(r, msg, "evento")) << msg.toStdString();
@@ -149,14 +150,16 @@ TEST_F(XmlSecTest, EntidadesExternasNaoSaoLidas)
     dir.write("segredo.txt", "SEGREDO");
     dir.write("nota.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
   <xs:element name="nota" type="xs:string"/></xs:schema>)");
-    const QString xml = QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE nota [<!ENTITY e SYSTEM \"file://%1\">]>"
-                                       "<nota>&e;</nota>").arg(dir.file("segredo.txt"));
+    const QByteArray xml = QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE nota [<!ENTITY e SYSTEM \"file://%1\">]>"
+                                          "<nota>&e;</nota>")
+                               .arg(dir.file("segredo.txt"))
+                               .toUtf8();
     QString msg;
     ssl.Validar(xml, dir.file("nota.xsd"), msg);
     EXPECT_FALSE(msg.contains("SEGREDO"));
     const QString r = [&] {
         try {
-            return ssl.Assinar(xml, "nota", "");
+            return QString::fromUtf8(ssl.Assinar(xml, "nota", ""));
         } catch (const EVorqDFeException& e) {
             return e.Message();
         }

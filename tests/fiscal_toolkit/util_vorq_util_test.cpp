@@ -1,4 +1,5 @@
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include "support/test_support.h"
 
@@ -73,6 +74,58 @@ TEST(UtilTexto, RemoverAcentosUsesWindows1252TableWhateverTheLocale)
         EXPECT_EQ(RemoverAcentos(cp1252("日本")), "??") << l;  // outside the code page
     }
     std::setlocale(LC_ALL, "");
+}
+
+// Documents from outside are read in the encoding they declare (UTF-8 when none); bad bytes are
+// an error naming their line, never a silent replacement.
+TEST(UtilEncoding, DocumentoNaCodificacaoQueDeclara)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        const char* texto; // UTF-8 of the expected text; null when an error is expected
+        const char* erro;
+    } casos[] = {
+        {"utf8_sem_declaracao", "<x>CORRE\xC3\x87\xC3\x83O</x>", "<x>CORREÇÃO</x>", nullptr},
+        {"utf8_declarado", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xC3\x87</x>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>Ç</x>", nullptr},
+        {"utf8_com_marca", "\xEF\xBB\xBF<x>\xC3\xA9</x>", "<x>é</x>", nullptr},
+        {"windows1252_faixa_80_9f",
+         "<?xml version='1.0' encoding='windows-1252'?>\n<x>\x80 \x93" "a\x94 \x96 \xC7</x>",
+         "<?xml version='1.0' encoding='windows-1252'?>\n<x>€ “a” – Ç</x>", nullptr},
+        {"iso8859_1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>\xE9</x>",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>é</x>", nullptr},
+        {"windows1252_sem_declaracao_e_utf8_invalido", "<a>\n<b>\n<c>Ol\xE1</c>", nullptr,
+         "Texto UTF-8 inválido na linha 3"},
+        {"sequencia_cortada_no_fim", "<a>\xC3", nullptr, "Texto UTF-8 inválido na linha 1"},
+        {"forma_longa", "<a>\n\xC0\xAF</a>", nullptr, "Texto UTF-8 inválido na linha 2"},
+        {"codificacao_desconhecida", "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><a/>", nullptr,
+         "Codificação não suportada: ebcdic"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.texto) {
+            EXPECT_EQ(DecodificarDocumento(c.bytes), QString::fromUtf8(c.texto));
+            // As UTF-8 bytes: kept when UTF-8 already, otherwise under a UTF-8 declaration.
+            const QString texto = QString::fromUtf8(c.texto);
+            EXPECT_EQ(QString::fromUtf8(DocumentoEmUTF8(c.bytes)),
+                      DocumentoEhUTF8(c.bytes) ? texto
+                                               : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracaoXml(texto));
+        } else {
+            try {
+                DecodificarDocumento(c.bytes);
+                ADD_FAILURE() << "aceitou";
+            } catch (const vorq::EVorqDFeException& e) {
+                EXPECT_EQ(e.Message(), QString::fromUtf8(c.erro));
+            }
+            EXPECT_THROW(DocumentoEmUTF8(c.bytes), vorq::EVorqDFeException);
+        }
+    }
+    EXPECT_EQ(DocumentoEmUTF8("<x>CORRE\xC3\x87\xC3\x83O</x>"), QByteArray("<x>CORRE\xC3\x87\xC3\x83O</x>"));
+    EXPECT_EQ(DocumentoEmUTF8("\xEF\xBB\xBF<x/>"), QByteArray("<x/>"));
+    EXPECT_THROW(DecodificarUTF8(QByteArray("a\nb\xFF")), vorq::EVorqDFeException);
+    // Windows-1252 bytes held one per character come back as the same bytes, not as '?'.
+    EXPECT_EQ(TextoParaAnsi(QString::fromLatin1("\x80\x93\x94\x96")), QByteArray("\x80\x93\x94\x96"));
 }
 
 TEST(UtilEncoding, AnsiUtf8AndHex)

@@ -211,7 +211,7 @@ TEST_F(RepositorioTest, ExportacaoDoRepositorioPedeASenha)
     // The exported key signs through xmlsec as the PFX bytes would.
     ssl.SetSSLXmlSignLib(xsXmlSec);
     QString msg;
-    const QString assinado = ssl.Assinar("<a><b Id=\"x1\">1</b></a>", "a", "b");
+    const QByteArray assinado = ssl.Assinar("<a><b Id=\"x1\">1</b></a>", "a", "b");
     ssl.SetSSLXmlSignLib(xsMsXml);
     EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "b")) << msg.toStdString();
 

@@ -74,19 +74,41 @@ TEST(XmlLeitor, AtributoComAspasDuplasOuSimples)
 TEST(XmlLeitor, CarregarArquivoTerminaLinhasComCRLF)
 {
     zeltest::TempDir dir;
-    dir.write("a.xml", QByteArray("<a>\n<b>Ol\xE1</b>\n</a>"));
+    dir.write("a.xml", QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\n<b>Ol\xE1</b>\n</a>"));
     dir.write("u.xml", QByteArray("\xEF\xBB\xBF<a>Ol\xC3\xA1</a>"));
     TLeitor r;
     ASSERT_TRUE(r.CarregarArquivo(dir.file("a.xml")));
-    EXPECT_EQ(r.Arquivo, QString::fromUtf8("<a>\r\n<b>Olá</b>\r\n</a>\r\n"));
+    EXPECT_EQ(r.Arquivo,
+              QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\r\n<b>Olá</b>\r\n</a>\r\n"));
     ASSERT_TRUE(r.CarregarArquivo(dir.file("u.xml")));
     EXPECT_EQ(r.Arquivo, QString::fromUtf8("<a>Olá</a>\r\n"));
     EXPECT_THROW(r.CarregarArquivo(dir.file("naoha.xml")), EVorqDFeException);
-    QByteArray dados("<a>Ol\xE1</a>");
+    QByteArray dados("<?xml version='1.0' encoding='windows-1252'?><a>Ol\xE1</a>");
     QBuffer b(&dados);
     ASSERT_TRUE(r.CarregarArquivo(b));
-    EXPECT_EQ(r.Arquivo, QString::fromUtf8("<a>Olá</a>"));
+    EXPECT_EQ(r.Arquivo, QString::fromUtf8("<?xml version='1.0' encoding='windows-1252'?><a>Olá</a>"));
     EXPECT_EQ(TLeitor::PosLast("ab", "xabyab"), 5);
+}
+
+// A file is read in the encoding it declares, UTF-8 when it declares none; bytes that are not
+// UTF-8 there are an error naming their line.
+TEST(XmlLeitor, CarregarArquivoSegueACodificacaoDeclarada)
+{
+    zeltest::TempDir dir;
+    dir.write("sem_marca.xml", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<x>CORRE\xC3\x87\xC3\x83O</x>"));
+    dir.write("cp1252.xml", QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><x>\x80 \x93" "a\x94 \x96</x>"));
+    dir.write("invalido.xml", QByteArray("<?xml version=\"1.0\"?>\n<a>\n<x>CORRE\xC7\xC3O</x>\n</a>"));
+    TLeitor r;
+    ASSERT_TRUE(r.CarregarArquivo(dir.file("sem_marca.xml")));
+    EXPECT_TRUE(r.Arquivo.contains(QString::fromUtf8("<x>CORREÇÃO</x>"))) << r.Arquivo.toStdString();
+    ASSERT_TRUE(r.CarregarArquivo(dir.file("cp1252.xml")));
+    EXPECT_TRUE(r.Arquivo.contains(QString::fromUtf8("<x>€ “a” –</x>"))) << r.Arquivo.toStdString();
+    try {
+        r.CarregarArquivo(dir.file("invalido.xml"));
+        FAIL() << "aceitou";
+    } catch (const EVorqDFeException& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Texto UTF-8 inválido na linha 3"));
+    }
 }
 
 // Field reads reuse what they learnt of the group until the group changes, however it changes.

@@ -65,8 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VorqUtil::RemoverTagsHTML(ansi);
     VorqUtil::RemoverAcentos(texto);
     VorqUtil::HexParaBytes(ansi);
-    VorqUtil::ConverterEntidadesXML(bytes, seletor & 2, seletor & 4);
-    VorqUtil::DecodificarXmlUTF8(ansi);
+    try { // bytes that are not UTF-8 are refused with an error
+        VorqUtil::ConverterEntidadesXML(bytes, seletor & 2, seletor & 4);
+    } catch (const std::runtime_error&) {
+    }
+    try {
+        VorqUtil::DecodificarXmlUTF8(ansi);
+    } catch (const std::runtime_error&) {
+    }
+    try {
+        VorqUtil::DecodificarDocumento(bytes);
+    } catch (const std::runtime_error&) {
+    }
     VorqUtil::TextoCompactoParaDataHora(texto);
     VorqUtil::TextoParaFloatDef(texto, 0);
     VorqUtil::TextoParaDataHoraDef(texto, QDateTime(), seletor & 8 ? QStringLiteral("DD/MM/YY") : QString());

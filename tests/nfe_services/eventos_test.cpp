@@ -1,6 +1,7 @@
 #include "nfe_services/cce_nfe.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/ret_dist_dfe_int.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,50 @@ TEST(EventoNFe, LeProcEventoComAssinaturaERetorno)
     ASSERT_EQ(lote.retEvento[1].RetInfEvento.chNFePend.Count(), 2);
     EXPECT_EQ(lote.retEvento[1].RetInfEvento.chNFePend[1].ChavePend, "K2");
     EXPECT_TRUE(lote.retEvento[0].RetInfEvento.XML.startsWith("<infEvento>"));
+}
+
+// A correction letter read from a file keeps its text in the encoding the file declares.
+TEST(EventoNFe, CartaDeCorrecaoLidaDeArquivoNaCodificacaoDeclarada)
+{
+    const QByteArray chave = Valida(K).toUtf8();
+    auto proc = [&](const QByteArray& declaracao, const QByteArray& correcao) {
+        return declaracao + "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110110" + chave +
+               "01\">\n<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + chave +
+               "</chNFe>\n<tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versao=\"1.00\">"
+               "<descEvento>Carta de Correcao</descEvento>\n<xCorrecao>" + correcao +
+               "</xCorrecao></detEvento></infEvento></evento>"
+               "<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat></infEvento></retEvento></procEventoNFe>";
+    };
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        const char* correcao; // UTF-8 of the expected text; null when the file is refused
+    } casos[] = {
+        {"utf8_sem_marca", proc("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "CORRE\xC3\x87\xC3\x83O DO ENDERE\xC3\x87O"),
+         "CORREÇÃO DO ENDEREÇO"},
+        {"utf8_sem_declaracao", proc("", "CORRE\xC3\x87\xC3\x83O"), "CORREÇÃO"},
+        {"windows1252", proc("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "\x93Pre\xE7o\x94 \x96 10 \x80"),
+         "“Preço” – 10 €"},
+        {"utf8_invalido", proc("", "CORRE\xC7\xC3O"), nullptr},
+    };
+    zeltest::TempDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dir.write("cce.xml", c.bytes);
+        TEventoNFe ev;
+        if (!c.correcao) {
+            try {
+                ev.LerXML(dir.file("cce.xml"));
+                ADD_FAILURE() << "aceitou";
+            } catch (const EVorqDFeException& e) {
+                EXPECT_EQ(e.Message(), QString::fromUtf8("Texto UTF-8 inválido na linha 4"));
+            }
+            continue;
+        }
+        ASSERT_TRUE(ev.LerXML(dir.file("cce.xml")));
+        ASSERT_EQ(ev.Evento.Count(), 1);
+        EXPECT_EQ(ev.Evento[0].InfEvento.detEvento.xCorrecao, QString::fromUtf8(c.correcao));
+    }
 }
 
 TEST(CCeNFe, IdentificadorNomeEAlertas)

@@ -121,9 +121,9 @@ void PreencherNFCeValida(TNFe& n)
     n.Transp.modFrete = mfSemFrete;
 }
 
-int VerificarComXmlsec1(const zeltest::TempDir& dir, const QString& xml, QByteArray* err)
+int VerificarComXmlsec1(const zeltest::TempDir& dir, const QByteArray& xml, QByteArray* err)
 {
-    dir.write(QStringLiteral("assinado.xml"), xml.toLatin1());
+    dir.write(QStringLiteral("assinado.xml"), xml);
     const QString ca = zeltest::gravarCA(dir.path());
     return zeltest::runProgram(QStringLiteral("xmlsec1"),
                                {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ca,

@@ -23,7 +23,7 @@ void PreencherNotaValida(TNFe& n);
 void PreencherNFCeValida(TNFe& n);
 
 // xmlsec1 --verify on the signed text; 0 when the command-line tool accepts it.
-int VerificarComXmlsec1(const zeltest::TempDir& dir, const QString& xml, QByteArray* err);
+int VerificarComXmlsec1(const zeltest::TempDir& dir, const QByteArray& xml, QByteArray* err);
 
 // gzip of the bytes (for docZip fixtures).
 QByteArray Gzip(const QByteArray& dados);

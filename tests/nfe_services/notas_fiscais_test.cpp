@@ -92,7 +92,7 @@ TEST_F(NotasTest, AssinaEXmlsec1ConfirmaComAssinaturaNoModelo)
 {
     NotaFiscal& n = NovaNota();
     n.Assinar();
-    const QString xml = n.XMLAssinado();
+    const QByteArray xml = n.XMLAssinado();
     ASSERT_TRUE(xml.contains("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
     QByteArray err;
     EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, xml, &err), 0) << err.toStdString();
@@ -110,7 +110,7 @@ TEST_F(NotasTest, AssinaEXmlsec1ConfirmaComAssinaturaNoModelo)
     EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, n.XMLOriginal(), &err), 0) << err.toStdString();
 
     // Tampering is caught by both checks.
-    QString alterado = xml;
+    QByteArray alterado = xml;
     alterado.replace("<natOp>VENDA DE MERCADORIA</natOp>", "<natOp>VENDA DE MERCADORIAS</natOp>");
     n.SetXMLOriginal(alterado);
     EXPECT_FALSE(n.VerificarAssinatura());
@@ -126,7 +126,7 @@ TEST_F(NotasTest, NFCeComQRCodeContinuaValida)
     NotaFiscal& n = comp->NotasFiscais().Add();
     nfetest::PreencherNFCeValida(n.NFe());
     n.Assinar();
-    const QString xml = n.XMLAssinado();
+    const QByteArray xml = n.XMLAssinado();
     EXPECT_TRUE(n.NFe().infNFeSupl.qrCode.contains("cHashQRCode="));
     EXPECT_FALSE(n.NFe().infNFeSupl.qrCode.contains("CSC-DE-TESTE"));
     EXPECT_FALSE(n.NFe().infNFeSupl.urlChave.isEmpty());
@@ -187,7 +187,7 @@ TEST_F(NotasTest, ValidacaoPorSchema)
 
     // An nfeProc wrapper is dropped: only the NFe element is validated.
     n.SetXMLOriginal(n.XMLOriginal() + "<lixo/>");
-    QString proc = n.XMLOriginal();
+    QByteArray proc = n.XMLOriginal();
     proc.replace("<NFe xmlns", "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns");
     proc.replace("<lixo/>", "<protNFe versao=\"4.00\"/></nfeProc>");
     n.SetXMLOriginal(proc);
@@ -240,8 +240,8 @@ TEST_F(NotasTest, CarregaDuasNotasDeUmTextoETXTIndisponivel)
     NotaFiscal& a = NovaNota();
     NotaFiscal& b = NovaNota();
     b.NFe().Ide.nNF = 1235;
-    const QString xa = VorqUtil::RemoverDeclaracaoXml(a.GerarXML());
-    const QString xb = VorqUtil::RemoverDeclaracaoXml(b.GerarXML());
+    const QString xa = QString::fromUtf8(VorqUtil::RemoverDeclaracao(a.GerarXML()));
+    const QString xb = QString::fromUtf8(VorqUtil::RemoverDeclaracao(b.GerarXML()));
     TNotasFiscais& notas = comp->NotasFiscais();
     notas.Clear();
     EXPECT_FALSE(notas.LoadFromString("<semNota/>"));
@@ -322,7 +322,7 @@ TEST_F(NotasTest, AcentosSobrevivemAoSalvarEAssinar)
     EXPECT_TRUE(f.readAll().contains(QString::fromUtf8("<xNome>AÇÚCAR E CAFÉ ÇÃO LTDA</xNome>").toUtf8()));
 
     n.Assinar();
-    dir.write("acentos.xml", n.XMLAssinado().toLatin1()); // one character per byte
+    dir.write("acentos.xml", n.XMLAssinado());
     const QByteArray bytes = dir.read("acentos.xml");
     EXPECT_TRUE(bytes.contains(QString::fromUtf8("AÇÚCAR E CAFÉ ÇÃO").toUtf8()));
     const QString ca = zeltest::gravarCA(dir.path());
@@ -337,6 +337,62 @@ TEST_F(NotasTest, AcentosSobrevivemAoSalvarEAssinar)
     comp->NotasFiscais().Clear();
     ASSERT_TRUE(comp->NotasFiscais().LoadFromFile(dir.file("acentos.xml")));
     EXPECT_EQ(comp->NotasFiscais()[0].NFe().Emit.xNome, QString::fromUtf8("AÇÚCAR E CAFÉ ÇÃO LTDA"));
+
+    // Reloaded and saved again, the note keeps its exact bytes: valid UTF-8 that still verifies.
+    NotaFiscal& lida = comp->NotasFiscais()[0];
+    EXPECT_EQ(lida.XMLOriginal(), bytes);
+    QBuffer salvo;
+    ASSERT_TRUE(lida.GravarStream(salvo));
+    EXPECT_EQ(salvo.data(), bytes);
+    EXPECT_NO_THROW(VorqUtil::DecodificarUTF8(salvo.data()));
+    EXPECT_TRUE(lida.VerificarAssinatura()) << lida.ErroValidacao().toStdString();
+    EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, salvo.data(), &err), 0) << err.toStdString();
+}
+
+// A note file is read in the encoding it declares (UTF-8 when none): Windows-1252 keeps
+// € “ ” –, and bytes that are not UTF-8 are refused naming their line.
+TEST_F(NotasTest, CarregaArquivoNaCodificacaoDeclarada)
+{
+    comp->ConfiguracoesNFe().Geral().RetirarAcentos = false;
+    NotaFiscal& n = NovaNota();
+    const QString nome = QString::fromUtf8("EMPRESA “AÇÚCAR” – 10 € LTDA");
+    n.NFe().Emit.xNome = nome;
+    const QString texto = QString::fromUtf8(VorqUtil::RemoverDeclaracao(n.GerarXML()));
+    ASSERT_TRUE(texto.contains(nome));
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        const char* erro;
+    } casos[] = {
+        {"windows1252",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + VorqUtil::TextoParaAnsi(texto), nullptr},
+        {"utf8_sem_declaracao", texto.toUtf8(), nullptr},
+        {"utf8_com_marca", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto.toUtf8(), nullptr},
+        {"utf8_invalido", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n" + VorqUtil::TextoParaAnsi(texto),
+         "Texto UTF-8 inválido na linha 3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dir.write("nota.xml", c.bytes);
+        TNotasFiscais& notas = comp->NotasFiscais();
+        notas.Clear();
+        if (c.erro) {
+            try {
+                notas.LoadFromFile(dir.file("nota.xml"));
+                ADD_FAILURE() << "aceitou";
+            } catch (const EVorqDFeException& e) {
+                EXPECT_EQ(e.Message(), QString::fromUtf8(c.erro));
+            }
+            EXPECT_EQ(notas.Count(), 0);
+            continue;
+        }
+        ASSERT_TRUE(notas.LoadFromFile(dir.file("nota.xml")));
+        ASSERT_EQ(notas.Count(), 1);
+        EXPECT_EQ(notas[0].NFe().Emit.xNome, nome);
+        // Kept as UTF-8 under a UTF-8 declaration, whatever the file's own encoding.
+        EXPECT_TRUE(notas[0].XMLOriginal().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        EXPECT_TRUE(notas[0].XMLOriginal().contains(nome.toUtf8()));
+    }
 }
 
 TEST_F(NotasTest, AssinarSalvaNaPastaEChaveNovaRenomeia)
@@ -370,7 +426,7 @@ TEST_F(NotasTest, NfeProcCarregaUmaNotaComProtocolo)
     n.NFe().procNFe.cStat = 100;
     n.NFe().procNFe.chNFe = n.NumID();
     n.NFe().procNFe.xMotivo = "Autorizado o uso da NF-e";
-    const QString proc = n.GerarXML();
+    const QString proc = QString::fromUtf8(n.GerarXML());
     ASSERT_TRUE(proc.contains("<nfeProc "));
     TNotasFiscais& notas = comp->NotasFiscais();
     notas.Clear();

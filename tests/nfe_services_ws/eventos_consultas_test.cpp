@@ -94,7 +94,7 @@ TEST_F(EvTest, Cancelada101AtualizaSoStatusOuTudoConformeConfiguracao)
         const QString chave = n.NumID();
         n.NFe().procNFe.nProt = QStringLiteral("135000000000111");
         n.NFe().procNFe.cStat = 100;
-        const QString antes = n.XMLOriginal();
+        const QByteArray antes = n.XMLOriginal();
         // Signing may already have saved the note: only what the query writes counts here.
         for (const QString& a : ArquivosSob(dir.path(), QStringLiteral("*-nfe.xml")))
             QFile::remove(a);

@@ -227,7 +227,7 @@ TEST_F(WsTest, ProtocoloRejeitadoListaNotasNaoConfirmadas)
     const TNFeRetRecepcao& r = comp->WebServices().Retorno();
     EXPECT_EQ(r.Msg(), QStringLiteral("Nota(s) não confirmadas:") + CRLF + QStringLiteral("1001->Rejeição: Duplicidade de NF-e") + CRLF);
     EXPECT_EQ(comp->NotasFiscais()[0].NFe().procNFe.cStat, 539);
-    EXPECT_FALSE(comp->NotasFiscais()[0].XMLOriginal().contains(QStringLiteral("<nfeProc")));
+    EXPECT_FALSE(comp->NotasFiscais()[0].XMLOriginal().contains("<nfeProc"));
 }
 
 TEST_F(WsTest, DigestDiferenteInterrompeOuPassaConformeConfiguracao)
@@ -267,8 +267,7 @@ TEST_F(WsTest, AmbienteDaNotaDiferenteDoConfigurado)
 TEST_F(WsTest, DadosAcimaDe500KbytesNaoSaem)
 {
     NotaFiscal& n = NovaNota(1001);
-    n.SetXMLAssinado(QStringLiteral("<NFe xmlns=\"x\"><infNFe>") + QString(520000, QLatin1Char('A')) +
-                     QStringLiteral("</infNFe></NFe>"));
+    n.SetXMLAssinado("<NFe xmlns=\"x\"><infNFe>" + QByteArray(520000, 'A') + "</infNFe></NFe>");
     try {
         comp->WebServices().Envia(1);
         FAIL() << "esperava a exceção";
@@ -340,7 +339,7 @@ TEST_F(WsTest, EnvioSincronoEntregaOProtocoloOuARejeicao)
         if (k.ok) {
             EXPECT_EQ(n.NFe().procNFe.cStat, 100);
             EXPECT_EQ(n.NFe().procNFe.nProt, "135240000004321");
-            EXPECT_TRUE(n.XMLOriginal().contains(QStringLiteral("<nfeProc")));
+            EXPECT_TRUE(n.XMLOriginal().contains("<nfeProc"));
         } else {
             EXPECT_NE(n.NFe().procNFe.cStat, 100);
             EXPECT_EQ(log.last(), QStringLiteral("ERRO: ") + motivo);
