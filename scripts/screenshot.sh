@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes a screenshot of the main window (ribbon, company name, start page) under xvfb-run.
+# Takes screenshots under xvfb-run: the main window (ribbon, company name, start page), its
+# registrations page, the customer dialog's pages and the company form.
 # Usage: scripts/screenshot.sh [output.png] [build dir]
 # Needs the test database server (ZELMORA_TEST_DB_HOST/PORT/USER/PASSWORD, as for the tests).
 set -euo pipefail
@@ -27,4 +28,6 @@ ZELMORA_SCREENSHOT="$OUT" QT_QPA_PLATFORM=xcb \
   "$BUILD/tests/zelmora/test_zelmora" --gtest_filter='MainWindowTest.Screenshot' >/dev/null
 test -s "$OUT"
 echo "$OUT"
-echo "${OUT%.png}_cadastro.png"
+for s in cadastro cliente cliente_endereco cliente_banco empresa; do
+  echo "${OUT%.png}_$s.png"
+done

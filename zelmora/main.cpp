@@ -1,6 +1,8 @@
 // zelmora: the desktop program.
 #include "app/startup/forms/startup.h"
+#include "app/util_excecao.h"
 #include "fiscal_toolkit/forms/frm_seletor_certificado.h"
+#include "platform/ui/aplicacao.h"
 #include "platform/ui/dialogs_qt.h"
 #include "platform/ui/traducoes_qt.h"
 #include "zelmora/registrar_areas.h"
@@ -37,7 +39,9 @@ static void EscNoLogin(QApplication& app)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    zel::ui::Aplicacao app(argc, argv);
+    // A failure no screen caught is shown as every other failure, and the program goes on.
+    zel::ui::Aplicacao::TratarFalha() = [](const std::exception& e) { TUtil::TratarExcecao(e); };
     QApplication::setApplicationName(QStringLiteral("zelmora"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     zel::ui::CarregarTraducoesQt();

@@ -48,6 +48,17 @@ FieldType typeOf(const QMetaType& t)
     }
 }
 
+// The server gives a text column's length in bytes of the session's character set (utf8mb4, set
+// by the connection: four to a character), a field's size counts characters. Values the driver
+// reads as text without a character set (TIME: "hh:mm:ss", 10) keep their length.
+int tamanhoEmCaracteres(int bytes)
+{
+    constexpr int kBytesPorCaractere = 4;
+    if (bytes <= 0)
+        return 0;
+    return bytes % kBytesPorCaractere == 0 ? bytes / kBytesPorCaractere : bytes;
+}
+
 // Text typed into number fields: Brazilian format first, then the plain C form.
 qlonglong textoParaInteiro(const QString& texto)
 {
@@ -332,7 +343,7 @@ void DataSet::open()
         f->ds_ = this;
         f->name_ = sf.name();
         f->type_ = typeOf(sf.metaType());
-        f->size_ = sf.length() > 0 && f->type_ == FieldType::String ? sf.length() : 0;
+        f->size_ = f->type_ == FieldType::String ? tamanhoEmCaracteres(int(sf.length())) : 0;
         if (Field* o = findOld(sf.name())) {
             f->label_ = o->label_;
             f->required_ = o->required_;

@@ -9,10 +9,96 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace zel::ui {
+
+void JuntarLinhas(QFormLayout* f, int n)
+{
+    if (n < 2 || f->rowCount() < n)
+        return;
+    const int primeira = f->rowCount() - n;
+    auto* linha = new QHBoxLayout;
+    linha->setContentsMargins(0, 0, 0, 0);
+    QWidget* rotulo = nullptr;
+    bool temRotulo = false;
+    for (int i = 0; i < n; ++i) {
+        const QFormLayout::TakeRowResult r = f->takeRow(primeira);
+        if (r.labelItem) {
+            QWidget* l = r.labelItem->widget();
+            delete r.labelItem;
+            if (i == 0) {
+                rotulo = l;
+                temRotulo = true;
+            } else if (l) {
+                linha->addWidget(l);
+            }
+        }
+        if (r.fieldItem) {
+            if (QWidget* w = r.fieldItem->widget()) {
+                delete r.fieldItem;
+                linha->addWidget(w, 1);
+            } else if (QLayout* l = r.fieldItem->layout()) {
+                linha->addLayout(l, 1);
+            }
+        }
+    }
+    if (temRotulo)
+        f->insertRow(primeira, rotulo, linha);
+    else
+        f->insertRow(primeira, linha);
+}
+
+namespace {
+// Asks for its page's whole size, but never more than the height it is given.
+class Rolagem : public QScrollArea {
+public:
+    Rolagem(int alturaMaxima, QWidget* parent) : QScrollArea(parent), maxima_(alturaMaxima) {}
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        QSize s = widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+        if (s.height() > maxima_)
+            s = QSize(s.width() + verticalScrollBar()->sizeHint().width(), maxima_);
+        return s;
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::minimumSizeHint();
+        return QSize(widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() +
+                         2 * frameWidth(),
+                     QScrollArea::minimumSizeHint().height());
+    }
+
+private:
+    int maxima_;
+};
+} // namespace
+
+void DimensionarJanela(QWidget* janela)
+{
+    if (janela->testAttribute(Qt::WA_Resized))
+        return;
+    QSize s = janela->sizeHint().expandedTo(janela->minimumSizeHint());
+    if (QScreen* tela = janela->screen())
+        s = s.boundedTo(tela->availableGeometry().size()).expandedTo(janela->minimumSizeHint());
+    janela->resize(s);
+}
+
+QScrollArea* AreaRolavel(QWidget* conteudo, int alturaMaxima, QWidget* parent)
+{
+    auto* a = new Rolagem(alturaMaxima, parent);
+    a->setFrameShape(QFrame::NoFrame);
+    a->setWidgetResizable(true);
+    a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    a->setWidget(conteudo);
+    return a;
+}
 
 TFrm_Cadastro_Model::TFrm_Cadastro_Model(QWidget* parent) : QDialog(parent)
 {
@@ -22,12 +108,13 @@ TFrm_Cadastro_Model::TFrm_Cadastro_Model(QWidget* parent) : QDialog(parent)
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
-    auto* conteudo = new QWidget(this);
+    auto* conteudo = new QWidget;
     corpo = new QVBoxLayout(conteudo);
-    raiz->addWidget(conteudo, 1);
+    const int painel = 43;
+    raiz->addWidget(AreaRolavel(conteudo, kAlturaMaximaCadastro - painel, this), 1);
     panel_buttons = new QWidget(this);
     panel_buttons->setObjectName(QStringLiteral("panel_buttons"));
-    panel_buttons->setFixedHeight(43);
+    panel_buttons->setFixedHeight(painel);
     auto* h = new QHBoxLayout(panel_buttons);
     h->addStretch(1);
     raiz->addWidget(panel_buttons);
@@ -44,6 +131,7 @@ QPushButton* TFrm_Cadastro_Model::addBotao(const QString& caption, const QString
 
 void TFrm_Cadastro_Model::showEvent(QShowEvent* e)
 {
+    DimensionarJanela(this);
     if (QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr)
         move(dono->geometry().center() - rect().center());
     QDialog::showEvent(e);
@@ -162,6 +250,8 @@ CadastroDialogo::CadastroDialogo(db::DataSet* ds, const QString& caption,
             if (!d.visivel)
                 l->hide();
         }
+        if (d.aoLado)
+            JuntarLinhas(f, 2);
         if (!d.visivel)
             w->hide();
         editores_ << w;
@@ -266,13 +356,17 @@ void CadastroDialogo::gravar()
         salvar();
         return;
     }
+    bool aceitos = true;
     for (QWidget* w : editores_) {
         // A box the user never touched leaves its field as it is.
         if (auto* e = qobject_cast<DBEdit*>(w))
-            e->updateRecord();
+            aceitos = e->updateRecord() && aceitos;
         else if (auto* m = qobject_cast<DBMemo*>(w))
             m->updateRecord();
     }
+    // A refused date or number was already reported; the dialog stays open for the correction.
+    if (!aceitos)
+        throw SilentAbort();
     if (ds_->editing())
         ds_->post();
 }
@@ -297,6 +391,8 @@ void CadastroDialogo::Btn_SalvarClick()
         return;
     try {
         gravar();
+    } catch (const SilentAbort&) {
+        return;
     } catch (const std::exception& e) {
         mostrarErro(e);
         return;
@@ -323,6 +419,8 @@ bool CadastroDialogo::FormCloseQuery()
             return false;
         try {
             gravar();
+        } catch (const SilentAbort&) {
+            return false;
         } catch (const std::exception& e) {
             mostrarErro(e);
             return false;

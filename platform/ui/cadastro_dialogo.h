@@ -16,11 +16,26 @@
 class QPushButton;
 class QVBoxLayout;
 class QFormLayout;
+class QScrollArea;
 class QTabWidget;
 
 namespace zel::ui {
 
-// Centred on its owner, 8-point Tahoma, the flat button panel along the bottom edge.
+// No registration window is taller than this: it fits a 1366 x 768 screen with its task bar,
+// so "Salvar" stays in reach.
+constexpr int kAlturaMaximaCadastro = 740;
+// Puts the last n rows of a form on one row: the first label on the left, then each editor
+// followed by the next pair's label, as an office form lays them out.
+void JuntarLinhas(QFormLayout* f, int n);
+// A scrolling frame around a long page, asking for its page's size up to alturaMaxima; it is
+// never narrower than its page, so only the height scrolls.
+QScrollArea* AreaRolavel(QWidget* conteudo, int alturaMaxima, QWidget* parent = nullptr);
+// Before a window with such a frame is first shown: the size it asks for, within the screen
+// (Qt would otherwise give it two thirds of the screen and cut the page's width).
+void DimensionarJanela(QWidget* janela);
+
+// Centred on its owner, 8-point Tahoma, the flat button panel along the bottom edge; a page
+// longer than the window scrolls above the buttons.
 class TFrm_Cadastro_Model : public QDialog {
     Q_OBJECT
 public:
@@ -66,6 +81,8 @@ struct EditorCadastro {
     // empty: the dialog has no pages.
     QString aba;
     bool visivel = true;
+    // On the row of the editor declared before it, to its right.
+    bool aoLado = false;
 };
 
 class CadastroDialogo : public TFrm_Cadastro_Model {

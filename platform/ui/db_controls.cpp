@@ -1,5 +1,7 @@
 #include "platform/ui/db_controls.h"
 
+#include "platform/dialogs/dialogs.h"
+
 #include <QHeaderView>
 #include <QLocale>
 
@@ -65,7 +67,8 @@ void DBEdit::load()
     if (!ds_)
         return;
     if (const db::Field* f = ds_->findField(field_)) {
-        if (f->type() == db::FieldType::String && f->size() > 0)
+        // Never more than the column holds; a smaller limit the screen set stays.
+        if (f->type() == db::FieldType::String && f->size() > 0 && f->size() < maxLength())
             setMaxLength(f->size());
         setReadOnly(f->readOnly());
     }
@@ -80,14 +83,40 @@ void DBEdit::load()
     loading_ = false;
 }
 
-void DBEdit::updateRecord()
+// The message the user gets for typed text the field's type cannot hold.
+static QString textoInvalido(db::FieldType t, const QString& texto)
+{
+    switch (t) {
+    case db::FieldType::Date:
+    case db::FieldType::DateTime:
+        return QStringLiteral("Data inválida!");
+    case db::FieldType::Time:
+        return QStringLiteral("Hora inválida, proceda a correção.");
+    default:
+        return QStringLiteral("O valor  ") + texto + QStringLiteral(" não é válido.");
+    }
+}
+
+bool DBEdit::updateRecord()
 {
     if (!ds_ || !ds_->active())
-        return;
+        return true;
     if (fieldText(ds_, field_) == text())
-        return;
-    writeField(ds_, field_, text());
+        return true;
+    try {
+        writeField(ds_, field_, text());
+    } catch (const db::DbError&) {
+        const db::Field* f = ds_->findField(field_);
+        const QString msg = textoInvalido(f ? f->type() : db::FieldType::String, text());
+        loading_ = true;
+        setText(fieldText(ds_, field_));
+        loading_ = false;
+        shown_ = text();
+        Dialogs::instance().warning(msg);
+        return false;
+    }
     shown_ = fieldText(ds_, field_);
+    return true;
 }
 
 // ------------------------------------------------------------------------------- DBMemo

@@ -20,8 +20,10 @@ public:
     void bind(db::DataSet* ds, const QString& field);
     db::DataSet* dataSet() const { return ds_; }
     const QString& fieldName() const { return field_; }
-    // Writes the text into the field now (what leaving the control does).
-    void updateRecord();
+    // Writes the text into the field now (what leaving the control does). Text that is not a
+    // date or number of the field's type is refused: the user is told, the field keeps its value
+    // and the box shows it again; false then.
+    bool updateRecord();
 
 private:
     void load();

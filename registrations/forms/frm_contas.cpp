@@ -109,6 +109,10 @@ QList<EditorCadastro> editoresConta()
         else if (e.campo == QLatin1String("id_banco"))
             e = EditorLookup(e.rotulo, e.campo, dm.CDS_Banco, QStringLiteral("banco"), e.rotuloObrigatorio);
         e.aba = QString::fromUtf8(c.aba);
+        // Check digits and companion values sit beside the value they complete.
+        static const QStringList aoLado = {"AGC_DIGITO", "CTC_DV", "data", "CTC_DV_CEDENTE", "CTC_DV_CONVENIO",
+                                           "ctc_multa", "ctc_protesto"};
+        e.aoLado = aoLado.contains(e.campo);
         l << e;
     }
     return l;

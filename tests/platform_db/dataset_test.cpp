@@ -133,3 +133,17 @@ TEST(DataSetMemoria, FilterSortSumAndMasterDetail)
     EXPECT_EQ(ds.recordCount(), 4);
     EXPECT_THROW(ds.field("nao_existe"), zel::db::DbError);
 }
+
+// A text field's size is the column's length in characters, for plain columns and expressions,
+// so an editor limited to it never sends more than the column holds.
+TEST_F(DataSetDb, TamanhoDoCampoEmCaracteres)
+{
+    DataSet ds(nullptr, &c);
+    ds.setSql("SELECT t.*, CAST(nome AS CHAR(7)) AS curto, CAST('17:45:00' AS TIME) AS hora FROM t");
+    ds.open();
+    EXPECT_EQ(ds.field("nome").size(), 20);
+    EXPECT_EQ(ds.field("curto").size(), 7);
+    if (ds.field("hora").type() == zel::db::FieldType::String)
+        EXPECT_GE(ds.field("hora").size(), 8);
+    EXPECT_EQ(ds.field("valor").size(), 0);
+}

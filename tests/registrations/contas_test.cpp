@@ -2,10 +2,15 @@
 
 #include "registrations/forms/frm_catalogos.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTest>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <memory>
 
 using zel::ui::CadastroDialogo;
@@ -87,4 +92,54 @@ TEST_F(ContasTest, ListIsOrderedByName)
     lista->Btn_AtualizarClick();
     ASSERT_EQ(lista->dataSet()->recordCount(), 2);
     EXPECT_EQ(lista->dataSet()->valueAt(0, "nome").toString(), "Alfa");
+}
+
+TEST_F(ContasTest, NossoNumeroInvalidoERecusado)
+{
+    CadastroDialogo* d = novo();
+    ASSERT_NE(d, nullptr);
+    QLineEdit* e = edit(d, "CTC_NOSSO_NUMERO_ATUAL");
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClicks(e, "abc");
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    dialogs.clear();
+    QApplication::sendEvent(e, &saida);
+    EXPECT_EQ(dialogs.lastText(), "O valor  abc não é válido.");
+    EXPECT_TRUE(lista->dataSet()->field("CTC_NOSSO_NUMERO_ATUAL").isNull());
+    EXPECT_EQ(e->text(), "");
+
+    // Left in the box when saving: the save stops with the same message and the dialog stays.
+    edit(d, "nome")->setText("Caixa Geral");
+    escolher(d, "id_tipoconta", "Corrente");
+    escolher(d, "id_banco", "Banco do Brasil");
+    e->setText("12x");
+    dialogs.clear();
+    d->Btn_SalvarClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"O valor  12x não é válido."});
+    EXPECT_TRUE(lista->dataSet()->editing());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM conta").toInt(), 0);
+    e->setText("15");
+    d->Btn_SalvarClick();
+    EXPECT_EQ(scalar("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE nome = 'Caixa Geral'").toInt(), 15);
+}
+
+// Every catalogue dialog fits a 1366 x 768 screen with "Salvar" in view.
+TEST_F(CadastrosTest, DialogosDosCatalogosCabemNaTela)
+{
+    QList<Catalogo> todos = Catalogos();
+    todos << CatalogoContas();
+    for (const Catalogo& c : todos) {
+        SCOPED_TRACE(c.acao.toStdString());
+        std::unique_ptr<zel::ui::CadastroLista> l(CriarListaCatalogo(c, nullptr));
+        l->Btn_NovoClick();
+        auto* d = qobject_cast<CadastroDialogo*>(l->dialogo());
+        ASSERT_NE(d, nullptr);
+        EXPECT_LE(d->sizeHint().height(), zel::ui::kAlturaMaximaCadastro);
+        d->show();
+        EXPECT_LE(d->height(), zel::ui::kAlturaMaximaCadastro);
+        EXPECT_LE(d->Btn_Salvar->mapTo(d, QPoint(0, d->Btn_Salvar->height())).y(), d->height());
+        d->Btn_CancelClick();
+        d->hide();
+    }
 }

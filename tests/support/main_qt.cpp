@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "platform/ui/aplicacao.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -6,6 +7,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    zel::ui::Aplicacao app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,14 +2,20 @@
 // the PNG to write, under a real X server such as xvfb-run).
 #include "mainwindow_fixture.h"
 
+#include "app/company/forms/frm_principal_empresa.h"
+#include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/ribbon.h"
+#include "registrations/parties/dm_participantes.h"
+#include "registrations/parties/forms/frm_clifor_cliente.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QEventLoop>
+#include <QTabWidget>
 #include <QTimer>
+#include <memory>
 
 TEST_F(MainWindowTest, Screenshot)
 {
@@ -19,13 +25,13 @@ TEST_F(MainWindowTest, Screenshot)
     TFrm_Principal& w = abrir();
     QScreen* tela = QGuiApplication::primaryScreen();
     w.setGeometry(tela->availableGeometry());   // no window manager to maximise it
-    auto foto = [&](const QString& arquivo) {
+    auto foto = [&](const QString& arquivo, QWidget* janela = nullptr) {
         QEventLoop espera;   // let the window map and paint
         QTimer::singleShot(1000, &espera, &QEventLoop::quit);
         espera.exec();
         QPixmap p = tela->grabWindow(0);
         if (p.isNull() || QGuiApplication::platformName() == "offscreen")
-            p = w.grab();
+            p = (janela ? janela : &w)->grab();
         return p.save(arquivo, "PNG");
     };
     ASSERT_TRUE(foto(destino));
@@ -34,4 +40,30 @@ TEST_F(MainWindowTest, Screenshot)
     QString segundo = destino;
     segundo.replace(QRegularExpression("\\.png$"), "");
     ASSERT_TRUE(foto(segundo + "_cadastro.png"));
+
+    // The customer dialog over the main window, each of its pages, then the company form.
+    zel::ui::ExibirModal() = false;
+    std::unique_ptr<zel::ui::CadastroLista> lista(CriarListaClientes(nullptr));
+    lista->Inicializar();
+    lista->Btn_NovoClick();
+    auto* cliente = qobject_cast<TFrm_ClieFor_Update_Cliente*>(lista->dialogo());
+    ASSERT_TRUE(cliente);
+    cliente->move(tela->availableGeometry().center() - cliente->rect().center());
+    const QStringList paginas = {"_cliente.png", "_cliente_endereco.png", "_cliente_banco.png"};
+    for (int i = 0; i < paginas.size(); ++i) {
+        cliente->PageControl->setCurrentIndex(i);
+        ASSERT_TRUE(foto(segundo + paginas[i], cliente));
+    }
+    cliente->Btn_CancelClick();
+    lista->onClose();
+    lista.reset();
+    DM_Participantes().FecharTudo();
+    {
+        TFrm_Principal_Empresa empresa(&w);
+        empresa.show();
+        ASSERT_TRUE(foto(segundo + "_empresa.png", &empresa));
+        empresa.Btn_CancelarClick();
+        empresa.hide();
+    }
+    zel::ui::ExibirModal() = true;
 }

@@ -149,12 +149,16 @@ bool TfrmManutencaoBase::CamposObrigatoriosPreenchidos(zel::db::DataSet* ds)
 void TfrmManutencaoBase::Salvar()
 {
     // What the control under edit holds goes into its field first.
+    bool aceitos = true;
     for (QWidget* w : findChildren<QWidget*>()) {
         if (auto* e = qobject_cast<zel::ui::DBEdit*>(w))
-            e->updateRecord();
+            aceitos = e->updateRecord() && aceitos;
         else if (auto* m = qobject_cast<zel::ui::DBMemo*>(w))
             m->updateRecord();
     }
+    // A refused date or number was already reported: the save stops there.
+    if (!aceitos)
+        throw zel::ui::SilentAbort();
     if (!DsPrincipal || !DsPrincipal->active() || (!DsPrincipal->editing() && DsPrincipal->isEmpty())) {
         Dialogs::instance().information(QStringLiteral("Problemas na abertura dos dados. Favor reiniciar o sistema."));
         throw zel::ui::SilentAbort();

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/db_controls.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/cadastro_dialogo.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using zel::db::DataSet;
@@ -33,7 +35,13 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     CDS_Estados = new DataSet(this);
     ConfigurarPaisesEEstados(*CDS_Pais, *CDS_Estados);
 
-    auto* v = new QVBoxLayout(this);
+    // The fields scroll above the buttons when the window is shorter than the form.
+    auto* raiz = new QVBoxLayout(this);
+    auto* pagina = new QWidget;
+    auto* v = new QVBoxLayout(pagina);
+    v->setContentsMargins(0, 0, 0, 0);
+    const int botoesAltura = 40;
+    raiz->addWidget(zel::ui::AreaRolavel(pagina, zel::ui::kAlturaMaximaCadastro - botoesAltura, this), 1);
     auto* form = new QFormLayout;
     v->addLayout(form);
     auto editEm = [&](QFormLayout* f, const QString& rotulo, const QString& campo, const QString& nome) {
@@ -49,18 +57,22 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     };
     edit(QStringLiteral("Nome/Razão Social"), QStringLiteral("razao"), QStringLiteral("DBEdit_Razao"));
     edit(QStringLiteral("Nome Fantasia"), QStringLiteral("nome"), QStringLiteral("DBEdit_Nome"));
+    zel::ui::JuntarLinhas(form, 2);
     edit(QStringLiteral("CNPJ"), QStringLiteral("cnpj"), QStringLiteral("DBEdit_CNPJ"));
     edit(QStringLiteral("Inscrição Estadual"), QStringLiteral("inscricao_estadual"), QStringLiteral("DBEdit_IE"));
     edit(QStringLiteral("Inscrição Municipal"), QStringLiteral("inscricao_municipal"), QStringLiteral("DBEdit_IM"));
+    zel::ui::JuntarLinhas(form, 3);
     edit(QStringLiteral("Inscrição Estadual (Subs. Tributaria)"), QStringLiteral("inscricao_estadual_st"),
          QStringLiteral("DBEdit_IEST"));
     edit(QStringLiteral("CNAE Fiscal"), QStringLiteral("cnae"), QStringLiteral("DBEdit_CNAE"));
+    zel::ui::JuntarLinhas(form, 2);
     auto* logo = edit(QStringLiteral("Caminho logotipo"), QStringLiteral("caminho_logo"), QStringLiteral("DBEdit_Logo"));
     logo->setReadOnly(true);
     auto* btnLogo = new QPushButton(QStringLiteral("..."), this);
     btnLogo->setObjectName(QStringLiteral("Btn_Logo"));
     btnLogo->setToolTip(QStringLiteral("Arquivo contendo a imagem de fundo dos menus"));
     form->addRow(QString(), btnLogo);
+    zel::ui::JuntarLinhas(form, 2);
     connect(btnLogo, &QPushButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this);
         if (!f.isEmpty()) {
@@ -78,11 +90,13 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     CB_Estado->setObjectName(QStringLiteral("CB_Estado"));
     CB_Estado->setEditable(false);
     form->addRow(QStringLiteral("Estado"), CB_Estado);
+    zel::ui::JuntarLinhas(form, 2);
     auto* numero = edit(QStringLiteral("Número"), QStringLiteral("numero"), QStringLiteral("DBEdit_Numero"));
     DBLCB_Cidade = new TDBLookupCombo(this);
     DBLCB_Cidade->setObjectName(QStringLiteral("DBLCB_Cidade"));
     DBLCB_Cidade->bind(CDS_Empresa, QStringLiteral("id_cidade"), CDS_EmpresaCidade, QStringLiteral("id"), QStringLiteral("nome"));
     form->addRow(QStringLiteral("Cidade"), DBLCB_Cidade);
+    zel::ui::JuntarLinhas(form, 2);
     auto* cep = edit(QStringLiteral("CEP"), QStringLiteral("cep"), QStringLiteral("DBEdit_CEP"));
     for (auto* e : {cep, numero})
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
@@ -96,9 +110,11 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     DBLCB_Pais->setObjectName(QStringLiteral("DBLCB_Pais"));
     DBLCB_Pais->bind(CDS_Empresa, QStringLiteral("id_pais"), CDS_Pais, QStringLiteral("id"), QStringLiteral("nome"));
     form->addRow(QStringLiteral("Pais"), DBLCB_Pais);
+    zel::ui::JuntarLinhas(form, 2);
     edit(QStringLiteral("Telefone 1"), QStringLiteral("telefone1"), QStringLiteral("DBEdit_Telefone1"));
     edit(QStringLiteral("Telefone 2"), QStringLiteral("telefone2"), QStringLiteral("DBEdit_Telefone2"));
     edit(QStringLiteral("Telefone 3"), QStringLiteral("telefone3"), QStringLiteral("DBEdit_Telefone3"));
+    zel::ui::JuntarLinhas(form, 3);
 
     auto* grupo = new QGroupBox(QStringLiteral(" CRT: "), this);
     grupo->setObjectName(QStringLiteral("RG_CRT"));
@@ -129,11 +145,14 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
           QStringLiteral("DBEdit_CreditoSimples"));
     edit2(QStringLiteral("Situação"), QStringLiteral("p_pres_real"), QStringLiteral("DBEdit_Situacao"));
     form2->addRow(QString(), new QLabel(QStringLiteral("1-Lucro Presumido/2- Lucro Real"), this));
+    zel::ui::JuntarLinhas(form2, 3);
     edit2(QStringLiteral("Alíquota Normal Pis"), QStringLiteral("Perc_pis_normal"), QStringLiteral("DBEdit_Pis"));
     edit2(QStringLiteral("Alíquota Normal Cofins"), QStringLiteral("Perc_cofins_normal"), QStringLiteral("DBEdit_Cofins"));
+    zel::ui::JuntarLinhas(form2, 2);
     edit2(QStringLiteral("Custos Variaveis %"), QStringLiteral("p_despesas_variaveis"), QStringLiteral("DBEdit_CustosVariaveis"));
     edit2(QStringLiteral("Custo Fixo %"), QStringLiteral("p_despesas_fixas"), QStringLiteral("DBEdit_CustoFixo"));
     edit2(QStringLiteral("Margem de Lucro %"), QStringLiteral("p_margem_lucro"), QStringLiteral("DBEdit_Margem"));
+    zel::ui::JuntarLinhas(form2, 3);
     Lbl_AliquotaSimples = new QLabel(QStringLiteral("Alíquota ICMS"), this);
     auto* aliq = new zel::ui::DBEdit(this);
     aliq->setObjectName(QStringLiteral("DBEdit_AliquotaSimples"));
@@ -149,6 +168,7 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     lote->bind(CDS_Empresa, QStringLiteral("utilizar_lote"));
     form2->addRow(grade);
     form2->addRow(lote);
+    zel::ui::JuntarLinhas(form2, 2);
     auto* contador = new QHBoxLayout;
     auto* idContador = new zel::ui::DBEdit(this);
     idContador->setObjectName(QStringLiteral("DBEdit_Contador"));
@@ -173,7 +193,7 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     Btn_Cancelar->setObjectName(QStringLiteral("Btn_Cancelar"));
     botoes->addWidget(Btn_Salvar);
     botoes->addWidget(Btn_Cancelar);
-    v->addLayout(botoes);
+    raiz->addLayout(botoes);
     connect(Btn_Salvar, &QPushButton::clicked, this, [this] {
         try {
             Btn_SalvarClick();
@@ -203,6 +223,7 @@ std::function<bool(QString&, QString&)>& TFrm_Principal_Empresa::PesquisarPartic
 
 void TFrm_Principal_Empresa::showEvent(QShowEvent* e)
 {
+    zel::ui::DimensionarJanela(this);
     QDialog::showEvent(e);
     FormShow();
 }
@@ -304,16 +325,20 @@ void TFrm_Principal_Empresa::selecionarCRT(int item)
     RG_CRT->button(item)->click();
 }
 
-void TFrm_Principal_Empresa::gravarEditores()
+bool TFrm_Principal_Empresa::gravarEditores()
 {
+    bool aceitos = true;
     for (auto* e : edits_)
         if (!e->isReadOnly())
-            e->updateRecord();
+            aceitos = e->updateRecord() && aceitos;
+    return aceitos;
 }
 
 bool TFrm_Principal_Empresa::ValidaCampos()
 {
-    gravarEditores();
+    // A refused date or number was already reported: the save stops there.
+    if (!gravarEditores())
+        return false;
     auto vazio = [this](const char* c) { return CDS_Empresa->field(QLatin1String(c)).asString().trimmed().isEmpty(); };
     QString faltam;
     if (vazio("razao"))

@@ -61,7 +61,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void gravarEditores();
+    // False when a typed date or number was refused (the user was told).
+    bool gravarEditores();
     void carregarCRT();
     void fecharAposSalvar();
     QList<zel::ui::DBEdit*> edits_;

@@ -188,8 +188,12 @@ void TEditorCodigo::b_gravarClick()
 {
     if (ocupado || !ds->active() || !ds->editing() || !podeGravar())
         return;
+    bool aceitos = true;
     for (zel::ui::DBEdit* e : findChildren<zel::ui::DBEdit*>())
-        e->updateRecord();
+        aceitos = e->updateRecord() && aceitos;
+    // A refused date or number was already reported: nothing is saved.
+    if (!aceitos)
+        return;
     try {
         if (cfg_.datas)
             ds->setValue(ds->state() == DataSet::State::Insert ? QStringLiteral("DATA_CAD")

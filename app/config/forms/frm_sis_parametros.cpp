@@ -1,5 +1,7 @@
 #include "app/config/forms/frm_sis_parametros.h"
 
+#include "platform/dialogs/dialogs.h"
+
 #include "app/config/forms/ao_sair.h"
 #include "app/config/forms/frm_pesquisas.h"
 #include "app/core/sistema_global.h"
@@ -209,8 +211,12 @@ void TFrm_Sis_Parametros::Btn_LogoClick()
 
 void TFrm_Sis_Parametros::GravarParametros()
 {
+    bool aceitos = true;
     for (QLineEdit* e : findChildren<zel::ui::DBEdit*>())
-        static_cast<zel::ui::DBEdit*>(e)->updateRecord();
+        aceitos = static_cast<zel::ui::DBEdit*>(e)->updateRecord() && aceitos;
+    // A refused date or number was already reported: the save stops there.
+    if (!aceitos)
+        throw zel::ui::SilentAbort();
     if (!ds_->editing())
         ds_->edit();
     ds_->setValue(QStringLiteral("logotipo"), Edt_Logo->text());

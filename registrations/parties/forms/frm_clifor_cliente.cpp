@@ -43,24 +43,30 @@ TFrm_ClieFor_Update_Cliente::TFrm_ClieFor_Update_Cliente(QWidget* parent)
     Btn_Consultar = new QPushButton(QStringLiteral("Consultar"), this);
     Btn_Consultar->setObjectName(QStringLiteral("Btn_Consultar"));
     g->addRow(QString(), Btn_Consultar);
+    zel::ui::JuntarLinhas(g, 4);
     DBEdit_Nascimento = edit(g, QStringLiteral("Nascimento"), QStringLiteral("data_nasc"),
                              QStringLiteral("DBEdit_Nascimento"), &Lbl_Nascimento);
     DBEdit_Nome = edit(g, QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("DBEdit_Nome"), &Lbl_Nome);
+    zel::ui::JuntarLinhas(g, 2);
     auto* desde = edit(g, QStringLiteral("Cliente desde"), QStringLiteral("desde"), QStringLiteral("DBEdit_Desde"));
     DBEdit_Empresa = edit(g, QStringLiteral("Empresa"), QStringLiteral("empresa"), QStringLiteral("DBEdit_Empresa"), &Lbl_Empresa);
+    zel::ui::JuntarLinhas(g, 2);
     DBEdit_RG = edit(g, QStringLiteral("RG"), QStringLiteral("rg_inscestadual"), QStringLiteral("DBEdit_RG"), &Lbl_RG);
     lista(g, QStringLiteral("Consumidor final"), QStringLiteral("consumidor_final"), QStringLiteral("CB_Consumidor"), kSimNao);
     lista(g, QStringLiteral("Optante do Simples Nacional"), QStringLiteral("simples_nacional"), QStringLiteral("CB_Simples"), kSimNao);
+    zel::ui::JuntarLinhas(g, 3);
     edit(g, QStringLiteral("SUFRAMA"), QStringLiteral("suframa"), QStringLiteral("DBEdit_Suframa"));
     lookup(g, QStringLiteral("Categoria"), QStringLiteral("id_categoria"), QStringLiteral("DBLCB_Categoria"),
            dm.CDS_Categorias, QStringLiteral("id"), QStringLiteral("categoria"));
     lookup(g, QStringLiteral("Classificação"), QStringLiteral("id_classificacao"), QStringLiteral("DBLCB_Classificacao"),
            dm.CDS_Classificacoes, QStringLiteral("id"), QStringLiteral("classificacao"));
+    zel::ui::JuntarLinhas(g, 3);
     edit(g, QStringLiteral("Código e Descrição da Atividade Econômica Principal (CNAE)"), QStringLiteral("CNAE"),
          QStringLiteral("DBEdit_CNAE"));
     DBEdit_IdEstrangeiro = edit(g, QStringLiteral("Id. Estrangeiro"), QStringLiteral("PRT_ID_ESTRANGEIRO"),
                                 QStringLiteral("DBEdit_IdEstrangeiro"));
     edit(g, QStringLiteral("Inscrição Municipal"), QStringLiteral("PRT_IM"), QStringLiteral("DBEdit_IM"));
+    zel::ui::JuntarLinhas(g, 2);
     CB_IndicadorIE = lista(
         g, QStringLiteral("Indicador da IE"), QStringLiteral("PRT_INDICADO_IE"), QStringLiteral("CB_IndicadorIE"),
         {QStringLiteral("1 - Contribuinte ICMS (informar a IE do destinatário)"),
@@ -73,11 +79,14 @@ TFrm_ClieFor_Update_Cliente::TFrm_ClieFor_Update_Cliente(QWidget* parent)
     edit(g, QStringLiteral("Telefone 2"), QStringLiteral("telefone2"), QStringLiteral("DBEdit_Telefone2"));
     edit(g, QStringLiteral("DDD"), QStringLiteral("ddd3"), QStringLiteral("DBEdit_DDD3"));
     edit(g, QStringLiteral("Celular"), QStringLiteral("celular"), QStringLiteral("DBEdit_Celular"));
+    zel::ui::JuntarLinhas(g, 6);
     edit(g, QStringLiteral("E-mail"), QStringLiteral("email1"), QStringLiteral("DBEdit_Email1"));
     edit(g, QStringLiteral("Site"), QStringLiteral("site"), QStringLiteral("DBEdit_Site"));
+    zel::ui::JuntarLinhas(g, 2);
     edit(g, QStringLiteral("E-mail Fiscal"), QStringLiteral("email_fiscal"), QStringLiteral("DBEdit_EmailFiscal"));
     edit(g, QStringLiteral("E-mail Financeiro"), QStringLiteral("email_financeiro"), QStringLiteral("DBEdit_EmailFinanceiro"));
     edit(g, QStringLiteral("E-mail Comercial"), QStringLiteral("email_comercial"), QStringLiteral("DBEdit_EmailComercial"));
+    zel::ui::JuntarLinhas(g, 3);
     memo(g, QStringLiteral("Observações"), QStringLiteral("obs"), QStringLiteral("DBMemo_Obs"), 250);
 
     auto* e = novaPagina(QStringLiteral("Endereço"));
@@ -91,6 +100,7 @@ TFrm_ClieFor_Update_Cliente::TFrm_ClieFor_Update_Cliente(QWidget* parent)
         edit(e, QStringLiteral("Compl."), QStringLiteral("complemento%1").arg(n), QStringLiteral("DBEdit_Complemento%1").arg(n));
         edit(e, QStringLiteral("Bairro"), QStringLiteral("bairro%1").arg(n), QStringLiteral("DBEdit_Bairro%1").arg(n));
         auto* cep = edit(e, QStringLiteral("CEP"), ceps[n - 1], QStringLiteral("DBEdit_CEP%1").arg(n));
+        zel::ui::JuntarLinhas(e, 4);
         mascara(cep, [] { return QStringLiteral("99999-999"); });
         blocoEndereco(e, n, QStringLiteral("id_cidade%1").arg(n), QStringLiteral("id_pais%1").arg(n), cidades[n - 1],
                       paises[n - 1]);
@@ -105,19 +115,23 @@ TFrm_ClieFor_Update_Cliente::TFrm_ClieFor_Update_Cliente(QWidget* parent)
     lista(e, QStringLiteral("End. Entrega"), QStringLiteral("end_correio"), QStringLiteral("CB_EndCorreio"), kEnderecos);
     lista(e, QStringLiteral("End. Cobrança"), QStringLiteral("end_cobranca"), QStringLiteral("CB_EndCobranca"), kEnderecos);
     lista(e, QStringLiteral("End. NF-e"), QStringLiteral("end_nfe"), QStringLiteral("CB_EndNFe"), kEnderecos);
+    zel::ui::JuntarLinhas(e, 3);
 
     auto* b = novaPagina(QStringLiteral("Informações Bancarias"));
     lookup(b, QStringLiteral("Banco"), QStringLiteral("id_banco"), QStringLiteral("DBLCB_Banco"), dm.CDS_Banco,
            QStringLiteral("id"), QStringLiteral("banco"));
     lookup(b, QStringLiteral("Tipo Conta"), QStringLiteral("id_tipo_conta"), QStringLiteral("DBLCB_TipoConta"),
            dm.CDS_TiposContas, QStringLiteral("id"), QStringLiteral("conta"));
+    zel::ui::JuntarLinhas(b, 2);
     edit(b, QStringLiteral("Agência"), QStringLiteral("agencia"), QStringLiteral("DBEdit_Agencia"));
     edit(b, QStringLiteral("Nu. Conta"), QStringLiteral("n_conta"), QStringLiteral("DBEdit_Conta"));
+    zel::ui::JuntarLinhas(b, 2);
     memo(b, QStringLiteral("Obeservações"), QStringLiteral("obs_banco"), QStringLiteral("DBMemo_ObsBanco"), 250);
     b->addRow(new QLabel(QStringLiteral("Limite de crédito"), this));
     edit(b, QStringLiteral("Valor"), QStringLiteral("vlr_credito"), QStringLiteral("DBEdit_ValorCredito"));
     auto* dataCredito = edit(b, QStringLiteral("Data do crédito"), QStringLiteral("data_credito"),
                              QStringLiteral("DBEdit_DataCredito"));
+    zel::ui::JuntarLinhas(b, 2);
     edit(b, QStringLiteral("Responsável"), QStringLiteral("resp_credito"), QStringLiteral("DBEdit_Responsavel"))->setEnabled(false);
     auto* analise = new zel::ui::DBCheckBox(QStringLiteral("Liberar cliente da ANÁLISE DE CRÉDITO (Pedido de venda)"), this);
     analise->setObjectName(QStringLiteral("DBCheckBox_AnaliseCredito"));

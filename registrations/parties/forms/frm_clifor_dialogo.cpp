@@ -119,6 +119,7 @@ void TFrm_ClieFor_Dialogo::blocoEndereco(QFormLayout* f, int n, const QString& c
     if (paises)
         b.pais = lookup(f, QStringLiteral("Pais"), campoPais, QStringLiteral("DBLCB_Pais%1").arg(n), paises,
                         QStringLiteral("id"), QStringLiteral("nome"));
+    zel::ui::JuntarLinhas(f, paises ? 3 : 2);
     const int indice = int(enderecos.size());
     connect(b.estado, qOverload<int>(&QComboBox::activated), this, [this, indice] { Protegido([&] { EstadoChange(indice); }); });
     enderecos.append(b);
@@ -138,14 +139,18 @@ QString TFrm_ClieFor_Dialogo::textoEditor(const QString& campo) const
 
 void TFrm_ClieFor_Dialogo::gravarEditores()
 {
+    bool aceitos = true;
     for (QWidget* w : editores_) {
         if (auto* e = qobject_cast<zel::ui::DBEdit*>(w))
-            e->updateRecord();
+            aceitos = e->updateRecord() && aceitos;
         else if (auto* m = qobject_cast<zel::ui::DBMemo*>(w))
             m->updateRecord();
         else if (auto* c = qobject_cast<zel::ui::DBComboBox*>(w); c && c->currentIndex() >= 0)
             c->updateRecord();
     }
+    // A refused date or number was already reported: the save stops there.
+    if (!aceitos)
+        throw zel::ui::SilentAbort();
 }
 
 void TFrm_ClieFor_Dialogo::Rotular(bool pessoa, const QString& rotuloRG)

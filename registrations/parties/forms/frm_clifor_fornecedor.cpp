@@ -73,23 +73,30 @@ TFrm_ClieFor_Update_Fornecedor::TFrm_ClieFor_Update_Fornecedor(QWidget* parent)
     Btn_Consultar = new QPushButton(QStringLiteral("Consultar"), this);
     Btn_Consultar->setObjectName(QStringLiteral("Btn_Consultar"));
     g->addRow(QString(), Btn_Consultar);
+    zel::ui::JuntarLinhas(g, 3);
     DBEdit_Nascimento = edit(g, QStringLiteral("Nascimento"), QStringLiteral("data_nasc"), QStringLiteral("DBEdit_Nascimento"),
                              &Lbl_Nascimento);
     DBEdit_Nome = edit(g, QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("DBEdit_Nome"), &Lbl_Nome);
+    zel::ui::JuntarLinhas(g, 2);
     DBEdit_Empresa = edit(g, QStringLiteral("Empresa"), QStringLiteral("empresa"), QStringLiteral("DBEdit_Empresa"), &Lbl_Empresa);
     DBEdit_RG = edit(g, QStringLiteral("RG/Insc. Estadual"), QStringLiteral("rg_inscestadual"), QStringLiteral("DBEdit_RG"), &Lbl_RG);
+    zel::ui::JuntarLinhas(g, 2);
     lookup(g, QStringLiteral("Categoria"), QStringLiteral("id_categoria"), QStringLiteral("DBLCB_Categoria"), dm.CDS_Categorias,
            QStringLiteral("id"), QStringLiteral("categoria"));
     lookup(g, QStringLiteral("Classificação"), QStringLiteral("id_classificacao"), QStringLiteral("DBLCB_Classificacao"),
            dm.CDS_Classificacoes, QStringLiteral("id"), QStringLiteral("classificacao"));
+    zel::ui::JuntarLinhas(g, 2);
     edit(g, QStringLiteral("Telefone 1"), QStringLiteral("telefone1"), QStringLiteral("DBEdit_Telefone1"));
     edit(g, QStringLiteral("Telefone 2"), QStringLiteral("telefone2"), QStringLiteral("DBEdit_Telefone2"));
     edit(g, QStringLiteral("Telefone 3"), QStringLiteral("telefone3"), QStringLiteral("DBEdit_Telefone3"));
+    zel::ui::JuntarLinhas(g, 3);
     edit(g, QStringLiteral("Fax"), QStringLiteral("fax"), QStringLiteral("DBEdit_Fax"));
     edit(g, QStringLiteral("Celular"), QStringLiteral("celular"), QStringLiteral("DBEdit_Celular"));
+    zel::ui::JuntarLinhas(g, 2);
     edit(g, QStringLiteral("E-mail 1"), QStringLiteral("email1"), QStringLiteral("DBEdit_Email1"));
     edit(g, QStringLiteral("E-mail 2"), QStringLiteral("email2"), QStringLiteral("DBEdit_Email2"));
     edit(g, QStringLiteral("Site"), QStringLiteral("site"), QStringLiteral("DBEdit_Site"));
+    zel::ui::JuntarLinhas(g, 3);
     memo(g, QStringLiteral("Obeservações"), QStringLiteral("obs"), QStringLiteral("DBMemo_Obs"), 250);
     lista(g, QStringLiteral("OptanteSimples?"), QStringLiteral("simples_nacional"), QStringLiteral("CB_Simples"),
           {QStringLiteral("Não"), QStringLiteral("Sim")});
@@ -107,6 +114,7 @@ TFrm_ClieFor_Update_Fornecedor::TFrm_ClieFor_Update_Fornecedor(QWidget* parent)
     edit(g, QStringLiteral("E-mail Fiscal"), QStringLiteral("email_fiscal"), QStringLiteral("DBEdit_EmailFiscal"));
     edit(g, QStringLiteral("E-mail Financeiro"), QStringLiteral("email_financeiro"), QStringLiteral("DBEdit_EmailFinanceiro"));
     edit(g, QStringLiteral("E-mail Comercial"), QStringLiteral("email_comercial"), QStringLiteral("DBEdit_EmailComercial"));
+    zel::ui::JuntarLinhas(g, 3);
     edit(g, QStringLiteral("CRC"), QStringLiteral("PRT_CRC"), QStringLiteral("DBEdit_CRC"));
     edit(g, QStringLiteral("Redução MVA"), QStringLiteral("perc_reducao_mva"), QStringLiteral("DBEdit_ReducaoMVA"))->setVisible(false);
 
@@ -120,20 +128,24 @@ TFrm_ClieFor_Update_Fornecedor::TFrm_ClieFor_Update_Fornecedor(QWidget* parent)
         edit(e, QStringLiteral("Bairro"), QStringLiteral("bairro%1").arg(n), QStringLiteral("DBEdit_Bairro%1").arg(n));
         mascara(edit(e, QStringLiteral("CEP"), ceps[n - 1], QStringLiteral("DBEdit_CEP%1").arg(n)),
                 [] { return QStringLiteral("99999-999"); });
+        zel::ui::JuntarLinhas(e, 3);
         blocoEndereco(e, n, QStringLiteral("id_cidade%1").arg(n), QStringLiteral("id_pais%1").arg(n), cidades[n - 1], paises[n - 1]);
     }
     const QStringList enderecosItens = {QStringLiteral("Endereco 1"), QStringLiteral("Endereco 2")};
     lista(e, QStringLiteral("End. Correio"), QStringLiteral("end_correio"), QStringLiteral("CB_EndCorreio"), enderecosItens);
     lista(e, QStringLiteral("End. Cobrança"), QStringLiteral("end_cobranca"), QStringLiteral("CB_EndCobranca"), enderecosItens);
     lista(e, QStringLiteral("End. NF-e"), QStringLiteral("end_nfe"), QStringLiteral("CB_EndNFe"), enderecosItens);
+    zel::ui::JuntarLinhas(e, 3);
 
     auto* b = novaPagina(QStringLiteral("Informações Bancarias"));
     lookup(b, QStringLiteral("Tipo Conta"), QStringLiteral("id_tipo_conta"), QStringLiteral("DBLCB_TipoConta"),
            dm.CDS_TiposContas, QStringLiteral("id"), QStringLiteral("conta"));
     lookup(b, QStringLiteral("Banco"), QStringLiteral("id_banco"), QStringLiteral("DBLCB_Banco"), dm.CDS_Banco,
            QStringLiteral("id"), QStringLiteral("banco"));
+    zel::ui::JuntarLinhas(b, 2);
     edit(b, QStringLiteral("Agência"), QStringLiteral("agencia"), QStringLiteral("DBEdit_Agencia"));
     edit(b, QStringLiteral("Nu. Conta"), QStringLiteral("n_conta"), QStringLiteral("DBEdit_Conta"));
+    zel::ui::JuntarLinhas(b, 2);
     memo(b, QStringLiteral("Obeservações"), QStringLiteral("obs_banco"), QStringLiteral("DBMemo_ObsBanco"), 250);
 
     mascara(DBEdit_CNPJ_CPF, [this] {
@@ -228,18 +240,23 @@ TFrm_ClieFor_Update_Vendedor::TFrm_ClieFor_Update_Vendedor(QWidget* parent)
     DBEdit_Nascimento = edit(g, QStringLiteral("Nascimento"), QStringLiteral("data_nasc"), QStringLiteral("DBEdit_Nascimento"),
                              &Lbl_Nascimento);
     DBEdit_Nome = edit(g, QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("DBEdit_Nome"), &Lbl_Nome);
+    zel::ui::JuntarLinhas(g, 2);
     DBEdit_Empresa = edit(g, QStringLiteral("Empresa"), QStringLiteral("empresa"), QStringLiteral("DBEdit_Empresa"), &Lbl_Empresa);
     DBEdit_RG = edit(g, QStringLiteral("RG"), QStringLiteral("rg_inscestadual"), QStringLiteral("DBEdit_RG"), &Lbl_RG);
+    zel::ui::JuntarLinhas(g, 2);
     lookup(g, QStringLiteral("Cargo / Função"), QStringLiteral("id_categoria"), QStringLiteral("DBLCB_Cargo"), dm.CDS_Cargos,
            QStringLiteral("id"), QStringLiteral("cargo"));
     edit(g, QStringLiteral("Telefone 1"), QStringLiteral("telefone1"), QStringLiteral("DBEdit_Telefone1"));
     edit(g, QStringLiteral("Telefone 2"), QStringLiteral("telefone2"), QStringLiteral("DBEdit_Telefone2"));
     edit(g, QStringLiteral("Telefone 3"), QStringLiteral("telefone3"), QStringLiteral("DBEdit_Telefone3"));
+    zel::ui::JuntarLinhas(g, 3);
     edit(g, QStringLiteral("Fax"), QStringLiteral("fax"), QStringLiteral("DBEdit_Fax"));
     edit(g, QStringLiteral("Celular"), QStringLiteral("celular"), QStringLiteral("DBEdit_Celular"));
+    zel::ui::JuntarLinhas(g, 2);
     edit(g, QStringLiteral("E-mail 1"), QStringLiteral("email1"), QStringLiteral("DBEdit_Email1"));
     edit(g, QStringLiteral("E-mail 2"), QStringLiteral("email2"), QStringLiteral("DBEdit_Email2"));
     edit(g, QStringLiteral("Site"), QStringLiteral("site"), QStringLiteral("DBEdit_Site"));
+    zel::ui::JuntarLinhas(g, 3);
     memo(g, QStringLiteral("Obeservações"), QStringLiteral("obs"), QStringLiteral("DBMemo_Obs"), 250);
 
     auto* e = novaPagina(QStringLiteral("Endereço"));
@@ -250,6 +267,7 @@ TFrm_ClieFor_Update_Vendedor::TFrm_ClieFor_Update_Vendedor(QWidget* parent)
         edit(e, QStringLiteral("Bairro"), QStringLiteral("bairro%1").arg(n), QStringLiteral("DBEdit_Bairro%1").arg(n));
         mascara(edit(e, QStringLiteral("CEP"), ceps[n - 1], QStringLiteral("DBEdit_CEP%1").arg(n)),
                 [] { return QStringLiteral("99999-999"); });
+        zel::ui::JuntarLinhas(e, 2);
         blocoEndereco(e, n, QStringLiteral("id_cidade%1").arg(n), QString(), cidades[n - 1], nullptr);
     }
     const QStringList itens = {QStringLiteral("Endereço 1"), QStringLiteral("Endereço 2")};

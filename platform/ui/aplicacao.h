@@ -1,0 +1,21 @@
+#pragma once
+// The program's QApplication: an exception that escapes an event handler is shown to the user
+// instead of ending the program (and the unsaved work with it).
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+namespace zel::ui {
+
+class Aplicacao : public QApplication {
+    Q_OBJECT
+public:
+    Aplicacao(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows a failure that reached the event loop; the program installs its own translation.
+    // Default: the exception's text in an "Erro" box.
+    static std::function<void(const std::exception&)>& TratarFalha();
+};
+
+} // namespace zel::ui
