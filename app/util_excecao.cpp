@@ -124,7 +124,7 @@ QString TraduzirExcecao(const QString& texto)
         msg = QStringLiteral("Data inválida!");
     else if (contem(t, QStringLiteral("must have a value")))
         msg = QStringLiteral("O campo ") + entreAspas(texto) + QStringLiteral(" é de preenchimento obrigatório.");
-    else if (contem(t, QStringLiteral("violation of primary")))
+    else if (contem(t, QStringLiteral("violation of primary")) || contem(t, QStringLiteral("Duplicate entry")))
         msg = QStringLiteral("Houve violação de Chave. Registro já incluido.");
     else if (contem(t, QStringLiteral("Input value")))
         msg = QStringLiteral("Campo preenchido com valor não válido. Proceda a correção.");
@@ -146,15 +146,32 @@ QString TraduzirExcecao(const QString& texto)
     return soBrancos(msg) ? QString() : msg;
 }
 
+QString MensagemExcecao(const QString& texto)
+{
+    if (soBrancos(texto))
+        return {};
+    const QString msg = TraduzirExcecao(texto);
+    if (!msg.isEmpty())
+        return msg;
+    // A failure no pattern knows still ended the save: the user must hear of it.
+    return QStringLiteral("Não foi possível salvar a modificação no banco de dados.") + u'\n' + texto.trimmed();
+}
+
 void TratarExcecao(const QString& texto)
 {
-    const QString msg = TraduzirExcecao(texto);
+    const QString msg = MensagemExcecao(texto);
     if (msg.isEmpty())
         return;
     zel::ui::Dialogs::instance().message(QStringLiteral("Atenção"), msg, zel::ui::Icon::Warning,
                                          zel::ui::BtnOk);
 }
 
-void TratarExcecao(const std::exception& e) { TratarExcecao(QString::fromUtf8(e.what())); }
+void TratarExcecao(const std::exception& e)
+{
+    // The user was told already.
+    if (dynamic_cast<const zel::ui::SilentAbort*>(&e))
+        return;
+    TratarExcecao(QString::fromUtf8(e.what()));
+}
 
 } // namespace TUtil

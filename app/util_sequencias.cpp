@@ -2,9 +2,12 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "app/util_datas.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QRandomGenerator>
+#include <functional>
+#include <QRegularExpression>
 
 namespace TUtil {
 
@@ -19,17 +22,21 @@ int lerSequencia(const QString& nome, bool tratar, bool avancar, const QString& 
             c.beginTransaction();
             aberta = true;
         }
-        zel::db::Query q(QStringLiteral("SELECT COALESCE(VALOR, 0) AS VALOR FROM IDENTIFICADOR "
-                                        "WHERE ID = :ID FOR UPDATE"),
-                         c);
-        q.bind(QStringLiteral("ID"), nome);
-        q.exec();
         int r = -1;
-        if (q.next()) {
-            r = q.value(0).toInt() + (avancar ? 1 : 0);
-            if (avancar)
-                zel::db::Query::execute(QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = :VALOR WHERE ID = :ID"),
-                                        {{QStringLiteral("VALOR"), r}, {QStringLiteral("ID"), nome}}, c);
+        if (avancar) {
+            // One statement reads and advances the row, so it is atomic with or without a
+            // transaction around it; LAST_INSERT_ID keeps the new value for this session only.
+            const int linhas = zel::db::Query::execute(
+                QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1) WHERE ID = :ID"),
+                {{QStringLiteral("ID"), nome}}, c);
+            if (linhas > 0)
+                r = zel::db::Query::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), {}, c).toInt();
+        } else {
+            const QVariant v = zel::db::Query::scalar(
+                QStringLiteral("SELECT COALESCE(VALOR, 0) AS VALOR FROM IDENTIFICADOR WHERE ID = :ID"),
+                {{QStringLiteral("ID"), nome}}, c);
+            if (v.isValid())
+                r = v.toInt();
         }
         if (aberta)
             c.commit();
@@ -87,25 +94,225 @@ void AlterarSequence(const QString& Nome, int Valor, bool Transacao)
 
 int Incrementar(zel::db::Connection& Connection, const QString& Campo)
 {
-    int valor = 1;
     try {
         zel::db::Transaction t(Connection);
-        // One atomic statement creates or advances the counter.
-        zel::db::Query::execute(QStringLiteral("INSERT INTO INCREMENTAL (CAMPO, VALOR) VALUES (:CAMPO, 1) "
-                                               "ON DUPLICATE KEY UPDATE VALOR = COALESCE(VALOR, 0) + 1"),
+        // One atomic statement creates or advances the counter; the value is read back from this
+        // session, so it is the one stored.
+        zel::db::Query::execute(QStringLiteral("INSERT INTO INCREMENTAL (CAMPO, VALOR) VALUES (:CAMPO, LAST_INSERT_ID(1)) "
+                                               "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1)"),
                                 {{QStringLiteral("CAMPO"), Campo}}, Connection);
-        valor = zel::db::Query::scalar(QStringLiteral("SELECT VALOR FROM INCREMENTAL WHERE CAMPO = :CAMPO"),
-                                       {{QStringLiteral("CAMPO"), Campo}}, Connection)
-                    .toInt();
+        const int valor = zel::db::Query::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), {}, Connection).toInt();
         t.commit();
+        return valor;
     } catch (const std::exception& e) {
         zel::ui::Dialogs::instance().error(QStringLiteral("Não foi possível retornar o valor do campo incremental.") +
                                            QLatin1Char('\r') + QStringLiteral("Motivo: ") + QString::fromUtf8(e.what()));
+        // A value that was not stored is never handed out.
+        throw zel::ui::SilentAbort();
     }
-    return valor;
 }
 
 int GetRandomTransacao() { return int(QRandomGenerator::global()->bounded(200)); }
+
+namespace {
+
+// Names that become part of the SQL text come from the caller's code; anything but a plain
+// (optionally qualified) name is refused, so no text can change what the statement does.
+QString nomeSql(const QString& nome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    const QString n = nome.trimmed();
+    if (!valido.match(n).hasMatch())
+        throw zel::db::DbError(QStringLiteral("Nome de campo ou tabela inválido: '%1'").arg(nome));
+    return n;
+}
+
+// A parameter is named after its column, without the qualifier.
+QString nomeParametro(const QString& campo)
+{
+    return campo.mid(campo.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+QString camposSql(const QString& campos)
+{
+    if (campos.trimmed() == QLatin1String("*"))
+        return QStringLiteral("*");
+    QStringList l;
+    for (const QString& c : campos.split(QLatin1Char(',')))
+        l << nomeSql(c);
+    return l.join(QStringLiteral(", "));
+}
+
+QString porChave(const QString& tabela, const QString& campos, const QString& chave)
+{
+    const QString c = nomeSql(chave);
+    return QStringLiteral("SELECT ") + camposSql(campos) + QStringLiteral(" FROM ") + nomeSql(tabela) +
+           QStringLiteral(" WHERE ") + c + QStringLiteral(" = :") + nomeParametro(c);
+}
+
+void avisarCarga(const QString& nomeTabela)
+{
+    zel::ui::Dialogs::instance().error(QStringLiteral("Não foi possível carregar o valor da/do ") + nomeTabela);
+}
+
+std::unique_ptr<zel::db::DataSet> abrirDataSet(const QString& nomeTabela, const std::function<QString()>& sql,
+                                               const QVariantMap& params)
+{
+    try {
+        auto ds = std::make_unique<zel::db::DataSet>();
+        ds->setSql(sql());
+        for (auto it = params.begin(); it != params.end(); ++it)
+            ds->setParam(it.key(), it.value());
+        ds->open();
+        if (ds->isEmpty())
+            return nullptr;
+        return ds;
+    } catch (const std::exception&) {
+        avisarCarga(nomeTabela);
+        return nullptr;
+    }
+}
+
+QVariant primeiroValor(const QString& nomeTabela, const std::function<QString()>& sql, const QVariantMap& params,
+                       const QString& campo)
+{
+    try {
+        zel::db::Query q(sql());
+        q.bindAll(params);
+        q.exec();
+        if (!q.next())
+            return {};
+        const int i = q.record().indexOf(campo);
+        if (i < 0)
+            throw zel::db::DbError(QStringLiteral("Field '%1' not found").arg(campo));
+        return q.value(i);
+    } catch (const std::exception&) {
+        avisarCarga(nomeTabela);
+        return {};
+    }
+}
+
+} // namespace
+
+std::unique_ptr<zel::db::DataSet> GetDataSet(const QString& NomeTabela, const QString& Sql)
+{
+    return abrirDataSet(NomeTabela, [&] { return Sql; }, {});
+}
+
+std::unique_ptr<zel::db::DataSet> GetDataSet(const QString& NomeTabela, const QString& Sql, const QString& CampoChave,
+                                             int ValorChave, bool PreencheCampoChave)
+{
+    return abrirDataSet(
+        NomeTabela,
+        [&] {
+            if (!PreencheCampoChave)
+                return Sql;
+            const QString c = nomeSql(CampoChave);
+            return Sql + QStringLiteral(" WHERE ") + c + QStringLiteral(" = :") + nomeParametro(c);
+        },
+        {{nomeParametro(CampoChave.trimmed()), ValorChave}});
+}
+
+std::unique_ptr<zel::db::DataSet> GetDataSet(const QString& NomeTabela, const QString& Tabela, const QString& CampoChave,
+                                             const QString& CamposRetorno, int ValorChave)
+{
+    return abrirDataSet(NomeTabela, [&] { return porChave(Tabela, CamposRetorno, CampoChave); },
+                        {{nomeParametro(CampoChave.trimmed()), ValorChave}});
+}
+
+int GetValor(const QString& NomeTabela, const QString& Sql, const QString& CampoRetorno)
+{
+    const QVariant v = primeiroValor(NomeTabela, [&] { return Sql; }, {}, CampoRetorno);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QString GetValor(const QString& NomeTabela, const QString& Tabela, const QString& CampoChave,
+                 const QString& CampoRetorno, int ValorPesquisa)
+{
+    const QVariant v = primeiroValor(NomeTabela, [&] { return porChave(Tabela, CampoRetorno, CampoChave); },
+                                     {{nomeParametro(CampoChave.trimmed()), ValorPesquisa}},
+                                     nomeParametro(CampoRetorno.trimmed()));
+    return v.isNull() ? QString() : v.toString();
+}
+
+void AddQuery(zel::db::DataSet& Query, const QString& Valor, bool Inicial)
+{
+    if (Inicial) {
+        Query.setSql(QString());
+        Query.clearParams();
+    }
+    Query.setSql(Query.sql() + Valor);
+}
+
+void AddQueryParameters(zel::db::DataSet& Query, const QString& Nome, const QVariant& Valor)
+{
+    Query.setParam(Nome, Valor);
+}
+
+void AddQueryParams(zel::db::DataSet& Query, const QString& Sql, const QString& Nome, const QVariant& Valor)
+{
+    if (Valor.isNull()) {
+        AddQuery(Query, QStringLiteral(" AND 1 = 0"), false);
+        return;
+    }
+    AddQuery(Query, Sql, false);
+    AddQueryParameters(Query, Nome, Valor);
+}
+
+void OpenQuery(zel::db::DataSet& Query) { Query.open(); }
+
+void CloseQuery(zel::db::DataSet& Query) { Query.close(); }
+
+zel::db::DataSet& PesquisarRegistro(zel::db::DataSet& Query, const QString& SqlBase, const QString& Condicao,
+                                    const QString& Campos, const QVariantList& Valores)
+{
+    CloseQuery(Query);
+    AddQuery(Query, SqlBase, true);
+    AddQuery(Query, QStringLiteral(" WHERE 1 = 1 "), false);
+    AddQuery(Query, Condicao, false);
+    int i = 0;
+    for (const QString& item : SeparaString(Campos, QLatin1Char(','))) {
+        if (item.trimmed().isEmpty())
+            continue;
+        const QString n = nomeSql(item);
+        if (i >= Valores.size())
+            throw zel::db::DbError(QStringLiteral("Nenhum valor para o campo '%1'").arg(n));
+        const QString p = nomeParametro(n);
+        AddQueryParams(Query, QStringLiteral(" AND ") + n + QStringLiteral(" = :") + p + QLatin1Char(' '), p,
+                       Valores[i]);
+        ++i;
+    }
+    OpenQuery(Query);
+    return Query;
+}
+
+void PreencherValor(zel::db::DataSet& DataSetPara, const QString& NomeCampoPara, const zel::db::DataSet& DataSetDe,
+                    const QString& NomeCampoDe, zel::db::FieldType Tipo)
+{
+    using zel::db::FieldType;
+    const zel::db::Field& de = DataSetDe.field(NomeCampoDe);
+    zel::db::Field& para = DataSetPara.field(NomeCampoPara);
+    switch (Tipo) {
+    case FieldType::String:
+        para.setValue(de.asString());
+        break;
+    case FieldType::Integer:
+        para.setValue(de.asInteger());
+        break;
+    case FieldType::Float:
+        para.setValue(de.asFloat());
+        break;
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Time: {
+        const QVariant v = de.value();
+        para.setValue(v.isNull() || v.typeId() == QMetaType::QTime ? v : QVariant(de.asDateTime()));
+        break;
+    }
+    default:
+        break;   // other types are not copied
+    }
+}
 
 QString ParseToSql(const QString& Valor)
 {

@@ -1,7 +1,11 @@
 #pragma once
 // Named sequences, legacy counters and one-shot query routines of TUtil.
+#include "platform/db/dataset.h"
+
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
+#include <memory>
 
 namespace zel::db {
 class Connection;
@@ -10,18 +14,56 @@ class DataSet;
 
 namespace TUtil {
 
-// Next value of a named sequence (IDENTIFICADOR), -1 when the row is missing. The row is locked
-// while it is read and advanced, so two users never get the same value; with TratarTransacao
-// false it runs inside the caller's transaction.
+// Next value of a named sequence (IDENTIFICADOR), -1 when the row is missing. One atomic
+// statement reads and advances the row, so two users never get the same value, inside a
+// transaction or not; with TratarTransacao false it runs in the caller's transaction, if any.
 int GetSequence(const QString& NomeSequence, bool TratarTransacao = true);
 int GetSequence(const QString& NomeSequence, bool TratarTransacao, zel::db::Connection& c);
 int GetSequenceAtual(const QString& NomeSequence, bool TratarTransacao = true);
 // Sets the current value of a named sequence (the next GetSequence returns Valor + 1).
 void AlterarSequence(const QString& Nome, int Valor, bool Transacao = true);
 // Next value of a legacy counter (INCREMENTAL), creating it at 1. Joins the caller's transaction
-// instead of committing it.
+// instead of committing it. On failure shows the error and raises SilentAbort: no value is
+// returned that was not stored.
 int Incrementar(zel::db::Connection& Connection, const QString& Campo);
 int GetRandomTransacao();
+
+// One-shot queries on the shared connection. Table and column names are the caller's code (checked
+// to be plain names, never typed text); values are bound. A failure shows "Não foi possível
+// carregar o valor da/do " + NomeTabela and gives the empty result.
+// Open dataset of Sql; none when it has no row.
+std::unique_ptr<zel::db::DataSet> GetDataSet(const QString& NomeTabela, const QString& Sql);
+// Sql (plus " WHERE CampoChave = :CampoChave" when PreencheCampoChave) with the parameter
+// CampoChave = ValorChave; without PreencheCampoChave, Sql must hold that parameter already.
+std::unique_ptr<zel::db::DataSet> GetDataSet(const QString& NomeTabela, const QString& Sql,
+                                             const QString& CampoChave, int ValorChave,
+                                             bool PreencheCampoChave);
+// "SELECT CamposRetorno FROM Tabela WHERE CampoChave = :CampoChave".
+std::unique_ptr<zel::db::DataSet> GetDataSet(const QString& NomeTabela, const QString& Tabela,
+                                             const QString& CampoChave, const QString& CamposRetorno,
+                                             int ValorChave);
+// CampoRetorno of the first row of Sql as integer; 0 when there is no row.
+int GetValor(const QString& NomeTabela, const QString& Sql, const QString& CampoRetorno);
+// CampoRetorno of the row of Tabela whose CampoChave is ValorPesquisa, as text; empty when none.
+QString GetValor(const QString& NomeTabela, const QString& Tabela, const QString& CampoChave,
+                 const QString& CampoRetorno, int ValorPesquisa);
+
+// Search builder on a dataset; failures (bad SQL, a missing parameter) reach the caller.
+// Appends Valor to the dataset's SQL (no separator); Inicial empties it (and its parameters) first.
+void AddQuery(zel::db::DataSet& Query, const QString& Valor, bool Inicial);
+void AddQueryParameters(zel::db::DataSet& Query, const QString& Nome, const QVariant& Valor);
+// Sql with parameter Nome = Valor; a Null value appends " AND 1 = 0" instead, so no row comes back.
+void AddQueryParams(zel::db::DataSet& Query, const QString& Sql, const QString& Nome, const QVariant& Valor);
+void OpenQuery(zel::db::DataSet& Query);
+void CloseQuery(zel::db::DataSet& Query);
+// Reopens Query as SqlBase + " WHERE 1 = 1 " + Condicao + " AND N = :N " for each name N of
+// Campos (split at commas and blanks) with the value of the same position in Valores.
+zel::db::DataSet& PesquisarRegistro(zel::db::DataSet& Query, const QString& SqlBase, const QString& Condicao,
+                                    const QString& Campos, const QVariantList& Valores);
+// Copies NomeCampoDe of DataSetDe's current row into NomeCampoPara of DataSetPara as text, integer,
+// number or date/time after Tipo; other types copy nothing.
+void PreencherValor(zel::db::DataSet& DataSetPara, const QString& NomeCampoPara, const zel::db::DataSet& DataSetDe,
+                    const QString& NomeCampoDe, zel::db::FieldType Tipo);
 
 QString ParseToSql(const QString& Valor);
 QString Parser(const QString& Coluna, const QString& ParserText, QChar SeparadorCampos);

@@ -10,6 +10,7 @@ PKGS=(
   libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth
+  locales-all
 )
 missing=()
 for p in "${PKGS[@]}"; do

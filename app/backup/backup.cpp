@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace TBackup {
@@ -42,6 +43,8 @@ QString valorOpcao(const QString& v)
     s.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
+
+const QFileDevice::Permissions kSoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
 
@@ -80,9 +83,19 @@ Resultado Dump(const QDateTime& quando)
     opcoes.write(txt.toUtf8());
     opcoes.flush();
 
-    // Written beside the final name first, so a failed dump never replaces a good one.
+    // Written beside the final name first, so a failed dump never replaces a good one. The dump
+    // holds password hashes: the file is made readable by its owner only before anything is
+    // written into it.
     const QString parcial = r.arquivo + QStringLiteral(".parcial");
     QFile::remove(parcial);
+    {
+        QFile vazio(parcial);
+        if (!vazio.open(QIODevice::WriteOnly) || !vazio.setPermissions(kSoDono)) {
+            r.erro = vazio.errorString();
+            QFile::remove(parcial);
+            return r;
+        }
+    }
     const auto p = zel::sys::runProcess(
         programa,
         {QStringLiteral("--defaults-extra-file=") + opcoes.fileName(), QStringLiteral("--extended-insert"),
@@ -100,6 +113,7 @@ Resultado Dump(const QDateTime& quando)
         r.erro = QStringLiteral("Não foi possível gravar ") + r.arquivo;
         return r;
     }
+    QFile::setPermissions(r.arquivo, kSoDono);
     r.ok = true;
     return r;
 }
@@ -115,16 +129,47 @@ bool BackupManual(const QString& nomeEscolhido, const QDateTime& quando)
         throw;
     }
     zel::ui::WaitWindow::close();
+    if (r.ok) {
+        // ".ang" is added once: a name that already ends in it keeps just one.
+        QString destino = nomeEscolhido;
+        if (!destino.endsWith(QStringLiteral(".ang"), Qt::CaseInsensitive))
+            destino += QStringLiteral(".ang");
+        r.erro = Copiar(r.arquivo, destino);
+        r.ok = r.erro.isEmpty();
+    }
     if (!r.ok) {
-        zel::ui::Dialogs::instance().plain(QStringLiteral("Ocorreu um erro! Backup não foi feito!"));
+        zel::ui::Dialogs::instance().plain(QStringLiteral("Ocorreu um erro! Backup não foi feito!") + u'\n' + r.erro);
         return false;
     }
-    // ".ang" is added once: a name that already ends in it keeps just one.
-    QString destino = nomeEscolhido;
-    if (!destino.endsWith(QStringLiteral(".ang"), Qt::CaseInsensitive))
-        destino += QStringLiteral(".ang");
-    QFile::copy(r.arquivo, destino);   // an existing target is kept
     return true;
+}
+
+QString Copiar(const QString& origem, const QString& destino)
+{
+    // An existing file is never replaced (it may be an earlier backup).
+    if (QFileInfo::exists(destino))
+        return QStringLiteral("O arquivo %1 já existe.").arg(QDir::toNativeSeparators(destino));
+    QFile dump(origem);
+    if (!dump.copy(destino))
+        return dump.errorString();
+    QFile::setPermissions(destino, kSoDono);
+    // Only a copy of the whole dump counts.
+    if (QFileInfo(destino).size() != QFileInfo(origem).size()) {
+        QFile::remove(destino);
+        return QStringLiteral("A cópia para %1 ficou incompleta.").arg(QDir::toNativeSeparators(destino));
+    }
+    return {};
+}
+
+void RegistrarFalha(const QString& motivo, const QDateTime& quando)
+{
+    zel::db::Query::execute(QStringLiteral("INSERT INTO UTLOGATU (VERSAO, INSTRUCAO, SITUACAO, MENSAGEM_ERRO, DATA, HORA) "
+                                           "VALUES (NULL, :instrucao, :situacao, :mensagem, :data, :hora)"),
+                            {{QStringLiteral("instrucao"), QStringLiteral("Backup agendado")},
+                             {QStringLiteral("situacao"), QStringLiteral("Não executado")},
+                             {QStringLiteral("mensagem"), motivo},
+                             {QStringLiteral("data"), quando.date()},
+                             {QStringLiteral("hora"), quando.time().toString(QStringLiteral("HH:mm:ss"))}});
 }
 
 } // namespace TBackup
@@ -177,5 +222,16 @@ bool TAgendaBackup::Tick(const QDateTime& agora)
         throw;
     }
     zel::ui::WaitWindow::close();
-    return r.ok;
+    if (r.ok) {
+        ultimoErro_.clear();
+        return true;
+    }
+    // Nobody may be at the machine: the failure goes to the log table and the status bar.
+    ultimoErro_ = r.erro;
+    try {
+        TBackup::RegistrarFalha(r.erro, agora);
+    } catch (const std::exception&) {
+        // The database itself may be what failed; the status bar still tells.
+    }
+    return false;
 }

@@ -28,10 +28,16 @@ struct Resultado {
 // replaces the earlier one; a failed dump leaves no file behind.
 Resultado Dump(const QDateTime& quando);
 
-// "Fazer Backup Agora" after the user chose a name: dumps, then copies the dump to name + ".ang"
-// (an existing file there is left as it is). Shows "Ocorreu um erro! Backup não foi feito!" when
-// no dump was made. Returns whether the dump was made.
+// "Fazer Backup Agora" after the user chose a name: dumps, then copies the dump to name + ".ang".
+// When no dump was made or the copy was not written (a folder that does not exist, an existing
+// file, which is left as it is) shows "Ocorreu um erro! Backup não foi feito!" with the reason on
+// the next line. Returns whether the copy was written.
 bool BackupManual(const QString& nomeEscolhido, const QDateTime& quando);
+// Copies the dump to a new file readable by its owner only; the reason when it was not written
+// whole (empty on success).
+QString Copiar(const QString& origem, const QString& destino);
+// Writes a failed scheduled backup to the log table (UTLOGATU).
+void RegistrarFalha(const QString& motivo, const QDateTime& quando);
 
 } // namespace TBackup
 
@@ -46,9 +52,13 @@ public:
     void fechar();   // posts a pending edit and closes
     // One tick of the timer at `agora`: dumps when the minute matches `hora` and today's weekday
     // column holds exactly "s". Returns whether a dump ran. One dump per scheduled minute, even
-    // when the timer ticks twice in it.
+    // when the timer ticks twice in it. A failed dump is written to the log table and kept in
+    // UltimoErro (no box: nobody may be at the machine).
     bool Tick(const QDateTime& agora);
+    // Why the last scheduled dump failed; empty once one succeeded.
+    const QString& UltimoErro() const { return ultimoErro_; }
 
 private:
     QString ultimoMinuto_;
+    QString ultimoErro_;
 };

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <cmath>
 #include <stdexcept>
+#include <cxxabi.h>
+#include <cstdlib>
 #include <typeinfo>
 
 namespace {
@@ -229,9 +231,26 @@ QString TSistema_Global::GetST_Label(const QString& status)
     return QStringLiteral("GET STATUS");
 }
 
+QString TSistema_Global::NomeClasse(const std::exception& e)
+{
+    // typeid gives the compiler's encoded name; the user reads the class as it is written.
+    const char* codificado = typeid(e).name();
+    int status = 0;
+    char* legivel = abi::__cxa_demangle(codificado, nullptr, nullptr, &status);
+    QString nome = QString::fromLatin1(status == 0 && legivel ? legivel : codificado);
+    std::free(legivel);
+    // The class without its namespaces (unless it is a template, whose arguments hold "::" too).
+    if (!nome.contains(QLatin1Char('<'))) {
+        const int p = nome.lastIndexOf(QStringLiteral("::"));
+        if (p >= 0)
+            nome = nome.mid(p + 2);
+    }
+    return nome;
+}
+
 void TSistema_Global::ShowErro(const std::exception& e)
 {
-    QString cls = QString::fromLatin1(typeid(e).name());
+    const QString cls = NomeClasse(e);
     zel::ui::Dialogs::instance().plain(QStringLiteral("Classe: ") + cls + QLatin1Char('\r') +
                                        QStringLiteral("Mensagem: ") + QString::fromUtf8(e.what()));
 }

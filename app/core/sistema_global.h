@@ -81,6 +81,8 @@ public:
     static double Arredonda(double valor_arred, int casas_arred);
     static QString GetST_Label(const QString& status);
     static void ShowErro(const std::exception& e);
+    // The exception's class as written in the code, without namespaces ("DbError").
+    static QString NomeClasse(const std::exception& e);
 
     // Sends one message through the SMTP service; errors reach the caller.
     void envia_email(const QString& mail_endereco, const QString& mail_nome,

@@ -101,9 +101,13 @@ zel::db::ConnectionParams TDM_Bd::ParametrosConexao(const TConfiguracao& config,
 
 bool TDM_Bd::Conecta(bool valor, bool msg)
 {
-    if (SQLConnection.isOpen())
+    // A session the server dropped counts as closed: it is opened again, unless a transaction was
+    // open on it (that one has failed, and its owner must end it first).
+    if (SQLConnection.isOpen() && (!valor || SQLConnection.isAlive()))
         return true;
     try {
+        if (SQLConnection.inTransaction())
+            throw zel::db::DbError(QStringLiteral("Lost connection to server: the open transaction was rolled back"));
         SQLConnection.close();
         SQLConnection.setParams(ParametrosConexao(*config_, base_dados));
         if (valor)
@@ -116,7 +120,7 @@ bool TDM_Bd::Conecta(bool valor, bool msg)
     }
 }
 
-bool TDM_Bd::GetStatus() const { return SQLConnection.isOpen(); }
+bool TDM_Bd::GetStatus() const { return SQLConnection.isAlive(); }
 
 void TDM_Bd::CloseBanco()
 {

@@ -20,7 +20,21 @@ DbError errorOf(const QSqlError& e)
         text = e.text();
     return DbError(text, e.nativeErrorCode().toInt());
 }
+
+// The server never ran a statement that failed with these: the session was already gone when it
+// was sent (or it was only being prepared), so it may be sent again on a new session.
+bool naoExecutado(int code)
+{
+    return code == 2006 /* server has gone away */ || code == 1927 /* connection was killed */ ||
+           code == 4031 /* disconnected for inactivity */;
+}
 } // namespace
+
+bool ehConexaoPerdida(int code)
+{
+    return naoExecutado(code) || code == 2013 /* lost during query */ || code == 2055 /* lost, extended */ ||
+           code == 1053 /* server shutdown */;
+}
 
 bool ehHostLocal(const QString& host)
 {
@@ -78,6 +92,9 @@ void Connection::open()
     if (!aberta)
         throw errorOf(db.lastError());
     depth_ = 0;
+    lost_ = false;
+    txLost_ = false;
+    onTxLost_.clear();
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET NAMES utf8mb4"));
 }
@@ -88,6 +105,66 @@ void Connection::close()
     if (db.isOpen())
         db.close();
     depth_ = 0;
+    lost_ = false;
+    txLost_ = false;
+    onTxLost_.clear();
+}
+
+bool Connection::isAlive()
+{
+    if (!isOpen() || lost_)
+        return false;
+    QSqlQuery q(database());
+    if (q.exec(QStringLiteral("SELECT 1")))
+        return true;
+    if (ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())) {
+        markLost();
+        return false;
+    }
+    return true;
+}
+
+void Connection::markLost()
+{
+    lost_ = true;
+    if (depth_ > 0)
+        txLost_ = true;
+}
+
+void Connection::reconnect()
+{
+    if (depth_ > 0)
+        throw DbError(QStringLiteral("Lost connection to server: the open transaction was rolled back"), 2013);
+    close();
+    open();
+}
+
+void Connection::ensureSession()
+{
+    if (lost_ && depth_ == 0)
+        reconnect();
+}
+
+void Connection::onTransactionLost(std::function<void()> f)
+{
+    if (depth_ > 0)
+        onTxLost_.push_back(std::move(f));
+}
+
+void Connection::transactionEnded(bool lostOne)
+{
+    txLost_ = false;
+    auto ouvintes = std::move(onTxLost_);
+    onTxLost_.clear();
+    if (!lostOne)
+        return;
+    for (auto& f : ouvintes) {
+        try {
+            f();
+        } catch (const std::exception&) {
+            // The server may still be away; the next action reports it.
+        }
+    }
 }
 
 bool Connection::isOpen() const { return QSqlDatabase::database(name_, false).isOpen(); }
@@ -96,16 +173,35 @@ QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_,
 
 void Connection::beginTransaction()
 {
+    if (depth_ == 0)
+        ensureSession();
     QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-    QSqlQuery q(db);
     if (depth_ == 0) {
-        if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")) ||
-            !q.exec(QStringLiteral("START TRANSACTION")))
-            throw errorOf(q.lastError());
-    } else if (!q.exec(QStringLiteral("SAVEPOINT zel_sp%1").arg(depth_))) {
-        throw errorOf(q.lastError());
+        // Nothing is open yet, so a session found gone here is replaced and the start repeated.
+        for (int tentativa = 0;; ++tentativa) {
+            QSqlQuery q(database());
+            if (q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")) &&
+                q.exec(QStringLiteral("START TRANSACTION")))
+                break;
+            const DbError e = errorOf(q.lastError());
+            if (!ehConexaoPerdida(e.code()) || tentativa > 0)
+                throw e;
+            markLost();
+            reconnect();
+        }
+        ++txSerial_;
+    } else {
+        if (txLost_)
+            throw DbError(QStringLiteral("Lost connection to server: the open transaction was rolled back"), 2013);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SAVEPOINT zel_sp%1").arg(depth_))) {
+            const DbError e = errorOf(q.lastError());
+            if (ehConexaoPerdida(e.code()))
+                markLost();
+            throw e;
+        }
     }
     ++depth_;
 }
@@ -114,24 +210,49 @@ void Connection::commit()
 {
     if (depth_ <= 0)
         return;
-    QSqlQuery q(database());
     --depth_;
+    if (txLost_) {
+        // The server rolled the whole transaction back when the session went.
+        if (depth_ == 0)
+            transactionEnded(true);
+        throw DbError(QStringLiteral("Lost connection to server: the open transaction was rolled back"), 2013);
+    }
+    QSqlQuery q(database());
     const bool ok = depth_ == 0 ? q.exec(QStringLiteral("COMMIT"))
                                 : q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_));
-    if (!ok)
-        throw errorOf(q.lastError());
+    if (!ok) {
+        const DbError e = errorOf(q.lastError());
+        if (ehConexaoPerdida(e.code())) {
+            markLost();
+            if (depth_ == 0)
+                transactionEnded(true);
+        }
+        throw e;
+    }
+    if (depth_ == 0)
+        transactionEnded(false);
 }
 
 void Connection::rollback()
 {
     if (depth_ <= 0)
         return;
-    QSqlQuery q(database());
     --depth_;
+    if (txLost_) {
+        if (depth_ == 0)
+            transactionEnded(true);
+        return;
+    }
+    QSqlQuery q(database());
+    const bool ok = depth_ == 0 ? q.exec(QStringLiteral("ROLLBACK"))
+                                : q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_sp%1").arg(depth_));
+    bool perdida = false;
+    if (!ok && ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())) {
+        markLost();
+        perdida = true;
+    }
     if (depth_ == 0)
-        q.exec(QStringLiteral("ROLLBACK"));
-    else
-        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_sp%1").arg(depth_));
+        transactionEnded(perdida);
 }
 
 Transaction::Transaction(Connection& c) : c_(c) { c_.beginTransaction(); }
@@ -151,8 +272,8 @@ void Transaction::rollback()
     c_.rollback();
 }
 
-Query::Query(Connection& c) : q_(c.database()) {}
-Query::Query(const QString& sql, Connection& c) : q_(c.database()) { prepare(sql); }
+Query::Query(Connection& c) : c_(&c), q_(c.database()) {}
+Query::Query(const QString& sql, Connection& c) : c_(&c), q_(c.database()) { prepare(sql); }
 
 void Query::prepare(const QString& sql)
 {
@@ -176,14 +297,28 @@ Query& Query::bindAll(const QVariantMap& params)
 
 void Query::exec()
 {
-    if (!q_.driver() || !q_.driver()->isOpen())
-        throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-    if (!q_.prepare(sql_))
-        throw errorOf(q_.lastError());
-    for (auto it = params_.begin(); it != params_.end(); ++it)
-        q_.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q_.exec())
-        throw errorOf(q_.lastError());
+    c_->ensureSession();
+    for (int tentativa = 0;; ++tentativa) {
+        if (!q_.driver() || !q_.driver()->isOpen())
+            throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
+        bool preparado = q_.prepare(sql_);
+        if (preparado) {
+            for (auto it = params_.begin(); it != params_.end(); ++it)
+                q_.bindValue(QLatin1Char(':') + it.key(), it.value());
+            if (q_.exec())
+                return;
+        }
+        const DbError e = errorOf(q_.lastError());
+        if (!ehConexaoPerdida(e.code()))
+            throw e;
+        c_->markLost();
+        // Sent again on a new session only outside a transaction and when the server cannot
+        // have run it; otherwise the caller hears of the failure (nothing is replayed).
+        if (tentativa > 0 || c_->inTransaction() || (preparado && !naoExecutado(e.code())))
+            throw e;
+        c_->reconnect();
+        q_ = QSqlQuery(c_->database());
+    }
 }
 
 bool Query::next() { return q_.next(); }

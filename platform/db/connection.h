@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace zel::db {
 
@@ -21,6 +23,9 @@ public:
 private:
     int code_;
 };
+
+// Client and server codes of a session that is gone (server restart, idle time-out, KILL).
+bool ehConexaoPerdida(int code);
 
 // True for this machine (empty host, localhost, a loopback or own address, own host name).
 bool ehHostLocal(const QString& host);
@@ -46,7 +51,20 @@ public:
 
     void open();   // throws DbError
     void close();
+    // Open as far as the driver knows; a session the server dropped still counts until a
+    // statement finds out (see isAlive).
     bool isOpen() const;
+    // Open and answering: asks the server (one round trip) unless the loss is already known.
+    bool isAlive();
+    // The session was found gone. Outside a transaction the next statement opens a new one;
+    // a transaction that was open is lost: its commit fails, its rollback ends it.
+    bool lost() const { return lost_; }
+    void markLost();
+    // Opens a new session in place of a lost one; refused while a transaction is open.
+    void reconnect();
+    // Called once when the outermost transaction ends after its session was lost (the server
+    // rolled it back): datasets that posted rows in it read them again.
+    void onTransactionLost(std::function<void()> f);
     QSqlDatabase database() const;
     QString name() const { return name_; }
 
@@ -57,11 +75,22 @@ public:
     void rollback();
     int transactionDepth() const { return depth_; }
     bool inTransaction() const { return depth_ > 0; }
+    // Numbers the outermost transactions begun on this connection (0: none yet).
+    quint64 transactionSerial() const { return txSerial_; }
 
 private:
+    friend class Query;
+    // Before a statement outside a transaction: a new session when the old one is known lost.
+    void ensureSession();
+    void transactionEnded(bool lostOne);
+
     QString name_;
     ConnectionParams params_;
     int depth_ = 0;
+    bool lost_ = false;
+    bool txLost_ = false;   // the open transaction went with a lost session
+    quint64 txSerial_ = 0;
+    std::vector<std::function<void()>> onTxLost_;
 };
 
 // Begins on construction; rolls back on destruction unless committed.
@@ -103,6 +132,7 @@ public:
                            Connection& c = Connection::shared());
 
 private:
+    Connection* c_;
     QString sql_;
     QSqlQuery q_;
     QVariantMap params_;

@@ -3,6 +3,7 @@
 #include "platform/text/texto.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
@@ -878,10 +879,27 @@ QStringList DataSet::tableColumns()
     return columnCache_;
 }
 
+void DataSet::watchTransaction()
+{
+    if (!conn_->inTransaction() || watchedTx_ == conn_->transactionSerial())
+        return;
+    // Rows applied inside a transaction that a lost session took back are not stored: read the
+    // rows again once it has ended (a row still being edited keeps the user's values).
+    watchedTx_ = conn_->transactionSerial();
+    QPointer<DataSet> self(this);
+    conn_->onTransactionLost([self] {
+        if (!self)
+            return;
+        if (self->active() && !self->editing() && !self->inMemory_)
+            self->refresh();
+    });
+}
+
 void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
 {
     if (table_.isEmpty())
         throw DbError(QStringLiteral("Unable to resolve the table for updates"));
+    watchTransaction();
     const QStringList cols = tableColumns();
     auto isColumn = [&](const QString& n) {
         for (const QString& c : cols)
@@ -948,6 +966,7 @@ void DataSet::applyDelete(const QVector<QVariant>& original)
 {
     if (table_.isEmpty())
         throw DbError(QStringLiteral("Unable to resolve the table for updates"));
+    watchTransaction();
     QStringList where;
     QVariantMap params;
     const QStringList& whereFields = compareFields_.isEmpty() ? keyFields_ : compareFields_;

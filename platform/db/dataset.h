@@ -207,6 +207,7 @@ private:
     void calcFields(int storageRow);
     int storageRowOfCurrent() const;
     void masterMoved();
+    void watchTransaction();
 
     Connection* conn_;
     QString sql_;
@@ -219,6 +220,7 @@ private:
     bool refreshAfterPost_ = false;
     bool applyOnDelete_ = false;
     bool inMemory_ = false;
+    quint64 watchedTx_ = 0;   // the transaction whose loss this dataset is told of
 
     std::vector<std::unique_ptr<Field>> fields_;
     int queryFieldCount_ = 0;      // fields from the query come first; added ones follow

@@ -80,13 +80,18 @@ QString NomeParticipante(int id)
     return q.next() ? q.value(0).toString() : QString();
 }
 
-int ProximoIdParticipante()
+int ProximoIdParticipante(zel::db::Connection& c)
 {
-    // ORDER BY id DESC LIMIT 1 FOR UPDATE locks the last key and the gap after it: a second
-    // session waits here until the first one's insert is committed, then reads the new highest id.
-    const QVariant v = Query::scalar(QStringLiteral(
-        "SELECT id FROM clientes_fornecedores_colaboradores ORDER BY id DESC LIMIT 1 FOR UPDATE"));
-    return v.isValid() && !v.isNull() ? v.toInt() + 1 : 1;
+    // The counter row is created or advanced by one statement that locks it: a second session
+    // waits until the first commits and then goes past it. The highest stored id counts too, so
+    // ids typed by hand are skipped over; a rolled-back save gives its id back with the counter.
+    Query::execute(
+        QStringLiteral("INSERT INTO IDENTIFICADOR (ID, VALOR) "
+                       "VALUES (:ID, LAST_INSERT_ID((SELECT COALESCE(MAX(id), 0) FROM clientes_fornecedores_colaboradores) + 1)) "
+                       "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(GREATEST(COALESCE(VALOR, 0), "
+                       "(SELECT COALESCE(MAX(id), 0) FROM clientes_fornecedores_colaboradores)) + 1)"),
+        {{QStringLiteral("ID"), QStringLiteral("GEN_PARTICIPANTE_ID")}}, c);
+    return Query::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), {}, c).toInt();
 }
 
 int IdPropostoParticipante()
@@ -140,9 +145,9 @@ int SalvarParticipante(DataSet& ds, int idDigitado, bool aplicar, const std::fun
 {
     // A new row takes its id inside the transaction that inserts it, so no two users get the same
     // one; an existing row keeps its own.
-    zel::db::Transaction t;
+    zel::db::Transaction t(ds.connection());
     if (ds.state() == DataSet::State::Insert) {
-        const int novo = idDigitado >= 0 ? idDigitado : ProximoIdParticipante();
+        const int novo = idDigitado >= 0 ? idDigitado : ProximoIdParticipante(ds.connection());
         ds.field(QStringLiteral("id")).setValue(novo);
         if (aoTomarId)
             aoTomarId(novo);

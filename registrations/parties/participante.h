@@ -1,5 +1,7 @@
 #pragma once
 // Rules of the party record shared by the party screens, pickers and the fiscal readers.
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -32,10 +34,12 @@ int GetPossuiParticipante(const QString& documento);
 // PRT_NOME of a participant; empty when there is none.
 QString NomeParticipante(int id);
 
-// The next party id: the highest id of the whole table plus one (1 for an empty table), read with
-// a lock on the table's last key so two users saving at once never get the same id. Must run
-// inside the caller's transaction; the insert must follow in the same transaction.
-int ProximoIdParticipante();
+// The next party id: past both the party counter (IDENTIFICADOR row GEN_PARTICIPANTE_ID) and the
+// highest id of the whole table (1 for an empty table), advanced by one atomic statement so two
+// users saving at once never get the same id. Must run inside the caller's transaction (the
+// counter stays locked until it ends, and a rollback gives the id back); the insert must follow
+// in the same transaction.
+int ProximoIdParticipante(zel::db::Connection& c = zel::db::Connection::shared());
 // The id the code box proposes when a dialog opens (no lock; the save takes the real one).
 int IdPropostoParticipante();
 

@@ -1,17 +1,54 @@
 #include "app/formatacao.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
+#include <cctype>
+#include <clocale>
 #include <limits>
 #include <stdexcept>
 
 namespace {
+
+// The formatting tables run under the C locale and under the Brazilian one the program runs in
+// (both the C library's and Qt's default), so no routine leans on the process locale.
+class ComLocal : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        const char* nome = GetParam();
+        ASSERT_NE(std::setlocale(LC_ALL, nome), nullptr) << nome << " locale missing (Debian package locales-all)";
+        QLocale::setDefault(QString::fromLatin1(nome) == QLatin1String("C") ? QLocale::c()
+                                                                             : QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, "C");
+        QLocale::setDefault(QLocale::c());
+    }
+};
+class FormatacaoMoeda : public ComLocal {};
+class FormatacaoTexto : public ComLocal {};
+class FormatacaoNumeros : public ComLocal {};
+
+std::string nomeLocal(const ::testing::TestParamInfo<const char*>& i)
+{
+    std::string n = i.param;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locais, FormatacaoMoeda, ::testing::Values("C", "pt_BR.UTF-8"), nomeLocal);
+INSTANTIATE_TEST_SUITE_P(Locais, FormatacaoTexto, ::testing::Values("C", "pt_BR.UTF-8"), nomeLocal);
+INSTANTIATE_TEST_SUITE_P(Locais, FormatacaoNumeros, ::testing::Values("C", "pt_BR.UTF-8"), nomeLocal);
 
 struct Caso {
     const char* entrada;
     const char* esperado;
 };
 
-TEST(FormatacaoMoeda, TextoParaMoedaEPercentual)
+TEST_P(FormatacaoMoeda, TextoParaMoedaEPercentual)
 {
     const Caso moeda[] = {{"", "0,00"},          {"0", "0,00"},           {"1234,5", "1.234,50"},
                           {"-1234,567", "-1.234,57"}, {"1234567,005", "1.234.567,01"},
@@ -29,7 +66,7 @@ TEST(FormatacaoMoeda, TextoParaMoedaEPercentual)
     EXPECT_EQ(StrToMoeda4(""), "0,0000");
 }
 
-TEST(FormatacaoMoeda, ValorParaMoedaEPercentual)
+TEST_P(FormatacaoMoeda, ValorParaMoedaEPercentual)
 {
     EXPECT_EQ(FloatToMoeda(-1234.567), "-1.234,57");
     EXPECT_EQ(FloatToMoeda(1234.5), "1.234,50");
@@ -43,7 +80,7 @@ TEST(FormatacaoMoeda, ValorParaMoedaEPercentual)
     EXPECT_EQ(FloatToPercentual(7), "7,00%");
 }
 
-TEST(FormatacaoMoeda, TextoForaDoFormatoFalha)
+TEST_P(FormatacaoMoeda, TextoForaDoFormatoFalha)
 {
     // Thousands points must be removed first; anything else that is not a number fails too.
     for (const char* t : {"1.234,56", "12,3x", "abc", "-", ",", "1,2,3", "1e", "1.5"})
@@ -59,7 +96,7 @@ TEST(FormatacaoMoeda, TextoForaDoFormatoFalha)
     }
 }
 
-TEST(FormatacaoMoeda, ValorForaDaFaixaFalha)
+TEST_P(FormatacaoMoeda, ValorForaDaFaixaFalha)
 {
     EXPECT_THROW(FloatToMoeda(1e15), std::invalid_argument);
     EXPECT_THROW(FloatToMoeda(-1e16), std::invalid_argument);
@@ -68,7 +105,7 @@ TEST(FormatacaoMoeda, ValorForaDaFaixaFalha)
     EXPECT_EQ(FloatToMoeda(9e14), "900.000.000.000.000,00");
 }
 
-TEST(FormatacaoTexto, PercentualToStr)
+TEST_P(FormatacaoTexto, PercentualToStr)
 {
     const Caso casos[] = {{"", "0"},          {"1.012,5%", "1012,5"}, {"12,50%", "12,5"}, {"3%", "3"},
                           {"0,125%", "0,12"}, {"12,355", "12,36"},  {"-7,25%", "-7,25"}, {"%%5%", "5"}};
@@ -77,14 +114,14 @@ TEST(FormatacaoTexto, PercentualToStr)
     EXPECT_THROW(PercentualToStr("abc%"), std::invalid_argument);
 }
 
-TEST(FormatacaoTexto, RetirarPontos)
+TEST_P(FormatacaoTexto, RetirarPontos)
 {
     EXPECT_EQ(RetirarPontos(""), "0,0");
     EXPECT_EQ(RetirarPontos("1.234.567,89"), "1234567,89");
     EXPECT_EQ(RetirarPontos("..."), "");
 }
 
-TEST(FormatacaoTexto, AplicarMascara)
+TEST_P(FormatacaoTexto, AplicarMascara)
 {
     struct {
         const char* texto;
@@ -110,7 +147,7 @@ TEST(FormatacaoTexto, AplicarMascara)
             << c.texto;
 }
 
-TEST(FormatacaoTexto, AplicarMascaraDigitandoCpf)
+TEST_P(FormatacaoTexto, AplicarMascaraDigitandoCpf)
 {
     // Each keystroke appends a digit and runs the mask over the whole text again.
     const QString mascara = QStringLiteral("999.999.999-99");
@@ -125,7 +162,7 @@ TEST(FormatacaoTexto, AplicarMascaraDigitandoCpf)
     }
 }
 
-TEST(FormatacaoNumeros, ArredondarCasas)
+TEST_P(FormatacaoNumeros, ArredondarCasas)
 {
     struct {
         long double valor;
@@ -138,7 +175,7 @@ TEST(FormatacaoNumeros, ArredondarCasas)
     EXPECT_THROW(ArredondarCasas(1.0L, 21), std::out_of_range);
 }
 
-TEST(FormatacaoNumeros, CorRGB)
+TEST_P(FormatacaoNumeros, CorRGB)
 {
     EXPECT_EQ(CorRGB(255, 0, 0), 255u);
     EXPECT_EQ(CorRGB(0, 0, 255), 16711680u);

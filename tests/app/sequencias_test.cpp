@@ -4,7 +4,10 @@
 #include "platform/db/connection.h"
 
 #include <QSet>
+#include <algorithm>
+#include <functional>
 #include <thread>
+#include <vector>
 
 using zel::db::Query;
 
@@ -61,6 +64,94 @@ TEST_F(AppDbTest, TwoConnectionsNeverShareAValue)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+namespace {
+
+// Four sessions, each on a connection of its own, take `vezes` values at once; returns every
+// value taken and the failures.
+struct Tomados {
+    QList<int> valores;
+    QStringList falhas;
+};
+Tomados tomarEmQuatroSessoes(const QString& database, int vezes,
+                             const std::function<int(zel::db::Connection&)>& tomar)
+{
+    const auto& s = zeltest::dbServer();
+    // A connection name belongs to the thread that made it: every run takes new ones.
+    static int rodada = 0;
+    ++rodada;
+    std::vector<Tomados> porSessao(4);
+    std::vector<std::thread> sessoes;
+    for (int n = 0; n < 4; ++n) {
+        sessoes.emplace_back([&, n] {
+            zel::db::Connection c(QStringLiteral("seq_quatro_%1_%2").arg(rodada).arg(n));
+            c.setParams({s.host, s.port, database, s.user, s.password});
+            try {
+                c.open();
+                for (int i = 0; i < vezes; ++i)
+                    porSessao[n].valores << tomar(c);
+            } catch (const std::exception& e) {
+                porSessao[n].falhas << QString::fromUtf8(e.what());
+            }
+            c.close();
+        });
+    }
+    for (auto& t : sessoes)
+        t.join();
+    Tomados r;
+    for (const Tomados& t : porSessao) {
+        r.valores += t.valores;
+        r.falhas += t.falhas;
+    }
+    return r;
+}
+
+} // namespace
+
+TEST_F(AppDbTest, FourSessionsNeverShareAValue)
+{
+    struct Caso {
+        const char* nome;
+        std::function<int(zel::db::Connection&)> tomar;
+    };
+    const Caso casos[] = {
+        // Outside any transaction: the caller has none and asks for none.
+        {"GetSequence without transaction",
+         [](zel::db::Connection& c) { return TUtil::GetSequence("GEN_VENDA_NUMERO", false, c); }},
+        {"Incrementar", [](zel::db::Connection& c) { return TUtil::Incrementar(c, "LOTE_QUATRO"); }},
+    };
+    for (const Caso& caso : casos) {
+        const Tomados t = tomarEmQuatroSessoes(database, 1000, caso.tomar);
+        EXPECT_TRUE(t.falhas.isEmpty()) << caso.nome << ": " << t.falhas.value(0).toStdString();
+        EXPECT_EQ(t.valores.size(), 4000) << caso.nome;
+        const QSet<int> distintos(t.valores.begin(), t.valores.end());
+        EXPECT_EQ(distintos.size(), 4000) << caso.nome;
+        if (!t.valores.isEmpty())
+            EXPECT_EQ(*std::max_element(t.valores.begin(), t.valores.end()), 4000) << caso.nome;
+    }
+    EXPECT_EQ(Query::scalar("SELECT VALOR FROM INCREMENTAL WHERE CAMPO = 'LOTE_QUATRO'").toInt(), 4000);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}
+
+// A counter whose session was lost inside the caller's transaction is not handed out: the error is
+// shown and the caller's action ends.
+TEST_F(AppDbTest, IncrementarOnALostSessionRaises)
+{
+    auto& c = zel::db::Connection::shared();
+    EXPECT_EQ(TUtil::Incrementar(c, "LOTE"), 1);
+    c.beginTransaction();
+    const QVariant id = Query::scalar("SELECT CONNECTION_ID()");
+    zel::db::Connection outra(QStringLiteral("seq_matadora"));
+    outra.setParams(c.params());
+    outra.open();
+    Query::execute("KILL CONNECTION " + QString::number(id.toLongLong()), {}, outra);
+    outra.close();
+    EXPECT_THROW(TUtil::Incrementar(c, "LOTE"), zel::ui::SilentAbort);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível retornar o valor do campo incremental.\rMotivo: "))
+        << dialogs.lastText().toStdString();
+    c.rollback();
+}
+
 TEST_F(AppDbTest, IncrementarCreatesAndAdvances)
 {
     auto& c = zel::db::Connection::shared();
@@ -84,4 +175,155 @@ TEST(UtilQueries, ParseToSqlAndParser)
     EXPECT_EQ(TUtil::Parser("uf", p, ';'), "uf");
     EXPECT_EQ(TUtil::Parser("outro", p, ';'), "outro");
     EXPECT_EQ(TUtil::UndoParser("Código", p, ';'), "id");
+}
+
+// The one-shot queries: a dataset or a value, none when there is no row, and an error box naming
+// what was being loaded when the query fails. Names that are not plain names never reach the SQL.
+TEST_F(AppDbTest, GetDataSetEGetValor)
+{
+    using DsPtr = std::unique_ptr<zel::db::DataSet>;
+    struct Caso {
+        const char* nome;
+        std::function<DsPtr()> abrir;
+        int linhas;   // -1: none comes back and the error box is shown
+    };
+    const Caso casos[] = {
+        {"sql", [] { return TUtil::GetDataSet("Empresa", "SELECT id, nome FROM empresa"); }, 1},
+        {"sql without rows", [] { return TUtil::GetDataSet("Empresa", "SELECT id FROM empresa WHERE id = 0"); }, 0},
+        {"bad sql", [] { return TUtil::GetDataSet("Empresa", "SELECT nada FROM empresa"); }, -1},
+        {"key appended", [] { return TUtil::GetDataSet("Empresa", "SELECT id, nome FROM empresa", "id", 1, true); }, 1},
+        {"key in the text",
+         [] { return TUtil::GetDataSet("Empresa", "SELECT id, nome FROM empresa WHERE id = :id", "id", 1, false); }, 1},
+        {"other key", [] { return TUtil::GetDataSet("Empresa", "SELECT id FROM empresa", "id", 2, true); }, 0},
+        {"table form", [] { return TUtil::GetDataSet("Empresa", "empresa", "id", "id, nome", 1); }, 1},
+        {"qualified key", [] { return TUtil::GetDataSet("Empresa", "empresa", "empresa.id", "nome", 1); }, 1},
+        {"name with sql", [] { return TUtil::GetDataSet("Empresa", "empresa", "id = 1 OR 1", "nome", 1); }, -1},
+        {"fields with sql",
+         [] { return TUtil::GetDataSet("Empresa", "empresa", "id", "nome FROM log; DROP TABLE empresa; --", 1); }, -1},
+    };
+    for (const Caso& c : casos) {
+        dialogs.clear();
+        const DsPtr ds = c.abrir();
+        if (c.linhas > 0) {
+            ASSERT_NE(ds, nullptr) << c.nome;
+            EXPECT_EQ(ds->recordCount(), c.linhas) << c.nome;
+        } else {
+            EXPECT_EQ(ds, nullptr) << c.nome;
+        }
+        EXPECT_EQ(dialogs.texts(), c.linhas < 0 ? QStringList{"Não foi possível carregar o valor da/do Empresa"}
+                                                : QStringList{})
+            << c.nome;
+    }
+    EXPECT_EQ(TUtil::GetDataSet("Empresa", "empresa", "id", "id, nome", 1)->value("nome").toString(), "Zelmora Demo");
+
+    dialogs.clear();
+    EXPECT_EQ(TUtil::GetValor("Empresa", "SELECT id AS codigo FROM empresa WHERE id = 1", "codigo"), 1);
+    EXPECT_EQ(TUtil::GetValor("Empresa", "SELECT id FROM empresa WHERE id = 0", "id"), 0);
+    EXPECT_EQ(TUtil::GetValor("Empresa", "empresa", "id", "nome", 1), "Zelmora Demo");
+    EXPECT_EQ(TUtil::GetValor("Empresa", "empresa", "id", "nome", 99), "");
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(TUtil::GetValor("Produto", "SELECT id FROM tabela_que_nao_existe", "id"), 0);
+    EXPECT_EQ(TUtil::GetValor("Produto", "empresa", "id", "nome'", 1), "");
+    EXPECT_EQ(dialogs.texts(), QStringList({"Não foi possível carregar o valor da/do Produto",
+                                            "Não foi possível carregar o valor da/do Produto"}));
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM empresa").toInt(), 1);
+}
+
+TEST_F(AppDbTest, PesquisarRegistroMontaABusca)
+{
+    zel::db::DataSet ds;
+    const QString base = "SELECT ID, VALOR FROM IDENTIFICADOR";
+    struct Caso {
+        const char* nome;
+        QString condicao;
+        QString campos;
+        QVariantList valores;
+        int linhas;
+    };
+    const int todas = Query::scalar("SELECT COUNT(*) FROM IDENTIFICADOR").toInt();
+    const Caso casos[] = {
+        {"no field", "", "", {}, todas},
+        {"one field", "", "ID", {"GEN_VENDA_ID"}, 1},
+        {"two fields, comma and blank", "", "ID, VALOR", {"GEN_VENDA_ID", 0}, 1},
+        {"value that does not match", "", "ID,VALOR", {"GEN_VENDA_ID", 5}, 0},
+        {"a null value returns no row", "", "ID", {QVariant()}, 0},
+        {"extra condition", " AND ID LIKE 'GEN_VENDA%' ", "VALOR", {0}, 3},
+        // Typed text is a bound value: it never acts as SQL.
+        {"value holding sql", "", "ID", {"x' OR '1'='1"}, 0},
+    };
+    for (const Caso& c : casos) {
+        TUtil::PesquisarRegistro(ds, base, c.condicao, c.campos, c.valores);
+        EXPECT_TRUE(ds.active()) << c.nome;
+        EXPECT_EQ(ds.recordCount(), c.linhas) << c.nome << " " << ds.sql().toStdString();
+    }
+    // The text is rebuilt from the start each time.
+    TUtil::PesquisarRegistro(ds, base, "", "ID", {"GEN_VENDA_ID"});
+    EXPECT_EQ(ds.sql(), base + " WHERE 1 = 1  AND ID = :ID ");
+    EXPECT_EQ(ds.param("ID").toString(), "GEN_VENDA_ID");
+
+    // Errors reach the caller: a name that is not a plain name, a missing value, bad SQL.
+    EXPECT_THROW(TUtil::PesquisarRegistro(ds, base, "", "ID=ID", {"x"}), zel::db::DbError);
+    EXPECT_THROW(TUtil::PesquisarRegistro(ds, base, "", "ID,VALOR", {"x"}), zel::db::DbError);
+    EXPECT_THROW(TUtil::PesquisarRegistro(ds, "SELECT nada FROM IDENTIFICADOR", "", "", {}), zel::db::DbError);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // The builder on its own.
+    TUtil::CloseQuery(ds);
+    TUtil::AddQuery(ds, "SELECT ID FROM IDENTIFICADOR WHERE 1 = 1", true);
+    TUtil::AddQueryParams(ds, " AND ID = :p", "p", QString("OP_LOTE"));
+    TUtil::OpenQuery(ds);
+    EXPECT_EQ(ds.recordCount(), 1);
+    TUtil::CloseQuery(ds);
+    EXPECT_FALSE(ds.active());
+    TUtil::AddQueryParams(ds, " AND VALOR = :v", "v", QVariant());
+    EXPECT_EQ(ds.sql(), "SELECT ID FROM IDENTIFICADOR WHERE 1 = 1 AND ID = :p AND 1 = 0");
+    TUtil::OpenQuery(ds);
+    EXPECT_EQ(ds.recordCount(), 0);
+}
+
+TEST(UtilQueries, PreencherValorPorTipo)
+{
+    using zel::db::FieldType;
+    zel::db::DataSet de, para;
+    for (zel::db::DataSet* ds : {&de, &para}) {
+        ds->addField("texto", FieldType::String, 20);
+        ds->addField("inteiro", FieldType::Integer);
+        ds->addField("numero", FieldType::Float);
+        ds->addField("data", FieldType::Date);
+        ds->addField("momento", FieldType::DateTime);
+        ds->addField("logico", FieldType::Boolean);
+        ds->createDataSet();
+    }
+    de.append();
+    de.setValue("texto", "Abc");
+    de.setValue("inteiro", 42);
+    de.setValue("numero", 12.25);
+    de.setValue("data", QDate(2026, 3, 9));
+    de.setValue("momento", QDateTime(QDate(2026, 3, 9), QTime(14, 5)));
+    de.setValue("logico", true);
+    de.post();
+    para.append();
+    struct Caso {
+        const char* campo;
+        FieldType tipo;
+        QVariant esperado;
+    } casos[] = {
+        {"texto", FieldType::String, QString("Abc")},
+        {"inteiro", FieldType::Integer, 42},
+        {"numero", FieldType::Float, 12.25},
+        {"data", FieldType::Date, QDate(2026, 3, 9)},
+        {"momento", FieldType::DateTime, QDateTime(QDate(2026, 3, 9), QTime(14, 5))},
+        {"logico", FieldType::Boolean, QVariant()},   // not a type that is copied
+    };
+    for (const Caso& c : casos) {
+        TUtil::PreencherValor(para, c.campo, de, c.campo, c.tipo);
+        if (c.esperado.isValid())
+            EXPECT_EQ(para.field(c.campo).value(), c.esperado) << c.campo;
+        else
+            EXPECT_TRUE(para.field(c.campo).isNull()) << c.campo;
+    }
+    // The type given decides, not the field's: a number copied as an integer.
+    TUtil::PreencherValor(para, "inteiro", de, "numero", FieldType::Integer);
+    EXPECT_EQ(para.field("inteiro").asInteger(), 12);
+    EXPECT_THROW(TUtil::PreencherValor(para, "nao_existe", de, "texto", FieldType::String), zel::db::DbError);
 }

@@ -80,24 +80,80 @@ TEST_F(BackupTest, ManualBackupCopiesToTheChosenNameOnce)
     EXPECT_TRUE(QFile::exists(dir->file("outra.ang")));
     EXPECT_FALSE(QFile::exists(dir->file("outra.ang.ang")));
 
-    // A second backup to the same target leaves the first copy as it was.
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // A second backup to the same target leaves the first copy as it was, and says that nothing
+    // was written.
     {
         QFile f(destino + ".ang");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("primeira");
     }
-    ASSERT_TRUE(TBackup::BackupManual(destino, quando(14, "10:02:00")));
+    EXPECT_FALSE(TBackup::BackupManual(destino, quando(14, "10:02:00")));
     QFile f(destino + ".ang");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "primeira");
-    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "Ocorreu um erro! Backup não foi feito!\nO arquivo " +
+                                      QDir::toNativeSeparators(destino + ".ang") + " já existe.");
+}
+
+TEST_F(BackupTest, ManualBackupToAMissingFolderIsReported)
+{
+    const QString destino = dir->file("pasta_que_nao_existe/copia");
+    EXPECT_FALSE(TBackup::BackupManual(destino, quando(14, "10:03:00")));
+    EXPECT_FALSE(QFile::exists(destino + ".ang"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const QStringList linhas = dialogs.lastText().split('\n');
+    ASSERT_EQ(linhas.size(), 2) << dialogs.lastText().toStdString();
+    EXPECT_EQ(linhas[0], "Ocorreu um erro! Backup não foi feito!");
+    EXPECT_FALSE(linhas[1].trimmed().isEmpty());
+}
+
+// The dump and its copy hold password hashes: only their owner reads them.
+TEST_F(BackupTest, DumpAndCopyReadableByTheOwnerOnly)
+{
+    const QString destino = dir->file("privada");
+    ASSERT_TRUE(TBackup::BackupManual(destino, quando(14, "10:04:00")));
+    const auto dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    for (const QString& arquivo : {QDir(TBackup::PastaBackup()).filePath(dumps().value(0)), destino + ".ang"}) {
+        const auto p = QFile::permissions(arquivo);
+        EXPECT_EQ(p & dono, dono) << arquivo.toStdString();
+        EXPECT_EQ(int(p & outros), 0) << arquivo.toStdString();
+    }
+}
+
+// A scheduled dump that fails shows no box: it goes to the log table and the status bar.
+TEST_F(BackupTest, FailedScheduledDumpIsLogged)
+{
+    agendar("08:30:00", "segunda", "s");
+    DM_Bd().base_dados = "base_que_nao_existe";
+    TAgendaBackup agenda;
+    EXPECT_FALSE(agenda.Tick(quando(14, "08:30:05")));
+    EXPECT_FALSE(agenda.UltimoErro().isEmpty());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    Query log("SELECT INSTRUCAO, SITUACAO, MENSAGEM_ERRO, DATA, HORA FROM UTLOGATU");
+    log.exec();
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.value(0).toString(), "Backup agendado");
+    EXPECT_EQ(log.value(1).toString(), "Não executado");
+    EXPECT_EQ(log.value(2).toString(), agenda.UltimoErro());
+    EXPECT_EQ(log.value(3).toDate(), QDate(2026, 12, 14));
+    EXPECT_EQ(log.value(4).toString(), "08:30:05");
+    EXPECT_FALSE(log.next());
+    EXPECT_TRUE(dumps().isEmpty());
 }
 
 TEST_F(BackupTest, FailedDumpIsReportedAndLeavesNoFile)
 {
     DM_Bd().base_dados = "base_que_nao_existe";
     EXPECT_FALSE(TBackup::BackupManual(dir->file("falha"), quando(14, "11:00:00")));
-    EXPECT_EQ(dialogs.texts(), QStringList{"Ocorreu um erro! Backup não foi feito!"});
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    // The reason follows on the next line (here the dump program's own text).
+    EXPECT_TRUE(dialogs.lastText().startsWith("Ocorreu um erro! Backup não foi feito!\n")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains("base_que_nao_existe")) << dialogs.lastText().toStdString();
     EXPECT_TRUE(dumps().isEmpty());
     EXPECT_FALSE(QFile::exists(dir->file("falha.ang")));
 }

@@ -150,7 +150,7 @@ TEST_F(ParticipantesTest, ProximoIdNaTransacao)
 TEST_F(ParticipantesTest, ProximoIdTravaOutraSessao)
 {
     // While one session holds the next id (before its insert commits), another session asking for
-    // it waits instead of reading the same highest id.
+    // it waits instead of reading the same highest id; once the first commits it gets the next one.
     inserir(5, "cliente", "Cinco");
     zel::db::Connection outra(QStringLiteral("t7_outra_sessao"));
     outra.setParams(zel::db::Connection::shared().params());
@@ -160,16 +160,13 @@ TEST_F(ParticipantesTest, ProximoIdTravaOutraSessao)
         zel::db::Transaction t;
         EXPECT_EQ(participantes::ProximoIdParticipante(), 6);
         outra.beginTransaction();
-        EXPECT_THROW(zel::db::Query::scalar("SELECT id FROM clientes_fornecedores_colaboradores ORDER BY id DESC "
-                                            "LIMIT 1 FOR UPDATE", {}, outra),
-                     zel::db::DbError);
+        EXPECT_THROW(participantes::ProximoIdParticipante(outra), zel::db::DbError);
         outra.rollback();
         inserir(6, "cliente", "Seis");
         t.commit();
     }
     outra.beginTransaction();
-    EXPECT_EQ(zel::db::Query::scalar("SELECT id FROM clientes_fornecedores_colaboradores ORDER BY id DESC LIMIT 1 "
-                                     "FOR UPDATE", {}, outra).toInt(), 6);
+    EXPECT_EQ(participantes::ProximoIdParticipante(outra), 7);
     outra.rollback();
     outra.close();
 }

@@ -5,7 +5,10 @@
 #include "registrations/parties/participante.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 using zel::db::DataSet;
 
@@ -159,14 +162,13 @@ TEST_F(ParticipantesRegrasTest, SalvarFalhoNaoGravaELiberaOId)
     EXPECT_EQ(contar("clientes_fornecedores_colaboradores"), 1);
     ds.cancel();
 
-    // The lock on the last key went with the rollback: another session takes it at once.
+    // The lock on the id went with the rollback: another session takes the same id at once.
     zel::db::Connection outra(QStringLiteral("regras_outra_sessao"));
     outra.setParams(zel::db::Connection::shared().params());
     outra.open();
     zel::db::Query::execute("SET SESSION innodb_lock_wait_timeout = 1", {}, outra);
     outra.beginTransaction();
-    EXPECT_EQ(zel::db::Query::scalar("SELECT id FROM clientes_fornecedores_colaboradores ORDER BY id DESC LIMIT 1 "
-                                     "FOR UPDATE", {}, outra).toInt(), 5);
+    EXPECT_EQ(participantes::ProximoIdParticipante(outra), 6);
     outra.rollback();
     outra.close();
 }
@@ -216,4 +218,57 @@ TEST_F(ParticipantesRegrasTest, LocalDaConsultaPublica)
     }
     exec("DELETE FROM pais");
     EXPECT_FALSE(participantes::LocalizarConsulta("SP", "São Paulo").idPais.isValid());
+}
+
+// Four users saving new parties at once: every save succeeds and each gets an id of its own.
+TEST_F(ParticipantesRegrasTest, SalvamentosSimultaneosTomamIdsDistintos)
+{
+    constexpr int kSessoes = 4, kSalvamentos = 1000;
+    const zel::db::ConnectionParams params = zel::db::Connection::shared().params();
+    std::vector<QList<int>> idsPorSessao(kSessoes);
+    std::vector<QStringList> falhas(kSessoes);
+    std::vector<std::thread> sessoes;
+    for (int s = 0; s < kSessoes; ++s) {
+        sessoes.emplace_back([&, s] {
+            zel::db::Connection c(QStringLiteral("regras_simultaneo_%1").arg(s));
+            c.setParams(params);
+            try {
+                c.open();
+                DataSet ds(nullptr, &c);
+                ds.setSql(QStringLiteral("SELECT id, tipo_cadastro, nome FROM clientes_fornecedores_colaboradores "
+                                         "WHERE 1 = 0"));
+                ds.setUpdateTable(QStringLiteral("clientes_fornecedores_colaboradores"), {QStringLiteral("id")});
+                ds.setApplyOnPost(true, false);
+                ds.open();
+                for (int i = 0; i < kSalvamentos; ++i) {
+                    ds.append();
+                    ds.setValue(QStringLiteral("tipo_cadastro"), QStringLiteral("cliente"));
+                    ds.setValue(QStringLiteral("nome"), QStringLiteral("Sessao %1 n %2").arg(s).arg(i));
+                    try {
+                        idsPorSessao[s] << participantes::SalvarParticipante(ds);
+                    } catch (const std::exception& e) {
+                        falhas[s] << QString::fromUtf8(e.what());
+                        if (ds.editing())
+                            ds.cancel();
+                    }
+                }
+            } catch (const std::exception& e) {
+                falhas[s] << QString::fromUtf8(e.what());
+            }
+            c.close();
+        });
+    }
+    for (auto& t : sessoes)
+        t.join();
+    QSet<int> distintos;
+    int total = 0;
+    for (int s = 0; s < kSessoes; ++s) {
+        EXPECT_TRUE(falhas[s].isEmpty()) << falhas[s].size() << " failed, first: " << falhas[s].value(0).toStdString();
+        total += idsPorSessao[s].size();
+        for (int id : idsPorSessao[s])
+            distintos.insert(id);
+    }
+    EXPECT_EQ(total, kSessoes * kSalvamentos);
+    EXPECT_EQ(distintos.size(), kSessoes * kSalvamentos);
+    EXPECT_EQ(contar("clientes_fornecedores_colaboradores"), kSessoes * kSalvamentos);
 }

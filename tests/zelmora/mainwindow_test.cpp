@@ -394,3 +394,19 @@ TEST_F(MainWindowTest, EnterAndArrowKeysMoveTheFocus)
     QApplication::sendEvent(&w, &baixo);
     EXPECT_EQ(w.focusWidget(), segundo);
 }
+
+// A scheduled backup that fails is told in the status bar, without a box.
+TEST_F(MainWindowTest, FailedScheduledBackupShowsInTheStatusBar)
+{
+    zel::db::Query::execute("UPDATE agendar_bakup SET hora = '08:30:00', segunda = 's' WHERE id = 1");
+    TFrm_Principal& w = abrir();
+    dialogs.clear();
+    DM_Bd().base_dados = "base_que_nao_existe";   // the dump cannot be made
+    w.agora = [] { return QDateTime(QDate(2026, 12, 14), QTime(8, 30, 5)); };   // a Monday
+    w.Timer_BackupTimer();
+    EXPECT_TRUE(w.status_serv->currentMessage().startsWith("Ocorreu um erro! Backup não foi feito! "))
+        << w.status_serv->currentMessage().toStdString();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(modais.isEmpty());
+    EXPECT_EQ(zel::db::Query::scalar("SELECT COUNT(*) FROM UTLOGATU WHERE INSTRUCAO = 'Backup agendado'").toInt(), 1);
+}

@@ -332,7 +332,12 @@ void TFrm_Principal::ACM_AtualizaExecute()
 void TFrm_Principal::Timer_BackupTimer()
 {
     try {
-        agenda->Tick(agora());
+        const bool feito = agenda->Tick(agora());
+        // A failed scheduled backup is told without a box: nobody may be at the machine.
+        if (!agenda->UltimoErro().isEmpty())
+            status_serv->showMessage(QStringLiteral("Ocorreu um erro! Backup não foi feito! ") + agenda->UltimoErro());
+        else if (feito)
+            status_serv->clearMessage();
     } catch (const std::exception& e) {
         TUtil::TratarExcecao(e);
     }
