@@ -199,7 +199,8 @@ struct Escuta {
 
 TEST_F(XmlSecTest, SoReferenciasETransformacoesDoProprioDocumento)
 {
-    const QString assinado = ssl.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota(), "NFe", "infNFe");
+    const QString assinado = QString::fromUtf8(
+        ssl.Assinar(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + nota(), "NFe", "infNFe"));
     const QString refOriginal = "<Reference URI=\"#" + kId + "\">";
     ASSERT_TRUE(assinado.contains(refOriginal));
     const QString c14n = "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>";
@@ -229,7 +230,7 @@ TEST_F(XmlSecTest, SoReferenciasETransformacoesDoProprioDocumento)
         QString x = assinado;
         x.replace(c.de, c.para);
         QString msg;
-        EXPECT_FALSE(ssl.VerificarAssinatura(x, msg, "infNFe"));
+        EXPECT_FALSE(ssl.VerificarAssinatura(x.toUtf8(), msg, "infNFe"));
         EXPECT_EQ(msg, c.mensagem);
         EXPECT_TRUE(ssl.AssinanteVerificado().isEmpty());
     }
@@ -241,19 +242,20 @@ TEST_F(XmlSecTest, SoReferenciasETransformacoesDoProprioDocumento)
         QString x = assinado;
         x.replace(c.de, c.para);
         QString msg;
-        EXPECT_FALSE(msxml.VerificarAssinatura(x, msg, "infNFe"));
+        EXPECT_FALSE(msxml.VerificarAssinatura(x.toUtf8(), msg, "infNFe"));
     }
     EXPECT_EQ(escuta.conexoes(), 0);
 
     QString msg;
-    ASSERT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << msg.toStdString();
+    ASSERT_TRUE(ssl.VerificarAssinatura(assinado.toUtf8(), msg, "infNFe")) << msg.toStdString();
     EXPECT_TRUE(ssl.AssinanteVerificado().contains("EMPRESA X:11222333000181"))
         << ssl.AssinanteVerificado().toStdString();
 }
 
 TEST_F(XmlSecTest, ElementoVerificadoEOElementoLido)
 {
-    const QString assinado = ssl.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota(), "NFe", "infNFe");
+    const QString assinado = QString::fromUtf8(
+        ssl.Assinar(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + nota(), "NFe", "infNFe"));
     // A second element of the signed kind ahead of the signed one: the readers would take it.
     const QString falso = "<infNFe Id=\"NFe35240311222333000181550010000000021000000012\" versao=\"4.00\">"
                           "<ide><nNF>2</nNF></ide></infNFe>";
@@ -264,13 +266,13 @@ TEST_F(XmlSecTest, ElementoVerificadoEOElementoLido)
     emComentario.replace("<infNFe ", "<!--" + falso + "--><infNFe ");
     for (const QString& x : {doisElementos, emComentario}) {
         QString msg;
-        EXPECT_FALSE(ssl.VerificarAssinatura(x, msg, "infNFe")) << x.toStdString();
+        EXPECT_FALSE(ssl.VerificarAssinatura(x.toUtf8(), msg, "infNFe")) << x.toStdString();
         EXPECT_EQ(msg, QString::fromUtf8("Erro: O documento contém mais de um elemento <infNFe>"));
     }
     // A reference to another element than the one of the signed kind.
     QString outro = assinado;
     outro.replace("<Reference URI=\"#" + kId + "\">", "<Reference URI=\"\">");
     QString msg;
-    EXPECT_FALSE(ssl.VerificarAssinatura(outro, msg, "infNFe"));
+    EXPECT_FALSE(ssl.VerificarAssinatura(outro.toUtf8(), msg, "infNFe"));
     EXPECT_EQ(msg, QString::fromUtf8("Erro: A Assinatura não se refere ao elemento <infNFe> do documento"));
 }

@@ -488,7 +488,7 @@ TEST_F(NotasTest, DocumentoIncompletoOuComDoctypeRecusado)
         SCOPED_TRACE(c.nome);
         NotaFiscal& outra = comp->NotasFiscais().Add();
         try {
-            outra.LerXML(c.xml);
+            outra.LerXML(c.xml.toUtf8());
             ADD_FAILURE() << "lido sem erro";
         } catch (const EVorqDFeException& e) {
             EXPECT_TRUE(e.Message().startsWith(c.mensagem)) << e.Message().toStdString();
@@ -497,6 +497,6 @@ TEST_F(NotasTest, DocumentoIncompletoOuComDoctypeRecusado)
     }
     // The complete document still reads.
     NotaFiscal& boa = comp->NotasFiscais().Add();
-    EXPECT_TRUE(boa.LerXML(completo));
+    EXPECT_TRUE(boa.LerXML(completo.toUtf8()));
     EXPECT_EQ(boa.NFe().Det.Count(), 2);
 }
