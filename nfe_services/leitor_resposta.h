@@ -55,7 +55,8 @@ struct CamposResposta {
 // The Base64 text of an answer, blanks and line breaks ignored; empty when it is not Base64.
 inline std::optional<QByteArray> LerBase64(const QString& texto)
 {
-    QByteArray bruto = texto.toLatin1();
+    // Base64 is ASCII: any other character fails the decoding below.
+    QByteArray bruto = texto.toUtf8();
     bruto.replace(' ', "").replace('\r', "").replace('\n', "").replace('\t', "");
     const auto dec = QByteArray::fromBase64Encoding(bruto, QByteArray::AbortOnBase64DecodingErrors);
     if (!dec)

@@ -157,10 +157,12 @@ void TDFeWebService::DefinirEnvelopeSoap()
              + QStringLiteral(" xmlns=") + Q + FPServico + Q + QLatin1Char('>') + GerarCabecalhoSoap() + QStringLiteral("</")
              + FPHeaderElement + QLatin1Char('>') + QStringLiteral("</") + V + QStringLiteral(":Header>");
     e += QLatin1Char('<') + V + QStringLiteral(":Body>") + QLatin1Char('<') + FPBodyElement + QStringLiteral(" xmlns=") + Q
-         + FPServico + Q + QLatin1Char('>') + FPDadosMsg + QStringLiteral("</") + FPBodyElement + QLatin1Char('>')
-         + QStringLiteral("</") + V + QStringLiteral(":Body>");
-    e += QStringLiteral("</") + V + QStringLiteral(":Envelope>");
-    FPEnvelopeSoap = e;
+         + FPServico + Q + QLatin1Char('>');
+    const QString fim = QStringLiteral("</") + FPBodyElement + QLatin1Char('>') + QStringLiteral("</") + V
+                        + QStringLiteral(":Body>") + QStringLiteral("</") + V + QStringLiteral(":Envelope>");
+    // A signed data message still holds its bytes one per character; an unsigned one is text.
+    const QByteArray dados = XmlPossuiAssinatura(FPDadosMsg) ? FPDadosMsg.toLatin1() : FPDadosMsg.toUtf8();
+    FPEnvelopeSoap = e.toUtf8() + dados + fim.toUtf8();
 }
 
 void TDFeWebService::SalvarEnvio()
@@ -173,8 +175,7 @@ void TDFeWebService::SalvarEnvio()
         FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral(".xml"), FPDadosMsg, QString(),
                           XmlPossuiAssinatura(FPDadosMsg));
     if (FPConfiguracoes.WebServices().Salvar)
-        FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral("-soap.xml"), FPEnvelopeSoap, QString(),
-                          XmlPossuiAssinatura(FPEnvelopeSoap));
+        FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral("-soap.xml"), FPEnvelopeSoap);
 }
 
 void TDFeWebService::SalvarResposta()
@@ -186,15 +187,16 @@ void TDFeWebService::SalvarResposta()
     if (FPConfiguracoes.Geral().Salvar)
         FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral(".xml"), FPRetWS, QString(), true);
     if (FPConfiguracoes.WebServices().Salvar)
-        FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral("-soap.xml"), FPRetornoWS, QString(), true);
+        FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral("-soap.xml"), FPRetornoWS);
 }
 
 void TDFeWebService::EnviarDados()
 {
     FPRetWS.clear();
     FPRetornoWS.clear();
-    if (!XmlPossuiAssinatura(FPEnvelopeSoap))
-        FPEnvelopeSoap = VorqUtil::ConverterXmlParaUTF8(FPEnvelopeSoap);
+    // Unsigned envelopes go under a UTF-8 declaration; a signed one is sent exactly as signed.
+    if (!XmlPossuiAssinatura(FPEnvelopeSoap) && !VorqUtil::DeclaraUTF8(FPEnvelopeSoap))
+        FPEnvelopeSoap.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     TDFeSSL& ssl = FPDFeOwner.SSL();
     bool retentar = false;
     do {
@@ -207,9 +209,7 @@ void TDFeWebService::EnviarDados()
                                         + VorqUtil::FormatarData(venc, QStringLiteral("DD/MM/YYYY")));
         }
         try {
-            // The SOAP texts here still hold their UTF-8 bytes one per character.
-            QByteArray envelope = FPEnvelopeSoap.toLatin1();
-            FPRetornoWS = QString::fromLatin1(ssl.Enviar(envelope, FPURL, FPSoapAction, FPMimeType));
+            FPRetornoWS = ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType);
         } catch (const std::exception&) {
             if (FPDFeOwner.OnTransmitError)
                 FPDFeOwner.OnTransmitError(ssl.HTTPResultCode(), ssl.InternalErrorCode(), FPURL, FPEnvelopeSoap,

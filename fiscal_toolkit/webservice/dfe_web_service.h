@@ -6,6 +6,7 @@
 // exception. Subclasses override the hooks (names as the NF-e services use them).
 #include "fiscal_toolkit/xml/gerador.h"
 
+#include <QByteArray>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -35,8 +36,8 @@ public:
     const QString& BodyElement() const { return FPBodyElement; }
     const QString& CabMsg() const { return FPCabMsg; }
     const QString& DadosMsg() const { return FPDadosMsg; }
-    const QString& EnvelopeSoap() const { return FPEnvelopeSoap; }
-    const QString& RetornoWS() const { return FPRetornoWS; }
+    const QByteArray& EnvelopeSoap() const { return FPEnvelopeSoap; }
+    const QByteArray& RetornoWS() const { return FPRetornoWS; }
     const QString& RetWS() const { return FPRetWS; }
     const QString& Msg() const { return FPMsg; }
     const QString& URL() const { return FPURL; }
@@ -94,8 +95,8 @@ protected:
     QString FPBodyElement;
     QString FPCabMsg;
     QString FPDadosMsg;
-    QString FPEnvelopeSoap;
-    QString FPRetornoWS;
+    QByteArray FPEnvelopeSoap; // the envelope as sent
+    QByteArray FPRetornoWS;    // the answer as received
     QString FPRetWS;
     QString FPMsg;
     QString FPURL;

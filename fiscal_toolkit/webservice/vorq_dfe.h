@@ -34,7 +34,7 @@ public:
 };
 
 using TVorqDFeOnTransmitError =
-    std::function<void(int HttpError, int InternalError, const QString& URL, const QString& DadosEnviados,
+    std::function<void(int HttpError, int InternalError, const QString& URL, const QByteArray& DadosEnviados,
                        const QString& SoapAction, bool& Retentar, bool& Tratado)>;
 using TVorqGravarLog = std::function<void(const QString& ALogLine, bool& Tratado)>;
 

@@ -257,7 +257,7 @@ QString TNFeEnvEvento::GerarMsgLog()
     return s;
 }
 
-void TNFeEnvEvento::GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QString& Soap)
+void TNFeEnvEvento::GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QByteArray& Soap)
 {
     const QString pasta = PastaEvento(FCNPJ);
     const QString p = GerarPrefixoArquivo() + QLatin1Char('-') + Arq;

@@ -182,9 +182,11 @@ bool TNFeRecepcao::LeituraAssincrona() const
 
 bool TNFeRecepcao::TratarResposta()
 {
-    QString texto = LerResultado({QStringLiteral("nfeAutorizacaoLoteResult"), QStringLiteral("nfeAutorizacaoResult"),
-                                  QStringLiteral("nfeAutorizacaoLoteZipResult"), QStringLiteral("nfeResultMsg"),
-                                  QStringLiteral("nfeRecepcaoLote2Result")});
+    const QString resposta =
+        LerResultado({QStringLiteral("nfeAutorizacaoLoteResult"), QStringLiteral("nfeAutorizacaoResult"),
+                      QStringLiteral("nfeAutorizacaoLoteZipResult"), QStringLiteral("nfeResultMsg"),
+                      QStringLiteral("nfeRecepcaoLote2Result")});
+    QString texto = resposta;
     if (LeituraAssincrona()) {
         FRetEnvNFe = std::make_unique<TretEnvNFe>();
         FRetEnvNFe->Leitor.Arquivo = texto;
@@ -220,8 +222,7 @@ bool TNFeRecepcao::TratarResposta()
         return false;
     SalvarRespostaAntes();
     // The protocol group exactly as it came, for the nfeProc document.
-    const QString prot = ElementoCompleto(VorqUtil::DecodificarTexto(FPRetWS.toLatin1(), true),
-                                          QStringLiteral("protNFe"));
+    const QString prot = ElementoCompleto(resposta, QStringLiteral("protNFe"));
     if (NotaFiscal* n = NotaDaChave(FNotasFiscais, r.protNFe.chNFe))
         EntregarProtocolo(*n, r.protNFe, r.XMLprotNFe.isEmpty() ? prot : r.XMLprotNFe, r.tpAmb, r.verAplic, false);
     return true;

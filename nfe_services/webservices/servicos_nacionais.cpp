@@ -203,16 +203,17 @@ QString TAdministrarCSCNFCe::GerarMsgLog()
 
 namespace {
 
-QString MascararCSC(QString t)
+template <class Texto>
+Texto MascararCSC(Texto t)
 {
-    const QString abre = QStringLiteral("<codigoCsc>"), fecha = QStringLiteral("</codigoCsc>");
+    const Texto abre("<codigoCsc>"), fecha("</codigoCsc>");
     qsizetype p = 0;
     while ((p = t.indexOf(abre, p)) >= 0) {
         const qsizetype ini = p + abre.size();
         const qsizetype fim = t.indexOf(fecha, ini);
         if (fim < 0)
             break;
-        t.replace(ini, fim - ini, QStringLiteral("****"));
+        t.replace(ini, fim - ini, Texto("****"));
         p = ini;
     }
     return t;
@@ -222,7 +223,8 @@ QString MascararCSC(QString t)
 
 void TAdministrarCSCNFCe::SalvarEnvio()
 {
-    const QString dados = FPDadosMsg, envelope = FPEnvelopeSoap;
+    const QString dados = FPDadosMsg;
+    const QByteArray envelope = FPEnvelopeSoap;
     FPDadosMsg = MascararCSC(dados);
     FPEnvelopeSoap = MascararCSC(envelope);
     try {
@@ -238,7 +240,8 @@ void TAdministrarCSCNFCe::SalvarEnvio()
 
 void TAdministrarCSCNFCe::SalvarResposta()
 {
-    const QString ret = FPRetWS, bruto = FPRetornoWS;
+    const QString ret = FPRetWS;
+    const QByteArray bruto = FPRetornoWS;
     FPRetWS = MascararCSC(ret);
     FPRetornoWS = MascararCSC(bruto);
     try {
@@ -400,9 +403,11 @@ QString TNFeEnvioWebService::GerarVersaoDadosSoap()
 
 bool TNFeEnvioWebService::TratarResposta()
 {
-    FPRetWS = VorqUtil::LerTagXML(FPRetornoWS, QStringLiteral("soap:Body"));
+    // FPRetWS still holds the answer's bytes one per character.
+    const QString bruto = QString::fromLatin1(FPRetornoWS);
+    FPRetWS = VorqUtil::LerTagXML(bruto, QStringLiteral("soap:Body"));
     if (FPRetWS.isEmpty())
-        FPRetWS = VorqUtil::LerTagXML(FPRetornoWS, QStringLiteral("soap12:Body"));
+        FPRetWS = VorqUtil::LerTagXML(bruto, QStringLiteral("soap12:Body"));
     return true;
 }
 

@@ -190,7 +190,8 @@ void TNFeWebService::DefinirNomes(const QString& Nome400, const QString& Operaca
 
 QString TNFeWebService::LerResultado(const QStringList& Tags)
 {
-    FPRetWS = VorqUtil::LerPrimeiraTagXML(Tags, FPRetornoWS);
+    // FPRetWS still holds the answer's bytes one per character.
+    FPRetWS = VorqUtil::LerPrimeiraTagXML(Tags, QString::fromLatin1(FPRetornoWS));
     // The answer arrives as UTF-8 bytes; the readers get real text. Entity references stay as
     // they are until a field's value is read, so escaped text inside a field never becomes
     // structure (an extra event, a protocol).

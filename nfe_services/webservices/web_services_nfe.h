@@ -311,7 +311,7 @@ private:
     struct LoteForaDoSchema {};   // stops the run between writing and sending the batch
     QString PastaEvento(const QString& CNPJ);
     // The message and its SOAP envelope into the event folder, each as its switch allows.
-    void GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QString& Soap);
+    void GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QByteArray& Soap);
     TEventoNFe& FEvento;
     std::unique_ptr<TRetEventoNFe> FEventoRetorno;
     QString FCNPJ;

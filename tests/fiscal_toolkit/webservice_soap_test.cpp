@@ -30,7 +30,7 @@ public:
     bool falharDados = false;
     int finalizou = 0;
     int msgErro = 0;
-    QString respostaTratada;
+    QByteArray respostaTratada;
 
     void montar()
     {
@@ -58,7 +58,7 @@ protected:
     bool TratarResposta() override
     {
         respostaTratada = FPRetornoWS;
-        FPRetWS = FPRetornoWS;
+        FPRetWS = QString::fromUtf8(FPRetornoWS);
         FPArqResp = QStringLiteral("sta");
         return !FPRetornoWS.isEmpty();
     }
@@ -152,7 +152,7 @@ TEST_F(SoapTest, RetentativasPeloTratadorDeErro)
     srv.definirResposta(500, "<falha/>");
     int chamadas = 0;
     QList<int> codigos;
-    dfe.OnTransmitError = [&](int http, int, const QString&, const QString&, const QString&, bool& retentar,
+    dfe.OnTransmitError = [&](int http, int, const QString&, const QByteArray&, const QString&, bool& retentar,
                               bool& tratado) {
         ++chamadas;
         codigos << http;
