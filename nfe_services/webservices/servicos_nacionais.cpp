@@ -10,6 +10,9 @@
 #include "nfe_services/webservices/servicos_comum.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 
+#include <optional>
+#include <stdexcept>
+
 namespace vorq {
 
 using namespace ws;
@@ -306,7 +309,14 @@ bool TDistribuicaoDFe::TratarResposta()
     SalvarRespostaAntes();
     FRet = std::make_unique<dist::TRetDistDFeInt>();
     FRet->Leitor.Arquivo = FPRetWS;
-    FRet->LerXml();
+    // A document that could not be unpacked is reported, but only after the good ones of the
+    // same answer are saved: they are not asked for again.
+    std::optional<std::runtime_error> falhaDocumentos;
+    try {
+        FRet->LerXml();
+    } catch (const std::runtime_error& e) {
+        falhaDocumentos.emplace(e);
+    }
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
     for (int i = 0; i < FRet->docZip.Count(); ++i) {
         const dist::TdocZipCollectionItem& e = FRet->docZip[i];
@@ -344,6 +354,8 @@ bool TDistribuicaoDFe::TratarResposta()
             FPVorqNFe.Gravar(FNomeArq, conteudo,
                              VorqUtil::IncluirBarraFinal(a.GetPathDownload(e.resNFe.xNome, e.resNFe.CNPJCPF, data)));
     }
+    if (falhaDocumentos)
+        throw *falhaDocumentos;
     FRet = std::make_unique<dist::TRetDistDFeInt>();
     FRet->Leitor.Arquivo = decodificado;
     FRet->LerXml();

@@ -326,6 +326,27 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
     EXPECT_EQ(ArquivosSob(dir.path(), QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml")).size(), 1);
 }
 
+// One document of the answer that cannot be unpacked is reported, but the good ones of the same
+// answer are saved first (the next request starts after them and would not bring them again).
+TEST_F(EvTest, DocumentoRuimDaDistribuicaoNaoImpedeGravarOsBons)
+{
+    const QString chave = QStringLiteral("35240311444777000161550010000012341000012347");
+    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
+                            chave.toLatin1() + "\" versao=\"4.00\"><ide><dhEmi>2024-03-10T10:00:00-03:00</dhEmi></ide>"
+                            "<emit><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe></NFe>"
+                            "<protNFe versao=\"4.00\"><infProt><chNFe>" + chave.toLatin1() +
+                            "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>";
+    stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
+                      {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
+                                              {QStringLiteral("<docZip NSU=\"1\" schema=\"procNFe_v4.00.xsd\">"
+                                                              "n\u00e3o*\u00e9*base64</docZip>"),
+                                               zeltest::DocZip(QStringLiteral("2"), QStringLiteral("procNFe_v4.00.xsd"), proc)})});
+    tratarLog = true;
+    EXPECT_FALSE(comp->DistribuicaoDFePorUltNSU(35, QStringLiteral("11222333000181"), QStringLiteral("0")));
+    EXPECT_EQ(ArquivosSob(dir.path(), chave + QStringLiteral("-nfe.xml")).size(), 1);
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("Documento NSU 1"))) << log.join('\n').toStdString();
+}
+
 TEST_F(EvTest, DistribuicaoComNSUAlemDe32Bits)
 {
     // An NSU has 15 digits: one above 2^31 must neither be sent as zero (which restarts the
