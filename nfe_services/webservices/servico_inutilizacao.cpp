@@ -91,7 +91,7 @@ void TNFeInutilizacao::DefinirDadosMsg()
     i.xJust = FJustificativa;
     i.Versao = FPVersaoServico;
     i.GerarXML();
-    AssinarXML(QString::fromLatin1(i.Gerador.ArquivoFormatoXML.toUtf8()), QStringLiteral("inutNFe"),
+    AssinarXML(i.Gerador.ArquivoFormatoXML.toUtf8(), QStringLiteral("inutNFe"),
                QStringLiteral("infInut"), QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
     ID = i.ID;
 }
@@ -130,7 +130,7 @@ bool TNFeInutilizacao::TratarResposta()
     if (cStat == 102 || cStat == 563) {
         XML_ProcInutNFe = DECLARACAO_UTF8 + QStringLiteral("<ProcInutNFe versao=\"") + FPVersaoServico +
                           QStringLiteral("\" xmlns=\"") + FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\">") +
-                          VorqUtil::RemoverDeclaracaoXml(FPDadosMsg) + FPRetWS + QStringLiteral("</ProcInutNFe>");
+                          VorqUtil::DecodificarTexto(VorqUtil::RemoverDeclaracao(FPDadosMsg), true) + FPRetWS + QStringLiteral("</ProcInutNFe>");
         const QString pasta = PastaInutilizacao();
         const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
         NomeArquivo = pasta + nome;
@@ -231,7 +231,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg()
     c.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
-    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
+    FPDadosMsg = c.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 bool TNFeConsultaCadastro::TratarResposta()
