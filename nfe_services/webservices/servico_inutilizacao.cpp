@@ -128,9 +128,10 @@ bool TNFeInutilizacao::TratarResposta()
     Protocolo = r.nProt;
     FPMsg = xMotivo;
     if (cStat == 102 || cStat == 563) {
+        // Until the answer is bytes too, this document holds its bytes one per character.
         XML_ProcInutNFe = DECLARACAO_UTF8 + QStringLiteral("<ProcInutNFe versao=\"") + FPVersaoServico +
                           QStringLiteral("\" xmlns=\"") + FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\">") +
-                          VorqUtil::DecodificarTexto(VorqUtil::RemoverDeclaracao(FPDadosMsg), true) + FPRetWS + QStringLiteral("</ProcInutNFe>");
+                          QString::fromLatin1(VorqUtil::RemoverDeclaracao(FPDadosMsg)) + FPRetWS + QStringLiteral("</ProcInutNFe>");
         const QString pasta = PastaInutilizacao();
         const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
         NomeArquivo = pasta + nome;
