@@ -160,9 +160,7 @@ void TDFeWebService::DefinirEnvelopeSoap()
          + FPServico + Q + QLatin1Char('>');
     const QString fim = QStringLiteral("</") + FPBodyElement + QLatin1Char('>') + QStringLiteral("</") + V
                         + QStringLiteral(":Body>") + QStringLiteral("</") + V + QStringLiteral(":Envelope>");
-    // A signed data message still holds its bytes one per character; an unsigned one is text.
-    const QByteArray dados = XmlPossuiAssinatura(FPDadosMsg) ? FPDadosMsg.toLatin1() : FPDadosMsg.toUtf8();
-    FPEnvelopeSoap = e.toUtf8() + dados + fim.toUtf8();
+    FPEnvelopeSoap = e.toUtf8() + FPDadosMsg + fim.toUtf8();
 }
 
 void TDFeWebService::SalvarEnvio()
@@ -172,8 +170,7 @@ void TDFeWebService::SalvarEnvio()
         return;
     const QString P = GerarPrefixoArquivo();
     if (FPConfiguracoes.Geral().Salvar)
-        FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral(".xml"), FPDadosMsg, QString(),
-                          XmlPossuiAssinatura(FPDadosMsg));
+        FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral(".xml"), FPDadosMsg);
     if (FPConfiguracoes.WebServices().Salvar)
         FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral("-soap.xml"), FPEnvelopeSoap);
 }
@@ -220,13 +217,13 @@ void TDFeWebService::EnviarDados()
     } while (retentar);
 }
 
-void TDFeWebService::AssinarXML(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+void TDFeWebService::AssinarXML(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
                                 const QString& MsgErro, const QString& SignatureNode,
                                 const QString& SelectionNamespaces, const QString& IdSignature)
 {
     try {
-        FPDadosMsg = QString::fromLatin1(FPDFeOwner.SSL().Assinar(ConteudoXML.toLatin1(), docElement, infElement,
-                                                                  SignatureNode, SelectionNamespaces, IdSignature));
+        FPDadosMsg = FPDFeOwner.SSL().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
+                                              IdSignature);
     } catch (const std::exception& E) {
         QString texto = MsgErro;
         if (!texto.isEmpty())

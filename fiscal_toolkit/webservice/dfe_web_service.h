@@ -35,7 +35,7 @@ public:
     const QString& HeaderElement() const { return FPHeaderElement; }
     const QString& BodyElement() const { return FPBodyElement; }
     const QString& CabMsg() const { return FPCabMsg; }
-    const QString& DadosMsg() const { return FPDadosMsg; }
+    const QByteArray& DadosMsg() const { return FPDadosMsg; }
     const QByteArray& EnvelopeSoap() const { return FPEnvelopeSoap; }
     const QByteArray& RetornoWS() const { return FPRetornoWS; }
     const QString& RetWS() const { return FPRetWS; }
@@ -65,7 +65,7 @@ protected:
     virtual void SalvarResposta();
     virtual void FinalizarServico() {}
     virtual QString GerarNamespaceWSDL();
-    virtual void AssinarXML(const QString& ConteudoXML, const QString& docElement, const QString& infElement,
+    virtual void AssinarXML(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
                             const QString& MsgErro, const QString& SignatureNode = QString(),
                             const QString& SelectionNamespaces = QString(), const QString& IdSignature = QString());
     virtual QString GerarMsgLog() { return QString(); }
@@ -94,7 +94,7 @@ protected:
     QString FPHeaderElement;
     QString FPBodyElement;
     QString FPCabMsg;
-    QString FPDadosMsg;
+    QByteArray FPDadosMsg;     // the data message as sent
     QByteArray FPEnvelopeSoap; // the envelope as sent
     QByteArray FPRetornoWS;    // the answer as received
     QString FPRetWS;

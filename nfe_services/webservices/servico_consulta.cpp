@@ -96,7 +96,7 @@ void TNFeConsulta::DefinirDadosMsg()
     c.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
-    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
+    FPDadosMsg = c.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 bool TNFeConsulta::TratarResposta()

@@ -139,36 +139,36 @@ void TNFeEnvEvento::DefinirDadosMsg()
 
     const qsizetype ini = gerado.indexOf(QStringLiteral("<evento "));
     const QString cabeca = ini >= 0 ? gerado.left(ini) : gerado;
-    QString resto;
+    QByteArray resto;
     if (ini >= 0) {
         const qsizetype fim = gerado.lastIndexOf(QStringLiteral("</envEvento>"));
-        resto = QString::fromLatin1((fim > ini ? gerado.mid(ini, fim - ini) : gerado.mid(ini)).toUtf8());
+        resto = (fim > ini ? gerado.mid(ini, fim - ini) : gerado.mid(ini)).toUtf8();
     }
-    QString assinados;
-    const QString fimEvento = QStringLiteral("</evento>");
+    QByteArray assinados;
+    const QByteArray fimEvento("</evento>");
     while (resto.contains(fimEvento)) {
         const qsizetype f = resto.indexOf(fimEvento) + fimEvento.size();
         AssinarXML(resto.left(f), QStringLiteral("evento"), QStringLiteral("infEvento"),
                    QStringLiteral("Falha ao assinar o Envio de Evento "));
-        QString assinado = FPDadosMsg;
+        QByteArray assinado = FPDadosMsg;
         // Only one declaration may stand in the batch (the first one, moved in front).
         if (!assinados.isEmpty())
-            assinado = VorqUtil::RemoverDeclaracaoXml(assinado);
+            assinado = VorqUtil::RemoverDeclaracao(assinado);
         assinados += assinado;
         resto = resto.mid(f);
     }
-    const qsizetype decl = assinados.indexOf(QStringLiteral("?>"));
+    const qsizetype decl = assinados.indexOf("?>");
     if (decl >= 0)
-        FPDadosMsg = assinados.left(decl + 2) + cabeca + assinados.mid(decl + 2) + QStringLiteral("</envEvento>");
+        FPDadosMsg = assinados.left(decl + 2) + cabeca.toUtf8() + assinados.mid(decl + 2) + "</envEvento>";
     else
-        FPDadosMsg = cabeca + assinados + QStringLiteral("</envEvento>");
+        FPDadosMsg = cabeca.toUtf8() + assinados + "</envEvento>";
 
     for (int i = 0; i < FEvento.Evento.Count() && i < lote.Evento.Count(); ++i)
         FEvento.Evento[i].InfEvento.id = lote.Evento[i].InfEvento.id;
 
     FPMsg.clear();
     QString erros;
-    if (!FPDFeOwner.SSL().Validar(FPDadosMsg.toLatin1(), FPVorqNFe.GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble()), erros)) {
+    if (!FPDFeOwner.SSL().Validar(FPDadosMsg, FPVorqNFe.GerarNomeArqSchema(FPLayout, FPVersaoServico.toDouble()), erros)) {
         // The authority would refuse the batch anyway: it is not sent, and Msg says why.
         FPMsg = QStringLiteral("Falha na validação dos dados do lote de eventos: ") + QString::number(idLote) +
                 QStringLiteral("\r\n") + erros;
@@ -219,26 +219,29 @@ bool TNFeEnvEvento::TratarResposta()
         reg.xMotivo = ent.xMotivo;
         QString texto;
         if (ent.cStat == 135 || ent.cStat == 136 || ent.cStat == 155) {
-            texto = QStringLiteral("<procEventoNFe versao=\"") + v + QStringLiteral("\" xmlns=\"") +
-                    FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\"><evento versao=\"") + v + QStringLiteral("\">") +
-                    ElementoCompleto(FPDadosMsg, QStringLiteral("infEvento"), i + 1) +
-                    QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">") +
-                    ElementoCompleto(FPDadosMsg, QStringLiteral("SignedInfo"), i + 1) +
-                    ElementoCompleto(FPDadosMsg, QStringLiteral("SignatureValue"), i + 1) +
-                    ElementoCompleto(FPDadosMsg, QStringLiteral("KeyInfo"), i + 1) +
-                    QStringLiteral("</Signature></evento><retEvento versao=\"") + v + QStringLiteral("\">") +
-                    ElementoCompleto(FPRetWS, QStringLiteral("infEvento"), j + 1) +
-                    QStringLiteral("</retEvento></procEventoNFe>");
+            // Signed and answered pieces keep their bytes; the wrapping tags are encoded once.
+            const QByteArray proc =
+                (QStringLiteral("<procEventoNFe versao=\"") + v + QStringLiteral("\" xmlns=\"") +
+                 FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\"><evento versao=\"") + v + QStringLiteral("\">"))
+                    .toUtf8() +
+                ElementoCompleto(FPDadosMsg, QStringLiteral("infEvento"), i + 1) +
+                "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" +
+                ElementoCompleto(FPDadosMsg, QStringLiteral("SignedInfo"), i + 1) +
+                ElementoCompleto(FPDadosMsg, QStringLiteral("SignatureValue"), i + 1) +
+                ElementoCompleto(FPDadosMsg, QStringLiteral("KeyInfo"), i + 1) +
+                (QStringLiteral("</Signature></evento><retEvento versao=\"") + v + QStringLiteral("\">")).toUtf8() +
+                ElementoCompleto(FPRetWS.toLatin1(), QStringLiteral("infEvento"), j + 1) +
+                "</retEvento></procEventoNFe>";
             if (FPConfiguracoesNFe.Arquivos().Salvar) {
                 const QString pasta = PastaEvento(ev.InfEvento.CNPJ);
                 const QString nome =
                     NomeSeguro(VorqUtil::SomenteDigitos(ev.InfEvento.id) + QStringLiteral("-procEventoNFe.xml"));
-                FPVorqNFe.Gravar(nome, texto, pasta);
+                FPVorqNFe.Gravar(nome, proc, pasta);
                 ent.NomeArquivo = pasta + nome;
                 reg.NomeArquivo = pasta + nome;
             }
             // Kept as XML: its escaped text stays escaped.
-            texto = VorqUtil::DecodificarTexto(texto.toLatin1(), true);
+            texto = VorqUtil::DecodificarTexto(proc, true);
         }
         ent.XML = texto;
         reg.XML = texto;
@@ -257,7 +260,7 @@ QString TNFeEnvEvento::GerarMsgLog()
     return s;
 }
 
-void TNFeEnvEvento::GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QByteArray& Soap)
+void TNFeEnvEvento::GravarNaPastaEvento(const QString& Arq, const QByteArray& Xml, const QByteArray& Soap)
 {
     const QString pasta = PastaEvento(FCNPJ);
     const QString p = GerarPrefixoArquivo() + QLatin1Char('-') + Arq;
@@ -275,7 +278,7 @@ void TNFeEnvEvento::SalvarResposta()
         FPRespostaSalva = false;
         return;
     }
-    GravarNaPastaEvento(FPArqResp, FPRetWS, FPRetornoWS);
+    GravarNaPastaEvento(FPArqResp, FPRetWS.toLatin1(), FPRetornoWS);
 }
 
 } // namespace vorq

@@ -91,7 +91,7 @@ void TNFeInutilizacao::DefinirDadosMsg()
     i.xJust = FJustificativa;
     i.Versao = FPVersaoServico;
     i.GerarXML();
-    AssinarXML(QString::fromLatin1(i.Gerador.ArquivoFormatoXML.toUtf8()), QStringLiteral("inutNFe"),
+    AssinarXML(i.Gerador.ArquivoFormatoXML.toUtf8(), QStringLiteral("inutNFe"),
                QStringLiteral("infInut"), QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
     ID = i.ID;
 }
@@ -128,9 +128,10 @@ bool TNFeInutilizacao::TratarResposta()
     Protocolo = r.nProt;
     FPMsg = xMotivo;
     if (cStat == 102 || cStat == 563) {
+        // Until the answer is bytes too, this document holds its bytes one per character.
         XML_ProcInutNFe = DECLARACAO_UTF8 + QStringLiteral("<ProcInutNFe versao=\"") + FPVersaoServico +
                           QStringLiteral("\" xmlns=\"") + FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\">") +
-                          VorqUtil::RemoverDeclaracaoXml(FPDadosMsg) + FPRetWS + QStringLiteral("</ProcInutNFe>");
+                          QString::fromLatin1(VorqUtil::RemoverDeclaracao(FPDadosMsg)) + FPRetWS + QStringLiteral("</ProcInutNFe>");
         const QString pasta = PastaInutilizacao();
         const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
         NomeArquivo = pasta + nome;
@@ -231,7 +232,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg()
     c.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
-    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
+    FPDadosMsg = c.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 bool TNFeConsultaCadastro::TratarResposta()

@@ -19,6 +19,7 @@ QString GzipBase64(const QByteArray& Dados);
 QString ConteudoElemento(const QString& XML, const QString& Tag, int Ocorrencia = 1);
 // The i-th (1-based) whole element "<Tag ...>...</Tag>", empty when absent.
 QString ElementoCompleto(const QString& XML, const QString& Tag, int Ocorrencia = 1);
+QByteArray ElementoCompleto(const QByteArray& XML, const QString& Tag, int Ocorrencia = 1);
 // A file name made from outside data, kept to plain characters.
 QString NomeSeguro(const QString& Nome);
 // printf-style "%s" substitution in order.

@@ -82,7 +82,7 @@ void TNFeServicoNotas::DefinirServicoRetorno()
                      QStringLiteral("NfeRetAutorizacao"), QString());
 }
 
-QString TNFeServicoNotas::DadosConsultaRecibo(TdcTipoAmbiente tpAmb, const QString& nRec)
+QByteArray TNFeServicoNotas::DadosConsultaRecibo(TdcTipoAmbiente tpAmb, const QString& nRec)
 {
     TConsReciNFe c;
     c.tpAmb = tpAmb;
@@ -90,7 +90,7 @@ QString TNFeServicoNotas::DadosConsultaRecibo(TdcTipoAmbiente tpAmb, const QStri
     c.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
-    return c.Gerador.ArquivoFormatoXML;
+    return c.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 void TNFeServicoNotas::LerRetornoRecibo(std::unique_ptr<TRetConsReciNFe>& Retorno)
@@ -155,19 +155,21 @@ void TNFeRecepcao::DefinirDadosMsg()
     if (FPLayout == LayNfeAutorizacao || g.ModeloDF() == moNFCe || g.VersaoDF() >= ve310)
         indSinc = QStringLiteral("<indSinc>") + (Sincrono ? QStringLiteral("1") : QStringLiteral("0")) +
                   QStringLiteral("</indSinc>");
-    QString notas;
+    // The signed notes are cut from their bytes; the batch's own tags are text encoded once.
+    QByteArray notas;
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-        const QString x = QString::fromLatin1(FNotasFiscais[i].XMLAssinado()); // SOAP texts: bytes as characters
-        const qsizetype ini = x.indexOf(QStringLiteral("<NFe"));
-        const qsizetype fim = ini >= 0 ? x.indexOf(QStringLiteral("</NFe>"), ini) : -1;
+        const QByteArray x = FNotasFiscais[i].XMLAssinado();
+        const qsizetype ini = x.indexOf("<NFe");
+        const qsizetype fim = ini >= 0 ? x.indexOf("</NFe>", ini) : -1;
         if (ini >= 0 && fim >= 0)
-            notas += QStringLiteral("<NFe") + x.mid(ini + 4, fim - ini - 4) + QStringLiteral("</NFe>");
+            notas += "<NFe" + x.mid(ini + 4, fim - ini - 4) + "</NFe>";
     }
-    FPDadosMsg = QStringLiteral("<enviNFe xmlns=\"") + FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\" versao=\"") +
-                 FPVersaoServico + QStringLiteral("\"><idLote>") + FLote + QStringLiteral("</idLote>") + indSinc + notas +
-                 QStringLiteral("</enviNFe>");
+    FPDadosMsg = (QStringLiteral("<enviNFe xmlns=\"") + FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\" versao=\"") +
+                  FPVersaoServico + QStringLiteral("\"><idLote>") + FLote + QStringLiteral("</idLote>") + indSinc)
+                     .toUtf8() +
+                 notas + "</enviNFe>";
     if (Zipado)
-        FPDadosMsg = GzipBase64(FPDadosMsg.toLatin1());
+        FPDadosMsg = GzipBase64(FPDadosMsg).toLatin1(); // Base64: ASCII
     if (FPDadosMsg.size() > 512000)
         GerarException(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ") +
                        QString::number(FPDadosMsg.size() / 1024) + QStringLiteral(" Kbytes"));

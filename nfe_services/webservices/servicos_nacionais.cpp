@@ -49,7 +49,7 @@ void TNFeConsNFeDest::DefinirDadosMsg()
     c.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
-    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
+    FPDadosMsg = c.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 bool TNFeConsNFeDest::TratarResposta()
@@ -112,7 +112,7 @@ void TNFeDownloadNFe::DefinirDadosMsg()
     d.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(d.Gerador.Opcoes);
     d.GerarXML();
-    FPDadosMsg = d.Gerador.ArquivoFormatoXML;
+    FPDadosMsg = d.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 bool TNFeDownloadNFe::TratarResposta()
@@ -185,7 +185,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg()
     c.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
-    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
+    FPDadosMsg = c.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 bool TAdministrarCSCNFCe::TratarResposta()
@@ -226,7 +226,7 @@ Texto MascararCSC(Texto t)
 
 void TAdministrarCSCNFCe::SalvarEnvio()
 {
-    const QString dados = FPDadosMsg;
+    const QByteArray dados = FPDadosMsg;
     const QByteArray envelope = FPEnvelopeSoap;
     FPDadosMsg = MascararCSC(dados);
     FPEnvelopeSoap = MascararCSC(envelope);
@@ -299,7 +299,7 @@ void TDistribuicaoDFe::DefinirDadosMsg()
     d.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(d.Gerador.Opcoes);
     d.GerarXML();
-    FPDadosMsg = d.Gerador.ArquivoFormatoXML;
+    FPDadosMsg = d.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 bool TDistribuicaoDFe::TratarResposta()
@@ -402,8 +402,9 @@ void TNFeEnvioWebService::DefinirServicoEAction()
 void TNFeEnvioWebService::DefinirDadosMsg()
 {
     TLeitor l;
-    l.Arquivo = XMLEnvio;
-    l.Grupo = XMLEnvio;
+    // Only the version attribute is read from the text; the bytes are sent as given.
+    l.Arquivo = QString::fromUtf8(XMLEnvio);
+    l.Grupo = l.Arquivo;
     FVersao = l.rAtributo(QStringLiteral("versao")).toString();
     FPDadosMsg = XMLEnvio;
 }

@@ -76,6 +76,31 @@ QString ElementoCompleto(const QString& XML, const QString& Tag, int Ocorrencia)
     }
 }
 
+QByteArray ElementoCompleto(const QByteArray& XML, const QString& Tag, int Ocorrencia)
+{
+    const QByteArray tag = Tag.toUtf8();
+    const QByteArray abre = '<' + tag;
+    const QByteArray fecha = "</" + tag + '>';
+    qsizetype pos = 0;
+    for (int n = 1;; ++n) {
+        qsizetype i = XML.indexOf(abre, pos);
+        while (i >= 0) {
+            const char c = i + abre.size() < XML.size() ? XML.at(i + abre.size()) : '\0';
+            if (c == '>' || c == ' ' || c == '/')
+                break;
+            i = XML.indexOf(abre, i + 1);
+        }
+        if (i < 0)
+            return {};
+        const qsizetype j = XML.indexOf(fecha, i);
+        if (j < 0)
+            return {};
+        if (n == Ocorrencia)
+            return XML.mid(i, j + fecha.size() - i);
+        pos = j + fecha.size();
+    }
+}
+
 QString ConteudoElemento(const QString& XML, const QString& Tag, int Ocorrencia)
 {
     const QString e = ElementoCompleto(XML, Tag, Ocorrencia);
@@ -311,7 +336,7 @@ void TNFeStatusServico::DefinirDadosMsg()
     c.Versao = FPVersaoServico;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
-    FPDadosMsg = c.Gerador.ArquivoFormatoXML;
+    FPDadosMsg = c.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
 bool TNFeStatusServico::TratarResposta()

@@ -148,7 +148,7 @@ protected:
     void DefinirURLNotas(TLayOut LayAutorizacao, TLayOut LayRecepcao);
     // The receipt query, shared by the batch-result and the stand-alone receipt services.
     void DefinirServicoRetorno();
-    QString DadosConsultaRecibo(TdcTipoAmbiente tpAmb, const QString& nRec);
+    QByteArray DadosConsultaRecibo(TdcTipoAmbiente tpAmb, const QString& nRec);
     void LerRetornoRecibo(std::unique_ptr<TRetConsReciNFe>& Retorno);
     TNotasFiscais& FNotasFiscais;
     TdcTipoAmbiente FTpAmbEscolhido = taHomologacao;
@@ -311,7 +311,7 @@ private:
     struct LoteForaDoSchema {};   // stops the run between writing and sending the batch
     QString PastaEvento(const QString& CNPJ);
     // The message and its SOAP envelope into the event folder, each as its switch allows.
-    void GravarNaPastaEvento(const QString& Arq, const QString& Xml, const QByteArray& Soap);
+    void GravarNaPastaEvento(const QString& Arq, const QByteArray& Xml, const QByteArray& Soap);
     TEventoNFe& FEvento;
     std::unique_ptr<TRetEventoNFe> FEventoRetorno;
     QString FCNPJ;
@@ -498,7 +498,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TNFeEnvioWebService"); }
     void Clear() override;
     bool Executar() override { return TNFeWebService::Executar(); }
-    QString XMLEnvio;
+    QByteArray XMLEnvio; // the document to send, as bytes
     QString URLEnvio;
     QString SoapActionEnvio;
     QString Versao() const { return FVersao; }

@@ -51,7 +51,7 @@ protected:
     {
         if (falharDados)
             throw EVorqDFeException(QStringLiteral("dados ruins"));
-        FPDadosMsg = kDados;
+        FPDadosMsg = kDados.toUtf8();
         FPArqEnv = QStringLiteral("ped-sta");
     }
     QString GerarVersaoDadosSoap() override { return QStringLiteral("<versaoDados>4.00</versaoDados>"); }
