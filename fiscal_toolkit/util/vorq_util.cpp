@@ -939,12 +939,14 @@ QByteArray EmbaralharTexto(const QByteArray& Texto, const QByteArray& Chave)
 
 // ---- XML text routines -------------------------------------------------------------
 
-QString LerTagXML(const QString& XML, const QString& Tag, bool ComTagInicial)
+namespace {
+
+// One search for text and for bytes: tags are ASCII, so byte offsets match character offsets.
+template <typename S>
+S lerTag(const S& XML, const S& U, const S& T, bool ComTagInicial)
 {
-    const QString U = maiusculas(XML);
-    const QString T = maiusculas(Tag);
-    const QString abre = QLatin1Char('<') + T, fecha = QLatin1Char('/') + T;
-    const QString abreNs = QStringLiteral("NS2:") + T, fechaNs = QStringLiteral("/NS2:") + T;
+    const S abre = S("<") + T, fecha = S("/") + T;
+    const S abreNs = S("NS2:") + T, fechaNs = S("/NS2:") + T;
     qsizetype ini = -1, fim = -1;  // fim: index just past the result
     if (!ComTagInicial) {
         qsizetype i = U.indexOf(abre), j = U.indexOf(fecha);
@@ -954,7 +956,7 @@ QString LerTagXML(const QString& XML, const QString& Tag, bool ComTagInicial)
         }
         if (i < 0 || j < 0)
             return {};
-        const qsizetype gt = U.indexOf(QLatin1Char('>'), i);
+        const qsizetype gt = U.indexOf('>', i);
         if (gt < 0)
             return {};
         ini = gt + 1;
@@ -984,10 +986,32 @@ QString LerTagXML(const QString& XML, const QString& Tag, bool ComTagInicial)
     return XML.mid(ini, fim - ini);
 }
 
+} // namespace
+
+QString LerTagXML(const QString& XML, const QString& Tag, bool ComTagInicial)
+{
+    return lerTag<QString>(XML, maiusculas(XML), maiusculas(Tag), ComTagInicial);
+}
+
+QByteArray LerTagBytes(const QByteArray& XML, const QString& Tag, bool ComTagInicial)
+{
+    return lerTag<QByteArray>(XML, XML.toUpper(), Tag.toUpper().toUtf8(), ComTagInicial);
+}
+
 QString LerPrimeiraTagXML(const QStringList& Tags, const QString& XML, bool ComTagInicial)
 {
     for (const QString& t : Tags) {
         const QString r = aparar(LerTagXML(XML, t, ComTagInicial));
+        if (!r.isEmpty())
+            return r;
+    }
+    return {};
+}
+
+QByteArray LerPrimeiraTagBytes(const QStringList& Tags, const QByteArray& XML, bool ComTagInicial)
+{
+    for (const QString& t : Tags) {
+        const QByteArray r = LerTagBytes(XML, t, ComTagInicial).trimmed();
         if (!r.isEmpty())
             return r;
     }

@@ -109,6 +109,9 @@ QByteArray EmbaralharTexto(const QByteArray& Texto, const QByteArray& Chave);
 // ---- XML text routines (plain text search, no parser) ---------------------------------
 QString LerTagXML(const QString& XML, const QString& Tag, bool ComTagInicial = false);
 QString LerPrimeiraTagXML(const QStringList& Tags, const QString& XML, bool ComTagInicial = false);
+// The same searches over an encoded document; the result keeps its bytes.
+QByteArray LerTagBytes(const QByteArray& XML, const QString& Tag, bool ComTagInicial = false);
+QByteArray LerPrimeiraTagBytes(const QStringList& Tags, const QByteArray& XML, bool ComTagInicial = false);
 QString LerConteudoTag(const QString& XML, const QString& Tag, bool IgnorarCaixa = false);
 QString ConverterEntidadesXML(const QByteArray& Dados, bool Decodificar = true, bool EhUTF8 = true);
 bool XmlEhUTF8(const QString& XML);

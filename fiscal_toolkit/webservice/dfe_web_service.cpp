@@ -182,7 +182,7 @@ void TDFeWebService::SalvarResposta()
         return;
     const QString P = GerarPrefixoArquivo();
     if (FPConfiguracoes.Geral().Salvar)
-        FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral(".xml"), FPRetWS, QString(), true);
+        FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral(".xml"), FPRetWS);
     if (FPConfiguracoes.WebServices().Salvar)
         FPDFeOwner.Gravar(P + QLatin1Char('-') + arq + QStringLiteral("-soap.xml"), FPRetornoWS);
 }

@@ -38,7 +38,7 @@ public:
     const QByteArray& DadosMsg() const { return FPDadosMsg; }
     const QByteArray& EnvelopeSoap() const { return FPEnvelopeSoap; }
     const QByteArray& RetornoWS() const { return FPRetornoWS; }
-    const QString& RetWS() const { return FPRetWS; }
+    const QByteArray& RetWS() const { return FPRetWS; }
     const QString& Msg() const { return FPMsg; }
     const QString& URL() const { return FPURL; }
     const QString& VersaoServico() const { return FPVersaoServico; }
@@ -97,7 +97,7 @@ protected:
     QByteArray FPDadosMsg;     // the data message as sent
     QByteArray FPEnvelopeSoap; // the envelope as sent
     QByteArray FPRetornoWS;    // the answer as received
-    QString FPRetWS;
+    QByteArray FPRetWS;        // the answer's body, bytes as extracted from FPRetornoWS
     QString FPMsg;
     QString FPURL;
     QString FPVersaoServico;

@@ -161,12 +161,11 @@ bool TVorqDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, co
 {
     QString conteudo = ConteudoXML;
     conteudo.remove(QStringLiteral("<-><->"));
-    if (!ConteudoEhUTF8 || VorqUtil::XmlEhUTF8(conteudo))
-        conteudo = VorqUtil::ConverterXmlParaUTF8(conteudo);
-    else
+    // Text is always written as UTF-8, so the declaration says so whatever ConteudoEhUTF8 claims.
+    Q_UNUSED(ConteudoEhUTF8);
+    if (!VorqUtil::XmlEhUTF8(conteudo))
         conteudo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + conteudo;
-    // These SOAP texts hold their bytes one per character.
-    return GravarBytes(NomeArquivo, conteudo.toLatin1(), aPath);
+    return GravarBytes(NomeArquivo, conteudo.toUtf8(), aPath);
 }
 
 bool TVorqDFe::Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML, const QString& aPath)

@@ -206,25 +206,25 @@ bool TNFeConsulta::TratarResposta()
             nota->GerarXML();
         } else {
             TProcNFe proc;
-            // The SOAP-side texts still hold UTF-8 bytes one per character.
-            proc.XML_NFe = QString::fromLatin1(VorqUtil::RemoverDeclaracao(nota->XMLOriginal()));
+            proc.XML_NFe = VorqUtil::DecodificarDocumento(VorqUtil::RemoverDeclaracao(nota->XMLOriginal()));
             proc.XML_prot = r.XMLprotNFe;
             proc.Versao = FPVersaoServico;
             proc.GerarXML();
-            nota->SetXMLOriginal(ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML).toLatin1());
+            nota->SetXMLOriginal(ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML));
         }
     }
 
     RetNFeDFe.clear();
-    if (FPRetWS.contains(QStringLiteral("<procEventoNFe"))) {
-        const QString proc = QString::fromLatin1(nota->XMLOriginal());
+    if (FPRetWS.contains("<procEventoNFe")) {
+        const QString proc = VorqUtil::DecodificarDocumento(nota->XMLOriginal());
+        const QString resposta = VorqUtil::DecodificarTexto(FPRetWS, true);
         const qsizetype i = proc.indexOf(QStringLiteral("<nfeProc"));
         const qsizetype gt = i >= 0 ? proc.indexOf(QLatin1Char('>'), i) : -1;
         const qsizetype fim = proc.lastIndexOf(QStringLiteral("</nfeProc>"));
         const QString conteudo = gt >= 0 && fim > gt ? proc.mid(gt + 1, fim - gt - 1) : QString();
-        const qsizetype e = FPRetWS.indexOf(QStringLiteral("<procEventoNFe"));
-        const qsizetype ef = FPRetWS.indexOf(QStringLiteral("</retConsSitNFe"));
-        const QString eventos = ef > e ? FPRetWS.mid(e, ef - e) : FPRetWS.mid(e);
+        const qsizetype e = resposta.indexOf(QStringLiteral("<procEventoNFe"));
+        const qsizetype ef = resposta.indexOf(QStringLiteral("</retConsSitNFe"));
+        const QString eventos = ef > e ? resposta.mid(e, ef - e) : resposta.mid(e);
         RetNFeDFe = DECLARACAO_UTF8 + QStringLiteral("<NFeDFe><procNFe versao=\"") + versao + QStringLiteral("\">") +
                     conteudo + QStringLiteral("</procNFe><procEventoNFe versao=\"") + versao + QStringLiteral("\">") +
                     eventos + QStringLiteral("</procEventoNFe></NFeDFe>");

@@ -230,7 +230,7 @@ bool TNFeEnvEvento::TratarResposta()
                 ElementoCompleto(FPDadosMsg, QStringLiteral("SignatureValue"), i + 1) +
                 ElementoCompleto(FPDadosMsg, QStringLiteral("KeyInfo"), i + 1) +
                 (QStringLiteral("</Signature></evento><retEvento versao=\"") + v + QStringLiteral("\">")).toUtf8() +
-                ElementoCompleto(FPRetWS.toLatin1(), QStringLiteral("infEvento"), j + 1) +
+                ElementoCompleto(FPRetWS, QStringLiteral("infEvento"), j + 1) +
                 "</retEvento></procEventoNFe>";
             if (FPConfiguracoesNFe.Arquivos().Salvar) {
                 const QString pasta = PastaEvento(ev.InfEvento.CNPJ);
@@ -278,7 +278,7 @@ void TNFeEnvEvento::SalvarResposta()
         FPRespostaSalva = false;
         return;
     }
-    GravarNaPastaEvento(FPArqResp, FPRetWS.toLatin1(), FPRetornoWS);
+    GravarNaPastaEvento(FPArqResp, FPRetWS, FPRetornoWS);
 }
 
 } // namespace vorq

@@ -119,8 +119,9 @@ void TNFeInutilizacao::SalvarResposta()
 bool TNFeInutilizacao::TratarResposta()
 {
     TRetInutNFe r;
-    r.Leitor.Arquivo = LerResultado({QStringLiteral("nfeInutilizacaoNF2Result"),
+    const QString resposta = LerResultado({QStringLiteral("nfeInutilizacaoNF2Result"),
                                      QStringLiteral("nfeInutilizacaoNFResult"), QStringLiteral("nfeResultMsg")});
+    r.Leitor.Arquivo = resposta;
     r.LerXml();
     SalvarRespostaAntes();
     CopiarResposta(r);
@@ -128,10 +129,10 @@ bool TNFeInutilizacao::TratarResposta()
     Protocolo = r.nProt;
     FPMsg = xMotivo;
     if (cStat == 102 || cStat == 563) {
-        // Until the answer is bytes too, this document holds its bytes one per character.
         XML_ProcInutNFe = DECLARACAO_UTF8 + QStringLiteral("<ProcInutNFe versao=\"") + FPVersaoServico +
                           QStringLiteral("\" xmlns=\"") + FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\">") +
-                          QString::fromLatin1(VorqUtil::RemoverDeclaracao(FPDadosMsg)) + FPRetWS + QStringLiteral("</ProcInutNFe>");
+                          VorqUtil::DecodificarDocumento(VorqUtil::RemoverDeclaracao(FPDadosMsg)) + resposta +
+                          QStringLiteral("</ProcInutNFe>");
         const QString pasta = PastaInutilizacao();
         const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutNFe.xml");
         NomeArquivo = pasta + nome;

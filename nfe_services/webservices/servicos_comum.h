@@ -11,8 +11,8 @@ inline const QString CRLF = QStringLiteral("\r\n");
 QString DataLog(const QDateTime& d);
 // Environment code "1"/"2" as the logs write it.
 QString AmbienteLog(int tpAmbEnum);
-// Text (any form) as UTF-8 bytes held one per character.
-QString ParaBytesUTF8(const QString& Texto);
+// Text encoded once as UTF-8, the form every saved document takes.
+QByteArray ParaBytesUTF8(const QString& Texto);
 // gzip (RFC 1952) of the bytes, then Base64.
 QString GzipBase64(const QByteArray& Dados);
 // Content of the first element of that name (without its tags), case-sensitive; empty when absent.

@@ -119,9 +119,8 @@ bool TNFeDownloadNFe::TratarResposta()
 {
     const QString decodificado = LerResultado({QStringLiteral("nfeDownloadNFResult"), QStringLiteral("nfeResultMsg")});
     SalvarRespostaAntes();
-    // Read first as it came, so each returned document keeps its own text.
     FRet = std::make_unique<TRetDownloadNFe>();
-    FRet->Leitor.Arquivo = FPRetWS;
+    FRet->Leitor.Arquivo = decodificado;
     FRet->LerXml();
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
     for (int i = 0; i < FRet->retNFe.Count(); ++i) {
@@ -243,7 +242,7 @@ void TAdministrarCSCNFCe::SalvarEnvio()
 
 void TAdministrarCSCNFCe::SalvarResposta()
 {
-    const QString ret = FPRetWS;
+    const QByteArray ret = FPRetWS;
     const QByteArray bruto = FPRetornoWS;
     FPRetWS = MascararCSC(ret);
     FPRetornoWS = MascararCSC(bruto);
@@ -308,7 +307,7 @@ bool TDistribuicaoDFe::TratarResposta()
         LerResultado({QStringLiteral("nfeDistDFeInteresseResult"), QStringLiteral("nfeResultMsg")});
     SalvarRespostaAntes();
     FRet = std::make_unique<dist::TRetDistDFeInt>();
-    FRet->Leitor.Arquivo = FPRetWS;
+    FRet->Leitor.Arquivo = decodificado;
     // A document that could not be unpacked is reported, but only after the good ones of the
     // same answer are saved: they are not asked for again.
     std::optional<std::runtime_error> falhaDocumentos;
@@ -346,7 +345,7 @@ bool TDistribuicaoDFe::TratarResposta()
             continue;
         const QDateTime data = a.EmissaoPathNFe ? e.resNFe.dhEmi : QDateTime::currentDateTime();
         // The unpacked document is written byte for byte.
-        const QString conteudo = QString::fromLatin1(e.InfZip);
+        const QByteArray& conteudo = e.InfZip;
         if (e.schema == schprocEventoNFe && a.SalvarEvento)
             FPVorqNFe.Gravar(FNomeArq, conteudo,
                              VorqUtil::IncluirBarraFinal(a.GetPathEvento(e.procEvento.tpEvento, e.resNFe.CNPJCPF, data)));
@@ -416,11 +415,9 @@ QString TNFeEnvioWebService::GerarVersaoDadosSoap()
 
 bool TNFeEnvioWebService::TratarResposta()
 {
-    // FPRetWS still holds the answer's bytes one per character.
-    const QString bruto = QString::fromLatin1(FPRetornoWS);
-    FPRetWS = VorqUtil::LerTagXML(bruto, QStringLiteral("soap:Body"));
+    FPRetWS = VorqUtil::LerTagBytes(FPRetornoWS, QStringLiteral("soap:Body"));
     if (FPRetWS.isEmpty())
-        FPRetWS = VorqUtil::LerTagXML(bruto, QStringLiteral("soap12:Body"));
+        FPRetWS = VorqUtil::LerTagBytes(FPRetornoWS, QStringLiteral("soap12:Body"));
     return true;
 }
 

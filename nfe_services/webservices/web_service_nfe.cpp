@@ -27,12 +27,9 @@ QString DataLog(const QDateTime& d)
 
 QString AmbienteLog(int tpAmbEnum) { return tpAmbEnum == int(taProducao) ? QStringLiteral("1") : QStringLiteral("2"); }
 
-QString ParaBytesUTF8(const QString& Texto)
+QByteArray ParaBytesUTF8(const QString& Texto)
 {
-    // Text already held as UTF-8 bytes (declared so) stays as it is.
-    if (VorqUtil::XmlEhUTF8(Texto))
-        return Texto;
-    return QString::fromLatin1(Texto.toUtf8());
+    return Texto.toUtf8();
 }
 
 QString GzipBase64(const QByteArray& Dados)
@@ -215,12 +212,11 @@ void TNFeWebService::DefinirNomes(const QString& Nome400, const QString& Operaca
 
 QString TNFeWebService::LerResultado(const QStringList& Tags)
 {
-    // FPRetWS still holds the answer's bytes one per character.
-    FPRetWS = VorqUtil::LerPrimeiraTagXML(Tags, QString::fromLatin1(FPRetornoWS));
+    FPRetWS = VorqUtil::LerPrimeiraTagBytes(Tags, FPRetornoWS);
     // The answer arrives as UTF-8 bytes; the readers get real text. Entity references stay as
     // they are until a field's value is read, so escaped text inside a field never becomes
     // structure (an extra event, a protocol).
-    return VorqUtil::DecodificarTexto(FPRetWS.toLatin1(), true);
+    return VorqUtil::DecodificarTexto(FPRetWS, true);
 }
 
 void TNFeWebService::SalvarRespostaAntes()
@@ -274,8 +270,7 @@ void TNFeWebService::EntregarProtocolo(NotaFiscal& Nota, const TProcNFe& Prot, c
         return;
 
     TProcNFe proc;
-    // The SOAP-side texts still hold UTF-8 bytes one per character.
-    proc.XML_NFe = QString::fromLatin1(VorqUtil::RemoverDeclaracao(Nota.XMLAssinado()));
+    proc.XML_NFe = VorqUtil::DecodificarDocumento(VorqUtil::RemoverDeclaracao(Nota.XMLAssinado()));
     proc.XML_prot = XMLprotNFe;
     proc.Versao = FPVersaoServico;
     proc.Gerador().Opcoes.FormatoAlerta = FPConfiguracoesNFe.Geral().FormatoAlerta();
@@ -283,10 +278,9 @@ void TNFeWebService::EntregarProtocolo(NotaFiscal& Nota, const TProcNFe& Prot, c
     proc.Gerador().Opcoes.RetirarEspacos = FPConfiguracoesNFe.Geral().RetirarEspacos;
     proc.Gerador().Opcoes.IdentarXML = FPConfiguracoesNFe.Geral().IdentarXML;
     proc.GerarXML();
-    // Kept as UTF-8 bytes like every other document text of the note.
-    const QString nfeProc = ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML);
+    const QByteArray nfeProc = ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML);
     const QByteArray assinado = Nota.XMLAssinado();
-    Nota.SetXMLOriginal(nfeProc.toLatin1());
+    Nota.SetXMLOriginal(nfeProc);
     Nota.SetXMLAssinado(assinado);
 
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();

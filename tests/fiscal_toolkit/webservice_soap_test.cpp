@@ -58,7 +58,7 @@ protected:
     bool TratarResposta() override
     {
         respostaTratada = FPRetornoWS;
-        FPRetWS = QString::fromUtf8(FPRetornoWS);
+        FPRetWS = FPRetornoWS;
         FPArqResp = QStringLiteral("sta");
         return !FPRetornoWS.isEmpty();
     }
