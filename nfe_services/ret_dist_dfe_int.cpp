@@ -28,7 +28,7 @@ TSchemaNFe SchemaDoAtributo(const QString& atributo)
 void Reconhecer(TdocZipCollectionItem& item)
 {
     TLeitor L;
-    // Bytes one per character: the readers search ASCII tags, the texts are decoded per field.
+    // The unpacked document is UTF-8 text; entity references are decoded per field by the reader.
     L.Arquivo = QString::fromUtf8(item.InfZip);
     CamposResposta c{L};
     if (!L.rExtrai(1, QStringLiteral("resNFe")).isEmpty()) {
