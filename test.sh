@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
 jobs="$(nproc)"
-cmake -S . -B build -G Ninja -DZELMORA_TESTS=ON -DZELMORA_BENCH=ON > /dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Testes -DZELMORA_TESTS=ON -DZELMORA_BENCH=ON > /dev/null
 cmake --build build -j "$jobs"
 
 # Readers of outside input under libFuzzer with AddressSanitizer, for a bounded time each.

@@ -14,7 +14,7 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 
 if [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S . -B "$BUILD" -G Ninja -DZELMORA_BENCH=OFF >/dev/null
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Testes -DZELMORA_BENCH=OFF >/dev/null
 fi
 LOG="$(mktemp)"
 if ! cmake --build "$BUILD" --target test_zelmora >"$LOG" 2>&1; then
