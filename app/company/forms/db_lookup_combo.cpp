@@ -40,7 +40,7 @@ void TDBLookupCombo::carregarValor()
 {
     if (carregando_)
         return;
-    if (!ds_ || !ds_->active() || ds_->isEmpty() && !ds_->editing()) {
+    if (!ds_ || !ds_->active() || (ds_->isEmpty() && !ds_->editing())) {
         setCurrentIndex(-1);
         return;
     }
