@@ -13,14 +13,6 @@ namespace TUtil {
 
 namespace {
 
-// Failures that the unit around the caller answers by running again: passed on untouched, with no
-// message, so nothing is shown for a try that is repeated.
-bool repetidoPorFora(zel::db::Connection& c, const std::exception& e)
-{
-    const auto* db = dynamic_cast<const zel::db::DbError*>(&e);
-    return db && zel::db::ehConflitoRepetivel(db->code()) && (c.inUnit() || c.inTransaction());
-}
-
 int lerSequenciaAtual(const QString& nome, bool tratar, zel::db::Connection& c)
 {
     try {
@@ -32,7 +24,7 @@ int lerSequenciaAtual(const QString& nome, bool tratar, zel::db::Connection& c)
         };
         return tratar ? zel::db::unit(c, ler) : ler();
     } catch (const std::exception& e) {
-        if (repetidoPorFora(c, e))
+        if (zel::db::ehRepetidoPelaUnidade(c, e))
             throw;
         zel::ui::Dialogs::instance().warning(QStringLiteral("Não foi possível pegar o código identificador. Motivo: ") +
                                              QString::fromUtf8(e.what()));
@@ -65,7 +57,7 @@ int GetSequence(const QString& NomeSequence, bool, zel::db::Connection& c)
             },
             zel::db::UnitKind::SingleStatement);
     } catch (const std::exception& e) {
-        if (repetidoPorFora(c, e))
+        if (zel::db::ehRepetidoPelaUnidade(c, e))
             throw;
         zel::ui::Dialogs::instance().warning(QStringLiteral("Não foi possível gerar o código identificador. Motivo: ") +
                                              QString::fromUtf8(e.what()));
@@ -91,7 +83,7 @@ void AlterarSequence(const QString& Nome, int Valor, bool)
             },
             zel::db::UnitKind::SingleStatement);
     } catch (const std::exception& e) {
-        if (repetidoPorFora(c, e))
+        if (zel::db::ehRepetidoPelaUnidade(c, e))
             throw;
         zel::ui::Dialogs::instance().warning(
             QStringLiteral("Não foi possível atualizar o código do incremente. Motivo: ") + QString::fromUtf8(e.what()));
@@ -118,7 +110,7 @@ int Incrementar(zel::db::Connection& Connection, const QString& Campo)
             },
             zel::db::UnitKind::SingleStatement);
     } catch (const std::exception& e) {
-        if (repetidoPorFora(Connection, e))
+        if (zel::db::ehRepetidoPelaUnidade(Connection, e))
             throw;
         zel::ui::Dialogs::instance().error(QStringLiteral("Não foi possível retornar o valor do campo incremental.") +
                                            QLatin1Char('\r') + QStringLiteral("Motivo: ") + QString::fromUtf8(e.what()));

@@ -47,6 +47,12 @@ namespace {
 const char* const textoConflito = "Deadlock found when trying to get lock; try restarting transaction";
 } // namespace
 
+bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    return db && ehConflitoRepetivel(db->code()) && (c.inUnit() || c.inTransaction());
+}
+
 bool ehHostLocal(const QString& host)
 {
     const QString h = host.trimmed().toLower();

@@ -36,6 +36,11 @@ bool ehConexaoPerdida(int code);
 // the cluster's certification failure (which it reports as a deadlock).
 bool ehConflitoRepetivel(int code);
 
+class Connection;
+// A failure that the unit of work around the caller answers by running again (a deadlock or
+// cluster conflict while a unit or transaction is open): pass it on untouched, with no message.
+bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e);
+
 // True for this machine (empty host, localhost, a loopback or own address, own host name).
 bool ehHostLocal(const QString& host);
 
