@@ -52,6 +52,28 @@ protected:
         return ds;
     }
 
+    // On its own thread: writes rows 2 to 6 (the heavier transaction, so the server ends the
+    // other one), then waits for row 1.
+    void outraSessao(const QString& nome, std::atomic<int>& fase)
+    {
+        try {
+            // A name of its own each time: Qt ties a connection to the thread that made it.
+            static std::atomic<int> n{0};
+            zel::db::Connection b(nome + QString::number(++n));
+            b.setParams(c.params());
+            b.open();
+            b.beginTransaction();
+            Query::execute("UPDATE saldo SET v = v + 10 WHERE id >= 2", {}, b);
+            fase = 1;
+            Query::execute("UPDATE saldo SET v = v + 10 WHERE id = 1", {}, b);
+            b.commit();
+            b.close();
+        } catch (const std::exception& e) {
+            fase = 2;
+            ADD_FAILURE() << "the other session failed: " << e.what();
+        }
+    }
+
     zel::db::Connection c{"unidade_teste"};
     zel::db::Connection outra{"unidade_outra"};
     QString banco;
@@ -112,15 +134,7 @@ TEST_F(Unidade, DeadlockEntreDuasSessoesRepeteAUnidade)
         ds->post();
         if (tentativas == 1) {
             outro = std::thread([&] {
-                zel::db::Connection b("unidade_deadlock");
-                b.setParams(c.params());
-                b.open();
-                b.beginTransaction();
-                Query::execute("UPDATE saldo SET v = v + 10 WHERE id >= 2", {}, b);
-                fase = 1;
-                Query::execute("UPDATE saldo SET v = v + 10 WHERE id = 1", {}, b);
-                b.commit();
-                b.close();
+                outraSessao("unidade_deadlock", fase);
             });
             while (fase == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -212,15 +226,7 @@ TEST_F(Unidade, InstrucaoAposRollbackDoServidorNaoCorreSozinha)
     Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 1", {}, c);
     std::atomic<int> fase{0};
     std::thread outro([&] {
-        zel::db::Connection b("unidade_deadlock2");
-        b.setParams(c.params());
-        b.open();
-        b.beginTransaction();
-        Query::execute("UPDATE saldo SET v = v + 10 WHERE id >= 2", {}, b);
-        fase = 1;
-        Query::execute("UPDATE saldo SET v = v + 10 WHERE id = 1", {}, b);
-        b.commit();
-        b.close();
+        outraSessao("unidade_deadlock2", fase);
     });
     while (fase == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
