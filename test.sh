@@ -5,6 +5,34 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
 jobs="$(nproc)"
+
+free_port() {   # first port from $1 up with nothing listening on it or on the next $2 - 1
+  local p="$1" n="$2" i
+  while :; do
+    for ((i = 0; i < n; i++)); do
+      (exec 3<>/dev/tcp/127.0.0.1/$((p + i))) 2>/dev/null && break
+    done
+    [ "$i" -eq "$n" ] && { echo "$p"; return; }
+    p=$((p + n))
+  done
+}
+
+# The two-node cluster starts in the background while the build runs; its suite runs at the end.
+clusterdir="$(mktemp -d /tmp/zelmora-testcluster.XXXXXX)"
+cport="$(free_port 3330 2)"
+gport="$(free_port 4580 6)"
+bash scripts/cluster-start.sh --dir "$clusterdir" --port "$cport" --galera-port "$gport" --no-demo \
+  > "$clusterdir/start.log" 2>&1 &
+clusterpid=$!
+dbdir=""
+cleanup() {
+  wait "$clusterpid" 2>/dev/null || true
+  bash scripts/cluster-stop.sh --dir "$clusterdir"
+  rm -rf "$clusterdir"
+  if [ -n "$dbdir" ]; then bash scripts/db-stop.sh --dir "$dbdir"; rm -rf "$dbdir"; fi
+}
+trap cleanup EXIT
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Testes -DZELMORA_TESTS=ON -DZELMORA_BENCH=ON > /dev/null
 cmake --build build -j "$jobs"
 
@@ -14,9 +42,16 @@ bash scripts/fuzz.sh "${ZELMORA_FUZZ_SECONDS:-10}" build-fuzz
 dbdir="$(mktemp -d /tmp/zelmora-testdb.XXXXXX)"
 port=3311
 while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
-cleanup() { bash scripts/db-stop.sh --dir "$dbdir"; rm -rf "$dbdir"; }
-trap cleanup EXIT
 bash scripts/db-start.sh --port "$port" --dir "$dbdir" --no-demo > /dev/null
 
 export ZELMORA_TEST_DB_HOST=127.0.0.1 ZELMORA_TEST_DB_PORT="$port" QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 900
+
+# The cluster suite again, on the two nodes: node 1 creates its databases, two workers on each.
+if ! wait "$clusterpid"; then
+  cat "$clusterdir/start.log" >&2
+  echo "O cluster de teste não iniciou." >&2
+  exit 1
+fi
+ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" \
+  ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.'

@@ -13,38 +13,21 @@ namespace TUtil {
 
 namespace {
 
-int lerSequencia(const QString& nome, bool tratar, bool avancar, const QString& motivo,
-                 zel::db::Connection& c = zel::db::Connection::shared())
+int lerSequenciaAtual(const QString& nome, bool tratar, zel::db::Connection& c)
 {
-    bool aberta = false;
     try {
-        if (tratar) {
-            c.beginTransaction();
-            aberta = true;
-        }
-        int r = -1;
-        if (avancar) {
-            // One statement reads and advances the row, so it is atomic with or without a
-            // transaction around it; LAST_INSERT_ID keeps the new value for this session only.
-            const int linhas = zel::db::Query::execute(
-                QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1) WHERE ID = :ID"),
-                {{QStringLiteral("ID"), nome}}, c);
-            if (linhas > 0)
-                r = zel::db::Query::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), {}, c).toInt();
-        } else {
+        auto ler = [&] {
             const QVariant v = zel::db::Query::scalar(
                 QStringLiteral("SELECT COALESCE(VALOR, 0) AS VALOR FROM IDENTIFICADOR WHERE ID = :ID"),
                 {{QStringLiteral("ID"), nome}}, c);
-            if (v.isValid())
-                r = v.toInt();
-        }
-        if (aberta)
-            c.commit();
-        return r;
+            return v.isValid() ? v.toInt() : -1;
+        };
+        return tratar ? zel::db::unit(c, ler) : ler();
     } catch (const std::exception& e) {
-        if (aberta)
-            c.rollback();
-        zel::ui::Dialogs::instance().warning(motivo + QString::fromUtf8(e.what()));
+        if (zel::db::ehRepetidoPelaUnidade(c, e))
+            throw;
+        zel::ui::Dialogs::instance().warning(QStringLiteral("Não foi possível pegar o código identificador. Motivo: ") +
+                                             QString::fromUtf8(e.what()));
         throw zel::ui::SilentAbort();
     }
 }
@@ -53,39 +36,55 @@ int lerSequencia(const QString& nome, bool tratar, bool avancar, const QString& 
 
 int GetSequence(const QString& NomeSequence, bool TratarTransacao)
 {
-    return lerSequencia(NomeSequence, TratarTransacao, true,
-                        QStringLiteral("Não foi possível gerar o código identificador. Motivo: "));
+    return GetSequence(NomeSequence, TratarTransacao, zel::db::Connection::shared());
 }
 
-int GetSequence(const QString& NomeSequence, bool TratarTransacao, zel::db::Connection& c)
+int GetSequence(const QString& NomeSequence, bool, zel::db::Connection& c)
 {
-    return lerSequencia(NomeSequence, TratarTransacao, true,
-                        QStringLiteral("Não foi possível gerar o código identificador. Motivo: "), c);
+    // One statement reads and advances the row, and the new value comes back with its answer (the
+    // insert id that LAST_INSERT_ID(expr) sets): one round trip, atomic with or without a
+    // transaction around it. Inside the caller's unit it is part of it and is given back by its
+    // rollback; on its own it is its own unit, retried after a cluster conflict.
+    try {
+        return zel::db::unit(
+            c,
+            [&] {
+                QVariant id;
+                const int linhas = zel::db::Query::executePrepared(
+                    QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1) WHERE ID = ?"),
+                    {NomeSequence}, c, &id);
+                return linhas > 0 && id.isValid() ? id.toInt() : -1;
+            },
+            zel::db::UnitKind::SingleStatement);
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(c, e))
+            throw;
+        zel::ui::Dialogs::instance().warning(QStringLiteral("Não foi possível gerar o código identificador. Motivo: ") +
+                                             QString::fromUtf8(e.what()));
+        throw zel::ui::SilentAbort();
+    }
 }
 
 int GetSequenceAtual(const QString& NomeSequence, bool TratarTransacao)
 {
-    return lerSequencia(NomeSequence, TratarTransacao, false,
-                        QStringLiteral("Não foi possível pegar o código identificador. Motivo: "));
+    return lerSequenciaAtual(NomeSequence, TratarTransacao, zel::db::Connection::shared());
 }
 
-void AlterarSequence(const QString& Nome, int Valor, bool Transacao)
+void AlterarSequence(const QString& Nome, int Valor, bool)
 {
     auto& c = zel::db::Connection::shared();
-    bool aberta = false;
     try {
-        if (Transacao) {
-            c.beginTransaction();
-            aberta = true;
-        }
         // The server has no sequence objects: the named counter's row is set instead.
-        zel::db::Query::execute(QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = :VALOR WHERE ID = :ID"),
-                                {{QStringLiteral("VALOR"), Valor}, {QStringLiteral("ID"), Nome}}, c);
-        if (aberta)
-            c.commit();
+        zel::db::runUnit(
+            c,
+            [&] {
+                zel::db::Query::executePrepared(QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = ? WHERE ID = ?"),
+                                                {Valor, Nome}, c);
+            },
+            zel::db::UnitKind::SingleStatement);
     } catch (const std::exception& e) {
-        if (aberta)
-            c.rollback();
+        if (zel::db::ehRepetidoPelaUnidade(c, e))
+            throw;
         zel::ui::Dialogs::instance().warning(
             QStringLiteral("Não foi possível atualizar o código do incremente. Motivo: ") + QString::fromUtf8(e.what()));
         throw zel::ui::SilentAbort();
@@ -95,21 +94,67 @@ void AlterarSequence(const QString& Nome, int Valor, bool Transacao)
 int Incrementar(zel::db::Connection& Connection, const QString& Campo)
 {
     try {
-        zel::db::Transaction t(Connection);
-        // One atomic statement creates or advances the counter; the value is read back from this
-        // session, so it is the one stored.
-        zel::db::Query::execute(QStringLiteral("INSERT INTO INCREMENTAL (CAMPO, VALOR) VALUES (:CAMPO, LAST_INSERT_ID(1)) "
-                                               "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1)"),
-                                {{QStringLiteral("CAMPO"), Campo}}, Connection);
-        const int valor = zel::db::Query::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), {}, Connection).toInt();
-        t.commit();
-        return valor;
+        // One atomic statement creates or advances the counter and answers with the value it
+        // stored; a failed statement stores nothing and hands nothing out.
+        return zel::db::unit(
+            Connection,
+            [&] {
+                QVariant id;
+                zel::db::Query::executePrepared(
+                    QStringLiteral("INSERT INTO INCREMENTAL (CAMPO, VALOR) VALUES (?, LAST_INSERT_ID(1)) "
+                                   "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1)"),
+                    {Campo}, Connection, &id);
+                if (!id.isValid() || id.toLongLong() <= 0)
+                    throw zel::db::DbError(QStringLiteral("O contador %1 não devolveu o valor gravado").arg(Campo));
+                return id.toInt();
+            },
+            zel::db::UnitKind::SingleStatement);
     } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(Connection, e))
+            throw;
         zel::ui::Dialogs::instance().error(QStringLiteral("Não foi possível retornar o valor do campo incremental.") +
                                            QLatin1Char('\r') + QStringLiteral("Motivo: ") + QString::fromUtf8(e.what()));
         // A value that was not stored is never handed out.
         throw zel::ui::SilentAbort();
     }
+}
+
+namespace {
+QString nomeSql(const QString& nome);
+} // namespace
+
+int ProximoCodigo(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna)
+{
+    const QString maximo = QStringLiteral("(SELECT COALESCE(MAX(%1), 0) FROM %2)").arg(nomeSql(coluna), nomeSql(tabela));
+    QVariant id;
+    // The counter row alone, in one round trip; the table is read only to create the row, or when a
+    // unit found the counter behind ids stored without it (a duplicate key), to move it past them.
+    if (!c.takeCounterResync(contador))
+        if (zel::db::Query::executePrepared(
+                QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1) WHERE ID = ?"),
+                {contador}, c, &id) == 0)
+            id = QVariant();
+    if (!id.isValid() || id.toLongLong() <= 0) {
+        zel::db::Query::executePrepared(
+            QStringLiteral("INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES (?, LAST_INSERT_ID(%1 + 1)) "
+                           "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(GREATEST(COALESCE(VALOR, 0), %1) + 1)")
+                .arg(maximo),
+            {contador}, c, &id);
+    }
+    if (!id.isValid() || id.toLongLong() <= 0)
+        throw zel::db::DbError(QStringLiteral("O contador %1 não devolveu o valor gravado").arg(contador));
+    c.noteAllocatedId(contador, id.toLongLong());
+    return id.toInt();
+}
+
+void ReservarCodigo(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna,
+                    int codigo)
+{
+    zel::db::Query::executePrepared(
+        QStringLiteral("INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES (?, GREATEST(?, (SELECT COALESCE(MAX(%1), 0) FROM %2))) "
+                       "ON DUPLICATE KEY UPDATE VALOR = GREATEST(COALESCE(VALOR, 0), ?)")
+            .arg(nomeSql(coluna), nomeSql(tabela)),
+        {contador, codigo, codigo}, c);
 }
 
 int GetRandomTransacao() { return int(QRandomGenerator::global()->bounded(200)); }

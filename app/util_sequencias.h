@@ -15,17 +15,30 @@ class DataSet;
 namespace TUtil {
 
 // Next value of a named sequence (IDENTIFICADOR), -1 when the row is missing. One atomic
-// statement reads and advances the row, so two users never get the same value, inside a
-// transaction or not; with TratarTransacao false it runs in the caller's transaction, if any.
+// statement advances the row and answers with the new value (one round trip), so two users never
+// get the same value. Inside the caller's unit of work (or transaction) it is part of it and given
+// back by its rollback; on its own it is its own unit, retried after a deadlock or cluster
+// conflict. A failure shows "Não foi possível gerar o código identificador. Motivo: ..." and
+// raises SilentAbort, except a conflict inside a unit, passed on untouched for the unit to retry.
+// TratarTransacao is kept for the callers: one statement needs no transaction of its own.
 int GetSequence(const QString& NomeSequence, bool TratarTransacao = true);
 int GetSequence(const QString& NomeSequence, bool TratarTransacao, zel::db::Connection& c);
 int GetSequenceAtual(const QString& NomeSequence, bool TratarTransacao = true);
 // Sets the current value of a named sequence (the next GetSequence returns Valor + 1).
 void AlterarSequence(const QString& Nome, int Valor, bool Transacao = true);
-// Next value of a legacy counter (INCREMENTAL), creating it at 1. Joins the caller's transaction
-// instead of committing it. On failure shows the error and raises SilentAbort: no value is
-// returned that was not stored.
+// Next value of a legacy counter (INCREMENTAL), creating it at 1, by one atomic statement in the
+// caller's unit if any. On failure shows the error and raises SilentAbort: no value is returned
+// that was not stored.
 int Incrementar(zel::db::Connection& Connection, const QString& Campo);
+// The next code of a table's column from its counter row (IDENTIFICADOR row `contador`), in place
+// of max(coluna)+1 at each save: one atomic statement advances the row; the first use creates it
+// past the table's highest code. Runs in the caller's unit of work; the id is noted with it, so a
+// duplicate key on it (a code stored without the counter) makes the unit run again with the
+// counter moved past the table. tabela and coluna are names from the caller's code.
+int ProximoCodigo(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna);
+// A code typed by hand: the counter is moved up to it, so it is not handed out later.
+void ReservarCodigo(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna,
+                    int codigo);
 int GetRandomTransacao();
 
 // One-shot queries on the shared connection. Table and column names are the caller's code (checked

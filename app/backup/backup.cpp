@@ -192,7 +192,7 @@ void TAgendaBackup::abrir()
 void TAgendaBackup::fechar()
 {
     if (CDS_AgendarBakup.editing())
-        CDS_AgendarBakup.post();
+        zel::db::runUnit(CDS_AgendarBakup.connection(), [this] { CDS_AgendarBakup.post(); });
     CDS_AgendarBakup.close();
 }
 

@@ -11,16 +11,12 @@ void GravarManutencao(zel::db::DataSet& ds, bool tratarTransacao, const std::fun
             aposGravar();
         return;
     }
-    auto& c = ds.connection();
-    c.beginTransaction();
-    try {
+    // One unit of work: run again as a whole after a deadlock or cluster conflict, with the
+    // dataset put back as it was; AposGravar writes belong to the same save.
+    zel::db::runUnit(ds.connection(), [&] {
         ds.post();
         ds.applyUpdates();
         if (aposGravar)
             aposGravar();
-    } catch (...) {
-        c.rollback();
-        throw;
-    }
-    c.commit();
+    });
 }

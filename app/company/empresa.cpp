@@ -18,12 +18,15 @@ int CrtDaModalidade(const QString& modalidade, int crtAtual)
 void AtualizarAliquotaSN(double aliquota)
 {
     try {
-        zel::db::Transaction t;
-        zel::db::Query::execute(QStringLiteral("UPDATE TRIBUTACAO_ICMS_UF SET TIC_ICMS_PCREDSN = :aliquota "
-                                               "WHERE TIC_ICMS_CSOSN IN ('101', '201', '900')"),
-                                {{QStringLiteral("aliquota"), aliquota}});
-        t.commit();
+        auto& c = zel::db::Connection::shared();
+        zel::db::runUnit(c, [&] {
+            zel::db::Query::execute(QStringLiteral("UPDATE TRIBUTACAO_ICMS_UF SET TIC_ICMS_PCREDSN = :aliquota "
+                                                   "WHERE TIC_ICMS_CSOSN IN ('101', '201', '900')"),
+                                    {{QStringLiteral("aliquota"), aliquota}}, c);
+        });
     } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(zel::db::Connection::shared(), e))
+            throw;
         zel::ui::Dialogs::instance().warning(QStringLiteral("Não foi possível atualizar a alíquota do Simples Nacional. Motivo: ") +
                                              QString::fromUtf8(e.what()));
         throw zel::ui::SilentAbort();

@@ -40,9 +40,15 @@ bool Autenticar(zel::db::DataSet& log, const QString& login, const QString& senh
     }
     if (!Senha::EhHash(armazenada)) {
         // Older reversible form: replaced by a hash now that the password is known.
-        zel::db::Query::execute(QStringLiteral("UPDATE log SET senha = :senha WHERE login = :login"),
-                                {{QStringLiteral("senha"), Senha::GerarHash(senha)},
-                                 {QStringLiteral("login"), login}});
+        const QString hash = Senha::GerarHash(senha);
+        zel::db::runUnit(
+            log.connection(),
+            [&] {
+                zel::db::Query::execute(QStringLiteral("UPDATE log SET senha = :senha WHERE login = :login"),
+                                        {{QStringLiteral("senha"), hash}, {QStringLiteral("login"), login}},
+                                        log.connection());
+            },
+            zel::db::UnitKind::SingleStatement);
     }
     return true;
 }

@@ -4,6 +4,9 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
@@ -34,6 +37,20 @@ bool ehConexaoPerdida(int code)
 {
     return naoExecutado(code) || code == 2013 /* lost during query */ || code == 2055 /* lost, extended */ ||
            code == 1053 /* server shutdown */;
+}
+
+bool ehConflitoRepetivel(int code) { return code == 1213; }
+
+namespace {
+// What the server says on a deadlock; also what a silently rolled-back transaction reports, so the
+// user reads one text for both.
+const char* const textoConflito = "Deadlock found when trying to get lock; try restarting transaction";
+} // namespace
+
+bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    return db && ehConflitoRepetivel(db->code()) && (c.inUnit() || c.inTransaction());
 }
 
 bool ehHostLocal(const QString& host)
@@ -94,19 +111,23 @@ void Connection::open()
     depth_ = 0;
     lost_ = false;
     txLost_ = false;
+    txAborted_ = false;
     onTxLost_.clear();
+    prepared_.clear();
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET NAMES utf8mb4"));
 }
 
 void Connection::close()
 {
+    prepared_.clear();
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen())
         db.close();
     depth_ = 0;
     lost_ = false;
     txLost_ = false;
+    txAborted_ = false;
     onTxLost_.clear();
 }
 
@@ -154,6 +175,7 @@ void Connection::onTransactionLost(std::function<void()> f)
 void Connection::transactionEnded(bool lostOne)
 {
     txLost_ = false;
+    txAborted_ = false;
     auto ouvintes = std::move(onTxLost_);
     onTxLost_.clear();
     if (!lostOne)
@@ -195,11 +217,15 @@ void Connection::beginTransaction()
     } else {
         if (txLost_)
             throw DbError(QStringLiteral("Lost connection to server: the open transaction was rolled back"), 2013);
+        if (txAborted_)
+            throw DbError(QString::fromLatin1(textoConflito), 1213);
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SAVEPOINT zel_sp%1").arg(depth_))) {
             const DbError e = errorOf(q.lastError());
             if (ehConexaoPerdida(e.code()))
                 markLost();
+            if (ehConflitoRepetivel(e.code()))
+                markAborted();
             throw e;
         }
     }
@@ -217,6 +243,14 @@ void Connection::commit()
             transactionEnded(true);
         throw DbError(QStringLiteral("Lost connection to server: the open transaction was rolled back"), 2013);
     }
+    if (txAborted_) {
+        // The server rolled it back (deadlock, certification): nothing of it is stored.
+        if (depth_ == 0) {
+            QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+            transactionEnded(true);
+        }
+        throw DbError(QString::fromLatin1(textoConflito), 1213);
+    }
     QSqlQuery q(database());
     const bool ok = depth_ == 0 ? q.exec(QStringLiteral("COMMIT"))
                                 : q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_));
@@ -226,6 +260,14 @@ void Connection::commit()
             markLost();
             if (depth_ == 0)
                 transactionEnded(true);
+        } else if (ehConflitoRepetivel(e.code())) {
+            // A certification failure at COMMIT: the cluster rolled the transaction back.
+            if (depth_ == 0)
+                transactionEnded(true);
+            else
+                markAborted();
+        } else if (depth_ == 0) {
+            transactionEnded(false);
         }
         throw e;
     }
@@ -241,6 +283,14 @@ void Connection::rollback()
     if (txLost_) {
         if (depth_ == 0)
             transactionEnded(true);
+        return;
+    }
+    if (txAborted_) {
+        // Only the outermost level has anything left to end; its savepoints went with it.
+        if (depth_ == 0) {
+            QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+            transactionEnded(true);
+        }
         return;
     }
     QSqlQuery q(database());
@@ -298,6 +348,9 @@ Query& Query::bindAll(const QVariantMap& params)
 void Query::exec()
 {
     c_->ensureSession();
+    // After the server rolled the transaction back a statement would run on its own, outside it.
+    if (c_->txAborted_)
+        throw DbError(QString::fromLatin1(textoConflito), 1213);
     for (int tentativa = 0;; ++tentativa) {
         if (!q_.driver() || !q_.driver()->isOpen())
             throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
@@ -309,6 +362,8 @@ void Query::exec()
                 return;
         }
         const DbError e = errorOf(q_.lastError());
+        if (ehConflitoRepetivel(e.code()))
+            c_->markAborted();
         if (!ehConexaoPerdida(e.code()))
             throw e;
         c_->markLost();
@@ -344,6 +399,199 @@ QVariant Query::scalar(const QString& sql, const QVariantMap& params, Connection
     if (!q.next())
         return {};
     return q.value(0);
+}
+
+int Query::executePrepared(const QString& sql, const QVariantList& params, Connection& c, QVariant* insertId)
+{
+    c.ensureSession();
+    if (c.txAborted_)
+        throw DbError(QString::fromLatin1(textoConflito), 1213);
+    for (int tentativa = 0;; ++tentativa) {
+        if (!c.isOpen())
+            throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
+        QSqlQuery& q = c.preparedStatement(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        if (q.exec()) {
+            const int linhas = q.numRowsAffected();
+            if (insertId)
+                *insertId = q.lastInsertId();
+            q.finish();
+            return linhas;
+        }
+        const DbError e = errorOf(q.lastError());
+        if (ehConflitoRepetivel(e.code()))
+            c.markAborted();
+        if (!ehConexaoPerdida(e.code()))
+            throw e;
+        c.markLost();
+        if (tentativa > 0 || c.inTransaction() || !naoExecutado(e.code()))
+            throw e;
+        c.reconnect();
+    }
+}
+
+// --- units of work ------------------------------------------------------------------------
+
+QSqlQuery& Connection::preparedStatement(const QString& sql)
+{
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end())
+        return **it;
+    auto q = std::make_shared<QSqlQuery>(database());
+    if (!q->prepare(sql)) {
+        const DbError e = errorOf(q->lastError());
+        if (ehConexaoPerdida(e.code()))
+            markLost();
+        throw e;
+    }
+    return *prepared_.insert(sql, q).value();
+}
+
+void Connection::markAborted()
+{
+    if (depth_ > 0)
+        txAborted_ = true;
+}
+
+void Connection::onUnitRollback(std::function<void()> f)
+{
+    if (unitDepth_ > 0)
+        unitRestores_.push_back(std::move(f));
+}
+
+void Connection::noteAllocatedId(const QString& counter, qlonglong id)
+{
+    if (unitDepth_ > 0)
+        allocated_[counter].insert(id);
+}
+
+bool Connection::takeCounterResync(const QString& counter) { return resync_.remove(counter); }
+
+bool Connection::unitRetryable(const DbError& e)
+{
+    if (ehConflitoRepetivel(e.code()))
+        return true;
+    if (e.code() != 1062 /* duplicate entry */ || allocated_.isEmpty())
+        return false;
+    static const QRegularExpression entrada(QStringLiteral("Duplicate entry '([^']*)'"));
+    const auto m = entrada.match(QString::fromUtf8(e.what()));
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    const qlonglong valor = m.captured(1).toLongLong(&ok);
+    if (!ok)
+        return false;
+    bool nosso = false;
+    for (auto it = allocated_.begin(); it != allocated_.end(); ++it)
+        if (it.value().contains(valor)) {
+            resync_.insert(it.key());
+            nosso = true;
+        }
+    return nosso;
+}
+
+void Connection::abandonUnit()
+{
+    while (depth_ > 0) {
+        try {
+            rollback();
+        } catch (const std::exception&) {
+            // The session may be gone; the transaction went with it.
+        }
+    }
+    auto restaurar = std::move(unitRestores_);
+    unitRestores_.clear();
+    for (auto it = restaurar.rbegin(); it != restaurar.rend(); ++it) {
+        try {
+            (*it)();
+        } catch (const std::exception&) {
+        }
+    }
+    allocated_.clear();
+}
+
+void Connection::resetUnitState()
+{
+    unitDepth_ = 0;
+    unitRestores_.clear();
+    allocated_.clear();
+    resync_.clear();
+}
+
+void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
+{
+    const bool umaInstrucao = kind == UnitKind::SingleStatement;
+    if (umaInstrucao && (c.unitDepth_ > 0 || c.inTransaction())) {
+        body();
+        return;
+    }
+    if (c.unitDepth_ > 0 || c.inTransaction()) {
+        // Joins the open transaction; the outermost unit (if any) retries the whole.
+        const bool emUnidade = c.unitDepth_ > 0;
+        if (emUnidade)
+            ++c.unitDepth_;
+        try {
+            Transaction t(c);
+            body();
+            t.commit();
+        } catch (...) {
+            if (emUnidade)
+                --c.unitDepth_;
+            throw;
+        }
+        if (emUnidade)
+            --c.unitDepth_;
+        return;
+    }
+    // Enough for a busy counter shared by a few sessions on two nodes; the pause grows a little
+    // with each try so that the sessions drift apart.
+    constexpr int tentativas = 40;
+    for (int n = 1;; ++n) {
+        c.unitDepth_ = 1;
+        try {
+            if (umaInstrucao) {
+                body();
+                c.resetUnitState();
+                return;
+            }
+            c.beginTransaction();
+            body();
+            if (c.depth_ != 1)
+                throw DbError(QStringLiteral("Transação aberta e não encerrada dentro da unidade"));
+            // A transaction the cluster rolled back between statements leaves no error behind:
+            // the session is simply outside any transaction. Committed then, nothing would be
+            // stored and the save would be reported as done.
+            QSqlQuery& q = c.preparedStatement(QStringLiteral("SELECT @@in_transaction"));
+            if (!q.exec()) {
+                const DbError e = errorOf(q.lastError());
+                if (ehConexaoPerdida(e.code()))
+                    c.markLost();
+                throw e;
+            }
+            const bool aberta = q.next() && q.value(0).toInt() == 1;
+            q.finish();
+            if (!aberta) {
+                c.markAborted();
+                throw DbError(QString::fromLatin1(textoConflito), 1213);
+            }
+            c.commit();
+            c.resetUnitState();
+            return;
+        } catch (const DbError& e) {
+            const bool denovo = n < tentativas && c.unitRetryable(e);
+            c.abandonUnit();
+            if (!denovo) {
+                c.resetUnitState();
+                throw;
+            }
+        } catch (...) {
+            c.abandonUnit();
+            c.resetUnitState();
+            throw;
+        }
+        QThread::msleep(QRandomGenerator::global()->bounded(1u, 3u + 2u * quint32(std::min(n, 15))));
+    }
 }
 
 } // namespace zel::db

@@ -7,8 +7,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <QHash>
+#include <QSet>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace zel::db {
@@ -27,8 +32,22 @@ private:
 // Client and server codes of a session that is gone (server restart, idle time-out, KILL).
 bool ehConexaoPerdida(int code);
 
+// The server rolled the whole transaction back and the same work may run again: a deadlock, or
+// the cluster's certification failure (which it reports as a deadlock).
+bool ehConflitoRepetivel(int code);
+
+class Connection;
+// A failure that the unit of work around the caller answers by running again (a deadlock or
+// cluster conflict while a unit or transaction is open): pass it on untouched, with no message.
+bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e);
+
 // True for this machine (empty host, localhost, a loopback or own address, own host name).
 bool ehHostLocal(const QString& host);
+
+// A unit of one statement (a counter's atomic UPDATE) needs no transaction of its own: outside one
+// it runs on its own (one round trip), retried the same way; inside one it joins it without a
+// savepoint, a failed statement leaving nothing behind. See runUnit.
+enum class UnitKind { Transaction, SingleStatement };
 
 struct ConnectionParams {
     QString host;      // empty: the driver's default (localhost)
@@ -78,8 +97,27 @@ public:
     // Numbers the outermost transactions begun on this connection (0: none yet).
     quint64 transactionSerial() const { return txSerial_; }
 
+    // --- units of work (see runUnit) ------------------------------------------------------
+    bool inUnit() const { return unitDepth_ > 0; }
+    // Called when the outermost unit is rolled back (before it runs again, or when it gives up),
+    // last registered first: a dataset puts back the rows, changes and cursor it had before.
+    // Ignored outside a unit.
+    void onUnitRollback(std::function<void()> f);
+    // An id the running unit took from a counter. A duplicate key on it means the table holds ids
+    // the counter did not hand out: the unit runs again with that counter moved past them.
+    void noteAllocatedId(const QString& counter, qlonglong id);
+    // The counter must be moved past the table's highest id at its next use (asked once).
+    bool takeCounterResync(const QString& counter);
+    // The same statement text prepared once per session, so a frequent statement is one round trip.
+    QSqlQuery& preparedStatement(const QString& sql);
+
 private:
     friend class Query;
+    friend void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind);
+    void markAborted();
+    void resetUnitState();
+    bool unitRetryable(const DbError& e);
+    void abandonUnit();
     // Before a statement outside a transaction: a new session when the old one is known lost.
     void ensureSession();
     void transactionEnded(bool lostOne);
@@ -91,7 +129,37 @@ private:
     bool txLost_ = false;   // the open transaction went with a lost session
     quint64 txSerial_ = 0;
     std::vector<std::function<void()>> onTxLost_;
+    bool txAborted_ = false;   // the server rolled the open transaction back (deadlock, certification)
+    int unitDepth_ = 0;
+    std::vector<std::function<void()>> unitRestores_;
+    QHash<QString, QSet<qlonglong>> allocated_;
+    QSet<QString> resync_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
 };
+
+// Runs body as one unit of work on c: every save, counter and multi-row write goes through here.
+// The outermost unit begins the transaction, checks before COMMIT that the server still holds it
+// open (a cluster may roll it back between two statements without telling the next read), and
+// commits. When the server rolled it back (deadlock, certification failure, silent rollback) or
+// an id the unit took from a counter proved taken, the whole unit runs again after a short random
+// pause, a bounded number of times, with the datasets it touched put back as they were; then the
+// failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is
+// not retried on its own: only the outermost one is. So the body must do nothing outside the
+// database (no message, no file, nothing shown) until runUnit has returned.
+void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind = UnitKind::Transaction);
+
+template <class F>
+auto unit(Connection& c, F&& f, UnitKind kind = UnitKind::Transaction) -> std::invoke_result_t<F>
+{
+    using R = std::invoke_result_t<F>;
+    if constexpr (std::is_void_v<R>) {
+        runUnit(c, std::forward<F>(f), kind);
+    } else {
+        std::optional<R> r;
+        runUnit(c, [&] { r = f(); }, kind);
+        return std::move(*r);
+    }
+}
 
 // Begins on construction; rolls back on destruction unless committed.
 class Transaction {
@@ -130,6 +198,11 @@ public:
     // First column of the first row; an invalid QVariant when there is no row.
     static QVariant scalar(const QString& sql, const QVariantMap& params = {},
                            Connection& c = Connection::shared());
+    // Runs one statement kept prepared on the connection (one round trip once prepared); returns
+    // the rows affected and, in insertId, the statement's insert id (what LAST_INSERT_ID(expr)
+    // set, or invalid when it set none).
+    static int executePrepared(const QString& sql, const QVariantList& params, Connection& c,
+                               QVariant* insertId = nullptr);
 
 private:
     Connection* c_;

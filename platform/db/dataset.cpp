@@ -669,6 +669,7 @@ QVariant DataSet::valueAt(int recNo, const QString& fieldName) const
 void DataSet::insert()
 {
     checkBrowse("insert");
+    watchTransaction();
     if (beforeInsert)
         beforeInsert(*this);
     buffer_ = QVector<QVariant>(int(fields_.size()));
@@ -692,6 +693,7 @@ void DataSet::edit()
         insert();
         return;
     }
+    watchTransaction();
     if (beforeEdit)
         beforeEdit(*this);
     editRow_ = view_[cur_];
@@ -893,6 +895,34 @@ void DataSet::watchTransaction()
         if (self->active() && !self->editing() && !self->inMemory_)
             self->refresh();
     });
+    if (conn_->inUnit())
+        conn_->onUnitRollback(unitRestorer());
+}
+
+std::function<void()> DataSet::unitRestorer()
+{
+    // A unit of work that is rolled back runs again from the start (or gives up): the dataset
+    // goes back to what it held when the unit first touched it, pending changes and cursor too.
+    QPointer<DataSet> self(this);
+    return [self, rows = rows_, deleted = deleted_, view = view_, cur = cur_, eof = eof_, bof = bof_,
+            state = state_, buffer = buffer_, editRow = editRow_, insertAt = insertAt_,
+            nFields = fields_.size()] {
+        if (!self || self->fields_.size() != nFields)
+            return;
+        self->rows_ = rows;
+        self->deleted_ = deleted;
+        self->view_ = view;
+        self->cur_ = cur;
+        self->eof_ = eof;
+        self->bof_ = bof;
+        self->state_ = state;
+        self->buffer_ = buffer;
+        self->editRow_ = editRow;
+        self->insertAt_ = insertAt;
+        emit self->dataReset();
+        emit self->stateChanged();
+        emit self->recordChanged();
+    };
 }
 
 void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)

@@ -208,6 +208,7 @@ private:
     int storageRowOfCurrent() const;
     void masterMoved();
     void watchTransaction();
+    std::function<void()> unitRestorer();
 
     Connection* conn_;
     QString sql_;

@@ -367,8 +367,9 @@ void CadastroDialogo::gravar()
     // A refused date or number was already reported; the dialog stays open for the correction.
     if (!aceitos)
         throw SilentAbort();
+    // One unit of work: run again after a deadlock or cluster conflict, the row put back first.
     if (ds_->editing())
-        ds_->post();
+        zel::db::runUnit(ds_->connection(), [this] { ds_->post(); });
 }
 
 void CadastroDialogo::mostrarErro(const std::exception& e)

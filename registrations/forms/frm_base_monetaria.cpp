@@ -392,7 +392,7 @@ void Tffivalbas_man::b_gravarClick()
         return;
     valor->updateRecord();
     try {
-        cds_valor->post();
+        zel::db::runUnit(cds_valor->connection(), [this] { cds_valor->post(); });
     } catch (const std::exception&) {
         return;   // the row stays as typed
     }
@@ -431,7 +431,7 @@ void Tffivalbas_man::edi_excClick()
                                                  zel::ui::BtnYes | zel::ui::BtnNo) == zel::ui::BtnYes) {
             try {
                 cds_valor->cancel();
-                cds_valor->remove();
+                zel::db::runUnit(cds_valor->connection(), [this] { cds_valor->remove(); });
                 LimparValor();
                 AtualizarValores();
             } catch (const std::exception&) {

@@ -229,13 +229,13 @@ void Tfrm_Categorias_Update_Centro_Custos::Salvar()
         ds.setValue(QStringLiteral("telefone"), Edt_Telefone->text());
         ds.setValue(QStringLiteral("ramal"), Edt_Ramal->text());
         ds.setValue(QStringLiteral("id_cat"), ItensIdArray.value(ComboBox_Itens->currentIndex()));
-        ds.post();
+        zel::db::runUnit(ds.connection(), [&] { ds.post(); });
     } else {
         DataSet& ds = cats();
         novo ? ds.append() : ds.edit();
         ds.setValue(QStringLiteral("nome"), Edit_Nome->text());
         ds.setValue(QStringLiteral("tipo"), QString::number(ComboBox_Tipo->currentIndex() + 1));
-        ds.post();
+        zel::db::runUnit(ds.connection(), [&] { ds.post(); });
     }
     edicao = false;
 }
@@ -447,9 +447,9 @@ void TFrm_Categorias_Centro_Custo::Btn_ExcluirClick()
         try {
             const int d = profundidade(no);
             if (d == 2)
-                itens().remove();
+                zel::db::runUnit(itens().connection(), [this] { itens().remove(); });
             else if (d == 1)
-                cats().remove();
+                zel::db::runUnit(cats().connection(), [this] { cats().remove(); });
         } catch (const zel::ui::SilentAbort&) {
         }
     }

@@ -1,6 +1,7 @@
 #include "registrations/parties/participante.h"
 
 #include "app/config/pesquisa_sql.h"
+#include "app/util_sequencias.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -82,16 +83,10 @@ QString NomeParticipante(int id)
 
 int ProximoIdParticipante(zel::db::Connection& c)
 {
-    // The counter row is created or advanced by one statement that locks it: a second session
-    // waits until the first commits and then goes past it. The highest stored id counts too, so
-    // ids typed by hand are skipped over; a rolled-back save gives its id back with the counter.
-    Query::execute(
-        QStringLiteral("INSERT INTO IDENTIFICADOR (ID, VALOR) "
-                       "VALUES (:ID, LAST_INSERT_ID((SELECT COALESCE(MAX(id), 0) FROM clientes_fornecedores_colaboradores) + 1)) "
-                       "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(GREATEST(COALESCE(VALOR, 0), "
-                       "(SELECT COALESCE(MAX(id), 0) FROM clientes_fornecedores_colaboradores)) + 1)"),
-        {{QStringLiteral("ID"), QStringLiteral("GEN_PARTICIPANTE_ID")}}, c);
-    return Query::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), {}, c).toInt();
+    // From the party counter (created once past the table's highest id), not the table's maximum
+    // at each save: one atomic statement, given back by a rollback.
+    return TUtil::ProximoCodigo(c, QStringLiteral("GEN_PARTICIPANTE_ID"),
+                                QStringLiteral("clientes_fornecedores_colaboradores"), QStringLiteral("id"));
 }
 
 int IdPropostoParticipante()
@@ -143,20 +138,29 @@ int CodigoDigitado(const QString& texto, const QString& proposto)
 
 int SalvarParticipante(DataSet& ds, int idDigitado, bool aplicar, const std::function<void(int)>& aoTomarId)
 {
-    // A new row takes its id inside the transaction that inserts it, so no two users get the same
-    // one; an existing row keeps its own.
-    zel::db::Transaction t(ds.connection());
-    if (ds.state() == DataSet::State::Insert) {
-        const int novo = idDigitado >= 0 ? idDigitado : ProximoIdParticipante(ds.connection());
-        ds.field(QStringLiteral("id")).setValue(novo);
-        if (aoTomarId)
-            aoTomarId(novo);
-    }
-    const int id = ds.field(QStringLiteral("id")).asInteger();
-    ds.post();
-    if (aplicar)
-        ds.applyUpdates();
-    t.commit();
+    // A new row takes its id inside the unit that inserts it, so no two users get the same one; an
+    // existing row keeps its own. The unit may run more than once: the dataset is put back before
+    // each run, and the screen hears of the id only once the row is stored.
+    const bool novo = ds.state() == DataSet::State::Insert;
+    const int id = zel::db::unit(ds.connection(), [&] {
+        if (ds.state() == DataSet::State::Insert) {
+            int proximo = idDigitado;
+            if (idDigitado >= 0)
+                TUtil::ReservarCodigo(ds.connection(), QStringLiteral("GEN_PARTICIPANTE_ID"),
+                                      QStringLiteral("clientes_fornecedores_colaboradores"), QStringLiteral("id"),
+                                      idDigitado);
+            else
+                proximo = ProximoIdParticipante(ds.connection());
+            ds.field(QStringLiteral("id")).setValue(proximo);
+        }
+        const int gravado = ds.field(QStringLiteral("id")).asInteger();
+        ds.post();
+        if (aplicar)
+            ds.applyUpdates();
+        return gravado;
+    });
+    if (novo && aoTomarId)
+        aoTomarId(id);
     return id;
 }
 

@@ -34,11 +34,10 @@ int GetPossuiParticipante(const QString& documento);
 // PRT_NOME of a participant; empty when there is none.
 QString NomeParticipante(int id);
 
-// The next party id: past both the party counter (IDENTIFICADOR row GEN_PARTICIPANTE_ID) and the
-// highest id of the whole table (1 for an empty table), advanced by one atomic statement so two
-// users saving at once never get the same id. Must run inside the caller's transaction (the
-// counter stays locked until it ends, and a rollback gives the id back); the insert must follow
-// in the same transaction.
+// The next party id from the party counter (IDENTIFICADOR row GEN_PARTICIPANTE_ID, created once
+// past the table's highest id), advanced by one atomic statement so two users saving at once never
+// get the same id. Runs inside the caller's unit of work (the counter stays locked until it ends,
+// and a rollback gives the id back); the insert must follow in the same unit.
 int ProximoIdParticipante(zel::db::Connection& c = zel::db::Connection::shared());
 // The id the code box proposes when a dialog opens (no lock; the save takes the real one).
 int IdPropostoParticipante();
@@ -57,10 +56,12 @@ bool AvisarDocumentoDuplicado(const zel::db::DataSet& ds, const QString& documen
 // number typed; text that is not a whole number throws "'text' não é um valor inteiro válido".
 int CodigoDigitado(const QString& texto, const QString& proposto);
 
-// Saves the party row the dataset is editing as one transaction (joining the caller's): a new row
-// takes idDigitado when it is not negative, else the next id (ProximoIdParticipante); then the post,
-// and applyUpdates for a dataset that does not apply on post. aoTomarId hears the id a new row took
-// before it is posted. On failure nothing is stored and the id lock is released. Returns the row's id.
+// Saves the party row the dataset is editing as one unit of work (joining the caller's): a new row
+// takes idDigitado when it is not negative (the counter moved up to it), else the next id
+// (ProximoIdParticipante); then the post, and applyUpdates for a dataset that does not apply on
+// post. A deadlock or cluster conflict runs the unit again with the dataset put back as it was.
+// aoTomarId hears the id a new row took once it is stored. On failure nothing is stored, the
+// dataset is as before the save and the id lock is released. Returns the row's id.
 int SalvarParticipante(zel::db::DataSet& ds, int idDigitado = -1, bool aplicar = false,
                        const std::function<void(int)>& aoTomarId = {});
 

@@ -139,12 +139,15 @@ TEST_F(ParticipantesTest, ViewParticipante)
 
 TEST_F(ParticipantesTest, ProximoIdNaTransacao)
 {
-    zel::db::Transaction t;
-    EXPECT_EQ(participantes::ProximoIdParticipante(), 1);
+    // The counter is made once, past the table's highest id; later ids come from the counter
+    // alone (a row stored without it is skipped by the save's unit, see the unit-of-work tests).
     inserir(41, "cliente", "X");
+    zel::db::Transaction t;
     EXPECT_EQ(participantes::ProximoIdParticipante(), 42);
+    inserir(99, "cliente", "Y");
+    EXPECT_EQ(participantes::ProximoIdParticipante(), 43);
     t.commit();
-    EXPECT_EQ(participantes::IdPropostoParticipante(), 42);
+    EXPECT_EQ(participantes::IdPropostoParticipante(), 100);
 }
 
 TEST_F(ParticipantesTest, ProximoIdTravaOutraSessao)

@@ -141,7 +141,7 @@ void TFrm_Extra_Backup::SairAgenda()
         Edt_Horas->updateRecord();   // a typed time may not have put the row into edit yet
         if (!ds.editing())
             return;
-        ds.post();
+        zel::db::runUnit(ds.connection(), [&] { ds.post(); });
     } catch (const std::exception& e) {
         TUtil::TratarExcecao(e);
     }

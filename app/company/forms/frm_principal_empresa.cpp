@@ -366,9 +366,13 @@ void TFrm_Principal_Empresa::Btn_SalvarClick()
     const int crt = CrtDaModalidade(modalidade, -1);
     if (crt >= 0)
         CDS_Empresa->field(QStringLiteral("EMP_CRT")).setValue(crt);
-    CDS_Empresa->post();
-    if (modalidade == QLatin1String("1"))
-        AtualizarAliquotaSN(CDS_Empresa->field(QStringLiteral("credito_icms_simples")).asFloat());
+    // The company row and the Simples Nacional rate are stored together, or neither.
+    zel::db::runUnit(CDS_Empresa->connection(), [&] {
+        const double aliquota = CDS_Empresa->field(QStringLiteral("credito_icms_simples")).asFloat();
+        CDS_Empresa->post();
+        if (modalidade == QLatin1String("1"))
+            AtualizarAliquotaSN(aliquota);
+    });
     fecharAposSalvar();
 }
 
@@ -412,7 +416,7 @@ bool TFrm_Principal_Empresa::FormCloseQuery()
     if (r == zel::ui::BtnYes) {
         if (!ValidaCampos())
             return false;
-        CDS_Empresa->post();
+        zel::db::runUnit(CDS_Empresa->connection(), [&] { CDS_Empresa->post(); });
         Sistema_Global().getDadosEmpresaBanco();
         return true;
     }

@@ -199,7 +199,7 @@ void TEditorCodigo::b_gravarClick()
             ds->setValue(ds->state() == DataSet::State::Insert ? QStringLiteral("DATA_CAD")
                                                                : QStringLiteral("DATA_ALT"),
                          QDate::currentDate());
-        ds->post();
+        zel::db::runUnit(ds->connection(), [&] { ds->post(); });
     } catch (const std::exception& e) {
         // The row stays as typed.
         if (cfg_.mostrarErros)
@@ -227,7 +227,7 @@ void TEditorCodigo::b_excluirClick()
                                                  zel::ui::BtnYes | zel::ui::BtnNo) == zel::ui::BtnYes) {
             try {
                 ds->cancel();
-                ds->remove();
+                zel::db::runUnit(ds->connection(), [&] { ds->remove(); });
                 Reset();
             } catch (const std::exception& e) {
                 if (cfg_.mostrarErros)

@@ -220,6 +220,6 @@ void TFrm_Sis_Parametros::GravarParametros()
     if (!ds_->editing())
         ds_->edit();
     ds_->setValue(QStringLiteral("logotipo"), Edt_Logo->text());
-    ds_->post();
+    zel::db::runUnit(ds_->connection(), [this] { ds_->post(); });
     Sistema_Global().getDadosParametrosBanco();
 }

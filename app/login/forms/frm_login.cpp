@@ -239,7 +239,7 @@ void TFrm_Login_Update_ADM::Btn_SalvarClick()
             ds.setValue(c, p.box->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     if (!ValidaCampos())
         return;
-    ds.post();
+    zel::db::runUnit(ds.connection(), [&] { ds.post(); });
     accept();
 }
 
@@ -248,7 +248,7 @@ void TFrm_Login_Update_ADM::closeEvent(QCloseEvent* e)
     perguntarAoFechar(e, *DM_Bd().CDS_Log, [this] {
         if (!ValidaCampos())
             return false;
-        DM_Bd().CDS_Log->post();
+        zel::db::runUnit(DM_Bd().CDS_Log->connection(), [] { DM_Bd().CDS_Log->post(); });
         return true;
     });
 }

@@ -100,6 +100,6 @@ void TFrm_SistemaEmpresa::Btn_SalvarClick()
     if (!ValidaCampos())
         return;
     ds.setValue(QStringLiteral("id"), 1);
-    ds.post();
+    zel::db::runUnit(ds.connection(), [&] { ds.post(); });
     accept();
 }

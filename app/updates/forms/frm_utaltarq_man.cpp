@@ -83,7 +83,7 @@ bool Tfutaltarq_man::Btn_SalvarClick()
     try {
         ds.setValue(QStringLiteral("VERSAO"), versao);
         ds.setValue(QStringLiteral("INSTRUCAO"), Mem_Instrucao->toPlainText());
-        ds.post();
+        zel::db::runUnit(ds.connection(), [&] { ds.post(); });
     } catch (const std::exception&) {
         return false;   // the row stays in edit and the boxes keep their text
     }
@@ -100,7 +100,7 @@ void Tfutaltarq_man::Btn_ExcluirClick()
     try {
         if (ds.editing())
             ds.cancel();
-        ds.remove();
+        zel::db::runUnit(ds.connection(), [&] { ds.remove(); });
     } catch (const std::exception&) {
     }
 }

@@ -90,7 +90,7 @@ void TFrm_ClieFor_Update_Transportadores::Btn_SalvarClick()
     gravarEditores();
     if (!Validar())
         return;
-    ds_->post();
+    zel::db::runUnit(ds_->connection(), [this] { ds_->post(); });
     fechar();
 }
 

@@ -1,0 +1,270 @@
+// Counters and party saves from two processes on each of two servers at once. Against a Galera
+// cluster (ZELMORA_TEST_CLUSTER_PORTS="node1,node2", set by test.sh) every save is certified by the
+// cluster and many conflict; against the plain test server both "nodes" are the same server. Either
+// way: every number handed out is distinct and stored, no failure reaches the user, and every save
+// reported as done is in the table on both nodes.
+#include "app/util_sequencias.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/dialogs/dialogs.h"
+#include "registrations/parties/participante.h"
+#include "support/test_db.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <thread>
+
+using zel::db::Connection;
+using zel::db::DataSet;
+using zel::db::Query;
+
+namespace {
+
+QList<int> portasDosNos()
+{
+    QList<int> portas;
+    for (const QString& p : qEnvironmentVariable("ZELMORA_TEST_CLUSTER_PORTS").split(',', Qt::SkipEmptyParts))
+        portas << p.trimmed().toInt();
+    if (portas.size() < 2)
+        portas = {zeltest::dbServer().port, zeltest::dbServer().port};
+    return portas;
+}
+
+bool ehCluster()
+{
+    const QList<int> p = portasDosNos();
+    return p[0] != p[1];
+}
+
+zel::db::ConnectionParams parametros(const QString& banco, int porta)
+{
+    const auto& s = zeltest::dbServer();
+    return {s.host, porta, banco, s.user, s.password};
+}
+
+// A read on a node sees every write the cluster certified before it (a plain server ignores it).
+void esperarReplicacao(Connection& c)
+{
+    QSqlQuery(c.database()).exec("SET SESSION wsrep_sync_wait = 1");
+}
+
+} // namespace
+
+// Run by ClusterTest in child processes only (ZELMORA_CLUSTER_WORKER names the database, port,
+// calls and tag); prints each value handed out as "@@ kind value" and each message shown as
+// "@@ ERR text".
+TEST(ClusterWorker, DISABLED_Trabalhar)
+{
+    const QStringList a = qEnvironmentVariable("ZELMORA_CLUSTER_WORKER").split(',');
+    ASSERT_EQ(a.size(), 4);
+    const QString banco = a[0], tag = a[3];
+    const int porta = a[1].toInt(), chamadas = a[2].toInt();
+    Connection& c = Connection::shared();
+    c.setParams(parametros(banco, porta));
+    c.open();
+    zel::ui::ScriptedDialogs dialogos;
+    DataSet ds;
+    ds.setSql("SELECT id, nome, tipo_cadastro FROM clientes_fornecedores_colaboradores WHERE 1 = 0");
+    ds.setUpdateTable("clientes_fornecedores_colaboradores", {"id"});
+    ds.setApplyOnPost(true, false);
+    ds.open();
+    auto relatar = [&](const char* tipo, const QVariant& v) {
+        printf("@@ %s %s\n", tipo, qPrintable(v.toString()));
+    };
+    for (int i = 0; i < chamadas; ++i) {
+        try {
+            relatar("SEQ", TUtil::GetSequence("GEN_VENDA_ID", true));
+            relatar("INC", TUtil::Incrementar(c, "CLUSTER"));
+            ds.insert();
+            const QString nome = QString("%1-%2").arg(tag).arg(i);
+            ds.setValue("nome", nome);
+            ds.setValue("tipo_cadastro", "cliente");
+            const int id = participantes::SalvarParticipante(ds);
+            relatar("PRT", QString("%1 %2").arg(id).arg(nome));
+        } catch (const std::exception& e) {
+            printf("@@ ERR %s\n", e.what());
+            if (ds.editing())
+                ds.cancel();
+        }
+        for (const QString& t : dialogos.texts())
+            printf("@@ ERR %s\n", qPrintable(QString(t).replace('\n', ' ')));
+        dialogos.clear();
+    }
+    fflush(stdout);
+    c.close();
+}
+
+class ClusterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco = zeltest::createDatabase("cluster");
+        portas = portasDosNos();
+        for (int n = 0; n < 2; ++n) {
+            nos[n] = std::make_unique<Connection>(QString("cluster_no%1").arg(n + 1));
+            nos[n]->setParams(parametros(banco, portas[n]));
+            nos[n]->open();
+            esperarReplicacao(*nos[n]);
+        }
+    }
+    void TearDown() override
+    {
+        for (auto& n : nos)
+            n->close();
+        zeltest::dropDatabase(banco);
+    }
+    QString banco;
+    QList<int> portas;
+    std::unique_ptr<Connection> nos[2];
+};
+
+TEST_F(ClusterTest, QuatroProcessosEmDoisNosSemRepetirNemPerder)
+{
+    const int chamadas = qEnvironmentVariableIntValue("ZELMORA_CLUSTER_CALLS") > 0
+                             ? qEnvironmentVariableIntValue("ZELMORA_CLUSTER_CALLS")
+                             : 1000;
+    // Two processes on each node.
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int k = 0; k < 4; ++k) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELMORA_CLUSTER_WORKER",
+                   QString("%1,%2,%3,w%4").arg(banco).arg(portas[k % 2]).arg(chamadas).arg(k));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=ClusterWorker.DISABLED_Trabalhar", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        procs.push_back(std::move(p));
+    }
+    QHash<QString, QList<qlonglong>> valores;
+    QHash<qlonglong, QString> nomes;
+    QStringList erros;
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(480000)) << "a worker did not finish";
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& linha : p->readAllStandardOutput().split('\n')) {
+            if (!linha.startsWith("@@ "))
+                continue;
+            const QString l = QString::fromUtf8(linha.mid(3));
+            const QString tipo = l.section(' ', 0, 0);
+            if (tipo == "ERR") {
+                erros << l;
+                continue;
+            }
+            valores[tipo] << l.section(' ', 1, 1).toLongLong();
+            if (tipo == "PRT")
+                nomes.insert(l.section(' ', 1, 1).toLongLong(), l.section(' ', 2, 2));
+        }
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.size() << " failures, first: " << erros.value(0).toStdString();
+    const int total = 4 * chamadas;
+    for (const char* tipo : {"SEQ", "INC", "PRT"}) {
+        const QList<qlonglong>& l = valores[tipo];
+        EXPECT_EQ(l.size(), total) << tipo;
+        EXPECT_EQ(QSet<qlonglong>(l.begin(), l.end()).size(), total) << tipo << ": a value was handed out twice";
+    }
+    // Every number handed out is the one stored: the counters stand at the count of calls.
+    for (auto& no : nos) {
+        EXPECT_EQ(Query::scalar("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'GEN_VENDA_ID'", {}, *no).toInt(), total);
+        EXPECT_EQ(Query::scalar("SELECT VALOR FROM INCREMENTAL WHERE CAMPO = 'CLUSTER'", {}, *no).toInt(), total);
+        // Every save reported as done is stored, under the id reported, on both nodes.
+        QHash<qlonglong, QString> gravados;
+        Query q("SELECT id, nome FROM clientes_fornecedores_colaboradores", *no);
+        q.exec();
+        while (q.next())
+            gravados.insert(q.value(0).toLongLong(), q.value(1).toString());
+        EXPECT_EQ(gravados.size(), nomes.size());
+        int faltando = 0;
+        for (auto it = nomes.begin(); it != nomes.end(); ++it)
+            if (gravados.value(it.key()) != it.value())
+                ++faltando;
+        EXPECT_EQ(faltando, 0) << "saves reported as done but not stored on node " << no->name().toStdString();
+    }
+}
+
+TEST_F(ClusterTest, EscritaDoOutroNoEntreEscritaELeituraRepeteAUnidade)
+{
+    if (!ehCluster())
+        GTEST_SKIP() << "needs two nodes (the one-server case is in test_platform_db's Unidade tests)";
+    Connection& a = *nos[0];
+    Connection& b = *nos[1];
+    Query::execute("CREATE TABLE zel_conflito (id INT PRIMARY KEY, v INT NOT NULL)", {}, a);
+    Query::execute("INSERT INTO zel_conflito VALUES (1, 0)", {}, a);
+    esperarReplicacao(b);
+    ASSERT_EQ(Query::scalar("SELECT v FROM zel_conflito WHERE id = 1", {}, b).toInt(), 0);
+    DataSet ds(nullptr, &a);
+    ds.setSql("SELECT id, nome, tipo_cadastro FROM clientes_fornecedores_colaboradores WHERE 1 = 0");
+    ds.setUpdateTable("clientes_fornecedores_colaboradores", {"id"});
+    ds.setApplyOnPost(true, false);
+    ds.open();
+    ds.insert();
+    ds.setValue("nome", "entre escrita e leitura");
+    int tentativas = 0;
+    QStringList erros;
+    const int id = zel::db::unit(a, [&] {
+        ++tentativas;
+        Query::execute("UPDATE zel_conflito SET v = v + 1 WHERE id = 1", {}, a);
+        const int novo = participantes::ProximoIdParticipante(a);
+        ds.setValue("id", novo);
+        ds.post();
+        if (tentativas == 1) {
+            // The other node writes the same row and commits while this transaction sits
+            // between its write and its read; applying it here rolls this one back.
+            Query::execute("UPDATE zel_conflito SET v = v + 10 WHERE id = 1", {}, b);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        Query::scalar("SELECT v FROM zel_conflito WHERE id = 1", {}, a);
+        return novo;
+    });
+    EXPECT_EQ(tentativas, 2);
+    for (auto& no : nos) {
+        esperarReplicacao(*no);
+        EXPECT_EQ(Query::scalar("SELECT v FROM zel_conflito WHERE id = 1", {}, *no).toInt(), 11);
+        EXPECT_EQ(Query::scalar("SELECT nome FROM clientes_fornecedores_colaboradores WHERE id = :id", {{"id", id}}, *no)
+                      .toString(),
+                  "entre escrita e leitura");
+    }
+}
+
+TEST_F(ClusterTest, IdGravadoSemOContadorFazASalvarPassarAdiante)
+{
+    // A row stored by hand where the counter stands makes the insert a duplicate key: the unit
+    // runs again with the counter moved past the table, and the save is reported once.
+    Connection& c = Connection::shared();
+    c.setParams(nos[0]->params());
+    c.open();
+    zel::ui::ScriptedDialogs dialogos;
+    DataSet ds;
+    ds.setSql("SELECT id, nome, tipo_cadastro FROM clientes_fornecedores_colaboradores ORDER BY id");
+    ds.setUpdateTable("clientes_fornecedores_colaboradores", {"id"});
+    ds.setApplyOnPost(true, false);
+    ds.open();
+    auto salvar = [&](const QString& nome) {
+        ds.insert();
+        ds.setValue("nome", nome);
+        int ouvidos = 0, ouvido = -1;
+        const int id = participantes::SalvarParticipante(ds, -1, false, [&](int i) {
+            ++ouvidos;
+            ouvido = i;
+        });
+        EXPECT_EQ(ouvidos, 1);
+        EXPECT_EQ(ouvido, id);
+        return id;
+    };
+    EXPECT_EQ(salvar("primeiro"), 1);
+    Query::execute("INSERT INTO clientes_fornecedores_colaboradores (id, nome) VALUES (2, 'a mão'), (3, 'a mão')", {}, c);
+    EXPECT_EQ(salvar("segundo"), 4);
+    EXPECT_EQ(salvar("terceiro"), 5);
+    // A code typed by hand moves the counter up to it.
+    ds.insert();
+    ds.setValue("nome", "digitado");
+    EXPECT_EQ(participantes::SalvarParticipante(ds, 40), 40);
+    EXPECT_EQ(salvar("depois do digitado"), 41);
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.lastText().toStdString();
+    EXPECT_EQ(ds.recordCount(), 5);
+    c.close();
+}

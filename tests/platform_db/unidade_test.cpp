@@ -1,0 +1,246 @@
+// The unit of work on one server: a transaction the server rolled back (a deadlock, or one ended
+// without a word as a cluster does) runs again as a whole, with the datasets put back as they
+// were before it, and nothing outside the database happens twice.
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "support/test_db.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+using zel::db::DataSet;
+using zel::db::DbError;
+using zel::db::Query;
+
+class Unidade : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco = zeltest::createDatabase("unidade");
+        const auto& s = zeltest::dbServer();
+        c.setParams({s.host, s.port, banco, s.user, s.password});
+        c.open();
+        outra.setParams(c.params());
+        outra.open();
+        Query::execute("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(20) NOT NULL)", {}, c);
+        Query::execute("CREATE TABLE saldo (id INT PRIMARY KEY, v INT NOT NULL)", {}, c);
+        Query::execute("INSERT INTO saldo VALUES (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0)", {}, c);
+    }
+    void TearDown() override
+    {
+        c.close();
+        outra.close();
+        zeltest::dropDatabase(banco);
+    }
+    int contar(const QString& where = "1 = 1")
+    {
+        return Query::scalar("SELECT COUNT(*) FROM t WHERE " + where, {}, outra).toInt();
+    }
+    // Ends the server's transaction behind the connection's back, as a cluster does when a write
+    // from another node wins: no error now, none for the next read.
+    void encerrarEmSilencio() { QSqlQuery(c.database()).exec("ROLLBACK"); }
+    std::unique_ptr<DataSet> abrir()
+    {
+        auto ds = std::make_unique<DataSet>(nullptr, &c);
+        ds->setSql("SELECT id, nome FROM t ORDER BY id");
+        ds->setUpdateTable("t", {"id"});
+        ds->setAutoIncField("id");
+        ds->setApplyOnPost(true, false);
+        ds->open();
+        return ds;
+    }
+
+    // On its own thread: writes rows 2 to 6 (the heavier transaction, so the server ends the
+    // other one), then waits for row 1.
+    void outraSessao(const QString& nome, std::atomic<int>& fase)
+    {
+        try {
+            // A name of its own each time: Qt ties a connection to the thread that made it.
+            static std::atomic<int> n{0};
+            zel::db::Connection b(nome + QString::number(++n));
+            b.setParams(c.params());
+            b.open();
+            b.beginTransaction();
+            Query::execute("UPDATE saldo SET v = v + 10 WHERE id >= 2", {}, b);
+            fase = 1;
+            Query::execute("UPDATE saldo SET v = v + 10 WHERE id = 1", {}, b);
+            b.commit();
+            b.close();
+        } catch (const std::exception& e) {
+            fase = 2;
+            ADD_FAILURE() << "the other session failed: " << e.what();
+        }
+    }
+
+    zel::db::Connection c{"unidade_teste"};
+    zel::db::Connection outra{"unidade_outra"};
+    QString banco;
+};
+
+TEST_F(Unidade, RollbackSilenciosoRepeteComODataSetComoAntes)
+{
+    Query::execute("INSERT INTO t (nome) VALUES ('existente')", {}, c);
+    auto ds = abrir();
+    ds->insert();
+    ds->setValue("nome", "novo");
+    int tentativas = 0;
+    struct Visto {
+        DataSet::State estado;
+        int linhas;
+        QString nome;
+    };
+    std::vector<Visto> vistos;
+    int avisos = 0;
+    zel::db::runUnit(c, [&] {
+        ++tentativas;
+        vistos.push_back({ds->state(), ds->recordCount(), ds->value("nome").toString()});
+        ds->post();
+        if (tentativas == 1)
+            encerrarEmSilencio();
+        // The read after the silent rollback gets no error: only the check before COMMIT sees it.
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, c).toInt(), tentativas == 1 ? 1 : 2);
+    });
+    ++avisos;   // what the screen does once the unit returned: once
+    EXPECT_EQ(tentativas, 2);
+    ASSERT_EQ(vistos.size(), 2u);
+    for (const Visto& v : vistos) {
+        EXPECT_EQ(v.estado, DataSet::State::Insert);
+        EXPECT_EQ(v.linhas, 1);
+        EXPECT_EQ(v.nome, "novo");
+    }
+    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(contar("nome = 'novo'"), 1);
+    EXPECT_EQ(ds->state(), DataSet::State::Browse);
+    EXPECT_EQ(ds->recordCount(), 2);
+    EXPECT_FALSE(c.inTransaction());
+}
+
+TEST_F(Unidade, DeadlockEntreDuasSessoesRepeteAUnidade)
+{
+    // The other session first writes several rows, then waits for row 1 that the unit holds; the
+    // unit then asks for row 2 that the other holds: the server ends the lighter one, the unit.
+    Query::execute("SET SESSION innodb_lock_wait_timeout = 20", {}, c);
+    auto ds = abrir();
+    std::atomic<int> fase{0};
+    std::thread outro;
+    int tentativas = 0;
+    zel::db::runUnit(c, [&] {
+        ++tentativas;
+        Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 1", {}, c);
+        ds->insert();
+        ds->setValue("nome", QString("tentativa %1").arg(tentativas));
+        ds->post();
+        if (tentativas == 1) {
+            outro = std::thread([&] {
+                outraSessao("unidade_deadlock", fase);
+            });
+            while (fase == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 2", {}, c);
+    });
+    outro.join();
+    EXPECT_EQ(tentativas, 2);
+    EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 1", {}, outra).toInt(), 11);
+    EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 2", {}, outra).toInt(), 11);
+    // The dataset was put back before the second run: one row, the second run's.
+    EXPECT_EQ(contar(), 1);
+    EXPECT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->value("nome").toString(), "tentativa 2");
+}
+
+TEST_F(Unidade, DesisteDepoisDeTentativasLimitadasComTudoComoAntes)
+{
+    Query::execute("INSERT INTO t (nome) VALUES ('existente')", {}, c);
+    auto ds = abrir();
+    ds->edit();
+    ds->setValue("nome", "alterado");
+    int tentativas = 0;
+    try {
+        zel::db::runUnit(c, [&] {
+            ++tentativas;
+            ds->post();
+            encerrarEmSilencio();
+        });
+        FAIL() << "a unit whose transaction never survives was reported as done";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), 1213);
+    }
+    EXPECT_GT(tentativas, 1);
+    EXPECT_LE(tentativas, 100);
+    EXPECT_EQ(ds->state(), DataSet::State::Edit);
+    EXPECT_EQ(ds->value("nome").toString(), "alterado");
+    EXPECT_EQ(ds->field("nome").oldValue().toString(), "existente");
+    EXPECT_EQ(contar("nome = 'existente'"), 1);
+    EXPECT_FALSE(c.inTransaction());
+}
+
+TEST_F(Unidade, OutrasFalhasNaoRepetemEDevolvemODataSet)
+{
+    auto ds = abrir();
+    ds->insert();
+    ds->setValue("nome", QString(50, 'x'));   // longer than the column
+    int tentativas = 0;
+    EXPECT_THROW(zel::db::runUnit(c, [&] {
+        ++tentativas;
+        ds->post();
+    }),
+                 DbError);
+    EXPECT_EQ(tentativas, 1);
+    EXPECT_EQ(ds->state(), DataSet::State::Insert);
+    EXPECT_EQ(contar(), 0);
+    EXPECT_FALSE(c.inTransaction());
+}
+
+TEST_F(Unidade, UnidadeInternaSeJuntaEADeForaRepeteTudo)
+{
+    int externa = 0, interna = 0;
+    const int id = zel::db::unit(c, [&] {
+        ++externa;
+        Query::execute("INSERT INTO t (nome) VALUES ('fora')", {}, c);
+        const int dentro = zel::db::unit(c, [&] {
+            ++interna;
+            Query::execute("INSERT INTO t (nome) VALUES ('dentro')", {}, c);
+            EXPECT_EQ(c.transactionDepth(), 2);
+            return Query::scalar("SELECT LAST_INSERT_ID()", {}, c).toInt();
+        });
+        if (externa == 1)
+            encerrarEmSilencio();
+        return dentro;
+    });
+    EXPECT_EQ(externa, 2);
+    EXPECT_EQ(interna, 2);
+    EXPECT_EQ(contar(), 2);
+    EXPECT_EQ(Query::scalar("SELECT nome FROM t WHERE id = :id", {{"id", id}}, outra).toString(), "dentro");
+}
+
+TEST_F(Unidade, InstrucaoAposRollbackDoServidorNaoCorreSozinha)
+{
+    // Once the server answered with a deadlock the transaction is gone: a statement the caller
+    // still sends (having caught the error) would be stored on its own, so it is refused.
+    Query::execute("SET SESSION innodb_lock_wait_timeout = 20", {}, c);
+    c.beginTransaction();
+    Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 1", {}, c);
+    std::atomic<int> fase{0};
+    std::thread outro([&] {
+        outraSessao("unidade_deadlock2", fase);
+    });
+    while (fase == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    try {
+        Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 2", {}, c);
+        FAIL() << "no deadlock";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), 1213);
+    }
+    outro.join();
+    EXPECT_THROW(Query::execute("INSERT INTO t (nome) VALUES ('sozinha')", {}, c), DbError);
+    EXPECT_THROW(c.commit(), DbError);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(contar(), 0);
+    EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 1", {}, outra).toInt(), 10);
+}
