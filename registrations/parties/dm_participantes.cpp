@@ -1,6 +1,7 @@
 #include "registrations/parties/dm_participantes.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "registrations/lista_paginada.h"
 #include "registrations/parties/participante.h"
 
 using zel::db::DataSet;
@@ -82,42 +83,159 @@ DataSet* TDM_Participantes::lista(TipoListaParticipante t) const
     return CDS_Vendedores;
 }
 
+namespace {
+
+// The types a party list shows: each one is its own range of ix_clifor_tipo (tipo_cadastro, id).
+QStringList tiposDaLista(TipoListaParticipante t)
+{
+    switch (t) {
+    case TipoListaParticipante::Cliente:
+        return {QStringLiteral("cliente"), QStringLiteral("todos")};
+    case TipoListaParticipante::Fornecedor:
+        return {QStringLiteral("fornecedor"), QStringLiteral("todos")};
+    case TipoListaParticipante::Vendedor:
+        break;
+    }
+    return {QStringLiteral("vendedor")};
+}
+
+// The party search: the name, the company or the document contains the text (LIKE, so case and
+// accents are compared as the table's collation does; typed wildcards are literal). From three
+// characters on, only the parties holding the text's trigrams in the side index are looked at.
+struct PesquisaParticipantes {
+    QString juncao;     // joined before the party table (empty: every party)
+    QString condicao;   // on the party table "c"
+    QVariantMap params;
+};
+
+PesquisaParticipantes pesquisaParticipantes(const QString& texto)
+{
+    PesquisaParticipantes r;
+    const QString p = participantes::PadraoContem(texto);
+    r.condicao = QStringLiteral("(c.nome LIKE :p1 ESCAPE '\\\\' OR c.empresa LIKE :p2 ESCAPE '\\\\' "
+                                "OR c.cnpj_cpf LIKE :p3 ESCAPE '\\\\')");
+    for (const char* n : {"p1", "p2", "p3"})
+        r.params.insert(QLatin1String(n), p);
+    const QStringList tri = listas::TrigramasDaPesquisa(texto);
+    if (tri.isEmpty())
+        return r;
+    QString j = QStringLiteral("(SELECT t0.id FROM clifor_trigramas t0");
+    for (int i = 1; i < tri.size(); ++i)
+        j += QStringLiteral(" JOIN clifor_trigramas t%1 ON t%1.id = t0.id AND t%1.trigrama = :g%1").arg(i);
+    j += QStringLiteral(" WHERE t0.trigrama = :g0) k JOIN clientes_fornecedores_colaboradores c ON c.id = k.id");
+    for (int i = 0; i < tri.size(); ++i)
+        r.params.insert(QStringLiteral("g%1").arg(i), tri[i]);
+    r.juncao = j;
+    return r;
+}
+
+QString condicaoTipos(const QStringList& tipos)
+{
+    QStringList l;
+    for (const QString& t : tipos)
+        l << QLatin1Char('\'') + t + QLatin1Char('\'');   // fixed names from tiposDaLista
+    return QStringLiteral("c.tipo_cadastro IN (") + l.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+const QString kLinhasParticipantes =
+    QStringLiteral("SELECT c.* FROM clientes_fornecedores_colaboradores c WHERE %1 ORDER BY c.id");
+
+} // namespace
+
+qint64 TDM_Participantes::ContarPagina(TipoListaParticipante t, const QString& pesquisa)
+{
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
+    const QString de = f.juncao.isEmpty() ? QStringLiteral("clientes_fornecedores_colaboradores c") : f.juncao;
+    return listas::ContarLimitado(QStringLiteral("SELECT c.id FROM ") + de + QStringLiteral(" WHERE ") +
+                                      condicaoTipos(tiposDaLista(t)) + QStringLiteral(" AND ") + f.condicao,
+                                  f.params);
+}
+
+bool TDM_Participantes::AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade)
+{
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
+    const QStringList tipos = tiposDaLista(t);
+    QString ids;
+    QVariantMap params;
+    if (!f.juncao.isEmpty()) {
+        // Few candidates: they are filtered and sorted as they are.
+        ids = QStringLiteral("SELECT c.id FROM ") + f.juncao + QStringLiteral(" WHERE ") + condicaoTipos(tipos) +
+              QStringLiteral(" AND ") + f.condicao + QStringLiteral(" ORDER BY c.id");
+        params = f.params;
+    } else {
+        // One branch per type reads its range of the type index in id order and stops at the
+        // page's end; merging the branches' few ids is all the sorting left.
+        QStringList ramos;
+        const int ate = qMax(0, inicio) + qMax(0, quantidade) + 1;
+        for (int i = 0; i < tipos.size(); ++i) {
+            QString cond = f.condicao;
+            for (const char* n : {"p1", "p2", "p3"}) {
+                const QString novo = QStringLiteral("%1_%2").arg(QLatin1String(n)).arg(i);
+                cond.replace(QLatin1Char(':') + QLatin1String(n) + QLatin1Char(' '), QLatin1Char(':') + novo + QLatin1Char(' '));
+                params.insert(novo, f.params.value(QLatin1String(n)));
+            }
+            ramos << QStringLiteral("(SELECT c.id FROM clientes_fornecedores_colaboradores c WHERE c.tipo_cadastro = '%1' "
+                                    "AND %2 ORDER BY c.id LIMIT %3)")
+                         .arg(tipos[i], cond)
+                         .arg(ate);
+        }
+        ids = QStringLiteral("SELECT id FROM (") + ramos.join(QStringLiteral(" UNION ALL ")) +
+              QStringLiteral(") ramos ORDER BY id");
+    }
+    const listas::IdsPagina pagina = listas::LerIds(ids, params, inicio, quantidade);
+    listas::AbrirLinhas(*lista(t), kLinhasParticipantes, QStringLiteral("c.id"), pagina,
+                        condicaoTipos(tipos) + QStringLiteral(" AND ") + f.condicao,
+                        {{QStringLiteral("p1"), f.params.value(QStringLiteral("p1"))},
+                         {QStringLiteral("p2"), f.params.value(QStringLiteral("p2"))},
+                         {QStringLiteral("p3"), f.params.value(QStringLiteral("p3"))}});
+    return pagina.haMais;
+}
+
 qint64 TDM_Participantes::CarregarPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade)
 {
+    AbrirPagina(t, pesquisa, inicio, quantidade);
+    return ContarPagina(t, pesquisa);
+}
+
+namespace {
+
+QString filtroTransportadoras()
+{
+    return QStringLiteral("(nome LIKE :p1 ESCAPE '\\\\' or razaosocial LIKE :p2 ESCAPE '\\\\' or "
+                          "cgccpf LIKE :p3 ESCAPE '\\\\' or insc_estadual LIKE :p4 ESCAPE '\\\\')");
+}
+
+QVariantMap paramsTransportadoras(const QString& pesquisa)
+{
     const QString p = participantes::PadraoContem(pesquisa);
-    const QString filtro = condicaoTipo(t) +
-                           QStringLiteral(" and (nome LIKE :p1 ESCAPE '\\\\' or empresa LIKE :p2 ESCAPE '\\\\' "
-                                          "or cnpj_cpf LIKE :p3 ESCAPE '\\\\')");
-    DataSet* ds = lista(t);
-    ds->close();
-    ds->clearParams();
-    ds->setSql(QStringLiteral("SELECT * FROM clientes_fornecedores_colaboradores WHERE ") + filtro +
-               QStringLiteral(" LIMIT %1, %2").arg(inicio).arg(quantidade));
-    for (const char* n : {"p1", "p2", "p3"})
-        ds->setParam(QLatin1String(n), p);
-    ds->open();
-    return Query::scalar(QStringLiteral("SELECT COUNT(id) AS total FROM clientes_fornecedores_colaboradores WHERE ") + filtro,
-                         {{QStringLiteral("p1"), p}, {QStringLiteral("p2"), p}, {QStringLiteral("p3"), p}})
-        .toLongLong();
+    QVariantMap params;
+    for (const char* n : {"p1", "p2", "p3", "p4"})
+        params.insert(QLatin1String(n), p);
+    return params;
+}
+
+} // namespace
+
+qint64 TDM_Participantes::ContarPaginaTransportadores(const QString& pesquisa)
+{
+    return listas::ContarLimitado(QStringLiteral("SELECT codigo FROM transportadoras WHERE ") + filtroTransportadoras(),
+                                  paramsTransportadoras(pesquisa));
+}
+
+bool TDM_Participantes::AbrirPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade)
+{
+    const listas::IdsPagina pagina = listas::LerIds(
+        QStringLiteral("SELECT codigo FROM transportadoras WHERE ") + filtroTransportadoras() + QStringLiteral(" ORDER BY codigo"),
+        paramsTransportadoras(pesquisa), inicio, quantidade);
+    listas::AbrirLinhas(*CDS_Transportadores, QStringLiteral("SELECT * FROM transportadoras WHERE %1 ORDER BY codigo"),
+                        QStringLiteral("codigo"), pagina, filtroTransportadoras(), paramsTransportadoras(pesquisa));
+    return pagina.haMais;
 }
 
 qint64 TDM_Participantes::CarregarPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade)
 {
-    const QString p = participantes::PadraoContem(pesquisa);
-    const QString filtro = QStringLiteral("(nome LIKE :p1 ESCAPE '\\\\' or razaosocial LIKE :p2 ESCAPE '\\\\' or "
-                                          "cgccpf LIKE :p3 ESCAPE '\\\\' or insc_estadual LIKE :p4 ESCAPE '\\\\')");
-    CDS_Transportadores->close();
-    CDS_Transportadores->clearParams();
-    CDS_Transportadores->setSql(QStringLiteral("SELECT * FROM transportadoras WHERE ") + filtro +
-                                QStringLiteral(" LIMIT %1, %2").arg(inicio).arg(quantidade));
-    QVariantMap params;
-    for (const char* n : {"p1", "p2", "p3", "p4"}) {
-        CDS_Transportadores->setParam(QLatin1String(n), p);
-        params.insert(QLatin1String(n), p);
-    }
-    CDS_Transportadores->open();
-    return Query::scalar(QStringLiteral("SELECT COUNT(codigo) AS total FROM transportadoras WHERE ") + filtro, params)
-        .toLongLong();
+    AbrirPaginaTransportadores(pesquisa, inicio, quantidade);
+    return ContarPaginaTransportadores(pesquisa);
 }
 
 void TDM_Participantes::AbrirSomente(TipoListaParticipante t, int id)

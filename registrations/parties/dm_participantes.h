@@ -34,9 +34,16 @@ public:
     zel::db::DataSet* CDS_Cargos;
 
     zel::db::DataSet* lista(TipoListaParticipante t) const;
-    // One page of a party list for the search text (name, company or document contains it);
-    // returns the number of matching rows.
+    // One page of a party list for the search text (name, company or document contains it), in
+    // id order; true when rows follow it.
+    bool AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
+    // How many parties of the list match, counted up to listas::kLimiteContagem + 1.
+    qint64 ContarPagina(TipoListaParticipante t, const QString& pesquisa);
+    // Both: the page, then the (capped) count.
     qint64 CarregarPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
+    // The same for carriers (name, company name, document or state registration contains it).
+    bool AbrirPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade);
+    qint64 ContarPaginaTransportadores(const QString& pesquisa);
     qint64 CarregarPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade);
     // Replaces a list's statement by the single row of that id (the document check's switch).
     void AbrirSomente(TipoListaParticipante t, int id);

@@ -1,0 +1,89 @@
+#include "registrations/lista_paginada.h"
+
+#include <QSet>
+
+using zel::db::DataSet;
+using zel::db::Query;
+
+namespace listas {
+
+qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params)
+{
+    return Query::scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2) contagem")
+                             .arg(selectIds)
+                             .arg(kLimiteContagem + 1),
+                         params)
+        .toLongLong();
+}
+
+IdsPagina LerIds(const QString& idsOrdenados, const QVariantMap& params, int inicio, int quantidade)
+{
+    IdsPagina p;
+    Query q(idsOrdenados + QStringLiteral(" LIMIT %1, %2").arg(qMax(0, inicio)).arg(qMax(0, quantidade) + 1));
+    q.bindAll(params);
+    q.exec();
+    while (q.next())
+        p.ids << q.value(0);
+    if (p.ids.size() > quantidade) {
+        p.haMais = true;
+        p.ids.resize(quantidade);
+    }
+    return p;
+}
+
+void AbrirLinhas(DataSet& ds, const QString& selectLinhas, const QString& colunaId, const IdsPagina& pagina,
+                 const QString& condicaoSeguintes, const QVariantMap& params)
+{
+    ds.close();
+    ds.clearParams();
+    QStringList marcas;
+    for (int i = 0; i < pagina.ids.size(); ++i) {
+        const QString nome = QStringLiteral("i%1").arg(i);
+        marcas << QLatin1Char(':') + nome;
+        ds.setParam(nome, pagina.ids[i]);
+    }
+    QString condicao = pagina.ids.isEmpty() ? QStringLiteral("1 = 0")
+                                            : colunaId + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) +
+                                                  QLatin1Char(')');
+    if (!pagina.haMais) {
+        QString seguintes = condicaoSeguintes;
+        if (!pagina.ids.isEmpty()) {
+            seguintes = colunaId + QStringLiteral(" > :ultimo AND ") + condicaoSeguintes;
+            ds.setParam(QStringLiteral("ultimo"), pagina.ids.last());
+        }
+        for (auto it = params.begin(); it != params.end(); ++it)
+            ds.setParam(it.key(), it.value());
+        condicao = QLatin1Char('(') + condicao + QStringLiteral(") OR (") + seguintes + QLatin1Char(')');
+    }
+    ds.setSql(selectLinhas.arg(condicao));
+    ds.open();
+}
+
+QStringList Trigramas(const QString& texto)
+{
+    const QList<uint> cp = texto.toUcs4();
+    QStringList r;
+    QSet<QString> vistos;
+    for (qsizetype i = 0; i + 3 <= cp.size(); ++i) {
+        const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(cp.constData() + i), 3);
+        if (!vistos.contains(t)) {
+            vistos.insert(t);
+            r << t;
+        }
+    }
+    return r;
+}
+
+QStringList TrigramasDaPesquisa(const QString& texto)
+{
+    const QStringList todos = Trigramas(texto);
+    if (todos.size() <= kMaxTrigramasPesquisa)
+        return todos;
+    QStringList r;
+    const int n = int(todos.size());
+    for (int k = 0; k < kMaxTrigramasPesquisa; ++k)
+        r << todos[qsizetype(k) * (n - 1) / (kMaxTrigramasPesquisa - 1)];
+    return r;
+}
+
+} // namespace listas

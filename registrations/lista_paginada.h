@@ -1,0 +1,45 @@
+#pragma once
+// Paging of the registration lists: the total is counted only up to a cap (past it the list says
+// "mais de N"), and a page is read as its ids first, from an index, then its rows by those ids.
+#include "platform/db/dataset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace listas {
+
+// Counting stops past this many rows: at 100,000 parties a full count costs more than the page.
+inline constexpr qint64 kLimiteContagem = 10000;
+
+// How many rows the id query selects, counting at most kLimiteContagem + 1 of them.
+// selectIds is a whole SELECT without ORDER BY or LIMIT.
+qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params);
+
+// The page's ids: idsOrdenados is a SELECT of one id column that ends in its ORDER BY; it reads
+// quantidade + 1 ids from inicio, so the caller learns whether a next page exists.
+struct IdsPagina {
+    QVariantList ids;
+    bool haMais = false;
+};
+IdsPagina LerIds(const QString& idsOrdenados, const QVariantMap& params, int inicio, int quantidade);
+
+// Opens ds on the page's rows: selectLinhas is a SELECT whose WHERE condition is "%1" (e.g.
+// "... WHERE %1 ORDER BY c.id"); the ids are bound one by one. On the last page the statement
+// also takes the rows past its last id that meet condicaoSeguintes (with its params), so a row
+// saved there shows when the dataset reads its rows again, as it did when the page was a LIMIT.
+void AbrirLinhas(zel::db::DataSet& ds, const QString& selectLinhas, const QString& colunaId, const IdsPagina& pagina,
+                 const QString& condicaoSeguintes, const QVariantMap& params);
+
+// The distinct three-character runs of the text (by code point, as the server counts characters),
+// in order of first appearance; empty below three characters.
+QStringList Trigramas(const QString& texto);
+
+// At most this many trigrams of a search go to the side index: each one narrows the candidates,
+// and a long text gains little past the first few.
+inline constexpr int kMaxTrigramasPesquisa = 6;
+// The trigrams a search uses: first and last, and evenly spread ones between them.
+QStringList TrigramasDaPesquisa(const QString& texto);
+
+} // namespace listas
