@@ -141,12 +141,14 @@ qint64 TDM_Categorias::ContarPaginaCidades(const QString& pesquisa)
 bool TDM_Categorias::AbrirPaginaCidades(const QString& pesquisa, int inicio, int quantidade)
 {
     const listas::IdsPagina pagina = listas::LerIds(
-        QStringLiteral("SELECT c.id FROM cidades c WHERE ") + filtroCidades() + QStringLiteral(" ORDER BY c.id"),
+        listas::SqlPagina(QStringLiteral("SELECT c.id FROM cidades c WHERE ") + filtroCidades() + QStringLiteral(" ORDER BY c.id"),
+                          inicio, quantidade),
         paramsCidades(pesquisa), inicio, quantidade);
     listas::AbrirLinhas(*CDS_Cidades,
                         QStringLiteral("SELECT c.*, e.nome AS d_estado, e.uf AS d_uf FROM cidades c "
                                        "LEFT JOIN estados e ON e.id = c.id_estado WHERE %1 ORDER BY c.id"),
-                        QStringLiteral("c.id"), pagina, filtroCidades(), paramsCidades(pesquisa));
+                        QStringLiteral("c.id"), pagina, filtroCidades(), paramsCidades(pesquisa),
+                        QStringLiteral("SELECT MAX(id) FROM cidades"));
     return pagina.haMais;
 }
 

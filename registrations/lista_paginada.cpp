@@ -1,25 +1,33 @@
 #include "registrations/lista_paginada.h"
 
 #include <QSet>
+#include <climits>
 
 using zel::db::DataSet;
 using zel::db::Query;
 
 namespace listas {
 
-qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params)
+QString SqlContagemLimitada(const QString& selectIds)
 {
-    return Query::scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2) contagem")
-                             .arg(selectIds)
-                             .arg(kLimiteContagem + 1),
-                         params)
-        .toLongLong();
+    return QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2) contagem").arg(selectIds).arg(kLimiteContagem + 1);
 }
 
-IdsPagina LerIds(const QString& idsOrdenados, const QVariantMap& params, int inicio, int quantidade)
+qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params)
+{
+    return Query::scalar(SqlContagemLimitada(selectIds), params).toLongLong();
+}
+
+QString SqlPagina(const QString& idsOrdenados, int inicio, int quantidade)
+{
+    return idsOrdenados + QStringLiteral(" LIMIT %1, %2").arg(qMax(0, inicio)).arg(qMax(0, quantidade) + 1);
+}
+
+IdsPagina LerIds(const QString& sqlPagina, const QVariantMap& params, int inicio, int quantidade)
 {
     IdsPagina p;
-    Query q(idsOrdenados + QStringLiteral(" LIMIT %1, %2").arg(qMax(0, inicio)).arg(qMax(0, quantidade) + 1));
+    p.primeira = inicio <= 0;
+    Query q(sqlPagina);
     q.bindAll(params);
     q.exec();
     while (q.next())
@@ -32,7 +40,7 @@ IdsPagina LerIds(const QString& idsOrdenados, const QVariantMap& params, int ini
 }
 
 void AbrirLinhas(DataSet& ds, const QString& selectLinhas, const QString& colunaId, const IdsPagina& pagina,
-                 const QString& condicaoSeguintes, const QVariantMap& params)
+                 const QString& condicaoSeguintes, const QVariantMap& params, const QString& sqlMaiorId)
 {
     ds.close();
     ds.clearParams();
@@ -45,15 +53,14 @@ void AbrirLinhas(DataSet& ds, const QString& selectLinhas, const QString& coluna
     QString condicao = pagina.ids.isEmpty() ? QStringLiteral("1 = 0")
                                             : colunaId + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) +
                                                   QLatin1Char(')');
-    if (!pagina.haMais) {
-        QString seguintes = condicaoSeguintes;
-        if (!pagina.ids.isEmpty()) {
-            seguintes = colunaId + QStringLiteral(" > :ultimo AND ") + condicaoSeguintes;
-            ds.setParam(QStringLiteral("ultimo"), pagina.ids.last());
-        }
+    if (!pagina.haMais && (pagina.primeira || !pagina.ids.isEmpty())) {
+        // Rows past the highest id are only those saved after this read: a short range of the key.
+        const QVariant maior = Query::scalar(sqlMaiorId);
+        ds.setParam(QStringLiteral("maior"), maior.isNull() ? QVariant(qint64(INT_MIN)) : maior);
         for (auto it = params.begin(); it != params.end(); ++it)
             ds.setParam(it.key(), it.value());
-        condicao = QLatin1Char('(') + condicao + QStringLiteral(") OR (") + seguintes + QLatin1Char(')');
+        condicao = QLatin1Char('(') + condicao + QStringLiteral(") OR (") + colunaId + QStringLiteral(" > :maior AND ") +
+                   condicaoSeguintes + QLatin1Char(')');
     }
     ds.setSql(selectLinhas.arg(condicao));
     ds.open();

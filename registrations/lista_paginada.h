@@ -13,24 +13,35 @@ namespace listas {
 // Counting stops past this many rows: at 100,000 parties a full count costs more than the page.
 inline constexpr qint64 kLimiteContagem = 10000;
 
+// A statement and its bound values.
+struct Consulta {
+    QString sql;
+    QVariantMap params;
+};
+
 // How many rows the id query selects, counting at most kLimiteContagem + 1 of them.
 // selectIds is a whole SELECT without ORDER BY or LIMIT.
+QString SqlContagemLimitada(const QString& selectIds);
 qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params);
 
-// The page's ids: idsOrdenados is a SELECT of one id column that ends in its ORDER BY; it reads
-// quantidade + 1 ids from inicio, so the caller learns whether a next page exists.
+// The page's ids: idsOrdenados is a SELECT of one id column that ends in its ORDER BY; the page
+// reads quantidade + 1 ids from inicio, so the caller learns whether a next page exists.
+QString SqlPagina(const QString& idsOrdenados, int inicio, int quantidade);
 struct IdsPagina {
     QVariantList ids;
     bool haMais = false;
+    bool primeira = true;   // the page starts at the first row
 };
-IdsPagina LerIds(const QString& idsOrdenados, const QVariantMap& params, int inicio, int quantidade);
+IdsPagina LerIds(const QString& sqlPagina, const QVariantMap& params, int inicio, int quantidade);
 
 // Opens ds on the page's rows: selectLinhas is a SELECT whose WHERE condition is "%1" (e.g.
 // "... WHERE %1 ORDER BY c.id"); the ids are bound one by one. On the last page the statement
-// also takes the rows past its last id that meet condicaoSeguintes (with its params), so a row
-// saved there shows when the dataset reads its rows again, as it did when the page was a LIMIT.
+// also takes the rows that meet condicaoSeguintes (with its params) and come after the highest id
+// the table held when the page was read (sqlMaiorId gives it), so a row saved there shows when the
+// dataset reads its rows again, as it did when the page was a LIMIT. An empty page past the
+// first takes none.
 void AbrirLinhas(zel::db::DataSet& ds, const QString& selectLinhas, const QString& colunaId, const IdsPagina& pagina,
-                 const QString& condicaoSeguintes, const QVariantMap& params);
+                 const QString& condicaoSeguintes, const QVariantMap& params, const QString& sqlMaiorId);
 
 // The distinct three-character runs of the text (by code point, as the server counts characters),
 // in order of first appearance; empty below three characters.

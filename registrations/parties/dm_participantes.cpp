@@ -4,6 +4,8 @@
 #include "registrations/lista_paginada.h"
 #include "registrations/parties/participante.h"
 
+#include <algorithm>
+
 using zel::db::DataSet;
 using zel::db::Query;
 
@@ -142,26 +144,56 @@ const QString kLinhasParticipantes =
 
 } // namespace
 
-qint64 TDM_Participantes::ContarPagina(TipoListaParticipante t, const QString& pesquisa)
+namespace {
+
+// The parties of the list's types, counted on the type index alone up to limite rows.
+QString contagemPorTipo(TipoListaParticipante t, qint64 limite)
 {
-    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
-    const QString de = f.juncao.isEmpty() ? QStringLiteral("clientes_fornecedores_colaboradores c") : f.juncao;
-    return listas::ContarLimitado(QStringLiteral("SELECT c.id FROM ") + de + QStringLiteral(" WHERE ") +
-                                      condicaoTipos(tiposDaLista(t)) + QStringLiteral(" AND ") + f.condicao,
-                                  f.params);
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT c.id FROM clientes_fornecedores_colaboradores c WHERE %1 "
+                          "LIMIT %2) contagem")
+        .arg(condicaoTipos(tiposDaLista(t)))
+        .arg(limite);
 }
 
-bool TDM_Participantes::AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade)
+} // namespace
+
+listas::Consulta TDM_Participantes::ConsultaContagem(TipoListaParticipante t, const QString& pesquisa)
+{
+    if (pesquisa.isEmpty())
+        return {contagemPorTipo(t, listas::kLimiteContagem + 1), {}};
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
+    const QString de = f.juncao.isEmpty() ? QStringLiteral("clientes_fornecedores_colaboradores c") : f.juncao;
+    return {listas::SqlContagemLimitada(QStringLiteral("SELECT c.id FROM ") + de + QStringLiteral(" WHERE ") +
+                                        condicaoTipos(tiposDaLista(t)) + QStringLiteral(" AND ") + f.condicao),
+            f.params};
+}
+
+qint64 TDM_Participantes::ContarSemPesquisa(TipoListaParticipante t)
+{
+    // "Contains nothing" holds for every party with a searched column filled. Those with none are
+    // few and found by the name index (NULL names); the rest is counted on the type index alone,
+    // far enough to know whether the list passes the cap.
+    const QString tipos = condicaoTipos(tiposDaLista(t));
+    const qint64 vazios = Query::scalar(QStringLiteral("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores c "
+                                                       "WHERE c.nome IS NULL AND c.empresa IS NULL AND c.cnpj_cpf IS NULL "
+                                                       "AND ") +
+                                        tipos)
+                              .toLongLong();
+    const qint64 todos = Query::scalar(contagemPorTipo(t, listas::kLimiteContagem + 1 + vazios)).toLongLong();
+    return std::min(todos - vazios, listas::kLimiteContagem + 1);
+}
+
+listas::Consulta TDM_Participantes::ConsultaIdsPagina(TipoListaParticipante t, const QString& pesquisa, int inicio,
+                                              int quantidade)
 {
     const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
     const QStringList tipos = tiposDaLista(t);
-    QString ids;
-    QVariantMap params;
+    listas::Consulta c;
     if (!f.juncao.isEmpty()) {
         // Few candidates: they are filtered and sorted as they are.
-        ids = QStringLiteral("SELECT c.id FROM ") + f.juncao + QStringLiteral(" WHERE ") + condicaoTipos(tipos) +
-              QStringLiteral(" AND ") + f.condicao + QStringLiteral(" ORDER BY c.id");
-        params = f.params;
+        c.sql = QStringLiteral("SELECT c.id FROM ") + f.juncao + QStringLiteral(" WHERE ") + condicaoTipos(tipos) +
+                QStringLiteral(" AND ") + f.condicao + QStringLiteral(" ORDER BY c.id");
+        c.params = f.params;
     } else {
         // One branch per type reads its range of the type index in id order and stops at the
         // page's end; merging the branches' few ids is all the sorting left.
@@ -172,22 +204,39 @@ bool TDM_Participantes::AbrirPagina(TipoListaParticipante t, const QString& pesq
             for (const char* n : {"p1", "p2", "p3"}) {
                 const QString novo = QStringLiteral("%1_%2").arg(QLatin1String(n)).arg(i);
                 cond.replace(QLatin1Char(':') + QLatin1String(n) + QLatin1Char(' '), QLatin1Char(':') + novo + QLatin1Char(' '));
-                params.insert(novo, f.params.value(QLatin1String(n)));
+                c.params.insert(novo, f.params.value(QLatin1String(n)));
             }
             ramos << QStringLiteral("(SELECT c.id FROM clientes_fornecedores_colaboradores c WHERE c.tipo_cadastro = '%1' "
                                     "AND %2 ORDER BY c.id LIMIT %3)")
                          .arg(tipos[i], cond)
                          .arg(ate);
         }
-        ids = QStringLiteral("SELECT id FROM (") + ramos.join(QStringLiteral(" UNION ALL ")) +
-              QStringLiteral(") ramos ORDER BY id");
+        c.sql = QStringLiteral("SELECT id FROM (") + ramos.join(QStringLiteral(" UNION ALL ")) +
+                QStringLiteral(") ramos ORDER BY id");
     }
-    const listas::IdsPagina pagina = listas::LerIds(ids, params, inicio, quantidade);
+    c.sql = listas::SqlPagina(c.sql, inicio, quantidade);
+    return c;
+}
+
+qint64 TDM_Participantes::ContarPagina(TipoListaParticipante t, const QString& pesquisa)
+{
+    if (pesquisa.isEmpty())
+        return ContarSemPesquisa(t);
+    const listas::Consulta c = ConsultaContagem(t, pesquisa);
+    return Query::scalar(c.sql, c.params).toLongLong();
+}
+
+bool TDM_Participantes::AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade)
+{
+    const listas::Consulta c = ConsultaIdsPagina(t, pesquisa, inicio, quantidade);
+    const listas::IdsPagina pagina = listas::LerIds(c.sql, c.params, inicio, quantidade);
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
     listas::AbrirLinhas(*lista(t), kLinhasParticipantes, QStringLiteral("c.id"), pagina,
-                        condicaoTipos(tipos) + QStringLiteral(" AND ") + f.condicao,
+                        condicaoTipos(tiposDaLista(t)) + QStringLiteral(" AND ") + f.condicao,
                         {{QStringLiteral("p1"), f.params.value(QStringLiteral("p1"))},
                          {QStringLiteral("p2"), f.params.value(QStringLiteral("p2"))},
-                         {QStringLiteral("p3"), f.params.value(QStringLiteral("p3"))}});
+                         {QStringLiteral("p3"), f.params.value(QStringLiteral("p3"))}},
+                        QStringLiteral("SELECT MAX(id) FROM clientes_fornecedores_colaboradores"));
     return pagina.haMais;
 }
 
@@ -225,10 +274,13 @@ qint64 TDM_Participantes::ContarPaginaTransportadores(const QString& pesquisa)
 bool TDM_Participantes::AbrirPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade)
 {
     const listas::IdsPagina pagina = listas::LerIds(
-        QStringLiteral("SELECT codigo FROM transportadoras WHERE ") + filtroTransportadoras() + QStringLiteral(" ORDER BY codigo"),
+        listas::SqlPagina(QStringLiteral("SELECT codigo FROM transportadoras WHERE ") + filtroTransportadoras() +
+                              QStringLiteral(" ORDER BY codigo"),
+                          inicio, quantidade),
         paramsTransportadoras(pesquisa), inicio, quantidade);
     listas::AbrirLinhas(*CDS_Transportadores, QStringLiteral("SELECT * FROM transportadoras WHERE %1 ORDER BY codigo"),
-                        QStringLiteral("codigo"), pagina, filtroTransportadoras(), paramsTransportadoras(pesquisa));
+                        QStringLiteral("codigo"), pagina, filtroTransportadoras(), paramsTransportadoras(pesquisa),
+                        QStringLiteral("SELECT MAX(codigo) FROM transportadoras"));
     return pagina.haMais;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include "registrations/lista_paginada.h"
+
 enum class TipoListaParticipante { Cliente, Fornecedor, Vendedor };
 
 class TDM_Participantes : public QObject {
@@ -39,6 +41,10 @@ public:
     bool AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
     // How many parties of the list match, counted up to listas::kLimiteContagem + 1.
     qint64 ContarPagina(TipoListaParticipante t, const QString& pesquisa);
+    // The statements behind them (for the benchmarks' query plans); without search text the count
+    // is this one on the type index, less the parties with no searched column filled.
+    static listas::Consulta ConsultaIdsPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
+    static listas::Consulta ConsultaContagem(TipoListaParticipante t, const QString& pesquisa);
     // Both: the page, then the (capped) count.
     qint64 CarregarPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
     // The same for carriers (name, company name, document or state registration contains it).
@@ -68,6 +74,10 @@ public:
     void FecharTudo();
 
     static void Reabrir(zel::db::DataSet* ds);
+
+private:
+    // The count without search text, on the type index.
+    static qint64 ContarSemPesquisa(TipoListaParticipante t);
 };
 
 TDM_Participantes& DM_Participantes();
