@@ -15,6 +15,7 @@
 #include "support/test_db.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -103,15 +104,19 @@ void explicar(const char* titulo, const listas::Consulta& c)
     std::fflush(stdout);
 }
 
+// The mean of the best of five batches: other work on the machine shows as slow batches.
 template <class F> void medir(benchmark::State& state, const std::string& nome, F&& f)
 {
     for (auto _ : state)
         f();
-    const auto inicio = std::chrono::steady_clock::now();
-    const int voltas = 20;
-    for (int i = 0; i < voltas; ++i)
-        f();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count() / voltas;
+    double ms = 1e99;
+    for (int lote = 0; lote < 5; ++lote) {
+        const auto inicio = std::chrono::steady_clock::now();
+        const int voltas = 20;
+        for (int i = 0; i < voltas; ++i)
+            f();
+        ms = std::min(ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count() / voltas);
+    }
     tempos()[nome] = ms;
     state.counters["ms"] = ms;
 }
@@ -143,6 +148,20 @@ void BM_PesquisaUmAcerto(benchmark::State& state, int n)
         state.SkipWithError("the search must find exactly one party");
 }
 
+// A search many parties answer (one surname in fourteen): the trigram candidates are many.
+void BM_PesquisaComum(benchmark::State& state, int n)
+{
+    conectar();
+    preencherAte(n);
+    auto& dm = DM_Participantes();
+    qint64 total = 0;
+    medir(state, "comum_" + std::to_string(n), [&] {
+        total = dm.ContarPagina(TipoListaParticipante::Cliente, QStringLiteral("oliveira"));
+        dm.AbrirPagina(TipoListaParticipante::Cliente, QStringLiteral("oliveira"), 0, kPorPagina);
+    });
+    state.counters["acertos"] = double(total);
+}
+
 // One pass over the searched columns of the whole table with the same LIKE.
 void BM_VarreduraCompleta(benchmark::State& state, int n)
 {
@@ -159,15 +178,15 @@ void BM_VarreduraCompleta(benchmark::State& state, int n)
 
 // The statements of the list as it was: the page as a LIMIT over the filtered table (by the type
 // index) and an uncapped COUNT with the contains filter, both on every page.
-void BM_ListaAnterior(benchmark::State& state, int n, bool pesquisa)
+void BM_ListaAnterior(benchmark::State& state, int n, const QString& pesquisa, const std::string& nome)
 {
     conectar();
     preencherAte(n);
-    const QString p = participantes::PadraoContem(pesquisa ? kPesquisaUnica : QString());
+    const QString p = participantes::PadraoContem(pesquisa);
     const QString filtro = QStringLiteral("((tipo_cadastro = 'cliente') or (tipo_cadastro = 'todos')) and (nome LIKE :p1 "
                                           "ESCAPE '\\\\' or empresa LIKE :p2 ESCAPE '\\\\' or cnpj_cpf LIKE :p3 ESCAPE '\\\\')");
     const QVariantMap params {{QStringLiteral("p1"), p}, {QStringLiteral("p2"), p}, {QStringLiteral("p3"), p}};
-    medir(state, std::string(pesquisa ? "anterior_pesquisa_" : "anterior_primeira_") + std::to_string(n), [&] {
+    medir(state, nome + std::to_string(n), [&] {
         Query q(QStringLiteral("SELECT * FROM clientes_fornecedores_colaboradores WHERE ") + filtro +
                 QStringLiteral(" LIMIT 0, %1").arg(kPorPagina));
         q.bindAll(params);
@@ -194,6 +213,7 @@ void BM_Razoes(benchmark::State& state)
     state.counters["anterior_pesquisa_100k_sobre_varredura"] = razao("anterior_pesquisa_100000", "varredura_100000");
     state.counters["primeira_100k_anterior_sobre_nova"] = razao("anterior_primeira_100000", "primeira_100000");
     state.counters["pesquisa_100k_anterior_sobre_nova"] = razao("anterior_pesquisa_100000", "pesquisa_100000");
+    state.counters["comum_100k_anterior_sobre_nova"] = razao("anterior_comum_100000", "comum_100000");
 }
 
 void BM_Planos(benchmark::State& state)
@@ -214,11 +234,18 @@ void registrar()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ListaClientes/PesquisaUmAcerto/" + s).c_str(), BM_PesquisaUmAcerto, n)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ListaClientes/PesquisaComum/" + s).c_str(), BM_PesquisaComum, n)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ListaClientes/VarreduraCompleta/" + s).c_str(), BM_VarreduraCompleta, n)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ListaClientes/AnteriorPrimeiraPagina/" + s).c_str(), BM_ListaAnterior, n, false)
+        benchmark::RegisterBenchmark(("ListaClientes/AnteriorPrimeiraPagina/" + s).c_str(), BM_ListaAnterior, n,
+                                     QString(), std::string("anterior_primeira_"))
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ListaClientes/AnteriorPesquisa/" + s).c_str(), BM_ListaAnterior, n, true)
+        benchmark::RegisterBenchmark(("ListaClientes/AnteriorPesquisa/" + s).c_str(), BM_ListaAnterior, n,
+                                     kPesquisaUnica, std::string("anterior_pesquisa_"))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ListaClientes/AnteriorPesquisaComum/" + s).c_str(), BM_ListaAnterior, n,
+                                     QStringLiteral("oliveira"), std::string("anterior_comum_"))
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("ListaClientes/Planos", BM_Planos)->Iterations(1);

@@ -135,7 +135,7 @@ QVariantMap paramsCidades(const QString& pesquisa)
 qint64 TDM_Categorias::ContarPaginaCidades(const QString& pesquisa)
 {
     return listas::ContarLimitado(QStringLiteral("SELECT c.id FROM cidades c WHERE ") + filtroCidades(),
-                                  paramsCidades(pesquisa));
+                                  paramsCidades(pesquisa), pesquisa.isEmpty());
 }
 
 bool TDM_Categorias::AbrirPaginaCidades(const QString& pesquisa, int inicio, int quantidade)

@@ -1,6 +1,7 @@
 #include "registrations/lista_paginada.h"
 
 #include <QSet>
+#include <algorithm>
 #include <climits>
 
 using zel::db::DataSet;
@@ -8,14 +9,26 @@ using zel::db::Query;
 
 namespace listas {
 
-QString SqlContagemLimitada(const QString& selectIds)
+QString SqlSondaLimite(const QString& selectIds, qint64 descontar)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2) contagem").arg(selectIds).arg(kLimiteContagem + 1);
+    return selectIds + QStringLiteral(" LIMIT %1, 1").arg(kLimiteContagem + descontar);
 }
 
-qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params)
+qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params, bool sondar, qint64 descontar)
 {
-    return Query::scalar(SqlContagemLimitada(selectIds), params).toLongLong();
+    if (sondar) {
+        Query sonda(SqlSondaLimite(selectIds, descontar));
+        sonda.bindAll(params);
+        sonda.exec();
+        if (sonda.next())
+            return kLimiteContagem + 1;
+    }
+    const QString contagem = sondar ? QStringLiteral("SELECT COUNT(*) FROM (%1) contagem").arg(selectIds)
+                                    : QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2) contagem")
+                                          .arg(selectIds)
+                                          .arg(kLimiteContagem + 1 + descontar);
+    const qint64 total = Query::scalar(contagem, params).toLongLong() - descontar;
+    return std::clamp<qint64>(total, 0, kLimiteContagem + 1);
 }
 
 QString SqlPagina(const QString& idsOrdenados, int inicio, int quantidade)

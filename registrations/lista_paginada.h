@@ -19,10 +19,13 @@ struct Consulta {
     QVariantMap params;
 };
 
-// How many rows the id query selects, counting at most kLimiteContagem + 1 of them.
-// selectIds is a whole SELECT without ORDER BY or LIMIT.
-QString SqlContagemLimitada(const QString& selectIds);
-qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params);
+// How many rows the id query selects, less descontar of them (rows it takes that do not count),
+// exact up to kLimiteContagem and kLimiteContagem + 1 past it. selectIds is a whole SELECT without
+// ORDER BY or LIMIT. With sondar, a probe for a row past the cap comes first: it reads the rows
+// up to there without keeping them, so a list past the cap costs one pass over an index; a
+// search (few rows, or a costly filter better run once) counts its rows in one pass instead.
+QString SqlSondaLimite(const QString& selectIds, qint64 descontar = 0);
+qint64 ContarLimitado(const QString& selectIds, const QVariantMap& params, bool sondar, qint64 descontar = 0);
 
 // The page's ids: idsOrdenados is a SELECT of one id column that ends in its ORDER BY; the page
 // reads quantidade + 1 ids from inicio, so the caller learns whether a next page exists.
@@ -47,8 +50,8 @@ void AbrirLinhas(zel::db::DataSet& ds, const QString& selectLinhas, const QStrin
 // in order of first appearance; empty below three characters.
 QStringList Trigramas(const QString& texto);
 
-// At most this many trigrams of a search go to the side index: each one narrows the candidates,
-// and a long text gains little past the first few.
+// At most this many trigrams of a search are weighed in the side index (the rarest one picks the
+// candidates): a long text gains little past the first few.
 inline constexpr int kMaxTrigramasPesquisa = 6;
 // The trigrams a search uses: first and last, and evenly spread ones between them.
 QStringList TrigramasDaPesquisa(const QString& texto);

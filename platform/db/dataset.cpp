@@ -759,11 +759,10 @@ void DataSet::post()
         auto it = std::find(view_.begin(), view_.end(), storage);
         cur_ = it == view_.end() ? (view_.empty() ? -1 : 0) : int(it - view_.begin());
     } else {
-        if (isInsert)
+        if (isInsert) {
             view_.push_back(storage);
-        if (isInsert)
             cur_ = int(view_.size()) - 1;
-        else if (storage < int(view_.size()) && view_[storage] == storage)
+        } else if (storage < int(view_.size()) && view_[storage] == storage)
             cur_ = storage;
         else
             cur_ = int(std::find(view_.begin(), view_.end(), storage) - view_.begin());

@@ -103,12 +103,53 @@ QStringList tiposDaLista(TipoListaParticipante t)
 
 // The party search: the name, the company or the document contains the text (LIKE, so case and
 // accents are compared as the table's collation does; typed wildcards are literal). From three
-// characters on, only the parties holding the text's trigrams in the side index are looked at.
+// characters on, when one of the text's trigrams is rare in the side index, only the parties
+// holding that trigram are looked at; the LIKE on them keeps the answer exact.
 struct PesquisaParticipantes {
     QString juncao;     // joined before the party table (empty: every party)
     QString condicao;   // on the party table "c"
     QVariantMap params;
 };
+
+// A trigram held by more parties than this reads more rows through the side index than the list
+// reads going through the table in order (which stops at the page's end).
+constexpr int kMaxCandidatos = 5000;
+
+// The rarest of the trigrams (one statement: each one's parties counted up to kMaxCandidatos),
+// or empty when none is rarer than that. Kept for the last text of each database, as the pages
+// of one search ask again; any choice gives the same answer, only its speed depends on it.
+QString trigramaMaisRaro(const QStringList& tri)
+{
+    static QString chave, escolha;
+    const QString esta = zel::db::Connection::shared().params().database + QLatin1Char('\n') + tri.join(QLatin1Char('\n'));
+    if (esta == chave)
+        return escolha;
+    QStringList colunas;
+    QVariantMap p;
+    for (int i = 0; i < tri.size(); ++i) {
+        colunas << QStringLiteral("(SELECT COUNT(*) FROM (SELECT 1 FROM clifor_trigramas WHERE trigrama = :g%1 LIMIT %2) a%1)")
+                       .arg(i)
+                       .arg(kMaxCandidatos);
+        p.insert(QStringLiteral("g%1").arg(i), tri[i]);
+    }
+    Query q(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")));
+    q.bindAll(p);
+    q.exec();
+    QString melhor;
+    if (q.next()) {
+        qint64 menor = kMaxCandidatos;
+        for (int i = 0; i < tri.size(); ++i) {
+            const qint64 n = q.value(i).toLongLong();
+            if (n < menor) {
+                menor = n;
+                melhor = tri[i];
+            }
+        }
+    }
+    chave = esta;
+    escolha = melhor;
+    return melhor;
+}
 
 PesquisaParticipantes pesquisaParticipantes(const QString& texto)
 {
@@ -121,13 +162,12 @@ PesquisaParticipantes pesquisaParticipantes(const QString& texto)
     const QStringList tri = listas::TrigramasDaPesquisa(texto);
     if (tri.isEmpty())
         return r;
-    QString j = QStringLiteral("(SELECT t0.id FROM clifor_trigramas t0");
-    for (int i = 1; i < tri.size(); ++i)
-        j += QStringLiteral(" JOIN clifor_trigramas t%1 ON t%1.id = t0.id AND t%1.trigrama = :g%1").arg(i);
-    j += QStringLiteral(" WHERE t0.trigrama = :g0) k JOIN clientes_fornecedores_colaboradores c ON c.id = k.id");
-    for (int i = 0; i < tri.size(); ++i)
-        r.params.insert(QStringLiteral("g%1").arg(i), tri[i]);
-    r.juncao = j;
+    const QString raro = trigramaMaisRaro(tri);
+    if (raro.isEmpty())
+        return r;
+    r.juncao = QStringLiteral("(SELECT t.id FROM clifor_trigramas t WHERE t.trigrama = :g) k "
+                              "JOIN clientes_fornecedores_colaboradores c ON c.id = k.id");
+    r.params.insert(QStringLiteral("g"), raro);
     return r;
 }
 
@@ -146,13 +186,17 @@ const QString kLinhasParticipantes =
 
 namespace {
 
-// The parties of the list's types, counted on the type index alone up to limite rows.
-QString contagemPorTipo(TipoListaParticipante t, qint64 limite)
+// The parties of the list's types, on the type index alone.
+QString idsPorTipo(TipoListaParticipante t)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM (SELECT c.id FROM clientes_fornecedores_colaboradores c WHERE %1 "
-                          "LIMIT %2) contagem")
-        .arg(condicaoTipos(tiposDaLista(t)))
-        .arg(limite);
+    return QStringLiteral("SELECT c.id FROM clientes_fornecedores_colaboradores c WHERE ") + condicaoTipos(tiposDaLista(t));
+}
+
+QString idsDaPesquisa(TipoListaParticipante t, const PesquisaParticipantes& f)
+{
+    const QString de = f.juncao.isEmpty() ? QStringLiteral("clientes_fornecedores_colaboradores c") : f.juncao;
+    return QStringLiteral("SELECT c.id FROM ") + de + QStringLiteral(" WHERE ") + condicaoTipos(tiposDaLista(t)) +
+           QStringLiteral(" AND ") + f.condicao;
 }
 
 } // namespace
@@ -160,27 +204,21 @@ QString contagemPorTipo(TipoListaParticipante t, qint64 limite)
 listas::Consulta TDM_Participantes::ConsultaContagem(TipoListaParticipante t, const QString& pesquisa)
 {
     if (pesquisa.isEmpty())
-        return {contagemPorTipo(t, listas::kLimiteContagem + 1), {}};
+        return {listas::SqlSondaLimite(idsPorTipo(t)), {}};
     const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
-    const QString de = f.juncao.isEmpty() ? QStringLiteral("clientes_fornecedores_colaboradores c") : f.juncao;
-    return {listas::SqlContagemLimitada(QStringLiteral("SELECT c.id FROM ") + de + QStringLiteral(" WHERE ") +
-                                        condicaoTipos(tiposDaLista(t)) + QStringLiteral(" AND ") + f.condicao),
-            f.params};
+    return {listas::SqlSondaLimite(idsDaPesquisa(t, f)), f.params};
 }
 
 qint64 TDM_Participantes::ContarSemPesquisa(TipoListaParticipante t)
 {
     // "Contains nothing" holds for every party with a searched column filled. Those with none are
-    // few and found by the name index (NULL names); the rest is counted on the type index alone,
-    // far enough to know whether the list passes the cap.
-    const QString tipos = condicaoTipos(tiposDaLista(t));
+    // few and found by the name index (NULL names); the rest is counted on the type index alone.
     const qint64 vazios = Query::scalar(QStringLiteral("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores c "
                                                        "WHERE c.nome IS NULL AND c.empresa IS NULL AND c.cnpj_cpf IS NULL "
                                                        "AND ") +
-                                        tipos)
+                                        condicaoTipos(tiposDaLista(t)))
                               .toLongLong();
-    const qint64 todos = Query::scalar(contagemPorTipo(t, listas::kLimiteContagem + 1 + vazios)).toLongLong();
-    return std::min(todos - vazios, listas::kLimiteContagem + 1);
+    return listas::ContarLimitado(idsPorTipo(t), {}, true, vazios);
 }
 
 listas::Consulta TDM_Participantes::ConsultaIdsPagina(TipoListaParticipante t, const QString& pesquisa, int inicio,
@@ -222,8 +260,8 @@ qint64 TDM_Participantes::ContarPagina(TipoListaParticipante t, const QString& p
 {
     if (pesquisa.isEmpty())
         return ContarSemPesquisa(t);
-    const listas::Consulta c = ConsultaContagem(t, pesquisa);
-    return Query::scalar(c.sql, c.params).toLongLong();
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
+    return listas::ContarLimitado(idsDaPesquisa(t, f), f.params, false);
 }
 
 bool TDM_Participantes::AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade)
@@ -268,7 +306,7 @@ QVariantMap paramsTransportadoras(const QString& pesquisa)
 qint64 TDM_Participantes::ContarPaginaTransportadores(const QString& pesquisa)
 {
     return listas::ContarLimitado(QStringLiteral("SELECT codigo FROM transportadoras WHERE ") + filtroTransportadoras(),
-                                  paramsTransportadoras(pesquisa));
+                                  paramsTransportadoras(pesquisa), pesquisa.isEmpty());
 }
 
 bool TDM_Participantes::AbrirPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade)

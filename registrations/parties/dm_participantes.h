@@ -41,8 +41,8 @@ public:
     bool AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
     // How many parties of the list match, counted up to listas::kLimiteContagem + 1.
     qint64 ContarPagina(TipoListaParticipante t, const QString& pesquisa);
-    // The statements behind them (for the benchmarks' query plans); without search text the count
-    // is this one on the type index, less the parties with no searched column filled.
+    // The statements behind them (for the benchmarks' query plans): the page's ids, and the count's
+    // probe for a row past the cap (without search text on the type index alone).
     static listas::Consulta ConsultaIdsPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
     static listas::Consulta ConsultaContagem(TipoListaParticipante t, const QString& pesquisa);
     // Both: the page, then the (capped) count.
