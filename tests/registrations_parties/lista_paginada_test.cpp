@@ -286,3 +286,29 @@ TEST_F(ListaGrandeTest, TrigramIndexFollowsInsertsUpdatesAndDeletes)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM clifor_trigramas WHERE id = 1").toInt(), 0);
     EXPECT_TRUE(coerente());
 }
+
+// Trigrams count characters as the server does (code points, so an emoji is one), repeat none,
+// and a long search weighs its first, last and evenly spread ones.
+TEST(TrigramasTest, ByCodePointDistinctAndSpread)
+{
+    struct Caso {
+        QString texto;
+        QStringList esperado;
+    };
+    const QList<Caso> casos = {
+        {"", {}},
+        {"ab", {}},
+        {"abc", {"abc"}},
+        {"aaaa", {"aaa"}},
+        {"😀ab", {"😀ab"}},
+        {"Zé d", {"Zé ", "é d"}},
+        {"a%_\\", {"a%_", "%_\\"}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(listas::Trigramas(c.texto), c.esperado) << c.texto.toStdString();
+    const QStringList longo = listas::TrigramasDaPesquisa("abcdefghijklmnop");
+    ASSERT_EQ(longo.size(), listas::kMaxTrigramasPesquisa);
+    EXPECT_EQ(longo.first(), "abc");
+    EXPECT_EQ(longo.last(), "nop");
+    EXPECT_EQ(listas::TrigramasDaPesquisa("abcd"), (QStringList {"abc", "bcd"}));
+}
