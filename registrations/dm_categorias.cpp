@@ -3,6 +3,7 @@
 #include "app/config/pesquisa_sql.h"
 #include "app/db/dm_bd.h"
 #include "platform/dialogs/dialogs.h"
+#include "registrations/lista_paginada.h"
 
 #include <memory>
 
@@ -119,21 +120,42 @@ TDM_Categorias::TDM_Categorias(QObject* parent) : QObject(parent)
 
 TDM_Categorias::~TDM_Categorias() = default;
 
-qint64 TDM_Categorias::CarregarPaginaCidades(const QString& pesquisa, int inicio, int quantidade)
+namespace {
+
+QString filtroCidades() { return QStringLiteral("(c.nome LIKE :p1 ESCAPE '\\\\' OR c.ibge LIKE :p2 ESCAPE '\\\\')"); }
+
+QVariantMap paramsCidades(const QString& pesquisa)
 {
     const QString padrao = PadraoContem(pesquisa);
-    const QString filtro = QStringLiteral(
-        "(c.nome LIKE :p1 ESCAPE '\\\\' OR c.ibge LIKE :p2 ESCAPE '\\\\')");
-    CDS_Cidades->close();
-    CDS_Cidades->setSql(QStringLiteral("SELECT c.*, e.nome AS d_estado, e.uf AS d_uf FROM cidades c "
-                                       "LEFT JOIN estados e ON e.id = c.id_estado WHERE ") +
-                        filtro + QStringLiteral(" LIMIT %1, %2").arg(inicio).arg(quantidade));
-    CDS_Cidades->setParam(QStringLiteral("p1"), padrao);
-    CDS_Cidades->setParam(QStringLiteral("p2"), padrao);
-    CDS_Cidades->open();
-    return zel::db::Query::scalar(QStringLiteral("SELECT COUNT(c.id) AS total FROM cidades c WHERE ") + filtro,
-                                  {{QStringLiteral("p1"), padrao}, {QStringLiteral("p2"), padrao}})
-        .toLongLong();
+    return {{QStringLiteral("p1"), padrao}, {QStringLiteral("p2"), padrao}};
+}
+
+} // namespace
+
+qint64 TDM_Categorias::ContarPaginaCidades(const QString& pesquisa)
+{
+    return listas::ContarLimitado(QStringLiteral("SELECT c.id FROM cidades c WHERE ") + filtroCidades(),
+                                  paramsCidades(pesquisa), pesquisa.isEmpty());
+}
+
+bool TDM_Categorias::AbrirPaginaCidades(const QString& pesquisa, int inicio, int quantidade)
+{
+    const listas::IdsPagina pagina = listas::LerIds(
+        listas::SqlPagina(QStringLiteral("SELECT c.id FROM cidades c WHERE ") + filtroCidades() + QStringLiteral(" ORDER BY c.id"),
+                          inicio, quantidade),
+        paramsCidades(pesquisa), inicio, quantidade);
+    listas::AbrirLinhas(*CDS_Cidades,
+                        QStringLiteral("SELECT c.*, e.nome AS d_estado, e.uf AS d_uf FROM cidades c "
+                                       "LEFT JOIN estados e ON e.id = c.id_estado WHERE %1 ORDER BY c.id"),
+                        QStringLiteral("c.id"), pagina, filtroCidades(), paramsCidades(pesquisa),
+                        QStringLiteral("SELECT MAX(id) FROM cidades"));
+    return pagina.haMais;
+}
+
+qint64 TDM_Categorias::CarregarPaginaCidades(const QString& pesquisa, int inicio, int quantidade)
+{
+    AbrirPaginaCidades(pesquisa, inicio, quantidade);
+    return ContarPaginaCidades(pesquisa);
 }
 
 void TDM_Categorias::AtualizarCidades()

@@ -19,7 +19,11 @@ public:
         *CDS_ListaVendedor;
 
     // Opens the city page for the search text (matched anywhere in name or IBGE code, typed
-    // wildcards taken literally); returns how many cities match.
+    // wildcards taken literally), in id order; true when cities follow it.
+    bool AbrirPaginaCidades(const QString& pesquisa, int inicio, int quantidade);
+    // How many cities match, counted up to listas::kLimiteContagem + 1.
+    qint64 ContarPaginaCidades(const QString& pesquisa);
+    // Both: the page, then the (capped) count.
     qint64 CarregarPaginaCidades(const QString& pesquisa, int inicio, int quantidade);
     // Re-runs the city page as it stands.
     void AtualizarCidades();

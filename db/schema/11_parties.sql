@@ -93,10 +93,67 @@ CREATE TABLE clientes_fornecedores_colaboradores (
   PRT_INDICADO_IE INT NULL,
   PRT_CRC VARCHAR(20) NULL,
   PRIMARY KEY (id),
-  KEY ix_clifor_tipo (tipo_cadastro),
+  -- The lists page by type in id order: the page's ids come from this index alone.
+  KEY ix_clifor_tipo (tipo_cadastro, id),
   KEY ix_clifor_documento (cnpj_cpf),
   KEY ix_clifor_nome (nome)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Trigram side index of the party lists' contains search (name, company, document): one row per
+-- distinct three-character run of each of those columns, kept by the triggers below. A search
+-- of three or more characters takes the parties holding all its trigrams and only then runs the
+-- real LIKE on them, so the answer is the LIKE's own. Same collation as the party table, so a
+-- trigram matches in the same case- and accent-blind way the LIKE does.
+CREATE TABLE clifor_trigramas (
+  trigrama VARCHAR(3) NOT NULL,
+  id INT NOT NULL,
+  PRIMARY KEY (trigrama, id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Start positions of the trigrams of a column (the searched columns hold at most 70 characters).
+CREATE TABLE clifor_trigrama_posicoes (
+  pos INT NOT NULL,
+  PRIMARY KEY (pos)
+) ENGINE=InnoDB;
+INSERT INTO clifor_trigrama_posicoes (pos)
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) SELECT i FROM n;
+
+DELIMITER $$
+CREATE TRIGGER clifor_trigramas_ai AFTER INSERT ON clientes_fornecedores_colaboradores FOR EACH ROW
+BEGIN
+  INSERT IGNORE INTO clifor_trigramas (trigrama, id)
+    SELECT SUBSTRING(v.t, p.pos, 3), NEW.id
+    FROM (SELECT NEW.nome AS t UNION ALL SELECT NEW.empresa UNION ALL SELECT NEW.cnpj_cpf) v
+    JOIN clifor_trigrama_posicoes p ON p.pos <= CHAR_LENGTH(v.t) - 2;
+END$$
+
+-- Only a change of a searched column (or of the id) rewrites the party's trigrams; the byte
+-- comparison sees changes the collation would call equal (case, accents, trailing spaces).
+CREATE TRIGGER clifor_trigramas_au AFTER UPDATE ON clientes_fornecedores_colaboradores FOR EACH ROW
+BEGIN
+  IF NOT (BINARY OLD.nome <=> BINARY NEW.nome) OR NOT (BINARY OLD.empresa <=> BINARY NEW.empresa)
+     OR NOT (BINARY OLD.cnpj_cpf <=> BINARY NEW.cnpj_cpf) OR OLD.id <> NEW.id THEN
+    DELETE t FROM clifor_trigramas t
+      JOIN (SELECT SUBSTRING(v.t, p.pos, 3) AS g
+            FROM (SELECT OLD.nome AS t UNION ALL SELECT OLD.empresa UNION ALL SELECT OLD.cnpj_cpf) v
+            JOIN clifor_trigrama_posicoes p ON p.pos <= CHAR_LENGTH(v.t) - 2) o ON t.trigrama = o.g
+      WHERE t.id = OLD.id;
+    INSERT IGNORE INTO clifor_trigramas (trigrama, id)
+      SELECT SUBSTRING(v.t, p.pos, 3), NEW.id
+      FROM (SELECT NEW.nome AS t UNION ALL SELECT NEW.empresa UNION ALL SELECT NEW.cnpj_cpf) v
+      JOIN clifor_trigrama_posicoes p ON p.pos <= CHAR_LENGTH(v.t) - 2;
+  END IF;
+END$$
+
+CREATE TRIGGER clifor_trigramas_ad AFTER DELETE ON clientes_fornecedores_colaboradores FOR EACH ROW
+BEGIN
+  DELETE t FROM clifor_trigramas t
+    JOIN (SELECT SUBSTRING(v.t, p.pos, 3) AS g
+          FROM (SELECT OLD.nome AS t UNION ALL SELECT OLD.empresa UNION ALL SELECT OLD.cnpj_cpf) v
+          JOIN clifor_trigrama_posicoes p ON p.pos <= CHAR_LENGTH(v.t) - 2) o ON t.trigrama = o.g
+    WHERE t.id = OLD.id;
+END$$
+DELIMITER ;
 
 CREATE TABLE transportadoras (
   codigo INT NOT NULL AUTO_INCREMENT,

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
@@ -256,6 +257,7 @@ void DataSet::setUpdateTable(const QString& table, const QStringList& keyFields)
     table_ = table;
     keyFields_ = keyFields;
     columnCache_.clear();
+    statements_.clear();
 }
 
 void DataSet::setApplyOnPost(bool apply, bool refreshAfterPost)
@@ -535,12 +537,12 @@ void DataSet::calcFields(int storageRow)
     // The hook reads and writes the row through the normal field accessors.
     const State saved = state_;
     const int savedCur = cur_;
-    const auto savedView = view_;
-    view_ = {storageRow};
+    std::vector<int> savedView {storageRow};
+    savedView.swap(view_);
     cur_ = 0;
     state_ = State::Browse;
     onCalcFields(*this);
-    view_ = savedView;
+    view_.swap(savedView);
     cur_ = savedCur;
     state_ = saved;
 }
@@ -751,10 +753,24 @@ void DataSet::post()
     buffer_.clear();
     editRow_ = -1;
     calcFields(storage);
-    // Put the cursor on the posted row.
-    rebuildView(false);
-    auto it = std::find(view_.begin(), view_.end(), storage);
-    cur_ = it == view_.end() ? (view_.empty() ? -1 : 0) : int(it - view_.begin());
+    // Put the cursor on the posted row. Without a filter or an order the view is the rows in
+    // storage order: an edited row keeps its place and a new one goes last, so only a filter or
+    // an order makes the whole view be worked out again.
+    if ((filtered_ && filter_) || !sortFields_.isEmpty()) {
+        rebuildView(false);
+        auto it = std::find(view_.begin(), view_.end(), storage);
+        cur_ = it == view_.end() ? (view_.empty() ? -1 : 0) : int(it - view_.begin());
+    } else {
+        if (isInsert) {
+            view_.push_back(storage);
+            cur_ = int(view_.size()) - 1;
+        } else if (storage < int(view_.size()) && view_[storage] == storage)
+            cur_ = storage;
+        else
+            cur_ = int(std::find(view_.begin(), view_.end(), storage) - view_.begin());
+        emit dataReset();
+        emit recordChanged();
+    }
     eof_ = bof_ = view_.empty();
     emit stateChanged();
     emit recordChanged();
@@ -938,7 +954,7 @@ void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
         return false;
     };
     QStringList names, holders;
-    QVariantMap params;
+    QVariantList values;   // in the order their placeholders appear
     int p = 0;
     for (const auto& f : fields_) {
         if (f->calculated_ || !isColumn(f->name_))
@@ -954,10 +970,9 @@ void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
                    v.isNull() == row.original[f->index_].isNull()) {
             continue;
         }
-        const QString ph = QStringLiteral("v%1").arg(p++);
         names << QLatin1Char('`') + f->name_ + QLatin1Char('`');
-        holders << QLatin1Char(':') + ph;
-        params.insert(ph, v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
+        holders << QStringLiteral(":p%1").arg(p++);
+        values << (v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
     }
     QString sql;
     if (isInsert) {
@@ -973,23 +988,18 @@ void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
             sets << names[i] + QStringLiteral(" = ") + holders[i];
         QStringList where;
         const QStringList& whereFields = compareFields_.isEmpty() ? keyFields_ : compareFields_;
-        int w = 0;
         for (const QString& k : whereFields) {
             const Field& f = field(k);
-            const QString ph = QStringLiteral("k%1").arg(w++);
-            where << QLatin1Char('`') + f.name_ + QStringLiteral("` <=> :") + ph;
-            params.insert(ph, row.original[f.index_]);
+            where << QLatin1Char('`') + f.name_ + QStringLiteral("` <=> :p%1").arg(p++);
+            values << row.original[f.index_];
         }
         sql = QStringLiteral("UPDATE `%1` SET %2 WHERE %3")
                   .arg(table_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     }
-    Query q(sql, *conn_);
-    q.bindAll(params);
-    q.exec();
-    if (!isInsert && q.numRowsAffected() == 0)
+    int affected = 0;
+    runStatement(sql, values, &affected, isInsert ? newId : nullptr);
+    if (!isInsert && affected == 0)
         throw DbError(QStringLiteral("Record not found or changed by another user"));
-    if (isInsert && newId)
-        *newId = q.lastInsertId();
 }
 
 void DataSet::applyDelete(const QVector<QVariant>& original)
@@ -998,21 +1008,92 @@ void DataSet::applyDelete(const QVector<QVariant>& original)
         throw DbError(QStringLiteral("Unable to resolve the table for updates"));
     watchTransaction();
     QStringList where;
-    QVariantMap params;
+    QVariantList values;
     const QStringList& whereFields = compareFields_.isEmpty() ? keyFields_ : compareFields_;
     int w = 0;
     for (const QString& k : whereFields) {
         const Field& f = field(k);
-        const QString ph = QStringLiteral("k%1").arg(w++);
-        where << QLatin1Char('`') + f.name_ + QStringLiteral("` <=> :") + ph;
-        params.insert(ph, original[f.index_]);
+        where << QLatin1Char('`') + f.name_ + QStringLiteral("` <=> :p%1").arg(w++);
+        values << original[f.index_];
     }
-    Query q(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(table_, where.join(QStringLiteral(" AND "))),
-            *conn_);
-    q.bindAll(params);
-    q.exec();
-    if (q.numRowsAffected() == 0)
+    int affected = 0;
+    runStatement(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(table_, where.join(QStringLiteral(" AND "))),
+                 values, &affected, nullptr);
+    if (affected == 0)
         throw DbError(QStringLiteral("Record not found or changed by another user"));
+}
+
+namespace {
+
+// The server cannot have run a statement that failed with these (the session was already gone).
+bool naoExecutado(int code) { return code == 2006 || code == 1927 || code == 4031; }
+
+// A kept statement that no longer belongs to a live statement of this session: prepared on a
+// session since replaced (closed by the client, unknown to the server) or made stale by a change
+// of the table. It never ran; preparing it again is all it takes.
+bool declaracaoVencida(int code)
+{
+    return code == 2056 /* statement closed */ || code == 2057 /* new metadata */ ||
+           code == 2030 /* not prepared */ || code == 1243 /* unknown statement handler */ ||
+           code == 1615 /* needs re-prepare */;
+}
+
+DbError erroDe(const QSqlError& e)
+{
+    QString text = e.databaseText();
+    if (text.isEmpty())
+        text = e.driverText();
+    if (text.isEmpty())
+        text = e.text();
+    return DbError(text, e.nativeErrorCode().toInt());
+}
+
+} // namespace
+
+void DataSet::runStatement(const QString& sql, const QVariantList& values, int* affected, QVariant* newId)
+{
+    // A session known lost is replaced by the query layer first, under its rules.
+    if (!conn_->lost() && conn_->isOpen()) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end()) {
+            if (statements_.size() >= kMaxStatements)
+                statements_.clear();
+            auto q = std::make_unique<QSqlQuery>(conn_->database());
+            if (q->prepare(sql))
+                it = statements_.emplace(sql, std::move(q)).first;
+        }
+        if (it != statements_.end()) {
+            QSqlQuery& q = *it->second;
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            if (q.exec()) {
+                if (affected)
+                    *affected = q.numRowsAffected();
+                if (newId)
+                    *newId = q.lastInsertId();
+                return;
+            }
+            const DbError e = erroDe(q.lastError());
+            statements_.erase(it);
+            if (ehConexaoPerdida(e.code())) {
+                // The session still answering means the statement was left from one replaced
+                // since; otherwise it is the session that went, and the query layer's rules
+                // decide whether the statement may be sent again.
+                if (!conn_->isAlive() && (conn_->inTransaction() || !naoExecutado(e.code())))
+                    throw e;
+            } else if (!declaracaoVencida(e.code())) {
+                throw e;
+            }
+        }
+    }
+    Query q(sql, *conn_);
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(QStringLiteral("p%1").arg(i), values[i]);
+    q.exec();
+    if (affected)
+        *affected = q.numRowsAffected();
+    if (newId)
+        *newId = q.lastInsertId();
 }
 
 void DataSet::setFilter(std::function<bool(const RowRef&)> f)

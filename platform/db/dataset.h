@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -203,6 +204,9 @@ private:
     void checkBrowse(const char* op);
     void applyRow(const Row& row, bool isInsert, QVariant* newId);
     void applyDelete(const QVector<QVariant>& original);
+    // Runs a write whose placeholders are :p0, :p1.. in the order of values, on a
+    // statement prepared once per dataset and text and kept for the next row.
+    void runStatement(const QString& sql, const QVariantList& values, int* affected, QVariant* newId);
     QStringList tableColumns();
     void calcFields(int storageRow);
     int storageRowOfCurrent() const;
@@ -240,6 +244,8 @@ private:
     bool filtered_ = false;
     QStringList sortFields_;
     QStringList columnCache_;
+    static constexpr size_t kMaxStatements = 32;
+    std::map<QString, std::unique_ptr<QSqlQuery>> statements_;
 
     DataSet* master_ = nullptr;
     QList<QPair<QString, QString>> masterLinks_;

@@ -9,8 +9,10 @@
 #include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace zel::ui {
@@ -83,6 +85,7 @@ void CadastroLista::Inicializar()
         cfg_.inicializar();
     pg = 0;
     n_registros = cfg_.registrosPorPagina;
+    contado_ = false;
     if (cfg_.paginada)
         CarregarPagina();
 }
@@ -122,9 +125,38 @@ void CadastroLista::showEvent(QShowEvent* e)
 
 void CadastroLista::CarregarPagina()
 {
+    const QString s = Edt_Pesquisa ? Edt_Pesquisa->text() : QString();
+    if (cfg_.abrirPagina && cfg_.contar) {
+        if (!contado_ || s != pesquisaContada_) {
+            total_ = cfg_.contar(s);
+            pesquisaContada_ = s;
+            contado_ = true;
+        }
+        const bool acimaDoLimite = cfg_.limiteContagem > 0 && total_ > cfg_.limiteContagem;
+        bool haMais = cfg_.abrirPagina(s, pg * n_registros, n_registros);
+        // Rows deleted since the count can leave the page past the end: show the last one.
+        if (pg > 0 && cfg_.ds && cfg_.ds->isEmpty() && !acimaDoLimite) {
+            pg = int(std::max<qint64>(0, (total_ + n_registros - 1) / n_registros - 1));
+            haMais = cfg_.abrirPagina(s, pg * n_registros, n_registros);
+        }
+        if (Lbl_Pg) {
+            if (acimaDoLimite) {
+                const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+                Lbl_Pg->setText(QStringLiteral("Página %1 (mais de %2 registros)")
+                                    .arg(br.toString(pg + 1), br.toString(cfg_.limiteContagem)));
+            } else {
+                const qint64 paginas = (total_ + n_registros - 1) / n_registros;
+                Lbl_Pg->setText(QStringLiteral("Página %1 de %2").arg(pg + 1).arg(paginas));
+            }
+        }
+        if (Btn_Anterior)
+            Btn_Anterior->setEnabled(pg > 0);
+        if (Btn_PG_Proxi)
+            Btn_PG_Proxi->setEnabled(haMais);
+        return;
+    }
     if (!cfg_.carregarPagina)
         return;
-    const QString s = Edt_Pesquisa ? Edt_Pesquisa->text() : QString();
     const qint64 total = cfg_.carregarPagina(s, pg * n_registros, n_registros);
     const qint64 paginas = qint64(std::ceil(double(total) / double(n_registros)));
     if (Lbl_Pg)
@@ -169,6 +201,7 @@ void CadastroLista::Btn_EditarClick()
 
 void CadastroLista::Btn_AtualizarClick()
 {
+    contado_ = false;
     if (cfg_.atualizar)
         cfg_.atualizar();
 }
@@ -188,6 +221,7 @@ void CadastroLista::Btn_PG_ProxiClick()
 void CadastroLista::Button1Click()
 {
     pg = 0;
+    contado_ = false;
     CarregarPagina();
 }
 

@@ -28,6 +28,13 @@ struct ConfigLista {
     std::function<void()> inicializar;
     // Opens one page for the search text; returns the number of matching rows.
     std::function<qint64(const QString& pesquisa, int inicio, int quantidade)> carregarPagina;
+    // In place of carregarPagina, for large tables: the page alone (true when rows follow it) and
+    // the count of the rows matching the search text, which the list runs only when that text
+    // changes (or on "Pesquisar", "Atualizar" and a new start). The count may stop past
+    // limiteContagem: the list then says "mais de N registros".
+    std::function<bool(const QString& pesquisa, int inicio, int quantidade)> abrirPagina;
+    std::function<qint64(const QString& pesquisa)> contar;
+    qint64 limiteContagem = 0;   // 0: counts are exact
     std::function<void()> atualizar;   // "Atualizar"
     std::function<void()> fechar;      // closes the datasets (onClose)
     std::function<QDialog*(QWidget* dono)> criarDialogo;
@@ -82,6 +89,10 @@ protected:
 private:
     void abrirDialogo();
     bool fechado_ = false;
+    // The last count and the search text it was for (contado_ false: count again).
+    bool contado_ = false;
+    QString pesquisaContada_;
+    qint64 total_ = 0;
     ConfigLista cfg_;
     QPointer<QDialog> dlg_;
 };

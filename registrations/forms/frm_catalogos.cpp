@@ -1,4 +1,5 @@
 #include "registrations/forms/frm_catalogos.h"
+#include "registrations/lista_paginada.h"
 
 #include "app/db/dm_bd.h"
 #include "app/util_excecao.h"
@@ -221,9 +222,11 @@ zel::ui::CadastroLista* CriarListaCatalogo(const Catalogo& c, QWidget* parent)
             ds->close();
         ds->open();
     };
-    if (cidades)
-        cfg.carregarPagina
-            = [](const QString& s, int inicio, int n) { return dm().CarregarPaginaCidades(s, inicio, n); };
+    if (cidades) {
+        cfg.abrirPagina = [](const QString& s, int inicio, int n) { return dm().AbrirPaginaCidades(s, inicio, n); };
+        cfg.contar = [](const QString& s) { return dm().ContarPaginaCidades(s); };
+        cfg.limiteContagem = listas::kLimiteContagem;
+    }
     cfg.atualizar = [ds, c, cidades] {
         if (cidades)
             dm().AtualizarCidades();

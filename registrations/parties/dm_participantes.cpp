@@ -1,7 +1,10 @@
 #include "registrations/parties/dm_participantes.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "registrations/lista_paginada.h"
 #include "registrations/parties/participante.h"
+
+#include <algorithm>
 
 using zel::db::DataSet;
 using zel::db::Query;
@@ -82,42 +85,247 @@ DataSet* TDM_Participantes::lista(TipoListaParticipante t) const
     return CDS_Vendedores;
 }
 
+namespace {
+
+// The types a party list shows: each one is its own range of ix_clifor_tipo (tipo_cadastro, id).
+QStringList tiposDaLista(TipoListaParticipante t)
+{
+    switch (t) {
+    case TipoListaParticipante::Cliente:
+        return {QStringLiteral("cliente"), QStringLiteral("todos")};
+    case TipoListaParticipante::Fornecedor:
+        return {QStringLiteral("fornecedor"), QStringLiteral("todos")};
+    case TipoListaParticipante::Vendedor:
+        break;
+    }
+    return {QStringLiteral("vendedor")};
+}
+
+// The party search: the name, the company or the document contains the text (LIKE, so case and
+// accents are compared as the table's collation does; typed wildcards are literal). From three
+// characters on, when one of the text's trigrams is rare in the side index, only the parties
+// holding that trigram are looked at; the LIKE on them keeps the answer exact.
+struct PesquisaParticipantes {
+    QString juncao;     // joined before the party table (empty: every party)
+    QString condicao;   // on the party table "c"
+    QVariantMap params;
+};
+
+// A trigram held by more parties than this reads more rows through the side index than the list
+// reads going through the table in order (which stops at the page's end).
+constexpr int kMaxCandidatos = 5000;
+
+// The rarest of the trigrams (one statement: each one's parties counted up to kMaxCandidatos),
+// or empty when none is rarer than that. Kept for the last text of each database, as the pages
+// of one search ask again; any choice gives the same answer, only its speed depends on it.
+QString trigramaMaisRaro(const QStringList& tri)
+{
+    static QString chave, escolha;
+    const QString esta = zel::db::Connection::shared().params().database + QLatin1Char('\n') + tri.join(QLatin1Char('\n'));
+    if (esta == chave)
+        return escolha;
+    QStringList colunas;
+    QVariantMap p;
+    for (int i = 0; i < tri.size(); ++i) {
+        colunas << QStringLiteral("(SELECT COUNT(*) FROM (SELECT 1 FROM clifor_trigramas WHERE trigrama = :g%1 LIMIT %2) a%1)")
+                       .arg(i)
+                       .arg(kMaxCandidatos);
+        p.insert(QStringLiteral("g%1").arg(i), tri[i]);
+    }
+    Query q(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")));
+    q.bindAll(p);
+    q.exec();
+    QString melhor;
+    if (q.next()) {
+        qint64 menor = kMaxCandidatos;
+        for (int i = 0; i < tri.size(); ++i) {
+            const qint64 n = q.value(i).toLongLong();
+            if (n < menor) {
+                menor = n;
+                melhor = tri[i];
+            }
+        }
+    }
+    chave = esta;
+    escolha = melhor;
+    return melhor;
+}
+
+PesquisaParticipantes pesquisaParticipantes(const QString& texto)
+{
+    PesquisaParticipantes r;
+    const QString p = participantes::PadraoContem(texto);
+    r.condicao = QStringLiteral("(c.nome LIKE :p1 ESCAPE '\\\\' OR c.empresa LIKE :p2 ESCAPE '\\\\' "
+                                "OR c.cnpj_cpf LIKE :p3 ESCAPE '\\\\')");
+    for (const char* n : {"p1", "p2", "p3"})
+        r.params.insert(QLatin1String(n), p);
+    const QStringList tri = listas::TrigramasDaPesquisa(texto);
+    if (tri.isEmpty())
+        return r;
+    const QString raro = trigramaMaisRaro(tri);
+    if (raro.isEmpty())
+        return r;
+    r.juncao = QStringLiteral("(SELECT t.id FROM clifor_trigramas t WHERE t.trigrama = :g) k "
+                              "JOIN clientes_fornecedores_colaboradores c ON c.id = k.id");
+    r.params.insert(QStringLiteral("g"), raro);
+    return r;
+}
+
+QString condicaoTipos(const QStringList& tipos)
+{
+    QStringList l;
+    for (const QString& t : tipos)
+        l << QLatin1Char('\'') + t + QLatin1Char('\'');   // fixed names from tiposDaLista
+    return QStringLiteral("c.tipo_cadastro IN (") + l.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+const QString kLinhasParticipantes =
+    QStringLiteral("SELECT c.* FROM clientes_fornecedores_colaboradores c WHERE %1 ORDER BY c.id");
+
+} // namespace
+
+namespace {
+
+// The parties of the list's types, on the type index alone.
+QString idsPorTipo(TipoListaParticipante t)
+{
+    return QStringLiteral("SELECT c.id FROM clientes_fornecedores_colaboradores c WHERE ") + condicaoTipos(tiposDaLista(t));
+}
+
+QString idsDaPesquisa(TipoListaParticipante t, const PesquisaParticipantes& f)
+{
+    const QString de = f.juncao.isEmpty() ? QStringLiteral("clientes_fornecedores_colaboradores c") : f.juncao;
+    return QStringLiteral("SELECT c.id FROM ") + de + QStringLiteral(" WHERE ") + condicaoTipos(tiposDaLista(t)) +
+           QStringLiteral(" AND ") + f.condicao;
+}
+
+} // namespace
+
+listas::Consulta TDM_Participantes::ConsultaContagem(TipoListaParticipante t, const QString& pesquisa)
+{
+    if (pesquisa.isEmpty())
+        return {listas::SqlSondaLimite(idsPorTipo(t)), {}};
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
+    return {listas::SqlSondaLimite(idsDaPesquisa(t, f)), f.params};
+}
+
+qint64 TDM_Participantes::ContarSemPesquisa(TipoListaParticipante t)
+{
+    // "Contains nothing" holds for every party with a searched column filled. Those with none are
+    // few and found by the name index (NULL names); the rest is counted on the type index alone.
+    const qint64 vazios = Query::scalar(QStringLiteral("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores c "
+                                                       "WHERE c.nome IS NULL AND c.empresa IS NULL AND c.cnpj_cpf IS NULL "
+                                                       "AND ") +
+                                        condicaoTipos(tiposDaLista(t)))
+                              .toLongLong();
+    return listas::ContarLimitado(idsPorTipo(t), {}, true, vazios);
+}
+
+listas::Consulta TDM_Participantes::ConsultaIdsPagina(TipoListaParticipante t, const QString& pesquisa, int inicio,
+                                              int quantidade)
+{
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
+    const QStringList tipos = tiposDaLista(t);
+    listas::Consulta c;
+    if (!f.juncao.isEmpty()) {
+        // Few candidates: they are filtered and sorted as they are.
+        c.sql = QStringLiteral("SELECT c.id FROM ") + f.juncao + QStringLiteral(" WHERE ") + condicaoTipos(tipos) +
+                QStringLiteral(" AND ") + f.condicao + QStringLiteral(" ORDER BY c.id");
+        c.params = f.params;
+    } else {
+        // One branch per type reads its range of the type index in id order and stops at the
+        // page's end; merging the branches' few ids is all the sorting left.
+        QStringList ramos;
+        const int ate = qMax(0, inicio) + qMax(0, quantidade) + 1;
+        for (int i = 0; i < tipos.size(); ++i) {
+            QString cond = f.condicao;
+            for (const char* n : {"p1", "p2", "p3"}) {
+                const QString novo = QStringLiteral("%1_%2").arg(QLatin1String(n)).arg(i);
+                cond.replace(QLatin1Char(':') + QLatin1String(n) + QLatin1Char(' '), QLatin1Char(':') + novo + QLatin1Char(' '));
+                c.params.insert(novo, f.params.value(QLatin1String(n)));
+            }
+            ramos << QStringLiteral("(SELECT c.id FROM clientes_fornecedores_colaboradores c WHERE c.tipo_cadastro = '%1' "
+                                    "AND %2 ORDER BY c.id LIMIT %3)")
+                         .arg(tipos[i], cond)
+                         .arg(ate);
+        }
+        c.sql = QStringLiteral("SELECT id FROM (") + ramos.join(QStringLiteral(" UNION ALL ")) +
+                QStringLiteral(") ramos ORDER BY id");
+    }
+    c.sql = listas::SqlPagina(c.sql, inicio, quantidade);
+    return c;
+}
+
+qint64 TDM_Participantes::ContarPagina(TipoListaParticipante t, const QString& pesquisa)
+{
+    if (pesquisa.isEmpty())
+        return ContarSemPesquisa(t);
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
+    return listas::ContarLimitado(idsDaPesquisa(t, f), f.params, false);
+}
+
+bool TDM_Participantes::AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade)
+{
+    const listas::Consulta c = ConsultaIdsPagina(t, pesquisa, inicio, quantidade);
+    const listas::IdsPagina pagina = listas::LerIds(c.sql, c.params, inicio, quantidade);
+    const PesquisaParticipantes f = pesquisaParticipantes(pesquisa);
+    listas::AbrirLinhas(*lista(t), kLinhasParticipantes, QStringLiteral("c.id"), pagina,
+                        condicaoTipos(tiposDaLista(t)) + QStringLiteral(" AND ") + f.condicao,
+                        {{QStringLiteral("p1"), f.params.value(QStringLiteral("p1"))},
+                         {QStringLiteral("p2"), f.params.value(QStringLiteral("p2"))},
+                         {QStringLiteral("p3"), f.params.value(QStringLiteral("p3"))}},
+                        QStringLiteral("SELECT MAX(id) FROM clientes_fornecedores_colaboradores"));
+    return pagina.haMais;
+}
+
 qint64 TDM_Participantes::CarregarPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade)
 {
+    AbrirPagina(t, pesquisa, inicio, quantidade);
+    return ContarPagina(t, pesquisa);
+}
+
+namespace {
+
+QString filtroTransportadoras()
+{
+    return QStringLiteral("(nome LIKE :p1 ESCAPE '\\\\' or razaosocial LIKE :p2 ESCAPE '\\\\' or "
+                          "cgccpf LIKE :p3 ESCAPE '\\\\' or insc_estadual LIKE :p4 ESCAPE '\\\\')");
+}
+
+QVariantMap paramsTransportadoras(const QString& pesquisa)
+{
     const QString p = participantes::PadraoContem(pesquisa);
-    const QString filtro = condicaoTipo(t) +
-                           QStringLiteral(" and (nome LIKE :p1 ESCAPE '\\\\' or empresa LIKE :p2 ESCAPE '\\\\' "
-                                          "or cnpj_cpf LIKE :p3 ESCAPE '\\\\')");
-    DataSet* ds = lista(t);
-    ds->close();
-    ds->clearParams();
-    ds->setSql(QStringLiteral("SELECT * FROM clientes_fornecedores_colaboradores WHERE ") + filtro +
-               QStringLiteral(" LIMIT %1, %2").arg(inicio).arg(quantidade));
-    for (const char* n : {"p1", "p2", "p3"})
-        ds->setParam(QLatin1String(n), p);
-    ds->open();
-    return Query::scalar(QStringLiteral("SELECT COUNT(id) AS total FROM clientes_fornecedores_colaboradores WHERE ") + filtro,
-                         {{QStringLiteral("p1"), p}, {QStringLiteral("p2"), p}, {QStringLiteral("p3"), p}})
-        .toLongLong();
+    QVariantMap params;
+    for (const char* n : {"p1", "p2", "p3", "p4"})
+        params.insert(QLatin1String(n), p);
+    return params;
+}
+
+} // namespace
+
+qint64 TDM_Participantes::ContarPaginaTransportadores(const QString& pesquisa)
+{
+    return listas::ContarLimitado(QStringLiteral("SELECT codigo FROM transportadoras WHERE ") + filtroTransportadoras(),
+                                  paramsTransportadoras(pesquisa), pesquisa.isEmpty());
+}
+
+bool TDM_Participantes::AbrirPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade)
+{
+    const listas::IdsPagina pagina = listas::LerIds(
+        listas::SqlPagina(QStringLiteral("SELECT codigo FROM transportadoras WHERE ") + filtroTransportadoras() +
+                              QStringLiteral(" ORDER BY codigo"),
+                          inicio, quantidade),
+        paramsTransportadoras(pesquisa), inicio, quantidade);
+    listas::AbrirLinhas(*CDS_Transportadores, QStringLiteral("SELECT * FROM transportadoras WHERE %1 ORDER BY codigo"),
+                        QStringLiteral("codigo"), pagina, filtroTransportadoras(), paramsTransportadoras(pesquisa),
+                        QStringLiteral("SELECT MAX(codigo) FROM transportadoras"));
+    return pagina.haMais;
 }
 
 qint64 TDM_Participantes::CarregarPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade)
 {
-    const QString p = participantes::PadraoContem(pesquisa);
-    const QString filtro = QStringLiteral("(nome LIKE :p1 ESCAPE '\\\\' or razaosocial LIKE :p2 ESCAPE '\\\\' or "
-                                          "cgccpf LIKE :p3 ESCAPE '\\\\' or insc_estadual LIKE :p4 ESCAPE '\\\\')");
-    CDS_Transportadores->close();
-    CDS_Transportadores->clearParams();
-    CDS_Transportadores->setSql(QStringLiteral("SELECT * FROM transportadoras WHERE ") + filtro +
-                                QStringLiteral(" LIMIT %1, %2").arg(inicio).arg(quantidade));
-    QVariantMap params;
-    for (const char* n : {"p1", "p2", "p3", "p4"}) {
-        CDS_Transportadores->setParam(QLatin1String(n), p);
-        params.insert(QLatin1String(n), p);
-    }
-    CDS_Transportadores->open();
-    return Query::scalar(QStringLiteral("SELECT COUNT(codigo) AS total FROM transportadoras WHERE ") + filtro, params)
-        .toLongLong();
+    AbrirPaginaTransportadores(pesquisa, inicio, quantidade);
+    return ContarPaginaTransportadores(pesquisa);
 }
 
 void TDM_Participantes::AbrirSomente(TipoListaParticipante t, int id)

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include "registrations/lista_paginada.h"
+
 enum class TipoListaParticipante { Cliente, Fornecedor, Vendedor };
 
 class TDM_Participantes : public QObject {
@@ -34,9 +36,20 @@ public:
     zel::db::DataSet* CDS_Cargos;
 
     zel::db::DataSet* lista(TipoListaParticipante t) const;
-    // One page of a party list for the search text (name, company or document contains it);
-    // returns the number of matching rows.
+    // One page of a party list for the search text (name, company or document contains it), in
+    // id order; true when rows follow it.
+    bool AbrirPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
+    // How many parties of the list match, counted up to listas::kLimiteContagem + 1.
+    qint64 ContarPagina(TipoListaParticipante t, const QString& pesquisa);
+    // The statements behind them (for the benchmarks' query plans): the page's ids, and the count's
+    // probe for a row past the cap (without search text on the type index alone).
+    static listas::Consulta ConsultaIdsPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
+    static listas::Consulta ConsultaContagem(TipoListaParticipante t, const QString& pesquisa);
+    // Both: the page, then the (capped) count.
     qint64 CarregarPagina(TipoListaParticipante t, const QString& pesquisa, int inicio, int quantidade);
+    // The same for carriers (name, company name, document or state registration contains it).
+    bool AbrirPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade);
+    qint64 ContarPaginaTransportadores(const QString& pesquisa);
     qint64 CarregarPaginaTransportadores(const QString& pesquisa, int inicio, int quantidade);
     // Replaces a list's statement by the single row of that id (the document check's switch).
     void AbrirSomente(TipoListaParticipante t, int id);
@@ -61,6 +74,10 @@ public:
     void FecharTudo();
 
     static void Reabrir(zel::db::DataSet* ds);
+
+private:
+    // The count without search text, on the type index.
+    static qint64 ContarSemPesquisa(TipoListaParticipante t);
 };
 
 TDM_Participantes& DM_Participantes();

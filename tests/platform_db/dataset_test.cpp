@@ -3,6 +3,7 @@
 #include "support/test_db.h"
 
 #include <QHostInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using zel::db::DataSet;
@@ -146,4 +147,105 @@ TEST_F(DataSetDb, TamanhoDoCampoEmCaracteres)
     if (ds.field("hora").type() == zel::db::FieldType::String)
         EXPECT_GE(ds.field("hora").size(), 8);
     EXPECT_EQ(ds.field("valor").size(), 0);
+}
+
+// A post puts the row where a full rebuild of the view would: last without an order or filter,
+// in order under one, out of sight when the filter refuses it; the cursor follows the row.
+TEST_F(DataSetDb, PostPlacesTheRowAsAFullRebuildWould)
+{
+    Query::execute("INSERT INTO t (nome, valor) VALUES ('b', 2), ('d', 4), ('f', 6)", {}, c);
+    auto nomes = [](DataSet& ds) {
+        QStringList l;
+        for (int i = 0; i < ds.recordCount(); ++i)
+            l << ds.valueAt(i, "nome").toString();
+        return l.join(',');
+    };
+    struct Caso {
+        const char* nome;
+        QString ordem;
+        bool filtro;   // valor < 5 only
+        QString esperado;
+        int cursor;
+    };
+    // Insert "c" (3), then edit "b" into "e" (valor 7).
+    const QList<Caso> casos = {
+        {"plain", "", false, "e,d,f,c", 0},
+        {"ordered by name", "nome", false, "c,d,e,f", 2},
+        {"filtered", "", true, "d,c", 0},
+        {"ordered and filtered", "nome", true, "c,d", 0},
+    };
+    for (const Caso& k : casos) {
+        Query::execute("UPDATE t SET nome = 'b', valor = 2 WHERE nome = 'e'", {}, c);
+        Query::execute("DELETE FROM t WHERE nome NOT IN ('b', 'd', 'f')", {}, c);
+        DataSet ds(nullptr, &c);
+        ds.setSql("SELECT * FROM t ORDER BY id");
+        ds.setUpdateTable("t");
+        ds.setAutoIncField("id");
+        ds.setApplyOnPost(true, false);
+        ds.open();
+        if (!k.ordem.isEmpty())
+            ds.setIndexFieldNames(k.ordem);
+        ds.setFilter([](const zel::db::RowRef& r) { return r.value("valor").toDouble() < 5; });
+        ds.setFiltered(k.filtro);
+        ds.append();
+        ds.setValue("nome", "c");
+        ds.setValue("valor", 3);
+        ds.post();
+        EXPECT_EQ(ds.field("nome").asString(), "c") << k.nome;
+        ASSERT_TRUE(ds.locate("nome", "b")) << k.nome;
+        ds.edit();
+        ds.setValue("nome", "e");
+        ds.setValue("valor", 7);
+        ds.post();
+        EXPECT_EQ(nomes(ds), k.esperado) << k.nome;
+        EXPECT_EQ(ds.recNo(), k.cursor) << k.nome;
+        EXPECT_FALSE(ds.eof()) << k.nome;
+        // The same view a reopen builds from the stored rows.
+        QStringList antes = nomes(ds).split(',');
+        ds.close();
+        ds.open();
+        QStringList depois = nomes(ds).split(',');
+        std::sort(antes.begin(), antes.end());
+        std::sort(depois.begin(), depois.end());
+        EXPECT_EQ(antes, depois) << k.nome;
+    }
+}
+
+// Kept statements: rows with different filled columns take different statements, all stored as
+// typed; a session replaced between two posts (closed and opened again) does not break the next.
+TEST_F(DataSetDb, KeptStatementsSurviveANewSession)
+{
+    DataSet ds(nullptr, &c);
+    ds.setSql("SELECT * FROM t ORDER BY id");
+    ds.setUpdateTable("t");
+    ds.setAutoIncField("id");
+    ds.setApplyOnPost(true, false);
+    ds.open();
+    for (int i = 0; i < 6; ++i) {
+        ds.append();
+        ds.setValue("nome", QString("n%1").arg(i));
+        if (i % 2)
+            ds.setValue("valor", i);
+        if (i == 3) {
+            c.close();
+            c.open();
+        }
+        ds.post();
+        EXPECT_EQ(ds.field("id").asInteger(), i + 1);
+    }
+    ds.first();
+    ds.edit();
+    ds.setValue("valor", 10);
+    ds.post();
+    c.close();
+    c.open();
+    ds.next();
+    ds.edit();
+    ds.setValue("valor", 20);
+    ds.post();
+    ds.last();
+    ds.remove();
+    EXPECT_EQ(Query::scalar("SELECT GROUP_CONCAT(CONCAT(nome, '=', COALESCE(valor, '-')) ORDER BY id) FROM t", {}, c)
+                  .toString(),
+              "n0=10.00,n1=20.00,n2=-,n3=3.00,n4=-");
 }

@@ -1,4 +1,5 @@
 #include "registrations/parties/forms/frm_clifor_fornecedor.h"
+#include "registrations/lista_paginada.h"
 #include "registrations/parties/forms/frm_clifor_cliente.h"
 #include "registrations/parties/forms/frm_clifor_lista.h"
 
@@ -45,7 +46,9 @@ zel::ui::CadastroLista* CriarListaParticipantes(TipoListaParticipante tipo, cons
         DM_Bd().Conecta(true, true);
         dm.AbrirCatalogos(tipo);
     };
-    c.carregarPagina = [&dm, tipo](const QString& s, int inicio, int qtd) { return dm.CarregarPagina(tipo, s, inicio, qtd); };
+    c.abrirPagina = [&dm, tipo](const QString& s, int inicio, int qtd) { return dm.AbrirPagina(tipo, s, inicio, qtd); };
+    c.contar = [&dm, tipo](const QString& s) { return dm.ContarPagina(tipo, s); };
+    c.limiteContagem = listas::kLimiteContagem;
     c.atualizar = [lista] {
         if (*lista)
             (*lista)->CarregarPagina();

@@ -1,4 +1,5 @@
 #include "registrations/parties/forms/frm_clifor_transportadores.h"
+#include "registrations/lista_paginada.h"
 #include "registrations/parties/forms/frm_clifor_lista.h"
 
 #include "app/company/forms/db_lookup_combo.h"
@@ -112,7 +113,9 @@ zel::ui::CadastroLista* CriarListaTransportadores(QWidget* parent)
         DM_Bd().Conecta(true, true);
         dm.AbrirPaises();
     };
-    c.carregarPagina = [&dm](const QString& s, int inicio, int qtd) { return dm.CarregarPaginaTransportadores(s, inicio, qtd); };
+    c.abrirPagina = [&dm](const QString& s, int inicio, int qtd) { return dm.AbrirPaginaTransportadores(s, inicio, qtd); };
+    c.contar = [&dm](const QString& s) { return dm.ContarPaginaTransportadores(s); };
+    c.limiteContagem = listas::kLimiteContagem;
     c.atualizar = [lista] {
         if (*lista)
             (*lista)->CarregarPagina();
