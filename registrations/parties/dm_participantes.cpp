@@ -134,7 +134,16 @@ QString trigramaMaisRaro(const QStringList& tri)
     }
     Query q(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")));
     q.bindAll(p);
-    q.exec();
+    try {
+        q.exec();
+    } catch (const zel::db::DbError& e) {
+        // A company database made before the side index existed: the search reads the table.
+        if (e.code() != 1146)
+            throw;
+        chave = esta;
+        escolha.clear();
+        return escolha;
+    }
     QString melhor;
     if (q.next()) {
         qint64 menor = kMaxCandidatos;

@@ -236,6 +236,21 @@ TEST_F(ListaGrandeTest, SearchEqualsThePlainLike)
     }
 }
 
+// A company database made before the trigram side index existed still searches, by the scan.
+TEST_F(ListaGrandeTest, DatabaseWithoutTheSideIndexSearchesByTheScan)
+{
+    inserirMuitos(1, 40);
+    for (const char* t : {"clifor_trigramas_ai", "clifor_trigramas_au", "clifor_trigramas_ad"})
+        Query::execute(QStringLiteral("DROP TRIGGER ") + QLatin1String(t));
+    Query::execute("DROP TABLE clifor_trigramas");
+    auto& dm = DM_Participantes();
+    for (const QString texto : {QStringLiteral("Parte 3"), QStringLiteral("Empresa 17"), QStringLiteral("nada")}) {
+        const Ids esperado = pelaVarredura(texto);
+        EXPECT_EQ(dm.CarregarPagina(TipoListaParticipante::Cliente, texto, 0, 50), qint64(esperado.size()));
+        EXPECT_EQ(idsDoDataSet(dm.CDS_Clientes), esperado) << texto.toStdString();
+    }
+}
+
 TEST_F(ListaGrandeTest, TrigramIndexFollowsInsertsUpdatesAndDeletes)
 {
     auto& dm = DM_Participantes();
