@@ -58,6 +58,7 @@ start_node() {
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2 \
     --skip-name-resolve --log-error="$d/error.log" \
     --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2 \
+    --log-bin-trust-function-creators=1 \
     --wsrep-on=ON --wsrep-provider="$provider" --wsrep-cluster-name=zelmora \
     --wsrep-cluster-address="gcomm://127.0.0.1:$gport,127.0.0.1:$((gport + 1))" \
     --wsrep-node-name="node$n" --wsrep-node-address="127.0.0.1:$g" \
