@@ -112,9 +112,12 @@ protected:
     }
     void TearDown() override
     {
+        // SetUp may have stopped half way (a database that could not be made).
         for (auto& n : nos)
-            n->close();
-        zeltest::dropDatabase(banco);
+            if (n)
+                n->close();
+        if (!banco.isEmpty())
+            zeltest::dropDatabase(banco);
     }
     QString banco;
     QList<int> portas;
