@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 
@@ -33,6 +35,18 @@ public:
 
 private:
     QStringList FNivel;
+    // Where each tag of a level's text starts, by its name (the text after '<' up to the first
+    // '>', ' ', ':' or '<'), built once per text: looking for a group, present or not, no longer
+    // scans the whole parent text. Every '<' of the text is listed, so a search through it
+    // finds what a plain text search would (tags in comments and CDATA included).
+    struct TIndiceMarcas {
+        QString fonte; // shares the indexed text's buffer
+        std::vector<std::pair<size_t, qsizetype>> marcas; // (hash of the name, position), sorted
+        void Atualizar(const QString& texto);
+        // First position p in [de, ate - padrao.size()] where padrao (starting with '<') is found.
+        qsizetype Procurar(QStringView padrao, qsizetype de, qsizetype ate) const;
+    };
+    std::vector<TIndiceMarcas> FIndices;
     // What the case-blind field search needs of Grupo, redone only when Grupo changes: for
     // plain ASCII text the list of its tags (start, length of the text between '<' and the
     // next '>'), otherwise an upper-case copy.
@@ -44,8 +58,10 @@ private:
     bool FGrupoAscii = true;
     QString FGrupoMaiusculo;
     QList<TTagPos> FTags;
+    // FTags by the hash of their upper-case text (hash, index in FTags), sorted.
+    std::vector<std::pair<size_t, qsizetype>> FTagsPorNome;
     void AtualizarBusca();
-    qsizetype PosTag(const QString& TagMaiuscula, qsizetype de = 0);
+    qsizetype PosTag(const QString& Tag, qsizetype de = 0);
 };
 
 } // namespace vorq
