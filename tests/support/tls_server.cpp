@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -147,6 +148,10 @@ void aceitarAteFim(int fd, int fimLeitura, const std::function<void(int)>& atend
                 timeval tv{10, 0};
                 setsockopt(cfd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
                 setsockopt(cfd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+                // Each answer goes out as written: an answer of two TLS records must not wait for
+                // the client's delayed acknowledgement of the first (40 ms on a kept connection).
+                int um = 1;
+                setsockopt(cfd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
                 atender(cfd);
                 ::close(cfd);
             }
