@@ -122,19 +122,91 @@ bool lerDecimalSimples(QStringView s, double& v)
 
 } // namespace
 
+void TLeitor::TTabelaNomes::Limpar()
+{
+    hashes.assign(64, 0);
+    ids.assign(64, -1);
+    entradas.clear();
+    inicio.clear();
+    valores.clear();
+}
+
+int TLeitor::TTabelaNomes::Slot(size_t h) const
+{
+    const size_t mascara = hashes.size() - 1;
+    size_t s = h & mascara;
+    while (ids[s] >= 0 && hashes[s] != h)
+        s = (s + 1) & mascara;
+    return int(s);
+}
+
+void TLeitor::TTabelaNomes::Adicionar(size_t h, qsizetype valor)
+{
+    int s = Slot(h);
+    if (ids[size_t(s)] < 0) {
+        const int id = int(inicio.size());
+        inicio.push_back(0);
+        if (size_t(id + 1) * 2 > hashes.size()) { // keep the table at most half full
+            std::vector<size_t> h2(hashes.size() * 2, 0);
+            std::vector<int> i2(hashes.size() * 2, -1);
+            std::swap(hashes, h2);
+            std::swap(ids, i2);
+            for (size_t k = 0; k < h2.size(); ++k)
+                if (i2[k] >= 0) {
+                    const int n = Slot(h2[k]);
+                    hashes[size_t(n)] = h2[k];
+                    ids[size_t(n)] = i2[k];
+                }
+            s = Slot(h);
+        }
+        hashes[size_t(s)] = h;
+        ids[size_t(s)] = id;
+    }
+    const int id = ids[size_t(s)];
+    ++inicio[size_t(id)];
+    entradas.emplace_back(id, valor);
+}
+
+void TLeitor::TTabelaNomes::Montar()
+{
+    // Counts become starting points; each id's values then go side by side, in the order added.
+    qsizetype soma = 0;
+    for (qsizetype& i : inicio) {
+        const qsizetype n = i;
+        i = soma;
+        soma += n;
+    }
+    inicio.push_back(soma);
+    valores.resize(size_t(soma));
+    std::vector<qsizetype> proximo(inicio.begin(), inicio.end() - 1);
+    for (const auto& [id, valor] : entradas)
+        valores[size_t(proximo[size_t(id)]++)] = valor;
+}
+
+std::pair<const qsizetype*, const qsizetype*> TLeitor::TTabelaNomes::Faixa(size_t h) const
+{
+    if (hashes.empty())
+        return {nullptr, nullptr};
+    const int id = ids[size_t(Slot(h))];
+    if (id < 0 || size_t(id) + 1 >= inicio.size())
+        return {nullptr, nullptr};
+    return {valores.data() + inicio[size_t(id)], valores.data() + inicio[size_t(id) + 1]};
+}
+
 void TLeitor::TIndiceMarcas::Atualizar(const QString& texto)
 {
     // The copy in fonte shares the text's buffer: an edited or replaced text has another one.
-    if (texto.constData() == fonte.constData() && texto.size() == fonte.size())
+    if (montado && texto.constData() == fonte.constData() && texto.size() == fonte.size())
         return;
     fonte = texto;
-    marcas.clear();
+    tabela.Limpar();
     const QStringView t(fonte);
     for (qsizetype p = t.indexOf(u'<'); p >= 0; p = t.indexOf(u'<', p + 1)) {
         const qsizetype f = fimDoNome(t, p + 1);
-        marcas.emplace_back(hashTexto(t.sliced(p + 1, f - p - 1), false), p);
+        tabela.Adicionar(hashTexto(t.sliced(p + 1, f - p - 1), false), p);
     }
-    std::sort(marcas.begin(), marcas.end());
+    tabela.Montar();
+    montado = true;
 }
 
 qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsizetype ate) const
@@ -151,11 +223,10 @@ qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsi
         return p < 0 ? -1 : de + p;
     }
     // A match starts at a '<' and holds the pattern's name up to the same delimiter.
-    const size_t h = hashTexto(padrao.sliced(1, f - 1), false);
-    for (auto it = std::lower_bound(marcas.begin(), marcas.end(), std::make_pair(h, de));
-         it != marcas.end() && it->first == h && it->second + n <= ate; ++it)
-        if (t.sliced(it->second, n) == padrao)
-            return it->second;
+    const auto [primeiro, ultimo] = tabela.Faixa(hashTexto(padrao.sliced(1, f - 1), false));
+    for (const qsizetype* it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + n <= ate; ++it)
+        if (t.sliced(*it, n) == padrao)
+            return *it;
     return -1;
 }
 
@@ -277,15 +348,15 @@ void TLeitor::AtualizarBusca()
         FGrupoMaiusculo = Grupo.toUpper();
         return;
     }
-    FTagsPorNome.clear();
+    FTagsPorNome.Limpar();
     for (qsizetype p = Grupo.indexOf(QLatin1Char('<')); p >= 0; p = Grupo.indexOf(QLatin1Char('<'), p + 1)) {
         const qsizetype q = Grupo.indexOf(QLatin1Char('>'), p + 1);
         if (q < 0)
             break;
-        FTagsPorNome.emplace_back(hashTexto(QStringView(Grupo).sliced(p + 1, q - p - 1), true), FTags.size());
+        FTagsPorNome.Adicionar(hashTexto(QStringView(Grupo).sliced(p + 1, q - p - 1), true), FTags.size());
         FTags.append({p, q - p - 1});
     }
-    std::sort(FTagsPorNome.begin(), FTagsPorNome.end());
+    FTagsPorNome.Montar();
 }
 
 // Position of the first "<Tag>" at or after `de`, compared without case as in an upper-case copy
@@ -302,9 +373,9 @@ qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
     const QChar* t = Tag.constData();
     const size_t h = hashTexto(Tag, true);
     // Tags of one name are listed in text order; the first at or after `de` wins.
-    for (auto it = std::lower_bound(FTagsPorNome.begin(), FTagsPorNome.end(), std::make_pair(h, qsizetype(0)));
-         it != FTagsPorNome.end() && it->first == h; ++it) {
-        const TTagPos& e = FTags.at(it->second);
+    const auto [primeiro, ultimo] = FTagsPorNome.Faixa(h);
+    for (const qsizetype* it = primeiro; it != ultimo; ++it) {
+        const TTagPos& e = FTags.at(*it);
         if (e.inicio < de || e.tamanho != n)
             continue;
         qsizetype i = 0;

@@ -39,9 +39,28 @@ private:
     // '>', ' ', ':' or '<'), built once per text: looking for a group, present or not, no longer
     // scans the whole parent text. Every '<' of the text is listed, so a search through it
     // finds what a plain text search would (tags in comments and CDATA included).
+    // Values grouped by a hash of their name, each group in the order the values were added:
+    // names get dense ids in a small table (there are few distinct names), then the values are
+    // laid out by id in one counting pass, without sorting.
+    struct TTabelaNomes {
+        std::vector<size_t> hashes; // open addressing, a power of two in size
+        std::vector<int> ids;       // per slot: the name's id; -1 when the slot is free
+        std::vector<std::pair<int, qsizetype>> entradas; // (name id, value) in the order added
+        std::vector<qsizetype> inicio;  // per id: first of its values in valores (and one past the end)
+        std::vector<qsizetype> valores;
+        void Limpar();
+        void Adicionar(size_t h, qsizetype valor);
+        void Montar();
+        // The values added under hash h, in order (empty when none).
+        std::pair<const qsizetype*, const qsizetype*> Faixa(size_t h) const;
+
+    private:
+        int Slot(size_t h) const;
+    };
     struct TIndiceMarcas {
         QString fonte; // shares the indexed text's buffer
-        std::vector<std::pair<size_t, qsizetype>> marcas; // (hash of the name, position), sorted
+        TTabelaNomes tabela; // positions of the tags by name
+        bool montado = false;
         void Atualizar(const QString& texto);
         // First position p in [de, ate - padrao.size()] where padrao (starting with '<') is found.
         qsizetype Procurar(QStringView padrao, qsizetype de, qsizetype ate) const;
@@ -58,8 +77,8 @@ private:
     bool FGrupoAscii = true;
     QString FGrupoMaiusculo;
     QList<TTagPos> FTags;
-    // FTags by the hash of their upper-case text (hash, index in FTags), sorted.
-    std::vector<std::pair<size_t, qsizetype>> FTagsPorNome;
+    // FTags by the hash of their upper-case text (index in FTags).
+    TTabelaNomes FTagsPorNome;
     void AtualizarBusca();
     qsizetype PosTag(const QString& Tag, qsizetype de = 0);
 };
