@@ -167,7 +167,7 @@ void TLeitor::TTabelaNomes::Adicionar(size_t h, qsizetype valor)
     entradas.emplace_back(id, valor);
 }
 
-void TLeitor::TTabelaNomes::Montar()
+void TLeitor::TTabelaNomes::Montar(std::vector<qsizetype>& proximo)
 {
     // Counts become starting points; each id's values then go side by side, in the order added.
     qsizetype soma = 0;
@@ -178,7 +178,7 @@ void TLeitor::TTabelaNomes::Montar()
     }
     inicio.push_back(soma);
     valores.resize(size_t(soma));
-    std::vector<qsizetype> proximo(inicio.begin(), inicio.end() - 1);
+    proximo.assign(inicio.begin(), inicio.end() - 1);
     for (const auto& [id, valor] : entradas)
         valores[size_t(proximo[size_t(id)]++)] = valor;
 }
@@ -196,16 +196,20 @@ std::pair<const qsizetype*, const qsizetype*> TLeitor::TTabelaNomes::Faixa(size_
 void TLeitor::TIndiceMarcas::Atualizar(const QString& texto)
 {
     // The copy in fonte shares the text's buffer: an edited or replaced text has another one.
-    if (montado && texto.constData() == fonte.constData() && texto.size() == fonte.size())
+    if (texto.constData() != fonte.constData() || texto.size() != fonte.size() || fonte.isNull() != texto.isNull()) {
+        fonte = texto;
+        montado = false;
+        usos = 0;
+    }
+    if (montado || usos++ < 1)
         return;
-    fonte = texto;
     tabela.Limpar();
     const QStringView t(fonte);
     for (qsizetype p = t.indexOf(u'<'); p >= 0; p = t.indexOf(u'<', p + 1)) {
         const qsizetype f = fimDoNome(t, p + 1);
         tabela.Adicionar(hashTexto(t.sliced(p + 1, f - p - 1), false), p);
     }
-    tabela.Montar();
+    tabela.Montar(proximo);
     montado = true;
 }
 
@@ -218,7 +222,7 @@ qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsi
         return -1;
     const QStringView t(fonte);
     const qsizetype f = fimDoNome(padrao, 1);
-    if (padrao.front() != u'<' || f >= n) { // no name delimited in the pattern: plain search
+    if (!montado || padrao.front() != u'<' || f >= n) { // no index yet, or no name in the pattern
         const qsizetype p = t.sliced(de, ate - de).indexOf(padrao);
         return p < 0 ? -1 : de + p;
     }
@@ -348,15 +352,14 @@ void TLeitor::AtualizarBusca()
         FGrupoMaiusculo = Grupo.toUpper();
         return;
     }
-    FTagsPorNome.Limpar();
+    FTagsPorNomeMontado = false;
+    FBuscasNoGrupo = 0;
     for (qsizetype p = Grupo.indexOf(QLatin1Char('<')); p >= 0; p = Grupo.indexOf(QLatin1Char('<'), p + 1)) {
         const qsizetype q = Grupo.indexOf(QLatin1Char('>'), p + 1);
         if (q < 0)
             break;
-        FTagsPorNome.Adicionar(hashTexto(QStringView(Grupo).sliced(p + 1, q - p - 1), true), FTags.size());
         FTags.append({p, q - p - 1});
     }
-    FTagsPorNome.Montar();
 }
 
 // Position of the first "<Tag>" at or after `de`, compared without case as in an upper-case copy
@@ -371,20 +374,32 @@ qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
     const qsizetype n = Tag.size();
     const QChar* g = Grupo.constData();
     const QChar* t = Tag.constData();
-    const size_t h = hashTexto(Tag, true);
-    // Tags of one name are listed in text order; the first at or after `de` wins.
-    const auto [primeiro, ultimo] = FTagsPorNome.Faixa(h);
-    for (const qsizetype* it = primeiro; it != ultimo; ++it) {
-        const TTagPos& e = FTags.at(*it);
+    auto confere = [&](const TTagPos& e) {
         if (e.inicio < de || e.tamanho != n)
-            continue;
-        qsizetype i = 0;
-        for (; i < n; ++i)
+            return false;
+        for (qsizetype i = 0; i < n; ++i)
             if (maiusculaAscii(g[e.inicio + 1 + i].unicode()) != maiusculaAscii(t[i].unicode()))
-                break;
-        if (i == n)
-            return e.inicio;
+                return false;
+        return true;
+    };
+    if (!FTagsPorNomeMontado && ++FBuscasNoGrupo > 3) {
+        FTagsPorNome.Limpar();
+        for (qsizetype i = 0; i < FTags.size(); ++i)
+            FTagsPorNome.Adicionar(hashTexto(QStringView(Grupo).sliced(FTags.at(i).inicio + 1, FTags.at(i).tamanho), true), i);
+        FTagsPorNome.Montar(FProximo);
+        FTagsPorNomeMontado = true;
     }
+    if (!FTagsPorNomeMontado) {
+        for (const TTagPos& e : std::as_const(FTags))
+            if (confere(e))
+                return e.inicio;
+        return -1;
+    }
+    // Tags of one name are listed in text order; the first at or after `de` wins.
+    const auto [primeiro, ultimo] = FTagsPorNome.Faixa(hashTexto(Tag, true));
+    for (const qsizetype* it = primeiro; it != ultimo; ++it)
+        if (confere(FTags.at(*it)))
+            return FTags.at(*it).inicio;
     return -1;
 }
 

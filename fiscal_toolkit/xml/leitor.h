@@ -50,7 +50,7 @@ private:
         std::vector<qsizetype> valores;
         void Limpar();
         void Adicionar(size_t h, qsizetype valor);
-        void Montar();
+        void Montar(std::vector<qsizetype>& proximo);
         // The values added under hash h, in order (empty when none).
         std::pair<const qsizetype*, const qsizetype*> Faixa(size_t h) const;
 
@@ -61,6 +61,8 @@ private:
         QString fonte; // shares the indexed text's buffer
         TTabelaNomes tabela; // positions of the tags by name
         bool montado = false;
+        int usos = 0; // searches on this text; the first ones scan it, the index comes after
+        std::vector<qsizetype> proximo;
         void Atualizar(const QString& texto);
         // First position p in [de, ate - padrao.size()] where padrao (starting with '<') is found.
         qsizetype Procurar(QStringView padrao, qsizetype de, qsizetype ate) const;
@@ -77,8 +79,12 @@ private:
     bool FGrupoAscii = true;
     QString FGrupoMaiusculo;
     QList<TTagPos> FTags;
-    // FTags by the hash of their upper-case text (index in FTags).
+    // FTags by the hash of their upper-case text (index in FTags), made once a group has been
+    // searched a few times (a group read for one or two fields is scanned instead).
     TTabelaNomes FTagsPorNome;
+    bool FTagsPorNomeMontado = false;
+    int FBuscasNoGrupo = 0;
+    std::vector<qsizetype> FProximo;
     void AtualizarBusca();
     qsizetype PosTag(const QString& Tag, qsizetype de = 0);
 };

@@ -279,3 +279,23 @@ TEST(XmlLeitor, DecimaisComOsMesmosValoresEFormasDeAntes)
         EXPECT_EQ(std::signbit(lido), std::signbit(esperado));
     }
 }
+
+// Fields read from a group with few searches (scanned) and with many (through the tag index)
+// are the same, in any case of the name and with a stop element.
+TEST(XmlLeitor, CampoPorIndiceOuPorVarreduraDaOMesmoValor)
+{
+    const QString grupo = kNota + "<extra><vnf>9</vnf><VNF>8</VNF><a><b>1</b></a><b >2</b><b>3</b></extra>";
+    const QStringList tags = {"cUF", "CUF", "vNF", "vnf", "VNF", "vProd", "vTotTrib", "xObs", "cProd", "b",
+                              "nada", "CPF", "cnpj", "ns:vNF", "a", "vazio", "dhEmi"};
+    for (const QString& parada : {QString(), QStringLiteral("det"), QStringLiteral("total")}) {
+        TLeitor muitas;
+        muitas.Grupo = grupo;
+        for (int volta = 0; volta < 2; ++volta)
+            for (const QString& t : tags) {
+                SCOPED_TRACE((t + " / " + parada).toStdString());
+                TLeitor uma;
+                uma.Grupo = grupo;
+                EXPECT_EQ(muitas.rCampo(tcStr, t, parada).toString(), uma.rCampo(tcStr, t, parada).toString());
+            }
+    }
+}
