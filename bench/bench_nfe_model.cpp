@@ -204,7 +204,7 @@ void RazoesNota50(benchmark::State& state)
         r.LerXml();
         benchmark::DoNotOptimize(nfe.Det.Count());
     };
-    double tAss = 0, tEsc = 0, tCiclo = 0, tLer = 0, tLer500 = 0;
+    double tAss = 0, tEsc = 0, tCiclo = 0, tLer = 0, tLer500 = 0, tAssinar = 0, tVerificar = 0;
     for (auto _ : state) {
         tAss += Medir(40, AssinaturaNua);
         tEsc += Medir(20, [&] {
@@ -218,6 +218,15 @@ void RazoesNota50(benchmark::State& state)
             const bool ok = ssl().VerificarAssinatura(a, msg, QStringLiteral("infNFe"));
             benchmark::DoNotOptimize(ok);
         });
+        const QByteArray texto = xml50.toUtf8();
+        QByteArray assinado;
+        tAssinar += Medir(10, [&] {
+            assinado = ssl().Assinar(texto, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        });
+        tVerificar += Medir(10, [&] {
+            const bool ok = ssl().VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"));
+            benchmark::DoNotOptimize(ok);
+        });
         tLer += Medir(10, [&] { ler(xml50); });
         tLer500 += Medir(2, [&] { ler(xml500); });
     }
@@ -226,6 +235,8 @@ void RazoesNota50(benchmark::State& state)
     state.counters["escrever_us"] = tEsc / n / 1000;
     state.counters["escr_assin_verif_us"] = tCiclo / n / 1000;
     state.counters["ler_us"] = tLer / n / 1000;
+    state.counters["assinar_us"] = tAssinar / n / 1000;
+    state.counters["verificar_us"] = tVerificar / n / 1000;
     state.counters["razao_escrever"] = tEsc / tAss;
     state.counters["razao_escr_assin_verif"] = tCiclo / tAss;
     state.counters["razao_ler_escrever"] = tLer / tEsc;
