@@ -1,13 +1,83 @@
-// Writing and reading NF-e documents of 1, 50 and 500 items.
+// Writing and reading NF-e documents of 1, 50 and 500 items, and the costs of a 50-item note
+// (write, sign, verify, read) against one bare RSA-2048 signature with the note's key, measured in
+// the same run and reported as ratios (counters razao_*).
 #include <benchmark/benchmark.h>
 
+#include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_writer.h"
 
+#include <chrono>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <stdexcept>
+
 namespace {
+
+// A 2048-bit RSA key with a self-signed certificate, as PKCS#12 data.
+struct Chave {
+    EVP_PKEY* key = nullptr;
+    QByteArray pfx;
+    QByteArray senha = "bench";
+    Chave()
+    {
+        key = EVP_RSA_gen(2048);
+        X509* c = X509_new();
+        X509_set_version(c, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(c), 1);
+        X509_gmtime_adj(X509_getm_notBefore(c), -86400);
+        X509_gmtime_adj(X509_getm_notAfter(c), 86400L * 365);
+        X509_set_pubkey(c, key);
+        X509_NAME* n = X509_get_subject_name(c);
+        X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("EMITENTE LTDA:11222333000181"), -1, -1, 0);
+        X509_set_issuer_name(c, n);
+        X509_sign(c, key, EVP_sha256());
+        PKCS12* p12 = PKCS12_create(senha.constData(), "bench", key, c, nullptr, 0, 0, 0, 0, 0);
+        unsigned char* out = nullptr;
+        const int len = i2d_PKCS12(p12, &out);
+        pfx = QByteArray(reinterpret_cast<char*>(out), len);
+        OPENSSL_free(out);
+        PKCS12_free(p12);
+        X509_free(c);
+    }
+};
+
+const Chave& chave()
+{
+    static const Chave c;
+    return c;
+}
+
+vorq::TDFeSSL& ssl()
+{
+    static vorq::TDFeSSL* s = [] {
+        auto* f = new vorq::TDFeSSL;
+        f->SetSSLCryptLib(vorq::cryOpenSSL);
+        f->SetSSLXmlSignLib(vorq::xsXmlSec);
+        f->SetDadosPFX(chave().pfx);
+        f->SetSenha(chave().senha);
+        f->CarregarCertificado();
+        return f;
+    }();
+    return *s;
+}
+
+void AssinaturaNua()
+{
+    static const QByteArray dados(64, 'x');
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave().key);
+    size_t n = 512;
+    unsigned char sig[512];
+    EVP_DigestSign(ctx, sig, &n, reinterpret_cast<const unsigned char*>(dados.constData()), size_t(dados.size()));
+    EVP_MD_CTX_free(ctx);
+    benchmark::DoNotOptimize(sig);
+}
 
 void Montar(TNFe& nfe, int itens)
 {
@@ -92,8 +162,90 @@ void LerNFe(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Mean wall time of f over n runs, in nanoseconds.
+template <class F>
+double Medir(int n, F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i)
+        f();
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count()) / n;
+}
+
+// One iteration measures, one after the other: bare signatures, writing the 50-item note,
+// writing + signing + verifying it, reading it, and reading the 500-item note. The counters
+// are the ratios the note's path is held to:
+//   razao_escrever           write / bare signature              (goal <= 0.5)
+//   razao_escr_assin_verif   (write + sign + verify) / signature (goal <= 2)
+//   razao_ler_escrever       read / write                        (goal <= 1.5)
+//   razao_ler_500_50         read of 500 items / read of 50      (linear: about 10)
+void RazoesNota50(benchmark::State& state)
+{
+    TNFe nfe50;
+    Montar(nfe50, 50);
+    TNFeW w50(nfe50);
+    w50.GerarXml();
+    const QString xml50 = w50.Gerador().ArquivoFormatoXML;
+    TNFe nfe500;
+    Montar(nfe500, 500);
+    TNFeW w500(nfe500);
+    w500.GerarXml();
+    const QString xml500 = w500.Gerador().ArquivoFormatoXML;
+    QString msg;
+    {
+        const QByteArray a = ssl().Assinar(xml50.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        if (!ssl().VerificarAssinatura(a, msg, QStringLiteral("infNFe")))
+            throw std::runtime_error(msg.toStdString());
+    }
+    auto ler = [](const QString& xml) {
+        TNFe nfe;
+        TNFeR r(nfe);
+        r.Leitor().Arquivo = xml;
+        r.LerXml();
+        benchmark::DoNotOptimize(nfe.Det.Count());
+    };
+    double tAss = 0, tEsc = 0, tCiclo = 0, tLer = 0, tLer500 = 0, tAssinar = 0, tVerificar = 0;
+    for (auto _ : state) {
+        tAss += Medir(40, AssinaturaNua);
+        tEsc += Medir(20, [&] {
+            w50.GerarXml();
+            benchmark::DoNotOptimize(w50.Gerador().ArquivoFormatoXML.size());
+        });
+        tCiclo += Medir(10, [&] {
+            w50.GerarXml();
+            const QByteArray a =
+                ssl().Assinar(w50.Gerador().ArquivoFormatoXML.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+            const bool ok = ssl().VerificarAssinatura(a, msg, QStringLiteral("infNFe"));
+            benchmark::DoNotOptimize(ok);
+        });
+        const QByteArray texto = xml50.toUtf8();
+        QByteArray assinado;
+        tAssinar += Medir(10, [&] {
+            assinado = ssl().Assinar(texto, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        });
+        tVerificar += Medir(10, [&] {
+            const bool ok = ssl().VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"));
+            benchmark::DoNotOptimize(ok);
+        });
+        tLer += Medir(10, [&] { ler(xml50); });
+        tLer500 += Medir(2, [&] { ler(xml500); });
+    }
+    const double n = double(state.iterations());
+    state.counters["assinatura_us"] = tAss / n / 1000;
+    state.counters["escrever_us"] = tEsc / n / 1000;
+    state.counters["escr_assin_verif_us"] = tCiclo / n / 1000;
+    state.counters["ler_us"] = tLer / n / 1000;
+    state.counters["assinar_us"] = tAssinar / n / 1000;
+    state.counters["verificar_us"] = tVerificar / n / 1000;
+    state.counters["razao_escrever"] = tEsc / tAss;
+    state.counters["razao_escr_assin_verif"] = tCiclo / tAss;
+    state.counters["razao_ler_escrever"] = tLer / tEsc;
+    state.counters["razao_ler_500_50"] = tLer500 / tLer;
+}
+
 } // namespace
 
+BENCHMARK(RazoesNota50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(EscreverNFe)->Arg(1)->Arg(50)->Arg(500)->Complexity(benchmark::oN);
 BENCHMARK(LerNFe)->Arg(1)->Arg(50)->Arg(500)->Complexity();
 

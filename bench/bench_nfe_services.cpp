@@ -1,6 +1,8 @@
 // A batch of 50 signed notes sent to the local stand-in of the tax authority and followed to its
-// receipt. Reports notes per second and the share of time spent building the XML, signing and
-// in transport (send, receipt query, protocols put into the notes).
+// receipt, timed by the wall clock. Reports notes per second, the share of time spent signing
+// (writing each note's XML included) and in transport (send, receipt query, protocols put into the
+// notes), and razao_lote_assinaturas: the batch's time over the time of 50 bare RSA signatures
+// with the same key, measured in the same run (goal <= 2.5).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,9 +16,12 @@
 #include "support/test_certs.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
+#include "fiscal_toolkit/security/dfe_openssl.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <openssl/evp.h>
 
 using namespace vorq;
 
@@ -62,10 +67,9 @@ void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
                                                     QStringLiteral("351000000000001"), prot);
                  }});
 
-    double tXml = 0, tAssinatura = 0, tTransporte = 0;
+    double tAssinatura = 0, tTransporte = 0, tAssinaturasNuas = 0;
     qint64 notas = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto comp = nfetest::CriarComponente(dir);
         comp->ConfiguracoesNFe().Arquivos().SetIniServicos(ini);
         comp->ConfiguracoesNFe().WebServices().SetArquivoCA(zeltest::gravarCA(dir.path()));
@@ -76,38 +80,55 @@ void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
             n.NFe().Ide.nNF = 1000 + i;
             n.NFe().Ide.cNF = 40000000 + i;
         }
-        state.ResumeTiming();
 
+        // Signing writes each note's XML, then signs it.
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < 50; ++i)
-            comp->NotasFiscais()[i].GerarXML();
-        const qint64 xml = t.nsecsElapsed();
-        t.restart();
-        // Signing generates the XML again: its own share is what remains after the XML share.
         comp->NotasFiscais().Assinar();
-        const qint64 assinatura = t.nsecsElapsed() - xml;
+        const qint64 assinatura = t.nsecsElapsed();
         t.restart();
         const bool ok = comp->WebServices().Envia(1);
         const qint64 transporte = t.nsecsElapsed();
         if (!ok)
             state.SkipWithError("lote não autorizado");
-        tXml += double(xml);
-        tAssinatura += double(qMax<qint64>(0, assinatura));
+        state.SetIterationTime(double(assinatura + transporte) / 1e9);
+
+        // The floor: 50 bare signatures with the note's own key, in the same run.
+        auto* openssl = dynamic_cast<TDFeOpenSSL*>(&comp->SSL().SSLCryptClass());
+        EVP_PKEY* chave = openssl ? openssl->ChavePrivada() : nullptr;
+        if (!chave) {
+            state.SkipWithError("chave do certificado não carregada");
+            break;
+        }
+        const QByteArray dados(64, 'x');
+        t.restart();
+        for (int i = 0; i < 50; ++i) {
+            EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+            EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave);
+            size_t n = 512;
+            unsigned char sig[512];
+            EVP_DigestSign(ctx, sig, &n, reinterpret_cast<const unsigned char*>(dados.constData()), size_t(dados.size()));
+            EVP_MD_CTX_free(ctx);
+            benchmark::DoNotOptimize(sig);
+        }
+        tAssinaturasNuas += double(t.nsecsElapsed());
+
+        tAssinatura += double(assinatura);
         tTransporte += double(transporte);
         notas += 50;
     }
-    const double total = tXml + tAssinatura + tTransporte;
+    const double total = tAssinatura + tTransporte;
     state.SetItemsProcessed(notas);
-    state.counters["notas_por_s"] = benchmark::Counter(double(notas), benchmark::Counter::kIsRate);
     if (total > 0) {
-        state.counters["parte_xml"] = tXml / total;
+        state.counters["notas_por_s"] = double(notas) / (total / 1e9);
         state.counters["parte_assinatura"] = tAssinatura / total;
         state.counters["parte_transporte"] = tTransporte / total;
     }
+    if (tAssinaturasNuas > 0)
+        state.counters["razao_lote_assinaturas"] = total / tAssinaturasNuas;
     QFile::remove(ini);
 }
-BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 #endif

@@ -204,6 +204,7 @@ void TDFeOpenSSL::CarregarCertificado()
         throw EVorqDFeException(QStringLiteral("Erro ao ler informações do Certificado.") + CRLF
                                 + QStringLiteral("Provavelmente a senha está errada"));
     FpCertificadoLido = true;
+    NovaGeracao();
 }
 
 ResultadoPFX AbrirPFX(const QByteArray& DadosPFX, const QByteArray& Senha, EVP_PKEY** chave, X509** cert,
@@ -292,6 +293,7 @@ bool TDFeOpenSSL::CarregarCertificadoPublico(const QByteArray& DadosX509Base64)
     }
     LerDadosCertificado(FCert);
     FpCertificadoLido = true;
+    NovaGeracao();
     return true;
 }
 

@@ -34,6 +34,9 @@ public:
 
     bool LerPFX(const QByteArray& DadosPFX);
     X509* Certificado() const { return FCert; }
+    // The key read with the certificate (null for a public certificate alone); the signer
+    // shares it instead of unpacking the PFX again.
+    EVP_PKEY* ChavePrivada() const { return FPrivKey; }
 
 private:
     void LerDadosCertificado(X509* cert);

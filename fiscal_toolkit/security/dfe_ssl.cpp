@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTime>
+#include <atomic>
 
 namespace vorq {
 
@@ -117,12 +118,24 @@ QByteArray TDFeSSLCryptClass::CalcHash(QIODevice&, TSSLDgst, bool)
     throw EVorqDFeException(NaoSuportado(QStringLiteral("CalcHash")));
 }
 
-void TDFeSSLCryptClass::CarregarCertificado() { FpCertificadoLido = true; }
+void TDFeSSLCryptClass::CarregarCertificado()
+{
+    FpCertificadoLido = true;
+    NovaGeracao();
+}
 
 void TDFeSSLCryptClass::DescarregarCertificado()
 {
     Clear();
     FpCertificadoLido = false;
+    NovaGeracao();
+}
+
+void TDFeSSLCryptClass::NovaGeracao()
+{
+    // One counter for every back-end object, so a replaced back-end never repeats a number.
+    static std::atomic<quint64> contador{0};
+    FpGeracao = ++contador;
 }
 
 QString TDFeSSLCryptClass::SelecionarCertificado()

@@ -88,6 +88,9 @@ public:
     void CarregarSeNecessario();
     void CarregarSeSemDados();
     bool CertificadoLido() const { return FpCertificadoLido; }
+    // Changes whenever a certificate is loaded or unloaded, in any back-end object: whoever keeps
+    // something made from the loaded certificate (a signing key) rebuilds it when this moves on.
+    quint64 Geracao() const { return FpGeracao; }
     TDadosCertificado& DadosCertificado() { return FpDadosCertificado; }
     TListaCertificados& ListaCertificados() { return FpListaCertificados; }
 
@@ -106,6 +109,8 @@ protected:
     TListaCertificados FpListaCertificados;
     TDFeSSL& FpDFeSSL;
     bool FpCertificadoLido = false;
+    quint64 FpGeracao = 0;
+    void NovaGeracao();
 };
 
 class TDFeSSLHttpClass {

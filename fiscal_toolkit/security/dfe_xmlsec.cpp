@@ -7,6 +7,7 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -14,6 +15,8 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 #include <xmlsec/crypto.h>
+#include <xmlsec/openssl/evp.h>
+#include <xmlsec/openssl/x509.h>
 #include <xmlsec/errors.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
@@ -153,14 +156,52 @@ void RegistrarIds(xmlDocPtr doc, xmlNodePtr no, const QByteArray& inf)
     }
 }
 
-bool CertificadoDERValido(const QByteArray& der)
+// An xmlsec key holding the key and its certificate, sharing them (reference counts) with the
+// caller; the certificate also goes into the key's X509 data, as xmlsec's own PKCS#12 and
+// certificate loaders put it. Null on failure.
+xmlSecKeyPtr ChaveXmlSec(EVP_PKEY* chave, X509* cert)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
-    X509* c = d2i_X509(nullptr, &p, long(der.size()));
-    const bool ok = c != nullptr;
-    X509_free(c);
-    ERR_clear_error();
-    return ok;
+    xmlSecKeyPtr k = xmlSecKeyCreate();
+    if (!k)
+        return nullptr;
+    EVP_PKEY_up_ref(chave);
+    xmlSecKeyDataPtr valor = xmlSecOpenSSLEvpKeyAdopt(chave);
+    if (!valor) {
+        EVP_PKEY_free(chave);
+        xmlSecKeyDestroy(k);
+        return nullptr;
+    }
+    if (xmlSecKeySetValue(k, valor) < 0) {
+        xmlSecKeyDataDestroy(valor);
+        xmlSecKeyDestroy(k);
+        return nullptr;
+    }
+    xmlSecKeyDataPtr x509 = xmlSecKeyDataCreate(xmlSecOpenSSLKeyDataX509Id);
+    bool ok = x509 != nullptr;
+    if (ok) {
+        X509_up_ref(cert);
+        if (xmlSecOpenSSLKeyDataX509AdoptKeyCert(x509, cert) < 0) {
+            X509_free(cert);
+            ok = false;
+        }
+    }
+    if (ok) {
+        X509_up_ref(cert);
+        if (xmlSecOpenSSLKeyDataX509AdoptCert(x509, cert) < 0) {
+            X509_free(cert);
+            ok = false;
+        }
+    }
+    if (ok && xmlSecKeyAdoptData(k, x509) < 0)
+        ok = false;
+    if (!ok) {
+        if (x509)
+            xmlSecKeyDataDestroy(x509);
+        xmlSecKeyDestroy(k);
+        ERR_clear_error();
+        return nullptr;
+    }
+    return k;
 }
 
 // ---- What a verification may follow ------------------------------------------------------
@@ -271,15 +312,6 @@ bool RestringirContexto(xmlSecDSigCtxPtr ctx)
            xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha256Id) >= 0;
 }
 
-QString AssuntoCertificado(const QByteArray& der)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
-    X509* c = d2i_X509(nullptr, &p, long(der.size()));
-    const QString r = c ? X509SubjectName(c) : QString();
-    X509_free(c);
-    ERR_clear_error();
-    return r;
-}
 
 } // namespace
 
@@ -359,8 +391,49 @@ TDFeSSLXmlSignXmlSec::TDFeSSLXmlSignXmlSec(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignCla
 TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec()
 {
     DestruirContextoAssinatura();
+    LiberarChave();
+    for (const TChavePublica& c : std::as_const(FChavesPublicas))
+        xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(c.chave));
+}
+
+void TDFeSSLXmlSignXmlSec::LiberarChave()
+{
     if (FChave)
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChave));
+    FChave = nullptr;
+    FChaveOrigem.clear();
+    FChaveGeracao = 0;
+}
+
+const TDFeSSLXmlSignXmlSec::TChavePublica* TDFeSSLXmlSignXmlSec::ChavePublica(const QByteArray& der)
+{
+    for (qsizetype i = 0; i < FChavesPublicas.size(); ++i)
+        if (FChavesPublicas.at(i).der == der) {
+            if (i > 0)
+                FChavesPublicas.move(i, 0);
+            return &FChavesPublicas.first();
+        }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    X509* c = d2i_X509(nullptr, &p, long(der.size()));
+    if (!c) {
+        ERR_clear_error();
+        return nullptr;
+    }
+    TChavePublica nova;
+    nova.der = der;
+    nova.assunto = X509SubjectName(c);
+    EVP_PKEY* chave = X509_get0_pubkey(c);
+    nova.chave = chave ? ChaveXmlSec(chave, c) : nullptr;
+    X509_free(c);
+    ERR_clear_error();
+    if (!nova.chave)
+        return nullptr;
+    if (FChavesPublicas.size() >= kMaxChavesPublicas) {
+        xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChavesPublicas.last().chave));
+        FChavesPublicas.removeLast();
+    }
+    FChavesPublicas.prepend(nova);
+    return &FChavesPublicas.first();
 }
 
 QByteArray TDFeSSLXmlSignXmlSec::InserirDTD(const QByteArray& AXml, const QByteArray& DTD)
@@ -391,16 +464,28 @@ void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
     if (!ctx)
         throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
     FdsigCtx = ctx;
-    const QByteArray pfx = FpDFeSSL.SSLCryptClass().CertPFXData();
+    // The OpenSSL back-end has the key and certificate in hand: they are shared, once per load.
+    TDFeSSLCryptClass& cripto = FpDFeSSL.SSLCryptClass();
+    auto* openssl = dynamic_cast<TDFeOpenSSL*>(&cripto);
+    if (openssl && openssl->ChavePrivada() && openssl->Certificado()) {
+        if (!FChave || FChaveGeracao != cripto.Geracao()) {
+            LiberarChave();
+            FChave = ChaveXmlSec(openssl->ChavePrivada(), openssl->Certificado());
+            if (!FChave)
+                throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
+            FChaveGeracao = cripto.Geracao();
+        }
+        ctx->signKey = static_cast<xmlSecKeyPtr>(FChave);
+        return;
+    }
+    const QByteArray pfx = cripto.CertPFXData();
     if (pfx.isEmpty())
         throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler DadosPFX"));
     const QByteArray senha = FpDFeSSL.Senha();
     const QByteArray origem =
         QCryptographicHash::hash(pfx + '\0' + senha, QCryptographicHash::Sha256);
-    if (!FChave || origem != FChaveOrigem) {
-        if (FChave)
-            xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChave));
-        FChaveOrigem.clear();
+    if (!FChave || FChaveGeracao != 0 || origem != FChaveOrigem) {
+        LiberarChave();
         FChave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pfx.constData()),
                                               static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
                                               senha.constData(), nullptr, nullptr);
@@ -552,7 +637,8 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
                                     + QStringLiteral("xmlSecKeysMngrCreate") + Q);
         // The key is the public key of the certificate the document carries, so the manager
         // needs no store of trusted authorities (loading the system's store is slow).
-        if (cert.isEmpty() || !CertificadoDERValido(cert))
+        const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
+        if (!chavePublica)
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"));
         doc = LerDocumento(X);
         if (!doc || !xmlDocGetRootElement(doc))
@@ -583,11 +669,8 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
         ctx = xmlSecDSigCtxCreate(mngr);
         if (!ctx || !RestringirContexto(ctx))
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
-        ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(cert.constData()),
-                                                    static_cast<xmlSecSize>(cert.size()), xmlSecKeyDataFormatCertDer, nullptr,
-                                                    nullptr, nullptr);
-        if (!ctx->signKey)
-            throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Publica do Certificado"));
+        // Lent from the cache; taken back before the context goes away.
+        ctx->signKey = static_cast<xmlSecKeyPtr>(chavePublica->chave);
         if (xmlSecDSigCtxVerify(ctx, no) < 0)
             MsgErro = QStringLiteral("Erro: Falha na verificação da Assinatura");
         else if (ctx->status != xmlSecDSigStatusSucceeded)
@@ -603,15 +686,17 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
             if (!todas)
                 MsgErro = QStringLiteral("Erro: Assinatura é inválida");
             else {
-                FAssinanteVerificado = AssuntoCertificado(cert);
+                FAssinanteVerificado = chavePublica->assunto;
                 ok = true;
             }
         }
     } catch (const EVorqDFeException& e) {
         MsgErro = e.Message();
     }
-    if (ctx)
+    if (ctx) {
+        ctx->signKey = nullptr; // the cache's
         xmlSecDSigCtxDestroy(ctx);
+    }
     if (doc)
         xmlFreeDoc(doc);
     if (mngr)

@@ -27,10 +27,27 @@ private:
     void CriarContextoAssinatura();
     void DestruirContextoAssinatura();
     void* FdsigCtx = nullptr;
-    // The signing key read from the PKCS#12 data, kept while the data and password stay the
-    // same: unpacking a PFX costs far more than the signature itself.
+    // The signing key, kept while the loaded certificate stays the same: with the OpenSSL
+    // back-end it shares the key and certificate already read (FChaveGeracao is the back-end's
+    // load it came from); otherwise it is read from the PKCS#12 data and kept while the data and
+    // password stay the same. Unpacking a PFX costs far more than the signature itself.
     void* FChave = nullptr;
     QByteArray FChaveOrigem;
+    quint64 FChaveGeracao = 0;
+    void LiberarChave();
+
+    // Public keys of the certificates the verified documents carried, keyed by the
+    // certificate's bytes, most recent first: decoding a certificate costs more than checking
+    // the signature with it.
+    struct TChavePublica {
+        QByteArray der;
+        void* chave = nullptr; // xmlSecKeyPtr
+        QString assunto;
+    };
+    static constexpr int kMaxChavesPublicas = 8;
+    QList<TChavePublica> FChavesPublicas;
+    // The cached entry for the certificate (added when new); null when it cannot be read.
+    const TChavePublica* ChavePublica(const QByteArray& der);
 };
 
 void InicializarXmlSec(const QString& Motor);

@@ -160,7 +160,14 @@ void TDFeWebService::DefinirEnvelopeSoap()
          + FPServico + Q + QLatin1Char('>');
     const QString fim = QStringLiteral("</") + FPBodyElement + QLatin1Char('>') + QStringLiteral("</") + V
                         + QStringLiteral(":Body>") + QStringLiteral("</") + V + QStringLiteral(":Envelope>");
-    FPEnvelopeSoap = e.toUtf8() + FPDadosMsg + fim.toUtf8();
+    // One buffer sized for the whole envelope (a batch of notes is large): the message goes in
+    // once, and the declaration that may be put in front later fits without a new buffer.
+    const QByteArray cabeca = e.toUtf8();
+    const QByteArray cauda = fim.toUtf8();
+    QByteArray envelope;
+    envelope.reserve(cabeca.size() + FPDadosMsg.size() + cauda.size() + 64);
+    envelope.append(cabeca).append(FPDadosMsg).append(cauda);
+    FPEnvelopeSoap = std::move(envelope);
 }
 
 void TDFeWebService::SalvarEnvio()

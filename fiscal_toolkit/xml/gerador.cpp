@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTime>
+#include <charconv>
 #include <cmath>
 
 using namespace VorqUtil;
@@ -157,6 +158,29 @@ bool TemAtributo(const QString& tag)
     return false;
 }
 
+// v with `casas` decimals, as QString::number(v, 'f', casas) writes it, without its locale
+// machinery: to_chars gives the same correctly rounded digits except on an exact tie (Qt rounds
+// it away from zero) and for zero (Qt writes no sign); those few go to Qt.
+QString decimalFixo(double v, int casas)
+{
+    char buf[400];
+    if (v != 0) {
+        // A tie needs at most casas + 1 binary fraction digits, and then that many decimals are exact.
+        const double escalado = std::ldexp(v, casas + 1);
+        bool empate = false;
+        if (std::fabs(escalado) < 9e15 && std::floor(escalado) == escalado) {
+            const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, casas + 1);
+            empate = r.ec == std::errc() && r.ptr[-1] == '5';
+        }
+        if (!empate) {
+            const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, casas);
+            if (r.ec == std::errc())
+                return QString::fromLatin1(buf, r.ptr - buf);
+        }
+    }
+    return QString::number(v, 'f', casas);
+}
+
 QString dois(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 QString quatro(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
 
@@ -226,16 +250,22 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
             FTagNivel += TAG;
             FTagNivel += QLatin1Char('>');
         } else {
-            const QString nome = TAG.mid(1);
-            if (nome.startsWith(QStringLiteral("det"))) {
-                const int p = FTagNivel.indexOf(QStringLiteral("<det"));
+            const QStringView nome = QStringView(TAG).sliced(1);
+            if (nome.startsWith(QLatin1String("det"))) {
+                const qsizetype p = FTagNivel.indexOf(QLatin1String("<det"));
                 if (p >= 0)
                     FTagNivel.truncate(p);
             } else {
-                const QString alvo = QLatin1Char('<') + nome + QLatin1Char('>');
-                const int p = FTagNivel.indexOf(alvo);
-                if (p >= 0)
-                    FTagNivel.remove(p, alvo.size());
+                // The first "<nome>" of the path, found without building it: this runs for every
+                // group closed.
+                const QStringView nivel(FTagNivel);
+                const qsizetype n = nome.size();
+                for (qsizetype p = nivel.indexOf(nome, 1); p >= 0; p = nivel.indexOf(nome, p + 1)) {
+                    if (nivel.at(p - 1) == QLatin1Char('<') && p + n < nivel.size() && nivel.at(p + n) == QLatin1Char('>')) {
+                        FTagNivel.remove(p - 1, n + 2);
+                        break;
+                    }
+                }
             }
         }
     }
@@ -338,7 +368,7 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         if (Opcoes.SuprimirDecimais && v == std::floor(v) && std::fabs(v) < 1e18) {
             conteudo = QString::number(qint64(v));
         } else {
-            conteudo = QString::number(v, 'f', casas);
+            conteudo = decimalFixo(v, casas);
             if (Opcoes.DecimalChar != QLatin1Char('.'))
                 conteudo.replace(QLatin1Char('.'), Opcoes.DecimalChar);
         }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTime>
+#include <algorithm>
 #include <utility>
 
 using namespace VorqUtil;
@@ -43,12 +44,201 @@ QTime montarHora(int h, int n, int sec, const QString& s)
     return t;
 }
 
+bool delimitaNome(char16_t c) { return c == u'>' || c == u' ' || c == u':' || c == u'<'; }
+
+// End of the tag name that starts at i (just after its '<').
+qsizetype fimDoNome(QStringView t, qsizetype i)
+{
+    while (i < t.size() && !delimitaNome(t[i].unicode()))
+        ++i;
+    return i;
+}
+
+char16_t maiusculaAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c; }
+
+// FNV-1a over the text's characters, ASCII letters taken in upper case when asked.
+size_t hashTexto(QStringView t, bool semCaixa)
+{
+    size_t h = 1469598103934665603ull;
+    for (const QChar ch : t) {
+        h ^= semCaixa ? maiusculaAscii(ch.unicode()) : ch.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool soAscii(QStringView t)
+{
+    for (const QChar ch : t)
+        if (ch.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The common decimal forms ("123", "-1.50", "0,25": sign, digits, one mark, at most 15
+// significant digits) read exactly and without the locale: digits / 10^places is correctly
+// rounded for them. False for anything else, which the full reader decides.
+bool lerDecimalSimples(QStringView s, double& v)
+{
+    qsizetype i = 0, f = s.size();
+    while (i < f && s[i].unicode() <= 32)
+        ++i;
+    while (f > i && s[f - 1].unicode() <= 32)
+        --f;
+    bool negativo = false;
+    if (i < f && (s[i] == u'-' || s[i] == u'+')) {
+        negativo = s[i] == u'-';
+        ++i;
+    }
+    static const double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    quint64 m = 0;
+    int significativos = 0, digitos = 0, casas = 0;
+    bool marca = false;
+    for (; i < f; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++digitos;
+            if (marca)
+                ++casas;
+            if (m != 0 || c != u'0')
+                ++significativos;
+            m = m * 10 + (c - u'0');
+            if (significativos > 15 || casas > 22)
+                return false;
+        } else if ((c == u'.' || c == u',') && !marca) {
+            marca = true;
+        } else {
+            return false;
+        }
+    }
+    if (digitos == 0)
+        return false;
+    v = double(m) / kPotencias[casas];
+    if (negativo)
+        v = -v;
+    return true;
+}
+
 } // namespace
+
+void TLeitor::TTabelaNomes::Limpar()
+{
+    hashes.assign(64, 0);
+    ids.assign(64, -1);
+    entradas.clear();
+    inicio.clear();
+    valores.clear();
+}
+
+int TLeitor::TTabelaNomes::Slot(size_t h) const
+{
+    const size_t mascara = hashes.size() - 1;
+    size_t s = h & mascara;
+    while (ids[s] >= 0 && hashes[s] != h)
+        s = (s + 1) & mascara;
+    return int(s);
+}
+
+void TLeitor::TTabelaNomes::Adicionar(size_t h, qsizetype valor)
+{
+    int s = Slot(h);
+    if (ids[size_t(s)] < 0) {
+        const int id = int(inicio.size());
+        inicio.push_back(0);
+        if (size_t(id + 1) * 2 > hashes.size()) { // keep the table at most half full
+            std::vector<size_t> h2(hashes.size() * 2, 0);
+            std::vector<int> i2(hashes.size() * 2, -1);
+            std::swap(hashes, h2);
+            std::swap(ids, i2);
+            for (size_t k = 0; k < h2.size(); ++k)
+                if (i2[k] >= 0) {
+                    const int n = Slot(h2[k]);
+                    hashes[size_t(n)] = h2[k];
+                    ids[size_t(n)] = i2[k];
+                }
+            s = Slot(h);
+        }
+        hashes[size_t(s)] = h;
+        ids[size_t(s)] = id;
+    }
+    const int id = ids[size_t(s)];
+    ++inicio[size_t(id)];
+    entradas.emplace_back(id, valor);
+}
+
+void TLeitor::TTabelaNomes::Montar(std::vector<qsizetype>& proximo)
+{
+    // Counts become starting points; each id's values then go side by side, in the order added.
+    qsizetype soma = 0;
+    for (qsizetype& i : inicio) {
+        const qsizetype n = i;
+        i = soma;
+        soma += n;
+    }
+    inicio.push_back(soma);
+    valores.resize(size_t(soma));
+    proximo.assign(inicio.begin(), inicio.end() - 1);
+    for (const auto& [id, valor] : entradas)
+        valores[size_t(proximo[size_t(id)]++)] = valor;
+}
+
+std::pair<const qsizetype*, const qsizetype*> TLeitor::TTabelaNomes::Faixa(size_t h) const
+{
+    if (hashes.empty())
+        return {nullptr, nullptr};
+    const int id = ids[size_t(Slot(h))];
+    if (id < 0 || size_t(id) + 1 >= inicio.size())
+        return {nullptr, nullptr};
+    return {valores.data() + inicio[size_t(id)], valores.data() + inicio[size_t(id) + 1]};
+}
+
+void TLeitor::TIndiceMarcas::Atualizar(const QString& texto)
+{
+    // The copy in fonte shares the text's buffer: an edited or replaced text has another one.
+    if (texto.constData() != fonte.constData() || texto.size() != fonte.size() || fonte.isNull() != texto.isNull()) {
+        fonte = texto;
+        montado = false;
+        usos = 0;
+    }
+    if (montado || usos++ < 1)
+        return;
+    tabela.Limpar();
+    const QStringView t(fonte);
+    for (qsizetype p = t.indexOf(u'<'); p >= 0; p = t.indexOf(u'<', p + 1)) {
+        const qsizetype f = fimDoNome(t, p + 1);
+        tabela.Adicionar(hashTexto(t.sliced(p + 1, f - p - 1), false), p);
+    }
+    tabela.Montar(proximo);
+    montado = true;
+}
+
+qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsizetype ate) const
+{
+    const qsizetype n = padrao.size();
+    de = qMax<qsizetype>(de, 0);
+    ate = qMin(ate, fonte.size());
+    if (n == 0 || ate - de < n)
+        return -1;
+    const QStringView t(fonte);
+    const qsizetype f = fimDoNome(padrao, 1);
+    if (!montado || padrao.front() != u'<' || f >= n) { // no index yet, or no name in the pattern
+        const qsizetype p = t.sliced(de, ate - de).indexOf(padrao);
+        return p < 0 ? -1 : de + p;
+    }
+    // A match starts at a '<' and holds the pattern's name up to the same delimiter.
+    const auto [primeiro, ultimo] = tabela.Faixa(hashTexto(padrao.sliced(1, f - 1), false));
+    for (const qsizetype* it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + n <= ate; ++it)
+        if (t.sliced(*it, n) == padrao)
+            return *it;
+    return -1;
+}
 
 TLeitor::TLeitor()
 {
     for (int i = 0; i < 10; ++i)
         FNivel.append(QString());
+    FIndices.resize(10);
 }
 
 bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
@@ -93,42 +283,45 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     FNivel[0] = Arquivo;
     Grupo.clear();
 
-    // The search narrows a view of the parent level instead of copying ever shorter pieces
-    // of it: repeated groups (items, duplicates, volumes) are read from large documents.
+    // The search narrows a window [ini, fimJanela) of the parent level, found through the
+    // parent's tag index: repeated groups (items, duplicates, volumes) and groups that are not
+    // there are looked up without scanning the text again.
     const QString pai = FNivel[nivel - 1];
-    QStringView T(pai);
+    TIndiceMarcas& indice = FIndices[size_t(nivel - 1)];
+    indice.Atualizar(pai);
+    qsizetype ini = 0;
+    qsizetype fimJanela = pai.size();
     const QString fim = QStringLiteral("</") + TagFim + QLatin1Char('>');
     const QString fimPrefixo = QStringLiteral("</") + TagFim + QLatin1Char(':');
+    auto fechamento = [&](qsizetype de, qsizetype ate) {
+        const qsizetype p = indice.Procurar(fim, de, ate);
+        return p >= 0 ? p : indice.Procurar(fimPrefixo, de, ate);
+    };
     for (int i = 1; i < item; ++i) {
-        const qsizetype p = T.indexOf(fim);
+        const qsizetype p = indice.Procurar(fim, ini, fimJanela);
         if (p < 0) {
-            T = QStringView();
+            ini = fimJanela = 0;
             break;
         }
-        T = T.sliced(p + L + 3);
+        ini = p + L + 3;
     }
 
     // Up to the first closing tag (and the character after it).
-    qsizetype a = T.indexOf(fim);
-    if (a < 0)
-        a = T.indexOf(fimPrefixo);
+    const qsizetype a = fechamento(ini, fimJanela);
     if (a < 0)
         return QString();
-    T = T.first(qMin(T.size(), a + 1 + L + 3));
+    fimJanela = qMin(fimJanela, a + 1 + L + 3);
 
-    qsizetype s = T.indexOf(QString(QLatin1Char('<') + TagInicio + QLatin1Char('>')));
+    qsizetype s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char('>')), ini, fimJanela);
     if (s < 0)
-        s = T.indexOf(QString(QLatin1Char('<') + TagInicio + QLatin1Char(' ')));
+        s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char(' ')), ini, fimJanela);
     if (s < 0)
-        s = T.indexOf(QString(QLatin1Char('<') + TagInicio + QLatin1Char(':')));
+        s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char(':')), ini, fimJanela);
     if (s < 0)
         return QString();
 
-    T = T.sliced(s);
-    qsizetype c = T.indexOf(fim);
-    if (c < 0)
-        c = T.indexOf(fimPrefixo);
-    QStringView r = T.first(qMin(T.size(), c < 0 ? L + 2 : c + L + 3));
+    const qsizetype c = fechamento(s, fimJanela);
+    QStringView r = QStringView(pai).sliced(s, qMin(fimJanela - s, c < 0 ? L + 2 : c - s + L + 3));
     while (!r.isEmpty() && r.back().isSpace())
         r.chop(1);
     const QString resultado = r.toString();
@@ -159,6 +352,8 @@ void TLeitor::AtualizarBusca()
         FGrupoMaiusculo = Grupo.toUpper();
         return;
     }
+    FTagsPorNomeMontado = false;
+    FBuscasNoGrupo = 0;
     for (qsizetype p = Grupo.indexOf(QLatin1Char('<')); p >= 0; p = Grupo.indexOf(QLatin1Char('<'), p + 1)) {
         const qsizetype q = Grupo.indexOf(QLatin1Char('>'), p + 1);
         if (q < 0)
@@ -167,42 +362,60 @@ void TLeitor::AtualizarBusca()
     }
 }
 
-// Position of the first "<TagMaiuscula>" at or after `de`, compared without case as in an
-// upper-case copy of Grupo; -1 when absent.
-qsizetype TLeitor::PosTag(const QString& TagMaiuscula, qsizetype de)
+// Position of the first "<Tag>" at or after `de`, compared without case as in an upper-case copy
+// of Grupo; -1 when absent. Tag is plain ASCII (of any case) or already in upper case.
+qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
 {
     AtualizarBusca();
     if (!FGrupoAscii)
-        return FGrupoMaiusculo.indexOf(QLatin1Char('<') + TagMaiuscula + QLatin1Char('>'), de);
-    if (TagMaiuscula.contains(QLatin1Char('>'))) // not a plain tag name: no list to use
-        return Grupo.toUpper().indexOf(QLatin1Char('<') + TagMaiuscula + QLatin1Char('>'), de);
-    const qsizetype n = TagMaiuscula.size();
+        return FGrupoMaiusculo.indexOf(QLatin1Char('<') + Tag.toUpper() + QLatin1Char('>'), de);
+    if (Tag.contains(QLatin1Char('>'))) // not a plain tag name: no list to use
+        return Grupo.toUpper().indexOf(QLatin1Char('<') + Tag.toUpper() + QLatin1Char('>'), de);
+    const qsizetype n = Tag.size();
     const QChar* g = Grupo.constData();
-    const QChar* t = TagMaiuscula.constData();
-    for (const TTagPos& e : std::as_const(FTags)) {
+    const QChar* t = Tag.constData();
+    auto confere = [&](const TTagPos& e) {
         if (e.inicio < de || e.tamanho != n)
-            continue;
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            char16_t c = g[e.inicio + 1 + i].unicode();
-            if (c >= 'a' && c <= 'z')
-                c -= 'a' - 'A';
-            if (c != t[i].unicode())
-                break;
-        }
-        if (i == n)
-            return e.inicio;
+            return false;
+        for (qsizetype i = 0; i < n; ++i)
+            if (maiusculaAscii(g[e.inicio + 1 + i].unicode()) != maiusculaAscii(t[i].unicode()))
+                return false;
+        return true;
+    };
+    if (!FTagsPorNomeMontado && ++FBuscasNoGrupo > 3) {
+        FTagsPorNome.Limpar();
+        for (qsizetype i = 0; i < FTags.size(); ++i)
+            FTagsPorNome.Adicionar(hashTexto(QStringView(Grupo).sliced(FTags.at(i).inicio + 1, FTags.at(i).tamanho), true), i);
+        FTagsPorNome.Montar(FProximo);
+        FTagsPorNomeMontado = true;
     }
+    if (!FTagsPorNomeMontado) {
+        for (const TTagPos& e : std::as_const(FTags))
+            if (confere(e))
+                return e.inicio;
+        return -1;
+    }
+    // Tags of one name are listed in text order; the first at or after `de` wins.
+    const auto [primeiro, ultimo] = FTagsPorNome.Faixa(hashTexto(Tag, true));
+    for (const qsizetype* it = primeiro; it != ultimo; ++it)
+        if (confere(FTags.at(*it)))
+            return FTags.at(*it).inicio;
     return -1;
 }
 
 QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& TAGparada)
 {
-    const QString TAG = TAG_.trimmed().toUpper();
+    // Field names are plain ASCII: compared without case in place, with no upper-case copy.
+    QString TAG = TAG_.trimmed();
+    if (!soAscii(TAG))
+        TAG = TAG.toUpper();
     const qsizetype b = PosTag(TAG);
     bool conta = b >= 0;
     if (conta && !TAGparada.trimmed().isEmpty()) {
-        qsizetype c = PosTag(TAGparada.trimmed().toUpper());
+        QString parada = TAGparada.trimmed();
+        if (!soAscii(parada))
+            parada = parada.toUpper();
+        qsizetype c = PosTag(parada);
         if (c < 0)
             c = b;
         conta = c >= b;
@@ -215,7 +428,7 @@ QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& 
     }
 
     if (Tipo == tcBoolStr)
-        throw EVorqDFeException(QStringLiteral("Tag <") + TAG + QStringLiteral("> com conteúdo inválido. ") + conteudo);
+        throw EVorqDFeException(QStringLiteral("Tag <") + TAG.toUpper() + QStringLiteral("> com conteúdo inválido. ") + conteudo);
     if (Tipo == tcStr)
         return DecodificarEntidadesXML(conteudo);
     if (Tipo == tcEsp)
@@ -249,8 +462,10 @@ QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& 
     case tcDe3:
     case tcDe4:
     case tcDe6:
-    case tcDe10:
-        return TextoParaFloatDef(s, 0);
+    case tcDe10: {
+        double v = 0;
+        return lerDecimalSimples(s, v) ? v : TextoParaFloatDef(s, 0);
+    }
     default:
         return s;
     }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 
@@ -33,6 +35,39 @@ public:
 
 private:
     QStringList FNivel;
+    // Where each tag of a level's text starts, by its name (the text after '<' up to the first
+    // '>', ' ', ':' or '<'), built once per text: looking for a group, present or not, no longer
+    // scans the whole parent text. Every '<' of the text is listed, so a search through it
+    // finds what a plain text search would (tags in comments and CDATA included).
+    // Values grouped by a hash of their name, each group in the order the values were added:
+    // names get dense ids in a small table (there are few distinct names), then the values are
+    // laid out by id in one counting pass, without sorting.
+    struct TTabelaNomes {
+        std::vector<size_t> hashes; // open addressing, a power of two in size
+        std::vector<int> ids;       // per slot: the name's id; -1 when the slot is free
+        std::vector<std::pair<int, qsizetype>> entradas; // (name id, value) in the order added
+        std::vector<qsizetype> inicio;  // per id: first of its values in valores (and one past the end)
+        std::vector<qsizetype> valores;
+        void Limpar();
+        void Adicionar(size_t h, qsizetype valor);
+        void Montar(std::vector<qsizetype>& proximo);
+        // The values added under hash h, in order (empty when none).
+        std::pair<const qsizetype*, const qsizetype*> Faixa(size_t h) const;
+
+    private:
+        int Slot(size_t h) const;
+    };
+    struct TIndiceMarcas {
+        QString fonte; // shares the indexed text's buffer
+        TTabelaNomes tabela; // positions of the tags by name
+        bool montado = false;
+        int usos = 0; // searches on this text; the first ones scan it, the index comes after
+        std::vector<qsizetype> proximo;
+        void Atualizar(const QString& texto);
+        // First position p in [de, ate - padrao.size()] where padrao (starting with '<') is found.
+        qsizetype Procurar(QStringView padrao, qsizetype de, qsizetype ate) const;
+    };
+    std::vector<TIndiceMarcas> FIndices;
     // What the case-blind field search needs of Grupo, redone only when Grupo changes: for
     // plain ASCII text the list of its tags (start, length of the text between '<' and the
     // next '>'), otherwise an upper-case copy.
@@ -44,8 +79,14 @@ private:
     bool FGrupoAscii = true;
     QString FGrupoMaiusculo;
     QList<TTagPos> FTags;
+    // FTags by the hash of their upper-case text (index in FTags), made once a group has been
+    // searched a few times (a group read for one or two fields is scanned instead).
+    TTabelaNomes FTagsPorNome;
+    bool FTagsPorNomeMontado = false;
+    int FBuscasNoGrupo = 0;
+    std::vector<qsizetype> FProximo;
     void AtualizarBusca();
-    qsizetype PosTag(const QString& TagMaiuscula, qsizetype de = 0);
+    qsizetype PosTag(const QString& Tag, qsizetype de = 0);
 };
 
 } // namespace vorq

@@ -156,18 +156,28 @@ void TNFeRecepcao::DefinirDadosMsg()
         indSinc = QStringLiteral("<indSinc>") + (Sincrono ? QStringLiteral("1") : QStringLiteral("0")) +
                   QStringLiteral("</indSinc>");
     // The signed notes are cut from their bytes; the batch's own tags are text encoded once.
-    QByteArray notas;
+    // Written into one buffer sized for the whole batch, each note's element copied once.
+    const QByteArray cabeca = (QStringLiteral("<enviNFe xmlns=\"") + FPVorqNFe.GetNameSpaceURI() +
+                               QStringLiteral("\" versao=\"") + FPVersaoServico + QStringLiteral("\"><idLote>") + FLote +
+                               QStringLiteral("</idLote>") + indSinc)
+                                  .toUtf8();
+    QList<QByteArray> assinados;
+    qsizetype tamanho = cabeca.size() + 16;
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-        const QByteArray x = FNotasFiscais[i].XMLAssinado();
+        assinados.append(FNotasFiscais[i].XMLAssinado());
+        tamanho += assinados.last().size();
+    }
+    QByteArray dados;
+    dados.reserve(tamanho);
+    dados.append(cabeca);
+    for (const QByteArray& x : std::as_const(assinados)) {
         const qsizetype ini = x.indexOf("<NFe");
         const qsizetype fim = ini >= 0 ? x.indexOf("</NFe>", ini) : -1;
         if (ini >= 0 && fim >= 0)
-            notas += "<NFe" + x.mid(ini + 4, fim - ini - 4) + "</NFe>";
+            dados.append(x.constData() + ini, fim + 6 - ini);
     }
-    FPDadosMsg = (QStringLiteral("<enviNFe xmlns=\"") + FPVorqNFe.GetNameSpaceURI() + QStringLiteral("\" versao=\"") +
-                  FPVersaoServico + QStringLiteral("\"><idLote>") + FLote + QStringLiteral("</idLote>") + indSinc)
-                     .toUtf8() +
-                 notas + "</enviNFe>";
+    dados.append("</enviNFe>");
+    FPDadosMsg = std::move(dados);
     if (Zipado)
         FPDadosMsg = GzipBase64(FPDadosMsg).toLatin1(); // Base64: ASCII
     if (FPDadosMsg.size() > 512000)

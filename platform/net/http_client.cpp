@@ -1,6 +1,7 @@
 #include "platform/net/http_client.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 #include <mutex>
 
 namespace zel::net {
@@ -47,7 +48,12 @@ size_t receberCabecalho(char* ptr, size_t size, size_t nmemb, void* userdata)
 } // namespace
 
 HttpClient::HttpClient() { iniciarCurl(); }
-HttpClient::~HttpClient() = default;
+
+HttpClient::~HttpClient()
+{
+    if (curl_)
+        curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
 
 HttpResposta HttpClient::post(const QString& url, const QByteArray& corpo, const QString& contentType,
                               const QList<QByteArray>& extraHeaders)
@@ -74,7 +80,23 @@ HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArra
                                   const QString& contentType, const QList<QByteArray>& extraHeaders)
 {
     HttpResposta r;
-    CURL* c = curl_easy_init();
+    // One handle for the client's life: its open connection (kept alive by the server) serves
+    // the next request to the same server with the same TLS settings, without a new handshake.
+    // Every option is set again below, so nothing of a former request carries over.
+    bool conexaoNova = false;
+    if (curl_) {
+        // A kept connection on which the server has said anything while idle (closed it, sent
+        // TLS close-notify, or left part of a refused answer unread) is not used again.
+        curl_socket_t s = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD) {
+            pollfd p{s, POLLIN, 0};
+            conexaoNova = ::poll(&p, 1, 0) != 0;
+        }
+        curl_easy_reset(static_cast<CURL*>(curl_));
+    } else {
+        curl_ = curl_easy_init();
+    }
+    CURL* c = static_cast<CURL*>(curl_);
     if (!c) {
         r.erroInterno = CURLE_FAILED_INIT;
         r.erro = QStringLiteral("Falha ao iniciar o cliente HTTP");
@@ -152,7 +174,18 @@ HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArra
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, receberCabecalho);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.cabecalhos);
 
-    const CURLcode rc = curl_easy_perform(c);
+    if (conexaoNova)
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    CURLcode rc = curl_easy_perform(c);
+    // A kept connection the server closed just before the request could not take it: nothing of
+    // the request reached the server, so it goes once more on a new connection.
+    long conexoesAbertas = 0;
+    curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &conexoesAbertas);
+    if (rc == CURLE_SEND_ERROR && conexoesAbertas == 0 && r.corpo.isEmpty() && r.cabecalhos.isEmpty()) {
+        erroBuf[0] = 0;
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+        rc = curl_easy_perform(c);
+    }
     r.erroInterno = int(rc);
     r.ok = rc == CURLE_OK;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
@@ -165,7 +198,9 @@ HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArra
     }
 
     curl_slist_free_all(headers);
-    curl_easy_cleanup(c);
+    // The buffers named above are gone after this call: the handle must not point at them.
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     ultimo_ = r;
     return r;
 }

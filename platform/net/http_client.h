@@ -3,7 +3,8 @@
 // The server's certificate chain and host name are always verified (a CA bundle may be
 // named for the authority's chain) and nothing older than TLS 1.2 is negotiated. An answer is
 // bounded in size and the time-out covers the whole exchange, so a peer can neither fill the memory
-// nor hold the program by trickling.
+// nor hold the program by trickling. A client keeps its connection open between requests (one
+// TLS handshake per server and settings, not one per request).
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -59,6 +60,7 @@ private:
     HttpResposta executar(bool post, const QString& url, const QByteArray& corpo, const QString& contentType,
                           const QList<QByteArray>& extraHeaders);
     HttpResposta ultimo_;
+    void* curl_ = nullptr; // CURL*, kept between requests with its connection
 };
 
 } // namespace zel::net

@@ -4,6 +4,8 @@
 #include "support/test_support.h"
 
 #include <QStandardPaths>
+#include <functional>
+#include <vector>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -275,4 +277,63 @@ TEST_F(XmlSecTest, ElementoVerificadoEOElementoLido)
     QString msg;
     EXPECT_FALSE(ssl.VerificarAssinatura(outro.toUtf8(), msg, "infNFe"));
     EXPECT_EQ(msg, QString::fromUtf8("Erro: A Assinatura não se refere ao elemento <infNFe> do documento"));
+}
+
+// The signing key is kept between signatures and made again when the configured certificate
+// changes (data, file or password); the verifier keeps each certificate's key by the
+// certificate's bytes, so documents of different signers are each checked with their own.
+TEST_F(XmlSecTest, ChavesGuardadasAcompanhamOCertificado)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota();
+    struct Caso {
+        const char* nome;
+        std::function<void()> configurar;
+        const zeltest::CertificadoTeste* cert;
+        const char* assinante;
+    };
+    dir.write("y.pfx", certs.semCnpjNoNome.pfx);
+    const std::vector<Caso> casos = {
+        {"empresa", [] {}, &certs.empresa, "EMPRESA X:11222333000181"},
+        {"outros dados", [&] { ssl.SetDadosPFX(certs.semCnpjNoNome.pfx); }, &certs.semCnpjNoNome, "EMPRESA Y"},
+        {"de volta", [&] { ssl.SetDadosPFX(certs.empresa.pfx); }, &certs.empresa, "EMPRESA X:11222333000181"},
+        {"arquivo", [&] { ssl.SetArquivoPFX(dir.file("y.pfx")); }, &certs.semCnpjNoNome, "EMPRESA Y"},
+        {"recarregado", [&] { ssl.CarregarCertificado(); }, &certs.semCnpjNoNome, "EMPRESA Y"},
+    };
+    QList<QByteArray> assinados;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.configurar();
+        const QByteArray r = ssl.Assinar(xml, "NFe", "infNFe");
+        EXPECT_TRUE(r.contains("<X509Certificate>" + c.cert->certDer.toBase64() + "</X509Certificate>"));
+        // Valid only if the key that signed is the one of the certificate it carries.
+        QString msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(r, msg, "infNFe")) << msg.toStdString();
+        EXPECT_TRUE(ssl.AssinanteVerificado().contains(QString::fromUtf8(c.assinante)))
+            << ssl.AssinanteVerificado().toStdString();
+        QByteArray err;
+        EXPECT_EQ(verificarComXmlsec1(r, &err), 0) << err.toStdString();
+        assinados << r;
+    }
+    // A wrong password: the key is not kept from before.
+    ssl.SetSenha("errada");
+    EXPECT_THROW(ssl.Assinar(xml, "NFe", "infNFe"), EVorqDFeException);
+    ssl.SetSenha(certs.senha);
+
+    // Verified again in another order, from the cache: each with its own signer; a document whose
+    // signature comes from another key than the certificate it carries is refused.
+    for (int i = int(assinados.size()) - 1; i >= 0; --i) {
+        SCOPED_TRACE(casos[size_t(i)].nome);
+        QString msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(assinados[i], msg, "infNFe")) << msg.toStdString();
+        EXPECT_TRUE(ssl.AssinanteVerificado().contains(QString::fromUtf8(casos[size_t(i)].assinante)));
+    }
+    QByteArray trocado = assinados[0];
+    trocado.replace(certs.empresa.certDer.toBase64(), certs.semCnpjNoNome.certDer.toBase64());
+    QString msg;
+    EXPECT_FALSE(ssl.VerificarAssinatura(trocado, msg, "infNFe"));
+    EXPECT_TRUE(ssl.AssinanteVerificado().isEmpty());
+    QByteArray estragado = assinados[0];
+    estragado.replace(certs.empresa.certDer.toBase64(), "QUJD");
+    EXPECT_FALSE(ssl.VerificarAssinatura(estragado, msg, "infNFe"));
+    EXPECT_EQ(msg, QString::fromUtf8("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"));
 }

@@ -1,3 +1,4 @@
+#include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "support/test_support.h"
@@ -5,6 +6,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QDateTime>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vorq;
@@ -131,4 +133,169 @@ TEST(XmlLeitor, CampoSegueOGrupoAtual)
     EXPECT_EQ(r.rCampo(tcStr, "xNome").toString(), QStringLiteral("Jo\u00E3o \u00C7"));
     EXPECT_EQ(r.rCampo(tcStr, "xLgr").toString(), QStringLiteral("Pra\u00E7a"));
     EXPECT_EQ(r.rCampo(tcInt, "n", "xLgr").toInt(), 0); // after the stop element
+}
+
+namespace {
+
+// The group search as a plain text search over the parent level, the way the reader found
+// groups before it indexed the tags: the index must find exactly the same pieces.
+struct ExtracaoPorTexto {
+    QStringList niveis = QStringList(10, QString());
+    QString extrair(const QString& arquivo, int nivel, const QString& ini, const QString& fimTag, int item)
+    {
+        const QString tagFim = fimTag.isEmpty() ? ini : fimTag;
+        const qsizetype L = tagFim.size();
+        niveis[0] = arquivo;
+        const QString pai = niveis[nivel - 1];
+        QStringView T(pai);
+        const QString fim = "</" + tagFim + ">";
+        const QString fimPrefixo = "</" + tagFim + ":";
+        for (int i = 1; i < item; ++i) {
+            const qsizetype p = T.indexOf(fim);
+            if (p < 0) {
+                T = QStringView();
+                break;
+            }
+            T = T.sliced(p + L + 3);
+        }
+        qsizetype a = T.indexOf(fim);
+        if (a < 0)
+            a = T.indexOf(fimPrefixo);
+        if (a < 0)
+            return QString();
+        T = T.first(qMin(T.size(), a + 1 + L + 3));
+        qsizetype s = T.indexOf(QString("<" + ini + ">"));
+        if (s < 0)
+            s = T.indexOf(QString("<" + ini + " "));
+        if (s < 0)
+            s = T.indexOf(QString("<" + ini + ":"));
+        if (s < 0)
+            return QString();
+        T = T.sliced(s);
+        qsizetype c = T.indexOf(fim);
+        if (c < 0)
+            c = T.indexOf(fimPrefixo);
+        QStringView r = T.first(qMin(T.size(), c < 0 ? L + 2 : c + L + 3));
+        while (!r.isEmpty() && r.back().isSpace())
+            r.chop(1);
+        niveis[nivel] = r.toString();
+        return niveis[nivel];
+    }
+};
+
+} // namespace
+
+// Groups found through the tag index are the ones a text search finds, in the awkward cases too:
+// tags inside comments and CDATA, prefixes, attributes, the same name nested, a group that never
+// closes, names that begin alike, and text that changes between searches.
+TEST(XmlLeitor, IndiceDeMarcasAchaOQueABuscaNoTextoAcha)
+{
+    const QStringList documentos = {
+        kNota,
+        "<a><!-- <b>comentario</b> --><b>1</b><b>2</b></a>",
+        "<a><![CDATA[<b>falso</b>]]><b x=\"1\">v</b></a>",
+        "<a><ns:b>1</ns:b><b:c>2</b:c><b >3</b ></a>",
+        "<a><b><b>dentro</b></b><bb>x</bb><b>fim</b></a>",
+        "<a><b>sem fim<c>1</c></a>",
+        "<a><det nItem=\"1\"><x>1</x></det><det nItem=\"2\"><x>2</x></det><det nItem='3'></det></a>  ",
+        "<a>texto com < solto <b>1</b>< b>2</b><<b>3</b></a>",
+        "",
+        "<b>",
+        "</b></b><b></b>",
+    };
+    struct Chamada {
+        int nivel;
+        QString ini, fim;
+        int item;
+    };
+    const QList<Chamada> chamadas = {
+        {1, "a", "", 1},  {2, "b", "", 1},  {2, "b", "", 2},     {2, "b", "", 3}, {1, "infNFe", "", 1},
+        {2, "det", "", 2}, {3, "prod", "", 1}, {2, "c", "", 1},  {1, "b", "", 1}, {2, "det nItem=\"2\"", "det", 1},
+        {2, "det", "", 9}, {1, "ns", "", 1}, {2, "bb", "", 1},    {1, "", "", 1},  {2, "x", "", 1},
+        {1, "b:c", "", 1}, {3, "x", "", 1},  {2, "det nItem='3'", "det", 1}, {1, "a", "b", 1},
+    };
+    for (const QString& doc : documentos) {
+        SCOPED_TRACE(doc.toStdString());
+        TLeitor r;
+        ExtracaoPorTexto ref;
+        r.Arquivo = doc;
+        for (const Chamada& c : chamadas) {
+            SCOPED_TRACE((c.ini + "/" + QString::number(c.nivel) + "/" + QString::number(c.item)).toStdString());
+            EXPECT_EQ(r.rExtrai(c.nivel, c.ini, c.fim, c.item), ref.extrair(doc, c.nivel, c.ini, c.fim, c.item));
+        }
+        // The same reader with new text: nothing of the old text's index is used.
+        r.Arquivo = doc + "<a><b>novo</b></a>";
+        ExtracaoPorTexto ref2;
+        EXPECT_EQ(r.rExtrai(1, "a"), ref2.extrair(r.Arquivo, 1, "a", "", 1));
+        EXPECT_EQ(r.rExtrai(2, "b", "", 2), ref2.extrair(r.Arquivo, 2, "b", "", 2));
+    }
+
+    // Random documents of a few names, compared call for call (fixed seed).
+    const QStringList pedacos = {"<a>", "</a>", "<b>", "</b>", "<b x=\"1\">", "<a:b>", "</a:b>", "<!--", "-->", "x",
+                                 " ",   "<",   ">",   "</b ", "<bb>", "</bb>", "<![CDATA[", "]]>"};
+    quint32 semente = 12345;
+    auto sorteio = [&semente](int n) {
+        semente = semente * 1103515245u + 12345u;
+        return int((semente >> 16) % quint32(n));
+    };
+    const QStringList nomes = {"a", "b", "bb", "a:b", "b x=\"1\""};
+    for (int d = 0; d < 300; ++d) {
+        QString doc;
+        for (int i = sorteio(40); i > 0; --i)
+            doc += pedacos.at(sorteio(int(pedacos.size())));
+        TLeitor r;
+        ExtracaoPorTexto ref;
+        r.Arquivo = doc;
+        for (int i = 0; i < 12; ++i) {
+            const int nivel = 1 + sorteio(3);
+            const QString ini = nomes.at(sorteio(int(nomes.size())));
+            const QString fim = sorteio(3) == 0 ? nomes.at(sorteio(2)) : QString();
+            const int item = 1 + sorteio(3);
+            ASSERT_EQ(r.rExtrai(nivel, ini, fim, item), ref.extrair(doc, nivel, ini, fim, item))
+                << doc.toStdString() << " | " << ini.toStdString() << " " << nivel << " " << item;
+        }
+    }
+}
+
+// Decimal fields take exactly the forms the number reader takes, with the same values: the
+// common forms are read without it, so both are compared here on the forms that matter.
+TEST(XmlLeitor, DecimaisComOsMesmosValoresEFormasDeAntes)
+{
+    const QStringList formas = {
+        "0", "1", "-1", "+1", "1.5", "1,5", " 2.50 ", "\t3.25\n", "-0", "-0.00", "+.5", "5.", ".5", ".", ",", "-",
+        "+", "1e3", "1E-2", "2.5e", "1.2.3", "1,234.56", "1.234,56", "abc", "1a", "0x10", "1 5", "--1", "+-1",
+        "123456789012345", "1234567890123456", "12345678901234567890", "0.000000000000000000001",
+        "0.1234567890123456789012345", "000000000000000000001.5", "99999999999999.99", "0.1", "0.2", "0.3",
+        "2.675", "1.005", "49.75", "1e400", "1e-400", "inf", "nan", QString(QChar(0x00A0)) + "1.5",
+        QString::fromUtf8("١٢٣"), "1.50 x", "10.0000000000",
+    };
+    for (const QString& f : formas) {
+        SCOPED_TRACE(f.toStdString());
+        TLeitor r;
+        r.Grupo = "<v>" + f + "</v>";
+        const double lido = r.rCampo(tcDe2, "v").toDouble();
+        const double esperado = f.trimmed().isEmpty() ? 0 : VorqUtil::TextoParaFloatDef(f.trimmed(), 0);
+        EXPECT_EQ(lido, esperado);
+        EXPECT_EQ(std::signbit(lido), std::signbit(esperado));
+    }
+}
+
+// Fields read from a group with few searches (scanned) and with many (through the tag index)
+// are the same, in any case of the name and with a stop element.
+TEST(XmlLeitor, CampoPorIndiceOuPorVarreduraDaOMesmoValor)
+{
+    const QString grupo = kNota + "<extra><vnf>9</vnf><VNF>8</VNF><a><b>1</b></a><b >2</b><b>3</b></extra>";
+    const QStringList tags = {"cUF", "CUF", "vNF", "vnf", "VNF", "vProd", "vTotTrib", "xObs", "cProd", "b",
+                              "nada", "CPF", "cnpj", "ns:vNF", "a", "vazio", "dhEmi"};
+    for (const QString& parada : {QString(), QStringLiteral("det"), QStringLiteral("total")}) {
+        TLeitor muitas;
+        muitas.Grupo = grupo;
+        for (int volta = 0; volta < 2; ++volta)
+            for (const QString& t : tags) {
+                SCOPED_TRACE((t + " / " + parada).toStdString());
+                TLeitor uma;
+                uma.Grupo = grupo;
+                EXPECT_EQ(muitas.rCampo(tcStr, t, parada).toString(), uma.rCampo(tcStr, t, parada).toString());
+            }
+    }
 }

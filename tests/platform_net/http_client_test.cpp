@@ -97,6 +97,62 @@ TEST_F(HttpClientTest, SemCertificadoOuComCertificadoEstranhoNaoPassa)
     EXPECT_FALSE(senhaErrada.post(srv.url(), "x", "text/plain").ok);
 }
 
+// The client keeps its connection for the next request with the same settings; a change of the
+// trusted CAs or of the client certificate opens a new one, checked as strictly as the first.
+TEST_F(HttpClientTest, ConexaoReaproveitadaSoComOsMesmosAjustesDeTLS)
+{
+    TlsServer srv(certs);
+    srv.definirResposta(200, "<ok/>");
+    HttpClient c;
+    c.caBundle = ca;
+    c.certificadoPFX = certs.empresa.pfx;
+    c.senhaPFX = certs.senha;
+    for (int i = 0; i < 3; ++i) {
+        const auto r = c.postSoap(srv.url(), "<env/>", QString());
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+        EXPECT_EQ(r.corpo, "<ok/>");
+    }
+    EXPECT_EQ(srv.requisicoes().size(), 3);
+    EXPECT_EQ(srv.conexoes(), 1);
+
+    // Without the test CA the same server is not trusted, open connection or not.
+    c.caBundle.clear();
+    const auto semCA = c.postSoap(srv.url(), "<env/>", QString());
+    EXPECT_FALSE(semCA.ok);
+    EXPECT_EQ(semCA.erroInterno, int(CURLE_PEER_FAILED_VERIFICATION));
+    EXPECT_EQ(srv.requisicoes().size(), 3);
+
+    // A certificate the server does not accept is presented on a new handshake.
+    c.caBundle = ca;
+    c.certificadoPFX = certs.estranho.pfx;
+    EXPECT_FALSE(c.postSoap(srv.url(), "<env/>", QString()).ok);
+    EXPECT_EQ(srv.requisicoes().size(), 3);
+
+    c.certificadoPFX = certs.empresa.pfx;
+    const auto r = c.postSoap(srv.url(), "<env/>", QString());
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_TRUE(srv.requisicoes().last().sujeitoCliente.contains("CN=EMPRESA X:11222333000181"));
+}
+
+// A kept connection does not keep a second client waiting.
+TEST_F(HttpClientTest, DoisClientesNoMesmoServidor)
+{
+    TlsServer srv(certs);
+    srv.definirResposta(200, "<ok/>");
+    HttpClient a, b;
+    for (HttpClient* c : {&a, &b}) {
+        c->caBundle = ca;
+        c->certificadoPFX = certs.empresa.pfx;
+        c->senhaPFX = certs.senha;
+        c->timeoutMs = 3000;
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(a.post(srv.url(), "a", "text/plain").ok);
+        ASSERT_TRUE(b.post(srv.url(), "b", "text/plain").ok);
+    }
+    EXPECT_EQ(srv.requisicoes().size(), 4);
+}
+
 TEST_F(HttpClientTest, PortaFechadaDaErroInterno)
 {
     quint16 porta;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -47,9 +48,11 @@ struct TlsServer::Impl {
     QList<Requisicao> reqs;
     Responder responder;
     std::atomic<int> falhas{0};
+    std::atomic<int> conexoes{0};
 
     void loop();
     void atender(int cfd);
+    bool esperarProximo(SSL* ssl, int cfd);
 };
 
 namespace {
@@ -98,6 +101,10 @@ SSL_CTX* novoContextoServidor(const CertificadosTeste& certs)
 {
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+    // A client that comes back may resume its TLS session, as with the authority's servers;
+    // OpenSSL refuses resumption on a server that checks client certificates without this.
+    static const unsigned char kContexto[] = "zeltest";
+    SSL_CTX_set_session_id_context(ctx, kContexto, sizeof kContexto - 1);
     X509* cert = lerCert(certs.servidor.certPem);
     EVP_PKEY* key = lerChave(certs.servidor.keyPem);
     SSL_CTX_use_certificate(ctx, cert);
@@ -141,6 +148,10 @@ void aceitarAteFim(int fd, int fimLeitura, const std::function<void(int)>& atend
                 timeval tv{10, 0};
                 setsockopt(cfd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
                 setsockopt(cfd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+                // Each answer goes out as written: an answer of two TLS records must not wait for
+                // the client's delayed acknowledgement of the first (40 ms on a kept connection).
+                int um = 1;
+                setsockopt(cfd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
                 atender(cfd);
                 ::close(cfd);
             }
@@ -203,28 +214,37 @@ void TlsServer::Impl::atender(int cfd)
         SSL_free(ssl);
         return;
     }
-    Requisicao req;
+    ++conexoes;
+    QString sujeito;
     if (X509* pc = SSL_get1_peer_certificate(ssl)) {
         char buf[512];
         X509_NAME_oneline(X509_get_subject_name(pc), buf, sizeof buf);
-        req.sujeitoCliente = QString::fromUtf8(buf);
+        sujeito = QString::fromUtf8(buf);
         X509_free(pc);
     }
+    // Like the authority's servers, the connection stays open for the client's next request
+    // (HTTP/1.1 keep-alive) until the client closes it, asks for "Connection: close", stays idle,
+    // or another client is waiting: one connection is served at a time.
     QByteArray buf;
-    qsizetype fimCab = -1;
-    char tmp[16384];
-    while ((fimCab = buf.indexOf("\r\n\r\n")) < 0) {
-        const int n = SSL_read(ssl, tmp, sizeof tmp);
-        if (n <= 0)
+    for (bool continuar = true; continuar;) {
+        qsizetype fimCab = -1;
+        char tmp[16384];
+        while ((fimCab = buf.indexOf("\r\n\r\n")) < 0) {
+            const int n = SSL_read(ssl, tmp, sizeof tmp);
+            if (n <= 0)
+                break;
+            buf.append(tmp, n);
+        }
+        if (fimCab < 0)
             break;
-        buf.append(tmp, n);
-    }
-    if (fimCab >= 0) {
+        Requisicao req;
+        req.sujeitoCliente = sujeito;
         const QList<QByteArray> linhas = buf.left(fimCab).split('\n');
         const QList<QByteArray> primeira = linhas.value(0).trimmed().split(' ');
         req.metodo = primeira.value(0);
         req.caminho = primeira.value(1);
         qsizetype tamanho = 0;
+        bool fecharPedido = false;
         for (int i = 1; i < linhas.size(); ++i) {
             const QByteArray l = linhas.at(i).trimmed();
             const int p = l.indexOf(':');
@@ -233,10 +253,15 @@ void TlsServer::Impl::atender(int cfd)
             req.cabecalhos.append({l.left(p).trimmed(), l.mid(p + 1).trimmed()});
             if (l.left(p).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
                 tamanho = l.mid(p + 1).trimmed().toLongLong();
+            if (l.left(p).trimmed().compare("connection", Qt::CaseInsensitive) == 0 &&
+                l.mid(p + 1).trimmed().compare("close", Qt::CaseInsensitive) == 0)
+                fecharPedido = true;
         }
         QByteArray corpo = buf.mid(fimCab + 4);
-        lerAte(ssl, corpo, tamanho);
+        if (!lerAte(ssl, corpo, tamanho))
+            break;
         req.corpo = corpo.left(tamanho);
+        buf = corpo.mid(tamanho); // the start of a next request, if any
 
         Responder r;
         {
@@ -250,10 +275,16 @@ void TlsServer::Impl::atender(int cfd)
         for (const auto& [nome, valor] : resp.cabecalhos)
             saida += nome + ": " + valor + "\r\n";
         if (!resp.fluxo) {
-            saida += "Content-Length: " + QByteArray::number(resp.corpo.size()) + "\r\nConnection: close\r\n\r\n";
+            saida += "Content-Length: " + QByteArray::number(resp.corpo.size()) + "\r\n";
+            saida += fecharPedido ? "Connection: close\r\n\r\n" : "\r\n";
             saida += resp.corpo;
-            SSL_write(ssl, saida.constData(), int(saida.size()));
-            SSL_shutdown(ssl);
+            if (SSL_write(ssl, saida.constData(), int(saida.size())) <= 0) {
+                ERR_clear_error();
+                break;
+            }
+            continuar = !fecharPedido && (!buf.isEmpty() || esperarProximo(ssl, cfd));
+            if (!continuar)
+                SSL_shutdown(ssl);
         } else {
             if (resp.tamanhoDeclarado >= 0)
                 saida += "Content-Length: " + QByteArray::number(resp.tamanhoDeclarado) + "\r\n";
@@ -264,9 +295,25 @@ void TlsServer::Impl::atender(int cfd)
             ERR_clear_error();
             if (vivo)
                 SSL_shutdown(ssl);
+            continuar = false;
         }
     }
+    ERR_clear_error();
     SSL_free(ssl);
+}
+
+// Waits on an open connection for the client's next request: true when it comes; false when the
+// client closes, stays idle for a while, another client knocks or the server is ending.
+bool TlsServer::Impl::esperarProximo(SSL* ssl, int cfd)
+{
+    if (SSL_pending(ssl) > 0)
+        return true;
+    pollfd p[3] = {{cfd, POLLIN, 0}, {fd, POLLIN, 0}, {pipeFim[0], POLLIN, 0}};
+    if (::poll(p, 3, 2000) <= 0)
+        return false;
+    if (p[1].revents || p[2].revents)
+        return false;
+    return (p[0].revents & POLLIN) != 0;
 }
 
 quint16 TlsServer::porta() const { return d->porta; }
@@ -294,6 +341,7 @@ QList<TlsServer::Requisicao> TlsServer::requisicoes() const
 }
 
 int TlsServer::falhasHandshake() const { return d->falhas.load(); }
+int TlsServer::conexoes() const { return d->conexoes.load(); }
 
 // ---- SmtpSink ---------------------------------------------------------------------------
 

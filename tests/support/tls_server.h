@@ -1,6 +1,7 @@
 #pragma once
 // A local HTTPS stand-in on 127.0.0.1 (random port) for the tax-authority services: TLS 1.2+,
 // a client certificate from the test CA required, every request recorded, answers scripted.
+// A connection is kept open for the client's next requests (keep-alive), one client at a time.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -48,6 +49,7 @@ public:
     void definirResposta(int status, const QByteArray& corpo);
     QList<Requisicao> requisicoes() const;
     int falhasHandshake() const;
+    int conexoes() const; // TLS connections accepted (one may carry several requests)
 
 private:
     struct Impl;
