@@ -6,9 +6,11 @@
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -278,23 +280,6 @@ void ContarElementos(xmlNodePtr no, const QByteArray& nome, QList<xmlNodePtr>& a
         }
 }
 
-// Occurrences of "<nome" as a start tag in the raw text, comments and CDATA included: the
-// text-scanning readers would read any of them.
-int ContarMarcasTexto(const QString& texto, const QString& nome)
-{
-    const QString abre = QLatin1Char('<') + nome;
-    int n = 0;
-    for (qsizetype p = texto.indexOf(abre); p >= 0; p = texto.indexOf(abre, p + 1)) {
-        const qsizetype q = p + abre.size();
-        if (q >= texto.size())
-            break;
-        const QChar c = texto.at(q);
-        if (c == QLatin1Char('>') || c == QLatin1Char('/') || c.isSpace())
-            ++n;
-    }
-    return n;
-}
-
 // Sets the limits above on a verification context.
 bool RestringirContexto(xmlSecDSigCtxPtr ctx)
 {
@@ -343,6 +328,254 @@ void ColetarErro(void* ctx, const xmlError* e)
 
 // libxml2 2.9 declares the handler with a non-const pointer.
 void ColetarErroCompat(void* ctx, xmlErrorPtr e) { ColetarErro(ctx, e); }
+
+// ---- The direct way --------------------------------------------------------------------
+// The fiscal documents' signatures have one shape; for it the digest and the signature are
+// computed here from libxml2's C14N (with a visibility callback instead of an XPath node set)
+// and OpenSSL, as xmlsec would compute them.
+const char kC14N10[] = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+const char kEnvelopada[] = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+
+const EVP_MD* DigestDe(const QByteArray& alg)
+{
+    if (alg == "http://www.w3.org/2000/09/xmldsig#sha1")
+        return EVP_sha1();
+    if (alg == "http://www.w3.org/2001/04/xmlenc#sha256")
+        return EVP_sha256();
+    return nullptr;
+}
+
+const EVP_MD* AssinaturaDe(const QByteArray& alg)
+{
+    if (alg == "http://www.w3.org/2000/09/xmldsig#rsa-sha1")
+        return EVP_sha1();
+    if (alg == "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256")
+        return EVP_sha256();
+    return nullptr;
+}
+
+QByteArray AtributoBytes(xmlNodePtr no, const char* nome)
+{
+    xmlChar* v = xmlGetProp(no, BAD_CAST nome);
+    const QByteArray r(v ? reinterpret_cast<const char*>(v) : "");
+    xmlFree(v);
+    return r;
+}
+
+// The element from this node on, skipping what xmlsec skips (text, comments).
+xmlNodePtr ProximoElemento(xmlNodePtr no)
+{
+    while (no && no->type != XML_ELEMENT_NODE)
+        no = no->next;
+    return no;
+}
+
+// An element of the signature with only the given attribute (or none) and no element inside.
+bool ElementoSimples(xmlNodePtr no, const char* nome, const char* atributo)
+{
+    if (!EhElementoDSig(no, nome) || ProximoElemento(no->children))
+        return false;
+    int n = 0;
+    for (xmlAttrPtr a = no->properties; a; a = a->next, ++n)
+        if (!atributo || a->ns || qstrcmp(reinterpret_cast<const char*>(a->name), atributo) != 0)
+            return false;
+    return atributo ? n == 1 : n == 0;
+}
+
+// The base64 text of an element, white space dropped; empty when it is not valid base64.
+QByteArray Base64De(xmlNodePtr no)
+{
+    xmlChar* v = xmlNodeGetContent(no);
+    QByteArray t(v ? reinterpret_cast<const char*>(v) : "");
+    xmlFree(v);
+    t.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    auto r = QByteArray::fromBase64Encoding(t, QByteArray::AbortOnBase64DecodingErrors);
+    return r ? r.decoded : QByteArray();
+}
+
+struct Subarvore {
+    xmlNodePtr apice;
+    xmlNodePtr excluida; // the enveloped Signature, or null
+};
+
+// What C14N shows: the apex's subtree, minus the excluded one and comments.
+int NoVisivel(void* dados, xmlNodePtr no, xmlNodePtr pai)
+{
+    const auto* s = static_cast<const Subarvore*>(dados);
+    if (!no)
+        return 0;
+    if (no->type == XML_NAMESPACE_DECL)
+        no = pai;
+    else if (no->type == XML_COMMENT_NODE)
+        return 0;
+    for (; no; no = no->parent) {
+        if (no == s->excluida)
+            return 0;
+        if (no == s->apice)
+            return 1;
+    }
+    return 0;
+}
+
+int EscreverDigest(void* ctx, const char* buf, int n)
+{
+    return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx), buf, size_t(n)) == 1 ? n : -1;
+}
+
+int FecharNada(void*) { return 0; }
+
+// Feeds the C14N 1.0 form (no comments) of the subtree to the digest context.
+bool Canonizar(xmlDocPtr doc, const Subarvore& sub, EVP_MD_CTX* md)
+{
+    xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(EscreverDigest, FecharNada, md, nullptr);
+    if (!saida)
+        return false;
+    const int r = xmlC14NExecute(doc, NoVisivel, const_cast<Subarvore*>(&sub), XML_C14N_1_0, nullptr, 0, saida);
+    const int f = xmlOutputBufferClose(saida);
+    return r >= 0 && f >= 0;
+}
+
+QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg)
+{
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    const bool ok = md && EVP_DigestInit_ex(md, alg, nullptr) == 1 && Canonizar(doc, sub, md)
+                    && EVP_DigestFinal_ex(md, d, &n) == 1;
+    EVP_MD_CTX_free(md);
+    return ok ? QByteArray(reinterpret_cast<const char*>(d), int(n)) : QByteArray();
+}
+
+// The parts of a signature of the documents' shape; valid only when Ler() says so.
+struct FormaAssinatura {
+    xmlNodePtr signedInfo = nullptr, reference = nullptr, digestValue = nullptr, signatureValue = nullptr;
+    const EVP_MD* digest = nullptr;
+    const EVP_MD* assinatura = nullptr;
+    QByteArray id; // of "#Id"
+
+    bool Ler(xmlNodePtr sig)
+    {
+        if (!EhElementoDSig(sig, "Signature"))
+            return false;
+        signedInfo = ProximoElemento(sig->children);
+        if (!EhElementoDSig(signedInfo, "SignedInfo") || signedInfo->properties)
+            return false;
+        signatureValue = ProximoElemento(signedInfo->next);
+        if (!EhElementoDSig(signatureValue, "SignatureValue") || ProximoElemento(signatureValue->children))
+            return false;
+        // Then KeyInfo and Objects only, as xmlsec reads a Signature.
+        xmlNodePtr resto = ProximoElemento(signatureValue->next);
+        if (EhElementoDSig(resto, "KeyInfo"))
+            resto = ProximoElemento(resto->next);
+        for (; resto; resto = ProximoElemento(resto->next))
+            if (!EhElementoDSig(resto, "Object"))
+                return false;
+        xmlNodePtr c = ProximoElemento(signedInfo->children);
+        if (!ElementoSimples(c, "CanonicalizationMethod", "Algorithm") || AtributoBytes(c, "Algorithm") != kC14N10)
+            return false;
+        c = ProximoElemento(c->next);
+        if (!ElementoSimples(c, "SignatureMethod", "Algorithm") || !(assinatura = AssinaturaDe(AtributoBytes(c, "Algorithm"))))
+            return false;
+        reference = ProximoElemento(c->next);
+        if (!EhElementoDSig(reference, "Reference") || ProximoElemento(reference->next))
+            return false;
+        xmlAttrPtr a = reference->properties;
+        if (!a || a->next || a->ns || qstrcmp(reinterpret_cast<const char*>(a->name), "URI") != 0)
+            return false;
+        const QByteArray uri = AtributoBytes(reference, "URI");
+        if (!uri.startsWith('#') || uri.size() < 2 || uri.startsWith("#xpointer("))
+            return false;
+        id = uri.mid(1);
+        xmlNodePtr ts = ProximoElemento(reference->children);
+        if (!EhElementoDSig(ts, "Transforms") || ts->properties)
+            return false;
+        xmlNodePtr t1 = ProximoElemento(ts->children);
+        xmlNodePtr t2 = t1 ? ProximoElemento(t1->next) : nullptr;
+        if (!ElementoSimples(t1, "Transform", "Algorithm") || AtributoBytes(t1, "Algorithm") != kEnvelopada
+            || !ElementoSimples(t2, "Transform", "Algorithm") || AtributoBytes(t2, "Algorithm") != kC14N10
+            || ProximoElemento(t2->next))
+            return false;
+        c = ProximoElemento(ts->next);
+        if (!ElementoSimples(c, "DigestMethod", "Algorithm") || !(digest = DigestDe(AtributoBytes(c, "Algorithm"))))
+            return false;
+        digestValue = ProximoElemento(c->next);
+        return EhElementoDSig(digestValue, "DigestValue") && !digestValue->properties
+               && !ProximoElemento(digestValue->children) && !ProximoElemento(digestValue->next);
+    }
+};
+
+// The signed element as xmlsec would find it by "#Id": the one element of the signed kind, its
+// Id exactly the reference's, and no other ID in the document (xml:id) that could shadow it.
+// Its Id must need no normalisation, as the internal DTD of the xmlsec way would apply.
+xmlNodePtr ElementoReferido(xmlDocPtr doc, const QByteArray& inf, const QByteArray& id)
+{
+    if (doc->ids)
+        return nullptr;
+    QList<xmlNodePtr> achados;
+    ContarElementos(xmlDocGetRootElement(doc), inf, achados);
+    if (achados.size() != 1)
+        return nullptr;
+    xmlNodePtr e = achados.first();
+    if (e->ns && e->ns->prefix)
+        return nullptr;
+    xmlAttrPtr a = xmlHasProp(e, BAD_CAST "Id");
+    if (!a || a->ns || AtributoBytes(e, "Id") != id || id.contains(' '))
+        return nullptr;
+    return e;
+}
+
+EVP_PKEY* ChaveRsa(void* chaveXmlSec)
+{
+    xmlSecKeyDataPtr valor = chaveXmlSec ? xmlSecKeyGetValue(static_cast<xmlSecKeyPtr>(chaveXmlSec)) : nullptr;
+    EVP_PKEY* k = valor ? xmlSecOpenSSLEvpKeyDataGetEvp(valor) : nullptr;
+    return k && EVP_PKEY_get_base_id(k) == EVP_PKEY_RSA ? k : nullptr;
+}
+
+// Occurrences of "<nome" as a start tag in the raw bytes, comments and CDATA included: the
+// text-scanning readers would read any of them.
+int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
+{
+    const QByteArray abre = '<' + nome;
+    int n = 0;
+    for (qsizetype p = texto.indexOf(abre); p >= 0; p = texto.indexOf(abre, p + 1)) {
+        const qsizetype q = p + abre.size();
+        if (q >= texto.size())
+            break;
+        const uchar c = uchar(texto.at(q));
+        bool conta = c == '>' || c == '/' || c == ' ' || (c >= '\t' && c <= '\r');
+        if (c >= 0x80) {
+            const QString s = QString::fromUtf8(texto.mid(q, 4));
+            conta = !s.isEmpty() && s.at(0).isSpace();
+        }
+        if (conta)
+            ++n;
+    }
+    return n;
+}
+
+// The content of the first <X509Certificate> (letter case ignored), decoded, as the text
+// reader gives it.
+QByteArray CertificadoDoTexto(const QByteArray& x)
+{
+    static const char abre[] = "<x509certificate>";
+    static const char fecha[] = "</x509certificate>";
+    const qsizetype na = sizeof abre - 1, nf = sizeof fecha - 1;
+    qsizetype ini = -1;
+    for (qsizetype p = x.indexOf('<'); p >= 0 && p + na <= x.size(); p = x.indexOf('<', p + 1))
+        if (qstrnicmp(x.constData() + p, abre, na) == 0) {
+            ini = p + na;
+            break;
+        }
+    if (ini < 0)
+        return QByteArray();
+    qsizetype fim = x.size();
+    for (qsizetype p = x.indexOf('<', ini); p >= 0 && p + nf <= x.size(); p = x.indexOf('<', p + 1))
+        if (qstrnicmp(x.constData() + p, fecha, nf) == 0) {
+            fim = p;
+            break;
+        }
+    return QByteArray::fromBase64(x.mid(ini, fim - ini));
+}
 
 } // namespace
 
@@ -455,15 +688,10 @@ void TDFeSSLXmlSignXmlSec::DestruirContextoAssinatura()
     }
 }
 
-void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
+void TDFeSSLXmlSignXmlSec::PrepararChave()
 {
     InicializarXmlSecSeNecessario();
-    DestruirContextoAssinatura();
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-    if (!ctx)
-        throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
-    FdsigCtx = ctx;
     // The OpenSSL back-end has the key and certificate in hand: they are shared, once per load.
     TDFeSSLCryptClass& cripto = FpDFeSSL.SSLCryptClass();
     auto* openssl = dynamic_cast<TDFeOpenSSL*>(&cripto);
@@ -475,7 +703,6 @@ void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
                 throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
             FChaveGeracao = cripto.Geracao();
         }
-        ctx->signKey = static_cast<xmlSecKeyPtr>(FChave);
         return;
     }
     const QByteArray pfx = cripto.CertPFXData();
@@ -493,6 +720,17 @@ void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
         FChaveOrigem = origem;
     }
+}
+
+void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
+{
+    InicializarXmlSecSeNecessario();
+    DestruirContextoAssinatura();
+    PrepararChave();
+    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+    if (!ctx)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
+    FdsigCtx = ctx;
     // Lent to the context (not copied: a fresh copy of an RSA key loses its precomputed
     // values); taken back before the context goes away.
     ctx->signKey = static_cast<xmlSecKeyPtr>(FChave);
@@ -545,6 +783,13 @@ QByteArray TDFeSSLXmlSignXmlSec::Assinar(const QByteArray& ConteudoXML, const QS
                                          const QString& SelectionNamespaces, const QString& IdSignature)
 {
     const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
+    if (utf8 && FViaDireta) {
+        QByteArray R;
+        if (AssinarDireto(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, R)) {
+            ++FUsosViaDireta;
+            return R;
+        }
+    }
     // Any other document is signed as UTF-8 under a UTF-8 declaration, and handed back without it.
     QByteArray X = utf8 ? ConteudoXML
                         : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -618,8 +863,23 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
     InicializarXmlSecSeNecessario();
     MsgErro.clear();
     FAssinanteVerificado.clear();
-    const QByteArray cert =
-        QByteArray::fromBase64(VorqUtil::LerConteudoTag(QString::fromUtf8(ConteudoXML), QStringLiteral("X509Certificate"), true).toUtf8());
+    const QByteArray cert = CertificadoDoTexto(ConteudoXML);
+    if (FViaDireta) {
+        const TVerificacao v = VerificarDireto(ConteudoXML, cert, MsgErro, infElement, SignatureNode, SelectionNamespaces);
+        if (v != TVerificacao::ForaDoFormato) {
+            ++FUsosViaDireta;
+            return v == TVerificacao::Valida;
+        }
+        MsgErro.clear();
+        FAssinanteVerificado.clear();
+    }
+    return VerificarXmlSec(ConteudoXML, cert, MsgErro, infElement, SignatureNode, SelectionNamespaces);
+}
+
+bool TDFeSSLXmlSignXmlSec::VerificarXmlSec(const QByteArray& ConteudoXML, const QByteArray& cert, QString& MsgErro,
+                                           const QString& infElement, const QString& SignatureNode,
+                                           const QString& SelectionNamespaces)
+{
     QByteArray X = ConteudoXML;
     const QByteArray DTD = DTDPara(infElement);
     if (!DTD.isEmpty())
@@ -650,7 +910,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
             // there must be exactly one, in the tree and in the text alike.
             QList<xmlNodePtr> achados;
             ContarElementos(xmlDocGetRootElement(doc), inf, achados);
-            if (achados.size() > 1 || ContarMarcasTexto(ConteudoXML, QString::fromUtf8(inf)) > 1)
+            if (achados.size() > 1 || ContarMarcasBytes(ConteudoXML, inf) > 1)
                 throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
                                             .arg(QString::fromUtf8(inf)));
             assinado = achados.value(0);
@@ -703,6 +963,166 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
         xmlSecKeysMngrDestroy(mngr);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     return ok;
+}
+
+// Fills the template as xmlsec would and hands the document out as the xmlsec way does (the
+// same dump and adjustments), so both give the same bytes.
+bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QString& docElement,
+                                         const QString& infElement, const QString& SignatureNode,
+                                         const QString& SelectionNamespaces, const QString& IdSignature,
+                                         QByteArray& Resultado)
+{
+    const QByteArray inf = infElement.toUtf8();
+    // An existing template, a DOCTYPE of its own or a prefixed element go the xmlsec way.
+    if (inf.isEmpty() || inf.contains(':') || ConteudoXML.trimmed().isEmpty() || XmlPossuiAssinatura(ConteudoXML)
+        || ConteudoXML.contains("<!DOCTYPE"))
+        return false;
+    QByteArray X;
+    try {
+        X = InserirAssinatura(ConteudoXML, true, docElement, IdSignature);
+    } catch (const EVorqDFeException&) {
+        return false; // the xmlsec way gives the message
+    }
+    PrepararChave();
+    EVP_PKEY* chave = ChaveRsa(FChave);
+    if (!chave || FpDFeSSL.DadosCertificado().DERBase64.isEmpty())
+        return false;
+
+    ColetorErros erros;
+    xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
+    xmlDocPtr doc = LerDocumento(X);
+    bool feito = false;
+    EVP_MD_CTX* md = nullptr;
+    try {
+        FormaAssinatura forma;
+        xmlNodePtr sig = nullptr;
+        xmlNodePtr assinado = nullptr;
+        QByteArray digest;
+        if (doc && xmlDocGetRootElement(doc) && !doc->intSubset) {
+            sig = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
+            if (forma.Ler(sig) && !forma.digestValue->children && !forma.signatureValue->children)
+                assinado = ElementoReferido(doc, inf, forma.id);
+        }
+        if (assinado)
+            digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest);
+        if (!digest.isEmpty()) {
+            xmlNodeSetContent(forma.digestValue, BAD_CAST digest.toBase64().constData());
+            md = EVP_MD_CTX_new();
+            size_t n = 0;
+            QByteArray valor;
+            if (md && EVP_DigestSignInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
+                && Canonizar(doc, Subarvore{forma.signedInfo, nullptr}, md)
+                && EVP_DigestSignFinal(md, nullptr, &n) == 1) {
+                valor.resize(qsizetype(n));
+                if (EVP_DigestSignFinal(md, reinterpret_cast<unsigned char*>(valor.data()), &n) == 1) {
+                    valor.resize(qsizetype(n));
+                    xmlNodeSetContent(forma.signatureValue, BAD_CAST valor.toBase64().constData());
+                    xmlChar* buf = nullptr;
+                    int tam = 0;
+                    xmlDocDumpMemory(doc, &buf, &tam);
+                    if (buf) {
+                        Resultado = AjustarXMLAssinado(QByteArray(reinterpret_cast<const char*>(buf), tam),
+                                                       FpDFeSSL.DadosCertificado().DERBase64);
+                        feito = true;
+                    }
+                    xmlFree(buf);
+                }
+            }
+        }
+    } catch (const EVorqDFeException&) {
+        feito = false; // the xmlsec way gives the message
+    }
+    EVP_MD_CTX_free(md);
+    ERR_clear_error();
+    if (doc)
+        xmlFreeDoc(doc);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return feito;
+}
+
+// Every check of the xmlsec way, in its order and with its messages; then the digest of the
+// referenced element and the signature over SignedInfo, recomputed here.
+TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const QByteArray& ConteudoXML,
+                                                                          const QByteArray& cert, QString& MsgErro,
+                                                                          const QString& infElement,
+                                                                          const QString& SignatureNode,
+                                                                          const QString& SelectionNamespaces)
+{
+    const QByteArray inf = SemPrefixo(infElement).toUtf8();
+    if (inf.isEmpty() || inf != infElement.toUtf8() || ConteudoXML.contains("<!DOCTYPE"))
+        return TVerificacao::ForaDoFormato;
+    const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
+    if (!chavePublica)
+        return TVerificacao::ForaDoFormato; // refused there with its message
+    EVP_PKEY* chave = ChaveRsa(chavePublica->chave);
+    if (!chave)
+        return TVerificacao::ForaDoFormato;
+    const QString assunto = chavePublica->assunto;
+
+    ColetorErros erros;
+    xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
+    xmlDocPtr doc = LerDocumento(ConteudoXML);
+    EVP_MD_CTX* md = nullptr;
+    TVerificacao r = TVerificacao::ForaDoFormato;
+    try {
+        if (doc && xmlDocGetRootElement(doc) && !doc->intSubset) {
+            QList<xmlNodePtr> achados;
+            ContarElementos(xmlDocGetRootElement(doc), inf, achados);
+            if (achados.size() > 1 || ContarMarcasBytes(ConteudoXML, inf) > 1)
+                throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
+                                            .arg(QString::fromUtf8(inf)));
+            xmlNodePtr assinado = achados.value(0);
+            // An Id the internal DTD would normalise: the xmlsec way reads it as it does.
+            const QByteArray idLido = assinado ? AtributoBytes(assinado, "Id") : QByteArray();
+            if (!assinado || idLido.contains(' ') || (assinado->ns && assinado->ns->prefix))
+                throw TVerificacao::ForaDoFormato;
+            xmlNodePtr sig = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
+            const QStringList uris = ConferirReferencias(sig);
+            const QString id = QString::fromUtf8(idLido);
+            if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
+                throw EVorqDFeException(
+                    QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
+                        .arg(QString::fromUtf8(inf)));
+            FormaAssinatura forma;
+            if (!forma.Ler(sig) || ElementoReferido(doc, inf, forma.id) != assinado)
+                throw TVerificacao::ForaDoFormato;
+            const QByteArray digestDoc = Base64De(forma.digestValue);
+            const QByteArray valor = Base64De(forma.signatureValue);
+            if (digestDoc.isEmpty() || valor.size() != EVP_PKEY_get_size(chave))
+                throw TVerificacao::ForaDoFormato;
+            const QByteArray digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest);
+            if (digest.isEmpty())
+                throw TVerificacao::ForaDoFormato;
+            bool valida = digest.size() == digestDoc.size()
+                          && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
+            if (valida) {
+                md = EVP_MD_CTX_new();
+                if (!md || EVP_DigestVerifyInit(md, nullptr, forma.assinatura, nullptr, chave) != 1
+                    || !Canonizar(doc, Subarvore{forma.signedInfo, nullptr}, md))
+                    throw TVerificacao::ForaDoFormato;
+                valida = EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
+                                               size_t(valor.size())) == 1;
+            }
+            if (valida) {
+                FAssinanteVerificado = assunto;
+                r = TVerificacao::Valida;
+            } else {
+                MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+                r = TVerificacao::Invalida;
+            }
+        }
+    } catch (const EVorqDFeException& e) {
+        MsgErro = e.Message();
+        r = TVerificacao::Invalida;
+    } catch (TVerificacao) {
+        r = TVerificacao::ForaDoFormato;
+    }
+    EVP_MD_CTX_free(md);
+    ERR_clear_error();
+    if (doc)
+        xmlFreeDoc(doc);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return r;
 }
 
 } // namespace vorq
