@@ -25,8 +25,10 @@
 #include <xmlsec/xmltree.h>
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QFile>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace vorq {
@@ -417,17 +419,153 @@ int NoVisivel(void* dados, xmlNodePtr no, xmlNodePtr pai)
     return 0;
 }
 
-int EscreverDigest(void* ctx, const char* buf, int n)
-{
-    return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx), buf, size_t(n)) == 1 ? n : -1;
-}
-
 int FecharNada(void*) { return 0; }
 
-// Feeds the C14N 1.0 form (no comments) of the subtree to the digest context.
-bool Canonizar(xmlDocPtr doc, const Subarvore& sub, EVP_MD_CTX* md)
+// ---- C14N of the documents' plain form ----
+// The fiscal documents use one default namespace, no prefixes and no namespaced attributes;
+// for that form the canonical text is written here in one walk (libxml2's C14N, with its
+// namespace stacks and attribute lists, costs as much as the signature). Any other form is
+// left to libxml2.
+
+void EscaparTexto(QByteArray& out, const xmlChar* t)
 {
-    xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(EscreverDigest, FecharNada, md, nullptr);
+    const char* p = reinterpret_cast<const char*>(t);
+    const char* ini = p;
+    for (; *p; ++p) {
+        const char* e = nullptr;
+        switch (*p) {
+        case '&': e = "&amp;"; break;
+        case '<': e = "&lt;"; break;
+        case '>': e = "&gt;"; break;
+        case '\r': e = "&#xD;"; break;
+        default: continue;
+        }
+        out.append(ini, p - ini).append(e);
+        ini = p + 1;
+    }
+    out.append(ini, p - ini);
+}
+
+void EscaparAtributo(QByteArray& out, const xmlChar* t)
+{
+    const char* p = reinterpret_cast<const char*>(t);
+    const char* ini = p;
+    for (; *p; ++p) {
+        const char* e = nullptr;
+        switch (*p) {
+        case '&': e = "&amp;"; break;
+        case '<': e = "&lt;"; break;
+        case '"': e = "&quot;"; break;
+        case '\t': e = "&#x9;"; break;
+        case '\n': e = "&#xA;"; break;
+        case '\r': e = "&#xD;"; break;
+        default: continue;
+        }
+        out.append(ini, p - ini).append(e);
+        ini = p + 1;
+    }
+    out.append(ini, p - ini);
+}
+
+// Writes the element; padraoPai is the default namespace in force on the parent ("" for none),
+// padraoSaida the one the output above already declares. False for a form not handled.
+bool EscreverCanonico(xmlNodePtr e, xmlNodePtr excluida, const char* padraoPai, const char* padraoSaida,
+                      QByteArray& out)
+{
+    if (e->ns && e->ns->prefix)
+        return false;
+    const char* padrao = padraoPai;
+    for (xmlNsPtr ns = e->nsDef; ns; ns = ns->next) {
+        if (ns->prefix)
+            return false;
+        padrao = ns->href ? reinterpret_cast<const char*>(ns->href) : "";
+    }
+    out.append('<').append(reinterpret_cast<const char*>(e->name));
+    if (qstrcmp(padrao, padraoSaida) != 0) {
+        if (std::strpbrk(padrao, "&<\"\t\n\r"))
+            return false;
+        out.append(" xmlns=\"").append(padrao).append('"');
+    }
+    // Attributes in name order; a few per element.
+    xmlAttrPtr attrs[64];
+    int n = 0;
+    for (xmlAttrPtr a = e->properties; a; a = a->next) {
+        if (a->ns || n == 64)
+            return false;
+        attrs[n++] = a;
+    }
+    std::sort(attrs, attrs + n, [](xmlAttrPtr a, xmlAttrPtr b) {
+        return qstrcmp(reinterpret_cast<const char*>(a->name), reinterpret_cast<const char*>(b->name)) < 0;
+    });
+    for (int i = 0; i < n; ++i) {
+        out.append(' ').append(reinterpret_cast<const char*>(attrs[i]->name)).append("=\"");
+        for (xmlNodePtr t = attrs[i]->children; t; t = t->next) {
+            if (t->type != XML_TEXT_NODE)
+                return false;
+            if (t->content)
+                EscaparAtributo(out, t->content);
+        }
+        out.append('"');
+    }
+    out.append('>');
+    for (xmlNodePtr c = e->children; c; c = c->next) {
+        switch (c->type) {
+        case XML_ELEMENT_NODE:
+            if (c != excluida && !EscreverCanonico(c, excluida, padrao, padrao, out))
+                return false;
+            break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (c->content)
+                EscaparTexto(out, c->content);
+            break;
+        case XML_COMMENT_NODE:
+            break;
+        default:
+            return false;
+        }
+    }
+    out.append("</").append(reinterpret_cast<const char*>(e->name)).append('>');
+    return true;
+}
+
+// The canonical text of the subtree when it has the plain form; false otherwise. Above the
+// apex only default-namespace declarations and no namespaced attributes (xml:lang...) may be
+// in force, since inclusive C14N would carry them onto the apex.
+bool CanonicoSimples(const Subarvore& sub, QByteArray& out)
+{
+    const char* padrao = "";
+    bool achado = false;
+    for (xmlNodePtr a = sub.apice->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent) {
+        for (xmlNsPtr ns = a->nsDef; ns; ns = ns->next) {
+            if (ns->prefix)
+                return false;
+            if (!achado) {
+                padrao = ns->href ? reinterpret_cast<const char*>(ns->href) : "";
+                achado = true;
+            }
+        }
+        for (xmlAttrPtr p = a->properties; p; p = p->next)
+            if (p->ns)
+                return false;
+    }
+    out.clear();
+    return EscreverCanonico(sub.apice, sub.excluida, padrao, "", out);
+}
+
+// The canonical text of the subtree, by hand or by libxml2.
+bool TextoCanonico(xmlDocPtr doc, const Subarvore& sub, QByteArray& out)
+{
+    out.reserve(16 * 1024);
+    if (CanonicoSimples(sub, out))
+        return true;
+    out.clear();
+    xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(
+        [](void* ctx, const char* buf, int n) {
+            static_cast<QByteArray*>(ctx)->append(buf, n);
+            return n;
+        },
+        FecharNada, &out, nullptr);
     if (!saida)
         return false;
     const int r = xmlC14NExecute(doc, NoVisivel, const_cast<Subarvore*>(&sub), XML_C14N_1_0, nullptr, 0, saida);
@@ -437,13 +575,13 @@ bool Canonizar(xmlDocPtr doc, const Subarvore& sub, EVP_MD_CTX* md)
 
 QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg)
 {
-    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    QByteArray texto;
     unsigned char d[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    const bool ok = md && EVP_DigestInit_ex(md, alg, nullptr) == 1 && Canonizar(doc, sub, md)
-                    && EVP_DigestFinal_ex(md, d, &n) == 1;
-    EVP_MD_CTX_free(md);
-    return ok ? QByteArray(reinterpret_cast<const char*>(d), int(n)) : QByteArray();
+    if (!TextoCanonico(doc, sub, texto)
+        || EVP_Digest(texto.constData(), size_t(texto.size()), d, &n, alg, nullptr) != 1)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(d), int(n));
 }
 
 // The parts of a signature of the documents' shape; valid only when Ler() says so.
@@ -783,7 +921,7 @@ QByteArray TDFeSSLXmlSignXmlSec::Assinar(const QByteArray& ConteudoXML, const QS
                                          const QString& SelectionNamespaces, const QString& IdSignature)
 {
     const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
-    if (utf8 && FViaDireta) {
+    if (FViaDireta) {
         QByteArray R;
         if (AssinarDireto(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, R)) {
             ++FUsosViaDireta;
@@ -977,9 +1115,17 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
     if (inf.isEmpty() || inf.contains(':') || ConteudoXML.trimmed().isEmpty() || XmlPossuiAssinatura(ConteudoXML)
         || ConteudoXML.contains("<!DOCTYPE"))
         return false;
+    // A document without declaration is signed under a UTF-8 one and handed back without it;
+    // with any other declaration (or processing instruction) it goes the xmlsec way.
+    const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
+    if (!utf8 && ConteudoXML.contains("<?"))
+        return false;
     QByteArray X;
     try {
-        X = InserirAssinatura(ConteudoXML, true, docElement, IdSignature);
+        if (!utf8 && VorqUtil::DocumentoEmUTF8(ConteudoXML) != ConteudoXML)
+            return false;
+        X = InserirAssinatura(utf8 ? ConteudoXML : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + ConteudoXML, true,
+                              docElement, IdSignature);
     } catch (const EVorqDFeException&) {
         return false; // the xmlsec way gives the message
     }
@@ -1010,8 +1156,10 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
             md = EVP_MD_CTX_new();
             size_t n = 0;
             QByteArray valor;
-            if (md && EVP_DigestSignInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
-                && Canonizar(doc, Subarvore{forma.signedInfo, nullptr}, md)
+            QByteArray info;
+            if (md && TextoCanonico(doc, Subarvore{forma.signedInfo, nullptr}, info)
+                && EVP_DigestSignInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
+                && EVP_DigestSignUpdate(md, info.constData(), size_t(info.size())) == 1
                 && EVP_DigestSignFinal(md, nullptr, &n) == 1) {
                 valor.resize(qsizetype(n));
                 if (EVP_DigestSignFinal(md, reinterpret_cast<unsigned char*>(valor.data()), &n) == 1) {
@@ -1021,8 +1169,10 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
                     int tam = 0;
                     xmlDocDumpMemory(doc, &buf, &tam);
                     if (buf) {
-                        Resultado = AjustarXMLAssinado(QByteArray(reinterpret_cast<const char*>(buf), tam),
-                                                       FpDFeSSL.DadosCertificado().DERBase64);
+                        QByteArray d(reinterpret_cast<const char*>(buf), tam);
+                        if (!utf8)
+                            d = VorqUtil::RemoverDeclaracao(d);
+                        Resultado = AjustarXMLAssinado(d, FpDFeSSL.DadosCertificado().DERBase64);
                         feito = true;
                     }
                     xmlFree(buf);
@@ -1097,8 +1247,10 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
                           && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
             if (valida) {
                 md = EVP_MD_CTX_new();
-                if (!md || EVP_DigestVerifyInit(md, nullptr, forma.assinatura, nullptr, chave) != 1
-                    || !Canonizar(doc, Subarvore{forma.signedInfo, nullptr}, md))
+                QByteArray info;
+                if (!md || !TextoCanonico(doc, Subarvore{forma.signedInfo, nullptr}, info)
+                    || EVP_DigestVerifyInit(md, nullptr, forma.assinatura, nullptr, chave) != 1
+                    || EVP_DigestVerifyUpdate(md, info.constData(), size_t(info.size())) != 1)
                     throw TVerificacao::ForaDoFormato;
                 valida = EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
                                                size_t(valor.size())) == 1;

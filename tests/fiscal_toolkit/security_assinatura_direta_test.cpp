@@ -81,6 +81,11 @@ TEST_F(AssinaturaDiretaTest, MesmosBytesQueOXmlSecEmCadaTipoDeDocumento)
              + "<obs xCampo=\"a&quot;b&#10;c\"></obs><infAdic><infCpl><![CDATA[x<y & z]]></infCpl></infAdic>"
              + "<!-- fora da assinatura --></infNFe></NFe>",
          "NFe", "infNFe", true, true, nfe},
+        {"namespaces desfeitos e atributos fora de ordem",
+         kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe versao=\"4.00\" Id=\"" + kIdNFe + "\"><a xmlns=\"\"><b z=\"1\" "
+             + "a=\"2\" m=\"&lt;&amp;&gt;&#9;&#10;&#13;\"/></a><c xmlns=\"urn:y\"><d xmlns=\"urn:y\">&#13;&gt;</d></c>"
+             + "<e xmlns=\"" + kNs + "\">x</e></infNFe></NFe>",
+         "NFe", "infNFe", true, true, nfe},
         {"evento", kDecl + "<evento versao=\"1.00\" xmlns=\"" + kNs + "\">" + infEvento + "</evento>", "evento",
          "infEvento", true, true, evento},
         {"inutilizacao",
@@ -98,9 +103,14 @@ TEST_F(AssinaturaDiretaTest, MesmosBytesQueOXmlSecEmCadaTipoDeDocumento)
         // Line breaks are dropped after signing (both ways alike), which spoils the signature.
         {"nota em linhas", kDecl + "<NFe xmlns=\"" + kNs + "\">\n  <infNFe Id=\"" + kIdNFe + "\">\n    <ide/>\n  </infNFe>\n</NFe>",
          "NFe", "infNFe", true, false, QString()},
-        // Outside the direct way's shape: the xmlsec way signs them.
         {"sem declaracao", "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\"><ide/></infNFe></NFe>", "NFe",
-         "infNFe", false, true, QString()},
+         "infNFe", true, true, QString()},
+        // Outside the direct way's shape: the xmlsec way signs them.
+        {"instrucao sem declaracao", "<NFe xmlns=\"" + kNs + "\"><?pi x?><infNFe Id=\"" + kIdNFe + "\"><ide/></infNFe></NFe>",
+         "NFe", "infNFe", false, true, QString()},
+        {"declaracao latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe xmlns=\"" + kNs + "\"><infNFe Id=\""
+                                   + kIdNFe + "\"><xNome>A\xe7\xe3o</xNome></infNFe></NFe>",
+         "NFe", "infNFe", false, true, QString()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
