@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <QFile>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -337,6 +338,8 @@ void ColetarErroCompat(void* ctx, xmlErrorPtr e) { ColetarErro(ctx, e); }
 // and OpenSSL, as xmlsec would compute them.
 const char kC14N10[] = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
 const char kEnvelopada[] = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+// The declaration libxml2 writes for a UTF-8 document.
+const QByteArray kDeclaracaoDump("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 const EVP_MD* DigestDe(const QByteArray& alg)
 {
@@ -584,12 +587,170 @@ QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg
     return QByteArray(reinterpret_cast<const char*>(d), int(n));
 }
 
+
+// ---- Writing the signed document without dumping it ----
+// libxml2 writes a parsed document back in one form: double quotes, one space between
+// attributes, namespace declarations first, "<a/>" for an empty element, "&lt;", "&gt;" and
+// "&amp;" the only references. A document already in that form comes out of the xmlsec way as
+// its own bytes (line breaks dropped) with the signature in place: the signed text is then
+// put together from the bytes instead of dumping the tree. FormaDeDump tells whether the text
+// is in that form, conservatively (false sends it to the dump).
+bool CaractereDeNome(uchar c)
+{
+    return !(c <= ' ' || c == '>' || c == '/' || c == '<' || c == '=' || c == '"' || c == '\'' || c == '&');
+}
+
+bool FormaDeDump(const char* p, const char* fim)
+{
+    int profundidade = 0;
+    bool raizFechada = false;
+    while (p < fim) {
+        const uchar c = uchar(*p);
+        if (c == '\n') {
+            ++p;
+            continue;
+        }
+        if (raizFechada)
+            return false; // only line breaks after the root
+        if (c == '<') {
+            if (p + 1 >= fim)
+                return false;
+            if (p[1] == '/') { // end tag
+                p += 2;
+                const char* n = p;
+                while (p < fim && CaractereDeNome(uchar(*p)))
+                    ++p;
+                if (p == n || p >= fim || *p != '>' || profundidade == 0)
+                    return false;
+                ++p;
+                if (--profundidade == 0)
+                    raizFechada = true;
+                continue;
+            }
+            if (p[1] == '!') {
+                if (profundidade == 0)
+                    return false;
+                const QByteArrayView resto(p, fim - p);
+                const char* fecho = nullptr;
+                if (resto.startsWith("<!--"))
+                    fecho = "-->";
+                else if (resto.startsWith("<![CDATA["))
+                    fecho = "]]>";
+                else
+                    return false;
+                const qsizetype f = resto.indexOf(QByteArrayView(fecho), 4);
+                if (f < 0)
+                    return false;
+                p += f + 3;
+                continue;
+            }
+            // start tag
+            ++p;
+            const char* n = p;
+            while (p < fim && CaractereDeNome(uchar(*p)))
+                ++p;
+            if (p == n)
+                return false;
+            bool atributoComum = false;
+            for (;;) {
+                if (p >= fim)
+                    return false;
+                if (*p == '>') {
+                    ++p;
+                    ++profundidade;
+                    if (p + 1 < fim && p[0] == '<' && p[1] == '/')
+                        return false; // "<a></a>" comes out as "<a/>"
+                    break;
+                }
+                if (*p == '/') {
+                    if (p + 1 >= fim || p[1] != '>')
+                        return false;
+                    p += 2;
+                    if (profundidade == 0)
+                        raizFechada = true;
+                    break;
+                }
+                if (*p != ' ')
+                    return false;
+                ++p;
+                const char* a = p;
+                while (p < fim && CaractereDeNome(uchar(*p)))
+                    ++p;
+                if (p == a || p + 1 >= fim || p[0] != '=' || p[1] != '"')
+                    return false;
+                const QByteArrayView nome(a, p - a);
+                const bool declaracao = nome == "xmlns" || nome.startsWith("xmlns:");
+                if (declaracao && atributoComum)
+                    return false; // declarations come out first
+                atributoComum = atributoComum || !declaracao;
+                p += 2;
+                while (p < fim && *p != '"') {
+                    const uchar v = uchar(*p);
+                    if (v == '<' || v == '>' || v == '&' || v == '\t' || v == '\n' || v == '\r')
+                        return false;
+                    ++p;
+                }
+                if (p >= fim)
+                    return false;
+                ++p;
+            }
+            continue;
+        }
+        if (profundidade == 0)
+            return false; // text outside the root
+        if (c == '&') {
+            const QByteArrayView resto(p, fim - p);
+            if (resto.startsWith("&amp;") || resto.startsWith("&gt;"))
+                p += resto.startsWith("&amp;") ? 5 : 4;
+            else if (resto.startsWith("&lt;"))
+                p += 4;
+            else
+                return false;
+            continue;
+        }
+        if (c == '>' || c == '\r')
+            return false;
+        ++p;
+    }
+    return raizFechada;
+}
+
+// The signature as it leaves the xmlsec way (after AjustarXMLAssinado) for the template
+// MontarAssinaturaXML writes.
+QByteArray TextoAssinatura(const QByteArray& metodoAssinatura, const QByteArray& id, const QByteArray& metodoDigest,
+                           const QByteArray& digest, const QByteArray& valor, const QByteArray& certificado)
+{
+    QByteArray t;
+    t.reserve(2048 + certificado.size());
+    t.append("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod Algorithm=\"")
+        .append(kC14N10)
+        .append("\"/><SignatureMethod Algorithm=\"")
+        .append(metodoAssinatura)
+        .append("\"/><Reference URI=\"#")
+        .append(id)
+        .append("\"><Transforms><Transform Algorithm=\"")
+        .append(kEnvelopada)
+        .append("\"/><Transform Algorithm=\"")
+        .append(kC14N10)
+        .append("\"/></Transforms><DigestMethod Algorithm=\"")
+        .append(metodoDigest)
+        .append("\"/><DigestValue>")
+        .append(digest)
+        .append("</DigestValue></Reference></SignedInfo><SignatureValue>")
+        .append(valor)
+        .append("</SignatureValue><KeyInfo><X509Data><X509Certificate>")
+        .append(certificado)
+        .append("</X509Certificate></X509Data></KeyInfo></Signature>");
+    return t;
+}
+
 // The parts of a signature of the documents' shape; valid only when Ler() says so.
 struct FormaAssinatura {
     xmlNodePtr signedInfo = nullptr, reference = nullptr, digestValue = nullptr, signatureValue = nullptr;
     const EVP_MD* digest = nullptr;
     const EVP_MD* assinatura = nullptr;
     QByteArray id; // of "#Id"
+    QByteArray algAssinatura, algDigest;
 
     bool Ler(xmlNodePtr sig)
     {
@@ -612,7 +773,8 @@ struct FormaAssinatura {
         if (!ElementoSimples(c, "CanonicalizationMethod", "Algorithm") || AtributoBytes(c, "Algorithm") != kC14N10)
             return false;
         c = ProximoElemento(c->next);
-        if (!ElementoSimples(c, "SignatureMethod", "Algorithm") || !(assinatura = AssinaturaDe(AtributoBytes(c, "Algorithm"))))
+        algAssinatura = AtributoBytes(c, "Algorithm");
+        if (!ElementoSimples(c, "SignatureMethod", "Algorithm") || !(assinatura = AssinaturaDe(algAssinatura)))
             return false;
         reference = ProximoElemento(c->next);
         if (!EhElementoDSig(reference, "Reference") || ProximoElemento(reference->next))
@@ -634,7 +796,8 @@ struct FormaAssinatura {
             || ProximoElemento(t2->next))
             return false;
         c = ProximoElemento(ts->next);
-        if (!ElementoSimples(c, "DigestMethod", "Algorithm") || !(digest = DigestDe(AtributoBytes(c, "Algorithm"))))
+        algDigest = AtributoBytes(c, "Algorithm");
+        if (!ElementoSimples(c, "DigestMethod", "Algorithm") || !(digest = DigestDe(algDigest)))
             return false;
         digestValue = ProximoElemento(c->next);
         return EhElementoDSig(digestValue, "DigestValue") && !digestValue->properties
@@ -1134,6 +1297,11 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
     if (!chave || FpDFeSSL.DadosCertificado().DERBase64.isEmpty())
         return false;
 
+    // Our own template, alone in the document, in libxml2's form: the output is put together
+    // from the bytes.
+    const bool emForma = IdSignature.isEmpty() && SignatureNode.isEmpty() && SelectionNamespaces.isEmpty()
+                         && (!utf8 || ConteudoXML.startsWith(kDeclaracaoDump)) && !ConteudoXML.contains("Signature");
+
     ColetorErros erros;
     xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
     xmlDocPtr doc = LerDocumento(X);
@@ -1164,10 +1332,31 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
                 valor.resize(qsizetype(n));
                 if (EVP_DigestSignFinal(md, reinterpret_cast<unsigned char*>(valor.data()), &n) == 1) {
                     valor.resize(qsizetype(n));
-                    xmlNodeSetContent(forma.signatureValue, BAD_CAST valor.toBase64().constData());
+                    const QByteArray valor64 = valor.toBase64();
+                    const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toUtf8();
+                    const QByteArray fim = "</" + docElement.toUtf8() + '>';
+                    const qsizetype corte = ConteudoXML.lastIndexOf(fim);
+                    const qsizetype inicio = utf8 ? kDeclaracaoDump.size() : 0;
+                    const bool idSimples = std::all_of(forma.id.cbegin(), forma.id.cend(), [](char c) {
+                        return std::isalnum(uchar(c)) || c == '_' || c == '-' || c == '.';
+                    });
+                    if (emForma && idSimples && corte >= inicio
+                        && FormaDeDump(ConteudoXML.constData() + inicio, ConteudoXML.constData() + ConteudoXML.size())
+                        && std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(),
+                                       [](char c) { return c == '\n'; })) {
+                        Resultado.reserve(ConteudoXML.size() + 4096);
+                        Resultado = ConteudoXML.left(corte);
+                        Resultado.removeIf([](char c) { return c == '\n'; });
+                        Resultado += TextoAssinatura(forma.algAssinatura, forma.id, forma.algDigest, digest.toBase64(),
+                                                     valor64, der)
+                                      + fim;
+                        feito = true;
+                    }
+                    xmlNodeSetContent(forma.signatureValue, BAD_CAST valor64.constData());
                     xmlChar* buf = nullptr;
                     int tam = 0;
-                    xmlDocDumpMemory(doc, &buf, &tam);
+                    if (!feito)
+                        xmlDocDumpMemory(doc, &buf, &tam);
                     if (buf) {
                         QByteArray d(reinterpret_cast<const char*>(buf), tam);
                         if (!utf8)

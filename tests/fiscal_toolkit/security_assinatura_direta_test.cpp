@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <QString>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace vorq;
@@ -129,6 +130,47 @@ TEST_F(AssinaturaDiretaTest, MesmosBytesQueOXmlSecEmCadaTipoDeDocumento)
             QByteArray err;
             EXPECT_EQ(xmlsec1(r1, c.xmlsec1, &err), 0) << err.toStdString();
         }
+    }
+}
+
+// The signed text is put together from the note's bytes when libxml2 would write them back
+// unchanged, and dumped otherwise: each of these writing variants comes out as from xmlsec.
+TEST_F(AssinaturaDiretaTest, VariantesDeEscritaSaemComoDoXmlSec)
+{
+    const QByteArray abre = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">";
+    const QByteArray fecha = "</infNFe></NFe>";
+    const QByteArray internos[] = {
+        "<a>1</a>", "<a/>", "<a />", "<a></a>", "<a b='1'>x</a>", "<a b=\"1\"  c=\"2\">x</a>", "<a\tb=\"1\">x</a>",
+        "<a b=\"1\" xmlns:x=\"urn:x\">x</a>", "<a xmlns:x=\"urn:x\" b=\"1\">x</a>", "<a>x &gt; y</a>", "<a>x > y</a>",
+        "<a>&amp;&lt;</a>", "<a>&quot;&apos;</a>", "<a>&#65;</a>", "<a>\"'</a>", "<a>linha\nlinha</a>",
+        "<a>linha\r\nlinha</a>", "<a>\n</a>\n<b>2</b>", "<!-- c --><a>1</a>", "<a><![CDATA[<x> & y]]></a>",
+        "<a b=\"&amp;\">x</a>", "<a b=\"x>y\">x</a>", "<a b=\"\xc3\xa7\">\xc3\xa3o</a>",
+    };
+    struct Caso {
+        QByteArray xml;
+        const char* nome;
+        bool direto = true; // a declaration in apostrophes is not read as UTF-8: the xmlsec way
+    };
+    std::vector<Caso> casos;
+    for (const QByteArray& i : internos)
+        casos.push_back({kDecl + abre + i + fecha, i.constData()});
+    casos.push_back({"<?xml version=\"1.0\" encoding=\"utf-8\"?>" + abre + fecha, "declaracao minuscula"});
+    casos.push_back({"<?xml version='1.0' encoding='UTF-8'?>" + abre + fecha, "declaracao com apostrofos", false});
+    casos.push_back({"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + abre + fecha, "standalone"});
+    casos.push_back({kDecl + "\n" + abre + "<a/>" + fecha + "\n", "quebras fora da raiz"});
+    casos.push_back({kDecl + " " + abre + "<a/>" + fecha, "espaco antes da raiz"});
+    casos.push_back({abre + "<a/>" + fecha + "\n", "sem declaracao"});
+    casos.push_back({kDecl + abre + "<a/>" + fecha + "<!-- fim -->", "comentario depois da raiz"});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const quint64 antes = usosDiretos();
+        const QByteArray r1 = direta.Assinar(c.xml, "NFe", "infNFe");
+        EXPECT_EQ(usosDiretos(), antes + (c.direto ? 1 : 0));
+        EXPECT_EQ(r1, soXmlSec.Assinar(c.xml, "NFe", "infNFe"));
+        QString msg;
+        EXPECT_TRUE(soXmlSec.VerificarAssinatura(r1, msg, "infNFe")
+                    || c.xml.contains('\n') || c.xml.contains('\r')) // line breaks are dropped after signing
+            << msg.toStdString();
     }
 }
 
