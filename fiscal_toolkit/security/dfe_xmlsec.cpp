@@ -315,6 +315,13 @@ xmlDocPtr LerDocumento(const QByteArray& bytes)
     return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOpcoesParse);
 }
 
+// The same parse for the direct way; small text nodes kept inside their node (fewer
+// allocations), which changes nothing of what is read.
+xmlDocPtr LerDocumentoCompacto(const QByteArray& bytes)
+{
+    return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOpcoesParse | XML_PARSE_COMPACT);
+}
+
 struct ColetorErros {
     int codigo = 0;
     QString mensagem;
@@ -557,9 +564,9 @@ bool CanonicoSimples(const Subarvore& sub, QByteArray& out)
 }
 
 // The canonical text of the subtree, by hand or by libxml2.
-bool TextoCanonico(xmlDocPtr doc, const Subarvore& sub, QByteArray& out)
+bool TextoCanonico(xmlDocPtr doc, const Subarvore& sub, QByteArray& out, qsizetype previsto = 4096)
 {
-    out.reserve(16 * 1024);
+    out.reserve(previsto);
     if (CanonicoSimples(sub, out))
         return true;
     out.clear();
@@ -576,12 +583,12 @@ bool TextoCanonico(xmlDocPtr doc, const Subarvore& sub, QByteArray& out)
     return r >= 0 && f >= 0;
 }
 
-QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg)
+QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg, qsizetype previsto)
 {
     QByteArray texto;
     unsigned char d[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (!TextoCanonico(doc, sub, texto)
+    if (!TextoCanonico(doc, sub, texto, previsto)
         || EVP_Digest(texto.constData(), size_t(texto.size()), d, &n, alg, nullptr) != 1)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(d), int(n));
@@ -855,24 +862,25 @@ int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
 }
 
 // The content of the first <X509Certificate> (letter case ignored), decoded, as the text
-// reader gives it.
+// reader gives it. Found by its digits "509", rare in the documents, then checked around them.
 QByteArray CertificadoDoTexto(const QByteArray& x)
 {
-    static const char abre[] = "<x509certificate>";
-    static const char fecha[] = "</x509certificate>";
-    const qsizetype na = sizeof abre - 1, nf = sizeof fecha - 1;
+    static const char abre[] = "certificate>";
+    const qsizetype na = sizeof abre - 1;
     qsizetype ini = -1;
-    for (qsizetype p = x.indexOf('<'); p >= 0 && p + na <= x.size(); p = x.indexOf('<', p + 1))
-        if (qstrnicmp(x.constData() + p, abre, na) == 0) {
-            ini = p + na;
+    for (qsizetype p = x.indexOf("509", 2); p >= 0; p = x.indexOf("509", p + 1))
+        if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x' && p + 3 + na <= x.size()
+            && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
+            ini = p + 3 + na;
             break;
         }
     if (ini < 0)
         return QByteArray();
     qsizetype fim = x.size();
-    for (qsizetype p = x.indexOf('<', ini); p >= 0 && p + nf <= x.size(); p = x.indexOf('<', p + 1))
-        if (qstrnicmp(x.constData() + p, fecha, nf) == 0) {
-            fim = p;
+    for (qsizetype p = x.indexOf("509", ini); p >= 0; p = x.indexOf("509", p + 1))
+        if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x'
+            && p + 3 + na <= x.size() && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
+            fim = p - 3;
             break;
         }
     return QByteArray::fromBase64(x.mid(ini, fim - ini));
@@ -1304,7 +1312,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
 
     ColetorErros erros;
     xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
-    xmlDocPtr doc = LerDocumento(X);
+    xmlDocPtr doc = LerDocumentoCompacto(X);
     bool feito = false;
     EVP_MD_CTX* md = nullptr;
     try {
@@ -1318,7 +1326,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
                 assinado = ElementoReferido(doc, inf, forma.id);
         }
         if (assinado)
-            digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest);
+            digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest, X.size());
         if (!digest.isEmpty()) {
             xmlNodeSetContent(forma.digestValue, BAD_CAST digest.toBase64().constData());
             md = EVP_MD_CTX_new();
@@ -1400,7 +1408,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
 
     ColetorErros erros;
     xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
-    xmlDocPtr doc = LerDocumento(ConteudoXML);
+    xmlDocPtr doc = LerDocumentoCompacto(ConteudoXML);
     EVP_MD_CTX* md = nullptr;
     TVerificacao r = TVerificacao::ForaDoFormato;
     try {
@@ -1429,7 +1437,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
             const QByteArray valor = Base64De(forma.signatureValue);
             if (digestDoc.isEmpty() || valor.size() != EVP_PKEY_get_size(chave))
                 throw TVerificacao::ForaDoFormato;
-            const QByteArray digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest);
+            const QByteArray digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest, ConteudoXML.size());
             if (digest.isEmpty())
                 throw TVerificacao::ForaDoFormato;
             bool valida = digest.size() == digestDoc.size()

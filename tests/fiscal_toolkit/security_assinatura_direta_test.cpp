@@ -261,6 +261,8 @@ TEST_F(AssinaturaDiretaTest, AlteracoesJulgadasComoOXmlSec)
         {"elemento estranho depois de KeyInfo", "</KeyInfo>", "</KeyInfo><Outro/>", false},
         {"Id no SignedInfo", "<SignedInfo>", "<SignedInfo Id=\"si\">", false},
         {"xml:id que sombreia o Id", "<ide>", "<ide><x xml:id=\"" + kIdNFe + "\"/>", false},
+        {"certificado com a marca em minusculas", "X509Certificate>", "x509certificate>", true},
+        {"certificado sem fecho", "</X509Certificate>", "", false},
         {"Id referido ausente", "Reference URI=\"#", "Reference URI=\"#X", false},
     };
     for (const Caso& c : casos) {
