@@ -815,12 +815,10 @@ struct FormaAssinatura {
 // The signed element as xmlsec would find it by "#Id": the one element of the signed kind, its
 // Id exactly the reference's, and no other ID in the document (xml:id) that could shadow it.
 // Its Id must need no normalisation, as the internal DTD of the xmlsec way would apply.
-xmlNodePtr ElementoReferido(xmlDocPtr doc, const QByteArray& inf, const QByteArray& id)
+xmlNodePtr ElementoReferido(xmlDocPtr doc, const QList<xmlNodePtr>& achados, const QByteArray& id)
 {
     if (doc->ids)
         return nullptr;
-    QList<xmlNodePtr> achados;
-    ContarElementos(xmlDocGetRootElement(doc), inf, achados);
     if (achados.size() != 1)
         return nullptr;
     xmlNodePtr e = achados.first();
@@ -1322,8 +1320,11 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
         QByteArray digest;
         if (doc && xmlDocGetRootElement(doc) && !doc->intSubset) {
             sig = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
-            if (forma.Ler(sig) && !forma.digestValue->children && !forma.signatureValue->children)
-                assinado = ElementoReferido(doc, inf, forma.id);
+            if (forma.Ler(sig) && !forma.digestValue->children && !forma.signatureValue->children) {
+                QList<xmlNodePtr> achados;
+                ContarElementos(xmlDocGetRootElement(doc), inf, achados);
+                assinado = ElementoReferido(doc, achados, forma.id);
+            }
         }
         if (assinado)
             digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest, X.size());
@@ -1431,7 +1432,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
                     QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
                         .arg(QString::fromUtf8(inf)));
             FormaAssinatura forma;
-            if (!forma.Ler(sig) || ElementoReferido(doc, inf, forma.id) != assinado)
+            if (!forma.Ler(sig) || ElementoReferido(doc, achados, forma.id) != assinado)
                 throw TVerificacao::ForaDoFormato;
             const QByteArray digestDoc = Base64De(forma.digestValue);
             const QByteArray valor = Base64De(forma.signatureValue);
