@@ -1353,19 +1353,23 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
                         && FormaDeDump(ConteudoXML.constData() + inicio, ConteudoXML.constData() + ConteudoXML.size())
                         && std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(),
                                        [](char c) { return c == '\n'; })) {
-                        Resultado.reserve(ConteudoXML.size() + 4096);
-                        Resultado = ConteudoXML.left(corte);
-                        Resultado.removeIf([](char c) { return c == '\n'; });
-                        Resultado += TextoAssinatura(forma.algAssinatura, forma.id, forma.algDigest, digest.toBase64(),
-                                                     valor64, der)
-                                      + fim;
+                        // Line breaks dropped, as AjustarXMLAssinado drops them.
+                        QByteArray r;
+                        r.reserve(ConteudoXML.size() + 2048 + der.size());
+                        r.append(ConteudoXML.constData(), corte);
+                        r.removeIf([](char c) { return c == '\n'; });
+                        r += TextoAssinatura(forma.algAssinatura, forma.id, forma.algDigest, digest.toBase64(), valor64,
+                                             der);
+                        r += fim;
+                        Resultado = r;
                         feito = true;
                     }
-                    xmlNodeSetContent(forma.signatureValue, BAD_CAST valor64.constData());
                     xmlChar* buf = nullptr;
                     int tam = 0;
-                    if (!feito)
+                    if (!feito) {
+                        xmlNodeSetContent(forma.signatureValue, BAD_CAST valor64.constData());
                         xmlDocDumpMemory(doc, &buf, &tam);
+                    }
                     if (buf) {
                         QByteArray d(reinterpret_cast<const char*>(buf), tam);
                         if (!utf8)
