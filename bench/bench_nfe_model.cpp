@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe.h"
@@ -193,9 +194,12 @@ void RazoesNota50(benchmark::State& state)
     const QString xml500 = w500.Gerador().ArquivoFormatoXML;
     QString msg;
     {
+        const quint64 diretos = dynamic_cast<vorq::TDFeSSLXmlSignXmlSec&>(ssl().SSLXmlSignClass()).UsosViaDireta();
         const QByteArray a = ssl().Assinar(xml50.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
         if (!ssl().VerificarAssinatura(a, msg, QStringLiteral("infNFe")))
             throw std::runtime_error(msg.toStdString());
+        if (dynamic_cast<vorq::TDFeSSLXmlSignXmlSec&>(ssl().SSLXmlSignClass()).UsosViaDireta() != diretos + 2)
+            throw std::runtime_error("a nota não foi assinada e verificada pela via direta");
     }
     auto ler = [](const QString& xml) {
         TNFe nfe;
@@ -205,6 +209,8 @@ void RazoesNota50(benchmark::State& state)
         benchmark::DoNotOptimize(nfe.Det.Count());
     };
     double tAss = 0, tEsc = 0, tCiclo = 0, tLer = 0, tLer500 = 0, tAssinar = 0, tVerificar = 0;
+    double tAssinarXmlSec = 0, tVerificarXmlSec = 0; // the same through xmlsec alone, for comparison
+    auto& assinador = dynamic_cast<vorq::TDFeSSLXmlSignXmlSec&>(ssl().SSLXmlSignClass());
     for (auto _ : state) {
         tAss += Medir(40, AssinaturaNua);
         tEsc += Medir(20, [&] {
@@ -227,6 +233,15 @@ void RazoesNota50(benchmark::State& state)
             const bool ok = ssl().VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"));
             benchmark::DoNotOptimize(ok);
         });
+        assinador.SetViaDireta(false);
+        tAssinarXmlSec += Medir(10, [&] {
+            assinado = ssl().Assinar(texto, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        });
+        tVerificarXmlSec += Medir(10, [&] {
+            const bool ok = ssl().VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"));
+            benchmark::DoNotOptimize(ok);
+        });
+        assinador.SetViaDireta(true);
         tLer += Medir(10, [&] { ler(xml50); });
         tLer500 += Medir(2, [&] { ler(xml500); });
     }
@@ -237,6 +252,8 @@ void RazoesNota50(benchmark::State& state)
     state.counters["ler_us"] = tLer / n / 1000;
     state.counters["assinar_us"] = tAssinar / n / 1000;
     state.counters["verificar_us"] = tVerificar / n / 1000;
+    state.counters["assinar_xmlsec_us"] = tAssinarXmlSec / n / 1000;
+    state.counters["verificar_xmlsec_us"] = tVerificarXmlSec / n / 1000;
     state.counters["razao_escrever"] = tEsc / tAss;
     state.counters["razao_escr_assin_verif"] = tCiclo / tAss;
     state.counters["razao_ler_escrever"] = tLer / tEsc;

@@ -6,9 +6,11 @@
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -23,8 +25,11 @@
 #include <xmlsec/xmltree.h>
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QFile>
 #include <cstdlib>
+#include <cctype>
+#include <cstring>
 #include <mutex>
 
 namespace vorq {
@@ -278,23 +283,6 @@ void ContarElementos(xmlNodePtr no, const QByteArray& nome, QList<xmlNodePtr>& a
         }
 }
 
-// Occurrences of "<nome" as a start tag in the raw text, comments and CDATA included: the
-// text-scanning readers would read any of them.
-int ContarMarcasTexto(const QString& texto, const QString& nome)
-{
-    const QString abre = QLatin1Char('<') + nome;
-    int n = 0;
-    for (qsizetype p = texto.indexOf(abre); p >= 0; p = texto.indexOf(abre, p + 1)) {
-        const qsizetype q = p + abre.size();
-        if (q >= texto.size())
-            break;
-        const QChar c = texto.at(q);
-        if (c == QLatin1Char('>') || c == QLatin1Char('/') || c.isSpace())
-            ++n;
-    }
-    return n;
-}
-
 // Sets the limits above on a verification context.
 bool RestringirContexto(xmlSecDSigCtxPtr ctx)
 {
@@ -327,6 +315,13 @@ xmlDocPtr LerDocumento(const QByteArray& bytes)
     return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOpcoesParse);
 }
 
+// The same parse for the direct way; small text nodes kept inside their node (fewer
+// allocations), which changes nothing of what is read.
+xmlDocPtr LerDocumentoCompacto(const QByteArray& bytes)
+{
+    return xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kOpcoesParse | XML_PARSE_COMPACT);
+}
+
 struct ColetorErros {
     int codigo = 0;
     QString mensagem;
@@ -343,6 +338,551 @@ void ColetarErro(void* ctx, const xmlError* e)
 
 // libxml2 2.9 declares the handler with a non-const pointer.
 void ColetarErroCompat(void* ctx, xmlErrorPtr e) { ColetarErro(ctx, e); }
+
+// ---- The direct way --------------------------------------------------------------------
+// The fiscal documents' signatures have one shape; for it the digest and the signature are
+// computed here from libxml2's C14N (with a visibility callback instead of an XPath node set)
+// and OpenSSL, as xmlsec would compute them.
+const char kC14N10[] = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+const char kEnvelopada[] = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+// The declaration libxml2 writes for a UTF-8 document.
+const QByteArray kDeclaracaoDump("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+const EVP_MD* DigestDe(const QByteArray& alg)
+{
+    if (alg == "http://www.w3.org/2000/09/xmldsig#sha1")
+        return EVP_sha1();
+    if (alg == "http://www.w3.org/2001/04/xmlenc#sha256")
+        return EVP_sha256();
+    return nullptr;
+}
+
+const EVP_MD* AssinaturaDe(const QByteArray& alg)
+{
+    if (alg == "http://www.w3.org/2000/09/xmldsig#rsa-sha1")
+        return EVP_sha1();
+    if (alg == "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256")
+        return EVP_sha256();
+    return nullptr;
+}
+
+QByteArray AtributoBytes(xmlNodePtr no, const char* nome)
+{
+    xmlChar* v = xmlGetProp(no, BAD_CAST nome);
+    const QByteArray r(v ? reinterpret_cast<const char*>(v) : "");
+    xmlFree(v);
+    return r;
+}
+
+// The element from this node on, skipping what xmlsec skips (text, comments).
+xmlNodePtr ProximoElemento(xmlNodePtr no)
+{
+    while (no && no->type != XML_ELEMENT_NODE)
+        no = no->next;
+    return no;
+}
+
+// An element of the signature with only the given attribute (or none) and no element inside.
+bool ElementoSimples(xmlNodePtr no, const char* nome, const char* atributo)
+{
+    if (!EhElementoDSig(no, nome) || ProximoElemento(no->children))
+        return false;
+    int n = 0;
+    for (xmlAttrPtr a = no->properties; a; a = a->next, ++n)
+        if (!atributo || a->ns || qstrcmp(reinterpret_cast<const char*>(a->name), atributo) != 0)
+            return false;
+    return atributo ? n == 1 : n == 0;
+}
+
+// The base64 text of an element, white space dropped; empty when it is not valid base64.
+QByteArray Base64De(xmlNodePtr no)
+{
+    xmlChar* v = xmlNodeGetContent(no);
+    QByteArray t(v ? reinterpret_cast<const char*>(v) : "");
+    xmlFree(v);
+    t.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    auto r = QByteArray::fromBase64Encoding(t, QByteArray::AbortOnBase64DecodingErrors);
+    return r ? r.decoded : QByteArray();
+}
+
+struct Subarvore {
+    xmlNodePtr apice;
+    xmlNodePtr excluida; // the enveloped Signature, or null
+};
+
+// What C14N shows: the apex's subtree, minus the excluded one and comments.
+int NoVisivel(void* dados, xmlNodePtr no, xmlNodePtr pai)
+{
+    const auto* s = static_cast<const Subarvore*>(dados);
+    if (!no)
+        return 0;
+    if (no->type == XML_NAMESPACE_DECL)
+        no = pai;
+    else if (no->type == XML_COMMENT_NODE)
+        return 0;
+    for (; no; no = no->parent) {
+        if (no == s->excluida)
+            return 0;
+        if (no == s->apice)
+            return 1;
+    }
+    return 0;
+}
+
+int FecharNada(void*) { return 0; }
+
+// ---- C14N of the documents' plain form ----
+// The fiscal documents use one default namespace, no prefixes and no namespaced attributes;
+// for that form the canonical text is written here in one walk (libxml2's C14N, with its
+// namespace stacks and attribute lists, costs as much as the signature). Any other form is
+// left to libxml2.
+
+void EscaparTexto(QByteArray& out, const xmlChar* t)
+{
+    const char* p = reinterpret_cast<const char*>(t);
+    const char* ini = p;
+    for (; *p; ++p) {
+        const char* e = nullptr;
+        switch (*p) {
+        case '&': e = "&amp;"; break;
+        case '<': e = "&lt;"; break;
+        case '>': e = "&gt;"; break;
+        case '\r': e = "&#xD;"; break;
+        default: continue;
+        }
+        out.append(ini, p - ini).append(e);
+        ini = p + 1;
+    }
+    out.append(ini, p - ini);
+}
+
+void EscaparAtributo(QByteArray& out, const xmlChar* t)
+{
+    const char* p = reinterpret_cast<const char*>(t);
+    const char* ini = p;
+    for (; *p; ++p) {
+        const char* e = nullptr;
+        switch (*p) {
+        case '&': e = "&amp;"; break;
+        case '<': e = "&lt;"; break;
+        case '"': e = "&quot;"; break;
+        case '\t': e = "&#x9;"; break;
+        case '\n': e = "&#xA;"; break;
+        case '\r': e = "&#xD;"; break;
+        default: continue;
+        }
+        out.append(ini, p - ini).append(e);
+        ini = p + 1;
+    }
+    out.append(ini, p - ini);
+}
+
+// Writes the element; padraoPai is the default namespace in force on the parent ("" for none),
+// padraoSaida the one the output above already declares. False for a form not handled.
+bool EscreverCanonico(xmlNodePtr e, xmlNodePtr excluida, const char* padraoPai, const char* padraoSaida,
+                      QByteArray& out)
+{
+    if (e->ns && e->ns->prefix)
+        return false;
+    const char* padrao = padraoPai;
+    for (xmlNsPtr ns = e->nsDef; ns; ns = ns->next) {
+        if (ns->prefix)
+            return false;
+        padrao = ns->href ? reinterpret_cast<const char*>(ns->href) : "";
+    }
+    out.append('<').append(reinterpret_cast<const char*>(e->name));
+    if (qstrcmp(padrao, padraoSaida) != 0) {
+        if (std::strpbrk(padrao, "&<\"\t\n\r"))
+            return false;
+        out.append(" xmlns=\"").append(padrao).append('"');
+    }
+    // Attributes in name order; a few per element.
+    xmlAttrPtr attrs[64];
+    int n = 0;
+    for (xmlAttrPtr a = e->properties; a; a = a->next) {
+        if (a->ns || n == 64)
+            return false;
+        attrs[n++] = a;
+    }
+    std::sort(attrs, attrs + n, [](xmlAttrPtr a, xmlAttrPtr b) {
+        return qstrcmp(reinterpret_cast<const char*>(a->name), reinterpret_cast<const char*>(b->name)) < 0;
+    });
+    for (int i = 0; i < n; ++i) {
+        out.append(' ').append(reinterpret_cast<const char*>(attrs[i]->name)).append("=\"");
+        for (xmlNodePtr t = attrs[i]->children; t; t = t->next) {
+            if (t->type != XML_TEXT_NODE)
+                return false;
+            if (t->content)
+                EscaparAtributo(out, t->content);
+        }
+        out.append('"');
+    }
+    out.append('>');
+    for (xmlNodePtr c = e->children; c; c = c->next) {
+        switch (c->type) {
+        case XML_ELEMENT_NODE:
+            if (c != excluida && !EscreverCanonico(c, excluida, padrao, padrao, out))
+                return false;
+            break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (c->content)
+                EscaparTexto(out, c->content);
+            break;
+        case XML_COMMENT_NODE:
+            break;
+        default:
+            return false;
+        }
+    }
+    out.append("</").append(reinterpret_cast<const char*>(e->name)).append('>');
+    return true;
+}
+
+// The canonical text of the subtree when it has the plain form; false otherwise. Above the
+// apex only default-namespace declarations and no namespaced attributes (xml:lang...) may be
+// in force, since inclusive C14N would carry them onto the apex.
+bool CanonicoSimples(const Subarvore& sub, QByteArray& out)
+{
+    const char* padrao = "";
+    bool achado = false;
+    for (xmlNodePtr a = sub.apice->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent) {
+        for (xmlNsPtr ns = a->nsDef; ns; ns = ns->next) {
+            if (ns->prefix)
+                return false;
+            if (!achado) {
+                padrao = ns->href ? reinterpret_cast<const char*>(ns->href) : "";
+                achado = true;
+            }
+        }
+        for (xmlAttrPtr p = a->properties; p; p = p->next)
+            if (p->ns)
+                return false;
+    }
+    out.clear();
+    return EscreverCanonico(sub.apice, sub.excluida, padrao, "", out);
+}
+
+// The canonical text of the subtree, by hand or by libxml2.
+bool TextoCanonico(xmlDocPtr doc, const Subarvore& sub, QByteArray& out, qsizetype previsto = 4096)
+{
+    out.reserve(previsto);
+    if (CanonicoSimples(sub, out))
+        return true;
+    out.clear();
+    xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(
+        [](void* ctx, const char* buf, int n) {
+            static_cast<QByteArray*>(ctx)->append(buf, n);
+            return n;
+        },
+        FecharNada, &out, nullptr);
+    if (!saida)
+        return false;
+    const int r = xmlC14NExecute(doc, NoVisivel, const_cast<Subarvore*>(&sub), XML_C14N_1_0, nullptr, 0, saida);
+    const int f = xmlOutputBufferClose(saida);
+    return r >= 0 && f >= 0;
+}
+
+QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg, qsizetype previsto)
+{
+    QByteArray texto;
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (!TextoCanonico(doc, sub, texto, previsto)
+        || EVP_Digest(texto.constData(), size_t(texto.size()), d, &n, alg, nullptr) != 1)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(d), int(n));
+}
+
+
+// ---- Writing the signed document without dumping it ----
+// libxml2 writes a parsed document back in one form: double quotes, one space between
+// attributes, namespace declarations first, "<a/>" for an empty element, "&lt;", "&gt;" and
+// "&amp;" the only references. A document already in that form comes out of the xmlsec way as
+// its own bytes (line breaks dropped) with the signature in place: the signed text is then
+// put together from the bytes instead of dumping the tree. FormaDeDump tells whether the text
+// is in that form, conservatively (false sends it to the dump).
+bool CaractereDeNome(uchar c)
+{
+    return !(c <= ' ' || c == '>' || c == '/' || c == '<' || c == '=' || c == '"' || c == '\'' || c == '&');
+}
+
+bool FormaDeDump(const char* p, const char* fim)
+{
+    int profundidade = 0;
+    bool raizFechada = false;
+    while (p < fim) {
+        const uchar c = uchar(*p);
+        if (c == '\n') {
+            ++p;
+            continue;
+        }
+        if (raizFechada)
+            return false; // only line breaks after the root
+        if (c == '<') {
+            if (p + 1 >= fim)
+                return false;
+            if (p[1] == '/') { // end tag
+                p += 2;
+                const char* n = p;
+                while (p < fim && CaractereDeNome(uchar(*p)))
+                    ++p;
+                if (p == n || p >= fim || *p != '>' || profundidade == 0)
+                    return false;
+                ++p;
+                if (--profundidade == 0)
+                    raizFechada = true;
+                continue;
+            }
+            if (p[1] == '!') {
+                if (profundidade == 0)
+                    return false;
+                const QByteArrayView resto(p, fim - p);
+                const char* fecho = nullptr;
+                if (resto.startsWith("<!--"))
+                    fecho = "-->";
+                else if (resto.startsWith("<![CDATA["))
+                    fecho = "]]>";
+                else
+                    return false;
+                const qsizetype f = resto.indexOf(QByteArrayView(fecho), 4);
+                if (f < 0)
+                    return false;
+                p += f + 3;
+                continue;
+            }
+            // start tag
+            ++p;
+            const char* n = p;
+            while (p < fim && CaractereDeNome(uchar(*p)))
+                ++p;
+            if (p == n)
+                return false;
+            bool atributoComum = false;
+            for (;;) {
+                if (p >= fim)
+                    return false;
+                if (*p == '>') {
+                    ++p;
+                    ++profundidade;
+                    if (p + 1 < fim && p[0] == '<' && p[1] == '/')
+                        return false; // "<a></a>" comes out as "<a/>"
+                    break;
+                }
+                if (*p == '/') {
+                    if (p + 1 >= fim || p[1] != '>')
+                        return false;
+                    p += 2;
+                    if (profundidade == 0)
+                        raizFechada = true;
+                    break;
+                }
+                if (*p != ' ')
+                    return false;
+                ++p;
+                const char* a = p;
+                while (p < fim && CaractereDeNome(uchar(*p)))
+                    ++p;
+                if (p == a || p + 1 >= fim || p[0] != '=' || p[1] != '"')
+                    return false;
+                const QByteArrayView nome(a, p - a);
+                const bool declaracao = nome == "xmlns" || nome.startsWith("xmlns:");
+                if (declaracao && atributoComum)
+                    return false; // declarations come out first
+                atributoComum = atributoComum || !declaracao;
+                p += 2;
+                while (p < fim && *p != '"') {
+                    const uchar v = uchar(*p);
+                    if (v == '<' || v == '>' || v == '&' || v == '\t' || v == '\n' || v == '\r')
+                        return false;
+                    ++p;
+                }
+                if (p >= fim)
+                    return false;
+                ++p;
+            }
+            continue;
+        }
+        if (profundidade == 0)
+            return false; // text outside the root
+        if (c == '&') {
+            const QByteArrayView resto(p, fim - p);
+            if (resto.startsWith("&amp;") || resto.startsWith("&gt;"))
+                p += resto.startsWith("&amp;") ? 5 : 4;
+            else if (resto.startsWith("&lt;"))
+                p += 4;
+            else
+                return false;
+            continue;
+        }
+        if (c == '>' || c == '\r')
+            return false;
+        ++p;
+    }
+    return raizFechada;
+}
+
+// The signature as it leaves the xmlsec way (after AjustarXMLAssinado) for the template
+// MontarAssinaturaXML writes.
+QByteArray TextoAssinatura(const QByteArray& metodoAssinatura, const QByteArray& id, const QByteArray& metodoDigest,
+                           const QByteArray& digest, const QByteArray& valor, const QByteArray& certificado)
+{
+    QByteArray t;
+    t.reserve(2048 + certificado.size());
+    t.append("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod Algorithm=\"")
+        .append(kC14N10)
+        .append("\"/><SignatureMethod Algorithm=\"")
+        .append(metodoAssinatura)
+        .append("\"/><Reference URI=\"#")
+        .append(id)
+        .append("\"><Transforms><Transform Algorithm=\"")
+        .append(kEnvelopada)
+        .append("\"/><Transform Algorithm=\"")
+        .append(kC14N10)
+        .append("\"/></Transforms><DigestMethod Algorithm=\"")
+        .append(metodoDigest)
+        .append("\"/><DigestValue>")
+        .append(digest)
+        .append("</DigestValue></Reference></SignedInfo><SignatureValue>")
+        .append(valor)
+        .append("</SignatureValue><KeyInfo><X509Data><X509Certificate>")
+        .append(certificado)
+        .append("</X509Certificate></X509Data></KeyInfo></Signature>");
+    return t;
+}
+
+// The parts of a signature of the documents' shape; valid only when Ler() says so.
+struct FormaAssinatura {
+    xmlNodePtr signedInfo = nullptr, reference = nullptr, digestValue = nullptr, signatureValue = nullptr;
+    const EVP_MD* digest = nullptr;
+    const EVP_MD* assinatura = nullptr;
+    QByteArray id; // of "#Id"
+    QByteArray algAssinatura, algDigest;
+
+    bool Ler(xmlNodePtr sig)
+    {
+        if (!EhElementoDSig(sig, "Signature"))
+            return false;
+        signedInfo = ProximoElemento(sig->children);
+        if (!EhElementoDSig(signedInfo, "SignedInfo") || signedInfo->properties)
+            return false;
+        signatureValue = ProximoElemento(signedInfo->next);
+        if (!EhElementoDSig(signatureValue, "SignatureValue") || ProximoElemento(signatureValue->children))
+            return false;
+        // Then KeyInfo and Objects only, as xmlsec reads a Signature.
+        xmlNodePtr resto = ProximoElemento(signatureValue->next);
+        if (EhElementoDSig(resto, "KeyInfo"))
+            resto = ProximoElemento(resto->next);
+        for (; resto; resto = ProximoElemento(resto->next))
+            if (!EhElementoDSig(resto, "Object"))
+                return false;
+        xmlNodePtr c = ProximoElemento(signedInfo->children);
+        if (!ElementoSimples(c, "CanonicalizationMethod", "Algorithm") || AtributoBytes(c, "Algorithm") != kC14N10)
+            return false;
+        c = ProximoElemento(c->next);
+        algAssinatura = AtributoBytes(c, "Algorithm");
+        if (!ElementoSimples(c, "SignatureMethod", "Algorithm") || !(assinatura = AssinaturaDe(algAssinatura)))
+            return false;
+        reference = ProximoElemento(c->next);
+        if (!EhElementoDSig(reference, "Reference") || ProximoElemento(reference->next))
+            return false;
+        xmlAttrPtr a = reference->properties;
+        if (!a || a->next || a->ns || qstrcmp(reinterpret_cast<const char*>(a->name), "URI") != 0)
+            return false;
+        const QByteArray uri = AtributoBytes(reference, "URI");
+        if (!uri.startsWith('#') || uri.size() < 2 || uri.startsWith("#xpointer("))
+            return false;
+        id = uri.mid(1);
+        xmlNodePtr ts = ProximoElemento(reference->children);
+        if (!EhElementoDSig(ts, "Transforms") || ts->properties)
+            return false;
+        xmlNodePtr t1 = ProximoElemento(ts->children);
+        xmlNodePtr t2 = t1 ? ProximoElemento(t1->next) : nullptr;
+        if (!ElementoSimples(t1, "Transform", "Algorithm") || AtributoBytes(t1, "Algorithm") != kEnvelopada
+            || !ElementoSimples(t2, "Transform", "Algorithm") || AtributoBytes(t2, "Algorithm") != kC14N10
+            || ProximoElemento(t2->next))
+            return false;
+        c = ProximoElemento(ts->next);
+        algDigest = AtributoBytes(c, "Algorithm");
+        if (!ElementoSimples(c, "DigestMethod", "Algorithm") || !(digest = DigestDe(algDigest)))
+            return false;
+        digestValue = ProximoElemento(c->next);
+        return EhElementoDSig(digestValue, "DigestValue") && !digestValue->properties
+               && !ProximoElemento(digestValue->children) && !ProximoElemento(digestValue->next);
+    }
+};
+
+// The signed element as xmlsec would find it by "#Id": the one element of the signed kind, its
+// Id exactly the reference's, and no other ID in the document (xml:id) that could shadow it.
+// Its Id must need no normalisation, as the internal DTD of the xmlsec way would apply.
+xmlNodePtr ElementoReferido(xmlDocPtr doc, const QList<xmlNodePtr>& achados, const QByteArray& id)
+{
+    if (doc->ids)
+        return nullptr;
+    if (achados.size() != 1)
+        return nullptr;
+    xmlNodePtr e = achados.first();
+    if (e->ns && e->ns->prefix)
+        return nullptr;
+    xmlAttrPtr a = xmlHasProp(e, BAD_CAST "Id");
+    if (!a || a->ns || AtributoBytes(e, "Id") != id || id.contains(' '))
+        return nullptr;
+    return e;
+}
+
+EVP_PKEY* ChaveRsa(void* chaveXmlSec)
+{
+    xmlSecKeyDataPtr valor = chaveXmlSec ? xmlSecKeyGetValue(static_cast<xmlSecKeyPtr>(chaveXmlSec)) : nullptr;
+    EVP_PKEY* k = valor ? xmlSecOpenSSLEvpKeyDataGetEvp(valor) : nullptr;
+    return k && EVP_PKEY_get_base_id(k) == EVP_PKEY_RSA ? k : nullptr;
+}
+
+// Occurrences of "<nome" as a start tag in the raw bytes, comments and CDATA included: the
+// text-scanning readers would read any of them.
+int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
+{
+    const QByteArray abre = '<' + nome;
+    int n = 0;
+    for (qsizetype p = texto.indexOf(abre); p >= 0; p = texto.indexOf(abre, p + 1)) {
+        const qsizetype q = p + abre.size();
+        if (q >= texto.size())
+            break;
+        const uchar c = uchar(texto.at(q));
+        bool conta = c == '>' || c == '/' || c == ' ' || (c >= '\t' && c <= '\r');
+        if (c >= 0x80) {
+            const QString s = QString::fromUtf8(texto.mid(q, 4));
+            conta = !s.isEmpty() && s.at(0).isSpace();
+        }
+        if (conta)
+            ++n;
+    }
+    return n;
+}
+
+// The content of the first <X509Certificate> (letter case ignored), decoded, as the text
+// reader gives it. Found by its digits "509", rare in the documents, then checked around them.
+QByteArray CertificadoDoTexto(const QByteArray& x)
+{
+    static const char abre[] = "certificate>";
+    const qsizetype na = sizeof abre - 1;
+    qsizetype ini = -1;
+    for (qsizetype p = x.indexOf("509", 2); p >= 0; p = x.indexOf("509", p + 1))
+        if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x' && p + 3 + na <= x.size()
+            && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
+            ini = p + 3 + na;
+            break;
+        }
+    if (ini < 0)
+        return QByteArray();
+    qsizetype fim = x.size();
+    for (qsizetype p = x.indexOf("509", ini); p >= 0; p = x.indexOf("509", p + 1))
+        if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x'
+            && p + 3 + na <= x.size() && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
+            fim = p - 3;
+            break;
+        }
+    return QByteArray::fromBase64(x.mid(ini, fim - ini));
+}
 
 } // namespace
 
@@ -455,15 +995,10 @@ void TDFeSSLXmlSignXmlSec::DestruirContextoAssinatura()
     }
 }
 
-void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
+void TDFeSSLXmlSignXmlSec::PrepararChave()
 {
     InicializarXmlSecSeNecessario();
-    DestruirContextoAssinatura();
     FpDFeSSL.CarregarCertificadoSeNecessario();
-    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-    if (!ctx)
-        throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
-    FdsigCtx = ctx;
     // The OpenSSL back-end has the key and certificate in hand: they are shared, once per load.
     TDFeSSLCryptClass& cripto = FpDFeSSL.SSLCryptClass();
     auto* openssl = dynamic_cast<TDFeOpenSSL*>(&cripto);
@@ -475,7 +1010,6 @@ void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
                 throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
             FChaveGeracao = cripto.Geracao();
         }
-        ctx->signKey = static_cast<xmlSecKeyPtr>(FChave);
         return;
     }
     const QByteArray pfx = cripto.CertPFXData();
@@ -493,6 +1027,17 @@ void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
         FChaveOrigem = origem;
     }
+}
+
+void TDFeSSLXmlSignXmlSec::CriarContextoAssinatura()
+{
+    InicializarXmlSecSeNecessario();
+    DestruirContextoAssinatura();
+    PrepararChave();
+    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+    if (!ctx)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
+    FdsigCtx = ctx;
     // Lent to the context (not copied: a fresh copy of an RSA key loses its precomputed
     // values); taken back before the context goes away.
     ctx->signKey = static_cast<xmlSecKeyPtr>(FChave);
@@ -545,6 +1090,13 @@ QByteArray TDFeSSLXmlSignXmlSec::Assinar(const QByteArray& ConteudoXML, const QS
                                          const QString& SelectionNamespaces, const QString& IdSignature)
 {
     const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
+    if (FViaDireta) {
+        QByteArray R;
+        if (AssinarDireto(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, R)) {
+            ++FUsosViaDireta;
+            return R;
+        }
+    }
     // Any other document is signed as UTF-8 under a UTF-8 declaration, and handed back without it.
     QByteArray X = utf8 ? ConteudoXML
                         : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -618,8 +1170,23 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
     InicializarXmlSecSeNecessario();
     MsgErro.clear();
     FAssinanteVerificado.clear();
-    const QByteArray cert =
-        QByteArray::fromBase64(VorqUtil::LerConteudoTag(QString::fromUtf8(ConteudoXML), QStringLiteral("X509Certificate"), true).toUtf8());
+    const QByteArray cert = CertificadoDoTexto(ConteudoXML);
+    if (FViaDireta) {
+        const TVerificacao v = VerificarDireto(ConteudoXML, cert, MsgErro, infElement, SignatureNode, SelectionNamespaces);
+        if (v != TVerificacao::ForaDoFormato) {
+            ++FUsosViaDireta;
+            return v == TVerificacao::Valida;
+        }
+        MsgErro.clear();
+        FAssinanteVerificado.clear();
+    }
+    return VerificarXmlSec(ConteudoXML, cert, MsgErro, infElement, SignatureNode, SelectionNamespaces);
+}
+
+bool TDFeSSLXmlSignXmlSec::VerificarXmlSec(const QByteArray& ConteudoXML, const QByteArray& cert, QString& MsgErro,
+                                           const QString& infElement, const QString& SignatureNode,
+                                           const QString& SelectionNamespaces)
+{
     QByteArray X = ConteudoXML;
     const QByteArray DTD = DTDPara(infElement);
     if (!DTD.isEmpty())
@@ -650,7 +1217,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
             // there must be exactly one, in the tree and in the text alike.
             QList<xmlNodePtr> achados;
             ContarElementos(xmlDocGetRootElement(doc), inf, achados);
-            if (achados.size() > 1 || ContarMarcasTexto(ConteudoXML, QString::fromUtf8(inf)) > 1)
+            if (achados.size() > 1 || ContarMarcasBytes(ConteudoXML, inf) > 1)
                 throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
                                             .arg(QString::fromUtf8(inf)));
             assinado = achados.value(0);
@@ -703,6 +1270,213 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
         xmlSecKeysMngrDestroy(mngr);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     return ok;
+}
+
+// Fills the template as xmlsec would and hands the document out as the xmlsec way does (the
+// same dump and adjustments), so both give the same bytes.
+bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QString& docElement,
+                                         const QString& infElement, const QString& SignatureNode,
+                                         const QString& SelectionNamespaces, const QString& IdSignature,
+                                         QByteArray& Resultado)
+{
+    const QByteArray inf = infElement.toUtf8();
+    // An existing template, a DOCTYPE of its own or a prefixed element go the xmlsec way.
+    if (inf.isEmpty() || inf.contains(':') || ConteudoXML.trimmed().isEmpty() || XmlPossuiAssinatura(ConteudoXML)
+        || ConteudoXML.contains("<!DOCTYPE"))
+        return false;
+    // A document without declaration is signed under a UTF-8 one and handed back without it;
+    // with any other declaration (or processing instruction) it goes the xmlsec way.
+    const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
+    if (!utf8 && ConteudoXML.contains("<?"))
+        return false;
+    QByteArray X;
+    try {
+        if (!utf8 && VorqUtil::DocumentoEmUTF8(ConteudoXML) != ConteudoXML)
+            return false;
+        X = InserirAssinatura(utf8 ? ConteudoXML : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + ConteudoXML, true,
+                              docElement, IdSignature);
+    } catch (const EVorqDFeException&) {
+        return false; // the xmlsec way gives the message
+    }
+    PrepararChave();
+    EVP_PKEY* chave = ChaveRsa(FChave);
+    if (!chave || FpDFeSSL.DadosCertificado().DERBase64.isEmpty())
+        return false;
+
+    // Our own template, alone in the document, in libxml2's form: the output is put together
+    // from the bytes.
+    const bool emForma = IdSignature.isEmpty() && SignatureNode.isEmpty() && SelectionNamespaces.isEmpty()
+                         && (!utf8 || ConteudoXML.startsWith(kDeclaracaoDump)) && !ConteudoXML.contains("Signature");
+
+    ColetorErros erros;
+    xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
+    xmlDocPtr doc = LerDocumentoCompacto(X);
+    bool feito = false;
+    EVP_MD_CTX* md = nullptr;
+    try {
+        FormaAssinatura forma;
+        xmlNodePtr sig = nullptr;
+        xmlNodePtr assinado = nullptr;
+        QByteArray digest;
+        if (doc && xmlDocGetRootElement(doc) && !doc->intSubset) {
+            sig = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
+            if (forma.Ler(sig) && !forma.digestValue->children && !forma.signatureValue->children) {
+                QList<xmlNodePtr> achados;
+                ContarElementos(xmlDocGetRootElement(doc), inf, achados);
+                assinado = ElementoReferido(doc, achados, forma.id);
+            }
+        }
+        if (assinado)
+            digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest, X.size());
+        if (!digest.isEmpty()) {
+            xmlNodeSetContent(forma.digestValue, BAD_CAST digest.toBase64().constData());
+            md = EVP_MD_CTX_new();
+            size_t n = 0;
+            QByteArray valor;
+            QByteArray info;
+            if (md && TextoCanonico(doc, Subarvore{forma.signedInfo, nullptr}, info)
+                && EVP_DigestSignInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
+                && EVP_DigestSignUpdate(md, info.constData(), size_t(info.size())) == 1
+                && EVP_DigestSignFinal(md, nullptr, &n) == 1) {
+                valor.resize(qsizetype(n));
+                if (EVP_DigestSignFinal(md, reinterpret_cast<unsigned char*>(valor.data()), &n) == 1) {
+                    valor.resize(qsizetype(n));
+                    const QByteArray valor64 = valor.toBase64();
+                    const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toUtf8();
+                    const QByteArray fim = "</" + docElement.toUtf8() + '>';
+                    const qsizetype corte = ConteudoXML.lastIndexOf(fim);
+                    const qsizetype inicio = utf8 ? kDeclaracaoDump.size() : 0;
+                    const bool idSimples = std::all_of(forma.id.cbegin(), forma.id.cend(), [](char c) {
+                        return std::isalnum(uchar(c)) || c == '_' || c == '-' || c == '.';
+                    });
+                    if (emForma && idSimples && corte >= inicio
+                        && FormaDeDump(ConteudoXML.constData() + inicio, ConteudoXML.constData() + ConteudoXML.size())
+                        && std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(),
+                                       [](char c) { return c == '\n'; })) {
+                        // Line breaks dropped, as AjustarXMLAssinado drops them.
+                        QByteArray r;
+                        r.reserve(ConteudoXML.size() + 2048 + der.size());
+                        r.append(ConteudoXML.constData(), corte);
+                        r.removeIf([](char c) { return c == '\n'; });
+                        r += TextoAssinatura(forma.algAssinatura, forma.id, forma.algDigest, digest.toBase64(), valor64,
+                                             der);
+                        r += fim;
+                        Resultado = r;
+                        feito = true;
+                    }
+                    xmlChar* buf = nullptr;
+                    int tam = 0;
+                    if (!feito) {
+                        xmlNodeSetContent(forma.signatureValue, BAD_CAST valor64.constData());
+                        xmlDocDumpMemory(doc, &buf, &tam);
+                    }
+                    if (buf) {
+                        QByteArray d(reinterpret_cast<const char*>(buf), tam);
+                        if (!utf8)
+                            d = VorqUtil::RemoverDeclaracao(d);
+                        Resultado = AjustarXMLAssinado(d, FpDFeSSL.DadosCertificado().DERBase64);
+                        feito = true;
+                    }
+                    xmlFree(buf);
+                }
+            }
+        }
+    } catch (const EVorqDFeException&) {
+        feito = false; // the xmlsec way gives the message
+    }
+    EVP_MD_CTX_free(md);
+    ERR_clear_error();
+    if (doc)
+        xmlFreeDoc(doc);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return feito;
+}
+
+// Every check of the xmlsec way, in its order and with its messages; then the digest of the
+// referenced element and the signature over SignedInfo, recomputed here.
+TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const QByteArray& ConteudoXML,
+                                                                          const QByteArray& cert, QString& MsgErro,
+                                                                          const QString& infElement,
+                                                                          const QString& SignatureNode,
+                                                                          const QString& SelectionNamespaces)
+{
+    const QByteArray inf = SemPrefixo(infElement).toUtf8();
+    if (inf.isEmpty() || inf != infElement.toUtf8() || ConteudoXML.contains("<!DOCTYPE"))
+        return TVerificacao::ForaDoFormato;
+    const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
+    if (!chavePublica)
+        return TVerificacao::ForaDoFormato; // refused there with its message
+    EVP_PKEY* chave = ChaveRsa(chavePublica->chave);
+    if (!chave)
+        return TVerificacao::ForaDoFormato;
+    const QString assunto = chavePublica->assunto;
+
+    ColetorErros erros;
+    xmlSetStructuredErrorFunc(&erros, ColetarErroCompat);
+    xmlDocPtr doc = LerDocumentoCompacto(ConteudoXML);
+    EVP_MD_CTX* md = nullptr;
+    TVerificacao r = TVerificacao::ForaDoFormato;
+    try {
+        if (doc && xmlDocGetRootElement(doc) && !doc->intSubset) {
+            QList<xmlNodePtr> achados;
+            ContarElementos(xmlDocGetRootElement(doc), inf, achados);
+            if (achados.size() > 1 || ContarMarcasBytes(ConteudoXML, inf) > 1)
+                throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
+                                            .arg(QString::fromUtf8(inf)));
+            xmlNodePtr assinado = achados.value(0);
+            // An Id the internal DTD would normalise: the xmlsec way reads it as it does.
+            const QByteArray idLido = assinado ? AtributoBytes(assinado, "Id") : QByteArray();
+            if (!assinado || idLido.contains(' ') || (assinado->ns && assinado->ns->prefix))
+                throw TVerificacao::ForaDoFormato;
+            xmlNodePtr sig = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
+            const QStringList uris = ConferirReferencias(sig);
+            const QString id = QString::fromUtf8(idLido);
+            if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
+                throw EVorqDFeException(
+                    QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
+                        .arg(QString::fromUtf8(inf)));
+            FormaAssinatura forma;
+            if (!forma.Ler(sig) || ElementoReferido(doc, achados, forma.id) != assinado)
+                throw TVerificacao::ForaDoFormato;
+            const QByteArray digestDoc = Base64De(forma.digestValue);
+            const QByteArray valor = Base64De(forma.signatureValue);
+            if (digestDoc.isEmpty() || valor.size() != EVP_PKEY_get_size(chave))
+                throw TVerificacao::ForaDoFormato;
+            const QByteArray digest = DigestCanonico(doc, Subarvore{assinado, sig}, forma.digest, ConteudoXML.size());
+            if (digest.isEmpty())
+                throw TVerificacao::ForaDoFormato;
+            bool valida = digest.size() == digestDoc.size()
+                          && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
+            if (valida) {
+                md = EVP_MD_CTX_new();
+                QByteArray info;
+                if (!md || !TextoCanonico(doc, Subarvore{forma.signedInfo, nullptr}, info)
+                    || EVP_DigestVerifyInit(md, nullptr, forma.assinatura, nullptr, chave) != 1
+                    || EVP_DigestVerifyUpdate(md, info.constData(), size_t(info.size())) != 1)
+                    throw TVerificacao::ForaDoFormato;
+                valida = EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
+                                               size_t(valor.size())) == 1;
+            }
+            if (valida) {
+                FAssinanteVerificado = assunto;
+                r = TVerificacao::Valida;
+            } else {
+                MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+                r = TVerificacao::Invalida;
+            }
+        }
+    } catch (const EVorqDFeException& e) {
+        MsgErro = e.Message();
+        r = TVerificacao::Invalida;
+    } catch (TVerificacao) {
+        r = TVerificacao::ForaDoFormato;
+    }
+    EVP_MD_CTX_free(md);
+    ERR_clear_error();
+    if (doc)
+        xmlFreeDoc(doc);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return r;
 }
 
 } // namespace vorq

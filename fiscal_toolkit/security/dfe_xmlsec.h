@@ -21,7 +21,31 @@ public:
 
     static QByteArray InserirDTD(const QByteArray& AXml, const QByteArray& DTD);
 
+    // The enveloped signatures of the fiscal documents (one "#Id" reference, enveloped + C14N
+    // 1.0, RSA with SHA-1 or SHA-256) are made and checked directly on libxml2's C14N and
+    // OpenSSL, on one parse and without xmlsec's XPath node sets; any other shape goes through
+    // xmlsec. Off, everything goes through xmlsec (the tests compare both ways).
+    void SetViaDireta(bool v) { FViaDireta = v; }
+    bool ViaDireta() const { return FViaDireta; }
+    // Documents signed or checked the direct way so far.
+    quint64 UsosViaDireta() const { return FUsosViaDireta; }
+
 private:
+    bool FViaDireta = true;
+    quint64 FUsosViaDireta = 0;
+    // The direct ways; false (nothing done) when the document is not of their shape.
+    bool AssinarDireto(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+                       const QString& SignatureNode, const QString& SelectionNamespaces,
+                       const QString& IdSignature, QByteArray& Resultado);
+    enum class TVerificacao { Valida, Invalida, ForaDoFormato };
+    TVerificacao VerificarDireto(const QByteArray& ConteudoXML, const QByteArray& cert, QString& MsgErro,
+                                 const QString& infElement, const QString& SignatureNode,
+                                 const QString& SelectionNamespaces);
+    bool VerificarXmlSec(const QByteArray& ConteudoXML, const QByteArray& cert, QString& MsgErro,
+                         const QString& infElement, const QString& SignatureNode,
+                         const QString& SelectionNamespaces);
+    // The signing key (FChave) for the loaded certificate, read when needed.
+    void PrepararChave();
     QByteArray AssinarXmlSec(const QByteArray& X, const QString& SignatureNode, const QString& SelectionNamespaces,
                              const QString& infElement);
     void CriarContextoAssinatura();

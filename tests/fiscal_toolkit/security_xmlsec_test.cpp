@@ -1,4 +1,5 @@
 #include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "support/test_certs.h"
 #include "support/test_support.h"
@@ -26,7 +27,13 @@ QByteArray nota(const QString& extra = QString())
         .toUtf8();
 }
 
-struct XmlSecTest : ::testing::Test {
+TDFeSSLXmlSignXmlSec& assinador(TDFeSSL& ssl)
+{
+    return dynamic_cast<TDFeSSLXmlSignXmlSec&>(ssl.SSLXmlSignClass());
+}
+
+// Every case runs the direct way (parameter true) and the xmlsec way alone (false).
+struct XmlSecTest : ::testing::TestWithParam<bool> {
     const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
     zeltest::TempDir dir;
     TDFeSSL ssl;
@@ -36,22 +43,28 @@ struct XmlSecTest : ::testing::Test {
         ssl.SetSSLXmlSignLib(xsXmlSec);
         ssl.SetDadosPFX(certs.empresa.pfx);
         ssl.SetSenha(certs.senha);
+        assinador(ssl).SetViaDireta(GetParam());
+    }
+    void TearDown() override
+    {
+        if (!GetParam())
+            EXPECT_EQ(assinador(ssl).UsosViaDireta(), 0u);
     }
     // Independent check with the xmlsec1 command-line tool.
-    int verificarComXmlsec1(const QByteArray& xml, QByteArray* err)
+    int verificarComXmlsec1(const QByteArray& xml, QByteArray* err,
+                            const QString& elemento = QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe"))
     {
         dir.write("assinado.xml", xml);
         const QString ca = zeltest::gravarCA(dir.path());
         return zeltest::runProgram("xmlsec1",
-                                   {"--verify", "--trusted-pem", ca, "--id-attr:Id",
-                                    "http://www.portalfiscal.inf.br/nfe:infNFe", dir.file("assinado.xml")},
+                                   {"--verify", "--trusted-pem", ca, "--id-attr:Id", elemento, dir.file("assinado.xml")},
                                    nullptr, {}, err);
     }
 };
 
 } // namespace
 
-TEST_F(XmlSecTest, AssinaNotaEOXmlsec1Confirma)
+TEST_P(XmlSecTest, AssinaNotaEOXmlsec1Confirma)
 {
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota();
     const QByteArray r = ssl.Assinar(xml, "NFe", "infNFe");
@@ -80,7 +93,7 @@ TEST_F(XmlSecTest, AssinaNotaEOXmlsec1Confirma)
     EXPECT_NE(verificarComXmlsec1(alterado, &err), 0);
 }
 
-TEST_F(XmlSecTest, TextoAcentuadoETemplateExistente)
+TEST_P(XmlSecTest, TextoAcentuadoETemplateExistente)
 {
     // Without a declaration the document is UTF-8: signed as it is and handed back without one.
     const QByteArray semDecl = nota(QString::fromUtf8("<infAdic><infCpl>Ação Çé</infCpl></infAdic>"));
@@ -97,7 +110,7 @@ TEST_F(XmlSecTest, TextoAcentuadoETemplateExistente)
     EXPECT_TRUE(ssl.VerificarAssinatura(again, msg, "infNFe")) << msg.toStdString();
 }
 
-TEST_F(XmlSecTest, ElementoAssinadoNaRaiz)
+TEST_P(XmlSecTest, ElementoAssinadoNaRaiz)
 {
     // The signed element is the root: the signature goes below it.
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><evento Id=\"ID1101\"><a>1</a></evento>";
@@ -107,7 +120,7 @@ TEST_F(XmlSecTest, ElementoAssinadoNaRaiz)
     EXPECT_TRUE(ssl.VerificarAssinatura(r, msg, "evento")) << msg.toStdString();
 }
 
-TEST_F(XmlSecTest, FalhasDeAssinatura)
+TEST_P(XmlSecTest, FalhasDeAssinatura)
 {
     ssl.SetSenha("errada");
     try {
@@ -123,7 +136,7 @@ TEST_F(XmlSecTest, FalhasDeAssinatura)
     EXPECT_FALSE(msg.isEmpty());
 }
 
-TEST_F(XmlSecTest, ValidarContraSchema)
+TEST_P(XmlSecTest, ValidarContraSchema)
 {
     dir.write("nota.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
 <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" elementFormDefault="qualified">
@@ -147,7 +160,7 @@ TEST_F(XmlSecTest, ValidarContraSchema)
     EXPECT_THROW(ssl.Validar("<nota/>", dir.file("naoha.xsd"), msg), EVorqDFeException);
 }
 
-TEST_F(XmlSecTest, EntidadesExternasNaoSaoLidas)
+TEST_P(XmlSecTest, EntidadesExternasNaoSaoLidas)
 {
     dir.write("segredo.txt", "SEGREDO");
     dir.write("nota.xsd", R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
@@ -199,7 +212,7 @@ struct Escuta {
 
 } // namespace
 
-TEST_F(XmlSecTest, SoReferenciasETransformacoesDoProprioDocumento)
+TEST_P(XmlSecTest, SoReferenciasETransformacoesDoProprioDocumento)
 {
     const QString assinado = QString::fromUtf8(
         ssl.Assinar(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + nota(), "NFe", "infNFe"));
@@ -254,7 +267,7 @@ TEST_F(XmlSecTest, SoReferenciasETransformacoesDoProprioDocumento)
         << ssl.AssinanteVerificado().toStdString();
 }
 
-TEST_F(XmlSecTest, ElementoVerificadoEOElementoLido)
+TEST_P(XmlSecTest, ElementoVerificadoEOElementoLido)
 {
     const QString assinado = QString::fromUtf8(
         ssl.Assinar(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + nota(), "NFe", "infNFe"));
@@ -282,7 +295,7 @@ TEST_F(XmlSecTest, ElementoVerificadoEOElementoLido)
 // The signing key is kept between signatures and made again when the configured certificate
 // changes (data, file or password); the verifier keeps each certificate's key by the
 // certificate's bytes, so documents of different signers are each checked with their own.
-TEST_F(XmlSecTest, ChavesGuardadasAcompanhamOCertificado)
+TEST_P(XmlSecTest, ChavesGuardadasAcompanhamOCertificado)
 {
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota();
     struct Caso {
@@ -337,3 +350,6 @@ TEST_F(XmlSecTest, ChavesGuardadasAcompanhamOCertificado)
     EXPECT_FALSE(ssl.VerificarAssinatura(estragado, msg, "infNFe"));
     EXPECT_EQ(msg, QString::fromUtf8("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Vias, XmlSecTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Direta" : "SoXmlSec"; });
