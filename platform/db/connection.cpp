@@ -13,7 +13,6 @@
 
 namespace zel::db {
 
-namespace {
 DbError errorOf(const QSqlError& e)
 {
     QString text = e.databaseText();
@@ -23,6 +22,8 @@ DbError errorOf(const QSqlError& e)
         text = e.text();
     return DbError(text, e.nativeErrorCode().toInt());
 }
+
+namespace {
 
 // The server never ran a statement that failed with these: the session was already gone when it
 // was sent (or it was only being prepared), so it may be sent again on a new session.

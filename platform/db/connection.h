@@ -2,6 +2,7 @@
 // The program's database connection (one shared instance, like the data module's connection the
 // screens were written against) and bound-parameter queries on it.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -28,6 +29,9 @@ public:
 private:
     int code_;
 };
+
+// The server's own text of a failure (the driver's when the server gave none) and its code.
+DbError errorOf(const QSqlError& e);
 
 // Client and server codes of a session that is gone (server restart, idle time-out, KILL).
 bool ehConexaoPerdida(int code);

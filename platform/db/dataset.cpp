@@ -1038,16 +1038,6 @@ bool declaracaoVencida(int code)
            code == 1615 /* needs re-prepare */;
 }
 
-DbError erroDe(const QSqlError& e)
-{
-    QString text = e.databaseText();
-    if (text.isEmpty())
-        text = e.driverText();
-    if (text.isEmpty())
-        text = e.text();
-    return DbError(text, e.nativeErrorCode().toInt());
-}
-
 } // namespace
 
 void DataSet::runStatement(const QString& sql, const QVariantList& values, int* affected, QVariant* newId)
@@ -1073,7 +1063,7 @@ void DataSet::runStatement(const QString& sql, const QVariantList& values, int* 
                     *newId = q.lastInsertId();
                 return;
             }
-            const DbError e = erroDe(q.lastError());
+            const DbError e = errorOf(q.lastError());
             statements_.erase(it);
             if (ehConexaoPerdida(e.code())) {
                 // The session still answering means the statement was left from one replaced
