@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTime>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <string>
 #include <utility>
 
 using namespace VorqUtil;
@@ -52,6 +54,31 @@ qsizetype fimDoNome(QStringView t, qsizetype i)
     while (i < t.size() && !delimitaNome(t[i].unicode()))
         ++i;
     return i;
+}
+
+// First p in [de, ate - padrao.size()] where padrao is found, or -1. The patterns are short tag
+// texts: comparing at each candidate first character costs less than setting up Qt's matcher.
+qsizetype acharTexto(QStringView t, QStringView padrao, qsizetype de, qsizetype ate)
+{
+    const qsizetype n = padrao.size();
+    if (n == 0)
+        return de <= ate ? de : -1;
+    const char16_t* d = reinterpret_cast<const char16_t*>(t.data());
+    const char16_t* q = reinterpret_cast<const char16_t*>(padrao.data());
+    const char16_t c0 = q[0];
+    for (qsizetype i = de; i + n <= ate; ++i)
+        if (d[i] == c0 && std::char_traits<char16_t>::compare(d + i + 1, q + 1, size_t(n - 1)) == 0)
+            return i;
+    return -1;
+}
+
+// Next '<' at or after i, or -1.
+qsizetype proximoMenor(const char16_t* d, qsizetype i, qsizetype n)
+{
+    for (; i < n; ++i)
+        if (d[i] == u'<')
+            return i;
+    return -1;
 }
 
 char16_t maiusculaAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c; }
@@ -205,7 +232,8 @@ void TLeitor::TIndiceMarcas::Atualizar(const QString& texto)
         return;
     tabela.Limpar();
     const QStringView t(fonte);
-    for (qsizetype p = t.indexOf(u'<'); p >= 0; p = t.indexOf(u'<', p + 1)) {
+    const char16_t* d = reinterpret_cast<const char16_t*>(t.data());
+    for (qsizetype p = proximoMenor(d, 0, t.size()); p >= 0; p = proximoMenor(d, p + 1, t.size())) {
         const qsizetype f = fimDoNome(t, p + 1);
         tabela.Adicionar(hashTexto(t.sliced(p + 1, f - p - 1), false), p);
     }
@@ -222,10 +250,8 @@ qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsi
         return -1;
     const QStringView t(fonte);
     const qsizetype f = fimDoNome(padrao, 1);
-    if (!montado || padrao.front() != u'<' || f >= n) { // no index yet, or no name in the pattern
-        const qsizetype p = t.sliced(de, ate - de).indexOf(padrao);
-        return p < 0 ? -1 : de + p;
-    }
+    if (!montado || padrao.front() != u'<' || f >= n) // no index yet, or no name in the pattern
+        return acharTexto(t, padrao, de, ate);
     // A match starts at a '<' and holds the pattern's name up to the same delimiter.
     const auto [primeiro, ultimo] = tabela.Faixa(hashTexto(padrao.sliced(1, f - 1), false));
     for (const qsizetype* it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + n <= ate; ++it)
@@ -291,8 +317,18 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     indice.Atualizar(pai);
     qsizetype ini = 0;
     qsizetype fimJanela = pai.size();
-    const QString fim = QStringLiteral("</") + TagFim + QLatin1Char('>');
-    const QString fimPrefixo = QStringLiteral("</") + TagFim + QLatin1Char(':');
+    // The searched tag texts are put together on the stack: no allocation per group.
+    auto montar = [](QVarLengthArray<char16_t, 64>& b, QLatin1StringView antes, const QString& tag, char16_t depois) {
+        b.clear();
+        for (const char c : antes)
+            b.append(char16_t(uchar(c)));
+        b.append(reinterpret_cast<const char16_t*>(tag.constData()), tag.size());
+        b.append(depois);
+        return QStringView(b.constData(), b.size());
+    };
+    QVarLengthArray<char16_t, 64> bFim, bFimPrefixo, bInicio;
+    const QStringView fim = montar(bFim, QLatin1StringView("</"), TagFim, u'>');
+    const QStringView fimPrefixo = montar(bFimPrefixo, QLatin1StringView("</"), TagFim, u':');
     auto fechamento = [&](qsizetype de, qsizetype ate) {
         const qsizetype p = indice.Procurar(fim, de, ate);
         return p >= 0 ? p : indice.Procurar(fimPrefixo, de, ate);
@@ -312,11 +348,11 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
         return QString();
     fimJanela = qMin(fimJanela, a + 1 + L + 3);
 
-    qsizetype s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char('>')), ini, fimJanela);
+    qsizetype s = indice.Procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u'>'), ini, fimJanela);
     if (s < 0)
-        s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char(' ')), ini, fimJanela);
+        s = indice.Procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u' '), ini, fimJanela);
     if (s < 0)
-        s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char(':')), ini, fimJanela);
+        s = indice.Procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u':'), ini, fimJanela);
     if (s < 0)
         return QString();
 
@@ -354,9 +390,13 @@ void TLeitor::AtualizarBusca()
     }
     FTagsPorNomeMontado = false;
     FBuscasNoGrupo = 0;
-    for (qsizetype p = Grupo.indexOf(QLatin1Char('<')); p >= 0; p = Grupo.indexOf(QLatin1Char('<'), p + 1)) {
-        const qsizetype q = Grupo.indexOf(QLatin1Char('>'), p + 1);
-        if (q < 0)
+    const char16_t* d = reinterpret_cast<const char16_t*>(Grupo.constData());
+    const qsizetype n = Grupo.size();
+    for (qsizetype p = proximoMenor(d, 0, n); p >= 0; p = proximoMenor(d, p + 1, n)) {
+        qsizetype q = p + 1;
+        while (q < n && d[q] != u'>')
+            ++q;
+        if (q >= n)
             break;
         FTags.append({p, q - p - 1});
     }
@@ -423,8 +463,12 @@ QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& 
     QString conteudo;
     if (conta) {
         const qsizetype inicio = b + TAG.size() + 2;
-        const qsizetype fim = PosTag(QLatin1Char('/') + TAG, inicio);
-        conteudo = (fim < 0 ? Grupo.mid(inicio) : Grupo.mid(inicio, fim - inicio)).trimmed();
+        FFecho.resize(0); // keeps its buffer: no allocation per field
+        FFecho += QLatin1Char('/');
+        FFecho += TAG;
+        const qsizetype fim = PosTag(FFecho, inicio);
+        const QStringView g(Grupo);
+        conteudo = (fim < 0 ? g.mid(inicio) : g.mid(inicio, fim - inicio)).trimmed().toString();
     }
 
     if (Tipo == tcBoolStr)

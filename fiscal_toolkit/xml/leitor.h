@@ -85,6 +85,7 @@ private:
     bool FTagsPorNomeMontado = false;
     int FBuscasNoGrupo = 0;
     std::vector<qsizetype> FProximo;
+    QString FFecho; // "/TAG" of the field being read
     void AtualizarBusca();
     qsizetype PosTag(const QString& Tag, qsizetype de = 0);
 };
