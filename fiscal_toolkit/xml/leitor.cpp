@@ -81,6 +81,14 @@ qsizetype proximoMenor(const char16_t* d, qsizetype i, qsizetype n)
     return -1;
 }
 
+// s.trimmed(), without the scan and call when the ends are not blank (the usual tag name).
+QString aparado(const QString& s)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    return s.trimmed();
+}
+
 char16_t maiusculaAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c; }
 
 // FNV-1a over the text's characters, ASCII letters taken in upper case when asked.
@@ -255,7 +263,8 @@ qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsi
     // A match starts at a '<' and holds the pattern's name up to the same delimiter.
     const auto [primeiro, ultimo] = tabela.Faixa(hashTexto(padrao.sliced(1, f - 1), false));
     for (const qsizetype* it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + n <= ate; ++it)
-        if (t.sliced(*it, n) == padrao)
+        if (std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(t.data()) + *it,
+                                                reinterpret_cast<const char16_t*>(padrao.data()), size_t(n)) == 0)
             return *it;
     return -1;
 }
@@ -304,7 +313,7 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
 {
     if (nivel < 1 || nivel > 9)
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
-    const QString TagFim = TagFim_.trimmed().isEmpty() ? TagInicio : TagFim_.trimmed();
+    const QString TagFim = aparado(TagFim_).isEmpty() ? TagInicio : aparado(TagFim_);
     const qsizetype L = TagFim.size();
     FNivel[0] = Arquivo;
     Grupo.clear();
@@ -446,13 +455,13 @@ qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
 QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& TAGparada)
 {
     // Field names are plain ASCII: compared without case in place, with no upper-case copy.
-    QString TAG = TAG_.trimmed();
+    QString TAG = aparado(TAG_);
     if (!soAscii(TAG))
         TAG = TAG.toUpper();
     const qsizetype b = PosTag(TAG);
     bool conta = b >= 0;
-    if (conta && !TAGparada.trimmed().isEmpty()) {
-        QString parada = TAGparada.trimmed();
+    if (conta && !aparado(TAGparada).isEmpty()) {
+        QString parada = aparado(TAGparada);
         if (!soAscii(parada))
             parada = parada.toUpper();
         qsizetype c = PosTag(parada);
