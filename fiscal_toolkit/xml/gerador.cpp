@@ -10,6 +10,7 @@
 #include <QTime>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 using namespace VorqUtil;
 
@@ -53,6 +54,22 @@ QChar semAcento(QChar ch)
 // of blanks and line breaks (written as ';'), then trims. Appends to out.
 void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retirarAcentos, QString& out)
 {
+    // Most values are plain printable ASCII with single blanks inside: nothing in them changes,
+    // so they go out in one append.
+    {
+        const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
+        const qsizetype n = texto.size();
+        bool simples = n > 0 && d[0] != u' ' && d[n - 1] != u' ';
+        for (qsizetype i = 0; simples && i < n; ++i) {
+            const char16_t u = d[i];
+            simples = u >= 0x20 && u <= 0x7E && u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\''
+                      && !(u == u' ' && d[i + 1] == u' ');
+        }
+        if (simples) {
+            out.append(texto);
+            return;
+        }
+    }
     const qsizetype inicio = out.size();
     bool conteudo = false;
     bool ultimoEspaco = false;
@@ -101,6 +118,26 @@ void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retir
         ++ini;
     if (ini > inicio)
         out.remove(inicio, ini - inicio);
+}
+
+// s.trimmed(), without the call when the ends are not blank (tag names, ids, most values).
+QString aparado(const QString& s)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    return s.trimmed();
+}
+
+// The first "<nome>" of the tag path at or after position 1, or -1.
+qsizetype posNoCaminho(QStringView caminho, QStringView nome)
+{
+    const qsizetype n = nome.size();
+    const char16_t* c = reinterpret_cast<const char16_t*>(caminho.data());
+    const char16_t* t = reinterpret_cast<const char16_t*>(nome.data());
+    for (qsizetype p = 1; p + n < caminho.size(); ++p)
+        if (c[p - 1] == u'<' && c[p + n] == u'>' && std::char_traits<char16_t>::compare(c + p, t, size_t(n)) == 0)
+            return p;
+    return -1;
 }
 
 const QDate kDataZero(1899, 12, 30);
@@ -201,13 +238,17 @@ bool TGerador::TagNaLista(const QString& tag, const QString& lista)
 {
     // Walks the '|'-separated entries in place: this runs for every group written, and
     // splitting the list into new strings each time was the writer's main cost.
-    const QStringView l(lista);
+    const char16_t* l = reinterpret_cast<const char16_t*>(lista.constData());
+    const char16_t* t = reinterpret_cast<const char16_t*>(tag.constData());
+    const qsizetype n = lista.size();
+    const qsizetype nt = tag.size();
     qsizetype ini = 0;
-    while (ini < l.size()) {
-        qsizetype fim = l.indexOf(QLatin1Char('|'), ini);
-        if (fim < 0)
-            fim = l.size();
-        if (fim > ini && QStringView(tag).startsWith(l.sliced(ini, fim - ini)))
+    while (ini < n) {
+        qsizetype fim = ini;
+        while (fim < n && l[fim] != u'|')
+            ++fim;
+        const qsizetype tam = fim - ini;
+        if (tam > 0 && tam <= nt && l[ini] == t[0] && std::char_traits<char16_t>::compare(l + ini, t, size_t(tam)) == 0)
             return true;
         ini = fim + 1;
     }
@@ -258,14 +299,9 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
             } else {
                 // The first "<nome>" of the path, found without building it: this runs for every
                 // group closed.
-                const QStringView nivel(FTagNivel);
-                const qsizetype n = nome.size();
-                for (qsizetype p = nivel.indexOf(nome, 1); p >= 0; p = nivel.indexOf(nome, p + 1)) {
-                    if (nivel.at(p - 1) == QLatin1Char('<') && p + n < nivel.size() && nivel.at(p + n) == QLatin1Char('>')) {
-                        FTagNivel.remove(p - 1, n + 2);
-                        break;
-                    }
-                }
+                const qsizetype p = posNoCaminho(FTagNivel, nome);
+                if (p >= 0)
+                    FTagNivel.remove(p - 1, nome.size() + 2);
             }
         }
     }
@@ -291,16 +327,16 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
                       int ocorrencias, const QVariant& valor, const QString& Descricao,
                       bool ParseTextoXML, const QString& Atributo_)
 {
-    const QString ID = ID_.trimmed();
-    const QString TAG = TAG_.trimmed();
-    QString Atributo = Atributo_.trimmed();
+    const QString ID = aparado(ID_);
+    const QString TAG = aparado(TAG_);
+    QString Atributo = aparado(Atributo_);
 
     QString conteudo;
     bool vazio = false;
 
     switch (Tipo) {
     case tcStr:
-        conteudo = valor.toString().trimmed();
+        conteudo = aparado(valor.toString());
         vazio = conteudo.isEmpty();
         break;
     case tcInt: {
@@ -508,7 +544,14 @@ void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool 
 
 void TGerador::gtNivel(const QString& ID)
 {
-    IDNivel = ID.toUpper();
+    // Layout ids are mostly upper-case ASCII already: kept as they are, without a new string.
+    bool maiusculo = true;
+    for (const QChar c : ID)
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'a' && c.unicode() <= u'z')) {
+            maiusculo = false;
+            break;
+        }
+    IDNivel = maiusculo ? ID : ID.toUpper();
     if (LayoutArquivoTXT.isEmpty())
         return;
     const QString marca = QLatin1Char('<') + ID + QLatin1Char('>');
