@@ -201,6 +201,38 @@ bool TemAtributo(const QString& tag)
 QString decimalFixo(double v, int casas)
 {
     char buf[400];
+    // Usual amounts: m / 10^casas with m a whole number below 2^53 that gives back v exactly
+    // (the division is correctly rounded). While a unit in the last place of v is smaller than
+    // 10^-casas, m is then the one nearest decimal of v, never a tie: its digits are written
+    // directly, as to_chars and Qt would write them.
+    static const double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (casas >= 0 && casas <= 10) {
+        const double p = kPotencias[casas];
+        const double a = std::fabs(v);
+        if (a < 4503599627370496.0 / p / 2) { // 2^52 / 10^casas, with room to spare
+            const double m = std::nearbyint(a * p);
+            if (m / p == a) {
+                quint64 n = quint64(m);
+                char dig[32];
+                int k = 0;
+                do {
+                    dig[k++] = char('0' + n % 10);
+                    n /= 10;
+                } while (n != 0);
+                while (k < casas + 1)
+                    dig[k++] = '0';
+                int j = 0;
+                if (v < 0 && m != 0)
+                    buf[j++] = '-';
+                while (k > 0) {
+                    if (k == casas && casas > 0)
+                        buf[j++] = '.';
+                    buf[j++] = dig[--k];
+                }
+                return QString::fromLatin1(buf, j);
+            }
+        }
+    }
     if (v != 0) {
         // A tie needs at most casas + 1 binary fraction digits, and then that many decimals are exact.
         const double escalado = std::ldexp(v, casas + 1);
