@@ -10,6 +10,7 @@
 #include <QTime>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 using namespace VorqUtil;
@@ -19,6 +20,40 @@ namespace vorq {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// Appends the parts in one step: one size check and plain copies, where each QString append
+// pays for its own checks (this runs several times for every field written).
+void anexar(QString& x, std::initializer_list<QStringView> partes)
+{
+    qsizetype total = 0;
+    for (const QStringView p : partes)
+        total += p.size();
+    const qsizetype antes = x.size();
+    if (x.capacity() < antes + total)
+        x.reserve(qMax(antes + total, 2 * x.capacity()));
+    x.resize(antes + total);
+    char16_t* d = reinterpret_cast<char16_t*>(x.data()) + antes;
+    for (const QStringView p : partes) {
+        std::char_traits<char16_t>::copy(d, reinterpret_cast<const char16_t*>(p.data()), size_t(p.size()));
+        d += p.size();
+    }
+}
+
+// True when text escaping leaves the value as it is: printable ASCII without markup
+// characters, single blanks, none at either end.
+bool textoSimples(const QString& texto)
+{
+    const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
+    const qsizetype n = texto.size();
+    if (n == 0 || d[0] == u' ' || d[n - 1] == u' ')
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = d[i];
+        if (u < 0x20 || u > 0x7E || u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || (u == u' ' && d[i + 1] == u' '))
+            return false;
+    }
+    return true;
+}
 
 // Maps one character as the accent removal does: plain ASCII kept, accented letters to their
 // base letter, everything else of the Windows-1252 page to a blank, characters outside the
@@ -56,19 +91,9 @@ void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retir
 {
     // Most values are plain printable ASCII with single blanks inside: nothing in them changes,
     // so they go out in one append.
-    {
-        const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
-        const qsizetype n = texto.size();
-        bool simples = n > 0 && d[0] != u' ' && d[n - 1] != u' ';
-        for (qsizetype i = 0; simples && i < n; ++i) {
-            const char16_t u = d[i];
-            simples = u >= 0x20 && u <= 0x7E && u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\''
-                      && !(u == u' ' && d[i + 1] == u' ');
-        }
-        if (simples) {
-            out.append(texto);
-            return;
-        }
+    if (textoSimples(texto)) {
+        out.append(texto);
+        return;
     }
     const qsizetype inicio = out.size();
     bool conteudo = false;
@@ -289,7 +314,7 @@ bool TGerador::TagNaLista(const QString& tag, const QString& lista)
 
 void TGerador::wAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Alerta)
 {
-    if (Alerta.trimmed().isEmpty())
+    if (Alerta.isEmpty() || aparado(Alerta).isEmpty())
         return;
     QString s = Opcoes.FormatoAlerta;
     s.replace(QStringLiteral("%TAGNIVEL%"), FTagNivel);
@@ -319,9 +344,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
     const bool fechando = TAG.startsWith(QLatin1Char('/'));
     if (!TagNaLista(TAG, FIgnorarTagNivel)) {
         if (!fechando) {
-            FTagNivel += QLatin1Char('<');
-            FTagNivel += TAG;
-            FTagNivel += QLatin1Char('>');
+            anexar(FTagNivel, {u"<", TAG, u">"});
         } else {
             const QStringView nome = QStringView(TAG).sliced(1);
             if (nome.startsWith(QLatin1String("det"))) {
@@ -345,9 +368,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += Identacao();
-    ArquivoFormatoXML += QLatin1Char('<');
-    ArquivoFormatoXML += TAG;
-    ArquivoFormatoXML += QLatin1Char('>');
+    anexar(ArquivoFormatoXML, {u"<", TAG, u">"});
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += CRLF;
 
@@ -493,6 +514,12 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         QString& x = ArquivoFormatoXML;
         if (Opcoes.IdentarXML)
             x += Identacao();
+        if (!ParseTextoXML || textoSimples(conteudo)) { // the usual field: one append
+            anexar(x, {u"<", TAG, Atributo, u">", conteudo, u"</", TAG, u">"});
+            if (Opcoes.IdentarXML)
+                x += CRLF;
+            return;
+        }
         x += QLatin1Char('<');
         x += TAG;
         x += Atributo;
