@@ -269,6 +269,61 @@ qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsi
     return -1;
 }
 
+bool TLeitor::AtualizarRaiz()
+{
+    const QString& t = Arquivo;
+    if (FRaiz.geracao != 0 && t.constData() == FRaiz.texto.constData() && t.size() == FRaiz.texto.size()
+        && t.isNull() == FRaiz.texto.isNull())
+        return true;
+    FRaiz.texto = t;
+    FRaiz.geracao = ++FGeracoes;
+    FRaiz.porNome.Limpar();
+    FRaiz.porNomeSemCaixa.Limpar();
+    FRaiz.naoAscii.clear();
+    const QStringView v(FRaiz.texto);
+    const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
+    const qsizetype n = v.size();
+    for (qsizetype p = 0; p < n; ++p) {
+        const char16_t c = d[p];
+        if (c >= 0x80) {
+            FRaiz.naoAscii.push_back(p);
+            continue;
+        }
+        if (c != u'<')
+            continue;
+        const qsizetype f = fimDoNome(v, p + 1);
+        const QStringView nome = v.sliced(p + 1, f - p - 1);
+        FRaiz.porNome.Adicionar(hashTexto(nome, false), p);
+        FRaiz.porNomeSemCaixa.Adicionar(hashTexto(nome, true), p);
+    }
+    FRaiz.porNome.Montar(FRaiz.proximo);
+    FRaiz.porNomeSemCaixa.Montar(FRaiz.proximo);
+    return true;
+}
+
+// Procurar for a level's text that starts at `inicio` in FRaiz.texto: the same first match in
+// [de, ate) of that text, as a position in it.
+qsizetype TLeitor::ProcurarNaRaiz(QStringView padrao, qsizetype inicio, qsizetype de, qsizetype ate) const
+{
+    const qsizetype n = padrao.size();
+    const QStringView t(FRaiz.texto);
+    de = qMax<qsizetype>(de, 0) + inicio;
+    ate = qMin(ate + inicio, t.size());
+    if (n == 0 || ate - de < n)
+        return -1;
+    const qsizetype f = fimDoNome(padrao, 1);
+    if (padrao.front() != u'<' || f >= n) {
+        const qsizetype p = acharTexto(t, padrao, de, ate);
+        return p < 0 ? -1 : p - inicio;
+    }
+    const auto [primeiro, ultimo] = FRaiz.porNome.Faixa(hashTexto(padrao.sliced(1, f - 1), false));
+    const char16_t* d = reinterpret_cast<const char16_t*>(t.data());
+    for (const qsizetype* it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + n <= ate; ++it)
+        if (std::char_traits<char16_t>::compare(d + *it, reinterpret_cast<const char16_t*>(padrao.data()), size_t(n)) == 0)
+            return *it - inicio;
+    return -1;
+}
+
 TLeitor::TLeitor()
 {
     for (int i = 0; i < 10; ++i)
@@ -322,8 +377,20 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     // parent's tag index: repeated groups (items, duplicates, volumes) and groups that are not
     // there are looked up without scanning the text again.
     const QString pai = FNivel[nivel - 1];
+    if (nivel == 1) {
+        AtualizarRaiz();
+        FNivelInicio[0] = 0;
+        FNivelGeracao[0] = FRaiz.geracao;
+    }
+    // The parent was cut from the indexed text: searched through its list, with its offset.
+    const bool naRaiz = FNivelGeracao[nivel - 1] != 0 && FNivelGeracao[nivel - 1] == FRaiz.geracao;
+    const qsizetype inicioPai = FNivelInicio[nivel - 1];
     TIndiceMarcas& indice = FIndices[size_t(nivel - 1)];
-    indice.Atualizar(pai);
+    if (!naRaiz)
+        indice.Atualizar(pai);
+    auto procurar = [&](QStringView padrao, qsizetype de, qsizetype ate) {
+        return naRaiz ? ProcurarNaRaiz(padrao, inicioPai, de, qMin(ate, pai.size())) : indice.Procurar(padrao, de, ate);
+    };
     qsizetype ini = 0;
     qsizetype fimJanela = pai.size();
     // The searched tag texts are put together on the stack: no allocation per group.
@@ -339,11 +406,11 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     const QStringView fim = montar(bFim, QLatin1StringView("</"), TagFim, u'>');
     const QStringView fimPrefixo = montar(bFimPrefixo, QLatin1StringView("</"), TagFim, u':');
     auto fechamento = [&](qsizetype de, qsizetype ate) {
-        const qsizetype p = indice.Procurar(fim, de, ate);
-        return p >= 0 ? p : indice.Procurar(fimPrefixo, de, ate);
+        const qsizetype p = procurar(fim, de, ate);
+        return p >= 0 ? p : procurar(fimPrefixo, de, ate);
     };
     for (int i = 1; i < item; ++i) {
-        const qsizetype p = indice.Procurar(fim, ini, fimJanela);
+        const qsizetype p = procurar(fim, ini, fimJanela);
         if (p < 0) {
             ini = fimJanela = 0;
             break;
@@ -357,11 +424,11 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
         return QString();
     fimJanela = qMin(fimJanela, a + 1 + L + 3);
 
-    qsizetype s = indice.Procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u'>'), ini, fimJanela);
+    qsizetype s = procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u'>'), ini, fimJanela);
     if (s < 0)
-        s = indice.Procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u' '), ini, fimJanela);
+        s = procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u' '), ini, fimJanela);
     if (s < 0)
-        s = indice.Procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u':'), ini, fimJanela);
+        s = procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u':'), ini, fimJanela);
     if (s < 0)
         return QString();
 
@@ -372,6 +439,8 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     const QString resultado = r.toString();
 
     FNivel[nivel] = resultado;
+    FNivelInicio[nivel] = naRaiz ? inicioPai + s : 0;
+    FNivelGeracao[nivel] = naRaiz ? FRaiz.geracao : 0;
     Grupo = resultado;
     return resultado;
 }
@@ -385,20 +454,42 @@ void TLeitor::AtualizarBusca()
     FGrupoFonte = Grupo;
     FGrupoMaiusculo.clear();
     FTags.clear();
-    FGrupoAscii = true;
-    for (const QChar ch : std::as_const(Grupo)) // const: a detach would look like a change
-        if (ch.unicode() >= 0x80) {
-            FGrupoAscii = false;
-            break;
-        }
+    FTagsMontadas = false;
+    FTagsPorNomeMontado = false;
+    FBuscasNoGrupo = 0;
+    FGrupoInicio = -1;
+    // Grupo is usually the text rExtrai cut last, or one kept by the caller and put back: the
+    // same buffer as a level's text (held there, so the buffer is that text) or as Arquivo.
+    if (FRaiz.geracao != 0 && !Grupo.isNull()) {
+        if (Grupo.constData() == FRaiz.texto.constData() && Grupo.size() == FRaiz.texto.size())
+            FGrupoInicio = 0;
+        for (int k = 1; FGrupoInicio < 0 && k < 10; ++k)
+            if (FNivelGeracao[k] == FRaiz.geracao && Grupo.constData() == FNivel[k].constData()
+                && Grupo.size() == FNivel[k].size())
+                FGrupoInicio = FNivelInicio[k];
+    }
+    if (FGrupoInicio >= 0) {
+        const auto it = std::lower_bound(FRaiz.naoAscii.begin(), FRaiz.naoAscii.end(), FGrupoInicio);
+        FGrupoAscii = it == FRaiz.naoAscii.end() || *it >= FGrupoInicio + Grupo.size();
+    } else {
+        FGrupoAscii = true;
+        for (const QChar ch : std::as_const(Grupo)) // const: a detach would look like a change
+            if (ch.unicode() >= 0x80) {
+                FGrupoAscii = false;
+                break;
+            }
+    }
     if (!FGrupoAscii) {
         // Upper-casing may change lengths and maps some non-ASCII letters onto ASCII ones:
         // such text is searched exactly as before, in its upper-case copy.
         FGrupoMaiusculo = Grupo.toUpper();
-        return;
+        FGrupoInicio = -1;
     }
-    FTagsPorNomeMontado = false;
-    FBuscasNoGrupo = 0;
+}
+
+void TLeitor::MontarTags()
+{
+    FTagsMontadas = true;
     const char16_t* d = reinterpret_cast<const char16_t*>(Grupo.constData());
     const qsizetype n = Grupo.size();
     for (qsizetype p = proximoMenor(d, 0, n); p >= 0; p = proximoMenor(d, p + 1, n)) {
@@ -421,8 +512,28 @@ qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
     if (Tag.contains(QLatin1Char('>'))) // not a plain tag name: no list to use
         return Grupo.toUpper().indexOf(QLatin1Char('<') + Tag.toUpper() + QLatin1Char('>'), de);
     const qsizetype n = Tag.size();
-    const QChar* g = Grupo.constData();
     const QChar* t = Tag.constData();
+    if (FGrupoInicio >= 0 && fimDoNome(Tag, 0) == n) {
+        // A match is a '<' whose name (up to '>', ' ', ':' or '<') is Tag, closed by a '>' inside Grupo.
+        const QChar* r = FRaiz.texto.constData();
+        const qsizetype fimGrupo = FGrupoInicio + Grupo.size();
+        const auto [primeiro, ultimo] = FRaiz.porNomeSemCaixa.Faixa(hashTexto(Tag, true));
+        for (const qsizetype* it = std::lower_bound(primeiro, ultimo, FGrupoInicio + qMax<qsizetype>(de, 0));
+             it != ultimo && *it < fimGrupo; ++it) {
+            const qsizetype p = *it;
+            if (p + 1 + n >= fimGrupo || r[p + 1 + n] != QLatin1Char('>'))
+                continue;
+            bool igual = true;
+            for (qsizetype i = 0; igual && i < n; ++i)
+                igual = maiusculaAscii(r[p + 1 + i].unicode()) == maiusculaAscii(t[i].unicode());
+            if (igual)
+                return p - FGrupoInicio;
+        }
+        return -1;
+    }
+    if (!FTagsMontadas)
+        MontarTags();
+    const QChar* g = Grupo.constData();
     auto confere = [&](const TTagPos& e) {
         if (e.inicio < de || e.tamanho != n)
             return false;
