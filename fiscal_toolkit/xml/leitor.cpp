@@ -277,7 +277,6 @@ bool TLeitor::AtualizarRaiz()
         return true;
     FRaiz.texto = t;
     FRaiz.geracao = ++FGeracoes;
-    FRaiz.porNome.Limpar();
     FRaiz.porNomeSemCaixa.Limpar();
     FRaiz.naoAscii.clear();
     const QStringView v(FRaiz.texto);
@@ -291,12 +290,21 @@ bool TLeitor::AtualizarRaiz()
         }
         if (c != u'<')
             continue;
-        const qsizetype f = fimDoNome(v, p + 1);
-        const QStringView nome = v.sliced(p + 1, f - p - 1);
-        FRaiz.porNome.Adicionar(hashTexto(nome, false), p);
-        FRaiz.porNomeSemCaixa.Adicionar(hashTexto(nome, true), p);
+        // Name up to '>', ' ', ':' or '<', hashed as it is read.
+        size_t h = 1469598103934665603ull;
+        qsizetype f = p + 1;
+        for (; f < n; ++f) {
+            const char16_t ch = d[f];
+            if (delimitaNome(ch))
+                break;
+            if (ch >= 0x80)
+                FRaiz.naoAscii.push_back(f);
+            h ^= maiusculaAscii(ch);
+            h *= 1099511628211ull;
+        }
+        FRaiz.porNomeSemCaixa.Adicionar(h, p);
+        p = f - 1;
     }
-    FRaiz.porNome.Montar(FRaiz.proximo);
     FRaiz.porNomeSemCaixa.Montar(FRaiz.proximo);
     return true;
 }
@@ -316,7 +324,8 @@ qsizetype TLeitor::ProcurarNaRaiz(QStringView padrao, qsizetype inicio, qsizetyp
         const qsizetype p = acharTexto(t, padrao, de, ate);
         return p < 0 ? -1 : p - inicio;
     }
-    const auto [primeiro, ultimo] = FRaiz.porNome.Faixa(hashTexto(padrao.sliced(1, f - 1), false));
+    // The list goes by name without case: an exact match is among those, and is compared whole.
+    const auto [primeiro, ultimo] = FRaiz.porNomeSemCaixa.Faixa(hashTexto(padrao.sliced(1, f - 1), true));
     const char16_t* d = reinterpret_cast<const char16_t*>(t.data());
     for (const qsizetype* it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + n <= ate; ++it)
         if (std::char_traits<char16_t>::compare(d + *it, reinterpret_cast<const char16_t*>(padrao.data()), size_t(n)) == 0)

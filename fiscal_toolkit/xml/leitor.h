@@ -75,8 +75,7 @@ private:
     struct TRaiz {
         QString texto;             // shares Arquivo's buffer
         quint64 geracao = 0;       // changes with each text indexed
-        TTabelaNomes porNome;      // '<' positions by name
-        TTabelaNomes porNomeSemCaixa; // the same, names compared without ASCII case
+        TTabelaNomes porNomeSemCaixa; // '<' positions by name, compared without ASCII case
         std::vector<qsizetype> naoAscii; // positions of characters >= 0x80
         std::vector<qsizetype> proximo;
     };
