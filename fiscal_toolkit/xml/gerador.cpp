@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTime>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -34,8 +35,15 @@ void anexar(QString& x, std::initializer_list<QStringView> partes)
     x.resize(antes + total);
     char16_t* d = reinterpret_cast<char16_t*>(x.data()) + antes;
     for (const QStringView p : partes) {
-        std::char_traits<char16_t>::copy(d, reinterpret_cast<const char16_t*>(p.data()), size_t(p.size()));
-        d += p.size();
+        const char16_t* o = reinterpret_cast<const char16_t*>(p.data());
+        const qsizetype k = p.size();
+        if (k <= 16) { // tag names and most values: a call to memcpy costs more than the copy
+            for (qsizetype i = 0; i < k; ++i)
+                d[i] = o[i];
+        } else {
+            std::char_traits<char16_t>::copy(d, o, size_t(k));
+        }
+        d += k;
     }
 }
 
@@ -47,9 +55,15 @@ bool textoSimples(const QString& texto)
     const qsizetype n = texto.size();
     if (n == 0 || d[0] == u' ' || d[n - 1] == u' ')
         return false;
+    static const auto kSimples = [] {
+        std::array<bool, 128> t{};
+        for (int c = 0x20; c <= 0x7E; ++c)
+            t[size_t(c)] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+        return t;
+    }();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = d[i];
-        if (u < 0x20 || u > 0x7E || u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || (u == u' ' && d[i + 1] == u' '))
+        if (u >= 128 || !kSimples[u] || (u == u' ' && d[i + 1] == u' '))
             return false;
     }
     return true;
@@ -151,6 +165,15 @@ QString aparado(const QString& s)
     if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
         return s;
     return s.trimmed();
+}
+
+// s, or its trimmed copy kept in guarda when it has blanks at an end.
+const QString& aparadoEm(const QString& s, QString& guarda)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    guarda = s.trimmed();
+    return guarda;
 }
 
 // The first "<nome>" of the tag path at or after position 1, or -1.
@@ -291,24 +314,32 @@ QString TGerador::Identacao() const
     return n > 0 ? QString(n, QLatin1Char(' ')) : QString();
 }
 
-bool TGerador::TagNaLista(const QString& tag, const QString& lista)
+bool TGerador::TagNaLista(const QString& tag, const QString& lista, TListaTags& cache)
 {
-    // Walks the '|'-separated entries in place: this runs for every group written, and
-    // splitting the list into new strings each time was the writer's main cost.
-    const char16_t* l = reinterpret_cast<const char16_t*>(lista.constData());
-    const char16_t* t = reinterpret_cast<const char16_t*>(tag.constData());
-    const qsizetype n = lista.size();
-    const qsizetype nt = tag.size();
-    qsizetype ini = 0;
-    while (ini < n) {
-        qsizetype fim = ini;
-        while (fim < n && l[fim] != u'|')
-            ++fim;
-        const qsizetype tam = fim - ini;
-        if (tam > 0 && tam <= nt && l[ini] == t[0] && std::char_traits<char16_t>::compare(l + ini, t, size_t(tam)) == 0)
-            return true;
-        ini = fim + 1;
+    // This runs twice for every group written: the list is split once, then each entry is
+    // compared in place.
+    if (!cache.lida || lista.constData() != cache.fonte.constData() || lista.size() != cache.fonte.size()) {
+        cache.fonte = lista;
+        cache.lida = true;
+        cache.entradas.clear();
+        const char16_t* l = reinterpret_cast<const char16_t*>(lista.constData());
+        const qsizetype n = lista.size();
+        qsizetype ini = 0;
+        while (ini < n) {
+            qsizetype fim = ini;
+            while (fim < n && l[fim] != u'|')
+                ++fim;
+            if (fim > ini)
+                cache.entradas.emplace_back(ini, fim - ini);
+            ini = fim + 1;
+        }
     }
+    const char16_t* l = reinterpret_cast<const char16_t*>(cache.fonte.constData());
+    const char16_t* t = reinterpret_cast<const char16_t*>(tag.constData());
+    const qsizetype nt = tag.size();
+    for (const auto& [ini, tam] : cache.entradas)
+        if (tam <= nt && l[ini] == t[0] && std::char_traits<char16_t>::compare(l + ini, t, size_t(tam)) == 0)
+            return true;
     return false;
 }
 
@@ -342,7 +373,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
     }
 
     const bool fechando = TAG.startsWith(QLatin1Char('/'));
-    if (!TagNaLista(TAG, FIgnorarTagNivel)) {
+    if (!TagNaLista(TAG, FIgnorarTagNivel, FListaNivel)) {
         if (!fechando) {
             anexar(FTagNivel, {u"<", TAG, u">"});
         } else {
@@ -363,7 +394,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 
     if (fechando && Identar)
         --Opcoes.FNivelIdentacao;
-    if (TagNaLista(TAG, FIgnorarTagIdentacao))
+    if (TagNaLista(TAG, FIgnorarTagIdentacao, FListaIdentacao))
         --Opcoes.FNivelIdentacao;
 
     if (Opcoes.IdentarXML)
@@ -380,9 +411,11 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
                       int ocorrencias, const QVariant& valor, const QString& Descricao,
                       bool ParseTextoXML, const QString& Atributo_)
 {
-    const QString ID = aparado(ID_);
-    const QString TAG = aparado(TAG_);
-    QString Atributo = aparado(Atributo_);
+    // Names and ids usually need no trimming: referred to as they are, without copies.
+    QString idAparado, tagAparada, atributoAparado;
+    const QString& ID = aparadoEm(ID_, idAparado);
+    const QString& TAG = aparadoEm(TAG_, tagAparada);
+    QString Atributo = Atributo_.isEmpty() ? QString() : aparado(Atributo_);
 
     QString conteudo;
     bool vazio = false;
