@@ -272,8 +272,17 @@ qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsi
 bool TLeitor::AtualizarRaiz()
 {
     const QString& t = Arquivo;
-    if (FRaiz.geracao != 0 && t.constData() == FRaiz.texto.constData() && t.size() == FRaiz.texto.size()
-        && t.isNull() == FRaiz.texto.isNull())
+    auto mesmo = [&t](const TRaiz& r) {
+        return r.geracao != 0 && t.constData() == r.texto.constData() && t.size() == r.texto.size()
+               && t.isNull() == r.texto.isNull();
+    };
+    if (mesmo(FRaiz))
+        return true;
+    // Two texts are kept: a document's items are read one by one as texts of their own, and
+    // the document's list is still there when it is read again after them.
+    if (mesmo(FRaizOutra) || FRaiz.texto.size() > FRaizOutra.texto.size())
+        std::swap(FRaiz, FRaizOutra);
+    if (mesmo(FRaiz))
         return true;
     FRaiz.texto = t;
     FRaiz.geracao = ++FGeracoes;

@@ -79,7 +79,8 @@ private:
         std::vector<qsizetype> naoAscii; // positions of characters >= 0x80
         std::vector<qsizetype> proximo;
     };
-    TRaiz FRaiz;
+    TRaiz FRaiz;      // Arquivo's
+    TRaiz FRaizOutra; // the other text last indexed (the larger one of those replaced)
     quint64 FGeracoes = 0;
     qsizetype FNivelInicio[10] = {};   // where each level's text starts in FRaiz.texto
     quint64 FNivelGeracao[10] = {};    // FRaiz.geracao it was cut from; 0: unknown
