@@ -81,6 +81,15 @@ qsizetype proximoMenor(const char16_t* d, qsizetype i, qsizetype n)
     return -1;
 }
 
+// s, or its trimmed copy kept in guarda when it has blanks at an end.
+const QString& aparadoEm(const QString& s, QString& guarda)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    guarda = s.trimmed();
+    return guarda;
+}
+
 // s.trimmed(), without the scan and call when the ends are not blank (the usual tag name).
 QString aparado(const QString& s)
 {
@@ -584,9 +593,13 @@ qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
 QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& TAGparada)
 {
     // Field names are plain ASCII: compared without case in place, with no upper-case copy.
-    QString TAG = aparado(TAG_);
-    if (!soAscii(TAG))
-        TAG = TAG.toUpper();
+    QString tagAparada;
+    const QString* tag = &aparadoEm(TAG_, tagAparada);
+    if (!soAscii(*tag)) {
+        tagAparada = tag->toUpper();
+        tag = &tagAparada;
+    }
+    const QString& TAG = *tag;
     const qsizetype b = PosTag(TAG);
     bool conta = b >= 0;
     if (conta && !aparado(TAGparada).isEmpty()) {
