@@ -412,25 +412,31 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
                       bool ParseTextoXML, const QString& Atributo_)
 {
     // Names and ids usually need no trimming: referred to as they are, without copies.
-    QString idAparado, tagAparada, atributoAparado;
+    QString idAparado, tagAparada;
     const QString& ID = aparadoEm(ID_, idAparado);
     const QString& TAG = aparadoEm(TAG_, tagAparada);
     QString Atributo = Atributo_.isEmpty() ? QString() : aparado(Atributo_);
 
-    QString conteudo;
+    // The value's own text when it can be used as it is (no copy of a string value); otherwise
+    // the formatted text in proprio.
+    QString proprio;
+    const QString* pc = &proprio;
     bool vazio = false;
 
     switch (Tipo) {
     case tcStr:
-        conteudo = aparado(valor.toString());
-        vazio = conteudo.isEmpty();
+        if (valor.typeId() == QMetaType::QString)
+            pc = &aparadoEm(*static_cast<const QString*>(valor.constData()), proprio);
+        else
+            proprio = aparado(valor.toString());
+        vazio = pc->isEmpty();
         break;
     case tcInt: {
         bool ok = false;
         qint64 v = valor.toLongLong(&ok);
         if (!ok || v < INT32_MIN || v > INT32_MAX)
             v = 0;
-        conteudo = padEsquerda(QString::number(v), min);
+        proprio = padEsquerda(QString::number(v), min);
         vazio = v == 0 && ocorrencias == 0;
         break;
     }
@@ -440,11 +446,11 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         const QDate d = variantParaDataHora(valor).date();
         const QString a = quatro(d.year()), m = dois(d.month()), dd = dois(d.day());
         if (Tipo == tcDat)
-            conteudo = a + QLatin1Char('-') + m + QLatin1Char('-') + dd;
+            proprio = a + QLatin1Char('-') + m + QLatin1Char('-') + dd;
         else if (Tipo == tcDatCFe)
-            conteudo = a + m + dd;
+            proprio = a + m + dd;
         else
-            conteudo = dd + QLatin1Char('/') + m + QLatin1Char('/') + a;
+            proprio = dd + QLatin1Char('/') + m + QLatin1Char('/') + a;
         vazio = d == kDataZero;
         break;
     }
@@ -452,7 +458,7 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         const QDateTime dt = variantParaDataHora(valor);
         const QDate d = dt.date();
         const QTime t = dt.time();
-        conteudo = quatro(d.year()) + QLatin1Char('-') + dois(d.month()) + QLatin1Char('-') + dois(d.day())
+        proprio = quatro(d.year()) + QLatin1Char('-') + dois(d.month()) + QLatin1Char('-') + dois(d.day())
                    + QLatin1Char('T') + dois(t.hour()) + QLatin1Char(':') + dois(t.minute()) + QLatin1Char(':')
                    + dois(t.second());
         vazio = d == kDataZero;
@@ -462,14 +468,14 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
     case tcHorCFe: {
         const QTime t = variantParaDataHora(valor).time();
         const QString sep = Tipo == tcHor ? QStringLiteral(":") : QString();
-        conteudo = dois(t.hour()) + sep + dois(t.minute()) + sep + dois(t.second());
+        proprio = dois(t.hour()) + sep + dois(t.minute()) + sep + dois(t.second());
         vazio = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
         break;
     }
     case tcEsp:
-        conteudo = valor.toString().trimmed();
+        proprio = valor.toString().trimmed();
         vazio = valor.toString().isEmpty();
-        if (!EhNumero(conteudo))
+        if (!EhNumero(proprio))
             wAlerta(ID, TAG, Descricao, QStringLiteral("Conteúdo inválido"));
         break;
     case tcDe2:
@@ -488,30 +494,31 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
                 v = 0;
         }
         if (Opcoes.SuprimirDecimais && v == std::floor(v) && std::fabs(v) < 1e18) {
-            conteudo = QString::number(qint64(v));
+            proprio = QString::number(qint64(v));
         } else {
-            conteudo = decimalFixo(v, casas);
+            proprio = decimalFixo(v, casas);
             if (Opcoes.DecimalChar != QLatin1Char('.'))
-                conteudo.replace(QLatin1Char('.'), Opcoes.DecimalChar);
+                proprio.replace(QLatin1Char('.'), Opcoes.DecimalChar);
         }
         if (!Opcoes.SuprimirDecimais) {
             ++min;
             ++max;
         }
-        conteudo = padEsquerda(conteudo, min);
+        proprio = padEsquerda(proprio, min);
         vazio = v == 0 && ocorrencias == 0;
         break;
     }
     case tcBoolStr:
-        conteudo = valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        proprio = valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         vazio = false;
         break;
     case tcDatHorCFe:
-        conteudo.clear();
+        proprio.clear();
         vazio = false;
         break;
     }
 
+    const QString& conteudo = *pc;
     QString alerta;
     if (ocorrencias == 1 && vazio && min > 0)
         alerta = QStringLiteral("Nenhum valor informado");
