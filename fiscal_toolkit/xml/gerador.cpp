@@ -504,7 +504,8 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
             ++min;
             ++max;
         }
-        proprio = padEsquerda(proprio, min);
+        if (proprio.size() < min) // padded in place: no copy of the number
+            proprio.prepend(QString(min - proprio.size(), QLatin1Char('0')));
         vazio = v == 0 && ocorrencias == 0;
         break;
     }
@@ -533,7 +534,8 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
     if (Opcoes.SomenteValidar)
         return;
 
-    gtCampo(TAG, vazio ? QString() : conteudo);
+    if (!LayoutArquivoTXT.isEmpty()) // no TXT twin: no copy of the value for it
+        gtCampo(TAG, vazio ? QString() : conteudo);
 
     if (!Atributo.isEmpty())
         Atributo.prepend(QLatin1Char(' '));
