@@ -246,41 +246,50 @@ bool TemAtributo(const QString& tag)
 // v with `casas` decimals, as QString::number(v, 'f', casas) writes it, without its locale
 // machinery: to_chars gives the same correctly rounded digits except on an exact tie (Qt rounds
 // it away from zero) and for zero (Qt writes no sign); those few go to Qt.
+// The usual amounts: m / 10^casas with m a whole number below 2^53 that gives back v exactly
+// (the division is correctly rounded). While a unit in the last place of v is smaller than
+// 10^-casas, m is then the one nearest decimal of v, never a tie: its digits are written
+// directly into out (room for 40), as to_chars and Qt would write them, and ended by a zero.
+// -1 for any other value.
+int decimalCurto(double v, int casas, char16_t* out)
+{
+    static const double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (casas < 0 || casas > 10)
+        return -1;
+    const double p = kPotencias[casas];
+    const double a = std::fabs(v);
+    if (!(a < 4503599627370496.0 / p / 2)) // 2^52 / 10^casas, with room to spare
+        return -1;
+    const double m = std::nearbyint(a * p);
+    if (m / p != a)
+        return -1;
+    quint64 n = quint64(m);
+    char dig[32];
+    int k = 0;
+    do {
+        dig[k++] = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (k < casas + 1)
+        dig[k++] = '0';
+    int j = 0;
+    if (v < 0 && m != 0)
+        out[j++] = u'-';
+    while (k > 0) {
+        if (k == casas && casas > 0)
+            out[j++] = u'.';
+        out[j++] = char16_t(dig[--k]);
+    }
+    out[j] = 0;
+    return j;
+}
+
 QString decimalFixo(double v, int casas)
 {
     char buf[400];
-    // Usual amounts: m / 10^casas with m a whole number below 2^53 that gives back v exactly
-    // (the division is correctly rounded). While a unit in the last place of v is smaller than
-    // 10^-casas, m is then the one nearest decimal of v, never a tie: its digits are written
-    // directly, as to_chars and Qt would write them.
-    static const double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    if (casas >= 0 && casas <= 10) {
-        const double p = kPotencias[casas];
-        const double a = std::fabs(v);
-        if (a < 4503599627370496.0 / p / 2) { // 2^52 / 10^casas, with room to spare
-            const double m = std::nearbyint(a * p);
-            if (m / p == a) {
-                quint64 n = quint64(m);
-                char dig[32];
-                int k = 0;
-                do {
-                    dig[k++] = char('0' + n % 10);
-                    n /= 10;
-                } while (n != 0);
-                while (k < casas + 1)
-                    dig[k++] = '0';
-                int j = 0;
-                if (v < 0 && m != 0)
-                    buf[j++] = '-';
-                while (k > 0) {
-                    if (k == casas && casas > 0)
-                        buf[j++] = '.';
-                    buf[j++] = dig[--k];
-                }
-                return QString::fromLatin1(buf, j);
-            }
-        }
-    }
+    char16_t curto[40];
+    if (const int n = decimalCurto(v, casas, curto); n >= 0)
+        return QString(reinterpret_cast<const QChar*>(curto), n);
     if (v != 0) {
         // A tie needs at most casas + 1 binary fraction digits, and then that many decimals are exact.
         const double escalado = std::ldexp(v, casas + 1);
@@ -419,6 +428,7 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
 
     // The value's own text when it can be used as it is (no copy of a string value); otherwise
     // the formatted text in proprio.
+    char16_t bufDecimal[40]; // a decimal's text, referred to by proprio without a copy: declared before it
     QString proprio;
     const QString* pc = &proprio;
     bool vazio = false;
@@ -496,7 +506,8 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         if (Opcoes.SuprimirDecimais && v == std::floor(v) && std::fabs(v) < 1e18) {
             proprio = QString::number(qint64(v));
         } else {
-            proprio = decimalFixo(v, casas);
+            const int n = decimalCurto(v, casas, bufDecimal);
+            proprio = n >= 0 ? QString::fromRawData(reinterpret_cast<const QChar*>(bufDecimal), n) : decimalFixo(v, casas);
             if (Opcoes.DecimalChar != QLatin1Char('.'))
                 proprio.replace(QLatin1Char('.'), Opcoes.DecimalChar);
         }
