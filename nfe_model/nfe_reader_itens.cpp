@@ -5,22 +5,11 @@
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_reader_util.h"
 
-#include <string_view>
-
 using namespace nfer;
 
 namespace {
 const QString DET = QStringLiteral("<det nItem=");
 const QString FIM_DET = QStringLiteral("</det>");
-
-// t.indexOf(p, de) for the short fixed texts looked for here, without setting up Qt's matcher
-// for each search.
-int Achar(const QString& t, QStringView p, qsizetype de = 0)
-{
-    const std::u16string_view v(reinterpret_cast<const char16_t*>(t.constData()), size_t(t.size()));
-    const size_t r = v.find(std::u16string_view(reinterpret_cast<const char16_t*>(p.data()), size_t(p.size())), size_t(de));
-    return r == std::u16string_view::npos ? -1 : int(r);
-}
 
 // The PIS and COFINS groups, and their ST twins, carry the same five amounts under the tax's names.
 void LerContribuicao(vorq::TLeitor& L, const char* aliquota, const char* valor, double& vBC, double& pAliquota,
@@ -37,8 +26,8 @@ void TNFeR::LerDet(const QString& texto, QChar aspas)
 {
     vorq::TLeitor& L = *FLeitor;
     FNFe.Det.Clear();
-    const int A = Achar(texto, DET);
-    const int B = Achar(texto, u"<total");
+    const int A = texto.indexOf(DET);
+    const int B = texto.indexOf(QLatin1String("<total"));
     if (A < 0 || B < 0 || B <= A)
         return;
     QString S = texto.mid(A, B - A);
@@ -47,8 +36,8 @@ void TNFeR::LerDet(const QString& texto, QChar aspas)
 
     int pos = 0;
     for (;;) {
-        const int a = Achar(S, DET, pos);
-        const int fim = Achar(S, FIM_DET, pos);
+        const int a = S.indexOf(DET, pos);
+        const int fim = S.indexOf(FIM_DET, pos);
         if (a < 0 || fim < 0 || fim + FIM_DET.size() <= a)
             break;
         const QString C = S.mid(a, fim + FIM_DET.size() - a);
