@@ -22,19 +22,19 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// Appends the parts in one step: one size check and plain copies, where each QString append
+// Appends the texts in one step: one size check and plain copies, where each QString append
 // pays for its own checks (this runs several times for every field written).
-void anexar(QString& x, std::initializer_list<QStringView> partes)
+void anexar(QString& x, std::initializer_list<QStringView> textos)
 {
     qsizetype total = 0;
-    for (const QStringView p : partes)
+    for (const QStringView p : textos)
         total += p.size();
     const qsizetype antes = x.size();
     if (x.capacity() < antes + total)
         x.reserve(qMax(antes + total, 2 * x.capacity()));
     x.resize(antes + total);
     char16_t* d = reinterpret_cast<char16_t*>(x.data()) + antes;
-    for (const QStringView p : partes) {
+    for (const QStringView p : textos) {
         const char16_t* o = reinterpret_cast<const char16_t*>(p.data());
         const qsizetype k = p.size();
         if (k <= 16) { // tag names and most values: a call to memcpy costs more than the copy
