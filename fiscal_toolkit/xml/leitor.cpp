@@ -397,13 +397,15 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
     const QString TagFim = aparado(TagFim_).isEmpty() ? TagInicio : aparado(TagFim_);
     const qsizetype L = TagFim.size();
-    FNivel[0] = Arquivo;
+    if (FNivel[0].constData() != Arquivo.constData() || FNivel[0].size() != Arquivo.size()
+        || FNivel[0].isNull() != Arquivo.isNull())
+        FNivel[0] = Arquivo; // not reassigned when it is the same text: no reference counting per group
     Grupo.clear();
 
     // The search narrows a window [ini, fimJanela) of the parent level, found through the
     // parent's tag index: repeated groups (items, duplicates, volumes) and groups that are not
     // there are looked up without scanning the text again.
-    const QString pai = FNivel[nivel - 1];
+    const QString& pai = FNivel[nivel - 1]; // only FNivel[nivel] changes below
     if (nivel == 1) {
         AtualizarRaiz();
         FNivelInicio[0] = 0;
@@ -463,9 +465,8 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     QStringView r = QStringView(pai).sliced(s, qMin(fimJanela - s, c < 0 ? L + 2 : c - s + L + 3));
     while (!r.isEmpty() && r.back().isSpace())
         r.chop(1);
-    const QString resultado = r.toString();
-
-    FNivel[nivel] = resultado;
+    FNivel[nivel] = r.toString();
+    const QString& resultado = FNivel[nivel];
     FNivelInicio[nivel] = naRaiz ? inicioPai + s : 0;
     FNivelGeracao[nivel] = naRaiz ? FRaiz.geracao : 0;
     Grupo = resultado;
