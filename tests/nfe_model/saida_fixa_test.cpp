@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 
 #include "fiscal_toolkit/xml/gerador.h"
@@ -168,6 +169,14 @@ QString Escrever(TNFe& nfe, const std::function<void(TNFeW&)>& opcoes)
     return s;
 }
 
+// Date-times carry the machine's zone offset when the state's zone is not configured: the saved
+// outputs are compared without it, so they hold on any machine.
+QString SemFuso(QString s)
+{
+    static const QRegularExpression fuso(QStringLiteral("(T\\d\\d:\\d\\d:\\d\\d)[+-]\\d\\d:\\d\\d"));
+    return s.replace(fuso, QStringLiteral("\\1+zz:zz"));
+}
+
 void Comparar(const QString& arquivo, const QString& obtido)
 {
     QFile f(kPasta + arquivo);
@@ -178,7 +187,7 @@ void Comparar(const QString& arquivo, const QString& obtido)
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
     const QString esperado = QString::fromUtf8(f.readAll());
-    EXPECT_EQ(obtido, esperado) << arquivo.toStdString();
+    EXPECT_EQ(SemFuso(obtido), SemFuso(esperado)) << arquivo.toStdString();
 }
 
 } // namespace
