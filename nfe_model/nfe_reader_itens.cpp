@@ -31,7 +31,8 @@ void TNFeR::LerDet(const QString& texto, QChar aspas)
     if (A < 0 || B < 0 || B <= A)
         return;
     QString S = texto.mid(A, B - A);
-    S.remove(QStringLiteral("\r\n"));
+    if (S.contains(QLatin1Char('\r')))
+        S.remove(QStringLiteral("\r\n"));
 
     int pos = 0;
     for (;;) {

@@ -39,8 +39,12 @@ struct CampoDecimal {
 };
 inline void LerDecimais(vorq::TLeitor& L, std::initializer_list<CampoDecimal> campos)
 {
-    for (const CampoDecimal& c : campos)
-        *c.campo = D(L, QLatin1String(c.tag));
+    QString tag; // one buffer for the list's names, not a new string per field
+    for (const CampoDecimal& c : campos) {
+        tag.resize(0);
+        tag += QLatin1StringView(c.tag);
+        *c.campo = D(L, tag);
+    }
 }
 // code X: the converter's fallback for a code outside its table, silently.
 template <class F>

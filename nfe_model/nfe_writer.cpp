@@ -43,7 +43,13 @@ double TNFeW::Ver() const { return FNFe.infNFe.Versao() + EPS; }
 // ---- generator helpers -------------------------------------------------------------
 
 void TNFeW::Grupo(const QString& tag, const QString& id) { FGerador->wGrupo(tag, id); }
-void TNFeW::Fecha(const QString& tag) { FGerador->wGrupo(QLatin1Char('/') + tag); }
+void TNFeW::Fecha(const QString& tag)
+{
+    FFecha.resize(0); // keeps its buffer: no allocation per group closed
+    FFecha += QLatin1Char('/');
+    FFecha += tag;
+    FGerador->wGrupo(FFecha);
+}
 
 void TNFeW::Str(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
                 const QString& desc, bool parse)

@@ -138,4 +138,5 @@ private:
 
     TNFe& FNFe;
     std::unique_ptr<TGerador> FGerador;
+    QString FFecha; // "/tag" of the group being closed
 };

@@ -390,6 +390,9 @@ QString PrepararTextoXML(bool RetirarEspacos, const QString& Texto, bool Retirar
 
 QString DecodificarEntidadesXML(const QString& Texto)
 {
+    // Most values hold no reference at all: no copies and no searches for them.
+    if (!Texto.contains(QLatin1Char('&')))
+        return aparar(Texto);
     QString t = Texto;
     t.replace(QLatin1String("&amp;"), QLatin1String("&"));
     t.replace(QLatin1String("&lt;"), QLatin1String("<"));

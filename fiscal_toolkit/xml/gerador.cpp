@@ -8,8 +8,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTime>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 using namespace VorqUtil;
 
@@ -18,6 +21,53 @@ namespace vorq {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// Appends the texts in one step: one size check and plain copies, where each QString append
+// pays for its own checks (this runs several times for every field written).
+void anexar(QString& x, std::initializer_list<QStringView> textos)
+{
+    qsizetype total = 0;
+    for (const QStringView p : textos)
+        total += p.size();
+    const qsizetype antes = x.size();
+    if (x.capacity() < antes + total)
+        x.reserve(qMax(antes + total, 2 * x.capacity()));
+    x.resize(antes + total);
+    char16_t* d = reinterpret_cast<char16_t*>(x.data()) + antes;
+    for (const QStringView p : textos) {
+        const char16_t* o = reinterpret_cast<const char16_t*>(p.data());
+        const qsizetype k = p.size();
+        if (k <= 16) { // tag names and most values: a call to memcpy costs more than the copy
+            for (qsizetype i = 0; i < k; ++i)
+                d[i] = o[i];
+        } else {
+            std::char_traits<char16_t>::copy(d, o, size_t(k));
+        }
+        d += k;
+    }
+}
+
+// True when text escaping leaves the value as it is: printable ASCII without markup
+// characters, single blanks, none at either end.
+bool textoSimples(const QString& texto)
+{
+    const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
+    const qsizetype n = texto.size();
+    if (n == 0 || d[0] == u' ' || d[n - 1] == u' ')
+        return false;
+    static const auto kSimples = [] {
+        std::array<bool, 128> t{};
+        for (int c = 0x20; c <= 0x7E; ++c)
+            t[size_t(c)] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+        return t;
+    }();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = d[i];
+        if (u >= 128 || !kSimples[u] || (u == u' ' && d[i + 1] == u' '))
+            return false;
+    }
+    return true;
+}
 
 // Maps one character as the accent removal does: plain ASCII kept, accented letters to their
 // base letter, everything else of the Windows-1252 page to a blank, characters outside the
@@ -53,6 +103,12 @@ QChar semAcento(QChar ch)
 // of blanks and line breaks (written as ';'), then trims. Appends to out.
 void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retirarAcentos, QString& out)
 {
+    // Most values are plain printable ASCII with single blanks inside: nothing in them changes,
+    // so they go out in one append.
+    if (textoSimples(texto)) {
+        out.append(texto);
+        return;
+    }
     const qsizetype inicio = out.size();
     bool conteudo = false;
     bool ultimoEspaco = false;
@@ -101,6 +157,35 @@ void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retir
         ++ini;
     if (ini > inicio)
         out.remove(inicio, ini - inicio);
+}
+
+// s.trimmed(), without the call when the ends are not blank (tag names, ids, most values).
+QString aparado(const QString& s)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    return s.trimmed();
+}
+
+// s, or its trimmed copy kept in guarda when it has blanks at an end.
+const QString& aparadoEm(const QString& s, QString& guarda)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    guarda = s.trimmed();
+    return guarda;
+}
+
+// The first "<nome>" of the tag path at or after position 1, or -1.
+qsizetype posNoCaminho(QStringView caminho, QStringView nome)
+{
+    const qsizetype n = nome.size();
+    const char16_t* c = reinterpret_cast<const char16_t*>(caminho.data());
+    const char16_t* t = reinterpret_cast<const char16_t*>(nome.data());
+    for (qsizetype p = 1; p + n < caminho.size(); ++p)
+        if (c[p - 1] == u'<' && c[p + n] == u'>' && std::char_traits<char16_t>::compare(c + p, t, size_t(n)) == 0)
+            return p;
+    return -1;
 }
 
 const QDate kDataZero(1899, 12, 30);
@@ -161,9 +246,50 @@ bool TemAtributo(const QString& tag)
 // v with `casas` decimals, as QString::number(v, 'f', casas) writes it, without its locale
 // machinery: to_chars gives the same correctly rounded digits except on an exact tie (Qt rounds
 // it away from zero) and for zero (Qt writes no sign); those few go to Qt.
+// The usual amounts: m / 10^casas with m a whole number below 2^53 that gives back v exactly
+// (the division is correctly rounded). While a unit in the last place of v is smaller than
+// 10^-casas, m is then the one nearest decimal of v, never a tie: its digits are written
+// directly into out (room for 40), as to_chars and Qt would write them, and ended by a zero.
+// -1 for any other value.
+int decimalCurto(double v, int casas, char16_t* out)
+{
+    static const double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (casas < 0 || casas > 10)
+        return -1;
+    const double p = kPotencias[casas];
+    const double a = std::fabs(v);
+    if (!(a < 4503599627370496.0 / p / 2)) // 2^52 / 10^casas, with room to spare
+        return -1;
+    const double m = std::nearbyint(a * p);
+    if (m / p != a)
+        return -1;
+    quint64 n = quint64(m);
+    char dig[32];
+    int k = 0;
+    do {
+        dig[k++] = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (k < casas + 1)
+        dig[k++] = '0';
+    int j = 0;
+    if (v < 0 && m != 0)
+        out[j++] = u'-';
+    while (k > 0) {
+        if (k == casas && casas > 0)
+            out[j++] = u'.';
+        out[j++] = char16_t(dig[--k]);
+    }
+    out[j] = 0;
+    return j;
+}
+
 QString decimalFixo(double v, int casas)
 {
     char buf[400];
+    char16_t curto[40];
+    if (const int n = decimalCurto(v, casas, curto); n >= 0)
+        return QString(reinterpret_cast<const QChar*>(curto), n);
     if (v != 0) {
         // A tie needs at most casas + 1 binary fraction digits, and then that many decimals are exact.
         const double escalado = std::ldexp(v, casas + 1);
@@ -197,26 +323,38 @@ QString TGerador::Identacao() const
     return n > 0 ? QString(n, QLatin1Char(' ')) : QString();
 }
 
-bool TGerador::TagNaLista(const QString& tag, const QString& lista)
+bool TGerador::TagNaLista(const QString& tag, const QString& lista, TListaTags& cache)
 {
-    // Walks the '|'-separated entries in place: this runs for every group written, and
-    // splitting the list into new strings each time was the writer's main cost.
-    const QStringView l(lista);
-    qsizetype ini = 0;
-    while (ini < l.size()) {
-        qsizetype fim = l.indexOf(QLatin1Char('|'), ini);
-        if (fim < 0)
-            fim = l.size();
-        if (fim > ini && QStringView(tag).startsWith(l.sliced(ini, fim - ini)))
-            return true;
-        ini = fim + 1;
+    // This runs twice for every group written: the list is split once, then each entry is
+    // compared in place.
+    if (!cache.lida || lista.constData() != cache.fonte.constData() || lista.size() != cache.fonte.size()) {
+        cache.fonte = lista;
+        cache.lida = true;
+        cache.entradas.clear();
+        const char16_t* l = reinterpret_cast<const char16_t*>(lista.constData());
+        const qsizetype n = lista.size();
+        qsizetype ini = 0;
+        while (ini < n) {
+            qsizetype fim = ini;
+            while (fim < n && l[fim] != u'|')
+                ++fim;
+            if (fim > ini)
+                cache.entradas.emplace_back(ini, fim - ini);
+            ini = fim + 1;
+        }
     }
+    const char16_t* l = reinterpret_cast<const char16_t*>(cache.fonte.constData());
+    const char16_t* t = reinterpret_cast<const char16_t*>(tag.constData());
+    const qsizetype nt = tag.size();
+    for (const auto& [ini, tam] : cache.entradas)
+        if (tam <= nt && l[ini] == t[0] && std::char_traits<char16_t>::compare(l + ini, t, size_t(tam)) == 0)
+            return true;
     return false;
 }
 
 void TGerador::wAlerta(const QString& ID, const QString& TAG, const QString& Descricao, const QString& Alerta)
 {
-    if (Alerta.trimmed().isEmpty())
+    if (Alerta.isEmpty() || aparado(Alerta).isEmpty())
         return;
     QString s = Opcoes.FormatoAlerta;
     s.replace(QStringLiteral("%TAGNIVEL%"), FTagNivel);
@@ -244,11 +382,9 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
     }
 
     const bool fechando = TAG.startsWith(QLatin1Char('/'));
-    if (!TagNaLista(TAG, FIgnorarTagNivel)) {
+    if (!TagNaLista(TAG, FIgnorarTagNivel, FListaNivel)) {
         if (!fechando) {
-            FTagNivel += QLatin1Char('<');
-            FTagNivel += TAG;
-            FTagNivel += QLatin1Char('>');
+            anexar(FTagNivel, {u"<", TAG, u">"});
         } else {
             const QStringView nome = QStringView(TAG).sliced(1);
             if (nome.startsWith(QLatin1String("det"))) {
@@ -258,28 +394,21 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
             } else {
                 // The first "<nome>" of the path, found without building it: this runs for every
                 // group closed.
-                const QStringView nivel(FTagNivel);
-                const qsizetype n = nome.size();
-                for (qsizetype p = nivel.indexOf(nome, 1); p >= 0; p = nivel.indexOf(nome, p + 1)) {
-                    if (nivel.at(p - 1) == QLatin1Char('<') && p + n < nivel.size() && nivel.at(p + n) == QLatin1Char('>')) {
-                        FTagNivel.remove(p - 1, n + 2);
-                        break;
-                    }
-                }
+                const qsizetype p = posNoCaminho(FTagNivel, nome);
+                if (p >= 0)
+                    FTagNivel.remove(p - 1, nome.size() + 2);
             }
         }
     }
 
     if (fechando && Identar)
         --Opcoes.FNivelIdentacao;
-    if (TagNaLista(TAG, FIgnorarTagIdentacao))
+    if (TagNaLista(TAG, FIgnorarTagIdentacao, FListaIdentacao))
         --Opcoes.FNivelIdentacao;
 
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += Identacao();
-    ArquivoFormatoXML += QLatin1Char('<');
-    ArquivoFormatoXML += TAG;
-    ArquivoFormatoXML += QLatin1Char('>');
+    anexar(ArquivoFormatoXML, {u"<", TAG, u">"});
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += CRLF;
 
@@ -291,24 +420,33 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
                       int ocorrencias, const QVariant& valor, const QString& Descricao,
                       bool ParseTextoXML, const QString& Atributo_)
 {
-    const QString ID = ID_.trimmed();
-    const QString TAG = TAG_.trimmed();
-    QString Atributo = Atributo_.trimmed();
+    // Names and ids usually need no trimming: referred to as they are, without copies.
+    QString idAparado, tagAparada;
+    const QString& ID = aparadoEm(ID_, idAparado);
+    const QString& TAG = aparadoEm(TAG_, tagAparada);
+    QString Atributo = Atributo_.isEmpty() ? QString() : aparado(Atributo_);
 
-    QString conteudo;
+    // The value's own text when it can be used as it is (no copy of a string value); otherwise
+    // the formatted text in proprio.
+    char16_t bufDecimal[40]; // a decimal's text, referred to by proprio without a copy: declared before it
+    QString proprio;
+    const QString* pc = &proprio;
     bool vazio = false;
 
     switch (Tipo) {
     case tcStr:
-        conteudo = valor.toString().trimmed();
-        vazio = conteudo.isEmpty();
+        if (valor.typeId() == QMetaType::QString)
+            pc = &aparadoEm(*static_cast<const QString*>(valor.constData()), proprio);
+        else
+            proprio = aparado(valor.toString());
+        vazio = pc->isEmpty();
         break;
     case tcInt: {
         bool ok = false;
         qint64 v = valor.toLongLong(&ok);
         if (!ok || v < INT32_MIN || v > INT32_MAX)
             v = 0;
-        conteudo = padEsquerda(QString::number(v), min);
+        proprio = padEsquerda(QString::number(v), min);
         vazio = v == 0 && ocorrencias == 0;
         break;
     }
@@ -318,11 +456,11 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         const QDate d = variantParaDataHora(valor).date();
         const QString a = quatro(d.year()), m = dois(d.month()), dd = dois(d.day());
         if (Tipo == tcDat)
-            conteudo = a + QLatin1Char('-') + m + QLatin1Char('-') + dd;
+            proprio = a + QLatin1Char('-') + m + QLatin1Char('-') + dd;
         else if (Tipo == tcDatCFe)
-            conteudo = a + m + dd;
+            proprio = a + m + dd;
         else
-            conteudo = dd + QLatin1Char('/') + m + QLatin1Char('/') + a;
+            proprio = dd + QLatin1Char('/') + m + QLatin1Char('/') + a;
         vazio = d == kDataZero;
         break;
     }
@@ -330,7 +468,7 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         const QDateTime dt = variantParaDataHora(valor);
         const QDate d = dt.date();
         const QTime t = dt.time();
-        conteudo = quatro(d.year()) + QLatin1Char('-') + dois(d.month()) + QLatin1Char('-') + dois(d.day())
+        proprio = quatro(d.year()) + QLatin1Char('-') + dois(d.month()) + QLatin1Char('-') + dois(d.day())
                    + QLatin1Char('T') + dois(t.hour()) + QLatin1Char(':') + dois(t.minute()) + QLatin1Char(':')
                    + dois(t.second());
         vazio = d == kDataZero;
@@ -340,14 +478,14 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
     case tcHorCFe: {
         const QTime t = variantParaDataHora(valor).time();
         const QString sep = Tipo == tcHor ? QStringLiteral(":") : QString();
-        conteudo = dois(t.hour()) + sep + dois(t.minute()) + sep + dois(t.second());
+        proprio = dois(t.hour()) + sep + dois(t.minute()) + sep + dois(t.second());
         vazio = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
         break;
     }
     case tcEsp:
-        conteudo = valor.toString().trimmed();
+        proprio = valor.toString().trimmed();
         vazio = valor.toString().isEmpty();
-        if (!EhNumero(conteudo))
+        if (!EhNumero(proprio))
             wAlerta(ID, TAG, Descricao, QStringLiteral("Conteúdo inválido"));
         break;
     case tcDe2:
@@ -366,30 +504,33 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
                 v = 0;
         }
         if (Opcoes.SuprimirDecimais && v == std::floor(v) && std::fabs(v) < 1e18) {
-            conteudo = QString::number(qint64(v));
+            proprio = QString::number(qint64(v));
         } else {
-            conteudo = decimalFixo(v, casas);
+            const int n = decimalCurto(v, casas, bufDecimal);
+            proprio = n >= 0 ? QString::fromRawData(reinterpret_cast<const QChar*>(bufDecimal), n) : decimalFixo(v, casas);
             if (Opcoes.DecimalChar != QLatin1Char('.'))
-                conteudo.replace(QLatin1Char('.'), Opcoes.DecimalChar);
+                proprio.replace(QLatin1Char('.'), Opcoes.DecimalChar);
         }
         if (!Opcoes.SuprimirDecimais) {
             ++min;
             ++max;
         }
-        conteudo = padEsquerda(conteudo, min);
+        if (proprio.size() < min) // padded in place: no copy of the number
+            proprio.prepend(QString(min - proprio.size(), QLatin1Char('0')));
         vazio = v == 0 && ocorrencias == 0;
         break;
     }
     case tcBoolStr:
-        conteudo = valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        proprio = valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         vazio = false;
         break;
     case tcDatHorCFe:
-        conteudo.clear();
+        proprio.clear();
         vazio = false;
         break;
     }
 
+    const QString& conteudo = *pc;
     QString alerta;
     if (ocorrencias == 1 && vazio && min > 0)
         alerta = QStringLiteral("Nenhum valor informado");
@@ -404,7 +545,8 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
     if (Opcoes.SomenteValidar)
         return;
 
-    gtCampo(TAG, vazio ? QString() : conteudo);
+    if (!LayoutArquivoTXT.isEmpty()) // no TXT twin: no copy of the value for it
+        gtCampo(TAG, vazio ? QString() : conteudo);
 
     if (!Atributo.isEmpty())
         Atributo.prepend(QLatin1Char(' '));
@@ -425,6 +567,12 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         QString& x = ArquivoFormatoXML;
         if (Opcoes.IdentarXML)
             x += Identacao();
+        if (!ParseTextoXML || textoSimples(conteudo)) { // the usual field: one append
+            anexar(x, {u"<", TAG, Atributo, u">", conteudo, u"</", TAG, u">"});
+            if (Opcoes.IdentarXML)
+                x += CRLF;
+            return;
+        }
         x += QLatin1Char('<');
         x += TAG;
         x += Atributo;
@@ -508,7 +656,14 @@ void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool 
 
 void TGerador::gtNivel(const QString& ID)
 {
-    IDNivel = ID.toUpper();
+    // Layout ids are mostly upper-case ASCII already: kept as they are, without a new string.
+    bool maiusculo = true;
+    for (const QChar c : ID)
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'a' && c.unicode() <= u'z')) {
+            maiusculo = false;
+            break;
+        }
+    IDNivel = maiusculo ? ID : ID.toUpper();
     if (LayoutArquivoTXT.isEmpty())
         return;
     const QString marca = QLatin1Char('<') + ID + QLatin1Char('>');

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 #include "fiscal_toolkit/layout/conversao.h"
 
@@ -68,7 +70,15 @@ public:
 
 private:
     QString Identacao() const;
-    static bool TagNaLista(const QString& tag, const QString& lista);
+    // The entries of a "|a|b|" list, read again only when the list changes (its copy in fonte
+    // shares the list's buffer, so any change shows as another buffer).
+    struct TListaTags {
+        QString fonte;
+        bool lida = false;
+        std::vector<std::pair<qsizetype, qsizetype>> entradas; // (start, length), none empty
+    };
+    TListaTags FListaNivel, FListaIdentacao;
+    static bool TagNaLista(const QString& tag, const QString& lista, TListaTags& cache);
 };
 
 } // namespace vorq

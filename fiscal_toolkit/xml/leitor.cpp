@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTime>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <string>
 #include <utility>
 
 using namespace VorqUtil;
@@ -52,6 +54,48 @@ qsizetype fimDoNome(QStringView t, qsizetype i)
     while (i < t.size() && !delimitaNome(t[i].unicode()))
         ++i;
     return i;
+}
+
+// First p in [de, ate - padrao.size()] where padrao is found, or -1. The patterns are short tag
+// texts: comparing at each candidate first character costs less than setting up Qt's matcher.
+qsizetype acharTexto(QStringView t, QStringView padrao, qsizetype de, qsizetype ate)
+{
+    const qsizetype n = padrao.size();
+    if (n == 0)
+        return de <= ate ? de : -1;
+    const char16_t* d = reinterpret_cast<const char16_t*>(t.data());
+    const char16_t* q = reinterpret_cast<const char16_t*>(padrao.data());
+    const char16_t c0 = q[0];
+    for (qsizetype i = de; i + n <= ate; ++i)
+        if (d[i] == c0 && std::char_traits<char16_t>::compare(d + i + 1, q + 1, size_t(n - 1)) == 0)
+            return i;
+    return -1;
+}
+
+// Next '<' at or after i, or -1.
+qsizetype proximoMenor(const char16_t* d, qsizetype i, qsizetype n)
+{
+    for (; i < n; ++i)
+        if (d[i] == u'<')
+            return i;
+    return -1;
+}
+
+// s, or its trimmed copy kept in guarda when it has blanks at an end.
+const QString& aparadoEm(const QString& s, QString& guarda)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    guarda = s.trimmed();
+    return guarda;
+}
+
+// s.trimmed(), without the scan and call when the ends are not blank (the usual tag name).
+QString aparado(const QString& s)
+{
+    if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))
+        return s;
+    return s.trimmed();
 }
 
 char16_t maiusculaAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c; }
@@ -205,7 +249,8 @@ void TLeitor::TIndiceMarcas::Atualizar(const QString& texto)
         return;
     tabela.Limpar();
     const QStringView t(fonte);
-    for (qsizetype p = t.indexOf(u'<'); p >= 0; p = t.indexOf(u'<', p + 1)) {
+    const char16_t* d = reinterpret_cast<const char16_t*>(t.data());
+    for (qsizetype p = proximoMenor(d, 0, t.size()); p >= 0; p = proximoMenor(d, p + 1, t.size())) {
         const qsizetype f = fimDoNome(t, p + 1);
         tabela.Adicionar(hashTexto(t.sliced(p + 1, f - p - 1), false), p);
     }
@@ -222,15 +267,87 @@ qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsi
         return -1;
     const QStringView t(fonte);
     const qsizetype f = fimDoNome(padrao, 1);
-    if (!montado || padrao.front() != u'<' || f >= n) { // no index yet, or no name in the pattern
-        const qsizetype p = t.sliced(de, ate - de).indexOf(padrao);
-        return p < 0 ? -1 : de + p;
-    }
+    if (!montado || padrao.front() != u'<' || f >= n) // no index yet, or no name in the pattern
+        return acharTexto(t, padrao, de, ate);
     // A match starts at a '<' and holds the pattern's name up to the same delimiter.
     const auto [primeiro, ultimo] = tabela.Faixa(hashTexto(padrao.sliced(1, f - 1), false));
     for (const qsizetype* it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + n <= ate; ++it)
-        if (t.sliced(*it, n) == padrao)
+        if (std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(t.data()) + *it,
+                                                reinterpret_cast<const char16_t*>(padrao.data()), size_t(n)) == 0)
             return *it;
+    return -1;
+}
+
+bool TLeitor::AtualizarRaiz()
+{
+    const QString& t = Arquivo;
+    auto mesmo = [&t](const TRaiz& r) {
+        return r.geracao != 0 && t.constData() == r.texto.constData() && t.size() == r.texto.size()
+               && t.isNull() == r.texto.isNull();
+    };
+    if (mesmo(FRaiz))
+        return true;
+    // Two texts are kept: a document's items are read one by one as texts of their own, and
+    // the document's list is still there when it is read again after them.
+    if (mesmo(FRaizOutra) || FRaiz.texto.size() > FRaizOutra.texto.size())
+        std::swap(FRaiz, FRaizOutra);
+    if (mesmo(FRaiz))
+        return true;
+    FRaiz.texto = t;
+    FRaiz.geracao = ++FGeracoes;
+    FRaiz.porNomeSemCaixa.Limpar();
+    FRaiz.naoAscii.clear();
+    const QStringView v(FRaiz.texto);
+    const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
+    const qsizetype n = v.size();
+    for (qsizetype p = 0; p < n; ++p) {
+        const char16_t c = d[p];
+        if (c >= 0x80) {
+            FRaiz.naoAscii.push_back(p);
+            continue;
+        }
+        if (c != u'<')
+            continue;
+        // Name up to '>', ' ', ':' or '<', hashed as it is read.
+        size_t h = 1469598103934665603ull;
+        qsizetype f = p + 1;
+        for (; f < n; ++f) {
+            const char16_t ch = d[f];
+            if (delimitaNome(ch))
+                break;
+            if (ch >= 0x80)
+                FRaiz.naoAscii.push_back(f);
+            h ^= maiusculaAscii(ch);
+            h *= 1099511628211ull;
+        }
+        FRaiz.porNomeSemCaixa.Adicionar(h, p);
+        p = f - 1;
+    }
+    FRaiz.porNomeSemCaixa.Montar(FRaiz.proximo);
+    return true;
+}
+
+// Procurar for a level's text that starts at `inicio` in FRaiz.texto: the same first match in
+// [de, ate) of that text, as a position in it.
+qsizetype TLeitor::ProcurarNaRaiz(QStringView padrao, qsizetype inicio, qsizetype de, qsizetype ate) const
+{
+    const qsizetype n = padrao.size();
+    const QStringView t(FRaiz.texto);
+    de = qMax<qsizetype>(de, 0) + inicio;
+    ate = qMin(ate + inicio, t.size());
+    if (n == 0 || ate - de < n)
+        return -1;
+    const qsizetype f = fimDoNome(padrao, 1);
+    if (padrao.front() != u'<' || f >= n) {
+        const qsizetype p = acharTexto(t, padrao, de, ate);
+        return p < 0 ? -1 : p - inicio;
+    }
+    // The list goes by name without case: an exact match is among those, and is compared whole.
+    const auto [primeiro, ultimo] = FRaiz.porNomeSemCaixa.Faixa(hashTexto(padrao.sliced(1, f - 1), true));
+    const char16_t* d = reinterpret_cast<const char16_t*>(t.data());
+    for (const qsizetype* it = std::lower_bound(primeiro, ultimo, de); it != ultimo && *it + n <= ate; ++it)
+        if (std::char_traits<char16_t>::compare(d + *it, reinterpret_cast<const char16_t*>(padrao.data()), size_t(n)) == 0)
+            return *it - inicio;
     return -1;
 }
 
@@ -278,27 +395,51 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
 {
     if (nivel < 1 || nivel > 9)
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
-    const QString TagFim = TagFim_.trimmed().isEmpty() ? TagInicio : TagFim_.trimmed();
+    const QString TagFim = aparado(TagFim_).isEmpty() ? TagInicio : aparado(TagFim_);
     const qsizetype L = TagFim.size();
-    FNivel[0] = Arquivo;
+    if (FNivel[0].constData() != Arquivo.constData() || FNivel[0].size() != Arquivo.size()
+        || FNivel[0].isNull() != Arquivo.isNull())
+        FNivel[0] = Arquivo; // not reassigned when it is the same text: no reference counting per group
     Grupo.clear();
 
     // The search narrows a window [ini, fimJanela) of the parent level, found through the
     // parent's tag index: repeated groups (items, duplicates, volumes) and groups that are not
     // there are looked up without scanning the text again.
-    const QString pai = FNivel[nivel - 1];
+    const QString& pai = FNivel[nivel - 1]; // only FNivel[nivel] changes below
+    if (nivel == 1) {
+        AtualizarRaiz();
+        FNivelInicio[0] = 0;
+        FNivelGeracao[0] = FRaiz.geracao;
+    }
+    // The parent was cut from the indexed text: searched through its list, with its offset.
+    const bool naRaiz = FNivelGeracao[nivel - 1] != 0 && FNivelGeracao[nivel - 1] == FRaiz.geracao;
+    const qsizetype inicioPai = FNivelInicio[nivel - 1];
     TIndiceMarcas& indice = FIndices[size_t(nivel - 1)];
-    indice.Atualizar(pai);
+    if (!naRaiz)
+        indice.Atualizar(pai);
+    auto procurar = [&](QStringView padrao, qsizetype de, qsizetype ate) {
+        return naRaiz ? ProcurarNaRaiz(padrao, inicioPai, de, qMin(ate, pai.size())) : indice.Procurar(padrao, de, ate);
+    };
     qsizetype ini = 0;
     qsizetype fimJanela = pai.size();
-    const QString fim = QStringLiteral("</") + TagFim + QLatin1Char('>');
-    const QString fimPrefixo = QStringLiteral("</") + TagFim + QLatin1Char(':');
+    // The searched tag texts are put together on the stack: no allocation per group.
+    auto montar = [](QVarLengthArray<char16_t, 64>& b, QLatin1StringView antes, const QString& tag, char16_t depois) {
+        b.clear();
+        for (const char c : antes)
+            b.append(char16_t(uchar(c)));
+        b.append(reinterpret_cast<const char16_t*>(tag.constData()), tag.size());
+        b.append(depois);
+        return QStringView(b.constData(), b.size());
+    };
+    QVarLengthArray<char16_t, 64> bFim, bFimPrefixo, bInicio;
+    const QStringView fim = montar(bFim, QLatin1StringView("</"), TagFim, u'>');
+    const QStringView fimPrefixo = montar(bFimPrefixo, QLatin1StringView("</"), TagFim, u':');
     auto fechamento = [&](qsizetype de, qsizetype ate) {
-        const qsizetype p = indice.Procurar(fim, de, ate);
-        return p >= 0 ? p : indice.Procurar(fimPrefixo, de, ate);
+        const qsizetype p = procurar(fim, de, ate);
+        return p >= 0 ? p : procurar(fimPrefixo, de, ate);
     };
     for (int i = 1; i < item; ++i) {
-        const qsizetype p = indice.Procurar(fim, ini, fimJanela);
+        const qsizetype p = procurar(fim, ini, fimJanela);
         if (p < 0) {
             ini = fimJanela = 0;
             break;
@@ -312,11 +453,11 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
         return QString();
     fimJanela = qMin(fimJanela, a + 1 + L + 3);
 
-    qsizetype s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char('>')), ini, fimJanela);
+    qsizetype s = procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u'>'), ini, fimJanela);
     if (s < 0)
-        s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char(' ')), ini, fimJanela);
+        s = procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u' '), ini, fimJanela);
     if (s < 0)
-        s = indice.Procurar(QString(QLatin1Char('<') + TagInicio + QLatin1Char(':')), ini, fimJanela);
+        s = procurar(montar(bInicio, QLatin1StringView("<"), TagInicio, u':'), ini, fimJanela);
     if (s < 0)
         return QString();
 
@@ -324,9 +465,10 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     QStringView r = QStringView(pai).sliced(s, qMin(fimJanela - s, c < 0 ? L + 2 : c - s + L + 3));
     while (!r.isEmpty() && r.back().isSpace())
         r.chop(1);
-    const QString resultado = r.toString();
-
-    FNivel[nivel] = resultado;
+    FNivel[nivel] = r.toString();
+    const QString& resultado = FNivel[nivel];
+    FNivelInicio[nivel] = naRaiz ? inicioPai + s : 0;
+    FNivelGeracao[nivel] = naRaiz ? FRaiz.geracao : 0;
     Grupo = resultado;
     return resultado;
 }
@@ -340,23 +482,49 @@ void TLeitor::AtualizarBusca()
     FGrupoFonte = Grupo;
     FGrupoMaiusculo.clear();
     FTags.clear();
-    FGrupoAscii = true;
-    for (const QChar ch : std::as_const(Grupo)) // const: a detach would look like a change
-        if (ch.unicode() >= 0x80) {
-            FGrupoAscii = false;
-            break;
-        }
+    FTagsMontadas = false;
+    FTagsPorNomeMontado = false;
+    FBuscasNoGrupo = 0;
+    FGrupoInicio = -1;
+    // Grupo is usually the text rExtrai cut last, or one kept by the caller and put back: the
+    // same buffer as a level's text (held there, so the buffer is that text) or as Arquivo.
+    if (FRaiz.geracao != 0 && !Grupo.isNull()) {
+        if (Grupo.constData() == FRaiz.texto.constData() && Grupo.size() == FRaiz.texto.size())
+            FGrupoInicio = 0;
+        for (int k = 1; FGrupoInicio < 0 && k < 10; ++k)
+            if (FNivelGeracao[k] == FRaiz.geracao && Grupo.constData() == FNivel[k].constData()
+                && Grupo.size() == FNivel[k].size())
+                FGrupoInicio = FNivelInicio[k];
+    }
+    if (FGrupoInicio >= 0) {
+        const auto it = std::lower_bound(FRaiz.naoAscii.begin(), FRaiz.naoAscii.end(), FGrupoInicio);
+        FGrupoAscii = it == FRaiz.naoAscii.end() || *it >= FGrupoInicio + Grupo.size();
+    } else {
+        FGrupoAscii = true;
+        for (const QChar ch : std::as_const(Grupo)) // const: a detach would look like a change
+            if (ch.unicode() >= 0x80) {
+                FGrupoAscii = false;
+                break;
+            }
+    }
     if (!FGrupoAscii) {
         // Upper-casing may change lengths and maps some non-ASCII letters onto ASCII ones:
         // such text is searched exactly as before, in its upper-case copy.
         FGrupoMaiusculo = Grupo.toUpper();
-        return;
+        FGrupoInicio = -1;
     }
-    FTagsPorNomeMontado = false;
-    FBuscasNoGrupo = 0;
-    for (qsizetype p = Grupo.indexOf(QLatin1Char('<')); p >= 0; p = Grupo.indexOf(QLatin1Char('<'), p + 1)) {
-        const qsizetype q = Grupo.indexOf(QLatin1Char('>'), p + 1);
-        if (q < 0)
+}
+
+void TLeitor::MontarTags()
+{
+    FTagsMontadas = true;
+    const char16_t* d = reinterpret_cast<const char16_t*>(Grupo.constData());
+    const qsizetype n = Grupo.size();
+    for (qsizetype p = proximoMenor(d, 0, n); p >= 0; p = proximoMenor(d, p + 1, n)) {
+        qsizetype q = p + 1;
+        while (q < n && d[q] != u'>')
+            ++q;
+        if (q >= n)
             break;
         FTags.append({p, q - p - 1});
     }
@@ -372,8 +540,28 @@ qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
     if (Tag.contains(QLatin1Char('>'))) // not a plain tag name: no list to use
         return Grupo.toUpper().indexOf(QLatin1Char('<') + Tag.toUpper() + QLatin1Char('>'), de);
     const qsizetype n = Tag.size();
-    const QChar* g = Grupo.constData();
     const QChar* t = Tag.constData();
+    if (FGrupoInicio >= 0 && fimDoNome(Tag, 0) == n) {
+        // A match is a '<' whose name (up to '>', ' ', ':' or '<') is Tag, closed by a '>' inside Grupo.
+        const QChar* r = FRaiz.texto.constData();
+        const qsizetype fimGrupo = FGrupoInicio + Grupo.size();
+        const auto [primeiro, ultimo] = FRaiz.porNomeSemCaixa.Faixa(hashTexto(Tag, true));
+        for (const qsizetype* it = std::lower_bound(primeiro, ultimo, FGrupoInicio + qMax<qsizetype>(de, 0));
+             it != ultimo && *it < fimGrupo; ++it) {
+            const qsizetype p = *it;
+            if (p + 1 + n >= fimGrupo || r[p + 1 + n] != QLatin1Char('>'))
+                continue;
+            bool igual = true;
+            for (qsizetype i = 0; igual && i < n; ++i)
+                igual = maiusculaAscii(r[p + 1 + i].unicode()) == maiusculaAscii(t[i].unicode());
+            if (igual)
+                return p - FGrupoInicio;
+        }
+        return -1;
+    }
+    if (!FTagsMontadas)
+        MontarTags();
+    const QChar* g = Grupo.constData();
     auto confere = [&](const TTagPos& e) {
         if (e.inicio < de || e.tamanho != n)
             return false;
@@ -406,13 +594,17 @@ qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
 QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& TAGparada)
 {
     // Field names are plain ASCII: compared without case in place, with no upper-case copy.
-    QString TAG = TAG_.trimmed();
-    if (!soAscii(TAG))
-        TAG = TAG.toUpper();
+    QString tagAparada;
+    const QString* tag = &aparadoEm(TAG_, tagAparada);
+    if (!soAscii(*tag)) {
+        tagAparada = tag->toUpper();
+        tag = &tagAparada;
+    }
+    const QString& TAG = *tag;
     const qsizetype b = PosTag(TAG);
     bool conta = b >= 0;
-    if (conta && !TAGparada.trimmed().isEmpty()) {
-        QString parada = TAGparada.trimmed();
+    if (conta && !aparado(TAGparada).isEmpty()) {
+        QString parada = aparado(TAGparada);
         if (!soAscii(parada))
             parada = parada.toUpper();
         qsizetype c = PosTag(parada);
@@ -423,8 +615,12 @@ QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& 
     QString conteudo;
     if (conta) {
         const qsizetype inicio = b + TAG.size() + 2;
-        const qsizetype fim = PosTag(QLatin1Char('/') + TAG, inicio);
-        conteudo = (fim < 0 ? Grupo.mid(inicio) : Grupo.mid(inicio, fim - inicio)).trimmed();
+        FFecho.resize(0); // keeps its buffer: no allocation per field
+        FFecho += QLatin1Char('/');
+        FFecho += TAG;
+        const qsizetype fim = PosTag(FFecho, inicio);
+        const QStringView g(Grupo);
+        conteudo = (fim < 0 ? g.mid(inicio) : g.mid(inicio, fim - inicio)).trimmed().toString();
     }
 
     if (Tipo == tcBoolStr)

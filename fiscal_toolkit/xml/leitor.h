@@ -68,6 +68,28 @@ private:
         qsizetype Procurar(QStringView padrao, qsizetype de, qsizetype ate) const;
     };
     std::vector<TIndiceMarcas> FIndices;
+    // One pass over Arquivo lists every tag by name, once per text. The texts cut out of it by
+    // rExtrai remember where they start in it (and which Arquivo that was), so searches in them,
+    // and field searches in Grupo when it holds one of them, use that list with an offset: no
+    // level's text is scanned or indexed again. Texts of unknown origin take the paths above.
+    struct TRaiz {
+        QString texto;             // shares Arquivo's buffer
+        quint64 geracao = 0;       // changes with each text indexed
+        TTabelaNomes porNomeSemCaixa; // '<' positions by name, compared without ASCII case
+        std::vector<qsizetype> naoAscii; // positions of characters >= 0x80
+        std::vector<qsizetype> proximo;
+    };
+    TRaiz FRaiz;      // Arquivo's
+    TRaiz FRaizOutra; // the other text last indexed (the larger one of those replaced)
+    quint64 FGeracoes = 0;
+    qsizetype FNivelInicio[10] = {};   // where each level's text starts in FRaiz.texto
+    quint64 FNivelGeracao[10] = {};    // FRaiz.geracao it was cut from; 0: unknown
+    bool AtualizarRaiz();
+    qsizetype ProcurarNaRaiz(QStringView padrao, qsizetype inicio, qsizetype de, qsizetype ate) const;
+    // Grupo's place in FRaiz.texto, found by AtualizarBusca; -1 when unknown.
+    qsizetype FGrupoInicio = -1;
+    bool FTagsMontadas = false;
+    void MontarTags();
     // What the case-blind field search needs of Grupo, redone only when Grupo changes: for
     // plain ASCII text the list of its tags (start, length of the text between '<' and the
     // next '>'), otherwise an upper-case copy.
@@ -85,6 +107,7 @@ private:
     bool FTagsPorNomeMontado = false;
     int FBuscasNoGrupo = 0;
     std::vector<qsizetype> FProximo;
+    QString FFecho; // "/TAG" of the field being read
     void AtualizarBusca();
     qsizetype PosTag(const QString& Tag, qsizetype de = 0);
 };

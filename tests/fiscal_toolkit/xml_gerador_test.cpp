@@ -7,7 +7,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vorq;
 
@@ -91,6 +93,31 @@ TEST(XmlGerador, DecimaisComSeparadorESupressao)
     EXPECT_EQ(s.ArquivoFormatoXML, "<v>15</v><w>15.25</w>");
     ASSERT_EQ(s.ListaDeAlertas.size(), 1);
     EXPECT_TRUE(s.ListaDeAlertas.at(0).contains("Tamanho maior que o máximo permitido [15.25]"));
+}
+
+// Decimals come out as QString::number(v, 'f', places) writes them, for every kind of value:
+// whole and cent amounts, exact binary ties (rounded away from zero), negatives and negative
+// zero, values too large or too small for a short form, and pseudo-random ones of each size.
+TEST(XmlGerador, DecimaisComoOQtEscreve)
+{
+    const std::pair<TdcTipoCampo, int> tipos[] = {{tcDe2, 2}, {tcDe3, 3}, {tcDe4, 4}, {tcDe6, 6}, {tcDe10, 10}};
+    std::vector<double> valores = {0.0, -0.0, 1, -1, 0.5, 0.125, -0.125, 2.675, 1.005, 0.045, 99.995, 1.8,
+                                   0.1, 0.3, 1e-7, -1e-9, 5e-11, 123456789.987654, 4503599627370496.0, 1e15,
+                                   -2.5e14, 9007199254740993.0, 1e22, 0.00000000005, 0.0000000001, 450359.9627370496};
+    quint64 x = 88172645463325252ull;
+    for (int i = 0; i < 4000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double escala = std::pow(10.0, double(int(x % 19)) - 8);
+        valores.push_back((double(x >> 11) / double(1ull << 53) - 0.3) * escala);
+        valores.push_back(double(qint64(x % 2000000) - 1000000) / std::pow(10.0, double(x % 7)));
+    }
+    for (const auto& [tipo, casas] : tipos)
+        for (const double v : valores) {
+            TGerador g;
+            g.wCampo(tipo, "", "v", 0, 400, 0, v);
+            const QString esperado = v == 0 ? QString() : QStringLiteral("<v>") + QString::number(v, 'f', casas) + QStringLiteral("</v>");
+            ASSERT_EQ(g.ArquivoFormatoXML, esperado) << casas << " " << QString::number(v, 'g', 17).toStdString();
+        }
 }
 
 TEST(XmlGerador, GruposCaminhoDoAlertaEIdentacao)

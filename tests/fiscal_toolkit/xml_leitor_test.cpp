@@ -299,3 +299,53 @@ TEST(XmlLeitor, CampoPorIndiceOuPorVarreduraDaOMesmoValor)
             }
     }
 }
+
+// Fields of a group cut by rExtrai are found through the whole text's tag list; they must be the
+// ones a group of unknown origin (a deep copy, searched on its own) gives: in any case of the
+// name, with stop elements, with text beyond ASCII, after the caller puts back a group it kept,
+// and after Arquivo changes.
+TEST(XmlLeitor, CampoDeGrupoExtraidoIgualAoDeGrupoAvulso)
+{
+    const QStringList pedacos = {"<a>", "</a>", "<b>", "</b>", "<B>", "</B>", "<c>", "</c>", "<a x=\"1\">", "<b:c>",
+                                 "</b:c>", "<!--", "-->", "x", " ", "<", ">", "<bb>", "</bb>", "\u00E7", "\u00DF",
+                                 "<![CDATA[", "]]>", "<>", "</>"};
+    const QStringList campos = {"a", "b", "B", "c", "bb", "b:c", "", "\u00C7", "nada"};
+    quint32 semente = 777;
+    auto sorteio = [&semente](int n) {
+        semente = semente * 1103515245u + 12345u;
+        return int((semente >> 16) % quint32(n));
+    };
+    auto avulso = [](const QString& grupo, const QString& tag, const QString& parada, TdcTipoCampo tipo) {
+        TLeitor u;
+        u.Grupo = QString(grupo.constData(), grupo.size()); // a buffer of its own
+        return u.rCampo(tipo, tag, parada).toString();
+    };
+    for (int d = 0; d < 400; ++d) {
+        QString doc = "<r>";
+        for (int i = sorteio(50); i > 0; --i)
+            doc += pedacos.at(sorteio(int(pedacos.size())));
+        doc += "</r>";
+        TLeitor r;
+        r.Arquivo = doc;
+        QString guardado;
+        for (int i = 0; i < 10; ++i) {
+            const int acao = sorteio(6);
+            if (acao == 0) {
+                guardado = r.Grupo;
+            } else if (acao == 1 && !guardado.isNull()) {
+                r.Grupo = guardado;
+            } else if (acao == 2) {
+                r.Arquivo = doc + "<a><b>novo</b></a>"; // groups cut before keep their own text
+            } else {
+                r.rExtrai(1 + sorteio(3), QStringList{"r", "a", "b", "c"}.at(sorteio(4)), QString(), 1 + sorteio(2));
+            }
+            for (const QString& t : campos) {
+                const QString parada = sorteio(3) == 0 ? campos.at(sorteio(int(campos.size()))) : QString();
+                const TdcTipoCampo tipo = sorteio(2) == 0 ? tcStr : tcEsp;
+                ASSERT_EQ(r.rCampo(tipo, t, parada).toString(), avulso(r.Grupo, t, parada, tipo))
+                    << doc.toStdString() << " | grupo " << r.Grupo.toStdString() << " | " << t.toStdString() << " / "
+                    << parada.toStdString();
+            }
+        }
+    }
+}
