@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <cstdio>
 #include <stdexcept>
 
 namespace zeltest {
@@ -114,7 +115,16 @@ QString createDatabase(const QString& prefix, bool withDemo)
 
 void dropDatabase(const QString& name)
 {
-    runClient(QString(), ("DROP DATABASE IF EXISTS `" + name + "`;").toUtf8());
+    try {
+        runClient(QString(), ("DROP DATABASE IF EXISTS `" + name + "`;").toUtf8());
+    } catch (const std::runtime_error& e) {
+        // The server now and then leaves the backup copy of a trigger file (".TRG-") behind after
+        // creating a table's triggers, and then cannot remove the folder. The tables are gone and
+        // every test database has a name of its own, so the folder left over harms no other test.
+        if (!QByteArray(e.what()).contains("errno: 39"))
+            throw;
+        std::fprintf(stderr, "aviso: a pasta do banco %s ficou no servidor de teste: %s\n", qPrintable(name), e.what());
+    }
 }
 
 } // namespace zeltest
