@@ -437,7 +437,8 @@ int FecharNada(void*) { return 0; }
 // namespace stacks and attribute lists, costs as much as the signature). Any other form is
 // left to libxml2.
 
-void EscaparTexto(QByteArray& out, const xmlChar* t)
+// C14N escapes: text escapes &, <, > and CR; an attribute value &, <, ", TAB, LF and CR.
+void EscaparC14N(QByteArray& out, const xmlChar* t, bool atributo)
 {
     const char* p = reinterpret_cast<const char*>(t);
     const char* ini = p;
@@ -446,36 +447,23 @@ void EscaparTexto(QByteArray& out, const xmlChar* t)
         switch (*p) {
         case '&': e = "&amp;"; break;
         case '<': e = "&lt;"; break;
-        case '>': e = "&gt;"; break;
+        case '>': e = atributo ? nullptr : "&gt;"; break;
+        case '"': e = atributo ? "&quot;" : nullptr; break;
+        case '\t': e = atributo ? "&#x9;" : nullptr; break;
+        case '\n': e = atributo ? "&#xA;" : nullptr; break;
         case '\r': e = "&#xD;"; break;
         default: continue;
         }
+        if (!e)
+            continue;
         out.append(ini, p - ini).append(e);
         ini = p + 1;
     }
     out.append(ini, p - ini);
 }
 
-void EscaparAtributo(QByteArray& out, const xmlChar* t)
-{
-    const char* p = reinterpret_cast<const char*>(t);
-    const char* ini = p;
-    for (; *p; ++p) {
-        const char* e = nullptr;
-        switch (*p) {
-        case '&': e = "&amp;"; break;
-        case '<': e = "&lt;"; break;
-        case '"': e = "&quot;"; break;
-        case '\t': e = "&#x9;"; break;
-        case '\n': e = "&#xA;"; break;
-        case '\r': e = "&#xD;"; break;
-        default: continue;
-        }
-        out.append(ini, p - ini).append(e);
-        ini = p + 1;
-    }
-    out.append(ini, p - ini);
-}
+void EscaparTexto(QByteArray& out, const xmlChar* t) { EscaparC14N(out, t, false); }
+void EscaparAtributo(QByteArray& out, const xmlChar* t) { EscaparC14N(out, t, true); }
 
 // Writes the element; padraoPai is the default namespace in force on the parent ("" for none),
 // padraoSaida the one the output above already declares. False for a form not handled.
