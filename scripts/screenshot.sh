@@ -28,6 +28,6 @@ ZELMORA_SCREENSHOT="$OUT" QT_QPA_PLATFORM=xcb \
   "$BUILD/tests/zelmora/test_zelmora" --gtest_filter='MainWindowTest.Screenshot' >/dev/null
 test -s "$OUT"
 echo "$OUT"
-for s in cadastro cliente cliente_endereco cliente_banco empresa; do
+for s in cadastro clientes cliente cliente_endereco cliente_banco empresa; do
   echo "${OUT%.png}_$s.png"
 done

@@ -3,6 +3,7 @@
 #include "mainwindow_fixture.h"
 
 #include "app/company/forms/frm_principal_empresa.h"
+#include "platform/db/connection.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/ribbon.h"
 #include "registrations/parties/dm_participantes.h"
@@ -43,8 +44,18 @@ TEST_F(MainWindowTest, Screenshot)
 
     // The customer dialog over the main window, each of its pages, then the company form.
     zel::ui::ExibirModal() = false;
+    for (int i = 1; i <= 23; ++i)
+        zel::db::Query::execute(QStringLiteral("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, nome, "
+                                               "empresa, cnpj_cpf) VALUES (:i, 'cliente', :n, :e, :d)"),
+                                {{"i", i}, {"n", QStringLiteral("Cliente de Demonstração %1").arg(i)},
+                                 {"e", QStringLiteral("Comércio Exemplo %1 Ltda").arg(i)},
+                                 {"d", QStringLiteral("11.222.333/0001-%1").arg(i, 2, 10, QLatin1Char('0'))}});
     std::unique_ptr<zel::ui::CadastroLista> lista(CriarListaClientes(nullptr));
     lista->Inicializar();
+    // The customer list as it opens in the page's area, with its page and count line.
+    lista->resize(1100, 560);
+    lista->show();
+    ASSERT_TRUE(foto(segundo + "_clientes.png", lista.get()));
     lista->Btn_NovoClick();
     auto* cliente = qobject_cast<TFrm_ClieFor_Update_Cliente*>(lista->dialogo());
     ASSERT_TRUE(cliente);
