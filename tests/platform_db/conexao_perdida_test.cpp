@@ -1,33 +1,17 @@
 // A session the server dropped (restart, idle time-out, KILL) is found out and replaced: outside a
 // transaction the next action works; a transaction that was open fails and is not replayed, and
 // the datasets that posted rows in it read them again.
-#include "platform/db/connection.h"
+#include "duas_conexoes.h"
 #include "platform/db/dataset.h"
-#include "support/test_db.h"
 
 #include <gtest/gtest.h>
 
 using zel::db::DataSet;
 using zel::db::Query;
 
-class ConexaoPerdida : public ::testing::Test {
+class ConexaoPerdida : public DuasConexoes {
 protected:
-    void SetUp() override
-    {
-        banco = zeltest::createDatabase("perdida");
-        const auto& s = zeltest::dbServer();
-        c.setParams({s.host, s.port, banco, s.user, s.password});
-        c.open();
-        outra.setParams(c.params());
-        outra.open();
-        Query::execute("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(20) NOT NULL)", {}, c);
-    }
-    void TearDown() override
-    {
-        c.close();
-        outra.close();
-        zeltest::dropDatabase(banco);
-    }
+    ConexaoPerdida() : DuasConexoes("perdida") {}
     // Ends the session of `c` from the other one, as an administrator's KILL or a restart would.
     void derrubar()
     {
@@ -35,10 +19,6 @@ protected:
         Query::execute("KILL CONNECTION " + QString::number(id), {}, outra);
     }
     int contar() { return Query::scalar("SELECT COUNT(*) FROM t", {}, outra).toInt(); }
-
-    zel::db::Connection c{"perdida_teste"};
-    zel::db::Connection outra{"perdida_outra"};
-    QString banco;
 };
 
 TEST_F(ConexaoPerdida, ProximaAcaoForaDeTransacaoFunciona)

@@ -1,9 +1,8 @@
 // The unit of work on one server: a transaction the server rolled back (a deadlock, or one ended
 // without a word as a cluster does) runs again as a whole, with the datasets put back as they
 // were before it, and nothing outside the database happens twice.
-#include "platform/db/connection.h"
+#include "duas_conexoes.h"
 #include "platform/db/dataset.h"
-#include "support/test_db.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -14,25 +13,14 @@ using zel::db::DataSet;
 using zel::db::DbError;
 using zel::db::Query;
 
-class Unidade : public ::testing::Test {
+class Unidade : public DuasConexoes {
 protected:
+    Unidade() : DuasConexoes("unidade") {}
     void SetUp() override
     {
-        banco = zeltest::createDatabase("unidade");
-        const auto& s = zeltest::dbServer();
-        c.setParams({s.host, s.port, banco, s.user, s.password});
-        c.open();
-        outra.setParams(c.params());
-        outra.open();
-        Query::execute("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(20) NOT NULL)", {}, c);
+        DuasConexoes::SetUp();
         Query::execute("CREATE TABLE saldo (id INT PRIMARY KEY, v INT NOT NULL)", {}, c);
         Query::execute("INSERT INTO saldo VALUES (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0)", {}, c);
-    }
-    void TearDown() override
-    {
-        c.close();
-        outra.close();
-        zeltest::dropDatabase(banco);
     }
     int contar(const QString& where = "1 = 1")
     {
@@ -73,10 +61,6 @@ protected:
             ADD_FAILURE() << "the other session failed: " << e.what();
         }
     }
-
-    zel::db::Connection c{"unidade_teste"};
-    zel::db::Connection outra{"unidade_outra"};
-    QString banco;
 };
 
 TEST_F(Unidade, RollbackSilenciosoRepeteComODataSetComoAntes)
