@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -545,9 +546,11 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             --c.unitDepth_;
         return;
     }
-    // Enough for a busy counter shared by a few sessions on two nodes; the pause grows a little
-    // with each try so that the sessions drift apart.
-    constexpr int tentativas = 40;
+    // A few tries at least, then as many as fit in the connection's patience; the pause grows a
+    // little with each try so that the sessions drift apart.
+    constexpr int minimoDeTentativas = 40;
+    QElapsedTimer desde;
+    desde.start();
     for (int n = 1;; ++n) {
         c.unitDepth_ = 1;
         try {
@@ -580,7 +583,7 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             c.resetUnitState();
             return;
         } catch (const DbError& e) {
-            const bool denovo = n < tentativas && c.unitRetryable(e);
+            const bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) && c.unitRetryable(e);
             c.abandonUnit();
             if (!denovo) {
                 c.resetUnitState();

@@ -103,6 +103,11 @@ public:
 
     // --- units of work (see runUnit) ------------------------------------------------------
     bool inUnit() const { return unitDepth_ > 0; }
+    // How long an outermost unit keeps running again while the server keeps rolling it back: a
+    // session on a cluster node can lose to the other node's writes on the same row many times in
+    // a row while they last, and waiting beats an error. It gives up after at least a few tries
+    // once this time has passed.
+    void setUnitPatience(int milliseconds) { unitPatienceMs_ = milliseconds; }
     // Called when the outermost unit is rolled back (before it runs again, or when it gives up),
     // last registered first: a dataset puts back the rows, changes and cursor it had before.
     // Ignored outside a unit.
@@ -135,6 +140,7 @@ private:
     std::vector<std::function<void()>> onTxLost_;
     bool txAborted_ = false;   // the server rolled the open transaction back (deadlock, certification)
     int unitDepth_ = 0;
+    int unitPatienceMs_ = 20000;
     std::vector<std::function<void()>> unitRestores_;
     QHash<QString, QSet<qlonglong>> allocated_;
     QSet<QString> resync_;
@@ -146,7 +152,7 @@ private:
 // open (a cluster may roll it back between two statements without telling the next read), and
 // commits. When the server rolled it back (deadlock, certification failure, silent rollback) or
 // an id the unit took from a counter proved taken, the whole unit runs again after a short random
-// pause, a bounded number of times, with the datasets it touched put back as they were; then the
+// pause, for a bounded time (setUnitPatience), with the datasets it touched put back as they were; then the
 // failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is
 // not retried on its own: only the outermost one is. So the body must do nothing outside the
 // database (no message, no file, nothing shown) until runUnit has returned.

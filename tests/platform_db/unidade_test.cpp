@@ -142,6 +142,7 @@ TEST_F(Unidade, DesisteDepoisDeTentativasLimitadasComTudoComoAntes)
     auto ds = abrir();
     ds->edit();
     ds->setValue("nome", "alterado");
+    c.setUnitPatience(200);
     int tentativas = 0;
     try {
         zel::db::runUnit(c, [&] {
@@ -154,7 +155,7 @@ TEST_F(Unidade, DesisteDepoisDeTentativasLimitadasComTudoComoAntes)
         EXPECT_EQ(e.code(), 1213);
     }
     EXPECT_GT(tentativas, 1);
-    EXPECT_LE(tentativas, 100);
+    EXPECT_LE(tentativas, 200);
     EXPECT_EQ(ds->state(), DataSet::State::Edit);
     EXPECT_EQ(ds->value("nome").toString(), "alterado");
     EXPECT_EQ(ds->field("nome").oldValue().toString(), "existente");
