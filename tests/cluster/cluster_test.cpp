@@ -109,6 +109,11 @@ protected:
             nos[n]->open();
             esperarReplicacao(*nos[n]);
         }
+        // The schema was created through node 1; the workers on node 2 do not wait for it, and a
+        // table opened there while its triggers are still being applied reads them half written.
+        const QString gatilhos =
+            "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()";
+        ASSERT_EQ(Query::scalar(gatilhos, {}, *nos[1]).toInt(), Query::scalar(gatilhos, {}, *nos[0]).toInt());
     }
     void TearDown() override
     {
