@@ -51,22 +51,24 @@ void TNFeW::Fecha(const QString& tag)
     FGerador->wGrupo(FFecha);
 }
 
+void TNFeW::Fim(const QString& fechamento) { FGerador->wGrupo(fechamento); }
+
 void TNFeW::Str(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
                 const QString& desc, bool parse)
 {
-    FGerador->wCampo(tcStr, id, tag, mn, mx, occ, v, desc, parse);
+    FGerador->wCampoTexto(tcStr, id, tag, mn, mx, occ, v, desc, parse);
 }
 
 void TNFeW::Esp(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
                 const QString& desc)
 {
-    FGerador->wCampo(tcEsp, id, tag, mn, mx, occ, v, desc);
+    FGerador->wCampoTexto(tcEsp, id, tag, mn, mx, occ, v, desc);
 }
 
 void TNFeW::Int(const QString& id, const QString& tag, int mn, int mx, int occ, qint64 v,
                 const QString& desc)
 {
-    FGerador->wCampo(tcInt, id, tag, mn, mx, occ, v, desc);
+    FGerador->wCampoInteiro(tcInt, id, tag, mn, mx, occ, v, desc);
 }
 
 void TNFeW::Dat(const QString& id, const QString& tag, int mn, int mx, int occ, const QDateTime& v,
@@ -92,7 +94,7 @@ void TNFeW::Dec(int casas, const QString& id, const QString& tag, int mn, int mx
     case 10: t = tcDe10; break;
     default: break;
     }
-    FGerador->wCampo(t, id, tag, mn, mx, occ, v, desc);
+    FGerador->wCampoDecimal(t, id, tag, mn, mx, occ, v, desc);
 }
 
 // Rates carry four decimals from layout 3.10, two before.
@@ -160,10 +162,11 @@ bool TNFeW::GerarXml()
 
     // The TXT twin has no layout template here, so it stays empty.
     G.LayoutArquivoTXT.clear();
-    G.ArquivoFormatoXML.clear();
+    // Emptied keeping its buffer when no one else holds the text, so writing the note again
+    // reuses it; one allocation up front otherwise (a usual item takes some 600 characters).
+    G.ArquivoFormatoXML.resize(0);
     G.ArquivoFormatoTXT.clear();
-    // One allocation up front instead of repeated growth while the items are appended.
-    G.ArquivoFormatoXML.reserve(4096 + 2048 * FNFe.Det.Count());
+    G.ArquivoFormatoXML.reserve(4096 + 1024 * FNFe.Det.Count());
 
     const bool comProt = !FNFe.procNFe.nProt.isEmpty();
     const QString versaoAttr = FNFe.infNFe.VersaoStr();
@@ -172,13 +175,13 @@ bool TNFeW::GerarXml()
     Grupo(QStringLiteral("NFe xmlns=\"") + NAMESPACE_NFE + QLatin1Char('"'));
     Grupo(QStringLiteral("infNFe ") + versaoAttr + QStringLiteral(" Id=\"") + FNFe.infNFe.ID + QLatin1Char('"'));
     GerarInfNFe();
-    Fecha(QStringLiteral("infNFe"));
+    Fim(QStringLiteral("/infNFe"));
     GerarInfNFeSupl();
     GerarSignature();
-    Fecha(QStringLiteral("NFe"));
+    Fim(QStringLiteral("/NFe"));
     if (comProt) {
         G.wTexto(GerarProtNFe());
-        Fecha(QStringLiteral("nfeProc"));
+        Fim(QStringLiteral("/nfeProc"));
     }
     G.gtAjustarRegistros(FNFe.infNFe.ID);
     return G.ListaDeAlertas.isEmpty();
@@ -221,7 +224,7 @@ void TNFeW::GerarInfNFeSupl()
     if (Ver() >= 4.00)
         Str(QStringLiteral("ZX03"), QStringLiteral("urlChave"), 21, 85, 1, FNFe.infNFeSupl.urlChave,
             QStringLiteral("URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"));
-    Fecha(QStringLiteral("infNFeSupl"));
+    Fim(QStringLiteral("/infNFeSupl"));
 }
 
 void TNFeW::GerarSignature()
@@ -333,7 +336,7 @@ void TNFeW::GerarIde()
     }
     if (Ver() >= 3.00)
         GerarNFref();
-    Fecha(QStringLiteral("ide"));
+    Fim(QStringLiteral("/ide"));
 }
 
 void TNFeW::GerarNFref()
@@ -362,7 +365,7 @@ void TNFeW::GerarNFref()
         }
         if (!r.RefECF.nCOO.isEmpty())
             GerarRefECF(i);
-        Fecha(QStringLiteral("NFref"));
+        Fim(QStringLiteral("/NFref"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("B12a"), QStringLiteral("NFref"),
@@ -392,7 +395,7 @@ void TNFeW::GerarRefNF(int i)
         Alerta(QStringLiteral("B18"), QStringLiteral("mod"), QStringLiteral("Modelo de documento inválido"), QStringLiteral("Modelo"));
     Int(QStringLiteral("B19"), QStringLiteral("serie"), 1, 3, 1, r.serie, QStringLiteral("Série do Documento Fiscal"));
     Int(QStringLiteral("B20"), QStringLiteral("nNF"), 1, 9, 1, r.nNF, QStringLiteral("Número do Documento Fiscal"));
-    Fecha(QStringLiteral("refNF"));
+    Fim(QStringLiteral("/refNF"));
 }
 
 void TNFeW::GerarRefNFP(int i)
@@ -405,7 +408,7 @@ void TNFeW::GerarRefNFP(int i)
     Int(QStringLiteral("B20f"), QStringLiteral("mod"), 2, 2, 1, r.modelo.toLongLong(), QStringLiteral("Modelo"));
     Int(QStringLiteral("B20g"), QStringLiteral("serie"), 1, 3, 1, r.serie, QStringLiteral("Série do Documento Fiscal"));
     Int(QStringLiteral("B20h"), QStringLiteral("nNF"), 1, 9, 1, r.nNF, QStringLiteral("Número do Documento Fiscal"));
-    Fecha(QStringLiteral("refNFP"));
+    Fim(QStringLiteral("/refNFP"));
 }
 
 void TNFeW::GerarRefECF(int i)
@@ -417,7 +420,7 @@ void TNFeW::GerarRefECF(int i)
         QStringLiteral("Número de ordem seqüencial do ECF"));
     Int(QStringLiteral("B20m"), QStringLiteral("nCOO"), 6, 6, 1, r.nCOO.toLongLong(),
         QStringLiteral("Número do Contador de Ordem de Operação - COO"));
-    Fecha(QStringLiteral("refECF"));
+    Fim(QStringLiteral("/refECF"));
 }
 
 // ---- parties -------------------------------------------------------------------------
@@ -447,7 +450,7 @@ void TNFeW::GerarEmit()
     if (Ver() >= 2.00)
         Str(QStringLiteral("C21"), QStringLiteral("CRT"), 1, 1, 1, CRTParaStr(e.CRT),
             QStringLiteral("Código de Regime Tributário"));
-    Fecha(QStringLiteral("emit"));
+    Fim(QStringLiteral("/emit"));
 }
 
 void TNFeW::GerarEnderEmit()
@@ -467,7 +470,7 @@ void TNFeW::GerarEnderEmit()
     Int(QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, QStringLiteral("Código do País"));
     Str(QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, a.xPais, QStringLiteral("Nome do País"));
     Str(QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, zel::texto::SomenteDigitos(a.fone), QStringLiteral("Telefone"));
-    Fecha(QStringLiteral("enderEmit"));
+    Fim(QStringLiteral("/enderEmit"));
 }
 
 void TNFeW::GerarAvulsa()
@@ -490,7 +493,7 @@ void TNFeW::GerarAvulsa()
     Str(QStringLiteral("D11"), QStringLiteral("repEmi"), 1, 60, 1, a.repEmi, QStringLiteral("Repartição Fiscal emitente"));
     Dat(QStringLiteral("D12"), QStringLiteral("dPag"), 10, 10, 0, a.dPag,
         QStringLiteral("Data de pagamento do Documento de Arrecadação"));
-    Fecha(QStringLiteral("avulsa"));
+    Fim(QStringLiteral("/avulsa"));
 }
 
 void TNFeW::GerarDest()
@@ -534,7 +537,7 @@ void TNFeW::GerarDest()
         Alerta(QStringLiteral("E18"), QStringLiteral("ISUF"), MSG_INVALIDO, QStringLiteral("Inscrição na SUFRAMA"));
     Str(QStringLiteral("E18a"), QStringLiteral("IM"), 1, 15, 0, d.IM, QStringLiteral("Inscrição Municipal"));
     Str(QStringLiteral("E19"), QStringLiteral("email"), 1, 60, 0, d.Email, QStringLiteral("Endereço de Email"));
-    Fecha(QStringLiteral("dest"));
+    Fim(QStringLiteral("/dest"));
 }
 
 void TNFeW::GerarEnderDest(QString& UFOut)
@@ -558,7 +561,7 @@ void TNFeW::GerarEnderDest(QString& UFOut)
         Alerta(QStringLiteral("E14"), QStringLiteral("cPais"), MSG_INVALIDO, QStringLiteral("Código do País"));
     Str(QStringLiteral("E15"), QStringLiteral("xPais"), 2, 60, 0, a.xPais, QStringLiteral("Nome do País"));
     Str(QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, zel::texto::SomenteDigitos(a.fone), QStringLiteral("Telefone"));
-    Fecha(QStringLiteral("enderDest"));
+    Fim(QStringLiteral("/enderDest"));
 }
 
 void TNFeW::GerarRetirada()
@@ -575,7 +578,7 @@ void TNFeW::GerarRetirada()
     Str(QStringLiteral("F05"), QStringLiteral("xCpl"), 1, 60, 0, r.xCpl, QStringLiteral("Complemento (Endereço)"));
     Str(QStringLiteral("F06"), QStringLiteral("xBairro"), 1, 60, 1, r.xBairro, QStringLiteral("Bairro"));
     GerarMunicipioUF(QStringLiteral("F07"), QStringLiteral("F08"), QStringLiteral("F09"), cMun, xMun, UF);
-    Fecha(QStringLiteral("retirada"));
+    Fim(QStringLiteral("/retirada"));
 }
 
 void TNFeW::GerarEntrega()
@@ -589,7 +592,7 @@ void TNFeW::GerarEntrega()
     Str(QStringLiteral("G05"), QStringLiteral("xCpl"), 1, 60, 0, r.xCpl, QStringLiteral("Complemento (Endereço)"));
     Str(QStringLiteral("G06"), QStringLiteral("xBairro"), 1, 60, 1, r.xBairro, QStringLiteral("Bairro"));
     GerarMunicipioUF(QStringLiteral("G07"), QStringLiteral("G08"), QStringLiteral("G09"), r.cMun, r.xMun, r.UF);
-    Fecha(QStringLiteral("entrega"));
+    Fim(QStringLiteral("/entrega"));
 }
 
 void TNFeW::GerarAutXML()
@@ -598,7 +601,7 @@ void TNFeW::GerarAutXML()
     for (int i = 0; i < lista.Count(); ++i) {
         Grupo(QStringLiteral("autXML"), QStringLiteral("G50"));
         CNPJCPF(QStringLiteral("G51"), QStringLiteral("G52"), lista[i].CNPJCPF, true, true);
-        Fecha(QStringLiteral("autXML"));
+        Fim(QStringLiteral("/autXML"));
     }
     if (lista.Count() > 10)
         Alerta(QStringLiteral("G50"), QStringLiteral("autXML"),

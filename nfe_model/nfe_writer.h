@@ -53,6 +53,7 @@ private:
     // field helpers over the generator
     void Grupo(const QString& tag, const QString& id = QString());
     void Fecha(const QString& tag);
+    void Fim(const QString& fechamento); // Fecha with the closing tag already made: "/tag"
     void Str(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
              const QString& desc, bool parse = true);
     void Esp(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,

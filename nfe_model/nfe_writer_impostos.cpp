@@ -5,6 +5,8 @@
 #include "nfe_model/nfe_writer.h"
 #include "nfe_model/toolkit_bridge.h"
 
+#include <array>
+
 namespace {
 const QString MSG_INVALIDO = QStringLiteral("Conteúdo inválido");
 const QString DESC_VBC_ICMS = QStringLiteral("Valor da BC do ICMS");
@@ -38,6 +40,49 @@ void TNFeW::GrupoICMS(TdcCSTIcms cst, double versao, QString& sufixo, QString& i
     }
 }
 
+namespace {
+// Name and layout ID of the ICMS group of a CST ("ICMS" + suffix, "N" + ID of GrupoICMS), built
+// once for each CST rather than for every item.
+struct TNomeGrupoICMS {
+    QString grupo, id, fim; // fim: "/" + grupo
+};
+
+const TNomeGrupoICMS& NomeGrupoICMS(TdcCSTIcms cst, double versao)
+{
+    constexpr int n = int(cstRep60) + 1;
+    using Tabela = std::array<TNomeGrupoICMS, n>;
+    static const std::array<Tabela, 2> tabelas = [] { // before and from version 4.00
+        std::array<Tabela, 2> t;
+        for (int v = 0; v < 2; ++v)
+            for (int c = 0; c < n; ++c) {
+                QString sufixo, id;
+                TNFeW::GrupoICMS(TdcCSTIcms(c), v == 0 ? 3.10 : 4.00, sufixo, id);
+                t[v][c] = {QStringLiteral("ICMS") + sufixo, QStringLiteral("N") + id, QStringLiteral("/ICMS") + sufixo};
+            }
+        return t;
+    }();
+    const int c = (int(cst) >= 0 && int(cst) < n) ? int(cst) : int(cstVazio); // no group of its own
+    return tabelas[versao >= 4.0 ? 1 : 0][c];
+}
+
+// The same for a CSOSN: "ICMSSN" + its group, "N" + its group ID.
+const TNomeGrupoICMS& NomeGrupoICMSSN(TdcCSOSNIcms csosn)
+{
+    constexpr int n = int(csosn900) + 1;
+    static const std::array<TNomeGrupoICMS, n> tabela = [] {
+        std::array<TNomeGrupoICMS, n> t;
+        for (int c = 0; c < n; ++c) {
+            const TdcCSOSNIcms v = TdcCSOSNIcms(c);
+            const QString sufixo = v == csosnVazio ? QString() : CSOSNIcmsParaGrupo(v);
+            const QString id = v == csosnVazio ? QString() : CSOSNIcmsParaIdGrupo(v);
+            t[c] = {QStringLiteral("ICMSSN") + sufixo, QStringLiteral("N") + id, QStringLiteral("/ICMSSN") + sufixo};
+        }
+        return t;
+    }();
+    return tabela[(int(csosn) >= 0 && int(csosn) < n) ? int(csosn) : int(csosnVazio)];
+}
+} // namespace
+
 void TNFeW::GerarImposto(int i)
 {
     const TDetCollectionItem& d = FNFe.Det[i];
@@ -61,7 +106,7 @@ void TNFeW::GerarImposto(int i)
     GerarCOFINSST(i);
     if (d.Imposto.ICMSUFDest.pICMSInterPart > 0)
         GerarICMSUFDest(i);
-    Fecha(QStringLiteral("imposto"));
+    Fim(QStringLiteral("/imposto"));
 }
 
 void TNFeW::GerarICMS(int i)
@@ -72,7 +117,7 @@ void TNFeW::GerarICMS(int i)
         GerarICMSCsosn(icms);
     else
         GerarICMSCst(icms);
-    Fecha(QStringLiteral("ICMS"));
+    Fim(QStringLiteral("/ICMS"));
 }
 
 void TNFeW::GerarICMSCst(TICMS& m)
@@ -90,10 +135,9 @@ void TNFeW::GerarICMSCst(TICMS& m)
     if (m.CST == cst90 && particao)
         m.CST = cstPart90;
 
-    QString sufixo, idSuf;
-    GrupoICMS(m.CST, FNFe.infNFe.Versao(), sufixo, idSuf);
-    const QString grupo = QStringLiteral("ICMS") + sufixo;
-    Grupo(grupo, QStringLiteral("N") + idSuf);
+    const TNomeGrupoICMS& nomes = NomeGrupoICMS(m.CST, FNFe.infNFe.Versao());
+    const QString& grupo = nomes.grupo;
+    Grupo(grupo, nomes.id);
     Str(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigemMercadoriaParaStr(m.orig),
         QStringLiteral("Origem da mercadoria"));
     Str(QStringLiteral("N12"), QStringLiteral("CST"), 2, 2, 1, CSTIcmsParaStr(m.CST),
@@ -243,19 +287,15 @@ void TNFeW::GerarICMSCst(TICMS& m)
     default:
         break;
     }
-    Fecha(grupo);
+    Fim(nomes.fim);
 }
 
 void TNFeW::GerarICMSCsosn(TICMS& m)
 {
     const bool v4 = Ver() >= 4.00;
-    QString sufixo, idSuf;
-    if (m.CSOSN != csosnVazio) {
-        sufixo = CSOSNIcmsParaGrupo(m.CSOSN);
-        idSuf = CSOSNIcmsParaIdGrupo(m.CSOSN);
-    }
-    const QString grupo = QStringLiteral("ICMSSN") + sufixo;
-    Grupo(grupo, QStringLiteral("N") + idSuf);
+    const TNomeGrupoICMS& nomes = NomeGrupoICMSSN(m.CSOSN);
+    const QString& grupo = nomes.grupo;
+    Grupo(grupo, nomes.id);
     Str(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigemMercadoriaParaStr(m.orig),
         QStringLiteral("Origem da mercadoria"));
     const QString csosn = m.CSOSN == csosnVazio ? QStringLiteral("0") : CSOSNIcmsParaStr(m.CSOSN);
@@ -319,7 +359,7 @@ void TNFeW::GerarICMSCsosn(TICMS& m)
     default:
         break;
     }
-    Fecha(grupo);
+    Fim(nomes.fim);
 }
 
 // The ICMS ST fields (modBCST .. vICMSST); pMVAST with two decimals where the group asks for them.
@@ -378,7 +418,7 @@ void TNFeW::GerarIPI(int i)
     if (!tributado) {
         Grupo(QStringLiteral("IPINT"), QStringLiteral("O08"));
         Str(QStringLiteral("O09"), QStringLiteral("CST"), 2, 2, 1, CstIpiParaStr(ipi.CST), descCST);
-        Fecha(QStringLiteral("IPINT"));
+        Fim(QStringLiteral("/IPINT"));
     } else {
         const bool porUnidade = ipi.vUnid + ipi.qUnid > 0;
         if (ipi.pIPI + ipi.vBC > 0 && porUnidade)
@@ -397,9 +437,9 @@ void TNFeW::GerarIPI(int i)
         }
         Dec(2, QStringLiteral("O14"), QStringLiteral("vIPI"), 1, 15, 1, ipi.vIPI,
             QStringLiteral("Valor do Imposto sobre Produtos Industrializados"));
-        Fecha(QStringLiteral("IPITrib"));
+        Fim(QStringLiteral("/IPITrib"));
     }
-    Fecha(QStringLiteral("IPI"));
+    Fim(QStringLiteral("/IPI"));
 }
 
 void TNFeW::GerarII(int i)
@@ -414,7 +454,7 @@ void TNFeW::GerarII(int i)
     Dec(2, QStringLiteral("P04"), QStringLiteral("vII"), 1, 15, 1, ii.vII, QStringLiteral("Valor do Imposto de Importação"));
     Dec(2, QStringLiteral("P04"), QStringLiteral("vIOF"), 1, 15, 1, ii.vIOF,
         QStringLiteral("Valor do Imposto sobre operações Financeiras"));
-    Fecha(QStringLiteral("II"));
+    Fim(QStringLiteral("/II"));
 }
 
 // What sets the PIS groups apart from the COFINS ones: tag names, layout ID letters and texts.
@@ -424,6 +464,12 @@ struct TNFeW::TTributoPisCofins {
     QString idQBCProd, idVAliqProd, idValor; // in the group these IDs do not follow one order
     QString tagAliq, descAliq, tagValor, descValor;
     QString descST;                          // description of the alert of the substitution group
+    // Group names, their closing tags and the IDs made of the letters, written out rather than
+    // built for every item (a literal is shared without a reference count).
+    QString grupoAliq, grupoQtde, grupoNT, grupoOutr, grupoST;
+    QString fimNome, fimAliq, fimQtde, fimNT, fimOutr, fimST;
+    QString id01, id02, id03, id04, id05, id06, id07, id08;
+    QString idST01, idST02, idST03, idST04, idST05, idST06;
 };
 
 const TNFeW::TTributoPisCofins TNFeW::TributoPIS{
@@ -431,14 +477,30 @@ const TNFeW::TTributoPisCofins TNFeW::TributoPIS{
     QStringLiteral("Q10"), QStringLiteral("Q11"), QStringLiteral("Q09"),
     QStringLiteral("pPIS"), QStringLiteral("Alíquota do PIS (em percentual)"),
     QStringLiteral("vPIS"), QStringLiteral("Valor do PIS"),
-    QStringLiteral("Grupo PIS outras operações")};
+    QStringLiteral("Grupo PIS outras operações"),
+    QStringLiteral("PISAliq"), QStringLiteral("PISQtde"), QStringLiteral("PISNT"), QStringLiteral("PISOutr"),
+    QStringLiteral("PISST"),
+    QStringLiteral("/PIS"), QStringLiteral("/PISAliq"), QStringLiteral("/PISQtde"), QStringLiteral("/PISNT"),
+    QStringLiteral("/PISOutr"), QStringLiteral("/PISST"),
+    QStringLiteral("Q01"), QStringLiteral("Q02"), QStringLiteral("Q03"), QStringLiteral("Q04"),
+    QStringLiteral("Q05"), QStringLiteral("Q06"), QStringLiteral("Q07"), QStringLiteral("Q08"),
+    QStringLiteral("R01"), QStringLiteral("R02"), QStringLiteral("R03"), QStringLiteral("R04"),
+    QStringLiteral("R05"), QStringLiteral("R06")};
 
 const TNFeW::TTributoPisCofins TNFeW::TributoCOFINS{
     QStringLiteral("COFINS"), QStringLiteral("S"), QStringLiteral("T"),
     QStringLiteral("S09"), QStringLiteral("S10"), QStringLiteral("S11"),
     QStringLiteral("pCOFINS"), QStringLiteral("Alíquota da COFINS (em percentual)"),
     QStringLiteral("vCOFINS"), QStringLiteral("Valor do COFINS"),
-    QStringLiteral("Grupo de COFINS Substituição Tributária")};
+    QStringLiteral("Grupo de COFINS Substituição Tributária"),
+    QStringLiteral("COFINSAliq"), QStringLiteral("COFINSQtde"), QStringLiteral("COFINSNT"),
+    QStringLiteral("COFINSOutr"), QStringLiteral("COFINSST"),
+    QStringLiteral("/COFINS"), QStringLiteral("/COFINSAliq"), QStringLiteral("/COFINSQtde"),
+    QStringLiteral("/COFINSNT"), QStringLiteral("/COFINSOutr"), QStringLiteral("/COFINSST"),
+    QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03"), QStringLiteral("S04"),
+    QStringLiteral("S05"), QStringLiteral("S06"), QStringLiteral("S07"), QStringLiteral("S08"),
+    QStringLiteral("T01"), QStringLiteral("T02"), QStringLiteral("T03"), QStringLiteral("T04"),
+    QStringLiteral("T05"), QStringLiteral("T06")};
 
 void TNFeW::GerarPIS(int i)
 {
@@ -459,43 +521,43 @@ void TNFeW::GerarPisCofins(const TTributoPisCofins& t, const QString& cst, doubl
     if (FNFe.Ide.modelo != 55 && vBC == 0 && aliq == 0 && valor == 0 && qBCProd == 0 && vAliqProd == 0 &&
         !(n >= 4 && n <= 9) && n != 49)
         return;
-    Grupo(t.nome, t.letra + QStringLiteral("01"));
+    Grupo(t.nome, t.id01);
     const QString descCST = QStringLiteral("Código da situação tributária ");
-    auto cstEl = [&] { Str(t.letra + QStringLiteral("06"), QStringLiteral("CST"), 2, 2, 1, cst, descCST); };
-    auto vbcEl = [&] { Dec(2, t.letra + QStringLiteral("07"), QStringLiteral("vBC"), 1, 15, 1, vBC, DESC_VBC_ICMS); };
-    auto aliqEl = [&] { Taxa(t.letra + QStringLiteral("08"), t.tagAliq, 1, aliq, t.descAliq); };
+    auto cstEl = [&] { Str(t.id06, QStringLiteral("CST"), 2, 2, 1, cst, descCST); };
+    auto vbcEl = [&] { Dec(2, t.id07, QStringLiteral("vBC"), 1, 15, 1, vBC, DESC_VBC_ICMS); };
+    auto aliqEl = [&] { Taxa(t.id08, t.tagAliq, 1, aliq, t.descAliq); };
     auto valorEl = [&] { Dec(2, t.idValor, t.tagValor, 1, 15, 1, valor, t.descValor); };
     auto qbcEl = [&] { Dec(4, t.idQBCProd, QStringLiteral("qBCProd"), 1, 16, 1, qBCProd, QStringLiteral("BC da CIDE")); };
     auto valiqEl = [&] { Dec(4, t.idVAliqProd, QStringLiteral("vAliqProd"), 1, 15, 1, vAliqProd, QStringLiteral("Valor da alíquota (em reais)")); };
     if (n == 1 || n == 2) {
-        Grupo(t.nome + QStringLiteral("Aliq"), t.letra + QStringLiteral("02"));
+        Grupo(t.grupoAliq, t.id02);
         cstEl(); vbcEl(); aliqEl(); valorEl();
-        Fecha(t.nome + QStringLiteral("Aliq"));
+        Fim(t.fimAliq);
     } else if (n == 3) {
-        Grupo(t.nome + QStringLiteral("Qtde"), t.letra + QStringLiteral("03"));
+        Grupo(t.grupoQtde, t.id03);
         cstEl(); qbcEl(); valiqEl(); valorEl();
-        Fecha(t.nome + QStringLiteral("Qtde"));
+        Fim(t.fimQtde);
     } else if (n >= 4 && n <= 9) {
-        Grupo(t.nome + QStringLiteral("NT"), t.letra + QStringLiteral("04"));
+        Grupo(t.grupoNT, t.id04);
         cstEl();
-        Fecha(t.nome + QStringLiteral("NT"));
+        Fim(t.fimNT);
     } else {
         const bool qtde = vAliqProd + qBCProd > 0;
         if (aliq + vBC > 0 && qtde)
-            Alerta(t.letra + QStringLiteral("05"), t.nome + QStringLiteral("Outr"),
+            Alerta(t.id05, t.grupoOutr,
                    QStringLiteral("As TAG <vBC> e <") + t.tagAliq +
                        QStringLiteral("> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
                    QStringLiteral("Grupo PIS outras operações"));
-        Grupo(t.nome + QStringLiteral("Outr"), t.letra + QStringLiteral("05"));
+        Grupo(t.grupoOutr, t.id05);
         cstEl();
         if (qtde) {
             qbcEl(); valiqEl(); valorEl();
         } else {
             vbcEl(); aliqEl(); valorEl();
         }
-        Fecha(t.nome + QStringLiteral("Outr"));
+        Fim(t.fimOutr);
     }
-    Fecha(t.nome);
+    Fim(t.fimNome);
 }
 
 void TNFeW::GerarPISST(int i)
@@ -515,29 +577,29 @@ void TNFeW::GerarPisCofinsST(const TTributoPisCofins& t, double vBC, double aliq
 {
     if (!(vBC > 0 || aliq > 0 || qBCProd > 0 || vAliqProd > 0 || valor > 0))
         return;
-    const QString grupo = t.nome + QStringLiteral("ST");
-    const QString id = t.letraST + QStringLiteral("01");
+    const QString& grupo = t.grupoST;
+    const QString& id = t.idST01;
     const bool perc = aliq + vBC > 0, qtde = vAliqProd + qBCProd > 0;
     if (perc && qtde)
         Alerta(id, grupo,
                QStringLiteral("As TAG <vBC> e <") + t.tagAliq +
                    QStringLiteral("> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
                t.descST);
-    auto valorEl = [&] { Dec(2, t.letraST + QStringLiteral("06"), t.tagValor, 1, 15, 1, valor, t.descValor); };
+    auto valorEl = [&] { Dec(2, t.idST06, t.tagValor, 1, 15, 1, valor, t.descValor); };
     if (perc) {
         Grupo(grupo, id);
-        Dec(2, t.letraST + QStringLiteral("02"), QStringLiteral("vBC"), 1, 15, 1, vBC, DESC_VBC_ICMS);
-        Taxa(t.letraST + QStringLiteral("03"), t.tagAliq, 1, aliq, t.descAliq);
+        Dec(2, t.idST02, QStringLiteral("vBC"), 1, 15, 1, vBC, DESC_VBC_ICMS);
+        Taxa(t.idST03, t.tagAliq, 1, aliq, t.descAliq);
         valorEl();
-        Fecha(grupo);
+        Fim(t.fimST);
     }
     if (qtde) {
         Grupo(grupo, id);
-        Dec(4, t.letraST + QStringLiteral("04"), QStringLiteral("qBCProd"), 1, 16, 1, qBCProd, QStringLiteral("BC da CIDE"));
-        Dec(4, t.letraST + QStringLiteral("05"), QStringLiteral("vAliqProd"), 1, 15, 1, vAliqProd,
+        Dec(4, t.idST04, QStringLiteral("qBCProd"), 1, 16, 1, qBCProd, QStringLiteral("BC da CIDE"));
+        Dec(4, t.idST05, QStringLiteral("vAliqProd"), 1, 15, 1, vAliqProd,
             QStringLiteral("Valor da alíquota (em reais)"));
         valorEl();
-        Fecha(grupo);
+        Fim(t.fimST);
     }
 }
 
@@ -579,7 +641,7 @@ void TNFeW::GerarISSQN(int i)
         Str(QStringLiteral("U18"), QStringLiteral("indIncentivo"), 1, 1, 1, IndIncentivoParaStr(s.indIncentivo),
             QStringLiteral("Indicador de Incentivo Fiscal"));
     }
-    Fecha(QStringLiteral("ISSQN"));
+    Fim(QStringLiteral("/ISSQN"));
 }
 
 void TNFeW::GerarICMSUFDest(int i)
@@ -603,7 +665,7 @@ void TNFeW::GerarICMSUFDest(int i)
         QStringLiteral("Valor do ICMS de partilha para a UF do destinatário"));
     Dec(2, QStringLiteral("NA17"), QStringLiteral("vICMSUFRemet"), 1, 15, 1, u.vICMSUFRemet,
         QStringLiteral("Valor do ICMS de partilha para a UF do remetente"));
-    Fecha(QStringLiteral("ICMSUFDest"));
+    Fim(QStringLiteral("/ICMSUFDest"));
 }
 
 void TNFeW::GerarImpostoDevol(int i)
@@ -613,6 +675,6 @@ void TNFeW::GerarImpostoDevol(int i)
     Dec(2, QStringLiteral("U51"), QStringLiteral("pDevol"), 1, 5, 1, d.pDevol, QStringLiteral("Percentual da Mercadoria Devolvida"));
     Grupo(QStringLiteral("IPI"), QStringLiteral("U60"));
     Dec(2, QStringLiteral("U61"), QStringLiteral("vIPIDevol"), 1, 15, 1, d.vIPIDevol, QStringLiteral("Valor do IPI Devolvido"));
-    Fecha(QStringLiteral("IPI"));
-    Fecha(QStringLiteral("impostoDevol"));
+    Fim(QStringLiteral("/IPI"));
+    Fim(QStringLiteral("/impostoDevol"));
 }

@@ -4,9 +4,23 @@
 #include "nfe_model/nfe_writer.h"
 #include "nfe_model/toolkit_bridge.h"
 
+#include <charconv>
+
 namespace {
 const QString MSG_INVALIDO = QStringLiteral("Conteúdo inválido");
 const QString DESC_ITEM = QStringLiteral("Numero do item");
+// zel::texto::SomenteDigitos(s): s itself when it holds digits only (a usual CFOP), without a
+// new string; otherwise its digits, kept in guarda.
+const QString& SoDigitos(const QString& s, QString& guarda)
+{
+    for (const QChar c : s)
+        if (!zel::texto::EhDigito(c)) {
+            guarda = zel::texto::SomenteDigitos(s);
+            return guarda;
+        }
+    return s;
+}
+
 QString MaxOcorr(int n)
 {
     return QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ") + QString::number(n);
@@ -18,15 +32,25 @@ void TNFeW::GerarDet()
     const TDetCollection& itens = FNFe.Det;
     for (int i = 0; i < itens.Count(); ++i) {
         const TDetCollectionItem& d = itens[i];
-        Grupo(QStringLiteral("det nItem=\"") + QString::number(d.Prod.nItem) + QLatin1Char('"'), QStringLiteral("H01"));
-        FGerador->gtCampo(QStringLiteral("nItem"), QString::number(d.Prod.nItem));
+        // The item's tag is made on the stack and handed over without a copy; the number goes
+        // to the TXT twin only when it has a layout.
+        char16_t tag[32] = u"det nItem=\"";
+        int k = 11;
+        char num[12];
+        const auto r = std::to_chars(num, num + sizeof num, d.Prod.nItem);
+        for (const char* c = num; c < r.ptr; ++c)
+            tag[k++] = char16_t(*c);
+        tag[k++] = u'"';
+        Grupo(QString::fromRawData(reinterpret_cast<const QChar*>(tag), k), QStringLiteral("H01"));
+        if (!FGerador->LayoutArquivoTXT.isEmpty())
+            FGerador->gtCampo(QStringLiteral("nItem"), QString::number(d.Prod.nItem));
         GerarDetProd(i);
         GerarImposto(i);
         if (d.pDevol > 0)
             GerarImpostoDevol(i);
         Str(QStringLiteral("V01"), QStringLiteral("infAdProd"), 1, 500, 0, d.infAdProd,
             QStringLiteral("Informações adicionais do Produto"));
-        Fecha(QStringLiteral("det"));
+        Fim(QStringLiteral("/det"));
     }
     if (itens.Count() > 990)
         Alerta(QStringLiteral("H02"), QStringLiteral("nItem"), MaxOcorr(990), DESC_ITEM);
@@ -38,9 +62,10 @@ void TNFeW::GerarDetProd(int i)
     Grupo(QStringLiteral("prod"), QStringLiteral("I01"));
     Str(QStringLiteral("I02"), QStringLiteral("cProd"), 1, 60, 1, p.cProd, QStringLiteral("Código do produto ou serviço"));
     Str(QStringLiteral("I03"), QStringLiteral("cEAN"), 0, 14, 1, p.cEAN, QStringLiteral("Código de Barra do Item"));
-    const QString xProd = (p.nItem == 1 && FNFe.Ide.modelo == 65 && FNFe.Ide.tpAmb == taHomologacao)
-                              ? QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
-                              : p.xProd;
+    static const QString xProdHomologacao =
+        QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    const QString& xProd =
+        (p.nItem == 1 && FNFe.Ide.modelo == 65 && FNFe.Ide.tpAmb == taHomologacao) ? xProdHomologacao : p.xProd;
     Str(QStringLiteral("I04"), QStringLiteral("xProd"), 1, 120, 1, xProd, QStringLiteral("Descrição do Produto ou Serviço"));
     Str(QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, Ver() >= 2.00 ? 1 : 0, p.NCM, QStringLiteral("Código NCM"));
     for (int n = 0; n < p.NVE.Count(); ++n) {
@@ -66,7 +91,8 @@ void TNFeW::GerarDetProd(int i)
         Str(QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, zel::texto::SomenteDigitos(p.CEST), descCEST);
     }
     Str(QStringLiteral("I06"), QStringLiteral("EXTIPI"), 2, 3, 0, p.EXTIPI, QStringLiteral("EX_TIPI"));
-    Esp(QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, zel::texto::SomenteDigitos(p.CFOP), QStringLiteral("CFOP"));
+    QString guarda;
+    Esp(QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, SoDigitos(p.CFOP, guarda), QStringLiteral("CFOP"));
     Str(QStringLiteral("I09"), QStringLiteral("uCom"), 1, 6, 1, p.uCom, QStringLiteral("Unidade Comercial"));
     Dec(4, QStringLiteral("I10"), QStringLiteral("qCom"), 0, 15, 1, p.qCom, QStringLiteral("Quantidade Comercial"));
     const int casasUn = Ver() >= 2.00 ? 10 : 4;
@@ -89,7 +115,7 @@ void TNFeW::GerarDetProd(int i)
     GerarDetProdDI(i);
     GerarDetProdDetExport(i);
     Str(QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, p.xPed, QStringLiteral("Pedido"));
-    Str(QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, zel::texto::SomenteDigitos(p.nItemPed),
+    Str(QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, SoDigitos(p.nItemPed, guarda),
         QStringLiteral("Item do Pedido de Compra da DI – adição"));
     Str(QStringLiteral("I70"), QStringLiteral("nFCI"), 36, 36, 0, p.nFCI, QStringLiteral("Número de Controle da FCI"));
     if (Ver() >= 4.00)
@@ -101,7 +127,7 @@ void TNFeW::GerarDetProd(int i)
     Str(QStringLiteral("L109"), QStringLiteral("nRECOPI"), 20, 20, 0, p.nRECOPI, QStringLiteral("Número do RECOPI"));
     if (!p.nRECOPI.trimmed().isEmpty() && !nfeb::ValidarRECOPI(p.nRECOPI))
         Alerta(QStringLiteral("L109"), QStringLiteral("nRECOPI"), MSG_INVALIDO, QStringLiteral("Número do RECOPI"));
-    Fecha(QStringLiteral("prod"));
+    Fim(QStringLiteral("/prod"));
 }
 
 void TNFeW::GerarDetProdDI(int i)
@@ -146,11 +172,11 @@ void TNFeW::GerarDetProdDI(int i)
             Str(QStringLiteral("I29a"), QStringLiteral("nDraw"), 9, 11, 0, a.nDraw, QStringLiteral("Número do Drawback"));
             if (!a.nDraw.trimmed().isEmpty() && !nfeb::ValidarAtoDrawback(a.nDraw))
                 Alerta(QStringLiteral("I29a"), QStringLiteral("nDraw"), MSG_INVALIDO, QStringLiteral("Número do Drawback"));
-            Fecha(QStringLiteral("adi"));
+            Fim(QStringLiteral("/adi"));
         }
         if (di.adi.Count() > 100)
             Alerta(QStringLiteral("I25"), QStringLiteral("adi"), MaxOcorr(100), DESC_ITEM);
-        Fecha(QStringLiteral("DI"));
+        Fim(QStringLiteral("/DI"));
     }
     if (lista.Count() > 100)
         Alerta(QStringLiteral("I18"), QStringLiteral("DI"), MaxOcorr(100), DESC_ITEM);
@@ -177,9 +203,9 @@ void TNFeW::GerarDetProdDetExport(int i)
                 Alerta(QStringLiteral("I54"), QStringLiteral("chNFe"), MSG_INVALIDO,
                        QStringLiteral("Chave de acesso das NF-e referenciadas"));
             Dec(4, QStringLiteral("I55"), QStringLiteral("qExport"), 0, 15, 1, e.qExport, QStringLiteral("Qtde Exportada"));
-            Fecha(QStringLiteral("exportInd"));
+            Fim(QStringLiteral("/exportInd"));
         }
-        Fecha(QStringLiteral("detExport"));
+        Fim(QStringLiteral("/detExport"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("I50"), QStringLiteral("detExport"), MaxOcorr(500), DESC_ITEM);
@@ -197,7 +223,7 @@ void TNFeW::GerarDetProdRastro(int i)
         Dat(QStringLiteral("I83"), QStringLiteral("dFab"), 10, 10, 1, r.dFab, QStringLiteral("Data de fabricação"));
         Dat(QStringLiteral("I84"), QStringLiteral("dVal"), 10, 10, 1, r.dVal, QStringLiteral("Data de validade"));
         Str(QStringLiteral("I85"), QStringLiteral("cAgreg"), 1, 20, 0, r.cAgreg, QStringLiteral("Código de Agregação"));
-        Fecha(QStringLiteral("rastro"));
+        Fim(QStringLiteral("/rastro"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("I80"), QStringLiteral("rastro"), MaxOcorr(500), DESC_ITEM);
@@ -238,7 +264,7 @@ void TNFeW::GerarDetProdVeicProd(int i)
         Int(QStringLiteral("J25"), QStringLiteral("lota"), 1, 3, 1, v.lota, QStringLiteral("Indicador de lotação"));
         Int(QStringLiteral("J26"), QStringLiteral("tpRest"), 1, 1, 1, v.tpRest, QStringLiteral("Restrição"));
     }
-    Fecha(QStringLiteral("veicProd"));
+    Fim(QStringLiteral("/veicProd"));
 }
 
 void TNFeW::GerarDetProdMed(int i)
@@ -258,7 +284,7 @@ void TNFeW::GerarDetProdMed(int i)
             Dat(QStringLiteral("K05"), QStringLiteral("dVal"), 10, 10, 1, m.dVal, QStringLiteral("Data de validade"));
         }
         Dec(2, QStringLiteral("K06"), QStringLiteral("vPMC"), 0, 15, 1, m.vPMC, QStringLiteral("Preço Máximo ao Consumidor"));
-        Fecha(QStringLiteral("med"));
+        Fim(QStringLiteral("/med"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("K01"), QStringLiteral("med"), MaxOcorr(500), DESC_ITEM);
@@ -275,7 +301,7 @@ void TNFeW::GerarDetProdArma(int i)
         Str(QStringLiteral("L03"), QStringLiteral("nSerie"), 1, 15, 1, a.nSerie, QStringLiteral("Número de série"));
         Str(QStringLiteral("L04"), QStringLiteral("nCano"), 1, 15, 1, a.nCano, QStringLiteral("Numero de série do cano"));
         Str(QStringLiteral("L05"), QStringLiteral("descr"), 1, 256, 1, a.descr, QStringLiteral("Descrição completa"));
-        Fecha(QStringLiteral("arma"));
+        Fim(QStringLiteral("/arma"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("L01"), QStringLiteral("arma"), MaxOcorr(500), DESC_ITEM);
@@ -314,7 +340,7 @@ void TNFeW::GerarDetProdComb(int i)
             Dec(4, QStringLiteral("L107"), QStringLiteral("vAliqProd"), 1, 15, 1, c.CIDE.vAliqProd,
                 QStringLiteral("Valor da alíquota (em reais)"));
             Dec(2, QStringLiteral("L108"), QStringLiteral("vCIDE"), 1, 15, 1, c.CIDE.vCIDE, QStringLiteral("Valor da CIDE"));
-            Fecha(QStringLiteral("CIDE"));
+            Fim(QStringLiteral("/CIDE"));
         }
     };
     const QString descUFCons = QStringLiteral("Sigla da UF de consumo");
@@ -336,7 +362,7 @@ void TNFeW::GerarDetProdComb(int i)
                 QStringLiteral("Valor do Encerrante no início do abastecimento"));
             Dec(3, QStringLiteral("LA16"), QStringLiteral("vEncFin"), 1, 15, 1, e.vEncFin,
                 QStringLiteral("Valor do Encerrante no final do abastecimento"));
-            Fecha(QStringLiteral("encerrante"));
+            Fim(QStringLiteral("/encerrante"));
         }
     } else {
         cide();
@@ -346,14 +372,14 @@ void TNFeW::GerarDetProdComb(int i)
         Dec(2, QStringLiteral("L112"), QStringLiteral("vBCICMSST"), 1, 15, 1, c.ICMS.vBCICMSST, QStringLiteral("BC do ICMS ST retido"));
         Dec(2, QStringLiteral("L113"), QStringLiteral("vICMSST"), 1, 15, 1, c.ICMS.vICMSST,
             QStringLiteral("Valor do ICMS Substituição Tributaria"));
-        Fecha(QStringLiteral("ICMSComb"));
+        Fim(QStringLiteral("/ICMSComb"));
         if (c.ICMSInter.vBCICMSSTDest > 0 || c.ICMSInter.vICMSSTDest > 0) {
             Grupo(QStringLiteral("ICMSInter"), QStringLiteral("L114"));
             Dec(2, QStringLiteral("L115"), QStringLiteral("vBCICMSSTDest"), 1, 15, 1, c.ICMSInter.vBCICMSSTDest,
                 QStringLiteral("BC do ICMS ST da UF de destino"));
             Dec(2, QStringLiteral("L116"), QStringLiteral("vICMSSTDest"), 1, 15, 1, c.ICMSInter.vICMSSTDest,
                 QStringLiteral("Valor do ICMS Substituição Tributaria da UF de Destino"));
-            Fecha(QStringLiteral("ICMSInter"));
+            Fim(QStringLiteral("/ICMSInter"));
         }
         if (c.ICMSCons.vBCICMSSTCons > 0 || c.ICMSCons.vICMSSTCons > 0 || !c.ICMSCons.UFcons.trimmed().isEmpty()) {
             Grupo(QStringLiteral("ICMSCons"), QStringLiteral("L117"));
@@ -364,8 +390,8 @@ void TNFeW::GerarDetProdComb(int i)
             Str(QStringLiteral("L120"), QStringLiteral("UFCons"), 2, 2, 1, c.ICMSCons.UFcons, descUFCons);
             if (!nfeb::ValidarUF(c.ICMSCons.UFcons))
                 Alerta(QStringLiteral("L120"), QStringLiteral("UFcons"), MSG_INVALIDO, descUFCons);
-            Fecha(QStringLiteral("ICMSCons"));
+            Fim(QStringLiteral("/ICMSCons"));
         }
     }
-    Fecha(QStringLiteral("comb"));
+    Fim(QStringLiteral("/comb"));
 }

@@ -61,7 +61,7 @@ void TNFeW::GerarTotal()
     v("W15", "vOutro", 1, t.vOutro, QStringLiteral("Outras Despesas Acessórias"));
     v("W16", "vNF", 1, t.vNF, QStringLiteral("Valor Total do DF-e"));
     v("W16a", "vTotTrib", 0, t.vTotTrib, QStringLiteral("Valor Aproximado Total de Tributos"));
-    Fecha(QStringLiteral("ICMSTot"));
+    Fim(QStringLiteral("/ICMSTot"));
 
     const TISSQNtot& s = FNFe.Total.ISSQNtot;
     if (s.vServ > 0 || s.vBC > 0 || s.vISS > 0 || s.vPIS > 0 || s.vCOFINS > 0) {
@@ -83,7 +83,7 @@ void TNFeW::GerarTotal()
                 Str(QStringLiteral("W22g"), QStringLiteral("cRegTrib"), 1, 1, 0, RegTribISSQNParaStr(s.cRegTrib),
                     QStringLiteral("Código do Regime Especial de Tributação"));
         }
-        Fecha(QStringLiteral("ISSQNtot"));
+        Fim(QStringLiteral("/ISSQNtot"));
     }
 
     const TretTrib& r = FNFe.Total.retTrib;
@@ -97,9 +97,9 @@ void TNFeW::GerarTotal()
         v("W28", "vIRRF", 0, r.vIRRF, QStringLiteral("Valor do Imposto de Renda Retido na Fonte"));
         v("W29", "vBCRetPrev", 0, r.vBCRetPrev, QStringLiteral("Base de Cálculo da Retenção da Previdência Social"));
         v("W30", "vRetPrev", 0, r.vRetPrev, QStringLiteral("Valor da Retenção da Previdência Social"));
-        Fecha(QStringLiteral("retTrib"));
+        Fim(QStringLiteral("/retTrib"));
     }
-    Fecha(QStringLiteral("total"));
+    Fim(QStringLiteral("/total"));
 }
 
 void TNFeW::GerarTransp()
@@ -129,7 +129,7 @@ void TNFeW::GerarTransp()
             if (!nfeb::ValidarUF(tr.UF))
                 Alerta(QStringLiteral("X10"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
         }
-        Fecha(QStringLiteral("transporta"));
+        Fim(QStringLiteral("/transporta"));
     }
 
     const TretTransp& rt = t.retTransp;
@@ -144,7 +144,7 @@ void TNFeW::GerarTransp()
         Str(QStringLiteral("X17"), QStringLiteral("cMunFG"), 7, 7, 1, QString::number(rt.cMunFG), QStringLiteral("Código do Município FG"));
         if (!nfeb::ValidarCodigoMunicipio(rt.cMunFG))
             Alerta(QStringLiteral("X17"), QStringLiteral("cMunFG"), MSG_INVALIDO, QStringLiteral("Código do Município FG"));
-        Fecha(QStringLiteral("retTransp"));
+        Fim(QStringLiteral("/retTransp"));
     }
 
     const TveicTransp& vt = t.veicTransp;
@@ -156,7 +156,7 @@ void TNFeW::GerarTransp()
             Alerta(QStringLiteral("X20"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
         Str(QStringLiteral("X21"), QStringLiteral("RNTC"), 1, 20, 0, vt.RNTC,
             QStringLiteral("Registro Nacional de Transportador de Carga (ANTT)"));
-        Fecha(QStringLiteral("veicTransp"));
+        Fim(QStringLiteral("/veicTransp"));
     }
 
     if (t.Reboque.Count() > 5)
@@ -170,7 +170,7 @@ void TNFeW::GerarTransp()
             Alerta(QStringLiteral("X24"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
         Str(QStringLiteral("X25"), QStringLiteral("RNTC"), 1, 20, 0, r.RNTC,
             QStringLiteral("Registro Nacional de Transportador de Carga (ANTT)"));
-        Fecha(QStringLiteral("reboque"));
+        Fim(QStringLiteral("/reboque"));
     }
     Str(QStringLiteral("X25a"), QStringLiteral("vagao"), 1, 20, 0, t.vagao, QStringLiteral("Identificação do vagão"));
     Str(QStringLiteral("X25b"), QStringLiteral("balsa"), 1, 20, 0, t.balsa, QStringLiteral("Identificação da balsa"));
@@ -187,11 +187,11 @@ void TNFeW::GerarTransp()
         for (int j = 0; j < vol.Lacres.Count(); ++j) {
             Grupo(QStringLiteral("lacres"), QStringLiteral("X33"));
             Str(QStringLiteral("X34"), QStringLiteral("nLacre"), 1, 60, 1, vol.Lacres[j].nLacre, QStringLiteral("Número dos Lacres"));
-            Fecha(QStringLiteral("lacres"));
+            Fim(QStringLiteral("/lacres"));
         }
-        Fecha(QStringLiteral("vol"));
+        Fim(QStringLiteral("/vol"));
     }
-    Fecha(QStringLiteral("transp"));
+    Fim(QStringLiteral("/transp"));
 }
 
 void TNFeW::GerarCobr()
@@ -207,7 +207,7 @@ void TNFeW::GerarCobr()
         Dec(2, QStringLiteral("Y04"), QStringLiteral("vOrig"), 1, 15, 0, c.Fat.vOrig, QStringLiteral("Valor Original da Fatura"));
         Dec(2, QStringLiteral("Y05"), QStringLiteral("vDesc"), 1, 15, 0, c.Fat.vDesc, QStringLiteral("Valor do desconto"));
         Dec(2, QStringLiteral("Y06"), QStringLiteral("vLiq"), 1, 15, 0, c.Fat.vLiq, QStringLiteral("Valor Líquido da Fatura"));
-        Fecha(QStringLiteral("fat"));
+        Fim(QStringLiteral("/fat"));
     }
     for (int i = 0; i < c.Dup.Count(); ++i) {
         const TDupCollectionItem& d = c.Dup[i];
@@ -215,11 +215,11 @@ void TNFeW::GerarCobr()
         Str(QStringLiteral("Y08"), QStringLiteral("nDup"), 1, 60, 0, d.nDup, QStringLiteral("Número da duplicata"));
         Dat(QStringLiteral("Y09"), QStringLiteral("dVenc"), 10, 10, 0, d.dVenc, QStringLiteral("Data de vencimento"));
         Dec(2, QStringLiteral("Y10"), QStringLiteral("vDup"), 1, 15, 1, d.vDup, QStringLiteral("Valor da duplicata"));
-        Fecha(QStringLiteral("dup"));
+        Fim(QStringLiteral("/dup"));
     }
     if (c.Dup.Count() > 120)
         Alerta(QStringLiteral("Y07"), QStringLiteral("dup"), MaxOcorr(120), QStringLiteral("Numero do item"));
-    Fecha(QStringLiteral("cobr"));
+    Fim(QStringLiteral("/cobr"));
 }
 
 void TNFeW::GerarPag()
@@ -238,7 +238,7 @@ void TNFeW::GerarPag()
                     QStringLiteral("Bandeira da Operadora de Cartão"));
                 Str(QStringLiteral("YA07"), QStringLiteral("cAut"), 1, 20, 0, p.cAut, QStringLiteral("Número da Autorização"));
             }
-            Fecha(QStringLiteral("card"));
+            Fim(QStringLiteral("/card"));
         }
     };
     if (Ver() >= 4.00) {
@@ -246,15 +246,15 @@ void TNFeW::GerarPag()
         for (int i = 0; i < pag.Count(); ++i) {
             Grupo(QStringLiteral("detPag"), QStringLiteral("YA01a"));
             pagamento(pag[i]);
-            Fecha(QStringLiteral("detPag"));
+            Fim(QStringLiteral("/detPag"));
         }
         Dec(2, QStringLiteral("YA09"), QStringLiteral("vTroco"), 1, 15, 0, pag.vTroco, QStringLiteral("Valor do Pagamento"));
-        Fecha(QStringLiteral("pag"));
+        Fim(QStringLiteral("/pag"));
     } else {
         for (int i = 0; i < pag.Count(); ++i) {
             Grupo(QStringLiteral("pag"), QStringLiteral("YA01"));
             pagamento(pag[i]);
-            Fecha(QStringLiteral("pag"));
+            Fim(QStringLiteral("/pag"));
         }
     }
     if (pag.Count() > 100)
@@ -300,9 +300,9 @@ void TNFeW::GerarInfAdic()
             QStringLiteral("Identificador do processo ou ato concessório"));
         Str(QStringLiteral("Z12"), QStringLiteral("indProc"), 1, 1, 1, IndicadorProcessoParaStr(a.procRef[i].indProc),
             QStringLiteral("Indicador da origem do processo"));
-        Fecha(QStringLiteral("procRef"));
+        Fim(QStringLiteral("/procRef"));
     }
-    Fecha(QStringLiteral("infAdic"));
+    Fim(QStringLiteral("/infAdic"));
 }
 
 void TNFeW::GerarExporta()
@@ -329,7 +329,7 @@ void TNFeW::GerarExporta()
             QStringLiteral("Local onde ocorrerá o embarque dos produtos"));
         Str(QStringLiteral("ZA04"), QStringLiteral("xLocDespacho"), 1, 60, 0, e.xLocDespacho, QStringLiteral("Local de Despacho"));
     }
-    Fecha(QStringLiteral("exporta"));
+    Fim(QStringLiteral("/exporta"));
 }
 
 void TNFeW::GerarCompra()
@@ -341,7 +341,7 @@ void TNFeW::GerarCompra()
     Str(QStringLiteral("ZB02"), QStringLiteral("xNEmp"), 1, 22, 0, c.xNEmp, QStringLiteral("Nota de Empenho"));
     Str(QStringLiteral("ZB03"), QStringLiteral("xPed"), 1, 60, 0, c.xPed, QStringLiteral("Pedido"));
     Str(QStringLiteral("ZB04"), QStringLiteral("xCont"), 1, 60, 0, c.xCont, QStringLiteral("Contrato"));
-    Fecha(QStringLiteral("compra"));
+    Fim(QStringLiteral("/compra"));
 }
 
 void TNFeW::GerarCana()
@@ -357,7 +357,7 @@ void TNFeW::GerarCana()
     for (int i = 0; i < c.fordia.Count(); ++i) {
         Grupo(QStringLiteral("forDia dia=\"") + QString::number(c.fordia[i].dia) + QLatin1Char('"'), QStringLiteral("ZC04"));
         Dec(10, QStringLiteral("ZC06"), QStringLiteral("qtde"), 11, 21, 1, c.fordia[i].qtde, QStringLiteral("Quantidade"));
-        Fecha(QStringLiteral("forDia"));
+        Fim(QStringLiteral("/forDia"));
     }
     Dec(10, QStringLiteral("ZC07"), QStringLiteral("qTotMes"), 1, 21, 1, c.qTotMes, QStringLiteral("Quantidade Total do Mês"));
     Dec(10, QStringLiteral("ZC08"), QStringLiteral("qTotAnt"), 1, 21, 1, c.qTotAnt, QStringLiteral("Quantidade Total Anterior"));
@@ -368,10 +368,10 @@ void TNFeW::GerarCana()
         Grupo(QStringLiteral("deduc"), QStringLiteral("ZC10"));
         Str(QStringLiteral("ZC11"), QStringLiteral("xDed"), 1, 60, 1, c.deduc[i].xDed, QStringLiteral("Descrição da Dedução"));
         Dec(2, QStringLiteral("ZC12"), QStringLiteral("vDed"), 1, 15, 1, c.deduc[i].vDed, QStringLiteral("Valor da Dedução"));
-        Fecha(QStringLiteral("deduc"));
+        Fim(QStringLiteral("/deduc"));
     }
     Dec(2, QStringLiteral("ZC13"), QStringLiteral("vFor"), 1, 15, 1, c.vFor, QStringLiteral("Valor dos Fornecimentos"));
     Dec(2, QStringLiteral("ZC14"), QStringLiteral("vTotDed"), 1, 15, 1, c.vTotDed, QStringLiteral("Valor Total da Dedução"));
     Dec(2, QStringLiteral("ZC15"), QStringLiteral("vLiqFor"), 1, 15, 1, c.vLiqFor, QStringLiteral("Valor Líquido dos Fornecimentos"));
-    Fecha(QStringLiteral("cana"));
+    Fim(QStringLiteral("/cana"));
 }
