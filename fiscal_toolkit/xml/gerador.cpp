@@ -702,15 +702,15 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
 
 // True when the tag needs no trimming (its ends are not blank) and the writer's options give
 // the plain one-line form.
-bool TGerador::CampoDireto(const QString& TAG) const
+bool TGerador::CampoDireto(QStringView TAG) const
 {
     if (TAG.isEmpty() || TAG.front().isSpace() || TAG.back().isSpace())
         return false;
     return !Opcoes.SomenteValidar && !Opcoes.IdentarXML && LayoutArquivoTXT.isEmpty();
 }
 
-void TGerador::wCampoTexto(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
-                           int ocorrencias, const QString& valor, const QString& Descricao, bool ParseTextoXML)
+void TGerador::wCampoTexto(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max,
+                           int ocorrencias, const QString& valor, QStringView Descricao, bool ParseTextoXML)
 {
     const qsizetype n = valor.size();
     if ((Tipo == tcStr || Tipo == tcEsp) && CampoDireto(TAG)) {
@@ -735,11 +735,11 @@ void TGerador::wCampoTexto(TdcTipoCampo Tipo, const QString& ID, const QString& 
             }
         }
     }
-    wCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML);
+    wCampo(Tipo, ID.toString(), TAG.toString(), min, max, ocorrencias, valor, Descricao.toString(), ParseTextoXML);
 }
 
-void TGerador::wCampoDecimal(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
-                             int ocorrencias, double valor, const QString& Descricao)
+void TGerador::wCampoDecimal(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max,
+                             int ocorrencias, double valor, QStringView Descricao)
 {
     int casas = -1;
     switch (Tipo) {
@@ -763,11 +763,11 @@ void TGerador::wCampoDecimal(TdcTipoCampo Tipo, const QString& ID, const QString
             return;
         }
     }
-    wCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+    wCampo(Tipo, ID.toString(), TAG.toString(), min, max, ocorrencias, valor, Descricao.toString());
 }
 
-void TGerador::wCampoInteiro(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
-                             int ocorrencias, qint64 valor, const QString& Descricao)
+void TGerador::wCampoInteiro(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max,
+                             int ocorrencias, qint64 valor, QStringView Descricao)
 {
     // Only whole numbers of 0 up to 2^31 - 1, padded to at most 20 places: a negative number
     // is padded before its sign by wCampo.
@@ -791,7 +791,7 @@ void TGerador::wCampoInteiro(TdcTipoCampo Tipo, const QString& ID, const QString
             return;
         }
     }
-    wCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+    wCampo(Tipo, ID.toString(), TAG.toString(), min, max, ocorrencias, valor, Descricao.toString());
 }
 
 void TGerador::wCampoNFSe(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,

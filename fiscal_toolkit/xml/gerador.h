@@ -52,13 +52,14 @@ public:
                 bool ParseTextoXML = true, const QString& Atributo = QString());
     // wCampo for a value already typed (tcStr and tcEsp from a text, tcDe2...tcDe10 from a
     // number, tcInt from a whole number): the same output and alerts as wCampo with the value
-    // in a QVariant, without its conversions and copies on the usual field.
-    void wCampoTexto(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max, int ocorrencias,
-                     const QString& valor, const QString& Descricao = QString(), bool ParseTextoXML = true);
-    void wCampoDecimal(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
-                       int ocorrencias, double valor, const QString& Descricao = QString());
-    void wCampoInteiro(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
-                       int ocorrencias, qint64 valor, const QString& Descricao = QString());
+    // in a QVariant, without its conversions and copies on the usual field. Names, ids and
+    // descriptions are only looked at (a literal u"..." goes in without a string).
+    void wCampoTexto(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                     const QString& valor, QStringView Descricao = {}, bool ParseTextoXML = true);
+    void wCampoDecimal(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                       double valor, QStringView Descricao = {});
+    void wCampoInteiro(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                       qint64 valor, QStringView Descricao = {});
     void wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF,
                        bool obrigatorio = true, bool PreencheZeros = true);
     void wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, bool obrigatorio);
@@ -79,7 +80,7 @@ public:
 
 private:
     QString Identacao() const;
-    bool CampoDireto(const QString& TAG) const;
+    bool CampoDireto(QStringView TAG) const;
     // The entries of a "|a|b|" list, read again only when the list changes (its copy in fonte
     // shares the list's buffer, so any change shows as another buffer).
     struct TListaTags {

@@ -366,15 +366,15 @@ TEST(XmlGerador, CamposTipadosIguaisAoCampoComVariant)
                 for (const TdcTipoCampo tipo : {tcStr, tcEsp})
                     for (const bool parse : {true, false})
                         for (const QString& t : textos)
-                            comparar([&](TGerador& g) { g.wCampoTexto(tipo, "A01", tag, l.min, l.max, l.ocorrencias, t, "Desc", parse); },
+                            comparar([&](TGerador& g) { g.wCampoTexto(tipo, u"A01", tag, l.min, l.max, l.ocorrencias, t, u"Desc", parse); },
                                      t, tipo, parse);
                 for (const TdcTipoCampo tipo : {tcDe2, tcDe3, tcDe4, tcDe6, tcDe10, tcStr})
                     for (const double v : decimais)
-                        comparar([&](TGerador& g) { g.wCampoDecimal(tipo, "A01", tag, l.min, l.max, l.ocorrencias, v, "Desc"); },
+                        comparar([&](TGerador& g) { g.wCampoDecimal(tipo, u"A01", tag, l.min, l.max, l.ocorrencias, v, u"Desc"); },
                                  v, tipo, true);
                 for (const TdcTipoCampo tipo : {tcInt, tcStr})
                     for (const qint64 v : inteiros)
-                        comparar([&](TGerador& g) { g.wCampoInteiro(tipo, "A01", tag, l.min, l.max, l.ocorrencias, v, "Desc"); },
+                        comparar([&](TGerador& g) { g.wCampoInteiro(tipo, u"A01", tag, l.min, l.max, l.ocorrencias, v, u"Desc"); },
                                  v, tipo, true);
             }
     EXPECT_GT(comparados, 10000);
@@ -386,12 +386,12 @@ TEST(XmlGerador, EscreverNaoMudaCopiasDoDocumento)
 {
     TGerador g;
     g.wGrupo("a", "A01");
-    g.wCampoTexto(tcStr, "A02", "b", 1, 10, 1, "um");
+    g.wCampoTexto(tcStr, u"A02", u"b", 1, 10, 1, "um");
     const QString copia = g.ArquivoFormatoXML;
     g.wGrupo("c", "A03");
     const QString caminho = g.FTagNivel;
-    g.wCampoDecimal(tcDe2, "A04", "d", 1, 15, 1, 1.5);
-    g.wCampoInteiro(tcInt, "A05", "e", 1, 9, 1, 42);
+    g.wCampoDecimal(tcDe2, u"A04", u"d", 1, 15, 1, 1.5);
+    g.wCampoInteiro(tcInt, u"A05", u"e", 1, 9, 1, 42);
     g.wGrupo("/c");
     g.wGrupo("/a");
     EXPECT_EQ(copia, "<a><b>um</b>");
@@ -402,7 +402,7 @@ TEST(XmlGerador, EscreverNaoMudaCopiasDoDocumento)
     static const char16_t bruto[] = u"<z>";
     TGerador r;
     r.ArquivoFormatoXML = QString::fromRawData(reinterpret_cast<const QChar*>(bruto), 3);
-    r.wCampoTexto(tcStr, "", "y", 0, 5, 0, "v");
+    r.wCampoTexto(tcStr, u"", u"y", 0, 5, 0, "v");
     EXPECT_EQ(r.ArquivoFormatoXML, "<z><y>v</y>");
     EXPECT_EQ(QStringView(bruto), u"<z>");
 }
