@@ -10,6 +10,7 @@
 #include <QTime>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -41,17 +42,25 @@ void fecharFim(QString& x, qsizetype n)
     d.data()[d.size] = u'\0'; // QString keeps its text ended by a zero
 }
 
-// Copies a short text: tag names and most values are a few characters, where a call to memcpy
-// costs more than the copy.
+// Copies a text: tag names and most values are a few characters, copied as two overlapping
+// blocks of fixed size (single moves), where a call to memcpy costs more than the copy.
 inline char16_t* copiar(char16_t* d, QStringView p)
 {
     const char16_t* o = reinterpret_cast<const char16_t*>(p.data());
     const qsizetype k = p.size();
-    if (k <= 16) {
+    if (k >= 8) {
+        if (k <= 16) {
+            std::memcpy(d, o, 16);
+            std::memcpy(d + k - 8, o + k - 8, 16);
+        } else {
+            std::memcpy(d, o, size_t(k) * sizeof(char16_t));
+        }
+    } else if (k >= 4) {
+        std::memcpy(d, o, 8);
+        std::memcpy(d + k - 4, o + k - 4, 8);
+    } else {
         for (qsizetype i = 0; i < k; ++i)
             d[i] = o[i];
-    } else {
-        std::char_traits<char16_t>::copy(d, o, size_t(k));
     }
     return d + k;
 }
@@ -435,6 +444,8 @@ bool TGerador::TagNaLista(const QString& tag, const QString& lista, TListaTags& 
         cache.fonte = lista;
         cache.lida = true;
         cache.entradas.clear();
+        cache.iniciais = {};
+        cache.iniciaisAltas = false;
         const char16_t* l = reinterpret_cast<const char16_t*>(lista.constData());
         const qsizetype n = lista.size();
         qsizetype ini = 0;
@@ -442,14 +453,22 @@ bool TGerador::TagNaLista(const QString& tag, const QString& lista, TListaTags& 
             qsizetype fim = ini;
             while (fim < n && l[fim] != u'|')
                 ++fim;
-            if (fim > ini)
+            if (fim > ini) {
                 cache.entradas.emplace_back(ini, fim - ini);
+                if (l[ini] < 128)
+                    cache.iniciais[l[ini] >> 6] |= quint64(1) << (l[ini] & 63);
+                else
+                    cache.iniciaisAltas = true;
+            }
             ini = fim + 1;
         }
     }
     const char16_t* l = reinterpret_cast<const char16_t*>(cache.fonte.constData());
     const char16_t* t = reinterpret_cast<const char16_t*>(tag.constData());
     const qsizetype nt = tag.size();
+    // No entry starts with the tag's first character (a closing tag, most groups): no match.
+    if (nt == 0 || (t[0] < 128 ? !((cache.iniciais[t[0] >> 6] >> (t[0] & 63)) & 1) : !cache.iniciaisAltas))
+        return false;
     for (const auto& [ini, tam] : cache.entradas)
         if (tam <= nt && l[ini] == t[0] && std::char_traits<char16_t>::compare(l + ini, t, size_t(tam)) == 0)
             return true;
@@ -486,7 +505,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
         gtCampo(nome, valor);
     }
 
-    const bool fechando = TAG.startsWith(QLatin1Char('/'));
+    const bool fechando = !TAG.isEmpty() && TAG.front() == u'/';
     if (!TagNaLista(TAG, FIgnorarTagNivel, FListaNivel)) {
         if (!fechando) {
             anexarTag(FTagNivel, TAG);
@@ -704,7 +723,11 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
 // the plain one-line form.
 bool TGerador::CampoDireto(QStringView TAG) const
 {
-    if (TAG.isEmpty() || TAG.front().isSpace() || TAG.back().isSpace())
+    // A tag name starts and ends with a printable ASCII character other than a blank.
+    if (TAG.isEmpty())
+        return false;
+    const char16_t a = TAG.front().unicode(), b = TAG.back().unicode();
+    if (!(a > 0x20 && a < 0x7F && b > 0x20 && b < 0x7F) && (TAG.front().isSpace() || TAG.back().isSpace()))
         return false;
     return !Opcoes.SomenteValidar && !Opcoes.IdentarXML && LayoutArquivoTXT.isEmpty();
 }
@@ -713,11 +736,14 @@ void TGerador::wCampoTexto(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, i
                            int ocorrencias, const QString& valor, QStringView Descricao, bool ParseTextoXML)
 {
     const qsizetype n = valor.size();
+    // An optional text left empty writes nothing and raises nothing, whatever the options but
+    // the TXT twin's (tcEsp alerts on it).
+    if (Tipo == tcStr && n == 0 && ocorrencias == 0 && max >= 0 && LayoutArquivoTXT.isEmpty())
+        return;
     if ((Tipo == tcStr || Tipo == tcEsp) && CampoDireto(TAG)) {
-        // An optional text left empty writes nothing and raises nothing (tcEsp alerts on it).
-        if (Tipo == tcStr && n == 0 && ocorrencias == 0 && max >= 0)
-            return;
-        if (n > 0 && !(n < min && n > 1) && n <= max && !valor.front().isSpace() && !valor.back().isSpace()) {
+        if (n > 0 && !(n < min && n > 1) && n <= max) {
+            // A value with a blank at an end is trimmed by wCampo: digits and the plain text
+            // that needs no escaping have none.
             bool direto;
             if (Tipo == tcEsp) { // digits only, or the alert of wCampo
                 direto = true;
@@ -726,8 +752,10 @@ void TGerador::wCampoTexto(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, i
                         direto = false;
                         break;
                     }
+            } else if (ParseTextoXML) {
+                direto = textoSimples(valor);
             } else {
-                direto = !ParseTextoXML || textoSimples(valor);
+                direto = !valor.front().isSpace() && !valor.back().isSpace();
             }
             if (direto) {
                 anexarCampo(ArquivoFormatoXML, TAG, valor);
@@ -750,10 +778,15 @@ void TGerador::wCampoDecimal(TdcTipoCampo Tipo, QStringView ID, QStringView TAG,
     case tcDe10: casas = 10; break;
     default: break;
     }
-    if (casas > 0 && !Opcoes.SuprimirDecimais && Opcoes.DecimalChar == QLatin1Char('.') && CampoDireto(TAG)) {
+    if (casas > 0 && !Opcoes.SuprimirDecimais && LayoutArquivoTXT.isEmpty()) {
+        // An optional zero ("0.00", of casas + 2 characters, the separator whatever it is) is
+        // left out without an alert when that length fits min and max (raised for the point).
         const double v = std::isfinite(valor) ? valor : 0; // as wCampo reads a value that is not a number
         if (v == 0 && ocorrencias == 0 && casas + 2 >= min + 1 && casas + 2 <= max + 1)
-            return; // an optional zero ("0.00") is left out, without writing its text
+            return;
+    }
+    if (casas > 0 && !Opcoes.SuprimirDecimais && Opcoes.DecimalChar == QLatin1Char('.') && CampoDireto(TAG)) {
+        const double v = std::isfinite(valor) ? valor : 0;
         char16_t texto[40];
         const int n = decimalCurto(v, casas, texto);
         // The decimals raise min and max by one for the point; a shorter text is padded by wCampo.

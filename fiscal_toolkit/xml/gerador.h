@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,8 @@ private:
         QString fonte;
         bool lida = false;
         std::vector<std::pair<qsizetype, qsizetype>> entradas; // (start, length), none empty
+        std::array<quint64, 2> iniciais{}; // first characters of the entries below 128, as bits
+        bool iniciaisAltas = false;        // an entry starts with a character from 128 on
     };
     TListaTags FListaNivel, FListaIdentacao;
     static bool TagNaLista(const QString& tag, const QString& lista, TListaTags& cache);

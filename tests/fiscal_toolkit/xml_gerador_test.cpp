@@ -335,6 +335,10 @@ TEST(XmlGerador, CamposTipadosIguaisAoCampoComVariant)
         {"validar", [](TGerador& g) { g.Opcoes.SomenteValidar = true; }},
         {"vazia longa", [](TGerador& g) { g.Opcoes.TagVaziaNoFormatoResumido = false; }},
         {"com acentos", [](TGerador& g) { g.Opcoes.RetirarAcentos = false; }},
+        {"gemeo TXT", [](TGerador& g) {
+             g.LayoutArquivoTXT << QString::fromUtf8("<A01>  A|X¨|Y¨");
+             g.gtNivel("A01");
+         }},
     };
     struct Limites {
         int min, max, ocorrencias;
@@ -361,6 +365,7 @@ TEST(XmlGerador, CamposTipadosIguaisAoCampoComVariant)
                         << nomeOpcao << " tipo " << tipo << " " << valor.toString().toStdString() << " " << l.min
                         << "/" << l.max << "/" << l.ocorrencias;
                     ASSERT_EQ(a.ListaDeAlertas, b.ListaDeAlertas) << nomeOpcao << " " << valor.toString().toStdString();
+                    ASSERT_EQ(a.ArquivoFormatoTXT, b.ArquivoFormatoTXT) << nomeOpcao << " " << valor.toString().toStdString();
                     ++comparados;
                 };
                 for (const TdcTipoCampo tipo : {tcStr, tcEsp})
