@@ -161,7 +161,7 @@ bool TNFeW::GerarXml()
     // The TXT twin has no layout template here, so it stays empty.
     G.LayoutArquivoTXT.clear();
     // Emptied keeping its buffer when no one else holds the text, so writing the note again
-    // reuses it; one allocation up front otherwise (a usual item takes some 600 characters).
+    // reuses it; one allocation up front otherwise (a usual item takes a few hundred characters).
     G.ArquivoFormatoXML.resize(0);
     G.ArquivoFormatoTXT.clear();
     G.ArquivoFormatoXML.reserve(4096 + 1024 * FNFe.Det.Count());

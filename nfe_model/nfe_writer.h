@@ -54,8 +54,8 @@ private:
     void Grupo(const QString& tag, const QString& id = QString());
     void Fecha(const QString& tag);
     void Fim(const QString& fechamento); // Fecha with the closing tag already made: "/tag"
-    // Ids, tags and descriptions are only looked at: call sites hand literals (u"...") without
-    // making a string of each.
+    // Ids, tags and descriptions are only looked at: call sites hand literal views (u"..."_sv,
+    // nfe_writer_texto.h) without making a string of each.
     void Str(QStringView id, QStringView tag, int mn, int mx, int occ, const QString& v, QStringView desc,
              bool parse = true);
     void Esp(QStringView id, QStringView tag, int mn, int mx, int occ, const QString& v, QStringView desc);
