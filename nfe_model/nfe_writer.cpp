@@ -1,5 +1,6 @@
 // NF-e XML writer: frame, identification and parties, address locality normalisation.
 #include "nfe_model/nfe_writer.h"
+#include "nfe_model/nfe_writer_texto.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -7,6 +8,8 @@
 #include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/toolkit_bridge.h"
+
+using nfe_escrita::operator""_sv;
 
 namespace {
 const QString NAMESPACE_NFE = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
@@ -51,38 +54,35 @@ void TNFeW::Fecha(const QString& tag)
     FGerador->wGrupo(FFecha);
 }
 
-void TNFeW::Str(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
-                const QString& desc, bool parse)
+void TNFeW::Fim(const QString& fechamento) { FGerador->wGrupo(fechamento); }
+
+void TNFeW::Str(QStringView id, QStringView tag, int mn, int mx, int occ, const QString& v, QStringView desc,
+                bool parse)
 {
-    FGerador->wCampo(tcStr, id, tag, mn, mx, occ, v, desc, parse);
+    FGerador->wCampoTexto(tcStr, id, tag, mn, mx, occ, v, desc, parse);
 }
 
-void TNFeW::Esp(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
-                const QString& desc)
+void TNFeW::Esp(QStringView id, QStringView tag, int mn, int mx, int occ, const QString& v, QStringView desc)
 {
-    FGerador->wCampo(tcEsp, id, tag, mn, mx, occ, v, desc);
+    FGerador->wCampoTexto(tcEsp, id, tag, mn, mx, occ, v, desc);
 }
 
-void TNFeW::Int(const QString& id, const QString& tag, int mn, int mx, int occ, qint64 v,
-                const QString& desc)
+void TNFeW::Int(QStringView id, QStringView tag, int mn, int mx, int occ, qint64 v, QStringView desc)
 {
-    FGerador->wCampo(tcInt, id, tag, mn, mx, occ, v, desc);
+    FGerador->wCampoInteiro(tcInt, id, tag, mn, mx, occ, v, desc);
 }
 
-void TNFeW::Dat(const QString& id, const QString& tag, int mn, int mx, int occ, const QDateTime& v,
-                const QString& desc)
+void TNFeW::Dat(QStringView id, QStringView tag, int mn, int mx, int occ, const QDateTime& v, QStringView desc)
 {
-    FGerador->wCampo(tcDat, id, tag, mn, mx, occ, v, desc);
+    FGerador->wCampo(tcDat, id.toString(), tag.toString(), mn, mx, occ, v, desc.toString());
 }
 
-void TNFeW::Hor(const QString& id, const QString& tag, int mn, int mx, int occ, const QDateTime& v,
-                const QString& desc)
+void TNFeW::Hor(QStringView id, QStringView tag, int mn, int mx, int occ, const QDateTime& v, QStringView desc)
 {
-    FGerador->wCampo(tcHor, id, tag, mn, mx, occ, v, desc);
+    FGerador->wCampo(tcHor, id.toString(), tag.toString(), mn, mx, occ, v, desc.toString());
 }
 
-void TNFeW::Dec(int casas, const QString& id, const QString& tag, int mn, int mx, int occ, double v,
-                const QString& desc)
+void TNFeW::Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, double v, QStringView desc)
 {
     TdcTipoCampo t = tcDe2;
     switch (casas) {
@@ -92,11 +92,11 @@ void TNFeW::Dec(int casas, const QString& id, const QString& tag, int mn, int mx
     case 10: t = tcDe10; break;
     default: break;
     }
-    FGerador->wCampo(t, id, tag, mn, mx, occ, v, desc);
+    FGerador->wCampoDecimal(t, id, tag, mn, mx, occ, v, desc);
 }
 
 // Rates carry four decimals from layout 3.10, two before.
-void TNFeW::Taxa(const QString& id, const QString& tag, int occ, double v, const QString& desc)
+void TNFeW::Taxa(QStringView id, QStringView tag, int occ, double v, QStringView desc)
 {
     if (Usar_tcDe4)
         Dec(4, id, tag, 1, 7, occ, v, desc);
@@ -160,10 +160,11 @@ bool TNFeW::GerarXml()
 
     // The TXT twin has no layout template here, so it stays empty.
     G.LayoutArquivoTXT.clear();
-    G.ArquivoFormatoXML.clear();
+    // Emptied keeping its buffer when no one else holds the text, so writing the note again
+    // reuses it; one allocation up front otherwise (a usual item takes a few hundred characters).
+    G.ArquivoFormatoXML.resize(0);
     G.ArquivoFormatoTXT.clear();
-    // One allocation up front instead of repeated growth while the items are appended.
-    G.ArquivoFormatoXML.reserve(4096 + 2048 * FNFe.Det.Count());
+    G.ArquivoFormatoXML.reserve(4096 + 1024 * FNFe.Det.Count());
 
     const bool comProt = !FNFe.procNFe.nProt.isEmpty();
     const QString versaoAttr = FNFe.infNFe.VersaoStr();
@@ -172,13 +173,13 @@ bool TNFeW::GerarXml()
     Grupo(QStringLiteral("NFe xmlns=\"") + NAMESPACE_NFE + QLatin1Char('"'));
     Grupo(QStringLiteral("infNFe ") + versaoAttr + QStringLiteral(" Id=\"") + FNFe.infNFe.ID + QLatin1Char('"'));
     GerarInfNFe();
-    Fecha(QStringLiteral("infNFe"));
+    Fim(QStringLiteral("/infNFe"));
     GerarInfNFeSupl();
     GerarSignature();
-    Fecha(QStringLiteral("NFe"));
+    Fim(QStringLiteral("/NFe"));
     if (comProt) {
         G.wTexto(GerarProtNFe());
-        Fecha(QStringLiteral("nfeProc"));
+        Fim(QStringLiteral("/nfeProc"));
     }
     G.gtAjustarRegistros(FNFe.infNFe.ID);
     return G.ListaDeAlertas.isEmpty();
@@ -215,13 +216,13 @@ void TNFeW::GerarInfNFeSupl()
     if (FNFe.infNFeSupl.qrCode.isEmpty())
         return;
     Grupo(QStringLiteral("infNFeSupl"));
-    Str(QStringLiteral("ZX02"), QStringLiteral("qrCode"), 100, 600, 1,
+    Str(u"ZX02"_sv, u"qrCode"_sv, 100, 600, 1,
         QStringLiteral("<![CDATA[") + CData(FNFe.infNFeSupl.qrCode) + QStringLiteral("]]>"),
-        QStringLiteral("Texto com o QR-Code impresso no DANFE NFC-e."), false);
+        u"Texto com o QR-Code impresso no DANFE NFC-e."_sv, false);
     if (Ver() >= 4.00)
-        Str(QStringLiteral("ZX03"), QStringLiteral("urlChave"), 21, 85, 1, FNFe.infNFeSupl.urlChave,
-            QStringLiteral("URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"));
-    Fecha(QStringLiteral("infNFeSupl"));
+        Str(u"ZX03"_sv, u"urlChave"_sv, 21, 85, 1, FNFe.infNFeSupl.urlChave,
+            u"URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"_sv);
+    Fim(QStringLiteral("/infNFeSupl"));
 }
 
 void TNFeW::GerarSignature()
@@ -264,7 +265,7 @@ void TNFeW::GerarIde()
 {
     const TIde& ide = FNFe.Ide;
     Grupo(QStringLiteral("ide"), QStringLiteral("B01"));
-    Int(QStringLiteral("B02"), QStringLiteral("cUF"), 2, 2, 1, ide.cUF, DESC_CUF);
+    Int(u"B02"_sv, u"cUF"_sv, 2, 2, 1, ide.cUF, DESC_CUF);
     if (!nfeb::ValidarCodigoUF(ide.cUF))
         Alerta(QStringLiteral("B02"), QStringLiteral("cUF"), MSG_INVALIDO, DESC_CUF);
     const int tamCNF = Ver() >= 2.00 ? 8 : 9;
@@ -272,68 +273,68 @@ void TNFeW::GerarIde()
     if (!FNFe.infNFe.ID.isEmpty())
         cNF = QString::number(nfeb::ExtrairCodigoNumericoChave(FNFe.infNFe.ID, FNFe.infNFe.Versao()))
                   .rightJustified(tamCNF, QLatin1Char('0'));
-    Str(QStringLiteral("B03"), QStringLiteral("cNF"), tamCNF, tamCNF, 1, cNF,
-        QStringLiteral("Número da Nota Fiscal Eletrônica"));
-    Str(QStringLiteral("B04"), QStringLiteral("natOp"), 1, 60, 1, ide.natOp,
-        QStringLiteral("Descrição da Natureza da Operação"));
+    Str(u"B03"_sv, u"cNF"_sv, tamCNF, tamCNF, 1, cNF,
+        u"Número da Nota Fiscal Eletrônica"_sv);
+    Str(u"B04"_sv, u"natOp"_sv, 1, 60, 1, ide.natOp,
+        u"Descrição da Natureza da Operação"_sv);
     if (Ver() < 4.00)
-        Str(QStringLiteral("B05"), QStringLiteral("indPag"), 1, 1, 1, IndicadorPagamentoParaStr(ide.indPag),
-            QStringLiteral("Indicador da forma de pagamento"));
-    Int(QStringLiteral("B06"), QStringLiteral("mod"), 2, 2, 1, ide.modelo, QStringLiteral("Modelo"));
-    Int(QStringLiteral("B07"), QStringLiteral("serie"), 1, 3, 1, ide.serie, QStringLiteral("Série do Documento Fiscal"));
-    Int(QStringLiteral("B08"), QStringLiteral("nNF"), 1, 9, 1, ide.nNF, QStringLiteral("Número do Documento Fiscal"));
+        Str(u"B05"_sv, u"indPag"_sv, 1, 1, 1, IndicadorPagamentoParaStr(ide.indPag),
+            u"Indicador da forma de pagamento"_sv);
+    Int(u"B06"_sv, u"mod"_sv, 2, 2, 1, ide.modelo, u"Modelo"_sv);
+    Int(u"B07"_sv, u"serie"_sv, 1, 3, 1, ide.serie, u"Série do Documento Fiscal"_sv);
+    Int(u"B08"_sv, u"nNF"_sv, 1, 9, 1, ide.nNF, u"Número do Documento Fiscal"_sv);
     if (Ver() >= 3.00) {
-        Str(QStringLiteral("B09"), QStringLiteral("dhEmi"), 25, 25, 1, DataHoraTZ(ide.dEmi), QStringLiteral("Data de emissão"));
+        Str(u"B09"_sv, u"dhEmi"_sv, 25, 25, 1, DataHoraTZ(ide.dEmi), u"Data de emissão"_sv);
         if (ide.modelo == 55 && ide.dSaiEnt.isValid())
-            Str(QStringLiteral("B10"), QStringLiteral("dhSaiEnt"), 25, 25, 0, DataHoraTZ(ide.dSaiEnt),
-                QStringLiteral("Data de saída ou entrada da mercadoria/produto"));
+            Str(u"B10"_sv, u"dhSaiEnt"_sv, 25, 25, 0, DataHoraTZ(ide.dSaiEnt),
+                u"Data de saída ou entrada da mercadoria/produto"_sv);
     } else {
-        Dat(QStringLiteral("B09"), QStringLiteral("dEmi"), 10, 10, 1, ide.dEmi, QStringLiteral("Data de emissão"));
-        Dat(QStringLiteral("B10"), QStringLiteral("dSaiEnt"), 10, 10, 0, ide.dSaiEnt,
-            QStringLiteral("Data de saída ou entrada da mercadoria/produto"));
+        Dat(u"B09"_sv, u"dEmi"_sv, 10, 10, 1, ide.dEmi, u"Data de emissão"_sv);
+        Dat(u"B10"_sv, u"dSaiEnt"_sv, 10, 10, 0, ide.dSaiEnt,
+            u"Data de saída ou entrada da mercadoria/produto"_sv);
         if (ide.dSaiEnt.isValid())
-            Hor(QStringLiteral("B10a"), QStringLiteral("hSaiEnt"), 8, 8, 0, ide.hSaiEnt,
-                QStringLiteral("Hora de saída ou entrada da mercadoria/produto"));
+            Hor(u"B10a"_sv, u"hSaiEnt"_sv, 8, 8, 0, ide.hSaiEnt,
+                u"Hora de saída ou entrada da mercadoria/produto"_sv);
     }
-    Str(QStringLiteral("B11"), QStringLiteral("tpNF"), 1, 1, 1, TipoNFeParaStr(ide.tpNF), QStringLiteral("Tipo do Documento Fiscal"));
+    Str(u"B11"_sv, u"tpNF"_sv, 1, 1, 1, TipoNFeParaStr(ide.tpNF), u"Tipo do Documento Fiscal"_sv);
     if (Ver() >= 3.00)
-        Str(QStringLiteral("B11a"), QStringLiteral("idDest"), 1, 1, 1, DestinoOperacaoParaStr(ide.idDest),
-            QStringLiteral("Destino da Operação"));
-    Int(QStringLiteral("B12"), QStringLiteral("cMunFG"), 7, 7, 1, ide.cMunFG, QStringLiteral("Código do Município FG"));
+        Str(u"B11a"_sv, u"idDest"_sv, 1, 1, 1, DestinoOperacaoParaStr(ide.idDest),
+            u"Destino da Operação"_sv);
+    Int(u"B12"_sv, u"cMunFG"_sv, 7, 7, 1, ide.cMunFG, u"Código do Município FG"_sv);
     if (!nfeb::ValidarCodigoMunicipio(ide.cMunFG))
         Alerta(QStringLiteral("B12"), QStringLiteral("cMunFG"), MSG_INVALIDO, QStringLiteral("Código do Município FG"));
     if (Ver() < 3.00)
         GerarNFref();
-    Str(QStringLiteral("B21"), QStringLiteral("tpImp"), 1, 1, 1, TipoImpressaoParaStr(ide.tpImp),
-        QStringLiteral("Formato de Impressão do Documento Auxiliar"));
-    Str(QStringLiteral("B22"), QStringLiteral("tpEmis"), 1, 1, 1, TipoEmissaoParaStr(ide.tpEmis),
-        QStringLiteral("Forma de Emissão do DF-e"));
-    Int(QStringLiteral("B23"), QStringLiteral("cDV"), 1, 1, 1, ide.cDV, QStringLiteral("Digito Verificador"));
-    Str(QStringLiteral("B24"), QStringLiteral("tpAmb"), 1, 1, 1, TipoAmbienteParaStr(ide.tpAmb),
-        QStringLiteral("Identificação do Ambiente"));
-    Str(QStringLiteral("B25"), QStringLiteral("finNFe"), 1, 1, 1, FinalidadeNFeParaStr(ide.finNFe),
-        QStringLiteral("Finalidade de emissão da NFe"));
+    Str(u"B21"_sv, u"tpImp"_sv, 1, 1, 1, TipoImpressaoParaStr(ide.tpImp),
+        u"Formato de Impressão do Documento Auxiliar"_sv);
+    Str(u"B22"_sv, u"tpEmis"_sv, 1, 1, 1, TipoEmissaoParaStr(ide.tpEmis),
+        u"Forma de Emissão do DF-e"_sv);
+    Int(u"B23"_sv, u"cDV"_sv, 1, 1, 1, ide.cDV, u"Digito Verificador"_sv);
+    Str(u"B24"_sv, u"tpAmb"_sv, 1, 1, 1, TipoAmbienteParaStr(ide.tpAmb),
+        u"Identificação do Ambiente"_sv);
+    Str(u"B25"_sv, u"finNFe"_sv, 1, 1, 1, FinalidadeNFeParaStr(ide.finNFe),
+        u"Finalidade de emissão da NFe"_sv);
     if (Ver() >= 3.00) {
-        Str(QStringLiteral("B25a"), QStringLiteral("indFinal"), 1, 1, 1, ConsumidorFinalParaStr(ide.indFinal),
-            QStringLiteral("Indicador de Operação com Consumidor Final"));
-        Str(QStringLiteral("B25b"), QStringLiteral("indPres"), 1, 1, 1, PresencaCompradorParaStr(ide.indPres),
-            QStringLiteral("Indicador de Presença do Consumidor Final"));
+        Str(u"B25a"_sv, u"indFinal"_sv, 1, 1, 1, ConsumidorFinalParaStr(ide.indFinal),
+            u"Indicador de Operação com Consumidor Final"_sv);
+        Str(u"B25b"_sv, u"indPres"_sv, 1, 1, 1, PresencaCompradorParaStr(ide.indPres),
+            u"Indicador de Presença do Consumidor Final"_sv);
     }
-    Str(QStringLiteral("B26"), QStringLiteral("procEmi"), 1, 1, 1, ProcessoEmissaoParaStr(ide.procEmi),
-        QStringLiteral("Processo de emissão do DF-e"));
-    Str(QStringLiteral("B27"), QStringLiteral("verProc"), 1, 20, 1, ide.verProc,
-        QStringLiteral("Versão do Processo de emissão do DF-e"));
+    Str(u"B26"_sv, u"procEmi"_sv, 1, 1, 1, ProcessoEmissaoParaStr(ide.procEmi),
+        u"Processo de emissão do DF-e"_sv);
+    Str(u"B27"_sv, u"verProc"_sv, 1, 20, 1, ide.verProc,
+        u"Versão do Processo de emissão do DF-e"_sv);
     if (ide.dhCont.isValid() || !ide.xJust.isEmpty()) {
         const int tam = Ver() >= 3.00 ? 25 : 19;
         const QString dh = Ver() >= 3.00 ? DataHoraTZ(ide.dhCont) : nfeb::DataHoraParaXML(ide.dhCont);
-        Str(QStringLiteral("B28"), QStringLiteral("dhCont"), tam, tam, 1, dh,
-            QStringLiteral("Data e Hora de entrada em contingencia"));
-        Str(QStringLiteral("B29"), QStringLiteral("xJust"), 1, 256, 1, ide.xJust,
-            QStringLiteral("Justificativa de entrada em contingencia"));
+        Str(u"B28"_sv, u"dhCont"_sv, tam, tam, 1, dh,
+            u"Data e Hora de entrada em contingencia"_sv);
+        Str(u"B29"_sv, u"xJust"_sv, 1, 256, 1, ide.xJust,
+            u"Justificativa de entrada em contingencia"_sv);
     }
     if (Ver() >= 3.00)
         GerarNFref();
-    Fecha(QStringLiteral("ide"));
+    Fim(QStringLiteral("/ide"));
 }
 
 void TNFeW::GerarNFref()
@@ -343,8 +344,8 @@ void TNFeW::GerarNFref()
         const TNFrefCollectionItem& r = lista[i];
         Grupo(QStringLiteral("NFref"), QStringLiteral("B12a"));
         if (!r.refNFe.isEmpty()) {
-            Esp(QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1, zel::texto::SomenteDigitos(r.refNFe),
-                QStringLiteral("Chave de acesso das NF-e referenciadas"));
+            Esp(u"B13"_sv, u"refNFe"_sv, 44, 44, 1, zel::texto::SomenteDigitos(r.refNFe),
+                u"Chave de acesso das NF-e referenciadas"_sv);
             if (!nfeb::ValidarChaveAcesso(r.refNFe))
                 Alerta(QStringLiteral("B13"), QStringLiteral("refNFe"), MSG_INVALIDO,
                        QStringLiteral("Chave de acesso das NF-e referenciadas"));
@@ -354,15 +355,15 @@ void TNFeW::GerarNFref()
         if (r.RefNFP.nNF > 0)
             GerarRefNFP(i);
         if (!r.refCTe.isEmpty()) {
-            Esp(QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1, zel::texto::SomenteDigitos(r.refCTe),
-                QStringLiteral("Chave de acesso do CT-e referenciado"));
+            Esp(u"B20i"_sv, u"refCTe"_sv, 44, 44, 1, zel::texto::SomenteDigitos(r.refCTe),
+                u"Chave de acesso do CT-e referenciado"_sv);
             if (!nfeb::ValidarChaveAcesso(r.refCTe))
                 Alerta(QStringLiteral("B20i"), QStringLiteral("refCTe"), MSG_INVALIDO,
                        QStringLiteral("Chave de acesso do CT-e referenciado"));
         }
         if (!r.RefECF.nCOO.isEmpty())
             GerarRefECF(i);
-        Fecha(QStringLiteral("NFref"));
+        Fim(QStringLiteral("/NFref"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("B12a"), QStringLiteral("NFref"),
@@ -373,10 +374,10 @@ void TNFeW::GerarNFref()
 // cUF and AAMM of a referenced document, each checked.
 void TNFeW::GerarRefUFAnoMes(const QString& idCUF, const QString& idAAMM, int cUF, const QString& AAMM)
 {
-    Int(idCUF, QStringLiteral("cUF"), 2, 2, 1, cUF, DESC_CUF);
+    Int(idCUF, u"cUF"_sv, 2, 2, 1, cUF, DESC_CUF);
     if (!nfeb::ValidarCodigoUF(cUF))
         Alerta(idCUF, QStringLiteral("cUF"), MSG_INVALIDO, DESC_CUF);
-    Esp(idAAMM, QStringLiteral("AAMM"), 4, 4, 1, AAMM, QStringLiteral("Ano e Mês"));
+    Esp(idAAMM, u"AAMM"_sv, 4, 4, 1, AAMM, u"Ano e Mês"_sv);
     if (!nfeb::ValidarAnoMes(AAMM))
         Alerta(idAAMM, QStringLiteral("AAMM"), QStringLiteral("Periodo inválido"), QStringLiteral("Ano e Mês"));
 }
@@ -387,12 +388,12 @@ void TNFeW::GerarRefNF(int i)
     Grupo(QStringLiteral("refNF"), QStringLiteral("B14"));
     GerarRefUFAnoMes(QStringLiteral("B15"), QStringLiteral("B16"), r.cUF, r.AAMM);
     CNPJCPF(QStringLiteral("B17"), QStringLiteral("B17"), r.CNPJ, true, true);
-    Int(QStringLiteral("B18"), QStringLiteral("mod"), 2, 2, 1, r.modelo, QStringLiteral("Modelo"));
+    Int(u"B18"_sv, u"mod"_sv, 2, 2, 1, r.modelo, u"Modelo"_sv);
     if (!nfeb::ValidarModeloNFReferenciada(r.modelo, FNFe.infNFe.Versao()))
         Alerta(QStringLiteral("B18"), QStringLiteral("mod"), QStringLiteral("Modelo de documento inválido"), QStringLiteral("Modelo"));
-    Int(QStringLiteral("B19"), QStringLiteral("serie"), 1, 3, 1, r.serie, QStringLiteral("Série do Documento Fiscal"));
-    Int(QStringLiteral("B20"), QStringLiteral("nNF"), 1, 9, 1, r.nNF, QStringLiteral("Número do Documento Fiscal"));
-    Fecha(QStringLiteral("refNF"));
+    Int(u"B19"_sv, u"serie"_sv, 1, 3, 1, r.serie, u"Série do Documento Fiscal"_sv);
+    Int(u"B20"_sv, u"nNF"_sv, 1, 9, 1, r.nNF, u"Número do Documento Fiscal"_sv);
+    Fim(QStringLiteral("/refNF"));
 }
 
 void TNFeW::GerarRefNFP(int i)
@@ -401,23 +402,23 @@ void TNFeW::GerarRefNFP(int i)
     Grupo(QStringLiteral("refNFP"), QStringLiteral("B20a"));
     GerarRefUFAnoMes(QStringLiteral("B20b"), QStringLiteral("B20c"), r.cUF, r.AAMM);
     CNPJCPF(QStringLiteral("B20d"), QStringLiteral("B20e"), r.CNPJCPF, true, true);
-    Str(QStringLiteral("B20f"), QStringLiteral("IE"), 1, 14, 1, r.IE, DESC_IE);
-    Int(QStringLiteral("B20f"), QStringLiteral("mod"), 2, 2, 1, r.modelo.toLongLong(), QStringLiteral("Modelo"));
-    Int(QStringLiteral("B20g"), QStringLiteral("serie"), 1, 3, 1, r.serie, QStringLiteral("Série do Documento Fiscal"));
-    Int(QStringLiteral("B20h"), QStringLiteral("nNF"), 1, 9, 1, r.nNF, QStringLiteral("Número do Documento Fiscal"));
-    Fecha(QStringLiteral("refNFP"));
+    Str(u"B20f"_sv, u"IE"_sv, 1, 14, 1, r.IE, DESC_IE);
+    Int(u"B20f"_sv, u"mod"_sv, 2, 2, 1, r.modelo.toLongLong(), u"Modelo"_sv);
+    Int(u"B20g"_sv, u"serie"_sv, 1, 3, 1, r.serie, u"Série do Documento Fiscal"_sv);
+    Int(u"B20h"_sv, u"nNF"_sv, 1, 9, 1, r.nNF, u"Número do Documento Fiscal"_sv);
+    Fim(QStringLiteral("/refNFP"));
 }
 
 void TNFeW::GerarRefECF(int i)
 {
     const TRefECF& r = FNFe.Ide.NFref[i].RefECF;
     Grupo(QStringLiteral("refECF"), QStringLiteral("B20j"));
-    Str(QStringLiteral("B20k"), QStringLiteral("mod"), 2, 2, 1, ECFModRefParaStr(r.modelo), QStringLiteral("Modelo"));
-    Int(QStringLiteral("B20l"), QStringLiteral("nECF"), 3, 3, 1, r.nECF.toLongLong(),
-        QStringLiteral("Número de ordem seqüencial do ECF"));
-    Int(QStringLiteral("B20m"), QStringLiteral("nCOO"), 6, 6, 1, r.nCOO.toLongLong(),
-        QStringLiteral("Número do Contador de Ordem de Operação - COO"));
-    Fecha(QStringLiteral("refECF"));
+    Str(u"B20k"_sv, u"mod"_sv, 2, 2, 1, ECFModRefParaStr(r.modelo), u"Modelo"_sv);
+    Int(u"B20l"_sv, u"nECF"_sv, 3, 3, 1, r.nECF.toLongLong(),
+        u"Número de ordem seqüencial do ECF"_sv);
+    Int(u"B20m"_sv, u"nCOO"_sv, 6, 6, 1, r.nCOO.toLongLong(),
+        u"Número do Contador de Ordem de Operação - COO"_sv);
+    Fim(QStringLiteral("/refECF"));
 }
 
 // ---- parties -------------------------------------------------------------------------
@@ -427,27 +428,27 @@ void TNFeW::GerarEmit()
     const TEmit& e = FNFe.Emit;
     Grupo(QStringLiteral("emit"), QStringLiteral("C01"));
     CNPJCPF(QStringLiteral("C02"), QStringLiteral("C02a"), e.CNPJCPF, true, true);
-    Str(QStringLiteral("C03"), QStringLiteral("xNome"), 2, 60, 1, e.xNome, QStringLiteral("Razão Social ou Nome"));
-    Str(QStringLiteral("C04"), QStringLiteral("xFant"), 1, 60, 0, e.xFant, QStringLiteral("Nome de Fantasia"));
+    Str(u"C03"_sv, u"xNome"_sv, 2, 60, 1, e.xNome, u"Razão Social ou Nome"_sv);
+    Str(u"C04"_sv, u"xFant"_sv, 1, 60, 0, e.xFant, u"Nome de Fantasia"_sv);
     GerarEnderEmit();
     const QString ie = e.IE == QLatin1String("ISENTO") ? e.IE : zel::texto::SomenteDigitos(e.IE);
-    Str(QStringLiteral("C17"), QStringLiteral("IE"), 0, 14, 1, ie, DESC_IE);
+    Str(u"C17"_sv, u"IE"_sv, 0, 14, 1, ie, DESC_IE);
     if (Opcoes.ValidarInscricoes && FNFe.Ide.procEmi != peAvulsaFisco) {
         if (e.IE.isEmpty())
             Alerta(QStringLiteral("C17"), QStringLiteral("IE"), QStringLiteral("Nenhum valor informado"), DESC_IE);
         else if (!nfeb::ValidarIE(e.IE, nfeb::CodigoParaSiglaUF(FNFe.Ide.cUF)))
             Alerta(QStringLiteral("C17"), QStringLiteral("IE"), MSG_INVALIDO, DESC_IE);
     }
-    Str(QStringLiteral("C18"), QStringLiteral("IEST"), 2, 14, 0, e.IEST,
-        QStringLiteral("Inscrição Estadual do Substituto tributário"));
-    Str(QStringLiteral("C19"), QStringLiteral("IM"), 1, 15, 0, e.IM, QStringLiteral("Inscrição Municipal"));
+    Str(u"C18"_sv, u"IEST"_sv, 2, 14, 0, e.IEST,
+        u"Inscrição Estadual do Substituto tributário"_sv);
+    Str(u"C19"_sv, u"IM"_sv, 1, 15, 0, e.IM, u"Inscrição Municipal"_sv);
     if (!e.IM.isEmpty())
-        Str(QStringLiteral("C20"), QStringLiteral("CNAE"), 7, 7, 0, e.CNAE,
-            QStringLiteral("Classificação Nacional de Atividades Econômicas"));
+        Str(u"C20"_sv, u"CNAE"_sv, 7, 7, 0, e.CNAE,
+            u"Classificação Nacional de Atividades Econômicas"_sv);
     if (Ver() >= 2.00)
-        Str(QStringLiteral("C21"), QStringLiteral("CRT"), 1, 1, 1, CRTParaStr(e.CRT),
-            QStringLiteral("Código de Regime Tributário"));
-    Fecha(QStringLiteral("emit"));
+        Str(u"C21"_sv, u"CRT"_sv, 1, 1, 1, CRTParaStr(e.CRT),
+            u"Código de Regime Tributário"_sv);
+    Fim(QStringLiteral("/emit"));
 }
 
 void TNFeW::GerarEnderEmit()
@@ -457,40 +458,40 @@ void TNFeW::GerarEnderEmit()
     QString xMun = a.xMun, UF = a.UF;
     AjustarMunicipioUF(cMun, xMun, UF, a.cPais);
     Grupo(QStringLiteral("enderEmit"), QStringLiteral("C05"));
-    Str(QStringLiteral("C06"), QStringLiteral("xLgr"), 2, 60, 1, a.xLgr, QStringLiteral("Logradouro"));
-    Str(QStringLiteral("C07"), QStringLiteral("nro"), 1, 60, 1, nfeb::AjustarNumeroEndereco(Opcoes.AjustarTagNro, a.nro),
-        QStringLiteral("Número"));
-    Str(QStringLiteral("C08"), QStringLiteral("xCpl"), 1, 60, 0, a.xCpl, QStringLiteral("Complemento (Endereço)"));
-    Str(QStringLiteral("C09"), QStringLiteral("xBairro"), 2, 60, 1, a.xBairro, QStringLiteral("Bairro"));
+    Str(u"C06"_sv, u"xLgr"_sv, 2, 60, 1, a.xLgr, u"Logradouro"_sv);
+    Str(u"C07"_sv, u"nro"_sv, 1, 60, 1, nfeb::AjustarNumeroEndereco(Opcoes.AjustarTagNro, a.nro),
+        u"Número"_sv);
+    Str(u"C08"_sv, u"xCpl"_sv, 1, 60, 0, a.xCpl, u"Complemento (Endereço)"_sv);
+    Str(u"C09"_sv, u"xBairro"_sv, 2, 60, 1, a.xBairro, u"Bairro"_sv);
     GerarMunicipioUF(QStringLiteral("C10"), QStringLiteral("C11"), QStringLiteral("C12"), cMun, xMun, UF);
-    Int(QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, a.CEP, QStringLiteral("CEP"));
-    Int(QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, QStringLiteral("Código do País"));
-    Str(QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, a.xPais, QStringLiteral("Nome do País"));
-    Str(QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, zel::texto::SomenteDigitos(a.fone), QStringLiteral("Telefone"));
-    Fecha(QStringLiteral("enderEmit"));
+    Int(u"C13"_sv, u"CEP"_sv, 8, 8, 1, a.CEP, u"CEP"_sv);
+    Int(u"C14"_sv, u"cPais"_sv, 4, 4, 0, 1058, u"Código do País"_sv);
+    Str(u"C15"_sv, u"xPais"_sv, 1, 60, 0, a.xPais, u"Nome do País"_sv);
+    Str(u"C16"_sv, u"fone"_sv, 6, 14, 0, zel::texto::SomenteDigitos(a.fone), u"Telefone"_sv);
+    Fim(QStringLiteral("/enderEmit"));
 }
 
 void TNFeW::GerarAvulsa()
 {
     const TAvulsa& a = FNFe.Avulsa;
     Grupo(QStringLiteral("avulsa"), QStringLiteral("D01"));
-    Str(QStringLiteral("D02"), QStringLiteral("CNPJ"), 14, 14, 1, a.CNPJ, QStringLiteral("CNPJ(MF)"));
-    Str(QStringLiteral("D03"), QStringLiteral("xOrgao"), 1, 60, 1, a.xOrgao, QStringLiteral("Orgão emitente"));
-    Str(QStringLiteral("D04"), QStringLiteral("matr"), 1, 60, 1, a.matr, QStringLiteral("Matrícula do agente"));
-    Str(QStringLiteral("D05"), QStringLiteral("xAgente"), 1, 60, 1, a.xAgente, QStringLiteral("Nome do agente"));
-    Str(QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, zel::texto::SomenteDigitos(a.fone), QStringLiteral("Telefone"));
-    Str(QStringLiteral("D07"), QStringLiteral("UF"), 2, 2, 1, a.UF, DESC_UF);
+    Str(u"D02"_sv, u"CNPJ"_sv, 14, 14, 1, a.CNPJ, u"CNPJ(MF)"_sv);
+    Str(u"D03"_sv, u"xOrgao"_sv, 1, 60, 1, a.xOrgao, u"Orgão emitente"_sv);
+    Str(u"D04"_sv, u"matr"_sv, 1, 60, 1, a.matr, u"Matrícula do agente"_sv);
+    Str(u"D05"_sv, u"xAgente"_sv, 1, 60, 1, a.xAgente, u"Nome do agente"_sv);
+    Str(u"D06"_sv, u"fone"_sv, 6, 14, 0, zel::texto::SomenteDigitos(a.fone), u"Telefone"_sv);
+    Str(u"D07"_sv, u"UF"_sv, 2, 2, 1, a.UF, DESC_UF);
     if (!nfeb::ValidarUF(a.UF))
         Alerta(QStringLiteral("D07"), QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
-    Str(QStringLiteral("D08"), QStringLiteral("nDAR"), 1, 60, 0, a.nDAR,
-        QStringLiteral("Número do Documento Arrecadação de Receita"));
-    Dat(QStringLiteral("D09"), QStringLiteral("dEmi"), 10, 10, 0, a.dEmi, QStringLiteral("Data de emissão"));
-    Dec(2, QStringLiteral("D10"), QStringLiteral("vDAR"), 1, 15, 0, a.vDAR,
-        QStringLiteral("Valor total constante no Documento de arrecadação de Receita"));
-    Str(QStringLiteral("D11"), QStringLiteral("repEmi"), 1, 60, 1, a.repEmi, QStringLiteral("Repartição Fiscal emitente"));
-    Dat(QStringLiteral("D12"), QStringLiteral("dPag"), 10, 10, 0, a.dPag,
-        QStringLiteral("Data de pagamento do Documento de Arrecadação"));
-    Fecha(QStringLiteral("avulsa"));
+    Str(u"D08"_sv, u"nDAR"_sv, 1, 60, 0, a.nDAR,
+        u"Número do Documento Arrecadação de Receita"_sv);
+    Dat(u"D09"_sv, u"dEmi"_sv, 10, 10, 0, a.dEmi, u"Data de emissão"_sv);
+    Dec(2, u"D10"_sv, u"vDAR"_sv, 1, 15, 0, a.vDAR,
+        u"Valor total constante no Documento de arrecadação de Receita"_sv);
+    Str(u"D11"_sv, u"repEmi"_sv, 1, 60, 1, a.repEmi, u"Repartição Fiscal emitente"_sv);
+    Dat(u"D12"_sv, u"dPag"_sv, 10, 10, 0, a.dPag,
+        u"Data de pagamento do Documento de Arrecadação"_sv);
+    Fim(QStringLiteral("/avulsa"));
 }
 
 void TNFeW::GerarDest()
@@ -499,42 +500,42 @@ void TNFeW::GerarDest()
     const int modelo = FNFe.Ide.modelo;
     Grupo(QStringLiteral("dest"), QStringLiteral("E01"));
     if (Ver() >= 3.00 && (!d.idEstrangeiro.isEmpty() || (d.EnderDest.cPais != 0 && d.EnderDest.cPais != 1058)))
-        Str(QStringLiteral("E03a"), QStringLiteral("idEstrangeiro"), 0, 20, 1, d.idEstrangeiro,
-            QStringLiteral("Documento de Identificação do Estrangeiro"));
+        Str(u"E03a"_sv, u"idEstrangeiro"_sv, 0, 20, 1, d.idEstrangeiro,
+            u"Documento de Identificação do Estrangeiro"_sv);
     else
         CNPJCPF(QStringLiteral("E02"), QStringLiteral("E03"), d.CNPJCPF, modelo == 55, true);
     const QString xNome = FNFe.Ide.tpAmb == taHomologacao
                               ? QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
                               : d.xNome;
-    Str(QStringLiteral("E04"), QStringLiteral("xNome"), 2, 60, modelo == 55 ? 1 : 0, xNome,
-        QStringLiteral("Razão Social ou Nome"));
+    Str(u"E04"_sv, u"xNome"_sv, 2, 60, modelo == 55 ? 1 : 0, xNome,
+        u"Razão Social ou Nome"_sv);
     QString UFEnder;
     if (modelo == 55 || !d.EnderDest.xLgr.isEmpty())
         GerarEnderDest(UFEnder);
     if (Ver() >= 3.10)
-        Str(QStringLiteral("E16a"), QStringLiteral("indIEDest"), 1, 1, 1, IndIEDestParaStr(d.indIEDest),
-            QStringLiteral("Indicador da IE do Destinatário"));
+        Str(u"E16a"_sv, u"indIEDest"_sv, 1, 1, 1, IndIEDestParaStr(d.indIEDest),
+            u"Indicador da IE do Destinatário"_sv);
     else
         d.indIEDest = inContribuinte;
 
     const bool semIE = d.indIEDest == inIsento || (Ver() >= 3.00 && d.IE.isEmpty());
     if (!semIE) {
         if (d.IE.isEmpty())
-            Str(QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, QString(), DESC_IE);
+            Str(u"E17"_sv, u"IE"_sv, 0, 14, 1, QString(), DESC_IE);
         else if (d.IE == QLatin1String("ISENTO"))
-            Str(QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, d.IE, DESC_IE);
+            Str(u"E17"_sv, u"IE"_sv, 0, 14, 1, d.IE, DESC_IE);
         else if (!(modelo == 65 && d.IE.trimmed().isEmpty()))
-            Str(QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, zel::texto::SomenteDigitos(d.IE), DESC_IE);
+            Str(u"E17"_sv, u"IE"_sv, 0, 14, 1, zel::texto::SomenteDigitos(d.IE), DESC_IE);
         if (Opcoes.ValidarInscricoes && !d.IE.isEmpty() && d.IE != QLatin1String("ISENTO") &&
             !nfeb::ValidarIE(d.IE, UFEnder))
             Alerta(QStringLiteral("E17"), QStringLiteral("IE"), MSG_INVALIDO, DESC_IE);
     }
-    Str(QStringLiteral("E18"), QStringLiteral("ISUF"), 8, 9, 0, d.ISUF, QStringLiteral("Inscrição na SUFRAMA"));
+    Str(u"E18"_sv, u"ISUF"_sv, 8, 9, 0, d.ISUF, u"Inscrição na SUFRAMA"_sv);
     if (Opcoes.ValidarInscricoes && !d.ISUF.isEmpty() && !nfeb::ValidarInscricaoSuframa(d.ISUF))
         Alerta(QStringLiteral("E18"), QStringLiteral("ISUF"), MSG_INVALIDO, QStringLiteral("Inscrição na SUFRAMA"));
-    Str(QStringLiteral("E18a"), QStringLiteral("IM"), 1, 15, 0, d.IM, QStringLiteral("Inscrição Municipal"));
-    Str(QStringLiteral("E19"), QStringLiteral("email"), 1, 60, 0, d.Email, QStringLiteral("Endereço de Email"));
-    Fecha(QStringLiteral("dest"));
+    Str(u"E18a"_sv, u"IM"_sv, 1, 15, 0, d.IM, u"Inscrição Municipal"_sv);
+    Str(u"E19"_sv, u"email"_sv, 1, 60, 0, d.Email, u"Endereço de Email"_sv);
+    Fim(QStringLiteral("/dest"));
 }
 
 void TNFeW::GerarEnderDest(QString& UFOut)
@@ -545,20 +546,20 @@ void TNFeW::GerarEnderDest(QString& UFOut)
     AjustarMunicipioUF(cMun, xMun, UF, a.cPais);
     UFOut = UF;
     Grupo(QStringLiteral("enderDest"), QStringLiteral("E05"));
-    Str(QStringLiteral("E06"), QStringLiteral("xLgr"), 2, 60, 1, a.xLgr, QStringLiteral("Logradouro"));
-    Str(QStringLiteral("E07"), QStringLiteral("nro"), 1, 60, 1, nfeb::AjustarNumeroEndereco(Opcoes.AjustarTagNro, a.nro),
-        QStringLiteral("Número"));
-    Str(QStringLiteral("E08"), QStringLiteral("xCpl"), 1, 60, 0, a.xCpl, QStringLiteral("Complemento (Endereço)"));
-    Str(QStringLiteral("E09"), QStringLiteral("xBairro"), 1, 60, 1, a.xBairro, QStringLiteral("Bairro"));
+    Str(u"E06"_sv, u"xLgr"_sv, 2, 60, 1, a.xLgr, u"Logradouro"_sv);
+    Str(u"E07"_sv, u"nro"_sv, 1, 60, 1, nfeb::AjustarNumeroEndereco(Opcoes.AjustarTagNro, a.nro),
+        u"Número"_sv);
+    Str(u"E08"_sv, u"xCpl"_sv, 1, 60, 0, a.xCpl, u"Complemento (Endereço)"_sv);
+    Str(u"E09"_sv, u"xBairro"_sv, 1, 60, 1, a.xBairro, u"Bairro"_sv);
     GerarMunicipioUF(QStringLiteral("E10"), QStringLiteral("E11"), QStringLiteral("E12"), cMun, xMun, UF);
-    Int(QStringLiteral("E13"), QStringLiteral("CEP"), 8, 8, 0, a.CEP, QStringLiteral("CEP"));
+    Int(u"E13"_sv, u"CEP"_sv, 8, 8, 0, a.CEP, u"CEP"_sv);
     const QString cPais = a.cPais == 0 ? QString() : QString::number(a.cPais).rightJustified(4, QLatin1Char('0'));
-    Str(QStringLiteral("E14"), QStringLiteral("cPais"), 1, 4, 0, cPais, QStringLiteral("Código do País"));
+    Str(u"E14"_sv, u"cPais"_sv, 1, 4, 0, cPais, u"Código do País"_sv);
     if (!nfeb::ValidarCodigoPais(a.cPais))
         Alerta(QStringLiteral("E14"), QStringLiteral("cPais"), MSG_INVALIDO, QStringLiteral("Código do País"));
-    Str(QStringLiteral("E15"), QStringLiteral("xPais"), 2, 60, 0, a.xPais, QStringLiteral("Nome do País"));
-    Str(QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, zel::texto::SomenteDigitos(a.fone), QStringLiteral("Telefone"));
-    Fecha(QStringLiteral("enderDest"));
+    Str(u"E15"_sv, u"xPais"_sv, 2, 60, 0, a.xPais, u"Nome do País"_sv);
+    Str(u"E16"_sv, u"fone"_sv, 6, 14, 0, zel::texto::SomenteDigitos(a.fone), u"Telefone"_sv);
+    Fim(QStringLiteral("/enderDest"));
 }
 
 void TNFeW::GerarRetirada()
@@ -569,13 +570,13 @@ void TNFeW::GerarRetirada()
     AjustarMunicipioUF(cMun, xMun, UF, FNFe.Emit.EnderEmit.cPais);
     Grupo(QStringLiteral("retirada"), QStringLiteral("F01"));
     CNPJCPF(QStringLiteral("F02"), QStringLiteral("F02a"), r.CNPJCPF, true, false);
-    Str(QStringLiteral("F03"), QStringLiteral("xLgr"), 2, 60, 1, r.xLgr, QStringLiteral("Logradouro"));
-    Str(QStringLiteral("F04"), QStringLiteral("nro"), 1, 60, 1, nfeb::AjustarNumeroEndereco(Opcoes.AjustarTagNro, r.nro),
-        QStringLiteral("Número"));
-    Str(QStringLiteral("F05"), QStringLiteral("xCpl"), 1, 60, 0, r.xCpl, QStringLiteral("Complemento (Endereço)"));
-    Str(QStringLiteral("F06"), QStringLiteral("xBairro"), 1, 60, 1, r.xBairro, QStringLiteral("Bairro"));
+    Str(u"F03"_sv, u"xLgr"_sv, 2, 60, 1, r.xLgr, u"Logradouro"_sv);
+    Str(u"F04"_sv, u"nro"_sv, 1, 60, 1, nfeb::AjustarNumeroEndereco(Opcoes.AjustarTagNro, r.nro),
+        u"Número"_sv);
+    Str(u"F05"_sv, u"xCpl"_sv, 1, 60, 0, r.xCpl, u"Complemento (Endereço)"_sv);
+    Str(u"F06"_sv, u"xBairro"_sv, 1, 60, 1, r.xBairro, u"Bairro"_sv);
     GerarMunicipioUF(QStringLiteral("F07"), QStringLiteral("F08"), QStringLiteral("F09"), cMun, xMun, UF);
-    Fecha(QStringLiteral("retirada"));
+    Fim(QStringLiteral("/retirada"));
 }
 
 void TNFeW::GerarEntrega()
@@ -583,13 +584,13 @@ void TNFeW::GerarEntrega()
     const TEntrega& r = FNFe.Entrega;
     Grupo(QStringLiteral("entrega"), QStringLiteral("G01"));
     CNPJCPF(QStringLiteral("G02"), QStringLiteral("G02a"), r.CNPJCPF, true, false);
-    Str(QStringLiteral("G03"), QStringLiteral("xLgr"), 2, 60, 1, r.xLgr, QStringLiteral("Logradouro"));
-    Str(QStringLiteral("G04"), QStringLiteral("nro"), 1, 60, 1, nfeb::AjustarNumeroEndereco(Opcoes.AjustarTagNro, r.nro),
-        QStringLiteral("Número"));
-    Str(QStringLiteral("G05"), QStringLiteral("xCpl"), 1, 60, 0, r.xCpl, QStringLiteral("Complemento (Endereço)"));
-    Str(QStringLiteral("G06"), QStringLiteral("xBairro"), 1, 60, 1, r.xBairro, QStringLiteral("Bairro"));
+    Str(u"G03"_sv, u"xLgr"_sv, 2, 60, 1, r.xLgr, u"Logradouro"_sv);
+    Str(u"G04"_sv, u"nro"_sv, 1, 60, 1, nfeb::AjustarNumeroEndereco(Opcoes.AjustarTagNro, r.nro),
+        u"Número"_sv);
+    Str(u"G05"_sv, u"xCpl"_sv, 1, 60, 0, r.xCpl, u"Complemento (Endereço)"_sv);
+    Str(u"G06"_sv, u"xBairro"_sv, 1, 60, 1, r.xBairro, u"Bairro"_sv);
     GerarMunicipioUF(QStringLiteral("G07"), QStringLiteral("G08"), QStringLiteral("G09"), r.cMun, r.xMun, r.UF);
-    Fecha(QStringLiteral("entrega"));
+    Fim(QStringLiteral("/entrega"));
 }
 
 void TNFeW::GerarAutXML()
@@ -598,7 +599,7 @@ void TNFeW::GerarAutXML()
     for (int i = 0; i < lista.Count(); ++i) {
         Grupo(QStringLiteral("autXML"), QStringLiteral("G50"));
         CNPJCPF(QStringLiteral("G51"), QStringLiteral("G52"), lista[i].CNPJCPF, true, true);
-        Fecha(QStringLiteral("autXML"));
+        Fim(QStringLiteral("/autXML"));
     }
     if (lista.Count() > 10)
         Alerta(QStringLiteral("G50"), QStringLiteral("autXML"),
@@ -609,11 +610,11 @@ void TNFeW::GerarAutXML()
 void TNFeW::GerarMunicipioUF(const QString& idCMun, const QString& idXMun, const QString& idUF, int cMun,
                              const QString& xMun, const QString& UF)
 {
-    Int(idCMun, QStringLiteral("cMun"), 1, 7, 1, cMun, DESC_CMUN);
+    Int(idCMun, u"cMun"_sv, 1, 7, 1, cMun, DESC_CMUN);
     if (!nfeb::ValidarCodigoMunicipio(cMun))
         Alerta(idCMun, QStringLiteral("cMun"), MSG_INVALIDO, DESC_CMUN);
-    Str(idXMun, QStringLiteral("xMun"), 2, 60, 1, xMun, QStringLiteral("Nome do Município"));
-    Str(idUF, QStringLiteral("UF"), 2, 2, 1, UF, DESC_UF);
+    Str(idXMun, u"xMun"_sv, 2, 60, 1, xMun, u"Nome do Município"_sv);
+    Str(idUF, u"UF"_sv, 2, 2, 1, UF, DESC_UF);
     if (!nfeb::ValidarUF(UF))
         Alerta(idUF, QStringLiteral("UF"), MSG_INVALIDO, DESC_UF);
 }

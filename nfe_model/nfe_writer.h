@@ -53,19 +53,17 @@ private:
     // field helpers over the generator
     void Grupo(const QString& tag, const QString& id = QString());
     void Fecha(const QString& tag);
-    void Str(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
-             const QString& desc, bool parse = true);
-    void Esp(const QString& id, const QString& tag, int mn, int mx, int occ, const QString& v,
-             const QString& desc);
-    void Int(const QString& id, const QString& tag, int mn, int mx, int occ, qint64 v,
-             const QString& desc);
-    void Dat(const QString& id, const QString& tag, int mn, int mx, int occ, const QDateTime& v,
-             const QString& desc);
-    void Hor(const QString& id, const QString& tag, int mn, int mx, int occ, const QDateTime& v,
-             const QString& desc);
-    void Dec(int casas, const QString& id, const QString& tag, int mn, int mx, int occ, double v,
-             const QString& desc);
-    void Taxa(const QString& id, const QString& tag, int occ, double v, const QString& desc);
+    void Fim(const QString& fechamento); // Fecha with the closing tag already made: "/tag"
+    // Ids, tags and descriptions are only looked at: call sites hand literal views (u"..."_sv,
+    // nfe_writer_texto.h) without making a string of each.
+    void Str(QStringView id, QStringView tag, int mn, int mx, int occ, const QString& v, QStringView desc,
+             bool parse = true);
+    void Esp(QStringView id, QStringView tag, int mn, int mx, int occ, const QString& v, QStringView desc);
+    void Int(QStringView id, QStringView tag, int mn, int mx, int occ, qint64 v, QStringView desc);
+    void Dat(QStringView id, QStringView tag, int mn, int mx, int occ, const QDateTime& v, QStringView desc);
+    void Hor(QStringView id, QStringView tag, int mn, int mx, int occ, const QDateTime& v, QStringView desc);
+    void Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, double v, QStringView desc);
+    void Taxa(QStringView id, QStringView tag, int occ, double v, QStringView desc);
     void CNPJCPF(const QString& id, const QString& id2, const QString& v, bool obrigatorio,
                  bool zeros);
     void Alerta(const QString& id, const QString& tag, const QString& msg, const QString& desc);

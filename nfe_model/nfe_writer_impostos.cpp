@@ -3,7 +3,12 @@
 #include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_writer.h"
+#include "nfe_model/nfe_writer_texto.h"
 #include "nfe_model/toolkit_bridge.h"
+
+#include <array>
+
+using nfe_escrita::operator""_sv;
 
 namespace {
 const QString MSG_INVALIDO = QStringLiteral("Conteúdo inválido");
@@ -38,13 +43,56 @@ void TNFeW::GrupoICMS(TdcCSTIcms cst, double versao, QString& sufixo, QString& i
     }
 }
 
+namespace {
+// Name and layout ID of the ICMS group of a CST ("ICMS" + suffix, "N" + ID of GrupoICMS), built
+// once for each CST rather than for every item.
+struct TNomeGrupoICMS {
+    QString grupo, id, fim; // fim: "/" + grupo
+};
+
+const TNomeGrupoICMS& NomeGrupoICMS(TdcCSTIcms cst, double versao)
+{
+    constexpr int n = int(cstRep60) + 1;
+    using Tabela = std::array<TNomeGrupoICMS, n>;
+    static const std::array<Tabela, 2> tabelas = [] { // before and from version 4.00
+        std::array<Tabela, 2> t;
+        for (int v = 0; v < 2; ++v)
+            for (int c = 0; c < n; ++c) {
+                QString sufixo, id;
+                TNFeW::GrupoICMS(TdcCSTIcms(c), v == 0 ? 3.10 : 4.00, sufixo, id);
+                t[v][c] = {QStringLiteral("ICMS") + sufixo, QStringLiteral("N") + id, QStringLiteral("/ICMS") + sufixo};
+            }
+        return t;
+    }();
+    const int c = (int(cst) >= 0 && int(cst) < n) ? int(cst) : int(cstVazio); // no group of its own
+    return tabelas[versao >= 4.0 ? 1 : 0][c];
+}
+
+// The same for a CSOSN: "ICMSSN" + its group, "N" + its group ID.
+const TNomeGrupoICMS& NomeGrupoICMSSN(TdcCSOSNIcms csosn)
+{
+    constexpr int n = int(csosn900) + 1;
+    static const std::array<TNomeGrupoICMS, n> tabela = [] {
+        std::array<TNomeGrupoICMS, n> t;
+        for (int c = 0; c < n; ++c) {
+            const TdcCSOSNIcms v = TdcCSOSNIcms(c);
+            const QString sufixo = v == csosnVazio ? QString() : CSOSNIcmsParaGrupo(v);
+            const QString id = v == csosnVazio ? QString() : CSOSNIcmsParaIdGrupo(v);
+            t[c] = {QStringLiteral("ICMSSN") + sufixo, QStringLiteral("N") + id, QStringLiteral("/ICMSSN") + sufixo};
+        }
+        return t;
+    }();
+    return tabela[(int(csosn) >= 0 && int(csosn) < n) ? int(csosn) : int(csosnVazio)];
+}
+} // namespace
+
 void TNFeW::GerarImposto(int i)
 {
     const TDetCollectionItem& d = FNFe.Det[i];
     const TISSQN& iss = d.Imposto.ISSQN;
     Grupo(QStringLiteral("imposto"), QStringLiteral("M01"));
-    Dec(2, QStringLiteral("M02"), QStringLiteral("vTotTrib"), 1, 15, 0, d.Imposto.vTotTrib,
-        QStringLiteral("Valor Aproximado Total de Tributos"));
+    Dec(2, u"M02"_sv, u"vTotTrib"_sv, 1, 15, 0, d.Imposto.vTotTrib,
+        u"Valor Aproximado Total de Tributos"_sv);
     const bool servico = iss.cSitTrib != ISSQNcSitTribVazio || (Ver() > 3.00 + 1e-4 && !iss.cListServ.isEmpty());
     if (servico) {
         if (Ver() >= 3.00)
@@ -61,7 +109,7 @@ void TNFeW::GerarImposto(int i)
     GerarCOFINSST(i);
     if (d.Imposto.ICMSUFDest.pICMSInterPart > 0)
         GerarICMSUFDest(i);
-    Fecha(QStringLiteral("imposto"));
+    Fim(QStringLiteral("/imposto"));
 }
 
 void TNFeW::GerarICMS(int i)
@@ -72,7 +120,7 @@ void TNFeW::GerarICMS(int i)
         GerarICMSCsosn(icms);
     else
         GerarICMSCst(icms);
-    Fecha(QStringLiteral("ICMS"));
+    Fim(QStringLiteral("/ICMS"));
 }
 
 void TNFeW::GerarICMSCst(TICMS& m)
@@ -90,54 +138,53 @@ void TNFeW::GerarICMSCst(TICMS& m)
     if (m.CST == cst90 && particao)
         m.CST = cstPart90;
 
-    QString sufixo, idSuf;
-    GrupoICMS(m.CST, FNFe.infNFe.Versao(), sufixo, idSuf);
-    const QString grupo = QStringLiteral("ICMS") + sufixo;
-    Grupo(grupo, QStringLiteral("N") + idSuf);
-    Str(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigemMercadoriaParaStr(m.orig),
-        QStringLiteral("Origem da mercadoria"));
-    Str(QStringLiteral("N12"), QStringLiteral("CST"), 2, 2, 1, CSTIcmsParaStr(m.CST),
-        QStringLiteral("Código da situação tributária "));
+    const TNomeGrupoICMS& nomes = NomeGrupoICMS(m.CST, FNFe.infNFe.Versao());
+    const QString& grupo = nomes.grupo;
+    Grupo(grupo, nomes.id);
+    Str(u"N11"_sv, u"orig"_sv, 1, 1, 1, OrigemMercadoriaParaStr(m.orig),
+        u"Origem da mercadoria"_sv);
+    Str(u"N12"_sv, u"CST"_sv, 2, 2, 1, CSTIcmsParaStr(m.CST),
+        u"Código da situação tributária "_sv);
 
     auto modBC = [&](int occ) {
-        Str(QStringLiteral("N13"), QStringLiteral("modBC"), 1, 1, occ, DeterminacaoBaseIcmsParaStr(m.modBC),
-            QStringLiteral("Modalidade de determinação da BC do ICMS"));
+        Str(u"N13"_sv, u"modBC"_sv, 1, 1, occ, DeterminacaoBaseIcmsParaStr(m.modBC),
+            u"Modalidade de determinação da BC do ICMS"_sv);
     };
-    auto pRedBC = [&](int occ) { Taxa(QStringLiteral("N14"), QStringLiteral("pRedBC"), occ, m.pRedBC, QStringLiteral("Percentual da Redução de BC")); };
-    auto vBC = [&](int occ) { Dec(2, QStringLiteral("N15"), QStringLiteral("vBC"), 1, 15, occ, m.vBC, QStringLiteral("Valor da BC do ICMS")); };
-    auto pICMS = [&](int occ) { Taxa(QStringLiteral("N16"), QStringLiteral("pICMS"), occ, m.pICMS, QStringLiteral("Alíquota do imposto")); };
-    auto vICMS = [&](int occ) { Dec(2, QStringLiteral("N17"), QStringLiteral("vICMS"), 1, 15, occ, m.vICMS, QStringLiteral("Valor do ICMS")); };
-    auto fcp = [&](const char* i1, const char* i2, const char* i3, int occ) {
+    auto pRedBC = [&](int occ) { Taxa(u"N14"_sv, u"pRedBC"_sv, occ, m.pRedBC, u"Percentual da Redução de BC"_sv); };
+    auto vBC = [&](int occ) { Dec(2, u"N15"_sv, u"vBC"_sv, 1, 15, occ, m.vBC, u"Valor da BC do ICMS"_sv); };
+    auto pICMS = [&](int occ) { Taxa(u"N16"_sv, u"pICMS"_sv, occ, m.pICMS, u"Alíquota do imposto"_sv); };
+    auto vICMS = [&](int occ) { Dec(2, u"N17"_sv, u"vICMS"_sv, 1, 15, occ, m.vICMS, u"Valor do ICMS"_sv); };
+    auto fcp = [&](QStringView i1, QStringView i2, QStringView i3, int occ) {
         if (!v4 || !(m.vBCFCP > 0 || m.pFCP > 0 || m.vFCP > 0))
             return;
-        Dec(2, QLatin1String(i1), QStringLiteral("vBCFCP"), 1, 15, occ, m.vBCFCP, QStringLiteral("Valor da Base de Cálculo do FCP"));
-        Taxa(QLatin1String(i2), QStringLiteral("pFCP"), occ, m.pFCP,
-             QStringLiteral("Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"));
-        Dec(2, QLatin1String(i3), QStringLiteral("vFCP"), 1, 15, occ, m.vFCP,
-            QStringLiteral("Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"));
+        Dec(2, i1, u"vBCFCP"_sv, 1, 15, occ, m.vBCFCP, u"Valor da Base de Cálculo do FCP"_sv);
+        Taxa(i2, u"pFCP"_sv, occ, m.pFCP,
+             u"Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_sv);
+        Dec(2, i3, u"vFCP"_sv, 1, 15, occ, m.vFCP,
+            u"Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_sv);
     };
-    auto fcpSTRet = [&](const char* i1, const char* i2, const char* i3) {
+    auto fcpSTRet = [&](QStringView i1, QStringView i2, QStringView i3) {
         if (!v4 || !(m.vBCFCPSTRet > 0 || m.pFCPSTRet > 0 || m.vFCPSTRet > 0))
             return;
-        Dec(2, QLatin1String(i1), QStringLiteral("vBCFCPSTRet"), 1, 15, 1, m.vBCFCPSTRet,
-            QStringLiteral("Valor da Base de Cálculo do FCP por Substituição Tributária"));
-        Taxa(QLatin1String(i2), QStringLiteral("pFCPSTRet"), 1, m.pFCPSTRet,
-             QStringLiteral("Percentual do FCP retido anteriormente por Substituição Tributária"));
-        Dec(2, QLatin1String(i3), QStringLiteral("vFCPSTRet"), 1, 15, 1, m.vFCPSTRet,
-            QStringLiteral("Valor do FCP retido por Substituição Tributária"));
+        Dec(2, i1, u"vBCFCPSTRet"_sv, 1, 15, 1, m.vBCFCPSTRet,
+            u"Valor da Base de Cálculo do FCP por Substituição Tributária"_sv);
+        Taxa(i2, u"pFCPSTRet"_sv, 1, m.pFCPSTRet,
+             u"Percentual do FCP retido anteriormente por Substituição Tributária"_sv);
+        Dec(2, i3, u"vFCPSTRet"_sv, 1, 15, 1, m.vFCPSTRet,
+            u"Valor do FCP retido por Substituição Tributária"_sv);
     };
     auto deson = [&](double aPartir) {
         if (Ver() >= aPartir && m.vICMSDeson > 0) {
-            Dec(2, QStringLiteral("N27a"), QStringLiteral("vICMSDeson"), 1, 15, 1, m.vICMSDeson,
-                QStringLiteral("Valor do ICMS Desoneração"));
-            Str(QStringLiteral("N28"), QStringLiteral("motDesICMS"), 1, 2, 1, MotivoDesoneracaoICMSParaStr(m.motDesICMS),
-                QStringLiteral("Motivo da desoneração do ICMS"));
+            Dec(2, u"N27a"_sv, u"vICMSDeson"_sv, 1, 15, 1, m.vICMSDeson,
+                u"Valor do ICMS Desoneração"_sv);
+            Str(u"N28"_sv, u"motDesICMS"_sv, 1, 2, 1, MotivoDesoneracaoICMSParaStr(m.motDesICMS),
+                u"Motivo da desoneração do ICMS"_sv);
         }
     };
     auto particaoFim = [&](TdcCSTIcms part) {
         if (!m.UFST.isEmpty() || m.pBCOp != 0 || m.CST == part) {
-            Taxa(QStringLiteral("N25"), QStringLiteral("pBCOp"), 1, m.pBCOp, QStringLiteral("Percentual da BC operação própria"));
-            Str(QStringLiteral("N24"), QStringLiteral("UFST"), 2, 2, 1, m.UFST, QStringLiteral("UF para qual é devido o ICMS ST"));
+            Taxa(u"N25"_sv, u"pBCOp"_sv, 1, m.pBCOp, u"Percentual da BC operação própria"_sv);
+            Str(u"N24"_sv, u"UFST"_sv, 2, 2, 1, m.UFST, u"UF para qual é devido o ICMS ST"_sv);
         }
     };
     const QString descVBCSTRet = QStringLiteral("Valor da BC do ICMS ST Retido");
@@ -147,26 +194,26 @@ void TNFeW::GerarICMSCst(TICMS& m)
     case cst00:
         modBC(1); vBC(1); pICMS(1); vICMS(1);
         if (v4 && (m.pFCP > 0 || m.vFCP > 0)) {
-            Taxa(QStringLiteral("N17b"), QStringLiteral("pFCP"), 1, m.pFCP,
-                 QStringLiteral("Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"));
-            Dec(2, QStringLiteral("N17c"), QStringLiteral("vFCP"), 1, 15, 1, m.vFCP,
-                QStringLiteral("Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"));
+            Taxa(u"N17b"_sv, u"pFCP"_sv, 1, m.pFCP,
+                 u"Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_sv);
+            Dec(2, u"N17c"_sv, u"vFCP"_sv, 1, 15, 1, m.vFCP,
+                u"Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"_sv);
         }
         break;
     case cst10:
     case cstPart10:
         modBC(1); vBC(1);
         if (!m.UFST.isEmpty() || m.pBCOp != 0 || m.CST == cstPart10)
-            Dec(2, QStringLiteral("N14"), QStringLiteral("pRedBC"), 1, 5, 0, m.pRedBC, QStringLiteral("Percentual da Redução de BC"));
+            Dec(2, u"N14"_sv, u"pRedBC"_sv, 1, 5, 0, m.pRedBC, u"Percentual da Redução de BC"_sv);
         pICMS(1); vICMS(1);
-        fcp("N23a", "N23b", "N23d", 1);
+        fcp(u"N23a"_sv, u"N23b"_sv, u"N23d"_sv, 1);
         GerarICMSST(m, false);
         GerarICMSFCPST(m, 1);
         particaoFim(cstPart10);
         break;
     case cst20:
         modBC(1); pRedBC(1); vBC(1); pICMS(1); vICMS(1);
-        fcp("N17a", "N17b", "N17c", 1);
+        fcp(u"N17a"_sv, u"N17b"_sv, u"N17c"_sv, 1);
         deson(3.10);
         break;
     case cst30:
@@ -178,44 +225,44 @@ void TNFeW::GerarICMSCst(TICMS& m)
     case cst41:
     case cst50:
         if (Ver() >= 3.10 && m.vICMSDeson > 0) {
-            Dec(2, QStringLiteral("N13a"), QStringLiteral("vICMSDeson"), 1, 15, 1, m.vICMSDeson,
-                QStringLiteral("Valor do ICMS Desoneração"));
-            Str(QStringLiteral("N13b"), QStringLiteral("motDesICMS"), 1, 2, 1, MotivoDesoneracaoICMSParaStr(m.motDesICMS),
-                QStringLiteral("Motivo da desoneração do ICMS"));
+            Dec(2, u"N13a"_sv, u"vICMSDeson"_sv, 1, 15, 1, m.vICMSDeson,
+                u"Valor do ICMS Desoneração"_sv);
+            Str(u"N13b"_sv, u"motDesICMS"_sv, 1, 2, 1, MotivoDesoneracaoICMSParaStr(m.motDesICMS),
+                u"Motivo da desoneração do ICMS"_sv);
         } else {
             vICMS(0);
             if (m.vICMS > 0)
-                Str(QStringLiteral("N28"), QStringLiteral("motDesICMS"), 1, 1, 0, MotivoDesoneracaoICMSParaStr(m.motDesICMS),
-                    QStringLiteral("Motivo da desoneração do ICMS"));
+                Str(u"N28"_sv, u"motDesICMS"_sv, 1, 1, 0, MotivoDesoneracaoICMSParaStr(m.motDesICMS),
+                    u"Motivo da desoneração do ICMS"_sv);
         }
         break;
     case cst51:
         modBC(0); pRedBC(0); vBC(0); pICMS(0);
-        Dec(2, QStringLiteral("N16a"), QStringLiteral("vICMSOp"), 1, 15, 0, m.vICMSOp, QStringLiteral("Valor do ICMS"));
-        Taxa(QStringLiteral("N16b"), QStringLiteral("pDif"), 0, m.pDif, QStringLiteral("Alíquota do imposto"));
-        Dec(2, QStringLiteral("N16c"), QStringLiteral("vICMSDif"), 1, 15, 0, m.vICMSDif, QStringLiteral("Valor do ICMS"));
+        Dec(2, u"N16a"_sv, u"vICMSOp"_sv, 1, 15, 0, m.vICMSOp, u"Valor do ICMS"_sv);
+        Taxa(u"N16b"_sv, u"pDif"_sv, 0, m.pDif, u"Alíquota do imposto"_sv);
+        Dec(2, u"N16c"_sv, u"vICMSDif"_sv, 1, 15, 0, m.vICMSDif, u"Valor do ICMS"_sv);
         vICMS((m.pICMS != 0 || m.pDif != 0) ? 1 : 0);
-        fcp("N17a", "N17b", "N17c", 1);
+        fcp(u"N17a"_sv, u"N17b"_sv, u"N17c"_sv, 1);
         break;
     case cst60:
         if (Ver() >= 2.00) {
             if (m.vBCSTRet > 0 || m.vICMSSTRet > 0) {
-                Dec(2, QStringLiteral("N26"), QStringLiteral("vBCSTRet"), 1, 15, 1, m.vBCSTRet, descVBCSTRet);
+                Dec(2, u"N26"_sv, u"vBCSTRet"_sv, 1, 15, 1, m.vBCSTRet, descVBCSTRet);
                 if (v4)
-                    Taxa(QStringLiteral("N26.1"), QStringLiteral("pST"), 0, m.pST,
-                         QStringLiteral("Alíquota suportada pelo Consumidor Final"));
-                Dec(2, QStringLiteral("N27"), QStringLiteral("vICMSSTRet"), 1, 15, 1, m.vICMSSTRet, descVICMSSTRet);
+                    Taxa(u"N26.1"_sv, u"pST"_sv, 0, m.pST,
+                         u"Alíquota suportada pelo Consumidor Final"_sv);
+                Dec(2, u"N27"_sv, u"vICMSSTRet"_sv, 1, 15, 1, m.vICMSSTRet, descVICMSSTRet);
             }
-            fcpSTRet("N23a", "N27b", "N27d");
+            fcpSTRet(u"N23a"_sv, u"N27b"_sv, u"N27d"_sv);
         } else {
-            Dec(2, QStringLiteral("N21"), QStringLiteral("vBCST"), 1, 15, 1, m.vBCST, QStringLiteral("Valor da BC do ICMS ST"));
-            Dec(2, QStringLiteral("N23"), QStringLiteral("vICMSST"), 1, 15, 1, m.vICMSST,
-                QStringLiteral("Valor do ICMS Substituição Tributaria"));
+            Dec(2, u"N21"_sv, u"vBCST"_sv, 1, 15, 1, m.vBCST, u"Valor da BC do ICMS ST"_sv);
+            Dec(2, u"N23"_sv, u"vICMSST"_sv, 1, 15, 1, m.vICMSST,
+                u"Valor do ICMS Substituição Tributaria"_sv);
         }
         break;
     case cst70:
         modBC(1); pRedBC(1); vBC(1); pICMS(1); vICMS(1);
-        fcp("N23a", "N23b", "N23d", 1);
+        fcp(u"N23a"_sv, u"N23b"_sv, u"N23d"_sv, 1);
         GerarICMSST(m, false);
         GerarICMSFCPST(m, 1);
         deson(3.00);
@@ -225,7 +272,7 @@ void TNFeW::GerarICMSCst(TICMS& m)
         if (m.vBC > 0 || m.vICMS > 0) {
             modBC(1); vBC(1); pRedBC(0); pICMS(1); vICMS(1);
         }
-        fcp("N17a", "N17b", "N17c", 0);
+        fcp(u"N17a"_sv, u"N17b"_sv, u"N17c"_sv, 0);
         if (m.vBCST > 0 || m.vICMSST > 0)
             GerarICMSST(m, true);
         GerarICMSFCPST(m, 0);
@@ -235,38 +282,34 @@ void TNFeW::GerarICMSCst(TICMS& m)
         break;
     case cstRep41:
     case cstRep60:
-        Dec(2, QStringLiteral("N26"), QStringLiteral("vBCSTRet"), 1, 15, 1, m.vBCSTRet, QStringLiteral("BC do ICMS ST retido"));
-        Dec(2, QStringLiteral("N27"), QStringLiteral("vICMSSTRet"), 1, 15, 1, m.vICMSSTRet, descVICMSSTRet);
-        Dec(2, QStringLiteral("N31"), QStringLiteral("vBCSTDest"), 1, 15, 1, m.vBCSTDest, QStringLiteral("BC do ICMS ST da UF de destino"));
-        Dec(2, QStringLiteral("N32"), QStringLiteral("vICMSSTDest"), 1, 15, 1, m.vICMSSTDest, QStringLiteral("BC do ICMS ST da UF de destino"));
+        Dec(2, u"N26"_sv, u"vBCSTRet"_sv, 1, 15, 1, m.vBCSTRet, u"BC do ICMS ST retido"_sv);
+        Dec(2, u"N27"_sv, u"vICMSSTRet"_sv, 1, 15, 1, m.vICMSSTRet, descVICMSSTRet);
+        Dec(2, u"N31"_sv, u"vBCSTDest"_sv, 1, 15, 1, m.vBCSTDest, u"BC do ICMS ST da UF de destino"_sv);
+        Dec(2, u"N32"_sv, u"vICMSSTDest"_sv, 1, 15, 1, m.vICMSSTDest, u"BC do ICMS ST da UF de destino"_sv);
         break;
     default:
         break;
     }
-    Fecha(grupo);
+    Fim(nomes.fim);
 }
 
 void TNFeW::GerarICMSCsosn(TICMS& m)
 {
     const bool v4 = Ver() >= 4.00;
-    QString sufixo, idSuf;
-    if (m.CSOSN != csosnVazio) {
-        sufixo = CSOSNIcmsParaGrupo(m.CSOSN);
-        idSuf = CSOSNIcmsParaIdGrupo(m.CSOSN);
-    }
-    const QString grupo = QStringLiteral("ICMSSN") + sufixo;
-    Grupo(grupo, QStringLiteral("N") + idSuf);
-    Str(QStringLiteral("N11"), QStringLiteral("orig"), 1, 1, 1, OrigemMercadoriaParaStr(m.orig),
-        QStringLiteral("Origem da mercadoria"));
+    const TNomeGrupoICMS& nomes = NomeGrupoICMSSN(m.CSOSN);
+    const QString& grupo = nomes.grupo;
+    Grupo(grupo, nomes.id);
+    Str(u"N11"_sv, u"orig"_sv, 1, 1, 1, OrigemMercadoriaParaStr(m.orig),
+        u"Origem da mercadoria"_sv);
     const QString csosn = m.CSOSN == csosnVazio ? QStringLiteral("0") : CSOSNIcmsParaStr(m.CSOSN);
-    Str(QStringLiteral("N12a"), QStringLiteral("CSOSN"), 3, 3, 1, csosn,
-        QStringLiteral("Código de Situação da Operação – Simples Nacional"));
+    Str(u"N12a"_sv, u"CSOSN"_sv, 3, 3, 1, csosn,
+        u"Código de Situação da Operação – Simples Nacional"_sv);
 
     auto cred = [&] {
-        Taxa(QStringLiteral("N29"), QStringLiteral("pCredSN"), 1, m.pCredSN,
-             QStringLiteral("Alíquota aplicável de cálculo do crédito (Simples Nacional)."));
-        Dec(2, QStringLiteral("N30"), QStringLiteral("vCredICMSSN"), 1, 15, 1, m.vCredICMSSN,
-            QStringLiteral("Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)"));
+        Taxa(u"N29"_sv, u"pCredSN"_sv, 1, m.pCredSN,
+             u"Alíquota aplicável de cálculo do crédito (Simples Nacional)."_sv);
+        Dec(2, u"N30"_sv, u"vCredICMSSN"_sv, 1, 15, 1, m.vCredICMSSN,
+            u"Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)"_sv);
     };
 
     switch (m.CSOSN) {
@@ -285,30 +328,30 @@ void TNFeW::GerarICMSCsosn(TICMS& m)
         break;
     case csosn500:
         if (m.vBCSTRet > 0 || m.vICMSSTRet > 0) {
-            Dec(2, QStringLiteral("N26"), QStringLiteral("vBCSTRet"), 1, 15, 1, m.vBCSTRet,
-                QStringLiteral("Valor da BC do ICMS ST Retido"));
+            Dec(2, u"N26"_sv, u"vBCSTRet"_sv, 1, 15, 1, m.vBCSTRet,
+                u"Valor da BC do ICMS ST Retido"_sv);
             if (v4)
-                Taxa(QStringLiteral("N26.1"), QStringLiteral("pST"), 0, m.pST, QStringLiteral("Alíquota suportada pelo Consumidor Final"));
-            Dec(2, QStringLiteral("N27"), QStringLiteral("vICMSSTRet"), 1, 15, 1, m.vICMSSTRet,
-                QStringLiteral("Valor do ICMS Substituição Tributaria Retido"));
+                Taxa(u"N26.1"_sv, u"pST"_sv, 0, m.pST, u"Alíquota suportada pelo Consumidor Final"_sv);
+            Dec(2, u"N27"_sv, u"vICMSSTRet"_sv, 1, 15, 1, m.vICMSSTRet,
+                u"Valor do ICMS Substituição Tributaria Retido"_sv);
         }
         if (v4 && (m.vBCFCPSTRet > 0 || m.pFCPSTRet > 0 || m.vFCPSTRet > 0)) {
-            Dec(2, QStringLiteral("N27a"), QStringLiteral("vBCFCPSTRet"), 1, 15, 1, m.vBCFCPSTRet,
-                QStringLiteral("Valor da Base de Cálculo do FCP por Substituição Tributária"));
-            Taxa(QStringLiteral("N27b"), QStringLiteral("pFCPSTRet"), 1, m.pFCPSTRet,
-                 QStringLiteral("Percentual do FCP retido anteriormente por Substituição Tributária"));
-            Dec(2, QStringLiteral("N27d"), QStringLiteral("vFCPSTRet"), 1, 15, 1, m.vFCPSTRet,
-                QStringLiteral("Valor do FCP retido por Substituição Tributária"));
+            Dec(2, u"N27a"_sv, u"vBCFCPSTRet"_sv, 1, 15, 1, m.vBCFCPSTRet,
+                u"Valor da Base de Cálculo do FCP por Substituição Tributária"_sv);
+            Taxa(u"N27b"_sv, u"pFCPSTRet"_sv, 1, m.pFCPSTRet,
+                 u"Percentual do FCP retido anteriormente por Substituição Tributária"_sv);
+            Dec(2, u"N27d"_sv, u"vFCPSTRet"_sv, 1, 15, 1, m.vFCPSTRet,
+                u"Valor do FCP retido por Substituição Tributária"_sv);
         }
         break;
     case csosn900:
         if (m.vBC > 0 || m.vICMS > 0) {
-            Str(QStringLiteral("N13"), QStringLiteral("modBC"), 1, 1, 1, DeterminacaoBaseIcmsParaStr(m.modBC),
-                QStringLiteral("Modalidade de determinação da BC do ICMS"));
-            Dec(2, QStringLiteral("N15"), QStringLiteral("vBC"), 1, 15, 1, m.vBC, QStringLiteral("Valor da BC do ICMS"));
-            Taxa(QStringLiteral("N14"), QStringLiteral("pRedBC"), 0, m.pRedBC, QStringLiteral("Percentual da Redução de BC"));
-            Taxa(QStringLiteral("N16"), QStringLiteral("pICMS"), 1, m.pICMS, QStringLiteral("Alíquota do imposto"));
-            Dec(2, QStringLiteral("N17"), QStringLiteral("vICMS"), 1, 15, 1, m.vICMS, QStringLiteral("Valor do ICMS"));
+            Str(u"N13"_sv, u"modBC"_sv, 1, 1, 1, DeterminacaoBaseIcmsParaStr(m.modBC),
+                u"Modalidade de determinação da BC do ICMS"_sv);
+            Dec(2, u"N15"_sv, u"vBC"_sv, 1, 15, 1, m.vBC, u"Valor da BC do ICMS"_sv);
+            Taxa(u"N14"_sv, u"pRedBC"_sv, 0, m.pRedBC, u"Percentual da Redução de BC"_sv);
+            Taxa(u"N16"_sv, u"pICMS"_sv, 1, m.pICMS, u"Alíquota do imposto"_sv);
+            Dec(2, u"N17"_sv, u"vICMS"_sv, 1, 15, 1, m.vICMS, u"Valor do ICMS"_sv);
         }
         if (m.vBCST > 0 || m.vICMSST > 0)
             GerarICMSST(m, false);
@@ -319,25 +362,25 @@ void TNFeW::GerarICMSCsosn(TICMS& m)
     default:
         break;
     }
-    Fecha(grupo);
+    Fim(nomes.fim);
 }
 
 // The ICMS ST fields (modBCST .. vICMSST); pMVAST with two decimals where the group asks for them.
 void TNFeW::GerarICMSST(const TICMS& m, bool mvaDuasCasas)
 {
-    Str(QStringLiteral("N18"), QStringLiteral("modBCST"), 1, 1, 1, DeterminacaoBaseIcmsSTParaStr(m.modBCST),
-        QStringLiteral("Modalidade de determinação da BC do ICMS ST"));
+    Str(u"N18"_sv, u"modBCST"_sv, 1, 1, 1, DeterminacaoBaseIcmsSTParaStr(m.modBCST),
+        u"Modalidade de determinação da BC do ICMS ST"_sv);
     if (mvaDuasCasas)
-        Dec(2, QStringLiteral("N19"), QStringLiteral("pMVAST"), 1, 5, 0, m.pMVAST,
-            QStringLiteral("Percentual da margem de valor Adicionado do ICMS ST"));
+        Dec(2, u"N19"_sv, u"pMVAST"_sv, 1, 5, 0, m.pMVAST,
+            u"Percentual da margem de valor Adicionado do ICMS ST"_sv);
     else
-        Taxa(QStringLiteral("N19"), QStringLiteral("pMVAST"), 0, m.pMVAST,
-             QStringLiteral("Percentual da margem de valor Adicionado do ICMS ST"));
-    Taxa(QStringLiteral("N20"), QStringLiteral("pRedBCST"), 0, m.pRedBCST, QStringLiteral("Percentual da Redução de BC do ICMS ST"));
-    Dec(2, QStringLiteral("N21"), QStringLiteral("vBCST"), 1, 15, 1, m.vBCST, QStringLiteral("Valor da BC do ICMS ST"));
-    Taxa(QStringLiteral("N22"), QStringLiteral("pICMSST"), 1, m.pICMSST, QStringLiteral("Alíquota do imposto do ICMS ST"));
-    Dec(2, QStringLiteral("N23"), QStringLiteral("vICMSST"), 1, 15, 1, m.vICMSST,
-        QStringLiteral("Valor do ICMS Substituição Tributaria"));
+        Taxa(u"N19"_sv, u"pMVAST"_sv, 0, m.pMVAST,
+             u"Percentual da margem de valor Adicionado do ICMS ST"_sv);
+    Taxa(u"N20"_sv, u"pRedBCST"_sv, 0, m.pRedBCST, u"Percentual da Redução de BC do ICMS ST"_sv);
+    Dec(2, u"N21"_sv, u"vBCST"_sv, 1, 15, 1, m.vBCST, u"Valor da BC do ICMS ST"_sv);
+    Taxa(u"N22"_sv, u"pICMSST"_sv, 1, m.pICMSST, u"Alíquota do imposto do ICMS ST"_sv);
+    Dec(2, u"N23"_sv, u"vICMSST"_sv, 1, 15, 1, m.vICMSST,
+        u"Valor do ICMS Substituição Tributaria"_sv);
 }
 
 // The FCP retained by substitution (version 4.00 on), when any of its values is set.
@@ -345,12 +388,12 @@ void TNFeW::GerarICMSFCPST(const TICMS& m, int occ)
 {
     if (!(Ver() >= 4.00) || !(m.vBCFCPST > 0 || m.pFCPST > 0 || m.vFCPST > 0))
         return;
-    Dec(2, QStringLiteral("N23a"), QStringLiteral("vBCFCPST"), 1, 15, occ, m.vBCFCPST,
-        QStringLiteral("Valor da Base de Cálculo do FCP por Substituição Tributária"));
-    Taxa(QStringLiteral("N23b"), QStringLiteral("pFCPST"), occ, m.pFCPST,
-         QStringLiteral("Percentual do FCP retido por Substituição Tributária"));
-    Dec(2, QStringLiteral("N23d"), QStringLiteral("vFCPST"), 1, 15, occ, m.vFCPST,
-        QStringLiteral("Valor do FCP retido por Substituição Tributária"));
+    Dec(2, u"N23a"_sv, u"vBCFCPST"_sv, 1, 15, occ, m.vBCFCPST,
+        u"Valor da Base de Cálculo do FCP por Substituição Tributária"_sv);
+    Taxa(u"N23b"_sv, u"pFCPST"_sv, occ, m.pFCPST,
+         u"Percentual do FCP retido por Substituição Tributária"_sv);
+    Dec(2, u"N23d"_sv, u"vFCPST"_sv, 1, 15, occ, m.vFCPST,
+        u"Valor do FCP retido por Substituição Tributária"_sv);
 }
 
 void TNFeW::GerarIPI(int i)
@@ -365,20 +408,20 @@ void TNFeW::GerarIPI(int i)
         ipi.pIPI == 0 && ipi.vIPI == 0)
         return;
     Grupo(QStringLiteral("IPI"), QStringLiteral("O01"));
-    Str(QStringLiteral("O02"), QStringLiteral("clEnq"), 1, 5, 0, ipi.clEnq,
-        QStringLiteral("Classe de enquadramento do IPI para Cigarros e Bebidas"));
-    Str(QStringLiteral("O03"), QStringLiteral("CNPJProd"), 14, 14, 0, ipi.CNPJProd,
-        QStringLiteral("CNPJ do produtor da mercadoria, quando diferente do emitente"));
-    Str(QStringLiteral("O04"), QStringLiteral("cSelo"), 1, 60, 0, ipi.cSelo, QStringLiteral("Código do selo"));
-    Int(QStringLiteral("O05"), QStringLiteral("qSelo"), 1, 12, 0, ipi.qSelo, QStringLiteral("Quantidade de selo de controle"));
+    Str(u"O02"_sv, u"clEnq"_sv, 1, 5, 0, ipi.clEnq,
+        u"Classe de enquadramento do IPI para Cigarros e Bebidas"_sv);
+    Str(u"O03"_sv, u"CNPJProd"_sv, 14, 14, 0, ipi.CNPJProd,
+        u"CNPJ do produtor da mercadoria, quando diferente do emitente"_sv);
+    Str(u"O04"_sv, u"cSelo"_sv, 1, 60, 0, ipi.cSelo, u"Código do selo"_sv);
+    Int(u"O05"_sv, u"qSelo"_sv, 1, 12, 0, ipi.qSelo, u"Quantidade de selo de controle"_sv);
     if (ipi.cEnq.isEmpty())
         ipi.cEnq = QStringLiteral("999");
-    Str(QStringLiteral("O06"), QStringLiteral("cEnq"), 3, 3, 1, ipi.cEnq, QStringLiteral("Código de Enquadramento Legal do IPI"));
+    Str(u"O06"_sv, u"cEnq"_sv, 3, 3, 1, ipi.cEnq, u"Código de Enquadramento Legal do IPI"_sv);
     const QString descCST = QStringLiteral("Código da situação tributária ");
     if (!tributado) {
         Grupo(QStringLiteral("IPINT"), QStringLiteral("O08"));
-        Str(QStringLiteral("O09"), QStringLiteral("CST"), 2, 2, 1, CstIpiParaStr(ipi.CST), descCST);
-        Fecha(QStringLiteral("IPINT"));
+        Str(u"O09"_sv, u"CST"_sv, 2, 2, 1, CstIpiParaStr(ipi.CST), descCST);
+        Fim(QStringLiteral("/IPINT"));
     } else {
         const bool porUnidade = ipi.vUnid + ipi.qUnid > 0;
         if (ipi.pIPI + ipi.vBC > 0 && porUnidade)
@@ -386,20 +429,20 @@ void TNFeW::GerarIPI(int i)
                    QStringLiteral("As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>"),
                    QStringLiteral("IPI Tributável"));
         Grupo(QStringLiteral("IPITrib"), QStringLiteral("O07"));
-        Str(QStringLiteral("O09"), QStringLiteral("CST"), 2, 2, 1, CstIpiParaStr(ipi.CST), descCST);
+        Str(u"O09"_sv, u"CST"_sv, 2, 2, 1, CstIpiParaStr(ipi.CST), descCST);
         if (porUnidade) {
-            Dec(4, QStringLiteral("O11"), QStringLiteral("qUnid"), 1, 16, 1, ipi.qUnid,
-                QStringLiteral("Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)"));
-            Dec(4, QStringLiteral("O12"), QStringLiteral("vUnid"), 1, 15, 1, ipi.vUnid, QStringLiteral("Valor por Unidade Tributável"));
+            Dec(4, u"O11"_sv, u"qUnid"_sv, 1, 16, 1, ipi.qUnid,
+                u"Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)"_sv);
+            Dec(4, u"O12"_sv, u"vUnid"_sv, 1, 15, 1, ipi.vUnid, u"Valor por Unidade Tributável"_sv);
         } else {
-            Dec(2, QStringLiteral("O10"), QStringLiteral("vBC"), 1, 15, 1, ipi.vBC, DESC_VBC_ICMS);
-            Taxa(QStringLiteral("O13"), QStringLiteral("pIPI"), 1, ipi.pIPI, QStringLiteral("Alíquota do IPI"));
+            Dec(2, u"O10"_sv, u"vBC"_sv, 1, 15, 1, ipi.vBC, DESC_VBC_ICMS);
+            Taxa(u"O13"_sv, u"pIPI"_sv, 1, ipi.pIPI, u"Alíquota do IPI"_sv);
         }
-        Dec(2, QStringLiteral("O14"), QStringLiteral("vIPI"), 1, 15, 1, ipi.vIPI,
-            QStringLiteral("Valor do Imposto sobre Produtos Industrializados"));
-        Fecha(QStringLiteral("IPITrib"));
+        Dec(2, u"O14"_sv, u"vIPI"_sv, 1, 15, 1, ipi.vIPI,
+            u"Valor do Imposto sobre Produtos Industrializados"_sv);
+        Fim(QStringLiteral("/IPITrib"));
     }
-    Fecha(QStringLiteral("IPI"));
+    Fim(QStringLiteral("/IPI"));
 }
 
 void TNFeW::GerarII(int i)
@@ -409,12 +452,12 @@ void TNFeW::GerarII(int i)
     if (!(ii.vBc > 0 || ii.vDespAdu > 0 || ii.vII > 0 || ii.vIOF > 0 || d.Prod.CFOP.startsWith(QLatin1Char('3'))))
         return;
     Grupo(QStringLiteral("II"), QStringLiteral("P01"));
-    Dec(2, QStringLiteral("P02"), QStringLiteral("vBC"), 1, 15, 1, ii.vBc, DESC_VBC_ICMS);
-    Dec(2, QStringLiteral("P03"), QStringLiteral("vDespAdu"), 1, 15, 1, ii.vDespAdu, QStringLiteral("Valor das despesas aduaneiras"));
-    Dec(2, QStringLiteral("P04"), QStringLiteral("vII"), 1, 15, 1, ii.vII, QStringLiteral("Valor do Imposto de Importação"));
-    Dec(2, QStringLiteral("P04"), QStringLiteral("vIOF"), 1, 15, 1, ii.vIOF,
-        QStringLiteral("Valor do Imposto sobre operações Financeiras"));
-    Fecha(QStringLiteral("II"));
+    Dec(2, u"P02"_sv, u"vBC"_sv, 1, 15, 1, ii.vBc, DESC_VBC_ICMS);
+    Dec(2, u"P03"_sv, u"vDespAdu"_sv, 1, 15, 1, ii.vDespAdu, u"Valor das despesas aduaneiras"_sv);
+    Dec(2, u"P04"_sv, u"vII"_sv, 1, 15, 1, ii.vII, u"Valor do Imposto de Importação"_sv);
+    Dec(2, u"P04"_sv, u"vIOF"_sv, 1, 15, 1, ii.vIOF,
+        u"Valor do Imposto sobre operações Financeiras"_sv);
+    Fim(QStringLiteral("/II"));
 }
 
 // What sets the PIS groups apart from the COFINS ones: tag names, layout ID letters and texts.
@@ -424,6 +467,12 @@ struct TNFeW::TTributoPisCofins {
     QString idQBCProd, idVAliqProd, idValor; // in the group these IDs do not follow one order
     QString tagAliq, descAliq, tagValor, descValor;
     QString descST;                          // description of the alert of the substitution group
+    // Group names, their closing tags and the IDs made of the letters, written out rather than
+    // built for every item (a literal is shared without a reference count).
+    QString grupoAliq, grupoQtde, grupoNT, grupoOutr, grupoST;
+    QString fimNome, fimAliq, fimQtde, fimNT, fimOutr, fimST;
+    QString id01, id02, id03, id04, id05, id06, id07, id08;
+    QString idST01, idST02, idST03, idST04, idST05, idST06;
 };
 
 const TNFeW::TTributoPisCofins TNFeW::TributoPIS{
@@ -431,14 +480,30 @@ const TNFeW::TTributoPisCofins TNFeW::TributoPIS{
     QStringLiteral("Q10"), QStringLiteral("Q11"), QStringLiteral("Q09"),
     QStringLiteral("pPIS"), QStringLiteral("Alíquota do PIS (em percentual)"),
     QStringLiteral("vPIS"), QStringLiteral("Valor do PIS"),
-    QStringLiteral("Grupo PIS outras operações")};
+    QStringLiteral("Grupo PIS outras operações"),
+    QStringLiteral("PISAliq"), QStringLiteral("PISQtde"), QStringLiteral("PISNT"), QStringLiteral("PISOutr"),
+    QStringLiteral("PISST"),
+    QStringLiteral("/PIS"), QStringLiteral("/PISAliq"), QStringLiteral("/PISQtde"), QStringLiteral("/PISNT"),
+    QStringLiteral("/PISOutr"), QStringLiteral("/PISST"),
+    QStringLiteral("Q01"), QStringLiteral("Q02"), QStringLiteral("Q03"), QStringLiteral("Q04"),
+    QStringLiteral("Q05"), QStringLiteral("Q06"), QStringLiteral("Q07"), QStringLiteral("Q08"),
+    QStringLiteral("R01"), QStringLiteral("R02"), QStringLiteral("R03"), QStringLiteral("R04"),
+    QStringLiteral("R05"), QStringLiteral("R06")};
 
 const TNFeW::TTributoPisCofins TNFeW::TributoCOFINS{
     QStringLiteral("COFINS"), QStringLiteral("S"), QStringLiteral("T"),
     QStringLiteral("S09"), QStringLiteral("S10"), QStringLiteral("S11"),
     QStringLiteral("pCOFINS"), QStringLiteral("Alíquota da COFINS (em percentual)"),
     QStringLiteral("vCOFINS"), QStringLiteral("Valor do COFINS"),
-    QStringLiteral("Grupo de COFINS Substituição Tributária")};
+    QStringLiteral("Grupo de COFINS Substituição Tributária"),
+    QStringLiteral("COFINSAliq"), QStringLiteral("COFINSQtde"), QStringLiteral("COFINSNT"),
+    QStringLiteral("COFINSOutr"), QStringLiteral("COFINSST"),
+    QStringLiteral("/COFINS"), QStringLiteral("/COFINSAliq"), QStringLiteral("/COFINSQtde"),
+    QStringLiteral("/COFINSNT"), QStringLiteral("/COFINSOutr"), QStringLiteral("/COFINSST"),
+    QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03"), QStringLiteral("S04"),
+    QStringLiteral("S05"), QStringLiteral("S06"), QStringLiteral("S07"), QStringLiteral("S08"),
+    QStringLiteral("T01"), QStringLiteral("T02"), QStringLiteral("T03"), QStringLiteral("T04"),
+    QStringLiteral("T05"), QStringLiteral("T06")};
 
 void TNFeW::GerarPIS(int i)
 {
@@ -459,43 +524,43 @@ void TNFeW::GerarPisCofins(const TTributoPisCofins& t, const QString& cst, doubl
     if (FNFe.Ide.modelo != 55 && vBC == 0 && aliq == 0 && valor == 0 && qBCProd == 0 && vAliqProd == 0 &&
         !(n >= 4 && n <= 9) && n != 49)
         return;
-    Grupo(t.nome, t.letra + QStringLiteral("01"));
+    Grupo(t.nome, t.id01);
     const QString descCST = QStringLiteral("Código da situação tributária ");
-    auto cstEl = [&] { Str(t.letra + QStringLiteral("06"), QStringLiteral("CST"), 2, 2, 1, cst, descCST); };
-    auto vbcEl = [&] { Dec(2, t.letra + QStringLiteral("07"), QStringLiteral("vBC"), 1, 15, 1, vBC, DESC_VBC_ICMS); };
-    auto aliqEl = [&] { Taxa(t.letra + QStringLiteral("08"), t.tagAliq, 1, aliq, t.descAliq); };
+    auto cstEl = [&] { Str(t.id06, u"CST"_sv, 2, 2, 1, cst, descCST); };
+    auto vbcEl = [&] { Dec(2, t.id07, u"vBC"_sv, 1, 15, 1, vBC, DESC_VBC_ICMS); };
+    auto aliqEl = [&] { Taxa(t.id08, t.tagAliq, 1, aliq, t.descAliq); };
     auto valorEl = [&] { Dec(2, t.idValor, t.tagValor, 1, 15, 1, valor, t.descValor); };
-    auto qbcEl = [&] { Dec(4, t.idQBCProd, QStringLiteral("qBCProd"), 1, 16, 1, qBCProd, QStringLiteral("BC da CIDE")); };
-    auto valiqEl = [&] { Dec(4, t.idVAliqProd, QStringLiteral("vAliqProd"), 1, 15, 1, vAliqProd, QStringLiteral("Valor da alíquota (em reais)")); };
+    auto qbcEl = [&] { Dec(4, t.idQBCProd, u"qBCProd"_sv, 1, 16, 1, qBCProd, u"BC da CIDE"_sv); };
+    auto valiqEl = [&] { Dec(4, t.idVAliqProd, u"vAliqProd"_sv, 1, 15, 1, vAliqProd, u"Valor da alíquota (em reais)"_sv); };
     if (n == 1 || n == 2) {
-        Grupo(t.nome + QStringLiteral("Aliq"), t.letra + QStringLiteral("02"));
+        Grupo(t.grupoAliq, t.id02);
         cstEl(); vbcEl(); aliqEl(); valorEl();
-        Fecha(t.nome + QStringLiteral("Aliq"));
+        Fim(t.fimAliq);
     } else if (n == 3) {
-        Grupo(t.nome + QStringLiteral("Qtde"), t.letra + QStringLiteral("03"));
+        Grupo(t.grupoQtde, t.id03);
         cstEl(); qbcEl(); valiqEl(); valorEl();
-        Fecha(t.nome + QStringLiteral("Qtde"));
+        Fim(t.fimQtde);
     } else if (n >= 4 && n <= 9) {
-        Grupo(t.nome + QStringLiteral("NT"), t.letra + QStringLiteral("04"));
+        Grupo(t.grupoNT, t.id04);
         cstEl();
-        Fecha(t.nome + QStringLiteral("NT"));
+        Fim(t.fimNT);
     } else {
         const bool qtde = vAliqProd + qBCProd > 0;
         if (aliq + vBC > 0 && qtde)
-            Alerta(t.letra + QStringLiteral("05"), t.nome + QStringLiteral("Outr"),
+            Alerta(t.id05, t.grupoOutr,
                    QStringLiteral("As TAG <vBC> e <") + t.tagAliq +
                        QStringLiteral("> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
                    QStringLiteral("Grupo PIS outras operações"));
-        Grupo(t.nome + QStringLiteral("Outr"), t.letra + QStringLiteral("05"));
+        Grupo(t.grupoOutr, t.id05);
         cstEl();
         if (qtde) {
             qbcEl(); valiqEl(); valorEl();
         } else {
             vbcEl(); aliqEl(); valorEl();
         }
-        Fecha(t.nome + QStringLiteral("Outr"));
+        Fim(t.fimOutr);
     }
-    Fecha(t.nome);
+    Fim(t.fimNome);
 }
 
 void TNFeW::GerarPISST(int i)
@@ -515,29 +580,29 @@ void TNFeW::GerarPisCofinsST(const TTributoPisCofins& t, double vBC, double aliq
 {
     if (!(vBC > 0 || aliq > 0 || qBCProd > 0 || vAliqProd > 0 || valor > 0))
         return;
-    const QString grupo = t.nome + QStringLiteral("ST");
-    const QString id = t.letraST + QStringLiteral("01");
+    const QString& grupo = t.grupoST;
+    const QString& id = t.idST01;
     const bool perc = aliq + vBC > 0, qtde = vAliqProd + qBCProd > 0;
     if (perc && qtde)
         Alerta(id, grupo,
                QStringLiteral("As TAG <vBC> e <") + t.tagAliq +
                    QStringLiteral("> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"),
                t.descST);
-    auto valorEl = [&] { Dec(2, t.letraST + QStringLiteral("06"), t.tagValor, 1, 15, 1, valor, t.descValor); };
+    auto valorEl = [&] { Dec(2, t.idST06, t.tagValor, 1, 15, 1, valor, t.descValor); };
     if (perc) {
         Grupo(grupo, id);
-        Dec(2, t.letraST + QStringLiteral("02"), QStringLiteral("vBC"), 1, 15, 1, vBC, DESC_VBC_ICMS);
-        Taxa(t.letraST + QStringLiteral("03"), t.tagAliq, 1, aliq, t.descAliq);
+        Dec(2, t.idST02, u"vBC"_sv, 1, 15, 1, vBC, DESC_VBC_ICMS);
+        Taxa(t.idST03, t.tagAliq, 1, aliq, t.descAliq);
         valorEl();
-        Fecha(grupo);
+        Fim(t.fimST);
     }
     if (qtde) {
         Grupo(grupo, id);
-        Dec(4, t.letraST + QStringLiteral("04"), QStringLiteral("qBCProd"), 1, 16, 1, qBCProd, QStringLiteral("BC da CIDE"));
-        Dec(4, t.letraST + QStringLiteral("05"), QStringLiteral("vAliqProd"), 1, 15, 1, vAliqProd,
-            QStringLiteral("Valor da alíquota (em reais)"));
+        Dec(4, t.idST04, u"qBCProd"_sv, 1, 16, 1, qBCProd, u"BC da CIDE"_sv);
+        Dec(4, t.idST05, u"vAliqProd"_sv, 1, 15, 1, vAliqProd,
+            u"Valor da alíquota (em reais)"_sv);
         valorEl();
-        Fecha(grupo);
+        Fim(t.fimST);
     }
 }
 
@@ -547,72 +612,72 @@ void TNFeW::GerarISSQN(int i)
     if (!(s.vBC > 0 || s.vAliq > 0 || s.vISSQN > 0 || s.cMunFG > 0 || !s.cListServ.isEmpty()))
         return;
     Grupo(QStringLiteral("ISSQN"), QStringLiteral("U01"));
-    Dec(2, QStringLiteral("U02"), QStringLiteral("vBC"), 1, 15, 1, s.vBC, QStringLiteral("Valor da Base de Cálculo do ISSQN"));
-    Taxa(QStringLiteral("U03"), QStringLiteral("vAliq"), 1, s.vAliq, QStringLiteral("Alíquota"));
-    Dec(2, QStringLiteral("U04"), QStringLiteral("vISSQN"), 1, 15, 1, s.vISSQN,
-        QStringLiteral("Valor do Imposto sobre Serviço de Qualquer Natureza"));
-    Int(QStringLiteral("U05"), QStringLiteral("cMunFG"), 7, 7, 1, s.cMunFG, QStringLiteral("Código do Município FG"));
+    Dec(2, u"U02"_sv, u"vBC"_sv, 1, 15, 1, s.vBC, u"Valor da Base de Cálculo do ISSQN"_sv);
+    Taxa(u"U03"_sv, u"vAliq"_sv, 1, s.vAliq, u"Alíquota"_sv);
+    Dec(2, u"U04"_sv, u"vISSQN"_sv, 1, 15, 1, s.vISSQN,
+        u"Valor do Imposto sobre Serviço de Qualquer Natureza"_sv);
+    Int(u"U05"_sv, u"cMunFG"_sv, 7, 7, 1, s.cMunFG, u"Código do Município FG"_sv);
     if (!nfeb::ValidarCodigoMunicipio(s.cMunFG))
         Alerta(QStringLiteral("U05"), QStringLiteral("cMunFG"), MSG_INVALIDO, QStringLiteral("Código do Município FG"));
     const bool v310 = Ver() >= 3.10;
-    Str(QStringLiteral("U06"), QStringLiteral("cListServ"), v310 ? 5 : 3, v310 ? 5 : 4, 1, s.cListServ,
-        QStringLiteral("Lista Prestação de Serviços"));
+    Str(u"U06"_sv, u"cListServ"_sv, v310 ? 5 : 3, v310 ? 5 : 4, 1, s.cListServ,
+        u"Lista Prestação de Serviços"_sv);
     if (Opcoes.ValidarListaServicos && !s.cListServ.isEmpty()) {
         const QString item = v310 ? s.cListServ.mid(0, 2) + s.cListServ.mid(3, 2) : s.cListServ;
         if (!nfeb::ValidarItemListaServico(item.toInt()))
             Alerta(QStringLiteral("U06"), QStringLiteral("cListServ"), MSG_INVALIDO, QStringLiteral("Lista Prestação de Serviços"));
     }
     if (Ver() >= 2.00 && Ver() < 3.00)
-        Str(QStringLiteral("U07"), QStringLiteral("cSitTrib"), 1, 1, 1, ISSQNcSitTribParaStr(s.cSitTrib),
-            QStringLiteral("Código de Tributação do ISSQN"));
+        Str(u"U07"_sv, u"cSitTrib"_sv, 1, 1, 1, ISSQNcSitTribParaStr(s.cSitTrib),
+            u"Código de Tributação do ISSQN"_sv);
     if (v310) {
-        Dec(2, QStringLiteral("U07"), QStringLiteral("vDeducao"), 1, 15, 0, s.vDeducao, QStringLiteral("Valor da Dedução"));
-        Dec(2, QStringLiteral("U08"), QStringLiteral("vOutro"), 1, 15, 0, s.vOutro, QStringLiteral("Valor Outras Deduções"));
-        Dec(2, QStringLiteral("U09"), QStringLiteral("vDescIncond"), 1, 15, 0, s.vDescIncond, QStringLiteral("Valor Desconto Incondicionado"));
-        Dec(2, QStringLiteral("U10"), QStringLiteral("vDescCond"), 1, 15, 0, s.vDescCond, QStringLiteral("Valor Desconto Condicionado"));
-        Dec(2, QStringLiteral("U12"), QStringLiteral("vISSRet"), 1, 15, 0, s.vISSRet, QStringLiteral("Valor Retenção ISS"));
-        Str(QStringLiteral("U13"), QStringLiteral("indISS"), 1, 1, 1, IndISSParaStr(s.indISS), QStringLiteral("Indicador da Exigibilidade do ISS"));
-        Str(QStringLiteral("U14"), QStringLiteral("cServico"), 1, 20, 0, s.cServico, QStringLiteral("Código do Serviço"));
-        Int(QStringLiteral("U15"), QStringLiteral("cMun"), 1, 7, 0, s.cMun, QStringLiteral("Código do Município"));
-        Int(QStringLiteral("U16"), QStringLiteral("cPais"), 1, 4, 0, s.cPais, QStringLiteral("Código do País"));
-        Str(QStringLiteral("U17"), QStringLiteral("nProcesso"), 1, 30, 0, s.nProcesso, QStringLiteral("Número do Processo"));
-        Str(QStringLiteral("U18"), QStringLiteral("indIncentivo"), 1, 1, 1, IndIncentivoParaStr(s.indIncentivo),
-            QStringLiteral("Indicador de Incentivo Fiscal"));
+        Dec(2, u"U07"_sv, u"vDeducao"_sv, 1, 15, 0, s.vDeducao, u"Valor da Dedução"_sv);
+        Dec(2, u"U08"_sv, u"vOutro"_sv, 1, 15, 0, s.vOutro, u"Valor Outras Deduções"_sv);
+        Dec(2, u"U09"_sv, u"vDescIncond"_sv, 1, 15, 0, s.vDescIncond, u"Valor Desconto Incondicionado"_sv);
+        Dec(2, u"U10"_sv, u"vDescCond"_sv, 1, 15, 0, s.vDescCond, u"Valor Desconto Condicionado"_sv);
+        Dec(2, u"U12"_sv, u"vISSRet"_sv, 1, 15, 0, s.vISSRet, u"Valor Retenção ISS"_sv);
+        Str(u"U13"_sv, u"indISS"_sv, 1, 1, 1, IndISSParaStr(s.indISS), u"Indicador da Exigibilidade do ISS"_sv);
+        Str(u"U14"_sv, u"cServico"_sv, 1, 20, 0, s.cServico, u"Código do Serviço"_sv);
+        Int(u"U15"_sv, u"cMun"_sv, 1, 7, 0, s.cMun, u"Código do Município"_sv);
+        Int(u"U16"_sv, u"cPais"_sv, 1, 4, 0, s.cPais, u"Código do País"_sv);
+        Str(u"U17"_sv, u"nProcesso"_sv, 1, 30, 0, s.nProcesso, u"Número do Processo"_sv);
+        Str(u"U18"_sv, u"indIncentivo"_sv, 1, 1, 1, IndIncentivoParaStr(s.indIncentivo),
+            u"Indicador de Incentivo Fiscal"_sv);
     }
-    Fecha(QStringLiteral("ISSQN"));
+    Fim(QStringLiteral("/ISSQN"));
 }
 
 void TNFeW::GerarICMSUFDest(int i)
 {
     const TICMSUFDest& u = FNFe.Det[i].Imposto.ICMSUFDest;
     Grupo(QStringLiteral("ICMSUFDest"), QStringLiteral("NA01"));
-    Dec(2, QStringLiteral("NA03"), QStringLiteral("vBCUFDest"), 1, 15, 1, u.vBCUFDest, QStringLiteral("Valor da BC do ICMS na UF do destinatário"));
+    Dec(2, u"NA03"_sv, u"vBCUFDest"_sv, 1, 15, 1, u.vBCUFDest, u"Valor da BC do ICMS na UF do destinatário"_sv);
     if (Ver() >= 4.00)
-        Dec(2, QStringLiteral("NA04"), QStringLiteral("vBCFCPUFDest"), 1, 15, 0, u.vBCFCPUFDest,
-            QStringLiteral("Valor da BC do ICMS na UF do destinatário"));
-    Taxa(QStringLiteral("NA05"), QStringLiteral("pFCPUFDest"), 1, u.pFCPUFDest,
-         QStringLiteral("Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"));
-    Taxa(QStringLiteral("NA07"), QStringLiteral("pICMSUFDest"), 1, u.pICMSUFDest, QStringLiteral("Alíquota interna da UF do destinatário"));
-    Dec(2, QStringLiteral("NA09"), QStringLiteral("pICMSInter"), 1, 5, 1, u.pICMSInter,
-        QStringLiteral("Alíquota interestadual das UF envolvidas"));
-    Taxa(QStringLiteral("NA11"), QStringLiteral("pICMSInterPart"), 1, u.pICMSInterPart,
-         QStringLiteral("Percentual provisório de partilha entre os Estados"));
-    Dec(2, QStringLiteral("NA13"), QStringLiteral("vFCPUFDest"), 1, 15, 1, u.vFCPUFDest,
-        QStringLiteral("Valor do ICMS realtivo ao Fundo de Combate à Pobreza"));
-    Dec(2, QStringLiteral("NA15"), QStringLiteral("vICMSUFDest"), 1, 15, 1, u.vICMSUFDest,
-        QStringLiteral("Valor do ICMS de partilha para a UF do destinatário"));
-    Dec(2, QStringLiteral("NA17"), QStringLiteral("vICMSUFRemet"), 1, 15, 1, u.vICMSUFRemet,
-        QStringLiteral("Valor do ICMS de partilha para a UF do remetente"));
-    Fecha(QStringLiteral("ICMSUFDest"));
+        Dec(2, u"NA04"_sv, u"vBCFCPUFDest"_sv, 1, 15, 0, u.vBCFCPUFDest,
+            u"Valor da BC do ICMS na UF do destinatário"_sv);
+    Taxa(u"NA05"_sv, u"pFCPUFDest"_sv, 1, u.pFCPUFDest,
+         u"Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"_sv);
+    Taxa(u"NA07"_sv, u"pICMSUFDest"_sv, 1, u.pICMSUFDest, u"Alíquota interna da UF do destinatário"_sv);
+    Dec(2, u"NA09"_sv, u"pICMSInter"_sv, 1, 5, 1, u.pICMSInter,
+        u"Alíquota interestadual das UF envolvidas"_sv);
+    Taxa(u"NA11"_sv, u"pICMSInterPart"_sv, 1, u.pICMSInterPart,
+         u"Percentual provisório de partilha entre os Estados"_sv);
+    Dec(2, u"NA13"_sv, u"vFCPUFDest"_sv, 1, 15, 1, u.vFCPUFDest,
+        u"Valor do ICMS realtivo ao Fundo de Combate à Pobreza"_sv);
+    Dec(2, u"NA15"_sv, u"vICMSUFDest"_sv, 1, 15, 1, u.vICMSUFDest,
+        u"Valor do ICMS de partilha para a UF do destinatário"_sv);
+    Dec(2, u"NA17"_sv, u"vICMSUFRemet"_sv, 1, 15, 1, u.vICMSUFRemet,
+        u"Valor do ICMS de partilha para a UF do remetente"_sv);
+    Fim(QStringLiteral("/ICMSUFDest"));
 }
 
 void TNFeW::GerarImpostoDevol(int i)
 {
     const TDetCollectionItem& d = FNFe.Det[i];
     Grupo(QStringLiteral("impostoDevol"), QStringLiteral("U50"));
-    Dec(2, QStringLiteral("U51"), QStringLiteral("pDevol"), 1, 5, 1, d.pDevol, QStringLiteral("Percentual da Mercadoria Devolvida"));
+    Dec(2, u"U51"_sv, u"pDevol"_sv, 1, 5, 1, d.pDevol, u"Percentual da Mercadoria Devolvida"_sv);
     Grupo(QStringLiteral("IPI"), QStringLiteral("U60"));
-    Dec(2, QStringLiteral("U61"), QStringLiteral("vIPIDevol"), 1, 15, 1, d.vIPIDevol, QStringLiteral("Valor do IPI Devolvido"));
-    Fecha(QStringLiteral("IPI"));
-    Fecha(QStringLiteral("impostoDevol"));
+    Dec(2, u"U61"_sv, u"vIPIDevol"_sv, 1, 15, 1, d.vIPIDevol, u"Valor do IPI Devolvido"_sv);
+    Fim(QStringLiteral("/IPI"));
+    Fim(QStringLiteral("/impostoDevol"));
 }

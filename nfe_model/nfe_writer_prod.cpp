@@ -2,11 +2,28 @@
 #include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_writer.h"
+#include "nfe_model/nfe_writer_texto.h"
 #include "nfe_model/toolkit_bridge.h"
+
+#include <charconv>
+
+using nfe_escrita::operator""_sv;
 
 namespace {
 const QString MSG_INVALIDO = QStringLiteral("Conteúdo inválido");
 const QString DESC_ITEM = QStringLiteral("Numero do item");
+// zel::texto::SomenteDigitos(s): s itself when it holds digits only (a usual CFOP), without a
+// new string; otherwise its digits, kept in guarda.
+const QString& SoDigitos(const QString& s, QString& guarda)
+{
+    for (const QChar c : s)
+        if (!zel::texto::EhDigito(c)) {
+            guarda = zel::texto::SomenteDigitos(s);
+            return guarda;
+        }
+    return s;
+}
+
 QString MaxOcorr(int n)
 {
     return QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ") + QString::number(n);
@@ -18,15 +35,25 @@ void TNFeW::GerarDet()
     const TDetCollection& itens = FNFe.Det;
     for (int i = 0; i < itens.Count(); ++i) {
         const TDetCollectionItem& d = itens[i];
-        Grupo(QStringLiteral("det nItem=\"") + QString::number(d.Prod.nItem) + QLatin1Char('"'), QStringLiteral("H01"));
-        FGerador->gtCampo(QStringLiteral("nItem"), QString::number(d.Prod.nItem));
+        // The item's tag is made on the stack and handed over without a copy; the number goes
+        // to the TXT twin only when it has a layout.
+        char16_t tag[32] = u"det nItem=\"";
+        int k = 11;
+        char num[12];
+        const auto r = std::to_chars(num, num + sizeof num, d.Prod.nItem);
+        for (const char* c = num; c < r.ptr; ++c)
+            tag[k++] = char16_t(*c);
+        tag[k++] = u'"';
+        Grupo(QString::fromRawData(reinterpret_cast<const QChar*>(tag), k), QStringLiteral("H01"));
+        if (!FGerador->LayoutArquivoTXT.isEmpty())
+            FGerador->gtCampo(QStringLiteral("nItem"), QString::number(d.Prod.nItem));
         GerarDetProd(i);
         GerarImposto(i);
         if (d.pDevol > 0)
             GerarImpostoDevol(i);
-        Str(QStringLiteral("V01"), QStringLiteral("infAdProd"), 1, 500, 0, d.infAdProd,
-            QStringLiteral("Informações adicionais do Produto"));
-        Fecha(QStringLiteral("det"));
+        Str(u"V01"_sv, u"infAdProd"_sv, 1, 500, 0, d.infAdProd,
+            u"Informações adicionais do Produto"_sv);
+        Fim(QStringLiteral("/det"));
     }
     if (itens.Count() > 990)
         Alerta(QStringLiteral("H02"), QStringLiteral("nItem"), MaxOcorr(990), DESC_ITEM);
@@ -36,16 +63,17 @@ void TNFeW::GerarDetProd(int i)
 {
     const TProd& p = FNFe.Det[i].Prod;
     Grupo(QStringLiteral("prod"), QStringLiteral("I01"));
-    Str(QStringLiteral("I02"), QStringLiteral("cProd"), 1, 60, 1, p.cProd, QStringLiteral("Código do produto ou serviço"));
-    Str(QStringLiteral("I03"), QStringLiteral("cEAN"), 0, 14, 1, p.cEAN, QStringLiteral("Código de Barra do Item"));
-    const QString xProd = (p.nItem == 1 && FNFe.Ide.modelo == 65 && FNFe.Ide.tpAmb == taHomologacao)
-                              ? QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
-                              : p.xProd;
-    Str(QStringLiteral("I04"), QStringLiteral("xProd"), 1, 120, 1, xProd, QStringLiteral("Descrição do Produto ou Serviço"));
-    Str(QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, Ver() >= 2.00 ? 1 : 0, p.NCM, QStringLiteral("Código NCM"));
+    Str(u"I02"_sv, u"cProd"_sv, 1, 60, 1, p.cProd, u"Código do produto ou serviço"_sv);
+    Str(u"I03"_sv, u"cEAN"_sv, 0, 14, 1, p.cEAN, u"Código de Barra do Item"_sv);
+    static const QString xProdHomologacao =
+        QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    const QString& xProd =
+        (p.nItem == 1 && FNFe.Ide.modelo == 65 && FNFe.Ide.tpAmb == taHomologacao) ? xProdHomologacao : p.xProd;
+    Str(u"I04"_sv, u"xProd"_sv, 1, 120, 1, xProd, u"Descrição do Produto ou Serviço"_sv);
+    Str(u"I05"_sv, u"NCM"_sv, 2, 8, Ver() >= 2.00 ? 1 : 0, p.NCM, u"Código NCM"_sv);
     for (int n = 0; n < p.NVE.Count(); ++n) {
-        Str(QStringLiteral("I05a"), QStringLiteral("NVE"), 6, 6, 0, p.NVE[n].NVE,
-            QStringLiteral("Nomenclatura de Valor Aduaneiro e Estatística"));
+        Str(u"I05a"_sv, u"NVE"_sv, 6, 6, 0, p.NVE[n].NVE,
+            u"Nomenclatura de Valor Aduaneiro e Estatística"_sv);
         if (!nfeb::ValidarNVE(p.NVE[n].NVE))
             Alerta(QStringLiteral("I05a"), QStringLiteral("NVE"), MSG_INVALIDO,
                    QStringLiteral("Nomenclatura de Valor Aduaneiro e Estatística"));
@@ -55,53 +83,54 @@ void TNFeW::GerarDetProd(int i)
     const QString descCEST = QStringLiteral("Código Identificador da Substitução Tributária");
     if (Ver() >= 4.00) {
         if (!p.CEST.isEmpty()) {
-            Str(QStringLiteral("I05c"), QStringLiteral("CEST"), 7, 7, 1, zel::texto::SomenteDigitos(p.CEST), descCEST);
-            Str(QStringLiteral("I05d"), QStringLiteral("indEscala"), 1, 1, 0, IndEscalaParaStr(p.indEscala),
-                QStringLiteral("Indicador de Escala de Produção"));
-            Str(QStringLiteral("I05e"), QStringLiteral("CNPJFab"), 14, 14, 0, p.CNPJFab, QStringLiteral("CNPJ(MF)"));
+            Str(u"I05c"_sv, u"CEST"_sv, 7, 7, 1, zel::texto::SomenteDigitos(p.CEST), descCEST);
+            Str(u"I05d"_sv, u"indEscala"_sv, 1, 1, 0, IndEscalaParaStr(p.indEscala),
+                u"Indicador de Escala de Produção"_sv);
+            Str(u"I05e"_sv, u"CNPJFab"_sv, 14, 14, 0, p.CNPJFab, u"CNPJ(MF)"_sv);
         }
-        Str(QStringLiteral("I05f"), QStringLiteral("cBenef"), 10, 10, 0, p.cBenef,
-            QStringLiteral("Código de Benefício Fiscal na UF aplicado ao item"));
+        Str(u"I05f"_sv, u"cBenef"_sv, 10, 10, 0, p.cBenef,
+            u"Código de Benefício Fiscal na UF aplicado ao item"_sv);
     } else {
-        Str(QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, zel::texto::SomenteDigitos(p.CEST), descCEST);
+        Str(u"I05w"_sv, u"CEST"_sv, 7, 7, 0, zel::texto::SomenteDigitos(p.CEST), descCEST);
     }
-    Str(QStringLiteral("I06"), QStringLiteral("EXTIPI"), 2, 3, 0, p.EXTIPI, QStringLiteral("EX_TIPI"));
-    Esp(QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, zel::texto::SomenteDigitos(p.CFOP), QStringLiteral("CFOP"));
-    Str(QStringLiteral("I09"), QStringLiteral("uCom"), 1, 6, 1, p.uCom, QStringLiteral("Unidade Comercial"));
-    Dec(4, QStringLiteral("I10"), QStringLiteral("qCom"), 0, 15, 1, p.qCom, QStringLiteral("Quantidade Comercial"));
+    Str(u"I06"_sv, u"EXTIPI"_sv, 2, 3, 0, p.EXTIPI, u"EX_TIPI"_sv);
+    QString guarda;
+    Esp(u"I08"_sv, u"CFOP"_sv, 4, 4, 1, SoDigitos(p.CFOP, guarda), u"CFOP"_sv);
+    Str(u"I09"_sv, u"uCom"_sv, 1, 6, 1, p.uCom, u"Unidade Comercial"_sv);
+    Dec(4, u"I10"_sv, u"qCom"_sv, 0, 15, 1, p.qCom, u"Quantidade Comercial"_sv);
     const int casasUn = Ver() >= 2.00 ? 10 : 4;
-    Dec(casasUn, QStringLiteral("I10a"), QStringLiteral("vUnCom"), 0, 21, 1, p.vUnCom,
-        QStringLiteral("Valor Unitário de Comercialização"));
-    Dec(2, QStringLiteral("I11"), QStringLiteral("vProd"), 0, 15, 1, p.vProd,
-        QStringLiteral("Valor Total Bruto dos Produtos ou Serviços"));
-    Str(QStringLiteral("I12"), QStringLiteral("cEANTrib"), 0, 14, 1, p.cEANTrib, QStringLiteral("Código de Barra do Item Tributação"));
-    Str(QStringLiteral("I13"), QStringLiteral("uTrib"), 1, 6, 1, p.uTrib, QStringLiteral("Unidade Tributável"));
-    Dec(4, QStringLiteral("I14"), QStringLiteral("qTrib"), 0, 15, 1, p.qTrib, QStringLiteral("Quantidade Tributável"));
-    Dec(casasUn, QStringLiteral("I14a"), QStringLiteral("vUnTrib"), 0, 21, 1, p.vUnTrib,
-        QStringLiteral("Valor unitário de Tributação"));
-    Dec(2, QStringLiteral("I15"), QStringLiteral("vFrete"), 0, 15, 0, p.vFrete, QStringLiteral("Valor Total do Frete"));
-    Dec(2, QStringLiteral("I16"), QStringLiteral("vSeg"), 0, 15, 0, p.vSeg, QStringLiteral("Valor Total do Seguro"));
-    Dec(2, QStringLiteral("I17"), QStringLiteral("vDesc"), 0, 15, 0, p.vDesc, QStringLiteral("Valor do desconto"));
-    Dec(2, QStringLiteral("I17a"), QStringLiteral("vOutro"), 0, 15, 0, p.vOutro, QStringLiteral("Outras Despesas Acessórias"));
+    Dec(casasUn, u"I10a"_sv, u"vUnCom"_sv, 0, 21, 1, p.vUnCom,
+        u"Valor Unitário de Comercialização"_sv);
+    Dec(2, u"I11"_sv, u"vProd"_sv, 0, 15, 1, p.vProd,
+        u"Valor Total Bruto dos Produtos ou Serviços"_sv);
+    Str(u"I12"_sv, u"cEANTrib"_sv, 0, 14, 1, p.cEANTrib, u"Código de Barra do Item Tributação"_sv);
+    Str(u"I13"_sv, u"uTrib"_sv, 1, 6, 1, p.uTrib, u"Unidade Tributável"_sv);
+    Dec(4, u"I14"_sv, u"qTrib"_sv, 0, 15, 1, p.qTrib, u"Quantidade Tributável"_sv);
+    Dec(casasUn, u"I14a"_sv, u"vUnTrib"_sv, 0, 21, 1, p.vUnTrib,
+        u"Valor unitário de Tributação"_sv);
+    Dec(2, u"I15"_sv, u"vFrete"_sv, 0, 15, 0, p.vFrete, u"Valor Total do Frete"_sv);
+    Dec(2, u"I16"_sv, u"vSeg"_sv, 0, 15, 0, p.vSeg, u"Valor Total do Seguro"_sv);
+    Dec(2, u"I17"_sv, u"vDesc"_sv, 0, 15, 0, p.vDesc, u"Valor do desconto"_sv);
+    Dec(2, u"I17a"_sv, u"vOutro"_sv, 0, 15, 0, p.vOutro, u"Outras Despesas Acessórias"_sv);
     if (Ver() >= 2.00)
-        Str(QStringLiteral("I17b"), QStringLiteral("indTot"), 1, 1, 1, IndicadorTotalParaStr(p.IndTot),
-            QStringLiteral("Indicador de soma no total da NFe"));
+        Str(u"I17b"_sv, u"indTot"_sv, 1, 1, 1, IndicadorTotalParaStr(p.IndTot),
+            u"Indicador de soma no total da NFe"_sv);
     GerarDetProdDI(i);
     GerarDetProdDetExport(i);
-    Str(QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, p.xPed, QStringLiteral("Pedido"));
-    Str(QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0, zel::texto::SomenteDigitos(p.nItemPed),
-        QStringLiteral("Item do Pedido de Compra da DI – adição"));
-    Str(QStringLiteral("I70"), QStringLiteral("nFCI"), 36, 36, 0, p.nFCI, QStringLiteral("Número de Controle da FCI"));
+    Str(u"I30"_sv, u"xPed"_sv, 1, 15, 0, p.xPed, u"Pedido"_sv);
+    Str(u"I31"_sv, u"nItemPed"_sv, 6, 6, 0, SoDigitos(p.nItemPed, guarda),
+        u"Item do Pedido de Compra da DI – adição"_sv);
+    Str(u"I70"_sv, u"nFCI"_sv, 36, 36, 0, p.nFCI, u"Número de Controle da FCI"_sv);
     if (Ver() >= 4.00)
         GerarDetProdRastro(i);
     GerarDetProdVeicProd(i);
     GerarDetProdMed(i);
     GerarDetProdArma(i);
     GerarDetProdComb(i);
-    Str(QStringLiteral("L109"), QStringLiteral("nRECOPI"), 20, 20, 0, p.nRECOPI, QStringLiteral("Número do RECOPI"));
+    Str(u"L109"_sv, u"nRECOPI"_sv, 20, 20, 0, p.nRECOPI, u"Número do RECOPI"_sv);
     if (!p.nRECOPI.trimmed().isEmpty() && !nfeb::ValidarRECOPI(p.nRECOPI))
         Alerta(QStringLiteral("L109"), QStringLiteral("nRECOPI"), MSG_INVALIDO, QStringLiteral("Número do RECOPI"));
-    Fecha(QStringLiteral("prod"));
+    Fim(QStringLiteral("/prod"));
 }
 
 void TNFeW::GerarDetProdDI(int i)
@@ -111,46 +140,46 @@ void TNFeW::GerarDetProdDI(int i)
         const TDICollectionItem& di = lista[j];
         Grupo(QStringLiteral("DI"), QStringLiteral("I18"));
         const QString descNDI = QStringLiteral("Numero do Documento de Importação DI/DSI/DA");
-        Str(QStringLiteral("I19"), QStringLiteral("nDI"), 1, 12, 1, di.nDi, descNDI);
+        Str(u"I19"_sv, u"nDI"_sv, 1, 12, 1, di.nDi, descNDI);
         if (!nfeb::ValidarNumeroDI(di.nDi) && !nfeb::ValidarNumeroDSI(di.nDi))
             Alerta(QStringLiteral("I19"), QStringLiteral("nDI"), MSG_INVALIDO, descNDI);
-        Dat(QStringLiteral("I20"), QStringLiteral("dDI"), 10, 10, 1, di.dDi, QStringLiteral("Data de registro da DI/DSI/DA"));
-        Str(QStringLiteral("I21"), QStringLiteral("xLocDesemb"), 1, 60, 1, di.xLocDesemb, QStringLiteral("Local de Desembaraço"));
+        Dat(u"I20"_sv, u"dDI"_sv, 10, 10, 1, di.dDi, u"Data de registro da DI/DSI/DA"_sv);
+        Str(u"I21"_sv, u"xLocDesemb"_sv, 1, 60, 1, di.xLocDesemb, u"Local de Desembaraço"_sv);
         const QString descUFD = QStringLiteral("Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
-        Str(QStringLiteral("I22"), QStringLiteral("UFDesemb"), 2, 2, 1, di.UFDesemb, descUFD);
+        Str(u"I22"_sv, u"UFDesemb"_sv, 2, 2, 1, di.UFDesemb, descUFD);
         if (!nfeb::ValidarUF(di.UFDesemb))
             Alerta(QStringLiteral("I22"), QStringLiteral("UFDesemb"), MSG_INVALIDO, descUFD);
-        Dat(QStringLiteral("I23"), QStringLiteral("dDesemb"), 10, 10, 1, di.dDesemb, QStringLiteral("Data do Desembaraço Aduaneiro"));
+        Dat(u"I23"_sv, u"dDesemb"_sv, 10, 10, 1, di.dDesemb, u"Data do Desembaraço Aduaneiro"_sv);
         if (Ver() >= 3.00) {
-            Str(QStringLiteral("I23a"), QStringLiteral("tpViaTransp"), 2, 2, 1, TipoViaTranspParaStr(di.tpViaTransp),
-                QStringLiteral("Via de Transporte Internacional"));
-            Dec(2, QStringLiteral("I23b"), QStringLiteral("vAFRMM"), 0, 15, di.tpViaTransp == tvMaritima ? 1 : 0, di.vAFRMM,
-                QStringLiteral("Valor da AFRMM"));
-            Str(QStringLiteral("I23c"), QStringLiteral("tpIntermedio"), 1, 1, 1, TipoIntermedioParaStr(di.tpIntermedio),
-                QStringLiteral("Forma de Importação"));
-            Str(QStringLiteral("I23d"), QStringLiteral("CNPJ"), 14, 14, 0, di.CNPJ, QStringLiteral("CNPJ(MF)"));
-            Str(QStringLiteral("I23e"), QStringLiteral("UFTerceiro"), 2, 2, 0, di.UFTerceiro, QStringLiteral("Sigla da UF"));
+            Str(u"I23a"_sv, u"tpViaTransp"_sv, 2, 2, 1, TipoViaTranspParaStr(di.tpViaTransp),
+                u"Via de Transporte Internacional"_sv);
+            Dec(2, u"I23b"_sv, u"vAFRMM"_sv, 0, 15, di.tpViaTransp == tvMaritima ? 1 : 0, di.vAFRMM,
+                u"Valor da AFRMM"_sv);
+            Str(u"I23c"_sv, u"tpIntermedio"_sv, 1, 1, 1, TipoIntermedioParaStr(di.tpIntermedio),
+                u"Forma de Importação"_sv);
+            Str(u"I23d"_sv, u"CNPJ"_sv, 14, 14, 0, di.CNPJ, u"CNPJ(MF)"_sv);
+            Str(u"I23e"_sv, u"UFTerceiro"_sv, 2, 2, 0, di.UFTerceiro, u"Sigla da UF"_sv);
             if (!di.UFTerceiro.isEmpty() && !nfeb::ValidarUF(di.UFTerceiro))
                 Alerta(QStringLiteral("I23e"), QStringLiteral("UFTerceiro"), MSG_INVALIDO, QStringLiteral("Sigla da UF"));
         }
-        Str(QStringLiteral("I24"), QStringLiteral("cExportador"), 1, 60, 1, di.cExportador, QStringLiteral("Código do exportador"));
+        Str(u"I24"_sv, u"cExportador"_sv, 1, 60, 1, di.cExportador, u"Código do exportador"_sv);
         for (int k = 0; k < di.adi.Count(); ++k) {
             const TAdiCollectionItem& a = di.adi[k];
             Grupo(QStringLiteral("adi"), QStringLiteral("I25"));
-            Int(QStringLiteral("I26"), QStringLiteral("nAdicao"), 1, 3, 1, a.nAdicao, QStringLiteral("Numero da Adição"));
-            Int(QStringLiteral("I27"), QStringLiteral("nSeqAdic"), 1, 3, 1, a.nSeqAdi,
-                QStringLiteral("Numero seqüencial do item dentro da adição"));
-            Str(QStringLiteral("I28"), QStringLiteral("cFabricante"), 1, 60, 1, a.cFabricante, QStringLiteral("Fabricante"));
-            Dec(2, QStringLiteral("I29"), QStringLiteral("vDescDI"), 0, 15, 0, a.vDescDI,
-                QStringLiteral("Valor do desconto do item da DI – adição"));
-            Str(QStringLiteral("I29a"), QStringLiteral("nDraw"), 9, 11, 0, a.nDraw, QStringLiteral("Número do Drawback"));
+            Int(u"I26"_sv, u"nAdicao"_sv, 1, 3, 1, a.nAdicao, u"Numero da Adição"_sv);
+            Int(u"I27"_sv, u"nSeqAdic"_sv, 1, 3, 1, a.nSeqAdi,
+                u"Numero seqüencial do item dentro da adição"_sv);
+            Str(u"I28"_sv, u"cFabricante"_sv, 1, 60, 1, a.cFabricante, u"Fabricante"_sv);
+            Dec(2, u"I29"_sv, u"vDescDI"_sv, 0, 15, 0, a.vDescDI,
+                u"Valor do desconto do item da DI – adição"_sv);
+            Str(u"I29a"_sv, u"nDraw"_sv, 9, 11, 0, a.nDraw, u"Número do Drawback"_sv);
             if (!a.nDraw.trimmed().isEmpty() && !nfeb::ValidarAtoDrawback(a.nDraw))
                 Alerta(QStringLiteral("I29a"), QStringLiteral("nDraw"), MSG_INVALIDO, QStringLiteral("Número do Drawback"));
-            Fecha(QStringLiteral("adi"));
+            Fim(QStringLiteral("/adi"));
         }
         if (di.adi.Count() > 100)
             Alerta(QStringLiteral("I25"), QStringLiteral("adi"), MaxOcorr(100), DESC_ITEM);
-        Fecha(QStringLiteral("DI"));
+        Fim(QStringLiteral("/DI"));
     }
     if (lista.Count() > 100)
         Alerta(QStringLiteral("I18"), QStringLiteral("DI"), MaxOcorr(100), DESC_ITEM);
@@ -162,24 +191,24 @@ void TNFeW::GerarDetProdDetExport(int i)
     for (int j = 0; j < lista.Count(); ++j) {
         const TdetExportCollectionItem& e = lista[j];
         Grupo(QStringLiteral("detExport"), QStringLiteral("I50"));
-        Str(QStringLiteral("I51"), QStringLiteral("nDraw"), 9, 11, 0, e.nDraw, QStringLiteral("Número do Drawback"));
+        Str(u"I51"_sv, u"nDraw"_sv, 9, 11, 0, e.nDraw, u"Número do Drawback"_sv);
         if (!e.nDraw.trimmed().isEmpty() && !nfeb::ValidarAtoDrawback(e.nDraw))
             Alerta(QStringLiteral("I51"), QStringLiteral("nDraw"), MSG_INVALIDO, QStringLiteral("Número do Drawback"));
         if (!e.nRE.isEmpty() || !e.chNFe.isEmpty()) {
             Grupo(QStringLiteral("exportInd"), QStringLiteral("I52"));
-            Str(QStringLiteral("I53"), QStringLiteral("nRE"), 12, 12, 1, e.nRE, QStringLiteral("Número do Registro de Exportação"));
+            Str(u"I53"_sv, u"nRE"_sv, 12, 12, 1, e.nRE, u"Número do Registro de Exportação"_sv);
             if (!nfeb::ValidarRegistroExportacao(e.nRE))
                 Alerta(QStringLiteral("I53"), QStringLiteral("nRE"), MSG_INVALIDO,
                        QStringLiteral("Número do Registro de Exportação"));
-            Esp(QStringLiteral("I54"), QStringLiteral("chNFe"), 44, 44, 1, zel::texto::SomenteDigitos(e.chNFe),
-                QStringLiteral("Chave de acesso das NF-e referenciadas"));
+            Esp(u"I54"_sv, u"chNFe"_sv, 44, 44, 1, zel::texto::SomenteDigitos(e.chNFe),
+                u"Chave de acesso das NF-e referenciadas"_sv);
             if (!nfeb::ValidarChaveAcesso(e.chNFe))
                 Alerta(QStringLiteral("I54"), QStringLiteral("chNFe"), MSG_INVALIDO,
                        QStringLiteral("Chave de acesso das NF-e referenciadas"));
-            Dec(4, QStringLiteral("I55"), QStringLiteral("qExport"), 0, 15, 1, e.qExport, QStringLiteral("Qtde Exportada"));
-            Fecha(QStringLiteral("exportInd"));
+            Dec(4, u"I55"_sv, u"qExport"_sv, 0, 15, 1, e.qExport, u"Qtde Exportada"_sv);
+            Fim(QStringLiteral("/exportInd"));
         }
-        Fecha(QStringLiteral("detExport"));
+        Fim(QStringLiteral("/detExport"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("I50"), QStringLiteral("detExport"), MaxOcorr(500), DESC_ITEM);
@@ -191,13 +220,13 @@ void TNFeW::GerarDetProdRastro(int i)
     for (int j = 0; j < lista.Count(); ++j) {
         const TrastroCollectionItem& r = lista[j];
         Grupo(QStringLiteral("rastro"), QStringLiteral("I80"));
-        Str(QStringLiteral("I81"), QStringLiteral("nLote"), 1, 20, 1, r.nLote, QStringLiteral("Número do Lote do medicamento"));
-        Dec(3, QStringLiteral("I82"), QStringLiteral("qLote"), 0, 11, 1, r.qLote,
-            QStringLiteral("Quantidade de produto no Lote do medicamento"));
-        Dat(QStringLiteral("I83"), QStringLiteral("dFab"), 10, 10, 1, r.dFab, QStringLiteral("Data de fabricação"));
-        Dat(QStringLiteral("I84"), QStringLiteral("dVal"), 10, 10, 1, r.dVal, QStringLiteral("Data de validade"));
-        Str(QStringLiteral("I85"), QStringLiteral("cAgreg"), 1, 20, 0, r.cAgreg, QStringLiteral("Código de Agregação"));
-        Fecha(QStringLiteral("rastro"));
+        Str(u"I81"_sv, u"nLote"_sv, 1, 20, 1, r.nLote, u"Número do Lote do medicamento"_sv);
+        Dec(3, u"I82"_sv, u"qLote"_sv, 0, 11, 1, r.qLote,
+            u"Quantidade de produto no Lote do medicamento"_sv);
+        Dat(u"I83"_sv, u"dFab"_sv, 10, 10, 1, r.dFab, u"Data de fabricação"_sv);
+        Dat(u"I84"_sv, u"dVal"_sv, 10, 10, 1, r.dVal, u"Data de validade"_sv);
+        Str(u"I85"_sv, u"cAgreg"_sv, 1, 20, 0, r.cAgreg, u"Código de Agregação"_sv);
+        Fim(QStringLiteral("/rastro"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("I80"), QStringLiteral("rastro"), MaxOcorr(500), DESC_ITEM);
@@ -210,35 +239,35 @@ void TNFeW::GerarDetProdVeicProd(int i)
         return;
     const bool v2 = Ver() >= 2.00;
     Grupo(QStringLiteral("veicProd"), QStringLiteral("J01"));
-    Str(QStringLiteral("J02"), QStringLiteral("tpOp"), 1, 1, 1, TipoOperacaoParaStr(v.tpOP), QStringLiteral("Tipo da operação"));
-    Str(QStringLiteral("J03"), QStringLiteral("chassi"), 17, 17, 1, v.chassi, QStringLiteral("Número do chassi"));
-    Str(QStringLiteral("J04"), QStringLiteral("cCor"), 4, 4, 1, v.cCor, QStringLiteral("Cor do Veículo"));
-    Str(QStringLiteral("J05"), QStringLiteral("xCor"), 1, 40, 1, v.xCor, QStringLiteral("Descrição da Cor"));
-    Str(QStringLiteral("J06"), QStringLiteral("pot"), 1, 4, 1, v.pot, QStringLiteral("Potência Motor"));
-    Str(QStringLiteral("J07"), v2 ? QStringLiteral("cilin") : QStringLiteral("CM3"), 4, 4, 1, v.Cilin, QStringLiteral("Cilindradas"));
-    Str(QStringLiteral("J08"), QStringLiteral("pesoL"), 0, 9, 1, v.pesoL, QStringLiteral("Peso Líquido (em kg)"));
-    Str(QStringLiteral("J09"), QStringLiteral("pesoB"), 0, 9, 1, v.pesoB, QStringLiteral("Peso Bruto (em kg)"));
-    Str(QStringLiteral("J10"), QStringLiteral("nSerie"), 0, 9, 1, v.nSerie, QStringLiteral("Número de série"));
-    Str(QStringLiteral("J11"), QStringLiteral("tpComb"), 2, 2, 1, v.tpComb, QStringLiteral("Tipo de combustível"));
-    Str(QStringLiteral("J12"), QStringLiteral("nMotor"), 0, 21, 1, v.nMotor, QStringLiteral("Número de Motor"));
-    Str(QStringLiteral("J13"), v2 ? QStringLiteral("CMT") : QStringLiteral("CMKG"), 9, 9, 1, v.CMT,
-        QStringLiteral("Capacidade Máxima de Tração"));
-    Str(QStringLiteral("J14"), QStringLiteral("dist"), 0, 4, 1, v.dist, QStringLiteral("Distância entre os eixos"));
-    Int(QStringLiteral("J16"), QStringLiteral("anoMod"), 0, 4, 1, v.anoMod, QStringLiteral("Ano do Modelo de Fabricação"));
-    Int(QStringLiteral("J17"), QStringLiteral("anoFab"), 0, 4, 1, v.anoFab, QStringLiteral("Ano de Fabricação"));
-    Str(QStringLiteral("J18"), QStringLiteral("tpPint"), 0, 1, 1, v.tpPint, QStringLiteral("Tipo de Pintura"));
-    Int(QStringLiteral("J19"), QStringLiteral("tpVeic"), 0, 2, 1, v.tpVeic, QStringLiteral("Tipo de Veículo"));
-    Int(QStringLiteral("J20"), QStringLiteral("espVeic"), 0, 1, 1, v.espVeic, QStringLiteral("Espécie de veículo"));
-    Str(QStringLiteral("J21"), QStringLiteral("VIN"), 0, 1, 1, v.VIN, QStringLiteral("Condição do VIN"));
-    Str(QStringLiteral("J22"), QStringLiteral("condVeic"), 0, 1, 1, CondicaoVeiculoParaStr(v.condVeic),
-        QStringLiteral("Condições do Veículo"));
-    Str(QStringLiteral("J23"), QStringLiteral("cMod"), 0, 6, 1, v.cMod, QStringLiteral("Modelo do Veículo"));
+    Str(u"J02"_sv, u"tpOp"_sv, 1, 1, 1, TipoOperacaoParaStr(v.tpOP), u"Tipo da operação"_sv);
+    Str(u"J03"_sv, u"chassi"_sv, 17, 17, 1, v.chassi, u"Número do chassi"_sv);
+    Str(u"J04"_sv, u"cCor"_sv, 4, 4, 1, v.cCor, u"Cor do Veículo"_sv);
+    Str(u"J05"_sv, u"xCor"_sv, 1, 40, 1, v.xCor, u"Descrição da Cor"_sv);
+    Str(u"J06"_sv, u"pot"_sv, 1, 4, 1, v.pot, u"Potência Motor"_sv);
+    Str(u"J07"_sv, v2 ? u"cilin"_sv : u"CM3"_sv, 4, 4, 1, v.Cilin, u"Cilindradas"_sv);
+    Str(u"J08"_sv, u"pesoL"_sv, 0, 9, 1, v.pesoL, u"Peso Líquido (em kg)"_sv);
+    Str(u"J09"_sv, u"pesoB"_sv, 0, 9, 1, v.pesoB, u"Peso Bruto (em kg)"_sv);
+    Str(u"J10"_sv, u"nSerie"_sv, 0, 9, 1, v.nSerie, u"Número de série"_sv);
+    Str(u"J11"_sv, u"tpComb"_sv, 2, 2, 1, v.tpComb, u"Tipo de combustível"_sv);
+    Str(u"J12"_sv, u"nMotor"_sv, 0, 21, 1, v.nMotor, u"Número de Motor"_sv);
+    Str(u"J13"_sv, v2 ? u"CMT"_sv : u"CMKG"_sv, 9, 9, 1, v.CMT,
+        u"Capacidade Máxima de Tração"_sv);
+    Str(u"J14"_sv, u"dist"_sv, 0, 4, 1, v.dist, u"Distância entre os eixos"_sv);
+    Int(u"J16"_sv, u"anoMod"_sv, 0, 4, 1, v.anoMod, u"Ano do Modelo de Fabricação"_sv);
+    Int(u"J17"_sv, u"anoFab"_sv, 0, 4, 1, v.anoFab, u"Ano de Fabricação"_sv);
+    Str(u"J18"_sv, u"tpPint"_sv, 0, 1, 1, v.tpPint, u"Tipo de Pintura"_sv);
+    Int(u"J19"_sv, u"tpVeic"_sv, 0, 2, 1, v.tpVeic, u"Tipo de Veículo"_sv);
+    Int(u"J20"_sv, u"espVeic"_sv, 0, 1, 1, v.espVeic, u"Espécie de veículo"_sv);
+    Str(u"J21"_sv, u"VIN"_sv, 0, 1, 1, v.VIN, u"Condição do VIN"_sv);
+    Str(u"J22"_sv, u"condVeic"_sv, 0, 1, 1, CondicaoVeiculoParaStr(v.condVeic),
+        u"Condições do Veículo"_sv);
+    Str(u"J23"_sv, u"cMod"_sv, 0, 6, 1, v.cMod, u"Modelo do Veículo"_sv);
     if (v2) {
-        Str(QStringLiteral("J24"), QStringLiteral("cCorDENATRAN"), 0, 2, 1, v.cCorDENATRAN, QStringLiteral("Código da Cor DENATRAN"));
-        Int(QStringLiteral("J25"), QStringLiteral("lota"), 1, 3, 1, v.lota, QStringLiteral("Indicador de lotação"));
-        Int(QStringLiteral("J26"), QStringLiteral("tpRest"), 1, 1, 1, v.tpRest, QStringLiteral("Restrição"));
+        Str(u"J24"_sv, u"cCorDENATRAN"_sv, 0, 2, 1, v.cCorDENATRAN, u"Código da Cor DENATRAN"_sv);
+        Int(u"J25"_sv, u"lota"_sv, 1, 3, 1, v.lota, u"Indicador de lotação"_sv);
+        Int(u"J26"_sv, u"tpRest"_sv, 1, 1, 1, v.tpRest, u"Restrição"_sv);
     }
-    Fecha(QStringLiteral("veicProd"));
+    Fim(QStringLiteral("/veicProd"));
 }
 
 void TNFeW::GerarDetProdMed(int i)
@@ -248,17 +277,17 @@ void TNFeW::GerarDetProdMed(int i)
         const TmedCollectionItem& m = lista[j];
         Grupo(QStringLiteral("med"), QStringLiteral("K01"));
         if (Ver() >= 4.00) {
-            Str(QStringLiteral("K01a"), QStringLiteral("cProdANVISA"), 13, 13, 1, m.cProdANVISA,
-                QStringLiteral("Código de Produto da ANVISA"));
+            Str(u"K01a"_sv, u"cProdANVISA"_sv, 13, 13, 1, m.cProdANVISA,
+                u"Código de Produto da ANVISA"_sv);
         } else {
-            Str(QStringLiteral("K02"), QStringLiteral("nLote"), 1, 20, 1, m.nLote, QStringLiteral("Número do Lote do medicamento"));
-            Dec(3, QStringLiteral("K03"), QStringLiteral("qLote"), 0, 11, 1, m.qLote,
-                QStringLiteral("Quantidade de produto no Lote do medicamento"));
-            Dat(QStringLiteral("K04"), QStringLiteral("dFab"), 10, 10, 1, m.dFab, QStringLiteral("Data de fabricação"));
-            Dat(QStringLiteral("K05"), QStringLiteral("dVal"), 10, 10, 1, m.dVal, QStringLiteral("Data de validade"));
+            Str(u"K02"_sv, u"nLote"_sv, 1, 20, 1, m.nLote, u"Número do Lote do medicamento"_sv);
+            Dec(3, u"K03"_sv, u"qLote"_sv, 0, 11, 1, m.qLote,
+                u"Quantidade de produto no Lote do medicamento"_sv);
+            Dat(u"K04"_sv, u"dFab"_sv, 10, 10, 1, m.dFab, u"Data de fabricação"_sv);
+            Dat(u"K05"_sv, u"dVal"_sv, 10, 10, 1, m.dVal, u"Data de validade"_sv);
         }
-        Dec(2, QStringLiteral("K06"), QStringLiteral("vPMC"), 0, 15, 1, m.vPMC, QStringLiteral("Preço Máximo ao Consumidor"));
-        Fecha(QStringLiteral("med"));
+        Dec(2, u"K06"_sv, u"vPMC"_sv, 0, 15, 1, m.vPMC, u"Preço Máximo ao Consumidor"_sv);
+        Fim(QStringLiteral("/med"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("K01"), QStringLiteral("med"), MaxOcorr(500), DESC_ITEM);
@@ -270,12 +299,12 @@ void TNFeW::GerarDetProdArma(int i)
     for (int j = 0; j < lista.Count(); ++j) {
         const TarmaCollectionItem& a = lista[j];
         Grupo(QStringLiteral("arma"), QStringLiteral("L01"));
-        Str(QStringLiteral("L02"), QStringLiteral("tpArma"), 1, 1, 1, TipoArmaParaStr(a.tpArma),
-            QStringLiteral("Indicador do tipo de arma de fogo"));
-        Str(QStringLiteral("L03"), QStringLiteral("nSerie"), 1, 15, 1, a.nSerie, QStringLiteral("Número de série"));
-        Str(QStringLiteral("L04"), QStringLiteral("nCano"), 1, 15, 1, a.nCano, QStringLiteral("Numero de série do cano"));
-        Str(QStringLiteral("L05"), QStringLiteral("descr"), 1, 256, 1, a.descr, QStringLiteral("Descrição completa"));
-        Fecha(QStringLiteral("arma"));
+        Str(u"L02"_sv, u"tpArma"_sv, 1, 1, 1, TipoArmaParaStr(a.tpArma),
+            u"Indicador do tipo de arma de fogo"_sv);
+        Str(u"L03"_sv, u"nSerie"_sv, 1, 15, 1, a.nSerie, u"Número de série"_sv);
+        Str(u"L04"_sv, u"nCano"_sv, 1, 15, 1, a.nCano, u"Numero de série do cano"_sv);
+        Str(u"L05"_sv, u"descr"_sv, 1, 256, 1, a.descr, u"Descrição completa"_sv);
+        Fim(QStringLiteral("/arma"));
     }
     if (lista.Count() > 500)
         Alerta(QStringLiteral("L01"), QStringLiteral("arma"), MaxOcorr(500), DESC_ITEM);
@@ -287,34 +316,34 @@ void TNFeW::GerarDetProdComb(int i)
     if (c.cProdANP <= 0)
         return;
     Grupo(QStringLiteral("comb"), QStringLiteral("L01"));
-    Int(QStringLiteral("L102"), QStringLiteral("cProdANP"), 9, 9, 1, c.cProdANP, QStringLiteral("Código do produto ANP"));
+    Int(u"L102"_sv, u"cProdANP"_sv, 9, 9, 1, c.cProdANP, u"Código do produto ANP"_sv);
     if (Ver() >= 4.00) {
-        Str(QStringLiteral("LA03"), QStringLiteral("descANP"), 2, 95, 1, c.descANP, QStringLiteral("Descrição do produto conforme ANP"));
-        Dec(4, QStringLiteral("LA03a"), QStringLiteral("pGLP"), 1, 5, 0, c.pGLP,
-            QStringLiteral("Percentual do GLP derivado do petróleo no produto GLP"));
-        Dec(4, QStringLiteral("LA03b"), QStringLiteral("pGNn"), 1, 5, 0, c.pGNn,
-            QStringLiteral("Percentual de Gás Natural Nacional – GLGNn para o produto GLP"));
-        Dec(4, QStringLiteral("LA03c"), QStringLiteral("pGNi"), 1, 5, 0, c.pGNi,
-            QStringLiteral("Percentual de Gás Natural Importado – GLGNi para o produto GLP"));
-        Dec(2, QStringLiteral("LA03d"), QStringLiteral("vPart"), 1, 15, 0, c.vPart, QStringLiteral("Valor de partida"));
+        Str(u"LA03"_sv, u"descANP"_sv, 2, 95, 1, c.descANP, u"Descrição do produto conforme ANP"_sv);
+        Dec(4, u"LA03a"_sv, u"pGLP"_sv, 1, 5, 0, c.pGLP,
+            u"Percentual do GLP derivado do petróleo no produto GLP"_sv);
+        Dec(4, u"LA03b"_sv, u"pGNn"_sv, 1, 5, 0, c.pGNn,
+            u"Percentual de Gás Natural Nacional – GLGNn para o produto GLP"_sv);
+        Dec(4, u"LA03c"_sv, u"pGNi"_sv, 1, 5, 0, c.pGNi,
+            u"Percentual de Gás Natural Importado – GLGNi para o produto GLP"_sv);
+        Dec(2, u"LA03d"_sv, u"vPart"_sv, 1, 15, 0, c.vPart, u"Valor de partida"_sv);
     } else {
-        Dec(4, QStringLiteral("L102a"), QStringLiteral("pMixGN"), 0, 6, 0, c.pMixGN, QStringLiteral("Percentual de Gás Natural"));
+        Dec(4, u"L102a"_sv, u"pMixGN"_sv, 0, 6, 0, c.pMixGN, u"Percentual de Gás Natural"_sv);
     }
     if (!c.CODIF.trimmed().isEmpty())
-        Esp(QStringLiteral("L103"), QStringLiteral("CODIF"), 0, 21, 1, c.CODIF,
-            QStringLiteral("Código de autorização / registro do CODIF"));
+        Esp(u"L103"_sv, u"CODIF"_sv, 0, 21, 1, c.CODIF,
+            u"Código de autorização / registro do CODIF"_sv);
     if (c.qTemp != 0)
-        Dec(4, QStringLiteral("L104"), QStringLiteral("qTemp"), 1, 16, 1, c.qTemp,
-            QStringLiteral("Quantidade de combustível faturada à temperatura ambiente."));
+        Dec(4, u"L104"_sv, u"qTemp"_sv, 1, 16, 1, c.qTemp,
+            u"Quantidade de combustível faturada à temperatura ambiente."_sv);
 
     auto cide = [&] {
         if (c.CIDE.qBCProd > 0 || c.CIDE.vAliqProd > 0 || c.CIDE.vCIDE > 0) {
             Grupo(QStringLiteral("CIDE"), QStringLiteral("L105"));
-            Dec(4, QStringLiteral("L106"), QStringLiteral("qBCProd"), 1, 16, 1, c.CIDE.qBCProd, QStringLiteral("BC da CIDE"));
-            Dec(4, QStringLiteral("L107"), QStringLiteral("vAliqProd"), 1, 15, 1, c.CIDE.vAliqProd,
-                QStringLiteral("Valor da alíquota (em reais)"));
-            Dec(2, QStringLiteral("L108"), QStringLiteral("vCIDE"), 1, 15, 1, c.CIDE.vCIDE, QStringLiteral("Valor da CIDE"));
-            Fecha(QStringLiteral("CIDE"));
+            Dec(4, u"L106"_sv, u"qBCProd"_sv, 1, 16, 1, c.CIDE.qBCProd, u"BC da CIDE"_sv);
+            Dec(4, u"L107"_sv, u"vAliqProd"_sv, 1, 15, 1, c.CIDE.vAliqProd,
+                u"Valor da alíquota (em reais)"_sv);
+            Dec(2, u"L108"_sv, u"vCIDE"_sv, 1, 15, 1, c.CIDE.vCIDE, u"Valor da CIDE"_sv);
+            Fim(QStringLiteral("/CIDE"));
         }
     };
     const QString descUFCons = QStringLiteral("Sigla da UF de consumo");
@@ -322,50 +351,50 @@ void TNFeW::GerarDetProdComb(int i)
                            c.ICMSInter.vBCICMSSTDest > 0 || c.ICMSInter.vICMSSTDest > 0 ||
                            c.ICMSCons.vBCICMSSTCons > 0 || c.ICMSCons.vICMSSTCons > 0;
     if (Ver() >= 2.00 || !algumICMS) {
-        Str(QStringLiteral("L120"), QStringLiteral("UFCons"), 2, 2, 1, c.UFcons, descUFCons);
+        Str(u"L120"_sv, u"UFCons"_sv, 2, 2, 1, c.UFcons, descUFCons);
         if (!nfeb::ValidarUF(c.UFcons))
             Alerta(QStringLiteral("L120"), QStringLiteral("UFcons"), MSG_INVALIDO, descUFCons);
         cide();
         if (c.encerrante.nBico > 0) {
             const Tencerrante& e = c.encerrante;
             Grupo(QStringLiteral("encerrante"), QStringLiteral("LA11"));
-            Int(QStringLiteral("LA12"), QStringLiteral("nBico"), 1, 3, 1, e.nBico, QStringLiteral("Número de identificação do bico"));
-            Int(QStringLiteral("LA13"), QStringLiteral("nBomba"), 1, 3, 0, e.nBomba, QStringLiteral("Número de identificação da bomba"));
-            Int(QStringLiteral("LA14"), QStringLiteral("nTanque"), 1, 3, 1, e.nTanque, QStringLiteral("Número de identificação do tanque"));
-            Dec(3, QStringLiteral("LA15"), QStringLiteral("vEncIni"), 1, 15, 1, e.vEncIni,
-                QStringLiteral("Valor do Encerrante no início do abastecimento"));
-            Dec(3, QStringLiteral("LA16"), QStringLiteral("vEncFin"), 1, 15, 1, e.vEncFin,
-                QStringLiteral("Valor do Encerrante no final do abastecimento"));
-            Fecha(QStringLiteral("encerrante"));
+            Int(u"LA12"_sv, u"nBico"_sv, 1, 3, 1, e.nBico, u"Número de identificação do bico"_sv);
+            Int(u"LA13"_sv, u"nBomba"_sv, 1, 3, 0, e.nBomba, u"Número de identificação da bomba"_sv);
+            Int(u"LA14"_sv, u"nTanque"_sv, 1, 3, 1, e.nTanque, u"Número de identificação do tanque"_sv);
+            Dec(3, u"LA15"_sv, u"vEncIni"_sv, 1, 15, 1, e.vEncIni,
+                u"Valor do Encerrante no início do abastecimento"_sv);
+            Dec(3, u"LA16"_sv, u"vEncFin"_sv, 1, 15, 1, e.vEncFin,
+                u"Valor do Encerrante no final do abastecimento"_sv);
+            Fim(QStringLiteral("/encerrante"));
         }
     } else {
         cide();
         Grupo(QStringLiteral("ICMSComb"), QStringLiteral("L109"));
-        Dec(2, QStringLiteral("L110"), QStringLiteral("vBCICMS"), 1, 15, 1, c.ICMS.vBCICMS, QStringLiteral("BC do ICMS"));
-        Dec(2, QStringLiteral("L111"), QStringLiteral("vICMS"), 1, 15, 1, c.ICMS.vICMS, QStringLiteral("Valor do ICMS"));
-        Dec(2, QStringLiteral("L112"), QStringLiteral("vBCICMSST"), 1, 15, 1, c.ICMS.vBCICMSST, QStringLiteral("BC do ICMS ST retido"));
-        Dec(2, QStringLiteral("L113"), QStringLiteral("vICMSST"), 1, 15, 1, c.ICMS.vICMSST,
-            QStringLiteral("Valor do ICMS Substituição Tributaria"));
-        Fecha(QStringLiteral("ICMSComb"));
+        Dec(2, u"L110"_sv, u"vBCICMS"_sv, 1, 15, 1, c.ICMS.vBCICMS, u"BC do ICMS"_sv);
+        Dec(2, u"L111"_sv, u"vICMS"_sv, 1, 15, 1, c.ICMS.vICMS, u"Valor do ICMS"_sv);
+        Dec(2, u"L112"_sv, u"vBCICMSST"_sv, 1, 15, 1, c.ICMS.vBCICMSST, u"BC do ICMS ST retido"_sv);
+        Dec(2, u"L113"_sv, u"vICMSST"_sv, 1, 15, 1, c.ICMS.vICMSST,
+            u"Valor do ICMS Substituição Tributaria"_sv);
+        Fim(QStringLiteral("/ICMSComb"));
         if (c.ICMSInter.vBCICMSSTDest > 0 || c.ICMSInter.vICMSSTDest > 0) {
             Grupo(QStringLiteral("ICMSInter"), QStringLiteral("L114"));
-            Dec(2, QStringLiteral("L115"), QStringLiteral("vBCICMSSTDest"), 1, 15, 1, c.ICMSInter.vBCICMSSTDest,
-                QStringLiteral("BC do ICMS ST da UF de destino"));
-            Dec(2, QStringLiteral("L116"), QStringLiteral("vICMSSTDest"), 1, 15, 1, c.ICMSInter.vICMSSTDest,
-                QStringLiteral("Valor do ICMS Substituição Tributaria da UF de Destino"));
-            Fecha(QStringLiteral("ICMSInter"));
+            Dec(2, u"L115"_sv, u"vBCICMSSTDest"_sv, 1, 15, 1, c.ICMSInter.vBCICMSSTDest,
+                u"BC do ICMS ST da UF de destino"_sv);
+            Dec(2, u"L116"_sv, u"vICMSSTDest"_sv, 1, 15, 1, c.ICMSInter.vICMSSTDest,
+                u"Valor do ICMS Substituição Tributaria da UF de Destino"_sv);
+            Fim(QStringLiteral("/ICMSInter"));
         }
         if (c.ICMSCons.vBCICMSSTCons > 0 || c.ICMSCons.vICMSSTCons > 0 || !c.ICMSCons.UFcons.trimmed().isEmpty()) {
             Grupo(QStringLiteral("ICMSCons"), QStringLiteral("L117"));
-            Dec(2, QStringLiteral("L118"), QStringLiteral("vBCICMSSTCons"), 1, 15, 1, c.ICMSCons.vBCICMSSTCons,
-                QStringLiteral("Valor do ICMS ST da UF de consumo"));
-            Dec(2, QStringLiteral("L119"), QStringLiteral("vICMSSTCons"), 1, 15, 1, c.ICMSCons.vICMSSTCons,
-                QStringLiteral("Valor do ICMS Substituição Tributaria da UF de Consumo"));
-            Str(QStringLiteral("L120"), QStringLiteral("UFCons"), 2, 2, 1, c.ICMSCons.UFcons, descUFCons);
+            Dec(2, u"L118"_sv, u"vBCICMSSTCons"_sv, 1, 15, 1, c.ICMSCons.vBCICMSSTCons,
+                u"Valor do ICMS ST da UF de consumo"_sv);
+            Dec(2, u"L119"_sv, u"vICMSSTCons"_sv, 1, 15, 1, c.ICMSCons.vICMSSTCons,
+                u"Valor do ICMS Substituição Tributaria da UF de Consumo"_sv);
+            Str(u"L120"_sv, u"UFCons"_sv, 2, 2, 1, c.ICMSCons.UFcons, descUFCons);
             if (!nfeb::ValidarUF(c.ICMSCons.UFcons))
                 Alerta(QStringLiteral("L120"), QStringLiteral("UFcons"), MSG_INVALIDO, descUFCons);
-            Fecha(QStringLiteral("ICMSCons"));
+            Fim(QStringLiteral("/ICMSCons"));
         }
     }
-    Fecha(QStringLiteral("comb"));
+    Fim(QStringLiteral("/comb"));
 }

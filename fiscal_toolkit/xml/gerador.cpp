@@ -10,6 +10,7 @@
 #include <QTime>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -22,29 +23,98 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// Appends the texts in one step: one size check and plain copies, where each QString append
-// pays for its own checks (this runs several times for every field written).
+// Room for n more characters at the end of x, written through the pointer returned and then
+// taken into the text by fecharFim(x, n). The text's own buffer is written in place: no
+// out-of-line call on the usual field, where a QString append or resize pays for its checks
+// (this runs several times for every field written).
+char16_t* abrirFim(QString& x, qsizetype n)
+{
+    QString::DataPointer& d = x.data_ptr();
+    if (Q_UNLIKELY(d.needsDetach() || d.freeSpaceAtEnd() < n + 1))
+        x.reserve(qMax(x.size() + n + 1, 2 * x.capacity())); // unshared, nothing before the text
+    return x.data_ptr().data() + x.size();
+}
+
+void fecharFim(QString& x, qsizetype n)
+{
+    QString::DataPointer& d = x.data_ptr();
+    d.size += n;
+    d.data()[d.size] = u'\0'; // QString keeps its text ended by a zero
+}
+
+// Copies a text: tag names and most values are a few characters, copied as two overlapping
+// blocks of fixed size (single moves), where a call to memcpy costs more than the copy.
+inline char16_t* copiar(char16_t* d, QStringView p)
+{
+    const char16_t* o = reinterpret_cast<const char16_t*>(p.data());
+    const qsizetype k = p.size();
+    if (k >= 8) {
+        if (k <= 16) {
+            std::memcpy(d, o, 16);
+            std::memcpy(d + k - 8, o + k - 8, 16);
+        } else {
+            std::memcpy(d, o, size_t(k) * sizeof(char16_t));
+        }
+    } else if (k >= 4) {
+        std::memcpy(d, o, 8);
+        std::memcpy(d + k - 4, o + k - 4, 8);
+    } else {
+        for (qsizetype i = 0; i < k; ++i)
+            d[i] = o[i];
+    }
+    return d + k;
+}
+
+// x.remove(pos, n), in place when the part removed ends the text (the group closed is
+// usually the last one opened).
+void cortar(QString& x, qsizetype pos, qsizetype n)
+{
+    QString::DataPointer& d = x.data_ptr();
+    if (pos + n == d.size && !d.needsDetach()) {
+        d.size = pos;
+        d.data()[pos] = u'\0';
+    } else {
+        x.remove(pos, n);
+    }
+}
+
+// Appends the texts in one step.
 void anexar(QString& x, std::initializer_list<QStringView> textos)
 {
     qsizetype total = 0;
     for (const QStringView p : textos)
         total += p.size();
-    const qsizetype antes = x.size();
-    if (x.capacity() < antes + total)
-        x.reserve(qMax(antes + total, 2 * x.capacity()));
-    x.resize(antes + total);
-    char16_t* d = reinterpret_cast<char16_t*>(x.data()) + antes;
-    for (const QStringView p : textos) {
-        const char16_t* o = reinterpret_cast<const char16_t*>(p.data());
-        const qsizetype k = p.size();
-        if (k <= 16) { // tag names and most values: a call to memcpy costs more than the copy
-            for (qsizetype i = 0; i < k; ++i)
-                d[i] = o[i];
-        } else {
-            std::char_traits<char16_t>::copy(d, o, size_t(k));
-        }
-        d += k;
-    }
+    char16_t* d = abrirFim(x, total);
+    for (const QStringView p : textos)
+        d = copiar(d, p);
+    fecharFim(x, total);
+}
+
+// Appends "<tag>".
+void anexarTag(QString& x, QStringView tag)
+{
+    const qsizetype n = tag.size() + 2;
+    char16_t* d = abrirFim(x, n);
+    *d++ = u'<';
+    d = copiar(d, tag);
+    *d = u'>';
+    fecharFim(x, n);
+}
+
+// Appends "<tag>conteudo</tag>".
+void anexarCampo(QString& x, QStringView tag, QStringView conteudo)
+{
+    const qsizetype n = 2 * tag.size() + conteudo.size() + 5;
+    char16_t* d = abrirFim(x, n);
+    *d++ = u'<';
+    d = copiar(d, tag);
+    *d++ = u'>';
+    d = copiar(d, conteudo);
+    *d++ = u'<';
+    *d++ = u'/';
+    d = copiar(d, tag);
+    *d = u'>';
+    fecharFim(x, n);
 }
 
 // True when text escaping leaves the value as it is: printable ASCII without markup
@@ -256,29 +326,70 @@ int decimalCurto(double v, int casas, char16_t* out)
     static const double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     if (casas < 0 || casas > 10)
         return -1;
-    const double p = kPotencias[casas];
     const double a = std::fabs(v);
+    if (a < 4294967296.0) { // whole numbers below 2^32 (the usual quantities and prices): digits and zeros
+        const quint32 inteiro = quint32(a);
+        if (double(inteiro) == a) {
+            char16_t dig[10];
+            int k = 0;
+            quint32 n = inteiro;
+            do {
+                dig[k++] = char16_t(u'0' + n % 10);
+                n /= 10;
+            } while (n != 0);
+            int j = 0;
+            if (v < 0 && inteiro != 0)
+                out[j++] = u'-';
+            while (k > 0)
+                out[j++] = dig[--k];
+            if (casas > 0) {
+                out[j++] = u'.';
+                for (int i = 0; i < casas; ++i)
+                    out[j++] = u'0';
+            }
+            out[j] = 0;
+            return j;
+        }
+    }
+    const double p = kPotencias[casas];
     if (!(a < 4503599627370496.0 / p / 2)) // 2^52 / 10^casas, with room to spare
         return -1;
-    const double m = std::nearbyint(a * p);
+    // The whole number nearest a * p (below 2^51 here): at most one whole number gives back a,
+    // so a candidate that passes the check is the one.
+    const quint64 inteiro = quint64(a * p + 0.5);
+    const double m = double(inteiro);
     if (m / p != a)
         return -1;
-    quint64 n = quint64(m);
-    char dig[32];
-    int k = 0;
+    // The digits from the last, at least casas + 1 of them, in 32-bit steps of eight digits
+    // (a 64-bit division by ten costs more).
+    char16_t dig[32];
+    int k = 32;
+    quint64 n = inteiro;
+    while (n >= 100000000u) {
+        quint32 baixo = quint32(n % 100000000u);
+        n /= 100000000u;
+        for (int i = 0; i < 8; ++i) {
+            dig[--k] = char16_t(u'0' + baixo % 10);
+            baixo /= 10;
+        }
+    }
+    quint32 alto = quint32(n);
     do {
-        dig[k++] = char('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (k < casas + 1)
-        dig[k++] = '0';
+        dig[--k] = char16_t(u'0' + alto % 10);
+        alto /= 10;
+    } while (alto != 0);
+    while (32 - k < casas + 1)
+        dig[--k] = u'0';
     int j = 0;
-    if (v < 0 && m != 0)
+    if (v < 0 && inteiro != 0)
         out[j++] = u'-';
-    while (k > 0) {
-        if (k == casas && casas > 0)
-            out[j++] = u'.';
-        out[j++] = char16_t(dig[--k]);
+    const int inteiros = 32 - k - casas;
+    for (int i = 0; i < inteiros; ++i)
+        out[j++] = dig[k++];
+    if (casas > 0) {
+        out[j++] = u'.';
+        while (k < 32)
+            out[j++] = dig[k++];
     }
     out[j] = 0;
     return j;
@@ -327,10 +438,14 @@ bool TGerador::TagNaLista(const QString& tag, const QString& lista, TListaTags& 
 {
     // This runs twice for every group written: the list is split once, then each entry is
     // compared in place.
+    if (lista.isEmpty())
+        return false;
     if (!cache.lida || lista.constData() != cache.fonte.constData() || lista.size() != cache.fonte.size()) {
         cache.fonte = lista;
         cache.lida = true;
         cache.entradas.clear();
+        cache.iniciais = {};
+        cache.iniciaisAltas = false;
         const char16_t* l = reinterpret_cast<const char16_t*>(lista.constData());
         const qsizetype n = lista.size();
         qsizetype ini = 0;
@@ -338,14 +453,22 @@ bool TGerador::TagNaLista(const QString& tag, const QString& lista, TListaTags& 
             qsizetype fim = ini;
             while (fim < n && l[fim] != u'|')
                 ++fim;
-            if (fim > ini)
+            if (fim > ini) {
                 cache.entradas.emplace_back(ini, fim - ini);
+                if (l[ini] < 128)
+                    cache.iniciais[l[ini] >> 6] |= quint64(1) << (l[ini] & 63);
+                else
+                    cache.iniciaisAltas = true;
+            }
             ini = fim + 1;
         }
     }
     const char16_t* l = reinterpret_cast<const char16_t*>(cache.fonte.constData());
     const char16_t* t = reinterpret_cast<const char16_t*>(tag.constData());
     const qsizetype nt = tag.size();
+    // No entry starts with the tag's first character (a closing tag, most groups): no match.
+    if (nt == 0 || (t[0] < 128 ? !((cache.iniciais[t[0] >> 6] >> (t[0] & 63)) & 1) : !cache.iniciaisAltas))
+        return false;
     for (const auto& [ini, tam] : cache.entradas)
         if (tam <= nt && l[ini] == t[0] && std::char_traits<char16_t>::compare(l + ini, t, size_t(tam)) == 0)
             return true;
@@ -371,7 +494,8 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 {
     gtNivel(ID);
 
-    if (TemAtributo(TAG)) {
+    // The attribute of the group goes to the TXT twin only: not looked for without its layout.
+    if (!LayoutArquivoTXT.isEmpty() && TemAtributo(TAG)) {
         const int q1 = TAG.indexOf(QLatin1Char('"'));
         const int q2 = TAG.indexOf(QLatin1Char('"'), q1 + 1);
         const QString valor = q2 > q1 ? TAG.mid(q1 + 1, q2 - q1 - 1) : TAG.mid(q1 + 1);
@@ -381,13 +505,13 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
         gtCampo(nome, valor);
     }
 
-    const bool fechando = TAG.startsWith(QLatin1Char('/'));
+    const bool fechando = !TAG.isEmpty() && TAG.front() == u'/';
     if (!TagNaLista(TAG, FIgnorarTagNivel, FListaNivel)) {
         if (!fechando) {
-            anexar(FTagNivel, {u"<", TAG, u">"});
+            anexarTag(FTagNivel, TAG);
         } else {
             const QStringView nome = QStringView(TAG).sliced(1);
-            if (nome.startsWith(QLatin1String("det"))) {
+            if (nome.size() >= 3 && nome[0] == u'd' && nome[1] == u'e' && nome[2] == u't') {
                 const qsizetype p = FTagNivel.indexOf(QLatin1String("<det"));
                 if (p >= 0)
                     FTagNivel.truncate(p);
@@ -396,7 +520,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
                 // group closed.
                 const qsizetype p = posNoCaminho(FTagNivel, nome);
                 if (p >= 0)
-                    FTagNivel.remove(p - 1, nome.size() + 2);
+                    cortar(FTagNivel, p - 1, nome.size() + 2);
             }
         }
     }
@@ -408,7 +532,7 @@ void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += Identacao();
-    anexar(ArquivoFormatoXML, {u"<", TAG, u">"});
+    anexarTag(ArquivoFormatoXML, TAG);
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += CRLF;
 
@@ -589,6 +713,120 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
     }
 }
 
+// ---- typed fields --------------------------------------------------------------------
+// The usual field of a document written straight from its typed value: no QVariant, no
+// copy of the value and no text built for it. A field that would raise an alert, be written
+// empty, trimmed or escaped, or any option that changes the output, goes through wCampo,
+// which gives the same result for the value in a QVariant.
+
+// True when the tag needs no trimming (its ends are not blank) and the writer's options give
+// the plain one-line form.
+bool TGerador::CampoDireto(QStringView TAG) const
+{
+    // A tag name starts and ends with a printable ASCII character other than a blank.
+    if (TAG.isEmpty())
+        return false;
+    const char16_t a = TAG.front().unicode(), b = TAG.back().unicode();
+    if (!(a > 0x20 && a < 0x7F && b > 0x20 && b < 0x7F) && (TAG.front().isSpace() || TAG.back().isSpace()))
+        return false;
+    return !Opcoes.SomenteValidar && !Opcoes.IdentarXML && LayoutArquivoTXT.isEmpty();
+}
+
+void TGerador::wCampoTexto(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max,
+                           int ocorrencias, const QString& valor, QStringView Descricao, bool ParseTextoXML)
+{
+    const qsizetype n = valor.size();
+    // An optional text left empty writes nothing and raises nothing, whatever the options but
+    // the TXT twin's (tcEsp alerts on it).
+    if (Tipo == tcStr && n == 0 && ocorrencias == 0 && max >= 0 && LayoutArquivoTXT.isEmpty())
+        return;
+    if ((Tipo == tcStr || Tipo == tcEsp) && CampoDireto(TAG)) {
+        if (n > 0 && !(n < min && n > 1) && n <= max) {
+            // A value with a blank at an end is trimmed by wCampo: digits and the plain text
+            // that needs no escaping have none.
+            bool direto;
+            if (Tipo == tcEsp) { // digits only, or the alert of wCampo
+                direto = true;
+                for (const QChar c : valor)
+                    if (!zel::texto::EhDigito(c)) {
+                        direto = false;
+                        break;
+                    }
+            } else if (ParseTextoXML) {
+                direto = textoSimples(valor);
+            } else {
+                direto = !valor.front().isSpace() && !valor.back().isSpace();
+            }
+            if (direto) {
+                anexarCampo(ArquivoFormatoXML, TAG, valor);
+                return;
+            }
+        }
+    }
+    wCampo(Tipo, ID.toString(), TAG.toString(), min, max, ocorrencias, valor, Descricao.toString(), ParseTextoXML);
+}
+
+void TGerador::wCampoDecimal(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max,
+                             int ocorrencias, double valor, QStringView Descricao)
+{
+    int casas = -1;
+    switch (Tipo) {
+    case tcDe2: casas = 2; break;
+    case tcDe3: casas = 3; break;
+    case tcDe4: casas = 4; break;
+    case tcDe6: casas = 6; break;
+    case tcDe10: casas = 10; break;
+    default: break;
+    }
+    if (casas > 0 && !Opcoes.SuprimirDecimais && LayoutArquivoTXT.isEmpty()) {
+        // An optional zero ("0.00", of casas + 2 characters, the separator whatever it is) is
+        // left out without an alert when that length fits min and max (raised for the point).
+        const double v = std::isfinite(valor) ? valor : 0; // as wCampo reads a value that is not a number
+        if (v == 0 && ocorrencias == 0 && casas + 2 >= min + 1 && casas + 2 <= max + 1)
+            return;
+    }
+    if (casas > 0 && !Opcoes.SuprimirDecimais && Opcoes.DecimalChar == QLatin1Char('.') && CampoDireto(TAG)) {
+        const double v = std::isfinite(valor) ? valor : 0;
+        char16_t texto[40];
+        const int n = decimalCurto(v, casas, texto);
+        // The decimals raise min and max by one for the point; a shorter text is padded by wCampo.
+        if (n >= 0 && n >= min + 1 && n <= max + 1) {
+            if (!(v == 0 && ocorrencias == 0)) // an optional zero is left out
+                anexarCampo(ArquivoFormatoXML, TAG, QStringView(texto, n));
+            return;
+        }
+    }
+    wCampo(Tipo, ID.toString(), TAG.toString(), min, max, ocorrencias, valor, Descricao.toString());
+}
+
+void TGerador::wCampoInteiro(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max,
+                             int ocorrencias, qint64 valor, QStringView Descricao)
+{
+    // Only whole numbers of 0 up to 2^31 - 1, padded to at most 20 places: a negative number
+    // is padded before its sign by wCampo.
+    if (Tipo == tcInt && valor >= 0 && valor <= INT32_MAX && min <= 20 && CampoDireto(TAG)) {
+        char16_t texto[24];
+        int n = 0;
+        quint32 v = quint32(valor);
+        char16_t inv[12];
+        do {
+            inv[n++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        int k = 0;
+        for (int i = n; i < min; ++i)
+            texto[k++] = u'0';
+        while (n > 0)
+            texto[k++] = inv[--n];
+        if (k <= max) {
+            if (!(valor == 0 && ocorrencias == 0)) // an optional zero is left out
+                anexarCampo(ArquivoFormatoXML, TAG, QStringView(texto, k));
+            return;
+        }
+    }
+    wCampo(Tipo, ID.toString(), TAG.toString(), min, max, ocorrencias, valor, Descricao.toString());
+}
+
 void TGerador::wCampoNFSe(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
                           int ocorrencias, const QVariant& valor, const QString& Descricao,
                           bool ParseTextoXML, const QString& Atributo)
@@ -663,7 +901,12 @@ void TGerador::gtNivel(const QString& ID)
             maiusculo = false;
             break;
         }
-    IDNivel = maiusculo ? ID : ID.toUpper();
+    if (maiusculo) {
+        QString id(ID); // shares ID's text; the swap and the copy are inline, an assignment is not
+        IDNivel.swap(id);
+    } else {
+        IDNivel = ID.toUpper();
+    }
     if (LayoutArquivoTXT.isEmpty())
         return;
     const QString marca = QLatin1Char('<') + ID + QLatin1Char('>');

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,16 @@ public:
     void wCampo(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
                 int ocorrencias, const QVariant& valor, const QString& Descricao = QString(),
                 bool ParseTextoXML = true, const QString& Atributo = QString());
+    // wCampo for a value already typed (tcStr and tcEsp from a text, tcDe2...tcDe10 from a
+    // number, tcInt from a whole number): the same output and alerts as wCampo with the value
+    // in a QVariant, without its conversions and copies on the usual field. Names, ids and
+    // descriptions are only looked at (a literal u"..." goes in without a string).
+    void wCampoTexto(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                     const QString& valor, QStringView Descricao = {}, bool ParseTextoXML = true);
+    void wCampoDecimal(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                       double valor, QStringView Descricao = {});
+    void wCampoInteiro(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                       qint64 valor, QStringView Descricao = {});
     void wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF,
                        bool obrigatorio = true, bool PreencheZeros = true);
     void wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, bool obrigatorio);
@@ -70,12 +81,15 @@ public:
 
 private:
     QString Identacao() const;
+    bool CampoDireto(QStringView TAG) const;
     // The entries of a "|a|b|" list, read again only when the list changes (its copy in fonte
     // shares the list's buffer, so any change shows as another buffer).
     struct TListaTags {
         QString fonte;
         bool lida = false;
         std::vector<std::pair<qsizetype, qsizetype>> entradas; // (start, length), none empty
+        std::array<quint64, 2> iniciais{}; // first characters of the entries below 128, as bits
+        bool iniciaisAltas = false;        // an entry starts with a character from 128 on
     };
     TListaTags FListaNivel, FListaIdentacao;
     static bool TagNaLista(const QString& tag, const QString& lista, TListaTags& cache);

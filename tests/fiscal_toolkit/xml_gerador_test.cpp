@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -318,4 +319,95 @@ TEST(XmlGerador, EscapeIgualAoDaPreparacaoDeTexto)
                 const QString conteudo = xml.isEmpty() ? QString() : xml.mid(3, xml.size() - 7);
                 EXPECT_EQ(conteudo, esperado) << t.toStdString() << " acentos=" << acentos << " espacos=" << espacos;
             }
+}
+
+// The typed fields hand every unusual value or option over to wCampo: for each writer option
+// and each kind of value (plain, blank, trimmed, escaped, too short or long, zero and optional,
+// negative, rounded, padded, out of range, not a number), they write what wCampo writes with
+// the value in a QVariant and raise the same alerts.
+TEST(XmlGerador, CamposTipadosIguaisAoCampoComVariant)
+{
+    const std::vector<std::pair<const char*, std::function<void(TGerador&)>>> opcoes = {
+        {"padrao", [](TGerador&) {}},
+        {"virgula", [](TGerador& g) { g.Opcoes.DecimalChar = QLatin1Char(','); }},
+        {"suprimir", [](TGerador& g) { g.Opcoes.SuprimirDecimais = true; }},
+        {"identar", [](TGerador& g) { g.Opcoes.IdentarXML = true; }},
+        {"validar", [](TGerador& g) { g.Opcoes.SomenteValidar = true; }},
+        {"vazia longa", [](TGerador& g) { g.Opcoes.TagVaziaNoFormatoResumido = false; }},
+        {"com acentos", [](TGerador& g) { g.Opcoes.RetirarAcentos = false; }},
+        {"gemeo TXT", [](TGerador& g) {
+             g.LayoutArquivoTXT << QString::fromUtf8("<A01>  A|X¨|Y¨");
+             g.gtNivel("A01");
+         }},
+    };
+    struct Limites {
+        int min, max, ocorrencias;
+    };
+    const Limites limites[] = {{0, 60, 0}, {1, 60, 1}, {2, 60, 0}, {3, 4, 1}, {0, 3, 0}, {8, 9, 1}, {1, 15, 0}};
+    const QStringList textos = {"",     "abc",   " abc",    "abc ",      "a",         "ab",
+                                "abcd", "a<b",   "a  b",    "1234",      "12a",       "00001234",
+                                "\t5",  "x\r\ny", "<![CDATA[a]]>", QString::fromUtf8("Ação"), QString::fromUtf8("٣")};
+    const double decimais[] = {0.0, -0.0, 1.8, -1.8, 10, -10, 0.005, 2.675, 1234.5, 123456789012.0, 4294967296.0,
+                               1e22, 1e-11, 0.1 + 0.2, std::nan(""), INFINITY};
+    const qint64 inteiros[] = {0, 7, -5, 1234567, 2147483647, 2147483648LL, -2147483649LL, 123456789012LL};
+    const QString tags[] = {"x", " x"};
+    int comparados = 0;
+    for (const auto& [nomeOpcao, ajustar] : opcoes)
+        for (const QString& tag : tags)
+            for (const Limites& l : limites) {
+                auto comparar = [&](auto escreverTipado, const QVariant& valor, TdcTipoCampo tipo, bool parse) {
+                    TGerador a, b;
+                    ajustar(a);
+                    ajustar(b);
+                    escreverTipado(a);
+                    b.wCampo(tipo, "A01", tag, l.min, l.max, l.ocorrencias, valor, "Desc", parse);
+                    ASSERT_EQ(a.ArquivoFormatoXML, b.ArquivoFormatoXML)
+                        << nomeOpcao << " tipo " << tipo << " " << valor.toString().toStdString() << " " << l.min
+                        << "/" << l.max << "/" << l.ocorrencias;
+                    ASSERT_EQ(a.ListaDeAlertas, b.ListaDeAlertas) << nomeOpcao << " " << valor.toString().toStdString();
+                    ASSERT_EQ(a.ArquivoFormatoTXT, b.ArquivoFormatoTXT) << nomeOpcao << " " << valor.toString().toStdString();
+                    ++comparados;
+                };
+                for (const TdcTipoCampo tipo : {tcStr, tcEsp})
+                    for (const bool parse : {true, false})
+                        for (const QString& t : textos)
+                            comparar([&](TGerador& g) { g.wCampoTexto(tipo, u"A01", tag, l.min, l.max, l.ocorrencias, t, u"Desc", parse); },
+                                     t, tipo, parse);
+                for (const TdcTipoCampo tipo : {tcDe2, tcDe3, tcDe4, tcDe6, tcDe10, tcStr})
+                    for (const double v : decimais)
+                        comparar([&](TGerador& g) { g.wCampoDecimal(tipo, u"A01", tag, l.min, l.max, l.ocorrencias, v, u"Desc"); },
+                                 v, tipo, true);
+                for (const TdcTipoCampo tipo : {tcInt, tcStr})
+                    for (const qint64 v : inteiros)
+                        comparar([&](TGerador& g) { g.wCampoInteiro(tipo, u"A01", tag, l.min, l.max, l.ocorrencias, v, u"Desc"); },
+                                 v, tipo, true);
+            }
+    EXPECT_GT(comparados, 10000);
+}
+
+// Fields and groups are written into the document's own buffer: a copy of the document or of
+// the alert path taken before, or a document handed in as raw data, is never changed by it.
+TEST(XmlGerador, EscreverNaoMudaCopiasDoDocumento)
+{
+    TGerador g;
+    g.wGrupo("a", "A01");
+    g.wCampoTexto(tcStr, u"A02", u"b", 1, 10, 1, "um");
+    const QString copia = g.ArquivoFormatoXML;
+    g.wGrupo("c", "A03");
+    const QString caminho = g.FTagNivel;
+    g.wCampoDecimal(tcDe2, u"A04", u"d", 1, 15, 1, 1.5);
+    g.wCampoInteiro(tcInt, u"A05", u"e", 1, 9, 1, 42);
+    g.wGrupo("/c");
+    g.wGrupo("/a");
+    EXPECT_EQ(copia, "<a><b>um</b>");
+    EXPECT_EQ(caminho, "<a><c>");
+    EXPECT_EQ(g.FTagNivel, "");
+    EXPECT_EQ(g.ArquivoFormatoXML, "<a><b>um</b><c><d>1.50</d><e>42</e></c></a>");
+
+    static const char16_t bruto[] = u"<z>";
+    TGerador r;
+    r.ArquivoFormatoXML = QString::fromRawData(reinterpret_cast<const QChar*>(bruto), 3);
+    r.wCampoTexto(tcStr, u"", u"y", 0, 5, 0, "v");
+    EXPECT_EQ(r.ArquivoFormatoXML, "<z><y>v</y>");
+    EXPECT_EQ(QStringView(bruto), u"<z>");
 }
