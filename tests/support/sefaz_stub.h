@@ -29,7 +29,7 @@ public:
         bool temHeader = false;
         QString cUF, versaoDados; // from nfeCabecMsg
         QString elementoCorpo;    // nfeDadosMsg, nfeDadosMsgZip, nfeDistDFeInteresse
-        QString dados;            // data message (unpacked when compressed)
+        QByteArray dados;         // data message as received (unpacked when compressed)
         QList<NotaRecebida> notas;
         int eventos = 0;
         int assinaturasValidas = 0;
