@@ -58,10 +58,23 @@ QByteArrayView Entre(QByteArrayView t, QByteArrayView a, QByteArrayView b)
     return j < 0 ? QByteArrayView() : t.sliced(i + a.size(), j - i - a.size());
 }
 
-// QString::mid's rules (a negative length runs to the end) on bytes.
-QByteArray Meio(QByteArrayView t, qsizetype pos, qsizetype n)
+// QString::mid's rules (a negative length runs to the end) on bytes, without a copy.
+QByteArrayView Meio(QByteArrayView t, qsizetype pos, qsizetype n)
 {
-    return QByteArray::fromRawData(t.data(), t.size()).mid(pos, n);
+    const qsizetype tamanho = t.size();
+    if (pos > tamanho)
+        return {};
+    if (pos < 0) {
+        if (n < 0 || n + pos >= tamanho)
+            return t;
+        if (n + pos <= 0)
+            return {};
+        n += pos;
+        pos = 0;
+    } else if (size_t(n) > size_t(tamanho - pos)) {
+        n = tamanho - pos;
+    }
+    return t.sliced(pos, n);
 }
 
 QString TextoEntre(QByteArrayView t, QByteArrayView a, QByteArrayView b)
@@ -202,7 +215,10 @@ struct SefazStub::Impl {
         r.elementoCorpo = QString::fromLatin1(Meio(body, 1, body.indexOf(' ') - 1));
         const QString nsCorpo = TextoEntre(body, "xmlns=\"", "\"");
         const qsizetype gt = body.indexOf('>');
-        QByteArray dados = Meio(body, gt + 1, body.lastIndexOf("</") - gt - 1);
+        // The data message of a batch is large: it points into the body the record keeps.
+        r.corpo = q.corpo;
+        const QByteArrayView dadosNoCorpo = Meio(body, gt + 1, body.lastIndexOf("</") - gt - 1);
+        QByteArray dados = QByteArray::fromRawData(dadosNoCorpo.data(), dadosNoCorpo.size());
 
         const Nomes n = NomesEsperados(r.servico, v400);
         const QString esperado = kNs + QStringLiteral("/wsdl/") + QString::fromLatin1(n.wsdl);

@@ -30,6 +30,7 @@ public:
         QString cUF, versaoDados; // from nfeCabecMsg
         QString elementoCorpo;    // nfeDadosMsg, nfeDadosMsgZip, nfeDistDFeInteresse
         QByteArray dados;         // data message as received (unpacked when compressed)
+        QByteArray corpo;         // the whole body received; dados may point into it
         QList<NotaRecebida> notas;
         int eventos = 0;
         int assinaturasValidas = 0;
