@@ -484,6 +484,28 @@ TEST_F(NotasTest, NfeProcEAssinaturaLidosDosBytesAssinadosConferemComOCaminhoGer
     EXPECT_TRUE(ws::NfeProcDireto(assinado, QString(), QStringLiteral("4.00")).isEmpty());
 }
 
+// A component that opens the certificate another one opened before signs the same way; one with a
+// wrong password is still refused.
+TEST_F(NotasTest, CertificadoJaAbertoPorOutroComponenteSoServeComAMesmaSenha)
+{
+    NotaFiscal& primeira = NovaNota();
+    primeira.Assinar();
+
+    auto errada = nfetest::CriarComponente(dir);
+    errada->ConfiguracoesNFe().Certificados().SetSenha("errada");
+    NotaFiscal& recusada = errada->NotasFiscais().Add();
+    nfetest::PreencherNotaValida(recusada.NFe());
+    EXPECT_ANY_THROW(recusada.Assinar());
+
+    auto outro = nfetest::CriarComponente(dir);
+    NotaFiscal& segunda = outro->NotasFiscais().Add();
+    nfetest::PreencherNotaValida(segunda.NFe());
+    segunda.Assinar();
+    EXPECT_EQ(segunda.XMLAssinado(), primeira.XMLAssinado());
+    QByteArray err;
+    EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, segunda.XMLAssinado(), &err), 0) << err.toStdString();
+}
+
 TEST_F(NotasTest, TextoEscapadoNaoViraProtocolo)
 {
     // A supplier's note whose complementary text holds, as text, an authorisation protocol.
