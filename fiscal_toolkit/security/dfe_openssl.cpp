@@ -287,10 +287,12 @@ bool TDFeOpenSSL::LerPFX(const QByteArray& DadosPFX)
     const QByteArray chave = ChavePFX(DadosPFX, FpDFeSSL.Senha());
     {
         std::lock_guard<std::mutex> g(gMutexPFX);
-        if (gUltimoPFX.privKey && gUltimoPFX.chave == chave && EVP_PKEY_up_ref(gUltimoPFX.privKey) == 1) {
-            FPrivKey = gUltimoPFX.privKey;
-            X509_up_ref(gUltimoPFX.cert);
-            FCert = gUltimoPFX.cert;
+        // Copies: a component's key and certificate are its own, whatever it or xmlsec does to them.
+        if (gUltimoPFX.privKey && gUltimoPFX.chave == chave) {
+            FPrivKey = EVP_PKEY_dup(gUltimoPFX.privKey);
+            FCert = FPrivKey ? X509_dup(gUltimoPFX.cert) : nullptr;
+            if (!FCert)
+                LiberarChaves();
         }
     }
     if (!FCert) {
@@ -300,8 +302,8 @@ bool TDFeOpenSSL::LerPFX(const QByteArray& DadosPFX)
         EVP_PKEY_free(gUltimoPFX.privKey);
         X509_free(gUltimoPFX.cert);
         gUltimoPFX.chave = chave;
-        gUltimoPFX.privKey = FPrivKey && EVP_PKEY_up_ref(FPrivKey) == 1 ? FPrivKey : nullptr;
-        gUltimoPFX.cert = gUltimoPFX.privKey && X509_up_ref(FCert) == 1 ? FCert : nullptr;
+        gUltimoPFX.privKey = FPrivKey ? EVP_PKEY_dup(FPrivKey) : nullptr;
+        gUltimoPFX.cert = gUltimoPFX.privKey ? X509_dup(FCert) : nullptr;
         if (!gUltimoPFX.cert) {
             EVP_PKEY_free(gUltimoPFX.privKey);
             gUltimoPFX.privKey = nullptr;
