@@ -412,10 +412,21 @@ QString ProtNFe(const QString& chave, int cStat, const QString& xMotivo, const Q
 
 QString RetConsReciNFe(int cStat, const QString& xMotivo, const QString& nRec, const QStringList& protocolos)
 {
-    return QStringLiteral("<retConsReciNFe") + Versao() + QLatin1Char('>') + kCab +
-           QStringLiteral("<nRec>%1</nRec><cStat>%2</cStat><xMotivo>%3</xMotivo><cUF>35</cUF><dhRecbto>%4</dhRecbto>")
-               .arg(nRec).arg(cStat).arg(xMotivo, Agora()) +
-           protocolos.join(QString()) + QStringLiteral("</retConsReciNFe>");
+    // The answer to a batch holds up to 50 protocols: written into one buffer.
+    const QString cabeca =
+        QStringLiteral("<retConsReciNFe") + Versao() + QLatin1Char('>') + kCab +
+        QStringLiteral("<nRec>%1</nRec><cStat>%2</cStat><xMotivo>%3</xMotivo><cUF>35</cUF><dhRecbto>%4</dhRecbto>")
+            .arg(nRec).arg(cStat).arg(xMotivo, Agora());
+    const QString fim = QStringLiteral("</retConsReciNFe>");
+    qsizetype tamanho = cabeca.size() + fim.size();
+    for (const QString& p : protocolos)
+        tamanho += p.size();
+    QString r;
+    r.reserve(tamanho);
+    r += cabeca;
+    for (const QString& p : protocolos)
+        r += p;
+    return r += fim;
 }
 
 QString RetConsSitNFe(int cStat, const QString& xMotivo, const QString& chave, const QString& protocolo,
