@@ -126,6 +126,12 @@ void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
     }
     if (tAssinaturasNuas > 0)
         state.counters["razao_lote_assinaturas"] = total / tAssinaturasNuas;
+    if (notas > 0) {
+        // Per note, in microseconds: the bare signature, signing (with writing) and transport.
+        state.counters["nua_us"] = tAssinaturasNuas / 1e3 / double(notas);
+        state.counters["assinar_us"] = tAssinatura / 1e3 / double(notas);
+        state.counters["transporte_us"] = tTransporte / 1e3 / double(notas);
+    }
     QFile::remove(ini);
 }
 BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

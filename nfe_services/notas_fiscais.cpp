@@ -28,6 +28,17 @@ QString PastaDe(const QString& caminho)
     return sep >= 0 ? caminho.left(sep + 1) : QString();
 }
 
+// The text the signature is read from: a UTF-8 note as signed here is decoded from its Signature
+// element on (the reader finds the same element and fields there); any other form whole.
+QString TextoDaAssinatura(const QByteArray& assinado)
+{
+    const qsizetype i = assinado.indexOf("<Signature");
+    if (i < 0 || !VorqUtil::DeclaraUTF8(assinado) || assinado.startsWith("\xEF\xBB\xBF") ||
+        !assinado.isValidUtf8())
+        return TextoDoXml(assinado);
+    return QString::fromUtf8(assinado.constData() + i, assinado.size() - i);
+}
+
 QString NomeDe(const QString& caminho)
 {
     const int sep = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
@@ -159,7 +170,7 @@ void NotaFiscal::Assinar()
     FXMLOriginal = assinado;
 
     TNFeSignature& s = FNFe->signature;
-    LerAssinatura(TextoDoXml(assinado), s);
+    LerAssinatura(TextoDaAssinatura(assinado), s);
 
     TConfiguracoesNFe& c = Config();
     if (FNFe->Ide.modelo == 65 && c.Geral().IncluirQRCodeXMLNFCe) {

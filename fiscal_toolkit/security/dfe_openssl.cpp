@@ -5,6 +5,7 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "platform/net/http_client.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QIODevice>
@@ -254,11 +255,60 @@ ResultadoPFX AbrirPFX(const QByteArray& DadosPFX, const QByteArray& Senha, EVP_P
     return macOk ? pfxInvalido : pfxSenhaErrada;
 }
 
+namespace {
+
+// The key and certificate last opened from a PKCS#12, for the next component that opens the same
+// file with the same password: opening one (key derivation, decryption) costs several signatures.
+// Kept by a digest of file and password, so the password itself is not kept.
+struct PFXAberto {
+    QByteArray chave;
+    EVP_PKEY* privKey = nullptr;
+    X509* cert = nullptr;
+};
+std::mutex gMutexPFX;
+PFXAberto gUltimoPFX;
+
+QByteArray ChavePFX(const QByteArray& DadosPFX, const QByteArray& Senha)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QByteArray* parte : {&DadosPFX, &Senha}) {
+        const qint64 n = parte->size();
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+        h.addData(*parte);
+    }
+    return h.result();
+}
+
+} // namespace
+
 bool TDFeOpenSSL::LerPFX(const QByteArray& DadosPFX)
 {
     LiberarChaves();
-    if (AbrirPFX(DadosPFX, FpDFeSSL.Senha(), &FPrivKey, &FCert, nullptr) != pfxOk)
-        return false;
+    const QByteArray chave = ChavePFX(DadosPFX, FpDFeSSL.Senha());
+    {
+        std::lock_guard<std::mutex> g(gMutexPFX);
+        // Copies: a component's key and certificate are its own, whatever it or xmlsec does to them.
+        if (gUltimoPFX.privKey && gUltimoPFX.chave == chave) {
+            FPrivKey = EVP_PKEY_dup(gUltimoPFX.privKey);
+            FCert = FPrivKey ? X509_dup(gUltimoPFX.cert) : nullptr;
+            if (!FCert)
+                LiberarChaves();
+        }
+    }
+    if (!FCert) {
+        if (AbrirPFX(DadosPFX, FpDFeSSL.Senha(), &FPrivKey, &FCert, nullptr) != pfxOk)
+            return false;
+        std::lock_guard<std::mutex> g(gMutexPFX);
+        EVP_PKEY_free(gUltimoPFX.privKey);
+        X509_free(gUltimoPFX.cert);
+        gUltimoPFX.chave = chave;
+        gUltimoPFX.privKey = FPrivKey ? EVP_PKEY_dup(FPrivKey) : nullptr;
+        gUltimoPFX.cert = gUltimoPFX.privKey ? X509_dup(FCert) : nullptr;
+        if (!gUltimoPFX.cert) {
+            EVP_PKEY_free(gUltimoPFX.privKey);
+            gUltimoPFX.privKey = nullptr;
+        }
+    }
     LerDadosCertificado(FCert);
     return true;
 }

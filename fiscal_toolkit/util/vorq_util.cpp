@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 #include <charconv>
@@ -896,6 +897,10 @@ QString DecodificarUTF8(const QByteArray& Dados)
 
 QString AnsiParaTexto(const QByteArray& Dados)
 {
+    // Only 0x80-0x9F differ from Latin-1: text without them (an address table, most files) is
+    // converted in one pass.
+    if (std::none_of(Dados.cbegin(), Dados.cend(), [](char c) { return uchar(c) >= 0x80 && uchar(c) <= 0x9F; }))
+        return QString::fromLatin1(Dados);
     QString r;
     r.reserve(Dados.size());
     for (char c : Dados)

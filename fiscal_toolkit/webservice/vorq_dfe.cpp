@@ -171,12 +171,18 @@ bool TVorqDFe::Gravar(const QString& NomeArquivo, const QString& ConteudoXML, co
 bool TVorqDFe::Gravar(const QString& NomeArquivo, const QByteArray& ConteudoXML, const QString& aPath)
 {
     try {
+        // A batch is large: its bytes are copied only when something in them changes.
         QByteArray conteudo = ConteudoXML;
-        conteudo.replace("<-><->", "");
+        if (conteudo.contains("<-><->"))
+            conteudo.replace("<-><->", "");
         if (!VorqUtil::DeclaraUTF8(conteudo)) {
             conteudo = VorqUtil::DocumentoEmUTF8(conteudo);
-            if (!VorqUtil::DeclaraUTF8(conteudo))
-                conteudo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + conteudo;
+            if (!VorqUtil::DeclaraUTF8(conteudo)) {
+                static const QByteArray declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+                QByteArray comDeclaracao;
+                comDeclaracao.reserve(declaracao.size() + conteudo.size());
+                conteudo = comDeclaracao.append(declaracao).append(conteudo);
+            }
         }
         return GravarBytes(NomeArquivo, conteudo, aPath);
     } catch (const std::exception& e) {

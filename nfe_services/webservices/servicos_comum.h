@@ -20,6 +20,10 @@ QString ConteudoElemento(const QString& XML, const QString& Tag, int Ocorrencia 
 // The i-th (1-based) whole element "<Tag ...>...</Tag>", empty when absent.
 QString ElementoCompleto(const QString& XML, const QString& Tag, int Ocorrencia = 1);
 QByteArray ElementoCompleto(const QByteArray& XML, const QString& Tag, int Ocorrencia = 1);
+// The nfeProc document (declaration, signed NFe element, protocol) made straight from the signed
+// bytes, as TProcNFe writes it without indentation; empty when the note is not in plain UTF-8
+// or has no NFe element, for TProcNFe to handle.
+QByteArray NfeProcDireto(const QByteArray& Assinado, const QString& XMLprotNFe, const QString& Versao);
 // A file name made from outside data, kept to plain characters.
 QString NomeSeguro(const QString& Nome);
 // printf-style "%s" substitution in order.

@@ -1,5 +1,6 @@
 // Batch send, receipt query and stand-alone receipt.
 #include "fiscal_toolkit/util/vorq_util.h"
+#include <QHash>
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/proc_nfe.h"
@@ -378,9 +379,13 @@ bool TNFeRetRecepcao::TratarRespostaFinal()
         FPMsg = r.ProtNFe[0].xMotivo;
         xMotivo = FPMsg;
     }
+    // Keys looked up once each: a batch has up to 50 notes and as many protocols.
+    QHash<QString, NotaFiscal*> porChave;
+    for (int i = FNotasFiscais.Count() - 1; i >= 0; --i)
+        porChave.insert(FNotasFiscais[i].NumID(), &FNotasFiscais[i]); // the first note of a key wins
     for (int i = 0; i < r.ProtNFe.Count(); ++i) {
         const TProtNFeCollectionItem& p = r.ProtNFe[i];
-        if (NotaFiscal* n = NotaDaChave(FNotasFiscais, p.chNFe))
+        if (NotaFiscal* n = porChave.value(VorqUtil::SomenteDigitos(p.chNFe)))
             EntregarProtocolo(*n, ProtocoloDe(p), p.XMLprotNFe, p.tpAmb, p.verAplic, true);
     }
     bool algumaConfirmada = false;

@@ -107,6 +107,33 @@ QString ConteudoElemento(const QString& XML, const QString& Tag, int Ocorrencia)
     return e.mid(gt + 1, e.size() - gt - 1 - (Tag.size() + 3));
 }
 
+QByteArray NfeProcDireto(const QByteArray& Assinado, const QString& XMLprotNFe, const QString& Versao)
+{
+    // The common form only: the signed note in plain UTF-8 (as the signer leaves it) and a
+    // protocol. Anything else, and an indented document, goes through TProcNFe.
+    if (XMLprotNFe.isEmpty() || Assinado.startsWith("\xEF\xBB\xBF") || Assinado.startsWith("\xFF\xFE") ||
+        Assinado.startsWith("\xFE\xFF"))
+        return {};
+    const QByteArray doc = VorqUtil::RemoverDeclaracao(Assinado);
+    if (!doc.isValidUtf8())
+        return {};
+    const qsizetype ini = doc.indexOf("<NFe xmlns");
+    const qsizetype fim = ini >= 0 ? doc.indexOf("</NFe>", ini + 10) : -1;
+    if (fim < 0)
+        return {};
+    const QByteArray versao = Versao.toUtf8();
+    const QByteArray prot = XMLprotNFe.toUtf8();
+    QByteArray r;
+    r.reserve(fim + 6 - ini + prot.size() + versao.size() + 160);
+    r.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"")
+        .append(versao)
+        .append("\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">")
+        .append(doc.constData() + ini, fim + 6 - ini)
+        .append(prot)
+        .append("</nfeProc>");
+    return r;
+}
+
 QString NomeSeguro(const QString& Nome) { return NomeArquivoSeguro(Nome); }
 
 QString FormatarLog(const QString& Modelo, const QStringList& Valores)
@@ -269,17 +296,22 @@ void TNFeWebService::EntregarProtocolo(NotaFiscal& Nota, const TProcNFe& Prot, c
     if (SomenteProcessadas && !TVorqNFe::CstatProcessado(Prot.cStat))
         return;
 
-    TProcNFe proc;
-    proc.XML_NFe = VorqUtil::DecodificarDocumento(VorqUtil::RemoverDeclaracao(Nota.XMLAssinado()));
-    proc.XML_prot = XMLprotNFe;
-    proc.Versao = FPVersaoServico;
-    proc.Gerador().Opcoes.FormatoAlerta = FPConfiguracoesNFe.Geral().FormatoAlerta();
-    proc.Gerador().Opcoes.RetirarAcentos = FPConfiguracoesNFe.Geral().RetirarAcentos;
-    proc.Gerador().Opcoes.RetirarEspacos = FPConfiguracoesNFe.Geral().RetirarEspacos;
-    proc.Gerador().Opcoes.IdentarXML = FPConfiguracoesNFe.Geral().IdentarXML;
-    proc.GerarXML();
-    const QByteArray nfeProc = ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML);
     const QByteArray assinado = Nota.XMLAssinado();
+    QByteArray nfeProc;
+    if (!FPConfiguracoesNFe.Geral().IdentarXML)
+        nfeProc = ws::NfeProcDireto(assinado, XMLprotNFe, FPVersaoServico);
+    if (nfeProc.isEmpty()) {
+        TProcNFe proc;
+        proc.XML_NFe = VorqUtil::DecodificarDocumento(VorqUtil::RemoverDeclaracao(assinado));
+        proc.XML_prot = XMLprotNFe;
+        proc.Versao = FPVersaoServico;
+        proc.Gerador().Opcoes.FormatoAlerta = FPConfiguracoesNFe.Geral().FormatoAlerta();
+        proc.Gerador().Opcoes.RetirarAcentos = FPConfiguracoesNFe.Geral().RetirarAcentos;
+        proc.Gerador().Opcoes.RetirarEspacos = FPConfiguracoesNFe.Geral().RetirarEspacos;
+        proc.Gerador().Opcoes.IdentarXML = FPConfiguracoesNFe.Geral().IdentarXML;
+        proc.GerarXML();
+        nfeProc = ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML);
+    }
     Nota.SetXMLOriginal(nfeProc);
     Nota.SetXMLAssinado(assinado);
 

@@ -1,7 +1,10 @@
 #include "platform/net/http_client.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <curl/curl.h>
 #include <poll.h>
+#include <list>
 #include <mutex>
 
 namespace zel::net {
@@ -13,6 +16,76 @@ void iniciarCurl()
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+// Handles of clients that are gone, each with the connection it kept open, for the next client of
+// the same server with the same TLS identity, trust and proxy: a program that sends batch after
+// batch from new components pays the TLS handshake (and reading the client certificate) once, as
+// one long-lived client would. libcurl still matches every request to the kept connection by its
+// own settings; the key only keeps a handle from a client that presents another identity.
+class HandlesGuardados {
+public:
+    static HandlesGuardados& instancia()
+    {
+        // Never destroyed: at exit the handles die with the process, after OpenSSL's own clean-up
+        // could have run.
+        static HandlesGuardados* h = new HandlesGuardados;
+        return *h;
+    }
+
+    void guardar(void* curl, const QByteArray& chave)
+    {
+        std::list<Guardado> descartar;
+        {
+            std::lock_guard<std::mutex> g(mutex_);
+            vencidos(descartar);
+            guardados_.push_front({curl, chave, QDeadlineTimer(kValidadeMs)});
+            while (guardados_.size() > kMaximo)
+                descartar.splice(descartar.end(), guardados_, std::prev(guardados_.end()));
+        }
+        for (const Guardado& x : descartar)
+            curl_easy_cleanup(static_cast<CURL*>(x.curl));
+    }
+
+    void* tomar(const QByteArray& chave)
+    {
+        std::list<Guardado> descartar;
+        void* r = nullptr;
+        {
+            std::lock_guard<std::mutex> g(mutex_);
+            vencidos(descartar);
+            for (auto it = guardados_.begin(); it != guardados_.end(); ++it)
+                if (it->chave == chave) {
+                    r = it->curl;
+                    guardados_.erase(it);
+                    break;
+                }
+        }
+        for (const Guardado& x : descartar)
+            curl_easy_cleanup(static_cast<CURL*>(x.curl));
+        return r;
+    }
+
+private:
+    struct Guardado {
+        void* curl;
+        QByteArray chave;
+        QDeadlineTimer validade;
+    };
+    static constexpr size_t kMaximo = 4;
+    static constexpr qint64 kValidadeMs = 60000; // servers drop idle connections long before
+
+    void vencidos(std::list<Guardado>& descartar)
+    {
+        for (auto it = guardados_.begin(); it != guardados_.end();)
+            if (it->validade.hasExpired())
+                descartar.splice(descartar.end(), guardados_, it++);
+            else
+                ++it;
+    }
+
+    std::mutex mutex_;
+    std::list<Guardado> guardados_;
+};
 
 struct Recepcao {
     QByteArray* corpo;
@@ -51,8 +124,27 @@ HttpClient::HttpClient() { iniciarCurl(); }
 
 HttpClient::~HttpClient()
 {
-    if (curl_)
+    if (!curl_)
+        return;
+    curl_socket_t s = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD)
+        HandlesGuardados::instancia().guardar(curl_, chaveConexao_);
+    else
         curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
+
+// What a kept connection was opened with: the certificate and password presented, the trusted
+// CAs and the proxy. A digest, so that no password is kept beside the handle.
+QByteArray HttpClient::chaveConexao() const
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QByteArray& parte : {certificadoPFX, senhaPFX, caBundle.toUtf8(), proxyHost.trimmed().toUtf8(),
+                                    proxyPort.trimmed().toUtf8(), proxyUser.toUtf8(), proxyPass.toUtf8()}) {
+        const qint64 n = parte.size();
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+        h.addData(parte);
+    }
+    return h.result();
 }
 
 HttpResposta HttpClient::post(const QString& url, const QByteArray& corpo, const QString& contentType,
@@ -84,6 +176,10 @@ HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArra
     // the next request to the same server with the same TLS settings, without a new handshake.
     // Every option is set again below, so nothing of a former request carries over.
     bool conexaoNova = false;
+    // The key follows the latest settings: the handle is handed on with what its connection has.
+    chaveConexao_ = chaveConexao();
+    if (!curl_)
+        curl_ = HandlesGuardados::instancia().tomar(chaveConexao_);
     if (curl_) {
         // A kept connection on which the server has said anything while idle (closed it, sent
         // TLS close-notify, or left part of a refused answer unread) is not used again.

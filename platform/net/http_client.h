@@ -4,7 +4,9 @@
 // named for the authority's chain) and nothing older than TLS 1.2 is negotiated. An answer is
 // bounded in size and the time-out covers the whole exchange, so a peer can neither fill the memory
 // nor hold the program by trickling. A client keeps its connection open between requests (one
-// TLS handshake per server and settings, not one per request).
+// TLS handshake per server and settings, not one per request); when the client is destroyed, the
+// open connection waits a while for the next client with the same certificate, password, CAs
+// and proxy.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -59,8 +61,10 @@ public:
 private:
     HttpResposta executar(bool post, const QString& url, const QByteArray& corpo, const QString& contentType,
                           const QList<QByteArray>& extraHeaders);
+    QByteArray chaveConexao() const;
     HttpResposta ultimo_;
     void* curl_ = nullptr; // CURL*, kept between requests with its connection
+    QByteArray chaveConexao_; // digest of the latest request's TLS and proxy settings
 };
 
 } // namespace zel::net

@@ -132,6 +132,9 @@ TEST(UtilEncoding, AnsiUtf8AndHex)
 {
     EXPECT_EQ(TextoParaAnsi(cp1252("é€")), QByteArray("\xE9\x80"));
     EXPECT_EQ(AnsiParaTexto(QByteArray("\xE9\x80\x81")), QString::fromUtf8("é€\xC2\x81"));
+    // Without a byte of 0x80-0x9F the text is Latin-1; one such byte anywhere is still mapped.
+    EXPECT_EQ(AnsiParaTexto(QByteArray("a\xE9\xFF\x7F\xA0")), QString::fromUtf8("aéÿ\x7F\xC2\xA0"));
+    EXPECT_EQ(AnsiParaTexto(QByteArray("abc\x9F")), QString::fromUtf8("abcŸ"));
     EXPECT_EQ(ConverterParaAnsi(cp1252("a€日")), cp1252("a€?"));
     EXPECT_EQ(ConverterParaUTF8(cp1252("é")), QByteArray("\xC3\xA9"));
     EXPECT_EQ(DecodificarUTF8(QByteArray("\xC3\xA9")), cp1252("é"));

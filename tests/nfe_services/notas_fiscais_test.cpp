@@ -1,6 +1,10 @@
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/gerador.h"
+#include "nfe_model/proc_nfe.h"
 #include "nfe_services/danfe_link.h"
+#include "nfe_services/nfe_util.h"
 #include "nfe_services/vorq_mail_smtp.h"
+#include "nfe_services/webservices/servicos_comum.h"
 #include "support/tls_server.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
@@ -436,6 +440,70 @@ TEST_F(NotasTest, NfeProcCarregaUmaNotaComProtocolo)
     EXPECT_TRUE(notas[0].Confirmada());
     EXPECT_FALSE(notas[0].Cancelada());
     EXPECT_EQ(notas[0].Msg(), "Autorizado o uso da NF-e");
+}
+
+// The nfeProc of an authorised note and the signature read back after signing are made from the
+// signed bytes directly; on a note with accents, markup characters and a protocol with accents
+// they match what TProcNFe and the reader of the whole document give.
+TEST_F(NotasTest, NfeProcEAssinaturaLidosDosBytesAssinadosConferemComOCaminhoGeral)
+{
+    comp->ConfiguracoesNFe().Geral().RetirarAcentos = false;
+    NotaFiscal& n = NovaNota();
+    n.NFe().InfAdic.infCpl = QStringLiteral("Pedido nº 12 & <urgente> — entrega às 8h, \"café\" incluído");
+    n.NFe().Ide.natOp = QStringLiteral("VENDA DE PRODUÇÃO DO ESTABELECIMENTO");
+    n.Assinar();
+    const QByteArray assinado = n.XMLAssinado();
+    ASSERT_TRUE(assinado.contains("incluído"));
+
+    TNFeSignature lida;
+    LerAssinatura(TextoDoXml(assinado), lida);
+    EXPECT_FALSE(lida.DigestValue.isEmpty());
+    EXPECT_EQ(n.NFe().signature.DigestValue, lida.DigestValue);
+    EXPECT_EQ(n.NFe().signature.SignatureValue, lida.SignatureValue);
+    EXPECT_EQ(n.NFe().signature.X509Certificate, lida.X509Certificate);
+    EXPECT_EQ(n.NFe().signature.URI, lida.URI);
+
+    const QString prot = QStringLiteral("<protNFe versao=\"4.00\"><infProt Id=\"ID135240000000123\"><chNFe>") +
+                         n.NumID() +
+                         QStringLiteral("</chNFe><nProt>135240000000123</nProt><cStat>100</cStat>"
+                                        "<xMotivo>Autorizado o uso da NF-e — ação concluída</xMotivo></infProt></protNFe>");
+    TProcNFe proc;
+    proc.XML_NFe = VorqUtil::DecodificarDocumento(VorqUtil::RemoverDeclaracao(assinado));
+    proc.XML_prot = prot;
+    proc.Versao = QStringLiteral("4.00");
+    ASSERT_TRUE(proc.GerarXML());
+    const QByteArray geral = proc.Gerador().ArquivoFormatoXML.toUtf8();
+    EXPECT_EQ(ws::NfeProcDireto(assinado, prot, QStringLiteral("4.00")), geral);
+
+    // Forms left to TProcNFe: a byte-order mark, bytes that are not UTF-8, no NFe element, no protocol.
+    EXPECT_TRUE(ws::NfeProcDireto("\xEF\xBB\xBF" + assinado, prot, QStringLiteral("4.00")).isEmpty());
+    QByteArray invalido = assinado;
+    invalido.replace("incluído", "inclu\xED" "do");
+    EXPECT_TRUE(ws::NfeProcDireto(invalido, prot, QStringLiteral("4.00")).isEmpty());
+    EXPECT_TRUE(ws::NfeProcDireto("<?xml version=\"1.0\" encoding=\"UTF-8\"?><outro/>", prot, QStringLiteral("4.00")).isEmpty());
+    EXPECT_TRUE(ws::NfeProcDireto(assinado, QString(), QStringLiteral("4.00")).isEmpty());
+}
+
+// A component that opens the certificate another one opened before signs the same way; one with a
+// wrong password is still refused.
+TEST_F(NotasTest, CertificadoJaAbertoPorOutroComponenteSoServeComAMesmaSenha)
+{
+    NotaFiscal& primeira = NovaNota();
+    primeira.Assinar();
+
+    auto errada = nfetest::CriarComponente(dir);
+    errada->ConfiguracoesNFe().Certificados().SetSenha("errada");
+    NotaFiscal& recusada = errada->NotasFiscais().Add();
+    nfetest::PreencherNotaValida(recusada.NFe());
+    EXPECT_ANY_THROW(recusada.Assinar());
+
+    auto outro = nfetest::CriarComponente(dir);
+    NotaFiscal& segunda = outro->NotasFiscais().Add();
+    nfetest::PreencherNotaValida(segunda.NFe());
+    segunda.Assinar();
+    EXPECT_EQ(segunda.XMLAssinado(), primeira.XMLAssinado());
+    QByteArray err;
+    EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, segunda.XMLAssinado(), &err), 0) << err.toStdString();
 }
 
 TEST_F(NotasTest, TextoEscapadoNaoViraProtocolo)

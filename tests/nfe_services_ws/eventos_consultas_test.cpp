@@ -316,7 +316,7 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
     const auto r = stub->recebidos(QStringLiteral("NFeDistribuicaoDFe"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_FALSE(r[0].temHeader);
-    EXPECT_TRUE(r[0].dados.contains(QStringLiteral("<ultNSU>0</ultNSU>")) || r[0].dados.contains(QStringLiteral("<ultNSU>000000000000000</ultNSU>")))
+    EXPECT_TRUE(r[0].dados.contains("<ultNSU>0</ultNSU>") || r[0].dados.contains("<ultNSU>000000000000000</ultNSU>"))
         << r[0].dados.toStdString();
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 
@@ -367,7 +367,7 @@ TEST_F(EvTest, DistribuicaoComNSUAlemDe32Bits)
             << c.ultNSU << c.NSU;
         const auto r = stub->recebidos(QStringLiteral("NFeDistribuicaoDFe"));
         ASSERT_FALSE(r.isEmpty());
-        EXPECT_TRUE(r.last().dados.contains(QString::fromLatin1(c.enviado))) << r.last().dados.toStdString();
+        EXPECT_TRUE(r.last().dados.contains(c.enviado)) << r.last().dados.toStdString();
         const dist::TRetDistDFeInt& ret = comp->WebServices().DistribuicaoDFe().retDistDFeInt();
         EXPECT_EQ(ret.ultNSU, QString::fromLatin1(c.resposta));
         EXPECT_EQ(ret.maxNSU, QStringLiteral("999999999999999"));
@@ -430,7 +430,7 @@ TEST_F(EvTest, CancelamentoConsultaOProtocoloEEnviaOEvento)
                                                                n.NFe().signature.DigestValue))});
     stub->roteiro(QStringLiteral("RecepcaoEvento"), {[chave](const SefazStub::Recebido& r) {
                       // The event carries the protocol the query found.
-                      const bool comProtocolo = r.dados.contains(QStringLiteral("<nProt>135240000000321</nProt>"));
+                      const bool comProtocolo = r.dados.contains("<nProt>135240000000321</nProt>");
                       return zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
                                                    {zeltest::RetEvento(chave, 110111, 1, comProtocolo ? 135 : 218,
                                                                        QStringLiteral("Evento registrado"),
@@ -460,7 +460,7 @@ TEST_F(EvTest, CSCRespondido151EArquivosSalvosSemOCodigo)
     EXPECT_EQ(comp->WebServices().AdministrarCSCNFCe().retAdmCSCNFCe().dadosCsc[0].codigoCsc, "NOVOTOKEN0000001");
     const auto pedidos = stub->recebidos(QStringLiteral("AdministrarCSCNFCe"));
     ASSERT_EQ(pedidos.size(), 1);
-    EXPECT_TRUE(pedidos[0].dados.contains(QStringLiteral("SEGREDO000000001")));
+    EXPECT_TRUE(pedidos[0].dados.contains("SEGREDO000000001"));
     const QStringList salvos = ArquivosSob(dir.path(), QStringLiteral("*csc*.xml"));
     EXPECT_EQ(salvos.size(), 4);
     for (const QString& a : salvos) {

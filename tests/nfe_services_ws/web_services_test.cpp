@@ -108,7 +108,7 @@ TEST_F(WsTest, StatusEmServicoSemCabecalhoNa400EAjustaEspera)
     EXPECT_EQ(comp->ConfiguracoesNFe().WebServices().AguardarConsultaRet, 3000u);
     ASSERT_EQ(stub->recebidos().size(), 1);
     EXPECT_FALSE(stub->recebidos()[0].temHeader);
-    EXPECT_TRUE(stub->recebidos()[0].dados.contains(QStringLiteral("<consStatServ")));
+    EXPECT_TRUE(stub->recebidos()[0].dados.contains("<consStatServ"));
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
     EXPECT_EQ(comp->Status(), stIdle);
 }
@@ -170,8 +170,8 @@ TEST_F(WsTest, LoteCompactadoSegueReciboAte104ESalvaNfeProc)
     const auto envios = stub->recebidos(QStringLiteral("NfeAutorizacao"));
     ASSERT_EQ(envios.size(), 1);
     EXPECT_EQ(envios[0].elementoCorpo, "nfeDadosMsgZip");
-    EXPECT_TRUE(envios[0].dados.startsWith(QStringLiteral("<enviNFe")));
-    EXPECT_TRUE(envios[0].dados.contains(QStringLiteral("<idLote>7</idLote><indSinc>0</indSinc>")));
+    EXPECT_TRUE(envios[0].dados.startsWith("<enviNFe"));
+    EXPECT_TRUE(envios[0].dados.contains("<idLote>7</idLote><indSinc>0</indSinc>"));
     EXPECT_EQ(envios[0].assinaturasValidas, 2);
     EXPECT_EQ(stub->recebidos(QStringLiteral("NfeRetAutorizacao")).size(), 3);
     EXPECT_EQ(esperas, (QList<unsigned>{1000, 1000}));
@@ -333,7 +333,7 @@ TEST_F(WsTest, EnvioSincronoEntregaOProtocoloOuARejeicao)
                       }});
         EXPECT_EQ(comp->Enviar(1, false, true), k.ok) << k.cStat;
         EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeRetAutorizacao")).isEmpty());
-        EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeAutorizacao"))[0].dados.contains(QStringLiteral("<indSinc>1</indSinc>")));
+        EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeAutorizacao"))[0].dados.contains("<indSinc>1</indSinc>"));
         EXPECT_EQ(comp->WebServices().Enviar().Msg(), motivo);
         NotaFiscal& n = comp->NotasFiscais()[0];
         if (k.ok) {

@@ -134,6 +134,47 @@ TEST_F(HttpClientTest, ConexaoReaproveitadaSoComOsMesmosAjustesDeTLS)
     EXPECT_TRUE(srv.requisicoes().last().sujeitoCliente.contains("CN=EMPRESA X:11222333000181"));
 }
 
+// A client that is gone leaves its open connection to the next client with the same certificate,
+// password, CAs and proxy; a client with anything else does its own handshake, checked as strictly.
+TEST_F(HttpClientTest, ConexaoPassaAoProximoClienteSoComOsMesmosAjustes)
+{
+    TlsServer srv(certs);
+    srv.definirResposta(200, "<ok/>");
+    auto cliente = [&](const QByteArray& pfx, const QByteArray& senha, const QString& caBundle) {
+        auto c = std::make_unique<HttpClient>();
+        c->caBundle = caBundle;
+        c->certificadoPFX = pfx;
+        c->senhaPFX = senha;
+        c->timeoutMs = 3000;
+        return c;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const auto r = cliente(certs.empresa.pfx, certs.senha, ca)->postSoap(srv.url(), "<env/>", QString());
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    }
+    EXPECT_EQ(srv.requisicoes().size(), 2);
+    EXPECT_EQ(srv.conexoes(), 1);
+
+    struct Caso {
+        const char* nome;
+        QByteArray pfx, senha;
+        QString ca;
+    } casos[] = {
+        {"senha errada", certs.empresa.pfx, "errada", ca},
+        {"sem a CA de teste", certs.empresa.pfx, certs.senha, QString()},
+        {"certificado estranho", certs.estranho.pfx, certs.senha, ca},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_FALSE(cliente(c.pfx, c.senha, c.ca)->postSoap(srv.url(), "<env/>", QString()).ok);
+        EXPECT_EQ(srv.requisicoes().size(), 2);
+    }
+
+    const auto r = cliente(certs.empresa.pfx, certs.senha, ca)->postSoap(srv.url(), "<env/>", QString());
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_TRUE(srv.requisicoes().last().sujeitoCliente.contains("CN=EMPRESA X:11222333000181"));
+}
+
 // A kept connection does not keep a second client waiting.
 TEST_F(HttpClientTest, DoisClientesNoMesmoServidor)
 {

@@ -47,36 +47,63 @@ Nomes NomesEsperados(const QString& servico, bool v400)
     return v400 ? it->first : it->second;
 }
 
-QString Entre(const QString& t, const QString& a, const QString& b, qsizetype desde = 0)
+// The request is read as Latin-1 bytes, one character per byte: searching the bytes finds what
+// searching its text would, without making text of a whole batch more than once.
+QByteArrayView Entre(QByteArrayView t, QByteArrayView a, QByteArrayView b)
 {
-    const qsizetype i = t.indexOf(a, desde);
+    const qsizetype i = t.indexOf(a);
     if (i < 0)
         return {};
     const qsizetype j = t.indexOf(b, i + a.size());
-    return j < 0 ? QString() : t.mid(i + a.size(), j - i - a.size());
+    return j < 0 ? QByteArrayView() : t.sliced(i + a.size(), j - i - a.size());
+}
+
+// QString::mid's rules (a negative length runs to the end) on bytes, without a copy.
+QByteArrayView Meio(QByteArrayView t, qsizetype pos, qsizetype n)
+{
+    const qsizetype tamanho = t.size();
+    if (pos > tamanho)
+        return {};
+    if (pos < 0) {
+        if (n < 0 || n + pos >= tamanho)
+            return t;
+        if (n + pos <= 0)
+            return {};
+        n += pos;
+        pos = 0;
+    } else if (size_t(n) > size_t(tamanho - pos)) {
+        n = tamanho - pos;
+    }
+    return t.sliced(pos, n);
+}
+
+QString TextoEntre(QByteArrayView t, QByteArrayView a, QByteArrayView b)
+{
+    return QString::fromLatin1(Entre(t, a, b));
 }
 
 // Whole elements "<tag ...>...</tag>" in order.
-QStringList Elementos(const QString& t, const QString& tag)
+QList<QByteArrayView> Elementos(QByteArrayView t, QByteArrayView tag)
 {
-    QStringList r;
-    const QString fecha = QStringLiteral("</") + tag + QLatin1Char('>');
+    QList<QByteArrayView> r;
+    const QByteArray abre = '<' + tag.toByteArray();
+    const QByteArray fecha = "</" + tag.toByteArray() + '>';
     qsizetype p = 0;
     for (;;) {
-        qsizetype i = t.indexOf(QLatin1Char('<') + tag, p);
+        qsizetype i = t.indexOf(abre, p);
         while (i >= 0) {
-            const qsizetype k = i + 1 + tag.size();
-            const QChar c = k < t.size() ? t.at(k) : QChar();
-            if (c == QLatin1Char(' ') || c == QLatin1Char('>'))
+            const qsizetype k = i + abre.size();
+            const char c = k < t.size() ? t.at(k) : '\0';
+            if (c == ' ' || c == '>')
                 break;
-            i = t.indexOf(QLatin1Char('<') + tag, i + 1);
+            i = t.indexOf(abre, i + 1);
         }
         if (i < 0)
             return r;
         const qsizetype j = t.indexOf(fecha, i);
         if (j < 0)
             return r;
-        r << t.mid(i, j + fecha.size() - i);
+        r << t.sliced(i, j + fecha.size() - i);
         p = j + fecha.size();
     }
 }
@@ -129,12 +156,12 @@ struct SefazStub::Impl {
     int contador = 0;
 
     // xmlsec1 checks the signature of one signed element against the test CA.
-    bool Verificar(const QString& documento, const QString& elementoAssinado, QString& erro)
+    bool Verificar(const QByteArray& documento, const QString& elementoAssinado, QString& erro)
     {
         const QString arq = pasta + QStringLiteral("/ver-%1.xml").arg(++contador);
         QFile f(arq);
         f.open(QIODevice::WriteOnly);
-        f.write(documento.toLatin1());
+        f.write(documento);
         f.close();
         QByteArray err;
         const int rc = runProgram(QStringLiteral("xmlsec1"),
@@ -147,22 +174,23 @@ struct SefazStub::Impl {
     }
 
     // A signed element cut from its batch keeps the national namespace in scope.
-    static QString ComNamespace(const QString& el, const QString& tag)
+    static QByteArray ComNamespace(QByteArrayView el, QByteArrayView tag)
     {
-        QString e = el;
-        const qsizetype gt = e.indexOf(QLatin1Char('>'));
-        if (!e.left(gt).contains(QStringLiteral("xmlns=")))
-            e.insert(1 + tag.size(), QStringLiteral(" xmlns=\"") + kNs + QLatin1Char('"'));
+        QByteArray e = el.toByteArray();
+        const qsizetype gt = e.indexOf('>');
+        if (!e.left(gt).contains("xmlns="))
+            e.insert(1 + tag.size(), " xmlns=\"" + kNs.toLatin1() + '"');
         return e;
     }
 
-    void ConferirAssinaturas(Recebido& r, const QString& tag, const QString& assinado)
+    void ConferirAssinaturas(Recebido& r, QByteArrayView dados, const QString& tag, const QString& assinado)
     {
-        for (const QString& el : Elementos(r.dados, tag)) {
+        const QByteArray t = tag.toLatin1();
+        for (QByteArrayView el : Elementos(dados, t)) {
             QString erro;
-            if (!el.contains(QStringLiteral("<Signature")))
+            if (!el.contains("<Signature"))
                 r.problemas << tag + QStringLiteral(" sem assinatura");
-            else if (Verificar(ComNamespace(el, tag), assinado, erro))
+            else if (Verificar(ComNamespace(el, t), assinado, erro))
                 ++r.assinaturasValidas;
             else
                 r.problemas << tag + QStringLiteral(": assinatura inválida: ") + erro;
@@ -174,21 +202,23 @@ struct SefazStub::Impl {
         Recebido r;
         r.servico = QString::fromLatin1(q.caminho).section(QLatin1Char('/'), 2, 2);
         r.soapAction = q.cabecalho("SOAPAction");
-        const QString corpo = QString::fromLatin1(q.corpo);
-        if (!corpo.contains(QStringLiteral("<soap12:Envelope")) ||
-            !corpo.contains(QStringLiteral("xmlns:soap12=\"") + kSoap12 + QLatin1Char('"')))
+        const QByteArrayView corpo(q.corpo);
+        if (!corpo.contains("<soap12:Envelope") || !corpo.contains("xmlns:soap12=\"" + kSoap12.toLatin1() + '"'))
             r.problemas << QStringLiteral("envelope SOAP 1.2 ausente");
-        r.temHeader = corpo.contains(QStringLiteral("<soap12:Header>"));
+        r.temHeader = corpo.contains("<soap12:Header>");
         if (r.temHeader) {
-            const QString cab = Entre(corpo, QStringLiteral("<soap12:Header>"), QStringLiteral("</soap12:Header>"));
-            r.cUF = Entre(cab, QStringLiteral("<cUF>"), QStringLiteral("</cUF>"));
-            r.versaoDados = Entre(cab, QStringLiteral("<versaoDados>"), QStringLiteral("</versaoDados>"));
+            const QByteArrayView cab = Entre(corpo, "<soap12:Header>", "</soap12:Header>");
+            r.cUF = TextoEntre(cab, "<cUF>", "</cUF>");
+            r.versaoDados = TextoEntre(cab, "<versaoDados>", "</versaoDados>");
         }
-        const QString body = Entre(corpo, QStringLiteral("<soap12:Body>"), QStringLiteral("</soap12:Body>"));
-        r.elementoCorpo = body.mid(1, body.indexOf(QLatin1Char(' ')) - 1);
-        const QString nsCorpo = Entre(body, QStringLiteral("xmlns=\""), QStringLiteral("\""));
-        const qsizetype gt = body.indexOf(QLatin1Char('>'));
-        r.dados = body.mid(gt + 1, body.lastIndexOf(QStringLiteral("</")) - gt - 1);
+        const QByteArrayView body = Entre(corpo, "<soap12:Body>", "</soap12:Body>");
+        r.elementoCorpo = QString::fromLatin1(Meio(body, 1, body.indexOf(' ') - 1));
+        const QString nsCorpo = TextoEntre(body, "xmlns=\"", "\"");
+        const qsizetype gt = body.indexOf('>');
+        // The data message of a batch is large: it points into the body the record keeps.
+        r.corpo = q.corpo;
+        const QByteArrayView dadosNoCorpo = Meio(body, gt + 1, body.lastIndexOf("</") - gt - 1);
+        QByteArray dados = QByteArray::fromRawData(dadosNoCorpo.data(), dadosNoCorpo.size());
 
         const Nomes n = NomesEsperados(r.servico, v400);
         const QString esperado = kNs + QStringLiteral("/wsdl/") + QString::fromLatin1(n.wsdl);
@@ -199,11 +229,11 @@ struct SefazStub::Impl {
             acao += QLatin1Char('/') + QString::fromLatin1(n.operacao);
         if (r.elementoCorpo == QLatin1String("nfeDadosMsgZip")) {
             acao += v400 ? QStringLiteral("ZIP") : QStringLiteral("LoteZip");
-            const QByteArray z = QByteArray::fromBase64(r.dados.trimmed().toLatin1());
-            r.dados = QString::fromLatin1(Gunzip(z));
-            if (r.dados.isEmpty())
+            dados = Gunzip(QByteArray::fromBase64(dados.trimmed()));
+            if (dados.isEmpty())
                 r.problemas << QStringLiteral("dados compactados ilegíveis");
         }
+        r.dados = dados;
         if (r.soapAction != '"' + acao.toLatin1() + '"')
             r.problemas << QStringLiteral("SOAPAction ") + QString::fromLatin1(r.soapAction) + QStringLiteral(" <> ") + acao;
         const bool deveTerHeader = !v400 && r.servico != QLatin1String("NFeDistribuicaoDFe");
@@ -212,25 +242,25 @@ struct SefazStub::Impl {
         if (r.temHeader && (r.cUF.isEmpty() || r.versaoDados.isEmpty()))
             r.problemas << QStringLiteral("nfeCabecMsg sem cUF ou versaoDados");
 
-        if (r.dados.contains(QStringLiteral("<enviNFe"))) {
-            const QStringList notas = Elementos(r.dados, QStringLiteral("NFe"));
+        if (dados.contains("<enviNFe")) {
+            const QList<QByteArrayView> notas = Elementos(dados, "NFe");
             if (notas.size() > 50)
                 r.problemas << QStringLiteral("lote com mais de 50 NF-e");
-            for (const QString& nf : notas)
-                r.notas << NotaRecebida{Entre(nf, QStringLiteral("Id=\"NFe"), QStringLiteral("\"")),
-                                        Entre(nf, QStringLiteral("<DigestValue>"), QStringLiteral("</DigestValue>"))};
+            for (QByteArrayView nf : notas)
+                r.notas << NotaRecebida{TextoEntre(nf, "Id=\"NFe", "\""),
+                                        TextoEntre(nf, "<DigestValue>", "</DigestValue>")};
             if (verificar)
-                ConferirAssinaturas(r, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+                ConferirAssinaturas(r, dados, QStringLiteral("NFe"), QStringLiteral("infNFe"));
         }
-        if (r.dados.contains(QStringLiteral("<envEvento"))) {
-            r.eventos = Elementos(r.dados, QStringLiteral("evento")).size();
+        if (dados.contains("<envEvento")) {
+            r.eventos = Elementos(dados, "evento").size();
             if (r.eventos > 20)
                 r.problemas << QStringLiteral("lote com mais de 20 eventos");
             if (verificar)
-                ConferirAssinaturas(r, QStringLiteral("evento"), QStringLiteral("infEvento"));
+                ConferirAssinaturas(r, dados, QStringLiteral("evento"), QStringLiteral("infEvento"));
         }
-        if (r.dados.contains(QStringLiteral("<inutNFe")) && verificar)
-            ConferirAssinaturas(r, QStringLiteral("inutNFe"), QStringLiteral("infInut"));
+        if (dados.contains("<inutNFe") && verificar)
+            ConferirAssinaturas(r, dados, QStringLiteral("inutNFe"), QStringLiteral("infInut"));
         return r;
     }
 };
@@ -382,10 +412,21 @@ QString ProtNFe(const QString& chave, int cStat, const QString& xMotivo, const Q
 
 QString RetConsReciNFe(int cStat, const QString& xMotivo, const QString& nRec, const QStringList& protocolos)
 {
-    return QStringLiteral("<retConsReciNFe") + Versao() + QLatin1Char('>') + kCab +
-           QStringLiteral("<nRec>%1</nRec><cStat>%2</cStat><xMotivo>%3</xMotivo><cUF>35</cUF><dhRecbto>%4</dhRecbto>")
-               .arg(nRec).arg(cStat).arg(xMotivo, Agora()) +
-           protocolos.join(QString()) + QStringLiteral("</retConsReciNFe>");
+    // The answer to a batch holds up to 50 protocols: written into one buffer.
+    const QString cabeca =
+        QStringLiteral("<retConsReciNFe") + Versao() + QLatin1Char('>') + kCab +
+        QStringLiteral("<nRec>%1</nRec><cStat>%2</cStat><xMotivo>%3</xMotivo><cUF>35</cUF><dhRecbto>%4</dhRecbto>")
+            .arg(nRec).arg(cStat).arg(xMotivo, Agora());
+    const QString fim = QStringLiteral("</retConsReciNFe>");
+    qsizetype tamanho = cabeca.size() + fim.size();
+    for (const QString& p : protocolos)
+        tamanho += p.size();
+    QString r;
+    r.reserve(tamanho);
+    r += cabeca;
+    for (const QString& p : protocolos)
+        r += p;
+    return r += fim;
 }
 
 QString RetConsSitNFe(int cStat, const QString& xMotivo, const QString& chave, const QString& protocolo,

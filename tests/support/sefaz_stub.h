@@ -29,7 +29,8 @@ public:
         bool temHeader = false;
         QString cUF, versaoDados; // from nfeCabecMsg
         QString elementoCorpo;    // nfeDadosMsg, nfeDadosMsgZip, nfeDistDFeInteresse
-        QString dados;            // data message (unpacked when compressed)
+        QByteArray dados;         // data message as received (unpacked when compressed)
+        QByteArray corpo;         // the whole body received; dados may point into it
         QList<NotaRecebida> notas;
         int eventos = 0;
         int assinaturasValidas = 0;

@@ -258,6 +258,9 @@ void TlsServer::Impl::atender(int cfd)
                 fecharPedido = true;
         }
         QByteArray corpo = buf.mid(fimCab + 4);
+        // A batch's body arrives in many records: one buffer for all of it (bounded, as the
+        // declared length is the client's word).
+        corpo.reserve(qMin<qsizetype>(tamanho, 64 * 1024 * 1024));
         if (!lerAte(ssl, corpo, tamanho))
             break;
         req.corpo = corpo.left(tamanho);
