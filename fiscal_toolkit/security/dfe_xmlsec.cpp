@@ -27,6 +27,7 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <array>
 #include <QFile>
 #include <cstdlib>
 #include <cctype>
@@ -598,9 +599,22 @@ bool CaractereDeNome(uchar c)
 
 bool FormaDeDump(const char* p, const char* fim)
 {
+    // Content bytes that need no look below: all but '<', '&', '>', CR and LF.
+    static constexpr auto kComum = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = c != '<' && c != '&' && c != '>' && c != '\r' && c != '\n';
+        return t;
+    }();
     int profundidade = 0;
     bool raizFechada = false;
     while (p < fim) {
+        if (profundidade > 0) { // inside the root: a run of text
+            while (p < fim && kComum[uchar(*p)])
+                ++p;
+            if (p >= fim)
+                break;
+        }
         const uchar c = uchar(*p);
         if (c == '\n') {
             ++p;
@@ -826,13 +840,25 @@ EVP_PKEY* ChaveRsa(void* chaveXmlSec)
     return k && EVP_PKEY_get_base_id(k) == EVP_PKEY_RSA ? k : nullptr;
 }
 
+// The first occurrence of agulha in t from de on, or -1: memmem, several times faster than
+// QByteArray::indexOf on short needles over a whole note.
+qsizetype Procurar(QByteArrayView t, QByteArrayView agulha, qsizetype de = 0)
+{
+    if (de < 0 || de > t.size())
+        return -1;
+    const void* r = memmem(t.data() + de, size_t(t.size() - de), agulha.data(), size_t(agulha.size()));
+    return r ? static_cast<const char*>(r) - t.data() : -1;
+}
+
+bool Contem(QByteArrayView t, QByteArrayView agulha) { return Procurar(t, agulha) >= 0; }
+
 // Occurrences of "<nome" as a start tag in the raw bytes, comments and CDATA included: the
 // text-scanning readers would read any of them.
 int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
 {
     const QByteArray abre = '<' + nome;
     int n = 0;
-    for (qsizetype p = texto.indexOf(abre); p >= 0; p = texto.indexOf(abre, p + 1)) {
+    for (qsizetype p = Procurar(texto, abre); p >= 0; p = Procurar(texto, abre, p + 1)) {
         const qsizetype q = p + abre.size();
         if (q >= texto.size())
             break;
@@ -855,7 +881,7 @@ QByteArray CertificadoDoTexto(const QByteArray& x)
     static const char abre[] = "certificate>";
     const qsizetype na = sizeof abre - 1;
     qsizetype ini = -1;
-    for (qsizetype p = x.indexOf("509", 2); p >= 0; p = x.indexOf("509", p + 1))
+    for (qsizetype p = Procurar(x, "509", 2); p >= 0; p = Procurar(x, "509", p + 1))
         if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x' && p + 3 + na <= x.size()
             && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
             ini = p + 3 + na;
@@ -864,7 +890,7 @@ QByteArray CertificadoDoTexto(const QByteArray& x)
     if (ini < 0)
         return QByteArray();
     qsizetype fim = x.size();
-    for (qsizetype p = x.indexOf("509", ini); p >= 0; p = x.indexOf("509", p + 1))
+    for (qsizetype p = Procurar(x, "509", ini); p >= 0; p = Procurar(x, "509", p + 1))
         if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x'
             && p + 3 + na <= x.size() && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
             fim = p - 3;
@@ -1080,6 +1106,25 @@ QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const 
     if (EVP_Digest(texto.constData(), size_t(texto.size()), md, &n, alg, nullptr) != 1)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(md), int(n));
+}
+
+// XmlPossuiAssinatura on bytes, with memchr between the marks.
+bool TemMarcaAssinatura(QByteArrayView x)
+{
+    static const char alvo[] = "signature";
+    const char* p = x.data();
+    const char* const fim = p + x.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(fim - p))))) {
+        if (fim - p <= 9)
+            return false;
+        int i = 0;
+        while (i < 9 && (p[1 + i] | 0x20) == alvo[i])
+            ++i;
+        if (i == 9)
+            return true;
+        ++p;
+    }
+    return false;
 }
 
 bool IdSimples(const QByteArray& id)
@@ -1708,12 +1753,14 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
                                         QByteArray& Resultado)
 {
     const QByteArray inf = infElement.toUtf8();
+    // The direct way's conditions for its output from the bytes (a document with no other
+    // signature, in UTF-8, written as libxml2 writes it), looked at first.
     if (inf.isEmpty() || inf.contains(':') || !IdSignature.isEmpty() || !SignatureNode.isEmpty()
-        || !SelectionNamespaces.isEmpty() || ConteudoXML.trimmed().isEmpty() || XmlPossuiAssinatura(ConteudoXML)
-        || ConteudoXML.contains("<!DOCTYPE") || ConteudoXML.contains("Signature"))
+        || !SelectionNamespaces.isEmpty() || Contem(ConteudoXML, "Signature") || TemMarcaAssinatura(ConteudoXML)
+        || Contem(ConteudoXML, "<!DOCTYPE"))
         return false;
     const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
-    if (utf8 ? !ConteudoXML.startsWith(kDeclaracaoDump) : ConteudoXML.contains("<?"))
+    if (utf8 ? !ConteudoXML.startsWith(kDeclaracaoDump) : Contem(ConteudoXML, "<?"))
         return false;
     const QByteArray fim = "</" + docElement.toUtf8() + '>';
     const qsizetype corte = ConteudoXML.lastIndexOf(fim);
@@ -1796,7 +1843,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
 {
     const QByteArray inf = SemPrefixo(infElement).toUtf8();
     if (inf.isEmpty() || inf != infElement.toUtf8() || !SignatureNode.isEmpty() || !SelectionNamespaces.isEmpty()
-        || ConteudoXML.contains("<!DOCTYPE"))
+        || Contem(ConteudoXML, "<!DOCTYPE"))
         return TVerificacao::ForaDoFormato;
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
     EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;

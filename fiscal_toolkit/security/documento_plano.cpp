@@ -139,7 +139,53 @@ int Referencia(const char* p, const char* fim, unsigned& cp)
     return int(q + 1 - p);
 }
 
-void AnexarUtf8(QByteArray& out, unsigned cp)
+// Appends to a QByteArray through a raw pointer: canonical text is written in many small pieces,
+// and QByteArray::append checks sharing and capacity on each.
+class Saida {
+public:
+    explicit Saida(QByteArray& b) : FB(b), FN(b.size())
+    {
+        b.resize(std::max<qsizetype>(b.capacity(), FN + 256));
+        FP = b.data();
+    }
+    ~Saida() { FB.resize(FN); }
+    void append(const char* s, qsizetype n)
+    {
+        Garantir(n);
+        std::memcpy(FP + FN, s, size_t(n));
+        FN += n;
+    }
+    Saida& append(char c)
+    {
+        Garantir(1);
+        FP[FN++] = c;
+        return *this;
+    }
+    Saida& append(QByteArrayView v)
+    {
+        append(v.data(), v.size());
+        return *this;
+    }
+    Saida& append(const char* s)
+    {
+        append(s, qsizetype(std::strlen(s)));
+        return *this;
+    }
+
+private:
+    void Garantir(qsizetype n)
+    {
+        if (FN + n > FB.size()) {
+            FB.resize(std::max(FB.size() * 2, FN + n));
+            FP = FB.data();
+        }
+    }
+    QByteArray& FB;
+    char* FP;
+    qsizetype FN;
+};
+
+void AnexarUtf8(Saida& out, unsigned cp)
 {
     char b[4];
     int n;
@@ -280,7 +326,7 @@ enum class Modo {
 // references decoded, line ends made LF (a space in attribute values, as is any literal white
 // space there), comments skipped.
 template <Modo M>
-void Escrever(const char* p, const char* fim, QByteArray& out)
+void Escrever(const char* p, const char* fim, Saida& out)
 {
     constexpr bool atributo = M == Modo::AtributoCanonico || M == Modo::Atributo;
     constexpr unsigned char copia = atributo ? cCopiaAtributo : cCopiaTexto;
@@ -377,7 +423,9 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     e.tamNome = int(q - p - 1);
     e.pai = pilha.empty() ? -1 : pilha.back();
     e.ns = e.pai < 0 ? 0 : FElementos[size_t(e.pai)].ns;
-    QByteArrayView nomes[kMaxAtributos];
+    // Names seen in this tag, for duplicates; left uninitialised (this runs for every element).
+    const char* nomes[kMaxAtributos];
+    qsizetype tamanhos[kMaxAtributos];
     int nNomes = 0;
     bool vazio = false;
     for (;;) {
@@ -445,12 +493,16 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         if (nNomes == kMaxAtributos)
             return false;
         for (int i = 0; i < nNomes; ++i)
-            if (nomes[i] == nome)
+            if (tamanhos[i] == nome.size() && std::memcmp(nomes[i], nome.data(), size_t(nome.size())) == 0)
                 return false;
-        nomes[nNomes++] = nome;
+        nomes[nNomes] = nome.data();
+        tamanhos[nNomes++] = nome.size();
         if (nome == "xmlns") {
             QByteArray uri;
-            Escrever<Modo::Atributo>(valor.data(), valor.data() + valor.size(), uri);
+            {
+                Saida saida(uri);
+                Escrever<Modo::Atributo>(valor.data(), valor.data() + valor.size(), saida);
+            }
             if (!NamespaceSimples(uri))
                 return false;
             const auto it = std::find(FNamespaces.cbegin(), FNamespaces.cend(), uri);
@@ -492,7 +544,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     const char* const fim = base + texto.size();
     if (fim - p >= 5 && std::memcmp(p, "<?xml", 5) == 0 && !LerDeclaracao(p, fim))
         return false;
-    FElementos.reserve(size_t(texto.size() / 48 + 8));
+    FElementos.reserve(size_t(texto.size() / 16 + 8)); // a note has an element every 20 bytes or so
     std::vector<int> pilha;
     pilha.reserve(32);
     bool raizLida = false;
@@ -581,7 +633,8 @@ bool TDocumentoPlano::Atributo(int e, QByteArrayView nome, QByteArray& valor) co
     ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
         if (!achado && n == nome) {
             valor.clear();
-            Escrever<Modo::Atributo>(v.data(), v.data() + v.size(), valor);
+            Saida saida(valor);
+            Escrever<Modo::Atributo>(v.data(), v.data() + v.size(), saida);
             achado = true;
         }
     });
@@ -592,28 +645,39 @@ QByteArray TDocumentoPlano::Texto(int e) const
 {
     const Elemento& el = FElementos[size_t(e)];
     QByteArray r;
-    Escrever<Modo::Texto>(FTexto.data() + el.fimAbertura, FTexto.data() + el.iniFechamento, r);
+    {
+        Saida saida(r);
+        Escrever<Modo::Texto>(FTexto.data() + el.fimAbertura, FTexto.data() + el.iniFechamento, saida);
+    }
     return r;
 }
 
-void TDocumentoPlano::EscreverElemento(int e, int excluida, int nsSaida, QByteArray& out) const
+namespace {
+
+// Writes the element; nsSaida is the default namespace the output above it declares.
+void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida, Saida& out)
 {
-    const Elemento& el = FElementos[size_t(e)];
-    const char* t = FTexto.data();
+    const auto& els = d.Elementos();
+    const TDocumentoPlano::Elemento& el = els[size_t(e)];
+    const char* t = d.Bytes().data();
     const QByteArrayView nome(t + el.nome, el.tamNome);
     out.append('<').append(nome);
     if (el.ns != nsSaida) // each namespace is listed once: another index is another URI
-        out.append(" xmlns=\"").append(FNamespaces[size_t(el.ns)]).append('"');
+        out.append(" xmlns=\"").append(d.Namespace(e)).append('"');
     if (el.atributos > 0) {
         // In name order (no attribute has a namespace); a few per element.
         struct Par {
             QByteArrayView nome, valor;
         };
-        Par atrs[kMaxAtributos];
+        union Pares { // left uninitialised: this runs for every element
+            Pares() {}
+            Par p[kMaxAtributos];
+        } pares;
+        Par* atrs = pares.p;
         int n = 0;
         ParaCadaAtributo(t + el.nome + el.tamNome, [&](QByteArrayView nm, QByteArrayView v) {
             if (nm != "xmlns")
-                atrs[n++] = {nm, v};
+                new (&atrs[n++]) Par{nm, v};
         });
         for (int i = 1; i < n; ++i)
             for (int j = i; j > 0 && atrs[j].nome.compare(atrs[j - 1].nome) < 0; --j)
@@ -626,21 +690,25 @@ void TDocumentoPlano::EscreverElemento(int e, int excluida, int nsSaida, QByteAr
     }
     out.append('>');
     int cursor = el.fimAbertura;
-    for (int c = el.primeiroFilho; c >= 0; c = FElementos[size_t(c)].proximo) {
-        const Elemento& filho = FElementos[size_t(c)];
+    for (int c = el.primeiroFilho; c >= 0; c = els[size_t(c)].proximo) {
+        const TDocumentoPlano::Elemento& filho = els[size_t(c)];
         Escrever<Modo::TextoCanonico>(t + cursor, t + filho.ini, out);
         if (c != excluida)
-            EscreverElemento(c, excluida, el.ns, out);
+            EscreverElemento(d, c, excluida, el.ns, out);
         cursor = filho.fim;
     }
     Escrever<Modo::TextoCanonico>(t + cursor, t + el.iniFechamento, out);
     out.append("</").append(nome).append('>');
 }
 
+} // namespace
+
 void TDocumentoPlano::Canonico(int apice, int excluida, QByteArray& out) const
 {
-    if (apice != excluida)
-        EscreverElemento(apice, excluida, 0, out);
+    if (apice == excluida)
+        return;
+    Saida saida(out);
+    EscreverElemento(*this, apice, excluida, 0, saida);
 }
 
 } // namespace vorq

@@ -32,6 +32,8 @@ public:
 
     // In document order (the root first); descendants follow their element.
     const std::vector<Elemento>& Elementos() const { return FElementos; }
+    // The text read.
+    QByteArrayView Bytes() const { return FTexto; }
     QByteArrayView Nome(int e) const;
     QByteArrayView Namespace(int e) const;
     // Whether the element holds anything (text and comments included).
@@ -50,7 +52,6 @@ private:
     std::vector<QByteArray> FNamespaces; // each once, "" first
 
     bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);
-    void EscreverElemento(int e, int excluida, int nsSaida, QByteArray& out) const;
 };
 
 } // namespace vorq
