@@ -1108,25 +1108,6 @@ QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const 
     return QByteArray(reinterpret_cast<const char*>(md), int(n));
 }
 
-// XmlPossuiAssinatura on bytes, with memchr between the marks.
-bool TemMarcaAssinatura(QByteArrayView x)
-{
-    static const char alvo[] = "signature";
-    const char* p = x.data();
-    const char* const fim = p + x.size();
-    while ((p = static_cast<const char*>(std::memchr(p, '<', size_t(fim - p))))) {
-        if (fim - p <= 9)
-            return false;
-        int i = 0;
-        while (i < 9 && (p[1 + i] | 0x20) == alvo[i])
-            ++i;
-        if (i == 9)
-            return true;
-        ++p;
-    }
-    return false;
-}
-
 bool IdSimples(const QByteArray& id)
 {
     return std::all_of(id.cbegin(), id.cend(),
@@ -1744,20 +1725,22 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
 }
 
 // The direct way's signing for a document of the plain form in libxml2's written form (the only
-// case where the direct way hands out the document's own bytes): read from the bytes, with
-// the same checks, digest, SignedInfo and output. Anything else: false, and the direct way
-// decides.
+// case where the direct way hands out the document's own bytes), read from the bytes with the
+// same checks, digest, SignedInfo and output. Anything else: false, and the direct way decides.
+//
+// The direct way puts our template just before the root's end tag and reads the whole text.
+// Under the conditions checked here (no other "Signature" in the text, the root's end tag last)
+// that template is the Signature it finds, so the note and the template are read apart: the
+// signed element's canonical text is the same without the template (the enveloped transform
+// leaves it out), and SignedInfo's is the same in the template alone (it declares its namespace).
 bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QString& docElement,
                                         const QString& infElement, const QString& SignatureNode,
                                         const QString& SelectionNamespaces, const QString& IdSignature,
                                         QByteArray& Resultado)
 {
     const QByteArray inf = infElement.toUtf8();
-    // The direct way's conditions for its output from the bytes (a document with no other
-    // signature, in UTF-8, written as libxml2 writes it), looked at first.
     if (inf.isEmpty() || inf.contains(':') || !IdSignature.isEmpty() || !SignatureNode.isEmpty()
-        || !SelectionNamespaces.isEmpty() || Contem(ConteudoXML, "Signature") || TemMarcaAssinatura(ConteudoXML)
-        || Contem(ConteudoXML, "<!DOCTYPE"))
+        || !SelectionNamespaces.isEmpty() || Contem(ConteudoXML, "Signature") || Contem(ConteudoXML, "<!DOCTYPE"))
         return false;
     const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
     if (utf8 ? !ConteudoXML.startsWith(kDeclaracaoDump) : Contem(ConteudoXML, "<?"))
@@ -1766,42 +1749,42 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     const qsizetype corte = ConteudoXML.lastIndexOf(fim);
     const qsizetype inicio = utf8 ? kDeclaracaoDump.size() : 0;
     if (corte < inicio
-        || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; })
+        || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; }))
+        return false;
+    TDocumentoPlano d;
+    if (!d.Ler(ConteudoXML) || d.MarcaAssinatura()
         || !FormaDeDump(ConteudoXML.constData() + inicio, ConteudoXML.constData() + ConteudoXML.size()))
         return false;
-    QByteArray X;
-    try {
-        if (!utf8 && VorqUtil::DocumentoEmUTF8(ConteudoXML) != ConteudoXML)
-            return false;
-        X = InserirAssinatura(utf8 ? ConteudoXML : kDeclaracaoDump + ConteudoXML, true, docElement, IdSignature);
-    } catch (const EVorqDFeException&) {
+    // The direct way also asks DocumentoEmUTF8 to hand a text without declaration back as it is:
+    // it does for valid UTF-8 without a byte-order mark, which the reader has just required.
+
+    // The reference's Id as InserirAssinatura takes it (ObterURIAssinatura on the text it signs,
+    // which starts with a declaration).
+    const qsizetype pId = Procurar(ConteudoXML, "Id=", utf8 ? 5 : 0);
+    const qsizetype q1 = pId < 0 ? -1 : ConteudoXML.indexOf('"', pId);
+    const qsizetype q2 = q1 < 0 ? -1 : ConteudoXML.indexOf('"', q1 + 1);
+    if (q2 < 0)
         return false;
-    }
+    const QByteArray id = ConteudoXML.mid(q1 + 1, q2 - q1 - 1);
+    if (id.isEmpty() || !IdSimples(id))
+        return false;
+    const QByteArray modelo = MontarAssinaturaXML(QString::fromLatin1(id), true, IdSignature).toUtf8();
+    TDocumentoPlano dm;
+    FormaPlana forma;
+    if (!dm.Ler(modelo) || !forma.Ler(dm, 0) || forma.id != id || !ElementosPlanos(dm, inf).isEmpty())
+        return false;
     PrepararChave();
     EVP_PKEY* chave = ChaveRsa(FChave);
     const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toUtf8();
     if (!chave || der.isEmpty())
         return false;
-
-    TDocumentoPlano d;
-    if (!d.Ler(X))
+    const int assinado = ElementoReferidoPlano(d, ElementosPlanos(d, inf), id);
+    if (assinado < 0)
         return false;
-    int sig = -1;
-    try {
-        sig = LocalizarAssinaturaPlana(d, inf);
-    } catch (const EVorqDFeException&) {
-        return false;
-    }
-    FormaPlana forma;
-    if (!forma.Ler(d, sig) || d.TemConteudo(forma.digestValue) || d.TemConteudo(forma.signatureValue))
-        return false;
-    const int assinado = ElementoReferidoPlano(d, ElementosPlanos(d, inf), forma.id);
-    if (assinado < 0 || !IdSimples(forma.id))
-        return false;
-    const QByteArray digest64 = DigestPlano(d, assinado, sig, forma.digest, X.size()).toBase64();
+    const QByteArray digest64 = DigestPlano(d, assinado, -1, forma.digest, ConteudoXML.size()).toBase64();
     QByteArray info;
     info.reserve(1024);
-    d.Canonico(forma.signedInfo, -1, info);
+    dm.Canonico(forma.signedInfo, -1, info);
     // The template's DigestValue is empty: the digest goes between its tags.
     const qsizetype marca = info.lastIndexOf("<DigestValue></DigestValue>");
     if (digest64.isEmpty() || marca < 0)
@@ -1828,7 +1811,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     r.reserve(ConteudoXML.size() + 2048 + der.size());
     r.append(ConteudoXML.constData(), corte);
     r.removeIf([](char c) { return c == '\n'; });
-    r += TextoAssinatura(forma.algAssinatura, forma.id, forma.algDigest, digest64, valor.toBase64(), der);
+    r += TextoAssinatura(forma.algAssinatura, id, forma.algDigest, digest64, valor.toBase64(), der);
     r += fim;
     Resultado = r;
     return true;

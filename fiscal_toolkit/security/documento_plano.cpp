@@ -18,7 +18,7 @@ constexpr qsizetype kMaxTexto = 8 * 1024 * 1024;
 
 // Byte classes, one table for every loop that runs over the bytes.
 enum : unsigned char {
-    cTexto = 1,        // content that needs no look: ASCII but '<', '&', ']'
+    cTexto = 1,        // content that needs no look: ASCII but '<', '&', ']', '>', CR
     cAtributo = 2,     // an attribute value's: ASCII but '<', '&', quotes
     cNomeInicio = 4,   // first character of a name (ASCII only: anything else goes the libxml2 way)
     cNome = 8,
@@ -32,7 +32,7 @@ constexpr std::array<unsigned char, 256> MontarClasses()
     for (int c = 0; c < 256; ++c) {
         const bool ascii = (c >= 0x20 && c < 0x80) || c == '\t' || c == '\n' || c == '\r';
         unsigned char k = 0;
-        if (ascii && c != '<' && c != '&' && c != ']')
+        if (ascii && c != '<' && c != '&' && c != ']' && c != '>' && c != '\r')
             k |= cTexto;
         if (ascii && c != '<' && c != '&' && c != '"' && c != '\'')
             k |= cAtributo;
@@ -211,8 +211,20 @@ void AnexarUtf8(Saida& out, unsigned cp)
     out.append(b, n);
 }
 
+// "signature" in any letter case right after p ('<'), as XmlPossuiAssinatura compares.
+bool MarcaAssinaturaEm(const char* p, const char* fim)
+{
+    static const char alvo[] = "signature";
+    if (fim - p <= 9)
+        return false;
+    for (int i = 0; i < 9; ++i)
+        if ((p[1 + i] | 0x20) != alvo[i])
+            return false;
+    return true;
+}
+
 // Skips the comment at p; false when it is not a well-formed one.
-bool PularComentario(const char*& p, const char* fim)
+bool PularComentario(const char*& p, const char* fim, bool& marca)
 {
     if (fim - p < 4 || std::memcmp(p, "<!--", 4) != 0)
         return false;
@@ -234,6 +246,8 @@ bool PularComentario(const char*& p, const char* fim)
         } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
             return false;
         } else {
+            if (c == '<' && MarcaAssinaturaEm(q, fim))
+                marca = true;
             ++q;
         }
     }
@@ -417,12 +431,20 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         return false;
     while (q < fim && (Classe(*q) & cNome))
         ++q;
+    if (q - p > 9 && MarcaAssinaturaEm(p, fim))
+        FMarcaAssinatura = true;
     Elemento e;
     e.ini = int(p - base);
     e.nome = e.ini + 1;
     e.tamNome = int(q - p - 1);
     e.pai = pilha.empty() ? -1 : pilha.back();
-    e.ns = e.pai < 0 ? 0 : FElementos[size_t(e.pai)].ns;
+    const int nsPai = e.pai < 0 ? 0 : FElementos[size_t(e.pai)].ns;
+    e.ns = nsPai;
+    // Written as C14N writes it: one space before each attribute, double quotes, the namespace
+    // declaration first, the others in name order, only the references C14N writes.
+    bool literal = true;
+    bool declarou = false;
+    QByteArrayView anterior;
     // Names seen in this tag, for duplicates; left uninitialised (this runs for every element).
     const char* nomes[kMaxAtributos];
     qsizetype tamanhos[kMaxAtributos];
@@ -435,6 +457,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         if (q >= fim)
             return false;
         if (*q == '>') {
+            literal = literal && q == antes;
             ++q;
             break;
         }
@@ -443,8 +466,10 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
                 return false;
             q += 2;
             vazio = true;
+            literal = false; // "<a></a>"
             break;
         }
+        literal = literal && q == antes + 1 && *antes == ' ';
         // A name ends at white space, '=', '>' or '/': a prefix or a non-ASCII name stops here.
         if (q == antes || !(Classe(*q) & cNomeInicio))
             return false;
@@ -456,6 +481,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
             ++q;
         if (q >= fim || *q != '=')
             return false;
+        literal = literal && q == a + nome.size() && fim - q > 1 && q[1] == '"';
         ++q;
         while (q < fim && EhEspaco(*q))
             ++q;
@@ -478,7 +504,11 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
                 const int n = Referencia(q, fim, cp);
                 if (!n)
                     return false;
+                literal = literal && (q[1] == 'a' ? q[2] == 'm' : q[1] == 'l' || q[1] == 'q'); // &amp; &lt; &quot;
                 q += n;
+            } else if (c == '\t' || c == '\n' || c == '\r') {
+                literal = false; // a space in the canonical text
+                ++q;
             } else if (c >= 0x80) {
                 const int n = CaractereUtf8(q, fim);
                 if (!n)
@@ -498,6 +528,8 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         nomes[nNomes] = nome.data();
         tamanhos[nNomes++] = nome.size();
         if (nome == "xmlns") {
+            literal = literal && nNomes == 1;
+            declarou = true;
             QByteArray uri;
             {
                 Saida saida(uri);
@@ -511,8 +543,12 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
                 FNamespaces.push_back(uri);
         } else {
             ++e.atributos;
+            literal = literal && (anterior.isNull() || anterior.compare(nome) < 0);
+            anterior = nome;
         }
     }
+    // A declaration C14N writes is one that changes the namespace.
+    e.literal = literal && declarou == (e.ns != nsPai);
     e.fimAbertura = int(q - base);
     if (vazio)
         e.iniFechamento = e.fim = e.fimAbertura;
@@ -525,6 +561,8 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
             pai.primeiroFilho = indice;
         pai.ultimoFilho = indice;
     }
+    if (vazio && e.pai >= 0)
+        FElementos[size_t(e.pai)].literal = false;
     FElementos.push_back(e);
     if (!vazio)
         pilha.push_back(indice);
@@ -537,6 +575,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     FTexto = texto;
     FElementos.clear();
     FNamespaces.assign(1, QByteArray());
+    FMarcaAssinatura = false;
     if (texto.isEmpty() || texto.size() > kMaxTexto)
         return false;
     const char* const base = texto.data();
@@ -557,7 +596,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
             if (*p != '<' || fim - p < 2)
                 return false;
             if (p[1] == '!') {
-                if (!PularComentario(p, fim))
+                if (!PularComentario(p, fim, FMarcaAssinatura))
                     return false;
                 continue;
             }
@@ -580,17 +619,22 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
                 if (fim - q < e.tamNome || std::memcmp(q, base + e.nome, size_t(e.tamNome)) != 0)
                     return false;
                 q += e.tamNome;
+                const char* nomeFim = q;
                 while (q < fim && EhEspaco(*q))
                     ++q;
                 if (q >= fim || *q != '>')
                     return false;
                 e.iniFechamento = int(p - base);
                 e.fim = int(q + 1 - base);
+                e.literal = e.literal && q == nomeFim;
+                if (!e.literal && e.pai >= 0)
+                    FElementos[size_t(e.pai)].literal = false;
                 pilha.pop_back();
                 p = q + 1;
             } else if (p[1] == '!') {
-                if (!PularComentario(p, fim))
+                if (!PularComentario(p, fim, FMarcaAssinatura))
                     return false; // CDATA too
+                FElementos[size_t(pilha.back())].literal = false;
             } else if (p[1] == '?' || !LerMarcaInicial(p, fim, pilha)) {
                 return false;
             }
@@ -599,7 +643,12 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
             const int n = Referencia(p, fim, cp);
             if (!n)
                 return false;
+            if (!(p[1] == 'a' ? p[2] == 'm' : p[1] == 'l' || p[1] == 'g')) // C14N writes &amp; &lt; &gt;
+                FElementos[size_t(pilha.back())].literal = false;
             p += n;
+        } else if (c == '>' || c == '\r') { // "&gt;", a line feed
+            FElementos[size_t(pilha.back())].literal = false;
+            ++p;
         } else if (c == ']') {
             if (fim - p >= 3 && p[1] == ']' && p[2] == '>')
                 return false;
@@ -660,6 +709,12 @@ void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida
     const auto& els = d.Elementos();
     const TDocumentoPlano::Elemento& el = els[size_t(e)];
     const char* t = d.Bytes().data();
+    const int nsPai = el.pai >= 0 ? els[size_t(el.pai)].ns : 0;
+    const bool contemExcluida = excluida >= 0 && els[size_t(excluida)].ini >= el.ini && els[size_t(excluida)].ini < el.fim;
+    if (el.literal && nsSaida == nsPai && !contemExcluida) {
+        out.append(t + el.ini, el.fim - el.ini);
+        return;
+    }
     const QByteArrayView nome(t + el.nome, el.tamNome);
     out.append('<').append(nome);
     if (el.ns != nsSaida) // each namespace is listed once: another index is another URI

@@ -24,6 +24,9 @@ public:
         int pai = -1, primeiroFilho = -1, ultimoFilho = -1, proximo = -1;
         int ns = 0;        // default namespace in force, index in the namespace list ("" first)
         int atributos = 0; // namespace declarations apart
+        // The element's bytes are already its canonical text (under a parent written with its
+        // own namespace): tags, attributes and text as C14N writes them, no comment inside.
+        bool literal = false;
     };
 
     // False when the text is outside the plain form or not well-formed. The text must outlive
@@ -36,6 +39,9 @@ public:
     QByteArrayView Bytes() const { return FTexto; }
     QByteArrayView Nome(int e) const;
     QByteArrayView Namespace(int e) const;
+    // Whether a '<' of the text (markup or comment) is followed by "signature" in any letter
+    // case, as XmlPossuiAssinatura looks for a signature.
+    bool MarcaAssinatura() const { return FMarcaAssinatura; }
     // Whether the element holds anything (text and comments included).
     bool TemConteudo(int e) const { return FElementos[size_t(e)].iniFechamento > FElementos[size_t(e)].fimAbertura; }
     // The attribute's value as a parser gives it (references decoded, white space made spaces);
@@ -50,6 +56,7 @@ private:
     QByteArrayView FTexto;
     std::vector<Elemento> FElementos;
     std::vector<QByteArray> FNamespaces; // each once, "" first
+    bool FMarcaAssinatura = false;
 
     bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);
 };
