@@ -592,10 +592,14 @@ QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg
 // its own bytes (line breaks dropped) with the signature in place: the signed text is then
 // put together from the bytes instead of dumping the tree. FormaDeDump tells whether the text
 // is in that form, conservatively (false sends it to the dump).
-bool CaractereDeNome(uchar c)
-{
-    return !(c <= ' ' || c == '>' || c == '/' || c == '<' || c == '=' || c == '"' || c == '\'' || c == '&');
-}
+constexpr std::array<bool, 256> kCaractereDeNome = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = !(c <= ' ' || c == '>' || c == '/' || c == '<' || c == '=' || c == '"' || c == '\'' || c == '&');
+    return t;
+}();
+
+inline bool CaractereDeNome(uchar c) { return kCaractereDeNome[c]; }
 
 bool FormaDeDump(const char* p, const char* fim)
 {
@@ -1740,7 +1744,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
 {
     const QByteArray inf = infElement.toUtf8();
     if (inf.isEmpty() || inf.contains(':') || !IdSignature.isEmpty() || !SignatureNode.isEmpty()
-        || !SelectionNamespaces.isEmpty() || Contem(ConteudoXML, "Signature") || Contem(ConteudoXML, "<!DOCTYPE"))
+        || !SelectionNamespaces.isEmpty() || Contem(ConteudoXML, "Signature"))
         return false;
     const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
     if (utf8 ? !ConteudoXML.startsWith(kDeclaracaoDump) : Contem(ConteudoXML, "<?"))
@@ -1752,7 +1756,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; }))
         return false;
     TDocumentoPlano d;
-    if (!d.Ler(ConteudoXML) || d.MarcaAssinatura()
+    if (!d.Ler(ConteudoXML) || d.MarcaAssinatura() || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE"))
         || !FormaDeDump(ConteudoXML.constData() + inicio, ConteudoXML.constData() + ConteudoXML.size()))
         return false;
     // The direct way also asks DocumentoEmUTF8 to hand a text without declaration back as it is:
@@ -1809,8 +1813,11 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     // Line breaks dropped, as AjustarXMLAssinado drops them.
     QByteArray r;
     r.reserve(ConteudoXML.size() + 2048 + der.size());
-    r.append(ConteudoXML.constData(), corte);
-    r.removeIf([](char c) { return c == '\n'; });
+    for (const char *p = ConteudoXML.constData(), *f = p + corte; p < f;) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(f - p)));
+        r.append(p, (lf ? lf : f) - p);
+        p = lf ? lf + 1 : f;
+    }
     r += TextoAssinatura(forma.algAssinatura, id, forma.algDigest, digest64, valor.toBase64(), der);
     r += fim;
     Resultado = r;
@@ -1825,20 +1832,21 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
                                                                          const QString& SelectionNamespaces)
 {
     const QByteArray inf = SemPrefixo(infElement).toUtf8();
-    if (inf.isEmpty() || inf != infElement.toUtf8() || !SignatureNode.isEmpty() || !SelectionNamespaces.isEmpty()
-        || Contem(ConteudoXML, "<!DOCTYPE"))
+    if (inf.isEmpty() || inf != infElement.toUtf8() || !SignatureNode.isEmpty() || !SelectionNamespaces.isEmpty())
         return TVerificacao::ForaDoFormato;
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
     EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
     if (!chave)
         return TVerificacao::ForaDoFormato;
     TDocumentoPlano d;
-    if (!d.Ler(ConteudoXML))
+    // Outside comments the reader lets no "<!" through, and every "<name" of the text is an
+    // element's start tag: the searches of the bytes are needed only when there are comments.
+    if (!d.Ler(ConteudoXML) || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE")))
         return TVerificacao::ForaDoFormato;
     const QString assunto = chavePublica->assunto;
     try {
         const QList<int> achados = ElementosPlanos(d, inf);
-        if (achados.size() > 1 || ContarMarcasBytes(ConteudoXML, inf) > 1)
+        if (achados.size() > 1 || (d.TemComentarios() && ContarMarcasBytes(ConteudoXML, inf) > 1))
             throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
                                         .arg(QString::fromUtf8(inf)));
         const int assinado = achados.value(0, -1);

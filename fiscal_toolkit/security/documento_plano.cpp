@@ -433,12 +433,14 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         ++q;
     if (q - p > 9 && MarcaAssinaturaEm(p, fim))
         FMarcaAssinatura = true;
-    Elemento e;
+    const int indice = int(FElementos.size());
+    const int pai = pilha.empty() ? -1 : pilha.back();
+    const int nsPai = pai < 0 ? 0 : FElementos[size_t(pai)].ns;
+    Elemento& e = FElementos.emplace_back(); // in place: no copy per element
     e.ini = int(p - base);
     e.nome = e.ini + 1;
     e.tamNome = int(q - p - 1);
-    e.pai = pilha.empty() ? -1 : pilha.back();
-    const int nsPai = e.pai < 0 ? 0 : FElementos[size_t(e.pai)].ns;
+    e.pai = pai;
     e.ns = nsPai;
     // Written as C14N writes it: one space before each attribute, double quotes, the namespace
     // declaration first, the others in name order, only the references C14N writes.
@@ -552,18 +554,16 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     e.fimAbertura = int(q - base);
     if (vazio)
         e.iniFechamento = e.fim = e.fimAbertura;
-    const int indice = int(FElementos.size());
-    if (e.pai >= 0) {
-        Elemento& pai = FElementos[size_t(e.pai)];
-        if (pai.ultimoFilho >= 0)
-            FElementos[size_t(pai.ultimoFilho)].proximo = indice;
+    if (pai >= 0) {
+        Elemento& ep = FElementos[size_t(pai)];
+        if (ep.ultimoFilho >= 0)
+            FElementos[size_t(ep.ultimoFilho)].proximo = indice;
         else
-            pai.primeiroFilho = indice;
-        pai.ultimoFilho = indice;
+            ep.primeiroFilho = indice;
+        ep.ultimoFilho = indice;
+        if (vazio)
+            ep.literal = false;
     }
-    if (vazio && e.pai >= 0)
-        FElementos[size_t(e.pai)].literal = false;
-    FElementos.push_back(e);
     if (!vazio)
         pilha.push_back(indice);
     p = q;
@@ -576,6 +576,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     FElementos.clear();
     FNamespaces.assign(1, QByteArray());
     FMarcaAssinatura = false;
+    FComentarios = false;
     if (texto.isEmpty() || texto.size() > kMaxTexto)
         return false;
     const char* const base = texto.data();
@@ -596,6 +597,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
             if (*p != '<' || fim - p < 2)
                 return false;
             if (p[1] == '!') {
+                FComentarios = true;
                 if (!PularComentario(p, fim, FMarcaAssinatura))
                     return false;
                 continue;
@@ -616,8 +618,11 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
             if (p[1] == '/') {
                 Elemento& e = FElementos[size_t(pilha.back())];
                 const char* q = p + 2;
-                if (fim - q < e.tamNome || std::memcmp(q, base + e.nome, size_t(e.tamNome)) != 0)
+                if (fim - q < e.tamNome)
                     return false;
+                for (int i = 0; i < e.tamNome; ++i) // short names: no call to memcmp
+                    if (q[i] != base[e.nome + i])
+                        return false;
                 q += e.tamNome;
                 const char* nomeFim = q;
                 while (q < fim && EhEspaco(*q))
@@ -632,6 +637,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
                 pilha.pop_back();
                 p = q + 1;
             } else if (p[1] == '!') {
+                FComentarios = true;
                 if (!PularComentario(p, fim, FMarcaAssinatura))
                     return false; // CDATA too
                 FElementos[size_t(pilha.back())].literal = false;

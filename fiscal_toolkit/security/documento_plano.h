@@ -42,6 +42,7 @@ public:
     // Whether a '<' of the text (markup or comment) is followed by "signature" in any letter
     // case, as XmlPossuiAssinatura looks for a signature.
     bool MarcaAssinatura() const { return FMarcaAssinatura; }
+    bool TemComentarios() const { return FComentarios; }
     // Whether the element holds anything (text and comments included).
     bool TemConteudo(int e) const { return FElementos[size_t(e)].iniFechamento > FElementos[size_t(e)].fimAbertura; }
     // The attribute's value as a parser gives it (references decoded, white space made spaces);
@@ -57,6 +58,7 @@ private:
     std::vector<Elemento> FElementos;
     std::vector<QByteArray> FNamespaces; // each once, "" first
     bool FMarcaAssinatura = false;
+    bool FComentarios = false;
 
     bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);
 };
