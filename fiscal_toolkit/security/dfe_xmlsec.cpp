@@ -28,6 +28,7 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <QFile>
 #include <cstdlib>
 #include <cctype>
@@ -844,13 +845,21 @@ EVP_PKEY* ChaveRsa(void* chaveXmlSec)
     return k && EVP_PKEY_get_base_id(k) == EVP_PKEY_RSA ? k : nullptr;
 }
 
-// The first occurrence of agulha in t from de on, or -1: memmem, several times faster than
-// QByteArray::indexOf on short needles over a whole note.
+// The first occurrence of agulha in t from de on, or -1. These searches run over whole notes:
+// Horspool's skips for the longer needles, memmem for the others, both several times faster
+// than QByteArray::indexOf there.
 qsizetype Procurar(QByteArrayView t, QByteArrayView agulha, qsizetype de = 0)
 {
     if (de < 0 || de > t.size())
         return -1;
-    const void* r = memmem(t.data() + de, size_t(t.size() - de), agulha.data(), size_t(agulha.size()));
+    const char* ini = t.data() + de;
+    const char* fim = t.data() + t.size();
+    if (agulha.size() >= 4) {
+        const char* r =
+            std::search(ini, fim, std::boyer_moore_horspool_searcher(agulha.begin(), agulha.end()));
+        return r == fim ? -1 : r - t.data();
+    }
+    const void* r = memmem(ini, size_t(fim - ini), agulha.data(), size_t(agulha.size()));
     return r ? static_cast<const char*>(r) - t.data() : -1;
 }
 
@@ -1756,8 +1765,9 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; }))
         return false;
     TDocumentoPlano d;
-    if (!d.Ler(ConteudoXML) || d.MarcaAssinatura() || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE"))
-        || !FormaDeDump(ConteudoXML.constData() + inicio, ConteudoXML.constData() + ConteudoXML.size()))
+    // FormaEscrita is what FormaDeDump tells of a text the reader takes.
+    if (!d.Ler(ConteudoXML) || d.MarcaAssinatura() || !d.FormaEscrita()
+        || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE")))
         return false;
     // The direct way also asks DocumentoEmUTF8 to hand a text without declaration back as it is:
     // it does for valid UTF-8 without a byte-order mark, which the reader has just required.

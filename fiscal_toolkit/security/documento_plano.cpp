@@ -19,7 +19,7 @@ constexpr qsizetype kMaxTexto = 8 * 1024 * 1024;
 // Byte classes, one table for every loop that runs over the bytes.
 enum : unsigned char {
     cTexto = 1,        // content that needs no look: ASCII but '<', '&', ']', '>', CR
-    cAtributo = 2,     // an attribute value's: ASCII but '<', '&', quotes
+    cAtributo = 2,     // an attribute value's: ASCII but '<', '&', quotes, TAB, LF, CR
     cNomeInicio = 4,   // first character of a name (ASCII only: anything else goes the libxml2 way)
     cNome = 8,
     cCopiaTexto = 16,  // copied as is into canonical text: all but '<', '&', '>', CR
@@ -34,7 +34,7 @@ constexpr std::array<unsigned char, 256> MontarClasses()
         unsigned char k = 0;
         if (ascii && c != '<' && c != '&' && c != ']' && c != '>' && c != '\r')
             k |= cTexto;
-        if (ascii && c != '<' && c != '&' && c != '"' && c != '\'')
+        if (ascii && c != '<' && c != '&' && c != '"' && c != '\'' && c != '\t' && c != '\n' && c != '\r')
             k |= cAtributo;
         const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
         if (letra)
@@ -446,6 +446,8 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     // declaration first, the others in name order, only the references C14N writes.
     bool literal = true;
     bool declarou = false;
+    bool escrita = true; // as libxml2 writes it (FormaEscrita)
+    bool comum = false;  // an attribute other than the declaration seen
     QByteArrayView anterior;
     // Names seen in this tag, for duplicates; left uninitialised (this runs for every element).
     const char* nomes[kMaxAtributos];
@@ -460,18 +462,21 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
             return false;
         if (*q == '>') {
             literal = literal && q == antes;
+            escrita = escrita && q == antes && !(fim - q > 2 && q[1] == '<' && q[2] == '/'); // "<a/>"
             ++q;
             break;
         }
         if (*q == '/') {
             if (fim - q < 2 || q[1] != '>')
                 return false;
+            escrita = escrita && q == antes;
             q += 2;
             vazio = true;
             literal = false; // "<a></a>"
             break;
         }
         literal = literal && q == antes + 1 && *antes == ' ';
+        escrita = escrita && q == antes + 1 && *antes == ' ';
         // A name ends at white space, '=', '>' or '/': a prefix or a non-ASCII name stops here.
         if (q == antes || !(Classe(*q) & cNomeInicio))
             return false;
@@ -484,6 +489,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         if (q >= fim || *q != '=')
             return false;
         literal = literal && q == a + nome.size() && fim - q > 1 && q[1] == '"';
+        escrita = escrita && q == a + nome.size() && fim - q > 1 && q[1] == '"';
         ++q;
         while (q < fim && EhEspaco(*q))
             ++q;
@@ -507,9 +513,11 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
                 if (!n)
                     return false;
                 literal = literal && (q[1] == 'a' ? q[2] == 'm' : q[1] == 'l' || q[1] == 'q'); // &amp; &lt; &quot;
+                escrita = false;
                 q += n;
             } else if (c == '\t' || c == '\n' || c == '\r') {
                 literal = false; // a space in the canonical text
+                escrita = false;
                 ++q;
             } else if (c >= 0x80) {
                 const int n = CaractereUtf8(q, fim);
@@ -521,6 +529,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
             }
         }
         const QByteArrayView valor(v, q - v);
+        escrita = escrita && !valor.contains('>');
         ++q;
         if (nNomes == kMaxAtributos)
             return false;
@@ -531,6 +540,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         tamanhos[nNomes++] = nome.size();
         if (nome == "xmlns") {
             literal = literal && nNomes == 1;
+            escrita = escrita && !comum;
             declarou = true;
             QByteArray uri;
             {
@@ -545,12 +555,14 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
                 FNamespaces.push_back(uri);
         } else {
             ++e.atributos;
+            comum = true;
             literal = literal && (anterior.isNull() || anterior.compare(nome) < 0);
             anterior = nome;
         }
     }
     // A declaration C14N writes is one that changes the namespace.
     e.literal = literal && declarou == (e.ns != nsPai);
+    FFormaEscrita = FFormaEscrita && escrita;
     e.fimAbertura = int(q - base);
     if (vazio)
         e.iniFechamento = e.fim = e.fimAbertura;
@@ -577,6 +589,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     FNamespaces.assign(1, QByteArray());
     FMarcaAssinatura = false;
     FComentarios = false;
+    FFormaEscrita = true;
     if (texto.isEmpty() || texto.size() > kMaxTexto)
         return false;
     const char* const base = texto.data();
@@ -591,12 +604,14 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     while (p < fim) {
         if (pilha.empty()) { // before and after the root: white space and comments
             if (EhEspaco(*p)) {
+                FFormaEscrita = FFormaEscrita && *p == '\n';
                 ++p;
                 continue;
             }
             if (*p != '<' || fim - p < 2)
                 return false;
             if (p[1] == '!') {
+                FFormaEscrita = false;
                 FComentarios = true;
                 if (!PularComentario(p, fim, FMarcaAssinatura))
                     return false;
@@ -632,6 +647,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
                 e.iniFechamento = int(p - base);
                 e.fim = int(q + 1 - base);
                 e.literal = e.literal && q == nomeFim;
+                FFormaEscrita = FFormaEscrita && q == nomeFim;
                 if (!e.literal && e.pai >= 0)
                     FElementos[size_t(e.pai)].literal = false;
                 pilha.pop_back();
@@ -649,11 +665,14 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
             const int n = Referencia(p, fim, cp);
             if (!n)
                 return false;
-            if (!(p[1] == 'a' ? p[2] == 'm' : p[1] == 'l' || p[1] == 'g')) // C14N writes &amp; &lt; &gt;
+            if (!(p[1] == 'a' ? p[2] == 'm' : p[1] == 'l' || p[1] == 'g')) { // C14N and libxml2 write &amp; &lt; &gt;
                 FElementos[size_t(pilha.back())].literal = false;
+                FFormaEscrita = false;
+            }
             p += n;
         } else if (c == '>' || c == '\r') { // "&gt;", a line feed
             FElementos[size_t(pilha.back())].literal = false;
+            FFormaEscrita = false;
             ++p;
         } else if (c == ']') {
             if (fim - p >= 3 && p[1] == ']' && p[2] == '>')

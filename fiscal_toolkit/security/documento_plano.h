@@ -43,6 +43,11 @@ public:
     // case, as XmlPossuiAssinatura looks for a signature.
     bool MarcaAssinatura() const { return FMarcaAssinatura; }
     bool TemComentarios() const { return FComentarios; }
+    // Whether the text after the declaration is as libxml2 writes a document back (line feeds
+    // apart, which the signed output drops): double quotes and one space in tags, namespace
+    // declarations first, "<a/>" for an empty element, only &amp; &lt; &gt; in text and no
+    // reference in attribute values, no CR, nothing but line feeds around the root.
+    bool FormaEscrita() const { return FFormaEscrita; }
     // Whether the element holds anything (text and comments included).
     bool TemConteudo(int e) const { return FElementos[size_t(e)].iniFechamento > FElementos[size_t(e)].fimAbertura; }
     // The attribute's value as a parser gives it (references decoded, white space made spaces);
@@ -59,6 +64,7 @@ private:
     std::vector<QByteArray> FNamespaces; // each once, "" first
     bool FMarcaAssinatura = false;
     bool FComentarios = false;
+    bool FFormaEscrita = false;
 
     bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);
 };

@@ -12,6 +12,7 @@
 #include <libxml/tree.h>
 
 #include <QString>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace vorq;
@@ -122,6 +123,11 @@ TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
          "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<a>1</a>\n"},
         {"declaracao sem encoding", "<?xml version=\"1.0\"?><a>1</a>"},
         {"quebras CR LF", "<a b=\"x\r\ny\rz\nw\tv\">linha\r\nlinha\rlinha\n\r\n</a>"},
+        {"espacos em atributos de elementos ja canonicos",
+         "<r><a b=\"x\ty\">1</a><a b=\"x\ny\">2</a><a b=\"x\r\ny\">3</a><a b=\"&#9;\">4</a></r>"},
+        {"elementos ja canonicos e os que nao sao",
+         "<r><a b=\"1\" c=\"&amp;&lt;&quot;\">&amp;&lt;&gt;</a><a c=\"1\" b=\"2\">x</a><a b=\"&gt;\">x</a>"
+         "<a>&quot;</a><a>></a><a><!-- c --></a><a><b/></a><a b='1'/><a >x</a><a>x</a ></r>"},
         {"CR antes de marca", "<a>x\r<b/>\r\n<!-- c -->\r</a>"},
         {"texto nao ASCII", "<a b=\"a\xc3\xa7\xc3\xa3o\">\xc3\x87\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xc2\x80</a>"},
         {"comentarios", "<!-- antes --><a><!-- dentro -->x<!---->y<b><!-- - -->z</b></a><!-- depois -->\n"},
@@ -314,6 +320,44 @@ TEST_F(AssinaturaFluxoTest, AssinaComOsMesmosBytes)
         QString msg;
         EXPECT_EQ(soXmlSec.VerificarAssinatura(r, msg, "infNFe"), !c.xml.contains('\r')) << msg.toStdString();
     }
+}
+
+// Every way of writing the note's tags and text: signed from the bytes only when the direct way
+// would put its output together from them, and with the same bytes either way.
+TEST_F(AssinaturaFluxoTest, VariantesDeEscritaComOsMesmosBytes)
+{
+    const QByteArray abre = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">";
+    const QByteArray fecha = "</infNFe></NFe>";
+    const QByteArray internos[] = {
+        "<a>1</a>", "<a/>", "<a />", "<a></a>", "<a ></a>", "<a>1</a >", "<a b='1'>x</a>", "<a b=\"1\"  c=\"2\">x</a>",
+        "<a\tb=\"1\">x</a>", "<a b = \"1\">x</a>", "<a b=\"1\" >x</a>", "<a b=\"1\"/>", "<a b=\"1\" />",
+        "<a xmlns=\"urn:x\" b=\"1\">x</a>", "<a b=\"1\" xmlns=\"urn:x\">x</a>", "<a xmlns=\"" + kNs + "\">x</a>",
+        "<a>x &gt; y</a>", "<a>x > y</a>", "<a>&amp;&lt;</a>", "<a>&quot;&apos;</a>", "<a>&#65;</a>", "<a>\"'</a>",
+        "<a>linha\nlinha</a>", "<a>linha\r\nlinha</a>", "<a>\tx</a>", "<a>\n</a>\n<b>2</b>", "<!-- c --><a>1</a>",
+        "<a b=\"&amp;\">x</a>", "<a b=\"&quot;\">x</a>", "<a b=\"x>y\">x</a>", "<a b=\"x\ty\">x</a>",
+        "<a b=\"\xc3\xa7\">\xc3\xa3o</a>", "<a z=\"1\" b=\"2\">x</a>",
+    };
+    std::vector<QByteArray> casos;
+    for (const QByteArray& i : internos)
+        casos.push_back(kDecl + abre + i + fecha);
+    casos.push_back(kDecl + "\n" + abre + "<a/>" + fecha + "\n");
+    casos.push_back(kDecl + " " + abre + "<a/>" + fecha);
+    casos.push_back(kDecl + "<!-- antes -->" + abre + "<a/>" + fecha);
+    casos.push_back(kDecl + abre + "<a/>" + fecha + "<!-- fim -->");
+    casos.push_back(abre + "<a/>" + fecha + "\n\n");
+    casos.push_back("\n" + abre + "<a/>" + fecha);
+    casos.push_back(abre + "<a/>" + fecha + " ");
+    casos.push_back("<?xml version=\"1.0\" encoding=\"utf-8\"?>" + abre + fecha);
+    int pelosBytes = 0;
+    for (const QByteArray& xml : casos) {
+        SCOPED_TRACE(xml.toStdString());
+        const quint64 antes = usosFluxo();
+        const QByteArray r = fluxo.Assinar(xml, "NFe", "infNFe");
+        pelosBytes += int(usosFluxo() - antes);
+        EXPECT_EQ(r, direta.Assinar(xml, "NFe", "infNFe"));
+        EXPECT_EQ(r, soXmlSec.Assinar(xml, "NFe", "infNFe"));
+    }
+    EXPECT_GE(pelosBytes, 10);
 }
 
 // What xmlsec1 itself accepts, with entities and non-ASCII text in the signed element.
