@@ -28,7 +28,6 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <QFile>
 #include <cstdlib>
 #include <cctype>
@@ -854,10 +853,17 @@ qsizetype Procurar(QByteArrayView t, QByteArrayView agulha, qsizetype de = 0)
         return -1;
     const char* ini = t.data() + de;
     const char* fim = t.data() + t.size();
-    if (agulha.size() >= 4) {
-        const char* r =
-            std::search(ini, fim, std::boyer_moore_horspool_searcher(agulha.begin(), agulha.end()));
-        return r == fim ? -1 : r - t.data();
+    const qsizetype n = agulha.size();
+    if (n >= 4 && n < 256) { // Horspool
+        unsigned char salto[256];
+        std::memset(salto, int(n), sizeof salto);
+        for (qsizetype i = 0; i + 1 < n; ++i)
+            salto[uchar(agulha[i])] = uchar(n - 1 - i);
+        const char ultimo = agulha[n - 1];
+        for (const char* p = ini; fim - p >= n; p += salto[uchar(p[n - 1])])
+            if (p[n - 1] == ultimo && std::memcmp(p, agulha.data(), size_t(n - 1)) == 0)
+                return p - t.data();
+        return -1;
     }
     const void* r = memmem(ini, size_t(fim - ini), agulha.data(), size_t(agulha.size()));
     return r ? static_cast<const char*>(r) - t.data() : -1;
@@ -1756,7 +1762,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         || !SelectionNamespaces.isEmpty() || Contem(ConteudoXML, "Signature"))
         return false;
     const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
-    if (utf8 ? !ConteudoXML.startsWith(kDeclaracaoDump) : Contem(ConteudoXML, "<?"))
+    if (utf8 && !ConteudoXML.startsWith(kDeclaracaoDump))
         return false;
     const QByteArray fim = "</" + docElement.toUtf8() + '>';
     const qsizetype corte = ConteudoXML.lastIndexOf(fim);
@@ -1766,8 +1772,11 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         return false;
     TDocumentoPlano d;
     // FormaEscrita is what FormaDeDump tells of a text the reader takes.
+    // Outside comments the reader lets "<?" through only as the declaration at the start, and no
+    // "<!" but comments.
     if (!d.Ler(ConteudoXML) || d.MarcaAssinatura() || !d.FormaEscrita()
-        || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE")))
+        || (!utf8 && ConteudoXML.startsWith("<?"))
+        || (d.TemComentarios() && (Contem(ConteudoXML, "<!DOCTYPE") || (!utf8 && Contem(ConteudoXML, "<?")))))
         return false;
     // The direct way also asks DocumentoEmUTF8 to hand a text without declaration back as it is:
     // it does for valid UTF-8 without a byte-order mark, which the reader has just required.
