@@ -403,6 +403,9 @@ QByteArray Base64De(xmlNodePtr no)
     QByteArray t(v ? reinterpret_cast<const char*>(v) : "");
     xmlFree(v);
     t.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    // Whole groups of four only: xmlsec refuses a value without its '=' padding.
+    if (t.size() % 4 != 0)
+        return QByteArray();
     auto r = QByteArray::fromBase64Encoding(t, QByteArray::AbortOnBase64DecodingErrors);
     return r ? r.decoded : QByteArray();
 }
@@ -1111,6 +1114,9 @@ QByteArray Base64Plano(const TDocumentoPlano& d, int e)
 {
     QByteArray t = d.Texto(e);
     t.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    // Whole groups of four only: xmlsec refuses a value without its '=' padding.
+    if (t.size() % 4 != 0)
+        return QByteArray();
     auto r = QByteArray::fromBase64Encoding(t, QByteArray::AbortOnBase64DecodingErrors);
     return r ? r.decoded : QByteArray();
 }

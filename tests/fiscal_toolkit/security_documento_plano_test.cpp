@@ -418,6 +418,8 @@ TEST_F(AssinaturaFluxoTest, AlteracoesJulgadasComoAsOutrasVias)
          "<Transform Algorithm=\"" + envelopada + "\"> </Transform>", false},
         {"sem SignedInfo", "<SignedInfo>", "<SignedInfoX>", false, true, "</SignedInfo>", "</SignedInfoX>"},
         {"comentario no SignatureValue", "<SignatureValue>", "<SignatureValue><!-- x -->", true},
+        // xmlsec refuses base64 without its padding; so do the other ways, leaving it to xmlsec.
+        {"valor da assinatura sem o '='", "==</SignatureValue>", "</SignatureValue>", false, false},
         {"digest em linhas: outro SignedInfo", "<DigestValue>", "<DigestValue>\n", false},
         {"prefixo: pela libxml2", "<NFe ", "<NFe xmlns:x=\"urn:x\" ", false, false},
         {"CDATA: pela libxml2", "<nNF>1</nNF>", "<nNF><![CDATA[1]]></nNF>", true, false},
