@@ -139,7 +139,7 @@ int Referencia(const char* p, const char* fim, unsigned& cp)
     return int(q + 1 - p);
 }
 
-// Appends to a QByteArray through a raw pointer: canonical text is written in many small pieces,
+// Appends to a QByteArray through a raw pointer: canonical text is written in many short runs,
 // and QByteArray::append checks sharing and capacity on each.
 class Saida {
 public:
