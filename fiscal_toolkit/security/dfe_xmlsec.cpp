@@ -896,25 +896,51 @@ int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
     return n;
 }
 
+// The first place from de on where "509certificate>" is written (letters in any case), or -1:
+// Horspool over those 15 bytes, which skips most of a note (the certificate closes it).
+qsizetype ProcurarMarcaCertificado(const QByteArray& x, qsizetype de)
+{
+    static const char alvo[] = "509certificate>";
+    constexpr qsizetype n = sizeof alvo - 1;
+    static const std::array<uchar, 256> salto = [] {
+        std::array<uchar, 256> t;
+        t.fill(uchar(n));
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            const uchar c = uchar(alvo[i]);
+            t[c] = uchar(n - 1 - i);
+            if (c >= 'a' && c <= 'z')
+                t[c - 0x20] = uchar(n - 1 - i);
+        }
+        return t;
+    }();
+    const auto igual = [](char c, char a) { return (c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) == a; };
+    const char* d = x.constData();
+    for (qsizetype p = std::max<qsizetype>(de, 0); p + n <= x.size(); p += salto[uchar(d[p + n - 1])]) {
+        qsizetype i = n - 1;
+        while (i >= 0 && igual(d[p + i], alvo[i]))
+            --i;
+        if (i < 0)
+            return p;
+    }
+    return -1;
+}
+
 // The content of the first <X509Certificate> (letter case ignored), decoded, as the text
-// reader gives it. Found by its digits "509", rare in the documents, then checked around them.
+// reader gives it.
 QByteArray CertificadoDoTexto(const QByteArray& x)
 {
-    static const char abre[] = "certificate>";
-    const qsizetype na = sizeof abre - 1;
+    constexpr qsizetype n = sizeof "509certificate>" - 1;
     qsizetype ini = -1;
-    for (qsizetype p = Procurar(x, "509", 2); p >= 0; p = Procurar(x, "509", p + 1))
-        if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x' && p + 3 + na <= x.size()
-            && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
-            ini = p + 3 + na;
+    for (qsizetype p = ProcurarMarcaCertificado(x, 2); p >= 0; p = ProcurarMarcaCertificado(x, p + 1))
+        if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x') {
+            ini = p + n;
             break;
         }
     if (ini < 0)
         return QByteArray();
     qsizetype fim = x.size();
-    for (qsizetype p = Procurar(x, "509", ini); p >= 0; p = Procurar(x, "509", p + 1))
-        if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x'
-            && p + 3 + na <= x.size() && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
+    for (qsizetype p = ProcurarMarcaCertificado(x, ini); p >= 0; p = ProcurarMarcaCertificado(x, p + 1))
+        if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x') {
             fim = p - 3;
             break;
         }

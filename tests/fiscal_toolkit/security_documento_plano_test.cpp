@@ -417,6 +417,7 @@ TEST_F(AssinaturaFluxoTest, AlteracoesJulgadasComoAsOutrasVias)
         {"transformacao com conteudo", "<Transform Algorithm=\"" + envelopada + "\"/>",
          "<Transform Algorithm=\"" + envelopada + "\"> </Transform>", false},
         {"sem SignedInfo", "<SignedInfo>", "<SignedInfoX>", false, true, "</SignedInfo>", "</SignedInfoX>"},
+        {"marca do certificado em maiusculas", "X509Certificate>", "X509CERTIFICATE>", true},
         {"comentario no SignatureValue", "<SignatureValue>", "<SignatureValue><!-- x -->", true},
         // xmlsec refuses base64 without its padding; so do the other ways, leaving it to xmlsec.
         {"valor da assinatura sem o '='", "==</SignatureValue>", "</SignatureValue>", false, false},
