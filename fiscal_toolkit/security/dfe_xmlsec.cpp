@@ -1,6 +1,7 @@
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 
 #include "fiscal_toolkit/security/dfe_openssl.h"
+#include "fiscal_toolkit/security/documento_plano.h"
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/dfe_util.h"
@@ -26,6 +27,7 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <array>
 #include <QFile>
 #include <cstdlib>
 #include <cctype>
@@ -401,6 +403,9 @@ QByteArray Base64De(xmlNodePtr no)
     QByteArray t(v ? reinterpret_cast<const char*>(v) : "");
     xmlFree(v);
     t.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    // Whole groups of four only: xmlsec refuses a value without its '=' padding.
+    if (t.size() % 4 != 0)
+        return QByteArray();
     auto r = QByteArray::fromBase64Encoding(t, QByteArray::AbortOnBase64DecodingErrors);
     return r ? r.decoded : QByteArray();
 }
@@ -590,16 +595,33 @@ QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg
 // its own bytes (line breaks dropped) with the signature in place: the signed text is then
 // put together from the bytes instead of dumping the tree. FormaDeDump tells whether the text
 // is in that form, conservatively (false sends it to the dump).
-bool CaractereDeNome(uchar c)
-{
-    return !(c <= ' ' || c == '>' || c == '/' || c == '<' || c == '=' || c == '"' || c == '\'' || c == '&');
-}
+constexpr std::array<bool, 256> kCaractereDeNome = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = !(c <= ' ' || c == '>' || c == '/' || c == '<' || c == '=' || c == '"' || c == '\'' || c == '&');
+    return t;
+}();
+
+inline bool CaractereDeNome(uchar c) { return kCaractereDeNome[c]; }
 
 bool FormaDeDump(const char* p, const char* fim)
 {
+    // Content bytes that need no look below: all but '<', '&', '>', CR and LF.
+    static constexpr auto kComum = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = c != '<' && c != '&' && c != '>' && c != '\r' && c != '\n';
+        return t;
+    }();
     int profundidade = 0;
     bool raizFechada = false;
     while (p < fim) {
+        if (profundidade > 0) { // inside the root: a run of text
+            while (p < fim && kComum[uchar(*p)])
+                ++p;
+            if (p >= fim)
+                break;
+        }
         const uchar c = uchar(*p);
         if (c == '\n') {
             ++p;
@@ -825,13 +847,40 @@ EVP_PKEY* ChaveRsa(void* chaveXmlSec)
     return k && EVP_PKEY_get_base_id(k) == EVP_PKEY_RSA ? k : nullptr;
 }
 
+// The first occurrence of agulha in t from de on, or -1. These searches run over whole notes:
+// Horspool's skips for the longer needles, memmem for the others, both several times faster
+// than QByteArray::indexOf there.
+qsizetype Procurar(QByteArrayView t, QByteArrayView agulha, qsizetype de = 0)
+{
+    if (de < 0 || de > t.size())
+        return -1;
+    const char* ini = t.data() + de;
+    const char* fim = t.data() + t.size();
+    const qsizetype n = agulha.size();
+    if (n >= 4 && n < 256) { // Horspool
+        unsigned char salto[256];
+        std::memset(salto, int(n), sizeof salto);
+        for (qsizetype i = 0; i + 1 < n; ++i)
+            salto[uchar(agulha[i])] = uchar(n - 1 - i);
+        const char ultimo = agulha[n - 1];
+        for (const char* p = ini; fim - p >= n; p += salto[uchar(p[n - 1])])
+            if (p[n - 1] == ultimo && std::memcmp(p, agulha.data(), size_t(n - 1)) == 0)
+                return p - t.data();
+        return -1;
+    }
+    const void* r = memmem(ini, size_t(fim - ini), agulha.data(), size_t(agulha.size()));
+    return r ? static_cast<const char*>(r) - t.data() : -1;
+}
+
+bool Contem(QByteArrayView t, QByteArrayView agulha) { return Procurar(t, agulha) >= 0; }
+
 // Occurrences of "<nome" as a start tag in the raw bytes, comments and CDATA included: the
 // text-scanning readers would read any of them.
 int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
 {
     const QByteArray abre = '<' + nome;
     int n = 0;
-    for (qsizetype p = texto.indexOf(abre); p >= 0; p = texto.indexOf(abre, p + 1)) {
+    for (qsizetype p = Procurar(texto, abre); p >= 0; p = Procurar(texto, abre, p + 1)) {
         const qsizetype q = p + abre.size();
         if (q >= texto.size())
             break;
@@ -847,29 +896,273 @@ int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
     return n;
 }
 
+// The first place from de on where "509certificate>" is written (letters in any case), or -1:
+// Horspool over those 15 bytes, which skips most of a note (the certificate closes it).
+qsizetype ProcurarMarcaCertificado(const QByteArray& x, qsizetype de)
+{
+    static const char alvo[] = "509certificate>";
+    constexpr qsizetype n = sizeof alvo - 1;
+    static const std::array<uchar, 256> salto = [] {
+        std::array<uchar, 256> t;
+        t.fill(uchar(n));
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            const uchar c = uchar(alvo[i]);
+            t[c] = uchar(n - 1 - i);
+            if (c >= 'a' && c <= 'z')
+                t[c - 0x20] = uchar(n - 1 - i);
+        }
+        return t;
+    }();
+    const auto igual = [](char c, char a) { return (c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) == a; };
+    const char* d = x.constData();
+    for (qsizetype p = std::max<qsizetype>(de, 0); p + n <= x.size(); p += salto[uchar(d[p + n - 1])]) {
+        qsizetype i = n - 1;
+        while (i >= 0 && igual(d[p + i], alvo[i]))
+            --i;
+        if (i < 0)
+            return p;
+    }
+    return -1;
+}
+
 // The content of the first <X509Certificate> (letter case ignored), decoded, as the text
-// reader gives it. Found by its digits "509", rare in the documents, then checked around them.
+// reader gives it.
 QByteArray CertificadoDoTexto(const QByteArray& x)
 {
-    static const char abre[] = "certificate>";
-    const qsizetype na = sizeof abre - 1;
+    constexpr qsizetype n = sizeof "509certificate>" - 1;
     qsizetype ini = -1;
-    for (qsizetype p = x.indexOf("509", 2); p >= 0; p = x.indexOf("509", p + 1))
-        if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x' && p + 3 + na <= x.size()
-            && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
-            ini = p + 3 + na;
+    for (qsizetype p = ProcurarMarcaCertificado(x, 2); p >= 0; p = ProcurarMarcaCertificado(x, p + 1))
+        if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x') {
+            ini = p + n;
             break;
         }
     if (ini < 0)
         return QByteArray();
     qsizetype fim = x.size();
-    for (qsizetype p = x.indexOf("509", ini); p >= 0; p = x.indexOf("509", p + 1))
-        if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x'
-            && p + 3 + na <= x.size() && qstrnicmp(x.constData() + p + 3, abre, na) == 0) {
+    for (qsizetype p = ProcurarMarcaCertificado(x, ini); p >= 0; p = ProcurarMarcaCertificado(x, p + 1))
+        if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x') {
             fim = p - 3;
             break;
         }
     return QByteArray::fromBase64(x.mid(ini, fim - ini));
+}
+
+// ---- The streaming way ----------------------------------------------------------------
+// The checks and shapes of the direct way, on the elements TDocumentoPlano reads from the bytes
+// instead of a libxml2 tree (the same names with "Plano"); a document it refuses goes the
+// direct way, which reads it with libxml2 and gives the messages.
+const QByteArrayView kDSigNsBytes("http://www.w3.org/2000/09/xmldsig#");
+
+bool EhDSigPlano(const TDocumentoPlano& d, int e, QByteArrayView nome)
+{
+    return e >= 0 && d.Nome(e) == nome && d.Namespace(e) == kDSigNsBytes;
+}
+
+int FilhoPlano(const TDocumentoPlano& d, int e) { return d.Elementos()[size_t(e)].primeiroFilho; }
+int ProximoPlano(const TDocumentoPlano& d, int e) { return d.Elementos()[size_t(e)].proximo; }
+
+QByteArray AtributoPlano(const TDocumentoPlano& d, int e, QByteArrayView nome)
+{
+    QByteArray v;
+    if (e >= 0)
+        d.Atributo(e, nome, v);
+    return v;
+}
+
+// The first element from e on (e itself when proprio) that f accepts, in document order, as
+// BuscarNo and BuscarNoAbaixo walk the tree.
+template <class F>
+int BuscarPlano(const TDocumentoPlano& d, int e, bool proprio, F&& f)
+{
+    const auto& els = d.Elementos();
+    const int fim = els[size_t(e)].fim;
+    for (int i = proprio ? e : e + 1; i < int(els.size()) && els[size_t(i)].ini < fim; ++i)
+        if (f(i))
+            return i;
+    return -1;
+}
+
+// The first child element of e that is the signature's element nome.
+int FilhoDSigPlano(const TDocumentoPlano& d, int e, QByteArrayView nome)
+{
+    int c = FilhoPlano(d, e);
+    while (c >= 0 && !EhDSigPlano(d, c, nome))
+        c = ProximoPlano(d, c);
+    return c;
+}
+
+QList<int> ElementosPlanos(const TDocumentoPlano& d, QByteArrayView nome)
+{
+    QList<int> r;
+    for (int i = 0; i < int(d.Elementos().size()); ++i)
+        if (d.Nome(i) == nome)
+            r << i;
+    return r;
+}
+
+// LocalizarNoAssinatura for the default Signature element.
+int LocalizarAssinaturaPlana(const TDocumentoPlano& d, const QByteArray& inf)
+{
+    const auto assinatura = [&](int e) { return EhDSigPlano(d, e, "Signature"); };
+    int inicio = 0;
+    if (!inf.isEmpty()) {
+        inicio = BuscarPlano(d, 0, true, [&](int e) { return d.Nome(e) == inf; });
+        if (inicio < 0)
+            throw EVorqDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+        if (d.Elementos()[size_t(inicio)].pai >= 0)
+            inicio = d.Elementos()[size_t(inicio)].pai;
+    }
+    int no = d.Elementos()[size_t(inicio)].ultimoFilho;
+    if (!assinatura(no)) {
+        no = BuscarPlano(d, inicio, false, assinatura);
+        if (no < 0) {
+            no = d.Elementos()[0].ultimoFilho;
+            if (!assinatura(no))
+                no = BuscarPlano(d, 0, true, assinatura);
+        }
+    }
+    if (no < 0)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+    return no;
+}
+
+// ConferirReferencias.
+QStringList ConferirReferenciasPlanas(const TDocumentoPlano& d, int assinatura)
+{
+    const int info = FilhoDSigPlano(d, assinatura, "SignedInfo");
+    if (info < 0)
+        throw EVorqDFeException(QStringLiteral("Erro: Falha ao localizar o nó SignedInfo da Assinatura"));
+    QStringList uris;
+    for (int ref = FilhoPlano(d, info); ref >= 0; ref = ProximoPlano(d, ref)) {
+        if (!EhDSigPlano(d, ref, "Reference"))
+            continue;
+        const QString uri = QString::fromUtf8(AtributoPlano(d, ref, "URI"));
+        if (!uri.isEmpty() && (!uri.startsWith(QLatin1Char('#')) || uri.startsWith(QLatin1String("#xpointer("))))
+            throw EVorqDFeException(QStringLiteral("Erro: Referência não permitida na Assinatura: ") + uri);
+        const int ts = FilhoDSigPlano(d, ref, "Transforms");
+        for (int t = ts >= 0 ? FilhoPlano(d, ts) : -1; t >= 0; t = ProximoPlano(d, t)) {
+            const QString alg = QString::fromUtf8(AtributoPlano(d, t, "Algorithm"));
+            bool permitido = EhDSigPlano(d, t, "Transform") && !d.TemConteudo(t);
+            if (permitido) {
+                permitido = false;
+                for (const char* a : kAlgoritmosReferencia)
+                    permitido = permitido || alg == QLatin1String(a);
+            }
+            if (!permitido)
+                throw EVorqDFeException(QStringLiteral("Erro: Transformação não permitida na Assinatura: ") + alg);
+        }
+        uris << uri;
+    }
+    return uris;
+}
+
+// ElementoSimples.
+bool SimplesPlano(const TDocumentoPlano& d, int e, QByteArrayView nome, QByteArrayView atributo)
+{
+    if (!EhDSigPlano(d, e, nome) || FilhoPlano(d, e) >= 0)
+        return false;
+    QByteArray v;
+    return d.Elementos()[size_t(e)].atributos == 1 && d.Atributo(e, atributo, v);
+}
+
+// FormaAssinatura.
+struct FormaPlana {
+    int signedInfo = -1, reference = -1, digestValue = -1, signatureValue = -1;
+    const EVP_MD* digest = nullptr;
+    const EVP_MD* assinatura = nullptr;
+    QByteArray id;
+    QByteArray algAssinatura, algDigest;
+
+    bool Ler(const TDocumentoPlano& d, int sig)
+    {
+        const auto atributos = [&](int e) { return d.Elementos()[size_t(e)].atributos; };
+        if (!EhDSigPlano(d, sig, "Signature"))
+            return false;
+        signedInfo = FilhoPlano(d, sig);
+        if (!EhDSigPlano(d, signedInfo, "SignedInfo") || atributos(signedInfo))
+            return false;
+        signatureValue = ProximoPlano(d, signedInfo);
+        if (!EhDSigPlano(d, signatureValue, "SignatureValue") || FilhoPlano(d, signatureValue) >= 0)
+            return false;
+        int resto = ProximoPlano(d, signatureValue);
+        if (EhDSigPlano(d, resto, "KeyInfo"))
+            resto = ProximoPlano(d, resto);
+        for (; resto >= 0; resto = ProximoPlano(d, resto))
+            if (!EhDSigPlano(d, resto, "Object"))
+                return false;
+        int c = FilhoPlano(d, signedInfo);
+        if (!SimplesPlano(d, c, "CanonicalizationMethod", "Algorithm") || AtributoPlano(d, c, "Algorithm") != kC14N10)
+            return false;
+        c = ProximoPlano(d, c);
+        algAssinatura = AtributoPlano(d, c, "Algorithm");
+        if (!SimplesPlano(d, c, "SignatureMethod", "Algorithm") || !(assinatura = AssinaturaDe(algAssinatura)))
+            return false;
+        reference = ProximoPlano(d, c);
+        if (!EhDSigPlano(d, reference, "Reference") || ProximoPlano(d, reference) >= 0)
+            return false;
+        QByteArray uri;
+        if (atributos(reference) != 1 || !d.Atributo(reference, "URI", uri))
+            return false;
+        if (!uri.startsWith('#') || uri.size() < 2 || uri.startsWith("#xpointer("))
+            return false;
+        id = uri.mid(1);
+        const int ts = FilhoPlano(d, reference);
+        if (!EhDSigPlano(d, ts, "Transforms") || atributos(ts))
+            return false;
+        const int t1 = FilhoPlano(d, ts);
+        const int t2 = t1 >= 0 ? ProximoPlano(d, t1) : -1;
+        if (!SimplesPlano(d, t1, "Transform", "Algorithm") || AtributoPlano(d, t1, "Algorithm") != kEnvelopada
+            || !SimplesPlano(d, t2, "Transform", "Algorithm") || AtributoPlano(d, t2, "Algorithm") != kC14N10
+            || ProximoPlano(d, t2) >= 0)
+            return false;
+        c = ProximoPlano(d, ts);
+        algDigest = AtributoPlano(d, c, "Algorithm");
+        if (!SimplesPlano(d, c, "DigestMethod", "Algorithm") || !(digest = DigestDe(algDigest)))
+            return false;
+        digestValue = ProximoPlano(d, c);
+        return EhDSigPlano(d, digestValue, "DigestValue") && !atributos(digestValue)
+               && FilhoPlano(d, digestValue) < 0 && ProximoPlano(d, digestValue) < 0;
+    }
+};
+
+// ElementoReferido (no DTD, no xml:id and no prefix can be in a plain document).
+int ElementoReferidoPlano(const TDocumentoPlano& d, const QList<int>& achados, const QByteArray& id)
+{
+    if (achados.size() != 1)
+        return -1;
+    QByteArray v;
+    if (!d.Atributo(achados.first(), "Id", v) || v != id || id.contains(' '))
+        return -1;
+    return achados.first();
+}
+
+QByteArray Base64Plano(const TDocumentoPlano& d, int e)
+{
+    QByteArray t = d.Texto(e);
+    t.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    // Whole groups of four only: xmlsec refuses a value without its '=' padding.
+    if (t.size() % 4 != 0)
+        return QByteArray();
+    auto r = QByteArray::fromBase64Encoding(t, QByteArray::AbortOnBase64DecodingErrors);
+    return r ? r.decoded : QByteArray();
+}
+
+QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const EVP_MD* alg, qsizetype previsto)
+{
+    QByteArray texto;
+    texto.reserve(previsto);
+    d.Canonico(apice, excluida, texto);
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (EVP_Digest(texto.constData(), size_t(texto.size()), md, &n, alg, nullptr) != 1)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(md), int(n));
+}
+
+bool IdSimples(const QByteArray& id)
+{
+    return std::all_of(id.cbegin(), id.cend(),
+                       [](char c) { return std::isalnum(uchar(c)) || c == '_' || c == '-' || c == '.'; });
 }
 
 } // namespace
@@ -1080,6 +1373,11 @@ QByteArray TDFeSSLXmlSignXmlSec::Assinar(const QByteArray& ConteudoXML, const QS
     const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
     if (FViaDireta) {
         QByteArray R;
+        if (FViaFluxo && AssinarFluxo(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, R)) {
+            ++FUsosViaFluxo;
+            ++FUsosViaDireta;
+            return R;
+        }
         if (AssinarDireto(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, R)) {
             ++FUsosViaDireta;
             return R;
@@ -1160,7 +1458,17 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
     FAssinanteVerificado.clear();
     const QByteArray cert = CertificadoDoTexto(ConteudoXML);
     if (FViaDireta) {
-        const TVerificacao v = VerificarDireto(ConteudoXML, cert, MsgErro, infElement, SignatureNode, SelectionNamespaces);
+        TVerificacao v = TVerificacao::ForaDoFormato;
+        if (FViaFluxo) {
+            v = VerificarFluxo(ConteudoXML, cert, MsgErro, infElement, SignatureNode, SelectionNamespaces);
+            if (v != TVerificacao::ForaDoFormato)
+                ++FUsosViaFluxo;
+        }
+        if (v == TVerificacao::ForaDoFormato) {
+            MsgErro.clear();
+            FAssinanteVerificado.clear();
+            v = VerificarDireto(ConteudoXML, cert, MsgErro, infElement, SignatureNode, SelectionNamespaces);
+        }
         if (v != TVerificacao::ForaDoFormato) {
             ++FUsosViaDireta;
             return v == TVerificacao::Valida;
@@ -1465,6 +1773,180 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
         xmlFreeDoc(doc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     return r;
+}
+
+// The direct way's signing for a document of the plain form in libxml2's written form (the only
+// case where the direct way hands out the document's own bytes), read from the bytes with the
+// same checks, digest, SignedInfo and output. Anything else: false, and the direct way decides.
+//
+// The direct way puts our template just before the root's end tag and reads the whole text.
+// Under the conditions checked here (no other "Signature" in the text, the root's end tag last)
+// that template is the Signature it finds, so the note and the template are read apart: the
+// signed element's canonical text is the same without the template (the enveloped transform
+// leaves it out), and SignedInfo's is the same in the template alone (it declares its namespace).
+bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QString& docElement,
+                                        const QString& infElement, const QString& SignatureNode,
+                                        const QString& SelectionNamespaces, const QString& IdSignature,
+                                        QByteArray& Resultado)
+{
+    const QByteArray inf = infElement.toUtf8();
+    if (inf.isEmpty() || inf.contains(':') || !IdSignature.isEmpty() || !SignatureNode.isEmpty()
+        || !SelectionNamespaces.isEmpty() || Contem(ConteudoXML, "Signature"))
+        return false;
+    const bool utf8 = VorqUtil::DeclaraUTF8(ConteudoXML);
+    if (utf8 && !ConteudoXML.startsWith(kDeclaracaoDump))
+        return false;
+    const QByteArray fim = "</" + docElement.toUtf8() + '>';
+    const qsizetype corte = ConteudoXML.lastIndexOf(fim);
+    const qsizetype inicio = utf8 ? kDeclaracaoDump.size() : 0;
+    if (corte < inicio
+        || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; }))
+        return false;
+    TDocumentoPlano d;
+    // FormaEscrita is what FormaDeDump tells of a text the reader takes.
+    // Outside comments the reader lets "<?" through only as the declaration at the start, and no
+    // "<!" but comments.
+    if (!d.Ler(ConteudoXML) || d.MarcaAssinatura() || !d.FormaEscrita()
+        || (!utf8 && ConteudoXML.startsWith("<?"))
+        || (d.TemComentarios() && (Contem(ConteudoXML, "<!DOCTYPE") || (!utf8 && Contem(ConteudoXML, "<?")))))
+        return false;
+    // The direct way also asks DocumentoEmUTF8 to hand a text without declaration back as it is:
+    // it does for valid UTF-8 without a byte-order mark, which the reader has just required.
+
+    // The reference's Id as InserirAssinatura takes it (ObterURIAssinatura on the text it signs,
+    // which starts with a declaration).
+    const qsizetype pId = Procurar(ConteudoXML, "Id=", utf8 ? 5 : 0);
+    const qsizetype q1 = pId < 0 ? -1 : ConteudoXML.indexOf('"', pId);
+    const qsizetype q2 = q1 < 0 ? -1 : ConteudoXML.indexOf('"', q1 + 1);
+    if (q2 < 0)
+        return false;
+    const QByteArray id = ConteudoXML.mid(q1 + 1, q2 - q1 - 1);
+    if (id.isEmpty() || !IdSimples(id))
+        return false;
+    const QByteArray modelo = MontarAssinaturaXML(QString::fromLatin1(id), true, IdSignature).toUtf8();
+    TDocumentoPlano dm;
+    FormaPlana forma;
+    if (!dm.Ler(modelo) || !forma.Ler(dm, 0) || forma.id != id || !ElementosPlanos(dm, inf).isEmpty())
+        return false;
+    PrepararChave();
+    EVP_PKEY* chave = ChaveRsa(FChave);
+    const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toUtf8();
+    if (!chave || der.isEmpty())
+        return false;
+    const int assinado = ElementoReferidoPlano(d, ElementosPlanos(d, inf), id);
+    if (assinado < 0)
+        return false;
+    const QByteArray digest64 = DigestPlano(d, assinado, -1, forma.digest, ConteudoXML.size()).toBase64();
+    QByteArray info;
+    info.reserve(1024);
+    dm.Canonico(forma.signedInfo, -1, info);
+    // The template's DigestValue is empty: the digest goes between its tags.
+    const qsizetype marca = info.lastIndexOf("<DigestValue></DigestValue>");
+    if (digest64.isEmpty() || marca < 0)
+        return false;
+    info.insert(marca + qsizetype(sizeof "<DigestValue>") - 1, digest64);
+
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    size_t n = 0;
+    QByteArray valor;
+    bool feito = md && EVP_DigestSignInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
+                 && EVP_DigestSignUpdate(md, info.constData(), size_t(info.size())) == 1
+                 && EVP_DigestSignFinal(md, nullptr, &n) == 1;
+    if (feito) {
+        valor.resize(qsizetype(n));
+        feito = EVP_DigestSignFinal(md, reinterpret_cast<unsigned char*>(valor.data()), &n) == 1;
+        valor.resize(qsizetype(n));
+    }
+    EVP_MD_CTX_free(md);
+    ERR_clear_error();
+    if (!feito)
+        return false;
+    // Line breaks dropped, as AjustarXMLAssinado drops them.
+    QByteArray r;
+    r.reserve(ConteudoXML.size() + 2048 + der.size());
+    for (const char *p = ConteudoXML.constData(), *f = p + corte; p < f;) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(f - p)));
+        r.append(p, (lf ? lf : f) - p);
+        p = lf ? lf + 1 : f;
+    }
+    r += TextoAssinatura(forma.algAssinatura, id, forma.algDigest, digest64, valor.toBase64(), der);
+    r += fim;
+    Resultado = r;
+    return true;
+}
+
+// VerificarDireto on the bytes: the same checks in the same order, with the same messages.
+TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QByteArray& ConteudoXML,
+                                                                         const QByteArray& cert, QString& MsgErro,
+                                                                         const QString& infElement,
+                                                                         const QString& SignatureNode,
+                                                                         const QString& SelectionNamespaces)
+{
+    const QByteArray inf = SemPrefixo(infElement).toUtf8();
+    if (inf.isEmpty() || inf != infElement.toUtf8() || !SignatureNode.isEmpty() || !SelectionNamespaces.isEmpty())
+        return TVerificacao::ForaDoFormato;
+    const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
+    EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
+    if (!chave)
+        return TVerificacao::ForaDoFormato;
+    TDocumentoPlano d;
+    // Outside comments the reader lets no "<!" through, and every "<name" of the text is an
+    // element's start tag: the searches of the bytes are needed only when there are comments.
+    if (!d.Ler(ConteudoXML) || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE")))
+        return TVerificacao::ForaDoFormato;
+    const QString assunto = chavePublica->assunto;
+    try {
+        const QList<int> achados = ElementosPlanos(d, inf);
+        if (achados.size() > 1 || (d.TemComentarios() && ContarMarcasBytes(ConteudoXML, inf) > 1))
+            throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
+                                        .arg(QString::fromUtf8(inf)));
+        const int assinado = achados.value(0, -1);
+        const QByteArray idLido = AtributoPlano(d, assinado, "Id");
+        if (assinado < 0 || idLido.contains(' '))
+            return TVerificacao::ForaDoFormato;
+        const int sig = LocalizarAssinaturaPlana(d, inf);
+        const QStringList uris = ConferirReferenciasPlanas(d, sig);
+        const QString id = QString::fromUtf8(idLido);
+        if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
+            throw EVorqDFeException(QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
+                                        .arg(QString::fromUtf8(inf)));
+        FormaPlana forma;
+        if (!forma.Ler(d, sig) || ElementoReferidoPlano(d, achados, forma.id) != assinado)
+            return TVerificacao::ForaDoFormato;
+        const QByteArray digestDoc = Base64Plano(d, forma.digestValue);
+        const QByteArray valor = Base64Plano(d, forma.signatureValue);
+        if (digestDoc.isEmpty() || valor.size() != EVP_PKEY_get_size(chave))
+            return TVerificacao::ForaDoFormato;
+        const QByteArray digest = DigestPlano(d, assinado, sig, forma.digest, ConteudoXML.size());
+        if (digest.isEmpty())
+            return TVerificacao::ForaDoFormato;
+        bool valida = digest.size() == digestDoc.size()
+                      && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
+        if (valida) {
+            QByteArray info;
+            info.reserve(1024);
+            d.Canonico(forma.signedInfo, -1, info);
+            EVP_MD_CTX* md = EVP_MD_CTX_new();
+            const bool iniciado = md && EVP_DigestVerifyInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
+                                  && EVP_DigestVerifyUpdate(md, info.constData(), size_t(info.size())) == 1;
+            valida = iniciado
+                     && EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
+                                              size_t(valor.size())) == 1;
+            EVP_MD_CTX_free(md);
+            ERR_clear_error();
+            if (!iniciado)
+                return TVerificacao::ForaDoFormato;
+        }
+        if (!valida) {
+            MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+            return TVerificacao::Invalida;
+        }
+        FAssinanteVerificado = assunto;
+        return TVerificacao::Valida;
+    } catch (const EVorqDFeException& e) {
+        MsgErro = e.Message();
+        return TVerificacao::Invalida;
+    }
 }
 
 } // namespace vorq

@@ -29,15 +29,28 @@ public:
     bool ViaDireta() const { return FViaDireta; }
     // Documents signed or checked the direct way so far.
     quint64 UsosViaDireta() const { return FUsosViaDireta; }
+    // Inside the direct way, documents of the plain form (TDocumentoPlano) are read from their
+    // bytes without libxml2; off, the direct way parses them (the tests compare both).
+    void SetViaFluxo(bool v) { FViaFluxo = v; }
+    // Documents signed or checked from their bytes so far (also counted in UsosViaDireta).
+    quint64 UsosViaFluxo() const { return FUsosViaFluxo; }
 
 private:
     bool FViaDireta = true;
+    bool FViaFluxo = true;
     quint64 FUsosViaDireta = 0;
+    quint64 FUsosViaFluxo = 0;
     // The direct ways; false (nothing done) when the document is not of their shape.
     bool AssinarDireto(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
                        const QString& SignatureNode, const QString& SelectionNamespaces,
                        const QString& IdSignature, QByteArray& Resultado);
+    bool AssinarFluxo(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+                      const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
+                      QByteArray& Resultado);
     enum class TVerificacao { Valida, Invalida, ForaDoFormato };
+    TVerificacao VerificarFluxo(const QByteArray& ConteudoXML, const QByteArray& cert, QString& MsgErro,
+                                const QString& infElement, const QString& SignatureNode,
+                                const QString& SelectionNamespaces);
     TVerificacao VerificarDireto(const QByteArray& ConteudoXML, const QByteArray& cert, QString& MsgErro,
                                  const QString& infElement, const QString& SignatureNode,
                                  const QString& SelectionNamespaces);

@@ -1,9 +1,16 @@
 // Signature verification on outside documents: a signed note with bytes of the input put in
 // at a place the input chooses (or the input alone as the document). Neither way may crash,
-// and the direct way must reach the same verdict as xmlsec.
+// and the direct way must reach the same verdict as xmlsec. Whatever the plain-form reader
+// accepts, libxml2 must read as the same elements, with the same canonical text for an element
+// (and one left out) the input chooses.
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
+#include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
@@ -12,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 using namespace vorq;
 
@@ -73,6 +81,69 @@ bool Verificar(TDFeSSL& ssl, const QByteArray& xml)
     }
 }
 
+struct Visiveis {
+    xmlNodePtr apice, excluida;
+};
+
+int Visivel(void* dados, xmlNodePtr no, xmlNodePtr pai)
+{
+    const auto* v = static_cast<Visiveis*>(dados);
+    if (no->type == XML_NAMESPACE_DECL)
+        no = pai;
+    else if (no->type == XML_COMMENT_NODE)
+        return 0;
+    for (; no; no = no->parent) {
+        if (no == v->excluida)
+            return 0;
+        if (no == v->apice)
+            return 1;
+    }
+    return 0;
+}
+
+void ElementosEmOrdem(xmlNodePtr no, std::vector<xmlNodePtr>& r)
+{
+    for (; no; no = no->next)
+        if (no->type == XML_ELEMENT_NODE) {
+            r.push_back(no);
+            ElementosEmOrdem(no->children, r);
+        }
+}
+
+void CompararCanonico(const QByteArray& xml, unsigned escolha)
+{
+    TDocumentoPlano d;
+    if (!d.Ler(xml))
+        return;
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    if (!doc)
+        std::abort(); // accepted what libxml2 refuses
+    std::vector<xmlNodePtr> els;
+    ElementosEmOrdem(doc->children, els);
+    const size_t n = els.size();
+    if (n != d.Elementos().size())
+        std::abort();
+    for (size_t i = 0; i < n; ++i)
+        if (d.Nome(int(i)) != QByteArrayView(reinterpret_cast<const char*>(els[i]->name)))
+            std::abort();
+    const int apice = int(escolha % n);
+    const int excluida = int((escolha / n) % (n + 1)) - 1;
+    Visiveis v{els[size_t(apice)], excluida >= 0 ? els[size_t(excluida)] : nullptr};
+    QByteArray esperado;
+    xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
+    if (xmlC14NExecute(doc, Visivel, &v, XML_C14N_1_0, nullptr, 0, saida) < 0)
+        std::abort();
+    esperado = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
+                          int(xmlOutputBufferGetSize(saida)));
+    xmlOutputBufferClose(saida);
+    xmlFreeDoc(doc);
+    QByteArray texto;
+    d.Canonico(apice, excluida, texto);
+    if (texto != esperado)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -90,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qsizetype pos = qsizetype((data[0] << 8 | data[1]) % (xml.size() + 1));
         xml.replace(pos, qMin<qsizetype>(data[2] % 16, xml.size() - pos), bytes);
     }
+    CompararCanonico(xml, unsigned(data[1]) << 8 | data[2]);
     if (Verificar(v.direta, xml) != Verificar(v.xmlsec, xml))
         std::abort();
     return 0;

@@ -1,0 +1,794 @@
+#include "fiscal_toolkit/security/documento_plano.h"
+
+#include <libxml/uri.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace vorq {
+
+namespace {
+
+// Below libxml2's own limits (256 levels without XML_PARSE_HUGE, 10 MB in one text node), so
+// that nothing read here is refused there.
+constexpr size_t kMaxProfundidade = 200;
+constexpr int kMaxAtributos = 64;
+constexpr qsizetype kMaxTexto = 8 * 1024 * 1024;
+
+// Byte classes, one table for every loop that runs over the bytes.
+enum : unsigned char {
+    cTexto = 1,        // content that needs no look: ASCII but '<', '&', ']', '>', CR
+    cAtributo = 2,     // an attribute value's: ASCII but '<', '&', quotes, TAB, LF, CR
+    cNomeInicio = 4,   // first character of a name (ASCII only: anything else goes the libxml2 way)
+    cNome = 8,
+    cCopiaTexto = 16,  // copied as is into canonical text: all but '<', '&', '>', CR
+    cCopiaAtributo = 32, // copied as is into a canonical attribute value: all but '&', '"', TAB, LF, CR
+};
+
+constexpr std::array<unsigned char, 256> MontarClasses()
+{
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool ascii = (c >= 0x20 && c < 0x80) || c == '\t' || c == '\n' || c == '\r';
+        unsigned char k = 0;
+        if (ascii && c != '<' && c != '&' && c != ']' && c != '>' && c != '\r')
+            k |= cTexto;
+        if (ascii && c != '<' && c != '&' && c != '"' && c != '\'' && c != '\t' && c != '\n' && c != '\r')
+            k |= cAtributo;
+        const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        if (letra)
+            k |= cNomeInicio | cNome;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            k |= cNome;
+        if (c >= 0x20 && c != '<' && c != '&' && c != '>')
+            k |= cCopiaTexto;
+        if (c == '\t' || c == '\n')
+            k |= cCopiaTexto;
+        if (c >= 0x20 && c != '&' && c != '"')
+            k |= cCopiaAtributo;
+        t[size_t(c)] = k;
+    }
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> kClasse = MontarClasses();
+
+inline unsigned char Classe(char c) { return kClasse[uchar(c)]; }
+inline bool EhEspaco(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+// Length of the valid XML character that starts at p (a byte above ASCII), 0 when the bytes are
+// not UTF-8 or not an XML character.
+int CaractereUtf8(const char* ip, const char* ifim)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(ip);
+    const auto* fim = reinterpret_cast<const unsigned char*>(ifim);
+    const unsigned c = p[0];
+    const auto cont = [&](int i) { return (p[i] & 0xC0) == 0x80; };
+    if (c < 0xC2)
+        return 0;
+    if (c < 0xE0)
+        return fim - p >= 2 && cont(1) ? 2 : 0;
+    if (c < 0xF0) {
+        if (fim - p < 3 || !cont(1) || !cont(2))
+            return 0;
+        const unsigned cp = (c & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+        return cp < 0x800 || (cp >= 0xD800 && cp < 0xE000) || cp >= 0xFFFE ? 0 : 3;
+    }
+    if (c < 0xF5) {
+        if (fim - p < 4 || !cont(1) || !cont(2) || !cont(3))
+            return 0;
+        const unsigned cp = (c & 0x07) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+        return cp < 0x10000 || cp > 0x10FFFF ? 0 : 4;
+    }
+    return 0;
+}
+
+bool CaractereXml(unsigned v)
+{
+    return v == 0x9 || v == 0xA || v == 0xD || (v >= 0x20 && v <= 0xD7FF) || (v >= 0xE000 && v <= 0xFFFD)
+           || (v >= 0x10000 && v <= 0x10FFFF);
+}
+
+// Length of the reference at p ('&') and its character; 0 when it is neither one of the five
+// predefined entities nor a reference to an XML character.
+int Referencia(const char* p, const char* fim, unsigned& cp)
+{
+    const qsizetype resto = fim - p;
+    const auto comeca = [&](const char* s, qsizetype n) { return resto >= n && std::memcmp(p, s, size_t(n)) == 0; };
+    if (comeca("&amp;", 5)) {
+        cp = '&';
+        return 5;
+    }
+    if (comeca("&lt;", 4)) {
+        cp = '<';
+        return 4;
+    }
+    if (comeca("&gt;", 4)) {
+        cp = '>';
+        return 4;
+    }
+    if (comeca("&quot;", 6)) {
+        cp = '"';
+        return 6;
+    }
+    if (comeca("&apos;", 6)) {
+        cp = '\'';
+        return 6;
+    }
+    if (resto < 4 || p[1] != '#')
+        return 0;
+    const bool hex = p[2] == 'x';
+    const char* q = p + (hex ? 3 : 2);
+    unsigned v = 0;
+    const char* digitos = q;
+    for (; q < fim && *q != ';'; ++q) {
+        unsigned d;
+        const char l = char(*q | 0x20);
+        if (*q >= '0' && *q <= '9')
+            d = unsigned(*q - '0');
+        else if (hex && l >= 'a' && l <= 'f')
+            d = unsigned(l - 'a' + 10);
+        else
+            return 0;
+        v = std::min(v * (hex ? 16u : 10u) + d, 0x110000u);
+    }
+    if (q >= fim || q == digitos || !CaractereXml(v))
+        return 0;
+    cp = v;
+    return int(q + 1 - p);
+}
+
+// Appends to a QByteArray through a raw pointer: canonical text is written in many short runs,
+// and QByteArray::append checks sharing and capacity on each.
+class Saida {
+public:
+    explicit Saida(QByteArray& b) : FB(b), FN(b.size())
+    {
+        b.resize(std::max<qsizetype>(b.capacity(), FN + 256));
+        FP = b.data();
+    }
+    ~Saida() { FB.resize(FN); }
+    void append(const char* s, qsizetype n)
+    {
+        Garantir(n);
+        std::memcpy(FP + FN, s, size_t(n));
+        FN += n;
+    }
+    Saida& append(char c)
+    {
+        Garantir(1);
+        FP[FN++] = c;
+        return *this;
+    }
+    Saida& append(QByteArrayView v)
+    {
+        append(v.data(), v.size());
+        return *this;
+    }
+    Saida& append(const char* s)
+    {
+        append(s, qsizetype(std::strlen(s)));
+        return *this;
+    }
+
+private:
+    void Garantir(qsizetype n)
+    {
+        if (FN + n > FB.size()) {
+            FB.resize(std::max(FB.size() * 2, FN + n));
+            FP = FB.data();
+        }
+    }
+    QByteArray& FB;
+    char* FP;
+    qsizetype FN;
+};
+
+void AnexarUtf8(Saida& out, unsigned cp)
+{
+    char b[4];
+    int n;
+    if (cp < 0x80) {
+        b[0] = char(cp);
+        n = 1;
+    } else if (cp < 0x800) {
+        b[0] = char(0xC0 | cp >> 6);
+        b[1] = char(0x80 | (cp & 0x3F));
+        n = 2;
+    } else if (cp < 0x10000) {
+        b[0] = char(0xE0 | cp >> 12);
+        b[1] = char(0x80 | (cp >> 6 & 0x3F));
+        b[2] = char(0x80 | (cp & 0x3F));
+        n = 3;
+    } else {
+        b[0] = char(0xF0 | cp >> 18);
+        b[1] = char(0x80 | (cp >> 12 & 0x3F));
+        b[2] = char(0x80 | (cp >> 6 & 0x3F));
+        b[3] = char(0x80 | (cp & 0x3F));
+        n = 4;
+    }
+    out.append(b, n);
+}
+
+// "signature" in any letter case right after p ('<'), as XmlPossuiAssinatura compares.
+bool MarcaAssinaturaEm(const char* p, const char* fim)
+{
+    static const char alvo[] = "signature";
+    if (fim - p <= 9)
+        return false;
+    for (int i = 0; i < 9; ++i)
+        if ((p[1 + i] | 0x20) != alvo[i])
+            return false;
+    return true;
+}
+
+// Skips the comment at p; false when it is not a well-formed one.
+bool PularComentario(const char*& p, const char* fim, bool& marca)
+{
+    if (fim - p < 4 || std::memcmp(p, "<!--", 4) != 0)
+        return false;
+    for (const char* q = p + 4; q < fim;) {
+        const unsigned char c = uchar(*q);
+        if (c == '-') {
+            if (fim - q >= 2 && q[1] == '-') {
+                if (fim - q < 3 || q[2] != '>')
+                    return false; // "--" only closes it
+                p = q + 3;
+                return true;
+            }
+            ++q;
+        } else if (c >= 0x80) {
+            const int n = CaractereUtf8(q, fim);
+            if (!n)
+                return false;
+            q += n;
+        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return false;
+        } else {
+            if (c == '<' && MarcaAssinaturaEm(q, fim))
+                marca = true;
+            ++q;
+        }
+    }
+    return false;
+}
+
+// The declaration at p ("<?xml"): version 1.0, UTF-8 if an encoding is named.
+bool LerDeclaracao(const char*& p, const char* fim)
+{
+    const char* q = p + 5;
+    const auto espacos = [&] {
+        const char* a = q;
+        while (q < fim && EhEspaco(*q))
+            ++q;
+        return q > a;
+    };
+    const auto pseudo = [&](QByteArrayView nome, QByteArrayView& valor) {
+        if (fim - q < nome.size() || QByteArrayView(q, nome.size()) != nome)
+            return false;
+        q += nome.size();
+        espacos();
+        if (q >= fim || *q != '=')
+            return false;
+        ++q;
+        espacos();
+        if (q >= fim || (*q != '"' && *q != '\''))
+            return false;
+        const char aspa = *q++;
+        const char* v = q;
+        while (q < fim && *q != aspa)
+            ++q;
+        if (q >= fim)
+            return false;
+        valor = QByteArrayView(v, q - v);
+        ++q;
+        return true;
+    };
+    QByteArrayView v;
+    if (!espacos() || !pseudo("version", v) || v != "1.0")
+        return false;
+    bool sp = espacos();
+    if (sp && q < fim && *q == 'e') {
+        if (!pseudo("encoding", v) || v.size() != 5 || qstrnicmp(v.data(), "utf-8", 5) != 0)
+            return false;
+        sp = espacos();
+    }
+    if (sp && q < fim && *q == 's') {
+        if (!pseudo("standalone", v) || (v != "yes" && v != "no"))
+            return false;
+        espacos();
+    }
+    if (fim - q < 2 || q[0] != '?' || q[1] != '>')
+        return false;
+    p = q + 2;
+    return true;
+}
+
+// The attributes of a start tag already read, in the order written: f(name, raw value).
+template <class F>
+void ParaCadaAtributo(const char* p, F&& f)
+{
+    for (;;) {
+        while (EhEspaco(*p))
+            ++p;
+        if (*p == '>' || *p == '/')
+            return;
+        const char* a = p;
+        while (Classe(*p) & cNome)
+            ++p;
+        const QByteArrayView nome(a, p - a);
+        while (*p != '"' && *p != '\'')
+            ++p; // white space and '='
+        const char aspa = *p++;
+        const char* v = p;
+        while (*p != aspa)
+            ++p;
+        f(nome, QByteArrayView(v, p - v));
+        ++p;
+    }
+}
+
+enum class Modo {
+    TextoCanonico,    // C14N text: &, <, > and CR escaped
+    AtributoCanonico, // C14N attribute value: &, <, ", TAB, LF and CR escaped
+    Texto,            // the decoded text
+    Atributo,         // the decoded and normalised value
+};
+
+// Writes already-checked text (content between tags, or an attribute's raw value) in the mode:
+// references decoded, line ends made LF (a space in attribute values, as is any literal white
+// space there), comments skipped.
+template <Modo M>
+void Escrever(const char* p, const char* fim, Saida& out)
+{
+    constexpr bool atributo = M == Modo::AtributoCanonico || M == Modo::Atributo;
+    constexpr unsigned char copia = atributo ? cCopiaAtributo : cCopiaTexto;
+    while (p < fim) {
+        const char* a = p;
+        while (p < fim && (Classe(*p) & copia))
+            ++p;
+        if (p > a)
+            out.append(a, p - a);
+        if (p >= fim)
+            return;
+        unsigned cp;
+        switch (*p) {
+        case '<': { // a comment
+            const char* f = static_cast<const char*>(memmem(p + 4, size_t(fim - p - 4), "-->", 3));
+            p = f + 3;
+            continue;
+        }
+        case '&':
+            p += Referencia(p, fim, cp);
+            break;
+        case '\r':
+            ++p;
+            if (p < fim && *p == '\n')
+                ++p;
+            out.append(atributo ? ' ' : '\n');
+            continue;
+        case '\t':
+        case '\n':
+            ++p;
+            out.append(' '); // only attribute values stop at these
+            continue;
+        default: // '>' in text, '"' in a value
+            cp = uchar(*p++);
+            break;
+        }
+        const char* e = nullptr;
+        if (M == Modo::TextoCanonico) {
+            switch (cp) {
+            case '&': e = "&amp;"; break;
+            case '<': e = "&lt;"; break;
+            case '>': e = "&gt;"; break;
+            case '\r': e = "&#xD;"; break;
+            }
+        } else if (M == Modo::AtributoCanonico) {
+            switch (cp) {
+            case '&': e = "&amp;"; break;
+            case '<': e = "&lt;"; break;
+            case '"': e = "&quot;"; break;
+            case '\t': e = "&#x9;"; break;
+            case '\n': e = "&#xA;"; break;
+            case '\r': e = "&#xD;"; break;
+            }
+        }
+        if (e)
+            out.append(e);
+        else
+            AnexarUtf8(out, cp);
+    }
+}
+
+// A default namespace C14N writes as it is read: an absolute URI (libxml2's C14N refuses
+// relative ones) of plain ASCII that needs no escape in either quoting.
+bool NamespaceSimples(const QByteArray& uri)
+{
+    if (uri.isEmpty())
+        return true;
+    for (char c : uri)
+        if (uchar(c) <= 0x20 || uchar(c) >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
+            return false;
+    if (uri == "http://www.w3.org/XML/1998/namespace" || uri == "http://www.w3.org/2000/xmlns/")
+        return false;
+    xmlURIPtr u = xmlParseURI(uri.constData());
+    const bool absoluta = u && u->scheme;
+    xmlFreeURI(u);
+    return absoluta;
+}
+
+} // namespace
+
+bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha)
+{
+    const char* const base = FTexto.data();
+    if (pilha.size() >= kMaxProfundidade)
+        return false;
+    const char* q = p + 1;
+    if (q >= fim || !(Classe(*q) & cNomeInicio))
+        return false;
+    while (q < fim && (Classe(*q) & cNome))
+        ++q;
+    if (q - p > 9 && MarcaAssinaturaEm(p, fim))
+        FMarcaAssinatura = true;
+    const int indice = int(FElementos.size());
+    const int pai = pilha.empty() ? -1 : pilha.back();
+    const int nsPai = pai < 0 ? 0 : FElementos[size_t(pai)].ns;
+    Elemento& e = FElementos.emplace_back(); // in place: no copy per element
+    e.ini = int(p - base);
+    e.nome = e.ini + 1;
+    e.tamNome = int(q - p - 1);
+    e.pai = pai;
+    e.ns = nsPai;
+    // Written as C14N writes it: one space before each attribute, double quotes, the namespace
+    // declaration first, the others in name order, only the references C14N writes.
+    bool literal = true;
+    bool declarou = false;
+    bool escrita = true; // as libxml2 writes it (FormaEscrita)
+    bool comum = false;  // an attribute other than the declaration seen
+    QByteArrayView anterior;
+    // Names seen in this tag, for duplicates; left uninitialised (this runs for every element).
+    const char* nomes[kMaxAtributos];
+    qsizetype tamanhos[kMaxAtributos];
+    int nNomes = 0;
+    bool vazio = false;
+    for (;;) {
+        const char* antes = q;
+        while (q < fim && EhEspaco(*q))
+            ++q;
+        if (q >= fim)
+            return false;
+        if (*q == '>') {
+            literal = literal && q == antes;
+            escrita = escrita && q == antes && !(fim - q > 2 && q[1] == '<' && q[2] == '/'); // "<a/>"
+            ++q;
+            break;
+        }
+        if (*q == '/') {
+            if (fim - q < 2 || q[1] != '>')
+                return false;
+            escrita = escrita && q == antes;
+            q += 2;
+            vazio = true;
+            literal = false; // "<a></a>"
+            break;
+        }
+        literal = literal && q == antes + 1 && *antes == ' ';
+        escrita = escrita && q == antes + 1 && *antes == ' ';
+        // A name ends at white space, '=', '>' or '/': a prefix or a non-ASCII name stops here.
+        if (q == antes || !(Classe(*q) & cNomeInicio))
+            return false;
+        const char* a = q;
+        while (q < fim && (Classe(*q) & cNome))
+            ++q;
+        const QByteArrayView nome(a, q - a);
+        while (q < fim && EhEspaco(*q))
+            ++q;
+        if (q >= fim || *q != '=')
+            return false;
+        literal = literal && q == a + nome.size() && fim - q > 1 && q[1] == '"';
+        escrita = escrita && q == a + nome.size() && fim - q > 1 && q[1] == '"';
+        ++q;
+        while (q < fim && EhEspaco(*q))
+            ++q;
+        if (q >= fim || (*q != '"' && *q != '\''))
+            return false;
+        const char aspa = *q++;
+        const char* v = q;
+        for (;;) {
+            while (q < fim && (Classe(*q) & cAtributo))
+                ++q;
+            if (q >= fim)
+                return false;
+            const unsigned char c = uchar(*q);
+            if (c == uchar(aspa))
+                break;
+            if (c == '"' || c == '\'') {
+                ++q;
+            } else if (c == '&') {
+                unsigned cp;
+                const int n = Referencia(q, fim, cp);
+                if (!n)
+                    return false;
+                literal = literal && (q[1] == 'a' ? q[2] == 'm' : q[1] == 'l' || q[1] == 'q'); // &amp; &lt; &quot;
+                escrita = false;
+                q += n;
+            } else if (c == '\t' || c == '\n' || c == '\r') {
+                literal = false; // a space in the canonical text
+                escrita = false;
+                ++q;
+            } else if (c >= 0x80) {
+                const int n = CaractereUtf8(q, fim);
+                if (!n)
+                    return false;
+                q += n;
+            } else {
+                return false; // '<' or a control character
+            }
+        }
+        const QByteArrayView valor(v, q - v);
+        escrita = escrita && !valor.contains('>');
+        ++q;
+        if (nNomes == kMaxAtributos)
+            return false;
+        for (int i = 0; i < nNomes; ++i)
+            if (tamanhos[i] == nome.size() && std::memcmp(nomes[i], nome.data(), size_t(nome.size())) == 0)
+                return false;
+        nomes[nNomes] = nome.data();
+        tamanhos[nNomes++] = nome.size();
+        if (nome == "xmlns") {
+            literal = literal && nNomes == 1;
+            escrita = escrita && !comum;
+            declarou = true;
+            QByteArray uri;
+            {
+                Saida saida(uri);
+                Escrever<Modo::Atributo>(valor.data(), valor.data() + valor.size(), saida);
+            }
+            if (!NamespaceSimples(uri))
+                return false;
+            const auto it = std::find(FNamespaces.cbegin(), FNamespaces.cend(), uri);
+            e.ns = int(it - FNamespaces.cbegin());
+            if (it == FNamespaces.cend())
+                FNamespaces.push_back(uri);
+        } else {
+            ++e.atributos;
+            comum = true;
+            literal = literal && (anterior.isNull() || anterior.compare(nome) < 0);
+            anterior = nome;
+        }
+    }
+    // A declaration C14N writes is one that changes the namespace.
+    e.literal = literal && declarou == (e.ns != nsPai);
+    FFormaEscrita = FFormaEscrita && escrita;
+    e.fimAbertura = int(q - base);
+    if (vazio)
+        e.iniFechamento = e.fim = e.fimAbertura;
+    if (pai >= 0) {
+        Elemento& ep = FElementos[size_t(pai)];
+        if (ep.ultimoFilho >= 0)
+            FElementos[size_t(ep.ultimoFilho)].proximo = indice;
+        else
+            ep.primeiroFilho = indice;
+        ep.ultimoFilho = indice;
+        if (vazio)
+            ep.literal = false;
+    }
+    if (!vazio)
+        pilha.push_back(indice);
+    p = q;
+    return true;
+}
+
+bool TDocumentoPlano::Ler(QByteArrayView texto)
+{
+    FTexto = texto;
+    FElementos.clear();
+    FNamespaces.assign(1, QByteArray());
+    FMarcaAssinatura = false;
+    FComentarios = false;
+    FFormaEscrita = true;
+    if (texto.isEmpty() || texto.size() > kMaxTexto)
+        return false;
+    const char* const base = texto.data();
+    const char* p = base;
+    const char* const fim = base + texto.size();
+    if (fim - p >= 5 && std::memcmp(p, "<?xml", 5) == 0 && !LerDeclaracao(p, fim))
+        return false;
+    FElementos.reserve(size_t(texto.size() / 16 + 8)); // a note has an element every 20 bytes or so
+    std::vector<int> pilha;
+    pilha.reserve(32);
+    bool raizLida = false;
+    while (p < fim) {
+        if (pilha.empty()) { // before and after the root: white space and comments
+            if (EhEspaco(*p)) {
+                FFormaEscrita = FFormaEscrita && *p == '\n';
+                ++p;
+                continue;
+            }
+            if (*p != '<' || fim - p < 2)
+                return false;
+            if (p[1] == '!') {
+                FFormaEscrita = false;
+                FComentarios = true;
+                if (!PularComentario(p, fim, FMarcaAssinatura))
+                    return false;
+                continue;
+            }
+            if (raizLida || p[1] == '?' || p[1] == '/' || !LerMarcaInicial(p, fim, pilha))
+                return false;
+            raizLida = true;
+            continue;
+        }
+        while (p < fim && (Classe(*p) & cTexto))
+            ++p;
+        if (p >= fim)
+            return false; // elements left open
+        const unsigned char c = uchar(*p);
+        if (c == '<') {
+            if (fim - p < 2)
+                return false;
+            if (p[1] == '/') {
+                Elemento& e = FElementos[size_t(pilha.back())];
+                const char* q = p + 2;
+                if (fim - q < e.tamNome)
+                    return false;
+                for (int i = 0; i < e.tamNome; ++i) // short names: no call to memcmp
+                    if (q[i] != base[e.nome + i])
+                        return false;
+                q += e.tamNome;
+                const char* nomeFim = q;
+                while (q < fim && EhEspaco(*q))
+                    ++q;
+                if (q >= fim || *q != '>')
+                    return false;
+                e.iniFechamento = int(p - base);
+                e.fim = int(q + 1 - base);
+                e.literal = e.literal && q == nomeFim;
+                FFormaEscrita = FFormaEscrita && q == nomeFim;
+                if (!e.literal && e.pai >= 0)
+                    FElementos[size_t(e.pai)].literal = false;
+                pilha.pop_back();
+                p = q + 1;
+            } else if (p[1] == '!') {
+                FComentarios = true;
+                if (!PularComentario(p, fim, FMarcaAssinatura))
+                    return false; // CDATA too
+                FElementos[size_t(pilha.back())].literal = false;
+            } else if (p[1] == '?' || !LerMarcaInicial(p, fim, pilha)) {
+                return false;
+            }
+        } else if (c == '&') {
+            unsigned cp;
+            const int n = Referencia(p, fim, cp);
+            if (!n)
+                return false;
+            if (!(p[1] == 'a' ? p[2] == 'm' : p[1] == 'l' || p[1] == 'g')) { // C14N and libxml2 write &amp; &lt; &gt;
+                FElementos[size_t(pilha.back())].literal = false;
+                FFormaEscrita = false;
+            }
+            p += n;
+        } else if (c == '>' || c == '\r') { // "&gt;", a line feed
+            FElementos[size_t(pilha.back())].literal = false;
+            FFormaEscrita = false;
+            ++p;
+        } else if (c == ']') {
+            if (fim - p >= 3 && p[1] == ']' && p[2] == '>')
+                return false;
+            ++p;
+        } else if (c >= 0x80) {
+            const int n = CaractereUtf8(p, fim);
+            if (!n)
+                return false;
+            p += n;
+        } else {
+            return false; // a control character
+        }
+    }
+    return raizLida && pilha.empty();
+}
+
+QByteArrayView TDocumentoPlano::Nome(int e) const
+{
+    const Elemento& el = FElementos[size_t(e)];
+    return QByteArrayView(FTexto.data() + el.nome, el.tamNome);
+}
+
+QByteArrayView TDocumentoPlano::Namespace(int e) const { return FNamespaces[size_t(FElementos[size_t(e)].ns)]; }
+
+bool TDocumentoPlano::Atributo(int e, QByteArrayView nome, QByteArray& valor) const
+{
+    const Elemento& el = FElementos[size_t(e)];
+    bool achado = false;
+    if (nome == "xmlns")
+        return false;
+    ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
+        if (!achado && n == nome) {
+            valor.clear();
+            Saida saida(valor);
+            Escrever<Modo::Atributo>(v.data(), v.data() + v.size(), saida);
+            achado = true;
+        }
+    });
+    return achado;
+}
+
+QByteArray TDocumentoPlano::Texto(int e) const
+{
+    const Elemento& el = FElementos[size_t(e)];
+    QByteArray r;
+    {
+        Saida saida(r);
+        Escrever<Modo::Texto>(FTexto.data() + el.fimAbertura, FTexto.data() + el.iniFechamento, saida);
+    }
+    return r;
+}
+
+namespace {
+
+// Writes the element; nsSaida is the default namespace the output above it declares.
+void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida, Saida& out)
+{
+    const auto& els = d.Elementos();
+    const TDocumentoPlano::Elemento& el = els[size_t(e)];
+    const char* t = d.Bytes().data();
+    const int nsPai = el.pai >= 0 ? els[size_t(el.pai)].ns : 0;
+    const bool contemExcluida = excluida >= 0 && els[size_t(excluida)].ini >= el.ini && els[size_t(excluida)].ini < el.fim;
+    if (el.literal && nsSaida == nsPai && !contemExcluida) {
+        out.append(t + el.ini, el.fim - el.ini);
+        return;
+    }
+    const QByteArrayView nome(t + el.nome, el.tamNome);
+    out.append('<').append(nome);
+    if (el.ns != nsSaida) // each namespace is listed once: another index is another URI
+        out.append(" xmlns=\"").append(d.Namespace(e)).append('"');
+    if (el.atributos > 0) {
+        // In name order (no attribute has a namespace); a few per element.
+        struct Par {
+            QByteArrayView nome, valor;
+        };
+        union Pares { // left uninitialised: this runs for every element
+            Pares() {}
+            Par p[kMaxAtributos];
+        } pares;
+        Par* atrs = pares.p;
+        int n = 0;
+        ParaCadaAtributo(t + el.nome + el.tamNome, [&](QByteArrayView nm, QByteArrayView v) {
+            if (nm != "xmlns")
+                new (&atrs[n++]) Par{nm, v};
+        });
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && atrs[j].nome.compare(atrs[j - 1].nome) < 0; --j)
+                std::swap(atrs[j], atrs[j - 1]);
+        for (int i = 0; i < n; ++i) {
+            out.append(' ').append(atrs[i].nome).append("=\"");
+            Escrever<Modo::AtributoCanonico>(atrs[i].valor.data(), atrs[i].valor.data() + atrs[i].valor.size(), out);
+            out.append('"');
+        }
+    }
+    out.append('>');
+    int cursor = el.fimAbertura;
+    for (int c = el.primeiroFilho; c >= 0; c = els[size_t(c)].proximo) {
+        const TDocumentoPlano::Elemento& filho = els[size_t(c)];
+        Escrever<Modo::TextoCanonico>(t + cursor, t + filho.ini, out);
+        if (c != excluida)
+            EscreverElemento(d, c, excluida, el.ns, out);
+        cursor = filho.fim;
+    }
+    Escrever<Modo::TextoCanonico>(t + cursor, t + el.iniFechamento, out);
+    out.append("</").append(nome).append('>');
+}
+
+} // namespace
+
+void TDocumentoPlano::Canonico(int apice, int excluida, QByteArray& out) const
+{
+    if (apice == excluida)
+        return;
+    Saida saida(out);
+    EscreverElemento(*this, apice, excluida, 0, saida);
+}
+
+} // namespace vorq

@@ -1,0 +1,72 @@
+#pragma once
+// The fiscal documents' plain form read straight from their bytes, for signing and checking
+// signatures without a libxml2 tree: UTF-8, an optional UTF-8 declaration, no DOCTYPE, CDATA or
+// processing instructions, names without prefixes, at most a default namespace declaration per
+// element, comments anywhere. One pass checks the text is well-formed and keeps each element's
+// place in it; the canonical text (C14N 1.0, inclusive, without comments) of any element is then
+// written from those places. A text outside that form, or not well-formed, is refused: the
+// caller goes the libxml2 way, which reports it as before.
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+namespace vorq {
+
+class TDocumentoPlano {
+public:
+    struct Elemento {
+        int ini = 0;           // '<' of the start tag
+        int fimAbertura = 0;   // after the start tag
+        int iniFechamento = 0; // '<' of the end tag (fimAbertura for "<a/>")
+        int fim = 0;           // after the end tag
+        int nome = 0, tamNome = 0;
+        int pai = -1, primeiroFilho = -1, ultimoFilho = -1, proximo = -1;
+        int ns = 0;        // default namespace in force, index in the namespace list ("" first)
+        int atributos = 0; // namespace declarations apart
+        // The element's bytes are already its canonical text (under a parent written with its
+        // own namespace): tags, attributes and text as C14N writes them, no comment inside.
+        bool literal = false;
+    };
+
+    // False when the text is outside the plain form or not well-formed. The text must outlive
+    // the reading.
+    bool Ler(QByteArrayView texto);
+
+    // In document order (the root first); descendants follow their element.
+    const std::vector<Elemento>& Elementos() const { return FElementos; }
+    // The text read.
+    QByteArrayView Bytes() const { return FTexto; }
+    QByteArrayView Nome(int e) const;
+    QByteArrayView Namespace(int e) const;
+    // Whether a '<' of the text (markup or comment) is followed by "signature" in any letter
+    // case, as XmlPossuiAssinatura looks for a signature.
+    bool MarcaAssinatura() const { return FMarcaAssinatura; }
+    bool TemComentarios() const { return FComentarios; }
+    // Whether the text after the declaration is as libxml2 writes a document back (line feeds
+    // apart, which the signed output drops): double quotes and one space in tags, namespace
+    // declarations first, "<a/>" for an empty element, only &amp; &lt; &gt; in text and no
+    // reference in attribute values, no CR, nothing but line feeds around the root.
+    bool FormaEscrita() const { return FFormaEscrita; }
+    // Whether the element holds anything (text and comments included).
+    bool TemConteudo(int e) const { return FElementos[size_t(e)].iniFechamento > FElementos[size_t(e)].fimAbertura; }
+    // The attribute's value as a parser gives it (references decoded, white space made spaces);
+    // false when the element has no such attribute.
+    bool Atributo(int e, QByteArrayView nome, QByteArray& valor) const;
+    // The text of an element without child elements (references decoded, comments skipped).
+    QByteArray Texto(int e) const;
+    // Appends the canonical text of the element, leaving out the subtree of excluida (-1: none).
+    void Canonico(int apice, int excluida, QByteArray& out) const;
+
+private:
+    QByteArrayView FTexto;
+    std::vector<Elemento> FElementos;
+    std::vector<QByteArray> FNamespaces; // each once, "" first
+    bool FMarcaAssinatura = false;
+    bool FComentarios = false;
+    bool FFormaEscrita = false;
+
+    bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);
+};
+
+} // namespace vorq

@@ -1,0 +1,451 @@
+// The plain-form reader that signs and checks signatures from the document's bytes: its
+// canonical text against libxml2's C14N, what it refuses, and the signatures it makes and judges
+// against the libxml2 direct way and xmlsec.
+#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/security/dfe_xmlsec.h"
+#include "fiscal_toolkit/security/documento_plano.h"
+#include "support/test_certs.h"
+#include "support/test_support.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <QString>
+#include <vector>
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+
+const QByteArray kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const QByteArray kNs = "http://www.portalfiscal.inf.br/nfe";
+const QByteArray kIdNFe = "NFe35240311222333000181550010000000011000000017";
+
+struct Visiveis {
+    xmlNodePtr apice, excluida;
+};
+
+int Visivel(void* dados, xmlNodePtr no, xmlNodePtr pai)
+{
+    const auto* v = static_cast<Visiveis*>(dados);
+    if (no->type == XML_NAMESPACE_DECL)
+        no = pai;
+    else if (no->type == XML_COMMENT_NODE)
+        return 0;
+    for (; no; no = no->parent) {
+        if (no == v->excluida)
+            return 0;
+        if (no == v->apice)
+            return 1;
+    }
+    return 0;
+}
+
+xmlNodePtr Primeiro(xmlNodePtr no, const char* nome)
+{
+    for (; no; no = no->next) {
+        if (no->type == XML_ELEMENT_NODE && xmlStrEqual(no->name, BAD_CAST nome))
+            return no;
+        if (xmlNodePtr r = Primeiro(no->children, nome))
+            return r;
+    }
+    return nullptr;
+}
+
+// libxml2's C14N 1.0 (no comments) of the first element named apice (the root when empty),
+// without the first one named excluida.
+QByteArray C14NLibxml2(const QByteArray& xml, const char* apice, const char* excluida, bool* ok)
+{
+    *ok = false;
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    if (!doc)
+        return QByteArray();
+    Visiveis v{*apice ? Primeiro(xmlDocGetRootElement(doc), apice) : xmlDocGetRootElement(doc),
+               *excluida ? Primeiro(xmlDocGetRootElement(doc), excluida) : nullptr};
+    xmlChar* buf = nullptr;
+    QByteArray r;
+    if (xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr)) {
+        if (xmlC14NExecute(doc, Visivel, &v, XML_C14N_1_0, nullptr, 0, saida) >= 0) {
+            r = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
+                           int(xmlOutputBufferGetSize(saida)));
+            *ok = true;
+        }
+        xmlOutputBufferClose(saida);
+    }
+    xmlFree(buf);
+    xmlFreeDoc(doc);
+    return r;
+}
+
+int IndiceDe(const TDocumentoPlano& d, const char* nome)
+{
+    if (!*nome)
+        return -1;
+    for (int i = 0; i < int(d.Elementos().size()); ++i)
+        if (d.Nome(i) == QByteArrayView(nome))
+            return i;
+    return -2;
+}
+
+} // namespace
+
+TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray xml;
+        const char* apice = "";    // the root when empty
+        const char* excluida = ""; // none when empty
+    };
+    const QByteArray nota = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">"
+                            + "<ide><cUF>35</cUF><nNF>1</nNF></ide><emit><xNome>A &amp; B</xNome></emit></infNFe>"
+                            + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#"
+                            + kIdNFe + "\"><DigestValue/></Reference></SignedInfo></Signature></NFe>";
+    const Caso casos[] = {
+        {"nota", nota},
+        {"nota: elemento assinado com o namespace herdado", nota, "infNFe"},
+        {"nota: SignedInfo com o namespace da assinatura", nota, "SignedInfo"},
+        {"nota sem a assinatura", nota, "NFe", "Signature"},
+        {"elemento excluido dentro do apice", "<a><b>1</b><c><d/></c>x<c/></a>", "a", "c"},
+        {"apice excluido", "<a><b>1</b></a>", "b", "b"},
+        {"entidades e referencias no texto",
+         "<a>x &lt; y &gt; z &amp; &quot;&apos; &#65;&#x42;&#13;&#x20AC;&#128512; ] ]] > \"'</a>"},
+        {"entidades e referencias nos atributos",
+         "<a b=\"&lt;&amp;&gt;&quot;&apos;&#9;&#10;&#13;&#x20AC;\" c=\"a>b\" d=\"\"/>"},
+        {"ordem dos atributos", "<a z=\"1\" a=\"2\" Id=\"3\" _b=\"x\" a.b=\"y\" a-b=\"z\" A=\"w\" xmlns=\"urn:a\"/>"},
+        {"elementos vazios", "<a><b/><c /><d></d><e\t/></a>"},
+        {"aspas simples", "<a b='diz \"oi\"' c=\"it's\" d='&apos;&quot;'>'\"</a>"},
+        {"espacos nas marcas", "<a  b = \"1\"\n\tc=\"2\"   ><b\n/></a  >"},
+        {"declaracao com apostrofos e standalone",
+         "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<a>1</a>\n"},
+        {"declaracao sem encoding", "<?xml version=\"1.0\"?><a>1</a>"},
+        {"quebras CR LF", "<a b=\"x\r\ny\rz\nw\tv\">linha\r\nlinha\rlinha\n\r\n</a>"},
+        {"espacos em atributos de elementos ja canonicos",
+         "<r><a b=\"x\ty\">1</a><a b=\"x\ny\">2</a><a b=\"x\r\ny\">3</a><a b=\"&#9;\">4</a></r>"},
+        {"elementos ja canonicos e os que nao sao",
+         "<r><a b=\"1\" c=\"&amp;&lt;&quot;\">&amp;&lt;&gt;</a><a c=\"1\" b=\"2\">x</a><a b=\"&gt;\">x</a>"
+         "<a>&quot;</a><a>></a><a><!-- c --></a><a><b/></a><a b='1'/><a >x</a><a>x</a ></r>"},
+        {"CR antes de marca", "<a>x\r<b/>\r\n<!-- c -->\r</a>"},
+        {"texto nao ASCII", "<a b=\"a\xc3\xa7\xc3\xa3o\">\xc3\x87\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xc2\x80</a>"},
+        {"comentarios", "<!-- antes --><a><!-- dentro -->x<!---->y<b><!-- - -->z</b></a><!-- depois -->\n"},
+        {"namespaces padrao desfeitos e repetidos",
+         "<a xmlns=\"urn:a\"><b xmlns=\"\"><c xmlns=\"\"/><d xmlns=\"urn:a\"/></b><e xmlns=\"urn:a\"/>"
+         "<f xmlns=\"urn:f\"><g/></f></a>"},
+        {"apice sem namespace sob raiz com namespace", "<a xmlns=\"urn:a\"><b xmlns=\"\"><c/></b></a>", "b"},
+        {"apice herdando namespace", "<a xmlns=\"urn:a\"><b><c/></b></a>", "b"},
+        {"nomes com pontos, hifens e numeros", "<a.b-c_1 x1=\"1\"><_x/></a.b-c_1>"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool ok = false;
+        const QByteArray esperado = C14NLibxml2(c.xml, c.apice, c.excluida, &ok);
+        ASSERT_TRUE(ok);
+        TDocumentoPlano d;
+        ASSERT_TRUE(d.Ler(c.xml));
+        const int apice = *c.apice ? IndiceDe(d, c.apice) : 0;
+        ASSERT_GE(apice, 0);
+        QByteArray texto;
+        d.Canonico(apice, IndiceDe(d, c.excluida), texto);
+        EXPECT_EQ(texto, esperado);
+    }
+}
+
+// What the reader gives the signature code: attribute values and element text as a parser
+// gives them, and the elements in document order with their namespace.
+TEST(DocumentoPlanoTest, AtributosTextoENamespaces)
+{
+    TDocumentoPlano d;
+    const QByteArray xml = "<a xmlns=\"urn:a\" Id=\" x\r\ny&#10;&amp; \"><b xmlns=\"urn:b\">"
+                           "<c>QU&#x4A;<!-- nota -->\r\nDE=</c></b><d/></a>";
+    ASSERT_TRUE(d.Ler(xml));
+    ASSERT_EQ(d.Elementos().size(), 4u);
+    QByteArray v;
+    ASSERT_TRUE(d.Atributo(0, "Id", v));
+    EXPECT_EQ(v, QByteArray(" x y\n& "));
+    EXPECT_FALSE(d.Atributo(0, "xmlns", v));
+    EXPECT_FALSE(d.Atributo(0, "id", v));
+    EXPECT_EQ(d.Elementos()[0].atributos, 1);
+    EXPECT_EQ(d.Texto(2), QByteArray("QUJ\nDE="));
+    EXPECT_EQ(d.Namespace(0), QByteArrayView("urn:a"));
+    EXPECT_EQ(d.Namespace(2), QByteArrayView("urn:b"));
+    EXPECT_EQ(d.Namespace(3), QByteArrayView("urn:a"));
+    EXPECT_EQ(d.Elementos()[0].primeiroFilho, 1);
+    EXPECT_EQ(d.Elementos()[1].proximo, 3);
+    EXPECT_EQ(d.Elementos()[0].ultimoFilho, 3);
+    EXPECT_TRUE(d.TemConteudo(2));
+    EXPECT_FALSE(d.TemConteudo(3));
+}
+
+// Outside the plain form or not well-formed: refused, so that libxml2 reads it (and reports it).
+TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
+{
+    const QByteArray recusados[] = {
+        "",
+        "   ",
+        "\xEF\xBB\xBF<a/>",
+        "<!DOCTYPE a><a/>",
+        "<a><![CDATA[x]]></a>",
+        "<a><?pi x?></a>",
+        "<?pi x?><a/>",
+        " <?xml version=\"1.0\"?><a/>",
+        "<?xml version=\"1.1\"?><a/>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
+        "<?xml-stylesheet href=\"x\"?><a/>",
+        "<x:a xmlns:x=\"urn:x\"/>",
+        "<a xmlns:x=\"urn:x\"/>",
+        "<a xml:lang=\"pt\"/>",
+        "<a>&nbsp;</a>",
+        "<a>&#0;</a>",
+        "<a>&#x110000;</a>",
+        "<a>&#X41;</a>",
+        "<a>&#;</a>",
+        "<a>& </a>",
+        "<a></b>",
+        "<a><b></a></b>",
+        "<a>",
+        "<a></a><b/>",
+        "<a/>x",
+        "<a>]]></a>",
+        "<a b=\"<\"/>",
+        "<a b=\"1\" b=\"2\"/>",
+        "<a xmlns=\"urn:a\" xmlns=\"urn:a\"/>",
+        "<a b=\"1\"c=\"2\"/>",
+        "<a b=1/>",
+        "<a b=\"1/>",
+        "<a>\xC3</a>",
+        "<a>\xC0\x80</a>",
+        "<a>\xED\xA0\x80</a>",
+        "<a>\xEF\xBF\xBE</a>",
+        "<a>\x01</a>",
+        "<a b=\"\x0B\"/>",
+        "<a><!-- x -- y --></a>",
+        "<a><!-- x ---></a>",
+        "<a><!-- x</a>",
+        "<a xmlns=\"relativo\"/>",
+        "<a xmlns=\"urn:a b\"/>",
+        "<a xmlns=\"http://www.w3.org/2000/xmlns/\"/>",
+        "<\xC3\xA1/>",
+        "<1a/>",
+        "< a/>",
+        "<a></ a>",
+        "<a></a x>",
+    };
+    for (const QByteArray& x : recusados) {
+        SCOPED_TRACE(x.toStdString());
+        TDocumentoPlano d;
+        EXPECT_FALSE(d.Ler(x));
+    }
+    // Deep nesting is left to libxml2, which has its own limit.
+    QByteArray fundo;
+    for (int i = 0; i < 300; ++i)
+        fundo += "<a>";
+    for (int i = 0; i < 300; ++i)
+        fundo += "</a>";
+    TDocumentoPlano d;
+    EXPECT_FALSE(d.Ler(fundo));
+}
+
+namespace {
+
+TDFeSSLXmlSignXmlSec& assinador(TDFeSSL& ssl) { return dynamic_cast<TDFeSSLXmlSignXmlSec&>(ssl.SSLXmlSignClass()); }
+
+// Three ways side by side: from the bytes (the default), the libxml2 direct way, and xmlsec.
+struct AssinaturaFluxoTest : ::testing::Test {
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    zeltest::TempDir dir;
+    TDFeSSL fluxo, direta, soXmlSec;
+    void SetUp() override
+    {
+        for (TDFeSSL* s : {&fluxo, &direta, &soXmlSec}) {
+            s->SetSSLCryptLib(cryOpenSSL);
+            s->SetSSLXmlSignLib(xsXmlSec);
+            s->SetDadosPFX(certs.empresa.pfx);
+            s->SetSenha(certs.senha);
+        }
+        assinador(direta).SetViaFluxo(false);
+        assinador(soXmlSec).SetViaDireta(false);
+    }
+    quint64 usosFluxo() { return assinador(fluxo).UsosViaFluxo(); }
+    int xmlsec1(const QByteArray& xml, QByteArray* err)
+    {
+        dir.write("assinado.xml", xml);
+        return zeltest::runProgram("xmlsec1",
+                                   {"--verify", "--trusted-pem", zeltest::gravarCA(dir.path()), "--id-attr:Id",
+                                    QString::fromUtf8(kNs) + QStringLiteral(":infNFe"), dir.file("assinado.xml")},
+                                   nullptr, {}, err);
+    }
+};
+
+} // namespace
+
+// Signing from the bytes gives the bytes of the other ways; a document it does not take goes
+// the libxml2 way and still comes out the same.
+TEST_F(AssinaturaFluxoTest, AssinaComOsMesmosBytes)
+{
+    const QByteArray abre = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">";
+    const QByteArray fecha = "</infNFe></NFe>";
+    struct Caso {
+        const char* nome;
+        QByteArray xml;
+        bool fluxo; // signed from the bytes
+    };
+    const Caso casos[] = {
+        {"nota simples", kDecl + abre + "<ide><cUF>35</cUF><nNF>1</nNF></ide>" + fecha, true},
+        {"entidades no texto", kDecl + abre + "<xNome>A &amp; B &lt;C&gt; \"D\" 'E'</xNome>" + fecha, true},
+        {"referencias de caractere", kDecl + abre + "<xNome b=\"&#65;&quot;\">&#65;&#x20AC;</xNome>" + fecha, false},
+        {"atributos fora de ordem", kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe versao=\"4.00\" Id=\"" + kIdNFe
+                                        + "\"><det z=\"1\" a=\"2\" nItem=\"1\"/>" + fecha,
+         true},
+        {"elementos vazios", kDecl + abre + "<a/><b><c/></b>" + fecha, true},
+        {"aspas simples", kDecl + abre + "<a b='1'>x</a>" + fecha, false},
+        {"sem declaracao", abre + "<ide/>" + fecha, true},
+        {"quebras CR LF", kDecl + abre + "<a>x\r\ny</a>" + fecha, false},
+        {"texto nao ASCII", kDecl + abre + "<xNome b=\"\xc3\xa7\">A\xc3\xa7\xc3\xa3o \xf0\x9f\x98\x80</xNome>" + fecha, true},
+        {"comentario", kDecl + abre + "<!-- c --><a>1</a>" + fecha, true},
+        {"namespace desfeito", kDecl + abre + "<a xmlns=\"\"><b>1</b></a>" + fecha, true},
+        {"prefixo", kDecl + "<NFe xmlns=\"" + kNs + "\" xmlns:x=\"urn:x\"><infNFe Id=\"" + kIdNFe + "\"><ide/>" + fecha,
+         false},
+        {"CDATA", kDecl + abre + "<a><![CDATA[x<y]]></a>" + fecha, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const quint64 antes = usosFluxo();
+        const QByteArray r = fluxo.Assinar(c.xml, "NFe", "infNFe");
+        EXPECT_EQ(usosFluxo() - antes, c.fluxo ? 1u : 0u);
+        EXPECT_EQ(r, direta.Assinar(c.xml, "NFe", "infNFe"));
+        EXPECT_EQ(r, soXmlSec.Assinar(c.xml, "NFe", "infNFe"));
+        QString msg;
+        EXPECT_EQ(soXmlSec.VerificarAssinatura(r, msg, "infNFe"), !c.xml.contains('\r')) << msg.toStdString();
+    }
+}
+
+// Every way of writing the note's tags and text: signed from the bytes only when the direct way
+// would put its output together from them, and with the same bytes either way.
+TEST_F(AssinaturaFluxoTest, VariantesDeEscritaComOsMesmosBytes)
+{
+    const QByteArray abre = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">";
+    const QByteArray fecha = "</infNFe></NFe>";
+    const QByteArray internos[] = {
+        "<a>1</a>", "<a/>", "<a />", "<a></a>", "<a ></a>", "<a>1</a >", "<a b='1'>x</a>", "<a b=\"1\"  c=\"2\">x</a>",
+        "<a\tb=\"1\">x</a>", "<a b = \"1\">x</a>", "<a b=\"1\" >x</a>", "<a b=\"1\"/>", "<a b=\"1\" />",
+        "<a xmlns=\"urn:x\" b=\"1\">x</a>", "<a b=\"1\" xmlns=\"urn:x\">x</a>", "<a xmlns=\"" + kNs + "\">x</a>",
+        "<a>x &gt; y</a>", "<a>x > y</a>", "<a>&amp;&lt;</a>", "<a>&quot;&apos;</a>", "<a>&#65;</a>", "<a>\"'</a>",
+        "<a>linha\nlinha</a>", "<a>linha\r\nlinha</a>", "<a>\tx</a>", "<a>\n</a>\n<b>2</b>", "<!-- c --><a>1</a>",
+        "<a b=\"&amp;\">x</a>", "<a b=\"&quot;\">x</a>", "<a b=\"x>y\">x</a>", "<a b=\"x\ty\">x</a>",
+        "<a b=\"\xc3\xa7\">\xc3\xa3o</a>", "<a z=\"1\" b=\"2\">x</a>",
+    };
+    std::vector<QByteArray> casos;
+    for (const QByteArray& i : internos)
+        casos.push_back(kDecl + abre + i + fecha);
+    casos.push_back(kDecl + "\n" + abre + "<a/>" + fecha + "\n");
+    casos.push_back(kDecl + " " + abre + "<a/>" + fecha);
+    casos.push_back(kDecl + "<!-- antes -->" + abre + "<a/>" + fecha);
+    casos.push_back(kDecl + abre + "<a/>" + fecha + "<!-- fim -->");
+    casos.push_back(abre + "<a/>" + fecha + "\n\n");
+    casos.push_back("\n" + abre + "<a/>" + fecha);
+    casos.push_back(abre + "<a/>" + fecha + " ");
+    casos.push_back("<?xml version=\"1.0\" encoding=\"utf-8\"?>" + abre + fecha);
+    int pelosBytes = 0;
+    for (const QByteArray& xml : casos) {
+        SCOPED_TRACE(xml.toStdString());
+        const quint64 antes = usosFluxo();
+        const QByteArray r = fluxo.Assinar(xml, "NFe", "infNFe");
+        pelosBytes += int(usosFluxo() - antes);
+        EXPECT_EQ(r, direta.Assinar(xml, "NFe", "infNFe"));
+        EXPECT_EQ(r, soXmlSec.Assinar(xml, "NFe", "infNFe"));
+    }
+    EXPECT_GE(pelosBytes, 10);
+}
+
+// What xmlsec1 itself accepts, with entities and non-ASCII text in the signed element.
+TEST_F(AssinaturaFluxoTest, Xmlsec1AceitaOQueAssina)
+{
+    const QByteArray xml = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe
+                           + "\" versao=\"4.00\"><emit><xNome>Pe\xc3\xa7" "as &amp; Cia &lt;Ltda&gt;</xNome></emit>"
+                           + "<det nItem=\"1\"><prod><cProd/><xProd>A\xc3\xa7\xc3\xa3o</xProd></prod></det></infNFe></NFe>";
+    const quint64 antes = usosFluxo();
+    const QByteArray r = fluxo.Assinar(xml, "NFe", "infNFe");
+    ASSERT_EQ(usosFluxo(), antes + 1);
+    QByteArray err;
+    EXPECT_EQ(xmlsec1(r, &err), 0) << err.toStdString();
+    QString msg;
+    EXPECT_TRUE(fluxo.VerificarAssinatura(r, msg, "infNFe")) << msg.toStdString();
+    EXPECT_EQ(usosFluxo(), antes + 2);
+    EXPECT_TRUE(fluxo.AssinanteVerificado().contains("EMPRESA X:11222333000181"));
+}
+
+// Each change of a signed note gets the verdict and message of the other ways; the ones in the
+// plain form are judged from the bytes.
+TEST_F(AssinaturaFluxoTest, AlteracoesJulgadasComoAsOutrasVias)
+{
+    const QByteArray xml = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe
+                           + "\" versao=\"4.00\"><ide><cUF>35</cUF><nNF>1</nNF></ide>"
+                           + "<emit CRT=\"3\"><xNome>A &amp; B</xNome></emit></infNFe></NFe>";
+    const QByteArray assinado = fluxo.Assinar(xml, "NFe", "infNFe");
+    const qsizetype iniSig = assinado.indexOf("<Signature");
+    const QByteArray assinatura = assinado.mid(iniSig, assinado.indexOf("</Signature>") + 12 - iniSig);
+    const QByteArray envelopada = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+    struct Caso {
+        const char* nome;
+        QByteArray de, para;
+        bool valido;
+        bool fluxo = true; // judged from the bytes
+        QByteArray de2 = {}, para2 = {};
+    };
+    const Caso casos[] = {
+        {"intacta", "", "", true},
+        {"valor alterado", "<nNF>1</nNF>", "<nNF>2</nNF>", false},
+        {"atributo alterado", "CRT=\"3\"", "CRT=\"1\"", false},
+        {"atributo em aspas simples", "CRT=\"3\"", "CRT='3'", true},
+        {"referencias equivalentes", "<cUF>35</cUF>", "<cUF>&#51;&#x35;</cUF>", true},
+        {"quebra CR LF no texto", "<nNF>1</nNF>", "<nNF>1\r\n</nNF>", false},
+        {"sem assinatura: pela libxml2", assinatura, "", false, false},
+        // The enveloped transform leaves the signature out wherever it is inside the element.
+        {"assinatura movida para dentro", "</infNFe>" + assinatura, assinatura + "</infNFe>", true},
+        {"Id duplicado em outro elemento", "<ide>", "<ide Id=\"" + kIdNFe + "\">", false},
+        {"Id duplicado em outro infNFe", "</infNFe>", "</infNFe><infNFe Id=\"" + kIdNFe + "\"/>", false},
+        {"segunda assinatura ao lado", "</NFe>", assinatura + "</NFe>", true},
+        {"segunda assinatura dentro do elemento", "</infNFe>", assinatura + "</infNFe>", false},
+        {"referencia a outro elemento", "<ide>", "<ide Id=\"outro\">", false, true, "URI=\"#" + kIdNFe, "URI=\"#outro"},
+        {"URI para outro elemento", "URI=\"#", "URI=\"#x", false},
+        {"URI externa", "URI=\"#" + kIdNFe, "URI=\"http://exemplo/" + kIdNFe, false},
+        {"URI vazia", "URI=\"#" + kIdNFe, "URI=\"", false},
+        {"transformacao desconhecida", envelopada, "http://www.w3.org/TR/1999/REC-xslt-19991116", false},
+        {"transformacao com conteudo", "<Transform Algorithm=\"" + envelopada + "\"/>",
+         "<Transform Algorithm=\"" + envelopada + "\"> </Transform>", false},
+        {"sem SignedInfo", "<SignedInfo>", "<SignedInfoX>", false, true, "</SignedInfo>", "</SignedInfoX>"},
+        {"marca do certificado em maiusculas", "X509Certificate>", "X509CERTIFICATE>", true},
+        {"comentario no SignatureValue", "<SignatureValue>", "<SignatureValue><!-- x -->", true},
+        // xmlsec refuses base64 without its padding; so do the other ways, leaving it to xmlsec.
+        {"valor da assinatura sem o '='", "==</SignatureValue>", "</SignatureValue>", false, false},
+        {"digest em linhas: outro SignedInfo", "<DigestValue>", "<DigestValue>\n", false},
+        {"prefixo: pela libxml2", "<NFe ", "<NFe xmlns:x=\"urn:x\" ", false, false},
+        {"CDATA: pela libxml2", "<nNF>1</nNF>", "<nNF><![CDATA[1]]></nNF>", true, false},
+        {"malformado: pela libxml2", "</ide>", "</idee>", false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray x = assinado;
+        if (!c.de.isEmpty()) {
+            ASSERT_TRUE(x.contains(c.de));
+            x.replace(c.de, c.para);
+        }
+        if (!c.de2.isEmpty()) {
+            ASSERT_TRUE(x.contains(c.de2));
+            x.replace(c.de2, c.para2);
+        }
+        const quint64 antes = usosFluxo();
+        QString m1, m2, m3;
+        const bool v1 = fluxo.VerificarAssinatura(x, m1, "infNFe");
+        EXPECT_EQ(usosFluxo() - antes, c.fluxo ? 1u : 0u);
+        EXPECT_EQ(v1, c.valido) << m1.toStdString();
+        EXPECT_EQ(direta.VerificarAssinatura(x, m2, "infNFe"), c.valido) << m2.toStdString();
+        EXPECT_EQ(soXmlSec.VerificarAssinatura(x, m3, "infNFe"), c.valido) << m3.toStdString();
+        EXPECT_EQ(m1, m2);
+        EXPECT_EQ(m1, m3);
+        EXPECT_EQ(fluxo.AssinanteVerificado().isEmpty(), !v1);
+    }
+}
