@@ -9,27 +9,88 @@
 
 namespace nfer {
 
-inline QString S(vorq::TLeitor& L, const QString& tag) { return L.rCampo(tcStr, tag).toString(); }
-inline QString E(vorq::TLeitor& L, const QString& tag) { return L.rCampo(tcEsp, tag).toString(); }
-inline int I(vorq::TLeitor& L, const QString& tag)
+// The two ways a document is read, with one set of calls: the reading code is written once
+// for both. LeitorTexto scans texts with TLeitor (any document); LeitorIndice looks things up
+// in the element index of a document TLeitorIndexado accepted, with the same results.
+struct LeitorTexto {
+    vorq::TLeitor& L;
+    using TGrupo = QString;
+    bool Extrai(int nivel, const QString& tag, int item = 1) { return !L.rExtrai(nivel, tag, QString(), item).isEmpty(); }
+    TGrupo Grupo() const { return L.Grupo; }
+    void SetGrupo(const TGrupo& g) { L.Grupo = g; }
+    void GrupoDoArquivo() { L.Grupo = L.Arquivo; }
+    QString Atributo(const QString& a) { return L.rAtributo(a).toString(); }
+    QString CNPJCPF() { return L.rCampoCNPJCPF(); }
+    QString Str(const QString& tag) { return L.rCampo(tcStr, tag).toString(); }
+    QString Esp(const QString& tag) { return L.rCampo(tcEsp, tag).toString(); }
+    qlonglong Int(const QString& tag) { return L.rCampo(tcInt, tag).toLongLong(); }
+    double Dec(const QString& tag) { return L.rCampo(tcDe2, tag).toDouble(); }
+    double Dec(const char* tag, QString& nome)
+    {
+        nome.resize(0);
+        nome += QLatin1StringView(tag);
+        return Dec(nome);
+    }
+    QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.rCampo(tipo, tag); }
+};
+
+struct LeitorIndice {
+    vorq::TLeitorIndexado& L;
+    using TGrupo = vorq::TLeitorIndexado::TGrupo;
+    bool Extrai(int nivel, const QString& tag, int item = 1)
+    {
+        return L.Extrai(nivel, tag, item) != vorq::TLeitorIndexado::kNenhum;
+    }
+    TGrupo Grupo() const { return L.Grupo(); }
+    void SetGrupo(TGrupo g) { L.SetGrupo(g); }
+    void GrupoDoArquivo() { L.SetGrupo(vorq::TLeitorIndexado::kTexto); }
+    QString Atributo(const QString& a) { return L.Atributo(a); }
+    QString CNPJCPF() { return L.CampoCNPJCPF(); }
+    QString Str(const QString& tag) { return L.CampoStr(tag); }
+    QString Esp(const QString& tag) { return L.CampoEsp(tag); }
+    qlonglong Int(const QString& tag) { return L.CampoInt(tag); }
+    double Dec(const QString& tag) { return L.CampoDouble(QStringView(tag)); }
+    double Dec(const char* tag, QString&) { return L.CampoDouble(QLatin1StringView(tag)); }
+    QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.CampoVariant(tipo, tag); }
+};
+
+template <class R>
+QString S(R& L, const QString& tag)
 {
-    const qlonglong v = L.rCampo(tcInt, tag).toLongLong();
+    return L.Str(tag);
+}
+template <class R>
+QString E(R& L, const QString& tag)
+{
+    return L.Esp(tag);
+}
+template <class R>
+int I(R& L, const QString& tag)
+{
+    const qlonglong v = L.Int(tag);
     return (v > 2147483647LL || v < 0) ? 0 : int(v);
 }
-inline double D(vorq::TLeitor& L, const QString& tag) { return L.rCampo(tcDe2, tag).toDouble(); }
-inline QDateTime Dt(vorq::TLeitor& L, const QString& tag)
+template <class R>
+double D(R& L, const QString& tag)
 {
-    const QVariant v = L.rCampo(tcDat, tag);
+    return L.Dec(tag);
+}
+template <class R>
+QDateTime Dt(R& L, const QString& tag)
+{
+    const QVariant v = L.Variant(tcDat, tag);
     return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : QDateTime();
 }
-inline QDateTime DH(vorq::TLeitor& L, const QString& tag)
+template <class R>
+QDateTime DH(R& L, const QString& tag)
 {
-    const QVariant v = L.rCampo(tcDatHor, tag);
+    const QVariant v = L.Variant(tcDatHor, tag);
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
 }
-inline QDateTime H(vorq::TLeitor& L, const QString& tag)
+template <class R>
+QDateTime H(R& L, const QString& tag)
 {
-    const QVariant v = L.rCampo(tcHor, tag);
+    const QVariant v = L.Variant(tcHor, tag);
     return v.typeId() == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime()) : QDateTime();
 }
 // Decimal elements of one group into their fields, one row per element.
@@ -37,30 +98,28 @@ struct CampoDecimal {
     const char* tag;
     double* campo;
 };
-inline void LerDecimais(vorq::TLeitor& L, std::initializer_list<CampoDecimal> campos)
+template <class R>
+void LerDecimais(R& L, std::initializer_list<CampoDecimal> campos)
 {
     QString tag; // one buffer for the list's names, not a new string per field
-    for (const CampoDecimal& c : campos) {
-        tag.resize(0);
-        tag += QLatin1StringView(c.tag);
-        *c.campo = D(L, tag);
-    }
+    for (const CampoDecimal& c : campos)
+        *c.campo = L.Dec(c.tag, tag);
 }
 // code X: the converter's fallback for a code outside its table, silently.
-template <class F>
-auto C(vorq::TLeitor& L, const QString& tag, F conv)
+template <class R, class F>
+auto C(R& L, const QString& tag, F conv)
 {
     bool ok = false;
     return conv(ok, S(L, tag));
 }
-template <class F>
-auto CI(vorq::TLeitor& L, const QString& tag, F conv)
+template <class R, class F>
+auto CI(R& L, const QString& tag, F conv)
 {
     bool ok = false;
     return conv(ok, QString::number(I(L, tag)));
 }
-template <class F>
-auto CD(vorq::TLeitor& L, const QString& tag, F conv)
+template <class R, class F>
+auto CD(R& L, const QString& tag, F conv)
 {
     bool ok = false;
     return conv(ok, QString::number(D(L, tag), 'g', 15));

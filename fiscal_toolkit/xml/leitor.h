@@ -32,6 +32,10 @@ public:
     QString rCampoCNPJCPF(const QString& TAGparada = QString());
     QVariant rAtributo(const QString& Atributo, const QString& Tag = QString());
     static int PosLast(const QString& SubStr, const QString& S);
+    // What rCampo makes of a field's text (already found and trimmed) for the given kind.
+    static QVariant ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QString& conteudo);
+    // rAtributo on any text.
+    static QString AtributoEm(QStringView Texto, const QString& Atributo, const QString& Tag = QString());
 
 private:
     QStringList FNivel;
@@ -110,6 +114,83 @@ private:
     QString FFecho; // "/TAG" of the field being read
     void AtualizarBusca();
     qsizetype PosTag(const QString& Tag, qsizetype de = 0);
+};
+
+// The same searches as TLeitor (groups by level and item, fields by name without case, attributes)
+// answered from an index of the document's elements, made in one pass over its text, instead of
+// by scanning texts. Montar accepts only texts on which every look-up gives exactly what
+// TLeitor's scans give: no '<' inside comments, CDATA or processing instructions, no DOCTYPE,
+// no prefixed names, every element closed in order, no element inside one of the same name
+// (letters' case aside), one spelling per name, and only characters whose upper case keeps
+// positions. Any other text is read by TLeitor. Names asked for are plain ASCII element names.
+class TLeitorIndexado {
+public:
+    // A group: an element, the whole text, or none (what a failed search leaves).
+    using TGrupo = int;
+    static constexpr TGrupo kTexto = -1;
+    static constexpr TGrupo kNenhum = -2;
+
+    struct TElemento {
+        qint32 nome;     // id of its name (same id for spellings equal without case)
+        qint32 abre;     // its '<'
+        qint32 conteudo; // just after its opening tag
+        qint32 fecha;    // its "</"
+        qint32 fim;      // just after its closing tag
+        qint32 ultimo;   // one past its last descendant, in element order
+        bool simples;    // opening tag is "<name>" (no attributes)
+    };
+
+    // Indexes texto (its buffer is shared, not copied). False when the text is not one the
+    // index answers exactly like the scans; the reader is then empty.
+    bool Montar(const QString& texto);
+    const QString& Texto() const { return FTexto; }
+    const std::vector<TElemento>& Elementos() const { return FEl; }
+    // The element whose opening tag starts at abre, or -1.
+    int ElementoEm(qsizetype abre) const;
+    // Name of element e as written.
+    QStringView Nome(int e) const;
+
+    // rExtrai(nivel, Tag, {}, item): the group found, kNenhum when none (the level then keeps
+    // what it had, as in TLeitor). The level's parent is the group found at nivel - 1.
+    TGrupo Extrai(int nivel, QStringView Tag, int item = 1);
+    // Makes g the group of nivel and the current group.
+    void DefinirNivel(int nivel, TGrupo g);
+    TGrupo Grupo() const { return FGrupo; }
+    void SetGrupo(TGrupo g) { FGrupo = g; }
+    QStringView TextoDoGrupo(TGrupo g) const;
+
+    // The text rCampo reads for TAG in the current group (found and trimmed), empty when absent.
+    QStringView Campo(QStringView TAG) const;
+    QStringView Campo(QLatin1StringView TAG) const;
+    // rCampo(tcStr / tcEsp / tcInt / tcDe2, TAG), typed, without QVariant.
+    QString CampoStr(QStringView TAG) const;
+    QString CampoEsp(QStringView TAG) const { return Campo(TAG).toString(); }
+    qlonglong CampoInt(QStringView TAG) const;
+    double CampoDouble(QStringView TAG) const;
+    double CampoDouble(QLatin1StringView TAG) const;
+    QVariant CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const;
+    QString CampoCNPJCPF() const;
+    QString Atributo(const QString& Atributo, const QString& Tag = QString()) const;
+
+private:
+    template <class C>
+    int IdDoNome(const C* nome, qsizetype len) const;
+    template <class C>
+    QStringView CampoDe(const C* TAG, qsizetype len) const;
+    // Elements named by id inside [de, ate) (element order): first index into FPorNome.
+    const qint32* PrimeiroEm(int id, int de, const qint32** fimLista) const;
+
+    QString FTexto;
+    std::vector<TElemento> FEl;
+    // Names: open addressing by the hash of the upper-case name; a slot holds an id or -1.
+    std::vector<qint32> FSlots;
+    std::vector<size_t> FSlotHash;
+    std::vector<std::pair<qint32, qint32>> FNomes; // per id: where its first spelling is, length
+    // Elements by name id, each name's in element order.
+    std::vector<qint32> FInicioNome;
+    std::vector<qint32> FPorNome;
+    TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};
+    TGrupo FGrupo = kTexto;
 };
 
 } // namespace vorq
