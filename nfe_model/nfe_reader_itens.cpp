@@ -65,8 +65,21 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
 {
     const vorq::TLeitorIndexado& X = *FIndice;
     FItens.clear();
-    const qsizetype A = texto.indexOf(DET);
-    const qsizetype B = texto.indexOf(QLatin1String("<total"));
+    // Where "<det nItem=" and "<total" first occur: at the opening tag of an element, in a text
+    // the index accepts (or at an empty-element tag "<total.../>", which it leaves out).
+    const QStringView t(texto);
+    qsizetype A = -1, B = -1;
+    for (const vorq::TLeitorIndexado::TElemento& el : X.Elementos()) {
+        const QStringView tag = t.sliced(el.abre);
+        if (A < 0 && tag.startsWith(DET))
+            A = el.abre;
+        if (B < 0 && tag.startsWith(QLatin1String("<total")))
+            B = el.abre;
+        if (A >= 0 && B >= 0)
+            break;
+    }
+    if (X.TemVazios())
+        B = texto.indexOf(QLatin1String("<total"));
     if (A < 0 || B < 0 || B <= A)
         return true;
     const QStringView S = QStringView(texto).sliced(A, B - A);
@@ -84,7 +97,6 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
     }
     if (dets.empty())
         return false;
-    const QStringView t(texto);
     size_t ka = 0, kf = 0;
     qsizetype pos = A;
     for (;;) {

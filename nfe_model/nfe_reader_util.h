@@ -2,6 +2,7 @@
 // Reading kinds shared by the NF-e reader files (internal).
 #include <QDateTime>
 #include <QString>
+#include <cmath>
 #include <initializer_list>
 
 #include "fiscal_toolkit/xml/leitor.h"
@@ -35,22 +36,26 @@ struct LeitorTexto {
 };
 
 struct LeitorIndice {
-    vorq::TLeitorIndexado& L;
-    using TGrupo = vorq::TLeitorIndexado::TGrupo;
-    bool Extrai(int nivel, const QString& tag, int item = 1)
+    using X = vorq::TLeitorIndexado;
+    X& L;
+    using TGrupo = X::TGrupo;
+    // The reading code names elements with literals: their ids are remembered by address.
+    // A name in a buffer of its own is looked up each time.
+    int Id(const QString& tag) const
     {
-        return L.Extrai(nivel, tag, item) != vorq::TLeitorIndexado::kNenhum;
+        return const_cast<QString&>(tag).data_ptr().d_ptr() == nullptr ? L.IdFixo(QStringView(tag)) : L.IdDoNome(tag);
     }
+    bool Extrai(int nivel, const QString& tag, int item = 1) { return L.ExtraiId(nivel, Id(tag), tag, item) != X::kNenhum; }
     TGrupo Grupo() const { return L.Grupo(); }
     void SetGrupo(TGrupo g) { L.SetGrupo(g); }
-    void GrupoDoArquivo() { L.SetGrupo(vorq::TLeitorIndexado::kTexto); }
+    void GrupoDoArquivo() { L.SetGrupo(X::kTexto); }
     QString Atributo(const QString& a) { return L.Atributo(a); }
     QString CNPJCPF() { return L.CampoCNPJCPF(); }
-    QString Str(const QString& tag) { return L.CampoStr(tag); }
-    QString Esp(const QString& tag) { return L.CampoEsp(tag); }
-    qlonglong Int(const QString& tag) { return L.CampoInt(tag); }
-    double Dec(const QString& tag) { return L.CampoDouble(QStringView(tag)); }
-    double Dec(const char* tag, QString&) { return L.CampoDouble(QLatin1StringView(tag)); }
+    QString Str(const QString& tag) { return X::ValorStr(L.CampoPorId(Id(tag))); }
+    QString Esp(const QString& tag) { return L.CampoPorId(Id(tag)).toString(); }
+    qlonglong Int(const QString& tag) { return X::ValorInt(L.CampoPorId(Id(tag))); }
+    double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag))); }
+    double Dec(const char* tag, QString&) { return X::ValorDouble(L.CampoPorId(L.IdFixo(QLatin1StringView(tag)))); }
     QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.CampoVariant(tipo, tag); }
 };
 
@@ -122,7 +127,11 @@ template <class R, class F>
 auto CD(R& L, const QString& tag, F conv)
 {
     bool ok = false;
-    return conv(ok, QString::number(D(L, tag), 'g', 15));
+    const double v = D(L, tag);
+    // A whole number below 10^15 prints the same without the general double formatting.
+    if (v > -1e15 && v < 1e15 && v == double(qint64(v)) && !(v == 0 && std::signbit(v)))
+        return conv(ok, QString::number(qint64(v)));
+    return conv(ok, QString::number(v, 'g', 15));
 }
 // Integer from a text value; a non-number is an error naming the element.
 int InteiroObrigatorio(const QString& valor, const QString& campo);

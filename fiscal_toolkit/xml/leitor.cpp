@@ -73,6 +73,20 @@ qsizetype acharTexto(QStringView t, QStringView padrao, qsizetype de, qsizetype 
     return -1;
 }
 
+// First position at or after de where agulha occurs in t, or -1 (QStringView::indexOf): the
+// first character is looked for with the vectorised single-character search.
+qsizetype acharEmTexto(QStringView t, QStringView agulha, qsizetype de)
+{
+    if (agulha.isEmpty())
+        return t.indexOf(agulha, de);
+    const QChar c0 = agulha.front();
+    const QStringView resto = agulha.sliced(1);
+    for (qsizetype p = t.indexOf(c0, de); p >= 0 && p + agulha.size() <= t.size(); p = t.indexOf(c0, p + 1))
+        if (t.sliced(p + 1, resto.size()) == resto)
+            return p;
+    return -1;
+}
+
 // Next '<' at or after i, or -1.
 qsizetype proximoMenor(const char16_t* d, qsizetype i, qsizetype n)
 {
@@ -692,11 +706,11 @@ QString TLeitor::AtributoEm(QStringView Texto, const QString& Atributo_, const Q
     const QString Tag = Tag_.trimmed();
     if (Atributo.isEmpty())
         return QString();
-    qsizetype p = Texto.indexOf(Atributo);
+    qsizetype p = acharEmTexto(Texto, Atributo, 0);
     if (!Tag.isEmpty()) {
-        const qsizetype t = Texto.indexOf(Tag);
+        const qsizetype t = acharEmTexto(Texto, Tag, 0);
         if (t >= 0 && p >= 0 && p < t)
-            p = Texto.indexOf(Atributo, t);
+            p = acharEmTexto(Texto, Atributo, t);
     }
     if (p < 0)
         return QString();
@@ -835,6 +849,9 @@ bool TLeitorIndexado::Montar(const QString& texto)
         g = kNenhum;
     FNivel[0] = kTexto;
     FGrupo = kTexto;
+    FTemVazios = false;
+    for (TCacheNome& c : FCache)
+        c = TCacheNome();
     auto recusar = [this] {
         FEl.clear();
         FNomes.clear();
@@ -974,6 +991,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             // "<name/>" is never matched by a search: not an element for them
             if (q + 1 >= n || d[q + 1] != u'>')
                 return recusar();
+            FTemVazios = true;
             i = q + 2;
             continue;
         } else if (d[q] == u' ') {
@@ -1037,7 +1055,7 @@ QStringView TLeitorIndexado::Nome(int e) const
 }
 
 template <class C>
-int TLeitorIndexado::IdDoNome(const C* q, qsizetype len) const
+int TLeitorIndexado::IdDoNomeDe(const C* q, qsizetype len) const
 {
     if (FNomes.empty() || len == 0)
         return -1;
@@ -1050,6 +1068,35 @@ int TLeitorIndexado::IdDoNome(const C* q, qsizetype len) const
             return FSlots[s];
     }
     return -1;
+}
+
+int TLeitorIndexado::IdDoNome(QStringView nome) const
+{
+    return IdDoNomeDe(reinterpret_cast<const char16_t*>(nome.data()), nome.size());
+}
+
+template <class C>
+int TLeitorIndexado::IdEmCache(const C* nome, qsizetype len) const
+{
+    const quintptr a = quintptr(nome);
+    TCacheNome& c = FCache[((a >> 3) ^ (a >> 11)) & 255];
+    const qsizetype tamanho = sizeof(C) == 1 ? -len - 1 : len; // the two kinds never share an entry
+    if (c.chave != nome || c.tamanho != tamanho) {
+        c.chave = nome;
+        c.tamanho = tamanho;
+        c.id = IdDoNomeDe(nome, len);
+    }
+    return c.id;
+}
+
+int TLeitorIndexado::IdFixo(QStringView nome) const
+{
+    return IdEmCache(reinterpret_cast<const char16_t*>(nome.data()), nome.size());
+}
+
+int TLeitorIndexado::IdFixo(QLatin1StringView nome) const
+{
+    return IdEmCache(nome.data(), nome.size());
 }
 
 const qint32* TLeitorIndexado::PrimeiroEm(int id, int de, const qint32** fimLista) const
@@ -1072,21 +1119,24 @@ QStringView TLeitorIndexado::TextoDoGrupo(TGrupo g) const
 
 TLeitorIndexado::TGrupo TLeitorIndexado::Extrai(int nivel, QStringView Tag, int item)
 {
+    return ExtraiId(nivel, IdDoNome(Tag), Tag, item);
+}
+
+TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView Tag, int item)
+{
     if (nivel < 1 || nivel > 9)
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
     FGrupo = kNenhum;
     // The text scan takes the item-th element of that exact name among the parent and its
     // descendants: they never nest here, so their closing tags come in the same order.
     const TGrupo pai = FNivel[nivel - 1];
-    if (pai == kNenhum)
+    if (pai == kNenhum || id < 0)
         return kNenhum;
     item = qMax(item, 1);
-    const int id = IdDoNome(reinterpret_cast<const char16_t*>(Tag.data()), Tag.size());
-    if (id < 0)
-        return kNenhum;
     const auto [ini, tam] = FNomes[size_t(id)];
-    if (std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(FTexto.constData()) + ini,
-                                            reinterpret_cast<const char16_t*>(Tag.data()), size_t(tam)) != 0)
+    if (tam != Tag.size()
+        || std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(FTexto.constData()) + ini,
+                                               reinterpret_cast<const char16_t*>(Tag.data()), size_t(tam)) != 0)
         return kNenhum; // written in another case: the scan compares exactly
     const int de = pai == kTexto ? 0 : pai;
     const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
@@ -1104,15 +1154,11 @@ void TLeitorIndexado::DefinirNivel(int nivel, TGrupo g)
     FGrupo = g;
 }
 
-template <class C>
-QStringView TLeitorIndexado::CampoDe(const C* TAG, qsizetype len) const
+QStringView TLeitorIndexado::CampoPorId(int id) const
 {
     // The scan takes the first "<TAG>" (any case, no attributes) in the group's text, the group's
     // own tag included, up to the next "</TAG>": here its own closing tag.
-    if (FGrupo == kNenhum)
-        return {};
-    const int id = IdDoNome(TAG, len);
-    if (id < 0)
+    if (FGrupo == kNenhum || id < 0)
         return {};
     const int de = FGrupo == kTexto ? 0 : FGrupo;
     const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
@@ -1132,28 +1178,17 @@ QStringView TLeitorIndexado::CampoDe(const C* TAG, qsizetype len) const
     return {};
 }
 
-QStringView TLeitorIndexado::Campo(QStringView TAG) const
+QString TLeitorIndexado::ValorStr(QStringView v)
 {
-    return CampoDe(reinterpret_cast<const char16_t*>(TAG.data()), TAG.size());
-}
-
-QStringView TLeitorIndexado::Campo(QLatin1StringView TAG) const
-{
-    return CampoDe(TAG.data(), TAG.size());
-}
-
-QString TLeitorIndexado::CampoStr(QStringView TAG) const
-{
-    const QStringView v = Campo(TAG);
-    if (v.contains(QLatin1Char('&')))
-        return DecodificarEntidadesXML(v.toString());
+    for (const QChar ch : v)
+        if (ch == u'&')
+            return DecodificarEntidadesXML(v.toString());
     return aparadoView(v).toString();
 }
 
-qlonglong TLeitorIndexado::CampoInt(QStringView TAG) const
+qlonglong TLeitorIndexado::ValorInt(QStringView v)
 {
     // The digits of the text as one number; 0 when there are none or they do not fit.
-    const QStringView v = Campo(TAG);
     qint64 r = 0;
     bool digitos = false;
     for (const QChar ch : v) {
@@ -1167,24 +1202,12 @@ qlonglong TLeitorIndexado::CampoInt(QStringView TAG) const
     return digitos ? r : 0;
 }
 
-namespace {
-double decimalDoCampo(QStringView v)
+double TLeitorIndexado::ValorDouble(QStringView v)
 {
     if (v.isEmpty())
         return 0;
     double r = 0;
     return lerDecimalSimples(v, r) ? r : TextoParaFloatDef(v.toString(), 0);
-}
-} // namespace
-
-double TLeitorIndexado::CampoDouble(QStringView TAG) const
-{
-    return decimalDoCampo(Campo(TAG));
-}
-
-double TLeitorIndexado::CampoDouble(QLatin1StringView TAG) const
-{
-    return decimalDoCampo(Campo(TAG));
 }
 
 QVariant TLeitorIndexado::CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const
@@ -1194,9 +1217,9 @@ QVariant TLeitorIndexado::CampoVariant(TdcTipoCampo Tipo, const QString& TAG) co
 
 QString TLeitorIndexado::CampoCNPJCPF() const
 {
-    QString r = CampoStr(u"CNPJ");
+    QString r = ValorStr(CampoPorId(IdFixo(u"CNPJ")));
     if (r.trimmed().isEmpty())
-        r = CampoStr(u"CPF");
+        r = ValorStr(CampoPorId(IdFixo(u"CPF")));
     return r;
 }
 

@@ -159,24 +159,37 @@ public:
     void SetGrupo(TGrupo g) { FGrupo = g; }
     QStringView TextoDoGrupo(TGrupo g) const;
 
+    // Id of an element name (spellings equal without case share it); -1 when no element has it.
+    int IdDoNome(QStringView nome) const;
+    // The same for a name with static storage (a literal), remembered by its address until
+    // the next Montar: a name read again costs no hashing.
+    int IdFixo(QStringView nome) const;
+    int IdFixo(QLatin1StringView nome) const;
+    // Extrai with the id of Tag already known.
+    TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1);
+
     // The text rCampo reads for TAG in the current group (found and trimmed), empty when absent.
-    QStringView Campo(QStringView TAG) const;
-    QStringView Campo(QLatin1StringView TAG) const;
-    // rCampo(tcStr / tcEsp / tcInt / tcDe2, TAG), typed, without QVariant.
-    QString CampoStr(QStringView TAG) const;
+    QStringView Campo(QStringView TAG) const { return CampoPorId(IdDoNome(TAG)); }
+    QStringView CampoPorId(int id) const;
+    // What rCampo(tcStr / tcInt / tcDe2) makes of such a text, typed, without QVariant.
+    static QString ValorStr(QStringView v);
+    static qlonglong ValorInt(QStringView v);
+    static double ValorDouble(QStringView v);
+    QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
     QString CampoEsp(QStringView TAG) const { return Campo(TAG).toString(); }
-    qlonglong CampoInt(QStringView TAG) const;
-    double CampoDouble(QStringView TAG) const;
-    double CampoDouble(QLatin1StringView TAG) const;
+    qlonglong CampoInt(QStringView TAG) const { return ValorInt(Campo(TAG)); }
+    double CampoDouble(QStringView TAG) const { return ValorDouble(Campo(TAG)); }
     QVariant CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const;
     QString CampoCNPJCPF() const;
     QString Atributo(const QString& Atributo, const QString& Tag = QString()) const;
+    // Whether the text holds empty-element tags ("<name/>"), which the index leaves out.
+    bool TemVazios() const { return FTemVazios; }
 
 private:
     template <class C>
-    int IdDoNome(const C* nome, qsizetype len) const;
+    int IdDoNomeDe(const C* nome, qsizetype len) const;
     template <class C>
-    QStringView CampoDe(const C* TAG, qsizetype len) const;
+    int IdEmCache(const C* nome, qsizetype len) const;
     // Elements named by id inside [de, ate) (element order): first index into FPorNome.
     const qint32* PrimeiroEm(int id, int de, const qint32** fimLista) const;
 
@@ -191,6 +204,13 @@ private:
     std::vector<qint32> FPorNome;
     TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};
     TGrupo FGrupo = kTexto;
+    bool FTemVazios = false;
+    struct TCacheNome {
+        const void* chave = nullptr;
+        qsizetype tamanho = 0;
+        int id = -1;
+    };
+    mutable TCacheNome FCache[256];
 };
 
 } // namespace vorq
