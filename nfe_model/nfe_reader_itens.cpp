@@ -68,12 +68,17 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
     // Where "<det nItem=" and "<total" first occur: at the opening tag of an element, in a text
     // the index accepts (or at an empty-element tag "<total.../>", which it leaves out).
     const QStringView t(texto);
+    int idDet = X.IdDoNome(u"det"); // written exactly so, or no "<det nItem=" at all
+    if (idDet >= 0 && X.NomeDoId(idDet) != QLatin1String("det"))
+        idDet = -1;
+    std::vector<char> comecaTotal(X.QuantosNomes(), 0);
+    for (int k = 0; k < X.QuantosNomes(); ++k)
+        comecaTotal[size_t(k)] = X.NomeDoId(k).startsWith(QLatin1String("total"));
     qsizetype A = -1, B = -1;
     for (const vorq::TLeitorIndexado::TElemento& el : X.Elementos()) {
-        const QStringView tag = t.sliced(el.abre);
-        if (A < 0 && tag.startsWith(DET))
+        if (A < 0 && el.nome == idDet && t.sliced(el.abre).startsWith(DET))
             A = el.abre;
-        if (B < 0 && tag.startsWith(QLatin1String("<total")))
+        if (B < 0 && comecaTotal[size_t(el.nome)])
             B = el.abre;
         if (A >= 0 && B >= 0)
             break;
@@ -92,7 +97,7 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
         const vorq::TLeitorIndexado::TElemento& el = X.Elementos()[size_t(e)];
         if (el.abre >= B)
             break;
-        if (X.Nome(e) == QLatin1String("det"))
+        if (el.nome == idDet)
             dets.push_back(e);
     }
     if (dets.empty())

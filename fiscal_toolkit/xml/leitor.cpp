@@ -776,10 +776,19 @@ inline size_t hashNome(const C* d, qsizetype n)
 {
     const qsizetype k = n < 4 ? n : 4;
     quint64 a = 0, b = 0;
-    for (qsizetype i = 0; i < k; ++i) {
-        a |= quint64(unidade(d[i]) | 0x20) << (16 * i);
-        b |= quint64(unidade(d[n - k + i]) | 0x20) << (16 * i);
+    if constexpr (sizeof(C) == 2) {
+        if (n >= 4) { // two loads of four characters
+            memcpy(&a, d, 8);
+            memcpy(&b, d + n - 4, 8);
+            a |= 0x0020002000200020ull;
+            b |= 0x0020002000200020ull;
+        }
     }
+    if (sizeof(C) != 2 || n < 4)
+        for (qsizetype i = 0; i < k; ++i) {
+            a |= quint64(unidade(d[i]) | 0x20) << (16 * i);
+            b |= quint64(unidade(d[n - k + i]) | 0x20) << (16 * i);
+        }
     quint64 h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ quint64(n);
     h ^= h >> 29;
     return size_t(h);
@@ -937,15 +946,13 @@ bool TLeitorIndexado::Montar(const QString& texto)
         const char16_t c1 = d[i + 1];
         if (c1 == u'/') {
             // "</name>" closing the innermost open element, written the same way
-            const qsizetype p = i + 2;
-            qsizetype q = p;
-            while (q < n && caractereDeNome(d[q]))
-                ++q;
-            if (q >= n || d[q] != u'>' || pilha.empty())
+            if (pilha.empty())
                 return recusar();
+            const qsizetype p = i + 2;
             TElemento& e = FEl[size_t(pilha.back())];
             const auto [ini, tam] = FNomes[size_t(e.nome)];
-            if (tam != q - p || std::char_traits<char16_t>::compare(d + ini, d + p, size_t(tam)) != 0)
+            const qsizetype q = p + tam;
+            if (q >= n || d[q] != u'>' || std::char_traits<char16_t>::compare(d + ini, d + p, size_t(tam)) != 0)
                 return recusar();
             e.fecha = qint32(i);
             e.fim = qint32(q + 1);
@@ -1048,12 +1055,6 @@ int TLeitorIndexado::ElementoEm(qsizetype abre) const
     return it != FEl.end() && it->abre == abre ? int(it - FEl.begin()) : -1;
 }
 
-QStringView TLeitorIndexado::Nome(int e) const
-{
-    const auto [ini, tam] = FNomes[size_t(FEl[size_t(e)].nome)];
-    return QStringView(FTexto).sliced(ini, tam);
-}
-
 template <class C>
 int TLeitorIndexado::IdDoNomeDe(const C* q, qsizetype len) const
 {
@@ -1079,7 +1080,7 @@ template <class C>
 int TLeitorIndexado::IdEmCache(const C* nome, qsizetype len) const
 {
     const quintptr a = quintptr(nome);
-    TCacheNome& c = FCache[((a >> 3) ^ (a >> 11)) & 255];
+    TCacheNome& c = FCache[(quint64(a) * 0x9E3779B97F4A7C15ull) >> 56];
     const qsizetype tamanho = sizeof(C) == 1 ? -len - 1 : len; // the two kinds never share an entry
     if (c.chave != nome || c.tamanho != tamanho) {
         c.chave = nome;

@@ -148,7 +148,13 @@ public:
     // The element whose opening tag starts at abre, or -1.
     int ElementoEm(qsizetype abre) const;
     // Name of element e as written.
-    QStringView Nome(int e) const;
+    QStringView Nome(int e) const { return NomeDoId(FEl[size_t(e)].nome); }
+    // The names, by id, as first written.
+    int QuantosNomes() const { return int(FNomes.size()); }
+    QStringView NomeDoId(int id) const
+    {
+        return QStringView(FTexto).sliced(FNomes[size_t(id)].first, FNomes[size_t(id)].second);
+    }
 
     // rExtrai(nivel, Tag, {}, item): the group found, kNenhum when none (the level then keeps
     // what it had, as in TLeitor). The level's parent is the group found at nivel - 1.
