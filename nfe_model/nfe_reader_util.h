@@ -55,7 +55,7 @@ struct LeitorIndice {
     QString Esp(const QString& tag) { return L.CampoPorId(Id(tag)).toString(); }
     qlonglong Int(const QString& tag) { return X::ValorInt(L.CampoPorId(Id(tag))); }
     double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag))); }
-    double Dec(const char* tag, QString&) { return X::ValorDouble(L.CampoPorId(L.IdFixo(QLatin1StringView(tag)))); }
+    double Dec(const char* tag, QString&) { return X::ValorDouble(L.CampoPorId(L.IdFixo(tag))); }
     QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.CampoVariant(tipo, tag); }
 };
 

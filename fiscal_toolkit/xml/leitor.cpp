@@ -743,6 +743,12 @@ int TLeitor::PosLast(const QString& SubStr, const QString& S)
 
 namespace {
 
+// Equal runs of UTF-16 units (a byte comparison: the library's character loop is slower).
+inline bool iguais(const char16_t* a, const char16_t* b, qsizetype n)
+{
+    return memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
+}
+
 inline bool letraDeNome(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
@@ -827,7 +833,7 @@ qsizetype fimSemMenor(const char16_t* d, qsizetype i, qsizetype n, const char16_
     for (; i + nf <= n; ++i) {
         if (d[i] == u'<')
             return -1;
-        if (d[i] == fim[0] && std::char_traits<char16_t>::compare(d + i, fim, size_t(nf)) == 0)
+        if (d[i] == fim[0] && iguais(d + i, fim, nf))
             return i;
     }
     return -1;
@@ -859,8 +865,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
     FNivel[0] = kTexto;
     FGrupo = kTexto;
     FTemVazios = false;
-    for (TCacheNome& c : FCache)
-        c = TCacheNome();
+    ++FGeracao; // forgets the ids remembered for the previous text
     auto recusar = [this] {
         FEl.clear();
         FNomes.clear();
@@ -885,7 +890,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             const auto [ini, tam] = FNomes[size_t(FSlots[s])];
             if (FSlotHash[s] != h || tam != len)
                 continue;
-            if (std::char_traits<char16_t>::compare(d + ini, d + p, size_t(len)) == 0)
+            if (iguais(d + ini, d + p, len))
                 return FSlots[s];
             if (iguaisSemCaixa(d + ini, d + p, len))
                 return -1;
@@ -916,29 +921,16 @@ bool TLeitorIndexado::Montar(const QString& texto)
         return id;
     };
 
-    // Characters outside ASCII are few: the whole text is checked for them first, four at a time.
-    {
-        quint64 ou = 0;
-        qsizetype k = 0;
-        for (; k + 4 <= n; k += 4) {
-            quint64 w;
-            memcpy(&w, d + k, 8);
-            ou |= w;
-        }
-        for (; k < n; ++k)
-            ou |= d[k];
-        if (ou & 0xFF80FF80FF80FF80ull)
-            for (k = 0; k < n; ++k)
-                if (d[k] >= 0x80 && !maiusculaMantemPosicoes(d[k]))
-                    return recusar();
-    }
-
+    // Characters outside ASCII are few: the scan below notes whether there is any (names are
+    // ASCII by construction), and only then is each one checked.
+    char16_t foraAscii = 0;
     qsizetype i = 0;
     while (i < n) {
         if (d[i] != u'<') {
+            foraAscii |= d[i];
             ++i;
             while (i < n && d[i] != u'<')
-                ++i;
+                foraAscii |= d[i++];
             continue;
         }
         if (i + 1 >= n)
@@ -952,7 +944,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             TElemento& e = FEl[size_t(pilha.back())];
             const auto [ini, tam] = FNomes[size_t(e.nome)];
             const qsizetype q = p + tam;
-            if (q >= n || d[q] != u'>' || std::char_traits<char16_t>::compare(d + ini, d + p, size_t(tam)) != 0)
+            if (q >= n || d[q] != u'>' || !iguais(d + ini, d + p, tam))
                 return recusar();
             e.fecha = qint32(i);
             e.fim = qint32(q + 1);
@@ -978,6 +970,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
                 f = fimSemMenor(d, i + 9, n, kFimCData, 3);
             if (f < 0)
                 return recusar();
+            for (qsizetype k = i; k < f; ++k)
+                foraAscii |= d[k];
             i = f + (c1 == u'?' ? 2 : 3);
             continue;
         }
@@ -1007,6 +1001,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             char16_t aspas = 0;
             for (; k < n; ++k) {
                 const char16_t a = d[k];
+                foraAscii |= a;
                 if (a == u'<')
                     return recusar();
                 if (aspas) {
@@ -1034,6 +1029,10 @@ bool TLeitorIndexado::Montar(const QString& texto)
     }
     if (!pilha.empty())
         return recusar();
+    if (foraAscii >= 0x80)
+        for (qsizetype k = 0; k < n; ++k)
+            if (d[k] >= 0x80 && !maiusculaMantemPosicoes(d[k]))
+                return recusar();
 
     // Elements by name, in element order: counted, then laid out side by side.
     FInicioNome.assign(FNomes.size() + 1, 0);
@@ -1080,11 +1079,12 @@ template <class C>
 int TLeitorIndexado::IdEmCache(const C* nome, qsizetype len) const
 {
     const quintptr a = quintptr(nome);
-    TCacheNome& c = FCache[(quint64(a) * 0x9E3779B97F4A7C15ull) >> 56];
-    const qsizetype tamanho = sizeof(C) == 1 ? -len - 1 : len; // the two kinds never share an entry
-    if (c.chave != nome || c.tamanho != tamanho) {
+    TCacheNome& c = FCache[(quint64(a) * 0x9E3779B97F4A7C15ull) >> (64 - kBitsCache)];
+    if (c.chave != nome || c.geracao != FGeracao) {
         c.chave = nome;
-        c.tamanho = tamanho;
+        c.geracao = FGeracao;
+        if (len < 0)
+            len = qsizetype(strlen(reinterpret_cast<const char*>(nome)));
         c.id = IdDoNomeDe(nome, len);
     }
     return c.id;
@@ -1092,12 +1092,14 @@ int TLeitorIndexado::IdEmCache(const C* nome, qsizetype len) const
 
 int TLeitorIndexado::IdFixo(QStringView nome) const
 {
+    // An address holds one kind of text: a literal of UTF-16 units never shares one with a
+    // literal of bytes.
     return IdEmCache(reinterpret_cast<const char16_t*>(nome.data()), nome.size());
 }
 
-int TLeitorIndexado::IdFixo(QLatin1StringView nome) const
+int TLeitorIndexado::IdFixo(const char* nome) const
 {
-    return IdEmCache(nome.data(), nome.size());
+    return IdEmCache(nome, -1);
 }
 
 const qint32* TLeitorIndexado::PrimeiroEm(int id, int de, const qint32** fimLista) const
@@ -1136,8 +1138,8 @@ TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView
     item = qMax(item, 1);
     const auto [ini, tam] = FNomes[size_t(id)];
     if (tam != Tag.size()
-        || std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(FTexto.constData()) + ini,
-                                               reinterpret_cast<const char16_t*>(Tag.data()), size_t(tam)) != 0)
+        || !iguais(reinterpret_cast<const char16_t*>(FTexto.constData()) + ini,
+                   reinterpret_cast<const char16_t*>(Tag.data()), tam))
         return kNenhum; // written in another case: the scan compares exactly
     const int de = pai == kTexto ? 0 : pai;
     const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;

@@ -170,7 +170,7 @@ public:
     // The same for a name with static storage (a literal), remembered by its address until
     // the next Montar: a name read again costs no hashing.
     int IdFixo(QStringView nome) const;
-    int IdFixo(QLatin1StringView nome) const;
+    int IdFixo(const char* nome) const;
     // Extrai with the id of Tag already known.
     TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1);
 
@@ -213,10 +213,12 @@ private:
     bool FTemVazios = false;
     struct TCacheNome {
         const void* chave = nullptr;
-        qsizetype tamanho = 0;
+        quint32 geracao = 0;
         int id = -1;
     };
-    mutable TCacheNome FCache[256];
+    static constexpr int kBitsCache = 10;
+    mutable TCacheNome FCache[1 << kBitsCache];
+    quint32 FGeracao = 0;
 };
 
 } // namespace vorq
