@@ -5,6 +5,8 @@
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_reader_util.h"
 
+#include <charconv>
+
 using namespace nfer;
 
 namespace {
@@ -119,7 +121,8 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
             return false; // an item's text would not be one element
         const QStringView C = t.sliced(a, fim + FIM_DET.size() - a);
         pos = fim + FIM_DET.size();
-        const qsizetype p = C.indexOf(QLatin1String("nItem=")) + 6 + 1;
+        // C starts with DET ("<det nItem="): its "nItem=" is at 5, the number after one character
+        const qsizetype p = DET.size() + 1;
         const qsizetype q = C.indexOf(aspas, p);
         const QStringView numero = q < 0 ? C.mid(p) : C.mid(p, q - p);
         bool ok = false;
@@ -128,8 +131,11 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
             return false; // the scans raise the error, at their point of the reading
         // rExtrai finds the element itself only through "<det nItem=" + aspas + N + aspas
         // followed by '>' or ' '.
-        const QString abre = QStringLiteral("<det nItem=") + aspas + QString::number(N) + aspas;
-        if (!C.startsWith(abre) || C.size() <= abre.size() || (C[abre.size()] != u'>' && C[abre.size()] != u' '))
+        char digitos[16];
+        const qsizetype nd = std::to_chars(digitos, digitos + sizeof(digitos), N).ptr - digitos;
+        const qsizetype fimAbre = DET.size() + 1 + nd + 1;
+        if (C.size() <= fimAbre || C[DET.size()] != aspas || C[fimAbre - 1] != aspas
+            || (C[fimAbre] != u'>' && C[fimAbre] != u' ') || C.sliced(DET.size() + 1, nd) != QLatin1StringView(digitos, nd))
             return false;
         FItens.push_back(dets[ka]);
     }

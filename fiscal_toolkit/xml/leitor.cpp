@@ -715,15 +715,10 @@ QString TLeitor::AtributoEm(QStringView Texto, const QString& Atributo_, const Q
     if (p < 0)
         return QString();
     const QStringView resto = Texto.mid(p + Atributo.size()).trimmed();
+    // The first quote of either kind (an apostrophe is looked for only before the first '"').
     const qsizetype dq = resto.indexOf(QLatin1Char('"'));
-    const qsizetype sq = resto.indexOf(QLatin1Char('\''));
-    qsizetype q;
-    if (dq < 0)
-        q = sq;
-    else if (sq < 0)
-        q = dq;
-    else
-        q = qMin(dq, sq);
+    const qsizetype sq = (dq < 0 ? resto : resto.first(dq)).indexOf(QLatin1Char('\''));
+    const qsizetype q = sq >= 0 ? sq : dq;
     if (q < 0)
         return QString();
     const qsizetype q2 = resto.indexOf(resto.at(q), q + 1);
@@ -746,7 +741,18 @@ namespace {
 // Equal runs of UTF-16 units (a byte comparison: the library's character loop is slower).
 inline bool iguais(const char16_t* a, const char16_t* b, qsizetype n)
 {
-    return memcmp(a, b, size_t(n) * sizeof(char16_t)) == 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) { // names are short: four units at a time, without a call
+        quint64 x, y;
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 inline bool letraDeNome(char16_t c)
