@@ -2,6 +2,7 @@
 // Reading kinds shared by the NF-e reader files (internal).
 #include <QDateTime>
 #include <QString>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -33,6 +34,12 @@ struct LeitorTexto {
         return Dec(nome);
     }
     QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.rCampo(tipo, tag); }
+    template <class F>
+    auto Codigo(const QString& tag, F conv)
+    {
+        bool ok = false;
+        return conv(ok, Str(tag));
+    }
 };
 
 struct LeitorIndice {
@@ -57,6 +64,18 @@ struct LeitorIndice {
     double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag))); }
     double Dec(const char* tag, QString&) { return X::ValorDouble(L.CampoPorId(L.IdFixo(tag))); }
     QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.CampoVariant(tipo, tag); }
+    // A code is only compared by the converter: handed over in place, without a copy, when
+    // it holds no entity to decode.
+    template <class F>
+    auto Codigo(const QString& tag, F conv)
+    {
+        bool ok = false;
+        const QStringView v = L.CampoPorId(Id(tag));
+        if (v.contains(QLatin1Char('&')))
+            return conv(ok, X::ValorStr(v));
+        const QStringView a = X::Aparado(v);
+        return conv(ok, QString::fromRawData(a.data(), a.size()));
+    }
 };
 
 template <class R>
@@ -114,23 +133,33 @@ void LerDecimais(R& L, std::initializer_list<CampoDecimal> campos)
 template <class R, class F>
 auto C(R& L, const QString& tag, F conv)
 {
+    return L.Codigo(tag, conv);
+}
+// A whole number's decimal text (as QString::number gives it) handed to conv without a copy.
+template <class F>
+auto ConverterInteiro(qint64 n, F conv)
+{
+    char16_t b[24];
+    char c[24];
+    const qsizetype t = std::to_chars(c, c + sizeof(c), n).ptr - c;
+    for (qsizetype i = 0; i < t; ++i)
+        b[i] = char16_t(c[i]);
     bool ok = false;
-    return conv(ok, S(L, tag));
+    return conv(ok, QString::fromRawData(reinterpret_cast<const QChar*>(b), t));
 }
 template <class R, class F>
 auto CI(R& L, const QString& tag, F conv)
 {
-    bool ok = false;
-    return conv(ok, QString::number(I(L, tag)));
+    return ConverterInteiro(I(L, tag), conv);
 }
 template <class R, class F>
 auto CD(R& L, const QString& tag, F conv)
 {
-    bool ok = false;
     const double v = D(L, tag);
     // A whole number below 10^15 prints the same without the general double formatting.
     if (v > -1e15 && v < 1e15 && v == double(qint64(v)) && !(v == 0 && std::signbit(v)))
-        return conv(ok, QString::number(qint64(v)));
+        return ConverterInteiro(qint64(v), conv);
+    bool ok = false;
     return conv(ok, QString::number(v, 'g', 15));
 }
 // Integer from a text value; a non-number is an error naming the element.

@@ -1187,6 +1187,11 @@ QStringView TLeitorIndexado::CampoPorId(int id) const
     return {};
 }
 
+QStringView TLeitorIndexado::Aparado(QStringView v)
+{
+    return aparadoView(v);
+}
+
 QString TLeitorIndexado::ValorStr(QStringView v)
 {
     for (const QChar ch : v)

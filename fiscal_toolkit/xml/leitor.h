@@ -179,6 +179,8 @@ public:
     QStringView CampoPorId(int id) const;
     // What rCampo(tcStr / tcInt / tcDe2) makes of such a text, typed, without QVariant.
     static QString ValorStr(QStringView v);
+    // v without blanks and control characters at its ends (as rCampo's tcStr value is cut).
+    static QStringView Aparado(QStringView v);
     static qlonglong ValorInt(QStringView v);
     static double ValorDouble(QStringView v);
     QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
