@@ -73,18 +73,18 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
     int idDet = X.IdDoNome(u"det"); // written exactly so, or no "<det nItem=" at all
     if (idDet >= 0 && X.NomeDoId(idDet) != QLatin1String("det"))
         idDet = -1;
-    std::vector<char> comecaTotal(X.QuantosNomes(), 0);
-    for (int k = 0; k < X.QuantosNomes(); ++k)
-        comecaTotal[size_t(k)] = X.NomeDoId(k).startsWith(QLatin1String("total"));
+    const auto& el = X.Elementos();
     qsizetype A = -1, B = -1;
-    for (const vorq::TLeitorIndexado::TElemento& el : X.Elementos()) {
-        if (A < 0 && el.nome == idDet && t.sliced(el.abre).startsWith(DET))
-            A = el.abre;
-        if (B < 0 && comecaTotal[size_t(el.nome)])
-            B = el.abre;
-        if (A >= 0 && B >= 0)
-            break;
-    }
+    if (idDet >= 0)
+        for (auto [it, fimDets] = X.ElementosDoNome(idDet); A < 0 && it != fimDets; ++it)
+            if (t.sliced(el[size_t(*it)].abre).startsWith(DET))
+                A = el[size_t(*it)].abre;
+    for (int k = 0; k < X.QuantosNomes(); ++k)
+        if (X.NomeDoId(k).startsWith(QLatin1String("total"))) {
+            const qsizetype abre = el[size_t(*X.ElementosDoNome(k).first)].abre;
+            if (B < 0 || abre < B)
+                B = abre;
+        }
     if (X.TemVazios())
         B = texto.indexOf(QLatin1String("<total"));
     if (A < 0 || B < 0 || B <= A)
@@ -95,13 +95,9 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
     // In a text the index accepts, "<det nItem=" and "</det>" occur only as the opening and
     // closing tags of "det" elements: the loop's searches become steps through those elements.
     std::vector<int> dets;
-    for (int e = X.ElementoEm(A); e >= 0 && e < int(X.Elementos().size()); ++e) {
-        const vorq::TLeitorIndexado::TElemento& el = X.Elementos()[size_t(e)];
-        if (el.abre >= B)
-            break;
-        if (el.nome == idDet)
-            dets.push_back(e);
-    }
+    for (auto [it, fimDets] = X.ElementosDoNome(idDet); it != fimDets && el[size_t(*it)].abre < B; ++it)
+        if (el[size_t(*it)].abre >= A)
+            dets.push_back(*it);
     if (dets.empty())
         return false;
     size_t ka = 0, kf = 0;

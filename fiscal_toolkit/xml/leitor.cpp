@@ -885,6 +885,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
     const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
     std::vector<qint32> pilha;  // open elements
     std::vector<qint32> abertos; // per name id: how many are open
+    std::vector<qint32> seguinte(1, -1); // per name id + 1: the name seen after it last time
+    int anterior = -1; // name id of the element opened last (-1: none yet)
     FEl.reserve(size_t(n / 16 + 8));
 
     // Name id of d[p, p + len), added when new; -1 when another spelling of it was seen.
@@ -984,9 +986,22 @@ bool TLeitorIndexado::Montar(const QString& texto)
         if (!letraDeNome(c1))
             return recusar();
         const qsizetype p = i + 1;
-        qsizetype q = p + 1;
-        while (q < n && caractereDeNome(d[q]))
-            ++q;
+        // Notes repeat their groups: the name that followed the previous element's name last
+        // time is tried first, by a plain comparison, before scanning and hashing the name.
+        int id = -1;
+        qsizetype q = p;
+        if (const int previsto = seguinte[size_t(anterior + 1)]; previsto >= 0) {
+            const auto [ini, tam] = FNomes[size_t(previsto)];
+            if (p + tam < n && !caractereDeNome(d[p + tam]) && iguais(d + ini, d + p, tam)) {
+                id = previsto;
+                q = p + tam;
+            }
+        }
+        if (id < 0) {
+            q = p + 1;
+            while (q < n && caractereDeNome(d[q]))
+                ++q;
+        }
         if (q >= n)
             return recusar();
         bool simples = false;
@@ -1025,9 +1040,17 @@ bool TLeitorIndexado::Montar(const QString& texto)
         } else {
             return recusar();
         }
-        const int id = idDoNome(p, q - p);
-        if (id < 0 || abertos[size_t(id)] > 0)
+        if (id < 0) {
+            id = idDoNome(p, q - p);
+            if (id < 0)
+                return recusar();
+            if (seguinte.size() < FNomes.size() + 1)
+                seguinte.resize(FNomes.size() + 1, -1);
+            seguinte[size_t(anterior + 1)] = id;
+        }
+        if (abertos[size_t(id)] > 0)
             return recusar();
+        anterior = id;
         ++abertos[size_t(id)];
         pilha.push_back(qint32(FEl.size()));
         FEl.push_back({qint32(id), qint32(i), qint32(fimTag + 1), -1, -1, -1, simples});

@@ -149,6 +149,11 @@ public:
     int ElementoEm(qsizetype abre) const;
     // Name of element e as written.
     QStringView Nome(int e) const { return NomeDoId(FEl[size_t(e)].nome); }
+    // The elements of a name id, in element order.
+    std::pair<const qint32*, const qint32*> ElementosDoNome(int id) const
+    {
+        return {FPorNome.data() + FInicioNome[size_t(id)], FPorNome.data() + FInicioNome[size_t(id) + 1]};
+    }
     // The names, by id, as first written.
     int QuantosNomes() const { return int(FNomes.size()); }
     QStringView NomeDoId(int id) const
