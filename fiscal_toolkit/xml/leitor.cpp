@@ -79,11 +79,16 @@ qsizetype acharEmTexto(QStringView t, QStringView agulha, qsizetype de)
 {
     if (agulha.isEmpty())
         return t.indexOf(agulha, de);
-    const QChar c0 = agulha.front();
-    const QStringView resto = agulha.sliced(1);
-    for (qsizetype p = t.indexOf(c0, de); p >= 0 && p + agulha.size() <= t.size(); p = t.indexOf(c0, p + 1))
-        if (t.sliced(p + 1, resto.size()) == resto)
-            return p;
+    // Candidates by the needle's '=' when it has one (rare in a note's text: attribute names
+    // end in it), else by its first character; they come in the order of their starts.
+    qsizetype k = agulha.indexOf(QLatin1Char('='));
+    if (k < 0)
+        k = 0;
+    const QChar ck = agulha[k];
+    const qsizetype n = agulha.size();
+    for (qsizetype p = t.indexOf(ck, de + k); p >= 0 && p - k + n <= t.size(); p = t.indexOf(ck, p + 1))
+        if (t.sliced(p - k, n) == agulha)
+            return p - k;
     return -1;
 }
 
@@ -887,7 +892,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
     std::vector<qint32> abertos; // per name id: how many are open
     std::vector<qint32> seguinte(1, -1); // per name id + 1: the name seen after it last time
     int anterior = -1; // name id of the element opened last (-1: none yet)
-    FEl.reserve(size_t(n / 16 + 8));
+    FEl.reserve(size_t(n / 8 + 8)); // a note has about one element per ten characters
+    pilha.reserve(32);
 
     // Name id of d[p, p + len), added when new; -1 when another spelling of it was seen.
     auto idDoNome = [&](qsizetype p, qsizetype len) -> int {
