@@ -1201,7 +1201,10 @@ QStringView TLeitorIndexado::CampoPorId(int id) const
     const int de = FGrupo == kTexto ? 0 : FGrupo;
     const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
     auto conteudo = [this](const TElemento& e) {
-        return QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo).trimmed();
+        const QStringView v = QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo);
+        // printable ASCII at both ends (the usual value): nothing to trim
+        auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+        return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
     };
     if (ate - de <= 48) { // a small group: its elements are side by side
         for (int k = de; k < ate; ++k)
