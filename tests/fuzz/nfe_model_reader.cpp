@@ -47,7 +47,7 @@ const char* const MODELO =
     "<protNFe versao=\"4.00\"><infProt><dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><cStat>100</cStat>"
     "</infProt></protNFe></nfeProc>";
 
-// The model read from texto, written back with the parts the writer leaves out; or the error.
+// The model read from texto, written back, with the fields the writer leaves out; or the error.
 QString Ler(const QString& texto, bool somentePorTexto)
 {
     TNFe nfe;

@@ -26,7 +26,7 @@ struct Leitura {
     QString resultado; // the model written back, or the error
 };
 
-// Reads xml one way and writes the model back (with signature and protocol parts, which the
+// Reads xml one way and writes the model back (with the signature and protocol fields, which the
 // writer leaves out, appended), or returns the error raised.
 Leitura Ler(const QString& xml, bool somentePorTexto)
 {
