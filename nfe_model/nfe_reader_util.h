@@ -71,8 +71,9 @@ struct LeitorIndice {
     {
         bool ok = false;
         const QStringView v = L.CampoPorId(Id(tag));
-        if (v.contains(QLatin1Char('&')))
-            return conv(ok, X::ValorStr(v));
+        for (const QChar c : v) // codes are a few characters: no call to search them
+            if (c == u'&')
+                return conv(ok, X::ValorStr(v));
         const QStringView a = X::Aparado(v);
         return conv(ok, QString::fromRawData(a.data(), a.size()));
     }
