@@ -44,28 +44,47 @@ bool TNFeR::LerXml()
     FNFe.infNFe.SetVersao(nVersao);
 
     const QString texto = L.Arquivo;
-    LerIde();
-    LerEmit();
-    LerAvulsa();
-    LerDest();
-    LerLocais();
-    LerAutXML();
-    LerDet(texto, aspas);
-    L.Arquivo = texto;
-    LerTotal();
-    LerTransp();
-    LerCobr();
-    LerPag();
-    LerInfAdic();
-    LerExportaCompraCana();
-    LerAssinaturaSuplProt();
+    // The index stands for the text scans only when it answers them exactly: a text with forms
+    // it does not take (see TLeitorIndexado), or items LerDet would cut otherwise, is scanned.
+    FLidoPeloIndice = false;
+    if (!SomentePorTexto) {
+        if (!FIndice)
+            FIndice = std::make_unique<vorq::TLeitorIndexado>();
+        FLidoPeloIndice = FIndice->Montar(texto) && ItensNoIndice(texto, aspas);
+    }
+    if (FLidoPeloIndice) {
+        LeitorIndice R{*FIndice};
+        LerCorpo(R, texto, aspas);
+    } else {
+        LeitorTexto R{L};
+        LerCorpo(R, texto, aspas);
+    }
     return true;
 }
 
-void TNFeR::LerIde()
+template <class R>
+void TNFeR::LerCorpo(R& L, const QString& texto, QChar aspas)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (L.rExtrai(1, QStringLiteral("ide")).isEmpty())
+    LerIde(L);
+    LerEmit(L);
+    LerAvulsa(L);
+    LerDest(L);
+    LerLocais(L);
+    LerAutXML(L);
+    LerDet(L, texto, aspas);
+    LerTotal(L);
+    LerTransp(L);
+    LerCobr(L);
+    LerPag(L);
+    LerInfAdic(L);
+    LerExportaCompraCana(L);
+    LerAssinaturaSuplProt(L);
+}
+
+template <class R>
+void TNFeR::LerIde(R& L)
+{
+    if (!L.Extrai(1, QStringLiteral("ide")))
         return;
     TIde& ide = FNFe.Ide;
     const double ver = FNFe.infNFe.Versao() + 1e-6;
@@ -105,12 +124,12 @@ void TNFeR::LerIde()
     ide.xJust = S(L, QStringLiteral("xJust"));
 
     ide.NFref.Clear();
-    for (int i = 1; !L.rExtrai(2, QStringLiteral("NFref"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(2, QStringLiteral("NFref"), i); ++i) {
         TNFrefCollectionItem& r = ide.NFref.Add();
         r.refNFe = E(L, QStringLiteral("refNFe"));
         r.refCTe = E(L, QStringLiteral("refCTe"));
-        const QString grupoRef = L.Grupo;
-        if (!L.rExtrai(3, QStringLiteral("refNF")).isEmpty()) {
+        const auto grupoRef = L.Grupo();
+        if (L.Extrai(3, QStringLiteral("refNF"))) {
             r.RefNF.cUF = I(L, QStringLiteral("cUF"));
             r.RefNF.AAMM = E(L, QStringLiteral("AAMM"));
             r.RefNF.CNPJ = E(L, QStringLiteral("CNPJ"));
@@ -118,17 +137,17 @@ void TNFeR::LerIde()
             r.RefNF.serie = I(L, QStringLiteral("serie"));
             r.RefNF.nNF = I(L, QStringLiteral("nNF"));
         }
-        L.Grupo = grupoRef;
-        if (!L.rExtrai(3, QStringLiteral("refNFP")).isEmpty()) {
+        L.SetGrupo(grupoRef);
+        if (L.Extrai(3, QStringLiteral("refNFP"))) {
             r.RefNFP.cUF = I(L, QStringLiteral("cUF"));
             r.RefNFP.AAMM = E(L, QStringLiteral("AAMM"));
-            r.RefNFP.CNPJCPF = L.rCampoCNPJCPF();
+            r.RefNFP.CNPJCPF = L.CNPJCPF();
             r.RefNFP.IE = E(L, QStringLiteral("IE"));
             r.RefNFP.modelo = QString::number(I(L, QStringLiteral("mod")));
             r.RefNFP.serie = I(L, QStringLiteral("serie"));
             r.RefNFP.nNF = I(L, QStringLiteral("nNF"));
         }
-        L.Grupo = grupoRef;
+        L.SetGrupo(grupoRef);
         r.RefECF.modelo = C(L, QStringLiteral("mod"), StrParaECFModRef);
         r.RefECF.nECF = S(L, QStringLiteral("nECF"));
         r.RefECF.nCOO = S(L, QStringLiteral("nCOO"));
@@ -136,7 +155,8 @@ void TNFeR::LerIde()
 }
 
 namespace {
-void LerEndereco(vorq::TLeitor& L, TEndereco& a)
+template <class R>
+void LerEndereco(R& L, TEndereco& a)
 {
     a.xLgr = S(L, QStringLiteral("xLgr"));
     a.nro = S(L, QStringLiteral("nro"));
@@ -156,13 +176,13 @@ void LerEndereco(vorq::TLeitor& L, TEndereco& a)
 }
 } // namespace
 
-void TNFeR::LerEmit()
+template <class R>
+void TNFeR::LerEmit(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (L.rExtrai(1, QStringLiteral("emit")).isEmpty())
+    if (!L.Extrai(1, QStringLiteral("emit")))
         return;
     TEmit& e = FNFe.Emit;
-    e.CNPJCPF = L.rCampoCNPJCPF();
+    e.CNPJCPF = L.CNPJCPF();
     e.xNome = S(L, QStringLiteral("xNome"));
     e.xFant = S(L, QStringLiteral("xFant"));
     e.IE = S(L, QStringLiteral("IE"));
@@ -170,14 +190,14 @@ void TNFeR::LerEmit()
     e.IM = S(L, QStringLiteral("IM"));
     e.CNAE = S(L, QStringLiteral("CNAE"));
     e.CRT = C(L, QStringLiteral("CRT"), StrParaCRT);
-    if (!L.rExtrai(2, QStringLiteral("enderEmit")).isEmpty())
+    if (L.Extrai(2, QStringLiteral("enderEmit")))
         LerEndereco(L, e.EnderEmit);
 }
 
-void TNFeR::LerAvulsa()
+template <class R>
+void TNFeR::LerAvulsa(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (L.rExtrai(1, QStringLiteral("avulsa")).isEmpty())
+    if (!L.Extrai(1, QStringLiteral("avulsa")))
         return;
     TAvulsa& a = FNFe.Avulsa;
     a.CNPJ = S(L, QStringLiteral("CNPJ"));
@@ -193,16 +213,16 @@ void TNFeR::LerAvulsa()
     a.dPag = Dt(L, QStringLiteral("dPag"));
 }
 
-void TNFeR::LerDest()
+template <class R>
+void TNFeR::LerDest(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
     TDest& d = FNFe.Dest;
-    if (L.rExtrai(1, QStringLiteral("dest")).isEmpty()) {
+    if (!L.Extrai(1, QStringLiteral("dest"))) {
         d.indIEDest = inNaoContribuinte;
         return;
     }
     const double ver = FNFe.infNFe.Versao() + 1e-6;
-    d.CNPJCPF = L.rCampoCNPJCPF();
+    d.CNPJCPF = L.CNPJCPF();
     if (ver >= 3.00)
         d.idEstrangeiro = S(L, QStringLiteral("idEstrangeiro"));
     d.xNome = S(L, QStringLiteral("xNome"));
@@ -213,17 +233,17 @@ void TNFeR::LerDest()
     if (ver >= 3.00)
         d.IM = S(L, QStringLiteral("IM"));
     d.Email = S(L, QStringLiteral("email"));
-    if (!L.rExtrai(2, QStringLiteral("enderDest")).isEmpty())
+    if (L.Extrai(2, QStringLiteral("enderDest")))
         LerEndereco(L, d.EnderDest);
 }
 
-void TNFeR::LerLocais()
+template <class R>
+void TNFeR::LerLocais(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
     auto local = [&L](const QString& tag, TLocal& r) {
-        if (L.rExtrai(1, tag).isEmpty())
+        if (!L.Extrai(1, tag))
             return;
-        r.CNPJCPF = L.rCampoCNPJCPF();
+        r.CNPJCPF = L.CNPJCPF();
         r.xLgr = S(L, QStringLiteral("xLgr"));
         r.nro = S(L, QStringLiteral("nro"));
         r.xCpl = S(L, QStringLiteral("xCpl"));
@@ -236,20 +256,20 @@ void TNFeR::LerLocais()
     local(QStringLiteral("entrega"), FNFe.Entrega);
 }
 
-void TNFeR::LerAutXML()
+template <class R>
+void TNFeR::LerAutXML(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
     FNFe.autXML.Clear();
-    for (int i = 1; !L.rExtrai(1, QStringLiteral("autXML"), QString(), i).isEmpty(); ++i)
-        FNFe.autXML.Add().CNPJCPF = L.rCampoCNPJCPF();
+    for (int i = 1; L.Extrai(1, QStringLiteral("autXML"), i); ++i)
+        FNFe.autXML.Add().CNPJCPF = L.CNPJCPF();
 }
 
-void TNFeR::LerTotal()
+template <class R>
+void TNFeR::LerTotal(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (L.rExtrai(1, QStringLiteral("total")).isEmpty())
+    if (!L.Extrai(1, QStringLiteral("total")))
         return;
-    if (!L.rExtrai(2, QStringLiteral("ICMSTot")).isEmpty()) {
+    if (L.Extrai(2, QStringLiteral("ICMSTot"))) {
         TICMSTot& t = FNFe.Total.ICMSTot;
         t.vBC = D(L, QStringLiteral("vBC"));
         t.vICMS = D(L, QStringLiteral("vICMS"));
@@ -275,7 +295,7 @@ void TNFeR::LerTotal()
         t.vNF = D(L, QStringLiteral("vNF"));
         t.vTotTrib = D(L, QStringLiteral("vTotTrib"));
     }
-    if (!L.rExtrai(2, QStringLiteral("ISSQNtot")).isEmpty()) {
+    if (L.Extrai(2, QStringLiteral("ISSQNtot"))) {
         TISSQNtot& s = FNFe.Total.ISSQNtot;
         s.vServ = D(L, QStringLiteral("vServ"));
         s.vBC = D(L, QStringLiteral("vBC"));
@@ -292,7 +312,7 @@ void TNFeR::LerTotal()
             s.cRegTrib = C(L, QStringLiteral("cRegTrib"), StrParaRegTribISSQN);
         }
     }
-    if (!L.rExtrai(2, QStringLiteral("retTrib")).isEmpty()) {
+    if (L.Extrai(2, QStringLiteral("retTrib"))) {
         TretTrib& r = FNFe.Total.retTrib;
         r.vRetPIS = D(L, QStringLiteral("vRetPIS"));
         r.vRetCOFINS = D(L, QStringLiteral("vRetCOFINS"));
@@ -304,25 +324,25 @@ void TNFeR::LerTotal()
     }
 }
 
-void TNFeR::LerTransp()
+template <class R>
+void TNFeR::LerTransp(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (L.rExtrai(1, QStringLiteral("transp")).isEmpty())
+    if (!L.Extrai(1, QStringLiteral("transp")))
         return;
     TTransp& t = FNFe.Transp;
     t.modFrete = C(L, QStringLiteral("modFrete"), StrParaModalidadeFrete);
     t.vagao = S(L, QStringLiteral("vagao"));
     t.balsa = S(L, QStringLiteral("balsa"));
-    if (!L.rExtrai(2, QStringLiteral("transporta")).isEmpty()) {
+    if (L.Extrai(2, QStringLiteral("transporta"))) {
         TTransporta& tr = t.Transporta;
-        tr.CNPJCPF = L.rCampoCNPJCPF();
+        tr.CNPJCPF = L.CNPJCPF();
         tr.xNome = S(L, QStringLiteral("xNome"));
         tr.IE = S(L, QStringLiteral("IE"));
         tr.xEnder = S(L, QStringLiteral("xEnder"));
         tr.xMun = S(L, QStringLiteral("xMun"));
         tr.UF = S(L, QStringLiteral("UF"));
     }
-    if (!L.rExtrai(2, QStringLiteral("retTransp")).isEmpty()) {
+    if (L.Extrai(2, QStringLiteral("retTransp"))) {
         TretTransp& r = t.retTransp;
         r.vServ = D(L, QStringLiteral("vServ"));
         r.vBCRet = D(L, QStringLiteral("vBCRet"));
@@ -331,20 +351,20 @@ void TNFeR::LerTransp()
         r.CFOP = E(L, QStringLiteral("CFOP"));
         r.cMunFG = InteiroObrigatorio(S(L, QStringLiteral("cMunFG")), QStringLiteral("cMunFG"));
     }
-    if (!L.rExtrai(2, QStringLiteral("veicTransp")).isEmpty()) {
+    if (L.Extrai(2, QStringLiteral("veicTransp"))) {
         t.veicTransp.placa = S(L, QStringLiteral("placa"));
         t.veicTransp.UF = S(L, QStringLiteral("UF"));
         t.veicTransp.RNTC = S(L, QStringLiteral("RNTC"));
     }
     t.Reboque.Clear();
-    for (int i = 1; !L.rExtrai(2, QStringLiteral("reboque"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(2, QStringLiteral("reboque"), i); ++i) {
         TreboqueCollectionItem& r = t.Reboque.Add();
         r.placa = S(L, QStringLiteral("placa"));
         r.UF = S(L, QStringLiteral("UF"));
         r.RNTC = S(L, QStringLiteral("RNTC"));
     }
     t.Vol.Clear();
-    for (int i = 1; !L.rExtrai(2, QStringLiteral("vol"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(2, QStringLiteral("vol"), i); ++i) {
         TVolCollectionItem& v = t.Vol.Add();
         v.qVol = I(L, QStringLiteral("qVol"));
         v.esp = S(L, QStringLiteral("esp"));
@@ -352,25 +372,25 @@ void TNFeR::LerTransp()
         v.nVol = S(L, QStringLiteral("nVol"));
         v.pesoL = D(L, QStringLiteral("pesoL"));
         v.pesoB = D(L, QStringLiteral("pesoB"));
-        for (int j = 1; !L.rExtrai(3, QStringLiteral("lacres"), QString(), j).isEmpty(); ++j)
+        for (int j = 1; L.Extrai(3, QStringLiteral("lacres"), j); ++j)
             v.Lacres.Add().nLacre = S(L, QStringLiteral("nLacre"));
     }
 }
 
-void TNFeR::LerCobr()
+template <class R>
+void TNFeR::LerCobr(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (L.rExtrai(1, QStringLiteral("cobr")).isEmpty())
+    if (!L.Extrai(1, QStringLiteral("cobr")))
         return;
     TCobr& c = FNFe.Cobr;
-    if (!L.rExtrai(1, QStringLiteral("fat")).isEmpty()) {
+    if (L.Extrai(1, QStringLiteral("fat"))) {
         c.Fat.nFat = S(L, QStringLiteral("nFat"));
         c.Fat.vOrig = D(L, QStringLiteral("vOrig"));
         c.Fat.vDesc = D(L, QStringLiteral("vDesc"));
         c.Fat.vLiq = D(L, QStringLiteral("vLiq"));
     }
     c.Dup.Clear();
-    for (int i = 1; !L.rExtrai(1, QStringLiteral("dup"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(1, QStringLiteral("dup"), i); ++i) {
         TDupCollectionItem& d = c.Dup.Add();
         d.nDup = S(L, QStringLiteral("nDup"));
         d.dVenc = Dt(L, QStringLiteral("dVenc"));
@@ -378,9 +398,9 @@ void TNFeR::LerCobr()
     }
 }
 
-void TNFeR::LerPag()
+template <class R>
+void TNFeR::LerPag(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
     const double ver = FNFe.infNFe.Versao() + 1e-6;
     if (ver < 3.00)
         return;
@@ -388,15 +408,15 @@ void TNFeR::LerPag()
     pag.Clear();
     QString tagItem = QStringLiteral("pag");
     if (ver >= 4.00) {
-        if (!L.rExtrai(1, QStringLiteral("pag")).isEmpty())
+        if (L.Extrai(1, QStringLiteral("pag")))
             pag.vTroco = D(L, QStringLiteral("vTroco"));
         tagItem = QStringLiteral("detPag");
     }
-    for (int i = 1; !L.rExtrai(1, tagItem, QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(1, tagItem, i); ++i) {
         TpagCollectionItem& p = pag.Add();
         p.tPag = C(L, QStringLiteral("tPag"), StrParaFormaPagamento);
         p.vPag = D(L, QStringLiteral("vPag"));
-        if (!L.rExtrai(2, QStringLiteral("card")).isEmpty()) {
+        if (L.Extrai(2, QStringLiteral("card"))) {
             p.tpIntegra = C(L, QStringLiteral("tpIntegra"), StrParaTpIntegra);
             p.CNPJ = S(L, QStringLiteral("CNPJ"));
             p.tBand = C(L, QStringLiteral("tBand"), StrParaBandeiraCartao);
@@ -405,36 +425,36 @@ void TNFeR::LerPag()
     }
 }
 
-void TNFeR::LerInfAdic()
+template <class R>
+void TNFeR::LerInfAdic(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (L.rExtrai(1, QStringLiteral("infAdic")).isEmpty())
+    if (!L.Extrai(1, QStringLiteral("infAdic")))
         return;
     TInfAdic& a = FNFe.InfAdic;
     a.infAdFisco = S(L, QStringLiteral("infAdFisco"));
     a.infCpl = S(L, QStringLiteral("infCpl"));
     auto obs = [&L](const QString& tag, TobsContCollection& lista) {
         lista.Clear();
-        for (int i = 1; !L.rExtrai(2, tag, QString(), i).isEmpty(); ++i) {
+        for (int i = 1; L.Extrai(2, tag, i); ++i) {
             TobsCollectionItem& o = lista.Add();
-            o.xCampo = L.rAtributo(QStringLiteral("xCampo=")).toString();
+            o.xCampo = L.Atributo(QStringLiteral("xCampo="));
             o.xTexto = S(L, QStringLiteral("xTexto"));
         }
     };
     obs(QStringLiteral("obsCont"), a.obsCont);
     obs(QStringLiteral("obsFisco"), a.obsFisco);
     a.procRef.Clear();
-    for (int i = 1; !L.rExtrai(2, QStringLiteral("procRef"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(2, QStringLiteral("procRef"), i); ++i) {
         TprocRefCollectionItem& p = a.procRef.Add();
         p.nProc = S(L, QStringLiteral("nProc"));
         p.indProc = C(L, QStringLiteral("indProc"), StrParaIndicadorProcesso);
     }
 }
 
-void TNFeR::LerExportaCompraCana()
+template <class R>
+void TNFeR::LerExportaCompraCana(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (!L.rExtrai(1, QStringLiteral("exporta")).isEmpty()) {
+    if (L.Extrai(1, QStringLiteral("exporta"))) {
         TExporta& e = FNFe.exporta;
         e.UFembarq = S(L, QStringLiteral("UFEmbarq"));
         e.xLocEmbarq = S(L, QStringLiteral("xLocEmbarq"));
@@ -442,12 +462,12 @@ void TNFeR::LerExportaCompraCana()
         e.xLocExporta = S(L, QStringLiteral("xLocExporta"));
         e.xLocDespacho = S(L, QStringLiteral("xLocDespacho"));
     }
-    if (!L.rExtrai(1, QStringLiteral("compra")).isEmpty()) {
+    if (L.Extrai(1, QStringLiteral("compra"))) {
         FNFe.compra.xNEmp = S(L, QStringLiteral("xNEmp"));
         FNFe.compra.xPed = S(L, QStringLiteral("xPed"));
         FNFe.compra.xCont = S(L, QStringLiteral("xCont"));
     }
-    if (!L.rExtrai(1, QStringLiteral("cana")).isEmpty()) {
+    if (L.Extrai(1, QStringLiteral("cana"))) {
         TCana& c = FNFe.cana;
         c.safra = S(L, QStringLiteral("safra"));
         c.ref = S(L, QStringLiteral("ref"));
@@ -458,14 +478,14 @@ void TNFeR::LerExportaCompraCana()
         c.vTotDed = D(L, QStringLiteral("vTotDed"));
         c.vLiqFor = D(L, QStringLiteral("vLiqFor"));
         c.fordia.Clear();
-        for (int i = 1; !L.rExtrai(2, QStringLiteral("forDia"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; L.Extrai(2, QStringLiteral("forDia"), i); ++i) {
             TForDiaCollectionItem& f = c.fordia.Add();
-            f.dia = InteiroObrigatorio(L.rAtributo(QStringLiteral("dia=")).toString(), QStringLiteral("forDia dia"));
+            f.dia = InteiroObrigatorio(L.Atributo(QStringLiteral("dia=")), QStringLiteral("forDia dia"));
             f.qtde = D(L, QStringLiteral("qtde"));
         }
-        L.rExtrai(1, QStringLiteral("cana"));
+        L.Extrai(1, QStringLiteral("cana"));
         c.deduc.Clear();
-        for (int i = 1; !L.rExtrai(2, QStringLiteral("deduc"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; L.Extrai(2, QStringLiteral("deduc"), i); ++i) {
             TDeducCollectionItem& d = c.deduc.Add();
             d.xDed = S(L, QStringLiteral("xDed"));
             d.vDed = D(L, QStringLiteral("vDed"));
@@ -473,17 +493,17 @@ void TNFeR::LerExportaCompraCana()
     }
 }
 
-void TNFeR::LerAssinaturaSuplProt()
+template <class R>
+void TNFeR::LerAssinaturaSuplProt(R& L)
 {
-    vorq::TLeitor& L = *FLeitor;
-    L.Grupo = L.Arquivo;
+    L.GrupoDoArquivo();
     TNFeSignature& s = FNFe.signature;
-    s.URI = L.rAtributo(QStringLiteral("Reference URI=")).toString();
+    s.URI = L.Atributo(QStringLiteral("Reference URI="));
     s.DigestValue = S(L, QStringLiteral("DigestValue"));
     s.SignatureValue = S(L, QStringLiteral("SignatureValue"));
     s.X509Certificate = S(L, QStringLiteral("X509Certificate"));
 
-    if (!L.rExtrai(1, QStringLiteral("infNFeSupl")).isEmpty()) {
+    if (L.Extrai(1, QStringLiteral("infNFeSupl"))) {
         QString qr = S(L, QStringLiteral("qrCode"));
         const int a = qr.indexOf(QLatin1String("<![CDATA["));
         if (a >= 0)
@@ -494,7 +514,7 @@ void TNFeR::LerAssinaturaSuplProt()
         FNFe.infNFeSupl.qrCode = qr;
         FNFe.infNFeSupl.urlChave = S(L, QStringLiteral("urlChave"));
     }
-    if (!L.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) {
+    if (L.Extrai(1, QStringLiteral("protNFe"))) {
         TProcNFe& p = FNFe.procNFe;
         p.tpAmb = C(L, QStringLiteral("tpAmb"), StrParaTipoAmbiente);
         p.verAplic = S(L, QStringLiteral("verAplic"));

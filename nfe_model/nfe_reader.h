@@ -6,10 +6,16 @@
 #include <QChar>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TNFe;
 namespace vorq {
 class TLeitor;
+class TLeitorIndexado;
+}
+namespace nfer {
+struct LeitorTexto;
+struct LeitorIndice;
 }
 
 class TNFeR {
@@ -23,27 +29,41 @@ public:
     TNFe& NFe() { return FNFe; }
 
     // Fills NFe from Leitor().Arquivo; raises EVorqDFeException for a document it cannot read.
+    // A document the element index accepts is read through it; any other by text scans, with
+    // the same result.
     bool LerXml();
+    // Reads by text scans only, as for a document the index does not accept (for comparisons).
+    bool SomentePorTexto = false;
+    // Whether the last LerXml went through the element index.
+    bool LidoPeloIndice() const { return FLidoPeloIndice; }
 
 private:
-    void LerIde();
-    void LerEmit();
-    void LerAvulsa();
-    void LerDest();
-    void LerLocais();
-    void LerAutXML();
-    void LerDet(const QString& texto, QChar aspas);
-    void LerItem(int indice);
-    void LerItemProd(int indice);
-    void LerItemImposto(int indice);
-    void LerTotal();
-    void LerTransp();
-    void LerCobr();
-    void LerPag();
-    void LerInfAdic();
-    void LerExportaCompraCana();
-    void LerAssinaturaSuplProt();
+    template <class R> void LerCorpo(R& L, const QString& texto, QChar aspas);
+    template <class R> void LerIde(R& L);
+    template <class R> void LerEmit(R& L);
+    template <class R> void LerAvulsa(R& L);
+    template <class R> void LerDest(R& L);
+    template <class R> void LerLocais(R& L);
+    template <class R> void LerAutXML(R& L);
+    void LerDet(nfer::LeitorTexto& L, const QString& texto, QChar aspas);
+    void LerDet(nfer::LeitorIndice& L, const QString& texto, QChar aspas);
+    template <class R> void LerItem(R& L, int indice);
+    template <class R> void LerItemProd(R& L, int indice);
+    template <class R> void LerItemImposto(R& L, int indice);
+    template <class R> void LerTotal(R& L);
+    template <class R> void LerTransp(R& L);
+    template <class R> void LerCobr(R& L);
+    template <class R> void LerPag(R& L);
+    template <class R> void LerInfAdic(R& L);
+    template <class R> void LerExportaCompraCana(R& L);
+    template <class R> void LerAssinaturaSuplProt(R& L);
+    // The items of texto as LerDet cuts them, as elements of the index (in order); false when
+    // one of them is not a plain "det" element the index can stand for.
+    bool ItensNoIndice(const QString& texto, QChar aspas);
 
     TNFe& FNFe;
     std::unique_ptr<vorq::TLeitor> FLeitor;
+    std::unique_ptr<vorq::TLeitorIndexado> FIndice;
+    std::vector<int> FItens; // det elements in the index
+    bool FLidoPeloIndice = false;
 };

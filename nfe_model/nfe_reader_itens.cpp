@@ -5,6 +5,8 @@
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_reader_util.h"
 
+#include <charconv>
+
 using namespace nfer;
 
 namespace {
@@ -12,7 +14,8 @@ const QString DET = QStringLiteral("<det nItem=");
 const QString FIM_DET = QStringLiteral("</det>");
 
 // The PIS and COFINS groups, and their ST twins, carry the same five amounts under the tax's names.
-void LerContribuicao(vorq::TLeitor& L, const char* aliquota, const char* valor, double& vBC, double& pAliquota,
+template <class R>
+void LerContribuicao(R& L, const char* aliquota, const char* valor, double& vBC, double& pAliquota,
                      double& qBCProd, double& vAliqProd, double& vValor)
 {
     LerDecimais(L, {{"vBC", &vBC}, {aliquota, &pAliquota}, {"qBCProd", &qBCProd}, {"vAliqProd", &vAliqProd},
@@ -22,9 +25,9 @@ void LerContribuicao(vorq::TLeitor& L, const char* aliquota, const char* valor, 
 
 // Items are cut out one by one between the first "<det nItem=" and "<total"; each item is then
 // read with the reader confined to its own text.
-void TNFeR::LerDet(const QString& texto, QChar aspas)
+void TNFeR::LerDet(LeitorTexto& R, const QString& texto, QChar aspas)
 {
-    vorq::TLeitor& L = *FLeitor;
+    vorq::TLeitor& L = R.L;
     FNFe.Det.Clear();
     const int A = texto.indexOf(DET);
     const int B = texto.indexOf(QLatin1String("<total"));
@@ -52,30 +55,120 @@ void TNFeR::LerDet(const QString& texto, QChar aspas)
         L.rExtrai(1, QStringLiteral("det nItem=") + aspas + QString::number(N) + aspas, QStringLiteral("det"));
         TDetCollectionItem& item = FNFe.Det.Add();
         item.Prod.nItem = FNFe.Det.Count();
-        LerItem(FNFe.Det.Count() - 1);
+        LerItem(R, FNFe.Det.Count() - 1);
+    }
+    L.Arquivo = texto;
+}
+
+// What the loop above does to a text without line breaks in its items, each of which is one
+// "det" element opened by "<det nItem=" + its number as written: the item's text is that
+// element's, and so is the group rExtrai finds in it.
+bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
+{
+    const vorq::TLeitorIndexado& X = *FIndice;
+    FItens.clear();
+    // Where "<det nItem=" and "<total" first occur: at the opening tag of an element, in a text
+    // the index accepts (or at an empty-element tag "<total.../>", which it leaves out).
+    const QStringView t(texto);
+    int idDet = X.IdDoNome(u"det"); // written exactly so, or no "<det nItem=" at all
+    if (idDet >= 0 && X.NomeDoId(idDet) != QLatin1String("det"))
+        idDet = -1;
+    const auto& el = X.Elementos();
+    qsizetype A = -1, B = -1;
+    if (idDet >= 0)
+        for (auto [it, fimDets] = X.ElementosDoNome(idDet); A < 0 && it != fimDets; ++it)
+            if (t.sliced(el[size_t(*it)].abre).startsWith(DET))
+                A = el[size_t(*it)].abre;
+    for (int k = 0; k < X.QuantosNomes(); ++k)
+        if (X.NomeDoId(k).startsWith(QLatin1String("total"))) {
+            const qsizetype abre = el[size_t(*X.ElementosDoNome(k).first)].abre;
+            if (B < 0 || abre < B)
+                B = abre;
+        }
+    if (X.TemVazios())
+        B = texto.indexOf(QLatin1String("<total"));
+    if (A < 0 || B < 0 || B <= A)
+        return true;
+    const QStringView S = QStringView(texto).sliced(A, B - A);
+    if (S.contains(QLatin1Char('\r')))
+        return false;
+    // In a text the index accepts, "<det nItem=" and "</det>" occur only as the opening and
+    // closing tags of "det" elements: the loop's searches become steps through those elements.
+    std::vector<int> dets;
+    for (auto [it, fimDets] = X.ElementosDoNome(idDet); it != fimDets && el[size_t(*it)].abre < B; ++it)
+        if (el[size_t(*it)].abre >= A)
+            dets.push_back(*it);
+    if (dets.empty())
+        return false;
+    size_t ka = 0, kf = 0;
+    qsizetype pos = A;
+    for (;;) {
+        // S.indexOf(DET, pos) and S.indexOf(FIM_DET, pos), both whole inside S
+        while (ka < dets.size()
+               && (X.Elementos()[dets[ka]].abre < pos || !t.sliced(X.Elementos()[dets[ka]].abre).startsWith(DET)))
+            ++ka;
+        while (kf < dets.size() && X.Elementos()[dets[kf]].fecha < pos)
+            ++kf;
+        const qsizetype a = ka < dets.size() && X.Elementos()[dets[ka]].abre + DET.size() <= B ? X.Elementos()[dets[ka]].abre : -1;
+        const qsizetype fim = kf < dets.size() && X.Elementos()[dets[kf]].fim <= B ? X.Elementos()[dets[kf]].fecha : -1;
+        if (a < 0 || fim < 0 || fim + FIM_DET.size() <= a)
+            break;
+        if (ka != kf)
+            return false; // an item's text would not be one element
+        const QStringView C = t.sliced(a, fim + FIM_DET.size() - a);
+        pos = fim + FIM_DET.size();
+        // C starts with DET ("<det nItem="): its "nItem=" is at 5, the number after one character
+        const qsizetype p = DET.size() + 1;
+        const qsizetype q = C.indexOf(aspas, p);
+        const QStringView numero = q < 0 ? C.mid(p) : C.mid(p, q - p);
+        bool ok = false;
+        const int N = numero.trimmed().toInt(&ok);
+        if (!ok)
+            return false; // the scans raise the error, at their point of the reading
+        // rExtrai finds the element itself only through "<det nItem=" + aspas + N + aspas
+        // followed by '>' or ' '.
+        char digitos[16];
+        const qsizetype nd = std::to_chars(digitos, digitos + sizeof(digitos), N).ptr - digitos;
+        const qsizetype fimAbre = DET.size() + 1 + nd + 1;
+        if (C.size() <= fimAbre || C[DET.size()] != aspas || C[fimAbre - 1] != aspas
+            || (C[fimAbre] != u'>' && C[fimAbre] != u' ') || C.sliced(DET.size() + 1, nd) != QLatin1StringView(digitos, nd))
+            return false;
+        FItens.push_back(dets[ka]);
+    }
+    return true;
+}
+
+void TNFeR::LerDet(LeitorIndice& R, const QString&, QChar)
+{
+    FNFe.Det.Clear();
+    for (const int e : FItens) {
+        R.L.DefinirNivel(1, e);
+        TDetCollectionItem& item = FNFe.Det.Add();
+        item.Prod.nItem = FNFe.Det.Count();
+        LerItem(R, FNFe.Det.Count() - 1);
     }
 }
 
-void TNFeR::LerItem(int indice)
+template <class R>
+void TNFeR::LerItem(R& L, int indice)
 {
-    vorq::TLeitor& L = *FLeitor;
     TDetCollectionItem& d = FNFe.Det[indice];
-    const QString grupoItem = L.Grupo;
+    const auto grupoItem = L.Grupo();
     d.infAdProd = S(L, QStringLiteral("infAdProd"));
-    LerItemProd(indice);
-    L.Grupo = grupoItem;
-    LerItemImposto(indice);
-    if (!L.rExtrai(2, QStringLiteral("impostoDevol")).isEmpty()) {
+    LerItemProd(L, indice);
+    L.SetGrupo(grupoItem);
+    LerItemImposto(L, indice);
+    if (L.Extrai(2, QStringLiteral("impostoDevol"))) {
         d.pDevol = D(L, QStringLiteral("pDevol"));
-        if (!L.rExtrai(3, QStringLiteral("IPI")).isEmpty())
+        if (L.Extrai(3, QStringLiteral("IPI")))
             d.vIPIDevol = D(L, QStringLiteral("vIPIDevol"));
     }
 }
 
-void TNFeR::LerItemProd(int indice)
+template <class R>
+void TNFeR::LerItemProd(R& L, int indice)
 {
-    vorq::TLeitor& L = *FLeitor;
-    if (L.rExtrai(2, QStringLiteral("prod")).isEmpty())
+    if (!L.Extrai(2, QStringLiteral("prod")))
         return;
     TProd& p = FNFe.Det[indice].Prod;
     const bool v4 = FNFe.infNFe.Versao() + 1e-6 >= 4.00;
@@ -114,11 +207,11 @@ void TNFeR::LerItemProd(int indice)
     p.nFCI = S(L, QStringLiteral("nFCI"));
 
     p.NVE.Clear();
-    for (int i = 1; !L.rExtrai(3, QStringLiteral("NVE"), QString(), i).isEmpty(); ++i)
+    for (int i = 1; L.Extrai(3, QStringLiteral("NVE"), i); ++i)
         p.NVE.Add().NVE = S(L, QStringLiteral("NVE"));
 
     p.DI.Clear();
-    for (int i = 1; !L.rExtrai(3, QStringLiteral("DI"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(3, QStringLiteral("DI"), i); ++i) {
         TDICollectionItem& di = p.DI.Add();
         di.nDi = S(L, QStringLiteral("nDI"));
         di.dDi = Dt(L, QStringLiteral("dDI"));
@@ -128,10 +221,10 @@ void TNFeR::LerItemProd(int indice)
         di.tpViaTransp = CI(L, QStringLiteral("tpViaTransp"), StrParaTipoViaTransp);
         di.vAFRMM = D(L, QStringLiteral("vAFRMM"));
         di.tpIntermedio = CI(L, QStringLiteral("tpIntermedio"), StrParaTipoIntermedio);
-        di.CNPJ = L.rCampoCNPJCPF();
+        di.CNPJ = L.CNPJCPF();
         di.UFTerceiro = S(L, QStringLiteral("UFTerceiro"));
         di.cExportador = S(L, QStringLiteral("cExportador"));
-        for (int j = 1; !L.rExtrai(4, QStringLiteral("adi"), QString(), j).isEmpty(); ++j) {
+        for (int j = 1; L.Extrai(4, QStringLiteral("adi"), j); ++j) {
             TAdiCollectionItem& a = di.adi.Add();
             a.nAdicao = I(L, QStringLiteral("nAdicao"));
             a.nSeqAdi = I(L, QStringLiteral("nSeqAdic"));
@@ -142,10 +235,10 @@ void TNFeR::LerItemProd(int indice)
     }
 
     p.detExport.Clear();
-    for (int i = 1; !L.rExtrai(3, QStringLiteral("detExport"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(3, QStringLiteral("detExport"), i); ++i) {
         TdetExportCollectionItem& e = p.detExport.Add();
         e.nDraw = S(L, QStringLiteral("nDraw"));
-        if (!L.rExtrai(4, QStringLiteral("exportInd")).isEmpty()) {
+        if (L.Extrai(4, QStringLiteral("exportInd"))) {
             e.nRE = S(L, QStringLiteral("nRE"));
             e.chNFe = S(L, QStringLiteral("chNFe"));
             e.qExport = D(L, QStringLiteral("qExport"));
@@ -153,7 +246,7 @@ void TNFeR::LerItemProd(int indice)
     }
 
     p.rastro.Clear();
-    for (int i = 1; !L.rExtrai(3, QStringLiteral("rastro"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(3, QStringLiteral("rastro"), i); ++i) {
         TrastroCollectionItem& r = p.rastro.Add();
         r.nLote = S(L, QStringLiteral("nLote"));
         r.qLote = D(L, QStringLiteral("qLote"));
@@ -162,7 +255,7 @@ void TNFeR::LerItemProd(int indice)
         r.cAgreg = S(L, QStringLiteral("cAgreg"));
     }
 
-    if (!L.rExtrai(3, QStringLiteral("veicProd")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("veicProd"))) {
         TveicProd& v = p.veicProd;
         v.tpOP = C(L, QStringLiteral("tpOp"), StrParaTipoOperacao);
         v.chassi = S(L, QStringLiteral("chassi"));
@@ -191,7 +284,7 @@ void TNFeR::LerItemProd(int indice)
     }
 
     p.med.Clear();
-    for (int i = 1; !L.rExtrai(3, QStringLiteral("med"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(3, QStringLiteral("med"), i); ++i) {
         TmedCollectionItem& m = p.med.Add();
         m.cProdANVISA = S(L, QStringLiteral("cProdANVISA"));
         m.nLote = S(L, QStringLiteral("nLote"));
@@ -202,7 +295,7 @@ void TNFeR::LerItemProd(int indice)
     }
 
     p.arma.Clear();
-    for (int i = 1; !L.rExtrai(3, QStringLiteral("arma"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; L.Extrai(3, QStringLiteral("arma"), i); ++i) {
         TarmaCollectionItem& a = p.arma.Add();
         a.tpArma = C(L, QStringLiteral("tpArma"), StrParaTipoArma);
         a.nSerie = S(L, QStringLiteral("nSerie"));
@@ -210,7 +303,7 @@ void TNFeR::LerItemProd(int indice)
         a.descr = S(L, QStringLiteral("descr"));
     }
 
-    if (!L.rExtrai(3, QStringLiteral("comb")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("comb"))) {
         TComb& c = p.comb;
         c.cProdANP = I(L, QStringLiteral("cProdANP"));
         c.pMixGN = D(L, QStringLiteral("pMixGN"));
@@ -225,21 +318,21 @@ void TNFeR::LerItemProd(int indice)
         c.qTemp = D(L, QStringLiteral("qTemp"));
         c.UFcons = S(L, QStringLiteral("UFCons"));
         c.ICMSCons.UFcons = c.UFcons;
-        if (!L.rExtrai(4, QStringLiteral("CIDE")).isEmpty()) {
+        if (L.Extrai(4, QStringLiteral("CIDE"))) {
             LerDecimais(L, {
                 {"qBCProd", &c.CIDE.qBCProd},
                 {"vAliqProd", &c.CIDE.vAliqProd},
                 {"vCIDE", &c.CIDE.vCIDE},
             });
         }
-        if (!L.rExtrai(4, QStringLiteral("encerrante")).isEmpty()) {
+        if (L.Extrai(4, QStringLiteral("encerrante"))) {
             c.encerrante.nBico = I(L, QStringLiteral("nBico"));
             c.encerrante.nBomba = I(L, QStringLiteral("nBomba"));
             c.encerrante.nTanque = I(L, QStringLiteral("nTanque"));
             c.encerrante.vEncIni = D(L, QStringLiteral("vEncIni"));
             c.encerrante.vEncFin = D(L, QStringLiteral("vEncFin"));
         }
-        if (!L.rExtrai(4, QStringLiteral("ICMSComb")).isEmpty()) {
+        if (L.Extrai(4, QStringLiteral("ICMSComb"))) {
             LerDecimais(L, {
                 {"vBCICMS", &c.ICMS.vBCICMS},
                 {"vICMS", &c.ICMS.vICMS},
@@ -247,11 +340,11 @@ void TNFeR::LerItemProd(int indice)
                 {"vICMSST", &c.ICMS.vICMSST},
             });
         }
-        if (!L.rExtrai(4, QStringLiteral("ICMSInter")).isEmpty()) {
+        if (L.Extrai(4, QStringLiteral("ICMSInter"))) {
             c.ICMSInter.vBCICMSSTDest = D(L, QStringLiteral("vBCICMSSTDest"));
             c.ICMSInter.vICMSSTDest = D(L, QStringLiteral("vICMSSTDest"));
         }
-        if (!L.rExtrai(4, QStringLiteral("ICMSCons")).isEmpty()) {
+        if (L.Extrai(4, QStringLiteral("ICMSCons"))) {
             c.ICMSCons.vBCICMSSTCons = D(L, QStringLiteral("vBCICMSSTCons"));
             c.ICMSCons.vICMSSTCons = D(L, QStringLiteral("vICMSSTCons"));
             c.ICMSCons.UFcons = S(L, QStringLiteral("UFCons"));
@@ -259,15 +352,15 @@ void TNFeR::LerItemProd(int indice)
     }
 }
 
-void TNFeR::LerItemImposto(int indice)
+template <class R>
+void TNFeR::LerItemImposto(R& L, int indice)
 {
-    vorq::TLeitor& L = *FLeitor;
     TImposto& imp = FNFe.Det[indice].Imposto;
-    if (L.rExtrai(2, QStringLiteral("imposto")).isEmpty())
+    if (!L.Extrai(2, QStringLiteral("imposto")))
         return;
     imp.vTotTrib = D(L, QStringLiteral("vTotTrib"));
 
-    if (!L.rExtrai(3, QStringLiteral("ICMS")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("ICMS"))) {
         TICMS& m = imp.ICMS;
         m.orig = C(L, QStringLiteral("orig"), StrParaOrigemMercadoria);
         m.CST = C(L, QStringLiteral("CST"), StrParaCSTIcms);
@@ -316,7 +409,7 @@ void TNFeR::LerItemImposto(int indice)
             m.CST = cstRep41;
     }
 
-    if (!L.rExtrai(3, QStringLiteral("ICMSUFDest")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("ICMSUFDest"))) {
         TICMSUFDest& u = imp.ICMSUFDest;
         LerDecimais(L, {
             {"vBCUFDest", &u.vBCUFDest},
@@ -331,7 +424,7 @@ void TNFeR::LerItemImposto(int indice)
         });
     }
 
-    if (!L.rExtrai(3, QStringLiteral("IPI")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("IPI"))) {
         TIPI& ipi = imp.IPI;
         ipi.clEnq = S(L, QStringLiteral("clEnq"));
         ipi.CNPJProd = S(L, QStringLiteral("CNPJProd"));
@@ -339,7 +432,7 @@ void TNFeR::LerItemImposto(int indice)
         ipi.qSelo = I(L, QStringLiteral("qSelo"));
         ipi.cEnq = S(L, QStringLiteral("cEnq"));
         ipi.CST = FNFe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
-        if (!L.rExtrai(4, QStringLiteral("IPITrib")).isEmpty()) {
+        if (L.Extrai(4, QStringLiteral("IPITrib"))) {
             ipi.CST = C(L, QStringLiteral("CST"), StrParaCstIpi);
             LerDecimais(L, {
                 {"vBC", &ipi.vBC},
@@ -349,11 +442,11 @@ void TNFeR::LerItemImposto(int indice)
                 {"vIPI", &ipi.vIPI},
             });
         }
-        if (!L.rExtrai(4, QStringLiteral("IPINT")).isEmpty())
+        if (L.Extrai(4, QStringLiteral("IPINT")))
             ipi.CST = C(L, QStringLiteral("CST"), StrParaCstIpi);
     }
 
-    if (!L.rExtrai(3, QStringLiteral("II")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("II"))) {
         LerDecimais(L, {
             {"vBC", &imp.II.vBc},
             {"vDespAdu", &imp.II.vDespAdu},
@@ -362,25 +455,25 @@ void TNFeR::LerItemImposto(int indice)
         });
     }
 
-    if (!L.rExtrai(3, QStringLiteral("PIS")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("PIS"))) {
         TPIS& p = imp.PIS;
         p.CST = C(L, QStringLiteral("CST"), StrParaCstPis);
         LerContribuicao(L, "pPIS", "vPIS", p.vBC, p.pPIS, p.qBCProd, p.vAliqProd, p.vPIS);
     }
-    if (!L.rExtrai(3, QStringLiteral("PISST")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("PISST"))) {
         TPISST& p = imp.PISST;
         LerContribuicao(L, "pPIS", "vPIS", p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS);
     }
-    if (!L.rExtrai(3, QStringLiteral("COFINS")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("COFINS"))) {
         TCOFINS& c = imp.COFINS;
         c.CST = C(L, QStringLiteral("CST"), StrParaCstCofins);
         LerContribuicao(L, "pCOFINS", "vCOFINS", c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
     }
-    if (!L.rExtrai(3, QStringLiteral("COFINSST")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("COFINSST"))) {
         TCOFINSST& c = imp.COFINSST;
         LerContribuicao(L, "pCOFINS", "vCOFINS", c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
     }
-    if (!L.rExtrai(3, QStringLiteral("ISSQN")).isEmpty()) {
+    if (L.Extrai(3, QStringLiteral("ISSQN"))) {
         TISSQN& s = imp.ISSQN;
         LerDecimais(L, {
             {"vBC", &s.vBC},

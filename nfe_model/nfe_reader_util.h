@@ -2,6 +2,8 @@
 // Reading kinds shared by the NF-e reader files (internal).
 #include <QDateTime>
 #include <QString>
+#include <charconv>
+#include <cmath>
 #include <initializer_list>
 
 #include "fiscal_toolkit/xml/leitor.h"
@@ -9,27 +11,111 @@
 
 namespace nfer {
 
-inline QString S(vorq::TLeitor& L, const QString& tag) { return L.rCampo(tcStr, tag).toString(); }
-inline QString E(vorq::TLeitor& L, const QString& tag) { return L.rCampo(tcEsp, tag).toString(); }
-inline int I(vorq::TLeitor& L, const QString& tag)
+// The two ways a document is read, with one set of calls: the reading code is written once
+// for both. LeitorTexto scans texts with TLeitor (any document); LeitorIndice looks things up
+// in the element index of a document TLeitorIndexado accepted, with the same results.
+struct LeitorTexto {
+    vorq::TLeitor& L;
+    using TGrupo = QString;
+    bool Extrai(int nivel, const QString& tag, int item = 1) { return !L.rExtrai(nivel, tag, QString(), item).isEmpty(); }
+    TGrupo Grupo() const { return L.Grupo; }
+    void SetGrupo(const TGrupo& g) { L.Grupo = g; }
+    void GrupoDoArquivo() { L.Grupo = L.Arquivo; }
+    QString Atributo(const QString& a) { return L.rAtributo(a).toString(); }
+    QString CNPJCPF() { return L.rCampoCNPJCPF(); }
+    QString Str(const QString& tag) { return L.rCampo(tcStr, tag).toString(); }
+    QString Esp(const QString& tag) { return L.rCampo(tcEsp, tag).toString(); }
+    qlonglong Int(const QString& tag) { return L.rCampo(tcInt, tag).toLongLong(); }
+    double Dec(const QString& tag) { return L.rCampo(tcDe2, tag).toDouble(); }
+    double Dec(const char* tag, QString& nome)
+    {
+        nome.resize(0);
+        nome += QLatin1StringView(tag);
+        return Dec(nome);
+    }
+    QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.rCampo(tipo, tag); }
+    template <class F>
+    auto Codigo(const QString& tag, F conv)
+    {
+        bool ok = false;
+        return conv(ok, Str(tag));
+    }
+};
+
+struct LeitorIndice {
+    using X = vorq::TLeitorIndexado;
+    X& L;
+    using TGrupo = X::TGrupo;
+    // The reading code names elements with literals: their ids are remembered by address.
+    // A name in a buffer of its own is looked up each time.
+    int Id(const QString& tag) const
+    {
+        return const_cast<QString&>(tag).data_ptr().d_ptr() == nullptr ? L.IdFixo(QStringView(tag)) : L.IdDoNome(tag);
+    }
+    bool Extrai(int nivel, const QString& tag, int item = 1) { return L.ExtraiId(nivel, Id(tag), tag, item) != X::kNenhum; }
+    TGrupo Grupo() const { return L.Grupo(); }
+    void SetGrupo(TGrupo g) { L.SetGrupo(g); }
+    void GrupoDoArquivo() { L.SetGrupo(X::kTexto); }
+    QString Atributo(const QString& a) { return L.Atributo(a); }
+    QString CNPJCPF() { return L.CampoCNPJCPF(); }
+    QString Str(const QString& tag) { return X::ValorStr(L.CampoPorId(Id(tag))); }
+    QString Esp(const QString& tag) { return L.CampoPorId(Id(tag)).toString(); }
+    qlonglong Int(const QString& tag) { return X::ValorInt(L.CampoPorId(Id(tag))); }
+    double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag))); }
+    double Dec(const char* tag, QString&) { return X::ValorDouble(L.CampoPorId(L.IdFixo(tag))); }
+    QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.CampoVariant(tipo, tag); }
+    // A code is only compared by the converter: handed over in place, without a copy, when
+    // it holds no entity to decode.
+    template <class F>
+    auto Codigo(const QString& tag, F conv)
+    {
+        bool ok = false;
+        const QStringView v = L.CampoPorId(Id(tag));
+        for (const QChar c : v) // codes are a few characters: no call to search them
+            if (c == u'&')
+                return conv(ok, X::ValorStr(v));
+        const QStringView a = X::Aparado(v);
+        return conv(ok, QString::fromRawData(a.data(), a.size()));
+    }
+};
+
+template <class R>
+QString S(R& L, const QString& tag)
 {
-    const qlonglong v = L.rCampo(tcInt, tag).toLongLong();
+    return L.Str(tag);
+}
+template <class R>
+QString E(R& L, const QString& tag)
+{
+    return L.Esp(tag);
+}
+template <class R>
+int I(R& L, const QString& tag)
+{
+    const qlonglong v = L.Int(tag);
     return (v > 2147483647LL || v < 0) ? 0 : int(v);
 }
-inline double D(vorq::TLeitor& L, const QString& tag) { return L.rCampo(tcDe2, tag).toDouble(); }
-inline QDateTime Dt(vorq::TLeitor& L, const QString& tag)
+template <class R>
+double D(R& L, const QString& tag)
 {
-    const QVariant v = L.rCampo(tcDat, tag);
+    return L.Dec(tag);
+}
+template <class R>
+QDateTime Dt(R& L, const QString& tag)
+{
+    const QVariant v = L.Variant(tcDat, tag);
     return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : QDateTime();
 }
-inline QDateTime DH(vorq::TLeitor& L, const QString& tag)
+template <class R>
+QDateTime DH(R& L, const QString& tag)
 {
-    const QVariant v = L.rCampo(tcDatHor, tag);
+    const QVariant v = L.Variant(tcDatHor, tag);
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
 }
-inline QDateTime H(vorq::TLeitor& L, const QString& tag)
+template <class R>
+QDateTime H(R& L, const QString& tag)
 {
-    const QVariant v = L.rCampo(tcHor, tag);
+    const QVariant v = L.Variant(tcHor, tag);
     return v.typeId() == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime()) : QDateTime();
 }
 // Decimal elements of one group into their fields, one row per element.
@@ -37,33 +123,45 @@ struct CampoDecimal {
     const char* tag;
     double* campo;
 };
-inline void LerDecimais(vorq::TLeitor& L, std::initializer_list<CampoDecimal> campos)
+template <class R>
+void LerDecimais(R& L, std::initializer_list<CampoDecimal> campos)
 {
     QString tag; // one buffer for the list's names, not a new string per field
-    for (const CampoDecimal& c : campos) {
-        tag.resize(0);
-        tag += QLatin1StringView(c.tag);
-        *c.campo = D(L, tag);
-    }
+    for (const CampoDecimal& c : campos)
+        *c.campo = L.Dec(c.tag, tag);
 }
 // code X: the converter's fallback for a code outside its table, silently.
-template <class F>
-auto C(vorq::TLeitor& L, const QString& tag, F conv)
+template <class R, class F>
+auto C(R& L, const QString& tag, F conv)
 {
-    bool ok = false;
-    return conv(ok, S(L, tag));
+    return L.Codigo(tag, conv);
 }
+// A whole number's decimal text (as QString::number gives it) handed to conv without a copy.
 template <class F>
-auto CI(vorq::TLeitor& L, const QString& tag, F conv)
+auto ConverterInteiro(qint64 n, F conv)
 {
+    char16_t b[24];
+    char c[24];
+    const qsizetype t = std::to_chars(c, c + sizeof(c), n).ptr - c;
+    for (qsizetype i = 0; i < t; ++i)
+        b[i] = char16_t(c[i]);
     bool ok = false;
-    return conv(ok, QString::number(I(L, tag)));
+    return conv(ok, QString::fromRawData(reinterpret_cast<const QChar*>(b), t));
 }
-template <class F>
-auto CD(vorq::TLeitor& L, const QString& tag, F conv)
+template <class R, class F>
+auto CI(R& L, const QString& tag, F conv)
 {
+    return ConverterInteiro(I(L, tag), conv);
+}
+template <class R, class F>
+auto CD(R& L, const QString& tag, F conv)
+{
+    const double v = D(L, tag);
+    // A whole number below 10^15 prints the same without the general double formatting.
+    if (v > -1e15 && v < 1e15 && v == double(qint64(v)) && !(v == 0 && std::signbit(v)))
+        return ConverterInteiro(qint64(v), conv);
     bool ok = false;
-    return conv(ok, QString::number(D(L, tag), 'g', 15));
+    return conv(ok, QString::number(v, 'g', 15));
 }
 // Integer from a text value; a non-number is an error naming the element.
 int InteiroObrigatorio(const QString& valor, const QString& campo);

@@ -1,6 +1,7 @@
 #include "fiscal_toolkit/layout/conversao.h"
 
 #include <initializer_list>
+#include <vector>
 #include <utility>
 
 namespace vorq {
@@ -32,19 +33,69 @@ int CodigoParaValor(bool& Ok, const QString& Codigo, const QStringList& Codigos,
 
 namespace {
 
+// The key of a short ASCII code without case: up to 7 characters in upper case and its length;
+// 0 when the code is not one (then only CodigoParaValor can tell).
+quint64 chaveDoCodigo(QStringView c)
+{
+    if (c.size() > 7)
+        return 0;
+    quint64 k = quint64(c.size() + 1) << 56;
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        char16_t u = c[i].unicode();
+        if (u >= 0x80)
+            return 0;
+        if (u >= u'a' && u <= u'z')
+            u = char16_t(u - (u'a' - u'A'));
+        k |= quint64(u) << (8 * i);
+    }
+    return k;
+}
+
 // One conversion table: rows of (code, value) in order.
 struct Tabela {
     QStringList codigos;
     QList<int> valores;
+    // Per row the key of its code, when every code has one: a code read is then matched by key,
+    // the same match as the case-blind comparison for ASCII text.
+    std::vector<quint64> chaves;
     Tabela(std::initializer_list<std::pair<const char*, int>> linhas)
     {
         for (const auto& l : linhas) {
             codigos << QString::fromLatin1(l.first);
             valores << l.second;
         }
+        Preparar();
+    }
+    void Preparar()
+    {
+        chaves.clear();
+        for (const QString& c : std::as_const(codigos)) {
+            const quint64 k = chaveDoCodigo(c);
+            if (k == 0) {
+                chaves.clear();
+                return;
+            }
+            chaves.push_back(k);
+        }
     }
     QString paraStr(int v) const { return ValorParaCodigo(v, codigos, valores); }
-    int paraValor(bool& ok, const QString& c) const { return CodigoParaValor(ok, c, codigos, valores); }
+    int paraValor(bool& ok, const QString& c) const
+    {
+        bool ascii = true;
+        for (const QChar ch : c)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (chaves.empty() || codigos.size() != valores.size() || !ascii)
+            return CodigoParaValor(ok, c, codigos, valores);
+        // As CodigoParaValor: the last equal code wins, else the first value.
+        const quint64 k = c.size() > 7 ? 0 : chaveDoCodigo(c);
+        for (qsizetype i = chaves.size(); k != 0 && i-- > 0;)
+            if (chaves[size_t(i)] == k) {
+                ok = true;
+                return valores[i];
+            }
+        ok = false;
+        return valores.isEmpty() ? 0 : valores.first();
+    }
 };
 
 // A table whose codes are "0", "1", ... or given texts in the enumeration's own order.
@@ -56,6 +107,7 @@ Tabela sequencia(std::initializer_list<const char*> codigos)
         t.codigos << QString::fromLatin1(c);
         t.valores << i++;
     }
+    t.Preparar();
     return t;
 }
 

@@ -29,17 +29,20 @@ const char* const kSchemas[] = {
 constexpr int kNumSchemas = int(std::size(kSchemas));
 static_assert(kNumSchemas == scheventoEPEC + 1, "one name per schema");
 
-// Codes in the enumeration's own order.
+// Codes in the enumeration's own order; as CodigoParaValor, the last equal code wins.
 int lerSequencia(bool& Ok, const QString& Codigo, std::initializer_list<const char*> codigos)
 {
-    QStringList c;
-    QList<int> v;
+    Ok = false;
+    int result = 0;
     int i = 0;
     for (const char* s : codigos) {
-        c << QString::fromLatin1(s);
-        v << i++;
+        if (QString::compare(Codigo, QLatin1StringView(s), Qt::CaseInsensitive) == 0) {
+            result = i;
+            Ok = true;
+        }
+        ++i;
     }
-    return CodigoParaValor(Ok, Codigo, c, v);
+    return result;
 }
 
 QString escreverSequencia(int Valor, std::initializer_list<const char*> codigos)

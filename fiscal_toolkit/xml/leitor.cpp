@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -69,6 +70,25 @@ qsizetype acharTexto(QStringView t, QStringView padrao, qsizetype de, qsizetype 
     for (qsizetype i = de; i + n <= ate; ++i)
         if (d[i] == c0 && std::char_traits<char16_t>::compare(d + i + 1, q + 1, size_t(n - 1)) == 0)
             return i;
+    return -1;
+}
+
+// First position at or after de where agulha occurs in t, or -1 (QStringView::indexOf): the
+// first character is looked for with the vectorised single-character search.
+qsizetype acharEmTexto(QStringView t, QStringView agulha, qsizetype de)
+{
+    if (agulha.isEmpty())
+        return t.indexOf(agulha, de);
+    // Candidates by the needle's '=' when it has one (rare in a note's text: attribute names
+    // end in it), else by its first character; they come in the order of their starts.
+    qsizetype k = agulha.indexOf(QLatin1Char('='));
+    if (k < 0)
+        k = 0;
+    const QChar ck = agulha[k];
+    const qsizetype n = agulha.size();
+    for (qsizetype p = t.indexOf(ck, de + k); p >= 0 && p - k + n <= t.size(); p = t.indexOf(ck, p + 1))
+        if (t.sliced(p - k, n) == agulha)
+            return p - k;
     return -1;
 }
 
@@ -623,6 +643,11 @@ QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& 
         conteudo = (fim < 0 ? g.mid(inicio) : g.mid(inicio, fim - inicio)).trimmed().toString();
     }
 
+    return ConverterCampo(Tipo, TAG, conteudo);
+}
+
+QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QString& conteudo)
+{
     if (Tipo == tcBoolStr)
         throw EVorqDFeException(QStringLiteral("Tag <") + TAG.toUpper() + QStringLiteral("> com conteúdo inválido. ") + conteudo);
     if (Tipo == tcStr)
@@ -675,36 +700,36 @@ QString TLeitor::rCampoCNPJCPF(const QString& TAGparada)
     return r;
 }
 
-QVariant TLeitor::rAtributo(const QString& Atributo_, const QString& Tag_)
+QVariant TLeitor::rAtributo(const QString& Atributo, const QString& Tag)
+{
+    return AtributoEm(Grupo, Atributo, Tag);
+}
+
+QString TLeitor::AtributoEm(QStringView Texto, const QString& Atributo_, const QString& Tag_)
 {
     const QString Atributo = Atributo_.trimmed();
     const QString Tag = Tag_.trimmed();
     if (Atributo.isEmpty())
         return QString();
-    int p = Grupo.indexOf(Atributo);
+    qsizetype p = acharEmTexto(Texto, Atributo, 0);
     if (!Tag.isEmpty()) {
-        const int t = Grupo.indexOf(Tag);
+        const qsizetype t = acharEmTexto(Texto, Tag, 0);
         if (t >= 0 && p >= 0 && p < t)
-            p = Grupo.indexOf(Atributo, t);
+            p = acharEmTexto(Texto, Atributo, t);
     }
     if (p < 0)
         return QString();
-    const QString resto = Grupo.mid(p + Atributo.size()).trimmed();
-    const int dq = resto.indexOf(QLatin1Char('"'));
-    const int sq = resto.indexOf(QLatin1Char('\''));
-    int q;
-    if (dq < 0)
-        q = sq;
-    else if (sq < 0)
-        q = dq;
-    else
-        q = qMin(dq, sq);
+    const QStringView resto = Texto.mid(p + Atributo.size()).trimmed();
+    // The first quote of either kind (an apostrophe is looked for only before the first '"').
+    const qsizetype dq = resto.indexOf(QLatin1Char('"'));
+    const qsizetype sq = (dq < 0 ? resto : resto.first(dq)).indexOf(QLatin1Char('\''));
+    const qsizetype q = sq >= 0 ? sq : dq;
     if (q < 0)
         return QString();
-    const int q2 = resto.indexOf(resto.at(q), q + 1);
+    const qsizetype q2 = resto.indexOf(resto.at(q), q + 1);
     if (q2 < 0)
         return QString();
-    return DecodificarEntidadesXML(resto.mid(q + 1, q2 - q - 1));
+    return DecodificarEntidadesXML(resto.mid(q + 1, q2 - q - 1).toString());
 }
 
 int TLeitor::PosLast(const QString& SubStr, const QString& S)
@@ -712,6 +737,541 @@ int TLeitor::PosLast(const QString& SubStr, const QString& S)
     if (SubStr.isEmpty())
         return 0;
     return S.lastIndexOf(SubStr) + 1;
+}
+
+// ---- TLeitorIndexado ------------------------------------------------------------------------
+
+namespace {
+
+// Equal runs of UTF-16 units (a byte comparison: the library's character loop is slower).
+inline bool iguais(const char16_t* a, const char16_t* b, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) { // names are short: four units at a time, without a call
+        quint64 x, y;
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+inline bool letraDeNome(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+// Characters of element names the index takes: ASCII letters, digits, '_', '-', '.'.
+struct TCaracteresDeNome {
+    bool tabela[128] = {};
+    constexpr TCaracteresDeNome()
+    {
+        for (int c = 0; c < 128; ++c)
+            tabela[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                        || c == '-' || c == '.';
+    }
+};
+constexpr TCaracteresDeNome kCaracteresDeNome;
+
+inline bool caractereDeNome(char16_t c)
+{
+    return c < 128 && kCaracteresDeNome.tabela[c];
+}
+
+inline char16_t unidade(char16_t c) { return c; }
+inline char16_t unidade(char c) { return char16_t(uchar(c)); }
+inline char16_t unidade(QChar c) { return c.unicode(); }
+
+// Hash of a name without ASCII case, from its length and up to four characters at each end:
+// names are short, and the full comparison settles the rest.
+template <class C>
+inline size_t hashNome(const C* d, qsizetype n)
+{
+    const qsizetype k = n < 4 ? n : 4;
+    quint64 a = 0, b = 0;
+    if constexpr (sizeof(C) == 2) {
+        if (n >= 4) { // two loads of four characters
+            memcpy(&a, d, 8);
+            memcpy(&b, d + n - 4, 8);
+            a |= 0x0020002000200020ull;
+            b |= 0x0020002000200020ull;
+        }
+    }
+    if (sizeof(C) != 2 || n < 4)
+        for (qsizetype i = 0; i < k; ++i) {
+            a |= quint64(unidade(d[i]) | 0x20) << (16 * i);
+            b |= quint64(unidade(d[n - k + i]) | 0x20) << (16 * i);
+        }
+    quint64 h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ quint64(n);
+    h ^= h >> 29;
+    return size_t(h);
+}
+
+template <class C>
+inline bool iguaisSemCaixa(const char16_t* a, const C* b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (maiusculaAscii(a[i]) != maiusculaAscii(unidade(b[i])))
+            return false;
+    return true;
+}
+
+// A character whose upper case is one character that is not ASCII: TLeitor's case-blind search
+// in a text holding it (an upper-case copy) keeps the same positions and matches the same tags.
+bool maiusculaMantemPosicoes(char16_t c)
+{
+    if (c < 0x100)
+        return c != 0xDF; // the sharp s becomes "SS"
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    thread_local char16_t ultimoBom = 0;
+    if (c == ultimoBom)
+        return true;
+    const QString m = QString(QChar(c)).toUpper();
+    if (m.size() != 1 || m.front().unicode() < 0x80)
+        return false;
+    ultimoBom = c;
+    return true;
+}
+
+// Index of the first occurrence of "fim" at or after i in d[0, n), or -1; and no '<' before it.
+qsizetype fimSemMenor(const char16_t* d, qsizetype i, qsizetype n, const char16_t* fim, qsizetype nf)
+{
+    for (; i + nf <= n; ++i) {
+        if (d[i] == u'<')
+            return -1;
+        if (d[i] == fim[0] && iguais(d + i, fim, nf))
+            return i;
+    }
+    return -1;
+}
+
+QStringView aparadoView(QStringView t)
+{
+    qsizetype i = 0, j = t.size();
+    while (i < j && t[i].unicode() <= 32)
+        ++i;
+    while (j > i && t[j - 1].unicode() <= 32)
+        --j;
+    return t.sliced(i, j - i);
+}
+
+} // namespace
+
+bool TLeitorIndexado::Montar(const QString& texto)
+{
+    FTexto = texto;
+    FEl.clear();
+    FNomes.clear();
+    FInicioNome.clear();
+    FPorNome.clear();
+    FSlots.assign(128, -1);
+    FSlotHash.assign(128, 0);
+    for (TGrupo& g : FNivel)
+        g = kNenhum;
+    FNivel[0] = kTexto;
+    FGrupo = kTexto;
+    FTemVazios = false;
+    ++FGeracao; // forgets the ids remembered for the previous text
+    auto recusar = [this] {
+        FEl.clear();
+        FNomes.clear();
+        FInicioNome.clear();
+        FPorNome.clear();
+        return false;
+    };
+    const qsizetype n = texto.size();
+    if (n >= (qsizetype(1) << 30))
+        return recusar();
+    const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
+    std::vector<qint32> pilha;  // open elements
+    std::vector<qint32> abertos; // per name id: how many are open
+    std::vector<qint32> seguinte(1, -1); // per name id + 1: the name seen after it last time
+    int anterior = -1; // name id of the element opened last (-1: none yet)
+    FEl.reserve(size_t(n / 8 + 8)); // a note has about one element per ten characters
+    pilha.reserve(32);
+
+    // Name id of d[p, p + len), added when new; -1 when another spelling of it was seen.
+    auto idDoNome = [&](qsizetype p, qsizetype len) -> int {
+        const size_t h = hashNome(d + p, len);
+        size_t mascara = FSlots.size() - 1;
+        size_t s = h & mascara;
+        for (; FSlots[s] >= 0; s = (s + 1) & mascara) {
+            const auto [ini, tam] = FNomes[size_t(FSlots[s])];
+            if (FSlotHash[s] != h || tam != len)
+                continue;
+            if (iguais(d + ini, d + p, len))
+                return FSlots[s];
+            if (iguaisSemCaixa(d + ini, d + p, len))
+                return -1;
+        }
+        const int id = int(FNomes.size());
+        FNomes.emplace_back(qint32(p), qint32(len));
+        abertos.push_back(0);
+        if (FNomes.size() * 2 > FSlots.size()) {
+            std::vector<qint32> novos(FSlots.size() * 2, -1);
+            std::vector<size_t> hashes(FSlots.size() * 2, 0);
+            mascara = novos.size() - 1;
+            for (size_t k = 0; k < FSlots.size(); ++k)
+                if (FSlots[k] >= 0) {
+                    size_t t = FSlotHash[k] & mascara;
+                    while (novos[t] >= 0)
+                        t = (t + 1) & mascara;
+                    novos[t] = FSlots[k];
+                    hashes[t] = FSlotHash[k];
+                }
+            FSlots.swap(novos);
+            FSlotHash.swap(hashes);
+            s = h & mascara;
+            while (FSlots[s] >= 0)
+                s = (s + 1) & mascara;
+        }
+        FSlots[s] = id;
+        FSlotHash[s] = h;
+        return id;
+    };
+
+    // Characters outside ASCII are few: the scan below notes whether there is any (names are
+    // ASCII by construction), and only then is each one checked.
+    char16_t foraAscii = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (d[i] != u'<') {
+            foraAscii |= d[i];
+            ++i;
+            while (i < n && d[i] != u'<')
+                foraAscii |= d[i++];
+            continue;
+        }
+        if (i + 1 >= n)
+            return recusar();
+        const char16_t c1 = d[i + 1];
+        if (c1 == u'/') {
+            // "</name>" closing the innermost open element, written the same way
+            if (pilha.empty())
+                return recusar();
+            const qsizetype p = i + 2;
+            TElemento& e = FEl[size_t(pilha.back())];
+            const auto [ini, tam] = FNomes[size_t(e.nome)];
+            const qsizetype q = p + tam;
+            if (q >= n || d[q] != u'>' || !iguais(d + ini, d + p, tam))
+                return recusar();
+            e.fecha = qint32(i);
+            e.fim = qint32(q + 1);
+            e.ultimo = qint32(FEl.size());
+            --abertos[size_t(e.nome)];
+            pilha.pop_back();
+            i = q + 1;
+            continue;
+        }
+        if (c1 == u'?' || c1 == u'!') {
+            // Declarations, comments and CDATA are left alone when they hold no '<': no search
+            // can match inside them then.
+            static const char16_t kFimPI[] = u"?>";
+            static const char16_t kFimComentario[] = u"-->";
+            static const char16_t kFimCData[] = u"]]>";
+            const QStringView resto(d + i, n - i);
+            qsizetype f = -1;
+            if (c1 == u'?')
+                f = fimSemMenor(d, i + 2, n, kFimPI, 2);
+            else if (resto.startsWith(u"<!--"))
+                f = fimSemMenor(d, i + 4, n, kFimComentario, 3);
+            else if (resto.startsWith(u"<![CDATA["))
+                f = fimSemMenor(d, i + 9, n, kFimCData, 3);
+            if (f < 0)
+                return recusar();
+            for (qsizetype k = i; k < f; ++k)
+                foraAscii |= d[k];
+            i = f + (c1 == u'?' ? 2 : 3);
+            continue;
+        }
+        if (!letraDeNome(c1))
+            return recusar();
+        const qsizetype p = i + 1;
+        // Notes repeat their groups: the name that followed the previous element's name last
+        // time is tried first, by a plain comparison, before scanning and hashing the name.
+        int id = -1;
+        qsizetype q = p;
+        if (const int previsto = seguinte[size_t(anterior + 1)]; previsto >= 0) {
+            const auto [ini, tam] = FNomes[size_t(previsto)];
+            if (p + tam < n && !caractereDeNome(d[p + tam]) && iguais(d + ini, d + p, tam)) {
+                id = previsto;
+                q = p + tam;
+            }
+        }
+        if (id < 0) {
+            q = p + 1;
+            while (q < n && caractereDeNome(d[q]))
+                ++q;
+        }
+        if (q >= n)
+            return recusar();
+        bool simples = false;
+        qsizetype fimTag;
+        if (d[q] == u'>') {
+            simples = true;
+            fimTag = q;
+        } else if (d[q] == u'/') {
+            // "<name/>" is never matched by a search: not an element for them
+            if (q + 1 >= n || d[q + 1] != u'>')
+                return recusar();
+            FTemVazios = true;
+            i = q + 2;
+            continue;
+        } else if (d[q] == u' ') {
+            // attributes up to the '>' outside quotes; no '<' anywhere in them
+            qsizetype k = q + 1;
+            char16_t aspas = 0;
+            for (; k < n; ++k) {
+                const char16_t a = d[k];
+                foraAscii |= a;
+                if (a == u'<')
+                    return recusar();
+                if (aspas) {
+                    if (a == aspas)
+                        aspas = 0;
+                } else if (a == u'"' || a == u'\'') {
+                    aspas = a;
+                } else if (a == u'>') {
+                    break;
+                }
+            }
+            if (k >= n || d[k - 1] == u'/') // unfinished, or "<name .../>"
+                return recusar();
+            fimTag = k;
+        } else {
+            return recusar();
+        }
+        if (id < 0) {
+            id = idDoNome(p, q - p);
+            if (id < 0)
+                return recusar();
+            if (seguinte.size() < FNomes.size() + 1)
+                seguinte.resize(FNomes.size() + 1, -1);
+            seguinte[size_t(anterior + 1)] = id;
+        }
+        if (abertos[size_t(id)] > 0)
+            return recusar();
+        anterior = id;
+        ++abertos[size_t(id)];
+        pilha.push_back(qint32(FEl.size()));
+        FEl.push_back({qint32(id), qint32(i), qint32(fimTag + 1), -1, -1, -1, simples});
+        i = fimTag + 1;
+    }
+    if (!pilha.empty())
+        return recusar();
+    if (foraAscii >= 0x80)
+        for (qsizetype k = 0; k < n; ++k)
+            if (d[k] >= 0x80 && !maiusculaMantemPosicoes(d[k]))
+                return recusar();
+
+    // Elements by name, in element order: counted, then laid out side by side.
+    FInicioNome.assign(FNomes.size() + 1, 0);
+    for (const TElemento& e : FEl)
+        ++FInicioNome[size_t(e.nome) + 1];
+    for (size_t k = 1; k < FInicioNome.size(); ++k)
+        FInicioNome[k] += FInicioNome[k - 1];
+    FPorNome.resize(FEl.size());
+    std::vector<qint32> proximo(FInicioNome.begin(), FInicioNome.end() - 1);
+    for (qint32 k = 0; k < qint32(FEl.size()); ++k)
+        FPorNome[size_t(proximo[size_t(FEl[size_t(k)].nome)]++)] = k;
+    return true;
+}
+
+int TLeitorIndexado::ElementoEm(qsizetype abre) const
+{
+    const auto it = std::lower_bound(FEl.begin(), FEl.end(), abre,
+                                     [](const TElemento& e, qsizetype p) { return e.abre < p; });
+    return it != FEl.end() && it->abre == abre ? int(it - FEl.begin()) : -1;
+}
+
+template <class C>
+int TLeitorIndexado::IdDoNomeDe(const C* q, qsizetype len) const
+{
+    if (FNomes.empty() || len == 0)
+        return -1;
+    const char16_t* d = reinterpret_cast<const char16_t*>(FTexto.constData());
+    const size_t h = hashNome(q, len);
+    const size_t mascara = FSlots.size() - 1;
+    for (size_t s = h & mascara; FSlots[s] >= 0; s = (s + 1) & mascara) {
+        const auto [ini, tam] = FNomes[size_t(FSlots[s])];
+        if (FSlotHash[s] == h && tam == len && iguaisSemCaixa(d + ini, q, len))
+            return FSlots[s];
+    }
+    return -1;
+}
+
+int TLeitorIndexado::IdDoNome(QStringView nome) const
+{
+    return IdDoNomeDe(reinterpret_cast<const char16_t*>(nome.data()), nome.size());
+}
+
+template <class C>
+int TLeitorIndexado::IdEmCache(const C* nome, qsizetype len) const
+{
+    const quintptr a = quintptr(nome);
+    TCacheNome& c = FCache[(quint64(a) * 0x9E3779B97F4A7C15ull) >> (64 - kBitsCache)];
+    if (c.chave != nome || c.geracao != FGeracao) {
+        c.chave = nome;
+        c.geracao = FGeracao;
+        if (len < 0)
+            len = qsizetype(strlen(reinterpret_cast<const char*>(nome)));
+        c.id = IdDoNomeDe(nome, len);
+    }
+    return c.id;
+}
+
+int TLeitorIndexado::IdFixo(QStringView nome) const
+{
+    // An address holds one kind of text: a literal of UTF-16 units never shares one with a
+    // literal of bytes.
+    return IdEmCache(reinterpret_cast<const char16_t*>(nome.data()), nome.size());
+}
+
+int TLeitorIndexado::IdFixo(const char* nome) const
+{
+    return IdEmCache(nome, -1);
+}
+
+const qint32* TLeitorIndexado::PrimeiroEm(int id, int de, const qint32** fimLista) const
+{
+    const qint32* primeiro = FPorNome.data() + FInicioNome[size_t(id)];
+    const qint32* ultimo = FPorNome.data() + FInicioNome[size_t(id) + 1];
+    *fimLista = ultimo;
+    return std::lower_bound(primeiro, ultimo, qint32(de));
+}
+
+QStringView TLeitorIndexado::TextoDoGrupo(TGrupo g) const
+{
+    if (g == kTexto)
+        return FTexto;
+    if (g < 0)
+        return {};
+    const TElemento& e = FEl[size_t(g)];
+    return QStringView(FTexto).sliced(e.abre, e.fim - e.abre);
+}
+
+TLeitorIndexado::TGrupo TLeitorIndexado::Extrai(int nivel, QStringView Tag, int item)
+{
+    return ExtraiId(nivel, IdDoNome(Tag), Tag, item);
+}
+
+TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView Tag, int item)
+{
+    if (nivel < 1 || nivel > 9)
+        throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
+    FGrupo = kNenhum;
+    // The text scan takes the item-th element of that exact name among the parent and its
+    // descendants: they never nest here, so their closing tags come in the same order.
+    const TGrupo pai = FNivel[nivel - 1];
+    if (pai == kNenhum || id < 0)
+        return kNenhum;
+    item = qMax(item, 1);
+    const auto [ini, tam] = FNomes[size_t(id)];
+    if (tam != Tag.size()
+        || !iguais(reinterpret_cast<const char16_t*>(FTexto.constData()) + ini,
+                   reinterpret_cast<const char16_t*>(Tag.data()), tam))
+        return kNenhum; // written in another case: the scan compares exactly
+    const int de = pai == kTexto ? 0 : pai;
+    const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
+    const qint32* fimLista = nullptr;
+    const qint32* it = PrimeiroEm(id, de, &fimLista);
+    if (fimLista - it < item || it[item - 1] >= ate)
+        return kNenhum;
+    FNivel[nivel] = FGrupo = it[item - 1];
+    return FGrupo;
+}
+
+void TLeitorIndexado::DefinirNivel(int nivel, TGrupo g)
+{
+    FNivel[nivel] = g;
+    FGrupo = g;
+}
+
+QStringView TLeitorIndexado::CampoPorId(int id) const
+{
+    // The scan takes the first "<TAG>" (any case, no attributes) in the group's text, the group's
+    // own tag included, up to the next "</TAG>": here its own closing tag.
+    if (FGrupo == kNenhum || id < 0)
+        return {};
+    const int de = FGrupo == kTexto ? 0 : FGrupo;
+    const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+    auto conteudo = [this](const TElemento& e) {
+        const QStringView v = QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo);
+        // printable ASCII at both ends (the usual value): nothing to trim
+        auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+        return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
+    };
+    if (ate - de <= 48) { // a small group: its elements are side by side
+        for (int k = de; k < ate; ++k)
+            if (FEl[size_t(k)].nome == id && FEl[size_t(k)].simples)
+                return conteudo(FEl[size_t(k)]);
+        return {};
+    }
+    const qint32* fimLista = nullptr;
+    for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
+        if (FEl[size_t(*it)].simples)
+            return conteudo(FEl[size_t(*it)]);
+    return {};
+}
+
+QStringView TLeitorIndexado::Aparado(QStringView v)
+{
+    return aparadoView(v);
+}
+
+QString TLeitorIndexado::ValorStr(QStringView v)
+{
+    for (const QChar ch : v)
+        if (ch == u'&')
+            return DecodificarEntidadesXML(v.toString());
+    return aparadoView(v).toString();
+}
+
+qlonglong TLeitorIndexado::ValorInt(QStringView v)
+{
+    // The digits of the text as one number; 0 when there are none or they do not fit.
+    qint64 r = 0;
+    bool digitos = false;
+    for (const QChar ch : v) {
+        const char16_t c = ch.unicode();
+        if (c < u'0' || c > u'9')
+            continue;
+        digitos = true;
+        if (__builtin_mul_overflow(r, qint64(10), &r) || __builtin_add_overflow(r, qint64(c - u'0'), &r))
+            return 0;
+    }
+    return digitos ? r : 0;
+}
+
+double TLeitorIndexado::ValorDouble(QStringView v)
+{
+    if (v.isEmpty())
+        return 0;
+    double r = 0;
+    return lerDecimalSimples(v, r) ? r : TextoParaFloatDef(v.toString(), 0);
+}
+
+QVariant TLeitorIndexado::CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const
+{
+    return TLeitor::ConverterCampo(Tipo, TAG, Campo(TAG).toString());
+}
+
+QString TLeitorIndexado::CampoCNPJCPF() const
+{
+    QString r = ValorStr(CampoPorId(IdFixo(u"CNPJ")));
+    if (r.trimmed().isEmpty())
+        r = ValorStr(CampoPorId(IdFixo(u"CPF")));
+    return r;
+}
+
+QString TLeitorIndexado::Atributo(const QString& Atributo, const QString& Tag) const
+{
+    return TLeitor::AtributoEm(TextoDoGrupo(FGrupo), Atributo, Tag);
 }
 
 } // namespace vorq

@@ -32,6 +32,10 @@ public:
     QString rCampoCNPJCPF(const QString& TAGparada = QString());
     QVariant rAtributo(const QString& Atributo, const QString& Tag = QString());
     static int PosLast(const QString& SubStr, const QString& S);
+    // What rCampo makes of a field's text (already found and trimmed) for the given kind.
+    static QVariant ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QString& conteudo);
+    // rAtributo on any text.
+    static QString AtributoEm(QStringView Texto, const QString& Atributo, const QString& Tag = QString());
 
 private:
     QStringList FNivel;
@@ -110,6 +114,118 @@ private:
     QString FFecho; // "/TAG" of the field being read
     void AtualizarBusca();
     qsizetype PosTag(const QString& Tag, qsizetype de = 0);
+};
+
+// The same searches as TLeitor (groups by level and item, fields by name without case, attributes)
+// answered from an index of the document's elements, made in one pass over its text, instead of
+// by scanning texts. Montar accepts only texts on which every look-up gives exactly what
+// TLeitor's scans give: no '<' inside comments, CDATA or processing instructions, no DOCTYPE,
+// no prefixed names, every element closed in order, no element inside one of the same name
+// (letters' case aside), one spelling per name, and only characters whose upper case keeps
+// positions. Any other text is read by TLeitor. Names asked for are plain ASCII element names.
+class TLeitorIndexado {
+public:
+    // A group: an element, the whole text, or none (what a failed search leaves).
+    using TGrupo = int;
+    static constexpr TGrupo kTexto = -1;
+    static constexpr TGrupo kNenhum = -2;
+
+    struct TElemento {
+        qint32 nome;     // id of its name (same id for spellings equal without case)
+        qint32 abre;     // its '<'
+        qint32 conteudo; // just after its opening tag
+        qint32 fecha;    // its "</"
+        qint32 fim;      // just after its closing tag
+        qint32 ultimo;   // one past its last descendant, in element order
+        bool simples;    // opening tag is "<name>" (no attributes)
+    };
+
+    // Indexes texto (its buffer is shared, not copied). False when the text is not one the
+    // index answers exactly like the scans; the reader is then empty.
+    bool Montar(const QString& texto);
+    const QString& Texto() const { return FTexto; }
+    const std::vector<TElemento>& Elementos() const { return FEl; }
+    // The element whose opening tag starts at abre, or -1.
+    int ElementoEm(qsizetype abre) const;
+    // Name of element e as written.
+    QStringView Nome(int e) const { return NomeDoId(FEl[size_t(e)].nome); }
+    // The elements of a name id, in element order.
+    std::pair<const qint32*, const qint32*> ElementosDoNome(int id) const
+    {
+        return {FPorNome.data() + FInicioNome[size_t(id)], FPorNome.data() + FInicioNome[size_t(id) + 1]};
+    }
+    // The names, by id, as first written.
+    int QuantosNomes() const { return int(FNomes.size()); }
+    QStringView NomeDoId(int id) const
+    {
+        return QStringView(FTexto).sliced(FNomes[size_t(id)].first, FNomes[size_t(id)].second);
+    }
+
+    // rExtrai(nivel, Tag, {}, item): the group found, kNenhum when none (the level then keeps
+    // what it had, as in TLeitor). The level's parent is the group found at nivel - 1.
+    TGrupo Extrai(int nivel, QStringView Tag, int item = 1);
+    // Makes g the group of nivel and the current group.
+    void DefinirNivel(int nivel, TGrupo g);
+    TGrupo Grupo() const { return FGrupo; }
+    void SetGrupo(TGrupo g) { FGrupo = g; }
+    QStringView TextoDoGrupo(TGrupo g) const;
+
+    // Id of an element name (spellings equal without case share it); -1 when no element has it.
+    int IdDoNome(QStringView nome) const;
+    // The same for a name with static storage (a literal), remembered by its address until
+    // the next Montar: a name read again costs no hashing.
+    int IdFixo(QStringView nome) const;
+    int IdFixo(const char* nome) const;
+    // Extrai with the id of Tag already known.
+    TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1);
+
+    // The text rCampo reads for TAG in the current group (found and trimmed), empty when absent.
+    QStringView Campo(QStringView TAG) const { return CampoPorId(IdDoNome(TAG)); }
+    QStringView CampoPorId(int id) const;
+    // What rCampo(tcStr / tcInt / tcDe2) makes of such a text, typed, without QVariant.
+    static QString ValorStr(QStringView v);
+    // v without blanks and control characters at its ends (as rCampo's tcStr value is cut).
+    static QStringView Aparado(QStringView v);
+    static qlonglong ValorInt(QStringView v);
+    static double ValorDouble(QStringView v);
+    QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
+    QString CampoEsp(QStringView TAG) const { return Campo(TAG).toString(); }
+    qlonglong CampoInt(QStringView TAG) const { return ValorInt(Campo(TAG)); }
+    double CampoDouble(QStringView TAG) const { return ValorDouble(Campo(TAG)); }
+    QVariant CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const;
+    QString CampoCNPJCPF() const;
+    QString Atributo(const QString& Atributo, const QString& Tag = QString()) const;
+    // Whether the text holds empty-element tags ("<name/>"), which the index leaves out.
+    bool TemVazios() const { return FTemVazios; }
+
+private:
+    template <class C>
+    int IdDoNomeDe(const C* nome, qsizetype len) const;
+    template <class C>
+    int IdEmCache(const C* nome, qsizetype len) const;
+    // Elements named by id inside [de, ate) (element order): first index into FPorNome.
+    const qint32* PrimeiroEm(int id, int de, const qint32** fimLista) const;
+
+    QString FTexto;
+    std::vector<TElemento> FEl;
+    // Names: open addressing by the hash of the upper-case name; a slot holds an id or -1.
+    std::vector<qint32> FSlots;
+    std::vector<size_t> FSlotHash;
+    std::vector<std::pair<qint32, qint32>> FNomes; // per id: where its first spelling is, length
+    // Elements by name id, each name's in element order.
+    std::vector<qint32> FInicioNome;
+    std::vector<qint32> FPorNome;
+    TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};
+    TGrupo FGrupo = kTexto;
+    bool FTemVazios = false;
+    struct TCacheNome {
+        const void* chave = nullptr;
+        quint32 geracao = 0;
+        int id = -1;
+    };
+    static constexpr int kBitsCache = 10;
+    mutable TCacheNome FCache[1 << kBitsCache];
+    quint32 FGeracao = 0;
 };
 
 } // namespace vorq

@@ -133,6 +133,38 @@ TEST(LayoutConversao, TablesWithSharedCodesAndSpecialFirstRows)
     EXPECT_EQ(StrParaISSQNcSitTrib(ok, "n"), ISSQNcSitTribNORMAL);
 }
 
+// Codes are compared without case as Qt compares texts: letters outside ASCII that fold onto
+// ASCII ones match too, blanks and longer texts do not.
+TEST(LayoutConversao, CodigosSemCaixaComoAComparacaoDoQt)
+{
+    struct Caso {
+        QString codigo;
+        TdcCSTIcms valor;
+        bool ok;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Sn"), cstICMSSN, true},
+        {QStringLiteral("\u017Fn"), cstICMSSN, true}, // long s folds onto 's'
+        {QStringLiteral("SN "), cst00, false},
+        {QStringLiteral("0"), cst00, false},
+        {QStringLiteral("00000000"), cst00, false},
+        {QString(), cst00, false},
+        {QStringLiteral("91"), cstICMSOutraUF, true},
+    };
+    for (const Caso& c : casos) {
+        bool ok = !c.ok;
+        EXPECT_EQ(StrParaCSTIcms(ok, c.codigo), c.valor) << c.codigo.toStdString();
+        EXPECT_EQ(ok, c.ok) << c.codigo.toStdString();
+    }
+    bool ok = false;
+    EXPECT_EQ(StrParaCSOSNIcms(ok, QString()), csosnVazio); // the empty code's row
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrParaTipoNFe(ok, QStringLiteral("1")), tnSaida); // codes listed in place
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrParaTipoNFe(ok, QStringLiteral("2")), tnEntrada);
+    EXPECT_FALSE(ok);
+}
+
 TEST(LayoutConversao, EventsQueriesAndDistribution)
 {
     bool ok = false;

@@ -1,5 +1,7 @@
 // Fuzz target: the NF-e XML reader on random text and on a valid note with the input spliced in.
 // Bad input must end in EVorqDFeException (or a conversion error), never in a crash or a hang.
+// The text is read both ways (element index, when it takes the text, and text scans): they
+// must give the same model (written back) or the same error.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -8,6 +10,11 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_reader.h"
+#include "nfe_model/nfe_writer.h"
+#include "fiscal_toolkit/xml/gerador.h"
+
+#include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -40,6 +47,35 @@ const char* const MODELO =
     "<protNFe versao=\"4.00\"><infProt><dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><cStat>100</cStat>"
     "</infProt></protNFe></nfeProc>";
 
+// The model read from texto, written back, with the fields the writer leaves out; or the error.
+QString Ler(const QString& texto, bool somentePorTexto)
+{
+    TNFe nfe;
+    TNFeR leitor(nfe);
+    leitor.SomentePorTexto = somentePorTexto;
+    leitor.Leitor().Arquivo = texto;
+    try {
+        leitor.LerXml();
+    } catch (const EVorqDFeException& e) {
+        return QStringLiteral("erro: ") + e.Message();
+    } catch (const std::invalid_argument& e) {
+        return QStringLiteral("erro: ") + QString::fromUtf8(e.what());
+    }
+    QString r;
+    try {
+        TNFeW w(nfe);
+        w.GerarXml();
+        r = w.Gerador().ArquivoFormatoXML;
+    } catch (const std::exception& e) {
+        r = QStringLiteral("erro ao escrever: ") + QString::fromUtf8(e.what());
+    }
+    const QStringList partes = {nfe.signature.URI, nfe.signature.DigestValue, nfe.signature.SignatureValue,
+                                nfe.signature.X509Certificate, nfe.infNFeSupl.qrCode, nfe.infNFeSupl.urlChave,
+                                nfe.procNFe.chNFe, nfe.procNFe.nProt, nfe.procNFe.dhRecbto.toString(Qt::ISODate),
+                                QString::number(nfe.procNFe.cStat), nfe.procNFe.xMotivo};
+    return r + QLatin1Char('|') + partes.join(QLatin1Char('|'));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -56,13 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         texto = entrada;
     }
-    TNFe nfe;
-    TNFeR leitor(nfe);
-    leitor.Leitor().Arquivo = texto;
-    try {
-        leitor.LerXml();
-    } catch (const EVorqDFeException&) {
-    } catch (const std::invalid_argument&) {
-    }
+    if (Ler(texto, false) != Ler(texto, true))
+        abort();
     return 0;
 }

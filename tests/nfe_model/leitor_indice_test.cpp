@@ -1,0 +1,296 @@
+// The reader's two ways, compared: through the index of the note's elements (what LerXml uses
+// for the texts the index accepts) and through the text scans (the way for every other text).
+// Both must give the same model, shown by writing each back and comparing the bytes, or the
+// same error.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "fiscal_toolkit/xml/gerador.h"
+#include "fiscal_toolkit/xml/leitor.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "nfe_model/nfe.h"
+#include "nfe_model/nfe_reader.h"
+#include "nfe_model/nfe_writer.h"
+#include "tests/nfe_model/fixtures/nota_fixture.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString kPasta = QStringLiteral(ZEL_SOURCE_DIR "/tests/nfe_model/fixtures/notas/");
+
+struct Leitura {
+    bool indice = false;
+    QString resultado; // the model written back, or the error
+};
+
+// Reads xml one way and writes the model back (with the signature and protocol fields, which the
+// writer leaves out, appended), or returns the error raised.
+Leitura Ler(const QString& xml, bool somentePorTexto)
+{
+    Leitura r;
+    TNFe nfe;
+    TNFeR leitor(nfe);
+    leitor.SomentePorTexto = somentePorTexto;
+    leitor.Leitor().Arquivo = xml;
+    try {
+        leitor.LerXml();
+    } catch (const EVorqDFeException& e) {
+        r.resultado = QStringLiteral("erro: ") + e.Message();
+        return r;
+    } catch (const std::invalid_argument& e) {
+        r.resultado = QStringLiteral("erro: ") + QString::fromUtf8(e.what());
+        return r;
+    }
+    r.indice = leitor.LidoPeloIndice();
+    TNFeW w(nfe);
+    try {
+        w.GerarXml();
+        r.resultado = w.Gerador().ArquivoFormatoXML;
+    } catch (const std::exception& e) {
+        r.resultado = QStringLiteral("erro ao escrever: ") + QString::fromUtf8(e.what());
+    }
+    const TNFeSignature& s = nfe.signature;
+    r.resultado += QStringLiteral("|") + s.URI + QStringLiteral("|") + s.DigestValue + QStringLiteral("|")
+                   + s.SignatureValue + QStringLiteral("|") + s.X509Certificate + QStringLiteral("|")
+                   + nfe.infNFeSupl.qrCode + QStringLiteral("|") + nfe.infNFeSupl.urlChave + QStringLiteral("|")
+                   + nfe.procNFe.chNFe + QStringLiteral("|") + nfe.procNFe.nProt + QStringLiteral("|")
+                   + nfe.procNFe.dhRecbto.toString(Qt::ISODate) + QStringLiteral("|")
+                   + QString::number(nfe.procNFe.cStat) + QStringLiteral("|") + nfe.procNFe.xMotivo;
+    return r;
+}
+
+QString Escrever(TNFe& nfe)
+{
+    TNFeW w(nfe);
+    w.GerarXml();
+    return w.Gerador().ArquivoFormatoXML;
+}
+
+// A note with every group the reader knows of, several items, entities and empty fields.
+TNFe NotaRica()
+{
+    TNFe n;
+    PreencherNotaFixture(n, crtRegimeNormal);
+    n.Ide.cNF = 87654321;
+    n.Ide.NFref.Add().refNFe = QStringLiteral("35230511222333000181550010000000011000000014");
+    TNFrefCollectionItem& rp = n.Ide.NFref.Add();
+    rp.RefNFP.cUF = 35;
+    rp.RefNFP.AAMM = QStringLiteral("2301");
+    rp.RefNFP.CNPJCPF = QStringLiteral("11144477735");
+    rp.RefNFP.IE = QStringLiteral("ISENTO");
+    rp.RefNFP.modelo = QStringLiteral("04");
+    rp.RefNFP.serie = 1;
+    rp.RefNFP.nNF = 9;
+    n.Retirada.CNPJCPF = QStringLiteral("11222333000181");
+    n.Retirada.xLgr = QStringLiteral("RUA DA RETIRADA");
+    n.Retirada.nro = QStringLiteral("1");
+    n.Retirada.xBairro = QStringLiteral("CENTRO");
+    n.Retirada.cMun = 3550308;
+    n.Retirada.xMun = QStringLiteral("SAO PAULO");
+    n.Retirada.UF = QStringLiteral("SP");
+    n.autXML.Add().CNPJCPF = QStringLiteral("11444777000161");
+    n.autXML.Add().CNPJCPF = QStringLiteral("11144477735");
+    for (int i = 0; i < 3; ++i) {
+        TDetCollectionItem& d = n.Det.Add();
+        d = n.Det[0];
+        d.Prod.nItem = n.Det.Count();
+        d.Prod.xProd = QStringLiteral("ITEM %1 <A&B> \"AÇÃO\" 'é'").arg(i);
+        d.infAdProd = i == 1 ? QStringLiteral("Observação & <detalhe>") : QString();
+    }
+    TProd& p = n.Det[1].Prod;
+    p.NVE.Add().NVE = QStringLiteral("AA0001");
+    p.NVE.Add().NVE = QStringLiteral("AB0002");
+    TDICollectionItem& di = p.DI.Add();
+    di.nDi = QStringLiteral("1234567890");
+    di.dDi = QDateTime(QDate(2023, 4, 1), QTime(0, 0));
+    di.xLocDesemb = QStringLiteral("SANTOS");
+    di.UFDesemb = QStringLiteral("SP");
+    di.dDesemb = QDateTime(QDate(2023, 4, 2), QTime(0, 0));
+    di.tpViaTransp = tvMaritima;
+    di.vAFRMM = 12.5;
+    di.cExportador = QStringLiteral("EXP");
+    TAdiCollectionItem& adi = di.adi.Add();
+    adi.nAdicao = 1;
+    adi.nSeqAdi = 2;
+    adi.cFabricante = QStringLiteral("FAB");
+    adi.vDescDI = 1.25;
+    TrastroCollectionItem& ra = p.rastro.Add();
+    ra.nLote = QStringLiteral("L1");
+    ra.qLote = 3;
+    ra.dFab = QDateTime(QDate(2023, 1, 1), QTime(0, 0));
+    ra.dVal = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+    n.Det[2].Prod.med.Add().cProdANVISA = QStringLiteral("1234567890123");
+    n.Det[2].Imposto.ICMS.CST = cst10;
+    n.Det[2].Imposto.ICMS.UFST = QStringLiteral("SP");
+    n.Det[2].Imposto.ICMS.pMVAST = 40;
+    n.Det[2].Imposto.ICMS.vBCST = 140;
+    n.Det[2].pDevol = 10;
+    n.Det[2].vIPIDevol = 1.5;
+    n.Transp.Transporta.CNPJCPF = QStringLiteral("11222333000181");
+    n.Transp.Transporta.xNome = QStringLiteral("TRANSPORTES & CIA");
+    n.Transp.veicTransp.placa = QStringLiteral("ABC1234");
+    n.Transp.veicTransp.UF = QStringLiteral("SP");
+    n.Transp.Reboque.Add().placa = QStringLiteral("XYZ9876");
+    TVolCollectionItem& v = n.Transp.Vol.Add();
+    v.qVol = 2;
+    v.esp = QStringLiteral("CAIXA");
+    v.pesoL = 10.5;
+    v.pesoB = 11.25;
+    v.Lacres.Add().nLacre = QStringLiteral("L-1");
+    v.Lacres.Add().nLacre = QStringLiteral("L-2");
+    n.Cobr.Fat.nFat = QStringLiteral("F1");
+    n.Cobr.Fat.vOrig = 100;
+    n.Cobr.Fat.vLiq = 100;
+    for (int i = 1; i <= 2; ++i) {
+        TDupCollectionItem& du = n.Cobr.Dup.Add();
+        du.nDup = QStringLiteral("00%1").arg(i);
+        du.dVenc = QDateTime(QDate(2023, 6, i), QTime(0, 0));
+        du.vDup = 50;
+    }
+    n.InfAdic.infCpl = QStringLiteral("Complemento com &amp; e < e >");
+    TobsCollectionItem& o = n.InfAdic.obsCont.Add();
+    o.xCampo = QStringLiteral("Campo \"1\"");
+    o.xTexto = QStringLiteral("Texto & mais");
+    n.InfAdic.procRef.Add().nProc = QStringLiteral("PROC1");
+    n.exporta.UFembarq = QStringLiteral("SP");
+    n.exporta.xLocEmbarq = QStringLiteral("SANTOS");
+    n.compra.xPed = QStringLiteral("PED-1");
+    n.cana.safra = QStringLiteral("2022/2023");
+    n.cana.ref = QStringLiteral("05/2023");
+    TForDiaCollectionItem& f = n.cana.fordia.Add();
+    f.dia = 3;
+    f.qtde = 1.5;
+    TDeducCollectionItem& de = n.cana.deduc.Add();
+    de.xDed = QStringLiteral("DED");
+    de.vDed = 2;
+    return n;
+}
+
+void EsperarIguais(const QString& xml, const char* caso)
+{
+    const Leitura porIndice = Ler(xml, false);
+    const Leitura porTexto = Ler(xml, true);
+    EXPECT_FALSE(porTexto.indice) << caso;
+    EXPECT_EQ(porIndice.resultado.toStdString(), porTexto.resultado.toStdString()) << caso;
+}
+
+} // namespace
+
+TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
+{
+    TNFe rica = NotaRica();
+    const QString xml = Escrever(rica);
+    const Leitura porIndice = Ler(xml, false);
+    ASSERT_TRUE(porIndice.indice);
+    EXPECT_FALSE(porIndice.resultado.startsWith(QLatin1String("erro")));
+    EXPECT_EQ(porIndice.resultado.toStdString(), Ler(xml, true).resultado.toStdString());
+
+    // Inside nfeProc, with signature, supplement and protocol, as it comes from the authority.
+    QString proc = xml;
+    const qsizetype fimInf = proc.indexOf(QLatin1String("</infNFe>")) + 9;
+    proc.insert(fimInf, QStringLiteral(
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#NFe1\">"
+        "<DigestValue>abc=</DigestValue></Reference></SignedInfo><SignatureValue>c2ln</SignatureValue>"
+        "<KeyInfo><X509Data><X509Certificate>MIIC</X509Certificate></X509Data></KeyInfo></Signature>"));
+    proc.insert(fimInf, QStringLiteral("<infNFeSupl><qrCode><![CDATA[https://qr?p=1&amp;x|2]]></qrCode>"
+                                       "<urlChave>https://consulta</urlChave></infNFeSupl>"));
+    proc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\">") + proc
+           + QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_1</verAplic>"
+                            "<chNFe>35230511222333000181550010000000011000000014</chNFe>"
+                            "<dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><nProt>135230000000001</nProt>"
+                            "<digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+                            "</infProt></protNFe></nfeProc>");
+    const Leitura procIndice = Ler(proc, false);
+    ASSERT_TRUE(procIndice.indice);
+    EXPECT_TRUE(procIndice.resultado.contains(QLatin1String("|abc=|c2ln|MIIC|https://qr?p=1&x|2|https://consulta|")));
+    EXPECT_TRUE(procIndice.resultado.contains(QLatin1String("|135230000000001|")));
+    EXPECT_EQ(procIndice.resultado.toStdString(), Ler(proc, true).resultado.toStdString());
+}
+
+TEST(NFeLeitorIndice, NotasSalvasDaoOMesmoModeloPelosDoisCaminhos)
+{
+    const QStringList nomes = QDir(kPasta).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_FALSE(nomes.isEmpty());
+    for (const QString& nome : nomes) {
+        QFile f(kPasta + nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        const QString xml = QString::fromUtf8(f.readAll());
+        EXPECT_EQ(Ler(xml, false).resultado.toStdString(), Ler(xml, true).resultado.toStdString()) << nome.toStdString();
+        // Some files carry the writer's alerts after the note, with tags in their text: the
+        // index leaves such a text to the scans. The note alone goes through the index.
+        const QString nota = xml.left(xml.lastIndexOf(QLatin1String("</NFe>")) + 6);
+        const Leitura porIndice = Ler(nota, false);
+        EXPECT_TRUE(porIndice.indice) << nome.toStdString();
+        EXPECT_EQ(porIndice.resultado.toStdString(), Ler(nota, true).resultado.toStdString()) << nome.toStdString();
+    }
+}
+
+// Texts with forms the index does not take are scanned; the others it answers itself. Either
+// way the result is what the scans give.
+TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
+{
+    TNFe base;
+    PreencherNotaFixture(base, crtRegimeNormal);
+    base.Ide.cNF = 87654321;
+    base.Det.Add() = base.Det[0];
+    base.Det[2].Prod.nItem = 3;
+    const QString xml = Escrever(base);
+    ASSERT_TRUE(Ler(xml, false).indice);
+
+    struct Caso {
+        const char* nome;
+        const char* de;
+        const char* para;
+        bool indice; // whether the index reads it
+    };
+    const Caso casos[] = {
+        {"comentario com marca", "<xNome>", "<!-- <xNome>OUTRO</xNome> --><xNome>", false},
+        {"comentario sem marca", "<xNome>", "<!-- nada aqui --><xNome>", true},
+        {"CDATA com marca", "<xNome>", "<xFant><![CDATA[<xNome>X</xNome>]]></xFant><xNome>", false},
+        {"CDATA sem marca", "<xNome>", "<xFant><![CDATA[A & B > C]]></xFant><xNome>", true},
+        {"marca sem fechamento", "</xLgr>", "", false},
+        {"fechamento trocado", "</nro>", "</xLgr>", false},
+        {"mesmo nome aninhado", "<xNome>", "<xNome><xNome>DENTRO</xNome>", false},
+        {"mesmo nome em outra caixa", "<CEP>", "<cep>1</cep><CEP>", false},
+        {"grupo so em maiusculas", "<enderEmit>", "<ENDEREMIT>", false},
+        {"campo em outra caixa", "<xBairro>", "<XCPL>C</XCPL><xBairro>", true},
+        {"campo com atributo", "<vProd>", "<vProd moeda=\"BRL\">", true},
+        {"elemento vazio", "<xLgr>", "<xCpl/><xLgr>", true},
+        {"elemento vazio com atributo", "<xLgr>", "<xCpl a=\"1\"/><xLgr>", false},
+        {"prefixo de nome", "<xLgr>", "<ns:x>1</ns:x><xLgr>", false},
+        {"quebra de linha no item", "<cProd>", "<cProd>\r\n", false},
+        {"quebra de linha fora dos itens", "<xNome>", "<xNome>\r\n", true},
+        {"numero do item com zero", "nItem=\"1\"", "nItem=\"01\"", false},
+        {"numero do item invalido", "nItem=\"1\"", "nItem=\"x\"", false},
+        {"item com outro atributo", "nItem=\"1\"", "nItem=\"1\" x=\"y\"", true},
+        {"itens fora de ordem", "nItem=\"1\"", "nItem=\"7\"", true},
+        {"entidades", "<xNome>", "<xNome>&lt;&amp;&#x41;&quot;", true},
+        {"espacos no valor", "<vProd>", "<vProd> \t", true},
+        {"campo vazio", "<xLgr>", "<xCpl></xCpl><xLgr>", true},
+        {"s agudo alemao", "<xNome>", "<xNome>STRAßE ", false},
+        {"acentos", "<xNome>", "<xNome>AÇÃO É ", true},
+        {"declaracao de tipo", "<NFe", "<!DOCTYPE NFe><NFe", false},
+        {"instrucao com marca", "<NFe", "<?pi <x>?><NFe", false},
+        {"tabulacao no nome", "<xLgr>", "<xLgr\t>", false},
+        {"menor solto no texto", "<xLgr>", "<xLgr>a < b ", false},
+        {"numero grande", "<cMun>", "<cMun>99999999999999999999", true},
+        {"data invalida", "<dhEmi>", "<dhEmi>2023-13", true},
+        {"decimal com virgula", "<vProd>", "<vProd>1,5e0", true},
+        {"total antes dos itens", "<det nItem", "<totalX/><det nItem", true},
+    };
+    for (const Caso& c : casos) {
+        QString t = xml;
+        const qsizetype p = t.indexOf(QString::fromUtf8(c.de));
+        ASSERT_GE(p, 0) << c.nome;
+        SCOPED_TRACE(c.nome);
+        t.replace(p, qsizetype(strlen(c.de)), QString::fromUtf8(c.para));
+        const Leitura porIndice = Ler(t, false);
+        const Leitura porTexto = Ler(t, true);
+        if (!porIndice.resultado.startsWith(QLatin1String("erro: ")))
+            EXPECT_EQ(porIndice.indice, c.indice) << c.nome;
+        EXPECT_EQ(porIndice.resultado.toStdString(), porTexto.resultado.toStdString()) << c.nome;
+    }
+}
