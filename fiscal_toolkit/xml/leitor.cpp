@@ -839,6 +839,20 @@ bool maiusculaMantemPosicoes(char16_t c)
 }
 
 // Index of the first occurrence of "fim" at or after i in d[0, n), or -1; and no '<' before it.
+bool temForaAscii(const char16_t* d, qsizetype n)
+{
+    quint64 todos = 0;
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        quint64 quatro;
+        std::memcpy(&quatro, d + k, sizeof quatro);
+        todos |= quatro;
+    }
+    for (; k < n; ++k)
+        todos |= d[k];
+    return (todos & 0xFF80FF80FF80FF80ull) != 0;
+}
+
 qsizetype fimSemMenor(const char16_t* d, qsizetype i, qsizetype n, const char16_t* fim, qsizetype nf)
 {
     for (; i + nf <= n; ++i) {
@@ -935,16 +949,16 @@ bool TLeitorIndexado::Montar(const QString& texto)
         return id;
     };
 
-    // Characters outside ASCII are few: the scan below notes whether there is any (names are
-    // ASCII by construction), and only then is each one checked.
-    char16_t foraAscii = 0;
+    // Characters outside ASCII are few: one pass over the whole text, four at a time, tells
+    // whether there is any (names are ASCII by construction); only then is each one checked.
+    const bool foraAscii = temForaAscii(d, n);
     qsizetype i = 0;
     while (i < n) {
         if (d[i] != u'<') {
-            foraAscii |= d[i];
-            ++i;
-            while (i < n && d[i] != u'<')
-                foraAscii |= d[i++];
+            const qsizetype menor = QStringView(d + i, n - i).indexOf(u'<');
+            if (menor < 0)
+                break;
+            i += menor;
             continue;
         }
         if (i + 1 >= n)
@@ -984,8 +998,6 @@ bool TLeitorIndexado::Montar(const QString& texto)
                 f = fimSemMenor(d, i + 9, n, kFimCData, 3);
             if (f < 0)
                 return recusar();
-            for (qsizetype k = i; k < f; ++k)
-                foraAscii |= d[k];
             i = f + (c1 == u'?' ? 2 : 3);
             continue;
         }
@@ -1028,7 +1040,6 @@ bool TLeitorIndexado::Montar(const QString& texto)
             char16_t aspas = 0;
             for (; k < n; ++k) {
                 const char16_t a = d[k];
-                foraAscii |= a;
                 if (a == u'<')
                     return recusar();
                 if (aspas) {
@@ -1064,7 +1075,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
     }
     if (!pilha.empty())
         return recusar();
-    if (foraAscii >= 0x80)
+    if (foraAscii)
         for (qsizetype k = 0; k < n; ++k)
             if (d[k] >= 0x80 && !maiusculaMantemPosicoes(d[k]))
                 return recusar();
