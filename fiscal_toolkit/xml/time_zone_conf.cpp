@@ -1,6 +1,7 @@
 #include "fiscal_toolkit/xml/time_zone_conf.h"
 
-
+#include <atomic>
+#include <ctime>
 #include <stdexcept>
 
 namespace vorq {
@@ -74,7 +75,17 @@ TTimeZoneConf& ObterTimeZoneConf()
 
 QString FusoHorarioSistema()
 {
-    const int segundos = QDateTime::currentDateTime().offsetFromUtc();
+    // Every note asks for the zone; reading the system's zone settings again costs more than the
+    // rest of the answer, so they are read again at most once a minute (a change of the
+    // machine's zone shows up within that minute).
+    static std::atomic<std::time_t> lidoEm{0};
+    const std::time_t agora = std::time(nullptr);
+    if (agora - lidoEm.load(std::memory_order_relaxed) >= 60 || agora < lidoEm.load(std::memory_order_relaxed)) {
+        tzset();
+        lidoEm.store(agora, std::memory_order_relaxed);
+    }
+    std::tm local{};
+    const int segundos = localtime_r(&agora, &local) ? int(local.tm_gmtoff) : QDateTime::currentDateTime().offsetFromUtc();
     const int minutos = qAbs(segundos) / 60;
     return QString::asprintf("%c%02d:%02d", segundos >= 0 ? '+' : '-', minutos / 60, minutos % 60);
 }
