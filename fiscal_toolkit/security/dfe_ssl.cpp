@@ -427,11 +427,16 @@ QByteArray TDFeSSL::Assinar(const QByteArray& ConteudoXML, const QString& docEle
         R = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
                                       IdSignature);
     if (!D.isEmpty()) {
-        const QByteArray N = VorqUtil::ObterDeclaracao(R);
-        if (N.isEmpty())
-            R = D + R;
-        else if (N != D)
-            R.replace(R.indexOf(N), N.size(), D);
+        // Only a declaration at the start is one: a processing instruction further in is content
+        // (and looking for one would read the whole signed document).
+        qsizetype i = 0;
+        while (i < R.size() && (R[i] == ' ' || R[i] == '\t' || R[i] == '\r' || R[i] == '\n'))
+            ++i;
+        const qsizetype f = QByteArrayView(R).sliced(i).startsWith("<?xml") ? R.indexOf("?>", i) : -1;
+        if (f < 0)
+            R.prepend(D);
+        else if (QByteArrayView(R).sliced(i, f + 2 - i) != D)
+            R.replace(i, f + 2 - i, D);
     }
     return R;
 }

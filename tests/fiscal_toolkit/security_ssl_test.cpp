@@ -207,3 +207,25 @@ TEST(SSLFacade, GanchoAntesDeAssinar)
     EXPECT_EQ(s.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", "a", ""),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><assinado/>");
 }
+
+TEST(SSLFacade, DeclaracaoDaEntradaVoltaSoNoInicioDoAssinado)
+{
+    // The signed text comes back under the input's declaration; a processing instruction
+    // inside the document is content and stays as it is.
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const struct {
+        QByteArray assinado, esperado;
+    } casos[] = {
+        {"<assinado/>", decl + "<assinado/>"},
+        {"<assinado><?pi x?></assinado>", decl + "<assinado><?pi x?></assinado>"},
+        {"<?xml version=\"1.0\"?><assinado/>", decl + "<assinado/>"},
+        {decl + "<assinado/>", decl + "<assinado/>"},
+    };
+    for (const auto& c : casos) {
+        TDFeSSL s;
+        const QByteArray assinado = c.assinado;
+        s.AntesDeAssinar = [&](QByteArray& xml, const QString&, const QString&, const QString&, const QString&,
+                               const QString&) { xml = assinado; };
+        EXPECT_EQ(s.Assinar(decl + "<a/>", "a", ""), c.esperado) << c.assinado.toStdString();
+    }
+}
