@@ -1817,7 +1817,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     if (corte < inicio
         || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; }))
         return false;
-    TDocumentoPlano d;
+    TDocumentoPlano& d = FPlano;
     // FormaEscrita is what FormaDeDump tells of a text the reader takes.
     // Outside comments the reader lets "<?" through only as the declaration at the start, and no
     // "<!" but comments.
@@ -1904,7 +1904,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
     EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
     if (!chave)
         return TVerificacao::ForaDoFormato;
-    TDocumentoPlano d;
+    TDocumentoPlano& d = FPlano;
     // Outside comments the reader lets no "<!" through, and every "<name" of the text is an
     // element's start tag: the searches of the bytes are needed only when there are comments.
     if (!d.Ler(ConteudoXML) || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE")))
