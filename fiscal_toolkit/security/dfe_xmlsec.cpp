@@ -1147,14 +1147,29 @@ QByteArray Base64Plano(const TDocumentoPlano& d, int e)
     return r ? r.decoded : QByteArray();
 }
 
-QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const EVP_MD* alg, qsizetype previsto)
+// The canonical text goes to the digest as it is written: a note's is tens of kilobytes, most
+// of it runs of the note's own bytes.
+QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const EVP_MD* alg)
 {
-    QByteArray texto;
-    texto.reserve(previsto);
-    d.Canonico(apice, excluida, texto);
+    struct Digestao {
+        EVP_MD_CTX* ctx;
+        bool ok;
+    } dg{EVP_MD_CTX_new(), true};
+    if (!dg.ctx)
+        return QByteArray();
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (EVP_Digest(texto.constData(), size_t(texto.size()), md, &n, alg, nullptr) != 1)
+    if (EVP_DigestInit_ex(dg.ctx, alg, nullptr) == 1) {
+        d.Canonico(apice, excluida, [](void* c, const char* p, qsizetype tam) {
+            auto* g = static_cast<Digestao*>(c);
+            g->ok = g->ok && EVP_DigestUpdate(g->ctx, p, size_t(tam)) == 1;
+        }, &dg);
+        dg.ok = dg.ok && EVP_DigestFinal_ex(dg.ctx, md, &n) == 1;
+    } else {
+        dg.ok = false;
+    }
+    EVP_MD_CTX_free(dg.ctx);
+    if (!dg.ok)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(md), int(n));
 }
@@ -1802,7 +1817,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     if (corte < inicio
         || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; }))
         return false;
-    TDocumentoPlano d;
+    TDocumentoPlano& d = FPlano;
     // FormaEscrita is what FormaDeDump tells of a text the reader takes.
     // Outside comments the reader lets "<?" through only as the declaration at the start, and no
     // "<!" but comments.
@@ -1836,7 +1851,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     const int assinado = ElementoReferidoPlano(d, ElementosPlanos(d, inf), id);
     if (assinado < 0)
         return false;
-    const QByteArray digest64 = DigestPlano(d, assinado, -1, forma.digest, ConteudoXML.size()).toBase64();
+    const QByteArray digest64 = DigestPlano(d, assinado, -1, forma.digest).toBase64();
     QByteArray info;
     info.reserve(1024);
     dm.Canonico(forma.signedInfo, -1, info);
@@ -1889,7 +1904,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
     EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
     if (!chave)
         return TVerificacao::ForaDoFormato;
-    TDocumentoPlano d;
+    TDocumentoPlano& d = FPlano;
     // Outside comments the reader lets no "<!" through, and every "<name" of the text is an
     // element's start tag: the searches of the bytes are needed only when there are comments.
     if (!d.Ler(ConteudoXML) || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE")))
@@ -1917,7 +1932,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
         const QByteArray valor = Base64Plano(d, forma.signatureValue);
         if (digestDoc.isEmpty() || valor.size() != EVP_PKEY_get_size(chave))
             return TVerificacao::ForaDoFormato;
-        const QByteArray digest = DigestPlano(d, assinado, sig, forma.digest, ConteudoXML.size());
+        const QByteArray digest = DigestPlano(d, assinado, sig, forma.digest);
         if (digest.isEmpty())
             return TVerificacao::ForaDoFormato;
         bool valida = digest.size() == digestDoc.size()

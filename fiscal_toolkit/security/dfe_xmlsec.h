@@ -3,6 +3,7 @@
 // certificate's PKCS#12 data, schema validation and signature verification. Documents are
 // parsed with external entities and network access off.
 #include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/security/documento_plano.h"
 
 namespace vorq {
 
@@ -40,6 +41,10 @@ private:
     bool FViaFluxo = true;
     quint64 FUsosViaDireta = 0;
     quint64 FUsosViaFluxo = 0;
+    // The note read by the streaming way, kept from one document to the next: its element list
+    // (a hundred kilobytes for a note) is then not taken from and given back to the system on
+    // every signature, which cost page faults on the output as well.
+    TDocumentoPlano FPlano;
     // The direct ways; false (nothing done) when the document is not of their shape.
     bool AssinarDireto(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
                        const QString& SignatureNode, const QString& SelectionNamespaces,

@@ -140,7 +140,8 @@ int Referencia(const char* p, const char* fim, unsigned& cp)
 }
 
 // Appends to a QByteArray through a raw pointer: canonical text is written in many short runs,
-// and QByteArray::append checks sharing and capacity on each.
+// and QByteArray::append checks sharing and capacity on each. With a hand-off the buffer keeps
+// its size and is handed on whenever it fills, and long runs go on straight from the text.
 class Saida {
 public:
     explicit Saida(QByteArray& b) : FB(b), FN(b.size())
@@ -148,12 +149,33 @@ public:
         b.resize(std::max<qsizetype>(b.capacity(), FN + 256));
         FP = b.data();
     }
-    ~Saida() { FB.resize(FN); }
+    Saida(QByteArray& b, TDocumentoPlano::Entrega entrega, void* ctx) : FB(b), FN(0), FEntrega(entrega), FCtx(ctx)
+    {
+        b.resize(kBloco);
+        FP = b.data();
+    }
+    ~Saida()
+    {
+        if (FEntrega)
+            Entregar();
+        else
+            FB.resize(FN);
+    }
     void append(const char* s, qsizetype n)
     {
         Garantir(n);
         std::memcpy(FP + FN, s, size_t(n));
         FN += n;
+    }
+    // A run the text already holds as it is written out: a long one is not copied when handed on.
+    void appendLongo(const char* s, qsizetype n)
+    {
+        if (FEntrega && n >= kBloco / 4) {
+            Entregar();
+            FEntrega(FCtx, s, n);
+            return;
+        }
+        append(s, n);
     }
     Saida& append(char c)
     {
@@ -173,9 +195,21 @@ public:
     }
 
 private:
+    static constexpr qsizetype kBloco = 8192;
+    void Entregar()
+    {
+        if (FN > 0)
+            FEntrega(FCtx, FP, FN);
+        FN = 0;
+    }
     void Garantir(qsizetype n)
     {
         if (FN + n > FB.size()) {
+            if (FEntrega) {
+                Entregar();
+                if (n <= FB.size())
+                    return;
+            }
             FB.resize(std::max(FB.size() * 2, FN + n));
             FP = FB.data();
         }
@@ -183,6 +217,8 @@ private:
     QByteArray& FB;
     char* FP;
     qsizetype FN;
+    TDocumentoPlano::Entrega FEntrega = nullptr;
+    void* FCtx = nullptr;
 };
 
 void AnexarUtf8(Saida& out, unsigned cp)
@@ -737,7 +773,7 @@ void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida
     const int nsPai = el.pai >= 0 ? els[size_t(el.pai)].ns : 0;
     const bool contemExcluida = excluida >= 0 && els[size_t(excluida)].ini >= el.ini && els[size_t(excluida)].ini < el.fim;
     if (el.literal && nsSaida == nsPai && !contemExcluida) {
-        out.append(t + el.ini, el.fim - el.ini);
+        out.appendLongo(t + el.ini, el.fim - el.ini);
         return;
     }
     const QByteArrayView nome(t + el.nome, el.tamNome);
@@ -788,6 +824,15 @@ void TDocumentoPlano::Canonico(int apice, int excluida, QByteArray& out) const
     if (apice == excluida)
         return;
     Saida saida(out);
+    EscreverElemento(*this, apice, excluida, 0, saida);
+}
+
+void TDocumentoPlano::Canonico(int apice, int excluida, Entrega entrega, void* ctx) const
+{
+    if (apice == excluida)
+        return;
+    QByteArray bloco;
+    Saida saida(bloco, entrega, ctx);
     EscreverElemento(*this, apice, excluida, 0, saida);
 }
 

@@ -90,6 +90,41 @@ int IndiceDe(const TDocumentoPlano& d, const char* nome)
     return -2;
 }
 
+// The canonical text as the digest receives it: the pieces handed on, joined.
+QByteArray CanonicoEmPedacos(const TDocumentoPlano& d, int apice, int excluida, int* pedacos = nullptr)
+{
+    struct Junta {
+        QByteArray texto;
+        int pedacos = 0;
+    } j;
+    d.Canonico(apice, excluida, [](void* c, const char* p, qsizetype n) {
+        auto* junta = static_cast<Junta*>(c);
+        junta->texto.append(p, n);
+        ++junta->pedacos;
+    }, &j);
+    if (pedacos)
+        *pedacos = j.pedacos;
+    return j.texto;
+}
+
+// A long note-like text: runs already canonical of every size, between elements that are not
+// (attributes out of order, references C14N writes otherwise, comments), over several buffers.
+QByteArray TextoLongo()
+{
+    QByteArray x = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">";
+    for (int i = 0; i < 400; ++i) {
+        x += "<det nItem=\"" + QByteArray::number(i) + "\"><prod><xProd>" + QByteArray(i % 97, 'x') + "</xProd></prod>";
+        if (i % 7 == 0)
+            x += "<infAdProd b=\"1\" a=\"2\">&#65;</infAdProd>";
+        if (i % 11 == 0)
+            x += "<obs><!-- c -->&gt;</obs>";
+        if (i == 200)
+            x += "<grande>" + QByteArray(20000, 'g') + "</grande>";
+        x += "</det>";
+    }
+    return x + "</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature></NFe>";
+}
+
 } // namespace
 
 TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
@@ -137,6 +172,8 @@ TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
         {"apice sem namespace sob raiz com namespace", "<a xmlns=\"urn:a\"><b xmlns=\"\"><c/></b></a>", "b"},
         {"apice herdando namespace", "<a xmlns=\"urn:a\"><b><c/></b></a>", "b"},
         {"nomes com pontos, hifens e numeros", "<a.b-c_1 x1=\"1\"><_x/></a.b-c_1>"},
+        {"texto longo", TextoLongo(), "infNFe"},
+        {"texto longo sem a assinatura", TextoLongo(), "NFe", "Signature"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -150,6 +187,11 @@ TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
         QByteArray texto;
         d.Canonico(apice, IndiceDe(d, c.excluida), texto);
         EXPECT_EQ(texto, esperado);
+        // Handed on in pieces for a digest, the same text.
+        int pedacos = 0;
+        EXPECT_EQ(CanonicoEmPedacos(d, apice, IndiceDe(d, c.excluida), &pedacos), esperado);
+        if (esperado.size() > 30000)
+            EXPECT_GT(pedacos, 2); // not built whole
     }
 }
 

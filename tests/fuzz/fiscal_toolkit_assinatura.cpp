@@ -142,6 +142,12 @@ void CompararCanonico(const QByteArray& xml, unsigned escolha)
     d.Canonico(apice, excluida, texto);
     if (texto != esperado)
         std::abort();
+    // The same text handed on in pieces, as the digest receives it.
+    QByteArray juntos;
+    d.Canonico(apice, excluida, [](void* c, const char* p, qsizetype tam) { static_cast<QByteArray*>(c)->append(p, tam); },
+               &juntos);
+    if (juntos != esperado)
+        std::abort();
 }
 
 } // namespace
