@@ -242,6 +242,24 @@ xmlNodePtr FilhoDSig(xmlNodePtr no, const char* nome)
     return nullptr;
 }
 
+// A reference may only point into the document itself ("" or "#Id").
+void ConferirUriReferencia(const QString& uri)
+{
+    if (!uri.isEmpty() && (!uri.startsWith(QLatin1Char('#')) || uri.startsWith(QLatin1String("#xpointer("))))
+        throw EVorqDFeException(QStringLiteral("Erro: Referência não permitida na Assinatura: ") + uri);
+}
+
+// A transform: an empty dsig Transform element naming one of the algorithms above.
+void ConferirTransformacao(bool transformVazio, const QString& alg)
+{
+    bool permitido = false;
+    if (transformVazio)
+        for (const char* a : kAlgoritmosReferencia)
+            permitido = permitido || alg == QLatin1String(a);
+    if (!permitido)
+        throw EVorqDFeException(QStringLiteral("Erro: Transformação não permitida na Assinatura: ") + alg);
+}
+
 // Reads the references of SignedInfo; raises when one points outside the document or asks for
 // a transform the documents never use. Returns the URIs.
 QStringList ConferirReferencias(xmlNodePtr assinatura)
@@ -254,22 +272,11 @@ QStringList ConferirReferencias(xmlNodePtr assinatura)
         if (!EhElementoDSig(ref, "Reference"))
             continue;
         const QString uri = Atributo(ref, "URI");
-        if (!uri.isEmpty() && (!uri.startsWith(QLatin1Char('#')) || uri.startsWith(QLatin1String("#xpointer("))))
-            throw EVorqDFeException(QStringLiteral("Erro: Referência não permitida na Assinatura: ") + uri);
+        ConferirUriReferencia(uri);
         if (xmlNodePtr ts = FilhoDSig(ref, "Transforms"))
-            for (xmlNodePtr t = ts->children; t; t = t->next) {
-                if (t->type != XML_ELEMENT_NODE)
-                    continue;
-                const QString alg = Atributo(t, "Algorithm");
-                bool permitido = EhElementoDSig(t, "Transform") && !t->children;
-                if (permitido) {
-                    permitido = false;
-                    for (const char* a : kAlgoritmosReferencia)
-                        permitido = permitido || alg == QLatin1String(a);
-                }
-                if (!permitido)
-                    throw EVorqDFeException(QStringLiteral("Erro: Transformação não permitida na Assinatura: ") + alg);
-            }
+            for (xmlNodePtr t = ts->children; t; t = t->next)
+                if (t->type == XML_ELEMENT_NODE)
+                    ConferirTransformacao(EhElementoDSig(t, "Transform") && !t->children, Atributo(t, "Algorithm"));
         uris << uri;
     }
     return uris;
@@ -1037,20 +1044,11 @@ QStringList ConferirReferenciasPlanas(const TDocumentoPlano& d, int assinatura)
         if (!EhDSigPlano(d, ref, "Reference"))
             continue;
         const QString uri = QString::fromUtf8(AtributoPlano(d, ref, "URI"));
-        if (!uri.isEmpty() && (!uri.startsWith(QLatin1Char('#')) || uri.startsWith(QLatin1String("#xpointer("))))
-            throw EVorqDFeException(QStringLiteral("Erro: Referência não permitida na Assinatura: ") + uri);
+        ConferirUriReferencia(uri);
         const int ts = FilhoDSigPlano(d, ref, "Transforms");
-        for (int t = ts >= 0 ? FilhoPlano(d, ts) : -1; t >= 0; t = ProximoPlano(d, t)) {
-            const QString alg = QString::fromUtf8(AtributoPlano(d, t, "Algorithm"));
-            bool permitido = EhDSigPlano(d, t, "Transform") && !d.TemConteudo(t);
-            if (permitido) {
-                permitido = false;
-                for (const char* a : kAlgoritmosReferencia)
-                    permitido = permitido || alg == QLatin1String(a);
-            }
-            if (!permitido)
-                throw EVorqDFeException(QStringLiteral("Erro: Transformação não permitida na Assinatura: ") + alg);
-        }
+        for (int t = ts >= 0 ? FilhoPlano(d, ts) : -1; t >= 0; t = ProximoPlano(d, t))
+            ConferirTransformacao(EhDSigPlano(d, t, "Transform") && !d.TemConteudo(t),
+                                  QString::fromUtf8(AtributoPlano(d, t, "Algorithm")));
         uris << uri;
     }
     return uris;

@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/security/documento_plano.h"
+#include "support/c14n_libxml2.h"
 #include "support/test_certs.h"
 #include "support/test_support.h"
 
@@ -22,26 +23,6 @@ namespace {
 const QByteArray kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const QByteArray kNs = "http://www.portalfiscal.inf.br/nfe";
 const QByteArray kIdNFe = "NFe35240311222333000181550010000000011000000017";
-
-struct Visiveis {
-    xmlNodePtr apice, excluida;
-};
-
-int Visivel(void* dados, xmlNodePtr no, xmlNodePtr pai)
-{
-    const auto* v = static_cast<Visiveis*>(dados);
-    if (no->type == XML_NAMESPACE_DECL)
-        no = pai;
-    else if (no->type == XML_COMMENT_NODE)
-        return 0;
-    for (; no; no = no->parent) {
-        if (no == v->excluida)
-            return 0;
-        if (no == v->apice)
-            return 1;
-    }
-    return 0;
-}
 
 xmlNodePtr Primeiro(xmlNodePtr no, const char* nome)
 {
@@ -63,19 +44,10 @@ QByteArray C14NLibxml2(const QByteArray& xml, const char* apice, const char* exc
                                   XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
     if (!doc)
         return QByteArray();
-    Visiveis v{*apice ? Primeiro(xmlDocGetRootElement(doc), apice) : xmlDocGetRootElement(doc),
-               *excluida ? Primeiro(xmlDocGetRootElement(doc), excluida) : nullptr};
-    xmlChar* buf = nullptr;
     QByteArray r;
-    if (xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr)) {
-        if (xmlC14NExecute(doc, Visivel, &v, XML_C14N_1_0, nullptr, 0, saida) >= 0) {
-            r = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
-                           int(xmlOutputBufferGetSize(saida)));
-            *ok = true;
-        }
-        xmlOutputBufferClose(saida);
-    }
-    xmlFree(buf);
+    *ok = zeltest::CanonicoLibxml2(doc,
+                                   *apice ? Primeiro(xmlDocGetRootElement(doc), apice) : xmlDocGetRootElement(doc),
+                                   *excluida ? Primeiro(xmlDocGetRootElement(doc), excluida) : nullptr, r);
     xmlFreeDoc(doc);
     return r;
 }

@@ -6,6 +6,7 @@
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/security/documento_plano.h"
+#include "tests/support/c14n_libxml2.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <libxml/c14n.h>
@@ -81,26 +82,6 @@ bool Verificar(TDFeSSL& ssl, const QByteArray& xml)
     }
 }
 
-struct Visiveis {
-    xmlNodePtr apice, excluida;
-};
-
-int Visivel(void* dados, xmlNodePtr no, xmlNodePtr pai)
-{
-    const auto* v = static_cast<Visiveis*>(dados);
-    if (no->type == XML_NAMESPACE_DECL)
-        no = pai;
-    else if (no->type == XML_COMMENT_NODE)
-        return 0;
-    for (; no; no = no->parent) {
-        if (no == v->excluida)
-            return 0;
-        if (no == v->apice)
-            return 1;
-    }
-    return 0;
-}
-
 void ElementosEmOrdem(xmlNodePtr no, std::vector<xmlNodePtr>& r)
 {
     for (; no; no = no->next)
@@ -129,14 +110,9 @@ void CompararCanonico(const QByteArray& xml, unsigned escolha)
             std::abort();
     const int apice = int(escolha % n);
     const int excluida = int((escolha / n) % (n + 1)) - 1;
-    Visiveis v{els[size_t(apice)], excluida >= 0 ? els[size_t(excluida)] : nullptr};
     QByteArray esperado;
-    xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
-    if (xmlC14NExecute(doc, Visivel, &v, XML_C14N_1_0, nullptr, 0, saida) < 0)
+    if (!zeltest::CanonicoLibxml2(doc, els[size_t(apice)], excluida >= 0 ? els[size_t(excluida)] : nullptr, esperado))
         std::abort();
-    esperado = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
-                          int(xmlOutputBufferGetSize(saida)));
-    xmlOutputBufferClose(saida);
     xmlFreeDoc(doc);
     QByteArray texto;
     d.Canonico(apice, excluida, texto);
