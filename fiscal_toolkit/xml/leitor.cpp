@@ -79,6 +79,10 @@ qsizetype acharEmTexto(QStringView t, QStringView agulha, qsizetype de)
 {
     if (agulha.isEmpty())
         return t.indexOf(agulha, de);
+    // A long needle in a long text (an attribute of the signature, at the note's end): the
+    // library's skipping search passes over the many '=' of the attributes before it.
+    if (agulha.size() >= 8 && t.size() - de > 1000)
+        return t.indexOf(agulha, de);
     // Candidates by the needle's '=' when it has one (rare in a note's text: attribute names
     // end in it), else by its first character; they come in the order of their starts.
     qsizetype k = agulha.indexOf(QLatin1Char('='));
@@ -890,12 +894,14 @@ bool TLeitorIndexado::Montar(const QString& texto)
     FNivel[0] = kTexto;
     FGrupo = kTexto;
     FTemVazios = false;
-    ++FGeracao; // forgets the ids remembered for the previous text
     auto recusar = [this] {
+        ++FGeracao; // no names: the ids remembered are forgotten
+        FNomesAnteriores.clear();
         FEl.clear();
         FNomes.clear();
         FInicioNome.clear();
         FPorNome.clear();
+        FCursor.clear();
         return false;
     };
     const qsizetype n = texto.size();
@@ -955,10 +961,19 @@ bool TLeitorIndexado::Montar(const QString& texto)
     qsizetype i = 0;
     while (i < n) {
         if (d[i] != u'<') {
-            const qsizetype menor = QStringView(d + i, n - i).indexOf(u'<');
+            // Values are short: a plain loop finds their end before a library call would start.
+            qsizetype k = i + 1;
+            const qsizetype curto = qMin(n, i + 24);
+            while (k < curto && d[k] != u'<')
+                ++k;
+            if (k < curto) {
+                i = k;
+                continue;
+            }
+            const qsizetype menor = QStringView(d + k, n - k).indexOf(u'<');
             if (menor < 0)
                 break;
-            i += menor;
+            i = k + menor;
             continue;
         }
         if (i + 1 >= n)
@@ -1090,6 +1105,23 @@ bool TLeitorIndexado::Montar(const QString& texto)
     std::vector<qint32> proximo(FInicioNome.begin(), FInicioNome.end() - 1);
     for (qint32 k = 0; k < qint32(FEl.size()); ++k)
         FPorNome[size_t(proximo[size_t(FEl[size_t(k)].nome)]++)] = k;
+    FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
+    // Notes of one issuer name their elements alike, in the same order: the ids remembered for
+    // the previous text still hold when its names were the same, so they are kept then.
+    qsizetype total = 0;
+    for (const auto& [ini, tam] : FNomes)
+        total += tam + 1;
+    FNomesAtuais.resize(size_t(total));
+    char16_t* o = FNomesAtuais.data();
+    for (const auto& [ini, tam] : FNomes) {
+        std::memcpy(o, d + ini, size_t(tam) * sizeof(char16_t));
+        o += tam;
+        *o++ = u'>'; // never part of a name
+    }
+    if (FNomesAtuais != FNomesAnteriores) {
+        FNomesAnteriores.swap(FNomesAtuais);
+        ++FGeracao;
+    }
     return true;
 }
 
@@ -1153,7 +1185,20 @@ const qint32* TLeitorIndexado::PrimeiroEm(int id, int de, const qint32** fimList
     const qint32* primeiro = FPorNome.data() + FInicioNome[size_t(id)];
     const qint32* ultimo = FPorNome.data() + FInicioNome[size_t(id) + 1];
     *fimLista = ultimo;
-    return std::lower_bound(primeiro, ultimo, qint32(de));
+    // The first element at or after de (a lower bound), looked for from where the last search
+    // for this name stopped: a few steps forward, or a binary search when it is far or behind.
+    const qint32* it = FPorNome.data() + FCursor[size_t(id)];
+    if (it > primeiro && it[-1] >= de) {
+        it = std::lower_bound(primeiro, it, qint32(de));
+    } else {
+        for (int passos = 0; it != ultimo && *it < de; ++it)
+            if (++passos == 8) {
+                it = std::lower_bound(it, ultimo, qint32(de));
+                break;
+            }
+    }
+    FCursor[size_t(id)] = qint32(it - FPorNome.data());
+    return it;
 }
 
 QStringView TLeitorIndexado::TextoDoGrupo(TGrupo g) const
@@ -1217,12 +1262,6 @@ QStringView TLeitorIndexado::CampoPorId(int id) const
         auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
         return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
     };
-    if (ate - de <= 48) { // a small group: its elements are side by side
-        for (int k = de; k < ate; ++k)
-            if (FEl[size_t(k)].nome == id && FEl[size_t(k)].simples)
-                return conteudo(FEl[size_t(k)]);
-        return {};
-    }
     const qint32* fimLista = nullptr;
     for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
         if (FEl[size_t(*it)].simples)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -172,8 +173,8 @@ public:
 
     // Id of an element name (spellings equal without case share it); -1 when no element has it.
     int IdDoNome(QStringView nome) const;
-    // The same for a name with static storage (a literal), remembered by its address until
-    // the next Montar: a name read again costs no hashing.
+    // The same for a name with static storage (a literal), remembered by its address while
+    // the indexed texts keep the same names: a name read again costs no hashing.
     int IdFixo(QStringView nome) const;
     int IdFixo(const char* nome) const;
     // Extrai with the id of Tag already known.
@@ -215,6 +216,9 @@ private:
     // Elements by name id, each name's in element order.
     std::vector<qint32> FInicioNome;
     std::vector<qint32> FPorNome;
+    // Per name id: where the last search in its FPorNome run stopped. Reading goes forward
+    // through the document, so the next search for the name mostly starts right there.
+    mutable std::vector<qint32> FCursor;
     TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};
     TGrupo FGrupo = kTexto;
     bool FTemVazios = false;
@@ -225,7 +229,9 @@ private:
     };
     static constexpr int kBitsCache = 10;
     mutable TCacheNome FCache[1 << kBitsCache];
-    quint32 FGeracao = 0;
+    quint32 FGeracao = 0; // changes when the names (and so their ids) change
+    std::u16string FNomesAnteriores; // the last indexed text's names by id, each ended by '>'
+    std::u16string FNomesAtuais;
 };
 
 } // namespace vorq

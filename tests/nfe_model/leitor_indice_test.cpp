@@ -294,3 +294,45 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         EXPECT_EQ(porIndice.resultado.toStdString(), porTexto.resultado.toStdString()) << c.nome;
     }
 }
+
+// One index serves note after note: the ids it remembers for literal names follow each text's
+// names (kept while they are the same, redone when they change or a text is refused), and a
+// field is the group's first of its name whichever order the groups and fields are read in.
+TEST(NFeLeitorIndice, IndiceReusadoSegueOsNomesDeCadaTexto)
+{
+    vorq::TLeitorIndexado X;
+    auto campo = [&X](const char16_t* nome) { return X.CampoPorId(X.IdFixo(QStringView(nome))).toString(); };
+    struct Texto {
+        const char* xml;
+        const char* b;
+        const char* c;
+        const char* d;
+    };
+    const Texto textos[] = {
+        {"<a><b>1</b><c>2</c></a>", "1", "2", ""},
+        {"<a><b>3</b><c>4</c></a>", "3", "4", ""}, // the same names
+        {"<a><c>5</c><b>6</b><d>7</d></a>", "6", "5", "7"}, // other ids
+        {"<a><b>8</b><c>9</c></a>", "8", "9", ""},
+    };
+    for (const Texto& t : textos) {
+        SCOPED_TRACE(t.xml);
+        ASSERT_TRUE(X.Montar(QString::fromUtf8(t.xml)));
+        EXPECT_EQ(campo(u"c"), QString::fromUtf8(t.c)); // read against the text's order
+        EXPECT_EQ(campo(u"b"), QString::fromUtf8(t.b));
+        EXPECT_EQ(campo(u"d"), QString::fromUtf8(t.d));
+        EXPECT_EQ(campo(u"c"), QString::fromUtf8(t.c));
+    }
+    ASSERT_FALSE(X.Montar(QStringLiteral("<a><b>1</b>")));
+    EXPECT_EQ(X.IdFixo(u"b"), -1);
+
+    ASSERT_TRUE(X.Montar(QStringLiteral("<r><v>0</v><g><v>1</v></g><g a=\"x\"><w>y</w><v>2</v></g><g><v>3</v><v>4</v></g></r>")));
+    const int g = X.IdFixo(u"g");
+    for (const int item : {3, 1, 2, 3, 2}) {
+        SCOPED_TRACE(item);
+        ASSERT_NE(X.ExtraiId(1, g, u"g", item), vorq::TLeitorIndexado::kNenhum);
+        EXPECT_EQ(campo(u"v"), QString::number(item));
+        EXPECT_EQ(campo(u"w"), item == 2 ? QStringLiteral("y") : QString());
+    }
+    X.SetGrupo(vorq::TLeitorIndexado::kTexto);
+    EXPECT_EQ(campo(u"v"), QStringLiteral("0"));
+}
