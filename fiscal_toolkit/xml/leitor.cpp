@@ -842,7 +842,7 @@ bool maiusculaMantemPosicoes(char16_t c)
     return true;
 }
 
-// Index of the first occurrence of "fim" at or after i in d[0, n), or -1; and no '<' before it.
+// Whether any character of d[0, n) lies outside ASCII.
 bool temForaAscii(const char16_t* d, qsizetype n)
 {
     quint64 todos = 0;
@@ -857,6 +857,7 @@ bool temForaAscii(const char16_t* d, qsizetype n)
     return (todos & 0xFF80FF80FF80FF80ull) != 0;
 }
 
+// Index of the first occurrence of "fim" at or after i in d[0, n), or -1; and no '<' before it.
 qsizetype fimSemMenor(const char16_t* d, qsizetype i, qsizetype n, const char16_t* fim, qsizetype nf)
 {
     for (; i + nf <= n; ++i) {
