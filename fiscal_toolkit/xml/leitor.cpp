@@ -1157,38 +1157,29 @@ int TLeitorIndexado::IdDoNome(QStringView nome) const
 template <class C>
 int TLeitorIndexado::IdEmCache(const C* nome, qsizetype len) const
 {
-    const quintptr a = quintptr(nome);
-    TCacheNome& c = FCache[(quint64(a) * 0x9E3779B97F4A7C15ull) >> (64 - kBitsCache)];
-    if (c.chave != nome || c.geracao != FGeracao) {
-        c.chave = nome;
-        c.geracao = FGeracao;
-        if (len < 0)
-            len = qsizetype(strlen(reinterpret_cast<const char*>(nome)));
-        c.id = IdDoNomeDe(nome, len);
-    }
+    TCacheNome& c = FCache[PosCache(nome)];
+    c.chave = nome;
+    c.geracao = FGeracao;
+    if (len < 0)
+        len = qsizetype(strlen(reinterpret_cast<const char*>(nome)));
+    c.id = IdDoNomeDe(nome, len);
     return c.id;
 }
 
-int TLeitorIndexado::IdFixo(QStringView nome) const
+int TLeitorIndexado::IdFixoLento(QStringView nome) const
 {
-    // An address holds one kind of text: a literal of UTF-16 units never shares one with a
-    // literal of bytes.
     return IdEmCache(reinterpret_cast<const char16_t*>(nome.data()), nome.size());
 }
 
-int TLeitorIndexado::IdFixo(const char* nome) const
+int TLeitorIndexado::IdFixoLento(const char* nome) const
 {
     return IdEmCache(nome, -1);
 }
 
-const qint32* TLeitorIndexado::PrimeiroEm(int id, int de, const qint32** fimLista) const
+const qint32* TLeitorIndexado::PrimeiroEmLento(int id, int de, const qint32* primeiro, const qint32* ultimo,
+                                               const qint32* it) const
 {
-    const qint32* primeiro = FPorNome.data() + FInicioNome[size_t(id)];
-    const qint32* ultimo = FPorNome.data() + FInicioNome[size_t(id) + 1];
-    *fimLista = ultimo;
-    // The first element at or after de (a lower bound), looked for from where the last search
-    // for this name stopped: a few steps forward, or a binary search when it is far or behind.
-    const qint32* it = FPorNome.data() + FCursor[size_t(id)];
+    // A few steps forward, or a binary search when it is far or behind.
     if (it > primeiro && it[-1] >= de) {
         it = std::lower_bound(primeiro, it, qint32(de));
     } else {
@@ -1247,27 +1238,6 @@ void TLeitorIndexado::DefinirNivel(int nivel, TGrupo g)
 {
     FNivel[nivel] = g;
     FGrupo = g;
-}
-
-QStringView TLeitorIndexado::CampoPorId(int id) const
-{
-    // The scan takes the first "<TAG>" (any case, no attributes) in the group's text, the group's
-    // own tag included, up to the next "</TAG>": here its own closing tag.
-    if (FGrupo == kNenhum || id < 0)
-        return {};
-    const int de = FGrupo == kTexto ? 0 : FGrupo;
-    const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
-    auto conteudo = [this](const TElemento& e) {
-        const QStringView v = QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo);
-        // printable ASCII at both ends (the usual value): nothing to trim
-        auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
-        return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
-    };
-    const qint32* fimLista = nullptr;
-    for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
-        if (FEl[size_t(*it)].simples)
-            return conteudo(FEl[size_t(*it)]);
-    return {};
 }
 
 QStringView TLeitorIndexado::Aparado(QStringView v)

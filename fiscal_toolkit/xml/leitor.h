@@ -175,14 +175,39 @@ public:
     int IdDoNome(QStringView nome) const;
     // The same for a name with static storage (a literal), remembered by its address while
     // the indexed texts keep the same names: a name read again costs no hashing.
-    int IdFixo(QStringView nome) const;
-    int IdFixo(const char* nome) const;
+    // The cache is looked at in place: the reader asks for a name per field, and a call per
+    // field costs more than the look itself.
+    int IdFixo(QStringView nome) const
+    {
+        // An address holds one kind of text: a literal of UTF-16 units never shares one with
+        // a literal of bytes.
+        const TCacheNome& c = FCache[PosCache(nome.data())];
+        return c.chave == nome.data() && c.geracao == FGeracao ? c.id : IdFixoLento(nome);
+    }
+    int IdFixo(const char* nome) const
+    {
+        const TCacheNome& c = FCache[PosCache(nome)];
+        return c.chave == nome && c.geracao == FGeracao ? c.id : IdFixoLento(nome);
+    }
     // Extrai with the id of Tag already known.
     TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1);
 
     // The text rCampo reads for TAG in the current group (found and trimmed), empty when absent.
     QStringView Campo(QStringView TAG) const { return CampoPorId(IdDoNome(TAG)); }
-    QStringView CampoPorId(int id) const;
+    QStringView CampoPorId(int id) const
+    {
+        // The scan takes the first "<TAG>" (any case, no attributes) in the group's text, the
+        // group's own tag included, up to the next "</TAG>": here its own closing tag.
+        if (FGrupo == kNenhum || id < 0)
+            return {};
+        const int de = FGrupo == kTexto ? 0 : FGrupo;
+        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+        const qint32* fimLista = nullptr;
+        for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
+            if (FEl[size_t(*it)].simples)
+                return ConteudoAparado(FEl[size_t(*it)]);
+        return {};
+    }
     // What rCampo(tcStr / tcInt / tcDe2) makes of such a text, typed, without QVariant.
     static QString ValorStr(QStringView v);
     // v without blanks and control characters at its ends (as rCampo's tcStr value is cut).
@@ -205,7 +230,34 @@ private:
     template <class C>
     int IdEmCache(const C* nome, qsizetype len) const;
     // Elements named by id inside [de, ate) (element order): first index into FPorNome.
-    const qint32* PrimeiroEm(int id, int de, const qint32** fimLista) const;
+    const qint32* PrimeiroEm(int id, int de, const qint32** fimLista) const
+    {
+        const qint32* primeiro = FPorNome.data() + FInicioNome[size_t(id)];
+        const qint32* ultimo = FPorNome.data() + FInicioNome[size_t(id) + 1];
+        *fimLista = ultimo;
+        // The first element at or after de (a lower bound), looked for from where the last
+        // search for this name stopped: mostly right there, as reading goes forward.
+        const qint32* it = FPorNome.data() + FCursor[size_t(id)];
+        if ((it == ultimo || *it >= de) && (it == primeiro || it[-1] < de))
+            return it;
+        return PrimeiroEmLento(id, de, primeiro, ultimo, it);
+    }
+    const qint32* PrimeiroEmLento(int id, int de, const qint32* primeiro, const qint32* ultimo,
+                                  const qint32* it) const;
+    // An element's content, without blanks at its ends.
+    QStringView ConteudoAparado(const TElemento& e) const
+    {
+        const QStringView v = QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo);
+        // printable ASCII at both ends (the usual value): nothing to trim
+        auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+        return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
+    }
+    static size_t PosCache(const void* chave)
+    {
+        return size_t((quint64(quintptr(chave)) * 0x9E3779B97F4A7C15ull) >> (64 - kBitsCache));
+    }
+    int IdFixoLento(QStringView nome) const;
+    int IdFixoLento(const char* nome) const;
 
     QString FTexto;
     std::vector<TElemento> FEl;
