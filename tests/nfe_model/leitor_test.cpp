@@ -31,19 +31,7 @@ TEST(NFeLeitor, EscreverLerEEscreverDeNovoDaOMesmoDocumento)
     for (TdcCRT crt : {crtRegimeNormal, crtSimplesNacional}) {
         TNFe original;
         PreencherNotaFixture(original, crt);
-        original.Det[0].Prod.DI.Add();
-        TDICollectionItem& di = original.Det[0].Prod.DI[0];
-        di.nDi = QStringLiteral("1234567890");
-        di.dDi = QDateTime(QDate(2023, 4, 1), QTime(0, 0));
-        di.xLocDesemb = QStringLiteral("SANTOS");
-        di.UFDesemb = QStringLiteral("SP");
-        di.dDesemb = QDateTime(QDate(2023, 4, 2), QTime(0, 0));
-        di.tpViaTransp = tvMaritima;
-        di.cExportador = QStringLiteral("EXP");
-        auto& adi = di.adi.Add();
-        adi.nAdicao = 1;
-        adi.nSeqAdi = 1;
-        adi.cFabricante = QStringLiteral("FAB");
+        AdicionarDIFixture(original.Det[0].Prod);
         original.Det[1].Prod.med.Add().cProdANVISA = QStringLiteral("1234567890123");
         original.Det[1].infAdProd = QStringLiteral("Observacao & <detalhe>");
         original.Ide.NFref.Add().refNFe = QStringLiteral("35230511222333000181550010000000011000000014");
