@@ -22,7 +22,10 @@ int InteiroObrigatorio(const QString& valor, const QString& campo)
 } // namespace nfer
 
 TNFeR::TNFeR(TNFe& owner) : FNFe(owner), FLeitor(std::make_unique<vorq::TLeitor>()) {}
-TNFeR::~TNFeR() = default;
+TNFeR::~TNFeR()
+{
+    vorq::TLeitorIndexado::Devolver(std::move(FIndice));
+}
 
 bool TNFeR::LerXml()
 {
@@ -49,7 +52,7 @@ bool TNFeR::LerXml()
     FLidoPeloIndice = false;
     if (!SomentePorTexto) {
         if (!FIndice)
-            FIndice = std::make_unique<vorq::TLeitorIndexado>();
+            FIndice = vorq::TLeitorIndexado::Emprestar();
         FLidoPeloIndice = FIndice->Montar(texto) && ItensNoIndice(texto, aspas);
     }
     if (FLidoPeloIndice) {

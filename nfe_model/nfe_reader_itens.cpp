@@ -90,7 +90,7 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
     if (A < 0 || B < 0 || B <= A)
         return true;
     const QStringView S = QStringView(texto).sliced(A, B - A);
-    if (S.contains(QLatin1Char('\r')))
+    if (X.TemRetornos() && S.contains(QLatin1Char('\r')))
         return false;
     // In a text the index accepts, "<det nItem=" and "</det>" occur only as the opening and
     // closing tags of "det" elements: the loop's searches become steps through those elements.

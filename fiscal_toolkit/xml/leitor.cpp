@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "platform/text/texto.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -73,26 +74,54 @@ qsizetype acharTexto(QStringView t, QStringView padrao, qsizetype de, qsizetype 
     return -1;
 }
 
-// First position at or after de where agulha occurs in t, or -1 (QStringView::indexOf): the
-// first character is looked for with the vectorised single-character search.
+// Eight UTF-16 units, compared side by side (GCC and Clang vector types: plain SSE2 here).
+typedef quint16 TOitoUnidades __attribute__((vector_size(16)));
+
+inline TOitoUnidades carregarOito(const char16_t* d)
+{
+    TOitoUnidades v;
+    std::memcpy(&v, d, sizeof v);
+    return v;
+}
+
+inline bool algumaUnidade(TOitoUnidades v)
+{
+    quint64 a, b;
+    std::memcpy(&a, &v, 8);
+    std::memcpy(&b, reinterpret_cast<const char*>(&v) + 8, 8);
+    return (a | b) != 0;
+}
+
+// First position at or after de where agulha occurs in t, or -1 (QStringView::indexOf).
+// Candidates are the places where the needle's first and last characters both match, eight
+// places at a time: in a note's text such pairs are rare, so the whole text is passed over
+// at the speed of a character search (the attributes looked for are near its end).
 qsizetype acharEmTexto(QStringView t, QStringView agulha, qsizetype de)
 {
-    if (agulha.isEmpty())
+    const qsizetype m = agulha.size();
+    const qsizetype n = t.size();
+    if (m < 2 || de < 0)
         return t.indexOf(agulha, de);
-    // A long needle in a long text (an attribute of the signature, at the note's end): the
-    // library's skipping search passes over the many '=' of the attributes before it.
-    if (agulha.size() >= 8 && t.size() - de > 1000)
-        return t.indexOf(agulha, de);
-    // Candidates by the needle's '=' when it has one (rare in a note's text: attribute names
-    // end in it), else by its first character; they come in the order of their starts.
-    qsizetype k = agulha.indexOf(QLatin1Char('='));
-    if (k < 0)
-        k = 0;
-    const QChar ck = agulha[k];
-    const qsizetype n = agulha.size();
-    for (qsizetype p = t.indexOf(ck, de + k); p >= 0 && p - k + n <= t.size(); p = t.indexOf(ck, p + 1))
-        if (t.sliced(p - k, n) == agulha)
-            return p - k;
+    const char16_t* d = reinterpret_cast<const char16_t*>(t.data());
+    const char16_t* q = reinterpret_cast<const char16_t*>(agulha.data());
+    const qsizetype k = m - 1;
+    auto confere = [&](qsizetype i) {
+        return std::char_traits<char16_t>::compare(d + i + 1, q + 1, size_t(k - 1)) == 0;
+    };
+    const TOitoUnidades primeiro = {q[0], q[0], q[0], q[0], q[0], q[0], q[0], q[0]};
+    const TOitoUnidades ultimo = {q[k], q[k], q[k], q[k], q[k], q[k], q[k], q[k]};
+    qsizetype i = de;
+    for (; i + k + 8 <= n; i += 8) {
+        const auto pares = (carregarOito(d + i) == primeiro) & (carregarOito(d + i + k) == ultimo);
+        if (!algumaUnidade(TOitoUnidades(pares)))
+            continue;
+        for (int j = 0; j < 8; ++j)
+            if (pares[j] && confere(i + j))
+                return i + j;
+    }
+    for (; i + m <= n; ++i)
+        if (d[i] == q[0] && d[i + k] == q[k] && confere(i))
+            return i;
     return -1;
 }
 
@@ -143,49 +172,19 @@ bool soAscii(QStringView t)
     return true;
 }
 
-// The common decimal forms ("123", "-1.50", "0,25": sign, digits, one mark, at most 15
-// significant digits) read exactly and without the locale: digits / 10^places is correctly
-// rounded for them. False for anything else, which the full reader decides.
-bool lerDecimalSimples(QStringView s, double& v)
+// A decimal field's value as TextoParaFloatDef(text, 0) gives it. A text with no ',' that the
+// shared reader takes as it is (the usual "-1.50") has the same value there: that reader is
+// asked first, without copying the text, and anything else takes the whole way.
+double lerDecimal(QStringView s)
 {
-    qsizetype i = 0, f = s.size();
-    while (i < f && s[i].unicode() <= 32)
-        ++i;
-    while (f > i && s[f - 1].unicode() <= 32)
-        --f;
-    bool negativo = false;
-    if (i < f && (s[i] == u'-' || s[i] == u'+')) {
-        negativo = s[i] == u'-';
-        ++i;
-    }
-    static const double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    quint64 m = 0;
-    int significativos = 0, digitos = 0, casas = 0;
-    bool marca = false;
-    for (; i < f; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            ++digitos;
-            if (marca)
-                ++casas;
-            if (m != 0 || c != u'0')
-                ++significativos;
-            m = m * 10 + (c - u'0');
-            if (significativos > 15 || casas > 22)
-                return false;
-        } else if ((c == u'.' || c == u',') && !marca) {
-            marca = true;
-        } else {
-            return false;
-        }
-    }
-    if (digitos == 0)
-        return false;
-    v = double(m) / kPotencias[casas];
-    if (negativo)
-        v = -v;
-    return true;
+    static const zel::texto::FormatoNumero kPonto = [] {
+        zel::texto::FormatoNumero f; // TextoParaFloat's: '.' for the mark, nothing else
+        f.decimal = u'.';
+        return f;
+    }();
+    if (const std::optional<double> v = zel::texto::LerDouble(s, kPonto))
+        return *v;
+    return TextoParaFloatDef(s.toString(), 0);
 }
 
 } // namespace
@@ -688,8 +687,7 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
     case tcDe4:
     case tcDe6:
     case tcDe10: {
-        double v = 0;
-        return lerDecimalSimples(s, v) ? v : TextoParaFloatDef(s, 0);
+        return lerDecimal(s);
     }
     default:
         return s;
@@ -842,19 +840,25 @@ bool maiusculaMantemPosicoes(char16_t c)
     return true;
 }
 
-// Whether any character of d[0, n) lies outside ASCII.
-bool temForaAscii(const char16_t* d, qsizetype n)
+// Whether any character of d[0, n) lies outside ASCII, and whether any is a carriage return:
+// one pass over the whole text, eight characters at a time.
+void examinarTexto(const char16_t* d, qsizetype n, bool& foraAscii, bool& retornos)
 {
-    quint64 todos = 0;
+    const TOitoUnidades kRetorno = {u'\r', u'\r', u'\r', u'\r', u'\r', u'\r', u'\r', u'\r'};
+    TOitoUnidades todos = {}, cr = {};
     qsizetype k = 0;
-    for (; k + 4 <= n; k += 4) {
-        quint64 quatro;
-        std::memcpy(&quatro, d + k, sizeof quatro);
-        todos |= quatro;
+    for (; k + 8 <= n; k += 8) {
+        const TOitoUnidades v = carregarOito(d + k);
+        todos |= v;
+        cr |= TOitoUnidades(v == kRetorno);
     }
-    for (; k < n; ++k)
-        todos |= d[k];
-    return (todos & 0xFF80FF80FF80FF80ull) != 0;
+    const TOitoUnidades kForaAscii = {0xFF80, 0xFF80, 0xFF80, 0xFF80, 0xFF80, 0xFF80, 0xFF80, 0xFF80};
+    foraAscii = algumaUnidade(todos & kForaAscii);
+    retornos = algumaUnidade(cr);
+    for (; k < n; ++k) {
+        foraAscii = foraAscii || d[k] >= 0x80;
+        retornos = retornos || d[k] == u'\r';
+    }
 }
 
 // Index of the first occurrence of "fim" at or after i in d[0, n), or -1; and no '<' before it.
@@ -895,6 +899,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
     FNivel[0] = kTexto;
     FGrupo = kTexto;
     FTemVazios = false;
+    FTemRetornos = false;
     auto recusar = [this] {
         ++FGeracao; // no names: the ids remembered are forgotten
         FNomesAnteriores.clear();
@@ -909,12 +914,14 @@ bool TLeitorIndexado::Montar(const QString& texto)
     if (n >= (qsizetype(1) << 30))
         return recusar();
     const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
-    std::vector<qint32> pilha;  // open elements
-    std::vector<qint32> abertos; // per name id: how many are open
-    std::vector<qint32> seguinte(1, -1); // per name id + 1: the name seen after it last time
+    std::vector<qint32>& pilha = FPilha;
+    std::vector<qint32>& abertos = FAbertos;
+    std::vector<qint32>& seguinte = FSeguinte;
+    pilha.clear();
+    abertos.clear();
+    seguinte.assign(1, -1);
     int anterior = -1; // name id of the element opened last (-1: none yet)
     FEl.reserve(size_t(n / 8 + 8)); // a note has about one element per ten characters
-    pilha.reserve(32);
 
     // Name id of d[p, p + len), added when new; -1 when another spelling of it was seen.
     auto idDoNome = [&](qsizetype p, qsizetype len) -> int {
@@ -958,7 +965,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
 
     // Characters outside ASCII are few: one pass over the whole text, four at a time, tells
     // whether there is any (names are ASCII by construction); only then is each one checked.
-    const bool foraAscii = temForaAscii(d, n);
+    bool foraAscii = false;
+    examinarTexto(d, n, foraAscii, FTemRetornos);
     qsizetype i = 0;
     while (i < n) {
         if (d[i] != u'<') {
@@ -1103,7 +1111,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
     for (size_t k = 1; k < FInicioNome.size(); ++k)
         FInicioNome[k] += FInicioNome[k - 1];
     FPorNome.resize(FEl.size());
-    std::vector<qint32> proximo(FInicioNome.begin(), FInicioNome.end() - 1);
+    std::vector<qint32>& proximo = FProximo;
+    proximo.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     for (qint32 k = 0; k < qint32(FEl.size()); ++k)
         FPorNome[size_t(proximo[size_t(FEl[size_t(k)].nome)]++)] = k;
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
@@ -1124,6 +1133,34 @@ bool TLeitorIndexado::Montar(const QString& texto)
         ++FGeracao;
     }
     return true;
+}
+
+namespace {
+// Indexes given back on this thread, ready for the next read. A few: readers may be nested.
+thread_local std::vector<std::unique_ptr<TLeitorIndexado>> tIndicesLivres;
+constexpr size_t kIndicesGuardados = 4;
+// An index grown by a very large text gives its memory back instead of keeping it.
+constexpr size_t kElementosGuardados = size_t(1) << 20;
+} // namespace
+
+std::unique_ptr<TLeitorIndexado> TLeitorIndexado::Emprestar()
+{
+    if (tIndicesLivres.empty())
+        return std::make_unique<TLeitorIndexado>();
+    std::unique_ptr<TLeitorIndexado> r = std::move(tIndicesLivres.back());
+    tIndicesLivres.pop_back();
+    return r;
+}
+
+void TLeitorIndexado::Devolver(std::unique_ptr<TLeitorIndexado> indice)
+{
+    if (!indice || tIndicesLivres.size() >= kIndicesGuardados || indice->FEl.capacity() > kElementosGuardados)
+        return;
+    indice->FTexto = QString(); // the document is not kept alive by a spare index
+    indice->FGrupo = kNenhum;
+    for (TGrupo& g : indice->FNivel)
+        g = kNenhum;
+    tIndicesLivres.push_back(std::move(indice));
 }
 
 int TLeitorIndexado::ElementoEm(qsizetype abre) const
@@ -1273,8 +1310,7 @@ double TLeitorIndexado::ValorDouble(QStringView v)
 {
     if (v.isEmpty())
         return 0;
-    double r = 0;
-    return lerDecimalSimples(v, r) ? r : TextoParaFloatDef(v.toString(), 0);
+    return lerDecimal(v);
 }
 
 QVariant TLeitorIndexado::CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,12 @@ public:
         bool simples;    // opening tag is "<name>" (no attributes)
     };
 
+    // An index from this thread's store of ones read with before, or a new one: their buffers
+    // and name cache are kept from read to read, so reading note after note allocates nothing.
+    // Devolver puts it back (it lets go of its text first).
+    static std::unique_ptr<TLeitorIndexado> Emprestar();
+    static void Devolver(std::unique_ptr<TLeitorIndexado> indice);
+
     // Indexes texto (its buffer is shared, not copied). False when the text is not one the
     // index answers exactly like the scans; the reader is then empty.
     bool Montar(const QString& texto);
@@ -223,6 +230,8 @@ public:
     QString Atributo(const QString& Atributo, const QString& Tag = QString()) const;
     // Whether the text holds empty-element tags ("<name/>"), which the index leaves out.
     bool TemVazios() const { return FTemVazios; }
+    // Whether the text holds a carriage return anywhere.
+    bool TemRetornos() const { return FTemRetornos; }
 
 private:
     template <class C>
@@ -271,9 +280,15 @@ private:
     // Per name id: where the last search in its FPorNome run stopped. Reading goes forward
     // through the document, so the next search for the name mostly starts right there.
     mutable std::vector<qint32> FCursor;
+    // Montar's work lists, kept with their buffers for the next text.
+    std::vector<qint32> FPilha;    // open elements
+    std::vector<qint32> FAbertos;  // per name id: how many are open
+    std::vector<qint32> FSeguinte; // per name id + 1: the name seen after it last time
+    std::vector<qint32> FProximo;  // per name id: next free place in FPorNome
     TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};
     TGrupo FGrupo = kTexto;
     bool FTemVazios = false;
+    bool FTemRetornos = false;
     struct TCacheNome {
         const void* chave = nullptr;
         quint32 geracao = 0;

@@ -205,12 +205,73 @@ std::optional<double> ParaDouble(const NumeroDecimal& n)
     return v;
 }
 
-std::optional<double> LerDouble(QStringView texto, const FormatoNumero& formato)
+namespace {
+
+// The plain form: blanks, an optional sign, digits and at most one decimal mark (with digits on
+// at least one side), no thousands mark, no exponent, at most 15 significant digits and 22
+// places. Its digits as a whole number (below 2^53) and 10^places are then exact doubles, and
+// IEEE division rounds their quotient correctly: the very double the full reader gives. False
+// for any other text, which the full reader decides.
+bool lerDoubleSimples(QStringView s, QChar marca, double& v)
+{
+    if (marca != u'.' && marca != u',')
+        return false;
+    const char16_t* d = reinterpret_cast<const char16_t*>(s.data());
+    qsizetype i = 0, f = s.size();
+    while (i < f && d[i] >= 1 && d[i] <= 32)
+        ++i;
+    while (f > i && d[f - 1] >= 1 && d[f - 1] <= 32)
+        --f;
+    bool negativo = false;
+    if (i < f && (d[i] == u'-' || d[i] == u'+')) {
+        negativo = d[i] == u'-';
+        ++i;
+    }
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t m = marca.unicode();
+    quint64 numero = 0;
+    int significativos = 0, digitos = 0;
+    qsizetype ponto = -1;
+    for (qsizetype k = i; k < f; ++k) {
+        const unsigned c = unsigned(d[k]) - u'0';
+        if (c <= 9) {
+            ++digitos;
+            significativos += numero != 0 || c != 0;
+            numero = numero * 10 + c;
+        } else if (d[k] == m && ponto < 0) {
+            ponto = k;
+        } else {
+            return false;
+        }
+    }
+    const qsizetype casas = ponto < 0 ? 0 : f - ponto - 1;
+    if (digitos == 0 || significativos > 15 || casas > 22)
+        return false;
+    v = double(qint64(numero)) / kPotencias[casas];
+    if (negativo)
+        v = -v;
+    return true;
+}
+
+// Apart, so that the short path's call stays a small leaf.
+[[gnu::noinline]] std::optional<double> lerDoubleCompleto(QStringView texto, const FormatoNumero& formato)
 {
     const std::optional<NumeroDecimal> n = LerNumero(texto, formato);
     if (!n)
         return std::nullopt;
     return ParaDouble(*n);
+}
+
+} // namespace
+
+std::optional<double> LerDouble(QStringView texto, const FormatoNumero& formato)
+{
+    double v;
+    if (lerDoubleSimples(texto, formato.decimal, v))
+        return v;
+    return lerDoubleCompleto(texto, formato);
 }
 
 } // namespace zel::texto

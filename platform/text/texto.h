@@ -79,7 +79,9 @@ struct NumeroDecimal {
 std::optional<NumeroDecimal> LerNumero(QStringView texto, const FormatoNumero& formato = {});
 
 // The nearest double; empty when the text is not a number of the format or its value is beyond
-// the range of a double (too large, or so small that it would read as zero).
+// the range of a double (too large, or so small that it would read as zero). A plain text
+// ("-12.50": sign, up to 15 significant digits, one decimal mark) is read on a short path that
+// gives the same double bit for bit.
 std::optional<double> LerDouble(QStringView texto, const FormatoNumero& formato = {});
 std::optional<double> ParaDouble(const NumeroDecimal& numero);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 
 using namespace zel::texto;
 
@@ -100,4 +101,72 @@ TEST(TextoNumero, LeOsFormatosBrasileiroEC)
     EXPECT_TRUE(n->negativo);
     EXPECT_EQ(n->digitos, "0012340");
     EXPECT_EQ(n->expoente, -2);
+}
+
+// The same double, bit for bit (sign of zero included), as the digit-by-digit way gives it.
+static bool MesmoDouble(std::optional<double> a, std::optional<double> b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || std::memcmp(&*a, &*b, sizeof(double)) == 0;
+}
+
+static std::optional<double> PeloCaminhoCompleto(QStringView texto, const FormatoNumero& formato)
+{
+    const std::optional<NumeroDecimal> n = LerNumero(texto, formato);
+    return n ? ParaDouble(*n) : std::nullopt;
+}
+
+TEST(TextoNumero, TextosSimplesDaoOMesmoDoubleQueOCaminhoCompleto)
+{
+    FormatoNumero ponto;
+    ponto.decimal = u'.';
+    const FormatoNumero formatos[] = {FormatoNumero::Brasileiro(), FormatoNumero::BrasileiroComMilhar(),
+                                      FormatoNumero::C(), ponto};
+    const char* const textos[] = {
+        "", " ", "+", "-", ".", ",", "0", "-0", "+0", "-0.0", "-0,0", "00000", "0.1", "0,1", "1.", "1,", ".5", ",5",
+        "-.5", "+,5", "000123.4500", " 12.5 ", "\t-3,75\n", "\x01" "7\x1f", "4.35", "4,35", "1.234,5", "1.234.567",
+        "1.2.3", "1,2,3", "1.2,3", "--1", "+-1", "1-", "1 2", "- 5", "1e5", "1,5e3", "inf", "-inf", "nan", "0x10",
+        // 15 significant digits: the short way; 16 and more: the full one.
+        "123456789012345", "-999999999999999", "99999999999999.9", "99999999999999,9", "0.000000000000001",
+        "1234567890123456", "9007199254740993", "999999999999999.9", "0.30000000000000004",
+        "0.1234567890123456789", "1.000000000000000000000", "100000000000000000000000000000",
+        // places: up to 22 on the short way
+        "0.0000000000000000000001", "0,0000000000000000000001", "0.00000000000000000000001",
+        "123.4567890123", "-0.000000000000000000001234", "0000000000000000000000000000001.5"};
+    for (const FormatoNumero& f : formatos)
+        for (const char* t : textos) {
+            const QString s = QString::fromUtf8(t);
+            EXPECT_TRUE(MesmoDouble(LerDouble(s, f), PeloCaminhoCompleto(s, f)))
+                << t << " decimal " << char(f.decimal.unicode());
+        }
+    // Characters outside ASCII and a NUL are not blanks or digits on either way.
+    for (const QString& s : {QString::fromUtf8("１"), QString::fromUtf8("1\u00a0"), QString(QChar(0)) + QStringLiteral("1")})
+        EXPECT_TRUE(MesmoDouble(LerDouble(s, ponto), PeloCaminhoCompleto(s, ponto))) << s.toStdString();
+
+    // Amounts as notes write them, and any digits up to 15 with any places: the quotient of
+    // exact doubles is the correctly rounded value.
+    quint64 x = 0x9E3779B97F4A7C15ull;
+    auto proximo = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const int digitos = 1 + int(proximo() % 15);
+        quint64 limite = 1;
+        for (int d = 0; d < digitos; ++d)
+            limite *= 10;
+        QString s = QString::number(proximo() % limite);
+        const int casas = int(proximo() % 23);
+        if (casas > 0) {
+            if (s.size() <= casas)
+                s = QString(casas - s.size() + 1, u'0') + s;
+            s.insert(s.size() - casas, u'.');
+        }
+        if (proximo() % 2)
+            s.prepend(u'-');
+        EXPECT_TRUE(MesmoDouble(LerDouble(s, ponto), PeloCaminhoCompleto(s, ponto))) << s.toStdString();
+    }
 }
