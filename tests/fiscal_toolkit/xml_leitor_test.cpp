@@ -73,6 +73,31 @@ TEST(XmlLeitor, AtributoComAspasDuplasOuSimples)
     EXPECT_EQ(r.rAtributo("nada=").toString(), "");
 }
 
+// The attribute is found at its first occurrence whatever its place in a long text: near and far,
+// at each alignment, after look-alikes that share its first and last characters, and cut short
+// at the text's end.
+TEST(XmlLeitor, AtributoAchadoEmQualquerPosicaoDeTextoLongo)
+{
+    const QString isca = QStringLiteral("<Referenca URI=\"x\"/><Reference URI \"y\"/><Reference URL=\"z\"/>");
+    for (const int antes : {0, 1, 7, 8, 9, 15, 16, 17, 1000, 1001, 1003, 1007}) {
+        for (const int iscas : {0, 1, 40}) {
+            QString t = QString(antes, u'a');
+            for (int k = 0; k < iscas; ++k)
+                t += isca;
+            const QString valor = QStringLiteral("#NFe%1_%2").arg(antes).arg(iscas);
+            const QString alvo = t + QStringLiteral("<Reference URI=\"") + valor + QStringLiteral("\"/>");
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(antes).arg(iscas).toStdString());
+            EXPECT_EQ(TLeitor::AtributoEm(alvo + alvo, QStringLiteral("Reference URI=")), valor);
+            EXPECT_EQ(TLeitor::AtributoEm(alvo + QStringLiteral("<b Id=\"B\"/>"), QStringLiteral("Id="),
+                                          QStringLiteral("<b")),
+                      QStringLiteral("B"));
+            EXPECT_EQ(TLeitor::AtributoEm(t + QStringLiteral("<Reference URI"), QStringLiteral("Reference URI=")),
+                      QString());
+            EXPECT_EQ(TLeitor::AtributoEm(t, QStringLiteral("Reference URI=")), QString());
+        }
+    }
+}
+
 TEST(XmlLeitor, CarregarArquivoTerminaLinhasComCRLF)
 {
     zeltest::TempDir dir;

@@ -327,3 +327,51 @@ TEST(NFeLeitorIndice, IndiceReusadoSegueOsNomesDeCadaTexto)
     X.SetGrupo(vorq::TLeitorIndexado::kTexto);
     EXPECT_EQ(campo(u"v"), QStringLiteral("0"));
 }
+
+// Readers alive at the same time each borrow an index of their own from the thread's store; an
+// index given back serves the next reader, whose note has other names, as a new one would.
+TEST(NFeLeitorIndice, LeitoresAoMesmoTempoTemIndicesProprios)
+{
+    TNFe rica = NotaRica();
+    const QString xmlRica = Escrever(rica);
+    const QStringList nomes = QDir(kPasta).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_FALSE(nomes.isEmpty());
+    QFile f(kPasta + nomes.first());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString arquivo = QString::fromUtf8(f.readAll());
+    const QString xmlSalva = arquivo.left(arquivo.lastIndexOf(QLatin1String("</NFe>")) + 6);
+    auto sozinho = [](const QString& xml) {
+        TNFe n;
+        TNFeR r(n);
+        r.Leitor().Arquivo = xml;
+        r.LerXml();
+        EXPECT_TRUE(r.LidoPeloIndice());
+        return Escrever(n);
+    };
+    const QString esperadoRica = sozinho(xmlRica);
+    const QString esperadoSalva = sozinho(xmlSalva);
+    ASSERT_NE(esperadoRica, esperadoSalva);
+
+    TNFe a, b;
+    TNFeR ra(a);
+    {
+        TNFeR rb(b);
+        ra.Leitor().Arquivo = xmlRica;
+        rb.Leitor().Arquivo = xmlSalva;
+        ra.LerXml();
+        rb.LerXml(); // while ra's index still holds the other note
+        ASSERT_TRUE(ra.LidoPeloIndice());
+        ASSERT_TRUE(rb.LidoPeloIndice());
+        EXPECT_EQ(Escrever(a).toStdString(), esperadoRica.toStdString());
+        EXPECT_EQ(Escrever(b).toStdString(), esperadoSalva.toStdString());
+    } // rb's index goes back to the store
+    for (const QString* xml : {&xmlSalva, &xmlRica, &xmlSalva}) {
+        TNFe c;
+        TNFeR rc(c); // the index rb gave back
+        rc.Leitor().Arquivo = *xml;
+        rc.LerXml();
+        EXPECT_EQ(Escrever(c).toStdString(), (xml == &xmlRica ? esperadoRica : esperadoSalva).toStdString());
+    }
+    // ra's index was never shared: its model is unchanged by the reads above
+    EXPECT_EQ(Escrever(a).toStdString(), esperadoRica.toStdString());
+}
