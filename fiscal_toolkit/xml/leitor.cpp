@@ -914,7 +914,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
     if (n >= (qsizetype(1) << 30))
         return recusar();
     const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
-    std::vector<qint32>& pilha = FPilha;
+    std::vector<TAberto>& pilha = FPilha;
     std::vector<qint32>& abertos = FAbertos;
     std::vector<qint32>& seguinte = FSeguinte;
     pilha.clear();
@@ -993,11 +993,11 @@ bool TLeitorIndexado::Montar(const QString& texto)
             if (pilha.empty())
                 return recusar();
             const qsizetype p = i + 2;
-            TElemento& e = FEl[size_t(pilha.back())];
-            const auto [ini, tam] = FNomes[size_t(e.nome)];
-            const qsizetype q = p + tam;
-            if (q >= n || d[q] != u'>' || !iguais(d + ini, d + p, tam))
+            const TAberto& a = pilha.back();
+            const qsizetype q = p + a.tam;
+            if (q >= n || d[q] != u'>' || !iguais(d + a.ini, d + p, a.tam))
                 return recusar();
+            TElemento& e = FEl[size_t(a.elemento)];
             e.fecha = qint32(i);
             e.fim = qint32(q + 1);
             e.ultimo = qint32(FEl.size());
@@ -1093,7 +1093,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             return recusar();
         anterior = id;
         ++abertos[size_t(id)];
-        pilha.push_back(qint32(FEl.size()));
+        pilha.push_back({qint32(FEl.size()), FNomes[size_t(id)].first, FNomes[size_t(id)].second});
         FEl.push_back({qint32(id), qint32(i), qint32(fimTag + 1), -1, -1, -1, simples});
         i = fimTag + 1;
     }

@@ -281,7 +281,11 @@ private:
     // through the document, so the next search for the name mostly starts right there.
     mutable std::vector<qint32> FCursor;
     // Montar's work lists, kept with their buffers for the next text.
-    std::vector<qint32> FPilha;    // open elements
+    struct TAberto {
+        qint32 elemento;
+        qint32 ini, tam; // its name, where first written: what its closing tag must repeat
+    };
+    std::vector<TAberto> FPilha; // open elements
     std::vector<qint32> FAbertos;  // per name id: how many are open
     std::vector<qint32> FSeguinte; // per name id + 1: the name seen after it last time
     std::vector<qint32> FProximo;  // per name id: next free place in FPorNome
