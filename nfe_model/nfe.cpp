@@ -3,6 +3,81 @@
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe_reader.h"
 
+#include <vector>
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEL_NFE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(ZEL_NFE_ASAN)
+#define ZEL_NFE_ASAN 1
+#endif
+
+// Item blocks given back on this thread. Items may outlive the list (a model destroyed at the
+// thread's or the program's end): once the list is gone, blocks go straight to the heap.
+#ifndef ZEL_NFE_ASAN
+struct TItensLivres {
+    std::vector<void*> blocos;
+    TItensLivres();
+    ~TItensLivres();
+};
+enum class TEstadoLivres : unsigned char { Novo, Ativo, Encerrado };
+thread_local TEstadoLivres tEstadoLivres = TEstadoLivres::Novo;
+constexpr size_t kItensGuardados = 1024;
+
+TItensLivres::TItensLivres()
+{
+    blocos.reserve(kItensGuardados);
+    tEstadoLivres = TEstadoLivres::Ativo;
+}
+
+TItensLivres::~TItensLivres()
+{
+    tEstadoLivres = TEstadoLivres::Encerrado;
+    for (void* p : blocos)
+        ::operator delete(p);
+}
+
+TItensLivres* itensLivres()
+{
+    if (tEstadoLivres == TEstadoLivres::Encerrado)
+        return nullptr;
+    static thread_local TItensLivres livres;
+    return &livres;
+}
+#endif
+
+} // namespace
+
+// Under the address checker every block comes from the heap, so a use after the end is seen.
+void* TDetCollectionItem::operator new(std::size_t tamanho)
+{
+#ifndef ZEL_NFE_ASAN
+    if (tamanho == sizeof(TDetCollectionItem))
+        if (TItensLivres* l = itensLivres(); l && !l->blocos.empty()) {
+            void* p = l->blocos.back();
+            l->blocos.pop_back();
+            return p;
+        }
+#endif
+    return ::operator new(tamanho);
+}
+
+void TDetCollectionItem::operator delete(void* p, std::size_t tamanho) noexcept
+{
+#ifndef ZEL_NFE_ASAN
+    if (p && tamanho == sizeof(TDetCollectionItem))
+        if (TItensLivres* l = itensLivres(); l && l->blocos.size() < kItensGuardados) {
+            l->blocos.push_back(p); // within the reserved capacity: no allocation, no throw
+            return;
+        }
+#endif
+    ::operator delete(p);
+}
+
 TNFe::TNFe()
 {
     Emit.EnderEmit.xPais = QStringLiteral("BRASIL");

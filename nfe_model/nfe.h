@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <cstddef>
 
 #include "nfe_model/nfe_enums.h"
 #include "nfe_model/owned_collection.h"
@@ -347,6 +348,12 @@ struct TDetCollectionItem {
     Currency pDevol = 0;
     Currency vIPIDevol = 0;
     QString infAdProd;
+
+    // A note's items are made and dropped together, note after note: their blocks (a few
+    // kilobytes each) are kept on the thread for the next ones instead of going back to the
+    // heap, which would merge and trim them and fetch them again for the next note.
+    static void* operator new(std::size_t tamanho);
+    static void operator delete(void* p, std::size_t tamanho) noexcept;
 };
 using TDetCollection = nfe::TOwnedCollection<TDetCollectionItem>;
 
