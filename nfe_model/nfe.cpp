@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe_reader.h"
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -69,11 +70,17 @@ void* TDetCollectionItem::operator new(std::size_t tamanho)
 void TDetCollectionItem::operator delete(void* p, std::size_t tamanho) noexcept
 {
 #ifndef ZEL_NFE_ASAN
-    if (p && tamanho == sizeof(TDetCollectionItem))
-        if (TItensLivres* l = itensLivres(); l && l->blocos.size() < kItensGuardados) {
+    if (p && tamanho == sizeof(TDetCollectionItem)) {
+        TItensLivres* l = nullptr;
+        try {
+            l = itensLivres(); // made here on a thread that only destroys models
+        } catch (const std::bad_alloc&) {
+        }
+        if (l && l->blocos.size() < kItensGuardados) {
             l->blocos.push_back(p); // within the reserved capacity: no allocation, no throw
             return;
         }
+    }
 #endif
     ::operator delete(p);
 }

@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -1137,30 +1138,56 @@ bool TLeitorIndexado::Montar(const QString& texto)
 
 namespace {
 // Indexes given back on this thread, ready for the next read. A few: readers may be nested.
-thread_local std::vector<std::unique_ptr<TLeitorIndexado>> tIndicesLivres;
+// A reader may outlive the store (one destroyed at the thread's or the program's end): once
+// the store is gone, indexes given back are simply destroyed.
+enum class TEstadoLivres : unsigned char { Novo, Ativo, Encerrado };
+thread_local TEstadoLivres tEstadoIndices = TEstadoLivres::Novo;
 constexpr size_t kIndicesGuardados = 4;
+struct TIndicesLivres {
+    std::vector<std::unique_ptr<TLeitorIndexado>> indices;
+    TIndicesLivres()
+    {
+        indices.reserve(kIndicesGuardados); // giving one back (from a destructor) never allocates
+        tEstadoIndices = TEstadoLivres::Ativo;
+    }
+    ~TIndicesLivres() { tEstadoIndices = TEstadoLivres::Encerrado; }
+};
+std::vector<std::unique_ptr<TLeitorIndexado>>* indicesLivres()
+{
+    if (tEstadoIndices == TEstadoLivres::Encerrado)
+        return nullptr;
+    static thread_local TIndicesLivres livres;
+    return &livres.indices;
+}
 // An index grown by a very large text gives its memory back instead of keeping it.
 constexpr size_t kElementosGuardados = size_t(1) << 20;
 } // namespace
 
 std::unique_ptr<TLeitorIndexado> TLeitorIndexado::Emprestar()
 {
-    if (tIndicesLivres.empty())
+    auto* livres = indicesLivres();
+    if (!livres || livres->empty())
         return std::make_unique<TLeitorIndexado>();
-    std::unique_ptr<TLeitorIndexado> r = std::move(tIndicesLivres.back());
-    tIndicesLivres.pop_back();
+    std::unique_ptr<TLeitorIndexado> r = std::move(livres->back());
+    livres->pop_back();
     return r;
 }
 
 void TLeitorIndexado::Devolver(std::unique_ptr<TLeitorIndexado> indice)
 {
-    if (!indice || tIndicesLivres.size() >= kIndicesGuardados || indice->FEl.capacity() > kElementosGuardados)
+    std::vector<std::unique_ptr<TLeitorIndexado>>* livres = nullptr;
+    try {
+        livres = indicesLivres(); // made here on a thread that only destroys readers
+    } catch (const std::bad_alloc&) {
+        return; // called from destructors: the index is simply destroyed
+    }
+    if (!indice || !livres || livres->size() >= kIndicesGuardados || indice->FEl.capacity() > kElementosGuardados)
         return;
     indice->FTexto = QString(); // the document is not kept alive by a spare index
     indice->FGrupo = kNenhum;
     for (TGrupo& g : indice->FNivel)
         g = kNenhum;
-    tIndicesLivres.push_back(std::move(indice));
+    livres->push_back(std::move(indice));
 }
 
 int TLeitorIndexado::ElementoEm(qsizetype abre) const

@@ -15,7 +15,9 @@
 #include "nfe_model/nfe_writer.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
 
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -374,4 +376,36 @@ TEST(NFeLeitorIndice, LeitoresAoMesmoTempoTemIndicesProprios)
     }
     // ra's index was never shared: its model is unchanged by the reads above
     EXPECT_EQ(Escrever(a).toStdString(), esperadoRica.toStdString());
+}
+
+// Each thread has its own stores of indexes and item blocks: reads on a worker give the same
+// model, and a model filled there outlives the worker's stores and is dropped on this thread.
+TEST(NFeLeitorIndice, LeiturasEmOutraLinhaDeExecucao)
+{
+    TNFe rica = NotaRica();
+    const QString xml = Escrever(rica);
+    auto ler = [&xml](TNFe& n) {
+        TNFeR r(n);
+        r.Leitor().Arquivo = xml;
+        r.LerXml();
+        return r.LidoPeloIndice();
+    };
+    TNFe aqui;
+    ASSERT_TRUE(ler(aqui));
+    const std::string esperado = Escrever(aqui).toStdString();
+    auto fora = std::make_unique<TNFe>();
+    std::thread t([&] {
+        for (int i = 0; i < 3; ++i) {
+            TNFe n;
+            EXPECT_TRUE(ler(n));
+            EXPECT_EQ(Escrever(n).toStdString(), esperado);
+        }
+        ler(*fora);
+    });
+    t.join();
+    EXPECT_EQ(Escrever(*fora).toStdString(), esperado);
+    fora.reset(); // its items go to this thread's store
+    TNFe depois;
+    ASSERT_TRUE(ler(depois));
+    EXPECT_EQ(Escrever(depois).toStdString(), esperado);
 }
