@@ -34,6 +34,10 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorq {
 
 namespace {
@@ -854,28 +858,47 @@ EVP_PKEY* ChaveRsa(void* chaveXmlSec)
     return k && EVP_PKEY_get_base_id(k) == EVP_PKEY_RSA ? k : nullptr;
 }
 
-// The first occurrence of agulha in t from de on, or -1. These searches run over whole notes:
-// Horspool's skips for the longer needles, memmem for the others, both several times faster
-// than QByteArray::indexOf there.
+// The first i from de on where t[i] == a and t[i + dist] == b and confere(i) holds, with
+// comprimento bytes from i inside the text (dist < comprimento), or -1. Sixteen places at a
+// time: the two bytes rarely meet at that distance, so a note is crossed in a few microseconds,
+// where a byte-by-byte or skipping search took ten or more.
+template <class F>
+qsizetype ProcurarPar(const char* t, qsizetype tam, qsizetype de, qsizetype comprimento, char a, qsizetype dist,
+                      char b, F&& confere)
+{
+    qsizetype i = std::max<qsizetype>(de, 0);
+    const qsizetype ultimo = tam - comprimento; // the last place a match can start
+#if defined(__SSE2__)
+    // Both loads stay inside the text: i + 15 + dist <= ultimo + dist < tam.
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    for (; i + 15 <= ultimo; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + dist));
+        auto m = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+        for (; m; m &= m - 1) {
+            const qsizetype p = i + __builtin_ctz(m);
+            if (confere(p))
+                return p;
+        }
+    }
+#endif
+    for (; i <= ultimo; ++i)
+        if (t[i] == a && t[i + dist] == b && confere(i))
+            return i;
+    return -1;
+}
+
+// The first occurrence of agulha in t from de on, or -1. These searches run over whole notes.
 qsizetype Procurar(QByteArrayView t, QByteArrayView agulha, qsizetype de = 0)
 {
     if (de < 0 || de > t.size())
         return -1;
-    const char* ini = t.data() + de;
-    const char* fim = t.data() + t.size();
     const qsizetype n = agulha.size();
-    if (n >= 4 && n < 256) { // Horspool
-        unsigned char salto[256];
-        std::memset(salto, int(n), sizeof salto);
-        for (qsizetype i = 0; i + 1 < n; ++i)
-            salto[uchar(agulha[i])] = uchar(n - 1 - i);
-        const char ultimo = agulha[n - 1];
-        for (const char* p = ini; fim - p >= n; p += salto[uchar(p[n - 1])])
-            if (p[n - 1] == ultimo && std::memcmp(p, agulha.data(), size_t(n - 1)) == 0)
-                return p - t.data();
-        return -1;
-    }
-    const void* r = memmem(ini, size_t(fim - ini), agulha.data(), size_t(agulha.size()));
+    if (n >= 2)
+        return ProcurarPar(t.data(), t.size(), de, n, agulha[0], n - 1, agulha[n - 1], [&](qsizetype p) {
+            return std::memcmp(t.data() + p + 1, agulha.data() + 1, size_t(n - 2)) == 0;
+        });
+    const void* r = memmem(t.data() + de, size_t(t.size() - de), agulha.data(), size_t(n));
     return r ? static_cast<const char*>(r) - t.data() : -1;
 }
 
@@ -903,33 +926,21 @@ int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
     return n;
 }
 
-// The first place from de on where "509certificate>" is written (letters in any case), or -1:
-// Horspool over those 15 bytes, which skips most of a note (the certificate closes it).
+// The first place from de on where "509certificate>" is written (letters in any case), or -1.
+// Its first and last bytes are no letters: they are looked for together, the rest compared.
 qsizetype ProcurarMarcaCertificado(const QByteArray& x, qsizetype de)
 {
     static const char alvo[] = "509certificate>";
     constexpr qsizetype n = sizeof alvo - 1;
-    static const std::array<uchar, 256> salto = [] {
-        std::array<uchar, 256> t;
-        t.fill(uchar(n));
-        for (qsizetype i = 0; i + 1 < n; ++i) {
-            const uchar c = uchar(alvo[i]);
-            t[c] = uchar(n - 1 - i);
-            if (c >= 'a' && c <= 'z')
-                t[c - 0x20] = uchar(n - 1 - i);
-        }
-        return t;
-    }();
-    const auto igual = [](char c, char a) { return (c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) == a; };
     const char* d = x.constData();
-    for (qsizetype p = std::max<qsizetype>(de, 0); p + n <= x.size(); p += salto[uchar(d[p + n - 1])]) {
-        qsizetype i = n - 1;
-        while (i >= 0 && igual(d[p + i], alvo[i]))
-            --i;
-        if (i < 0)
-            return p;
-    }
-    return -1;
+    return ProcurarPar(d, x.size(), de, n, alvo[0], n - 1, alvo[n - 1], [d](qsizetype p) {
+        for (qsizetype i = 1; i + 1 < n; ++i) {
+            const char c = d[p + i];
+            if ((c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) != alvo[i])
+                return false;
+        }
+        return true;
+    });
 }
 
 // The content of the first <X509Certificate> (letter case ignored), decoded, as the text
