@@ -1009,12 +1009,22 @@ int FilhoDSigPlano(const TDocumentoPlano& d, int e, QByteArrayView nome)
     return c;
 }
 
+// Every element named nome. It runs over all of a note's elements: the length and the first
+// letter of the name are compared before its bytes.
 QList<int> ElementosPlanos(const TDocumentoPlano& d, QByteArrayView nome)
 {
     QList<int> r;
-    for (int i = 0; i < int(d.Elementos().size()); ++i)
-        if (d.Nome(i) == nome)
+    if (nome.isEmpty())
+        return r;
+    const auto& els = d.Elementos();
+    const char* t = d.Bytes().data();
+    const int n = int(els.size());
+    for (int i = 0; i < n; ++i) {
+        const TDocumentoPlano::Elemento& e = els[size_t(i)];
+        if (e.tamNome == nome.size() && t[e.nome] == nome[0]
+            && std::memcmp(t + e.nome, nome.data(), size_t(nome.size())) == 0)
             r << i;
+    }
     return r;
 }
 
