@@ -478,6 +478,26 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     e.tamNome = int(q - p - 1);
     e.pai = pai;
     e.ns = nsPai;
+    if (q < fim && *q == '>') {
+        // "<name>", most of a note's tags: as C14N writes it, and as libxml2 does unless the
+        // element is empty ("<a></a>" for "<a/>").
+        ++q;
+        if (fim - q > 1 && q[0] == '<' && q[1] == '/')
+            FFormaEscrita = false;
+        e.literal = true;
+        e.fimAbertura = int(q - base);
+        if (pai >= 0) {
+            Elemento& ep = FElementos[size_t(pai)];
+            if (ep.ultimoFilho >= 0)
+                FElementos[size_t(ep.ultimoFilho)].proximo = indice;
+            else
+                ep.primeiroFilho = indice;
+            ep.ultimoFilho = indice;
+        }
+        pilha.push_back(indice);
+        p = q;
+        return true;
+    }
     // Written as C14N writes it: one space before each attribute, double quotes, the namespace
     // declaration first, the others in name order, only the references C14N writes.
     bool literal = true;
