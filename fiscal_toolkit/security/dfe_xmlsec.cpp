@@ -10,6 +10,7 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -1193,6 +1194,29 @@ QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const 
     return QByteArray(reinterpret_cast<const char*>(md), int(n));
 }
 
+// An RSA PKCS#1 v1.5 context of the key for signatures with the digest md, to sign (assinar) or
+// to check them; null when OpenSSL refuses it. One context serves any number of operations.
+EVP_PKEY_CTX* NovoContextoRsa(EVP_PKEY* chave, const EVP_MD* md, bool assinar)
+{
+    EVP_PKEY_CTX* c = EVP_PKEY_CTX_new(chave, nullptr);
+    if (c && (assinar ? EVP_PKEY_sign_init(c) : EVP_PKEY_verify_init(c)) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(c, RSA_PKCS1_PADDING) == 1 && EVP_PKEY_CTX_set_signature_md(c, md) == 1)
+        return c;
+    EVP_PKEY_CTX_free(c);
+    return nullptr;
+}
+
+// The context kept in (ctx, mdCtx) for md, made anew when it was for another digest.
+EVP_PKEY_CTX* ContextoRsa(void*& ctx, const void*& mdCtx, EVP_PKEY* chave, const EVP_MD* md, bool assinar)
+{
+    if (ctx && mdCtx == md)
+        return static_cast<EVP_PKEY_CTX*>(ctx);
+    EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(ctx));
+    ctx = NovoContextoRsa(chave, md, assinar);
+    mdCtx = ctx ? md : nullptr;
+    return static_cast<EVP_PKEY_CTX*>(ctx);
+}
+
 bool IdSimples(const QByteArray& id)
 {
     return std::all_of(id.cbegin(), id.cend(),
@@ -1247,8 +1271,10 @@ TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec()
 {
     DestruirContextoAssinatura();
     LiberarChave();
-    for (const TChavePublica& c : std::as_const(FChavesPublicas))
+    for (const TChavePublica& c : std::as_const(FChavesPublicas)) {
+        EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(c.verificacao));
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(c.chave));
+    }
 }
 
 void TDFeSSLXmlSignXmlSec::LiberarChave()
@@ -1256,6 +1282,9 @@ void TDFeSSLXmlSignXmlSec::LiberarChave()
     if (FChave)
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChave));
     FChave = nullptr;
+    EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(FContextoRsa));
+    FContextoRsa = nullptr;
+    FMdContextoRsa = nullptr;
     FChaveOrigem.clear();
     FChaveGeracao = 0;
 }
@@ -1284,6 +1313,7 @@ const TDFeSSLXmlSignXmlSec::TChavePublica* TDFeSSLXmlSignXmlSec::ChavePublica(co
     if (!nova.chave)
         return nullptr;
     if (FChavesPublicas.size() >= kMaxChavesPublicas) {
+        EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(FChavesPublicas.last().verificacao));
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChavesPublicas.last().chave));
         FChavesPublicas.removeLast();
     }
@@ -1880,18 +1910,18 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         return false;
     info.insert(marca + qsizetype(sizeof "<DigestValue>") - 1, digest64);
 
-    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    EVP_PKEY_CTX* ctx = ContextoRsa(FContextoRsa, FMdContextoRsa, chave, forma.assinatura, true);
+    unsigned char h[EVP_MAX_MD_SIZE];
+    unsigned int tamH = 0;
     size_t n = 0;
     QByteArray valor;
-    bool feito = md && EVP_DigestSignInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
-                 && EVP_DigestSignUpdate(md, info.constData(), size_t(info.size())) == 1
-                 && EVP_DigestSignFinal(md, nullptr, &n) == 1;
+    bool feito = ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, forma.assinatura, nullptr) == 1
+                 && EVP_PKEY_sign(ctx, nullptr, &n, h, tamH) == 1;
     if (feito) {
         valor.resize(qsizetype(n));
-        feito = EVP_DigestSignFinal(md, reinterpret_cast<unsigned char*>(valor.data()), &n) == 1;
+        feito = EVP_PKEY_sign(ctx, reinterpret_cast<unsigned char*>(valor.data()), &n, h, tamH) == 1;
         valor.resize(qsizetype(n));
     }
-    EVP_MD_CTX_free(md);
     ERR_clear_error();
     if (!feito)
         return false;
@@ -1960,13 +1990,15 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
             QByteArray info;
             info.reserve(1024);
             d.Canonico(forma.signedInfo, -1, info);
-            EVP_MD_CTX* md = EVP_MD_CTX_new();
-            const bool iniciado = md && EVP_DigestVerifyInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
-                                  && EVP_DigestVerifyUpdate(md, info.constData(), size_t(info.size())) == 1;
+            EVP_PKEY_CTX* ctx = ContextoRsa(chavePublica->verificacao, chavePublica->mdVerificacao, chave,
+                                            forma.assinatura, false);
+            unsigned char h[EVP_MAX_MD_SIZE];
+            unsigned int tamH = 0;
+            const bool iniciado =
+                ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, forma.assinatura, nullptr) == 1;
             valida = iniciado
-                     && EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
-                                              size_t(valor.size())) == 1;
-            EVP_MD_CTX_free(md);
+                     && EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char*>(valor.constData()),
+                                        size_t(valor.size()), h, tamH) == 1;
             ERR_clear_error();
             if (!iniciado)
                 return TVerificacao::ForaDoFormato;
