@@ -797,6 +797,15 @@ void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida
         return;
     }
     const QByteArrayView nome(t + el.nome, el.tamNome);
+    if (el.literal && el.ns == nsPai && !contemExcluida) {
+        // Written as C14N writes it but for the namespace it inherits, which the output above it
+        // does not declare (the signed element of a note): that declaration after the name, and
+        // the rest straight from the text.
+        const char* aposNome = t + el.nome + el.tamNome;
+        out.append('<').append(nome).append(" xmlns=\"").append(d.Namespace(e)).append('"');
+        out.appendLongo(aposNome, t + el.fim - aposNome);
+        return;
+    }
     out.append('<').append(nome);
     if (el.ns != nsSaida) // each namespace is listed once: another index is another URI
         out.append(" xmlns=\"").append(d.Namespace(e)).append('"');

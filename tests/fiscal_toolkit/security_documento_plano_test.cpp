@@ -143,6 +143,8 @@ TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
          "<f xmlns=\"urn:f\"><g/></f></a>"},
         {"apice sem namespace sob raiz com namespace", "<a xmlns=\"urn:a\"><b xmlns=\"\"><c/></b></a>", "b"},
         {"apice herdando namespace", "<a xmlns=\"urn:a\"><b><c/></b></a>", "b"},
+        {"apice ja canonico herdando namespace",
+         "<a xmlns=\"urn:a\"><b c=\"1\" d=\"&amp;\">" + QByteArray(20000, 't') + "<c>&lt;2</c>x</b></a>", "b"},
         {"nomes com pontos, hifens e numeros", "<a.b-c_1 x1=\"1\"><_x/></a.b-c_1>"},
         {"texto longo", TextoLongo(), "infNFe"},
         {"texto longo sem a assinatura", TextoLongo(), "NFe", "Signature"},
