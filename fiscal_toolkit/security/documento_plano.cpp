@@ -494,6 +494,18 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
                 ep.primeiroFilho = indice;
             ep.ultimoFilho = indice;
         }
+        // "<name>text</name>" with plain text, most of a note's elements: closed here.
+        const char* r = q;
+        while (r < fim && (Classe(*r) & cTexto))
+            ++r;
+        const int n = e.tamNome;
+        if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>'
+            && std::memcmp(r + 2, base + e.nome, size_t(n)) == 0) {
+            e.iniFechamento = int(r - base);
+            e.fim = int(r + n + 3 - base);
+            p = r + n + 3;
+            return true;
+        }
         pilha.push_back(indice);
         p = q;
         return true;

@@ -248,6 +248,10 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
         "< a/>",
         "<a></ a>",
         "<a></a x>",
+        "<r><a>x</ab></r>",
+        "<r><ab>x</a></r>",
+        "<r><a>x</a",
+        "<a>x</a",
     };
     for (const QByteArray& x : recusados) {
         SCOPED_TRACE(x.toStdString());
