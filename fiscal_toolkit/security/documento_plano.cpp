@@ -457,7 +457,59 @@ bool NamespaceSimples(const QByteArray& uri)
 
 } // namespace
 
+// A start tag. "<name>", most of a note's tags, is read here: as C14N writes it, and as libxml2
+// does unless the element is empty ("<a></a>" for "<a/>"); any other in LerMarcaComAtributos,
+// which also refuses what is not a start tag.
 bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha)
+{
+    const char* q = p + 1;
+    while (q < fim && (Classe(*q) & cNome))
+        ++q;
+    if (q >= fim || *q != '>' || q == p + 1 || !(Classe(p[1]) & cNomeInicio) || pilha.size() >= kMaxProfundidade)
+        return LerMarcaComAtributos(p, fim, pilha);
+    const char* const base = FTexto.data();
+    if (q - p > 9 && MarcaAssinaturaEm(p, fim))
+        FMarcaAssinatura = true;
+    const int indice = int(FElementos.size());
+    const int pai = pilha.empty() ? -1 : pilha.back();
+    Elemento& e = FElementos.emplace_back(); // in place: no copy per element
+    e.ini = int(p - base);
+    e.nome = e.ini + 1;
+    e.tamNome = int(q - p - 1);
+    e.pai = pai;
+    e.ns = pai < 0 ? 0 : FElementos[size_t(pai)].ns;
+    ++q;
+    if (fim - q > 1 && q[0] == '<' && q[1] == '/')
+        FFormaEscrita = false;
+    e.literal = true;
+    e.fimAbertura = int(q - base);
+    if (pai >= 0) {
+        Elemento& ep = FElementos[size_t(pai)];
+        if (ep.ultimoFilho >= 0)
+            FElementos[size_t(ep.ultimoFilho)].proximo = indice;
+        else
+            ep.primeiroFilho = indice;
+        ep.ultimoFilho = indice;
+    }
+    // "<name>text</name>" with plain text, most of a note's elements: closed here.
+    const char* r = q;
+    while (r < fim && (Classe(*r) & cTexto))
+        ++r;
+    const int n = e.tamNome;
+    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>'
+        && std::memcmp(r + 2, base + e.nome, size_t(n)) == 0) {
+        e.iniFechamento = int(r - base);
+        e.fim = int(r + n + 3 - base);
+        p = r + n + 3;
+        return true;
+    }
+    pilha.push_back(indice);
+    p = q;
+    return true;
+}
+
+// A start tag with attributes or white space, or what is no start tag (false).
+bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std::vector<int>& pilha)
 {
     const char* const base = FTexto.data();
     if (pilha.size() >= kMaxProfundidade)
@@ -478,38 +530,6 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     e.tamNome = int(q - p - 1);
     e.pai = pai;
     e.ns = nsPai;
-    if (q < fim && *q == '>') {
-        // "<name>", most of a note's tags: as C14N writes it, and as libxml2 does unless the
-        // element is empty ("<a></a>" for "<a/>").
-        ++q;
-        if (fim - q > 1 && q[0] == '<' && q[1] == '/')
-            FFormaEscrita = false;
-        e.literal = true;
-        e.fimAbertura = int(q - base);
-        if (pai >= 0) {
-            Elemento& ep = FElementos[size_t(pai)];
-            if (ep.ultimoFilho >= 0)
-                FElementos[size_t(ep.ultimoFilho)].proximo = indice;
-            else
-                ep.primeiroFilho = indice;
-            ep.ultimoFilho = indice;
-        }
-        // "<name>text</name>" with plain text, most of a note's elements: closed here.
-        const char* r = q;
-        while (r < fim && (Classe(*r) & cTexto))
-            ++r;
-        const int n = e.tamNome;
-        if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>'
-            && std::memcmp(r + 2, base + e.nome, size_t(n)) == 0) {
-            e.iniFechamento = int(r - base);
-            e.fim = int(r + n + 3 - base);
-            p = r + n + 3;
-            return true;
-        }
-        pilha.push_back(indice);
-        p = q;
-        return true;
-    }
     // Written as C14N writes it: one space before each attribute, double quotes, the namespace
     // declaration first, the others in name order, only the references C14N writes.
     bool literal = true;
