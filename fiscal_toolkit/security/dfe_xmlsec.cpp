@@ -1888,10 +1888,26 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     if (id.isEmpty() || !IdSimples(id))
         return false;
     const QByteArray modelo = MontarAssinaturaXML(QString::fromLatin1(id), true, IdSignature).toUtf8();
-    TDocumentoPlano dm;
-    FormaPlana forma;
-    if (!dm.Ler(modelo) || !forma.Ler(dm, 0) || forma.id != id || !ElementosPlanos(dm, inf).isEmpty())
+    // What the template gives (its shape, algorithms and SignedInfo's canonical text), kept from
+    // one signature to the next while the template and the signed element's name stay the same.
+    struct Modelo {
+        QByteArray modelo, inf;
+        bool valido = false;
+        FormaPlana forma;
+        QByteArray info;
+    };
+    thread_local Modelo guardado;
+    if (guardado.modelo != modelo || guardado.inf != inf) {
+        guardado = Modelo{modelo, inf};
+        TDocumentoPlano dm;
+        FormaPlana& f = guardado.forma;
+        guardado.valido = dm.Ler(modelo) && f.Ler(dm, 0) && f.id == id && ElementosPlanos(dm, inf).isEmpty();
+        if (guardado.valido)
+            dm.Canonico(f.signedInfo, -1, guardado.info);
+    }
+    if (!guardado.valido)
         return false;
+    const FormaPlana& forma = guardado.forma;
     PrepararChave();
     EVP_PKEY* chave = ChaveRsa(FChave);
     const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toUtf8();
@@ -1901,9 +1917,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     if (assinado < 0)
         return false;
     const QByteArray digest64 = DigestPlano(d, assinado, -1, forma.digest).toBase64();
-    QByteArray info;
-    info.reserve(1024);
-    dm.Canonico(forma.signedInfo, -1, info);
+    QByteArray info = guardado.info;
     // The template's DigestValue is empty: the digest goes between its tags.
     const qsizetype marca = info.lastIndexOf("<DigestValue></DigestValue>");
     if (digest64.isEmpty() || marca < 0)
