@@ -10,6 +10,7 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -33,6 +34,10 @@
 #include <cctype>
 #include <cstring>
 #include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorq {
 
@@ -854,28 +859,47 @@ EVP_PKEY* ChaveRsa(void* chaveXmlSec)
     return k && EVP_PKEY_get_base_id(k) == EVP_PKEY_RSA ? k : nullptr;
 }
 
-// The first occurrence of agulha in t from de on, or -1. These searches run over whole notes:
-// Horspool's skips for the longer needles, memmem for the others, both several times faster
-// than QByteArray::indexOf there.
+// The first i from de on where t[i] == a and t[i + dist] == b and confere(i) holds, with
+// comprimento bytes from i inside the text (dist < comprimento), or -1. Sixteen places at a
+// time: the two bytes rarely meet at that distance, so a note is crossed in a few microseconds,
+// where a byte-by-byte or skipping search took ten or more.
+template <class F>
+qsizetype ProcurarPar(const char* t, qsizetype tam, qsizetype de, qsizetype comprimento, char a, qsizetype dist,
+                      char b, F&& confere)
+{
+    qsizetype i = std::max<qsizetype>(de, 0);
+    const qsizetype ultimo = tam - comprimento; // the last place a match can start
+#if defined(__SSE2__)
+    // Both loads stay inside the text: i + 15 + dist <= ultimo + dist < tam.
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    for (; i + 15 <= ultimo; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + dist));
+        auto m = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+        for (; m; m &= m - 1) {
+            const qsizetype p = i + __builtin_ctz(m);
+            if (confere(p))
+                return p;
+        }
+    }
+#endif
+    for (; i <= ultimo; ++i)
+        if (t[i] == a && t[i + dist] == b && confere(i))
+            return i;
+    return -1;
+}
+
+// The first occurrence of agulha in t from de on, or -1. These searches run over whole notes.
 qsizetype Procurar(QByteArrayView t, QByteArrayView agulha, qsizetype de = 0)
 {
     if (de < 0 || de > t.size())
         return -1;
-    const char* ini = t.data() + de;
-    const char* fim = t.data() + t.size();
     const qsizetype n = agulha.size();
-    if (n >= 4 && n < 256) { // Horspool
-        unsigned char salto[256];
-        std::memset(salto, int(n), sizeof salto);
-        for (qsizetype i = 0; i + 1 < n; ++i)
-            salto[uchar(agulha[i])] = uchar(n - 1 - i);
-        const char ultimo = agulha[n - 1];
-        for (const char* p = ini; fim - p >= n; p += salto[uchar(p[n - 1])])
-            if (p[n - 1] == ultimo && std::memcmp(p, agulha.data(), size_t(n - 1)) == 0)
-                return p - t.data();
-        return -1;
-    }
-    const void* r = memmem(ini, size_t(fim - ini), agulha.data(), size_t(agulha.size()));
+    if (n >= 2)
+        return ProcurarPar(t.data(), t.size(), de, n, agulha[0], n - 1, agulha[n - 1], [&](qsizetype p) {
+            return std::memcmp(t.data() + p + 1, agulha.data() + 1, size_t(n - 2)) == 0;
+        });
+    const void* r = memmem(t.data() + de, size_t(t.size() - de), agulha.data(), size_t(n));
     return r ? static_cast<const char*>(r) - t.data() : -1;
 }
 
@@ -903,33 +927,21 @@ int ContarMarcasBytes(const QByteArray& texto, const QByteArray& nome)
     return n;
 }
 
-// The first place from de on where "509certificate>" is written (letters in any case), or -1:
-// Horspool over those 15 bytes, which skips most of a note (the certificate closes it).
+// The first place from de on where "509certificate>" is written (letters in any case), or -1.
+// Its first and last bytes are no letters: they are looked for together, the rest compared.
 qsizetype ProcurarMarcaCertificado(const QByteArray& x, qsizetype de)
 {
     static const char alvo[] = "509certificate>";
     constexpr qsizetype n = sizeof alvo - 1;
-    static const std::array<uchar, 256> salto = [] {
-        std::array<uchar, 256> t;
-        t.fill(uchar(n));
-        for (qsizetype i = 0; i + 1 < n; ++i) {
-            const uchar c = uchar(alvo[i]);
-            t[c] = uchar(n - 1 - i);
-            if (c >= 'a' && c <= 'z')
-                t[c - 0x20] = uchar(n - 1 - i);
-        }
-        return t;
-    }();
-    const auto igual = [](char c, char a) { return (c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) == a; };
     const char* d = x.constData();
-    for (qsizetype p = std::max<qsizetype>(de, 0); p + n <= x.size(); p += salto[uchar(d[p + n - 1])]) {
-        qsizetype i = n - 1;
-        while (i >= 0 && igual(d[p + i], alvo[i]))
-            --i;
-        if (i < 0)
-            return p;
-    }
-    return -1;
+    return ProcurarPar(d, x.size(), de, n, alvo[0], n - 1, alvo[n - 1], [d](qsizetype p) {
+        for (qsizetype i = 1; i + 1 < n; ++i) {
+            const char c = d[p + i];
+            if ((c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) != alvo[i])
+                return false;
+        }
+        return true;
+    });
 }
 
 // The content of the first <X509Certificate> (letter case ignored), decoded, as the text
@@ -998,12 +1010,22 @@ int FilhoDSigPlano(const TDocumentoPlano& d, int e, QByteArrayView nome)
     return c;
 }
 
+// Every element named nome. It runs over all of a note's elements: the length and the first
+// letter of the name are compared before its bytes.
 QList<int> ElementosPlanos(const TDocumentoPlano& d, QByteArrayView nome)
 {
     QList<int> r;
-    for (int i = 0; i < int(d.Elementos().size()); ++i)
-        if (d.Nome(i) == nome)
+    if (nome.isEmpty())
+        return r;
+    const auto& els = d.Elementos();
+    const char* t = d.Bytes().data();
+    const int n = int(els.size());
+    for (int i = 0; i < n; ++i) {
+        const TDocumentoPlano::Elemento& e = els[size_t(i)];
+        if (e.tamNome == nome.size() && t[e.nome] == nome[0]
+            && std::memcmp(t + e.nome, nome.data(), size_t(nome.size())) == 0)
             r << i;
+    }
     return r;
 }
 
@@ -1172,6 +1194,29 @@ QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const 
     return QByteArray(reinterpret_cast<const char*>(md), int(n));
 }
 
+// An RSA PKCS#1 v1.5 context of the key for signatures with the digest md, to sign (assinar) or
+// to check them; null when OpenSSL refuses it. One context serves any number of operations.
+EVP_PKEY_CTX* NovoContextoRsa(EVP_PKEY* chave, const EVP_MD* md, bool assinar)
+{
+    EVP_PKEY_CTX* c = EVP_PKEY_CTX_new(chave, nullptr);
+    if (c && (assinar ? EVP_PKEY_sign_init(c) : EVP_PKEY_verify_init(c)) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(c, RSA_PKCS1_PADDING) == 1 && EVP_PKEY_CTX_set_signature_md(c, md) == 1)
+        return c;
+    EVP_PKEY_CTX_free(c);
+    return nullptr;
+}
+
+// The context kept in (ctx, mdCtx) for md, made anew when it was for another digest.
+EVP_PKEY_CTX* ContextoRsa(void*& ctx, const void*& mdCtx, EVP_PKEY* chave, const EVP_MD* md, bool assinar)
+{
+    if (ctx && mdCtx == md)
+        return static_cast<EVP_PKEY_CTX*>(ctx);
+    EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(ctx));
+    ctx = NovoContextoRsa(chave, md, assinar);
+    mdCtx = ctx ? md : nullptr;
+    return static_cast<EVP_PKEY_CTX*>(ctx);
+}
+
 bool IdSimples(const QByteArray& id)
 {
     return std::all_of(id.cbegin(), id.cend(),
@@ -1226,8 +1271,10 @@ TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec()
 {
     DestruirContextoAssinatura();
     LiberarChave();
-    for (const TChavePublica& c : std::as_const(FChavesPublicas))
+    for (const TChavePublica& c : std::as_const(FChavesPublicas)) {
+        EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(c.verificacao));
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(c.chave));
+    }
 }
 
 void TDFeSSLXmlSignXmlSec::LiberarChave()
@@ -1235,6 +1282,9 @@ void TDFeSSLXmlSignXmlSec::LiberarChave()
     if (FChave)
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChave));
     FChave = nullptr;
+    EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(FContextoRsa));
+    FContextoRsa = nullptr;
+    FMdContextoRsa = nullptr;
     FChaveOrigem.clear();
     FChaveGeracao = 0;
 }
@@ -1263,6 +1313,7 @@ const TDFeSSLXmlSignXmlSec::TChavePublica* TDFeSSLXmlSignXmlSec::ChavePublica(co
     if (!nova.chave)
         return nullptr;
     if (FChavesPublicas.size() >= kMaxChavesPublicas) {
+        EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(FChavesPublicas.last().verificacao));
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChavesPublicas.last().chave));
         FChavesPublicas.removeLast();
     }
@@ -1837,10 +1888,26 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     if (id.isEmpty() || !IdSimples(id))
         return false;
     const QByteArray modelo = MontarAssinaturaXML(QString::fromLatin1(id), true, IdSignature).toUtf8();
-    TDocumentoPlano dm;
-    FormaPlana forma;
-    if (!dm.Ler(modelo) || !forma.Ler(dm, 0) || forma.id != id || !ElementosPlanos(dm, inf).isEmpty())
+    // What the template gives (its shape, algorithms and SignedInfo's canonical text), kept from
+    // one signature to the next while the template and the signed element's name stay the same.
+    struct Modelo {
+        QByteArray modelo, inf;
+        bool valido = false;
+        FormaPlana forma;
+        QByteArray info;
+    };
+    thread_local Modelo guardado;
+    if (guardado.modelo != modelo || guardado.inf != inf) {
+        guardado = Modelo{modelo, inf};
+        TDocumentoPlano dm;
+        FormaPlana& f = guardado.forma;
+        guardado.valido = dm.Ler(modelo) && f.Ler(dm, 0) && f.id == id && ElementosPlanos(dm, inf).isEmpty();
+        if (guardado.valido)
+            dm.Canonico(f.signedInfo, -1, guardado.info);
+    }
+    if (!guardado.valido)
         return false;
+    const FormaPlana& forma = guardado.forma;
     PrepararChave();
     EVP_PKEY* chave = ChaveRsa(FChave);
     const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toUtf8();
@@ -1850,27 +1917,25 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     if (assinado < 0)
         return false;
     const QByteArray digest64 = DigestPlano(d, assinado, -1, forma.digest).toBase64();
-    QByteArray info;
-    info.reserve(1024);
-    dm.Canonico(forma.signedInfo, -1, info);
+    QByteArray info = guardado.info;
     // The template's DigestValue is empty: the digest goes between its tags.
     const qsizetype marca = info.lastIndexOf("<DigestValue></DigestValue>");
     if (digest64.isEmpty() || marca < 0)
         return false;
     info.insert(marca + qsizetype(sizeof "<DigestValue>") - 1, digest64);
 
-    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    EVP_PKEY_CTX* ctx = ContextoRsa(FContextoRsa, FMdContextoRsa, chave, forma.assinatura, true);
+    unsigned char h[EVP_MAX_MD_SIZE];
+    unsigned int tamH = 0;
     size_t n = 0;
     QByteArray valor;
-    bool feito = md && EVP_DigestSignInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
-                 && EVP_DigestSignUpdate(md, info.constData(), size_t(info.size())) == 1
-                 && EVP_DigestSignFinal(md, nullptr, &n) == 1;
+    bool feito = ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, forma.assinatura, nullptr) == 1
+                 && EVP_PKEY_sign(ctx, nullptr, &n, h, tamH) == 1;
     if (feito) {
         valor.resize(qsizetype(n));
-        feito = EVP_DigestSignFinal(md, reinterpret_cast<unsigned char*>(valor.data()), &n) == 1;
+        feito = EVP_PKEY_sign(ctx, reinterpret_cast<unsigned char*>(valor.data()), &n, h, tamH) == 1;
         valor.resize(qsizetype(n));
     }
-    EVP_MD_CTX_free(md);
     ERR_clear_error();
     if (!feito)
         return false;
@@ -1939,13 +2004,15 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
             QByteArray info;
             info.reserve(1024);
             d.Canonico(forma.signedInfo, -1, info);
-            EVP_MD_CTX* md = EVP_MD_CTX_new();
-            const bool iniciado = md && EVP_DigestVerifyInit(md, nullptr, forma.assinatura, nullptr, chave) == 1
-                                  && EVP_DigestVerifyUpdate(md, info.constData(), size_t(info.size())) == 1;
+            EVP_PKEY_CTX* ctx = ContextoRsa(chavePublica->verificacao, chavePublica->mdVerificacao, chave,
+                                            forma.assinatura, false);
+            unsigned char h[EVP_MAX_MD_SIZE];
+            unsigned int tamH = 0;
+            const bool iniciado =
+                ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, forma.assinatura, nullptr) == 1;
             valida = iniciado
-                     && EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
-                                              size_t(valor.size())) == 1;
-            EVP_MD_CTX_free(md);
+                     && EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char*>(valor.constData()),
+                                        size_t(valor.size()), h, tamH) == 1;
             ERR_clear_error();
             if (!iniciado)
                 return TVerificacao::ForaDoFormato;

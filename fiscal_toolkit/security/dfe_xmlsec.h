@@ -77,6 +77,10 @@ private:
     QByteArray FChaveOrigem;
     quint64 FChaveGeracao = 0;
     void LiberarChave();
+    // The signing key's RSA context for one digest (EVP_PKEY_CTX), kept with the key: fetching
+    // the algorithm and preparing the key on every signature cost several microseconds.
+    void* FContextoRsa = nullptr;
+    const void* FMdContextoRsa = nullptr;
 
     // Public keys of the certificates the verified documents carried, keyed by the
     // certificate's bytes, most recent first: decoding a certificate costs more than checking
@@ -85,6 +89,9 @@ private:
         QByteArray der;
         void* chave = nullptr; // xmlSecKeyPtr
         QString assunto;
+        // The key's RSA checking context for one digest, set up at its first use (EVP_PKEY_CTX).
+        mutable void* verificacao = nullptr;
+        mutable const void* mdVerificacao = nullptr;
     };
     static constexpr int kMaxChavesPublicas = 8;
     QList<TChavePublica> FChavesPublicas;

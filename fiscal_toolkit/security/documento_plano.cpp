@@ -457,7 +457,59 @@ bool NamespaceSimples(const QByteArray& uri)
 
 } // namespace
 
+// A start tag. "<name>", most of a note's tags, is read here: as C14N writes it, and as libxml2
+// does unless the element is empty ("<a></a>" for "<a/>"); any other in LerMarcaComAtributos,
+// which also refuses what is not a start tag.
 bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha)
+{
+    const char* q = p + 1;
+    while (q < fim && (Classe(*q) & cNome))
+        ++q;
+    if (q >= fim || *q != '>' || q == p + 1 || !(Classe(p[1]) & cNomeInicio) || pilha.size() >= kMaxProfundidade)
+        return LerMarcaComAtributos(p, fim, pilha);
+    const char* const base = FTexto.data();
+    if (q - p > 9 && MarcaAssinaturaEm(p, fim))
+        FMarcaAssinatura = true;
+    const int indice = int(FElementos.size());
+    const int pai = pilha.empty() ? -1 : pilha.back();
+    Elemento& e = FElementos.emplace_back(); // in place: no copy per element
+    e.ini = int(p - base);
+    e.nome = e.ini + 1;
+    e.tamNome = int(q - p - 1);
+    e.pai = pai;
+    e.ns = pai < 0 ? 0 : FElementos[size_t(pai)].ns;
+    ++q;
+    if (fim - q > 1 && q[0] == '<' && q[1] == '/')
+        FFormaEscrita = false;
+    e.literal = true;
+    e.fimAbertura = int(q - base);
+    if (pai >= 0) {
+        Elemento& ep = FElementos[size_t(pai)];
+        if (ep.ultimoFilho >= 0)
+            FElementos[size_t(ep.ultimoFilho)].proximo = indice;
+        else
+            ep.primeiroFilho = indice;
+        ep.ultimoFilho = indice;
+    }
+    // "<name>text</name>" with plain text, most of a note's elements: closed here.
+    const char* r = q;
+    while (r < fim && (Classe(*r) & cTexto))
+        ++r;
+    const int n = e.tamNome;
+    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>'
+        && std::memcmp(r + 2, base + e.nome, size_t(n)) == 0) {
+        e.iniFechamento = int(r - base);
+        e.fim = int(r + n + 3 - base);
+        p = r + n + 3;
+        return true;
+    }
+    pilha.push_back(indice);
+    p = q;
+    return true;
+}
+
+// A start tag with attributes or white space, or what is no start tag (false).
+bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std::vector<int>& pilha)
 {
     const char* const base = FTexto.data();
     if (pilha.size() >= kMaxProfundidade)
@@ -777,6 +829,15 @@ void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida
         return;
     }
     const QByteArrayView nome(t + el.nome, el.tamNome);
+    if (el.literal && el.ns == nsPai && !contemExcluida) {
+        // Written as C14N writes it but for the namespace it inherits, which the output above it
+        // does not declare (the signed element of a note): that declaration after the name, and
+        // the rest straight from the text.
+        const char* aposNome = t + el.nome + el.tamNome;
+        out.append('<').append(nome).append(" xmlns=\"").append(d.Namespace(e)).append('"');
+        out.appendLongo(aposNome, t + el.fim - aposNome);
+        return;
+    }
     out.append('<').append(nome);
     if (el.ns != nsSaida) // each namespace is listed once: another index is another URI
         out.append(" xmlns=\"").append(d.Namespace(e)).append('"');

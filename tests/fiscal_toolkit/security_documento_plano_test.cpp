@@ -143,6 +143,8 @@ TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
          "<f xmlns=\"urn:f\"><g/></f></a>"},
         {"apice sem namespace sob raiz com namespace", "<a xmlns=\"urn:a\"><b xmlns=\"\"><c/></b></a>", "b"},
         {"apice herdando namespace", "<a xmlns=\"urn:a\"><b><c/></b></a>", "b"},
+        {"apice ja canonico herdando namespace",
+         "<a xmlns=\"urn:a\"><b c=\"1\" d=\"&amp;\">" + QByteArray(20000, 't') + "<c>&lt;2</c>x</b></a>", "b"},
         {"nomes com pontos, hifens e numeros", "<a.b-c_1 x1=\"1\"><_x/></a.b-c_1>"},
         {"texto longo", TextoLongo(), "infNFe"},
         {"texto longo sem a assinatura", TextoLongo(), "NFe", "Signature"},
@@ -246,6 +248,10 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
         "< a/>",
         "<a></ a>",
         "<a></a x>",
+        "<r><a>x</ab></r>",
+        "<r><ab>x</a></r>",
+        "<r><a>x</a",
+        "<a>x</a",
     };
     for (const QByteArray& x : recusados) {
         SCOPED_TRACE(x.toStdString());
@@ -461,5 +467,71 @@ TEST_F(AssinaturaFluxoTest, AlteracoesJulgadasComoAsOutrasVias)
         EXPECT_EQ(m1, m2);
         EXPECT_EQ(m1, m3);
         EXPECT_EQ(fluxo.AssinanteVerificado().isEmpty(), !v1);
+    }
+}
+
+// The searches over the whole note (a "Signature" anywhere in it, the certificate's tag) look at
+// sixteen places at a time and finish byte by byte: a mark at every place of a block and at the
+// very end is found, and an almost-mark is not.
+TEST_F(AssinaturaFluxoTest, MarcasAchadasEmQualquerPosicao)
+{
+    const QByteArray abre = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">";
+    for (int desloc = 0; desloc < 20; ++desloc) {
+        SCOPED_TRACE(desloc);
+        const QByteArray antes = QByteArray(desloc, 'x');
+        // "Signature" in a value: the note goes the libxml2 way, which gives the same bytes.
+        for (const QByteArray& texto : {QByteArray("Signature"), QByteArray("Signatur"), QByteArray("ignature")}) {
+            const QByteArray xml = kDecl + abre + "<xObs>" + antes + texto + "</xObs></infNFe></NFe>";
+            const quint64 n = usosFluxo();
+            const QByteArray r = fluxo.Assinar(xml, "NFe", "infNFe");
+            EXPECT_EQ(usosFluxo() - n, texto == "Signature" ? 0u : 1u) << texto.toStdString();
+            EXPECT_EQ(r, direta.Assinar(xml, "NFe", "infNFe"));
+            // The signed note moves the certificate's tags across the blocks and toward the end.
+            QString msg;
+            EXPECT_TRUE(fluxo.VerificarAssinatura(r, msg, "infNFe")) << msg.toStdString();
+            QByteArray semFim = r;
+            semFim.chop(int(sizeof "</NFe>") - 1);
+            EXPECT_FALSE(fluxo.VerificarAssinatura(semFim, msg, "infNFe"));
+        }
+    }
+}
+
+// One signer checks, from the bytes, notes signed with SHA-1 and with SHA-256 one after the
+// other: the key's checking context follows the digest of each.
+TEST_F(AssinaturaFluxoTest, DigestsAlternadosComAMesmaChave)
+{
+    const QByteArray nota = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe
+                            + "\"><ide><nNF>1</nNF></ide></infNFe>";
+    const QByteArray modelo256 =
+        nota + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+        + "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+        + "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
+        + "<Reference URI=\"#" + kIdNFe + "\"><Transforms>"
+        + "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+        + "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+        + "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue/></Reference>"
+        + "</SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature></NFe>";
+    const QByteArray sha1 = fluxo.Assinar(nota + "</NFe>", "NFe", "infNFe");
+    const QByteArray sha256 = soXmlSec.Assinar(modelo256, "NFe", "infNFe");
+    ASSERT_TRUE(sha256.contains("rsa-sha256"));
+    QByteArray sha256Alterado = sha256;
+    sha256Alterado.replace("<nNF>1</nNF>", "<nNF>2</nNF>");
+    struct Caso {
+        const char* nome;
+        const QByteArray& xml;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"sha1", sha1, true},           {"sha256", sha256, true}, {"sha256 alterado", sha256Alterado, false},
+        {"sha1 de novo", sha1, true},   {"sha256 de novo", sha256, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const quint64 antes = usosFluxo();
+        QString msg, msgXmlSec;
+        EXPECT_EQ(fluxo.VerificarAssinatura(c.xml, msg, "infNFe"), c.valido) << msg.toStdString();
+        EXPECT_EQ(usosFluxo(), antes + 1);
+        EXPECT_EQ(soXmlSec.VerificarAssinatura(c.xml, msgXmlSec, "infNFe"), c.valido);
+        EXPECT_EQ(msg, msgXmlSec);
     }
 }
