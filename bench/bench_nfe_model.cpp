@@ -107,10 +107,12 @@ void LerNFe(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// Mean wall time of f over n runs, in nanoseconds.
+// Mean wall time of f over n runs, in nanoseconds, after one untimed run: each measure starts
+// from warm caches whatever ran before it (the xmlsec comparisons evict much of them).
 template <class F>
 double Medir(int n, F&& f)
 {
+    f();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i)
         f();
