@@ -460,6 +460,19 @@ bool NamespaceSimples(const QByteArray& uri)
 // A start tag. "<name>", most of a note's tags, is read here: as C14N writes it, and as libxml2
 // does unless the element is empty ("<a></a>" for "<a/>"); any other in LerMarcaComAtributos,
 // which also refuses what is not a start tag.
+// Puts element indice last among the children of pai (none: a root).
+void TDocumentoPlano::LigarAoPai(int indice, int pai)
+{
+    if (pai < 0)
+        return;
+    Elemento& ep = FElementos[size_t(pai)];
+    if (ep.ultimoFilho >= 0)
+        FElementos[size_t(ep.ultimoFilho)].proximo = indice;
+    else
+        ep.primeiroFilho = indice;
+    ep.ultimoFilho = indice;
+}
+
 bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha)
 {
     const char* q = p + 1;
@@ -483,14 +496,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         FFormaEscrita = false;
     e.literal = true;
     e.fimAbertura = int(q - base);
-    if (pai >= 0) {
-        Elemento& ep = FElementos[size_t(pai)];
-        if (ep.ultimoFilho >= 0)
-            FElementos[size_t(ep.ultimoFilho)].proximo = indice;
-        else
-            ep.primeiroFilho = indice;
-        ep.ultimoFilho = indice;
-    }
+    LigarAoPai(indice, pai);
     // "<name>text</name>" with plain text, most of a note's elements: closed here.
     const char* r = q;
     while (r < fim && (Classe(*r) & cTexto))
@@ -655,14 +661,9 @@ bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std:
     if (vazio)
         e.iniFechamento = e.fim = e.fimAbertura;
     if (pai >= 0) {
-        Elemento& ep = FElementos[size_t(pai)];
-        if (ep.ultimoFilho >= 0)
-            FElementos[size_t(ep.ultimoFilho)].proximo = indice;
-        else
-            ep.primeiroFilho = indice;
-        ep.ultimoFilho = indice;
+        LigarAoPai(indice, pai);
         if (vazio)
-            ep.literal = false;
+            FElementos[size_t(pai)].literal = false;
     }
     if (!vazio)
         pilha.push_back(indice);

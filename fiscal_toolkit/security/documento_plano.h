@@ -71,6 +71,7 @@ private:
     bool FFormaEscrita = false;
 
     bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);
+    void LigarAoPai(int indice, int pai);
     bool LerMarcaComAtributos(const char*& p, const char* fim, std::vector<int>& pilha);
 };
 

@@ -3,6 +3,7 @@
 // system signs and on altered documents.
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
+#include "nota_assinatura_fixture.h"
 #include "support/test_certs.h"
 #include "support/test_support.h"
 
@@ -14,9 +15,7 @@ using namespace vorq;
 
 namespace {
 
-const QByteArray kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-const QByteArray kNs = "http://www.portalfiscal.inf.br/nfe";
-const QByteArray kIdNFe = "NFe35240311222333000181550010000000011000000017";
+using namespace assinatura_fixture;
 
 TDFeSSLXmlSignXmlSec& assinador(TDFeSSL& ssl)
 {
@@ -287,14 +286,7 @@ TEST_F(AssinaturaDiretaTest, Sha256DeUmTemplateExistente)
 {
     const QByteArray modelo =
         kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\"><ide><nNF>1</nNF></ide></infNFe>"
-        + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-        + "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-        + "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
-        + "<Reference URI=\"#" + kIdNFe + "\"><Transforms>"
-        + "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-        + "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-        + "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue/></Reference>"
-        + "</SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature></NFe>";
+        + ModeloSha256() + "</NFe>";
     const quint64 antes = usosDiretos();
     const QByteArray r = direta.Assinar(modelo, "NFe", "infNFe");
     EXPECT_EQ(usosDiretos(), antes); // a template of its own: the xmlsec way

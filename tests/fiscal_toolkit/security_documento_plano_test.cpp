@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/security/documento_plano.h"
+#include "nota_assinatura_fixture.h"
 #include "support/c14n_libxml2.h"
 #include "support/test_certs.h"
 #include "support/test_support.h"
@@ -20,9 +21,7 @@ using namespace vorq;
 
 namespace {
 
-const QByteArray kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-const QByteArray kNs = "http://www.portalfiscal.inf.br/nfe";
-const QByteArray kIdNFe = "NFe35240311222333000181550010000000011000000017";
+using namespace assinatura_fixture;
 
 xmlNodePtr Primeiro(xmlNodePtr no, const char* nome)
 {
@@ -502,15 +501,7 @@ TEST_F(AssinaturaFluxoTest, DigestsAlternadosComAMesmaChave)
 {
     const QByteArray nota = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe
                             + "\"><ide><nNF>1</nNF></ide></infNFe>";
-    const QByteArray modelo256 =
-        nota + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-        + "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-        + "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
-        + "<Reference URI=\"#" + kIdNFe + "\"><Transforms>"
-        + "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-        + "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-        + "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue/></Reference>"
-        + "</SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature></NFe>";
+    const QByteArray modelo256 = nota + ModeloSha256() + "</NFe>";
     const QByteArray sha1 = fluxo.Assinar(nota + "</NFe>", "NFe", "infNFe");
     const QByteArray sha256 = soXmlSec.Assinar(modelo256, "NFe", "infNFe");
     ASSERT_TRUE(sha256.contains("rsa-sha256"));
