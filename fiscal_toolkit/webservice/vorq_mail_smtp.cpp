@@ -39,7 +39,9 @@ void TVorqMailSmtp::AddAttachment(QIODevice& Dados, const QString& Nome)
     if (!Dados.isOpen())
         Dados.open(QIODevice::ReadOnly);
     Dados.seek(0);
-    Smtp.anexar(Nome, Dados.readAll());
+    Smtp.anexar(Nome, Dados.readAll(),
+                Nome.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) ? QStringLiteral("application/xml")
+                                                                           : QStringLiteral("application/octet-stream"));
 }
 
 void TVorqMailSmtp::AddAttachmentFile(const QString& Caminho)

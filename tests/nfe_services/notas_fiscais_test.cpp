@@ -3,7 +3,7 @@
 #include "nfe_model/proc_nfe.h"
 #include "nfe_services/danfe_link.h"
 #include "nfe_services/nfe_util.h"
-#include "nfe_services/vorq_mail_smtp.h"
+#include "fiscal_toolkit/webservice/vorq_mail_smtp.h"
 #include "nfe_services/webservices/servicos_comum.h"
 #include "support/tls_server.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
@@ -285,13 +285,13 @@ TEST_F(NotasTest, EnviaEmailComXmlEPdfPelaChave)
     const auto& certs = zeltest::certificadosTeste();
     zeltest::SmtpSink sink(certs);
     TVorqMailSmtp mail;
-    mail.Mailer.host = "127.0.0.1";
-    mail.Mailer.porta = sink.porta();
-    mail.Mailer.tlsImplicito = true;
-    mail.Mailer.caBundle = zeltest::gravarCA(dir.path());
-    mail.Mailer.usuario = "loja@exemplo.com.br";
-    mail.Mailer.senha = "s3nha-smtp";
-    mail.Mailer.remetente = "loja@exemplo.com.br";
+    mail.Smtp.host = "127.0.0.1";
+    mail.Smtp.porta = sink.porta();
+    mail.Smtp.tlsImplicito = true;
+    mail.Smtp.caBundle = zeltest::gravarCA(dir.path());
+    mail.Smtp.usuario = "loja@exemplo.com.br";
+    mail.Smtp.senha = "s3nha-smtp";
+    mail.Smtp.remetente = "loja@exemplo.com.br";
     comp->MAIL = &mail;
     DanfeFalso danfe;
     danfe.pasta = dir.file("pdf");
