@@ -12,6 +12,9 @@
 #include <QTime>
 #include <QVarLengthArray>
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <new>
 #include <string>
@@ -94,7 +97,7 @@ inline bool algumaUnidade(TOitoUnidades v)
 }
 
 // First position at or after de where agulha occurs in t, or -1 (QStringView::indexOf).
-// Candidates are the places where the needle's first and last characters both match, eight
+// Candidates are the places where the needle's first and last characters both match, sixteen
 // places at a time: in a note's text such pairs are rare, so the whole text is passed over
 // at the speed of a character search (the attributes looked for are near its end).
 qsizetype acharEmTexto(QStringView t, QStringView agulha, qsizetype de)
@@ -112,6 +115,27 @@ qsizetype acharEmTexto(QStringView t, QStringView agulha, qsizetype de)
     const TOitoUnidades primeiro = {q[0], q[0], q[0], q[0], q[0], q[0], q[0], q[0]};
     const TOitoUnidades ultimo = {q[k], q[k], q[k], q[k], q[k], q[k], q[k], q[k]};
     qsizetype i = de;
+#ifdef __SSE2__
+    // sixteen places a step, their matches as one bit mask (two bits a place): a step without a
+    // candidate, the usual one, is a handful of instructions
+    {
+        const __m128i p0 = _mm_set1_epi16(short(q[0]));
+        const __m128i pk = _mm_set1_epi16(short(q[k]));
+        auto carregar = [](const char16_t* x) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(x)); };
+        for (; i + k + 16 <= n; i += 16) {
+            const __m128i m0 = _mm_and_si128(_mm_cmpeq_epi16(carregar(d + i), p0), _mm_cmpeq_epi16(carregar(d + i + k), pk));
+            const __m128i m1 =
+                _mm_and_si128(_mm_cmpeq_epi16(carregar(d + i + 8), p0), _mm_cmpeq_epi16(carregar(d + i + 8 + k), pk));
+            unsigned mascara = unsigned(_mm_movemask_epi8(m0)) | (unsigned(_mm_movemask_epi8(m1)) << 16);
+            while (mascara != 0) {
+                const int j = __builtin_ctz(mascara) / 2;
+                if (confere(i + j))
+                    return i + j;
+                mascara &= ~(3u << (2 * j));
+            }
+        }
+    }
+#endif
     for (; i + k + 8 <= n; i += 8) {
         const auto pares = (carregarOito(d + i) == primeiro) & (carregarOito(d + i + k) == ultimo);
         if (!algumaUnidade(TOitoUnidades(pares)))
@@ -377,9 +401,7 @@ qsizetype TLeitor::ProcurarNaRaiz(QStringView padrao, qsizetype inicio, qsizetyp
 
 TLeitor::TLeitor()
 {
-    for (int i = 0; i < 10; ++i)
-        FNivel.append(QString());
-    FIndices.resize(10);
+    FNivel.resize(10);
 }
 
 bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
@@ -438,6 +460,8 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     // The parent was cut from the indexed text: searched through its list, with its offset.
     const bool naRaiz = FNivelGeracao[nivel - 1] != 0 && FNivelGeracao[nivel - 1] == FRaiz.geracao;
     const qsizetype inicioPai = FNivelInicio[nivel - 1];
+    if (FIndices.empty())
+        FIndices.resize(10); // on the first group cut: a reader the index answers for never needs them
     TIndiceMarcas& indice = FIndices[size_t(nivel - 1)];
     if (!naRaiz)
         indice.Atualizar(pai);
@@ -749,15 +773,20 @@ namespace {
 // Equal runs of UTF-16 units (a byte comparison: the library's character loop is slower).
 inline bool iguais(const char16_t* a, const char16_t* b, qsizetype n)
 {
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) { // names are short: four units at a time, without a call
-        quint64 x, y;
-        memcpy(&x, a + i, 8);
-        memcpy(&y, b + i, 8);
-        if (x != y)
-            return false;
+    auto quatro = [](const char16_t* x) {
+        quint64 v;
+        memcpy(&v, x, 8);
+        return v;
+    };
+    if (n >= 4) {
+        // names are short: four units at a time, without a call; the last four (overlapping
+        // the ones before when n is not a multiple of four) instead of one by one
+        for (qsizetype i = 0; i + 4 < n; i += 4)
+            if (quatro(a + i) != quatro(b + i))
+                return false;
+        return quatro(a + n - 4) == quatro(b + n - 4);
     }
-    for (; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;
     return true;
@@ -893,8 +922,10 @@ bool TLeitorIndexado::Montar(const QString& texto)
     FNomes.clear();
     FInicioNome.clear();
     FPorNome.clear();
-    FSlots.assign(128, -1);
-    FSlotHash.assign(128, 0);
+    // as large as the last text's names needed (up to a bound): no growing on each note
+    const size_t lugares = std::clamp<size_t>(FSlots.size(), 128, 1024);
+    FSlots.assign(lugares, -1);
+    FSlotHash.assign(lugares, 0);
     for (TGrupo& g : FNivel)
         g = kNenhum;
     FNivel[0] = kTexto;
@@ -971,8 +1002,34 @@ bool TLeitorIndexado::Montar(const QString& texto)
     qsizetype i = 0;
     while (i < n) {
         if (d[i] != u'<') {
-            // Values are short: a plain loop finds their end before a library call would start.
             qsizetype k = i + 1;
+#ifdef __SSE2__
+            // Eight units a step: a value's end is mostly in the first one.
+            {
+                const __m128i menor = _mm_set1_epi16(short(u'<'));
+                bool achou = false;
+                for (; k + 8 <= n; k += 8) {
+                    const unsigned m = unsigned(_mm_movemask_epi8(
+                        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k)), menor)));
+                    if (m != 0) {
+                        k += __builtin_ctz(m) / 2;
+                        achou = true;
+                        break;
+                    }
+                }
+                if (achou) {
+                    i = k;
+                    continue;
+                }
+                while (k < n && d[k] != u'<')
+                    ++k;
+                if (k >= n)
+                    break;
+                i = k;
+                continue;
+            }
+#endif
+            // Values are short: a plain loop finds their end before a library call would start.
             const qsizetype curto = qMin(n, i + 24);
             while (k < curto && d[k] != u'<')
                 ++k;

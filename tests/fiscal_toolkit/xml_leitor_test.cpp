@@ -79,7 +79,7 @@ TEST(XmlLeitor, AtributoComAspasDuplasOuSimples)
 TEST(XmlLeitor, AtributoAchadoEmQualquerPosicaoDeTextoLongo)
 {
     const QString isca = QStringLiteral("<Referenca URI=\"x\"/><Reference URI \"y\"/><Reference URL=\"z\"/>");
-    for (const int antes : {0, 1, 7, 8, 9, 15, 16, 17, 1000, 1001, 1003, 1007}) {
+    for (const int antes : {0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 1000, 1001, 1003, 1007, 1015}) {
         for (const int iscas : {0, 1, 40}) {
             QString t = QString(antes, u'a');
             for (int k = 0; k < iscas; ++k)
