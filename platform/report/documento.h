@@ -89,5 +89,8 @@ void desenhaPagina(QPainter& p, const Pagina& pagina, double pontosPorMm);
 
 // The font used to draw and measure `f` (hinting off, so sizes match on every device).
 QFont fonteQt(const Fonte& f);
+// Measures as the layout takes them, in mm: the height of one line of `f`, and the width of `texto`.
+double alturaLinha(const Fonte& f);
+double larguraTexto(const Fonte& f, const QString& texto);
 
 }  // namespace zel::report

@@ -430,6 +430,9 @@ QFont fonteQt(const Fonte& f) {
     return font;
 }
 
+double alturaLinha(const Fonte& f) { return Metrica(f).alturaLinha(); }
+double larguraTexto(const Fonte& f, const QString& texto) { return Metrica(f).largura(texto); }
+
 Documento renderiza(Relatorio& relatorio) { return renderiza(QList<Relatorio*>{&relatorio}); }
 
 Documento renderiza(const QList<Relatorio*>& relatorios) {

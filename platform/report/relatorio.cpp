@@ -2,7 +2,21 @@
 
 #include "platform/db/dataset.h"
 
+#include <QFile>
+
 namespace zel::report {
+
+QImage imagemDeArquivo(const QString& arquivo) {
+    QImage img(arquivo);
+    if (img.isNull()) throw ErroRelatorio(QStringLiteral("Imagem inválida: %1").arg(arquivo));
+    return img;
+}
+
+QImage imagemDeDados(const QByteArray& dados) {
+    QImage img = QImage::fromData(dados);
+    if (img.isNull()) throw ErroRelatorio(QStringLiteral("Imagem inválida: os dados não são uma imagem reconhecida."));
+    return img;
+}
 
 Elemento& Banda::adiciona(const Elemento& e) {
     elementos_.push_back(e);

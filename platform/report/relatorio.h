@@ -56,6 +56,11 @@ inline double px(double pixels, double dpi = 96.0) { return pixels * 25.4 / dpi;
 // Points (1/72 inch) to millimetres.
 inline double pt(double pontos) { return pontos * 25.4 / 72.0; }
 
+// Images for `Banda::imagem` from a file or from memory (JPEG, BMP, PNG, GIF); throw
+// ErroRelatorio "Imagem inválida: ..." when the data is not an image Qt can read.
+QImage imagemDeArquivo(const QString& arquivo);
+QImage imagemDeDados(const QByteArray& dados);
+
 enum class Alinhamento { Esquerda, Centro, Direita, Justificado };
 enum class AlinhamentoVertical { Topo, Meio, Base };
 enum class Orientacao { Retrato, Paisagem };
