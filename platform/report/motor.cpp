@@ -301,13 +301,16 @@ private:
             if (dados.isEmpty()) return caixa.bottom();
             double alturaBarras = e.altura;
             if (e.mostraTexto && e.codigo != TipoCodigoBarras::QrCode) {
-                Metrica m(e.fonte);
+                // the caption shrinks to the bars' width rather than run past them
+                Fonte fc = e.fonte;
+                while (fc.pontos > 4.0 && Metrica(fc).largura(dados) > e.largura) fc.pontos -= 0.25;
+                Metrica m(fc);
                 const double lh = m.alturaLinha();
                 alturaBarras = std::max(0.0, e.altura - lh);
                 Item t;
                 t.tipo = Item::Tipo::Texto;
                 t.texto = dados;
-                t.fonte = e.fonte;
+                t.fonte = fc;
                 t.alinhamento = Alinhamento::Centro;
                 t.caixa = QRectF(e.x, e.y + alturaBarras, e.largura, lh);
                 bp.itens.push_back(t);
