@@ -15,6 +15,7 @@
 #include <xlsxwriter.h>
 
 #include <cmath>
+#include <map>
 
 namespace zel::report {
 
@@ -29,11 +30,31 @@ QPen caneta(const Caneta& c, double dpm) {
     return p;
 }
 
-void desenhaTexto(QPainter& p, const Item& it, double dpm) {
-    QFont f = fonteQt(it.fonte);
-    p.setFont(f);
+// Fonts and their metrics for one page drawing: a listing repeats a handful of fonts.
+class Fontes {
+public:
+    explicit Fontes(QPaintDevice* d) : dispositivo_(d) {}
+    const std::pair<QFont, QFontMetricsF>& de(const Fonte& f) {
+        const QString chave = f.nome + QLatin1Char('|') + QString::number(f.pontos) + QLatin1Char('|') +
+                              QLatin1Char(f.negrito ? 'b' : '-') + QLatin1Char(f.italico ? 'i' : '-') +
+                              QLatin1Char(f.sublinhado ? 'u' : '-');
+        auto it = cache_.find(chave);
+        if (it == cache_.end()) {
+            QFont q = fonteQt(f);
+            it = cache_.emplace(chave, std::make_pair(q, QFontMetricsF(q, dispositivo_))).first;
+        }
+        return it->second;
+    }
+
+private:
+    QPaintDevice* dispositivo_;
+    std::map<QString, std::pair<QFont, QFontMetricsF>> cache_;
+};
+
+void desenhaTexto(QPainter& p, const Item& it, double dpm, Fontes& fontes) {
+    const auto& [f, fm] = fontes.de(it.fonte);
+    if (p.font() != f) p.setFont(f);
     p.setPen(it.fonte.cor);
-    QFontMetricsF fm(f, p.device());
     QRectF caixa(it.caixa.left() * dpm, it.caixa.top() * dpm, it.caixa.width() * dpm, it.caixa.height() * dpm);
     if (it.rotacao != 0) {
         p.save();
@@ -137,10 +158,11 @@ void desenhaPagina(QPainter& p, const Pagina& pagina, double dpm) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    Fontes fontes(p.device());
     for (const Item& it : pagina.itens) {
         switch (it.tipo) {
         case Item::Tipo::Texto:
-            if (!it.texto.isEmpty()) desenhaTexto(p, it, dpm);
+            if (!it.texto.isEmpty()) desenhaTexto(p, it, dpm, fontes);
             break;
         case Item::Tipo::Linha:
             p.setPen(caneta(it.caneta, dpm));
