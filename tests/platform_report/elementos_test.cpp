@@ -204,3 +204,19 @@ TEST(Pagina, TamanhoProprioEPaisagem) {
         EXPECT_NEAR(p.yMin, 7, 1.2);
     }
 }
+
+TEST(Pagina, TrabalhoComDocumentosDeTamanhosDiferentesGuardaCadaTamanho) {
+    Relatorio a, b;
+    a.detalhe(10).rotulo(0, 0, 60, 5, QStringLiteral("Nota"));
+    b.pagina.largura = 90;
+    b.pagina.altura = 180;
+    b.detalhe(10).rotulo(0, 0, 60, 5, QStringLiteral("Evento"));
+    zeltest::TempDir tmp;
+    const QString arq = salva(tmp, renderiza({&a, &b}));
+    QByteArray out;
+    ASSERT_EQ(zeltest::runProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                              QStringLiteral("2"), arq}, &out), 0);
+    const QString s = QString::fromUtf8(out).simplified();
+    EXPECT_TRUE(s.contains(QStringLiteral("Page 1 size: 595 x 842 pts"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Page 2 size: 255 x 510 pts"))) << s.toStdString();
+}

@@ -33,7 +33,8 @@ void desenhaNaImpressora(QPrinter& pr, const Documento& doc) {
     if (!p.begin(&pr)) throw ErroRelatorio(QStringLiteral("Não foi possível usar a impressora %1.").arg(pr.printerName()));
     for (int i = de; i <= ate; ++i) {
         if (i > de) {
-            pr.setPageLayout(layoutDe(doc.paginas[i - 1]));
+            // a printer keeps its paper for the whole job: pages of another size are drawn
+            // from the corner of the first page's paper
             pr.newPage();
         }
         desenhaPagina(p, doc.paginas[i - 1], pr.resolution() / 25.4);
@@ -46,11 +47,16 @@ void desenhaNaImpressora(QPrinter& pr, const Documento& doc) {
 void imprime(const Documento& doc, const OpcoesImpressao& op) {
     if (doc.paginas.isEmpty()) return;
     QPrinter pr(QPrinter::HighResolution);
-    if (!op.impressora.isEmpty()) {
+    if (!op.arquivo.isEmpty()) {
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(op.arquivo);
+    } else if (!op.impressora.isEmpty()) {
         if (QPrinterInfo::printerInfo(op.impressora).isNull())
             throw ErroRelatorio(QStringLiteral("Impressora não encontrada: %1").arg(op.impressora));
         pr.setPrinterName(op.impressora);
     }
+    if (op.arquivo.isEmpty() && pr.outputFormat() == QPrinter::NativeFormat && !pr.isValid())
+        throw ErroRelatorio(QStringLiteral("Nenhuma impressora disponível."));
     pr.setCopyCount(std::max(1, op.copias));
     pr.setDocName(op.nomeTrabalho.isEmpty() ? doc.info.titulo : op.nomeTrabalho);
     if (op.primeiraPagina > 0) {
@@ -60,13 +66,17 @@ void imprime(const Documento& doc, const OpcoesImpressao& op) {
     desenhaNaImpressora(pr, doc);
 }
 
+VisualizacaoRelatorio::VisualizacaoRelatorio(Documento doc, QWidget* pai)
+    : QPrintPreviewDialog(pai), doc_(std::move(doc)) {
+    if (!doc_.paginas.isEmpty()) printer()->setPageLayout(layoutDe(doc_.paginas.first()));
+    printer()->setDocName(doc_.info.titulo);
+    setWindowTitle(doc_.info.titulo.isEmpty() ? QStringLiteral("Visualizar impressão") : doc_.info.titulo);
+    resize(900, 700);
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { desenhaNaImpressora(*p, doc_); });
+}
+
 void visualiza(const Documento& doc, QWidget* pai) {
-    QPrinter pr(QPrinter::HighResolution);
-    if (!doc.paginas.isEmpty()) pr.setPageLayout(layoutDe(doc.paginas.first()));
-    pr.setDocName(doc.info.titulo);
-    QPrintPreviewDialog dlg(&pr, pai);
-    dlg.setWindowTitle(doc.info.titulo.isEmpty() ? QStringLiteral("Visualizar impressão") : doc.info.titulo);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter* p) { desenhaNaImpressora(*p, doc); });
+    VisualizacaoRelatorio dlg(doc, pai);
     dlg.exec();
 }
 
