@@ -28,6 +28,7 @@ QImage& dispositivoMedida() {
 }
 
 constexpr double kMmPorPonto = 25.4 / kDpiMedida;
+constexpr int kMaxPaginas = 20000;
 
 struct Metrica {
     QFontMetricsF fm;
@@ -163,6 +164,9 @@ private:
     }
 
     void novaPagina() {
+        // a record source that never ends would fill the disk: stop with an error
+        if (paginas_.size() >= kMaxPaginas)
+            throw ErroRelatorio(QStringLiteral("O relatório passou de %1 páginas e foi interrompido.").arg(kMaxPaginas));
         Pagina p;
         p.tamanho = tamanho_;
         p.orientacao = tamanho_.width() > tamanho_.height() ? Orientacao::Paisagem : Orientacao::Retrato;

@@ -151,6 +151,17 @@ QPageLayout layoutDe(const Pagina& pg) {
 
 QString escapaHtml(const QString& s) { return s.toHtmlEscaped(); }
 
+// A printed text that becomes a numeric cell: Brazilian numbers only. Codes stay text: a leading
+// zero (CEP, CFOP, account codes) or more digits than a double holds exactly (CNPJ, keys).
+bool numeroDePlanilha(const QString& t, const QRegularExpression& re) {
+    if (!re.match(t).hasMatch()) return false;
+    const QString digitos = QString(t).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    const int virgula = digitos.indexOf(QLatin1Char(','));
+    const QString inteiros = virgula < 0 ? digitos : digitos.left(virgula);
+    if (inteiros.size() > 1 && inteiros.startsWith(QLatin1Char('0'))) return false;
+    return digitos.size() - (virgula < 0 ? 0 : 1) <= 15;
+}
+
 }  // namespace
 
 void desenhaPagina(QPainter& p, const Pagina& pagina, double dpm) {
@@ -323,7 +334,7 @@ void salvaXlsx(const Documento& doc, const QString& arquivo, const QString& nome
             if (!ehCab && l.tipo != TipoBanda::Detalhe) continue;
             for (int c = 0; c < l.textos.size(); ++c) {
                 const QString t = l.textos[c].trimmed();
-                if (!ehCab && reNumero.match(t).hasMatch()) {
+                if (!ehCab && numeroDePlanilha(t, reNumero)) {
                     bool ok = false;
                     const double d = br.toDouble(t, &ok);
                     if (ok) {

@@ -184,3 +184,50 @@ TEST(Projetos, RelatorioPeloNomeDoProjetoComParametros) {
         EXPECT_EQ(e.texto(), QStringLiteral("Relatório não encontrado: rel_caixa.rav/Report9"));
     }
 }
+
+TEST(Saidas, PlanilhaSoFazNumeroDoQueENumero) {
+    // printed text -> numeric cell value, or empty when it must stay text
+    const QList<std::pair<QString, QString>> casos{
+        {QStringLiteral("1.234,50"), QStringLiteral("1234.5")},
+        {QStringLiteral("-7,25"), QStringLiteral("-7.25")},
+        {QStringLiteral("42"), QStringLiteral("42")},
+        {QStringLiteral("0,10"), QStringLiteral("0.1")},
+        {QStringLiteral("01310-100"), {}},                       // CEP
+        {QStringLiteral("0012"), {}},                            // code with leading zero
+        {QStringLiteral("12345678000190"), QStringLiteral("12345678000190")},
+        {QStringLiteral("35260112345678000190550010000012341000012345"), {}},   // access key
+        {QStringLiteral("1.234"), QStringLiteral("1234")},
+        {QStringLiteral("12/03/2026"), {}},
+        {QStringLiteral("1,2,3"), {}},
+    };
+    QList<QVariantMap> linhas;
+    for (const auto& c : casos) linhas << QVariantMap{{QStringLiteral("t"), c.first}};
+    Relatorio r;
+    r.registros(linhas);
+    r.detalhe(6).campo(0, 0, 100, 5, QStringLiteral("t"));
+    zeltest::TempDir tmp;
+    const QString xlsx = tmp.file(QStringLiteral("n.xlsx"));
+    salvaXlsx(renderiza(r), xlsx);
+    QByteArray folha;
+    ASSERT_EQ(zeltest::runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")}, &folha), 0);
+    for (int i = 0; i < casos.size(); ++i) {
+        const QByteArray numerica = "<c r=\"A" + QByteArray::number(i + 1) + "\"><v>";
+        const QByteArray texto = "<c r=\"A" + QByteArray::number(i + 1) + "\" t=\"s\">";
+        if (casos[i].second.isEmpty())
+            EXPECT_TRUE(folha.contains(texto)) << casos[i].first.toStdString();
+        else
+            EXPECT_TRUE(folha.contains(numerica + casos[i].second.toUtf8() + "</v>")) << casos[i].first.toStdString();
+    }
+}
+
+TEST(Registros, FonteQueNaoTerminaParaComErro) {
+    Relatorio r;
+    r.registros([](int) { return true; });
+    r.detalhe(100).rotulo(0, 0, 50, 5, QStringLiteral("x"));
+    try {
+        renderiza(r);
+        ADD_FAILURE();
+    } catch (const ErroRelatorio& e) {
+        EXPECT_TRUE(e.texto().startsWith(QStringLiteral("O relatório passou de"))) << e.what();
+    }
+}
