@@ -3,6 +3,7 @@
 #include "platform/report/codigo_barras.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -90,7 +91,7 @@ public:
     Motor(Relatorio& rel) : rel_(rel) {
         const auto& cfg = rel_.pagina;
         double w = cfg.largura, h = cfg.altura;
-        if ((cfg.orientacao == Orientacao::Paisagem) != (w > h)) std::swap(w, h);
+        if (cfg.orientacao == Orientacao::Paisagem && w < h) std::swap(w, h);
         tamanho_ = QSizeF(w, h);
         for (const auto& b : rel_.bandas()) {
             switch (b->tipo()) {
@@ -207,9 +208,85 @@ private:
                 novaPagina();
             }
         }
+        if (!fixa) {
+            // a band taller than what an empty page holds: its text lines go on over the next
+            // pages rather than run past the footer and the paper's edge
+            BandaPronta resto;
+            while (y_ + bp.altura > limite() + 1e-9 && divide(bp, limite() - y_, resto)) {
+                poe(bp, y_);
+                fechaPagina();
+                novaPagina();
+                bp = std::move(resto);
+                resto = BandaPronta();
+            }
+        }
         poe(bp, y_);
         y_ += bp.altura;
         for (const auto& f : b.filhas()) coloca(*f, fixa);
+    }
+
+    // Splits a band at the first text line that does not fit in `cabe` mm: that line and the
+    // text below it, with the lower part of the boxes and lines they cross, go to `resto`.
+    // False when nothing can be moved (no text crosses, or not even the first line fits).
+    static bool divide(BandaPronta& bp, double cabe, BandaPronta& resto) {
+        double corte = -1;
+        for (const Item& it : bp.itens)
+            if (it.tipo == Item::Tipo::Texto && it.rotacao == 0 && it.caixa.bottom() > cabe + 1e-9)
+                corte = corte < 0 ? it.caixa.top() : std::min(corte, it.caixa.top());
+        if (corte <= 1e-9) return false;
+        QHash<int, QString> sistemas;
+        for (const auto& [i, m] : bp.sistemas) sistemas.insert(i, m);
+        BandaPronta fica;
+        fica.tipo = bp.tipo;
+        fica.textos = bp.textos;
+        fica.xs = bp.xs;
+        fica.altura = corte;
+        resto.tipo = bp.tipo;
+        resto.altura = bp.altura - corte;
+        auto vai = [&](BandaPronta& destino, Item it, int origem) {
+            if (sistemas.contains(origem)) destino.sistemas.push_back({int(destino.itens.size()), sistemas.value(origem)});
+            destino.itens.push_back(std::move(it));
+        };
+        for (int i = 0; i < bp.itens.size(); ++i) {
+            Item it = bp.itens[i];
+            const QRectF c = it.caixa.normalized();
+            if (it.tipo == Item::Tipo::Texto && it.rotacao == 0) {
+                if (c.top() >= corte - 1e-9) {
+                    it.caixa.translate(0, -corte);
+                    vai(resto, it, i);
+                } else {
+                    vai(fica, it, i);
+                }
+                continue;
+            }
+            if ((it.tipo == Item::Tipo::Retangulo || it.tipo == Item::Tipo::Linha) && c.top() < corte && c.bottom() > corte) {
+                Item baixo = it;
+                if (it.tipo == Item::Tipo::Retangulo) {
+                    it.caixa.setBottom(corte);
+                    baixo.caixa.setTop(corte);
+                    baixo.caixa.translate(0, -corte);
+                } else {   // a line crossing the cut: cut where it crosses
+                    const QPointF a = it.caixa.topLeft(), b = it.caixa.bottomRight();
+                    const double t = (corte - a.y()) / (b.y() - a.y());
+                    const QPointF m(a.x() + (b.x() - a.x()) * t, corte);
+                    const bool desce = a.y() < b.y();
+                    it.caixa = desce ? QRectF(a, m) : QRectF(m, b);
+                    baixo.caixa = desce ? QRectF(m, b) : QRectF(a, m);
+                    baixo.caixa.translate(0, -corte);
+                }
+                vai(fica, it, i);
+                vai(resto, baixo, i);
+                continue;
+            }
+            if (c.top() >= corte - 1e-9) {
+                it.caixa.translate(0, -corte);
+                vai(resto, it, i);
+            } else {
+                vai(fica, it, i);
+            }
+        }
+        bp = std::move(fica);
+        return true;
     }
 
     void poe(BandaPronta& bp, double y) {
@@ -251,11 +328,17 @@ private:
             bp.itens.push_back(f);
         }
         const int inicioFundo = int(bp.itens.size());
+        QList<int> acompanham;
         for (const Elemento& e : b.elementos()) {
             if (!e.visivel) continue;
+            if (e.acompanhaBanda && (e.tipo == TipoElemento::Retangulo || e.tipo == TipoElemento::Linha))
+                acompanham << int(bp.itens.size());
             const double fim = elemento(e, bp);
             bp.altura = std::max(bp.altura, fim);
         }
+        const double cresceu = bp.altura - b.altura;
+        if (cresceu > 0)
+            for (int i : acompanham) bp.itens[i].caixa.setBottom(bp.itens[i].caixa.bottom() + cresceu);
         if (b.fundo.alpha() > 0 && inicioFundo > 0) bp.itens[0].caixa.setHeight(bp.altura);
         return true;
     }

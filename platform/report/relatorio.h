@@ -127,6 +127,7 @@ struct Elemento {
     // shapes
     Caneta caneta;
     QColor preenchimento = QColor(Qt::transparent);
+    bool acompanhaBanda = false;        // Retangulo/Linha: the bottom moves down as the band grows
 
     // Imagem
     QImage imagem;
@@ -198,8 +199,8 @@ private:
     std::vector<std::unique_ptr<Banda>> filhas_;
 };
 
-// The page: A4 portrait by default; a custom size is given in millimetres, portrait (the
-// orientation swaps width and height).
+// The page: A4 portrait by default; a custom size is given in millimetres. Paisagem makes the
+// longer side the width; Retrato keeps the size as given.
 struct ConfiguracaoPagina {
     double largura = 210.0;
     double altura = 297.0;

@@ -220,3 +220,45 @@ TEST(Pagina, TrabalhoComDocumentosDeTamanhosDiferentesGuardaCadaTamanho) {
     EXPECT_TRUE(s.contains(QStringLiteral("Page 1 size: 595 x 842 pts"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Page 2 size: 255 x 510 pts"))) << s.toStdString();
 }
+
+TEST(Memo, TextoMaiorQueAPaginaContinuaNasSeguintesSemPassarDoRodape) {
+    Relatorio r;
+    r.pagina.largura = 90;
+    r.pagina.altura = 80;
+    r.pagina.margemSuperior = r.pagina.margemInferior = 5;
+    r.cabecalhoPagina(8).rotulo(0, 1, 70, 5, QStringLiteral("Observações"));
+    r.rodapePagina(8).sistema(0, 2, 70, 5, QStringLiteral("Página {pagina} de {paginas}"));
+    QStringList numeradas;
+    for (int i = 1; i <= 40; ++i) numeradas << QStringLiteral("linha%1").arg(i);
+    Banda& d = r.detalhe(10);
+    d.retangulo(0, 0, 70, 10, Caneta{.largura = 0.2}).acompanhaBanda = true;
+    d.memo(1, 1, 68, 8, numeradas.join(QLatin1Char('\n')), Fonte{.pontos = 9}, true);
+    r.resumo(6).rotulo(0, 0, 70, 5, QStringLiteral("FIM"));
+    const Documento doc = renderiza(r);
+    ASSERT_GE(doc.quantidadePaginas(), 3);
+    zeltest::TempDir tmp;
+    const QString arq = salva(tmp, doc);
+    const auto ps = palavras(arq);
+    QStringList lidas;
+    for (const Palavra& p : ps) {
+        if (!p.texto.startsWith(QStringLiteral("linha"))) continue;
+        lidas << p.texto;
+        EXPECT_LT(p.yMax, 80 - 5 - 8 + 0.3) << p.texto.toStdString() << " página " << p.pagina;
+        EXPECT_GT(p.yMin, 5 + 8 - 0.3) << p.texto.toStdString();
+    }
+    EXPECT_EQ(lidas, numeradas);
+    // the frame follows the text: a part of it on every page the memo reaches, none past the footer
+    for (int i = 0; i + 1 < doc.quantidadePaginas(); ++i) {
+        int molduras = 0;
+        for (const Item& it : doc.paginas[i].itens) {
+            if (it.tipo != Item::Tipo::Retangulo) continue;
+            ++molduras;
+            EXPECT_NEAR(it.caixa.top(), 5 + 8, 0.01);
+            EXPECT_LE(it.caixa.bottom(), 80 - 5 - 8 + 0.01);
+        }
+        EXPECT_EQ(molduras, 1) << "página " << i + 1;
+    }
+    const QStringList pgs = paginasTexto(arq);
+    EXPECT_TRUE(pgs.last().contains(QStringLiteral("FIM")));
+    EXPECT_TRUE(pgs.last().contains(QStringLiteral("Página %1 de %1").arg(doc.quantidadePaginas())));
+}
