@@ -111,6 +111,10 @@ public:
     QList<Pagina> executa() {
         novaPagina();
         rel_.iniciaRegistros();
+        struct Devolve {   // the dataset goes back to its row even when a callback throws
+            Relatorio& r;
+            ~Devolve() { r.terminaRegistros(); }
+        } devolve{rel_};
         std::vector<QVariant> chaves(gruposCab_.size());
         bool algum = false;
         while (rel_.proximoRegistro()) {

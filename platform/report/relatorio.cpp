@@ -166,7 +166,16 @@ QVariant Relatorio::valorCampo(const QString& nome) const {
     return {};
 }
 
-void Relatorio::iniciaRegistros() { registro_ = -1; }
+void Relatorio::iniciaRegistros() {
+    registro_ = -1;
+    linhaOriginal_ = origem_ == Origem::DataSet && dados_ && dados_->active() ? dados_->recNo() : -1;
+}
+
+void Relatorio::terminaRegistros() {
+    registro_ = -1;
+    if (origem_ == Origem::DataSet && dados_ && dados_->active() && linhaOriginal_ >= 0) dados_->moveTo(linhaOriginal_);
+    linhaOriginal_ = -1;
+}
 
 bool Relatorio::proximoRegistro() {
     const int n = registro_ + 1;

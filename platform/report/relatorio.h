@@ -241,8 +241,11 @@ public:
     void registros(int quantidade);                                  // n records
     void registros(std::function<bool(int numero)> proximo);        // true while record `numero` (0-based) exists
     void registros(zel::db::DataSet& dados);                         // every row, first to last; `campo` reads its fields
+                                                                     // (the dataset is back on its row afterwards)
     void registros(const QList<QVariantMap>& linhas);                // rows as field name -> value
-    int registroAtual() const { return registro_; }                  // 0-based, -1 outside details
+    // 0-based; -1 before the first and after the last record (in the summary). Group footers
+    // print once the next record is read, so they see that record: keep totals in callbacks.
+    int registroAtual() const { return registro_; }
     // The value of a field of the current record (DataSet or row list); null when absent.
     QVariant valorCampo(const QString& nome) const;
 
@@ -251,6 +254,7 @@ public:
     // --- used by the engine -------------------------------------------------------------------
     void iniciaRegistros();
     bool proximoRegistro();    // moves to the next record; false at the end
+    void terminaRegistros();   // puts a dataset back on the row it stood on
 
 private:
     std::vector<std::unique_ptr<Banda>> bandas_;
@@ -258,6 +262,7 @@ private:
     int quantidade_ = -1;
     std::function<bool(int)> proximo_;
     zel::db::DataSet* dados_ = nullptr;
+    int linhaOriginal_ = -1;
     QList<QVariantMap> linhas_;
     enum class Origem { Nenhuma, Quantidade, Funcao, DataSet, Linhas } origem_ = Origem::Nenhuma;
 };

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -170,7 +171,25 @@ void desenhaPagina(QPainter& p, const Pagina& pagina, double dpm) {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     Fontes fontes(p.device());
-    for (const Item& it : pagina.itens) {
+    const auto& itens = pagina.itens;
+    for (int i = 0; i < itens.size(); ++i) {
+        const Item& it = itens[i];
+        if (it.tipo == Item::Tipo::Retangulo && it.caneta.largura <= 0 && it.preenchimento.alpha() > 0) {
+            // a run of filled boxes of one colour (bars, QR modules) is one shape: no seams
+            // between neighbours where a viewer smooths each box's edges
+            QPainterPath caminho;
+            caminho.setFillRule(Qt::WindingFill);
+            int j = i;
+            for (; j < itens.size() && itens[j].tipo == Item::Tipo::Retangulo && itens[j].caneta.largura <= 0 &&
+                   itens[j].preenchimento == it.preenchimento;
+                 ++j) {
+                const QRectF& c = itens[j].caixa;
+                caminho.addRect(QRectF(c.left() * dpm, c.top() * dpm, c.width() * dpm, c.height() * dpm));
+            }
+            p.fillPath(caminho, it.preenchimento);
+            i = j - 1;
+            continue;
+        }
         switch (it.tipo) {
         case Item::Tipo::Texto:
             if (!it.texto.isEmpty()) desenhaTexto(p, it, dpm, fontes);

@@ -119,6 +119,7 @@ TEST(Registros, DataSetPercorridoDoPrimeiroAoUltimo) {
     for (const QString& l : paginasTexto(arq).value(0).split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty()) linhas << l.simplified();
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("Ana 10,00"), QStringLiteral("Bruno -2,50"), QStringLiteral("Carla 1.000.000,00")}));
+    EXPECT_EQ(ds.recNo(), 1);
 }
 
 TEST(Saidas, HtmlEPlanilhaGuardamAsLinhasDaListagem) {
