@@ -1,0 +1,73 @@
+// Printer and preview outputs (offscreen; the printer writes a PDF file).
+#include "ferramentas.h"
+#include "platform/report/forms/impressao.h"
+
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <gtest/gtest.h>
+
+using namespace zel::report;
+using namespace zeltest::relatorio;
+
+namespace {
+
+Documento cincoPaginas() {
+    Relatorio r;
+    r.info.titulo = QStringLiteral("Listagem de clientes");
+    r.pagina.orientacao = Orientacao::Paisagem;
+    Banda& cab = r.cabecalhoPagina(12);
+    cab.rotulo(0, 2, 277, 8, QStringLiteral("Listagem de clientes"), Fonte{.pontos = 14, .negrito = true}, Alinhamento::Centro);
+    r.registros(5);
+    Banda& d = r.detalhe(150);
+    d.retangulo(0, 0, 277, 145, Caneta{.largura = 0.3});
+    d.campo(5, 5, 200, 8, [&r] { return QStringLiteral("Cliente %1").arg(r.registroAtual() + 1); }, Fonte{.pontos = 16});
+    r.rodapePagina(8).sistema(0, 2, 277, 5, QStringLiteral("Página {pagina} de {paginas}"));
+    return renderiza(r);
+}
+
+}  // namespace
+
+TEST(Impressao, FaixaDePaginasVaiParaAImpressora) {
+    const Documento doc = cincoPaginas();
+    ASSERT_EQ(doc.quantidadePaginas(), 5);
+    zeltest::TempDir tmp;
+    OpcoesImpressao op;
+    op.arquivo = tmp.file(QStringLiteral("impresso.pdf"));
+    op.primeiraPagina = 2;
+    op.ultimaPagina = 3;
+    imprime(doc, op);
+    const auto info = infoPdf(op.arquivo);
+    EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_TRUE(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")))
+        << info.value(QStringLiteral("Page size")).toStdString();
+    const QStringList pgs = paginasTexto(op.arquivo);
+    ASSERT_EQ(pgs.size(), 2);
+    EXPECT_TRUE(pgs[0].contains(QStringLiteral("Cliente 2")));
+    EXPECT_TRUE(pgs[0].contains(QStringLiteral("Página 2 de 5")));
+    EXPECT_TRUE(pgs[1].contains(QStringLiteral("Página 3 de 5")));
+    // the page is drawn from the paper's corner, as in the PDF output
+    EXPECT_NEAR(palavra(palavras(op.arquivo), QStringLiteral("Cliente")).xMin, 10 + 5, 1.0);
+
+    OpcoesImpressao errada;
+    errada.impressora = QStringLiteral("Impressora que não existe");
+    try {
+        imprime(doc, errada);
+        ADD_FAILURE();
+    } catch (const ErroRelatorio& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("Impressora não encontrada: Impressora que não existe"));
+    }
+}
+
+TEST(Impressao, VisualizacaoMostraTodasAsPaginas) {
+    VisualizacaoRelatorio dlg(cincoPaginas());
+    dlg.show();
+    QApplication::processEvents();
+    auto* w = dlg.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageCount(), 5);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Listagem de clientes"));
+    EXPECT_EQ(dlg.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    if (const QByteArray destino = qgetenv("ZEL_RELATORIO_CAPTURA"); !destino.isEmpty())
+        dlg.grab().save(QString::fromLocal8Bit(destino));
+    dlg.close();
+}
