@@ -192,6 +192,7 @@ Tfutpegrid_pes::Tfutpegrid_pes(QWidget* parent) : QDialog(parent)
     grid_pes->setObjectName(QStringLiteral("grid_pes"));
     titulos = new TituloFiltroHeader(grid_pes);
     grid_pes->setHorizontalHeader(titulos);
+    titulos->setStretchLastSection(true);
     grid_pes->setToolTip(
         QStringLiteral("Clique com o mouse sobre o título da coluna para selecioná-la para pesquisa"));
     v->addWidget(grid_pes, 1);
