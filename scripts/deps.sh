@@ -8,7 +8,7 @@ PKGS=(
   mariadb-server mariadb-client galera-4 rsync
   libssl-dev openssl libxml2-dev libxml2-utils libxmlsec1-dev xmlsec1 zlib1g-dev libjpeg-dev
   libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools unzip
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth
   locales-all
