@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/net/smtp_mailer.h"
+#include "platform/report/documento.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,18 @@ void EnviarEmail(const QString& Codigo, const QString& Para, const QString& Titu
         throw std::runtime_error(("SMTP Error: " + m.ultimoErro()).toStdString());
     zel::ui::Dialogs::instance().message(QString(), QStringLiteral("Email enviado com sucesso!"),
                                          zel::ui::Icon::Warning, zel::ui::BtnOk);
+}
+
+void EnviarEmail(const QString& Codigo, const QString& Para, const QString& Titulo, const QString& Corpo,
+                 const QString& Caminho, zel::report::Relatorio& Relatorio, TTipoEnvioEmail TipoEnvioEmail,
+                 const QString& Host, const QString& De, const QString& Senha, int Porta, bool EhHtml,
+                 bool ConfirmacaoLeitura, bool SSL, bool TSL, const QStringList* CopiasOcultas)
+{
+    EnviarEmail(Codigo, Para, Titulo, Corpo, Caminho,
+                [&Relatorio](const QString& arquivo) {
+                    zel::report::salvaPdf(zel::report::renderiza(Relatorio), arquivo);
+                },
+                TipoEnvioEmail, Host, De, Senha, Porta, EhHtml, ConfirmacaoLeitura, SSL, TSL, CopiasOcultas);
 }
 
 } // namespace TUtil

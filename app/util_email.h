@@ -7,6 +7,9 @@
 namespace zel::db {
 class DataSet;
 }
+namespace zel::report {
+class Relatorio;
+}
 
 enum TTipoEnvioEmail { tePadrao, teAutomatico };
 
@@ -33,6 +36,12 @@ using ExportarPdf = std::function<void(const QString& arquivo)>;
 // failure reaches the caller and nothing is shown. TipoEnvioEmail is not used.
 void EnviarEmail(const QString& Codigo, const QString& Para, const QString& Titulo, const QString& Corpo,
                  const QString& Caminho, const ExportarPdf& Relatorio, TTipoEnvioEmail TipoEnvioEmail,
+                 const QString& Host, const QString& De, const QString& Senha, int Porta, bool EhHtml,
+                 bool ConfirmacaoLeitura, bool SSL, bool TSL, const QStringList* CopiasOcultas = nullptr);
+
+// The same with a report of the engine, laid out and written as PDF.
+void EnviarEmail(const QString& Codigo, const QString& Para, const QString& Titulo, const QString& Corpo,
+                 const QString& Caminho, zel::report::Relatorio& Relatorio, TTipoEnvioEmail TipoEnvioEmail,
                  const QString& Host, const QString& De, const QString& Senha, int Porta, bool EhHtml,
                  bool ConfirmacaoLeitura, bool SSL, bool TSL, const QStringList* CopiasOcultas = nullptr);
 
