@@ -43,4 +43,16 @@ struct TDANFeInutilizacaoTextos {
 TDANFeInutilizacaoTextos TextosInutilizacao(const TinutNFe& Inut, const QString& Sistema, const QString& Usuario,
                                             const QString& LinhaCredito);
 
+// Layout options the two reports share.
+struct TDANFeEventoOpcoes {
+    QString Logo;
+    int NomeFonte = 0; // TNomeFonte
+    bool Negrito = false;
+    double MargemSuperior = 0.7, MargemInferior = 0.7, MargemEsquerda = 0.7, MargemDireita = 0.7;
+};
+
+std::unique_ptr<zel::report::Relatorio> MontarRelatorioEvento(const TDANFeEventoTextos& t,
+                                                              const TDANFeEventoOpcoes& o);
+std::unique_ptr<zel::report::Relatorio> MontarRelatorioInutilizacao(const TDANFeInutilizacaoTextos& t);
+
 } // namespace vorq

@@ -5,8 +5,12 @@
 #include "nfe_services/danfe/danfe_rl.h"
 
 #include <QStringList>
-#include <array>
+#include <memory>
 #include <vector>
+
+namespace zel::report {
+class Relatorio;
+}
 
 namespace vorq {
 
@@ -98,6 +102,9 @@ public:
     void Preparar();
     const TDANFeRetratoTextos& Textos() const { return FTextos; }
     TDANFeLinhaItem LinhaItem(int i) const;
+    // The page on the report engine (runs the preparation pass first). The report reads this
+    // form while it is laid out, so the form must outlive the layout.
+    std::unique_ptr<zel::report::Relatorio> MontarRelatorio();
 
     // Design caption of the stub sentence.
     static QString RecebemosDeModelo()

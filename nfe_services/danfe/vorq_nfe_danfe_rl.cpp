@@ -5,11 +5,15 @@
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
 #include "nfe_services/notas_fiscais.h"
+#include "nfe_services/danfe/danfe_evento_rl.h"
+#include "nfe_services/danfe/danfe_rl_retrato.h"
 #include "nfe_services/vorq_nfe.h"
+#include "platform/report/documento.h"
+#include "platform/report/relatorio.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QList>
 
 namespace vorq {
 
@@ -186,6 +190,163 @@ QString TVorqNFeDANFeRL::PrepararArquivoPDF(const QString& AFile)
                                     QStringLiteral(" não pode ser criado"));
     }
     return caminho;
+}
+
+namespace {
+
+TVorqNFeDANFeRL::TSaidaImpressao& saidaImpressao()
+{
+    static TVorqNFeDANFeRL::TSaidaImpressao saida;
+    return saida;
+}
+
+// The engine's failures reach the caller as the component's exception, with the same text.
+template <class F>
+void comErroDoComponente(F&& f)
+{
+    try {
+        f();
+    } catch (const zel::report::ErroRelatorio& e) {
+        throw EVorqNFeException(e.texto());
+    }
+}
+
+} // namespace
+
+void TVorqNFeDANFeRL::InstalarSaidaImpressao(TSaidaImpressao Saida) { saidaImpressao() = std::move(Saida); }
+
+void TVorqNFeDANFeRL::SavePDF(const TNFe& NFe, const QString& AFile) const
+{
+    const QString arquivo = PrepararArquivoPDF(AFile);
+    TfrlDANFeRLRetrato form;
+    CopiarOpcoes(form, &NFe);
+    form.FDANFe = this;
+    form.vAuxDiferencaPDF = 10;
+    comErroDoComponente([&] {
+        auto rel = form.MontarRelatorio();
+        const QString numero = VorqUtil::FormatarNumero(NFe.Ide.nNF, QStringLiteral("000,000,000"), QLatin1Char(','),
+                                                        QLatin1Char('.'));
+        rel->info.titulo = QStringLiteral("DANFE - Nota fiscal nº ") + numero;
+        rel->info.palavrasChave = QStringLiteral("Número:") + numero + QStringLiteral("; Data de emissão: ") +
+                                  NFe.Ide.dEmi.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("; Destinatário: ") +
+                                  NFe.Dest.xNome + QStringLiteral("; CNPJ: ") + NFe.Dest.CNPJCPF +
+                                  QStringLiteral("; Valor total: ") +
+                                  VorqUtil::FormatarFloatBR(NFe.Total.ICMSTot.vNF, QStringLiteral("###,###,###,###,##0.00"));
+        zel::report::salvaPdf(zel::report::renderiza(*rel), arquivo);
+    });
+}
+
+void TVorqNFeDANFeRL::ImprimirDANFEPDF(TNFe* NFe)
+{
+    for (const TArquivoNota& a : ArquivosDANFEPDF(NFe))
+        SavePDF(*a.NFe, a.Arquivo);
+}
+
+void TVorqNFeDANFeRL::ImprimirDANFE(TNFe* NFe)
+{
+    std::vector<const TNFe*> notas;
+    if (NFe)
+        notas.push_back(NFe);
+    else if (VorqNFe())
+        for (int i = 0; i < VorqNFe()->NotasFiscais().Count(); ++i)
+            notas.push_back(&VorqNFe()->NotasFiscais().Items(i).NFe());
+    if (notas.empty())
+        return;
+    if (!saidaImpressao())
+        throw EVorqNFeException(QStringLiteral("Impressora não disponível neste programa."));
+    // Every note in one job: one preview or one spooled document, pages numbered per note.
+    std::vector<std::unique_ptr<TfrlDANFeRLRetrato>> forms;
+    std::vector<std::unique_ptr<zel::report::Relatorio>> relatorios;
+    QList<zel::report::Relatorio*> lista;
+    comErroDoComponente([&] {
+        for (const TNFe* n : notas) {
+            forms.push_back(std::make_unique<TfrlDANFeRLRetrato>());
+            CopiarOpcoes(*forms.back(), n);
+            forms.back()->FDANFe = this;
+            relatorios.push_back(forms.back()->MontarRelatorio());
+            lista.append(relatorios.back().get());
+        }
+        saidaImpressao()(zel::report::renderiza(lista), MostrarPreview, Impressora, NumCopias < 1 ? 1 : NumCopias);
+    });
+}
+
+namespace {
+
+// The note of an event: the first loaded note whose key is the event's.
+const TNFe* notaDoEvento(TVorqNFe& c, const QString& chave)
+{
+    for (int i = 0; i < c.NotasFiscais().Count(); ++i) {
+        const TNFe& n = c.NotasFiscais().Items(i).NFe();
+        if (VorqUtil::SomenteDigitos(n.infNFe.ID) == VorqUtil::SomenteDigitos(chave))
+            return &n;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TVorqNFeDANFeRL::ImprimirEVENTO(TNFe*)
+{
+    if (!VorqNFe())
+        return;
+    if (!saidaImpressao())
+        throw EVorqNFeException(QStringLiteral("Impressora não disponível neste programa."));
+    TEventoNFe& ev = VorqNFe()->EventoNFe();
+    TDANFeEventoOpcoes o{Logo, int(FFonte.Nome), FFonte.Negrito, MargemSuperior, MargemInferior, MargemEsquerda,
+                         MargemDireita};
+    comErroDoComponente([&] {
+        for (int i = 0; i < ev.Evento.Count(); ++i) {
+            const TInfEventoCollectionItem& item = ev.Evento.Items(i);
+            const TDANFeEventoTextos t =
+                TextosEvento(item, notaDoEvento(*VorqNFe(), item.InfEvento.chNFe), Sistema, Usuario);
+            auto rel = MontarRelatorioEvento(t, o);
+            saidaImpressao()(zel::report::renderiza(*rel), MostrarPreview, Impressora, NumCopias < 1 ? 1 : NumCopias);
+        }
+    });
+}
+
+void TVorqNFeDANFeRL::ImprimirEVENTOPDF(TNFe*)
+{
+    if (!VorqNFe())
+        return;
+    TEventoNFe& ev = VorqNFe()->EventoNFe();
+    const QStringList arquivos = ArquivosEventoPDF();
+    TDANFeEventoOpcoes o{Logo, int(FFonte.Nome), FFonte.Negrito, MargemSuperior, MargemInferior, MargemEsquerda,
+                         MargemDireita};
+    for (int i = 0; i < ev.Evento.Count(); ++i) {
+        const QString arquivo = PrepararArquivoPDF(arquivos[i]);
+        const TInfEventoCollectionItem& item = ev.Evento.Items(i);
+        const TDANFeEventoTextos t = TextosEvento(item, notaDoEvento(*VorqNFe(), item.InfEvento.chNFe), Sistema, Usuario);
+        comErroDoComponente([&] {
+            auto rel = MontarRelatorioEvento(t, o);
+            zel::report::salvaPdf(zel::report::renderiza(*rel), arquivo);
+        });
+    }
+}
+
+void TVorqNFeDANFeRL::ImprimirINUTILIZACAO(TNFe*)
+{
+    if (!VorqNFe())
+        return;
+    if (!saidaImpressao())
+        throw EVorqNFeException(QStringLiteral("Impressora não disponível neste programa."));
+    const TDANFeInutilizacaoTextos t = TextosInutilizacao(VorqNFe()->InutNFe(), Sistema, Usuario, LinhaCredito);
+    comErroDoComponente([&] {
+        auto rel = MontarRelatorioInutilizacao(t);
+        saidaImpressao()(zel::report::renderiza(*rel), MostrarPreview, Impressora, NumCopias < 1 ? 1 : NumCopias);
+    });
+}
+
+void TVorqNFeDANFeRL::ImprimirINUTILIZACAOPDF(TNFe*)
+{
+    if (!VorqNFe())
+        return;
+    const QString arquivo = PrepararArquivoPDF(ArquivoInutilizacaoPDF());
+    const TDANFeInutilizacaoTextos t = TextosInutilizacao(VorqNFe()->InutNFe(), Sistema, Usuario, LinhaCredito);
+    comErroDoComponente([&] {
+        auto rel = MontarRelatorioInutilizacao(t);
+        zel::report::salvaPdf(zel::report::renderiza(*rel), arquivo);
+    });
 }
 
 } // namespace vorq

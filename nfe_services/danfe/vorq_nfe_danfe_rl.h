@@ -5,7 +5,12 @@
 #include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "nfe_services/webservices/danfe_eventos.h"
 
+#include <functional>
 #include <vector>
+
+namespace zel::report {
+struct Documento;
+}
 
 namespace vorq {
 
@@ -62,10 +67,25 @@ public:
     // to the program's folder. Returns the path to write.
     static QString PrepararArquivoPDF(const QString& AFile);
 
-    void ImprimirEVENTO(TNFe* NFe) override { TVorqNFeDANFEClass::ImprimirEVENTO(NFe); }
-    void ImprimirEVENTOPDF(TNFe* NFe) override { TVorqNFeDANFEClass::ImprimirEVENTOPDF(NFe); }
-    void ImprimirINUTILIZACAO(TNFe* NFe) override { TVorqNFeDANFEClass::ImprimirINUTILIZACAO(NFe); }
-    void ImprimirINUTILIZACAOPDF(TNFe* NFe) override { TVorqNFeDANFEClass::ImprimirINUTILIZACAOPDF(NFe); }
+    // Footer of the voiding report when neither system nor user name is given.
+    QString LinhaCredito = QStringLiteral("Zelmora - sistema de gestão empresarial");
+
+    void ImprimirDANFE(TNFe* NFe) override;
+    void ImprimirDANFEPDF(TNFe* NFe) override;
+    void ImprimirEVENTO(TNFe* NFe) override;
+    void ImprimirEVENTOPDF(TNFe* NFe) override;
+    void ImprimirINUTILIZACAO(TNFe* NFe) override;
+    void ImprimirINUTILIZACAOPDF(TNFe* NFe) override;
+
+    // The DANFE of one note written to AFile (checked by PrepararArquivoPDF), with the note's
+    // number, date, recipient and total in the document's title and keywords.
+    void SavePDF(const TNFe& NFe, const QString& AFile) const;
+
+    // Where printed documents go: the printer or the preview, installed by the program (the
+    // printer and preview need widgets, which this library does not use).
+    using TSaidaImpressao = std::function<void(const zel::report::Documento& Doc, bool Preview,
+                                               const QString& Impressora, int Copias)>;
+    static void InstalarSaidaImpressao(TSaidaImpressao Saida);
 
 private:
     TFonte FFonte;

@@ -2,7 +2,7 @@
 #include "nfe_services/danfe/danfe_evento_rl.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
-#include "tests/nfe_services/danfe/danfe_fixture.h"
+#include "tests/nfe_services_danfe/danfe_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "nfe_services/danfe/danfe_rl_retrato.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "nfe_services/vorq_nfe.h"
-#include "tests/nfe_services/danfe/danfe_fixture.h"
+#include "tests/nfe_services_danfe/danfe_fixture.h"
 
 #include <gtest/gtest.h>
 
