@@ -7,6 +7,7 @@
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/danfe/danfe_evento_rl.h"
 #include "nfe_services/danfe/danfe_rl_retrato.h"
+#include "nfe_services/danfe/danfe_rl_simplificado.h"
 #include "nfe_services/vorq_nfe.h"
 #include "platform/report/documento.h"
 #include "platform/report/relatorio.h"
@@ -211,19 +212,44 @@ void comErroDoComponente(F&& f)
     }
 }
 
+// One note's layout form and its report; the report reads the form while it is laid out.
+struct TDANFeMontado {
+    std::unique_ptr<TfrlDANFeRL> Form;
+    std::unique_ptr<zel::report::Relatorio> Relatorio;
+};
+
 } // namespace
+
+static TDANFeMontado montarDANFE(const TVorqNFeDANFeRL& d, const TNFe& NFe, bool PDF)
+{
+    TDANFeMontado m;
+    if (d.Layout() == TLayoutDANFe::Simplificado) {
+        auto f = std::make_unique<TfrlDANFeRLSimplificado>();
+        d.CopiarOpcoes(*f, &NFe);
+        f->FDANFe = &d;
+        f->vAuxDiferencaPDF = PDF ? 10 : 0;
+        m.Relatorio = f->MontarRelatorio();
+        m.Form = std::move(f);
+    } else {
+        // The landscape layout is not built yet: its notes print in portrait.
+        auto f = std::make_unique<TfrlDANFeRLRetrato>();
+        d.CopiarOpcoes(*f, &NFe);
+        f->FDANFe = &d;
+        f->vAuxDiferencaPDF = PDF ? 10 : 0;
+        m.Relatorio = f->MontarRelatorio();
+        m.Form = std::move(f);
+    }
+    return m;
+}
 
 void TVorqNFeDANFeRL::InstalarSaidaImpressao(TSaidaImpressao Saida) { saidaImpressao() = std::move(Saida); }
 
 void TVorqNFeDANFeRL::SavePDF(const TNFe& NFe, const QString& AFile) const
 {
     const QString arquivo = PrepararArquivoPDF(AFile);
-    TfrlDANFeRLRetrato form;
-    CopiarOpcoes(form, &NFe);
-    form.FDANFe = this;
-    form.vAuxDiferencaPDF = 10;
     comErroDoComponente([&] {
-        auto rel = form.MontarRelatorio();
+        TDANFeMontado m = montarDANFE(*this, NFe, true);
+        auto& rel = m.Relatorio;
         const QString numero = VorqUtil::FormatarNumero(NFe.Ide.nNF, QStringLiteral("000,000,000"), QLatin1Char(','),
                                                         QLatin1Char('.'));
         rel->info.titulo = QStringLiteral("DANFE - Nota fiscal nº ") + numero;
@@ -255,16 +281,12 @@ void TVorqNFeDANFeRL::ImprimirDANFE(TNFe* NFe)
     if (!saidaImpressao())
         throw EVorqNFeException(QStringLiteral("Impressora não disponível neste programa."));
     // Every note in one job: one preview or one spooled document, pages numbered per note.
-    std::vector<std::unique_ptr<TfrlDANFeRLRetrato>> forms;
-    std::vector<std::unique_ptr<zel::report::Relatorio>> relatorios;
+    std::vector<TDANFeMontado> montados;
     QList<zel::report::Relatorio*> lista;
     comErroDoComponente([&] {
         for (const TNFe* n : notas) {
-            forms.push_back(std::make_unique<TfrlDANFeRLRetrato>());
-            CopiarOpcoes(*forms.back(), n);
-            forms.back()->FDANFe = this;
-            relatorios.push_back(forms.back()->MontarRelatorio());
-            lista.append(relatorios.back().get());
+            montados.push_back(montarDANFE(*this, *n, false));
+            lista.append(montados.back().Relatorio.get());
         }
         saidaImpressao()(zel::report::renderiza(lista), MostrarPreview, Impressora, NumCopias < 1 ? 1 : NumCopias);
     });
