@@ -39,7 +39,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato()
 void TfrlDANFeRLRetrato::Preparar()
 {
     FTextos = TDANFeRetratoTextos();
-    ConfigurarLayout(tiRetrato);
+    ConfigurarLayout(TipoLayout());
     TDANFeRetratoTextos& t = FTextos;
     const TNFe& n = *FNFe;
 
@@ -317,6 +317,7 @@ void TfrlDANFeRLRetrato::PrepararDadosAdicionais()
                      iLimiteCaracteresLinha, linhas);
     if (!n.Dest.ISUF.isEmpty())
         InsereLinhas(QStringLiteral("INSCRIÇÃO SUFRAMA: ") + n.Dest.ISUF, iLimiteCaracteresLinha, linhas);
+    LinhasExtrasDadosAdicionais(linhas);
     const QString texto = TVorqNFeDANFEClass::ManterDocreferenciados(n, FImprimirDadosDocReferenciados,
                                                                      QStringLiteral(" ")) +
                           ManterInfAdFisco() + ManterObsFisco() + ManterProcreferenciado() + ManterInfContr() +
@@ -382,6 +383,47 @@ TDANFeLinhaItem TfrlDANFeRLRetrato::LinhaItem(int i) const
     r.pICMS = moeda(icms.pICMS);
     r.pIPI = moeda(det.Imposto.IPI.pIPI);
     return r;
+}
+
+// ---- landscape ----------------------------------------------------------------------------
+
+TfrlDANFeRLPaisagem::TfrlDANFeRLPaisagem() { ConfigurarLayout(tiPaisagem); }
+
+void TfrlDANFeRLPaisagem::LinhasExtrasDadosAdicionais(QStringList& Linhas) const
+{
+    const TNFe& n = *FNFe;
+    auto local = [this](const TLocal& l) {
+        return enderecoCurto(l.xLgr, l.nro) + (!l.xCpl.isEmpty() ? QStringLiteral(" - ") + l.xCpl : QString()) +
+               QStringLiteral(" - ") + l.xBairro + QStringLiteral(" - ") + l.xMun + QStringLiteral("-") + l.UF +
+               TrataDocumento(l.CNPJCPF);
+    };
+    if (!n.Retirada.xLgr.isEmpty())
+        InsereLinhas(QStringLiteral("LOCAL DE RETIRADA: ") + local(n.Retirada), iLimiteCaracteresLinha, Linhas);
+    if (!n.Entrega.xLgr.isEmpty())
+        InsereLinhas(QStringLiteral("LOCAL DE ENTREGA: ") + local(n.Entrega), iLimiteCaracteresLinha, Linhas);
+}
+
+void TfrlDANFeRLPaisagem::PrepararPaisagem()
+{
+    Preparar();
+    TDANFeRetratoTextos& t = FTextos;
+    const TNFe& n = *FNFe;
+    t.NumeroNF = QStringLiteral("Nº ") +
+                 VorqUtil::FormatarNumero(n.Ide.nNF, QStringLiteral("000,000,000"), QLatin1Char(','), QLatin1Char('.'));
+    t.SerieNF = QStringLiteral("SÉRIE ") + QString::number(n.Ide.serie);
+    if (!t.EmitEndereco.isEmpty())
+        t.EmitEndereco[0].replace(QStringLiteral(" - CEP:"), QStringLiteral(" CEP:"));
+    // Two portal lines: the address line carries the authority's site as well.
+    if (t.LinhasPortal > 0)
+        t.LinhasPortal = 2;
+    // Delivery and pick-up go to the additional data; no boxes of their own.
+    t.EntregaVisivel = t.RetiradaVisivel = false;
+    const int nDup = n.Cobr.Dup.Count();
+    if (t.Duplicatas.size() > 15)
+        t.Duplicatas.resize(15);
+    t.TituloDuplicatas = nDup < 6 ? QStringLiteral("DUPL") : QStringLiteral("DUPLICATA");
+    const int k = qMin(nDup, 15);
+    t.AlturaQuadroDuplicatas = k == 0 ? 27 : ((k % 5 == 0) ? k / 5 - 1 : k / 5) * 12 + 27;
 }
 
 } // namespace vorq

@@ -66,7 +66,8 @@ struct TDANFeRetratoTextos {
     // invoice and instalments
     bool FaturaVisivel = false, FaturaValoresVisiveis = false;
     QString Pagamento, FatNumero, FatValorOriginal, FatValorDesconto, FatValorLiquido;
-    std::vector<TDANFeDuplicata> Duplicatas; // at most 60, four to a row
+    std::vector<TDANFeDuplicata> Duplicatas; // at most 60, four to a row (landscape: 15, five to a row)
+    QString TituloDuplicatas = QStringLiteral("DUPLICATAS");
     bool DuplicatasVisivel = false;
     int AlturaQuadroDuplicatas = 27;
     // taxes
@@ -113,11 +114,27 @@ public:
     }
 
 protected:
+    virtual TdcTipoImpressao TipoLayout() const { return tiRetrato; }
+    // Lines the layout adds to the additional data after the SUFRAMA line.
+    virtual void LinhasExtrasDadosAdicionais(QStringList&) const {}
     void PrepararStatus();
     void PrepararBlocoTitulo();
     void PrepararQuadros();
     void PrepararDadosAdicionais();
     TDANFeRetratoTextos FTextos;
+};
+
+// TfrlDANFeRLPaisagem: the landscape DANFE's texts, where they differ from the portrait ones
+// (12 lines of 142 characters, 15 instalments five to a row, delivery and pick-up addresses in
+// the additional data, the number grouped by thousands).
+class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
+public:
+    TfrlDANFeRLPaisagem();
+    void PrepararPaisagem();
+
+protected:
+    TdcTipoImpressao TipoLayout() const override { return tiPaisagem; }
+    void LinhasExtrasDadosAdicionais(QStringList& Linhas) const override;
 };
 
 } // namespace vorq

@@ -308,7 +308,7 @@ std::unique_ptr<Relatorio> TfrlDANFeRLRetrato::MontarRelatorio()
     }
     if (t.DuplicatasVisivel) {
         Banda& b = rel->titulo(0);
-        tituloSecao(b, QStringLiteral("DUPLICATAS"));
+        tituloSecao(b, t.TituloDuplicatas);
         const double hq = px(t.AlturaQuadroDuplicatas) * 0.95;
         const double wc = W / 4;
         b.retangulo(0, 3.2, W, hq);

@@ -6,6 +6,7 @@
 #include "nfe_services/mensagens.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
+#include "platform/report/documento.h"
 #include "tests/nfe_services_danfe/danfe_fixture.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
@@ -226,4 +227,44 @@ TEST(DANFePDF, EventoEInutilizacao)
     EXPECT_TRUE(ti.contains(QStringLiteral("10 a 15")));
     EXPECT_TRUE(ti.contains(QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")));
     EXPECT_TRUE(ti.contains(d.LinhaCredito));
+}
+
+TEST(DANFePDF, ImpressaoDeTresNotasEmUmTrabalho)
+{
+    zeltest::TempDir dir;
+    auto c = nfetest::CriarComponente(dir);
+    TVorqNFeDANFeRL d;
+    d.SetVorqNFe(c.get());
+    for (int i = 0; i < 3; ++i)
+        PreencherNotaDANFE(c->NotasFiscais().Add().NFe());
+    d.MostrarPreview = false;
+    d.Impressora = QStringLiteral("ESCRITORIO");
+    d.NumCopias = 0;
+
+    TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+    EXPECT_THROW(d.ImprimirDANFE(nullptr), EVorqNFeException);
+
+    int trabalhos = 0;
+    QList<zel::report::Pagina> paginas;
+    QString impressora;
+    int copias = -1;
+    TVorqNFeDANFeRL::InstalarSaidaImpressao(
+        [&](const zel::report::Documento& doc, bool preview, const QString& imp, int n) {
+            ++trabalhos;
+            paginas = doc.paginas;
+            EXPECT_FALSE(preview);
+            impressora = imp;
+            copias = n;
+        });
+    d.ImprimirDANFE(nullptr);
+    TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+    EXPECT_EQ(trabalhos, 1);
+    ASSERT_EQ(paginas.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(paginas[i].documento, i);
+        EXPECT_EQ(paginas[i].numero, 1);
+        EXPECT_EQ(paginas[i].total, 1);
+    }
+    EXPECT_EQ(impressora, QStringLiteral("ESCRITORIO"));
+    EXPECT_EQ(copias, 1);
 }

@@ -264,3 +264,56 @@ TEST(DANFeRetrato, LinhaDoItem)
     EXPECT_EQ(l.Quantidade, QStringLiteral("2,0000\r\n3,0000"));
     EXPECT_EQ(l.ValorUnitario, QStringLiteral("50,0000\r\n33,3333"));
 }
+
+TEST(DANFePaisagem, DuplicatasEmLinhasDeCincoEEnderecosNosDadosAdicionais)
+{
+    const int casos[][2] = {{5, 27}, {6, 39}, {16, 51}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c[0]);
+        TNFe n;
+        PreencherNotaDANFE(n);
+        n.Cobr.Dup = TDupCollection();
+        for (int i = 0; i < c[0]; ++i)
+            n.Cobr.Dup.Add().nDup = QString::number(i + 1);
+        TVorqNFeDANFeRL d;
+        TfrlDANFeRLPaisagem f;
+        d.CopiarOpcoes(f, &n);
+        f.FDANFe = &d;
+        f.PrepararPaisagem();
+        EXPECT_EQ(f.Textos().TituloDuplicatas, c[0] < 6 ? QStringLiteral("DUPL") : QStringLiteral("DUPLICATA"));
+        EXPECT_EQ(int(f.Textos().Duplicatas.size()), qMin(c[0], 15));
+        EXPECT_EQ(f.Textos().AlturaQuadroDuplicatas, c[1]);
+    }
+
+    TNFe n;
+    PreencherNotaDANFE(n);
+    n.Retirada.xLgr = QStringLiteral("RUA A");
+    n.Retirada.nro = QStringLiteral("0");
+    n.Retirada.xBairro = QStringLiteral("B1");
+    n.Retirada.xMun = QStringLiteral("CAMPINAS");
+    n.Retirada.UF = QStringLiteral("SP");
+    n.Retirada.CNPJCPF = QStringLiteral("11444777000161");
+    n.Entrega.xLgr = QStringLiteral("RUA B");
+    n.Entrega.nro = QStringLiteral("5");
+    n.Entrega.xCpl = QStringLiteral("FUNDOS");
+    n.Entrega.xBairro = QStringLiteral("B2");
+    n.Entrega.xMun = QStringLiteral("SANTOS");
+    n.Entrega.UF = QStringLiteral("SP");
+    n.Entrega.CNPJCPF = QStringLiteral("12345678909");
+    TVorqNFeDANFeRL d;
+    TfrlDANFeRLPaisagem f;
+    d.CopiarOpcoes(f, &n);
+    f.FDANFe = &d;
+    f.PrepararPaisagem();
+    const auto& t = f.Textos();
+    EXPECT_EQ(t.LinhasDadosAdicionais.value(0),
+              QStringLiteral("LOCAL DE RETIRADA: RUA A - B1 - CAMPINAS-SP CNPJ: 11.444.777/0001-61"));
+    EXPECT_EQ(t.LinhasDadosAdicionais.value(1),
+              QStringLiteral("LOCAL DE ENTREGA: RUA B, 5 - FUNDOS - B2 - SANTOS-SP CPF: 123.456.789-09"));
+    EXPECT_FALSE(t.EntregaVisivel || t.RetiradaVisivel);
+    EXPECT_EQ(t.NumeroNF, QStringLiteral("Nº 000.001.234"));
+    EXPECT_EQ(t.SerieNF, QStringLiteral("SÉRIE 1"));
+    EXPECT_TRUE(t.EmitEndereco[0].contains(QStringLiteral("CENTRO CEP:")));
+    EXPECT_EQ(f.iLimiteLinhas, 12);
+    EXPECT_EQ(f.iLimiteCaracteresLinha, 142);
+}
