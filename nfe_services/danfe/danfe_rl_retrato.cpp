@@ -30,6 +30,27 @@ QString enderecoCurto(const QString& xLgr, const QString& nro)
 
 } // namespace
 
+namespace {
+double larguraSemCodigo(double margens)
+{
+    double resto = 210 - margens * 10;
+    for (double l : TfrlDANFeRLRetrato::LargurasColunas)
+        resto -= l;
+    return resto;
+}
+} // namespace
+
+double TfrlDANFeRLRetrato::LarguraCodigoMm() const
+{
+    const double pedida = FLarguraCodProd * 25.4 / 96.0 * 0.95;
+    return qMax(1.0, qMin(pedida, larguraSemCodigo(FMargemEsquerda + FMargemDireita) - 5));
+}
+
+double TfrlDANFeRLRetrato::LarguraDescricaoMm() const
+{
+    return larguraSemCodigo(FMargemEsquerda + FMargemDireita) - LarguraCodigoMm();
+}
+
 TfrlDANFeRLRetrato::TfrlDANFeRLRetrato()
 {
     ConfigurarLayout(tiRetrato);
@@ -172,13 +193,12 @@ void TfrlDANFeRLRetrato::PrepararQuadros()
     TDANFeRetratoTextos& t = FTextos;
     const TNFe& n = *FNFe;
 
-    // code and description captions
+    // code and description captions (widths in the pixels of the design)
     const int larguraCodigo = FLarguraCodProd;
     t.CaptionCodigoDuasLinhas = larguraCodigo < 91;
     t.CaptionCodigo = larguraCodigo < 114 ? QStringLiteral("CÓDIGO DO PROD. / SERV.")
                                           : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO");
-    // The description column takes what the code column leaves of the 794-pixel page.
-    const int larguraDescricao = 300 - (larguraCodigo - 54);
+    const double larguraDescricao = LarguraDescricaoMm() * 96.0 / 25.4;
     t.CaptionDescricaoDuasLinhas = larguraDescricao < 129;
     t.CaptionDescricao = larguraDescricao < 73 ? QStringLiteral("DESCR. PROD. / SERV.")
                                                : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");

@@ -95,6 +95,14 @@ struct TDANFeRetratoTextos {
 
 class TfrlDANFeRLRetrato : public TfrlDANFeRL {
 public:
+    // Item columns after the description, in millimetres: NCM, CST, CFOP, unit, quantity, unit
+    // value, the two value columns, ICMS base, ICMS, IPI and the two rates.
+    static constexpr double LargurasColunas[13] = {13, 8, 8, 8, 14, 15, 15, 15, 14, 13, 11, 8, 8};
+    // Width of the code column (mm) from the LarguraCodProd option (pixels); a width that would
+    // leave the description less than 5 mm is cut to leave it 5 mm.
+    double LarguraCodigoMm() const;
+    // What the description column keeps of the printable width.
+    double LarguraDescricaoMm() const;
     TfrlDANFeRLRetrato();
     // The printer whose options the layout reads besides its copies (unit choice, font sizes,
     // the formatting routines, the linked component's contingency data).

@@ -401,15 +401,10 @@ std::unique_ptr<Relatorio> TfrlDANFeRLRetrato::MontarRelatorio()
     }
     // item columns: code, description, NCM, CST, CFOP, unit, quantity, unit value, value 1, value 2,
     // ICMS base, ICMS, IPI, ICMS rate, IPI rate
-    const double wCod = px(FLarguraCodProd) * 0.95;
-    std::vector<double> col{0, wCod};
-    const double larguras[] = {0 /*descr*/, 13, 8, 8, 8, 14, 15, 15, 15, 14, 13, 11, 8, 8};
-    double resto = W - wCod;
-    for (size_t i = 1; i < sizeof(larguras) / sizeof(*larguras); ++i)
-        resto -= larguras[i];
-    col.push_back(wCod + resto);
-    for (size_t i = 1; i < sizeof(larguras) / sizeof(*larguras); ++i)
-        col.push_back(col.back() + larguras[i]);
+    const double wCod = LarguraCodigoMm();
+    std::vector<double> col{0, wCod, wCod + LarguraDescricaoMm()};
+    for (double l : LargurasColunas)
+        col.push_back(col.back() + l);
     const QString valor1 = t.TotalLiquido ? QStringLiteral("VALOR\nDESCONTO") : QStringLiteral("VALOR\nTOTAL");
     const QString valor2 = t.TotalLiquido ? QStringLiteral("VALOR\nLÍQUIDO") : t.CaptionDesconto + QStringLiteral("\nDESCONTO");
     const QString caps[15] = {t.CaptionCodigo, t.CaptionDescricao, QStringLiteral("NCM / SH"), t.CaptionCST,

@@ -317,3 +317,19 @@ TEST(DANFePaisagem, DuplicatasEmLinhasDeCincoEEnderecosNosDadosAdicionais)
     EXPECT_EQ(f.iLimiteLinhas, 12);
     EXPECT_EQ(f.iLimiteCaracteresLinha, 142);
 }
+
+TEST(DANFeRetrato, LegendasDasColunasDeCodigoEDescricao)
+{
+    Retrato r;
+    const auto& t = r.preparar();
+    EXPECT_EQ(t.CaptionCodigo, QStringLiteral("CÓDIGO DO PROD. / SERV."));
+    EXPECT_TRUE(t.CaptionCodigoDuasLinhas);
+    EXPECT_EQ(t.CaptionDescricao, QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"));
+    // A wide code column takes the long caption on one line and narrows the description.
+    r.danfe.LarguraCodProd = 130;
+    const auto& t2 = r.preparar();
+    EXPECT_EQ(t2.CaptionCodigo, QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"));
+    EXPECT_FALSE(t2.CaptionCodigoDuasLinhas);
+    EXPECT_EQ(t2.CaptionDescricao, QStringLiteral("DESCR. PROD. / SERV."));
+    EXPECT_TRUE(t2.CaptionDescricaoDuasLinhas);
+}
