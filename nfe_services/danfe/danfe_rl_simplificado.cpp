@@ -169,14 +169,14 @@ std::unique_ptr<Relatorio> TfrlDANFeRLSimplificado::MontarRelatorio()
         b.linha(0, 11.7, W, 11.7);
     }
     {
-        Banda& b = rel->cabecalhoColunas(t.MensagemVisivel ? 18 : 14.5);
+        Banda& b = rel->cabecalhoColunas(t.MensagemVisivel ? 19.5 : 16);
         b.rotulo(0, 0.5, W, 3.2, QStringLiteral("DESTINATÁRIO"), p7b, Alinhamento::Centro);
         double y = 4;
         if (t.MensagemVisivel) {
             b.rotulo(0, y, W, 3.2, t.Mensagem, p7b, Alinhamento::Centro).ajustaFonte = true;
             y += 3.5;
         }
-        b.memo(0, y, W, 10, t.Destinatario.join(QLatin1Char('\n')), p7).nome = QStringLiteral("rlmDestinatario");
+        b.memo(0, y, W, 11.5, t.Destinatario.join(QLatin1Char('\n')), p7).nome = QStringLiteral("rlmDestinatario");
         b.linha(0, b.altura - 0.3, W, b.altura - 0.3);
     }
     {
