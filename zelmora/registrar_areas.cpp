@@ -2,9 +2,23 @@
 
 #include "app/mainwindow/forms/registrar_app.h"
 #include "registrations/forms/tabela_cadastros.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
+#include "platform/report/forms/impressao.h"
 
 void RegistrarAreas()
 {
     RegistrarApp();
     RegistrarCadastros();
+    // DANFE, event and voiding prints go to the preview or the printer of the report engine.
+    vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao(
+        [](const zel::report::Documento& Doc, bool Preview, const QString& Impressora, int Copias) {
+            if (Preview) {
+                zel::report::visualiza(Doc);
+                return;
+            }
+            zel::report::OpcoesImpressao o;
+            o.impressora = Impressora;
+            o.copias = Copias;
+            zel::report::imprime(Doc, o);
+        });
 }

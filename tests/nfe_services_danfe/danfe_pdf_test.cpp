@@ -1,0 +1,270 @@
+// The DANFE, event and voiding prints as PDF files, read back with the PDF tools: text, title,
+// pages and the bar codes decoded from the rendered page.
+#include "nfe_model/nfe.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
+#include "nfe_services/evento_nfe.h"
+#include "nfe_services/mensagens.h"
+#include "nfe_services/notas_fiscais.h"
+#include "nfe_services/vorq_nfe.h"
+#include "platform/report/documento.h"
+#include "tests/nfe_services_danfe/danfe_fixture.h"
+#include "tests/nfe_services/nfe_services_fixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+
+QString textoPdf(const QString& pdf)
+{
+    QByteArray out;
+    EXPECT_EQ(zeltest::runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &out), 0);
+    return QString::fromUtf8(out);
+}
+
+QString infoPdf(const QString& pdf)
+{
+    QByteArray out;
+    EXPECT_EQ(zeltest::runProgram(QStringLiteral("pdfinfo"), {pdf}, &out), 0);
+    return QString::fromUtf8(out);
+}
+
+// Every bar code zbar finds on page `pagina`, rendered at 300 dpi.
+QStringList codigosDeBarras(const zeltest::TempDir& dir, const QString& pdf, int pagina = 1)
+{
+    const QString base = dir.file(QStringLiteral("pagina"));
+    EXPECT_EQ(zeltest::runProgram(QStringLiteral("pdftoppm"),
+                                  {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
+                                   QString::number(pagina), QStringLiteral("-l"), QString::number(pagina),
+                                   QStringLiteral("-singlefile"), pdf, base}),
+              0);
+    QByteArray out;
+    zeltest::runProgram(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), base + QStringLiteral(".png")},
+                        &out);
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString semEspacosRepetidos(QString s) { return s.simplified(); }
+
+} // namespace
+
+TEST(DANFePDF, DuasNotasSemModeloDaoDoisArquivosComTitulo)
+{
+    zeltest::TempDir dir;
+    auto c = nfetest::CriarComponente(dir);
+    TVorqNFeDANFeRL d;
+    d.SetPathPDF(dir.file(QStringLiteral("pdf")));
+    d.SetVorqNFe(c.get());
+    TNFe& n1 = c->NotasFiscais().Add().NFe();
+    PreencherNotaDANFE(n1);
+    TNFe& n2 = c->NotasFiscais().Add().NFe();
+    PreencherNotaDANFE(n2);
+    n2.Ide.nNF = 1235;
+    PreencherNotaDANFE(n2);
+    n2.Ide.nNF = 1235;
+    QString chave;
+    GerarChaveAcesso(chave, n2.Ide.cUF, n2.Ide.cNF, n2.Emit.CNPJCPF, n2.Ide.dEmi, 0, 1235, 1, 55);
+    n2.infNFe.ID = chave;
+
+    d.ImprimirDANFEPDF(nullptr);
+    const QString pasta = d.PathPDF();
+    const QString a1 = pasta + n1.infNFe.ID.mid(3) + QStringLiteral("-nfe.pdf");
+    const QString a2 = pasta + n2.infNFe.ID.mid(3) + QStringLiteral("-nfe.pdf");
+    ASSERT_TRUE(QFile::exists(a1));
+    ASSERT_TRUE(QFile::exists(a2));
+    EXPECT_TRUE(infoPdf(a1).contains(QStringLiteral("DANFE - Nota fiscal nº 000.001.234")));
+    EXPECT_TRUE(infoPdf(a2).contains(QStringLiteral("DANFE - Nota fiscal nº 000.001.235")));
+
+    d.SetVorqNFe(nullptr);
+    d.SetPathPDF(QString());
+    TNFe& n = n1;
+    EXPECT_THROW(d.SavePDF(n, QStringLiteral("  ")), EVorqNFeException);
+}
+
+TEST(DANFePDF, RetratoDaNotaFixture)
+{
+    zeltest::TempDir dir;
+    TNFe n;
+    PreencherNotaDANFE(n);
+    n.procNFe.cStat = 100;
+    n.procNFe.nProt = QStringLiteral("135230000012345");
+    n.procNFe.dhRecbto = QDateTime(QDate(2023, 5, 10), QTime(14, 35, 1));
+    TVorqNFeDANFeRL d;
+    const QString pdf = dir.file(QStringLiteral("retrato.pdf"));
+    d.SavePDF(n, pdf);
+    const QString texto = textoPdf(pdf);
+    const QString plano = semEspacosRepetidos(texto);
+    EXPECT_TRUE(plano.contains(QStringLiteral("RECEBEMOS DE EMPRESA EMITENTE LTDA OS PRODUTOS / SERVIÇOS CONSTANTES DA "
+                                              "NOTA FISCAL INDICADO AO LADO")))
+        << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Nº 000001234")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("SÉRIE 001")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("FL. 1/1")));
+    EXPECT_TRUE(texto.contains(FormatarChaveAcesso(n.infNFe.ID)));
+    EXPECT_TRUE(texto.contains(QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("135230000012345 10/05/2023 14:35:01")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("PRODUTO 2")));
+    EXPECT_EQ(codigosDeBarras(dir, pdf), QStringList{n.infNFe.ID.mid(3)});
+}
+
+TEST(DANFePDF, CarimbosDaSituacao)
+{
+    struct Caso {
+        int cStat;
+        TdcTipoAmbiente amb;
+        const char* esperado;
+    };
+    const Caso casos[] = {{0, taProducao, "NF-E NÃO ENVIADA PARA SEFAZ"},
+                          {302, taProducao, "NF-e DENEGADA"},
+                          {100, taHomologacao, "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        zeltest::TempDir dir;
+        TNFe n;
+        PreencherNotaDANFE(n);
+        n.procNFe.cStat = c.cStat;
+        n.Ide.tpAmb = c.amb;
+        TVorqNFeDANFeRL d;
+        const QString pdf = dir.file(QStringLiteral("n.pdf"));
+        d.SavePDF(n, pdf);
+        EXPECT_TRUE(textoPdf(pdf).contains(QString::fromUtf8(c.esperado)));
+    }
+}
+
+TEST(DANFePDF, ContingenciaFSDAComSegundoCodigoDeBarras)
+{
+    zeltest::TempDir dir;
+    TNFe n;
+    PreencherNotaDANFE(n);
+    n.Ide.tpEmis = teFSDA;
+    QString chave;
+    GerarChaveAcesso(chave, n.Ide.cUF, n.Ide.cNF, n.Emit.CNPJCPF, n.Ide.dEmi, int(teFSDA), n.Ide.nNF, n.Ide.serie, 55);
+    n.infNFe.ID = chave;
+    TVorqNFeDANFeRL d;
+    const QString pdf = dir.file(QStringLiteral("fsda.pdf"));
+    d.SavePDF(n, pdf);
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("DADOS DA NF-E")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("DANFE em Contingência")));
+    QStringList codigos = codigosDeBarras(dir, pdf);
+    codigos.sort();
+    QStringList esperados{chave.mid(3), TVorqNFe::GerarChaveContingencia(n)};
+    esperados.sort();
+    EXPECT_EQ(codigos, esperados);
+}
+
+TEST(DANFePDF, DadosAdicionaisContinuamDepoisDosItensESessentaItensVaoParaAPagina2)
+{
+    zeltest::TempDir dir;
+    TNFe n;
+    PreencherNotaDANFE(n);
+    n.InfAdic.obsCont = TobsContCollection();
+    QString texto;
+    for (int i = 1; i <= 11; ++i)
+        texto += QStringLiteral("LINHA %1 DAS INFORMACOES COMPLEMENTARES;").arg(i);
+    n.InfAdic.infCpl = texto;
+    for (int i = 3; i <= 60; ++i)
+        AdicionarItem(n, i);
+    TVorqNFeDANFeRL d;
+    const QString pdf = dir.file(QStringLiteral("longa.pdf"));
+    d.SavePDF(n, pdf);
+    const QString t = textoPdf(pdf);
+    const QStringList paginas = t.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(paginas.size(), 2);
+    const QString n_ = QString::number(paginas.size());
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("LINHA 10 DAS INFORMACOES")));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("LINHA 11 DAS INFORMACOES")));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("FL. 1/") + n_));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("FL. 2/") + n_));
+    EXPECT_FALSE(paginas[1].contains(QStringLiteral("RECEBEMOS DE")));
+    EXPECT_TRUE(t.contains(QStringLiteral("PRODUTO 60")));
+    const QString ultima = paginas.last();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("LINHA 11 DAS INFORMACOES COMPLEMENTARES")));
+    EXPECT_GT(ultima.indexOf(QStringLiteral("LINHA 11")), ultima.indexOf(QStringLiteral("PRODUTO 60")));
+}
+
+TEST(DANFePDF, EventoEInutilizacao)
+{
+    zeltest::TempDir dir;
+    auto c = nfetest::CriarComponente(dir);
+    TVorqNFeDANFeRL d;
+    d.SetPathPDF(dir.file(QStringLiteral("pdf")));
+    d.SetVorqNFe(c.get());
+    TInfEventoCollectionItem& ev = c->EventoNFe().Evento.Add();
+    ev.InfEvento.id = QStringLiteral("ID11011035230511222333000181550010000012341123456781" "01");
+    ev.InfEvento.chNFe = QStringLiteral("35230511222333000181550010000012341123456781");
+    ev.InfEvento.tpEvento = teCCe;
+    ev.InfEvento.detEvento.SetxCondUso(QString());
+    ev.InfEvento.detEvento.xCorrecao = QStringLiteral("ONDE SE LE X;LEIA-SE Y");
+    ev.RetInfEvento.cStat = 135;
+    d.ImprimirEVENTOPDF(nullptr);
+    const QString pdfEvento = d.ArquivosEventoPDF().first();
+    ASSERT_TRUE(QFile::exists(pdfEvento));
+    const QString te = textoPdf(pdfEvento);
+    EXPECT_TRUE(te.contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA")));
+    EXPECT_TRUE(te.contains(QStringLiteral("LEIA-SE Y")));
+    // Each clause of the conditions of use starts its own line.
+    EXPECT_TRUE(te.contains(QRegularExpression(QStringLiteral("\\n\\s*I - as variaveis"))));
+    EXPECT_TRUE(te.contains(QRegularExpression(QStringLiteral("\\n\\s*II - a correcao"))));
+    EXPECT_FALSE(te.contains(QStringLiteral("EMITENTE")));
+    EXPECT_EQ(codigosDeBarras(dir, pdfEvento), QStringList{ev.InfEvento.chNFe});
+
+    TinutNFe& inut = c->InutNFe();
+    inut.ID = QStringLiteral("ID35231122233300018155001000000010000000015");
+    inut.RetInutNFe.nNFIni = 10;
+    inut.RetInutNFe.nNFFin = 15;
+    inut.RetInutNFe.tpAmb = taHomologacao;
+    d.ImprimirINUTILIZACAOPDF(nullptr);
+    const QString ti = textoPdf(d.ArquivoInutilizacaoPDF());
+    EXPECT_TRUE(ti.contains(QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E")));
+    EXPECT_TRUE(ti.contains(QStringLiteral("10 a 15")));
+    EXPECT_TRUE(ti.contains(QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")));
+    EXPECT_TRUE(ti.contains(d.LinhaCredito));
+}
+
+TEST(DANFePDF, ImpressaoDeTresNotasEmUmTrabalho)
+{
+    zeltest::TempDir dir;
+    auto c = nfetest::CriarComponente(dir);
+    TVorqNFeDANFeRL d;
+    d.SetVorqNFe(c.get());
+    for (int i = 0; i < 3; ++i)
+        PreencherNotaDANFE(c->NotasFiscais().Add().NFe());
+    d.MostrarPreview = false;
+    d.Impressora = QStringLiteral("ESCRITORIO");
+    d.NumCopias = 0;
+
+    TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+    EXPECT_THROW(d.ImprimirDANFE(nullptr), EVorqNFeException);
+
+    int trabalhos = 0;
+    QList<zel::report::Pagina> paginas;
+    QString impressora;
+    int copias = -1;
+    TVorqNFeDANFeRL::InstalarSaidaImpressao(
+        [&](const zel::report::Documento& doc, bool preview, const QString& imp, int n) {
+            ++trabalhos;
+            paginas = doc.paginas;
+            EXPECT_FALSE(preview);
+            impressora = imp;
+            copias = n;
+        });
+    d.ImprimirDANFE(nullptr);
+    TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+    EXPECT_EQ(trabalhos, 1);
+    ASSERT_EQ(paginas.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(paginas[i].documento, i);
+        EXPECT_EQ(paginas[i].numero, 1);
+        EXPECT_EQ(paginas[i].total, 1);
+    }
+    EXPECT_EQ(impressora, QStringLiteral("ESCRITORIO"));
+    EXPECT_EQ(copias, 1);
+}
