@@ -249,7 +249,9 @@ QVariant TNFeRTXT::LerCampo(TdcTipoCampo Tipo, const QString& TAG)
     };
     switch (Tipo) {
     case tcStr:
-        return vorq::DecodificarEntidadesXML(VorqUtil::ConverterParaAnsi(s)).trimmed();
+        // Kept as decoded from the file: narrowing it to Windows-1252 would turn every other
+        // character into "?".
+        return vorq::DecodificarEntidadesXML(s).trimmed();
     case tcEsp:
         return s;
     case tcInt: {

@@ -319,10 +319,11 @@ TEST(LeitorTXT, RegistrosAntesDoPaiDaoErroComALinha)
 
 TEST(LeitorTXT, CodificacaoDoArquivo)
 {
-    const QString corpo = QString::fromUtf8("NOTA FISCAL|1\r\nA|3.10|%1\r\nC|AÇÚCAR & CIA\r\n").arg(kId);
+    const QString corpo = QString::fromUtf8("NOTA FISCAL|1\r\nA|3.10|%1\r\nC|AÇÚCAR & CIA\r\nZ||Łódź &#x7C; 5\r\n").arg(kId);
     auto utf8 = Ler(corpo.toUtf8());
     ASSERT_TRUE(utf8->ok);
     EXPECT_EQ(utf8->nfe.Emit.xNome, QString::fromUtf8("AÇÚCAR & CIA"));
+    EXPECT_EQ(utf8->nfe.InfAdic.infCpl, QString::fromUtf8("Łódź | 5"));
     auto bom = Ler("\xEF\xBB\xBF" + corpo.toUtf8());
     ASSERT_TRUE(bom->ok);
     EXPECT_EQ(bom->nfe.Emit.xNome, QString::fromUtf8("AÇÚCAR & CIA"));
