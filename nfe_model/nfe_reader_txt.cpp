@@ -191,10 +191,10 @@ bool TNFeRTXT::LerTxt()
         try {
             LerRegistro(ConteudoArquivo[i]);
         } catch (const EVorqDFeException& e) {
-            throw EVorqDFeException(e.Message() + QStringLiteral(" (linha %1, registro %2)").arg(i + 1).arg(ID));
+            throw EVorqDFeException(e.Message() + QStringLiteral(" (linha %1, registro %2)").arg(i + 1 + LinhasAntesDoRegistroA).arg(ID));
         } catch (const std::exception& e) {
             throw EVorqDFeException(QString::fromUtf8(e.what()) +
-                                    QStringLiteral(" (linha %1, registro %2)").arg(i + 1).arg(ID));
+                                    QStringLiteral(" (linha %1, registro %2)").arg(i + 1 + LinhasAntesDoRegistroA).arg(ID));
         }
     }
     return true;

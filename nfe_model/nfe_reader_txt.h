@@ -25,6 +25,9 @@ public:
     QStringList LayoutArquivoTXT;
     QString Registro; // the record being read, prepared: "§" + line + "|"
     QString ID;       // its identifier, upper-cased
+    // Lines of the file before the A record loaded as line 2, when the lines come from one
+    // document of a longer file: messages then name the file's own line numbers.
+    qsizetype LinhasAntesDoRegistroA = 0;
 
     // False when the file does not exist. A file whose bytes are not valid in its encoding
     // (the one its byte-order mark names, UTF-8 without one) raises an error naming the line.
