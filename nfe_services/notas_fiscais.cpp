@@ -69,6 +69,16 @@ bool EhArquivoTXT(const QByteArray& dados)
     return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
 }
 
+// The TXT layout exists for versions 1.10, 2.00 and 3.10: a note of another version gives no
+// text, and saving it would drop the note from the file without a word.
+void ExigirTXT(const QString& txt, const TNFe& n)
+{
+    if (txt.isEmpty())
+        throw EVorqNFeException(QStringLiteral("A NF-e %1 está na versão %2, que não tem layout TXT (1.10, 2.00 ou 3.10).")
+                                    .arg(n.Ide.nNF)
+                                    .arg(n.infNFe.Versao(), 0, 'f', 2));
+}
+
 IDANFENFe& ExigirDANFE(TVorqNFe& c)
 {
     if (!c.DANFE())
@@ -309,6 +319,7 @@ bool NotaFiscal::GravarTXT(const QString& NomeArquivo, const QString& PathArquiv
         GerarXML();
     NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
     const QString txt = GerarTXT();
+    ExigirTXT(txt, *FNFe);
     // NomeArq keeps the XML name; the TXT goes beside it with its own extension.
     const QString nome = NomeDe(NomeArq);
     const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
@@ -537,8 +548,7 @@ bool TNotasFiscais::GravarTXT(const QString& PathNomeArquivo)
     QString texto = QStringLiteral("NOTA FISCAL|") + QString::number(Count()) + QStringLiteral("\r\n");
     for (auto& n : FItens) {
         const QString txt = n->GerarTXT();
-        if (txt.isEmpty())
-            continue;
+        ExigirTXT(txt, n->NFe());
         texto += txt;
         if (!txt.endsWith(QLatin1Char('\n')))
             texto += QStringLiteral("\r\n");

@@ -294,6 +294,25 @@ TEST_F(NotasTest, GravaTXTDaNotaComONomeDaChave)
     ASSERT_TRUE(n.GravarTXT("minha.nota.xml", dir.file("nova/pasta")));
     EXPECT_EQ(QDir::cleanPath(n.NomeArq), QDir::cleanPath(dir.file("nova/pasta/minha.nota.xml")));
     EXPECT_TRUE(QFile::exists(dir.file("nova/pasta/minha.nota.txt")));
+
+    // Layout 4.00 has no TXT: said so, nothing written, neither by the note nor the collection.
+    NotaFiscal& nova = NovaNota();
+    nova.NFe().Ide.nNF = 4321;
+    const QString erro = QString::fromUtf8("A NF-e 4321 está na versão 4.00, que não tem layout TXT (1.10, 2.00 ou 3.10).");
+    try {
+        nova.GravarTXT("v4.xml", dir.file("v4"));
+        ADD_FAILURE() << "gravou a nota";
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), erro);
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("v4/v4.txt")));
+    try {
+        comp->NotasFiscais().GravarTXT(dir.file("duas.txt"));
+        ADD_FAILURE() << "gravou a coleção";
+    } catch (const EVorqNFeException& e) {
+        EXPECT_EQ(e.Message(), erro);
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("duas.txt")));
 }
 
 TEST_F(NotasTest, GravaTXTDaColecaoComCabecalhoELeDeVolta)
