@@ -1,5 +1,6 @@
 // NF-e XML writer: frame, identification and parties, address locality normalisation.
 #include "nfe_model/nfe_writer.h"
+#include "nfe_model/nfe_layout_txt.h"
 #include "nfe_model/nfe_writer_texto.h"
 
 #include <QFile>
@@ -158,8 +159,10 @@ bool TNFeW::GerarXml()
         ide.cNF = nfeb::ExtrairCodigoNumericoChave(chave, FNFe.infNFe.Versao());
     }
 
-    // The TXT twin has no layout template here, so it stays empty.
+    // The TXT twin is filled only on request and only for a version with a TXT layout.
     G.LayoutArquivoTXT.clear();
+    if (Opcoes.GerarTXTSimultaneamente)
+        G.LayoutArquivoTXT = LayoutTXTPorVersao(Versao).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // Emptied keeping its buffer when no one else holds the text, so writing the note again
     // reuses it; one allocation up front otherwise (a usual item takes a few hundred characters).
     G.ArquivoFormatoXML.resize(0);

@@ -7,20 +7,19 @@
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/time_zone_conf.h"
+#include "nfe_model/nfe_reader_txt.h"
 #include "nfe_services/danfe_link.h"
 #include "nfe_services/nfe_util.h"
 #include "nfe_services/vorq_nfe.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace vorq {
 
 namespace {
-
-const QString kTXTIndisponivelGerar = QStringLiteral("Geração de NF-e em TXT não disponível.");
-const QString kTXTIndisponivelLer = QStringLiteral("Leitura de NF-e em TXT não disponível.");
 
 QString PastaDe(const QString& caminho)
 {
@@ -43,6 +42,41 @@ QString NomeDe(const QString& caminho)
 {
     const int sep = std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
     return caminho.mid(sep + 1);
+}
+
+// TXT files are written UTF-8 behind a byte-order mark, as the writer's TXT twin is saved: the
+// mark tells the TXT reader the encoding, so accented names come back as written.
+bool GravarTextoUtf8(const QString& caminho, const QString& texto)
+{
+    const QString pasta = PastaDe(caminho);
+    if (!pasta.isEmpty() && !QDir(pasta).exists() && !QDir().mkpath(pasta))
+        throw EVorqNFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EVorqNFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
+    const QByteArray dados = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    return f.write(dados) == dados.size() && f.flush();
+}
+
+// A file in the TXT layout: its first line (after a byte-order mark) is the "NOTA FISCAL" header.
+bool EhArquivoTXT(const QByteArray& dados)
+{
+    QByteArrayView d(dados);
+    if (d.startsWith("\xEF\xBB\xBF"))
+        d = d.sliced(3);
+    const qsizetype fim = d.indexOf('\n');
+    const QByteArrayView linha = fim >= 0 ? d.first(fim) : d;
+    return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
+}
+
+// The TXT layout exists for versions 1.10, 2.00 and 3.10: a note of another version gives no
+// text, and saving it would drop the note from the file without a word.
+void ExigirTXT(const QString& txt, const TNFe& n)
+{
+    if (txt.isEmpty())
+        throw EVorqNFeException(QStringLiteral("A NF-e %1 está na versão %2, que não tem layout TXT (1.10, 2.00 ou 3.10).")
+                                    .arg(n.Ide.nNF)
+                                    .arg(n.infNFe.Versao(), 0, 'f', 2));
 }
 
 IDANFENFe& ExigirDANFE(TVorqNFe& c)
@@ -153,8 +187,17 @@ QByteArray NotaFiscal::GerarXML()
 
 QString NotaFiscal::GerarTXT()
 {
-    // The TXT layout of the notes is not part of this build.
-    throw EVorqNFeException(kTXTIndisponivelGerar);
+    // As GerarXML, but the time zone stays as it is and the writer fills its TXT twin too.
+    const QString idAnterior = FNFe->infNFe.ID;
+    ConfigurarEscritor();
+    FNFeW->Opcoes.GerarTXTSimultaneamente = true;
+    FNFeW->GerarXml();
+    FNFeW->Opcoes.GerarTXTSimultaneamente = false;
+    SetXMLOriginal(FNFeW->Gerador().ArquivoFormatoXML.toUtf8());
+    if (!NomeArq.isEmpty() && FNFe->infNFe.ID != idAnterior)
+        NomeArq = CalcularNomeArquivoCompleto(QString(), PastaDe(NomeArq));
+    FAlertas = FNFeW->Gerador().ListaDeAlertas.join(CRLF_NFE);
+    return FNFeW->Gerador().ArquivoFormatoTXT;
 }
 
 void NotaFiscal::Assinar()
@@ -269,7 +312,20 @@ bool NotaFiscal::GravarXML(const QString& NomeArquivo, const QString& PathArquiv
     return Componente().Gravar(NomeArq, FXMLOriginal);
 }
 
-bool NotaFiscal::GravarTXT(const QString&, const QString&) { throw EVorqNFeException(kTXTIndisponivelGerar); }
+bool NotaFiscal::GravarTXT(const QString& NomeArquivo, const QString& PathArquivo)
+{
+    // As GravarXML: a note never generated has no key yet to name its file by.
+    if (FXMLOriginal.isEmpty())
+        GerarXML();
+    NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+    const QString txt = GerarTXT();
+    ExigirTXT(txt, *FNFe);
+    // NomeArq keeps the XML name; the TXT goes beside it with its own extension.
+    const QString nome = NomeDe(NomeArq);
+    const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+    const QString caminho = PastaDe(NomeArq) + (ponto >= 0 ? nome.left(ponto) : nome) + QStringLiteral(".txt");
+    return GravarTextoUtf8(caminho, txt);
+}
 
 bool NotaFiscal::GravarStream(QIODevice& AStream)
 {
@@ -417,11 +473,9 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)
     if (!f.open(QIODevice::ReadOnly))
         throw EVorqNFeException(QStringLiteral("Não foi possível abrir o arquivo: ") + CaminhoArquivo);
     const QByteArray dados = f.readAll();
-    // The TXT layout starts with its "NOTA FISCAL|" record; that reader is not part of this build.
-    if (!dados.contains('<') && dados.trimmed().toUpper().startsWith("NOTA FISCAL|"))
-        throw EVorqNFeException(kTXTIndisponivelLer);
     const int antes = Count();
-    const bool r = LoadFromString(VorqUtil::DecodificarDocumento(dados), AGerarNFe);
+    const bool r = EhArquivoTXT(dados) ? LoadFromTXT(dados)
+                                       : LoadFromString(VorqUtil::DecodificarDocumento(dados), AGerarNFe);
     if (r)
         for (int i = antes; i < Count(); ++i)
             Items(i).NomeArq = CaminhoArquivo;
@@ -446,6 +500,66 @@ bool TNotasFiscais::GravarXML(const QString& PathNomeArquivo)
     return true;
 }
 
-bool TNotasFiscais::GravarTXT(const QString&) { throw EVorqNFeException(kTXTIndisponivelGerar); }
+bool TNotasFiscais::LoadFromTXT(const QByteArray& Dados)
+{
+    // The whole file is decoded first, so a bad byte is named by its line in the file.
+    const auto modelo = std::make_unique<TNFe>();
+    TNFeRTXT leitor(*modelo);
+    leitor.CarregarConteudo(Dados);
+    const QStringList linhas = leitor.ConteudoArquivo;
+
+    // Each A record starts one note; a file written by GravarTXT holds one per note (the reader
+    // alone would pour them all into one model). Header lines between notes read nothing.
+    QList<qsizetype> inicios;
+    for (qsizetype i = 1; i < linhas.size(); ++i)
+        if (linhas[i].startsWith(QLatin1String("A|")))
+            inicios.append(i);
+    if (inicios.isEmpty())
+        throw EVorqNFeException(QStringLiteral("Arquivo TXT sem nota: nenhum registro A."));
+
+    // All or nothing: a note that cannot be read takes back the ones this file added.
+    const size_t antes = FItens.size();
+    try {
+        for (qsizetype k = 0; k < inicios.size(); ++k) {
+            const qsizetype ini = inicios[k];
+            const qsizetype fim = k + 1 < inicios.size() ? inicios[k + 1] : linhas.size();
+            NotaFiscal& n = Add();
+            TNFeRTXT r(n.NFe());
+            r.ConteudoArquivo = QStringList{linhas[0]} + linhas.mid(ini, fim - ini);
+            r.LinhasAntesDoRegistroA = ini - 1;
+            if (!r.LerTxt())
+                throw EVorqNFeException(
+                    QStringLiteral("Versão do arquivo TXT não suportada na linha %1: use 1.10, 2.00 ou 3.10.")
+                        .arg(ini + 1));
+            // A note read from TXT has no XML of its own: its XML is the one its model gives.
+            n.GerarXML();
+        }
+    } catch (...) {
+        FItens.resize(antes);
+        throw;
+    }
+    return Count() > 0;
+}
+
+bool TNotasFiscais::GravarTXT(const QString& PathNomeArquivo)
+{
+    if (FItens.empty())
+        return false;
+    QString texto = QStringLiteral("NOTA FISCAL|") + QString::number(Count()) + QStringLiteral("\r\n");
+    for (auto& n : FItens) {
+        const QString txt = n->GerarTXT();
+        ExigirTXT(txt, n->NFe());
+        texto += txt;
+        if (!txt.endsWith(QLatin1Char('\n')))
+            texto += QStringLiteral("\r\n");
+    }
+    const QString caminho = !PathNomeArquivo.isEmpty()
+                                ? PathNomeArquivo
+                                : VorqUtil::IncluirBarraFinal(Configuracoes().Arquivos().PathSalvar()) +
+                                      QStringLiteral("NFe.TXT");
+    if (!GravarTextoUtf8(caminho, texto))
+        throw EVorqNFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
+    return true;
+}
 
 } // namespace vorq

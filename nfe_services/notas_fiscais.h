@@ -127,6 +127,8 @@ public:
     std::function<QDateTime()> Relogio;
 
 private:
+    // A file in the TXT layout: one new note per A record, each with the XML of its model.
+    bool LoadFromTXT(const QByteArray& Dados);
     TVorqNFe* FVorqNFe;
     std::vector<std::unique_ptr<NotaFiscal>> FItens;
 };

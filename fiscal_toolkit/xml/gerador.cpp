@@ -492,7 +492,12 @@ void TGerador::wTexto(const QString& Texto) { ArquivoFormatoXML += Texto; }
 
 void TGerador::wGrupo(const QString& TAG, const QString& ID, bool Identar)
 {
-    gtNivel(ID);
+    // With a TXT layout a closed group hands the level back to the group around it, so the
+    // fields written after a subgroup (the issuer's IE after its address) reach their record.
+    if (!LayoutArquivoTXT.isEmpty() && !TAG.isEmpty() && TAG.front() == u'/')
+        gtFecharNivel();
+    else
+        gtNivel(ID);
 
     // The attribute of the group goes to the TXT twin only: not looked for without its layout.
     if (!LayoutArquivoTXT.isEmpty() && TemAtributo(TAG)) {
@@ -894,6 +899,10 @@ void TGerador::wCampoCPF(const QString& ID, const QString& CPF, int cPais, bool 
 
 void TGerador::gtNivel(const QString& ID)
 {
+    if (!LayoutArquivoTXT.isEmpty()) {
+        FPilhaNivelTXT.push_back({IDNivel, FInicioNivelTXT});
+        FInicioNivelTXT = ArquivoFormatoTXT.size();
+    }
     // Layout ids are mostly upper-case ASCII already: kept as they are, without a new string.
     bool maiusculo = true;
     for (const QChar c : ID)
@@ -919,20 +928,48 @@ void TGerador::gtCampo(const QString& Tag, const QString& ConteudoProcessado)
 {
     if (LayoutArquivoTXT.isEmpty())
         return;
+    if (IDNivel.isEmpty())
+        return;
     const QString marca = QLatin1Char('<') + IDNivel + QLatin1Char('>');
-    const QString ph = QLatin1Char('|') + Tag.toUpper() + QChar(0x00A8);
-    QStringList linhas = ArquivoFormatoTXT.split(QLatin1Char('\r'));
+    const QString ph = QLatin1Char('|') + Tag.trimmed().toUpper() + QChar(0x00A8);
+    // A "|" or a line break inside a value would split its record: written as character
+    // references, which the TXT reader decodes in text fields.
+    QString valor = ConteudoProcessado;
+    if (valor.contains(QLatin1Char('|')) || valor.contains(QLatin1Char('\r')) || valor.contains(QLatin1Char('\n'))) {
+        valor.replace(QLatin1Char('|'), QLatin1String("&#x7C;"));
+        valor.replace(QLatin1Char('\r'), QLatin1String("&#xD;"));
+        valor.replace(QLatin1Char('\n'), QLatin1String("&#xA;"));
+    }
+    // Only the lines the current group added: an earlier item's record that kept an empty
+    // placeholder must not take this item's value.
+    QStringList linhas = ArquivoFormatoTXT.mid(FInicioNivelTXT).split(QLatin1Char('\r'));
     for (QString& l : linhas) {
         if (l.contains(marca) && l.contains(ph)) {
             const int p = l.indexOf(ph);
-            l.replace(p, ph.size(), QLatin1Char('|') + ConteudoProcessado);
+            l.replace(p, ph.size(), QLatin1Char('|') + valor);
         }
     }
-    ArquivoFormatoTXT = linhas.join(QLatin1Char('\r'));
+    ArquivoFormatoTXT.truncate(FInicioNivelTXT);
+    ArquivoFormatoTXT += linhas.join(QLatin1Char('\r'));
+}
+
+void TGerador::gtFecharNivel()
+{
+    if (FPilhaNivelTXT.empty()) {
+        IDNivel.clear();
+        FInicioNivelTXT = 0;
+        return;
+    }
+    IDNivel = FPilhaNivelTXT.back().first;
+    FInicioNivelTXT = FPilhaNivelTXT.back().second;
+    FPilhaNivelTXT.pop_back();
 }
 
 void TGerador::gtAjustarRegistros(const QString& ID)
 {
+    FPilhaNivelTXT.clear();
+    FInicioNivelTXT = 0;
+    IDNivel.clear();
     const QChar trema(0x00A8);
     QStringList linhas = ArquivoFormatoTXT.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
     // placeholders any template line holds
@@ -978,7 +1015,8 @@ void TGerador::gtAjustarRegistros(const QString& ID)
             l[nome.size() - 1] = nome.back().toLower();
         saida.append(l);
     }
-    ArquivoFormatoTXT = saida.isEmpty() ? QString() : saida.join(QLatin1Char('\r')) + QLatin1Char('\r');
+    // Each record ends with CR LF, as the layout's files do.
+    ArquivoFormatoTXT = saida.isEmpty() ? QString() : saida.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 bool TGerador::SalvarArquivo(const QString& CaminhoArquivo, TdcFormatoGravacao FormatoGravacao)
@@ -987,6 +1025,13 @@ bool TGerador::SalvarArquivo(const QString& CaminhoArquivo, TdcFormatoGravacao F
     QFile f(CaminhoArquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EVorqDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + CaminhoArquivo);
+    if (FormatoGravacao == fgTXT) {
+        // UTF-8 behind its byte-order mark: the file says its encoding, so the TXT reader takes
+        // back every character written, accents included.
+        f.write("\xEF\xBB\xBF");
+        f.write(texto.toUtf8());
+        return true;
+    }
     f.write(TextoParaAnsi(texto + CRLF));
     return true;
 }

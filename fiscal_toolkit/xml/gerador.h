@@ -75,8 +75,11 @@ public:
     void gtNivel(const QString& ID);
     void gtCampo(const QString& Tag, const QString& ConteudoProcessado);
     void gtAjustarRegistros(const QString& ID);
+    // Back to the level of the group around the one closed (TXT twin only).
+    void gtFecharNivel();
 
-    // Writes the TXT twin (fgTXT) or the XML as one Windows-1252 line ended by CR LF.
+    // Writes the XML as one Windows-1252 line ended by CR LF, or the TXT twin (fgTXT) as UTF-8
+    // behind a byte-order mark.
     bool SalvarArquivo(const QString& CaminhoArquivo, TdcFormatoGravacao FormatoGravacao = fgXML);
 
 private:
@@ -92,6 +95,9 @@ private:
         bool iniciaisAltas = false;        // an entry starts with a character from 128 on
     };
     TListaTags FListaNivel, FListaIdentacao;
+    // TXT twin: the levels of the open groups, each with where its lines begin in the text.
+    std::vector<std::pair<QString, qsizetype>> FPilhaNivelTXT;
+    qsizetype FInicioNivelTXT = 0;
     static bool TagNaLista(const QString& tag, const QString& lista, TListaTags& cache);
 };
 

@@ -205,7 +205,7 @@ TEST(XmlGerador, GemeoTXT)
     g.wCampo(tcStr, "C03", "xNome", 1, 60, 1, "Empresa");
     g.wGrupo("/emit");
     g.gtAjustarRegistros("NFe1");
-    EXPECT_EQ(g.ArquivoFormatoTXT, "A|4.00|\rB|35|00001234\rC02a|Empresa\r");
+    EXPECT_EQ(g.ArquivoFormatoTXT, "A|4.00|\r\nB|35|00001234\r\nC02a|Empresa\r\n");
 }
 
 TEST(XmlGerador, SalvarArquivoEmWindows1252)

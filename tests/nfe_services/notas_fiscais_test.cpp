@@ -239,7 +239,7 @@ TEST_F(NotasTest, IdVazioNaoSalva)
     }
 }
 
-TEST_F(NotasTest, CarregaDuasNotasDeUmTextoETXTIndisponivel)
+TEST_F(NotasTest, CarregaDuasNotasDeUmTexto)
 {
     NotaFiscal& a = NovaNota();
     NotaFiscal& b = NovaNota();
@@ -255,19 +255,153 @@ TEST_F(NotasTest, CarregaDuasNotasDeUmTextoETXTIndisponivel)
     EXPECT_EQ(notas[0].NFe().Ide.nNF, 1234);
     EXPECT_EQ(notas[1].NFe().Ide.nNF, 1235);
     EXPECT_EQ(notas[0].NFe().Emit.xNome, "EMPRESA EMITENTE LTDA");
+}
 
+// The TXT layout exists for versions up to 3.10.
+NotaFiscal& NotaTXT(NotasTest& t, int nNF, const QString& transportador = QString())
+{
+    NotaFiscal& n = t.NovaNota();
+    n.NFe().infNFe.SetVersao(3.10);
+    n.NFe().Ide.nNF = nNF;
+    if (!transportador.isEmpty())
+        n.NFe().Transp.Transporta.xNome = transportador;
+    return n;
+}
+
+TEST_F(NotasTest, GravaTXTDaNotaComONomeDaChave)
+{
+    NotaFiscal& n = NotaTXT(*this, 1234);
+    const QString txt = n.GerarTXT();
+    ASSERT_TRUE(txt.startsWith("A|3.10|NFe")) << txt.left(80).toStdString();
+    EXPECT_TRUE(txt.endsWith("\r\n"));
+    EXPECT_FALSE(n.XMLOriginal().isEmpty()); // GerarTXT refreshes the XML too
+    EXPECT_TRUE(n.XMLOriginal().contains("<nNF>1234</nNF>"));
+
+    // Empty name: the key's name in the archive folder; NomeArq keeps the XML name.
+    ASSERT_TRUE(n.GravarTXT("", ""));
+    const QString chave = n.NumID();
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_TRUE(n.NomeArq.endsWith(chave + "-nfe.xml")) << n.NomeArq.toStdString();
+    EXPECT_FALSE(QFile::exists(n.NomeArq));
+    const QString arquivo = n.NomeArq.left(n.NomeArq.size() - 4) + ".txt";
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    const QByteArray bytes = f.readAll();
+    // the TXT text alone, UTF-8 behind its mark: no XML declaration
+    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF") + txt.toUtf8());
+
+    // A name of its own, in a folder still missing: created, extension changed to .txt.
+    ASSERT_TRUE(n.GravarTXT("minha.nota.xml", dir.file("nova/pasta")));
+    EXPECT_EQ(QDir::cleanPath(n.NomeArq), QDir::cleanPath(dir.file("nova/pasta/minha.nota.xml")));
+    EXPECT_TRUE(QFile::exists(dir.file("nova/pasta/minha.nota.txt")));
+
+    // Layout 4.00 has no TXT: said so, nothing written, neither by the note nor the collection.
+    NotaFiscal& nova = NovaNota();
+    nova.NFe().Ide.nNF = 4321;
+    const QString erro = QString::fromUtf8("A NF-e 4321 está na versão 4.00, que não tem layout TXT (1.10, 2.00 ou 3.10).");
     try {
-        notas.GravarTXT(dir.file("notas.txt"));
-        FAIL() << "gravou TXT";
+        nova.GravarTXT("v4.xml", dir.file("v4"));
+        ADD_FAILURE() << "gravou a nota";
     } catch (const EVorqNFeException& e) {
-        EXPECT_EQ(e.Message(), "Geração de NF-e em TXT não disponível.");
+        EXPECT_EQ(e.Message(), erro);
     }
-    dir.write("nota.txt", "NOTA FISCAL|1|\r\nA|4.00|NFe35|\r\n");
+    EXPECT_FALSE(QFile::exists(dir.file("v4/v4.txt")));
     try {
-        notas.LoadFromFile(dir.file("nota.txt"));
-        FAIL() << "leu TXT";
+        comp->NotasFiscais().GravarTXT(dir.file("duas.txt"));
+        ADD_FAILURE() << "gravou a coleção";
     } catch (const EVorqNFeException& e) {
-        EXPECT_EQ(e.Message(), "Leitura de NF-e em TXT não disponível.");
+        EXPECT_EQ(e.Message(), erro);
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("duas.txt")));
+}
+
+TEST_F(NotasTest, GravaTXTDaColecaoComCabecalhoELeDeVolta)
+{
+    TNotasFiscais& notas = comp->NotasFiscais();
+    EXPECT_FALSE(notas.GravarTXT(dir.file("vazio.txt"))); // no note: nothing written
+    EXPECT_FALSE(QFile::exists(dir.file("vazio.txt")));
+
+    NotaTXT(*this, 101, QString::fromUtf8("JOSÉ DA CONCEIÇÃO & FILHOS"));
+    NotaTXT(*this, 102);
+    NotaTXT(*this, 103);
+    const QString arquivo = dir.file("notas.txt");
+    ASSERT_TRUE(notas.GravarTXT(arquivo));
+    const QByteArray bytes = dir.read("notas.txt");
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBFNOTA FISCAL|3\r\nA|3.10|NFe")) << bytes.left(40).toStdString();
+    EXPECT_EQ(bytes.count("\r\nA|3.10|"), 3);
+    EXPECT_FALSE(bytes.contains("\r\n\r\n")); // each note's text once, no blank lines between
+
+    QList<QString> chaves;
+    for (int i = 0; i < 3; ++i)
+        chaves.append(notas[i].NFe().infNFe.ID);
+
+    // Loaded back: one note per document, the same notes, each with the XML of its model.
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromFile(arquivo));
+    ASSERT_EQ(notas.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        NotaFiscal& n = notas[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(n.NFe().infNFe.ID, chaves[i]);
+        EXPECT_EQ(n.NFe().Ide.nNF, 101 + i);
+        EXPECT_DOUBLE_EQ(n.NFe().infNFe.Versao(), 3.10);
+        EXPECT_EQ(n.NFe().Det.Count(), 2);
+        EXPECT_EQ(n.NomeArq, arquivo);
+        EXPECT_TRUE(n.XMLOriginal().contains(("<nNF>" + QString::number(101 + i) + "</nNF>").toUtf8()));
+        EXPECT_TRUE(n.XMLOriginal().contains(("Id=\"" + chaves[i] + "\"").toUtf8()));
+    }
+    EXPECT_EQ(notas[0].NFe().Transp.Transporta.xNome, QString::fromUtf8("JOSÉ DA CONCEIÇÃO & FILHOS"));
+    EXPECT_EQ(notas[1].NFe().Transp.Transporta.xNome, "TRANSPORTES RAPIDOS");
+    EXPECT_EQ(notas[0].NFe().Emit.xNome, "EMPRESA EMITENTE LTDA");
+    EXPECT_DOUBLE_EQ(notas[1].NFe().Total.ICMSTot.vNF, notas[2].NFe().Total.ICMSTot.vNF);
+
+    // Written again, the loaded notes give the same file.
+    ASSERT_TRUE(notas.GravarTXT(dir.file("de_novo.txt")));
+    EXPECT_EQ(dir.read("de_novo.txt"), bytes);
+
+    // Without a name the file is NFe.TXT in the save folder.
+    const QString salvar = comp->ConfiguracoesNFe().Arquivos().PathSalvar();
+    ASSERT_TRUE(notas.GravarTXT());
+    EXPECT_EQ(QFile(VorqUtil::IncluirBarraFinal(salvar) + "NFe.TXT").size(), bytes.size());
+}
+
+TEST_F(NotasTest, TXTComDefeitoNaoAcrescentaNotas)
+{
+    TNotasFiscais& notas = comp->NotasFiscais();
+    NotaTXT(*this, 7);
+    ASSERT_TRUE(notas.GravarTXT(dir.file("uma.txt")));
+    QByteArray uma = dir.read("uma.txt");
+    const QByteArray corpo = uma.mid(uma.indexOf("A|3.10|"));
+
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"versao sem layout", "NOTA FISCAL|1\r\nA|4.00|NFe35|\r\n",
+         "Versão do arquivo TXT não suportada na linha 2: use 1.10, 2.00 ou 3.10."},
+        {"sem registro A", "NOTA FISCAL|1\r\nB|35|\r\n", "Arquivo TXT sem nota: nenhum registro A."},
+        // the second note's item record before its H record: named by its line in the file
+        {"registro antes do pai", "NOTA FISCAL|2\r\n" + corpo + "A|3.10|NFe35\r\nI|X\r\n", nullptr},
+        {"byte invalido", "NOTA FISCAL|1\r\nA|3.10|NFe35\r\nC|EMPRESA \xE9\r\n",
+         "Arquivo TXT com caracteres inválidos na linha 3."},
+    };
+    const int linhasCorpo = int(corpo.count('\n'));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dir.write("ruim.txt", c.bytes);
+        try {
+            notas.LoadFromFile(dir.file("ruim.txt"));
+            ADD_FAILURE() << "leu";
+        } catch (const std::exception& e) {
+            const QString msg = e.what();
+            if (c.erro)
+                EXPECT_EQ(msg, QString::fromUtf8(c.erro));
+            else
+                EXPECT_TRUE(msg.contains(QStringLiteral("linha %1,").arg(linhasCorpo + 3))) << msg.toStdString();
+        }
+        EXPECT_EQ(notas.Count(), 1); // the note already there stays, none of the file's is kept
     }
 }
 
