@@ -7,6 +7,7 @@
 #include "platform/ui/br_edits.h"
 #include "platform/ui/db_controls.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -207,4 +208,23 @@ TEST_F(EntradaTest, InstalmentDialogChecksAndPosts)
     EXPECT_DOUBLE_EQ(t->value("valor").toDouble(), 1234.5);
     EXPECT_EQ(t->value("nome_doc").toString(), "Boleto");
     EXPECT_EQ(t->value("vencimento").toDate(), QDate(2024, 5, 10));
+}
+
+// Pictures of the entry form for a look by eye: runs only when ZELMORA_SCREENSHOT_FINANCEIRO names
+// a folder (under xvfb-run, as scripts/screenshot.sh does for the main window).
+TEST_F(EntradaTest, Screenshot)
+{
+    const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_FINANCEIRO");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "ZELMORA_SCREENSHOT_FINANCEIRO not set";
+    exec("INSERT INTO centro_custo_cat (id, nome, tipo) VALUES (1, 'Despesas Administrativas', 'D')");
+    auto* f = abrir(TipoConta::Pagar);
+    preencher(f, 50, "Fornecedor Alfa");
+    f->show();
+    f->grab().save(pasta + "/entrada_gerador.png");
+    gerar(f, "1.000,00", "3");
+    f->show();
+    QApplication::processEvents();
+    f->grab().save(pasta + "/entrada_parcelas.png");
+    f->Btn_CancelarClick();
 }
