@@ -1,6 +1,7 @@
 #include "zelmora/registrar_areas.h"
 
 #include "app/mainwindow/forms/registrar_app.h"
+#include "financial/forms/tabela_financeiro.h"
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "platform/report/forms/impressao.h"
@@ -21,4 +22,5 @@ void RegistrarAreas()
             o.copias = Copias;
             zel::report::imprime(Doc, o);
         });
+    RegistrarFinanceiro();
 }
