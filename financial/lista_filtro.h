@@ -4,6 +4,8 @@
 // instalments (p). The two lists are one implementation told apart by TipoConta. Every typed or
 // chosen value goes to the server as a bound parameter; the condition text holds only names fixed
 // here.
+#include "financial/gerador_parcelas.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@
 
 namespace zel::financeiro {
 
-enum class TipoConta { Pagar, Receber };
+// The kind of the area (payable or receivable), shared with the entry form.
+using TipoConta = ::TipoConta;
 
 struct OpcaoFiltro {
     QString label;   // what the list shows

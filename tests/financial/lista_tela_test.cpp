@@ -10,6 +10,7 @@
 #include "app/mainwindow/forms/registrar_app.h"
 #include "financial/forms/frm_caixa_contas.h"
 #include "financial/forms/frm_caixa_custodia.h"
+#include "financial/forms/frm_caixa_multiplos_dialogos.h"
 #include "financial/forms/frm_caixa_pagamentomultiplos.h"
 #include "financial/forms/registrar_listas.h"
 #include "platform/ui/br_edits.h"
@@ -197,4 +198,47 @@ TEST_F(ListaTelaTest, Fotos)
     d.VTT->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
     QCoreApplication::processEvents();
     ASSERT_TRUE(d.grab().save(QDir(pasta).filePath("custodia.png")));
+}
+
+// Renegotiation through the window, its interest and new-instalment dialogs included.
+TEST_F(ListaTelaTest, RenegociacaoPelaJanelaComOsDialogos)
+{
+    const QDate hoje = QDate::currentDate();
+    const int c = conta("despesa", 9001, "NF-200");
+    const int p2 = parcela(c, 2, "100.00", hoje);
+    const int p3 = parcela(c, 3, "50.00", hoje, "Reembolso");
+    TFrm_Caixa_ContasPagar lista;
+    TFrm_Caixa_pagamentomultiplos j(TipoConta::Pagar, c, MontarFiltro(TipoConta::Pagar, lista.Painel()));
+    ASSERT_EQ(j.VTT_Parcelas->topLevelItemCount(), 2);
+    j.VTT_Parcelas->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    j.VTT_Parcelas->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    j.VTT_Parcelas->setCurrentItem(j.VTT_Parcelas->topLevelItem(0));
+    TFrm_Caixa_Update_JurDes::AoExibir() = [](TFrm_Caixa_Update_JurDes& d) {
+        d.Edt_Juros->setText("10,00");
+        d.Btn_SalvarClick();
+    };
+    j.Btn_JurosDescontos->click();
+    EXPECT_EQ(j.Edt_TotalSelecionado->text(), "160");
+    TFrm_Caixa_Update_Parcelas_ReceMultiplos::AoExibir() = [&](TFrm_Caixa_Update_Parcelas_ReceMultiplos& p) {
+        p.Edt_Numero->setText("4");
+        p.Edt_Valor->setText("159,99");
+        p.DBComboBox_Doc->setCurrentIndex(p.DBComboBox_Doc->findData(doc));
+        p.Edt_Vencimento->setDate(hoje.addDays(30));
+        p.Btn_SalvarClick();
+    };
+    j.Btn_NovoParcela->click();
+    TFrm_Caixa_Update_JurDes::AoExibir() = nullptr;
+    TFrm_Caixa_Update_Parcelas_ReceMultiplos::AoExibir() = nullptr;
+    j.MostrarPagina(4);
+    j.Btn_SalvarClick();
+    EXPECT_EQ(dialogs.lastText(), "Total de parcelas a serem renegociadas deve ser igual ao total das parcelas novas!");
+    EXPECT_EQ(status(p2), "Aberta");
+    j.VTT_Novo->topLevelItem(0)->setText(4, "160,00");
+    j.Btn_SalvarClick();
+    EXPECT_EQ(status(p2), "12");
+    EXPECT_EQ(status(p3), "13");
+    EXPECT_EQ(scalar("SELECT numero_ass FROM contas_pagar_receber_parcelas WHERE id_contas_pagar_receber=:c AND numero=4",
+                     {{"c", c}}).toString(), "2;3");
+    EXPECT_EQ(j.pagina(), 0);
+    EXPECT_EQ(j.VTT_Parcelas->topLevelItemCount(), 0);   // the new one falls after the list's dates
 }
