@@ -206,7 +206,7 @@ void TFrm_Caixa_Update_Conta::montar()
                                                {QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 90},
                                                {QStringLiteral("valor"), QStringLiteral("Valor"), 90},
                                                {QStringLiteral("nome_doc"), QStringLiteral("Documento"), 140},
-                                               {QStringLiteral("obs"), QStringLiteral("OBS"), 120}});
+                                               {QStringLiteral("obs"), QStringLiteral("OBS"), 100}});
     Grid_Parcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lg->addWidget(Grid_Parcelas, 1);
     auto* lb = new QVBoxLayout;

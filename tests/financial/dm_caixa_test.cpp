@@ -113,9 +113,9 @@ TEST_F(CaixaTest, SlipInstalmentsOfANotesReceivable)
                      "AND crp_id_conta=7 AND crp_boleto='S'", {{"id", id}}).toInt(), 2);
 }
 
-// The session dropped after the second of three instalments: no header and no instalment of
-// the half-written account remain, or (when the unit ran again on a new session) exactly one
-// whole account; never a part of it.
+// The session dropped after the second of three instalments: the save fails and neither the
+// header nor any instalment remains; the form's rows are as they were, so saving again stores the
+// whole account once.
 TEST_F(CaixaTest, DroppedSessionInTheMiddleOfTheSaveLeavesNoHalfAccount)
 {
     auto& dm = DM_Caixa();
@@ -133,23 +133,17 @@ TEST_F(CaixaTest, DroppedSessionInTheMiddleOfTheSaveLeavesNoHalfAccount)
         Query::execute("KILL CONNECTION " + QString::number(id.toLongLong()), {}, outra);
         outra.close();
     };
-    bool falhou = false;
-    try {
-        dm.GravarConta(TipoConta::Pagar, StatusParcela::Paga);
-    } catch (const std::exception&) {
-        falhou = true;
-    }
+    EXPECT_ANY_THROW(dm.GravarConta(TipoConta::Pagar, StatusParcela::Paga));
     EXPECT_TRUE(matou);
-    TDM_Caixa::AposGravarParcela() = nullptr;
-    const int contas = contar("SELECT COUNT(*) FROM contas_pagar_receber");
-    const int parcelas = contar("SELECT COUNT(*) FROM contas_pagar_receber_parcelas");
-    if (falhou) {
-        EXPECT_EQ(contas, 0);
-        EXPECT_EQ(parcelas, 0);
-    } else {
-        EXPECT_EQ(contas, 1);
-        EXPECT_EQ(parcelas, 3);
-    }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM contas_pagar_receber"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM contas_pagar_receber_parcelas"), 0);
+    EXPECT_EQ(dm.CDS_Temp_Parcelas->recordCount(), 3);
+
+    const int id = dm.GravarConta(TipoConta::Pagar, StatusParcela::Paga);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM contas_pagar_receber"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE status='Paga'"), 3);
+    EXPECT_EQ(scalar("SELECT historico FROM contas_pagar_receber").toString(), "Compra de papel");
 }
 
 TEST_F(CaixaTest, ProposedNumberIsTheGreatestOfTheKindInTextOrder)

@@ -7,6 +7,7 @@
 #include "platform/ui/br_edits.h"
 #include "platform/ui/db_controls.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -207,4 +208,77 @@ TEST_F(EntradaTest, InstalmentDialogChecksAndPosts)
     EXPECT_DOUBLE_EQ(t->value("valor").toDouble(), 1234.5);
     EXPECT_EQ(t->value("nome_doc").toString(), "Boleto");
     EXPECT_EQ(t->value("vencimento").toDate(), QDate(2024, 5, 10));
+}
+
+// Pictures of the entry form for a look by eye: runs only when ZELMORA_SCREENSHOT_FINANCEIRO names
+// a folder (under xvfb-run, as scripts/screenshot.sh does for the main window).
+TEST_F(EntradaTest, Screenshot)
+{
+    const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_FINANCEIRO");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "ZELMORA_SCREENSHOT_FINANCEIRO not set";
+    exec("INSERT INTO centro_custo_cat (id, nome, tipo) VALUES (1, 'Despesas Administrativas', 'D')");
+    auto* f = abrir(TipoConta::Pagar);
+    preencher(f, 50, "Fornecedor Alfa");
+    f->show();
+    f->grab().save(pasta + "/entrada_gerador.png");
+    gerar(f, "1.000,00", "3");
+    f->show();
+    QApplication::processEvents();
+    f->grab().save(pasta + "/entrada_parcelas.png");
+    f->Btn_CancelarClick();
+}
+
+// Closed by the window while the header is being inserted: No cancels it, Cancel keeps the form,
+// Yes saves as "Aberta" when the form is complete.
+TEST_F(EntradaTest, ClosingWhileInsertingAsks)
+{
+    auto* f = abrir(TipoConta::Pagar);
+    preencher(f, 50, "Fornecedor Alfa");
+    gerar(f, "90,00", "2");
+    f->show();
+    dialogs.answer(zel::ui::BtnCancel);
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(dialogs.lastText(), "Você está no meio de uma inserção ou alteração de dados! \r\rDeseja salvar os "
+                                  "registros antes de sair?");
+    EXPECT_TRUE(DM_Caixa().CDS_Conta_PagarReceber->editing());
+    dialogs.answer(zel::ui::BtnYes);
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE status='Aberta'"), 2);
+
+    auto* g = abrir(TipoConta::Receber);
+    g->show();
+    dialogs.answer(zel::ui::BtnNo);
+    EXPECT_TRUE(g->close());
+    EXPECT_FALSE(DM_Caixa().CDS_Conta_PagarReceber->editing());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM contas_pagar_receber"), 1);
+}
+
+// A receivable of a fiscal note: the count starts at 1 and a slip document asks for the account.
+TEST_F(EntradaTest, NotesReceivableWithASlipDocument)
+{
+    auto& dm = DM_Caixa();
+    TDM_Caixa::AbrirPorId(dm.CDS_Conta_PagarReceber, QVariant());
+    dm.CDS_Conta_PagarReceber->append();
+    dm.CDS_Conta_PagarReceber->setValue("emissao", QDate(2024, 2, 1));
+    dm.CDS_Conta_PagarReceber->setValue("CPR_NFE_ID", 900);
+    dm.CDS_Conta_PagarReceber->setValue("numero", "4512");
+    form = std::make_unique<TFrm_Caixa_Update_ContasReceber>();
+    auto* f = form.get();
+    f->Edt_Total->setText("300,00");
+    f->Exibir();
+    EXPECT_EQ(f->Edt_NumParcelas->text(), "1");
+    EXPECT_EQ(f->Edt_Total->text(), "300,00");
+    EXPECT_EQ(f->DBEdt_Numero->text(), "4512");
+    f->Edt_Vencimento->setDate(QDate(2024, 3, 1));
+    f->Cb_Documento->setCurrentIndex(f->Cb_Documento->findData(4));
+    EXPECT_TRUE(f->Cb_Conta->isVisibleTo(f));
+    f->Btn_GerarParcelasClick();
+    EXPECT_EQ(dialogs.lastText(), "Selecionando documento boleto é necessário selecionar uma conta!");
+    f->Cb_Conta->setCurrentIndex(f->Cb_Conta->findData(7));
+    f->Btn_GerarParcelasClick();
+    ASSERT_EQ(dm.CDS_Temp_Parcelas->recordCount(), 1);
+    EXPECT_EQ(dm.CDS_Temp_Parcelas->value("boleto").toString(), "S");
+    f->Cb_Documento->setCurrentIndex(f->Cb_Documento->findData(3));
+    EXPECT_FALSE(f->Cb_Conta->isVisibleTo(f));
 }
