@@ -1,6 +1,7 @@
 #include "zelmora/registrar_areas.h"
 
 #include "app/mainwindow/forms/registrar_app.h"
+#include "financial/forms/registrar_listas.h"
 #include "financial/forms/tabela_financeiro.h"
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
@@ -23,4 +24,5 @@ void RegistrarAreas()
             zel::report::imprime(Doc, o);
         });
     RegistrarFinanceiro();
+    RegistrarListasFinanceiro();
 }

@@ -1,0 +1,221 @@
+#include "financial/lista_filtro.h"
+
+namespace zel::financeiro {
+
+const QVector<OpcaoFiltro>& StatusFiltro(TipoConta t)
+{
+    static const QVector<OpcaoFiltro> pagar = {
+        {"Banco Paga", "Banco Paga"}, {"Paga", "Paga"}, {"Repassado", "26"}, {"Aberta", "Aberta"},
+        {"Reembolso", "Reembolso"}, {"I-Cancelado NF", "Cancelado NF"}, {"I-Multiplo", "9"},
+        {"I-Renegociado", "12"}, {"I-Rembolso Renegociado", "13"}, {"I-Reembolso Multiplo", "19"},
+        {"I-Extorno", "30"}};
+    static const QVector<OpcaoFiltro> receber = {
+        {"Banco Paga", "Banco Paga"}, {"Paga", "Paga"}, {"Banco Reem Paga", "Banco Reem Paga"},
+        {"Reembolso Paga", "Reembolso Paga"}, {"Repassado", "26"}, {"Rembolso Repassado", "10"},
+        {"Aberta", "Aberta"}, {"Reembolso", "Reembolso"}, {"I-Cancelado NF", "Cancelado NF"},
+        {"I-Multiplo", "9"}, {"I-Renegociado", "12"}, {"I-Rembolso Renegociado", "13"},
+        {"I-Reembolso Multiplo", "19"}, {"I-Extorno", "30"}};
+    return t == TipoConta::Pagar ? pagar : receber;
+}
+
+const QVector<OpcaoFiltro>& TiposPlanoContas(TipoConta t)
+{
+    static const QVector<OpcaoFiltro> pagar = {
+        {"Despesa", "dre"}, {"Ativo/Passivo", "ap"}, {"Compra", "compra"}};
+    static const QVector<OpcaoFiltro> receber = {{"Venda", "venda"}, {"Ativo/Passivo", "ap"}};
+    return t == TipoConta::Pagar ? pagar : receber;
+}
+
+QStringList StatusIniciais() { return {QStringLiteral("Aberta"), QStringLiteral("Reembolso")}; }
+
+QDate LerData(const QString& texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QVariantMap ParametrosDe(const QString& sql, const QVariantMap& parametros)
+{
+    QVariantMap r;
+    for (auto it = parametros.begin(); it != parametros.end(); ++it) {
+        const QString n = QStringLiteral(":") + it.key();
+        for (qsizetype i = sql.indexOf(n); i >= 0; i = sql.indexOf(n, i + 1)) {
+            const qsizetype fim = i + n.size();
+            if (fim >= sql.size() || !(sql[fim].isLetterOrNumber() || sql[fim] == u'_')) {
+                r.insert(it.key(), it.value());
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+QString PadraoContem(const QString& texto)
+{
+    QString e;
+    e.reserve(texto.size() + 2);
+    e += u'%';
+    for (QChar c : texto) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            e += u'\\';
+        e += c;
+    }
+    e += u'%';
+    return e;
+}
+
+TFiltro_SQL MontarFiltro(TipoConta t, const PainelFiltro& f)
+{
+    TFiltro_SQL r;
+    auto falha = [&](const char* msg) {
+        r.mensagem = QString::fromUtf8(msg);
+        r.F_Retorno = false;
+        return r;
+    };
+    QVariantMap& par = r.parametros;
+
+    // 1. status
+    if (f.status.isEmpty())
+        return falha("Selecione ao menos um status");
+    QStringList termos;
+    for (int i = 0; i < f.status.size(); ++i) {
+        const QString n = QStringLiteral("st%1").arg(i);
+        termos << QStringLiteral("p.status=:") + n;
+        par.insert(n, f.status[i]);
+    }
+    const QString cStatus = QStringLiteral("( ") + termos.join(QStringLiteral(" or ")) + QStringLiteral(" )");
+
+    // 2. document type
+    QString cDoc;
+    if (f.tipoDocumento) {
+        if (f.tipoDocumentoId <= 0)
+            return falha("Selecione um Tipo de Documento para filtrar");
+        cDoc = QStringLiteral("p.id_documento=:tdoc");
+        par.insert("tdoc", f.tipoDocumentoId);
+    }
+    // 3. instalment note
+    QString cObs;
+    if (f.obs) {
+        if (f.obsTexto.isEmpty())
+            return falha("Preencha o campo observação para filtrar");
+        cObs = QStringLiteral("(p.obs like :obs ESCAPE '\\\\')");
+        par.insert("obs", PadraoContem(f.obsTexto));
+    }
+    // 4. party
+    QString cCliFor;
+    if (f.cliFor) {
+        if (f.cliForId <= 0)
+            return falha("Selecione um Fornecedor/Cliente para filtrar");
+        cCliFor = QStringLiteral("a.id_cli_for=:clifor");
+        par.insert("clifor", f.cliForId);
+    }
+    // 5. chart of accounts (payables)
+    QString cPlano;
+    if (t == TipoConta::Pagar && f.planoContas) {
+        if (f.categoriaId <= 0)
+            return falha("Selecione um plano de contas sintetico para filtrar");
+        par.insert("cat", f.categoriaId);
+        if (f.itemId > 0) {
+            cPlano = QStringLiteral("( a.id_cat_centrocusto=:cat and a.id_centrocusto=:item )");
+            par.insert("item", f.itemId);
+        } else {
+            cPlano = QStringLiteral("a.id_cat_centrocusto=:cat");
+        }
+    }
+    // 6. seller
+    QString cVend;
+    if (f.vendedor) {
+        if (f.vendedorId <= 0)
+            return falha("Selecione uma Vendedor para filtrar");
+        cVend = QStringLiteral("a.id_vendedor=:vend");
+        par.insert("vend", f.vendedorId);
+    }
+    // 7. "Tipo": only values this kind offers reach the query
+    QString cTipo;
+    if (f.tipo) {
+        QStringList nomes;
+        for (const auto& op : TiposPlanoContas(t)) {
+            if (f.tipos.contains(op.codigo)) {
+                const QString n = QStringLiteral("tp%1").arg(nomes.size());
+                nomes << QStringLiteral(":") + n;
+                par.insert(n, op.codigo);
+            }
+        }
+        if (nomes.isEmpty())
+            return falha("Selecione um Tipo para filtrar");
+        cTipo = QStringLiteral("a.tipo_planocontas in(") + nomes.join(QStringLiteral(",")) + u')';
+    }
+    // 8. issue dates
+    QString cEmissao;
+    if (f.emissao) {
+        const QDate d1 = LerData(f.emissaoDe), d2 = LerData(f.emissaoAte);
+        if (!d1.isValid() || !d2.isValid())
+            return falha("Data de emissão é invadida");
+        cEmissao = QStringLiteral("a.emissao between :em1 and :em2");
+        par.insert("em1", d1);
+        par.insert("em2", d2);
+    }
+    // 9. due dates
+    QString cVenc;
+    if (f.vencimento) {
+        const QDate d1 = LerData(f.vencimentoDe), d2 = LerData(f.vencimentoAte);
+        if (!d1.isValid() || !d2.isValid())
+            return falha("Data do vencimento é invadida");
+        cVenc = QStringLiteral("(p.vencimento between :ve1 and :ve2)");
+        par.insert("ve1", d1);
+        par.insert("ve2", d2);
+    }
+
+    const QString cKind = QStringLiteral("a.tipo=:tipo_conta");
+    par.insert("tipo_conta", t == TipoConta::Pagar ? QStringLiteral("despesa") : QStringLiteral("receita"));
+
+    auto juntar = [](const QStringList& l) {
+        QStringList v;
+        for (const auto& s : l)
+            if (!s.isEmpty())
+                v << s;
+        return v.join(QStringLiteral(" and "));
+    };
+    r.F_sql_filtro = juntar({cCliFor, cKind, cStatus, cVend, cPlano, cDoc, cObs, cEmissao, cVenc, cTipo});
+    r.F_sql_filtro_parcela = juntar({cStatus, cVenc, cDoc, cObs});
+    r.F_Retorno = true;
+    return r;
+}
+
+QString SqlContas(TipoConta t, const TFiltro_SQL& f)
+{
+    QString s = QStringLiteral(
+        "SELECT DISTINCT a.id, a.numero, a.historico, a.emissao, a.id_cli_for, a.id_vendedor, "
+        "(SELECT c.nome FROM clientes_fornecedores_colaboradores c WHERE c.id=a.id_cli_for) AS nome_cli_for, "
+        "(SELECT c.nome FROM clientes_fornecedores_colaboradores c WHERE c.id=a.id_vendedor) AS nome_vendedor, "
+        "(SELECT cc.nome FROM centro_custo cc WHERE cc.id=a.id_centrocusto) AS centro_custo, "
+        "(SELECT COUNT(*) FROM contas_pagar_receber_parcelas x WHERE x.id_contas_pagar_receber=a.id) AS qtd_parcelas "
+        "FROM contas_pagar_receber a JOIN contas_pagar_receber_parcelas p ON p.id_contas_pagar_receber=a.id WHERE ");
+    if (t == TipoConta::Pagar)
+        s += QStringLiteral("p.status <> 'extorno' AND ");
+    s += f.F_sql_filtro;
+    s += QStringLiteral(" ORDER BY a.id");
+    return s;
+}
+
+QString SqlParcelas(TipoConta t, const TFiltro_SQL& f)
+{
+    // A handed-over payable row points at the receivable instalment; a handed-over receivable at
+    // the payable account.
+    const QString repasse = t == TipoConta::Pagar
+        ? QStringLiteral("(SELECT c.nome FROM contas_pagar_receber_parcelas x JOIN contas_pagar_receber y "
+                         "ON y.id=x.id_contas_pagar_receber JOIN clientes_fornecedores_colaboradores c "
+                         "ON c.id=y.id_cli_for WHERE x.id=p.id_conta_multiplo)")
+        : QStringLiteral("(SELECT c.nome FROM contas_pagar_receber y JOIN clientes_fornecedores_colaboradores c "
+                         "ON c.id=y.id_cli_for WHERE y.id=p.id_conta_multiplo)");
+    QString s = QStringLiteral(
+        "SELECT p.*, (SELECT k.nome FROM conta k WHERE k.id=p.id_conta) AS nome_conta, "
+        "(SELECT d.nome FROM documentos d WHERE d.id=p.id_documento) AS documento, ")
+        + repasse + QStringLiteral(" AS nome_repasse FROM contas_pagar_receber_parcelas p "
+                                   "WHERE p.id_contas_pagar_receber=:id");
+    if (t == TipoConta::Pagar)
+        s += QStringLiteral(" AND p.status <> 'extorno'");
+    s += QStringLiteral(" AND ") + f.F_sql_filtro_parcela + QStringLiteral(" ORDER BY p.numero");
+    return s;
+}
+
+} // namespace zel::financeiro
