@@ -33,6 +33,27 @@ QDate LerData(const QString& texto)
     return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
+bool EntreDatas(const QString& de, const QString& ate, const QString& coluna, const QString& p, QString& condicao,
+                QVariantMap& par)
+{
+    const QDate d1 = LerData(de), d2 = LerData(ate);
+    if (!d1.isValid() || !d2.isValid())
+        return false;
+    condicao = coluna + QStringLiteral(" between :") + p + QStringLiteral("1 and :") + p + u'2';
+    par.insert(p + u'1', d1);
+    par.insert(p + u'2', d2);
+    return true;
+}
+
+QString JuntarCondicoes(const QStringList& condicoes)
+{
+    QStringList v;
+    for (const auto& s : condicoes)
+        if (!s.isEmpty())
+            v << s;
+    return v.join(QStringLiteral(" and "));
+}
+
 QVariantMap ParametrosDe(const QString& sql, const QVariantMap& parametros)
 {
     QVariantMap r;
@@ -146,37 +167,21 @@ TFiltro_SQL MontarFiltro(TipoConta t, const PainelFiltro& f)
     }
     // 8. issue dates
     QString cEmissao;
-    if (f.emissao) {
-        const QDate d1 = LerData(f.emissaoDe), d2 = LerData(f.emissaoAte);
-        if (!d1.isValid() || !d2.isValid())
-            return falha("Data de emissão é invadida");
-        cEmissao = QStringLiteral("a.emissao between :em1 and :em2");
-        par.insert("em1", d1);
-        par.insert("em2", d2);
-    }
+    if (f.emissao && !EntreDatas(f.emissaoDe, f.emissaoAte, QStringLiteral("a.emissao"), QStringLiteral("em"), cEmissao, par))
+        return falha("Data de emissão é invadida");
     // 9. due dates
     QString cVenc;
     if (f.vencimento) {
-        const QDate d1 = LerData(f.vencimentoDe), d2 = LerData(f.vencimentoAte);
-        if (!d1.isValid() || !d2.isValid())
+        if (!EntreDatas(f.vencimentoDe, f.vencimentoAte, QStringLiteral("p.vencimento"), QStringLiteral("ve"), cVenc, par))
             return falha("Data do vencimento é invadida");
-        cVenc = QStringLiteral("(p.vencimento between :ve1 and :ve2)");
-        par.insert("ve1", d1);
-        par.insert("ve2", d2);
+        cVenc = u'(' + cVenc + u')';
     }
 
     const QString cKind = QStringLiteral("a.tipo=:tipo_conta");
     par.insert("tipo_conta", t == TipoConta::Pagar ? QStringLiteral("despesa") : QStringLiteral("receita"));
 
-    auto juntar = [](const QStringList& l) {
-        QStringList v;
-        for (const auto& s : l)
-            if (!s.isEmpty())
-                v << s;
-        return v.join(QStringLiteral(" and "));
-    };
-    r.F_sql_filtro = juntar({cCliFor, cKind, cStatus, cVend, cPlano, cDoc, cObs, cEmissao, cVenc, cTipo});
-    r.F_sql_filtro_parcela = juntar({cStatus, cVenc, cDoc, cObs});
+    r.F_sql_filtro = JuntarCondicoes({cCliFor, cKind, cStatus, cVend, cPlano, cDoc, cObs, cEmissao, cVenc, cTipo});
+    r.F_sql_filtro_parcela = JuntarCondicoes({cStatus, cVenc, cDoc, cObs});
     r.F_Retorno = true;
     return r;
 }

@@ -31,6 +31,12 @@ QStringList StatusIniciais();
 
 // "dd/mm/yyyy" as typed; null when it is not a date.
 QDate LerData(const QString& texto);
+// "<coluna> between :<p>1 and :<p>2" with both typed dates bound; false, and nothing set, when
+// either is not a date.
+bool EntreDatas(const QString& de, const QString& ate, const QString& coluna, const QString& p, QString& condicao,
+                QVariantMap& par);
+// The non-empty conditions joined with " and ".
+QString JuntarCondicoes(const QStringList& condicoes);
 
 // The filter panels as the user left them (a panel's condition applies only while it is expanded).
 struct PainelFiltro {

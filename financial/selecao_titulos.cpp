@@ -41,31 +41,15 @@ TFiltro_SQL MontarFiltroSelecao(SelecaoModo modo, const PainelSelecao& f)
         cVend = QStringLiteral("a.id_vendedor=:vend");
         par.insert("vend", f.vendedorId);
     }
-    if (f.emissao) {
-        const QDate d1 = LerData(f.emissaoDe), d2 = LerData(f.emissaoAte);
-        if (!d1.isValid() || !d2.isValid())
-            return falha("Data de emissão é invadida");
-        cEm = QStringLiteral("a.emissao between :em1 and :em2");
-        par.insert("em1", d1);
-        par.insert("em2", d2);
-    }
+    if (f.emissao && !EntreDatas(f.emissaoDe, f.emissaoAte, QStringLiteral("a.emissao"), QStringLiteral("em"), cEm, par))
+        return falha("Data de emissão é invadida");
     if (f.vencimento) {
-        const QDate d1 = LerData(f.vencimentoDe), d2 = LerData(f.vencimentoAte);
-        if (!d1.isValid() || !d2.isValid())
+        if (!EntreDatas(f.vencimentoDe, f.vencimentoAte, QStringLiteral("p.vencimento"), QStringLiteral("ve"), cVe, par))
             return falha("Data do vencimento é invadida");
-        cVe = QStringLiteral("(p.vencimento between :ve1 and :ve2)");
-        par.insert("ve1", d1);
-        par.insert("ve2", d2);
+        cVe = u'(' + cVe + u')';
     }
-    auto juntar = [](const QStringList& l) {
-        QStringList v;
-        for (const auto& s : l)
-            if (!s.isEmpty())
-                v << s;
-        return v.join(QStringLiteral(" and "));
-    };
-    r.F_sql_filtro = juntar({cCli, cStatus, cDoc, cVend, cEm, cVe});
-    r.F_sql_filtro_parcela = juntar({cStatus, cVe, cDoc});
+    r.F_sql_filtro = JuntarCondicoes({cCli, cStatus, cDoc, cVend, cEm, cVe});
+    r.F_sql_filtro_parcela = JuntarCondicoes({cStatus, cVe, cDoc});
     r.F_Retorno = true;
     return r;
 }
