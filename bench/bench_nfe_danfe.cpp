@@ -1,5 +1,5 @@
-// The portrait DANFE written as a PDF file, for a note of 1 item and one of 500 items: laying
-// out and writing the whole file each time. Reports pages per second and the pages of the file.
+// The DANFE written as a PDF file, portrait and landscape, for a note of 1 item and one of 500
+// items: laying out and writing the whole file each time. Reports pages per second and the pages of the file.
 #include <benchmark/benchmark.h>
 
 #include "fiscal_toolkit/xml/chave_acesso.h"
@@ -71,6 +71,8 @@ void BM_DANFePDF(benchmark::State& state)
     TNFe n;
     nota(n, int(state.range(0)));
     TVorqNFeDANFeRL danfe;
+    if (state.range(1) == 1)
+        danfe.SetTipoDANFE(tiPaisagem);
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("danfe.pdf"));
     danfe.SavePDF(n, arquivo); // fonts and bar-code tables warm
@@ -81,7 +83,8 @@ void BM_DANFePDF(benchmark::State& state)
     state.counters["paginas_por_segundo"] =
         benchmark::Counter(double(paginas) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DANFePDF)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+// second argument: 0 portrait, 1 landscape
+BENCHMARK(BM_DANFePDF)->ArgsProduct({{1, 500}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -402,6 +402,10 @@ TDANFeLinhaItem TfrlDANFeRLRetrato::LinhaItem(int i) const
     r.vIPI = moeda(det.Imposto.IPI.vIPI);
     r.pICMS = moeda(icms.pICMS);
     r.pIPI = moeda(det.Imposto.IPI.pIPI);
+    r.CodigoProduto = p.cProd;
+    r.EAN = p.cEAN;
+    r.vBCST = moeda(icms.vBCST);
+    r.vICMSST = moeda(icms.vICMSST);
     return r;
 }
 

@@ -28,6 +28,7 @@ struct TDANFeLinhaItem {
     QString Codigo, Descricao, NCM, CFOP, CST, Unidade, Quantidade, ValorUnitario;
     QString Valor1, Valor2; // discount then net value, or total then discount
     QString vBC, vICMS, vIPI, pICMS, pIPI;
+    QString CodigoProduto, EAN, vBCST, vICMSST; // landscape: the code as issued, EAN and ICMS ST
     QString InfAdicional;
     bool InfAdicionalVisivel = false;
 };
@@ -113,7 +114,7 @@ public:
     TDANFeLinhaItem LinhaItem(int i) const;
     // The page on the report engine (runs the preparation pass first). The report reads this
     // form while it is laid out, so the form must outlive the layout.
-    std::unique_ptr<zel::report::Relatorio> MontarRelatorio();
+    virtual std::unique_ptr<zel::report::Relatorio> MontarRelatorio();
 
     // Design caption of the stub sentence.
     static QString RecebemosDeModelo()
@@ -139,6 +140,9 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
 public:
     TfrlDANFeRLPaisagem();
     void PrepararPaisagem();
+    // The landscape page: the receipt stub runs up the side of page 1 beside the bands, box
+    // titles are rotated, and the item grid adds EAN and ICMS ST columns (runs PrepararPaisagem).
+    std::unique_ptr<zel::report::Relatorio> MontarRelatorio() override;
 
 protected:
     TdcTipoImpressao TipoLayout() const override { return tiPaisagem; }

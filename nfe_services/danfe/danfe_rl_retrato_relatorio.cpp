@@ -4,6 +4,7 @@
 #include "nfe_services/danfe/danfe_rl_retrato.h"
 
 #include "nfe_model/nfe.h"
+#include "nfe_services/danfe/danfe_rl_desenho.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "platform/report/documento.h"
 #include "platform/report/relatorio.h"
@@ -17,79 +18,7 @@
 namespace vorq {
 
 using namespace zel::report;
-
-namespace {
-
-QString nomeFonte(TNomeFonte n)
-{
-    switch (n) {
-    case nfCourierNew: return QStringLiteral("Courier New");
-    case nfArial: return QStringLiteral("Arial");
-    default: return QStringLiteral("Times New Roman");
-    }
-}
-
-struct Estilo {
-    QString face;
-    double valor = 8;      // value fields
-    bool negrito = false;  // values in bold
-    double menos = 0;      // Courier prints one point smaller
-    Fonte caption() const { return Fonte{face, 5.5 - menos, false}; }
-    Fonte secao() const { return Fonte{face, 6.5 - menos, true}; }
-    Fonte dado() const { return Fonte{face, valor - menos, negrito}; }
-    Fonte pequeno(double pts, bool b = false) const { return Fonte{face, pts - menos, b}; }
-};
-
-// One framed cell: caption at the top, value at the bottom.
-void celula(Banda& b, const Estilo& e, double x, double y, double w, double h, const QString& caption,
-            const QString& valor, Alinhamento al = Alinhamento::Esquerda, const QString& nome = QString())
-{
-    b.retangulo(x, y, w, h);
-    b.rotulo(x + 0.8, y + 0.3, w - 1.6, 2.2, caption, e.caption());
-    Elemento& v = b.rotulo(x + 0.8, y + h - 3.6, w - 1.6, 3.4, valor, e.dado(), al);
-    v.ajustaFonte = true;
-    v.nome = nome;
-}
-
-// Text measured as the engine measures it (1200 dots per inch), so row heights match the
-// lines the engine will draw.
-struct Medida {
-    QImage dispositivo;
-    QFontMetricsF fm;
-    static QImage criar()
-    {
-        QImage i(1, 1, QImage::Format_RGB32);
-        const int dpm = int(std::lround(1200.0 / 0.0254));
-        i.setDotsPerMeterX(dpm);
-        i.setDotsPerMeterY(dpm);
-        return i;
-    }
-    explicit Medida(const Fonte& f) : dispositivo(criar()), fm(fonteQt(f), &dispositivo) {}
-    double mm(double pontos) const { return pontos * 25.4 / 1200.0; }
-    double alturaLinha() const { return mm(fm.height()); }
-    // Lines the text takes at the given width (each paragraph at least one).
-    int linhas(const QString& texto, double largura) const
-    {
-        int total = 0;
-        for (const QString& par : texto.split(QLatin1Char('\n'))) {
-            int n = 1;
-            QString atual;
-            for (const QString& p : par.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const QString tentativa = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
-                if (mm(fm.horizontalAdvance(tentativa)) <= largura || atual.isEmpty()) {
-                    atual = tentativa;
-                } else {
-                    ++n;
-                    atual = p;
-                }
-            }
-            total += n;
-        }
-        return total;
-    }
-};
-
-} // namespace
+using namespace desenho;
 
 std::unique_ptr<Relatorio> TfrlDANFeRLRetrato::MontarRelatorio()
 {
@@ -132,8 +61,11 @@ std::unique_ptr<Relatorio> TfrlDANFeRLRetrato::MontarRelatorio()
             b.retangulo(W - wDir + 1, y0, wDir - 1, hCanhoto);
             b.rotulo(W - wDir + 1, y0 + 1, wDir - 1, 5, QStringLiteral("NF-e"), e.pequeno(12, true), Alinhamento::Centro);
         }
-        if (t.ResumoCanhotoVisivel)
-            b.rotulo(1, y0 + 5.2, W - wDir - 2, 3, t.ResumoCanhoto, e.pequeno(6.5)).ajustaFonte = true;
+        if (t.ResumoCanhotoVisivel) {
+            Elemento& r = b.rotulo(1, y0 + 5.2, W - wDir - 2, 3, t.ResumoCanhoto, e.pequeno(6.5));
+            r.ajustaFonte = true;
+            r.nome = QStringLiteral("resumo");
+        }
         b.rotulo(W - wDir + 1, y0 + 7, wDir - 1, 4, t.NumeroNF, e.pequeno(9, true), Alinhamento::Centro);
         b.rotulo(W - wDir + 1, y0 + 11.5, wDir - 1, 4, t.SerieNF, e.pequeno(9, true), Alinhamento::Centro);
     };
@@ -149,10 +81,14 @@ std::unique_ptr<Relatorio> TfrlDANFeRLRetrato::MontarRelatorio()
         montarCorte(cab, hCanhoto + 1.5);
         y = hCanhoto + 3;
     }
-    // From page 2 on the stub and the cut line stay blank (the summary line keeps its place).
+    // From page 2 on the stub and the cut line stay blank (the summary line keeps its place),
+    // and the ISSQN and additional-data footer is gone: the items take its room.
     const double yEmitente = y;
-    cab.aoImprimir = [pagina, yEmitente, this](Banda& b, bool&) {
+    auto rodape = std::make_shared<Banda*>(nullptr);
+    cab.aoImprimir = [pagina, yEmitente, rodape, this](Banda& b, bool&) {
         ++*pagina;
+        if (*rodape)
+            (*rodape)->visivel = *pagina == 1;
         for (Elemento& el : b.elementos()) {
             if (el.y < yEmitente && FPosCanhoto == prCabecalho && el.nome != QLatin1String("resumo"))
                 el.visivel = *pagina == 1;
@@ -504,6 +440,7 @@ std::unique_ptr<Relatorio> TfrlDANFeRLRetrato::MontarRelatorio()
     const double hISS = t.ISSQNVisivel ? 3.2 + H + 0.6 : 0;
     const double hRodapeCanhoto = FPosCanhoto == prRodape ? hCanhoto + 3 : 0;
     Banda& rod = rel->rodapePagina(hISS + hDados + hRodapeCanhoto);
+    *rodape = &rod;
     double yr = 0;
     if (t.ISSQNVisivel) {
         rod.rotulo(0, 0.3, W, 2.8, QStringLiteral("CÁLCULO DO ISSQN"), e.secao());
@@ -536,11 +473,27 @@ std::unique_ptr<Relatorio> TfrlDANFeRLRetrato::MontarRelatorio()
         montarCorte(rod, yr + hDados + 1);
         montarCanhoto(rod, yr + hDados + 2.5);
     }
-    auto paginaRodape = pagina;
-    rod.aoImprimir = [paginaRodape](Banda& b, bool&) {
-        for (Elemento& el : b.elementos())
-            el.visivel = *paginaRodape == 1;
-    };
+
+    // ---- watermark: behind the items, centred across the page ---------------------------
+    const QImage marca = carregarMarcaDagua(FMarcaDagua);
+    if (!marca.isNull()) {
+        const double wm = larguraMarcaDagua(), hm = alturaMarcaDagua();
+        Camada& fundo = rel->fundo(0, 0, wm, hm);
+        fundo.imagem(0, 0, wm, hm, marca, EscalaImagem::Proporcional);
+        Relatorio* pr = rel.get();
+        Camada* pf = &fundo;
+        const Banda* pItens = &cabItens;
+        const Banda* pRodape = &rod;
+        fundo.aoImprimir = [pr, pf, pItens, pRodape, wm, hm, hISS](Banda&, bool&) {
+            pf->x = pr->pagina.margemEsquerda + (pr->larguraArea() - wm) / 2;
+            const double topo = pr->topoBanda(*pItens), base = pr->topoBanda(*pRodape);
+            if (pr->paginaAtual() == 1 && topo >= 0 && base >= 0)
+                // half-way between the item header and the additional data
+                pf->y = (topo + base + hISS) / 2 - hm / 2;
+            else
+                pf->y = pr->pagina.margemSuperior + px(300);
+        };
+    }
     return rel;
 }
 

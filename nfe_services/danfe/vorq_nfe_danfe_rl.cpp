@@ -231,8 +231,11 @@ static TDANFeMontado montarDANFE(const TVorqNFeDANFeRL& d, const TNFe& NFe, bool
         m.Relatorio = f->MontarRelatorio();
         m.Form = std::move(f);
     } else {
-        // The landscape layout is not built yet: its notes print in portrait.
-        auto f = std::make_unique<TfrlDANFeRLRetrato>();
+        std::unique_ptr<TfrlDANFeRLRetrato> f;
+        if (d.Layout() == TLayoutDANFe::Paisagem)
+            f = std::make_unique<TfrlDANFeRLPaisagem>();
+        else
+            f = std::make_unique<TfrlDANFeRLRetrato>();
         d.CopiarOpcoes(*f, &NFe);
         f->FDANFe = &d;
         f->vAuxDiferencaPDF = PDF ? 10 : 0;

@@ -103,7 +103,8 @@ public:
             case TipoBanda::RodapeGrupo: gruposRod_.push_back(b.get()); break;
             case TipoBanda::Resumo: resumos_.push_back(b.get()); break;
             case TipoBanda::RodapePagina: rodapes_.push_back(b.get()); break;
-            case TipoBanda::Filha: break;
+            case TipoBanda::Filha:
+            case TipoBanda::Camada: break;
             }
         }
     }
@@ -154,6 +155,7 @@ public:
 private:
     struct BandaPronta {
         TipoBanda tipo = TipoBanda::Detalhe;
+        const Banda* origem = nullptr;
         double altura = 0;
         QList<Item> itens;              // relative to the band's top-left corner
         QList<std::pair<int, QString>> sistemas;   // item index, pattern
@@ -176,6 +178,20 @@ private:
         p.tamanho = tamanho_;
         p.orientacao = tamanho_.width() > tamanho_.height() ? Orientacao::Paisagem : Orientacao::Retrato;
         paginas_.push_back(p);
+        const int n = int(paginas_.size());
+        camadasPagina_.clear();
+        double esquerda = 0, direita = 0;
+        for (const auto& c : rel_.camadas()) {
+            if (!c->visivel) continue;
+            if ((c->paginas == PaginasCamada::Primeira && n != 1) || (c->paginas == PaginasCamada::Seguintes && n == 1))
+                continue;
+            camadasPagina_.push_back(c.get());
+            if (c->reserva == LadoReservado::Esquerda) esquerda += c->espacoReservado;
+            if (c->reserva == LadoReservado::Direita) direita += c->espacoReservado;
+        }
+        x0_ = rel_.pagina.margemEsquerda + esquerda;
+        largura_ = tamanho_.width() - rel_.pagina.margemEsquerda - rel_.pagina.margemDireita - esquerda - direita;
+        rel_.estadoPagina(n, largura_);
         y_ = rel_.pagina.margemSuperior;
         for (Banda* b : cabecalhos_) coloca(*b, true);
         if (paginas_.size() == 1)
@@ -198,6 +214,28 @@ private:
             poe(bp, y);
             y += bp.altura;
         }
+        for (Camada* c : camadasPagina_) {
+            BandaPronta bp;
+            if (!prepara(*c, bp)) continue;
+            poeCamada(*c, bp);
+        }
+    }
+
+    // A layer's items at its page position: over the page's items, or before them (behind).
+    void poeCamada(const Camada& c, BandaPronta& bp) {
+        Pagina& pg = paginas_.back();
+        const int indicePagina = int(paginas_.size()) - 1;
+        const int base = c.atras ? 0 : int(pg.itens.size());
+        const int quantos = int(bp.itens.size());
+        if (c.atras)
+            for (Pendente& p : pendentes_)
+                if (p.pagina == indicePagina) p.item += quantos;
+        for (int i = 0; i < quantos; ++i) {
+            Item it = bp.itens[i];
+            it.caixa.translate(c.x, c.y);
+            pg.itens.insert(base + i, std::move(it));
+        }
+        for (const auto& [i, modelo] : bp.sistemas) pendentes_.push_back({indicePagina, base + i, modelo});
     }
 
     // Places a band (and its children) at the current position, moving to a new page when it
@@ -208,8 +246,15 @@ private:
         if (!fixa) {
             const bool vazia = y_ <= inicioCorpo_ + 1e-9;
             if (!vazia && (b.novaPaginaAntes || y_ + bp.altura > limite() + 1e-9)) {
+                const double antes = largura_;
                 fechaPagina();
                 novaPagina();
+                // a page of another width (a layer reserves a strip on one page and not on the
+                // next): the band is laid out again for it
+                if (std::abs(antes - largura_) > 1e-9) {
+                    bp = BandaPronta();
+                    if (!prepara(b, bp)) return;
+                }
             }
         }
         if (!fixa) {
@@ -242,10 +287,12 @@ private:
         for (const auto& [i, m] : bp.sistemas) sistemas.insert(i, m);
         BandaPronta fica;
         fica.tipo = bp.tipo;
+        fica.origem = bp.origem;
         fica.textos = bp.textos;
         fica.xs = bp.xs;
         fica.altura = corte;
         resto.tipo = bp.tipo;
+        resto.origem = bp.origem;
         resto.altura = bp.altura - corte;
         auto vai = [&](BandaPronta& destino, Item it, int origem) {
             if (sistemas.contains(origem)) destino.sistemas.push_back({int(destino.itens.size()), sistemas.value(origem)});
@@ -295,7 +342,8 @@ private:
 
     void poe(BandaPronta& bp, double y) {
         Pagina& pg = paginas_.back();
-        const double x0 = rel_.pagina.margemEsquerda;
+        const double x0 = x0_;
+        if (bp.origem) rel_.bandaPosta(*bp.origem, y);
         const int base = int(pg.itens.size());
         for (Item it : bp.itens) {
             it.caixa.translate(x0, y);
@@ -321,8 +369,9 @@ private:
         if (b.aoImprimir) b.aoImprimir(b, imprimir);
         if (!imprimir || !b.visivel) return false;
         bp.tipo = b.tipo();
+        bp.origem = &b;
         bp.altura = b.altura;
-        const double largura = tamanho_.width() - rel_.pagina.margemEsquerda - rel_.pagina.margemDireita;
+        const double largura = b.tipo() == TipoBanda::Camada ? static_cast<const Camada&>(b).largura : largura_;
         if (b.fundo.alpha() > 0) {
             Item f;
             f.tipo = Item::Tipo::Retangulo;
@@ -509,6 +558,9 @@ private:
     QList<Pendente> pendentes_;
     double y_ = 0;
     double inicioCorpo_ = 0;
+    double x0_ = 0;                       // left edge and width of the band area on this page
+    double largura_ = 0;
+    std::vector<Camada*> camadasPagina_;
 };
 
 }  // namespace

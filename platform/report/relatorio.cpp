@@ -129,6 +129,19 @@ Banda& Relatorio::adiciona(TipoBanda tipo, double altura) {
     return *bandas_.back();
 }
 
+Camada& Relatorio::camada(double x, double y, double largura, double altura) {
+    camadas_.push_back(std::make_unique<Camada>(x, y, largura, altura));
+    return *camadas_.back();
+}
+
+Camada& Relatorio::fundo(double x, double y, double largura, double altura) {
+    Camada& c = camada(x, y, largura, altura);
+    c.atras = true;
+    return c;
+}
+
+double Relatorio::topoBanda(const Banda& banda) const { return topos_.value(&banda, -1.0); }
+
 Banda& Relatorio::cabecalhoGrupo(double altura, std::function<QVariant()> chave) {
     Banda& b = adiciona(TipoBanda::CabecalhoGrupo, altura);
     b.chaveGrupo = std::move(chave);

@@ -25,6 +25,13 @@
 // the band out this time, or change element texts, visibility and heights (changes stay until
 // changed again, so a callback that changes something for one record sets it for every record).
 //
+// Page layers (`Camada`) sit outside the band flow: elements at fixed page coordinates on every
+// page, the first page only or the pages after it (a receipt stub running up the page side, a
+// stamp), drawn over the page's content or behind it (a watermark). A layer may reserve a strip
+// at the left or right of the band area on the pages it prints on: the bands then start after it
+// and are that much narrower. Layers are laid out when their page is complete, so their
+// `aoImprimir` may read where the page's bands landed (`Relatorio::topoBanda`).
+//
 // Sizes are millimetres (double); font sizes are points. `px()` converts screen pixels (96 dpi).
 #include <QColor>
 #include <QImage>
@@ -143,7 +150,7 @@ class Relatorio;
 
 enum class TipoBanda {
     Titulo, CabecalhoPagina, CabecalhoColunas, CabecalhoGrupo, Detalhe, RodapeGrupo, Resumo,
-    RodapePagina, Filha
+    RodapePagina, Filha, Camada
 };
 
 class Banda {
@@ -199,6 +206,24 @@ private:
     std::vector<std::unique_ptr<Banda>> filhas_;
 };
 
+enum class PaginasCamada { Todas, Primeira, Seguintes };
+enum class LadoReservado { Nenhum, Esquerda, Direita };
+
+// A page layer: its elements are placed from the layer's top-left corner, which stands at (x, y)
+// mm from the page's top-left corner (the margins are not added). `altura` is the band's.
+// `aoImprimir` runs once per page the layer prints on, after the page's bands are placed; setting
+// `imprimir = false` leaves the layer out of that page (its reserved strip stays empty).
+class Camada : public Banda {
+public:
+    Camada(double x, double y, double largura, double altura)
+        : Banda(TipoBanda::Camada, altura), x(x), y(y), largura(largura) {}
+    double x, y, largura;
+    PaginasCamada paginas = PaginasCamada::Todas;
+    bool atras = false;                         // behind the bands (watermark) instead of over them
+    LadoReservado reserva = LadoReservado::Nenhum;
+    double espacoReservado = 0;                 // mm the band area loses on the `reserva` side
+};
+
 // The page: A4 portrait by default; a custom size is given in millimetres. Paisagem makes the
 // longer side the width; Retrato keeps the size as given.
 struct ConfiguracaoPagina {
@@ -237,6 +262,11 @@ public:
     Banda& resumo(double altura) { return adiciona(TipoBanda::Resumo, altura); }
     Banda& rodapePagina(double altura) { return adiciona(TipoBanda::RodapePagina, altura); }
 
+    // A layer over the page's content, and one behind it (`atras`), at page coordinates.
+    Camada& camada(double x, double y, double largura, double altura);
+    Camada& fundo(double x, double y, double largura, double altura);
+    const std::vector<std::unique_ptr<Camada>>& camadas() const { return camadas_; }
+
     // Record sources of the detail band (the last one set wins; none: the details print once).
     void registros(int quantidade);                                  // n records
     void registros(std::function<bool(int numero)> proximo);        // true while record `numero` (0-based) exists
@@ -249,15 +279,30 @@ public:
     // The value of a field of the current record (DataSet or row list); null when absent.
     QVariant valorCampo(const QString& nome) const;
 
+    // While the report is laid out (in callbacks): the page being filled (1-based), the width of
+    // its band area (the page less margins and reserved strips), and the top of `banda` on it in
+    // mm from the page's top edge (its last print there; -1 when it has not printed on it).
+    // A band that moves to a page whose band area has another width is prepared again there, so
+    // its `aoImprimir` runs again and may lay its elements out for that width.
+    int paginaAtual() const { return pagina_; }
+    double larguraArea() const { return larguraArea_; }
+    double topoBanda(const Banda& banda) const;
+
     const std::vector<std::unique_ptr<Banda>>& bandas() const { return bandas_; }
 
     // --- used by the engine -------------------------------------------------------------------
     void iniciaRegistros();
     bool proximoRegistro();    // moves to the next record; false at the end
     void terminaRegistros();   // puts a dataset back on the row it stood on
+    void estadoPagina(int pagina, double larguraArea) { pagina_ = pagina; larguraArea_ = larguraArea; topos_.clear(); }
+    void bandaPosta(const Banda& banda, double topo) { topos_[&banda] = topo; }
 
 private:
     std::vector<std::unique_ptr<Banda>> bandas_;
+    std::vector<std::unique_ptr<Camada>> camadas_;
+    int pagina_ = 0;
+    double larguraArea_ = 0;
+    QMap<const Banda*, double> topos_;
     int registro_ = -1;
     int quantidade_ = -1;
     std::function<bool(int)> proximo_;
