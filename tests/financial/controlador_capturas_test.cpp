@@ -4,10 +4,12 @@
 
 #include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/forms/controladores.h"
+#include "app/mainwindow/forms/frm_model_principal.h"
 #include "app/mainwindow/forms/frm_principal.h"
 #include "financial/forms/frm_calendario.h"
 #include "financial/forms/frm_categoria_extrato.h"
 #include "platform/ui/br_edits.h"
+#include "platform/ui/ribbon.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,6 +54,7 @@ TEST_F(CapturasTest, TelasFinanceiras)
     w.resize(1366, 768);
     w.show();
     ASSERT_TRUE(w.FormShow());
+    w.Ribbon_Menu_Principal->setCurrentIndex(2);   // "Financeiro"
     auto foto = [&](const char* nome) {
         QApplication::processEvents();
         EXPECT_TRUE(w.grab().save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png")));
@@ -73,7 +76,7 @@ TEST_F(CapturasTest, TelasFinanceiras)
     e->Edit_De->setText(hoje.addDays(-30).toString("dd/MM/yyyy"));
     ASSERT_TRUE(e->Filtrar());
     foto("extrato");
-    GravarNotaCalendario({hoje.addDays(5), "Feriado municipal", hoje.year(), false});
+    zel::financeiro::GravarNotaCalendario({hoje.addDays(5), "Feriado municipal", hoje.year(), false});
     const auto antes = w.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
     w.executarAcao(Acao::AC_Caixa_Calendario);
     for (QDialog* d : w.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
