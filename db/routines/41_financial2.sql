@@ -8,25 +8,11 @@
 
 DELIMITER $$
 
--- The cash balance before a day: every cash movement before it.
+-- The cash balance before a day: the days' net movements before it.
 DROP PROCEDURE IF EXISTS caixa_saldo_antes$$
 CREATE PROCEDURE caixa_saldo_antes(IN p_data DATE, OUT p_saldo DECIMAL(32,2))
 BEGIN
-  DECLARE v_parcelas DECIMAL(32,2) DEFAULT 0;
-  DECLARE v_transf DECIMAL(32,2) DEFAULT 0;
-  SELECT COALESCE(SUM(CASE WHEN a.tipo = 'receita' THEN p.total_pago ELSE -p.total_pago END), 0)
-    INTO v_parcelas
-    FROM contas_pagar_receber_parcelas p
-    JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber
-   WHERE p.data_paga < p_data
-     AND p.status IN ('Paga', 'Reembolso Paga')
-     AND a.tipo IN ('receita', 'despesa');
-  SELECT COALESCE(SUM(CASE WHEN t.caixa_credito = 'S' THEN t.valor ELSE 0 END)
-                - SUM(CASE WHEN t.caixa_debito = 'S' THEN t.valor ELSE 0 END), 0)
-    INTO v_transf
-    FROM transferencia t
-   WHERE t.data < p_data AND (t.caixa_credito = 'S' OR t.caixa_debito = 'S');
-  SET p_saldo = v_parcelas + v_transf;
+  SELECT COALESCE(SUM(valor), 0) INTO p_saldo FROM caixa_saldo_dia WHERE dia < p_data;
 END$$
 
 -- r_caixa_saldo: one row, saldo_i = the cash balance before the day.
@@ -149,21 +135,10 @@ CREATE PROCEDURE r_extrato1(IN p_data1 DATE, IN p_data2 DATE, IN p_id INT)
 BEGIN
   DECLARE v_abertura DECIMAL(32,2) DEFAULT 0;
   DECLARE v_parcelas DECIMAL(32,2) DEFAULT 0;
-  DECLARE v_transf DECIMAL(32,2) DEFAULT 0;
   DECLARE v_saldo_i DECIMAL(32,2);
   SELECT COALESCE(MAX(valor), 0) INTO v_abertura FROM conta WHERE id = p_id;
-  SELECT COALESCE(SUM(CASE WHEN a.tipo = 'receita' THEN p.total_pago ELSE -p.total_pago END), 0)
-    INTO v_parcelas
-    FROM contas_pagar_receber_parcelas p
-    JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber
-   WHERE p.id_conta = p_id AND p.data_paga < p_data1
-     AND p.status IN ('Banco Paga', 'Banco Reem Paga') AND a.tipo IN ('receita', 'despesa');
-  SELECT COALESCE(SUM(CASE WHEN t.id_credito = p_id THEN t.valor ELSE 0 END)
-                - SUM(CASE WHEN t.id_debito = p_id THEN t.valor ELSE 0 END), 0)
-    INTO v_transf
-    FROM transferencia t
-   WHERE (t.id_credito = p_id OR t.id_debito = p_id) AND t.data < p_data1;
-  SET v_saldo_i = v_abertura + v_parcelas + v_transf;
+  SELECT COALESCE(SUM(valor), 0) INTO v_parcelas FROM conta_saldo_dia WHERE id_conta = p_id AND dia < p_data1;
+  SET v_saldo_i = v_abertura + v_parcelas;
 
   SELECT CAST(ROW_NUMBER() OVER o AS SIGNED) AS id, m.data, m.numero_banco,
          CAST(m.debito AS DECIMAL(32,2)) AS debito, CAST(m.credito AS DECIMAL(32,2)) AS credito,
@@ -193,4 +168,119 @@ BEGIN
    ORDER BY m.data, m.ordem, m.chave;
 END$$
 
+-- The daily balances. An instalment settled in cash counts for the cash on its payment day; one
+-- settled through a bank ('Banco Paga', 'Banco Reem Paga') for its account; a transfer for the
+-- cash and for the accounts on its sides. sinal is 1 to add a row's share, -1 to take it back.
+DROP PROCEDURE IF EXISTS fin_saldo_parcela$$
+CREATE PROCEDURE fin_saldo_parcela(IN p_sinal INT, IN p_conta_pr INT, IN p_status VARCHAR(20),
+                                   IN p_total DECIMAL(14,2), IN p_paga TIMESTAMP, IN p_id_conta INT)
+BEGIN
+  DECLARE v_tipo VARCHAR(15);
+  DECLARE v_valor DECIMAL(32,2);
+  IF p_paga IS NOT NULL AND p_total IS NOT NULL
+     AND p_status IN ('Paga', 'Reembolso Paga', 'Banco Paga', 'Banco Reem Paga') THEN
+    SELECT tipo INTO v_tipo FROM contas_pagar_receber WHERE id = p_conta_pr;
+    IF v_tipo IN ('receita', 'despesa') THEN
+      SET v_valor = p_sinal * IF(v_tipo = 'receita', p_total, -p_total);
+      IF p_status IN ('Paga', 'Reembolso Paga') THEN
+        INSERT INTO caixa_saldo_dia (dia, valor) VALUES (DATE(p_paga), v_valor)
+          ON DUPLICATE KEY UPDATE valor = valor + VALUES(valor);
+      ELSEIF p_id_conta IS NOT NULL THEN
+        INSERT INTO conta_saldo_dia (id_conta, dia, valor) VALUES (p_id_conta, DATE(p_paga), v_valor)
+          ON DUPLICATE KEY UPDATE valor = valor + VALUES(valor);
+      END IF;
+    END IF;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS fin_saldo_transferencia$$
+CREATE PROCEDURE fin_saldo_transferencia(IN p_sinal INT, IN p_data DATE, IN p_valor DECIMAL(16,2),
+                                         IN p_debito INT, IN p_credito INT, IN p_cx_debito CHAR(1),
+                                         IN p_cx_credito CHAR(1))
+BEGIN
+  DECLARE v_caixa DECIMAL(32,2) DEFAULT 0;
+  IF p_data IS NOT NULL AND p_valor IS NOT NULL THEN
+    IF p_cx_credito = 'S' THEN SET v_caixa = v_caixa + p_valor; END IF;
+    IF p_cx_debito = 'S' THEN SET v_caixa = v_caixa - p_valor; END IF;
+    IF p_cx_credito = 'S' OR p_cx_debito = 'S' THEN
+      INSERT INTO caixa_saldo_dia (dia, valor) VALUES (p_data, p_sinal * v_caixa)
+        ON DUPLICATE KEY UPDATE valor = valor + VALUES(valor);
+    END IF;
+    IF p_credito IS NOT NULL THEN
+      INSERT INTO conta_saldo_dia (id_conta, dia, valor) VALUES (p_credito, p_data, p_sinal * p_valor)
+        ON DUPLICATE KEY UPDATE valor = valor + VALUES(valor);
+    END IF;
+    IF p_debito IS NOT NULL THEN
+      INSERT INTO conta_saldo_dia (id_conta, dia, valor) VALUES (p_debito, p_data, -p_sinal * p_valor)
+        ON DUPLICATE KEY UPDATE valor = valor + VALUES(valor);
+    END IF;
+  END IF;
+END$$
+
+DROP TRIGGER IF EXISTS tg_fin_parcela_ins$$
+CREATE TRIGGER tg_fin_parcela_ins AFTER INSERT ON contas_pagar_receber_parcelas FOR EACH ROW
+  CALL fin_saldo_parcela(1, NEW.id_contas_pagar_receber, NEW.status, NEW.total_pago, NEW.data_paga, NEW.id_conta)$$
+DROP TRIGGER IF EXISTS tg_fin_parcela_upd$$
+CREATE TRIGGER tg_fin_parcela_upd AFTER UPDATE ON contas_pagar_receber_parcelas FOR EACH ROW
+BEGIN
+  CALL fin_saldo_parcela(-1, OLD.id_contas_pagar_receber, OLD.status, OLD.total_pago, OLD.data_paga, OLD.id_conta);
+  CALL fin_saldo_parcela(1, NEW.id_contas_pagar_receber, NEW.status, NEW.total_pago, NEW.data_paga, NEW.id_conta);
+END$$
+DROP TRIGGER IF EXISTS tg_fin_parcela_del$$
+CREATE TRIGGER tg_fin_parcela_del AFTER DELETE ON contas_pagar_receber_parcelas FOR EACH ROW
+  CALL fin_saldo_parcela(-1, OLD.id_contas_pagar_receber, OLD.status, OLD.total_pago, OLD.data_paga, OLD.id_conta)$$
+
+DROP TRIGGER IF EXISTS tg_fin_transf_ins$$
+CREATE TRIGGER tg_fin_transf_ins AFTER INSERT ON transferencia FOR EACH ROW
+  CALL fin_saldo_transferencia(1, NEW.data, NEW.valor, NEW.id_debito, NEW.id_credito, NEW.caixa_debito, NEW.caixa_credito)$$
+DROP TRIGGER IF EXISTS tg_fin_transf_upd$$
+CREATE TRIGGER tg_fin_transf_upd AFTER UPDATE ON transferencia FOR EACH ROW
+BEGIN
+  CALL fin_saldo_transferencia(-1, OLD.data, OLD.valor, OLD.id_debito, OLD.id_credito, OLD.caixa_debito, OLD.caixa_credito);
+  CALL fin_saldo_transferencia(1, NEW.data, NEW.valor, NEW.id_debito, NEW.id_credito, NEW.caixa_debito, NEW.caixa_credito);
+END$$
+DROP TRIGGER IF EXISTS tg_fin_transf_del$$
+CREATE TRIGGER tg_fin_transf_del AFTER DELETE ON transferencia FOR EACH ROW
+  CALL fin_saldo_transferencia(-1, OLD.data, OLD.valor, OLD.id_debito, OLD.id_credito, OLD.caixa_debito, OLD.caixa_credito)$$
+
+-- An account whose kind changes moves its settled instalments to the other side.
+DROP TRIGGER IF EXISTS tg_fin_conta_tipo$$
+CREATE TRIGGER tg_fin_conta_tipo AFTER UPDATE ON contas_pagar_receber FOR EACH ROW
+BEGIN
+  IF NOT (OLD.tipo <=> NEW.tipo) THEN
+    CALL fin_recalcular_saldos();
+  END IF;
+END$$
+
+-- Rebuilds both daily tables from the rows (a database that had movements before they existed).
+DROP PROCEDURE IF EXISTS fin_recalcular_saldos$$
+CREATE PROCEDURE fin_recalcular_saldos()
+BEGIN
+  DELETE FROM caixa_saldo_dia;
+  DELETE FROM conta_saldo_dia;
+  INSERT INTO caixa_saldo_dia (dia, valor)
+  SELECT m.dia, SUM(m.valor) FROM (
+    SELECT DATE(p.data_paga) AS dia, IF(a.tipo = 'receita', p.total_pago, -p.total_pago) AS valor
+      FROM contas_pagar_receber_parcelas p JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber
+     WHERE p.status IN ('Paga', 'Reembolso Paga') AND p.data_paga IS NOT NULL AND p.total_pago IS NOT NULL
+       AND a.tipo IN ('receita', 'despesa')
+    UNION ALL
+    SELECT t.data, IF(t.caixa_credito = 'S', t.valor, 0) - IF(t.caixa_debito = 'S', t.valor, 0)
+      FROM transferencia t WHERE (t.caixa_credito = 'S' OR t.caixa_debito = 'S') AND t.data IS NOT NULL
+  ) m GROUP BY m.dia;
+  INSERT INTO conta_saldo_dia (id_conta, dia, valor)
+  SELECT m.id_conta, m.dia, SUM(m.valor) FROM (
+    SELECT p.id_conta, DATE(p.data_paga) AS dia, IF(a.tipo = 'receita', p.total_pago, -p.total_pago) AS valor
+      FROM contas_pagar_receber_parcelas p JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber
+     WHERE p.status IN ('Banco Paga', 'Banco Reem Paga') AND p.id_conta IS NOT NULL AND p.data_paga IS NOT NULL
+       AND p.total_pago IS NOT NULL AND a.tipo IN ('receita', 'despesa')
+    UNION ALL
+    SELECT t.id_credito, t.data, t.valor FROM transferencia t WHERE t.id_credito IS NOT NULL AND t.data IS NOT NULL
+    UNION ALL
+    SELECT t.id_debito, t.data, -t.valor FROM transferencia t WHERE t.id_debito IS NOT NULL AND t.data IS NOT NULL
+  ) m GROUP BY m.id_conta, m.dia;
+END$$
+
 DELIMITER ;
+
+CALL fin_recalcular_saldos();

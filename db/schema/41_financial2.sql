@@ -34,3 +34,19 @@ CREATE TABLE FINANC_CALEND (
 ALTER TABLE contas_pagar_receber_parcelas
   ADD KEY ix_cprp_paga (data_paga, status),
   ADD KEY ix_cprp_conta_paga (id_conta, data_paga);
+
+-- Net movement per day of the cash, and per day of each bank or cash account, kept by the triggers
+-- of db/routines/41_financial2.sql: the balance before a day is then a sum over days, not over
+-- every instalment ever settled.
+CREATE TABLE caixa_saldo_dia (
+  dia DATE NOT NULL,
+  valor DECIMAL(32,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (dia)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE conta_saldo_dia (
+  id_conta INT NOT NULL,
+  dia DATE NOT NULL,
+  valor DECIMAL(32,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (id_conta, dia)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

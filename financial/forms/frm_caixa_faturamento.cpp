@@ -149,9 +149,12 @@ bool TFrm_Caixa_Faturamento::AplicarFiltro()
                                                           n.parte.f_credito});
         Negrito(raiz, cTotal);
         Pintar(raiz, cTotal, palette().color(QPalette::Button));
-        for (const TTreeDataFaturamento& l : n.parcelas)
-            new QTreeWidgetItem(raiz, QStringList{QString(), l.f_cnpj, l.f_numero_doc, l.f_emissao, l.f_vencimento,
-                                                  l.f_debito, l.f_credito});
+        for (const TTreeDataFaturamento& l : n.parcelas) {
+            auto* it = new QTreeWidgetItem(raiz, QStringList{QString(), l.f_cnpj, l.f_numero_doc, l.f_emissao,
+                                                             l.f_vencimento, l.f_debito, l.f_credito});
+            for (int c2 : {cDebito, cCredito})
+                it->setTextAlignment(c2, Qt::AlignRight | Qt::AlignVCenter);
+        }
         for (int c2 : {cDebito, cCredito})
             raiz->setTextAlignment(c2, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -4,6 +4,7 @@
 
 #include "financial/forms/frm_caixa_caixa.h"
 #include "financial/forms/relatorio_caixa.h"
+#include "financial/extrato.h"
 #include "financial/livro_caixa.h"
 #include "financial/relatorio_caixa.h"
 #include "platform/report/documento.h"
@@ -202,4 +203,54 @@ TEST_F(LivroCaixaTest, TelaComTotaisGraficoEImpressao)
     const QString pdf = qEnvironmentVariable("ZEL_CAIXA_PDF");
     if (!pdf.isEmpty())
         zel::report::salvaPdf(doc, pdf);
+}
+
+// The balance before a day follows every later change of the rows it comes from: a settlement
+// reversed, moved to another day or deleted, a transfer removed, an account changing kind; and
+// rebuilding the daily balances from the rows gives the same figures.
+TEST_F(LivroCaixaTest, SaldoAnteriorSegueAsAlteracoes)
+{
+    const QDate depois = d0.addDays(10);
+    const int r = conta("Receita", 9002, "R1");
+    const int a = paga(r, 1, "100.00", as(d0));
+    const int b = paga(r, 2, "40.00", as(d0));
+    const int t = transferencia(d0, "25.00", banco, 0, false, true);   // bank -> cash
+    paga(r, 3, "900.00", as(d0), "Banco Paga", banco);
+    auto saldo = [&] { return SaldoCaixaAntes(depois).ParaDouble(); };
+    // the account's balance before the day, as the statement reads it (no opening value here)
+    auto banco_ = [&] {
+        exec("INSERT INTO transferencia (numero, data, valor, id_debito, id_credito) VALUES (0, :d, 0, :c, NULL)",
+             {{"d", depois}, {"c", banco}});
+        const QVector<LinhaExtrato> v = CarregarExtrato(MontarFiltroExtrato(dia(depois), dia(depois), banco));
+        exec("DELETE FROM transferencia WHERE numero=0");
+        return v.isEmpty() ? -1.0 : v.first().saldo_i;
+    };
+    EXPECT_EQ(saldo(), 165.0);
+    EXPECT_EQ(banco_(), 875.0);
+    struct Passo {
+        const char* nome;
+        QString sql;
+        double caixa, conta;
+    };
+    const Passo passos[] = {
+        {"estorno", QString("UPDATE contas_pagar_receber_parcelas SET status='30' WHERE id=%1").arg(a), 65, 875},
+        {"outro dia", QString("UPDATE contas_pagar_receber_parcelas SET data_paga='%1 08:00:00' WHERE id=%2")
+                          .arg(depois.addDays(1).toString("yyyy-MM-dd")).arg(b), 25, 875},
+        {"transferencia excluida", QString("DELETE FROM transferencia WHERE id_trans=%1").arg(t), 0, 900},
+        {"conta vira despesa", QString("UPDATE contas_pagar_receber SET tipo='Despesa' WHERE id=%1").arg(r), 0, -900},
+        {"parcela excluida", QString("DELETE FROM contas_pagar_receber_parcelas WHERE id_contas_pagar_receber=%1").arg(r), 0, 0},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        exec(p.sql);
+        EXPECT_EQ(saldo(), p.caixa);
+        EXPECT_EQ(banco_(), p.conta);
+    }
+    paga(conta("Despesa", 9001, "P9"), 1, "12.50", as(d0));
+    transferencia(d0, "7.00", 0, banco, true, false);
+    const double antes = saldo();
+    exec("UPDATE caixa_saldo_dia SET valor = valor + 1000");   // spoiled by hand
+    exec("CALL fin_recalcular_saldos()");
+    EXPECT_EQ(saldo(), antes);
+    EXPECT_EQ(antes, -19.5);
 }
