@@ -3,7 +3,8 @@
 // transfers: one month's cash book as the screen reads it (accounts and instalments, cash
 // transfers, the balance before the month), its print rows (r_caixa), and one month's statement
 // of the bank account (r_extrato1). Beside them, the paid-day condition written on DATE(data_paga)
-// as the screen once wrote it, which no index serves. The plans are printed once.
+// as the screen once wrote it, which no index serves, and the balance before the month summed over
+// the instalments instead of read from the daily balances. The plans are printed once.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -157,6 +158,27 @@ void BM_ContasMesPorIntervalo(benchmark::State& state)
     }
 }
 
+// The balance before the month summed over every instalment settled before it, as it was read
+// before the daily balances.
+const char* const kSaldoPorParcelas =
+    "SELECT SUM(IF(a.tipo='receita', p.total_pago, -p.total_pago)) FROM contas_pagar_receber_parcelas p "
+    "JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber WHERE p.data_paga < :d1 "
+    "AND p.status IN ('Paga', 'Reembolso Paga') AND a.tipo IN ('receita', 'despesa')";
+
+void BM_SaldoAntesPorParcelas(benchmark::State& state)
+{
+    preparar();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Query::scalar(QLatin1String(kSaldoPorParcelas), {{"d1", kMes1.startOfDay()}}));
+}
+
+void BM_SaldoAntesPorDia(benchmark::State& state)
+{
+    preparar();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaldoCaixaAntes(kMes1));
+}
+
 void BM_Planos(benchmark::State& state)
 {
     preparar();
@@ -167,7 +189,9 @@ void BM_Planos(benchmark::State& state)
         explicar("the same on DATE(data_paga)",
                  QLatin1String(kContasMes) + QStringLiteral("and DATE(p.data_paga) between :d1 and :d2"),
                  {{"d1", kMes1}, {"d2", kMes2}});
-        explicar("balance before the month (r_caixa_saldo)",
+        explicar("balance before the month, from the daily balances (r_caixa_saldo)",
+                 QStringLiteral("SELECT SUM(valor) FROM caixa_saldo_dia WHERE dia < :d1"), {{"d1", kMes1}});
+        explicar("balance before the month, summed over the instalments (as it was)",
                  QStringLiteral("SELECT SUM(p.total_pago) FROM contas_pagar_receber_parcelas p JOIN contas_pagar_receber a "
                                 "ON a.id = p.id_contas_pagar_receber WHERE p.data_paga < :d1 AND p.status IN "
                                 "('Paga', 'Reembolso Paga') AND a.tipo IN ('receita', 'despesa')"),
@@ -186,6 +210,8 @@ void registrar()
     benchmark::RegisterBenchmark("Financeiro/ExtratoMes", BM_ExtratoMes)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("Financeiro/ContasMesPorDATE", BM_ContasMesPorDATE)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("Financeiro/ContasMesPorIntervalo", BM_ContasMesPorIntervalo)->Unit(benchmark::kMillisecond)->MinTime(2);
+    benchmark::RegisterBenchmark("Financeiro/SaldoAntesPorParcelas", BM_SaldoAntesPorParcelas)->Unit(benchmark::kMillisecond)->MinTime(2);
+    benchmark::RegisterBenchmark("Financeiro/SaldoAntesPorDia", BM_SaldoAntesPorDia)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("Financeiro/Planos", BM_Planos)->Iterations(1);
 }
 

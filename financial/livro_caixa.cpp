@@ -7,6 +7,7 @@
 #include "financial/procedimentos.h"
 #include "platform/db/connection.h"
 
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace zel::financeiro {
@@ -133,35 +134,43 @@ LivroCaixa CarregarLivroCaixa(const ConsultaCaixa& c)
     q.bindAll(par);
     q.exec();
     QStringList docs;
+    // Columns by position: a month holds thousands of rows.
+    const QSqlRecord rec = q.record();
+    const int cId = rec.indexOf(QStringLiteral("id")), cEmissao = rec.indexOf(QStringLiteral("emissao")),
+              cNumConta = rec.indexOf(QStringLiteral("numero_conta")), cTipo = rec.indexOf(QStringLiteral("tipo")),
+              cNome = rec.indexOf(QStringLiteral("nome_cli_for")), cNumero = rec.indexOf(QStringLiteral("numero")),
+              cVenc = rec.indexOf(QStringLiteral("vencimento")), cStatus = rec.indexOf(QStringLiteral("status")),
+              cPaga = rec.indexOf(QStringLiteral("data_paga")), cTotal = rec.indexOf(QStringLiteral("total_pago")),
+              cDoc = rec.indexOf(QStringLiteral("documento"));
     while (q.next()) {
-        const int id = q.value("id").toInt();
+        const int id = q.value(cId).toInt();
         if (raizes.isEmpty() || raizes.last().ordem != 0 || raizes.last().id != id) {
             if (!raizes.isEmpty() && raizes.last().ordem == 0)
                 raizes.last().no.raiz.F_TipoConta = ResumoTiposDocumento(docs);
             docs.clear();
             Raiz r;
             r.id = id;
-            r.data = q.value("emissao").toDate();
+            r.data = q.value(cEmissao).toDate();
             TTreeDataCaixa& d = r.no.raiz;
             d.F_Fonte = QStringLiteral("1");
             d.F_ID = QString::number(id);
-            d.F_Numero = q.value("numero_conta").toString();
-            const QString t = q.value("tipo").toString();
+            d.F_Numero = q.value(cNumConta).toString();
+            const QString t = q.value(cTipo).toString();
             if (t == QLatin1String("Despesa") || t == QLatin1String("Receita"))
                 d.F_Tipo = t;
-            d.F_ReceberDe = q.value("nome_cli_for").toString();
+            d.F_ReceberDe = q.value(cNome).toString();
             raizes << r;
         }
         Raiz& r = raizes.last();
         TTreeDataCaixa f;
         f.F_ID = QString::number(id);
-        f.F_TipoConta = q.value("documento").toString();
-        f.F_Vencimento = Dia(q.value("vencimento").toDate());
-        f.F_Numero = q.value("numero").toString();
-        f.F_Status = q.value("status").toString();
-        f.F_DataPaga = Dia(q.value("data_paga").toDate());
+        f.F_TipoConta = q.value(cDoc).toString();
+        f.F_Vencimento = Dia(q.value(cVenc).toDate());
+        f.F_Numero = q.value(cNumero).toString();
+        f.F_Status = q.value(cStatus).toString();
+        f.F_DataPaga = Dia(q.value(cPaga).toDate());
         f.F_Fonte = QStringLiteral("3");
-        const Moeda v = Moeda::DeDouble(q.value("total_pago").toDouble());
+        const Moeda v = Moeda::DeDouble(q.value(cTotal).toDouble());
         if (r.no.raiz.F_Tipo == QLatin1String("Receita"))
             f.F_Credito = Dinheiro(v), l.recebido += v, r.soma += v;
         else if (r.no.raiz.F_Tipo == QLatin1String("Despesa"))
