@@ -177,3 +177,40 @@ void TPri_Contas::HiddenContas()
     if (!acao.isEmpty())
         HiddenLista(acao);
 }
+
+void TPri_Caixa::mostrar(const char* acao)
+{
+    const QString a = QLatin1String(acao);
+    if (Alvos::frame(a))
+        ShowLista(a);
+    else
+        zel::ui::Dialogs::instance().information(MsgIndisponivel());
+}
+
+void TPri_Caixa::ShowContasPagar() { mostrar(Acao::AC_Caixa_ContasPagar); }
+void TPri_Caixa::ShowContasReceber() { mostrar(Acao::AC_Caixa_ContasReceber); }
+void TPri_Caixa::ShowCaixa() { mostrar(Acao::AC_Caixa_Caixa); }
+void TPri_Caixa::ShowFluxo() { mostrar(Acao::AC_Caixa_Fluxo); }
+void TPri_Caixa::ShowCustodia() { mostrar(Acao::AC_Caixa_Custodia); }
+void TPri_Caixa::ShowExtrato() { mostrar(Acao::AC_Caixa_Extrato); }
+void TPri_Caixa::ShowTransferencia() { mostrar(Acao::AC_Caixa_Tranferencia); }
+void TPri_Caixa::ShowFaturamento() { mostrar(Acao::AC_Caixa_Faturamento); }
+void TPri_Caixa::ShowRemessa() { mostrar(Acao::AC_Caixa_Remessa); }
+void TPri_Caixa::ShowRetorno() { Abrir(QLatin1String(Acao::AC_Caixa_Retorno)); }
+void TPri_Caixa::HiddenContasPagar() { HiddenLista(QLatin1String(Acao::AC_Caixa_ContasPagar)); }
+void TPri_Caixa::HiddenContasReceber() { HiddenLista(QLatin1String(Acao::AC_Caixa_ContasReceber)); }
+void TPri_Caixa::HiddenCaixa() { HiddenLista(QLatin1String(Acao::AC_Caixa_Caixa)); }
+void TPri_Caixa::HiddenFluxo() { HiddenLista(QLatin1String(Acao::AC_Caixa_Fluxo)); }
+void TPri_Caixa::HiddenCustodia() { HiddenLista(QLatin1String(Acao::AC_Caixa_Custodia)); }
+void TPri_Caixa::HiddenExtrato() { HiddenLista(QLatin1String(Acao::AC_Caixa_Extrato)); }
+void TPri_Caixa::HiddenTransferencia() { HiddenLista(QLatin1String(Acao::AC_Caixa_Tranferencia)); }
+void TPri_Caixa::HiddenFaturamento() { HiddenLista(QLatin1String(Acao::AC_Caixa_Faturamento)); }
+void TPri_Caixa::HiddenRemessa() { HiddenLista(QLatin1String(Acao::AC_Caixa_Remessa)); }
+
+QWidget* TPri_Caixa::telaAtual() const
+{
+    for (const QPointer<QWidget>& w : listas_)
+        if (w)
+            return w.data();
+    return nullptr;
+}

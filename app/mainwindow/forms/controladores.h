@@ -102,9 +102,38 @@ public:
     TPri_Programacao(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Programacao, fobj_parent, fobj_pai) {}
 };
 
+// The financial area: one screen at a time, each built anew by its Show<X> (the one shown before
+// is closed and freed, so a screen always opens with its filters at their first values). The
+// screens are the financial table's (financial/forms/tabela_financeiro); "Remessa" and "Retorno"
+// are the bank-slip area's and say the area is not available until it registers them.
 class TPri_Caixa : public TPri_Modulo {
 public:
-    TPri_Caixa(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Caixa, fobj_parent, fobj_pai) {}
+    TPri_Caixa(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Caixa, fobj_parent, fobj_pai) { recriarListas_ = true; }
+    void ShowContasPagar();
+    void ShowContasReceber();
+    void ShowCaixa();
+    void ShowFluxo();
+    void ShowCustodia();
+    void ShowExtrato();
+    void ShowTransferencia();
+    void ShowFaturamento();
+    void ShowRemessa();
+    // The bank return form, modal; the screen shown stays.
+    void ShowRetorno();
+    void HiddenContasPagar();
+    void HiddenContasReceber();
+    void HiddenCaixa();
+    void HiddenFluxo();
+    void HiddenCustodia();
+    void HiddenExtrato();
+    void HiddenTransferencia();
+    void HiddenFaturamento();
+    void HiddenRemessa();
+    // The screen frame shown (nullptr when none).
+    QWidget* telaAtual() const;
+
+private:
+    void mostrar(const char* acao);
 };
 
 class TPri_Estoque : public TPri_Modulo {

@@ -1,0 +1,77 @@
+// The financial calendar: typing a date loads its note or starts one with the date's year, save,
+// delete, and the print of a range of base years.
+#include "caixa2_fixture.h"
+
+#include "financial/calendario.h"
+#include "financial/forms/frm_calendario.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace zel::financeiro;
+
+class CalendarioTest : public Financeiro2Test {};
+
+TEST_F(CalendarioTest, NovaDataGravadaExistenteCarregadaEExcluida)
+{
+    Tfficalfin_man f;
+    EXPECT_FALSE(f.b_salvar->isEnabled());
+    f.me_data->setText("25/12/2026");
+    f.DataExit();
+    EXPECT_TRUE(f.b_salvar->isEnabled());
+    EXPECT_EQ(f.e_ano->text(), "2026");
+    f.e_descricao->setText("Natal");
+    f.b_salvarClick();
+    EXPECT_FALSE(f.b_salvar->isEnabled());   // cleared after the save
+    EXPECT_EQ(scalar("SELECT DESCRICAO FROM FINANC_CALEND WHERE DATA='2026-12-25'").toString(), "Natal");
+
+    // an existing date: its description, and the year taken again from the date
+    exec("UPDATE FINANC_CALEND SET ANO_REF=1999");
+    f.me_data->setText("25/12/2026");
+    f.DataExit();
+    EXPECT_EQ(f.e_descricao->text(), "Natal");
+    EXPECT_EQ(f.e_ano->text(), "2026");
+
+    // the description may not be left empty
+    f.e_descricao->clear();
+    f.DescricaoExit();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Consistência");
+    EXPECT_EQ(dialogs.lastText(), "Descrição inválida.");
+
+    dialogs.answer(zel::ui::BtnYes);
+    f.b_excluirClick();
+    EXPECT_EQ(dialogs.lastText(), "Deseja excluir o registro?");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FINANC_CALEND").toInt(), 0);
+
+    // blank date: "Excluir" asks nothing
+    dialogs.clear();
+    f.b_novoClick();
+    f.b_excluirClick();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_THROW(LerNotaCalendario("31/02/2026"), std::invalid_argument);
+}
+
+TEST_F(CalendarioTest, ImpressaoDosAnosBase)
+{
+    GravarNotaCalendario({QDate(2026, 1, 1), "Ano novo", 2026, false});
+    GravarNotaCalendario({QDate(2025, 11, 15), "Feriado", 2025, false});
+    GravarNotaCalendario({QDate(2027, 4, 21), "Tiradentes", 2027, false});
+    const QVector<NotaCalendario> v = NotasDosAnos(2025, 2026);
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0].descricao, "Feriado");   // by date
+
+    Tffcalfin_imp imp;
+    int paginas = 0;
+    Tffcalfin_imp::Saida() = [&](const zel::report::Documento& d) { paginas = d.quantidadePaginas(); };
+    imp.e_inicial->setText("2030");
+    imp.e_final->setText("2031");
+    imp.b_imprimirClick();
+    EXPECT_EQ(dialogs.lastText(), "Não existem registros a serem impressos.");
+    EXPECT_EQ(paginas, 0);
+    imp.e_inicial->setText("2025");
+    imp.e_final->setText("2027");
+    imp.b_imprimirClick();
+    Tffcalfin_imp::Saida() = nullptr;
+    EXPECT_EQ(paginas, 1);
+}
