@@ -1,6 +1,7 @@
 #include "talvorenfe/exportacao.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace tv {
 
@@ -59,6 +60,42 @@ QStringList LeArrayAberto(const TvTextoCurto* elementos, int32_t maior)
     for (int32_t i = 0; i <= maior; ++i)
         saida << LeTextoCurto(elementos[i]);
     return saida;
+}
+
+} // namespace tv
+
+namespace tv {
+
+namespace {
+int32_t ContagemAntes(const void* p)
+{
+    int32_t n;
+    std::memcpy(&n, static_cast<const char*>(p) - 4, 4);
+    return n;
+}
+} // namespace
+
+QList<QStringList> LeTabelaItens(TvTabelaItens tabela)
+{
+    QList<QStringList> linhas;
+    if (!tabela)
+        return linhas;
+    const int32_t n = ContagemAntes(tabela);
+    if (n < 0)
+        throw std::runtime_error("Tabela de itens com tamanho inválido.");
+    for (int32_t i = 0; i < n; ++i) {
+        const unsigned char* linha = tabela[i];
+        QStringList campos;
+        if (linha) {
+            const int32_t m = ContagemAntes(linha);
+            if (m < 0)
+                throw std::runtime_error("Item com tamanho inválido.");
+            for (int32_t k = 0; k < m; ++k)
+                campos << LeTextoCurto(linha + 256 * size_t(k));
+        }
+        linhas << campos;
+    }
+    return linhas;
 }
 
 } // namespace tv

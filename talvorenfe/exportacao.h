@@ -33,3 +33,8 @@ QStringList LeArrayAberto(const TvTextoCurto* elementos, int32_t maior);
 inline TvBooleano Booleano(bool v) { return v ? 1 : 0; }
 
 } // namespace tv
+
+namespace tv {
+// The rows of the host's item table (see TvTabelaItens); a negative count is refused.
+QList<QStringList> LeTabelaItens(TvTabelaItens tabela);
+} // namespace tv

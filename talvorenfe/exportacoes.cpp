@@ -5,6 +5,9 @@
 #include "talvorenfe/configuracao.h"
 #include "talvorenfe/dialogo.h"
 #include "talvorenfe/exportacao.h"
+#include "talvorenfe/lote.h"
+#include "talvorenfe/nfe200.h"
+#include "talvorenfe/servicos.h"
 
 using namespace tv;
 
@@ -36,40 +39,108 @@ void ChecaRegistro(const uint16_t* modelo, const uint16_t* serie, const uint16_t
     }
 }
 
-int32_t ExecInClientDLL(int32_t, const uint16_t*, uint16_t*, int32_t) { return 0; }
-
-TvBooleano Enviarmail(const unsigned char*, const unsigned char*, const unsigned char*, const unsigned char*)
+int32_t ExecInClientDLL(int32_t funcao, const uint16_t* entrada, uint16_t* saida, int32_t tamanhoSaida)
 {
-    return Booleano(false);
+    try {
+        return tv::ExecInClientDLL(funcao, LeUtf16(entrada), reinterpret_cast<char16_t*>(saida), tamanhoSaida);
+    } catch (const std::exception& e) {
+        Avisa(QString::fromUtf8(e.what()));
+        return 0;
+    }
 }
 
-void ArquivoDistribuicaoNFe(unsigned char*, const unsigned char*, const unsigned char*) {}
-
-TvBooleano NfeRetRecepcao(const unsigned char*) { return Booleano(false); }
-
-void NFeCancelamento(unsigned char*, const unsigned char*, const unsigned char*, const unsigned char*) {}
-
-void NfeInutilizacao(unsigned char*, const unsigned char*, const unsigned char*, const unsigned char*,
-                     const unsigned char*)
+TvBooleano Enviarmail(const unsigned char* emailDest, const unsigned char* assunto, const unsigned char* msg,
+                      const unsigned char* pathFile)
 {
+    return Booleano(tv::Enviarmail(LeTextoCurto(emailDest), LeTextoCurto(assunto), LeTextoCurto(msg),
+                                   LeTextoCurto(pathFile)));
 }
 
-void ConsultaNFE(unsigned char*, const unsigned char*) {}
-
-void NFeRecepcao(unsigned char*, const unsigned char*) {}
-
-void ChecaStatusServico(unsigned char*) {}
-
-TvBooleano ValidaArquivoXML(const unsigned char*, const unsigned char*) { return Booleano(false); }
-
-int32_t GeraLote(int32_t, const unsigned char*, uint32_t) { return -1; }
-
-void AssinarArquivoXML(unsigned char*, const unsigned char*, const unsigned char*) {}
-
-void GerarNFe(unsigned char*, const TvTextoCurto*, int32_t, const TvTextoCurto*, int32_t, const TvTextoCurto*,
-              int32_t, TvTabelaItens, const TvTextoCurto*, int32_t, const TvTextoCurto*, int32_t,
-              const TvTextoCurto*, int32_t, const TvTextoCurto*, int32_t, uint32_t)
+void ArquivoDistribuicaoNFe(unsigned char* resultado, const unsigned char* chNFe, const unsigned char* nRec)
 {
+    if (const auto r = tv::ArquivoDistribuicaoNFe(LeTextoCurto(chNFe), LeTextoCurto(nRec)))
+        EscreveTextoCurto(resultado, *r);
+}
+
+TvBooleano NfeRetRecepcao(const unsigned char* nRec)
+{
+    return Booleano(tv::NfeRetRecepcao(LeTextoCurto(nRec)));
+}
+
+void NFeCancelamento(unsigned char* resultado, const unsigned char* chNFe, const unsigned char* protocolo,
+                     const unsigned char* justificativa)
+{
+    if (const auto r = tv::NFeCancelamento(LeTextoCurto(chNFe), LeTextoCurto(protocolo), LeTextoCurto(justificativa)))
+        EscreveTextoCurto(resultado, *r);
+}
+
+void NfeInutilizacao(unsigned char* resultado, const unsigned char* ano, const unsigned char* numeroInicial,
+                     const unsigned char* numeroFinal, const unsigned char* justificativa)
+{
+    if (const auto r = tv::NfeInutilizacao(LeTextoCurto(ano), LeTextoCurto(numeroInicial), LeTextoCurto(numeroFinal),
+                                           LeTextoCurto(justificativa)))
+        EscreveTextoCurto(resultado, *r);
+}
+
+void ConsultaNFE(unsigned char* resultado, const unsigned char* chNFe)
+{
+    EscreveTextoCurto(resultado, tv::ConsultaNFE(LeTextoCurto(chNFe)));
+}
+
+void NFeRecepcao(unsigned char* resultado, const unsigned char* arquivoLote)
+{
+    EscreveTextoCurto(resultado, tv::NFeRecepcao(LeTextoCurto(arquivoLote)));
+}
+
+void ChecaStatusServico(unsigned char* resultado)
+{
+    EscreveTextoCurto(resultado, tv::ChecaStatusServico());
+}
+
+TvBooleano ValidaArquivoXML(const unsigned char* arquivoXml, const unsigned char* schema)
+{
+    return Booleano(tv::ValidaArquivoXML(LeTextoCurto(arquivoXml), LeTextoCurto(schema)));
+}
+
+int32_t GeraLote(int32_t numeroLote, const unsigned char* arquivoAssinado, uint32_t mostraLista)
+{
+    try {
+        return tv::GeraLote(numeroLote, LeTextoCurto(arquivoAssinado), (mostraLista & 0xFF) != 0);
+    } catch (const std::exception& e) {
+        // A failure before the batch file is opened (reading the folder, the window) is reported too.
+        Avisa(QStringLiteral("Erro 97 - GerarLote.") + CR + QString::fromUtf8(e.what()));
+        return tv::LoteFalhou;
+    }
+}
+
+void AssinarArquivoXML(unsigned char* resultado, const unsigned char* arquivo, const unsigned char* tagUri)
+{
+    if (const auto r = tv::AssinarArquivoXML(LeTextoCurto(arquivo), LeTextoCurto(tagUri)))
+        EscreveTextoCurto(resultado, *r);
+}
+
+void GerarNFe(unsigned char* resultado, const TvTextoCurto* ide, int32_t ideMaior, const TvTextoCurto* emitente,
+              int32_t emitenteMaior, const TvTextoCurto* dest, int32_t destMaior, TvTabelaItens itens,
+              const TvTextoCurto* total, int32_t totalMaior, const TvTextoCurto* transp, int32_t transpMaior,
+              const TvTextoCurto* cobr, int32_t cobrMaior, const TvTextoCurto* infAdic, int32_t infAdicMaior,
+              uint32_t assinar)
+{
+    try {
+        EntradaNFe e;
+        e.ide = LeArrayAberto(ide, ideMaior);
+        e.emitente = LeArrayAberto(emitente, emitenteMaior);
+        e.dest = LeArrayAberto(dest, destMaior);
+        e.itens = LeTabelaItens(itens);
+        e.total = LeArrayAberto(total, totalMaior);
+        e.transp = LeArrayAberto(transp, transpMaior);
+        e.cobr = LeArrayAberto(cobr, cobrMaior);
+        e.infAdic = LeArrayAberto(infAdic, infAdicMaior);
+        EscreveTextoCurto(resultado, tv::GerarNFe(e, (assinar & 0xFF) != 0));
+    } catch (const std::exception& ex) {
+        MostraMensagem(QStringLiteral("Erro inesperado ao gerar NF-e.") + CR + QString::fromUtf8(ex.what()),
+                       TipoMensagem::Aviso, BtnOk, mrOk);
+        EscreveTextoCurto(resultado, QStringLiteral("Erro 1.10!"));
+    }
 }
 
 } // extern "C"

@@ -62,3 +62,16 @@ int CodigoUF(const QString& uf)
 }
 
 } // namespace tv
+
+namespace tv {
+QString NomeSeguro(const QString& texto)
+{
+    QString s;
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'-' || u == u'_')
+            s.append(c);
+    }
+    return s;
+}
+} // namespace tv

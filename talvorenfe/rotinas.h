@@ -17,3 +17,9 @@ int CodigoUF(const QString& uf);
 QString Apara(const QString& texto);
 
 } // namespace tv
+
+namespace tv {
+// A file name part built from outside data (a key, a protocol, an Id): ASCII letters, digits, "-"
+// and "_" kept, everything else dropped, so the name cannot leave its folder.
+QString NomeSeguro(const QString& texto);
+} // namespace tv

@@ -69,7 +69,7 @@ TV_EXPORTA void AssinarArquivoXML(unsigned char* resultado, const unsigned char*
  * (-1 when empty). */
 TV_EXPORTA void GerarNFe(unsigned char* resultado,
                          const TvTextoCurto* ide, int32_t ideMaior,
-                         const TvTextoCurto* emit, int32_t emitMaior,
+                         const TvTextoCurto* emitente, int32_t emitenteMaior,
                          const TvTextoCurto* dest, int32_t destMaior,
                          TvTabelaItens itens,
                          const TvTextoCurto* total, int32_t totalMaior,
