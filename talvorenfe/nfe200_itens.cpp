@@ -46,7 +46,7 @@ void Icms(EscritorNFe& w, const QStringList& it)
     enum El { orig, CST, CSOSN, modBC, vBC, pICMS, vICMS, modBCST, pMVAST, pRedBCST, vBCST, pICMSST,
               vICMSST, pRedBC, pCredSN, vCredICMSSN, vBCSTRet, vICMSSTRet, pMVAST_A, pRedBCST_A,
               pMVAST_B, pRedBCST_B, pRedBC_C, pMVAST_C, pRedBCST_C, pRedBC_A };
-    struct Grupo { QStringList codigos; const char* nome; bool sn; const char* csosnFixo; std::initializer_list<El> els; };
+    struct Grupo { QStringList codigos; const char* nome; bool sn; const char* csosnFixo; QList<El> els; };
     static const QList<Grupo> grupos = {
         {{"00"}, "ICMS00", false, nullptr, {orig, CST, modBC, vBC, pICMS, vICMS}},
         {{"10"}, "ICMS10", false, nullptr, {orig, CST, modBC, vBC, pICMS, vICMS, modBCST, pMVAST_A, pRedBCST_A, vBCST, pICMSST, vICMSST}},
