@@ -5,7 +5,14 @@
 #include "tests/talvorenfe/configuracao_ambiente.h"
 
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <dlfcn.h>
 
 using namespace tv;
 
@@ -164,4 +171,53 @@ TEST_F(ExportacoesTest, ResultadosBooleanosSaoUmByte)
     qputenv("TV_GATEWAY_RESPOSTA_ValidarXML", "0");
     EXPECT_EQ(ValidaArquivoXML(Curto("/n.xml"), Curto("x.xsd")), 0);
     EXPECT_EQ(NfeRetRecepcao(Curto("1")), 1);
+}
+
+// The library's own Qt windows, when the host runs a QApplication (the test program does): the
+// library is loaded as a host would, a timer plays the user.
+TEST_F(ExportacoesTest, JanelasQtDaBibliotecaNoHostComQApplication)
+{
+    ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+    void* lib = dlopen(TV_BIBLIOTECA, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto geraLote = reinterpret_cast<decltype(&GeraLote)>(dlsym(lib, "GeraLote"));
+    auto valida = reinterpret_cast<decltype(&ValidaArquivoXML)>(dlsym(lib, "ValidaArquivoXML"));
+    ASSERT_TRUE(geraLote && valida);
+
+    Escreve(arquivo("nfe/arquivos/assinado/NFe1-assinado.xml"), "<NFe>1</NFe>");
+    Escreve(arquivo("nfe/arquivos/assinado/NFe2-assinado.xml"), "<NFe>2</NFe>");
+    QStringList vistos;
+    QTimer usuario;
+    QObject::connect(&usuario, &QTimer::timeout, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        if (!janela)
+            return;
+        vistos << janela->objectName() + "|" + janela->windowTitle();
+        if (auto* lista = janela->findChild<QListWidget*>("clbArquivos")) {
+            lista->item(1)->setCheckState(Qt::Checked);
+            janela->findChild<QAbstractButton*>("SpeedButton1")->click();
+        } else if (auto* memo = janela->findChild<QPlainTextEdit*>("mmoTexto")) {
+            vistos << memo->toPlainText();
+            QTest::keyClick(janela, Qt::Key_Escape);
+        } else {
+            janela->close();
+        }
+    });
+    usuario.start(50);
+
+    EXPECT_EQ(geraLote(3, Curto(""), 1), 1);
+    EXPECT_EQ(le(arquivo("nfe/lotes/000000000003-env-lot.xml")).count("<NFe>"), 1);
+    EXPECT_TRUE(QFile::exists(arquivo("nfe/arquivos/assinado/NFe2-000000000003-env-lot.xml")));
+    EXPECT_TRUE(QFile::exists(arquivo("nfe/arquivos/assinado/NFe1-assinado.xml")));
+
+    qputenv("TV_GATEWAY_RESPOSTA_ValidarXML", "0");
+    qputenv("TV_GATEWAY_ARQUIVO_RETVALIDACAO", arquivo("nfe/retornos/retValidacao.txt").toUtf8());
+    qputenv("TV_GATEWAY_RETVALIDACAO", "Linha 3: erro\r\n");
+    EXPECT_EQ(valida(Curto("/n.xml"), Curto("x.xsd")), 0);
+    usuario.stop();
+    dlclose(lib);
+    EXPECT_EQ(vistos, (QStringList{"frmListaArquivos|NFe Assinadas | " + arquivo("nfe/arquivos/assinado/"),
+                                   "frmMsg|Alerta (ESC - Fechar)", "Linha 3: erro"}));
+    EXPECT_FALSE(QFile::exists(arquivo("nfe/retornos/retValidacao.txt")));
+    EXPECT_TRUE(dialogos.mostrados.isEmpty()); // the library's own copy showed them, not ours
 }
