@@ -17,6 +17,12 @@ namespace tv {
 
 namespace {
 
+// The library's texts break lines with CR; a label breaks them at LF.
+QString ParaTela(QString texto)
+{
+    return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 bool TemTela()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
@@ -33,7 +39,7 @@ public:
             return semTela_->mensagem(titulo, texto, tipo, botoes, resultadoPadrao);
         QMessageBox caixa;
         caixa.setWindowTitle(titulo.isEmpty() ? QApplication::applicationDisplayName() : titulo);
-        caixa.setText(texto);
+        caixa.setText(ParaTela(texto));
         switch (tipo) {
         case TipoMensagem::Aviso: caixa.setIcon(QMessageBox::Warning); break;
         case TipoMensagem::Erro: caixa.setIcon(QMessageBox::Critical); break;
@@ -68,7 +74,7 @@ public:
     {
         if (!TemTela())
             return semTela_->mensagemSimples(texto);
-        QMessageBox::information(nullptr, QApplication::applicationDisplayName(), texto);
+        QMessageBox::information(nullptr, QApplication::applicationDisplayName(), ParaTela(texto));
     }
 
     void alerta(const QString& titulo, const QStringList& linhas) override
