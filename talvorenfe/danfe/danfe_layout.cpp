@@ -387,8 +387,8 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
     titulo(cab, 0, 1, W, QStringLiteral("DADOS DO PRODUTO/SERVIÇOS"));
     const QList<Coluna> cols = {
         {QStringLiteral("CÓDIGO"), QStringLiteral("PRODUTO"), QStringLiteral("cProd"), 0, 64, Alinhamento::Direita},
-        {QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇOS"), {}, QStringLiteral("calcxProd"), 64, 172, Alinhamento::Esquerda},
-        {QStringLiteral("NCM/SH"), {}, QStringLiteral("NCM"), 236, 28, Alinhamento::Centro},
+        {QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇOS"), {}, QStringLiteral("calcxProd"), 64, 162, Alinhamento::Esquerda},
+        {QStringLiteral("NCM/SH"), {}, QStringLiteral("NCM"), 226, 38, Alinhamento::Centro},
         {QStringLiteral("CST"), {}, QStringLiteral("calcCST"), 264, 27, Alinhamento::Centro},
         {QStringLiteral("CFOP"), {}, QStringLiteral("CFOP"), 291, 26, Alinhamento::Esquerda},
         {QStringLiteral("UND"), {}, QStringLiteral("uCom"), 317, 24, Alinhamento::Esquerda},

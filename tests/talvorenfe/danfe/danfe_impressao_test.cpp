@@ -171,6 +171,15 @@ TEST(DanfeImpressao, RetratoEmPdfComChaveLidaDoCodigoDeBarras)
     EXPECT_FALSE(t.contains(QStringLiteral("CONTINGENCIA")));
     EXPECT_EQ(rel::infoPdf(p.pdf).value(QStringLiteral("Title")), QStringLiteral("DANFE"));
     EXPECT_TRUE(rel::codigosLidos(p.pdf, 1).contains(CHAVE));
+
+    // an entry note without duplicates: entry captions, the payment text in the invoice box
+    const QString cobr = QString::fromUtf8(notaFixture()).section(QStringLiteral("<cobr>"), 1).section(QStringLiteral("</cobr>"), 0, 0);
+    Impressao e(notaCom({{QStringLiteral("<tpNF>1</tpNF>"), QStringLiteral("<tpNF>0</tpNF>")},
+                         {QStringLiteral("<cobr>") + cobr + QStringLiteral("</cobr>"), QString()}}));
+    ASSERT_TRUE(e.roda());
+    const QString te = e.paginas().join(QLatin1Char(' '));
+    for (const char* s : {"DATA DA ENTRADA", "HORA DA ENTRADA", "PAGAMENTO A PRAZO"}) EXPECT_TRUE(te.contains(QString::fromUtf8(s))) << s;
+    for (const char* s : {"DATA DA SAIDA", "Vencimento"}) EXPECT_FALSE(te.contains(QString::fromUtf8(s))) << s;
 }
 
 TEST(DanfeImpressao, PaisagemEmPdf)
