@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace tv {
 
@@ -125,11 +126,18 @@ public:
         painel->setPalette(pal);
         auto* botoes = new QHBoxLayout(painel);
         botoes->addStretch();
-        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), painel);
+        // Image buttons, with their meaning in the tool tip.
+        auto* cancelar = new QPushButton(painel);
+        cancelar->setIcon(janela.style()->standardIcon(QStyle::SP_DialogCancelButton));
+        cancelar->setIconSize(QSize(24, 24));
+        cancelar->setToolTip(QStringLiteral("Cancelar"));
         cancelar->setObjectName(QStringLiteral("SpeedButton2"));
         cancelar->setFixedSize(46, 37);
         cancelar->setFlat(true);
-        auto* ok = new QPushButton(QStringLiteral("Ok"), painel);
+        auto* ok = new QPushButton(painel);
+        ok->setIcon(janela.style()->standardIcon(QStyle::SP_DialogOkButton));
+        ok->setIconSize(QSize(24, 24));
+        ok->setToolTip(QStringLiteral("Ok"));
         ok->setObjectName(QStringLiteral("SpeedButton1"));
         ok->setFixedSize(46, 37);
         ok->setFlat(true);
