@@ -21,7 +21,7 @@ const QLocale& brasil()
 // Widths of the calculated texts: a longer text is cut to its field.
 int larguraCalculada(const QString& nome)
 {
-    static const QMap<QString, int> w = {
+    static const QHash<QString, int> w = {
         {QStringLiteral("calcModFrete"), 20}, {QStringLiteral("calcBarraFSDA"), 36},
         {QStringLiteral("calcEnderDestFone"), 20}, {QStringLiteral("calcEnderEmit_fone"), 20},
         {QStringLiteral("calcID"), 80}, {QStringLiteral("calcEmit_xLgr"), 200},

@@ -9,7 +9,7 @@
 #include "talvorenfe/danfe/danfe_dados.h"
 
 #include <QDate>
-#include <QMap>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -75,7 +75,7 @@ struct ControlesDanfe {
 
 // Calculated fields of one record: name -> value (QString, double or qint64).
 struct CalculadosDanfe {
-    QMap<QString, QVariant> valores;
+    QHash<QString, QVariant> valores;
     QVariant valor(const QString& nome) const { return valores.value(nome); }
     // The field as printed, in its display format.
     QString texto(const QString& nome) const;

@@ -9,7 +9,7 @@
 // gives an empty text. The widths are those of the original data packet; the reader does not cut
 // element texts to them (an item number of two digits must stay whole).
 #include <QList>
-#include <QMap>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -29,7 +29,7 @@ const QList<CampoDanfe>& camposVolume();
 
 // One record: field name -> text. `valor` of a field that is not in the record is empty.
 struct RegistroDanfe {
-    QMap<QString, QString> campos;
+    QHash<QString, QString> campos;
     QString valor(const QString& nome) const { return campos.value(nome); }
     void define(const QString& nome, const QString& v) { campos.insert(nome, v); }
 };
