@@ -19,7 +19,7 @@ QString Apara(const QString& texto);
 } // namespace tv
 
 namespace tv {
-// A file name part built from outside data (a key, a protocol, an Id): ASCII letters, digits, "-"
+// Outside data (a key, a protocol, an Id) made fit for a file name: ASCII letters, digits, "-"
 // and "_" kept, everything else dropped, so the name cannot leave its folder.
 QString NomeSeguro(const QString& texto);
 } // namespace tv

@@ -221,3 +221,33 @@ TEST_F(ExportacoesTest, JanelasQtDaBibliotecaNoHostComQApplication)
     EXPECT_FALSE(QFile::exists(arquivo("nfe/retornos/retValidacao.txt")));
     EXPECT_TRUE(dialogos.mostrados.isEmpty()); // the library's own copy showed them, not ours
 }
+
+// The host's arrays are read only as far as their lengths say; short ones end the call.
+TEST_F(ExportacoesTest, GerarNFeConfereOsTamanhosDosArrays)
+{
+    std::vector<TvTextoCurto> bloco(83);
+    std::memset(bloco.data(), 0, bloco.size() * sizeof(TvTextoCurto));
+    struct Tabela {
+        int32_t ref, quantos;
+        const unsigned char* linhas[1];
+    };
+    auto chama = [&](int32_t ideMaior, TvTabelaItens itens) {
+        Resultado r;
+        dialogos.mostrados.clear();
+        GerarNFe(r, bloco.data(), ideMaior, bloco.data(), 14, bloco.data(), 36, itens, bloco.data(), 18, bloco.data(), 15,
+                 bloco.data(), 5, bloco.data(), 20, 0);
+        return r.texto() + "|" + (dialogos.mostrados.isEmpty() ? QString() : dialogos.mostrados.last().texto);
+    };
+    EXPECT_EQ(chama(-1, nullptr), "Erro 1.10!|Erro inesperado ao gerar NF-e.\rO bloco Ide tem 0 posições; são esperadas 19.");
+    EXPECT_EQ(chama(17, nullptr), "Erro 1.10!|Erro inesperado ao gerar NF-e.\rO bloco Ide tem 18 posições; são esperadas 19.");
+    Tabela negativa{1, -5, {bloco[0]}};
+    EXPECT_EQ(chama(18, negativa.linhas), "Erro 1.10!|Erro inesperado ao gerar NF-e.\rTabela de itens com tamanho inválido.");
+    // A row shorter than 83 slots.
+    struct Linha {
+        int32_t ref, quantos;
+        TvTextoCurto campos[10];
+    } curta{1, 10, {}};
+    Tabela umaLinha{1, 1, {curta.campos[0]}};
+    EXPECT_EQ(chama(18, umaLinha.linhas), "Erro 1.10!|Erro inesperado ao gerar NF-e.\rO bloco Itens tem 10 posições; são esperadas 83.");
+    EXPECT_TRUE(QDir(arquivo("nfe/arquivos")).entryList(QDir::Files).isEmpty());
+}
