@@ -108,7 +108,7 @@ public:
     // SQL_GetLastId: the id of the row of `tabela` whose `campo_tmp` holds `valor_temp`; tables and
     // columns only from the fixed list the procedure accepts; 0 when none.
     qlonglong GetLastId(const QString& tabela, const QString& campo_tmp, const QString& campo_id,
-                        const QString& valor_temp);
+                        const QString& valor_temp, zel::db::Connection& c = zel::db::Connection::shared());
     // SQL_VerificaCodigoProduto: how many other products (id <> :id) use the code.
     int VerificaCodigoProduto(const QString& codigo, int id);
 
