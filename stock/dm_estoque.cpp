@@ -200,6 +200,12 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
                                               "WHERE tpi_tbp_id = :tpi_tbp_id ORDER BY tpi_descricao_diametro"));
 
     CDS_Lote_Produto_Estoque = cadeia(this, QString());
+
+    CDS_DetalhesTributacao = cadeia(this, QStringLiteral("SELECT * FROM nf_detalhes_trib WHERE uf = :uf"),
+                                    QStringLiteral("nf_detalhes_trib"), QStringLiteral("uf"));
+    CDS_ListaCST = cadeia(this, QStringLiteral("SELECT cst FROM nf_cst ORDER BY cst"));
+    CDS_CST = cadeia(this, QStringLiteral("SELECT * FROM nf_cst"));
+    CDS_ListaTributacao = cadeia(this, QStringLiteral("SELECT * FROM nf_tributacao"));
 }
 
 TDM_Estoque::~TDM_Estoque() = default;

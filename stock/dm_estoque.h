@@ -56,6 +56,10 @@ public:
     zel::db::DataSet* cdsTabelaProdutoItem;    // TABELA_PRODUTO_ITEM of the current table
     zel::db::DataSet* cdsDiametro;             // distinct diameters of :tpi_tbp_id
     zel::db::DataSet* CDS_Lote_Produto_Estoque; // lot balances (AbrirLoteProdutoEstoque)
+    zel::db::DataSet* CDS_DetalhesTributacao;  // nf_detalhes_trib of :uf
+    zel::db::DataSet* CDS_ListaCST;            // cst of nf_cst
+    zel::db::DataSet* CDS_CST;                 // nf_cst
+    zel::db::DataSet* CDS_ListaTributacao;     // nf_tributacao
 
     // --- posting -------------------------------------------------------------------------
     // Posts one movement and returns its id. Entries keep only the entry columns, exits only the
