@@ -100,8 +100,9 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
         ds.setValue(QStringLiteral("controlar_lote"), QStringLiteral("N"));
     };
 
-    CDS_ListaProdutos = cadeia(this, QString());
-    AbrirListaProdutosSql();
+    CDS_ListaProdutos = cadeia(this, SqlListaProdutos(false));
+    CDS_ListaProdutos->setParam(QStringLiteral("quantidade"), 100);
+    CDS_ListaProdutos->setParam(QStringLiteral("inicio"), 0);
 
     // The joined code, name and unit of the component are shown only; kit rows wait for the
     // product form to apply them.
@@ -215,32 +216,36 @@ bool TDM_Estoque::Conecta(bool valor, bool msg)
     return DM_Bd().Conecta(valor, msg);
 }
 
-void TDM_Estoque::AbrirListaProdutosSql()
+QString TDM_Estoque::SqlListaProdutos(bool pesquisa)
 {
     // One row per product; its balance is summed from the covering index of its movements, so a
-    // page costs its own rows only.
-    CDS_ListaProdutos->setSql(
-        QStringLiteral("SELECT p.id, p.nome, p.codigo, p.uni_medida, p.codigo_barras, "
-                       "COALESCE((SELECT SUM(m.entrada_fisico) - SUM(m.saida_fisico) FROM estoque_movimento m "
-                       "WHERE m.id_produto = p.id), 0) AS saldo_fisico, ") +
-        QLatin1String(kRotuloTipo) +
-        QStringLiteral(" AS f_tipo FROM materia_prima p "
-                       "WHERE (:pesquisa = '' OR p.codigo LIKE :p1 ESCAPE '\\\\' OR p.codigo_barras LIKE :p2 "
-                       "ESCAPE '\\\\' OR p.nome LIKE :p3 ESCAPE '\\\\') "
-                       "ORDER BY p.codigo, p.id LIMIT :quantidade OFFSET :inicio"));
+    // page costs its own rows only, and the page is read in the order of the code's index. The
+    // search condition is a fixed text; the typed text is bound.
+    return QStringLiteral("SELECT p.id, p.nome, p.codigo, p.uni_medida, p.codigo_barras, "
+                          "COALESCE((SELECT SUM(m.entrada_fisico) - SUM(m.saida_fisico) FROM estoque_movimento m "
+                          "WHERE m.id_produto = p.id), 0) AS saldo_fisico, ") +
+           QLatin1String(kRotuloTipo) + QStringLiteral(" AS f_tipo FROM materia_prima p ") +
+           (pesquisa ? QStringLiteral("WHERE p.codigo LIKE :p1 ESCAPE '\\\\' OR p.codigo_barras LIKE :p2 "
+                                      "ESCAPE '\\\\' OR p.nome LIKE :p3 ESCAPE '\\\\' ")
+                     : QString()) +
+           QStringLiteral("ORDER BY p.codigo LIMIT :quantidade OFFSET :inicio");
 }
 
 void TDM_Estoque::AbrirListaProdutos(const QString& pesquisa, int inicio, int quantidade)
 {
-    const QString padrao = PadraoContem(pesquisa);
-    CDS_ListaProdutos->close();
-    CDS_ListaProdutos->setParam(QStringLiteral("pesquisa"), pesquisa);
-    CDS_ListaProdutos->setParam(QStringLiteral("p1"), padrao);
-    CDS_ListaProdutos->setParam(QStringLiteral("p2"), padrao);
-    CDS_ListaProdutos->setParam(QStringLiteral("p3"), padrao);
-    CDS_ListaProdutos->setParam(QStringLiteral("quantidade"), quantidade);
-    CDS_ListaProdutos->setParam(QStringLiteral("inicio"), inicio);
-    CDS_ListaProdutos->open();
+    DataSet& l = *CDS_ListaProdutos;
+    l.close();
+    l.clearParams();
+    l.setSql(SqlListaProdutos(!pesquisa.isEmpty()));
+    if (!pesquisa.isEmpty()) {
+        const QString padrao = PadraoContem(pesquisa);
+        l.setParam(QStringLiteral("p1"), padrao);
+        l.setParam(QStringLiteral("p2"), padrao);
+        l.setParam(QStringLiteral("p3"), padrao);
+    }
+    l.setParam(QStringLiteral("quantidade"), quantidade);
+    l.setParam(QStringLiteral("inicio"), inicio);
+    l.open();
 }
 
 int TDM_Estoque::MovimentarEstoque(int pIdProduto, double pEntradaFisico, double pSaidaFisico,

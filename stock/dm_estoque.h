@@ -132,8 +132,8 @@ public:
     void AplicarTabelaProduto();
     void CancelarTabelaProduto();
 
-private:
-    void AbrirListaProdutosSql();
+    // The page statement of the product list (with or without the search condition).
+    static QString SqlListaProdutos(bool pesquisa);
 };
 
 TDM_Estoque& DM_Estoque();
