@@ -6,6 +6,7 @@
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "platform/report/forms/impressao.h"
+#include "stock/forms/registrar_estoque.h"
 
 void RegistrarAreas()
 {
@@ -25,4 +26,5 @@ void RegistrarAreas()
         });
     RegistrarFinanceiro();
     RegistrarListasFinanceiro();
+    RegistrarEstoque();
 }

@@ -13,31 +13,20 @@
 
 using zel::db::Query;
 
-// The stock tables come later; the test builds the columns the view reads and loads it again.
+// The view over the stock area's products and movements, as the schema builds it.
 class EstoqueMinimoTest : public AppDbTest {
-protected:
-    void SetUp() override
-    {
-        AppDbTest::SetUp();
-        zeltest::runSql(database,
-                        "CREATE TABLE materia_prima (id INT PRIMARY KEY, nome VARCHAR(120), codigo VARCHAR(11), "
-                        "uni_medida VARCHAR(50), codigo_barras VARCHAR(30), PRT_ESTOQUE_MINIMO FLOAT, "
-                        "PRT_ESTOQUE_MAXIMO FLOAT, tipo_produto INT);"
-                        "CREATE TABLE estoque_movimento (id INT PRIMARY KEY, id_produto INT, "
-                        "entrada_fisico DECIMAL(14,4), saida_fisico DECIMAL(14,4));");
-        zeltest::runSqlFile(database, QStringLiteral(ZEL_SOURCE_DIR) + "/db/routines/10_estoque_minimo.sql");
-    }
 };
 
 TEST_F(EstoqueMinimoTest, ListsBelowMinimumAndAboveMaximum)
 {
-    Query::execute("INSERT INTO materia_prima VALUES "
+    Query::execute("INSERT INTO materia_prima (id, nome, codigo, uni_medida, codigo_barras, "
+                   "PRT_ESTOQUE_MINIMO, PRT_ESTOQUE_MAXIMO, tipo_produto) VALUES "
                    "(1, 'Abaixo', '001', 'UN', '789', 10, 0, 1), "
                    "(2, 'Acima', '002', 'KG', NULL, NULL, 5, 11), "
                    "(3, 'Sem limites', '003', 'UN', NULL, NULL, NULL, 1), "
                    "(4, 'No minimo', '004', 'UN', NULL, 3, 0, 1), "
                    "(5, 'Sem movimento', '005', 'UN', NULL, 2, 0, 99)");
-    Query::execute("INSERT INTO estoque_movimento VALUES (1, 1, 3, 0), (2, 2, 8, 1), (3, 4, 3, 0), (4, 3, 0, 2)");
+    Query::execute("INSERT INTO estoque_movimento (id, id_produto, entrada_fisico, saida_fisico) VALUES (1, 1, 3, 0), (2, 2, 8, 1), (3, 4, 3, 0), (4, 3, 0, 2)");
     TEstoqueMinimo e;
     ASSERT_TRUE(e.reabrir());
     QStringList abaixo, acima;
@@ -63,7 +52,8 @@ TEST_F(EstoqueMinimoTest, WarningAfterLoginOnlyWhenAProductIsOutside)
 {
     for (bool abaixo : {false, true}) {
         if (abaixo)
-            Query::execute("INSERT INTO materia_prima VALUES (1, 'Parafuso', '001', 'UN', NULL, 10, 0, 1)");
+            Query::execute("INSERT INTO materia_prima (id, nome, codigo, uni_medida, codigo_barras, "
+                           "PRT_ESTOQUE_MINIMO, PRT_ESTOQUE_MAXIMO, tipo_produto) VALUES (1, 'Parafuso', '001', 'UN', NULL, 10, 0, 1)");
         DestruirDM_Bd();
         zel::db::Connection::shared().close();
         Startup start;

@@ -5,16 +5,14 @@
 
 using zel::db::Query;
 
-// The product and NCM tables come later; the columns the routines read are built here.
+// The NCM table comes later; the columns the routines read are built here (the products are the
+// stock area's).
 class RotinasTest : public AppDbTest {
 protected:
     void SetUp() override
     {
         AppDbTest::SetUp();
         zeltest::runSql(database,
-                        "CREATE TABLE materia_prima (id INT PRIMARY KEY, codigo VARCHAR(11), nome VARCHAR(120), "
-                        "uni_medida VARCHAR(50), codigo_barras VARCHAR(30), id_ncm INT, cod_ncm VARCHAR(10), "
-                        "desc_ncm VARCHAR(200), origem INT, aliq_total_imposto DOUBLE);"
                         "CREATE TABLE nf_ncm (id INT PRIMARY KEY, codigo VARCHAR(10), descricao VARCHAR(200), "
                         "perc_aliq_nacional DOUBLE, perc_aliq_importacao DOUBLE);"
                         "INSERT INTO nf_ncm VALUES (1, '73181500', 'Parafusos', 10.5, 22.25), "

@@ -1,0 +1,40 @@
+-- Fiscal records: NF-e notes, their items and the items' lots. The fiscal records area owns these
+-- tables and extends them; the columns here are those the stock area already reads (lot
+-- reservations on open exit notes, the last received note of a product for its price composition).
+
+CREATE TABLE NOTA_FISCAL (
+  NFE_ID INT NOT NULL,
+  NFE_TPNF INT NULL,
+  NFE_STATUS CHAR(1) NULL DEFAULT 'A',
+  PRIMARY KEY (NFE_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE NOTA_FISCAL_ITEM (
+  NFI_ID INT NOT NULL,
+  NFI_NFE_ID INT NULL,
+  NFI_PRD_ID INT NULL,
+  NFI_VUNCOM DECIMAL(15,4) NULL,
+  NFI_VFRETE DECIMAL(15,4) NULL,
+  NFI_VDESC DECIMAL(15,4) NULL,
+  NFI_VOUTRO DECIMAL(15,4) NULL,
+  NFI_ICMS_VICMS DECIMAL(15,4) NULL,
+  NFI_ICMS_VICMSST DECIMAL(15,4) NULL,
+  NFI_IPI_VIPI DECIMAL(15,4) NULL,
+  NFI_PIS_VPIS DECIMAL(15,4) NULL,
+  NFI_COFINS_VCOFINS DECIMAL(15,4) NULL,
+  PRIMARY KEY (NFI_ID),
+  KEY ix_nota_fiscal_item_nota (NFI_NFE_ID),
+  KEY ix_nota_fiscal_item_produto (NFI_PRD_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE NOTA_FISCAL_LOTE (
+  NFL_ID INT NOT NULL AUTO_INCREMENT,
+  NFL_NFI_ID INT NULL,
+  NFL_LOTE VARCHAR(20) NULL,
+  NFL_DATA_VENCIMENTO DATETIME NULL,
+  NFL_QUANTIDADE DOUBLE NULL,
+  NFL_DATA_FABRICACAO DATETIME NULL,
+  NFL_PRECO_MAXIMO DECIMAL(15,4) NULL,
+  PRIMARY KEY (NFL_ID),
+  KEY ix_nota_fiscal_lote_item (NFL_NFI_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
