@@ -98,6 +98,8 @@ DadosProduto::DadosProduto(QObject* parent) : QObject(parent)
     CDS_Produtos = new DataSet(this);
     CDS_Produtos->setSql(QStringLiteral("SELECT * FROM materia_prima WHERE id = :id"));
     CDS_Produtos->setUpdateTable(QStringLiteral("materia_prima"));
+    // The server gives a new product its id.
+    CDS_Produtos->setAutoIncField(QStringLiteral("id"));
     CDS_Produtos->onNewRecord = [](DataSet& ds) {
         ds.setValue(QStringLiteral("PTR_UTILIZAR_GRADE"), QStringLiteral("N"));
         ds.setValue(QStringLiteral("controlar_lote"), QStringLiteral("N"));
@@ -164,10 +166,6 @@ int GravarProduto(DadosProduto& d)
     int idNovo = 0;
     zel::db::runUnit(c, [&] {
         if (novo) {
-            // The id from the table's counter row (one atomic statement), never max(id)+1.
-            idNovo = TUtil::ProximoCodigo(c, QStringLiteral("GEN_MATERIA_PRIMA_ID"), QStringLiteral("materia_prima"),
-                                          QStringLiteral("id"));
-            p.setValue(QStringLiteral("id"), idNovo);
             if (p.value(QStringLiteral("codigo")).toString().trimmed().isEmpty())
                 p.setValue(QStringLiteral("codigo"), GerarCodigoProduto());
         }
@@ -175,6 +173,8 @@ int GravarProduto(DadosProduto& d)
             p.post();
         p.applyUpdates();
         const QVariant idPai = p.value(QStringLiteral("id"));
+        if (novo)
+            idNovo = idPai.toInt();
         // The kit rows follow the product they belong to.
         for (int i = 0; i < k.recordCount(); ++i) {
             k.moveTo(i);

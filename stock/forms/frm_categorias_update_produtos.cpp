@@ -43,6 +43,10 @@ void ComboLookup::bind(DataSet* ds, const QString& field)
     connect(ds, &DataSet::recordChanged, this, [this] { load(); });
     connect(ds, &DataSet::dataReset, this, [this] { load(); });
     connect(ds, &DataSet::stateChanged, this, [this] { load(); });
+    connect(ds, &DataSet::fieldChanged, this, [this](const QString& f) {
+        if (f.compare(field_, Qt::CaseInsensitive) == 0)
+            load();
+    });
 }
 
 void ComboLookup::carregar(const QString& sql)
@@ -75,7 +79,7 @@ void ComboLookup::load()
 {
     loading_ = true;
     int idx = 0;
-    if (ds_ && ds_->active() && !ds_->isEmpty() && ds_->findField(field_)) {
+    if (ds_ && ds_->active() && (!ds_->isEmpty() || ds_->editing()) && ds_->findField(field_)) {
         const QVariant v = ds_->value(field_);
         if (!v.isNull()) {
             for (int i = 1; i < count(); ++i)
@@ -450,7 +454,7 @@ void TFrm_Categorias_Update_Produtos::carregarFoto()
 {
     Img_Foto->clear();
     const DataSet* ds = dados->CDS_Produtos;
-    if (!ds->active() || ds->isEmpty())
+    if (!ds->active() || (ds->isEmpty() && !ds->editing()))
         return;
     const QString arq = ds->value(QStringLiteral("PTR_FOTO")).toString();
     if (!arq.isEmpty() && QFileInfo::exists(arq))
@@ -606,7 +610,7 @@ void TFrm_Categorias_Update_Produtos::btnVisualizarClick()
 void TFrm_Categorias_Update_Produtos::AoSairCustoMarkup()
 {
     DataSet* ds = dados->CDS_Produtos;
-    if (!ds->active() || ds->isEmpty())
+    if (!ds->active() || (ds->isEmpty() && !ds->editing()))
         return;
     const pr::ResultadoPreco r = pr::AoSairCustoOuMarkup(Edt_PrecoCusto->text(), Edt_Markup->text());
     if (!r.mensagem.isEmpty()) {
@@ -630,7 +634,7 @@ void TFrm_Categorias_Update_Produtos::AoSairCustoMarkup()
 void TFrm_Categorias_Update_Produtos::AoSairValorVenda()
 {
     DataSet* ds = dados->CDS_Produtos;
-    if (!ds->active() || ds->isEmpty())
+    if (!ds->active() || (ds->isEmpty() && !ds->editing()))
         return;
     if (const auto m = pr::AoSairValorVenda(Edt_PrecoCusto->text(), Edt_ValorVenda->text())) {
         if (!Edt_ValorVenda->updateRecord())

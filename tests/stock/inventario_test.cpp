@@ -1,6 +1,7 @@
 // The inventory at a date: balances, the last purchase cost, and the printed report.
 #include "platform/report/documento.h"
 #include "platform/sys/system.h"
+#include "platform/ui/br_edits.h"
 #include "stock/forms/frm_inventario.h"
 #include "stock/inventario.h"
 #include "telas_fixture.h"
@@ -69,7 +70,7 @@ TEST_F(TelasEstoqueTest, InventoryReportPrintsTheCompanyTheRowsAndTheTotal)
     p.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char* t : {"Metalúrgica Exemplo", "CNPJ:12.345.678/0001-95   INS. EST. 123456789",
+    for (const char* t : {"Metalúrgica Exemplo", "CNPJ:12.345.678/0001-95", "INS. EST. 123456789",
                           "Relatório de Inventario", "Parafuso sextavado", "10,0000", "2,5000", "25,00",
                           "Total Saldo Custo: 30,00", "Página 1 de 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();

@@ -1,0 +1,29 @@
+-- Look-up tables the product form lists and reads, with only the columns it uses: the tax rules
+-- for exits and entries, the custom ICMS rules and the NCM codes with their default rules. Their
+-- owning areas extend them; created here only when not there yet.
+CREATE TABLE IF NOT EXISTS TRIBUTACAO (
+  TRT_ID INT NOT NULL AUTO_INCREMENT,
+  TRT_DESCRICAO VARCHAR(100) NULL,
+  TRT_TIPO CHAR(1) NULL,
+  TRT_SITUACAO CHAR(1) NULL,
+  PRIMARY KEY (TRT_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS TRIBUTACAO_CUST_ICMS (
+  TCI_ID INT NOT NULL AUTO_INCREMENT,
+  TCI_DESCRICAO VARCHAR(100) NULL,
+  TCI_TIPO CHAR(1) NULL,
+  TCI_SITUACAO CHAR(1) NULL,
+  PRIMARY KEY (TCI_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS nf_ncm (
+  id INT NOT NULL AUTO_INCREMENT,
+  CODIGO VARCHAR(10) NULL,
+  NCM_TRT_ID_SAIDA INT NULL,
+  NCM_TRT_ID_ENTRADA INT NULL,
+  NCM_TCI_ID_SAIDA INT NULL,
+  NCM_TCI_ID_ENTRADA INT NULL,
+  PRIMARY KEY (id),
+  KEY ix_nf_ncm_codigo (CODIGO)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
