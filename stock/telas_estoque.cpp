@@ -103,13 +103,14 @@ TFiltro_SQL MontarFiltroProdutos(const CriteriosProduto& c)
 
 QString SqlListaProdutos(const TFiltro_SQL& filtro)
 {
-    // The balance is summed per listed product from its movements (index on id_produto), so a page
-    // costs its own rows, not the whole movement table.
+    // The page is read along the unique code index and each listed product's balance summed from
+    // its own movements (covering index on id_produto), so a page costs its own rows, not the whole
+    // movement table.
     return QStringLiteral("SELECT p.id, p.nome, p.codigo, p.uni_medida, p.codigo_barras, "
                           "COALESCE((SELECT SUM(e.entrada_fisico) - SUM(e.saida_fisico) FROM estoque_movimento e "
                           "WHERE e.id_produto = p.id), 0) AS saldo_fisico, ") +
            casoTipo() + QStringLiteral(" FROM materia_prima p ") + filtro.F_sql_filtro +
-           QStringLiteral(" ORDER BY p.codigo, p.id LIMIT :lim OFFSET :ini");
+           QStringLiteral(" ORDER BY p.codigo LIMIT :lim OFFSET :ini");
 }
 
 bool AbrirListaProdutos(DataSet& ds, const TFiltro_SQL& filtro, int inicio, int quantidade)

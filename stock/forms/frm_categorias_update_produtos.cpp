@@ -191,12 +191,17 @@ TFrm_Categorias_Update_Produtos::TFrm_Categorias_Update_Produtos(QWidget* parent
         return b;
     };
 
-    // Two columns: identity and fiscal data on the left, stock, values and options on the right.
+    // Three columns: identity and fiscal data, then tax rules, stock and values, then the options.
     auto* grade = new QGridLayout(pagProduto);
     auto* esquerda = new QVBoxLayout;
+    auto* meio = new QVBoxLayout;
     auto* direita = new QVBoxLayout;
     grade->addLayout(esquerda, 0, 0);
-    grade->addLayout(direita, 0, 1);
+    grade->addLayout(meio, 0, 1);
+    grade->addLayout(direita, 0, 2);
+    grade->setColumnStretch(0, 4);
+    grade->setColumnStretch(1, 4);
+    grade->setColumnStretch(2, 3);
 
     auto* topo = new QHBoxLayout;
     Img_Foto = new QLabel(pagProduto);
@@ -277,7 +282,7 @@ TFrm_Categorias_Update_Produtos::TFrm_Categorias_Update_Produtos(QWidget* parent
             "Cbx_TributacaoSaida", "Cbx_TribCustSaida");
     subTrib(QStringLiteral("Entrada"), Cbx_TributacaoEntrada, Cbx_TribCustEntrada, "PTR_TRT_ID_ENTRADA",
             "PTR_TCI_ID_ENTRADA", "Cbx_TributacaoEntrada", "Cbx_TribCustEntrada");
-    esquerda->addWidget(gTrib);
+    meio->addWidget(gTrib);
     esquerda->addStretch(1);
 
     auto* gEstoque = grupo(QStringLiteral("Estoque"), pagProduto);
@@ -293,7 +298,7 @@ TFrm_Categorias_Update_Produtos::TFrm_Categorias_Update_Produtos(QWidget* parent
     fEst->addRow(QStringLiteral("Estoque Mínimo"), Edt_EstoqueMinimo);
     fEst->addRow(QStringLiteral("Estoque Máximo"), Edt_EstoqueMaximo);
     fEst->addRow(QStringLiteral("Saldo Físico"), Edt_SaldoFisico);
-    direita->addWidget(gEstoque);
+    meio->addWidget(gEstoque);
 
     auto* gValores = grupo(QStringLiteral("Valores"), pagProduto);
     auto* fVal = new QFormLayout(gValores);
@@ -303,7 +308,8 @@ TFrm_Categorias_Update_Produtos::TFrm_Categorias_Update_Produtos(QWidget* parent
     fVal->addRow(QStringLiteral("Preço Custo"), Edt_PrecoCusto);
     fVal->addRow(QStringLiteral("Markup %"), Edt_Markup);
     fVal->addRow(QStringLiteral("Valor de Venda"), Edt_ValorVenda);
-    direita->addWidget(gValores);
+    meio->addWidget(gValores);
+    meio->addStretch(1);
 
     auto* gImagem = grupo(QStringLiteral("Imagem"), pagProduto);
     auto* hImg = new QHBoxLayout(gImagem);
@@ -369,7 +375,7 @@ TFrm_Categorias_Update_Produtos::TFrm_Categorias_Update_Produtos(QWidget* parent
     DBGrid_Kit->bind(dados->CDS_Produto_Kit, {{QStringLiteral("codigo"), QStringLiteral("Codigo"), 100},
                                               {QStringLiteral("nome"), QStringLiteral("Nome"), 300},
                                               {QStringLiteral("uni_medida"), QStringLiteral("Uni. Medida"), 90},
-                                              {QStringLiteral("produto_quantidade"), QStringLiteral("Quantidade"), 100}});
+                                              {QStringLiteral("produto_quantidade"), QStringLiteral("Quantidade"), 100, 4}});
     vKit->addWidget(DBGrid_Kit, 1);
     auto* bKit = new QVBoxLayout;
     Btn_Kit_Novo = new QPushButton(QStringLiteral("Novo"), pagKit);
@@ -401,7 +407,7 @@ TFrm_Categorias_Update_Produtos::TFrm_Categorias_Update_Produtos(QWidget* parent
     connect(Edt_PrecoCusto, &QLineEdit::editingFinished, this, p(&TFrm_Categorias_Update_Produtos::AoSairCustoMarkup));
     connect(Edt_Markup, &QLineEdit::editingFinished, this, p(&TFrm_Categorias_Update_Produtos::AoSairCustoMarkup));
     connect(Edt_ValorVenda, &QLineEdit::editingFinished, this, p(&TFrm_Categorias_Update_Produtos::AoSairValorVenda));
-    resize(1000, 660);
+    resize(1260, 600);
 }
 
 TFrm_Categorias_Update_Produtos::~TFrm_Categorias_Update_Produtos() = default;

@@ -96,15 +96,15 @@ TFrm_Estoque_Movimento::TFrm_Estoque_Movimento(QWidget* parent) : QWidget(parent
     auto* vd = new QVBoxLayout(direito);
     DBGrid1 = new zel::ui::DBGrid(direito);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->bind(CDS_MovimentoEstoque, {{QStringLiteral("data"), QStringLiteral("Data"), 130},
+    DBGrid1->bind(CDS_MovimentoEstoque, {{QStringLiteral("data"), QStringLiteral("Data"), 120},
                                          {QStringLiteral("codigo"), QStringLiteral("Código"), 80},
                                          {QStringLiteral("nome"), QStringLiteral("Produto"), 220},
-                                         {QStringLiteral("entrada_fisico"), QStringLiteral("Entrada Fisico"), 95},
-                                         {QStringLiteral("saida_fisico"), QStringLiteral("Saida Fisico"), 95},
-                                         {QStringLiteral("entrada_financeiro"), QStringLiteral("Entrada Financeira"), 110},
-                                         {QStringLiteral("saida_financeiro"), QStringLiteral("Saida Financeira"), 110},
-                                         {QStringLiteral("entrada_uni_financeiro"), QStringLiteral("Preco Uni. Compra"), 110},
-                                         {QStringLiteral("saida_uni_financeiro"), QStringLiteral("Preco Uni. Venda"), 110},
+                                         {QStringLiteral("entrada_fisico"), QStringLiteral("Entrada Fisico"), 110, 4},
+                                         {QStringLiteral("saida_fisico"), QStringLiteral("Saida Fisico"), 100, 4},
+                                         {QStringLiteral("entrada_financeiro"), QStringLiteral("Entrada Financeira"), 130, 4},
+                                         {QStringLiteral("saida_financeiro"), QStringLiteral("Saida Financeira"), 125, 4},
+                                         {QStringLiteral("entrada_uni_financeiro"), QStringLiteral("Preco Uni. Compra"), 130, 4},
+                                         {QStringLiteral("saida_uni_financeiro"), QStringLiteral("Preco Uni. Venda"), 125, 4},
                                          {QStringLiteral("lote"), QStringLiteral("Lote"), 80},
                                          {QStringLiteral("lote_data_vencimento"), QStringLiteral("Vencimento"), 90}});
     vd->addWidget(DBGrid1);

@@ -107,9 +107,9 @@ TFrm_Estoque_Produto::TFrm_Estoque_Produto(QWidget* parent) : QWidget(parent)
     DBGrid1->bind(CDS_ListaProdutos, {{QStringLiteral("codigo"), QStringLiteral("Codigo"), 90},
                                       {QStringLiteral("codigo_barras"), QStringLiteral("Codigo Barras"), 120},
                                       {QStringLiteral("nome"), QStringLiteral("Nome"), 300},
-                                      {QStringLiteral("uni_medida"), QStringLiteral("Unidade Medida"), 100},
+                                      {QStringLiteral("uni_medida"), QStringLiteral("Unidade Medida"), 115},
                                       {QStringLiteral("f_tipo"), QStringLiteral("Tipo"), 160},
-                                      {QStringLiteral("saldo_fisico"), QStringLiteral("Saldo Fisico"), 110}});
+                                      {QStringLiteral("saldo_fisico"), QStringLiteral("Saldo Fisico"), 110, 4}});
     vd->addWidget(DBGrid1);
     h->addWidget(direito, 1);
 
