@@ -2,15 +2,11 @@
 
 #include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
-#include "platform/ui/cadastro_dialogo.h"
 #include "stock/forms/frm_estoque_movimento.h"
 #include "stock/forms/frm_estoque_produto.h"
 #include "stock/forms/frm_estoque_subgrupo.h"
 #include "stock/forms/frm_filtro_produto.h"
-#include "stock/forms/frm_inventario.h"
 #include "stock/inventario.h"
-
-#include <memory>
 
 void RegistrarTelasEstoque()
 {
@@ -22,9 +18,4 @@ void RegistrarTelasEstoque()
                           [](QWidget* painel) -> QWidget* { return new TFrm_Estoque_Movimento(painel); });
     Alvos::registrarFrame(QLatin1String(Acao::AC_Estouque_SubGrupos),
                           [](QWidget* painel) -> QWidget* { return CriarListaSubGrupo(painel); });
-    Alvos::registrarForm(QLatin1String(Acao::ACM_RelatorioInventario), [](QWidget* janela) {
-        auto f = std::make_unique<TFrm_Inventario>(janela);
-        f->FormShow();
-        zel::ui::ExibirELiberar(std::move(f));
-    });
 }

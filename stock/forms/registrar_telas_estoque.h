@@ -1,4 +1,4 @@
 #pragma once
 // Registers the stock screens with the ribbon's actions (product list, movement list,
-// sub-groups, the reports page's inventory) and installs the product pickers.
+// sub-groups) and installs the product pickers and the inventory print.
 void RegistrarTelasEstoque();

@@ -33,7 +33,10 @@ bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "
 
 // Areas whose folder exists while some of their screens are still to be built: their remaining
 // buttons still say the area is not available.
-bool emConstrucao(const char* area) { return QLatin1String(area) == QLatin1String("financial"); }
+bool emConstrucao(const char* area)
+{
+    return QLatin1String(area) == QLatin1String("financial") || QLatin1String(area) == QLatin1String("stock");
+}
 
 } // namespace
 
