@@ -35,7 +35,8 @@ const char* const kRotuloTipo =
 // this file; every value is bound.
 const char* const kSqlLote =
     "SELECT lote, SUM(COALESCE(saida, 0)) AS saida, SUM(COALESCE(entrada, 0)) AS entrada, "
-    "SUM(COALESCE(reservado, 0)) AS reservado, MAX(vencimento) AS vencimento FROM ("
+    "SUM(COALESCE(reservado, 0)) AS reservado, MAX(vencimento) AS vencimento, "
+    "SUM(COALESCE(entrada, 0)) - SUM(COALESCE(saida, 0)) - SUM(COALESCE(reservado, 0)) AS restante FROM ("
     " SELECT lote, COALESCE(entrada_fisico, 0) AS entrada, 0 AS saida, 0 AS reservado,"
     " lote_data_vencimento AS vencimento FROM estoque_movimento"
     " WHERE id_produto = :id_produto1 AND COALESCE(entrada_fisico, 0) > 0"
@@ -48,7 +49,7 @@ const char* const kSqlLote =
     " INNER JOIN NOTA_FISCAL_LOTE l ON i.NFI_ID = l.NFL_NFI_ID"
     " WHERE i.NFI_PRD_ID = :id_produto3 AND n.NFE_STATUS = 'A' AND n.NFE_TPNF = 1"
     " AND l.NFL_ID <> :nfl_id1"
-    ") x WHERE LOTE IS NOT NULL %1 GROUP BY lote %2 ORDER BY vencimento";
+    ") x WHERE LOTE IS NOT NULL AND lote <> '' %1 GROUP BY lote %2 ORDER BY vencimento";
 
 DataSet* cadeia(QObject* dono, const QString& sql, const QString& tabela = QString(),
                 const QString& chave = QStringLiteral("id"))
@@ -99,8 +100,9 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
         ds.setValue(QStringLiteral("controlar_lote"), QStringLiteral("N"));
     };
 
-    CDS_ListaProdutos = cadeia(this, QString());
-    AbrirListaProdutosSql();
+    CDS_ListaProdutos = cadeia(this, SqlListaProdutos(false));
+    CDS_ListaProdutos->setParam(QStringLiteral("quantidade"), 100);
+    CDS_ListaProdutos->setParam(QStringLiteral("inicio"), 0);
 
     // The joined code, name and unit of the component are shown only; kit rows wait for the
     // product form to apply them.
@@ -199,12 +201,12 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
                                               "WHERE tpi_tbp_id = :tpi_tbp_id ORDER BY tpi_descricao_diametro"));
 
     CDS_Lote_Produto_Estoque = cadeia(this, QString());
-    CDS_Lote_Produto_Estoque->addField(QStringLiteral("restante"), FieldType::Float).setCalculated(true);
-    CDS_Lote_Produto_Estoque->onCalcFields = [](DataSet& ds) {
-        ds.setValue(QStringLiteral("restante"), ds.field(QStringLiteral("entrada")).asFloat() -
-                                                    ds.field(QStringLiteral("saida")).asFloat() -
-                                                    ds.field(QStringLiteral("reservado")).asFloat());
-    };
+
+    CDS_DetalhesTributacao = cadeia(this, QStringLiteral("SELECT * FROM nf_detalhes_trib WHERE uf = :uf"),
+                                    QStringLiteral("nf_detalhes_trib"), QStringLiteral("uf"));
+    CDS_ListaCST = cadeia(this, QStringLiteral("SELECT cst FROM nf_cst ORDER BY cst"));
+    CDS_CST = cadeia(this, QStringLiteral("SELECT * FROM nf_cst"));
+    CDS_ListaTributacao = cadeia(this, QStringLiteral("SELECT * FROM nf_tributacao"));
 }
 
 TDM_Estoque::~TDM_Estoque() = default;
@@ -214,32 +216,36 @@ bool TDM_Estoque::Conecta(bool valor, bool msg)
     return DM_Bd().Conecta(valor, msg);
 }
 
-void TDM_Estoque::AbrirListaProdutosSql()
+QString TDM_Estoque::SqlListaProdutos(bool pesquisa)
 {
     // One row per product; its balance is summed from the covering index of its movements, so a
-    // page costs its own rows only.
-    CDS_ListaProdutos->setSql(
-        QStringLiteral("SELECT p.id, p.nome, p.codigo, p.uni_medida, p.codigo_barras, "
-                       "COALESCE((SELECT SUM(m.entrada_fisico) - SUM(m.saida_fisico) FROM estoque_movimento m "
-                       "WHERE m.id_produto = p.id), 0) AS saldo_fisico, ") +
-        QLatin1String(kRotuloTipo) +
-        QStringLiteral(" AS f_tipo FROM materia_prima p "
-                       "WHERE (:pesquisa = '' OR p.codigo LIKE :p1 ESCAPE '\\\\' OR p.codigo_barras LIKE :p2 "
-                       "ESCAPE '\\\\' OR p.nome LIKE :p3 ESCAPE '\\\\') "
-                       "ORDER BY p.codigo, p.id LIMIT :quantidade OFFSET :inicio"));
+    // page costs its own rows only, and the page is read in the order of the code's index. The
+    // search condition is a fixed text; the typed text is bound.
+    return QStringLiteral("SELECT p.id, p.nome, p.codigo, p.uni_medida, p.codigo_barras, "
+                          "COALESCE((SELECT SUM(m.entrada_fisico) - SUM(m.saida_fisico) FROM estoque_movimento m "
+                          "WHERE m.id_produto = p.id), 0) AS saldo_fisico, ") +
+           QLatin1String(kRotuloTipo) + QStringLiteral(" AS f_tipo FROM materia_prima p ") +
+           (pesquisa ? QStringLiteral("WHERE p.codigo LIKE :p1 ESCAPE '\\\\' OR p.codigo_barras LIKE :p2 "
+                                      "ESCAPE '\\\\' OR p.nome LIKE :p3 ESCAPE '\\\\' ")
+                     : QString()) +
+           QStringLiteral("ORDER BY p.codigo LIMIT :quantidade OFFSET :inicio");
 }
 
 void TDM_Estoque::AbrirListaProdutos(const QString& pesquisa, int inicio, int quantidade)
 {
-    const QString padrao = PadraoContem(pesquisa);
-    CDS_ListaProdutos->close();
-    CDS_ListaProdutos->setParam(QStringLiteral("pesquisa"), pesquisa);
-    CDS_ListaProdutos->setParam(QStringLiteral("p1"), padrao);
-    CDS_ListaProdutos->setParam(QStringLiteral("p2"), padrao);
-    CDS_ListaProdutos->setParam(QStringLiteral("p3"), padrao);
-    CDS_ListaProdutos->setParam(QStringLiteral("quantidade"), quantidade);
-    CDS_ListaProdutos->setParam(QStringLiteral("inicio"), inicio);
-    CDS_ListaProdutos->open();
+    DataSet& l = *CDS_ListaProdutos;
+    l.close();
+    l.clearParams();
+    l.setSql(SqlListaProdutos(!pesquisa.isEmpty()));
+    if (!pesquisa.isEmpty()) {
+        const QString padrao = PadraoContem(pesquisa);
+        l.setParam(QStringLiteral("p1"), padrao);
+        l.setParam(QStringLiteral("p2"), padrao);
+        l.setParam(QStringLiteral("p3"), padrao);
+    }
+    l.setParam(QStringLiteral("quantidade"), quantidade);
+    l.setParam(QStringLiteral("inicio"), inicio);
+    l.open();
 }
 
 int TDM_Estoque::MovimentarEstoque(int pIdProduto, double pEntradaFisico, double pSaidaFisico,
@@ -522,18 +528,27 @@ QString TDM_Estoque::GetUltimoCodigoProduto()
 }
 
 qlonglong TDM_Estoque::GetLastId(const QString& tabela, const QString& campo_tmp, const QString& campo_id,
-                                 const QString& valor_temp)
+                                 const QString& valor_temp, zel::db::Connection& c)
 {
-    Query q;
-    q.prepare(QStringLiteral("CALL `get_lastid`(:tabela, :campo_tmp, :campo_id, :valor_temp);"));
-    q.bind(QStringLiteral("tabela"), tabela)
+    // The driver reads no result set of a CALL run as a prepared statement: the arguments are
+    // bound into session variables and the CALL, a fixed text, runs plain.
+    Query args(c);
+    args.prepare(QStringLiteral("SET @zel_tabela = :tabela, @zel_campo_tmp = :campo_tmp, @zel_campo_id = :campo_id, "
+                                "@zel_valor_temp = :valor_temp"));
+    args.bind(QStringLiteral("tabela"), tabela)
         .bind(QStringLiteral("campo_tmp"), campo_tmp)
         .bind(QStringLiteral("campo_id"), campo_id)
         .bind(QStringLiteral("valor_temp"), valor_temp);
-    q.exec();
+    args.exec();
+    QSqlQuery q(c.database());
+    if (!q.exec(QStringLiteral("CALL `get_lastid`(@zel_tabela, @zel_campo_tmp, @zel_campo_id, @zel_valor_temp)")))
+        throw zel::db::errorOf(q.lastError());
     qlonglong id = 0;
     if (q.next())
-        id = q.value(QStringLiteral("id")).toLongLong();
+        id = q.value(0).toLongLong();
+    // A CALL leaves its status result behind; read it so the session takes the next statement.
+    while (q.nextResult()) {
+    }
     return id;
 }
 
@@ -602,10 +617,12 @@ void TDM_Estoque::AplicarGrade()
 
 void TDM_Estoque::CancelarGrade()
 {
-    if (cdsGradeLinha->active())
-        cdsGradeLinha->cancelUpdates();
-    if (cdsGradeColuna->active())
-        cdsGradeColuna->cancelUpdates();
+    // Read again: the rows deleted in the dialog come back as stored.
+    for (DataSet* ds : {cdsGradeLinha, cdsGradeColuna})
+        if (ds->active()) {
+            ds->cancelUpdates();
+            ds->refresh();
+        }
 }
 
 void TDM_Estoque::AplicarTabelaProduto()
@@ -618,6 +635,8 @@ void TDM_Estoque::AplicarTabelaProduto()
 
 void TDM_Estoque::CancelarTabelaProduto()
 {
-    if (cdsTabelaProdutoItem->active())
+    if (cdsTabelaProdutoItem->active()) {
         cdsTabelaProdutoItem->cancelUpdates();
+        cdsTabelaProdutoItem->refresh();
+    }
 }

@@ -56,6 +56,10 @@ public:
     zel::db::DataSet* cdsTabelaProdutoItem;    // TABELA_PRODUTO_ITEM of the current table
     zel::db::DataSet* cdsDiametro;             // distinct diameters of :tpi_tbp_id
     zel::db::DataSet* CDS_Lote_Produto_Estoque; // lot balances (AbrirLoteProdutoEstoque)
+    zel::db::DataSet* CDS_DetalhesTributacao;  // nf_detalhes_trib of :uf
+    zel::db::DataSet* CDS_ListaCST;            // cst of nf_cst
+    zel::db::DataSet* CDS_CST;                 // nf_cst
+    zel::db::DataSet* CDS_ListaTributacao;     // nf_tributacao
 
     // --- posting -------------------------------------------------------------------------
     // Posts one movement and returns its id. Entries keep only the entry columns, exits only the
@@ -108,7 +112,7 @@ public:
     // SQL_GetLastId: the id of the row of `tabela` whose `campo_tmp` holds `valor_temp`; tables and
     // columns only from the fixed list the procedure accepts; 0 when none.
     qlonglong GetLastId(const QString& tabela, const QString& campo_tmp, const QString& campo_id,
-                        const QString& valor_temp);
+                        const QString& valor_temp, zel::db::Connection& c = zel::db::Connection::shared());
     // SQL_VerificaCodigoProduto: how many other products (id <> :id) use the code.
     int VerificaCodigoProduto(const QString& codigo, int id);
 
@@ -128,8 +132,8 @@ public:
     void AplicarTabelaProduto();
     void CancelarTabelaProduto();
 
-private:
-    void AbrirListaProdutosSql();
+    // The page statement of the product list (with or without the search condition).
+    static QString SqlListaProdutos(bool pesquisa);
 };
 
 TDM_Estoque& DM_Estoque();

@@ -129,6 +129,46 @@ void TDM_Bd::CloseBanco()
     SQLConnection.close();
 }
 
+QStringList TDM_Bd::MontarGrade(int CodigoGrade, DataSet& ds, DataSet* QryPreenchimento)
+{
+    ds.close();
+    ds.clearFields();
+    ds.addField(QStringLiteral("CODIGO"), zel::db::FieldType::Integer);
+    ds.addField(QStringLiteral("DESCRICAO"), zel::db::FieldType::String, 20);
+    const QVariantMap p{{QStringLiteral("GRD_ID"), CodigoGrade}};
+    zel::db::Query colunas(QStringLiteral("SELECT * FROM GRADE_COLUNA WHERE GRC_GRD_ID = :GRD_ID"));
+    colunas.bindAll(p);
+    colunas.exec();
+    QStringList siglas;
+    while (colunas.next()) {
+        ds.addField(colunas.value(QStringLiteral("GRC_ID")).toString(), zel::db::FieldType::Float);
+        siglas << colunas.value(QStringLiteral("GRC_SIGLA")).toString();
+    }
+    ds.createDataSet();
+    zel::db::Query linhas(QStringLiteral("SELECT * FROM GRADE_LINHA WHERE GRL_GRD_ID = :GRD_ID"));
+    linhas.bindAll(p);
+    linhas.exec();
+    while (linhas.next()) {
+        ds.append();
+        ds.setValue(QStringLiteral("CODIGO"), linhas.value(QStringLiteral("GRL_ID")).toInt());
+        ds.setValue(QStringLiteral("DESCRICAO"), linhas.value(QStringLiteral("GRL_SIGLA")).toString());
+        ds.post();
+    }
+    if (QryPreenchimento && QryPreenchimento->active()) {
+        for (int i = 0; i < QryPreenchimento->recordCount(); ++i) {
+            const QString coluna = QryPreenchimento->valueAt(i, QStringLiteral("Coluna")).toString();
+            if (!ds.locate(QStringLiteral("CODIGO"), QryPreenchimento->valueAt(i, QStringLiteral("Linha")).toInt()) ||
+                !ds.findField(coluna))
+                continue;
+            ds.edit();
+            ds.setValue(coluna, QryPreenchimento->valueAt(i, QStringLiteral("Quantidade")).toDouble());
+            ds.post();
+        }
+    }
+    ds.first();
+    return siglas;
+}
+
 bool TDM_Bd::CidadeExiste(int Codigo, const QString& IBGE)
 {
     return zel::db::Query::scalar(

@@ -30,6 +30,11 @@ public:
     bool GetStatus() const;
     void CloseBanco();
     bool CidadeExiste(int Codigo, const QString& IBGE);
+    // The quantity grid of a colour/size grid: DataSet gets CODIGO (the row's grl_id), DESCRICAO
+    // (its sigla) and one floating field per grid column named by its grc_id, one record per row;
+    // the cells are filled from QryPreenchimento (Linha, Coluna, Quantidade) when given. Returns
+    // the column siglas in field order, for the grid's titles.
+    QStringList MontarGrade(int CodigoGrade, zel::db::DataSet& DataSet, zel::db::DataSet* QryPreenchimento);
 
     zel::db::Connection& SQLConnection;
     zel::db::DataSet* CDS_Empresa;

@@ -5,17 +5,15 @@
 
 using zel::db::Query;
 
-// The NCM table comes later; the columns the routines read are built here (the products are the
-// stock area's).
+// Products and NCM codes in the schema's own tables.
 class RotinasTest : public AppDbTest {
 protected:
     void SetUp() override
     {
         AppDbTest::SetUp();
         zeltest::runSql(database,
-                        "CREATE TABLE nf_ncm (id INT PRIMARY KEY, codigo VARCHAR(10), descricao VARCHAR(200), "
-                        "perc_aliq_nacional DOUBLE, perc_aliq_importacao DOUBLE);"
-                        "INSERT INTO nf_ncm VALUES (1, '73181500', 'Parafusos', 10.5, 22.25), "
+                        "INSERT INTO nf_ncm (id, codigo, descricao, perc_aliq_nacional, perc_aliq_importacao) "
+                        "VALUES (1, '73181500', 'Parafusos', 10.5, 22.25), "
                         "(2, '84713012', 'Computadores', 15, 30);");
     }
 };
