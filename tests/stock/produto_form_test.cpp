@@ -160,3 +160,35 @@ TEST_F(ProdutoFormTest, LeavingCostOrMarkupSetsTheSalePriceOrResetsABadMarkup)
     EXPECT_EQ(f.Edt_Markup->text(), "25,00");
     f.Btn_CancelarClick();
 }
+
+TEST_F(ProdutoFormTest, ChoosingAnNcmCopiesItsDefaultRulesAndAMissingOneAsZero)
+{
+    sql("INSERT INTO nf_ncm (id, codigo, NCM_TRT_ID_SAIDA, NCM_TRT_ID_ENTRADA, NCM_TCI_ID_SAIDA, NCM_TCI_ID_ENTRADA) "
+        "VALUES (3, '73181500', 5, 6, 7, 8), (4, '48191000', NULL, NULL, NULL, NULL)");
+    int escolhido = 3;
+    TFrm_Categorias_Update_Produtos::EscolherNCM() = [&](QWidget*, const QString&) {
+        TFrm_Categorias_Update_Produtos::EscolhaNCM e;
+        e.escolhido = true;
+        e.id = escolhido;
+        e.codigo = escolhido == 3 ? "73181500" : "48191000";
+        return e;
+    };
+    TFrm_Categorias_Update_Produtos f;
+    f.ShowNovo();
+    auto* ds = f.dados->CDS_Produtos;
+    struct Caso {
+        int ncm;
+        int regras[4];
+    };
+    for (const Caso& k : {Caso{3, {5, 6, 7, 8}}, Caso{4, {0, 0, 0, 0}}}) {
+        escolhido = k.ncm;
+        f.Btn_NCMClick();
+        EXPECT_EQ(ds->value("id_ncm").toInt(), k.ncm);
+        EXPECT_EQ(f.Edt_NCM->text(), k.ncm == 3 ? "73181500" : "48191000");
+        const char* campos[] = {"PTR_TRT_ID_SAIDA", "PTR_TRT_ID_ENTRADA", "PTR_TCI_ID_SAIDA", "PTR_TCI_ID_ENTRADA"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(ds->value(campos[i]).toInt(), k.regras[i]) << campos[i];
+    }
+    TFrm_Categorias_Update_Produtos::EscolherNCM() = nullptr;
+    f.Btn_CancelarClick();
+}
