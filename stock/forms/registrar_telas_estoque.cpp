@@ -9,6 +9,7 @@
 #include "stock/dm_estoque.h"
 #include "stock/forms/frm_filtro_ncm.h"
 #include "stock/forms/frm_grade.h"
+#include "stock/forms/frm_lote_produto_estoque.h"
 #include "stock/inventario.h"
 
 #include <memory>
@@ -50,6 +51,12 @@ void RegistrarTelasEstoque()
             return;
         std::unique_ptr<zel::db::DataSet> q = DM_Estoque().EstoqueGrade(idProduto);
         MostrarGrade(dono, grade, q.get());
+    };
+    // "Lote" of the product list: the product's lots, view only.
+    TFrm_Estoque_Produto::AbrirLote() = [](QWidget*, int idProduto) {
+        TfrmLoteProdutoEstoque l(nullptr);
+        l.FCodigoProduto = idProduto;
+        l.Executar();
     };
     TFrm_Estoque_Movimento::AbrirGrade() = [](QWidget* dono, int idProduto, int idMovimento) {
         const int grade = GradeDoProduto(idProduto);
