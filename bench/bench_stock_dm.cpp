@@ -126,12 +126,17 @@ const QString kAgrupada = QStringLiteral(
 void BM_ListaAgrupada(benchmark::State& state)
 {
     preparar();
-    medir(state, "agrupada", 1, [&] {
-        Query q(kAgrupada);
-        q.exec();
-        while (q.next())
-            benchmark::DoNotOptimize(q.value(0));
-    });
+    try {
+        medir(state, "agrupada", 1, [&] {
+            Query q(kAgrupada);
+            q.exec();
+            while (q.next())
+                benchmark::DoNotOptimize(q.value(0));
+        });
+    } catch (const std::exception& e) {
+        // The grouping needs a large temporary table on the server; a failure there is reported.
+        state.SkipWithError(e.what());
+    }
 }
 
 void explicar(const char* titulo, const QString& sql, const QVariantMap& p = {})

@@ -5,6 +5,8 @@
 #include "platform/ui/cadastro_dialogo.h"
 #include "stock/dm_estoque.h"
 
+#include <QWidget>
+
 // A company database with the stock data module; dialogs never run a modal loop.
 class EstoqueTest : public AppDbTest {
 protected:
@@ -23,6 +25,15 @@ protected:
         return zel::db::Query::scalar(sql, p);
     }
     static void exec(const QString& sql, const QVariantMap& p = {}) { zel::db::Query::execute(sql, p); }
+    // With ZELMORA_SCREENSHOT_DIR set, the widget's picture is saved there (checked by eye).
+    static void fotografar(QWidget& w, const QString& nome)
+    {
+        const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        w.show();
+        w.grab().save(dir + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    }
     // A product with the given id, code and name.
     static void produto(int id, const QString& codigo, const QString& nome = QStringLiteral("Produto"))
     {

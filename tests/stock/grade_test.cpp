@@ -106,6 +106,8 @@ TEST_F(EstoqueTest, GridTotalCheckAndTheCellsWritten)
         EXPECT_TRUE(f.pnlTopo->isVisibleTo(&f));
         EXPECT_EQ(f.lbQuantidade->text(), "Quantidade.............: 10,00");
         digitar(f, 0, 0, c.valores[0]);
+        if (c.aceito && c.valores[2] > 0)
+            fotografar(f, "grade");
         digitar(f, 0, 1, c.valores[1]);
         digitar(f, 1, 0, c.valores[2]);
         EXPECT_EQ(f.BtnOkClick(), c.aceito);

@@ -26,6 +26,7 @@ TEST_F(EstoqueTest, LotDialogListsFiltersAndPicksOnlyWhenAsked)
     EXPECT_EQ(l.valueAt(1, "lote").toString(), "L-01");
     EXPECT_DOUBLE_EQ(l.valueAt(1, "restante").toDouble(), 7.0);
 
+    fotografar(f, "lote_por_produto");
     f.edtLote->setText("l-0");
     f.btnPesquisarClick();
     ASSERT_EQ(l.recordCount(), 1);
