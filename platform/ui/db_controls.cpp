@@ -282,7 +282,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     switch (f->type()) {
     case db::FieldType::Float:
-        return br.toString(v.toDouble(), 'f', 2);
+        return br.toString(v.toDouble(), 'f', c.decimals);
     case db::FieldType::Date:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case db::FieldType::DateTime:

@@ -87,6 +87,7 @@ struct GridColumn {
     QString field;
     QString title;
     int width = 0;
+    int decimals = 2;   // places shown for a floating field (quantities show four)
 };
 
 class DataSetModel : public QAbstractTableModel {

@@ -1,0 +1,34 @@
+#pragma once
+// Manual stock movements: the check of the quantity dialog and the posting through the server
+// procedure estoque_movimento_pro, always with the primary type of the chosen direction.
+#include <QString>
+
+namespace estoque::movimento {
+
+// The eight arguments of estoque_movimento_pro, in its order.
+struct ArgumentosMovimento {
+    int p_id_produto = 0;
+    double p_entrada_fisico = 0;
+    double p_saida_fisico = 0;
+    double p_entrada_uni_financeiro = 0;
+    double p_saida_uni_financeiro = 0;
+    int p_id_cliente_fornecedor = 0;
+    int p_id_nf = 0;
+    int p_id_tipo = 0;
+};
+// Calls the procedure with bound arguments (inside the caller's unit of work when one is open).
+void EstoqueMovimentoPro(const ArgumentosMovimento& a);
+
+// Labels of the failing checks of the quantity dialog, in order: "Produto,", "Quantidade,",
+// "Valor é Invalido,", "Tipo, " (empty: all good).
+QString ValidarQuantidade(int idProduto, const QString& quantidade, int idTipo);
+
+// The direction of a movement type ("Entrada", "Saida"; empty when the type does not exist).
+QString DirecaoTipo(int idTipo);
+
+// Posts a manual entry or exit of q at unit value v for the product, as the type's direction
+// says, under the primary type of that direction. Returns the arguments passed (nothing is posted
+// for a type of another direction: p_id_produto is then 0).
+ArgumentosMovimento LancarManual(int idProduto, int idTipoEscolhido, double q, double v);
+
+} // namespace estoque::movimento
