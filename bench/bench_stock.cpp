@@ -1,5 +1,5 @@
 // The stock product list on 100,000 products and 1,000,000 movements: its first page with each
-// product's physical balance (as the list opens it, and with a name criterion), beside the
+// product's physical balance (as the list opens it, 50,000 rows in, and with a name criterion), beside the
 // statement that joins every movement and groups the whole table before cutting the page. The
 // plan of the page statement is printed once; the ratio comes out as a counter.
 #include <benchmark/benchmark.h>
@@ -133,6 +133,17 @@ void BM_PaginaComNome(benchmark::State& state)
     state.counters["linhas"] = ds.recordCount();
 }
 
+// A page far into the list (the data module's list reads the same statement).
+void BM_PaginaDistante(benchmark::State& state)
+{
+    preparar();
+    zel::db::DataSet ds;
+    medir(state, "distante", [&] {
+        estoque::AbrirListaProdutos(ds, semFiltro(), 50000, kPorPagina);
+        benchmark::DoNotOptimize(ds.recordCount());
+    }, 5);
+}
+
 // The list's statement as first written: every movement joined and grouped, then the page cut.
 void BM_AgrupandoTudo(benchmark::State& state)
 {
@@ -170,6 +181,7 @@ void BM_Plano(benchmark::State& state)
 void registrar()
 {
     benchmark::RegisterBenchmark("ListaProdutos/PrimeiraPagina", BM_PrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("ListaProdutos/PaginaDistante", BM_PaginaDistante)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("ListaProdutos/PaginaComNome", BM_PaginaComNome)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("ListaProdutos/AgrupandoTudo", BM_AgrupandoTudo)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("ListaProdutos/Plano", BM_Plano)->Iterations(1);

@@ -4,6 +4,7 @@
 #include "app/db/dm_bd.h"
 #include "app/util_sequencias.h"
 #include "platform/dialogs/dialogs.h"
+#include "stock/telas_estoque.h"
 
 #include <cmath>
 
@@ -20,16 +21,6 @@ std::unique_ptr<TDM_Estoque>& instancia()
 }
 
 // The label of tipo_produto in the stock lists (these labels are not the product form's).
-const char* const kRotuloTipo =
-    "CASE CAST(p.tipo_produto AS CHAR) "
-    "WHEN '1' THEN 'Materia Prima' WHEN '2' THEN 'Material de embalagem' "
-    "WHEN '3' THEN 'Materialde uso geral' WHEN '4' THEN 'Material de terceiros' "
-    "WHEN '5' THEN 'Mercadorias para revenda' WHEN '6' THEN 'Insumos industriais' "
-    "WHEN '7' THEN 'Cmponente de máquina' WHEN '8' THEN 'Indivíduos controlados' "
-    "WHEN '10' THEN 'Produto Intermediário' WHEN '12' THEN 'Produto em elaboração' "
-    "WHEN '11' THEN 'Produto Acabado' WHEN '30' THEN 'Serviços de industrialização' "
-    "WHEN '31' THEN 'Outros Serviços' ELSE NULL END";
-
 // The lot balance: entries, exits and reservations on open exit notes, per lot. %1 and %2 are the
 // two insertion points (a condition on the lot, a HAVING on the latest expiry), fixed texts of
 // this file; every value is bound.
@@ -100,9 +91,9 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
         ds.setValue(QStringLiteral("controlar_lote"), QStringLiteral("N"));
     };
 
-    CDS_ListaProdutos = cadeia(this, SqlListaProdutos(false));
-    CDS_ListaProdutos->setParam(QStringLiteral("quantidade"), 100);
-    CDS_ListaProdutos->setParam(QStringLiteral("inicio"), 0);
+    CDS_ListaProdutos = cadeia(this, estoque::SqlListaProdutos({}));
+    CDS_ListaProdutos->setParam(QStringLiteral("lim"), 100);
+    CDS_ListaProdutos->setParam(QStringLiteral("ini"), 0);
 
     // The joined code, name and unit of the component are shown only; kit rows wait for the
     // product form to apply them.
@@ -216,36 +207,20 @@ bool TDM_Estoque::Conecta(bool valor, bool msg)
     return DM_Bd().Conecta(valor, msg);
 }
 
-QString TDM_Estoque::SqlListaProdutos(bool pesquisa)
-{
-    // One row per product; its balance is summed from the covering index of its movements, so a
-    // page costs its own rows only, and the page is read in the order of the code's index. The
-    // search condition is a fixed text; the typed text is bound.
-    return QStringLiteral("SELECT p.id, p.nome, p.codigo, p.uni_medida, p.codigo_barras, "
-                          "COALESCE((SELECT SUM(m.entrada_fisico) - SUM(m.saida_fisico) FROM estoque_movimento m "
-                          "WHERE m.id_produto = p.id), 0) AS saldo_fisico, ") +
-           QLatin1String(kRotuloTipo) + QStringLiteral(" AS f_tipo FROM materia_prima p ") +
-           (pesquisa ? QStringLiteral("WHERE p.codigo LIKE :p1 ESCAPE '\\\\' OR p.codigo_barras LIKE :p2 "
-                                      "ESCAPE '\\\\' OR p.nome LIKE :p3 ESCAPE '\\\\' ")
-                     : QString()) +
-           QStringLiteral("ORDER BY p.codigo LIMIT :quantidade OFFSET :inicio");
-}
-
 void TDM_Estoque::AbrirListaProdutos(const QString& pesquisa, int inicio, int quantidade)
 {
-    DataSet& l = *CDS_ListaProdutos;
-    l.close();
-    l.clearParams();
-    l.setSql(SqlListaProdutos(!pesquisa.isEmpty()));
+    // The stock page's own list statement, with a search over code, bar code and name; the typed
+    // text is bound.
+    estoque::TFiltro_SQL f;
     if (!pesquisa.isEmpty()) {
+        f.F_sql_filtro = QStringLiteral("WHERE p.codigo LIKE :p1 ESCAPE '\\\\' OR p.codigo_barras LIKE :p2 "
+                                        "ESCAPE '\\\\' OR p.nome LIKE :p3 ESCAPE '\\\\'");
         const QString padrao = PadraoContem(pesquisa);
-        l.setParam(QStringLiteral("p1"), padrao);
-        l.setParam(QStringLiteral("p2"), padrao);
-        l.setParam(QStringLiteral("p3"), padrao);
+        f.parametros.insert(QStringLiteral("p1"), padrao);
+        f.parametros.insert(QStringLiteral("p2"), padrao);
+        f.parametros.insert(QStringLiteral("p3"), padrao);
     }
-    l.setParam(QStringLiteral("quantidade"), quantidade);
-    l.setParam(QStringLiteral("inicio"), inicio);
-    l.open();
+    estoque::AbrirListaProdutos(*CDS_ListaProdutos, f, inicio, quantidade);
 }
 
 int TDM_Estoque::MovimentarEstoque(int pIdProduto, double pEntradaFisico, double pSaidaFisico,

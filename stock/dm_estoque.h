@@ -133,7 +133,6 @@ public:
     void CancelarTabelaProduto();
 
     // The page statement of the product list (with or without the search condition).
-    static QString SqlListaProdutos(bool pesquisa);
 };
 
 TDM_Estoque& DM_Estoque();
