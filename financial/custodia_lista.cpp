@@ -42,30 +42,14 @@ ConsultaCustodia MontarFiltroCustodia(const FiltroCustodia& f)
     const QString cStatus = u'(' + st.join(QStringLiteral(" or ")) + u')';
     QVariantMap& par = r.parametros;
     QString cDoc, cCli, cConta, cVend, cEm, cVenc;
-    if (f.tipoDocumento) {
-        if (f.tipoDocumentoId <= 0)
-            return falha("Selecione um Tipo de Documento para filtrar");
-        cDoc = QStringLiteral("p.id_documento = :doc");
-        par.insert("doc", f.tipoDocumentoId);
-    }
-    if (f.cliente) {
-        if (f.clienteId <= 0)
-            return falha("Selecione um Fornecedor para filtrar");
-        cCli = QStringLiteral("a.id_cli_for = :cli_for");
-        par.insert("cli_for", f.clienteId);
-    }
-    if (f.conta) {
-        if (f.contaId <= 0)
-            return falha("Selecione uma Conta para filtrar");
-        cConta = QStringLiteral("p.id_conta = :conta");
-        par.insert("conta", f.contaId);
-    }
-    if (f.vendedor) {
-        if (f.vendedorId <= 0)
-            return falha("Selecione uma Vendedor para filtrar");
-        cVend = QStringLiteral("a.id_vendedor = :vendedor");
-        par.insert("vendedor", f.vendedorId);
-    }
+    if (!CondicaoPorId(f.tipoDocumento, f.tipoDocumentoId, "p.id_documento = :doc", "doc", cDoc, par))
+        return falha("Selecione um Tipo de Documento para filtrar");
+    if (!CondicaoPorId(f.cliente, f.clienteId, "a.id_cli_for = :cli_for", "cli_for", cCli, par))
+        return falha("Selecione um Fornecedor para filtrar");
+    if (!CondicaoPorId(f.conta, f.contaId, "p.id_conta = :conta", "conta", cConta, par))
+        return falha("Selecione uma Conta para filtrar");
+    if (!CondicaoPorId(f.vendedor, f.vendedorId, "a.id_vendedor = :vendedor", "vendedor", cVend, par))
+        return falha("Selecione uma Vendedor para filtrar");
     if (f.emissao && !EntreDatas(f.emissao1, f.emissao2, QStringLiteral("a.emissao"), QStringLiteral("em"), cEm, par))
         return falha("Data de emissão é invadida");
     if (f.vencimento && !EntreDatas(f.vencimento1, f.vencimento2, QStringLiteral("p.vencimento"), QStringLiteral("ve"), cVenc, par))

@@ -34,35 +34,14 @@ ConsultaFaturamento MontarFiltroFaturamento(const FiltroFaturamento& f)
     const QString cTipo = u'(' + tipos.join(QStringLiteral(" or ")) + u')';
     QVariantMap& par = r.parametros;
     QString cDoc, cCli, cPlano, cVend, cEm, cVenc;
-    if (f.tipoDocumento) {
-        if (f.tipoDocumentoId <= 0)
-            return falha("Selecione um Tipo de Documento para filtrar");
-        cDoc = QStringLiteral("p.id_documento = :doc");
-        par.insert("doc", f.tipoDocumentoId);
-    }
-    if (f.cliFor) {
-        if (f.cliForId <= 0)
-            return falha("Selecione um Fornecedor/Cliente para filtrar");
-        cCli = QStringLiteral("a.id_cli_for = :cli_for");
-        par.insert("cli_for", f.cliForId);
-    }
-    if (f.planoContas) {
-        if (f.categoriaId <= 0)
-            return falha("Selecione um plano de contas sintetico para filtrar");
-        cPlano = QStringLiteral("a.id_cat_centrocusto = :cat");
-        par.insert("cat", f.categoriaId);
-        if (f.itemId > 0) {
-            cPlano += QStringLiteral(" and a.id_centrocusto = :item");
-            par.insert("item", f.itemId);
-        }
-        cPlano = u'(' + cPlano + u')';
-    }
-    if (f.vendedor) {
-        if (f.vendedorId <= 0)
-            return falha("Selecione uma Vendedor para filtrar");
-        cVend = QStringLiteral("a.id_vendedor = :vendedor");
-        par.insert("vendedor", f.vendedorId);
-    }
+    if (!CondicaoPorId(f.tipoDocumento, f.tipoDocumentoId, "p.id_documento = :doc", "doc", cDoc, par))
+        return falha("Selecione um Tipo de Documento para filtrar");
+    if (!CondicaoPorId(f.cliFor, f.cliForId, "a.id_cli_for = :cli_for", "cli_for", cCli, par))
+        return falha("Selecione um Fornecedor/Cliente para filtrar");
+    if (!CondicaoPlanoContas(f.planoContas, f.categoriaId, f.itemId, cPlano, par))
+        return falha("Selecione um plano de contas sintetico para filtrar");
+    if (!CondicaoPorId(f.vendedor, f.vendedorId, "a.id_vendedor = :vendedor", "vendedor", cVend, par))
+        return falha("Selecione uma Vendedor para filtrar");
     if (f.emissao && !EntreDatas(f.emissao1, f.emissao2, QStringLiteral("a.emissao"), QStringLiteral("em"), cEm, par))
         return falha("Data de emissão é invadida");
     if (f.vencimento && !EntreDatas(f.vencimento1, f.vencimento2, QStringLiteral("p.vencimento"), QStringLiteral("ve"), cVenc, par))

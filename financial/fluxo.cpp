@@ -34,34 +34,14 @@ ConsultaFluxo MontarFiltroFluxo(const FiltroFluxo& f)
         r.condTipo = QStringLiteral("a.tipo in ('receita','despesa')");
     QVariantMap& par = r.parametros;
     QString cDoc, cCliFor, cPlano, cVendedor, cEmissao, cVenc;
-    if (f.tipoDocumento) {
-        if (f.tipoDocumentoId <= 0)
-            return falha("Selecione um Tipo de Documento para filtrar");
-        cDoc = QStringLiteral("p.id_documento = :doc");
-        par.insert("doc", f.tipoDocumentoId);
-    }
-    if (f.cliFor) {
-        if (f.cliForId <= 0)
-            return falha("Selecione um Fornecedor/Cliente para filtrar");
-        cCliFor = QStringLiteral("a.id_cli_for = :cli_for");
-        par.insert("cli_for", f.cliForId);
-    }
-    if (f.planoContas) {
-        if (f.categoriaId <= 0)
-            return falha("Selecione uma Catergoria de Plano de Contas para filtrar");
-        cPlano = QStringLiteral("a.id_cat_centrocusto = :cat");
-        par.insert("cat", f.categoriaId);
-        if (f.itemId > 0) {
-            cPlano = QStringLiteral("(") + cPlano + QStringLiteral(" and a.id_centrocusto = :item)");
-            par.insert("item", f.itemId);
-        }
-    }
-    if (f.vendedor) {
-        if (f.vendedorId <= 0)
-            return falha("Selecione uma Vendedor para filtrar");
-        cVendedor = QStringLiteral("a.id_vendedor = :vendedor");
-        par.insert("vendedor", f.vendedorId);
-    }
+    if (!CondicaoPorId(f.tipoDocumento, f.tipoDocumentoId, "p.id_documento = :doc", "doc", cDoc, par))
+        return falha("Selecione um Tipo de Documento para filtrar");
+    if (!CondicaoPorId(f.cliFor, f.cliForId, "a.id_cli_for = :cli_for", "cli_for", cCliFor, par))
+        return falha("Selecione um Fornecedor/Cliente para filtrar");
+    if (!CondicaoPlanoContas(f.planoContas, f.categoriaId, f.itemId, cPlano, par))
+        return falha("Selecione uma Catergoria de Plano de Contas para filtrar");
+    if (!CondicaoPorId(f.vendedor, f.vendedorId, "a.id_vendedor = :vendedor", "vendedor", cVendedor, par))
+        return falha("Selecione uma Vendedor para filtrar");
     if (f.emissao && !EntreDatas(f.emissao1, f.emissao2, QStringLiteral("a.emissao"), QStringLiteral("em"), cEmissao, par))
         return falha("Data de emissão é invadida");
     if (f.vencimento && !EntreDatas(f.vencimento1, f.vencimento2, QStringLiteral("p.vencimento"), QStringLiteral("ve"), cVenc, par))

@@ -45,6 +45,33 @@ bool EntreDatas(const QString& de, const QString& ate, const QString& coluna, co
     return true;
 }
 
+bool CondicaoPorId(bool marcado, int id, const char* condicao, const char* p, QString& cond, QVariantMap& par)
+{
+    if (!marcado)
+        return true;
+    if (id <= 0)
+        return false;
+    cond = QString::fromUtf8(condicao);
+    par.insert(QString::fromUtf8(p), id);
+    return true;
+}
+
+bool CondicaoPlanoContas(bool marcado, int categoriaId, int itemId, QString& cond, QVariantMap& par)
+{
+    if (!marcado)
+        return true;
+    if (categoriaId <= 0)
+        return false;
+    par.insert(QStringLiteral("cat"), categoriaId);
+    if (itemId > 0) {
+        cond = QStringLiteral("(a.id_cat_centrocusto = :cat and a.id_centrocusto = :item)");
+        par.insert(QStringLiteral("item"), itemId);
+    } else {
+        cond = QStringLiteral("a.id_cat_centrocusto = :cat");
+    }
+    return true;
+}
+
 QString JuntarCondicoes(const QStringList& condicoes)
 {
     QStringList v;
@@ -107,12 +134,8 @@ TFiltro_SQL MontarFiltro(TipoConta t, const PainelFiltro& f)
 
     // 2. document type
     QString cDoc;
-    if (f.tipoDocumento) {
-        if (f.tipoDocumentoId <= 0)
-            return falha("Selecione um Tipo de Documento para filtrar");
-        cDoc = QStringLiteral("p.id_documento=:tdoc");
-        par.insert("tdoc", f.tipoDocumentoId);
-    }
+    if (!CondicaoPorId(f.tipoDocumento, f.tipoDocumentoId, "p.id_documento=:tdoc", "tdoc", cDoc, par))
+        return falha("Selecione um Tipo de Documento para filtrar");
     // 3. instalment note
     QString cObs;
     if (f.obs) {
@@ -123,12 +146,8 @@ TFiltro_SQL MontarFiltro(TipoConta t, const PainelFiltro& f)
     }
     // 4. party
     QString cCliFor;
-    if (f.cliFor) {
-        if (f.cliForId <= 0)
-            return falha("Selecione um Fornecedor/Cliente para filtrar");
-        cCliFor = QStringLiteral("a.id_cli_for=:clifor");
-        par.insert("clifor", f.cliForId);
-    }
+    if (!CondicaoPorId(f.cliFor, f.cliForId, "a.id_cli_for=:clifor", "clifor", cCliFor, par))
+        return falha("Selecione um Fornecedor/Cliente para filtrar");
     // 5. chart of accounts (payables)
     QString cPlano;
     if (t == TipoConta::Pagar && f.planoContas) {
@@ -144,12 +163,8 @@ TFiltro_SQL MontarFiltro(TipoConta t, const PainelFiltro& f)
     }
     // 6. seller
     QString cVend;
-    if (f.vendedor) {
-        if (f.vendedorId <= 0)
-            return falha("Selecione uma Vendedor para filtrar");
-        cVend = QStringLiteral("a.id_vendedor=:vend");
-        par.insert("vend", f.vendedorId);
-    }
+    if (!CondicaoPorId(f.vendedor, f.vendedorId, "a.id_vendedor=:vend", "vend", cVend, par))
+        return falha("Selecione uma Vendedor para filtrar");
     // 7. "Tipo": only values this kind offers reach the query
     QString cTipo;
     if (f.tipo) {

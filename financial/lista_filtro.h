@@ -35,6 +35,13 @@ QDate LerData(const QString& texto);
 // either is not a date.
 bool EntreDatas(const QString& de, const QString& ate, const QString& coluna, const QString& p, QString& condicao,
                 QVariantMap& par);
+// A ticked filter panel on a chosen id: the condition (a fixed text naming :<p>) with the id bound.
+// False when the panel is ticked with nothing chosen, so the caller shows the panel's message; an
+// unticked panel sets nothing.
+bool CondicaoPorId(bool marcado, int id, const char* condicao, const char* p, QString& cond, QVariantMap& par);
+// The chart-of-accounts panel: the category, and with a chosen item both the category and the item,
+// bound as :cat and :item. False when it is ticked with no category.
+bool CondicaoPlanoContas(bool marcado, int categoriaId, int itemId, QString& cond, QVariantMap& par);
 // The non-empty conditions joined with " and ".
 QString JuntarCondicoes(const QStringList& condicoes);
 

@@ -46,28 +46,12 @@ ConsultaCaixa MontarFiltroCaixa(const FiltroCaixa& f)
     par.insert("dia1", r.dia1.startOfDay());
     par.insert("dia2_fim", r.dia2.addDays(1).startOfDay());
     QString cCliFor, cPlano, cVendedor, cEmissao, cVenc;
-    if (f.cliFor) {
-        if (f.cliForId < 1)
-            return falha("Selecione um Fornecedor para filtrar");
-        cCliFor = QStringLiteral("a.id_cli_for = :cli_for");
-        par.insert("cli_for", f.cliForId);
-    }
-    if (f.planoContas) {
-        if (f.categoriaId <= 0)
-            return falha("Selecione uma Catergoria de Plano de Contas para filtrar");
-        cPlano = QStringLiteral("a.id_cat_centrocusto = :cat");
-        par.insert("cat", f.categoriaId);
-        if (f.itemId > 0) {
-            cPlano = QStringLiteral("(") + cPlano + QStringLiteral(" and a.id_centrocusto = :item)");
-            par.insert("item", f.itemId);
-        }
-    }
-    if (f.vendedor) {
-        if (f.vendedorId < 1)
-            return falha("Selecione uma Vendedor para filtrar");
-        cVendedor = QStringLiteral("a.id_vendedor = :vendedor");
-        par.insert("vendedor", f.vendedorId);
-    }
+    if (!CondicaoPorId(f.cliFor, f.cliForId, "a.id_cli_for = :cli_for", "cli_for", cCliFor, par))
+        return falha("Selecione um Fornecedor para filtrar");
+    if (!CondicaoPlanoContas(f.planoContas, f.categoriaId, f.itemId, cPlano, par))
+        return falha("Selecione uma Catergoria de Plano de Contas para filtrar");
+    if (!CondicaoPorId(f.vendedor, f.vendedorId, "a.id_vendedor = :vendedor", "vendedor", cVendedor, par))
+        return falha("Selecione uma Vendedor para filtrar");
     QDate e1, e2, v1, v2;
     if (f.emissao) {
         if (!EntreDatas(f.emissao1, f.emissao2, QStringLiteral("a.emissao"), QStringLiteral("em"), cEmissao, par))

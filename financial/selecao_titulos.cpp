@@ -22,12 +22,8 @@ TFiltro_SQL MontarFiltroSelecao(SelecaoModo modo, const PainelSelecao& f)
         ? QStringLiteral("( p.status='Aberta' )")
         : QStringLiteral("( p.status='Aberta' or p.status='Reembolso' )");
     QString cDoc, cCli, cVend, cEm, cVe;
-    if (f.tipoDocumento) {
-        if (f.tipoDocumentoId <= 0)
-            return falha("Selecione um Tipo de Documento para filtrar");
-        cDoc = QStringLiteral("p.id_documento=:tdoc");
-        par.insert("tdoc", f.tipoDocumentoId);
-    }
+    if (!CondicaoPorId(f.tipoDocumento, f.tipoDocumentoId, "p.id_documento=:tdoc", "tdoc", cDoc, par))
+        return falha("Selecione um Tipo de Documento para filtrar");
     if (f.cliente) {
         if (f.clienteId <= 0)
             return falha(modo == SelecaoModo::Custodia ? "Selecione um Fornecedor para filtrar"
@@ -35,12 +31,8 @@ TFiltro_SQL MontarFiltroSelecao(SelecaoModo modo, const PainelSelecao& f)
         cCli = QStringLiteral("a.id_cli_for=:cli");
         par.insert("cli", f.clienteId);
     }
-    if (f.vendedor) {
-        if (f.vendedorId <= 0)
-            return falha("Selecione uma Vendedor para filtrar");
-        cVend = QStringLiteral("a.id_vendedor=:vend");
-        par.insert("vend", f.vendedorId);
-    }
+    if (!CondicaoPorId(f.vendedor, f.vendedorId, "a.id_vendedor=:vend", "vend", cVend, par))
+        return falha("Selecione uma Vendedor para filtrar");
     if (f.emissao && !EntreDatas(f.emissaoDe, f.emissaoAte, QStringLiteral("a.emissao"), QStringLiteral("em"), cEm, par))
         return falha("Data de emissão é invadida");
     if (f.vencimento) {
