@@ -3,8 +3,10 @@
 #include "financial/forms/frm_caixa_custodia.h"
 #include "financial/forms/frm_caixa_pagamentomultiplos.h"
 #include "financial/lista_contas.h"
+#include "financial/relatorio_contas.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/forms/impressao.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/checked_combo_box.h"
@@ -59,6 +61,13 @@ std::function<void(QWidget*)>& TFrm_Caixa_Contas::AbrirEntrada(TipoConta t)
 std::function<void(QWidget*, int)>& TFrm_Caixa_Contas::AbrirEstorno()
 {
     static std::function<void(QWidget*, int)> f;
+    return f;
+}
+
+std::function<void(const zel::report::Documento&, QWidget*)>& TFrm_Caixa_Contas::SaidaRelatorio()
+{
+    static std::function<void(const zel::report::Documento&, QWidget*)> f =
+        [](const zel::report::Documento& doc, QWidget* dono) { zel::report::visualiza(doc, dono); };
     return f;
 }
 
@@ -174,6 +183,9 @@ TFrm_Caixa_Contas::TFrm_Caixa_Contas(TipoConta tipo, QWidget* parent)
     auto* filtrar = new QHBoxLayout;
     Btn_Filtrar = new QPushButton("Filtrar");
     Btn_Filtrar->setObjectName("Btn_Filtrar");
+    Btn_Relatorio = new QPushButton("Relatorio");
+    Btn_Relatorio->setObjectName("Btn_Relatorio");
+    filtrar->addWidget(Btn_Relatorio);
     filtrar->addWidget(Btn_Filtrar);
     fl->addLayout(filtrar);
     fl->addStretch();
@@ -213,6 +225,7 @@ TFrm_Caixa_Contas::TFrm_Caixa_Contas(TipoConta tipo, QWidget* parent)
     raiz->addLayout(meio, 1);
 
     connect(Btn_Filtrar, &QPushButton::clicked, this, [this] { Btn_FiltrarClick(); });
+    connect(Btn_Relatorio, &QPushButton::clicked, this, [this] { Btn_RelatorioClick(); });
     connect(Btn_Atualizar, &QPushButton::clicked, this, [this] { Inicializar(); });
     connect(Btn_Pagamento, &QPushButton::clicked, this, [this] { Btn_PagamentoClick(); });
     connect(Btn_TitulosDescontados, &QPushButton::clicked, this, [this] { Btn_TitulosDescontadosClick(); });
@@ -334,6 +347,16 @@ bool TFrm_Caixa_Contas::Btn_FiltrarClick()
         return false;
     }
     preencherArvore(CarregarLista(tipo_, f));
+    return true;
+}
+
+bool TFrm_Caixa_Contas::Btn_RelatorioClick()
+{
+    if (!Btn_FiltrarClick())
+        return false;
+    const zel::report::Documento doc = GerarRelatorioContas(tipo_, MontarFiltro(tipo_, Painel()));
+    if (auto& saida = SaidaRelatorio())
+        saida(doc, this);
     return true;
 }
 

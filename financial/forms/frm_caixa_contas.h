@@ -3,6 +3,7 @@
 // one frame told apart by the kind, with the filter panels, the two-level tree with its colours,
 // the totals label and the buttons that start the other financial operations.
 #include "financial/lista_arvore.h"
+#include "platform/report/documento.h"
 #include "platform/ui/tela.h"
 
 #include <QWidget>
@@ -39,6 +40,9 @@ public:
     void Btn_TitulosDescontadosClick();
     void Btn_NovoClick();
     void Btn_EstornarClick();
+    // "Relatorio": the filter (tree reloaded), then the report of the filtered instalments in the
+    // preview; false, with the filter's message, when the filter is invalid.
+    bool Btn_RelatorioClick();
 
     zel::financeiro::PainelFiltro Painel() const;
     // The account id of the focused row; 0 when none.
@@ -47,6 +51,8 @@ public:
     // Screens of other parts of the financial area, set by its registration.
     static std::function<void(QWidget* dono)>& AbrirEntrada(zel::financeiro::TipoConta t);
     static std::function<void(QWidget* dono, int idConta)>& AbrirEstorno();
+    // Where the report goes: the report engine's preview (tests keep the document instead).
+    static std::function<void(const zel::report::Documento&, QWidget* dono)>& SaidaRelatorio();
 
     zel::financeiro::TipoConta tipo() const { return tipo_; }
 
@@ -60,7 +66,7 @@ public:
     QComboBox *Cmb_Sintetico, *Cmb_Analitico, *Cmb_TipoDocumento;
     QList<QCheckBox*> Chk_Tipos;
     QPushButton *Btn_Novo, *Btn_Pagamento, *Btn_Estornar, *Btn_TitulosDescontados, *Btn_Atualizar,
-        *Btn_Filtrar;
+        *Btn_Filtrar, *Btn_Relatorio;
     QTreeWidget* VTT;
     QLabel* Lbl_Totais;
 
