@@ -1,0 +1,141 @@
+// The prints of the statement, cash flow, custody list, transfers and billing statement: each
+// screen's "Relatorio" sends its filtered rows to the print, read back from the PDF text.
+#include "caixa2_fixture.h"
+
+#include "financial/forms/frm_caixa_custodia_lista.h"
+#include "financial/forms/frm_caixa_faturamento.h"
+#include "financial/forms/frm_caixa_fluxo.h"
+#include "financial/forms/frm_caixa_contas.h"
+#include "financial/forms/frm_caixa_transferencia.h"
+#include "financial/forms/frm_categoria_extrato.h"
+#include "financial/relatorio_contas.h"
+#include "financial/relatorios_financeiro.h"
+#include "platform/report/documento.h"
+#include "platform/ui/br_edits.h"
+#include "platform/ui/checked_combo_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <optional>
+
+using namespace zel::financeiro;
+using zel::financeiro::tela::TelaFinanceira;
+
+namespace {
+
+class RelatoriosFinanceiroTest : public Financeiro2Test {
+protected:
+    void SetUp() override
+    {
+        Financeiro2Test::SetUp();
+        saidaOriginal = TelaFinanceira::SaidaRelatorio();
+        TelaFinanceira::SaidaRelatorio() = [this](const zel::report::Documento& d, QWidget*) { doc = d; };
+    }
+    void TearDown() override
+    {
+        TelaFinanceira::SaidaRelatorio() = saidaOriginal;
+        Financeiro2Test::TearDown();
+    }
+    // The printed pages' lines, runs of spaces made single so columns read as plain text.
+    QList<QStringList> paginas(const char* nome)
+    {
+        EXPECT_TRUE(doc.has_value());
+        if (!doc)
+            return {};
+        const QString arq = dir->file(QString::fromLatin1(nome) + ".pdf");
+        zel::report::salvaPdf(*doc, arq);
+        if (!qEnvironmentVariableIsEmpty("ZEL_PDF_DIR"))   // to look at the pages
+            QFile::copy(arq, qEnvironmentVariable("ZEL_PDF_DIR") + "/" + nome + ".pdf");
+        QByteArray out;
+        EXPECT_EQ(zeltest::runProgram("pdftotext", {"-layout", arq, "-"}, &out), 0);
+        QList<QStringList> r;
+        for (const QString& p : QString::fromUtf8(out).split(QChar('\f'))) {
+            QStringList l;
+            for (const QString& s : p.split('\n'))
+                if (!s.simplified().isEmpty())
+                    l << s.simplified();
+            if (!l.isEmpty())
+                r << l;
+        }
+        return r;
+    }
+    // The company lines and the title head every page; the foot numbers it.
+    static void cabecalho(const QList<QStringList>& pags, const QString& titulo)
+    {
+        for (int i = 0; i < pags.size(); ++i) {
+            const QStringList& l = pags[i];
+            ASSERT_GE(l.size(), 4);
+            EXPECT_EQ(l[0], "Zelmora Demo");
+            EXPECT_EQ(l[1], "CNPJ:11.222.333/0001-81 INS. EST. 110042490114");
+            EXPECT_EQ(l[2], titulo);
+            EXPECT_EQ(l.last(), QStringLiteral("Página %1 de %2").arg(i + 1).arg(pags.size()));
+        }
+    }
+    static int linha(const QStringList& l, const QString& texto)
+    {
+        const int i = l.indexOf(texto);
+        EXPECT_GE(i, 0) << texto.toStdString() << "\n" << l.join('\n').toStdString();
+        return i;
+    }
+
+    std::optional<zel::report::Documento> doc;
+    std::function<void(const zel::report::Documento&, QWidget*)> saidaOriginal;
+};
+
+} // namespace
+
+TEST_F(RelatoriosFinanceiroTest, ExtratoComSaldoAnteriorTotaisEFaixaSemMovimento)
+{
+    const QDate d(2026, 3, 10);
+    exec("UPDATE conta SET valor=1000 WHERE id=:id", {{"id", banco}});
+    const int r = conta("receita", 9002, "R1");
+    const int p = conta("despesa", 9001, "P1");
+    paga(r, 1, "300.00", QDateTime(d.addDays(-2), QTime(9, 0)), "Banco Paga", banco);   // before the range
+    paga(r, 2, "1250.40", QDateTime(d, QTime(15, 0)), "Banco Paga", banco);
+    paga(p, 1, "20.10", QDateTime(d, QTime(16, 0)), "Banco Paga", banco);
+    transferencia(d.addDays(1), "5.00", 0, banco, true, false, "Do caixa");
+
+    TFrm_Categoria_Extrato f;
+    f.Cmb_Conta->setCurrentIndex(f.Cmb_Conta->findData(banco));
+    f.Edit_De->setDate(d);
+    f.Edit_Ate->setDate(d.addDays(1));
+    ASSERT_TRUE(f.Btn_Relatorio->isEnabled());
+    f.Btn_Relatorio->click();
+    auto pags = paginas("extrato");
+    ASSERT_EQ(pags.size(), 1);
+    cabecalho(pags, "Extrato Bancario");
+    const QStringList& l = pags[0];
+    EXPECT_EQ(l[3], "Conta: Banco Teste");
+    EXPECT_EQ(l[4], "De 10/03/2026 até 11/03/2026");
+    EXPECT_EQ(l[5], "Saldo anterior R$ 1.300,00");
+    EXPECT_EQ(l[6], "Data Descrição Crédito Débito Saldo");
+    // in under "Crédito", out under "Débito", the balance running from the one before the range
+    EXPECT_EQ(l[7], "10/03/2026 Cliente Beta 1.250,40 2.550,40");
+    EXPECT_EQ(l[8], "10/03/2026 Fornecedor Alfa 20,10 2.530,30");
+    EXPECT_EQ(l[9], "11/03/2026 Transferência Do caixa 5,00 2.535,30");
+    EXPECT_EQ(l[10], "Total de créditos R$ 1.255,40");
+    EXPECT_EQ(l[11], "Total de débitos R$ 20,10");
+    EXPECT_EQ(l[12], "Saldo final R$ 2.535,30");
+
+    // A range without movement still heads the print with its account, range and the balance it
+    // starts from (not zero).
+    doc.reset();
+    f.Edit_De->setDate(d.addDays(5));
+    f.Edit_Ate->setDate(d.addDays(6));
+    ASSERT_TRUE(f.Relatorio());
+    pags = paginas("extrato_vazio");
+    ASSERT_EQ(pags.size(), 1);
+    cabecalho(pags, "Extrato Bancario");
+    linha(pags[0], "De 15/03/2026 até 16/03/2026");
+    linha(pags[0], "Saldo anterior R$ 2.535,30");
+    linha(pags[0], "Saldo final R$ 2.535,30");
+
+    // A refused filter prints nothing.
+    doc.reset();
+    f.Cmb_Conta->setCurrentIndex(-1);
+    EXPECT_FALSE(f.Relatorio());
+    EXPECT_FALSE(doc.has_value());
+}
