@@ -139,3 +139,54 @@ TEST_F(RelatoriosFinanceiroTest, ExtratoComSaldoAnteriorTotaisEFaixaSemMovimento
     EXPECT_FALSE(f.Relatorio());
     EXPECT_FALSE(doc.has_value());
 }
+
+TEST_F(RelatoriosFinanceiroTest, FluxoEmOrdemDeVencimentoComSaldoCorrenteEntrePaginas)
+{
+    const QDate d(2026, 5, 4);
+    const int r = conta("receita", 9002, "R1");
+    const int p = conta("despesa", 9001, "P1");
+    parcela(r, 2, "300.00", d.addDays(2));
+    parcela(r, 1, "1000.00", d.addDays(1));
+    parcela(p, 1, "450.25", d.addDays(1));
+    parcela(p, 2, "99.00", d.addDays(1), "Paga");   // settled: not to come
+    parcela(p, 3, "77.00", d.addDays(40));           // beyond the range
+    // enough rows for a second page; the balance carries on across it
+    const int muitas = conta("despesa", 9001, "P2");
+    for (int i = 1; i <= 60; ++i)
+        parcela(muitas, i, "1.00", d.addDays(3));
+
+    TFrm_Caixa_Fluxo f;
+    f.Panel_Vencimento->setChecked(true);
+    f.Edit_Vencimento1->setDate(d);
+    f.Edit_Vencimento2->setDate(d.addDays(10));
+    ASSERT_TRUE(f.Btn_Relatorio->isEnabled());
+    f.Btn_Relatorio->click();
+    const auto pags = paginas("fluxo");
+    ASSERT_EQ(pags.size(), 2);
+    cabecalho(pags, "Relatório de Fluxo de Caixa");
+    const QStringList& l = pags[0];
+    const int h = linha(l, "Vencimento Histórico Documento Receita Despesa Saldo");
+    ASSERT_GE(h, 0);
+    // same day: by instalment id (the receivable was written first)
+    EXPECT_EQ(l[h + 1], "05/05/2026 Cliente Beta R1 / 1 1.000,00 1.000,00");
+    EXPECT_EQ(l[h + 2], "05/05/2026 Fornecedor Alfa P1 / 1 450,25 549,75");
+    EXPECT_EQ(l[h + 3], "06/05/2026 Cliente Beta R1 / 2 300,00 849,75");
+    EXPECT_EQ(l[h + 4], "07/05/2026 Fornecedor Alfa P2 / 1 1,00 848,75");
+    EXPECT_EQ(linha(pags[0], "Vencimento Histórico Documento Receita Despesa Saldo"), 3);
+    EXPECT_EQ(linha(pags[1], "Vencimento Histórico Documento Receita Despesa Saldo"), 3);
+    const QStringList& u = pags[1];
+    linha(u, "07/05/2026 Fornecedor Alfa P2 / 60 1,00 789,75");
+    linha(u, "Total a Receber R$ 1.300,00");
+    linha(u, "Total a Pagar R$ 510,25");
+    linha(u, "Saldo final R$ 789,75");
+
+    // "Despesas" leaves the receivables out of the rows and of the balance
+    doc.reset();
+    f.ComboBox_Tipos->setCurrentText("Despesas");
+    ASSERT_TRUE(f.Relatorio());
+    const auto desp = paginas("fluxo_despesas");
+    ASSERT_FALSE(desp.isEmpty());
+    EXPECT_GE(linha(desp[0], "05/05/2026 Fornecedor Alfa P1 / 1 450,25 -450,25"), 0);
+    linha(desp.last(), "Total a Receber R$ 0,00");
+    linha(desp.last(), "Saldo final R$ -510,25");
+}
