@@ -190,3 +190,51 @@ TEST_F(RelatoriosFinanceiroTest, FluxoEmOrdemDeVencimentoComSaldoCorrenteEntrePa
     linha(desp.last(), "Total a Receber R$ 0,00");
     linha(desp.last(), "Saldo final R$ -510,25");
 }
+
+TEST_F(RelatoriosFinanceiroTest, CustodiaPorClienteComOsStatusEscolhidos)
+{
+    const QDate hoje = QDate::currentDate();
+    exec("UPDATE clientes_fornecedores_colaboradores SET cnpj_cpf='12.345.678/0001-95', telefone1='(11)4002-8922' "
+         "WHERE id=9002");
+    const int b = conta("receita", 9002, "NF-5");
+    parcela(b, 2, "200.00", hoje, "20");
+    parcela(b, 1, "100.50", hoje, "20");
+    parcela(b, 3, "70.00", hoje, "23");        // custody paid: only when ticked
+    parcela(b, 4, "999.00", hoje, "Aberta");   // not in custody
+    const int g = conta("receita", 9003, "NF-9");
+    parcela(g, 1, "1234.56", hoje, "20");
+    parcela(conta("despesa", 9001, "P1"), 1, "55.00", hoje, "20");   // payables never
+
+    TFrm_Caixa_Custodia f;
+    ASSERT_TRUE(f.Btn_Relatorio->isEnabled());
+    f.Btn_Relatorio->click();
+    auto pags = paginas("custodia");
+    ASSERT_EQ(pags.size(), 1);
+    cabecalho(pags, "Relatório de Títulos Descontados");
+    const QString v = hoje.toString("dd/MM/yyyy");
+    QStringList l = pags[0];
+    const int c = linha(l, "Cliente: Cliente Beta CNPJ/CPF: 12.345.678/0001-95 Fone: (11)4002-8922");
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(l[c + 1], "NF-5 / 1 Teste " + v + " 100,50");
+    EXPECT_EQ(l[c + 2], "NF-5 / 2 Teste " + v + " 200,00");
+    EXPECT_EQ(l[c + 3], "Total (2 títulos) 300,50");
+    EXPECT_TRUE(l[c + 4].startsWith("Cliente: Cliente Gama")) << l[c + 4].toStdString();
+    EXPECT_EQ(l[c + 5], "NF-9 / 1 Teste " + v + " 1.234,56");
+    linha(l, "Total Descontado (3 títulos) 1.535,06");
+    EXPECT_FALSE(l.join('\n').contains("999,00"));
+    EXPECT_FALSE(l.join('\n').contains("55,00"));
+
+    doc.reset();
+    f.CheckedComboBox_Status->checkAll(true);
+    ASSERT_TRUE(f.Relatorio());
+    pags = paginas("custodia_todas");
+    ASSERT_EQ(pags.size(), 1);
+    linha(pags[0], "NF-5 / 3 Teste " + v + " 70,00");
+    linha(pags[0], "Total Descontado (4 títulos) 1.605,06");
+
+    // no status ticked: the filter refuses and nothing prints
+    doc.reset();
+    f.CheckedComboBox_Status->checkAll(false);
+    EXPECT_FALSE(f.Relatorio());
+    EXPECT_FALSE(doc.has_value());
+}
