@@ -238,3 +238,29 @@ TEST_F(RelatoriosFinanceiroTest, CustodiaPorClienteComOsStatusEscolhidos)
     EXPECT_FALSE(f.Relatorio());
     EXPECT_FALSE(doc.has_value());
 }
+
+TEST_F(RelatoriosFinanceiroTest, TransferenciasDoFiltroComTotal)
+{
+    const QDate d(2026, 6, 1);
+    exec("INSERT INTO conta (id_tipoconta, id_banco, nome) VALUES (1, 1, 'Banco Dois')");
+    const int outro = scalar("SELECT MAX(id) FROM conta").toInt();
+    transferencia(d, "1500.75", banco, outro, false, false, "Aplicação", 11);
+    transferencia(d.addDays(1), "20.00", outro, banco, false, false, "Resgate", 12);
+    transferencia(d.addDays(9), "3.00", outro, banco, false, false, "Fora", 13);   // beyond the range
+
+    TFrm_Caixa_Transferencia f;
+    f.Chk_Data->setChecked(true);
+    f.Edit_De->setDate(d);
+    f.Edit_Ate->setDate(d.addDays(2));
+    ASSERT_TRUE(f.Btn_Relatorio->isEnabled());
+    f.Btn_Relatorio->click();
+    const auto pags = paginas("transferencias");
+    ASSERT_EQ(pags.size(), 1);
+    cabecalho(pags, "Relatório de Transferencias");
+    const QStringList& l = pags[0];
+    const int h = linha(l, "Data Número Histórico Conta Débito Conta Crédito Valor R$");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(l[h + 1], "01/06/2026 11 Aplicação Banco Teste Banco Dois 1.500,75");
+    EXPECT_EQ(l[h + 2], "02/06/2026 12 Resgate Banco Dois Banco Teste 20,00");
+    EXPECT_EQ(l[h + 3], "Total (2 transferências) R$ 1.520,75");
+}
