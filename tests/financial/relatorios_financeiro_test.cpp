@@ -264,3 +264,39 @@ TEST_F(RelatoriosFinanceiroTest, TransferenciasDoFiltroComTotal)
     EXPECT_EQ(l[h + 2], "02/06/2026 12 Resgate Banco Dois Banco Teste 20,00");
     EXPECT_EQ(l[h + 3], "Total (2 transferências) R$ 1.520,75");
 }
+
+TEST_F(RelatoriosFinanceiroTest, FaturamentoImprimeContasAPagarPeloUltimoFiltroDaLista)
+{
+    EsquecerFiltroPagar();
+    const QDate hoje = QDate::currentDate();
+    const int a = conta("despesa", 9001, "NF-10");
+    parcela(a, 1, "100.50", hoje);
+    parcela(a, 2, "20.00", hoje.addDays(200));   // beyond any default range
+    parcela(a, 3, "30.00", hoje, "Paga");
+    parcela(conta("receita", 9002, "PED-1"), 1, "555.00", hoje);   // a receivable: never
+
+    // before the payables list has filtered: every payable instalment
+    TFrm_Caixa_Faturamento fat;
+    ASSERT_TRUE(fat.Btn_Relatorio->isEnabled());
+    fat.Btn_Relatorio->click();
+    auto pags = paginas("faturamento_todas");
+    ASSERT_EQ(pags.size(), 1);
+    cabecalho(pags, "Relatório de Contas a Pagar");
+    linha(pags[0], "Total a Pagar (3 títulos) 150,50");
+    EXPECT_FALSE(pags[0].join('\n').contains("555,00"));
+
+    // once the list has filtered (open, due up to today), the statement prints what it shows
+    {
+        TFrm_Caixa_Contas lista(TipoConta::Pagar);
+        lista.Edt_Vencimento1->setDate(hoje.addDays(-1));
+        lista.Edt_Vencimento2->setDate(hoje);
+        ASSERT_TRUE(lista.Btn_FiltrarClick());
+    }
+    doc.reset();
+    ASSERT_TRUE(fat.Relatorio());
+    pags = paginas("faturamento_filtro");
+    ASSERT_EQ(pags.size(), 1);
+    linha(pags[0], "NF-10 / 1 Teste " + hoje.toString("dd/MM/yyyy") + " 100,50");
+    linha(pags[0], "Total a Pagar (1 título) 100,50");
+    EsquecerFiltroPagar();
+}
