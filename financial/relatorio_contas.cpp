@@ -101,7 +101,9 @@ struct Somas {
     QString nome;
 };
 
-void Montar(TipoConta t, rp::Relatorio& r, const rp::Parametros& p)
+} // namespace
+
+void MontarRelatorioPorParte(TipoConta t, rp::Relatorio& r, const rp::Parametros& p)
 {
     using rp::Alinhamento;
     using rp::Banda;
@@ -204,9 +206,12 @@ void Montar(TipoConta t, rp::Relatorio& r, const rp::Parametros& p)
     fTotal.pontos = 10;
     res.rotulo(0, 3, xValor - 2, 6, {}, fTotal, Alinhamento::Direita).nome = QStringLiteral("rotulo");
     res.rotulo(xValor, 3, wValor, 6, {}, fTotal, Alinhamento::Direita).nome = QStringLiteral("valor");
-    res.aoImprimir = [s, pagar](Banda& b, bool&) {
-        b.elemento(QStringLiteral("rotulo"))->texto =
-            (pagar ? QStringLiteral("Total a Pagar (%1)") : QStringLiteral("Total a Receber (%1)")).arg(Titulos(s->nGeral));
+    const QString rotuloTotal = p.texto(QStringLiteral("rotulo_total"));
+    res.aoImprimir = [s, pagar, rotuloTotal](Banda& b, bool&) {
+        const QString rotulo = !rotuloTotal.isEmpty() ? rotuloTotal
+                               : pagar                ? QStringLiteral("Total a Pagar")
+                                                      : QStringLiteral("Total a Receber");
+        b.elemento(QStringLiteral("rotulo"))->texto = rotulo + QStringLiteral(" (%1)").arg(Titulos(s->nGeral));
         b.elemento(QStringLiteral("valor"))->texto = Moeda(s->geral);
     };
 
@@ -214,8 +219,6 @@ void Montar(TipoConta t, rp::Relatorio& r, const rp::Parametros& p)
     pe.linha(0, 1, L, 1);
     pe.sistema(0, 2, L, 4.5, QStringLiteral("Página {pagina} de {paginas}"), normal, Alinhamento::Direita);
 }
-
-} // namespace
 
 QString SqlRelatorioParcelas(TipoConta t, const TFiltro_SQL& f)
 {
@@ -268,9 +271,37 @@ void RegistrarRelatoriosContas()
     std::call_once(feito, [] {
         for (TipoConta t : {TipoConta::Pagar, TipoConta::Receber})
             rp::registraRelatorio(ProjetoRelatorio(t), QStringLiteral("Report1"),
-                                  [t](rp::Relatorio& r, const rp::Parametros& p) { Montar(t, r, p); });
+                                  [t](rp::Relatorio& r, const rp::Parametros& p) { MontarRelatorioPorParte(t, r, p); });
     });
 }
+
+namespace {
+// Until the payables list filters, every payable instalment.
+TFiltro_SQL FiltroPagarInicial()
+{
+    TFiltro_SQL d;
+    d.F_Retorno = true;
+    d.F_sql_filtro = QStringLiteral("a.tipo=:tipo_conta");
+    d.parametros.insert(QStringLiteral("tipo_conta"), QStringLiteral("despesa"));
+    return d;
+}
+
+TFiltro_SQL& FiltroPagar()
+{
+    static TFiltro_SQL f = FiltroPagarInicial();
+    return f;
+}
+} // namespace
+
+void GuardarFiltroPagar(const TFiltro_SQL& f)
+{
+    if (f.F_Retorno)
+        FiltroPagar() = f;
+}
+
+TFiltro_SQL UltimoFiltroPagar() { return FiltroPagar(); }
+
+void EsquecerFiltroPagar() { FiltroPagar() = FiltroPagarInicial(); }
 
 zel::report::Documento GerarRelatorioContas(TipoConta t, const TFiltro_SQL& f)
 {

@@ -5,6 +5,7 @@
 #include "financial/lista_filtro.h"
 #include "platform/report/documento.h"
 #include "platform/report/registro.h"
+#include "platform/report/relatorio.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,17 @@ DadosRelatorio CarregarDadosRelatorio(TipoConta t, const TFiltro_SQL& f);
 // ("CNPJ:" + CNPJ + "   INS. EST. " + state registration) from the company row; the datasets as
 // the row sources "Parcelas" and "ClienteFornecedor".
 zel::report::Parametros ParametrosRelatorio(TipoConta t, const DadosRelatorio& dados);
+
+// The listing grouped by party (rows "Parcelas" and "ClienteFornecedor"); the text "rotulo_total",
+// when given, names the grand total.
+void MontarRelatorioPorParte(TipoConta t, zel::report::Relatorio& r, const zel::report::Parametros& p);
+
+// The payables list's last filter, which the billing statement prints by; every payable
+// instalment until the list has filtered.
+void GuardarFiltroPagar(const TFiltro_SQL& f);
+TFiltro_SQL UltimoFiltroPagar();
+// Back to every payable instalment, as when the program starts.
+void EsquecerFiltroPagar();
 
 // Binds both projects' "Report1" to their layout (once; later calls do nothing).
 void RegistrarRelatoriosContas();

@@ -124,6 +124,7 @@ QVector<LinhaTransferencia> CarregarTransferencias(const ConsultaTransferencia& 
         l.F_NUMERO = q.value("numero").toString();
         l.F_HISTORICO = q.value("hitorico").toString();
         l.F_VALOR = FloatToMoeda(q.value("valor").toDouble());
+        l.centavos = qRound64(q.value("valor").toDouble() * 100.0);
         l.F_CONTADEB = q.value("Nome_contaDeb").toString();
         l.F_CONTABILDEB = q.value("contabil_debito").toString();
         l.F_CONTACRED = q.value("Nome_contaCred").toString();

@@ -51,6 +51,7 @@ ConsultaTransferencia MontarFiltroTransferencia(const FiltroTransferencia& f);
 // TTreeData of the list.
 struct LinhaTransferencia {
     QString F_DATA, F_NUMERO, F_HISTORICO, F_VALOR, F_CONTADEB, F_CONTABILDEB, F_CONTACRED, F_CONTABILCRED, F_ID;
+    qint64 centavos = 0;   // F_VALOR in cents, for totals
 };
 QVector<LinhaTransferencia> CarregarTransferencias(const ConsultaTransferencia& c);
 

@@ -1,5 +1,7 @@
 #include "financial/forms/frm_caixa_custodia_lista.h"
 
+#include "financial/relatorios_financeiro.h"
+
 #include "app/formatacao.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -216,7 +218,7 @@ TFrm_Caixa_Custodia::TFrm_Caixa_Custodia(QWidget* parent)
     painel(NovoPainel(QStringLiteral("Filtro"), l, false));
     Btn_Filtrar = botaoFiltro("Btn_Filtrar", QStringLiteral("Filtrar"));
     Btn_Relatorio = botaoFiltro("Btn_Relatorio", QStringLiteral("Relatorio"));
-    Btn_Relatorio->setEnabled(false);   // its print layout is still to come
+    connect(Btn_Relatorio, &QPushButton::clicked, this, [this] { Relatorio(); });
     arvore({QStringLiteral("Tipo Documento"), QStringLiteral("Conta"), QStringLiteral("Cliente"), QStringLiteral("Status"),
             QStringLiteral("Número"), QStringLiteral("Vencimento"), QStringLiteral("Data Paga"),
             QStringLiteral("Valor a Receber"), QStringLiteral("Valor Recebido"), QStringLiteral("Saldo"),
@@ -336,4 +338,12 @@ void TFrm_Caixa_Custodia::Btn_PagamentoClick()
         pagar->hide();
     }
     Filtrar();
+}
+
+bool TFrm_Caixa_Custodia::Relatorio()
+{
+    if (!Filtrar())
+        return false;
+    SaidaRelatorio()(GerarRelatorioCustodia(MontarFiltroCustodia(Painel())), this);
+    return true;
 }

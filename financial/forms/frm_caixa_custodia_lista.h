@@ -47,6 +47,8 @@ public:
 
     void Iniciar();
     bool Filtrar();
+    // The print of the filtered rows (nothing when the filter refuses).
+    bool Relatorio();
     // "Pagamento": the settlement dialog of the focused account.
     void Btn_PagamentoClick();
     zel::financeiro::FiltroCustodia Painel() const;

@@ -1,5 +1,7 @@
 #include "financial/forms/frm_caixa_faturamento.h"
 
+#include "financial/relatorio_contas.h"
+
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/br_edits.h"
@@ -56,7 +58,7 @@ TFrm_Caixa_Faturamento::TFrm_Caixa_Faturamento(QWidget* parent)
             Expandir(Panel_TipoConta, true);
     });
     Btn_Relatorio = botaoFiltro("Btn_Relatorio", QStringLiteral("Relatorio"));
-    Btn_Relatorio->setEnabled(false);   // its print layout is still to come
+    connect(Btn_Relatorio, &QPushButton::clicked, this, [this] { Relatorio(); });
     Btn_Filtrar = botaoFiltro("Btn_Filtrar", QStringLiteral("Filtrar"));
     arvore({QStringLiteral("Cliente"), QStringLiteral("Historico"), QStringLiteral("Documento"), QStringLiteral("Emissão"),
             QStringLiteral("Vencimento"), QStringLiteral("Debito"), QStringLiteral("Credito")},
@@ -158,5 +160,14 @@ bool TFrm_Caixa_Faturamento::AplicarFiltro()
         for (int c2 : {cDebito, cCredito})
             raiz->setTextAlignment(c2, Qt::AlignRight | Qt::AlignVCenter);
     }
+    return true;
+}
+
+bool TFrm_Caixa_Faturamento::Relatorio()
+{
+    if (!AplicarFiltro())
+        return false;
+    // The payables report as the payables list last filtered it; this screen's filter is not applied.
+    SaidaRelatorio()(GerarRelatorioContas(TipoConta::Pagar, UltimoFiltroPagar()), this);
     return true;
 }

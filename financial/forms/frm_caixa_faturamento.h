@@ -21,6 +21,8 @@ public:
 
     void IniciarFaturamento();
     bool AplicarFiltro();
+    // The print of the filtered rows (nothing when the filter refuses).
+    bool Relatorio();
     zel::financeiro::FiltroFaturamento Painel() const;
 
     QGroupBox *Panel_Vencimento, *Panel_Emissao, *Panel_Vendedor, *Panel_CliFor, *Panel_TipoDoc, *Panel_PlanoContas,

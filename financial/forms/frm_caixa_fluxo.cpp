@@ -1,5 +1,7 @@
 #include "financial/forms/frm_caixa_fluxo.h"
 
+#include "financial/relatorios_financeiro.h"
+
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/br_edits.h"
 
@@ -75,7 +77,7 @@ TFrm_Caixa_Fluxo::TFrm_Caixa_Fluxo(QWidget* parent)
     for (QGroupBox* g : {Panel_TipoDocumento, Panel_CliFor, Panel_Vendedor, Panel_PlanoContas, Panel_Emissao, Panel_Vencimento})
         painel(g);
     Btn_Relatorio = botaoFiltro("Btn_Relatorio", QStringLiteral("Relatorio"));
-    Btn_Relatorio->setEnabled(false);   // its print layout is still to come
+    connect(Btn_Relatorio, &QPushButton::clicked, this, [this] { Relatorio(); });
     Btn_Filtrar = botaoFiltro("Btn_Filtrar", QStringLiteral("Filtrar"));
     arvore({QStringLiteral("Tipo"), QStringLiteral("Tipo Documento"), QStringLiteral("Fornecedor/Cliente"),
             QStringLiteral("Status"), QStringLiteral("Número"), QStringLiteral("Vencimento"), QStringLiteral("Data Paga"),
@@ -167,5 +169,13 @@ bool TFrm_Caixa_Fluxo::Filtrar()
     Grafico->Definir({{QStringLiteral("Contas a Pagar"), p, QColor(Qt::yellow)},
                       {QStringLiteral("Contas a Receber"), r, QColor(Qt::green)},
                       {QStringLiteral("Saldo"), r - p, r - p >= 0 ? QColor(Qt::blue) : QColor(Qt::red)}});
+    return true;
+}
+
+bool TFrm_Caixa_Fluxo::Relatorio()
+{
+    if (!Filtrar())
+        return false;
+    SaidaRelatorio()(GerarRelatorioFluxo(MontarFiltroFluxo(Painel())), this);
     return true;
 }

@@ -17,6 +17,8 @@ public:
 
     void Iniciar();
     bool Filtrar();
+    // The print of the filtered rows (nothing when the filter refuses).
+    bool Relatorio();
     zel::financeiro::FiltroFluxo Painel() const;
     const zel::financeiro::Fluxo& fluxo() const { return fluxo_; }
 

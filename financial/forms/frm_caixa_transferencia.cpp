@@ -1,5 +1,7 @@
 #include "financial/forms/frm_caixa_transferencia.h"
 
+#include "financial/relatorios_financeiro.h"
+
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -187,7 +189,7 @@ TFrm_Caixa_Transferencia::TFrm_Caixa_Transferencia(QWidget* parent)
     painel(NovoPainel(QStringLiteral(" Filtros"), l, false));
     Btn_Filtrar = botaoFiltro("Btn_Filtrar", QStringLiteral("Filtrar"));
     Btn_Relatorio = botaoFiltro("Btn_Relatorio", QStringLiteral("Relatório"));
-    Btn_Relatorio->setEnabled(false);   // its print layout is still to come
+    connect(Btn_Relatorio, &QPushButton::clicked, this, [this] { Relatorio(); });
     arvore({QStringLiteral("Data"), QStringLiteral("Número"), QStringLiteral("Histórico"), QStringLiteral("Valor"),
             QStringLiteral("Conta Debito"), QStringLiteral("Contabil Debito"), QStringLiteral("Conta Credito"),
             QStringLiteral("Contabil Credito"), QStringLiteral("ID")},
@@ -273,4 +275,12 @@ void TFrm_Caixa_Transferencia::Btn_NovoClick()
         entrada->hide();
     }
     Filtrar();
+}
+
+bool TFrm_Caixa_Transferencia::Relatorio()
+{
+    if (!Filtrar())
+        return false;
+    SaidaRelatorio()(GerarRelatorioTransferencia(MontarFiltroTransferencia(Painel())), this);
+    return true;
 }

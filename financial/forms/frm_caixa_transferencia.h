@@ -44,6 +44,8 @@ public:
 
     void Iniciar();
     bool Filtrar();
+    // The print of the filtered rows (nothing when the filter refuses).
+    bool Relatorio();
     // "Novo": the entry dialog, then the list again.
     void Btn_NovoClick();
     zel::financeiro::FiltroTransferencia Painel() const;

@@ -1,5 +1,7 @@
 #include "financial/forms/frm_categoria_extrato.h"
 
+#include "financial/relatorios_financeiro.h"
+
 #include "app/formatacao.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/br_edits.h"
@@ -32,7 +34,7 @@ TFrm_Categoria_Extrato::TFrm_Categoria_Extrato(QWidget* parent)
     painel(NovoPainel(QStringLiteral("Conta"), lConta, false));
     Btn_Filtra = botaoFiltro("Btn_Filtra", QStringLiteral("Filtra"));
     Btn_Relatorio = botaoFiltro("Btn_Relatorio", QStringLiteral("Relatório"));
-    Btn_Relatorio->setEnabled(false);   // its print layout is still to come
+    connect(Btn_Relatorio, &QPushButton::clicked, this, [this] { Relatorio(); });
     // The two middle titles are crossed with their columns: "Crédito" shows what came in (debito).
     arvore({QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Crédito"), QStringLiteral("Débito"),
             QStringLiteral("Saldo")},
@@ -79,5 +81,15 @@ bool TFrm_Categoria_Extrato::Filtrar()
         for (int c2 = 2; c2 <= 4; ++c2)
             it->setTextAlignment(c2, Qt::AlignRight | Qt::AlignVCenter);
     }
+    return true;
+}
+
+bool TFrm_Categoria_Extrato::Relatorio()
+{
+    if (!Filtrar())
+        return false;
+    const int conta = Cmb_Conta->currentIndex() >= 0 ? Cmb_Conta->currentData().toInt() : 0;
+    const ConsultaExtrato c = MontarFiltroExtrato(Edit_De->text(), Edit_Ate->text(), conta);
+    SaidaRelatorio()(GerarRelatorioExtrato(c, Cmb_Conta->currentText(), Edit_De->text(), Edit_Ate->text()), this);
     return true;
 }

@@ -17,6 +17,8 @@ public:
     void Iniciar();
     // "Filtra": false (with the message, if any) when the statement was not read.
     bool Filtrar();
+    // The print of the filtered rows (nothing when the filter refuses).
+    bool Relatorio();
     const QVector<zel::financeiro::LinhaExtrato>& linhas() const { return linhas_; }
 
     zel::ui::DateEdit *Edit_De, *Edit_Ate;

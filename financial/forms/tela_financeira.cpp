@@ -1,6 +1,7 @@
 #include "financial/forms/tela_financeira.h"
 
 #include "platform/db/connection.h"
+#include "platform/report/forms/impressao.h"
 #include "platform/ui/br_edits.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
@@ -109,6 +110,13 @@ void Pintar(QTreeWidgetItem* it, int colunas, const QColor& cor, int soColuna)
     for (int c = 0; c < colunas; ++c)
         if (soColuna < 0 || c == soColuna)
             it->setBackground(c, cor);
+}
+
+std::function<void(const zel::report::Documento&, QWidget*)>& TelaFinanceira::SaidaRelatorio()
+{
+    static std::function<void(const zel::report::Documento&, QWidget*)> f =
+        [](const zel::report::Documento& doc, QWidget* dono) { zel::report::visualiza(doc, dono); };
+    return f;
 }
 
 TelaFinanceira::TelaFinanceira(const QString& objeto, const QString& titulo, QWidget* parent)

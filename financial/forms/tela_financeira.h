@@ -2,12 +2,14 @@
 // The pieces the financial screens of the work area share: the frame's layout (title, buttons
 // above, the filter column on the left, the tree and the totals line), the collapsible filter
 // panels, the date pairs, the party picker rows, and the chart of the cash book and cash flow.
+#include "platform/report/documento.h"
 #include "platform/ui/tela.h"
 
 #include <QColor>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QHBoxLayout;
@@ -55,6 +57,9 @@ class TelaFinanceira : public QWidget, public zel::ui::Tela {
 public:
     TelaFinanceira(const QString& objeto, const QString& titulo, QWidget* parent);
     QString getTitulo() const override { return titulo_; }
+
+    // Where the screens' prints go: the preview, or what a test puts in its place.
+    static std::function<void(const zel::report::Documento&, QWidget* dono)>& SaidaRelatorio();
 
     QLabel* Lbl_Titulo;
     QPushButton* Btn_Atualizar;
