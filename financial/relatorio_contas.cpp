@@ -1,6 +1,7 @@
 #include "financial/relatorio_contas.h"
 
 #include "app/formatacao.h"
+#include "financial/relatorio_caixa.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -249,17 +250,9 @@ DadosRelatorio CarregarDadosRelatorio(TipoConta t, const TFiltro_SQL& f)
 zel::report::Parametros ParametrosRelatorio(TipoConta t, const DadosRelatorio& dados)
 {
     rp::Parametros p;
-    QString nome, cnpj, ie;
-    Query q(QStringLiteral("SELECT nome, cnpj, inscricao_estadual FROM empresa WHERE id=1"));
-    q.exec();
-    if (q.next()) {
-        nome = Texto(q.value(0));
-        cnpj = Texto(q.value(1));
-        ie = Texto(q.value(2));
-    }
     p.textos.insert(QStringLiteral("titulo"), TituloRelatorio(t));
-    p.textos.insert(QStringLiteral("empresa"), nome);
-    p.textos.insert(QStringLiteral("dados_empresa"), QStringLiteral("CNPJ:") + cnpj + QStringLiteral("   INS. EST. ") + ie);
+    p.textos.insert(QStringLiteral("empresa"), NomeEmpresaRelatorio());
+    p.textos.insert(QStringLiteral("dados_empresa"), DadosEmpresaRelatorio());
     p.linhas.insert(QStringLiteral("Parcelas"), dados.parcelas);
     p.linhas.insert(QStringLiteral("ClienteFornecedor"), dados.cliFor);
     return p;
