@@ -173,6 +173,10 @@ void CadastroLista::abrirDialogo()
         dlg_ = cfg_.criarDialogo(this);
     if (!dlg_)
         return;
+    if (cfg_.exibirDialogo) {
+        cfg_.exibirDialogo(dlg_);
+        return;
+    }
     if (auto* d = qobject_cast<CadastroDialogo*>(dlg_.data()))
         d->Preparar();
     Exibir(dlg_);

@@ -39,6 +39,8 @@ struct ConfigLista {
     std::function<void()> fechar;      // closes the datasets (onClose)
     std::function<QDialog*(QWidget* dono)> criarDialogo;
     std::function<void()> aposNovo;    // after the empty row is appended
+    // Shows the dialog for the current row, for dialogs that load themselves (default: Exibir).
+    std::function<void(QDialog*)> exibirDialogo;
     bool excluir = true;               // the (hidden) delete handler exists
 };
 

@@ -2,6 +2,8 @@
 
 #include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
+#include "stock/forms/frm_categorias_grade.h"
+#include "stock/forms/frm_categorias_tabela_produto.h"
 #include "stock/forms/frm_estoque_movimento.h"
 #include "stock/forms/frm_estoque_produto.h"
 #include "stock/forms/frm_estoque_subgrupo.h"
@@ -83,4 +85,8 @@ void RegistrarTelasEstoque()
                           [](QWidget* painel) -> QWidget* { return new TFrm_Estoque_Movimento(painel); });
     Alvos::registrarFrame(QLatin1String(Acao::AC_Estouque_SubGrupos),
                           [](QWidget* painel) -> QWidget* { return CriarListaSubGrupo(painel); });
+    Alvos::registrarFrame(QLatin1String(Acao::actGrade),
+                          [](QWidget* painel) -> QWidget* { return CriarListaGrade(painel); });
+    Alvos::registrarFrame(QLatin1String(Acao::ACT_Tabela_Produto),
+                          [](QWidget* painel) -> QWidget* { return CriarListaTabelaProduto(painel); });
 }
