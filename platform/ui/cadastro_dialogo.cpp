@@ -178,6 +178,18 @@ int PerguntarSalvarAntesDeSair()
         Icon::Information, BtnYes | BtnNo | BtnCancel);
 }
 
+bool PerguntarAoFechar(const std::function<bool()>& salvar, const std::function<void()>& descartar)
+{
+    const int r = PerguntarSalvarAntesDeSair();
+    if (r == BtnYes)
+        return salvar();
+    if (r == BtnNo) {
+        descartar();
+        return true;
+    }
+    return false;
+}
+
 bool ConfirmarExclusao()
 {
     return Dialogs::instance().message(QStringLiteral("Confirmação de Exclusão"),

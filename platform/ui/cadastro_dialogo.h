@@ -61,6 +61,9 @@ QString MensagemCamposObrigatorios(const QString& labels);
 void AvisarCamposObrigatorios(const QString& labels);
 // The three-way question asked when a dialog closes with a change pending (BtnYes/BtnNo/BtnCancel).
 int PerguntarSalvarAntesDeSair();
+// That question and its answer: Yes saves (the dialog may close when saving succeeds), No discards
+// and closes, Cancel stays. True when the dialog may close.
+bool PerguntarAoFechar(const std::function<bool()>& salvar, const std::function<void()>& descartar);
 // "Você tem certeza que deseja excluir?" ("Confirmação de Exclusão"); true on Yes.
 bool ConfirmarExclusao();
 

@@ -28,19 +28,6 @@ DataSet& colunas()
     return *DM_Estoque().cdsGradeColuna;
 }
 
-// Closing with a change pending asks whether to save; true when the dialog may close.
-template <class Salvar, class Descartar>
-bool PerguntarAoFechar(Salvar salvar, Descartar descartar)
-{
-    const int r = zel::ui::PerguntarSalvarAntesDeSair();
-    if (r == zel::ui::BtnYes)
-        return salvar();
-    if (r == zel::ui::BtnNo) {
-        descartar();
-        return true;
-    }
-    return false;
-}
 } // namespace
 
 // ---- row or column ------------------------------------------------------------------------
@@ -112,7 +99,7 @@ bool TFrm_Cadastro_Update_Grade_Item::FormCloseQuery()
             ds_->cancel();
         return true;
     }
-    return PerguntarAoFechar([this] { return Btn_SalvarClick(); }, [this] { ds_->cancel(); });
+    return zel::ui::PerguntarAoFechar([this] { return Btn_SalvarClick(); }, [this] { ds_->cancel(); });
 }
 
 void TFrm_Cadastro_Update_Grade_Item::closeEvent(QCloseEvent* e)
@@ -244,7 +231,7 @@ bool TFrm_Cadastro_Update_Grade::FormCloseQuery()
             grade().cancel();
         return true;
     }
-    return PerguntarAoFechar([this] { return Btn_SalvarClick(); },
+    return zel::ui::PerguntarAoFechar([this] { return Btn_SalvarClick(); },
                              [] {
                                  if (grade().editing())
                                      grade().cancel();

@@ -114,14 +114,7 @@ bool TFrm_Cadastro_Update_Tabela_Produto_Item::FormCloseQuery()
             bandas().cancel();
         return true;
     }
-    const int r = zel::ui::PerguntarSalvarAntesDeSair();
-    if (r == zel::ui::BtnYes)
-        return Btn_SalvarClick();
-    if (r == zel::ui::BtnNo) {
-        bandas().cancel();
-        return true;
-    }
-    return false;
+    return zel::ui::PerguntarAoFechar([this] { return Btn_SalvarClick(); }, [] { bandas().cancel(); });
 }
 
 void TFrm_Cadastro_Update_Tabela_Produto_Item::closeEvent(QCloseEvent* e)
@@ -240,16 +233,12 @@ bool TFrm_Cadastro_Update_Tabela_Produto::FormCloseQuery()
             tabela().cancel();
         return true;
     }
-    const int r = zel::ui::PerguntarSalvarAntesDeSair();
-    if (r == zel::ui::BtnYes)
-        return Btn_SalvarClick();
-    if (r == zel::ui::BtnNo) {
-        if (tabela().editing())
-            tabela().cancel();
-        DM_Estoque().CancelarTabelaProduto();
-        return true;
-    }
-    return false;
+    return zel::ui::PerguntarAoFechar([this] { return Btn_SalvarClick(); },
+                                      [] {
+                                          if (tabela().editing())
+                                              tabela().cancel();
+                                          DM_Estoque().CancelarTabelaProduto();
+                                      });
 }
 
 void TFrm_Cadastro_Update_Tabela_Produto::closeEvent(QCloseEvent* e)
