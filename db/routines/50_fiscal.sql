@@ -27,7 +27,8 @@ SELECT
   e.telefone1 AS EMP_TELEFONE_1,
   e.email AS EMP_EMAIL,
   e.cod_suframa AS EMP_SUFRAMA,
-  e.EMP_PRT_CONTADOR_ID AS EMP_PRT_CONTADOR_ID
+  e.EMP_PRT_CONTADOR_ID AS EMP_PRT_CONTADOR_ID,
+  e.EMP_BAIXA_PEDIDO AS EMP_BAIXA_PEDIDO
 FROM empresa e
 LEFT JOIN cidades c ON c.id = e.id_cidade
 LEFT JOIN estados u ON u.id = c.id_estado

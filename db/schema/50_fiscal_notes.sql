@@ -454,6 +454,10 @@ CREATE TABLE NOTA_FISCAL_INUTILIZACAO (
 ALTER TABLE PARAMETRO_NOTA_FISCAL
   ADD COLUMN IF NOT EXISTS PNF_NFE_INTEGRACAO_AUXILIAR VARCHAR(1) NULL;
 
+-- Whether an order may be closed by hand (F3 on the order list); read through V_EMPRESA.
+ALTER TABLE empresa
+  ADD COLUMN IF NOT EXISTS EMP_BAIXA_PEDIDO CHAR(1) NULL DEFAULT 'S';
+
 -- Tax configuration: 'S' (or no row) the product's own columns, 'C' the tax rule tables.
 CREATE TABLE PARAMETRO_TRIBUTACAO (
   PTT_ID INT NOT NULL,

@@ -35,6 +35,7 @@ TEST_F(NotaFiscalTest, CompanyLookups)
     EXPECT_EQ(e->value("EMP_UF").toString(), "SP");
     EXPECT_EQ(e->value("EMP_CODIGO_MUNICIPIO").toString(), "3509502");
     EXPECT_EQ(e->value("EMP_NOME").toString(), "Zelmora Ind. Ltda");
+    EXPECT_EQ(e->value("EMP_BAIXA_PEDIDO").toString(), "S");   // orders may be closed by hand unless set
     exec("UPDATE empresa SET EMP_CRT = NULL");
     EXPECT_EQ(dm.GetCRT(), 1);
 }
