@@ -49,23 +49,11 @@ DataSet* cadeia(QObject* dono, const QString& sql, const QString& tabela, const 
     return ds;
 }
 
-DataSet* leitura(QObject* dono, const QString& sql)
-{
-    auto* ds = new DataSet(dono);
-    ds->setSql(sql);
-    return ds;
-}
-
 // Key of a new row from its named sequence, only when none was given.
 void chaveDaSequencia(DataSet& ds, const QString& chave, const QString& sequencia)
 {
     if (ds.field(chave).isNull())
         ds.setValue(chave, TUtil::GetSequence(sequencia, true, ds.connection()));
-}
-
-bool vazio(const QVariant& v)
-{
-    return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
 }
 
 double valorOuZero(const DataSet& ds, const QString& campo)
@@ -132,6 +120,137 @@ const CampoTotal kTotaisISSQN[] = {
     {"cNFE_ISS_vDescCond", "NFI_ISSQN_VDESCCOND", ""},
     {"cNFE_ISS_vISSRet", "NFI_ISSQN_VISSRET", ""},
 };
+
+// Labels of the chains' columns (the required-field check names a missing one by its label).
+struct Rotulo {
+    const char* coluna;
+    const char* rotulo;
+    bool obrigatorio;
+};
+const Rotulo kRotulos_cdsNotaFiscal[] = {
+    {"NFE_SERIE", "Série", true},
+    {"NFE_CFOP", "Natureza da Operação", true},
+    {"NFE_INDPAG", "Forma de Pagamento", true},
+    {"NFE_MOD", "Modelo", true},
+    {"NFE_NNF", "Número", false},
+    {"NFE_DEMI", "Data de Emissão", true},
+    {"NFE_DSAIENT", "Entrada/Saída", false},
+    {"NFE_TPNF", "Tipo de Operação", true},
+    {"NFE_CHAVE", "Chave", false},
+    {"NFE_TPEMIS", "Tipo de Emissão", true},
+    {"NFE_CDV", "Dígito", false},
+    {"NFE_FINNFE", "Finalidade de Emissão", true},
+    {"NFE_PRT_ID", "Participante", true},
+    {"NFE_VRETPIS", "Retenção PIS", false},
+    {"NFE_VRETCOFINS", "Retenção COFINS", false},
+    {"NFE_VRETCSLL", "Retenção CSLL", false},
+    {"NFE_VBCIRRF", "Retenção Base IRRF", false},
+    {"NFE_VIRRF", "Retenção IRRF", false},
+    {"NFE_VBCRETPREV", "Retenção Base Previdência", false},
+    {"NFE_VRETPREV", "Retenção Previdência", false},
+    {"NFE_TRANSP_MODFRETE", "Tipo de Transporte", true},
+    {"NFE_EXPORTA_XLOCEMBARQ", "Local de Embarque", false},
+    {"NFE_IDDEST", "Destino da Operação", true},
+    {"NFE_INDFINAL", "Consumidor Final?", true},
+    {"NFE_VENDEDOR_PRT_ID", "Vendedor", false},
+    {"CFO_DESCRICAO", "Descrição", false},
+    {"NOME_VENDEDOR", "Vendedor", false},
+};
+const Rotulo kRotulos_cdsNotaFiscalItem[] = {
+    {"NFI_PRD_ID", "Produto/Serviço", true},
+    {"NFI_CEAN", "EAN", false},
+    {"NFI_NCM", "NCM", true},
+    {"NFI_CFOP", "CFOP", true},
+    {"NFI_UCOM", "Unidade Comercial", true},
+    {"NFI_QCOM", "Quantidade", false},
+    {"NFI_VUNTRIB", "Unitário Tributada", false},
+    {"NFI_VTOTTRIB", "Valor aproximado total de tributos federais, estaduais e municipiais conforme", false},
+    {"NFI_UNIDADE_CONVERSAO", "Unidade", false},
+    {"NFI_FATOR_CONVERSAO", "Fator", false},
+    {"NFI_NFCI", "Nº FCI", false},
+    {"NFI_CEST", "Cest", false},
+    {"NFI_ICMS_VICMSOP", "ICMS da Operação", false},
+    {"NFI_ICMS_PDIF", "Diferimento (%)", false},
+    {"NFI_ICMS_VICMSDIF", "ICMS Diferido", false},
+    {"CODIGO", "Cód. Produto", false},
+    {"NOME", "Nome Produto", true},
+    {"NFI_ICMS_DIFAL_VBCUFDEST", "BC UF Destino (R$)", false},
+    {"NFI_ICMS_DIFAL_PFCPUFDEST", "FCP UF Destino (%)", false},
+    {"NFI_ICMS_DIFAL_PICMSUFDEST", "ICMS UF Destino (%)", false},
+    {"NFI_ICMS_DIFAL_PICMSINTER", "ICMS Inter (%)", false},
+    {"NFI_ICMS_DIFAL_PICMSINTERPART", "ICMS Partilha (%)", false},
+    {"NFI_ICMS_DIFAL_VFCPUFDEST", "FCP UF Destino (R$)", false},
+    {"NFI_ICMS_DIFAL_VICMSUFDEST", "ICMS UF Destino (R$)", false},
+    {"NFI_ICMS_DIFAL_VICMSUFREMET", "ICMS UF Remetente (R$)", false},
+    {"NFI_ISSQN_VDEDUCAO", "Dedução", false},
+    {"NFI_ISSQN_VOUTRO", "Outro", false},
+    {"NFI_ISSQN_VDESCINCOND", "Desconto Incondicional", false},
+    {"NFI_ISSQN_VDESCCOND", "Desconto Condicional", false},
+    {"NFI_ISSQN_VISSRET", "Retenção ISS", false},
+    {"NFI_ISSQN_CMUN", "Município Incidência", false},
+    {"NFI_ISSQN_CPAIS", "País Prestação", false},
+    {"NFI_ISSQN_NPROCESSO", "Processo", false},
+    {"NFI_ISSQN_INDINCENTIVO", "Incentivo Fiscal", false},
+    {"NFI_ISSQN_CSERVICO", "Código do Serviço", false},
+};
+const Rotulo kRotulos_cdsNotaFiscalDI[] = {
+    {"NFD_NDI", "Número DI", false},
+    {"NFD_DDI", "Data de Registro", false},
+    {"NFD_XLOCDESEMB", "Local de Desembarque", false},
+    {"NFD_UFDESEMB", "UF Desembaraço", false},
+    {"NFD_DDESEMB", "Data do Desembaraço", false},
+    {"NFD_CEXPORTADOR_PRT_ID", "Código Exportador", false},
+    {"NFD_NUM_ACDRAW", "Número do Ato Concessório do regime Drawback ", false},
+};
+const Rotulo kRotulos_cdsNotaFiscalAdicao[] = {
+    {"NFA_NADICAO", "Número da Adição", false},
+    {"NFA_NSEQADICC", "Sequencial do Item", false},
+    {"NFA_CFABRICANTE", "Fabricante Estrangeiro", false},
+    {"NFA_VDESCDI", "Desconto do Item", false},
+};
+const Rotulo kRotulos_cdsNotaFiscalExportacao[] = {
+    {"NFX_ID", "Código", false},
+    {"NFX_NDRAW", "Drawback", false},
+    {"NFX_NRE", "Número do Registro de Exportação", false},
+    {"NFX_CHNFE", "Chave de Acesso", false},
+    {"NFX_QEXPORT", "Quantidade do Item", false},
+};
+const Rotulo kRotulos_cdsNotaFiscalLote[] = {
+    {"NFL_ID", "Id", false},
+    {"NFL_LOTE", "Lote", false},
+    {"NFL_DATA_VENCIMENTO", "Data Vencimento", false},
+    {"NFL_QUANTIDADE", "Quantidade", false},
+    {"NFL_PRECO_MAXIMO", "Preço Máx. Cons.", false},
+};
+const Rotulo kRotulos_cdsNotaFiscalReferencia[] = {
+    {"NFR_TIPO", "Tipo", false},
+    {"NFR_REFNFE", "Referência", false},
+    {"NFR_REFNF_CUF", "Estado 1/1A", false},
+    {"NFR_REFNF_AAMM", "Emissão 1/1A", false},
+    {"NFR_REFNF_PRT_ID", "Participante 1/1A", false},
+    {"NFR_REFNF_MOD", "Modelo 1/1A", false},
+    {"NFR_REFNF_SERIE", "Série 1/1A", false},
+    {"NFR_REFNF_NNF", "Nota Fiscal 1/1A", false},
+    {"NFR_REFNFP_CUF", "Estado Produtor Rural", false},
+    {"NFR_REFNFP_AAMM", "Emissão Produtor Rural", false},
+    {"NFR_REFNFP_PRT_ID", "Participante Produtor Rural", false},
+    {"NFR_REFNFP_MOD", "Modelo Produtor Rural", false},
+    {"NFR_REFNFP_SERIE", "Série Produtor Rural", false},
+    {"NFR_REFNFP_NNF", "Nota Fiscal Produtor Rural", false},
+    {"NFR_REFNFP_REFCTE", "Conhecimento Produtor Rural", false},
+    {"NFR_REFECF_MOD", "Modelo ECF", false},
+    {"NFR_REFECF_NECF", "Número ECF", false},
+    {"NFR_REFECF_NCOO", "Contador de Operação ECF", false},
+};
+
+template <size_t N>
+void rotular(DataSet* ds, const Rotulo (&rotulos)[N])
+{
+    // Declarations naming query columns: they only set the columns' label and required flag.
+    for (const Rotulo& r : rotulos)
+        ds->addField(QString::fromLatin1(r.coluna), FieldType::String, 0, QString::fromUtf8(r.rotulo))
+            .setRequired(r.obrigatorio);
+}
 
 struct Estado {
     const char* sigla;
@@ -224,12 +343,6 @@ TDMManutencaoFiscal::TDMManutencaoFiscal(QObject* parent) : QObject(parent)
     cdsNotaFiscalItem->afterInsert = [this](DataSet& d) { cdsNotaFiscalItemAfterInsert(d); };
     cdsNotaFiscalItem->beforePost = [this](DataSet& d) { cdsNotaFiscalItemBeforePost(d); };
     cdsNotaFiscalItem->onCalcFields = [this](DataSet& d) { cdsNotaFiscalItemCalcFields(d); };
-    cdsNotaFiscalItem->afterOpen = [](DataSet& d) {
-        if (auto* f = d.findField(QStringLiteral("CODIGO")))
-            f->setLabel(QStringLiteral("Cód. Produto"));
-        if (auto* f = d.findField(QStringLiteral("NOME")))
-            f->setLabel(QStringLiteral("Nome Produto")).setRequired(true);
-    };
 
     cdsNotaFiscalItemGrade = new DataSet(this);
     cdsNotaFiscalItemGrade->addField(QStringLiteral("Linha"), FieldType::Integer);
@@ -315,6 +428,14 @@ TDMManutencaoFiscal::TDMManutencaoFiscal(QObject* parent) : QObject(parent)
         if (usada.isValid() || d.field(QStringLiteral("NCC_SEQUENCIA")).isNull())
             d.setValue(QStringLiteral("NCC_SEQUENCIA"), ReservarSequenciaCartaCorrecao(nota, c));
     };
+
+    rotular(cdsNotaFiscal, kRotulos_cdsNotaFiscal);
+    rotular(cdsNotaFiscalItem, kRotulos_cdsNotaFiscalItem);
+    rotular(cdsNotaFiscalDI, kRotulos_cdsNotaFiscalDI);
+    rotular(cdsNotaFiscalAdicao, kRotulos_cdsNotaFiscalAdicao);
+    rotular(cdsNotaFiscalExportacao, kRotulos_cdsNotaFiscalExportacao);
+    rotular(cdsNotaFiscalLote, kRotulos_cdsNotaFiscalLote);
+    rotular(cdsNotaFiscalReferencia, kRotulos_cdsNotaFiscalReferencia);
 
     criarDatasetsFinanceiros();
 

@@ -46,6 +46,14 @@ protected:
              {{"CRT", crt}});
     }
 
+    // The NF parameters row with every default of a new note.
+    static void parametros()
+    {
+        exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_INDPAG, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
+             "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_INDPRES, PNF_TRANSP_MODFRETE) "
+             "VALUES (1, 5102, 1, '55', '2', 1, 1, 1, 2, 1, NULL, 9)");
+    }
+
     // A note written as the import and the order creation write it.
     static void nota(int id, const QString& status = "A", int tipo = 1, int participante = 10)
     {
@@ -61,7 +69,8 @@ protected:
 
     static void item(int id, int nota, int nitem, int produto = 1, const QVariantMap& mais = {})
     {
-        QVariantMap p = {{"NFI_ID", id}, {"NFI_NFE_ID", nota}, {"NFI_NITEM", nitem}, {"NFI_PRD_ID", produto}};
+        QVariantMap p = {{"NFI_ID", id},           {"NFI_NFE_ID", nota}, {"NFI_NITEM", nitem}, {"NFI_PRD_ID", produto},
+                         {"NFI_NCM", "73181500"}, {"NFI_CFOP", 5102},  {"NFI_UCOM", "UN"}};
         for (auto it = mais.cbegin(); it != mais.cend(); ++it)
             p.insert(it.key(), it.value());
         DMManutencaoFiscal().sqlNotaFiscalItemInserir(p);

@@ -38,9 +38,7 @@ TEST_F(NotaFiscalTest, NewNoteWithoutParameterRowGetsOnlyItsOwnDefaults)
 
 TEST_F(NotaFiscalTest, NewNoteCopiesTheParameterDefaultsAndEmptyIntegersAsZero)
 {
-    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_INDPAG, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
-         "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_INDPRES, PNF_TRANSP_MODFRETE) "
-         "VALUES (1, 5102, 1, '55', '2', 1, 1, 1, 2, 1, NULL, 9)");
+    parametros();
     DataSet& n = notaNova();
     EXPECT_EQ(n.value("NFE_CFOP").toInt(), 5102);
     EXPECT_EQ(n.value("NFE_INDPAG").toInt(), 1);
@@ -55,11 +53,41 @@ TEST_F(NotaFiscalTest, NewNoteCopiesTheParameterDefaultsAndEmptyIntegersAsZero)
     EXPECT_EQ(n.value("NFE_STATUS").toString(), "A");
 }
 
-TEST_F(NotaFiscalTest, PostTakesTheKeyOnceAndFillsTheBookDateOnlyWhenEmpty)
+TEST_F(NotaFiscalTest, RequiredColumnsCarryTheLabelsTheSaveNames)
 {
     DataSet& n = notaNova();
+    const std::pair<const char*, const char*> obrigatorios[] = {
+        {"NFE_SERIE", "Série"},           {"NFE_CFOP", "Natureza da Operação"}, {"NFE_INDPAG", "Forma de Pagamento"},
+        {"NFE_MOD", "Modelo"},            {"NFE_DEMI", "Data de Emissão"},       {"NFE_TPNF", "Tipo de Operação"},
+        {"NFE_TPEMIS", "Tipo de Emissão"}, {"NFE_FINNFE", "Finalidade de Emissão"}, {"NFE_PRT_ID", "Participante"},
+        {"NFE_TRANSP_MODFRETE", "Tipo de Transporte"}, {"NFE_IDDEST", "Destino da Operação"},
+        {"NFE_INDFINAL", "Consumidor Final?"}};
+    for (const auto& [col, rotulo] : obrigatorios) {
+        EXPECT_TRUE(n.field(col).required()) << col;
+        EXPECT_EQ(n.field(col).displayLabel(), QString::fromUtf8(rotulo)) << col;
+    }
+    EXPECT_FALSE(n.field("NFE_NNF").required());
+    EXPECT_EQ(n.field("NFE_NNF").displayLabel(), "Número");
+    EXPECT_EQ(n.field("NOME_VENDEDOR").displayLabel(), "Vendedor");
+    // Without the parameter defaults the post is refused and nothing is written.
     n.setValue("NFE_PRT_ID", 10);
-    n.setValue("NFE_CFOP", 5102);
+    EXPECT_THROW(n.post(), zel::db::DbError);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+
+    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+    i.close();
+    i.open();
+    for (const char* col : {"NFI_PRD_ID", "NFI_NCM", "NFI_CFOP", "NFI_UCOM", "NOME"})
+        EXPECT_TRUE(i.field(col).required()) << col;
+    EXPECT_EQ(i.field("NFI_PRD_ID").displayLabel(), "Produto/Serviço");
+    EXPECT_EQ(i.field("CODIGO").displayLabel(), "Cód. Produto");
+}
+
+TEST_F(NotaFiscalTest, PostTakesTheKeyOnceAndFillsTheBookDateOnlyWhenEmpty)
+{
+    parametros();
+    DataSet& n = notaNova();
+    n.setValue("NFE_PRT_ID", 10);
     n.setValue("NFE_DEMI", QDate(2026, 5, 4));
     n.post();
     const int id = n.value("NFE_ID").toInt();
@@ -190,6 +218,9 @@ TEST_F(NotaFiscalTest, NewItemDefaultsAndNumbersAfterTheHighestStored)
     i.setValue("NFI_NFE_ID", 7);
     i.setValue("NFI_PRD_ID", 1);
     i.setValue("NOME", "Parafuso");
+    i.setValue("NFI_NCM", "73181500");
+    i.setValue("NFI_CFOP", 5102);
+    i.setValue("NFI_UCOM", "UN");
     i.post();
     EXPECT_GT(i.value("NFI_ID").toInt(), 0);
     EXPECT_EQ(scalar("SELECT NFI_NITEM FROM NOTA_FISCAL_ITEM WHERE NFI_ID = :I", {{"I", i.value("NFI_ID")}}).toInt(), 6);
@@ -215,6 +246,9 @@ TEST_F(NotaFiscalTest, ItemNumberTakenMeanwhileIsReplacedInsideTheSave)
     i.setValue("NFI_NFE_ID", 8);
     i.setValue("NFI_PRD_ID", 1);
     i.setValue("NOME", "Parafuso");
+    i.setValue("NFI_NCM", "73181500");
+    i.setValue("NFI_CFOP", 5102);
+    i.setValue("NFI_UCOM", "UN");
     zel::db::runUnit(zel::db::Connection::shared(), [&] { i.post(); });
     EXPECT_EQ(i.value("NFI_NITEM").toInt(), 3);
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 8").toInt(), 3);

@@ -249,3 +249,35 @@ TEST_F(DataSetDb, KeptStatementsSurviveANewSession)
                   .toString(),
               "n0=10.00,n1=20.00,n2=-,n3=3.00,n4=-");
 }
+
+// A calculated field declared on a query dataset before its first open is made at that open, and
+// a declaration that names a query column only sets that column's label.
+TEST_F(DataSetDb, FieldsDeclaredBeforeTheFirstOpen)
+{
+    Query::execute("INSERT INTO t (nome, valor) VALUES ('a', 2.5), ('b', 4)", {}, c);
+    DataSet ds(nullptr, &c);
+    ds.setSql("SELECT * FROM t ORDER BY id");
+    ds.setUpdateTable("t", {"id"});
+    ds.addField("dobro", FieldType::Float, 0, "Dobro");
+    ds.addField("nome", FieldType::String, 0, "Nome do item");
+    ds.onCalcFields = [](DataSet& d) { d.setValue("dobro", 2 * d.field("valor").asFloat()); };
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(ds.valueAt(0, "dobro").toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(ds.valueAt(1, "dobro").toDouble(), 8.0);
+    EXPECT_TRUE(ds.field("dobro").calculated());
+    EXPECT_FALSE(ds.field("nome").calculated());
+    EXPECT_EQ(ds.field("nome").displayLabel(), "Nome do item");
+    // Reopened, the field is there once; posting never writes it.
+    ds.close();
+    ds.open();
+    int vezes = 0;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        vezes += ds.fieldAt(i).name() == "dobro";
+    EXPECT_EQ(vezes, 1);
+    ds.edit();
+    ds.setValue("valor", 3.0);
+    ds.post();
+    EXPECT_DOUBLE_EQ(ds.value("dobro").toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(Query::scalar("SELECT valor FROM t WHERE nome = 'a'", {}, c).toDouble(), 3.0);
+}
