@@ -175,7 +175,7 @@ void BM_GravarNota500(benchmark::State& state)
 
 void registrarBanco()
 {
-    benchmark::RegisterBenchmark("Fiscal/GravarNota500Itens", BM_GravarNota500)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("Fiscal/GravarNota500Itens", BM_GravarNota500)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 }
 
 } // namespace
@@ -188,8 +188,8 @@ void registrarBanco() {}
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("Fiscal/ImpostosEditor10000Itens", BM_ImpostosEditor)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Fiscal/ImpostosPedido10000Itens", BM_ImpostosPedido)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Fiscal/ImpostosEditor10000Itens", BM_ImpostosEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Fiscal/ImpostosPedido10000Itens", BM_ImpostosPedido)->Unit(benchmark::kMillisecond)->UseRealTime();
     registrarBanco();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
