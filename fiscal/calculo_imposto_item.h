@@ -40,6 +40,7 @@ public:
     // The item record is being edited or inserted (the dataset's state). Most writes happen only
     // then, as they would on the editor's dataset.
     bool EmEdicao = true;
+    const ContextoTributacao& Contexto() const { return ctx_; }
 
     // --- ICMS -------------------------------------------------------------------------------
     void CalcularICMSItem();
