@@ -170,6 +170,13 @@ public:
     int ReservarItemNotaFiscal(int CodigoNotaFiscal, zel::db::Connection& c);
     int ReservarSequenciaCartaCorrecao(int CodigoNotaFiscal, zel::db::Connection& c);
 
+    // The NF parameters' counters (PNF_NUMERO_CODIGO_ATUAL, PNF_SCAN_CODIGO_NNF, PNF_LOTE) hold the
+    // last value handed out: this hands out the next in one atomic statement in the caller's unit
+    // on c (or a unit of its own), so two users never get the same; -1 without a parameters row.
+    // Any other column name is refused (DbError).
+    int ProximoContadorParametro(const QString& Coluna, zel::db::Connection& c);
+    int ProximoContadorParametro(const QString& Coluna);
+
     // Named values of the item defaults' target.
     static void DefinirValorCampo(TDestinoCampos& Destino, const QString& Nome, const QVariant& Valor);
     static QVariant LerValorCampo(const TDestinoCampos& Destino, const QString& Nome);
@@ -202,8 +209,17 @@ public:
     QString GetCFOPAtualizarEstoque(int Codigo);   // "S" without a row
     void InserirGrade(int CodigoNotaFiscalItem, int CodigoEstoqueMovimento);
 
+    // The one sequence of referenced documents and processes (also for the import of documents).
+    static constexpr const char* kSequenciaReferenciada = "gen_nota_fiscal_referenciada_id";
+
 private:
     zel::db::Connection& conexao() const;
+    QVariant notaAtual() const;   // NFE_ID of the note chain, null when it holds none
+    QVariant itemAtual() const;   // NFI_ID of the item chain, null when it holds none
+    std::unique_ptr<zel::db::DataSet> abrir(const QString& sql, const QVariantMap& params = {}) const;
+    QVariant escalar(const QString& sql, const QVariantMap& params = {}) const;
+    QString parametroTexto(const char* coluna, const QString& padrao);
+    void criarDatasetsFinanceiros();
 };
 
 TDMManutencaoFiscal& DMManutencaoFiscal();

@@ -1,0 +1,1080 @@
+#include "fiscal/dm_manutencao_fiscal.h"
+
+#include "app/util_sequencias.h"
+#include "nfe_model/nfe.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDate>
+#include <cmath>
+
+using zel::db::Connection;
+using zel::db::DataSet;
+using zel::db::FieldType;
+using zel::db::Query;
+
+namespace {
+
+std::unique_ptr<TDMManutencaoFiscal>& instancia()
+{
+    static std::unique_ptr<TDMManutencaoFiscal> dm;
+    return dm;
+}
+
+// The item total in SQL, each empty value read as zero (alias of the item table: I).
+const char* const kTotalItemSql =
+    "(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_VDESC, 0) + COALESCE(I.NFI_ICMS_VICMSST, 0)"
+    " + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) + COALESCE(I.NFI_VOUTRO, 0)"
+    " + COALESCE(I.NFI_II_VII, 0) + COALESCE(I.NFI_IPI_VIPI, 0) + COALESCE(I.NFI_ISSQN_VISSQN, 0))";
+
+QString totalItem()
+{
+    return QString::fromLatin1(kTotalItemSql);
+}
+
+// Four places are what the money columns keep: a sum of them carries no binary noise beyond.
+double quatroCasas(double v)
+{
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+// A chain over one table: rows found by key alone, each post and delete applied at once.
+DataSet* cadeia(QObject* dono, const QString& sql, const QString& tabela, const QString& chave)
+{
+    auto* ds = new DataSet(dono);
+    ds->setSql(sql);
+    ds->setUpdateTable(tabela, {chave});
+    ds->setApplyOnPost(true, false);
+    ds->setApplyOnDelete(true);
+    return ds;
+}
+
+DataSet* leitura(QObject* dono, const QString& sql)
+{
+    auto* ds = new DataSet(dono);
+    ds->setSql(sql);
+    return ds;
+}
+
+// Key of a new row from its named sequence, only when none was given.
+void chaveDaSequencia(DataSet& ds, const QString& chave, const QString& sequencia)
+{
+    if (ds.field(chave).isNull())
+        ds.setValue(chave, TUtil::GetSequence(sequencia, true, ds.connection()));
+}
+
+bool vazio(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
+}
+
+double valorOuZero(const DataSet& ds, const QString& campo)
+{
+    const zel::db::Field* f = ds.findField(campo);
+    return f && !f->isNull() ? f->asFloat() : 0.0;
+}
+
+const QStringList& camposTotalICMS()
+{
+    static const QStringList c = {
+        QStringLiteral("NFI_ICMS_VBC"), QStringLiteral("NFI_ICMS_VICMS"), QStringLiteral("NFI_ICMS_VBCST"),
+        QStringLiteral("NFI_ICMS_VICMSST"), QStringLiteral("NFI_VPROD"), QStringLiteral("NFI_VFRETE"),
+        QStringLiteral("NFI_VSEG"), QStringLiteral("NFI_VDESC"), QStringLiteral("NFI_II_VII"),
+        QStringLiteral("NFI_IPI_VIPI"), QStringLiteral("NFI_ICMS_VICMSDESON"), QStringLiteral("NFI_PIS_VPIS"),
+        QStringLiteral("NFI_COFINS_VCOFINS"), QStringLiteral("NFI_VOUTRO"), QStringLiteral("NFI_PISST_VPIS"),
+        QStringLiteral("NFI_COFINSST_VCOFINS"), QStringLiteral("NFI_ICMS_DIFAL_VFCPUFDEST"),
+        QStringLiteral("NFI_ICMS_DIFAL_VICMSUFDEST"), QStringLiteral("NFI_ICMS_DIFAL_VICMSUFREMET")};
+    return c;
+}
+
+const QStringList& camposTotalISSQN()
+{
+    static const QStringList c = {
+        QStringLiteral("NFI_VPROD"), QStringLiteral("NFI_ISSQN_VBC"), QStringLiteral("NFI_ISSQN_VISSQN"),
+        QStringLiteral("NFI_PIS_VPIS"), QStringLiteral("NFI_COFINS_VCOFINS"), QStringLiteral("NFI_ISSQN_VDEDUCAO"),
+        QStringLiteral("NFI_ISSQN_VOUTRO"), QStringLiteral("NFI_ISSQN_VDESCINCOND"),
+        QStringLiteral("NFI_ISSQN_VDESCCOND"), QStringLiteral("NFI_ISSQN_VISSRET")};
+    return c;
+}
+
+// Calculated totals of the note: field, sum it takes, label.
+struct CampoTotal {
+    const char* campo;
+    const char* soma;
+    const char* rotulo;
+};
+const CampoTotal kTotaisICMS[] = {
+    {"cNFE_vBC", "NFI_ICMS_VBC", "BC ICMS"},
+    {"cNFE_vICMS", "NFI_ICMS_VICMS", "Valor ICMS"},
+    {"cNFE_BCST", "NFI_ICMS_VBCST", "BC ST"},
+    {"cNFE_vST", "NFI_ICMS_VICMSST", "Valor ST"},
+    {"cNFE_vProd", "NFI_VPROD", "Valor de Produtos"},
+    {"cNFE_vFrete", "NFI_VFRETE", "Frete"},
+    {"cNFE_vSeg", "NFI_VSEG", "Seguro"},
+    {"cNFE_vDesc", "NFI_VDESC", "Desconto"},
+    {"cNFE_vII", "NFI_II_VII", "Imposto de Importação"},
+    {"cNFE_vIPI", "NFI_IPI_VIPI", "IPI"},
+    {"cNFE_vPIS", "NFI_PIS_VPIS", "PIS"},
+    {"cNFE_COFINS", "NFI_COFINS_VCOFINS", "COFINS"},
+    {"cNFE_vOutro", "NFI_VOUTRO", "Outros"},
+    {"cNFE_vNF", "NFI_TOTAL_ICMS", "Valor Total da NF-e"},
+    {"cNFE_vICMSDeson", "NFI_ICMS_VICMSDESON", ""},
+};
+const CampoTotal kTotaisISSQN[] = {
+    {"cNFE_ISS_vServ", "NFI_VPROD", ""},
+    {"cNFE_ISS_vBC", "NFI_ISSQN_VBC", ""},
+    {"cNFE_ISS_vISS", "NFI_ISSQN_VISSQN", ""},
+    {"cNFE_ISS_vPIS", "NFI_PIS_VPIS", ""},
+    {"cNFE_ISS_vCOFINS", "NFI_COFINS_VCOFINS", ""},
+    {"cNFE_ISS_vDeducao", "NFI_ISSQN_VDEDUCAO", ""},
+    {"cNFE_ISS_vOutro", "NFI_ISSQN_VOUTRO", ""},
+    {"cNFE_ISS_vDescIncond", "NFI_ISSQN_VDESCINCOND", ""},
+    {"cNFE_ISS_vDescCond", "NFI_ISSQN_VDESCCOND", ""},
+    {"cNFE_ISS_vISSRet", "NFI_ISSQN_VISSRET", ""},
+};
+
+struct Estado {
+    const char* sigla;
+    int codigo;
+};
+const Estado kEstados[] = {{"AC", 12}, {"AL", 27}, {"AP", 16}, {"AM", 13}, {"BA", 29}, {"CE", 23}, {"DF", 53},
+                           {"ES", 32}, {"GO", 52}, {"MA", 21}, {"MT", 51}, {"MS", 50}, {"MG", 31}, {"PA", 15},
+                           {"PB", 25}, {"PR", 41}, {"PE", 26}, {"PI", 22}, {"RJ", 33}, {"RN", 24}, {"RS", 43},
+                           {"RO", 11}, {"RR", 14}, {"SC", 42}, {"SP", 35}, {"SE", 28}, {"TO", 17}};
+
+QStringList colunasDaTabela(const char* const* nomes, int n)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i)
+        l << QString::fromLatin1(nomes[i]);
+    return l;
+}
+
+// Inserts one row binding every column of the list; names outside it are refused.
+void inserirLinha(const QString& tabela, const QStringList& colunas, const QVariantMap& valores, Connection& c)
+{
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        bool achou = false;
+        for (const QString& col : colunas)
+            if (col.compare(it.key(), Qt::CaseInsensitive) == 0) {
+                achou = true;
+                break;
+            }
+        if (!achou)
+            throw zel::db::DbError(QStringLiteral("Unknown column '%1' in '%2'").arg(it.key(), tabela));
+    }
+    QStringList holders;
+    QVariantList params;
+    for (const QString& col : colunas) {
+        QVariant v;
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            if (col.compare(it.key(), Qt::CaseInsensitive) == 0) {
+                v = it.value();
+                break;
+            }
+        holders << QStringLiteral("?");
+        params << (v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(tabela, colunas.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")));
+    Query::executePrepared(sql, params, c);
+}
+
+[[noreturn]] void avisarEAbortar(const QString& texto)
+{
+    zel::ui::Dialogs::instance().warning(texto);
+    throw zel::ui::SilentAbort();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TDMManutencaoFiscal::TDMManutencaoFiscal(QObject* parent) : QObject(parent)
+{
+    // The note with its display columns; a note whose participant or CFOP is missing is not found.
+    cdsNotaFiscal = cadeia(
+        this,
+        QStringLiteral(
+            "SELECT N.*, C.CFO_DESCRICAO, P.nome AS NOME, T.NOME AS NOME_TRANSPORTADORA, "
+            "CT.CFO_DESCRICAO AS CFOP_TRANS, V.nome AS NOME_VENDEDOR FROM NOTA_FISCAL N "
+            "INNER JOIN CFOP C ON C.CFO_ID = N.NFE_CFOP "
+            "INNER JOIN clientes_fornecedores_colaboradores P ON P.id = N.NFE_PRT_ID "
+            "LEFT JOIN transportadoras T ON T.codigo = N.NFE_TRANSP_PRT_ID "
+            "LEFT JOIN CFOP CT ON CT.CFO_ID = N.NFE_RETTRANSP_CFOP "
+            "LEFT JOIN clientes_fornecedores_colaboradores V ON V.id = N.NFE_VENDEDOR_PRT_ID "
+            "WHERE N.NFE_ID = :NFE_ID"),
+        QStringLiteral("NOTA_FISCAL"), QStringLiteral("NFE_ID"));
+    cdsNotaFiscal->setParam(QStringLiteral("NFE_ID"), -1);
+    for (const auto& t : kTotaisICMS)
+        cdsNotaFiscal->addField(QString::fromLatin1(t.campo), FieldType::Float, 0, QString::fromUtf8(t.rotulo));
+    for (const auto& t : kTotaisISSQN)
+        cdsNotaFiscal->addField(QString::fromLatin1(t.campo), FieldType::Float, 0, QString::fromUtf8(t.rotulo));
+    cdsNotaFiscal->afterInsert = [this](DataSet& d) { cdsNotaFiscalAfterInsert(d); };
+    cdsNotaFiscal->beforePost = [this](DataSet& d) { cdsNotaFiscalBeforePost(d); };
+    cdsNotaFiscal->onCalcFields = [this](DataSet& d) { cdsNotaFiscalCalcFields(d); };
+
+    cdsNotaFiscalItem = cadeia(this,
+                               QStringLiteral("SELECT I.*, M.codigo AS CODIGO, M.nome AS NOME, M.PTR_UTILIZAR_GRADE "
+                                              "FROM NOTA_FISCAL_ITEM I INNER JOIN MATERIA_PRIMA M ON M.id = I.NFI_PRD_ID "
+                                              "WHERE I.NFI_ID = :NFI_ID"),
+                               QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
+    cdsNotaFiscalItem->setParam(QStringLiteral("NFI_ID"), -1);
+    cdsNotaFiscalItem->addField(QStringLiteral("NFI_VALOR_CALCULADO_TOTAL"), FieldType::Float);
+    cdsNotaFiscalItem->afterInsert = [this](DataSet& d) { cdsNotaFiscalItemAfterInsert(d); };
+    cdsNotaFiscalItem->beforePost = [this](DataSet& d) { cdsNotaFiscalItemBeforePost(d); };
+    cdsNotaFiscalItem->onCalcFields = [this](DataSet& d) { cdsNotaFiscalItemCalcFields(d); };
+    cdsNotaFiscalItem->afterOpen = [](DataSet& d) {
+        if (auto* f = d.findField(QStringLiteral("CODIGO")))
+            f->setLabel(QStringLiteral("Cód. Produto"));
+        if (auto* f = d.findField(QStringLiteral("NOME")))
+            f->setLabel(QStringLiteral("Nome Produto")).setRequired(true);
+    };
+
+    cdsNotaFiscalItemGrade = new DataSet(this);
+    cdsNotaFiscalItemGrade->addField(QStringLiteral("Linha"), FieldType::Integer);
+    cdsNotaFiscalItemGrade->addField(QStringLiteral("Coluna"), FieldType::Integer);
+    cdsNotaFiscalItemGrade->addField(QStringLiteral("Quantidade"), FieldType::Float);
+    cdsNotaFiscalItemGrade->createDataSet();
+
+    // Satellites.
+    cdsNotaFiscalDI = cadeia(this, QStringLiteral("SELECT * FROM NOTA_FISCAL_DI WHERE NFD_NFI_ID = :NFD_NFI_ID"),
+                             QStringLiteral("NOTA_FISCAL_DI"), QStringLiteral("NFD_ID"));
+    cdsNotaFiscalDI->setParam(QStringLiteral("NFD_NFI_ID"), -1);
+    cdsNotaFiscalDI->afterInsert = [this](DataSet& d) {
+        chaveDaSequencia(d, QStringLiteral("NFD_ID"), QStringLiteral("gen_nota_fiscal_di_id"));
+        const QVariant item = itemAtual();
+        if (!item.isNull())
+            d.setValue(QStringLiteral("NFD_NFI_ID"), item);
+    };
+    cdsNotaFiscalAdicao =
+        cadeia(this, QStringLiteral("SELECT * FROM NOTA_FISCAL_ADICAO WHERE NFA_NFD_ID = :NFA_NFD_ID"),
+               QStringLiteral("NOTA_FISCAL_ADICAO"), QStringLiteral("NFA_ID"));
+    cdsNotaFiscalAdicao->setParam(QStringLiteral("NFA_NFD_ID"), -1);
+    cdsNotaFiscalAdicao->afterInsert = [](DataSet& d) {
+        chaveDaSequencia(d, QStringLiteral("NFA_ID"), QStringLiteral("gen_nota_fiscal_adicao_id"));
+    };
+    cdsNotaFiscalExportacao =
+        cadeia(this, QStringLiteral("SELECT * FROM NOTA_FISCAL_EXPORTACAO WHERE NFX_NFI_ID = :NFI_ID"),
+               QStringLiteral("NOTA_FISCAL_EXPORTACAO"), QStringLiteral("NFX_ID"));
+    cdsNotaFiscalExportacao->setParam(QStringLiteral("NFI_ID"), -1);
+    cdsNotaFiscalExportacao->afterInsert = [this](DataSet& d) {
+        d.setValue(QStringLiteral("NFX_NFI_ID"), itemAtual());
+        chaveDaSequencia(d, QStringLiteral("NFX_ID"), QStringLiteral("gen_nota_fiscal_exportacao_id"));
+    };
+    cdsNotaFiscalLote = cadeia(this, QStringLiteral("SELECT * FROM NOTA_FISCAL_LOTE WHERE NFL_NFI_ID = :NFL_NFI_ID"),
+                               QStringLiteral("NOTA_FISCAL_LOTE"), QStringLiteral("NFL_ID"));
+    cdsNotaFiscalLote->setAutoIncField(QStringLiteral("NFL_ID"));
+    cdsNotaFiscalLote->setParam(QStringLiteral("NFL_NFI_ID"), -1);
+    cdsNotaFiscalLote->afterInsert = [this](DataSet& d) { d.setValue(QStringLiteral("NFL_NFI_ID"), itemAtual()); };
+    cdsNotaFiscalReferencia =
+        cadeia(this, QStringLiteral("SELECT * FROM NOTA_FISCAL_REFERENCIADA WHERE NFR_NFE_ID = :NFR_NFE_ID"),
+               QStringLiteral("NOTA_FISCAL_REFERENCIADA"), QStringLiteral("NFR_ID"));
+    cdsNotaFiscalReferencia->setParam(QStringLiteral("NFR_NFE_ID"), -1);
+    cdsNotaFiscalReferencia->afterInsert = [](DataSet& d) {
+        chaveDaSequencia(d, QStringLiteral("NFR_ID"), QString::fromLatin1(kSequenciaReferenciada));
+    };
+    cdsNotaFiscalLacre = cadeia(this, QStringLiteral("SELECT * FROM NOTA_FISCAL_LACRE WHERE NFL_NFE_ID = :NFL_NFE_ID"),
+                                QStringLiteral("NOTA_FISCAL_LACRE"), QStringLiteral("NFL_ID"));
+    cdsNotaFiscalLacre->setParam(QStringLiteral("NFL_NFE_ID"), -1);
+    cdsNotaFiscalLacre->afterInsert = [this](DataSet& d) {
+        const QVariant nota = notaAtual();
+        if (!nota.isNull())
+            d.setValue(QStringLiteral("NFL_NFE_ID"), nota);
+        chaveDaSequencia(d, QStringLiteral("NFL_ID"), QStringLiteral("gen_nota_fiscal_lacre_id"));
+    };
+    cdsNotaFiscalProcesso =
+        cadeia(this, QStringLiteral("SELECT * FROM NOTA_FISCAL_PROCESSO WHERE NFP_NFE_ID = :NFP_NFE_ID"),
+               QStringLiteral("NOTA_FISCAL_PROCESSO"), QStringLiteral("NFP_ID"));
+    cdsNotaFiscalProcesso->setParam(QStringLiteral("NFP_NFE_ID"), -1);
+    cdsNotaFiscalProcesso->afterInsert = [](DataSet& d) {
+        chaveDaSequencia(d, QStringLiteral("NFP_ID"), QString::fromLatin1(kSequenciaReferenciada));
+    };
+    cdsCartaCorrecao = cadeia(this, QStringLiteral("SELECT * FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_ID = :NCC_ID"),
+                              QStringLiteral("NOTA_FISCAL_CARTA_CORRECAO"), QStringLiteral("NCC_ID"));
+    cdsCartaCorrecao->setParam(QStringLiteral("NCC_ID"), -1);
+    cdsCartaCorrecao->afterInsert = [this](DataSet& d) {
+        d.setValue(QStringLiteral("NCC_STATUS"), QStringLiteral("A"));
+        d.setValue(QStringLiteral("NCC_NFE_ID"), CodigoNotaFiscalCartaCorrecao);
+        d.setValue(QStringLiteral("NCC_DATA"), QDate::currentDate());
+        d.setValue(QStringLiteral("NCC_SEQUENCIA"), GetProximaSequenciaCartaCorrecao(CodigoNotaFiscalCartaCorrecao));
+        chaveDaSequencia(d, QStringLiteral("NCC_ID"), QStringLiteral("gen_nota_fiscal_carta_correcao_"));
+    };
+    // Two letters written at once for one note: the later takes the next sequence under the lock.
+    cdsCartaCorrecao->beforePost = [this](DataSet& d) {
+        if (d.state() != DataSet::State::Insert || d.field(QStringLiteral("NCC_NFE_ID")).isNull())
+            return;
+        Connection& c = d.connection();
+        if (!c.inTransaction())
+            return;
+        const int nota = d.field(QStringLiteral("NCC_NFE_ID")).asInteger();
+        const QVariant usada = Query::scalar(
+            QStringLiteral("SELECT NCC_ID FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_NFE_ID = :N AND NCC_SEQUENCIA = :S "
+                           "FOR UPDATE"),
+            {{QStringLiteral("N"), nota}, {QStringLiteral("S"), d.value(QStringLiteral("NCC_SEQUENCIA"))}}, c);
+        if (usada.isValid() || d.field(QStringLiteral("NCC_SEQUENCIA")).isNull())
+            d.setValue(QStringLiteral("NCC_SEQUENCIA"), ReservarSequenciaCartaCorrecao(nota, c));
+    };
+
+    criarDatasetsFinanceiros();
+
+    cdsEstado = new DataSet(this);
+    cdsEstado->addField(QStringLiteral("Codigo"), FieldType::Integer);
+    cdsEstado->addField(QStringLiteral("Descricao"), FieldType::String, 2);
+    cdsEstado->createDataSet();
+    CarregarEstados(*cdsEstado);
+}
+
+TDMManutencaoFiscal::~TDMManutencaoFiscal() = default;
+
+Connection& TDMManutencaoFiscal::conexao() const
+{
+    return Connection::shared();
+}
+
+QVariant TDMManutencaoFiscal::notaAtual() const
+{
+    if (!cdsNotaFiscal->active() || (cdsNotaFiscal->isEmpty() && !cdsNotaFiscal->editing()))
+        return {};
+    return cdsNotaFiscal->value(QStringLiteral("NFE_ID"));
+}
+
+QVariant TDMManutencaoFiscal::itemAtual() const
+{
+    if (!cdsNotaFiscalItem->active() || (cdsNotaFiscalItem->isEmpty() && !cdsNotaFiscalItem->editing()))
+        return {};
+    return cdsNotaFiscalItem->value(QStringLiteral("NFI_ID"));
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::abrir(const QString& sql, const QVariantMap& params) const
+{
+    auto ds = std::make_unique<DataSet>(nullptr, &conexao());
+    ds->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParam(it.key(), it.value());
+    ds->open();
+    return ds;
+}
+
+QVariant TDMManutencaoFiscal::escalar(const QString& sql, const QVariantMap& params) const
+{
+    return Query::scalar(sql, params, conexao());
+}
+
+// --- the note -----------------------------------------------------------------------------
+
+void TDMManutencaoFiscal::cdsNotaFiscalAfterInsert(DataSet& ds)
+{
+    ds.setValue(QStringLiteral("NFE_STATUS"), QStringLiteral("A"));
+    for (const char* c : {"NFE_POSSUI_RETENCAO", "NFE_RETTRANSP_VSERV_POSSUI", "NFE_VOL_POSSUI", "NFE_ENVIO_DPEC",
+                          "NFE_ENT_ENDERECO", "NFE_RET_ENDERECO"})
+        ds.setValue(QString::fromLatin1(c), QStringLiteral("N"));
+    ds.setValue(QStringLiteral("NFE_DEMI"), QDate::currentDate());
+    ds.setValue(QStringLiteral("NFE_HEMI"), QDateTime::currentDateTime());
+    ds.setValue(QStringLiteral("NFE_TIPO_CADASTRO"), QStringLiteral("M"));
+    ds.setValue(QStringLiteral("NFE_EXTEPORANEA"), QStringLiteral("N"));
+    ds.setValue(QStringLiteral("NFE_CONSUMO_C500"), QStringLiteral("N"));
+
+    auto p = GetParametros();
+    if (p->isEmpty())
+        return;
+    static const char* const inteiros[][2] = {
+        {"NFE_CFOP", "PNF_CFOP"},         {"NFE_INDPAG", "PNF_INDPAG"},     {"NFE_TPNF", "PNF_TPNF"},
+        {"NFE_TPEMIS", "PNF_TPEMIS"},     {"NFE_FINNFE", "PNF_FINNFE"},     {"NFE_IDDEST", "PNF_IDDEST"},
+        {"NFE_INDFINAL", "PNF_INDFINAL"}, {"NFE_INDPRES", "PNF_INDPRES"}, {"NFE_TRANSP_MODFRETE", "PNF_TRANSP_MODFRETE"}};
+    ds.setValue(QStringLiteral("NFE_MOD"), p->field(QStringLiteral("PNF_MOD")).asString());
+    ds.setValue(QStringLiteral("NFE_SERIE"), p->field(QStringLiteral("PNF_SERIE")).asString());
+    // Empty integer parameters arrive as 0.
+    for (const auto& par : inteiros)
+        ds.setValue(QString::fromLatin1(par[0]), p->field(QString::fromLatin1(par[1])).asInteger());
+}
+
+void TDMManutencaoFiscal::cdsNotaFiscalBeforePost(DataSet& ds)
+{
+    if (ds.field(QStringLiteral("NFE_DATA_REGISTRO")).isNull())
+        ds.setValue(QStringLiteral("NFE_DATA_REGISTRO"), ds.value(QStringLiteral("NFE_DEMI")));
+    chaveDaSequencia(ds, QStringLiteral("NFE_ID"), QStringLiteral("GEN_NOTA_FISCAL_ID"));
+}
+
+void TDMManutencaoFiscal::cdsNotaFiscalCalcFields(DataSet& ds)
+{
+    const QVariant id = ds.value(QStringLiteral("NFE_ID"));
+    const int nota = id.isNull() ? -1 : id.toInt();
+    auto icms = GetTotalICMS(nota);
+    for (const auto& t : kTotaisICMS) {
+        const QString soma = QString::fromLatin1(t.soma);
+        ds.setValue(QString::fromLatin1(t.campo), icms->isEmpty() ? 0.0 : valorOuZero(*icms, soma));
+    }
+    auto iss = GetTotalISSQN(nota);
+    for (const auto& t : kTotaisISSQN) {
+        const QString soma = QString::fromLatin1(t.soma);
+        ds.setValue(QString::fromLatin1(t.campo), iss->isEmpty() ? 0.0 : valorOuZero(*iss, soma));
+    }
+}
+
+// --- the item -----------------------------------------------------------------------------
+
+double TDMManutencaoFiscal::ValorTotalItem(const DataSet& i)
+{
+    return quatroCasas(valorOuZero(i, QStringLiteral("NFI_VPROD")) - valorOuZero(i, QStringLiteral("NFI_VDESC")) +
+                       valorOuZero(i, QStringLiteral("NFI_ICMS_VICMSST")) + valorOuZero(i, QStringLiteral("NFI_VFRETE")) +
+                       valorOuZero(i, QStringLiteral("NFI_VSEG")) + valorOuZero(i, QStringLiteral("NFI_VOUTRO")) +
+                       valorOuZero(i, QStringLiteral("NFI_II_VII")) + valorOuZero(i, QStringLiteral("NFI_IPI_VIPI")) +
+                       valorOuZero(i, QStringLiteral("NFI_ISSQN_VISSQN")));
+}
+
+void TDMManutencaoFiscal::cdsNotaFiscalItemAfterInsert(DataSet& ds)
+{
+    ds.setValue(QStringLiteral("NFI_ATUALIZAR_ESTOQUE"), QStringLiteral("S"));
+    const QVariant nota = notaAtual();
+    ds.setValue(QStringLiteral("NFI_NITEM"), GetProximoItemNotaFiscal(nota.isNull() ? -1 : nota.toInt()));
+    ds.setValue(QStringLiteral("NFI_CALCULO_AUTOMATICO"), QStringLiteral("S"));
+    ds.setValue(QStringLiteral("NFI_INDTOT"), 1);
+}
+
+void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
+{
+    chaveDaSequencia(ds, QStringLiteral("NFI_ID"), QStringLiteral("gen_nota_fiscal_item_id"));
+    // The number given at insert may have been taken by another user since: inside the save's
+    // transaction the note is locked and the item takes the next free number.
+    Connection& c = ds.connection();
+    if (ds.state() != DataSet::State::Insert || ds.field(QStringLiteral("NFI_NFE_ID")).isNull() || !c.inTransaction())
+        return;
+    const int nota = ds.field(QStringLiteral("NFI_NFE_ID")).asInteger();
+    Query::scalar(QStringLiteral("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_ID = :N FOR UPDATE"),
+                  {{QStringLiteral("N"), nota}}, c);
+    const QVariant usada =
+        Query::scalar(QStringLiteral("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :N AND NFI_NITEM = :I "
+                                     "AND NFI_ID <> :ID FOR UPDATE"),
+                      {{QStringLiteral("N"), nota},
+                       {QStringLiteral("I"), ds.value(QStringLiteral("NFI_NITEM"))},
+                       {QStringLiteral("ID"), ds.value(QStringLiteral("NFI_ID"))}},
+                      c);
+    if (usada.isValid() || ds.field(QStringLiteral("NFI_NITEM")).isNull())
+        ds.setValue(QStringLiteral("NFI_NITEM"), ReservarItemNotaFiscal(nota, c));
+}
+
+void TDMManutencaoFiscal::cdsNotaFiscalItemCalcFields(DataSet& ds)
+{
+    ds.setValue(QStringLiteral("NFI_VALOR_CALCULADO_TOTAL"), ValorTotalItem(ds));
+}
+
+// --- inserts outside the chains -------------------------------------------------------------
+
+const QStringList& TDMManutencaoFiscal::ColunasNotaFiscalInserir()
+{
+    static const QStringList c = [] {
+        static const char* const n[] = {
+            "NFE_ID", "NFE_SERIE", "NFE_CFOP", "NFE_INDPAG", "NFE_MOD", "NFE_NNF", "NFE_DEMI", "NFE_DSAIENT",
+            "NFE_HSAIENT", "NFE_TPNF", "NFE_CHAVE", "NFE_TPEMIS", "NFE_CDV", "NFE_FINNFE", "NFE_XJUST", "NFE_PRT_ID",
+            "NFE_VRETPIS", "NFE_VRETCOFINS", "NFE_VRETCSLL", "NFE_VBCIRRF", "NFE_VIRRF", "NFE_VBCRETPREV",
+            "NFE_VRETPREV", "NFE_TRANSP_MODFRETE", "NFE_TRANSP_PRT_ID", "NFE_RETTRANSP_VSERV", "NFE_RETTRANSP_VBCRET",
+            "NFE_RETTRANSP_PICMSRET", "NFE_RETTRANSP_VICMSRET", "NFE_RETTRANSP_CFOP", "NFE_RETTRANSP_CMUNFG",
+            "NFE_VEICTRANSP_PLACA", "NFE_VEICTRANSP_UF", "NFE_VEICTRANSP_RNTC", "NFE_REBOQUE_PLACA", "NFE_REBOQUE_UF",
+            "NFE_REBOQUE_RNTC", "NFE_REBOQUE_VAGAO", "NFE_REBOQUE_BALSA", "NFE_VOL_QVOL", "NFE_VOL_ESP",
+            "NFE_VOL_MARCA", "NFE_VOL_NVOL", "NFE_VOL_PESOL", "NFE_VOL_PESOB", "NFE_INFADFISCO", "NFE_NFCPL",
+            "NFE_EXPORTA_UFEMBARQ", "NFE_EXPORTA_XLOCEMBARQ", "NFE_COMPRA_XNEMP", "NFE_COMPRA_XPED",
+            "NFE_COMPRA_XCONT", "NFE_STATUS", "NFE_CRIADO_POR", "NFE_CRIADO_EM", "NFE_ALTERADO_POR",
+            "NFE_ALTERADO_EM", "NFE_DHCONT", "NFE_HCONT", "NFE_IDDEST", "NFE_INDFINAL", "NFE_INDPRES", "NFE_DCOMPET",
+            "NFE_CREGTRIB", "NFE_POSSUI_RETENCAO", "NFE_RETTRANSP_VSERV_POSSUI", "NFE_REBOQUE_POSSUI",
+            "NFE_VOL_POSSUI", "NFE_CANCELAMENTO_PROTOCOLO", "NFE_FATURAMENTO_PROTOCOLO", "NFE_DENEGADO_PROTOCOLO",
+            "NFE_ENVIO_DPEC", "NFE_DPEC_CRIADO_POR", "NFE_DPEC_CRIADO_EM", "NFE_DPEC_REGISTRO",
+            "NFE_DPEC_DATA_REGISTRO", "NFE_ENT_ENDERECO", "NFE_RET_ENDERECO", "NFE_TIPO_CADASTRO",
+            "NFE_DATA_REGISTRO", "NFE_EXTEPORANEA", "NFE_HEMI", "NFE_VENDEDOR_PRT_ID"};
+        return colunasDaTabela(n, int(sizeof n / sizeof *n));
+    }();
+    return c;
+}
+
+const QStringList& TDMManutencaoFiscal::ColunasNotaFiscalItemInserir()
+{
+    static const QStringList c = [] {
+        static const char* const n[] = {
+            "NFI_ID", "NFI_NFE_ID", "NFI_NITEM", "NFI_PRD_ID", "NFI_CEAN", "NFI_NCM", "NFI_EXTIPI", "NFI_CFOP",
+            "NFI_UCOM", "NFI_QCOM", "NFI_VUNCOM", "NFI_VPROD", "NFI_CEANTRIB", "NFI_UTRIB", "NFI_QTRIB",
+            "NFI_VUNTRIB", "NFI_VFRETE", "NFI_VSEG", "NFI_VDESC", "NFI_VOUTRO", "NFI_INDTOT", "NFI_INFADPROD",
+            "NFI_XPED", "NFI_NITEMPED", "NFI_TIPO_ITEM", "NFI_TIPO_TRIBUTACAO", "NFI_CRT", "NFI_VTOTTRIB",
+            "NFI_UNIDADE_CONVERSAO", "NFI_FATOR_CONVERSAO", "NFI_ATUALIZAR_ESTOQUE", "NFI_CALCULO_AUTOMATICO",
+            "NFI_CEST", "NFI_VNI_ID", "NFI_SOI_ID", "NFI_COR", "NFI_TAMANHO", "NFI_CRIADO_POR", "NFI_CRIADO_EM",
+            "NFI_ALTERADO_POR", "NFI_ALTERADO_EM",
+            // ICMS
+            "NFI_ICMS_ORIG", "NFI_ICMS_CST", "NFI_ICMS_CSOSN", "NFI_ICMS_MODBC", "NFI_ICMS_VBC", "NFI_ICMS_PREDBC",
+            "NFI_ICMS_PICMS", "NFI_ICMS_VICMS", "NFI_ICMS_VICMSOP", "NFI_ICMS_PDIF", "NFI_ICMS_VICMSDIF",
+            "NFI_ICMS_MODBCST", "NFI_ICMS_PMVAST", "NFI_ICMS_PREDBCST", "NFI_ICMS_VBCST", "NFI_ICMS_PICMSST",
+            "NFI_ICMS_VICMSST", "NFI_ICMS_VBCSTRET", "NFI_ICMS_VICMSSTRET", "NFI_ICMS_PBCOP", "NFI_ICMS_UFST",
+            "NFI_ICMS_VBCSTDEST", "NFI_ICMS_VICMSSTDEST", "NFI_ICMS_PCREDSN", "NFI_ICMS_VCREDICMSSN",
+            "NFI_ICMS_VICMSDESON", "NFI_ICMS_MOTDESICMS", "NFI_ICMS_IPI_INCLUSO", "NFI_ICMS_PICMSAUXILIAR",
+            "NFI_ICMS_DIFAL_VBCUFDEST", "NFI_ICMS_DIFAL_PFCPUFDEST", "NFI_ICMS_DIFAL_PICMSUFDEST",
+            "NFI_ICMS_DIFAL_PICMSINTER", "NFI_ICMS_DIFAL_PICMSINTERPART", "NFI_ICMS_DIFAL_VFCPUFDEST",
+            "NFI_ICMS_DIFAL_VICMSUFDEST", "NFI_ICMS_DIFAL_VICMSUFREMET",
+            // IPI and import tax
+            "NFI_IPI_CLENQ", "NFI_IPI_CNPJPROD", "NFI_IPI_CSELO", "NFI_IPI_QSELO", "NFI_IPI_CENQ", "NFI_IPI_CST",
+            "NFI_IPI_TIPO_CALCULO", "NFI_IPI_VBC", "NFI_IPI_PIPI", "NFI_IPI_QUNID", "NFI_IPI_VUNID", "NFI_IPI_VIPI",
+            "NFI_IPI_FRETE", "NFI_IPI_PDEVOL", "NFI_IPI_VIPIDEVOL", "NFI_IPI_VALOR_IPI_TOTAL", "NFI_II_VBC",
+            "NFI_II_VDESPADU", "NFI_II_VII", "NFI_II_VIOF",
+            // PIS and COFINS
+            "NFI_PIS_CST", "NFI_COFINS_CST", "NFI_PIS_TIPO_CALCULO", "NFI_PISST_TIPO_CALCULO",
+            "NFI_COFINS_TIPO_CALCULO", "NFI_COFINSST_TIPO_CALCULO", "NFI_PIS_VBC", "NFI_PISST_VBC", "NFI_COFINS_VBC",
+            "NFI_COFINSST_VBC", "NFI_PIS_PPIS", "NFI_PISST_PPIS", "NFI_COFINS_PCOFINS", "NFI_COFINSST_PCOFINS",
+            "NFI_PIS_QBCPROD", "NFI_PISST_QBCPROD", "NFI_COFINS_QBCPROD", "NFI_COFINSST_QBCPROD", "NFI_PIS_VALIQPROD",
+            "NFI_PISST_VALIQPROD", "NFI_COFINS_VALIQPROD", "NFI_COFINSST_VALIQPROD", "NFI_PIS_VPIS", "NFI_PISST_VPIS",
+            "NFI_COFINS_VCOFINS", "NFI_COFINSST_VCOFINS",
+            // ISSQN
+            "NFI_ISSQN_VBC", "NFI_ISSQN_VALIQ", "NFI_ISSQN_VISSQN", "NFI_ISSQN_CMUNFG", "NFI_ISSQN_CLISTSERV",
+            "NFI_ISSQN_CSITTRIB", "NFI_ISSQN_VDEDUCAO", "NFI_ISSQN_VOUTRO", "NFI_ISSQN_VDESCINCOND",
+            "NFI_ISSQN_VDESCCOND", "NFI_ISSQN_VISSRET", "NFI_ISSQN_CMUN", "NFI_ISSQN_CPAIS", "NFI_ISSQN_NPROCESSO",
+            "NFI_ISSQN_INDINCENTIVO", "NFI_ISSQN_INDISS", "NFI_ISSQN_CSERVICO"};
+        return colunasDaTabela(n, int(sizeof n / sizeof *n));
+    }();
+    return c;
+}
+
+void TDMManutencaoFiscal::sqlNotaFiscalInserir(const QVariantMap& p, Connection& c)
+{
+    inserirLinha(QStringLiteral("NOTA_FISCAL"), ColunasNotaFiscalInserir(), p, c);
+}
+
+void TDMManutencaoFiscal::sqlNotaFiscalInserir(const QVariantMap& p)
+{
+    sqlNotaFiscalInserir(p, conexao());
+}
+
+void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p, Connection& c)
+{
+    inserirLinha(QStringLiteral("NOTA_FISCAL_ITEM"), ColunasNotaFiscalItemInserir(), p, c);
+}
+
+void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p)
+{
+    sqlNotaFiscalItemInserir(p, conexao());
+}
+
+// --- satellite writers ----------------------------------------------------------------------
+
+void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, DataSet& cdsGrade)
+{
+    Connection& c = conexao();
+    // Delete and inserts go together: a failure part-way leaves the item's former rows.
+    zel::db::runUnit(c, [&] {
+        Query::execute(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = :ID"),
+                       {{QStringLiteral("ID"), Codigo}}, c);
+        const QString ins = QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
+                                           "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES (?, ?, ?, ?)");
+        for (int r = 0; r < cdsGrade.recordCount(); ++r)
+            Query::executePrepared(ins,
+                                   {Codigo, cdsGrade.valueAt(r, QStringLiteral("Linha")),
+                                    cdsGrade.valueAt(r, QStringLiteral("Coluna")),
+                                    cdsGrade.valueAt(r, QStringLiteral("Quantidade"))},
+                                   c);
+    });
+}
+
+void TDMManutencaoFiscal::InserirNotaFiscalItemLote(int CodigoNotaFiscalItem, const QString& Lote, double Quantidade,
+                                                    const QDateTime& DataVencimento, const QDateTime& DataFabricacao,
+                                                    double Preco)
+{
+    Connection& c = conexao();
+    const QVariant semData(QMetaType::fromType<QDateTime>());
+    try {
+        Query::executePrepared(
+            QStringLiteral("INSERT INTO NOTA_FISCAL_LOTE (NFL_NFI_ID, NFL_LOTE, NFL_QUANTIDADE, NFL_DATA_VENCIMENTO, "
+                           "NFL_DATA_FABRICACAO, NFL_PRECO_MAXIMO) VALUES (?, ?, ?, ?, ?, ?)"),
+            {CodigoNotaFiscalItem, Lote, Quantidade, DataVencimento.isValid() ? QVariant(DataVencimento) : semData,
+             DataFabricacao.isValid() ? QVariant(DataFabricacao) : semData,
+             Preco > 0 ? QVariant(Preco) : QVariant(QMetaType::fromType<double>())},
+            c);
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(c, e))
+            throw;
+        avisarEAbortar(QStringLiteral("Não foi possível inserir o Lote na Nota Fiscal. Motivo: ") +
+                       QString::fromUtf8(e.what()));
+    }
+}
+
+void TDMManutencaoFiscal::InserirMedicamentos(const TProd& Prod, int CodigoItemNF)
+{
+    for (int i = 0; i < Prod.med.Count(); ++i) {
+        const TmedCollectionItem& m = Prod.med[i];
+        InserirNotaFiscalItemLote(CodigoItemNF, m.nLote, double(m.qLote), m.dVal, m.dFab, double(m.vPMC));
+    }
+}
+
+// --- lookups --------------------------------------------------------------------------------
+
+void TDMManutencaoFiscal::CarregarEstados(DataSet& ds)
+{
+    for (const auto& e : kEstados) {
+        ds.append();
+        ds.setValue(QStringLiteral("Codigo"), e.codigo);
+        ds.setValue(QStringLiteral("Descricao"), QString::fromLatin1(e.sigla));
+        ds.post();
+    }
+}
+
+int TDMManutencaoFiscal::GetCodigoEstado(const QString& Sigla) const
+{
+    const QString s = Sigla.trimmed().toUpper();
+    for (int r = 0; r < cdsEstado->recordCount(); ++r)
+        if (cdsEstado->valueAt(r, QStringLiteral("Descricao")).toString() == s)
+            return cdsEstado->valueAt(r, QStringLiteral("Codigo")).toInt();
+    return -1;
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetEmpresa()
+{
+    return abrir(QStringLiteral("SELECT * FROM V_EMPRESA"));
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetNotaFiscal(int CodigoNotaFiscal)
+{
+    return abrir(QStringLiteral("SELECT * FROM NOTA_FISCAL N INNER JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
+                                "WHERE N.NFE_ID = :NFE_ID"),
+                 {{QStringLiteral("NFE_ID"), CodigoNotaFiscal}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParticipante(int CodigoParticipante)
+{
+    return abrir(QStringLiteral("SELECT * FROM PARTICIPANTE WHERE PRT_ID = :PRT_ID"),
+                 {{QStringLiteral("PRT_ID"), CodigoParticipante}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTransportadora(int CodigoTransportadora)
+{
+    return abrir(QStringLiteral("SELECT T.*, T.razaosocial AS PRT_FANTASIA, T.cgccpf AS PRT_CNPJ_CPF, "
+                                "T.insc_estadual AS PRT_IE, T.endereco AS PRT_LOGRADOURO, C.nome AS PRT_MUNICIPIO, "
+                                "E.uf AS PRT_ESTADO FROM transportadoras T "
+                                "LEFT JOIN cidades C ON C.id = T.id_municipio LEFT JOIN estados E ON E.id = C.id_estado "
+                                "WHERE T.codigo = :PRT_ID"),
+                 {{QStringLiteral("PRT_ID"), CodigoTransportadora}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetProduto(int Codigo)
+{
+    return abrir(QStringLiteral("SELECT * FROM MATERIA_PRIMA WHERE ID = :PTR_ID"), {{QStringLiteral("PTR_ID"), Codigo}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParametros()
+{
+    return abrir(QStringLiteral("SELECT * FROM PARAMETRO_NOTA_FISCAL ORDER BY PNF_ID"));
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalICMS(int Codigo)
+{
+    QStringList somas;
+    for (const QString& c : camposTotalICMS())
+        somas << QStringLiteral("SUM(COALESCE(I.%1, 0)) AS %1").arg(c);
+    somas << QStringLiteral("SUM(%1) AS NFI_TOTAL_ICMS").arg(totalItem());
+    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO")
+                     .arg(somas.join(QStringLiteral(", "))),
+                 {{QStringLiteral("CODIGO"), Codigo}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalISSQN(int Codigo)
+{
+    QStringList somas;
+    for (const QString& c : camposTotalISSQN())
+        somas << QStringLiteral("SUM(COALESCE(I.%1, 0)) AS %1").arg(c);
+    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO "
+                                "AND I.NFI_TIPO_TRIBUTACAO = 1")
+                     .arg(somas.join(QStringLiteral(", "))),
+                 {{QStringLiteral("CODIGO"), Codigo}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalNFE(int Codigo)
+{
+    QStringList somas;
+    somas << QStringLiteral("COALESCE(SUM(%1), 0) AS VALOR_TOTAL").arg(totalItem());
+    for (const char* c : {"NFI_VDESC", "NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_IPI_VIPI", "NFI_ICMS_VICMSST",
+                          "NFI_VFRETE", "NFI_VSEG"})
+        somas << QStringLiteral("COALESCE(SUM(I.%1), 0) AS %1").arg(QString::fromLatin1(c));
+    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO")
+                     .arg(somas.join(QStringLiteral(", "))),
+                 {{QStringLiteral("CODIGO"), Codigo}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetFinanceiroNFE(int Codigo)
+{
+    return abrir(QStringLiteral("SELECT COALESCE(SUM(P.valor), 0) AS VALOR FROM contas_pagar_receber_parcelas P "
+                                "INNER JOIN contas_pagar_receber C ON C.id = P.id_contas_pagar_receber "
+                                "WHERE C.CPR_NFE_ID = :CODIGO"),
+                 {{QStringLiteral("CODIGO"), Codigo}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetFinanceiroNFEDuplicatas(int CodigoNF)
+{
+    return abrir(QStringLiteral("SELECT P.numero, P.vencimento, COALESCE(P.valor, 0) AS VALOR "
+                                "FROM contas_pagar_receber_parcelas P "
+                                "INNER JOIN contas_pagar_receber C ON C.id = P.id_contas_pagar_receber "
+                                "WHERE C.CPR_NFE_ID = :CODIGO ORDER BY P.numero"),
+                 {{QStringLiteral("CODIGO"), CodigoNF}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetFinanceiroNFEProcesso(int CodigoNF)
+{
+    return abrir(QStringLiteral("SELECT * FROM NOTA_FISCAL_PROCESSO WHERE NFP_NFE_ID = :CODIGO"),
+                 {{QStringLiteral("CODIGO"), CodigoNF}});
+}
+
+int TDMManutencaoFiscal::GetCRT()
+{
+    // A company without a regime counts as Simples Nacional, as one without a row does.
+    const QVariant v = escalar(QStringLiteral("SELECT EMP_CRT FROM V_EMPRESA LIMIT 1"));
+    return !v.isValid() || v.isNull() ? 1 : v.toInt();
+}
+
+QString TDMManutencaoFiscal::GetEmpresaCNPJ()
+{
+    const QVariant v = escalar(QStringLiteral("SELECT EMP_CNPJ FROM V_EMPRESA LIMIT 1"));
+    return v.isValid() ? v.toString() : QString();
+}
+
+QString TDMManutencaoFiscal::GetEmpresaUF()
+{
+    const QVariant v = escalar(QStringLiteral("SELECT E.uf FROM empresa M INNER JOIN cidades C ON C.id = M.id_cidade "
+                                              "INNER JOIN estados E ON E.id = C.id_estado ORDER BY M.id LIMIT 1"));
+    return v.isValid() ? v.toString() : QString();
+}
+
+int TDMManutencaoFiscal::GetParticipanteIndicador(int CodigoParticipante)
+{
+    const QVariant v = escalar(QStringLiteral("SELECT CASE WHEN P.PRT_EXTERIOR = 'S' THEN 3 "
+                                              "WHEN P.PRT_ESTADO <> E.EMP_UF THEN 2 ELSE 1 END "
+                                              "FROM PARTICIPANTE P LEFT JOIN V_EMPRESA E ON 1 = 1 "
+                                              "WHERE P.PRT_ID = :PRT_ID LIMIT 1"),
+                               {{QStringLiteral("PRT_ID"), CodigoParticipante}});
+    return v.isValid() ? v.toInt() : -1;
+}
+
+bool TDMManutencaoFiscal::GetNotaFiscalPossuiImportacao(int CodigoNotaFiscal)
+{
+    return escalar(QStringLiteral("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :C AND NFI_VNI_ID IS NOT NULL"),
+                   {{QStringLiteral("C"), CodigoNotaFiscal}})
+               .toInt() > 0;
+}
+
+QString TDMManutencaoFiscal::GetProdutoAtualizarEstoque(int Codigo)
+{
+    const QVariant v = escalar(QStringLiteral("SELECT f_movimenta_estoque FROM materia_prima WHERE id = :ID"),
+                               {{QStringLiteral("ID"), Codigo}});
+    return v.isValid() ? v.toString() : QStringLiteral("S");
+}
+
+QString TDMManutencaoFiscal::parametroTexto(const char* coluna, const QString& padrao)
+{
+    // The column name comes from this file's fixed list of callers.
+    auto p = GetParametros();
+    return p->isEmpty() ? padrao : p->field(QString::fromLatin1(coluna)).asString();
+}
+
+QString TDMManutencaoFiscal::GetParametroNotaFiscalClassificacao()
+{
+    return parametroTexto("PNF_CLASSIFICACAO_VALOR", QStringLiteral("T"));
+}
+
+QString TDMManutencaoFiscal::GetParametroNotaFiscalCFOP()
+{
+    return parametroTexto("PNF_TIPO_CFOP", QStringLiteral("C"));
+}
+
+QString TDMManutencaoFiscal::GetParametroNotaFiscalImportacaoTipo()
+{
+    return parametroTexto("PNF_IMPORTACAO_TIPO", QStringLiteral("R"));
+}
+
+double TDMManutencaoFiscal::GetValorTotalUltimo(int CodigoProduto, int TipoNotaFiscal, int CodigoNotaFiscalItem)
+{
+    const QVariant v = escalar(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I "
+                                              "INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
+                                              "WHERE I.NFI_ID = :ITEM AND I.NFI_PRD_ID = :PRODUTO "
+                                              "AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = :TIPO")
+                                   .arg(totalItem()),
+                               {{QStringLiteral("ITEM"), CodigoNotaFiscalItem},
+                                {QStringLiteral("PRODUTO"), CodigoProduto},
+                                {QStringLiteral("TIPO"), TipoNotaFiscal}});
+    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
+}
+
+double TDMManutencaoFiscal::GetValorUltimo(int CodigoProduto, int TipoNotaFiscal, int CodigoNotaFiscalItem)
+{
+    // Division by zero gives NULL on the server: read as 0.
+    const QVariant v = escalar(
+        QStringLiteral("SELECT %1 / (CASE WHEN TRIM(COALESCE(I.NFI_UNIDADE_CONVERSAO, '')) <> '' "
+                       "THEN COALESCE(I.NFI_QCOM, 1) * COALESCE(I.NFI_FATOR_CONVERSAO, 1) "
+                       "WHEN COALESCE(I.NFI_QCOM, 0) = 0 THEN 1 ELSE I.NFI_QCOM END) "
+                       "FROM NOTA_FISCAL_ITEM I INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
+                       "WHERE I.NFI_ID = :ITEM AND I.NFI_PRD_ID = :PRODUTO AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = :TIPO")
+            .arg(totalItem()),
+        {{QStringLiteral("ITEM"), CodigoNotaFiscalItem},
+         {QStringLiteral("PRODUTO"), CodigoProduto},
+         {QStringLiteral("TIPO"), TipoNotaFiscal}});
+    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
+}
+
+int TDMManutencaoFiscal::GetProximoItemNotaFiscal(int CodigoNotaFiscal)
+{
+    return escalar(QStringLiteral("SELECT COALESCE(MAX(NFI_NITEM), 0) + 1 FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :N"),
+                   {{QStringLiteral("N"), CodigoNotaFiscal}})
+        .toInt();
+}
+
+int TDMManutencaoFiscal::GetProximaSequenciaCartaCorrecao(int CodigoNotaFiscal)
+{
+    return escalar(QStringLiteral("SELECT COALESCE(MAX(NCC_SEQUENCIA), 0) + 1 FROM NOTA_FISCAL_CARTA_CORRECAO "
+                                  "WHERE NCC_NFE_ID = :N"),
+                   {{QStringLiteral("N"), CodigoNotaFiscal}})
+        .toInt();
+}
+
+int TDMManutencaoFiscal::ReservarItemNotaFiscal(int CodigoNotaFiscal, Connection& c)
+{
+    return zel::db::unit(c, [&] {
+        Query::scalar(QStringLiteral("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_ID = :N FOR UPDATE"),
+                      {{QStringLiteral("N"), CodigoNotaFiscal}}, c);
+        // A locking read sees what the users before us committed.
+        return Query::scalar(QStringLiteral("SELECT COALESCE(MAX(NFI_NITEM), 0) + 1 FROM NOTA_FISCAL_ITEM "
+                                            "WHERE NFI_NFE_ID = :N FOR UPDATE"),
+                             {{QStringLiteral("N"), CodigoNotaFiscal}}, c)
+            .toInt();
+    });
+}
+
+int TDMManutencaoFiscal::ReservarSequenciaCartaCorrecao(int CodigoNotaFiscal, Connection& c)
+{
+    return zel::db::unit(c, [&] {
+        Query::scalar(QStringLiteral("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_ID = :N FOR UPDATE"),
+                      {{QStringLiteral("N"), CodigoNotaFiscal}}, c);
+        return Query::scalar(QStringLiteral("SELECT COALESCE(MAX(NCC_SEQUENCIA), 0) + 1 FROM NOTA_FISCAL_CARTA_CORRECAO "
+                                            "WHERE NCC_NFE_ID = :N FOR UPDATE"),
+                             {{QStringLiteral("N"), CodigoNotaFiscal}}, c)
+            .toInt();
+    });
+}
+
+int TDMManutencaoFiscal::ProximoContadorParametro(const QString& Coluna, Connection& c)
+{
+    static const QStringList contadores = {QStringLiteral("PNF_NUMERO_CODIGO_ATUAL"),
+                                           QStringLiteral("PNF_SCAN_CODIGO_NNF"), QStringLiteral("PNF_LOTE")};
+    const int i = int(contadores.indexOf(Coluna.toUpper()));
+    if (i < 0)
+        throw zel::db::DbError(QStringLiteral("Unknown counter '%1'").arg(Coluna));
+    const QString col = contadores[i];
+    return zel::db::unit(
+        c,
+        [&] {
+            QVariant novo;
+            // One row: the statement has no condition, as the parameters table holds one.
+            const int n = Query::executePrepared(
+                QStringLiteral("UPDATE PARAMETRO_NOTA_FISCAL SET %1 = LAST_INSERT_ID(COALESCE(%1, 0) + 1)").arg(col), {},
+                c, &novo);
+            return n > 0 && novo.isValid() ? novo.toInt() : -1;
+        },
+        zel::db::UnitKind::SingleStatement);
+}
+
+int TDMManutencaoFiscal::ProximoContadorParametro(const QString& Coluna)
+{
+    return ProximoContadorParametro(Coluna, conexao());
+}
+
+void TDMManutencaoFiscal::DefinirValorCampo(TDestinoCampos& Destino, const QString& Nome, const QVariant& Valor)
+{
+    if (Destino.parametros())
+        Destino.parametros()->insert(Nome, Valor);
+    else if (Destino.dataSet())
+        Destino.dataSet()->setValue(Nome, Valor);
+}
+
+QVariant TDMManutencaoFiscal::LerValorCampo(const TDestinoCampos& Destino, const QString& Nome)
+{
+    if (Destino.parametros())
+        return Destino.parametros()->value(Nome);
+    if (Destino.dataSet())
+        return Destino.dataSet()->value(Nome);
+    return {};
+}
+
+int TDMManutencaoFiscal::GetNumeroRemessaAtual(int CodigoConta)
+{
+    return escalar(QStringLiteral("SELECT COALESCE(CTC_NUMERO_REMESSA_ATUAL, 0) AS CODIGO FROM CONTA WHERE ID = :ID"),
+                   {{QStringLiteral("ID"), CodigoConta}})
+        .toInt();
+}
+
+void TDMManutencaoFiscal::GravarNumeroRemessaAtual(int CodigoConta, int Numero)
+{
+    Query::execute(QStringLiteral("UPDATE CONTA SET CTC_NUMERO_REMESSA_ATUAL = :NUMERO WHERE ID = :ID"),
+                   {{QStringLiteral("NUMERO"), Numero}, {QStringLiteral("ID"), CodigoConta}}, conexao());
+}
+
+// --- tax rules ------------------------------------------------------------------------------
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTributacaoPorCodigo(int Codigo)
+{
+    return abrir(QStringLiteral("SELECT * FROM TRIBUTACAO WHERE TRT_ID = :TRT_ID"), {{QStringLiteral("TRT_ID"), Codigo}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTributacao(int Codigo)
+{
+    return GetTributacaoPorCodigo(Codigo);
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTributacaoICMSUF(int CodigoTributacao, const QString& Estado)
+{
+    return abrir(QStringLiteral("SELECT * FROM TRIBUTACAO_ICMS_UF WHERE TIC_TRT_ID = :TIC_TRT_ID AND TIC_UF = :TIC_UF"),
+                 {{QStringLiteral("TIC_TRT_ID"), CodigoTributacao}, {QStringLiteral("TIC_UF"), Estado}});
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTributacaoCustICMSUF(int CodigoTributacaoCust, const QString& Estado)
+{
+    return abrir(
+        QStringLiteral("SELECT * FROM TRIBUTACAO_CUST_ICMS_UF WHERE TTT_TCI_ID = :TTT_TCI_ID AND TTT_UF = :TTT_UF"),
+        {{QStringLiteral("TTT_TCI_ID"), CodigoTributacaoCust}, {QStringLiteral("TTT_UF"), Estado}});
+}
+
+double TDMManutencaoFiscal::GetAliquotaInterestadual(const QString& UFOrigem, const QString& UFDestino)
+{
+    const QVariant v = escalar(QStringLiteral("SELECT TUI_ALIQUOTA FROM ICMS_UF WHERE TUI_UF_ORIGEM = :O "
+                                              "AND TUI_UF_DESTINO = :D"),
+                               {{QStringLiteral("O"), UFOrigem}, {QStringLiteral("D"), UFDestino}});
+    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
+}
+
+double TDMManutencaoFiscal::GetAliquotasDefault(const QString& UFOrigem, const QString& UFDestino)
+{
+    return GetAliquotaInterestadual(UFOrigem, UFDestino);
+}
+
+double TDMManutencaoFiscal::GetPercentualPartilhaDestino(int Ano)
+{
+    const QVariant v = escalar(QStringLiteral("SELECT TIP_UF_DESTINO FROM TRIBUTACAO_ICMS_PARTILHA WHERE TIP_ANO = :ANO"),
+                               {{QStringLiteral("ANO"), Ano}});
+    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
+}
+
+bool TDMManutencaoFiscal::PossuiTributacaoEstado(int CodigoTributacao, const QString& Estado)
+{
+    return escalar(QStringLiteral("SELECT 1 FROM TRIBUTACAO_ICMS_UF WHERE TIC_UF = :UF AND TIC_TRT_ID = :ID LIMIT 1"),
+                   {{QStringLiteral("UF"), Estado}, {QStringLiteral("ID"), CodigoTributacao}})
+        .isValid();
+}
+
+bool TDMManutencaoFiscal::PossuiTributacaoCustEstado(int CodigoTributacaoCust, const QString& Estado)
+{
+    return escalar(QStringLiteral("SELECT 1 FROM TRIBUTACAO_CUST_ICMS_UF WHERE TTT_UF = :UF AND TTT_TCI_ID = :ID LIMIT 1"),
+                   {{QStringLiteral("UF"), Estado}, {QStringLiteral("ID"), CodigoTributacaoCust}})
+        .isValid();
+}
+
+bool TDMManutencaoFiscal::ExisteTributacaoProduto(int CodigoTributacao)
+{
+    return escalar(QStringLiteral("SELECT 1 FROM MATERIA_PRIMA WHERE PTR_TRT_ID_SAIDA = :S "
+                                  "UNION SELECT 1 FROM MATERIA_PRIMA WHERE PTR_TRT_ID_ENTRADA = :E"),
+                   {{QStringLiteral("S"), CodigoTributacao}, {QStringLiteral("E"), CodigoTributacao}})
+        .isValid();
+}
+
+bool TDMManutencaoFiscal::ExisteTributacaoCustProduto(int CodigoTributacaoCust)
+{
+    return escalar(QStringLiteral("SELECT 1 FROM PRODUTO_SERVICO WHERE PTR_TCI_ID_SAIDA = :S "
+                                  "UNION SELECT 1 FROM PRODUTO_SERVICO WHERE PTR_TCI_ID_ENTRADA = :E"),
+                   {{QStringLiteral("S"), CodigoTributacaoCust}, {QStringLiteral("E"), CodigoTributacaoCust}})
+        .isValid();
+}
+
+std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParametroTributacao()
+{
+    return abrir(QStringLiteral("SELECT * FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID"));
+}
+
+QString TDMManutencaoFiscal::GetParametroTributacaoTipoTributacao()
+{
+    auto p = GetParametroTributacao();
+    if (p->isEmpty())
+        return QStringLiteral("S");
+    const QString v = p->field(QStringLiteral("PTT_TIPO_TRIBUTACAO")).asString().trimmed();
+    return v.isEmpty() ? QStringLiteral("S") : v;
+}
+
+// --- batches, stock flag of a CFOP, grid rows of a movement -----------------------------------
+
+void TDMManutencaoFiscal::NotaFiscalLoteValidado(int CodigoNotaFiscal)
+{
+    if (NotaFiscalPossuiLote(CodigoNotaFiscal))
+        NotaFiscalQuantidadeDiferente(CodigoNotaFiscal);
+}
+
+bool TDMManutencaoFiscal::NotaFiscalPossuiLote(int Codigo)
+{
+    return escalar(QStringLiteral("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM I INNER JOIN MATERIA_PRIMA M ON M.id = I.NFI_PRD_ID "
+                                  "WHERE I.NFI_NFE_ID = :C AND M.controlar_lote = 'S'"),
+                   {{QStringLiteral("C"), Codigo}})
+               .toInt() > 0;
+}
+
+bool TDMManutencaoFiscal::NotaFiscalQuantidadeDiferente(int Codigo)
+{
+    // Quantities are floating: equal when they agree to the fourth place shown.
+    auto q = abrir(QStringLiteral("SELECT I.NFI_NITEM FROM NOTA_FISCAL_ITEM I INNER JOIN MATERIA_PRIMA M ON M.id = I.NFI_PRD_ID "
+                                  "WHERE I.NFI_NFE_ID = :C AND M.controlar_lote = 'S' "
+                                  "AND ABS(COALESCE(I.NFI_QCOM, 0) - COALESCE((SELECT SUM(COALESCE(L.NFL_QUANTIDADE, 0)) "
+                                  "FROM NOTA_FISCAL_LOTE L WHERE L.NFL_NFI_ID = I.NFI_ID), 0)) > 0.00005 "
+                                  "ORDER BY I.NFI_NITEM"),
+                   {{QStringLiteral("C"), Codigo}});
+    if (q->isEmpty())
+        return false;
+    QString lista;
+    for (int r = 0; r < q->recordCount(); ++r)
+        lista += q->valueAt(r, QStringLiteral("NFI_NITEM")).toString() + QLatin1Char(',');
+    avisarEAbortar(QStringLiteral("O(s) item(ns) [%1] possuem quantidade(s) diferente do lote. Favor verificar.").arg(lista));
+}
+
+bool TDMManutencaoFiscal::NotaFiscalLoteSemReferencia(int Codigo)
+{
+    auto q = abrir(QStringLiteral("SELECT I.NFI_NITEM, L.NFL_LOTE FROM NOTA_FISCAL_ITEM I "
+                                  "INNER JOIN MATERIA_PRIMA M ON M.id = I.NFI_PRD_ID "
+                                  "INNER JOIN NOTA_FISCAL_LOTE L ON L.NFL_NFI_ID = I.NFI_ID "
+                                  "WHERE I.NFI_NFE_ID = :C AND M.controlar_lote = 'S' AND NOT EXISTS "
+                                  "(SELECT 1 FROM estoque_movimento E WHERE E.id_produto = I.NFI_PRD_ID "
+                                  "AND E.lote = L.NFL_LOTE) ORDER BY I.NFI_NITEM, L.NFL_ID"),
+                   {{QStringLiteral("C"), Codigo}});
+    if (q->isEmpty())
+        return false;
+    QString lista;
+    for (int r = 0; r < q->recordCount(); ++r)
+        lista += QStringLiteral("Item: ") + q->valueAt(r, QStringLiteral("NFI_NITEM")).toString() +
+                 QStringLiteral(" - Lote: ") + q->valueAt(r, QStringLiteral("NFL_LOTE")).toString() +
+                 QStringLiteral(", ");
+    avisarEAbortar(
+        QStringLiteral("O(s) item(ns) [%1] possuem lotes que não são dos respectivos produtos. Favor verificar.").arg(lista));
+}
+
+QString TDMManutencaoFiscal::GetCFOPAtualizarEstoque(int Codigo)
+{
+    const QVariant v = escalar(QStringLiteral("SELECT ATUALIZAR_ESTOQUE FROM NF_CFOP WHERE CODIGO = :C"),
+                               {{QStringLiteral("C"), Codigo}});
+    return v.isValid() ? v.toString() : QStringLiteral("S");
+}
+
+void TDMManutencaoFiscal::InserirGrade(int CodigoNotaFiscalItem, int CodigoEstoqueMovimento)
+{
+    Query::execute(QStringLiteral("INSERT INTO estoque_movimento_grade (esg_esm_id, esg_grl_id, esg_grc_id, esg_quantidade) "
+                                  "SELECT :MOV, NIG_GRL_LINHA_ID, NIG_GRL_COLUNA_ID, NIG_QUANTIDADE "
+                                  "FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = :ITEM"),
+                   {{QStringLiteral("MOV"), CodigoEstoqueMovimento}, {QStringLiteral("ITEM"), CodigoNotaFiscalItem}},
+                   conexao());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TDMManutencaoFiscal& DMManutencaoFiscal()
+{
+    auto& dm = instancia();
+    if (!dm)
+        dm = std::make_unique<TDMManutencaoFiscal>();
+    return *dm;
+}
+
+void DestruirDMManutencaoFiscal()
+{
+    instancia().reset();
+}

@@ -1,0 +1,174 @@
+#include "nota_fixture.h"
+
+#include "nfe_model/nfe.h"
+#include "platform/dialogs/dialogs.h"
+
+using zel::db::DataSet;
+
+namespace {
+
+void grade(DataSet& g, const QList<QList<QVariant>>& linhas)
+{
+    g.close();
+    g.createDataSet();
+    for (const auto& l : linhas) {
+        g.append();
+        g.setValue("Linha", l[0]);
+        g.setValue("Coluna", l[1]);
+        g.setValue("Quantidade", l[2]);
+        g.post();
+    }
+}
+
+} // namespace
+
+TEST_F(NotaFiscalTest, StoringAnItemGridReplacesTheWholeSet)
+{
+    nota(1);
+    item(1, 1, 1);
+    item(2, 1, 2);
+    DataSet& g = *DMManutencaoFiscal().cdsNotaFiscalItemGrade;
+    grade(g, {{1, 1, 3.0}, {1, 2, 0.0}, {2, 1, 4.0}});
+    DMManutencaoFiscal().GravarNotaFiscalItemGrade(1, g);
+    grade(g, {{5, 6, 7.0}});
+    DMManutencaoFiscal().GravarNotaFiscalItemGrade(2, g);
+    grade(g, {{3, 3, 2.5}, {3, 4, 0.0}});
+    DMManutencaoFiscal().GravarNotaFiscalItemGrade(1, g);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 1").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(NIG_GRL_LINHA_ID, '/', NIG_GRL_COLUNA_ID, '=', NIG_QUANTIDADE) "
+                     "ORDER BY NIG_GRL_COLUNA_ID) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 1")
+                  .toString(),
+              "3/3=2.5,3/4=0");
+    // Another item's rows are left alone; an empty grid removes the item's rows.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 2").toInt(), 1);
+    grade(g, {});
+    DMManutencaoFiscal().GravarNotaFiscalItemGrade(1, g);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 1").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 2").toInt(), 1);
+
+    // The grid rows of a stock movement are copied from the item's, zero quantities too.
+    grade(g, {{1, 1, 3.0}, {1, 2, 0.0}});
+    DMManutencaoFiscal().GravarNotaFiscalItemGrade(1, g);
+    DMManutencaoFiscal().InserirGrade(1, 777);
+    DMManutencaoFiscal().InserirGrade(3, 778);   // an item without rows inserts nothing
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM estoque_movimento_grade WHERE esg_esm_id = 777").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM estoque_movimento_grade WHERE esg_esm_id = 778").toInt(), 0);
+}
+
+TEST_F(NotaFiscalTest, MedicineBatchesKeepMissingDatesAndPriceEmpty)
+{
+    nota(1, "A", 2);
+    item(1, 1, 1, 2);
+    TProd prod;
+    auto& semDatas = prod.med.Add();
+    semDatas.nLote = "L-01";
+    semDatas.qLote = 12.5;
+    auto& completo = prod.med.Add();
+    completo.nLote = "L-02";
+    completo.qLote = 3;
+    completo.dVal = QDateTime(QDate(2027, 1, 31), QTime(0, 0));
+    completo.dFab = QDateTime(QDate(2025, 2, 1), QTime(0, 0));
+    completo.vPMC = 19.9;
+    DMManutencaoFiscal().InserirMedicamentos(prod, 1);
+
+    auto linha = [&](const char* lote, const char* coluna) {
+        return scalar(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_LOTE WHERE NFL_NFI_ID = 1 AND NFL_LOTE = :L")
+                          .arg(QString::fromLatin1(coluna)),
+                      {{"L", QString::fromLatin1(lote)}});
+    };
+    EXPECT_DOUBLE_EQ(linha("L-01", "NFL_QUANTIDADE").toDouble(), 12.5);
+    for (const char* c : {"NFL_DATA_VENCIMENTO", "NFL_DATA_FABRICACAO", "NFL_PRECO_MAXIMO"})
+        EXPECT_TRUE(linha("L-01", c).isNull()) << c;
+    EXPECT_EQ(linha("L-02", "NFL_DATA_VENCIMENTO").toDate(), QDate(2027, 1, 31));
+    EXPECT_EQ(linha("L-02", "NFL_DATA_FABRICACAO").toDate(), QDate(2025, 2, 1));
+    EXPECT_DOUBLE_EQ(linha("L-02", "NFL_PRECO_MAXIMO").toDouble(), 19.9);
+    // In order: the first entry got the first key.
+    EXPECT_LT(linha("L-01", "NFL_ID").toInt(), linha("L-02", "NFL_ID").toInt());
+}
+
+TEST_F(NotaFiscalTest, AFailedBatchInsertWarnsAndStops)
+{
+    exec("DROP TABLE NOTA_FISCAL_LOTE");
+    EXPECT_THROW(DMManutencaoFiscal().InserirNotaFiscalItemLote(1, "L", 1, {}, {}, 0), zel::ui::SilentAbort);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível inserir o Lote na Nota Fiscal. Motivo: "))
+        << dialogs.lastText().toStdString();
+}
+
+TEST_F(NotaFiscalTest, CorrectionLettersOfANoteAreNumberedOneMoreThanTheHighest)
+{
+    nota(1);
+    nota(2);
+    auto& dm = DMManutencaoFiscal();
+    DataSet& cc = *dm.cdsCartaCorrecao;
+    cc.close();
+    cc.open();
+    auto carta = [&](int notaId, const QString& texto) {
+        dm.CodigoNotaFiscalCartaCorrecao = notaId;
+        cc.insert();
+        cc.setValue("NCC_TEXTO", texto);
+        cc.post();
+        return cc.value("NCC_SEQUENCIA").toInt();
+    };
+    EXPECT_EQ(carta(1, "primeira"), 1);
+    EXPECT_EQ(cc.value("NCC_STATUS").toString(), "A");
+    EXPECT_EQ(cc.field("NCC_DATA").asDate(), QDate::currentDate());
+    EXPECT_EQ(carta(1, "segunda"), 2);
+    exec("UPDATE NOTA_FISCAL_CARTA_CORRECAO SET NCC_STATUS = 'E' WHERE NCC_NFE_ID = 1");
+    EXPECT_EQ(carta(1, "terceira"), 3);
+    EXPECT_EQ(carta(2, "de outra nota"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NCC_ID) FROM NOTA_FISCAL_CARTA_CORRECAO").toInt(), 4);
+}
+
+TEST_F(NotaFiscalTest, SatelliteChainsTakeKeysAndParentLinks)
+{
+    nota(1);
+    item(1, 1, 1);
+    auto& dm = DMManutencaoFiscal();
+    // A referenced document and a process share one sequence: consecutive ids, never the same.
+    dm.cdsNotaFiscalReferencia->close();
+    dm.cdsNotaFiscalReferencia->open();
+    dm.cdsNotaFiscalReferencia->insert();
+    const int ref = dm.cdsNotaFiscalReferencia->value("NFR_ID").toInt();
+    dm.cdsNotaFiscalProcesso->close();
+    dm.cdsNotaFiscalProcesso->open();
+    dm.cdsNotaFiscalProcesso->insert();
+    EXPECT_EQ(dm.cdsNotaFiscalProcesso->value("NFP_ID").toInt(), ref + 1);
+    dm.cdsNotaFiscalReferencia->cancel();
+    dm.cdsNotaFiscalProcesso->cancel();
+
+    // With no item in the item chain a new import declaration keeps no item.
+    dm.cdsNotaFiscalDI->close();
+    dm.cdsNotaFiscalDI->open();
+    dm.cdsNotaFiscalDI->insert();
+    EXPECT_GT(dm.cdsNotaFiscalDI->value("NFD_ID").toInt(), 0);
+    EXPECT_TRUE(dm.cdsNotaFiscalDI->field("NFD_NFI_ID").isNull());
+    dm.cdsNotaFiscalDI->cancel();
+
+    // With the item open, the item's children point at it; a seal points at the open note.
+    dm.cdsNotaFiscalItem->setParam("NFI_ID", 1);
+    dm.cdsNotaFiscalItem->close();
+    dm.cdsNotaFiscalItem->open();
+    dm.cdsNotaFiscal->setParam("NFE_ID", 1);
+    dm.cdsNotaFiscal->close();
+    dm.cdsNotaFiscal->open();
+    for (DataSet* ds : {dm.cdsNotaFiscalDI, dm.cdsNotaFiscalExportacao, dm.cdsNotaFiscalLote}) {
+        ds->close();
+        ds->open();
+        ds->insert();
+        const QString link = ds == dm.cdsNotaFiscalDI ? "NFD_NFI_ID" : ds == dm.cdsNotaFiscalLote ? "NFL_NFI_ID"
+                                                                                                  : "NFX_NFI_ID";
+        EXPECT_EQ(ds->value(link).toInt(), 1) << link.toStdString();
+        ds->post();
+    }
+    dm.cdsNotaFiscalLacre->close();
+    dm.cdsNotaFiscalLacre->open();
+    dm.cdsNotaFiscalLacre->insert();
+    EXPECT_EQ(dm.cdsNotaFiscalLacre->value("NFL_NFE_ID").toInt(), 1);
+    dm.cdsNotaFiscalLacre->setValue("NFL_NLACRE", "SEAL-1");
+    dm.cdsNotaFiscalLacre->post();
+    EXPECT_EQ(scalar("SELECT NFL_NLACRE FROM NOTA_FISCAL_LACRE WHERE NFL_NFE_ID = 1").toString(), "SEAL-1");
+    // The batch key comes from the server.
+    EXPECT_GT(dm.cdsNotaFiscalLote->value("NFL_ID").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_LOTE WHERE NFL_NFI_ID = 1").toInt(), 1);
+}

@@ -1,0 +1,273 @@
+#include "nota_fixture.h"
+
+#include "platform/dialogs/dialogs.h"
+
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+using zel::db::DataSet;
+
+namespace {
+
+DataSet& notaNova()
+{
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.setParam("NFE_ID", -1);
+    n.close();
+    n.open();
+    n.insert();
+    return n;
+}
+
+} // namespace
+
+TEST_F(NotaFiscalTest, NewNoteWithoutParameterRowGetsOnlyItsOwnDefaults)
+{
+    DataSet& n = notaNova();
+    EXPECT_EQ(n.value("NFE_STATUS").toString(), "A");
+    EXPECT_EQ(n.field("NFE_DEMI").asDate(), QDate::currentDate());
+    EXPECT_EQ(n.field("NFE_HEMI").asDate(), QDate::currentDate());
+    EXPECT_EQ(n.value("NFE_TIPO_CADASTRO").toString(), "M");
+    for (const char* c : {"NFE_POSSUI_RETENCAO", "NFE_RETTRANSP_VSERV_POSSUI", "NFE_VOL_POSSUI", "NFE_ENVIO_DPEC",
+                          "NFE_ENT_ENDERECO", "NFE_RET_ENDERECO", "NFE_EXTEPORANEA", "NFE_CONSUMO_C500"})
+        EXPECT_EQ(n.value(c).toString(), "N") << c;
+    for (const char* c : {"NFE_CFOP", "NFE_MOD", "NFE_SERIE", "NFE_TPNF", "NFE_INDPAG", "NFE_IDDEST", "NFE_ID"})
+        EXPECT_TRUE(n.field(c).isNull()) << c;
+}
+
+TEST_F(NotaFiscalTest, NewNoteCopiesTheParameterDefaultsAndEmptyIntegersAsZero)
+{
+    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_INDPAG, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
+         "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_INDPRES, PNF_TRANSP_MODFRETE) "
+         "VALUES (1, 5102, 1, '55', '2', 1, 1, 1, 2, 1, NULL, 9)");
+    DataSet& n = notaNova();
+    EXPECT_EQ(n.value("NFE_CFOP").toInt(), 5102);
+    EXPECT_EQ(n.value("NFE_INDPAG").toInt(), 1);
+    EXPECT_EQ(n.field("NFE_MOD").asString(), "55");
+    EXPECT_EQ(n.field("NFE_SERIE").asString().trimmed(), "2");
+    EXPECT_EQ(n.value("NFE_TPNF").toInt(), 1);
+    EXPECT_EQ(n.value("NFE_IDDEST").toInt(), 2);
+    EXPECT_EQ(n.value("NFE_INDFINAL").toInt(), 1);
+    EXPECT_EQ(n.value("NFE_TRANSP_MODFRETE").toInt(), 9);
+    EXPECT_FALSE(n.field("NFE_INDPRES").isNull());
+    EXPECT_EQ(n.value("NFE_INDPRES").toInt(), 0);
+    EXPECT_EQ(n.value("NFE_STATUS").toString(), "A");
+}
+
+TEST_F(NotaFiscalTest, PostTakesTheKeyOnceAndFillsTheBookDateOnlyWhenEmpty)
+{
+    DataSet& n = notaNova();
+    n.setValue("NFE_PRT_ID", 10);
+    n.setValue("NFE_CFOP", 5102);
+    n.setValue("NFE_DEMI", QDate(2026, 5, 4));
+    n.post();
+    const int id = n.value("NFE_ID").toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar("SELECT NFE_DATA_REGISTRO FROM NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toDate(),
+              QDate(2026, 5, 4));
+    n.edit();
+    n.setValue("NFE_DATA_REGISTRO", QDate(2026, 6, 1));
+    n.setValue("NFE_DEMI", QDate(2026, 5, 5));
+    n.post();
+    EXPECT_EQ(n.value("NFE_ID").toInt(), id);
+    EXPECT_EQ(scalar("SELECT NFE_DATA_REGISTRO FROM NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toDate(),
+              QDate(2026, 6, 1));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+    // The display columns are never written back, the note's own columns are.
+    n.setParam("NFE_ID", id);
+    n.close();
+    n.open();
+    ASSERT_EQ(n.recordCount(), 1);
+    EXPECT_EQ(n.value("NOME").toString(), "Cliente SP");
+    EXPECT_EQ(n.value("CFO_DESCRICAO").toString(), "Venda de mercadoria");
+}
+
+TEST_F(NotaFiscalTest, EditingSelectMissesANoteWhoseParticipantIsGone)
+{
+    nota(50, "A", 1, 10);
+    nota(51, "A", 1, 99);
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.setParam("NFE_ID", 50);
+    n.close();
+    n.open();
+    EXPECT_EQ(n.recordCount(), 1);
+    n.setParam("NFE_ID", 51);
+    n.close();
+    n.open();
+    EXPECT_EQ(n.recordCount(), 0);
+}
+
+TEST_F(NotaFiscalTest, ItemTotalFormulaTreatsEmptyValuesAsZero)
+{
+    struct Caso {
+        const char* nome;
+        QVariantMap valores;
+        double total;
+    };
+    const Caso casos[] = {
+        {"every group",
+         {{"NFI_VPROD", 100.0}, {"NFI_VDESC", 10.0}, {"NFI_ICMS_VICMSST", 5.0}, {"NFI_VFRETE", 2.0}, {"NFI_VSEG", 1.0},
+          {"NFI_VOUTRO", 1.0}, {"NFI_II_VII", 0.0}, {"NFI_IPI_VIPI", 3.0}, {"NFI_ISSQN_VISSQN", 0.0}},
+         102.00},
+        {"all empty", {}, 0.0},
+        {"service with ISSQN", {{"NFI_VPROD", 200.0}, {"NFI_ISSQN_VISSQN", 10.0}, {"NFI_VDESC", 0.3}}, 209.7},
+        {"import tax", {{"NFI_VPROD", 50.5}, {"NFI_II_VII", 7.25}}, 57.75},
+    };
+    nota(1);
+    int id = 100;
+    for (const Caso& c : casos) {
+        ++id;
+        item(id, 1, id, 1, c.valores);
+        DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+        i.setParam("NFI_ID", id);
+        i.close();
+        i.open();
+        ASSERT_EQ(i.recordCount(), 1) << c.nome;
+        EXPECT_NEAR(i.value("NFI_VALOR_CALCULADO_TOTAL").toDouble(), c.total, 1e-9) << c.nome;
+    }
+}
+
+TEST_F(NotaFiscalTest, NoteTotalsSumTheItemsAndServiceTotalsOnlyServiceItems)
+{
+    nota(1);
+    nota(2);
+    item(1, 1, 1, 1,
+         {{"NFI_VPROD", 100.0}, {"NFI_VDESC", 10.0}, {"NFI_ICMS_VICMSST", 5.0}, {"NFI_VFRETE", 2.0}, {"NFI_VSEG", 1.0},
+          {"NFI_VOUTRO", 1.0}, {"NFI_IPI_VIPI", 3.0}, {"NFI_ICMS_VBC", 100.0}, {"NFI_ICMS_VICMS", 18.0},
+          {"NFI_TIPO_TRIBUTACAO", 0}});
+    item(2, 1, 2, 3,
+         {{"NFI_VPROD", 300.0}, {"NFI_ISSQN_VBC", 300.0}, {"NFI_ISSQN_VISSQN", 15.0}, {"NFI_TIPO_TRIBUTACAO", 1}});
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.setParam("NFE_ID", 1);
+    n.close();
+    n.open();
+    ASSERT_EQ(n.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(n.value("cNFE_vNF").toDouble(), 102.0 + 315.0);
+    EXPECT_DOUBLE_EQ(n.value("cNFE_vProd").toDouble(), 400.0);
+    EXPECT_DOUBLE_EQ(n.value("cNFE_vICMS").toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(n.value("cNFE_vST").toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(n.value("cNFE_ISS_vServ").toDouble(), 300.0);
+    EXPECT_DOUBLE_EQ(n.value("cNFE_ISS_vISS").toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = 1").toDouble(), 417.0);
+
+    // A note without items shows zero everywhere.
+    n.setParam("NFE_ID", 2);
+    n.close();
+    n.open();
+    ASSERT_EQ(n.recordCount(), 1);
+    for (const char* c : {"cNFE_vNF", "cNFE_vProd", "cNFE_vBC", "cNFE_ISS_vServ", "cNFE_ISS_vISSRet"}) {
+        EXPECT_FALSE(n.field(c).isNull()) << c;
+        EXPECT_EQ(n.value(c).toDouble(), 0.0) << c;
+    }
+    EXPECT_EQ(scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = 2").toDouble(), 0.0);
+}
+
+TEST_F(NotaFiscalTest, NewItemDefaultsAndNumbersAfterTheHighestStored)
+{
+    nota(7);
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.setParam("NFE_ID", 7);
+    n.close();
+    n.open();
+    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+    i.setParam("NFI_ID", -1);
+    i.close();
+    i.open();
+    i.insert();
+    EXPECT_EQ(i.value("NFI_NITEM").toInt(), 1);
+    EXPECT_EQ(i.value("NFI_ATUALIZAR_ESTOQUE").toString(), "S");
+    EXPECT_EQ(i.value("NFI_CALCULO_AUTOMATICO").toString(), "S");
+    EXPECT_EQ(i.value("NFI_INDTOT").toInt(), 1);
+    EXPECT_TRUE(i.field("NFI_NFE_ID").isNull());   // the editor sets it
+    i.cancel();
+
+    item(901, 7, 1);
+    item(902, 7, 2);
+    item(903, 7, 5);
+    i.insert();
+    EXPECT_EQ(i.value("NFI_NITEM").toInt(), 6);
+    i.setValue("NFI_NFE_ID", 7);
+    i.setValue("NFI_PRD_ID", 1);
+    i.setValue("NOME", "Parafuso");
+    i.post();
+    EXPECT_GT(i.value("NFI_ID").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT NFI_NITEM FROM NOTA_FISCAL_ITEM WHERE NFI_ID = :I", {{"I", i.value("NFI_ID")}}).toInt(), 6);
+}
+
+// Two editors opened the same note: the one saving second finds its number taken and, inside its
+// save, takes the next free one instead of storing a duplicate.
+TEST_F(NotaFiscalTest, ItemNumberTakenMeanwhileIsReplacedInsideTheSave)
+{
+    nota(8);
+    item(901, 8, 1);
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.setParam("NFE_ID", 8);
+    n.close();
+    n.open();
+    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+    i.setParam("NFI_ID", -1);
+    i.close();
+    i.open();
+    i.insert();
+    ASSERT_EQ(i.value("NFI_NITEM").toInt(), 2);
+    item(902, 8, 2);   // the other user's item
+    i.setValue("NFI_NFE_ID", 8);
+    i.setValue("NFI_PRD_ID", 1);
+    i.setValue("NOME", "Parafuso");
+    zel::db::runUnit(zel::db::Connection::shared(), [&] { i.post(); });
+    EXPECT_EQ(i.value("NFI_NITEM").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 8").toInt(), 3);
+}
+
+TEST_F(NotaFiscalTest, TwoConnectionsAddingItemsToOneNoteGetDistinctNumbers)
+{
+    nota(9);
+    const zel::db::ConnectionParams params = zel::db::Connection::shared().params();
+    constexpr int porUsuario = 15;
+    std::atomic<int> falhas{0};
+    auto usuario = [&](int base) {
+        try {
+            zel::db::Connection c(QStringLiteral("usuario_%1").arg(base));
+            c.setParams(params);
+            c.open();
+            for (int k = 0; k < porUsuario; ++k)
+                zel::db::runUnit(c, [&] {
+                    const int numero = DMManutencaoFiscal().ReservarItemNotaFiscal(9, c);
+                    DMManutencaoFiscal().sqlNotaFiscalItemInserir(
+                        {{"NFI_ID", base + k}, {"NFI_NFE_ID", 9}, {"NFI_NITEM", numero}, {"NFI_PRD_ID", 1}}, c);
+                    QThread::msleep(2);   // hold the lock a little, so the other user waits on it
+                });
+            c.close();
+        } catch (const std::exception&) {
+            ++falhas;
+        }
+    };
+    DMManutencaoFiscal();   // made on this thread
+    std::thread a(usuario, 1000);
+    std::thread b(usuario, 2000);
+    a.join();
+    b.join();
+    EXPECT_EQ(falhas.load(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 9").toInt(), 2 * porUsuario);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 9").toInt(),
+              2 * porUsuario);
+    EXPECT_EQ(scalar("SELECT MAX(NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 9").toInt(), 2 * porUsuario);
+}
+
+TEST_F(NotaFiscalTest, InsertStatementBindsEveryListedColumnAndRefusesOthers)
+{
+    nota(20);
+    EXPECT_EQ(scalar("SELECT NFE_MOD FROM NOTA_FISCAL WHERE NFE_ID = 20").toString(), "55");
+    // Columns left out of the statement keep the table's defaults; listed ones not given are NULL.
+    EXPECT_EQ(scalar("SELECT COALESCE(NFE_CONSUMO_C500, 'x') FROM NOTA_FISCAL WHERE NFE_ID = 20").toString(), "N");
+    EXPECT_EQ(scalar("SELECT COALESCE(NFE_POSSUI_RETENCAO, 'x') FROM NOTA_FISCAL WHERE NFE_ID = 20").toString(), "x");
+    EXPECT_THROW(DMManutencaoFiscal().sqlNotaFiscalInserir({{"NFE_ID", 21}, {"NFE_TROCO", 1.0}}), zel::db::DbError);
+    EXPECT_THROW(DMManutencaoFiscal().sqlNotaFiscalItemInserir({{"NFI_ID", 1}, {"NFI_COMISSAO", 1.0}}),
+                 zel::db::DbError);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 0);
+    // One item number per note: a second item 1 is refused by the table.
+    item(1, 20, 1);
+    EXPECT_THROW(item(2, 20, 1), zel::db::DbError);
+}
