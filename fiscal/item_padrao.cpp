@@ -1,5 +1,6 @@
 #include "fiscal/item_padrao.h"
 
+#include "fiscal/dm_manutencao_fiscal.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
@@ -305,49 +306,35 @@ std::optional<QVariantMap> linha(const QString& sql, const QVariantMap& p)
     return m;
 }
 
-QString flagS(const QVariant& v) { return (!v.isValid() || v.isNull()) ? QStringLiteral("S") : v.toString(); }
-
 } // namespace
 
 FontesTributacao FontesTributacao::DoBanco()
 {
+    // The fiscal data module's lookups: a row lookup hands back an open dataset, read here into a
+    // map (absent when it has no row).
+    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
+    const auto mapa = [](std::unique_ptr<db::DataSet> ds) -> std::optional<QVariantMap> {
+        if (!ds || ds->recordCount() == 0)
+            return std::nullopt;
+        ds->first();
+        QVariantMap m;
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            m.insert(ds->fieldAt(i).name(), ds->fieldAt(i).value());
+        return m;
+    };
     FontesTributacao f;
-    f.EmpresaUF = db::Query::scalar(QStringLiteral("SELECT EMP_UF FROM V_EMPRESA LIMIT 1")).toString();
-    const QVariant crt = db::Query::scalar(QStringLiteral("SELECT EMP_CRT FROM V_EMPRESA LIMIT 1"));
-    f.CRT = (!crt.isValid() || crt.isNull()) ? 1 : crt.toInt();
-    const QVariant tipo = db::Query::scalar(
-        QStringLiteral("SELECT PTT_TIPO_TRIBUTACAO FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1"));
-    f.TipoTributacao = (!tipo.isValid() || tipo.isNull() || tipo.toString().isEmpty()) ? QStringLiteral("S")
-                                                                                        : tipo.toString();
-    f.Tributacao = [](int id) {
-        return linha(QStringLiteral("SELECT * FROM TRIBUTACAO WHERE TRT_ID = :id"), {{QStringLiteral("id"), id}});
+    f.EmpresaUF = dm.GetEmpresaUF();
+    f.CRT = dm.GetCRT();
+    f.TipoTributacao = dm.GetParametroTributacaoTipoTributacao();
+    f.Tributacao = [&dm, mapa](int id) { return mapa(dm.GetTributacao(id)); };
+    f.TributacaoICMSUF = [&dm, mapa](int id, const QString& uf) { return mapa(dm.GetTributacaoICMSUF(id, uf)); };
+    f.TributacaoCustICMSUF = [&dm, mapa](int id, const QString& uf) {
+        return mapa(dm.GetTributacaoCustICMSUF(id, uf));
     };
-    f.TributacaoICMSUF = [](int id, const QString& uf) {
-        return linha(QStringLiteral("SELECT * FROM TRIBUTACAO_ICMS_UF WHERE TIC_TRT_ID = :id AND TIC_UF = :uf"),
-                     {{QStringLiteral("id"), id}, {QStringLiteral("uf"), uf}});
-    };
-    f.TributacaoCustICMSUF = [](int id, const QString& uf) {
-        return linha(QStringLiteral("SELECT * FROM TRIBUTACAO_CUST_ICMS_UF WHERE TTT_TCI_ID = :id AND TTT_UF = :uf"),
-                     {{QStringLiteral("id"), id}, {QStringLiteral("uf"), uf}});
-    };
-    f.AliquotaInterestadual = [](const QString& origem, const QString& destino) {
-        return db::Query::scalar(QStringLiteral("SELECT TUI_ALIQUOTA FROM ICMS_UF WHERE TUI_UF_ORIGEM = :o AND TUI_UF_DESTINO = :d"),
-                                 {{QStringLiteral("o"), origem}, {QStringLiteral("d"), destino}})
-            .toDouble();
-    };
-    f.PercentualPartilhaDestino = [](int ano) {
-        return db::Query::scalar(QStringLiteral("SELECT TIP_UF_DESTINO FROM TRIBUTACAO_ICMS_PARTILHA WHERE TIP_ANO = :a"),
-                                 {{QStringLiteral("a"), ano}})
-            .toDouble();
-    };
-    f.ProdutoAtualizarEstoque = [](const QVariant& id) {
-        return flagS(db::Query::scalar(QStringLiteral("SELECT f_movimenta_estoque FROM materia_prima WHERE id = :id"),
-                                       {{QStringLiteral("id"), id}}));
-    };
-    f.CFOPAtualizarEstoque = [](const QVariant& cfop) {
-        return flagS(db::Query::scalar(QStringLiteral("SELECT ATUALIZAR_ESTOQUE FROM NF_CFOP WHERE CODIGO = :c"),
-                                       {{QStringLiteral("c"), cfop}}));
-    };
+    f.AliquotaInterestadual = [&dm](const QString& o, const QString& d) { return dm.GetAliquotaInterestadual(o, d); };
+    f.PercentualPartilhaDestino = [&dm](int ano) { return dm.GetPercentualPartilhaDestino(ano); };
+    f.ProdutoAtualizarEstoque = [&dm](const QVariant& id) { return dm.GetProdutoAtualizarEstoque(id.toInt()); };
+    f.CFOPAtualizarEstoque = [&dm](const QVariant& cfop) { return dm.GetCFOPAtualizarEstoque(cfop.toInt()); };
     return f;
 }
 

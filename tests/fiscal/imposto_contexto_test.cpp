@@ -2,6 +2,7 @@
 // and choosing a product for the item row (defaults, price table, taxes, stock flag).
 #include "fiscal/calculo_imposto_contexto.h"
 
+#include "fiscal/dm_manutencao_fiscal.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -26,6 +27,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        DestruirDMManutencaoFiscal();
         Connection::shared().close();
         zeltest::dropDatabase(banco_);
     }

@@ -4,6 +4,7 @@
 #include "fiscal/imposto_pedido.h"
 #include "fiscal/item_padrao.h"
 
+#include "fiscal/dm_manutencao_fiscal.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "support/test_db.h"
@@ -30,6 +31,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        DestruirDMManutencaoFiscal();
         Connection::shared().close();
         zeltest::dropDatabase(banco_);
     }
