@@ -13,6 +13,7 @@
 #include "registrations/parties/dm_participantes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QSet>
 #include <QToolButton>
@@ -35,7 +36,12 @@ bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "
 // buttons still say the area is not available.
 bool emConstrucao(const char* area)
 {
-    return QLatin1String(area) == QLatin1String("stock");
+    if (QLatin1String(area) == QLatin1String("stock") || QLatin1String(area) == QLatin1String("fiscal"))
+        return true;
+    // A folder made ready for an area whose code has not landed yet holds only its build file.
+    QDirIterator fontes(QStringLiteral(ZEL_SOURCE_DIR "/") + QLatin1String(area), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+    return !fontes.hasNext();
 }
 
 } // namespace
