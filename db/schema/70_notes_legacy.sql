@@ -58,3 +58,11 @@ CREATE TABLE nf_detalhes_trib (
   ie_substituto VARCHAR(18) NULL,
   PRIMARY KEY (uf)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- CFOP list of the earlier invoice model: whether a note item with this CFOP moves stock
+-- (read by the fiscal records' stock flag of an item).
+CREATE TABLE IF NOT EXISTS NF_CFOP (
+  CODIGO INT NOT NULL,
+  ATUALIZAR_ESTOQUE CHAR(1) NULL DEFAULT 'S',
+  PRIMARY KEY (CODIGO)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

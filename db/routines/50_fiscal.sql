@@ -1,0 +1,60 @@
+-- Fiscal records: the relations the fiscal code reads by name.
+
+-- V_EMPRESA: the company (row id 1 of empresa) as the issuer of a note, with its city, state and
+-- country codes. EMP_NOME is the legal name, EMP_FANTASIA the trade name.
+CREATE OR REPLACE VIEW V_EMPRESA AS
+SELECT
+  e.id AS EMP_ID,
+  e.razao AS EMP_NOME,
+  e.nome AS EMP_FANTASIA,
+  e.cnpj AS EMP_CNPJ,
+  e.inscricao_estadual AS EMP_IE,
+  e.inscricao_estadual_st AS EMP_IE_ST,
+  e.inscricao_municipal AS EMP_IM,
+  e.cnae AS EMP_CNAE,
+  e.EMP_CRT AS EMP_CRT,
+  e.endereco AS EMP_LOGRADOURO,
+  e.numero AS EMP_NUMERO,
+  e.complemento AS EMP_COMPLEMENTO,
+  e.bairro AS EMP_BAIRRO,
+  e.cep AS EMP_CEP,
+  c.nome AS EMP_CIDADE,
+  c.ibge AS EMP_CODIGO_MUNICIPIO,
+  u.uf AS EMP_UF,
+  u.ibge AS EMP_CODIGO_UF,
+  p.ibge AS EMP_CODIGO_PAIS,
+  p.nome AS EMP_PAIS,
+  e.telefone1 AS EMP_TELEFONE_1,
+  e.email AS EMP_EMAIL,
+  e.cod_suframa AS EMP_SUFRAMA,
+  e.EMP_PRT_CONTADOR_ID AS EMP_PRT_CONTADOR_ID
+FROM empresa e
+LEFT JOIN cidades c ON c.id = e.id_cidade
+LEFT JOIN estados u ON u.id = c.id_estado
+LEFT JOIN pais p ON p.id = e.id_pais
+WHERE e.id = 1;
+
+-- PRODUTO_SERVICO: the product table under the names of the newer code (PTR_ID is the product id).
+CREATE OR REPLACE VIEW PRODUTO_SERVICO AS
+SELECT
+  m.id AS PTR_ID,
+  m.codigo AS PTR_CODIGO_INTERNO,
+  m.nome AS PTR_NOME,
+  m.descricao AS PTR_DESCRICAO,
+  m.codigo_barras AS PTR_GTIN,
+  m.uni_medida AS PTR_ID_UNIDADE_PRODUTO,
+  m.id_subgrupo AS PTR_SGI_ID,
+  m.PRT_VALOR_VENDA AS PTR_VALOR_VENDA,
+  m.*
+FROM materia_prima m;
+
+-- VIEW_NOTA_FISCAL: every note with its total (products - discount + ICMS ST + freight + insurance
+-- + other + import tax + IPI + ISSQN over its items, 0 without items).
+CREATE OR REPLACE VIEW VIEW_NOTA_FISCAL AS
+SELECT
+  n.*,
+  COALESCE((SELECT SUM(COALESCE(i.NFI_VPROD, 0) - COALESCE(i.NFI_VDESC, 0) + COALESCE(i.NFI_ICMS_VICMSST, 0)
+                       + COALESCE(i.NFI_VFRETE, 0) + COALESCE(i.NFI_VSEG, 0) + COALESCE(i.NFI_VOUTRO, 0)
+                       + COALESCE(i.NFI_II_VII, 0) + COALESCE(i.NFI_IPI_VIPI, 0) + COALESCE(i.NFI_ISSQN_VISSQN, 0))
+            FROM NOTA_FISCAL_ITEM i WHERE i.NFI_NFE_ID = n.NFE_ID), 0) AS NFE_VALOR_TOTAL
+FROM NOTA_FISCAL n;

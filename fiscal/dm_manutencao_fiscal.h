@@ -1,0 +1,210 @@
+#pragma once
+// The fiscal data module: the editing chains of a note, its items and the tables that hang off
+// them, the datasets other areas bind to (instalments of a note, receivables for a remittance,
+// packing list, commission, fiscal-book rows), and the small reads and writes the editors, the
+// issuance console, the import of NF-e documents and the stock posting ask of it.
+//
+// Lookups open a query of their own on the connection given (the shared one by default); a row
+// lookup hands back an open dataset that belongs to the caller, a value lookup answers its default
+// when nothing matches. They begin no transaction and let a database error reach the caller.
+// Writers run in the caller's unit of work unless they say otherwise.
+#include "platform/db/dataset.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+struct TProd;
+
+namespace zel::db {
+class Connection;
+}
+
+// Where the item defaults write and read named values: the fields of a dataset (the item chain)
+// or the parameters of an insert statement (sqlNotaFiscalItemInserir), whichever the caller has.
+class TDestinoCampos {
+public:
+    explicit TDestinoCampos(zel::db::DataSet& ds) : ds_(&ds) {}
+    explicit TDestinoCampos(QVariantMap& parametros) : params_(&parametros) {}
+    zel::db::DataSet* dataSet() const { return ds_; }
+    QVariantMap* parametros() const { return params_; }
+
+private:
+    zel::db::DataSet* ds_ = nullptr;
+    QVariantMap* params_ = nullptr;
+};
+
+class TDMManutencaoFiscal : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMManutencaoFiscal(QObject* parent = nullptr);
+    ~TDMManutencaoFiscal() override;
+
+    // --- the note (NOTA_FISCAL) ---------------------------------------------------------
+    // One note with its CFOP, participant, carrier and seller names (parameter NFE_ID); only
+    // the table's own columns are written back, the row found by NFE_ID. After insert: the
+    // defaults of a new note (parameter row copied when there is one); before post: the
+    // book-keeping date and the key; calculated totals cNFE_... from the items.
+    zel::db::DataSet* cdsNotaFiscal;
+    void cdsNotaFiscalAfterInsert(zel::db::DataSet& DataSet);
+    void cdsNotaFiscalBeforePost(zel::db::DataSet& DataSet);
+    void cdsNotaFiscalCalcFields(zel::db::DataSet& DataSet);
+
+    // --- the item (NOTA_FISCAL_ITEM) ----------------------------------------------------
+    // One item with its product code, name and grid flag (parameter NFI_ID). After insert:
+    // stock flag "S", next item number of the note in cdsNotaFiscal, automatic calculation "S",
+    // total indicator 1; before post: the key, and the item number made unique inside the note
+    // (taken again under a lock on the note when another item took it meanwhile); calculated
+    // NFI_VALOR_CALCULADO_TOTAL.
+    zel::db::DataSet* cdsNotaFiscalItem;
+    void cdsNotaFiscalItemAfterInsert(zel::db::DataSet& DataSet);
+    void cdsNotaFiscalItemBeforePost(zel::db::DataSet& DataSet);
+    void cdsNotaFiscalItemCalcFields(zel::db::DataSet& DataSet);
+    // In-memory colour/size quantities of the item being edited: Linha, Coluna, Quantidade.
+    zel::db::DataSet* cdsNotaFiscalItemGrade;
+
+    // The item total: products - discount + ICMS ST + freight + insurance + other + import tax +
+    // IPI + ISSQN, empty values as zero (the same formula as the note total).
+    static double ValorTotalItem(const zel::db::DataSet& Item);
+
+    // --- inserts for writers outside the chains (import of NF-e documents, notes from orders) -
+    // The columns each statement binds (every column of the table but those the Parts leave out).
+    static const QStringList& ColunasNotaFiscalInserir();
+    static const QStringList& ColunasNotaFiscalItemInserir();
+    // Inserts one row: every column of the list is bound, from Parametros or NULL; a name that is
+    // not in the list is refused (DbError). Runs in the caller's unit.
+    void sqlNotaFiscalInserir(const QVariantMap& Parametros, zel::db::Connection& c);
+    void sqlNotaFiscalInserir(const QVariantMap& Parametros);
+    void sqlNotaFiscalItemInserir(const QVariantMap& Parametros, zel::db::Connection& c);
+    void sqlNotaFiscalItemInserir(const QVariantMap& Parametros);
+
+    // --- satellites -----------------------------------------------------------------------
+    zel::db::DataSet* cdsNotaFiscalDI;           // of NFD_NFI_ID
+    zel::db::DataSet* cdsNotaFiscalAdicao;       // of NFA_NFD_ID
+    zel::db::DataSet* cdsNotaFiscalExportacao;   // of NFI_ID (NFX_NFI_ID)
+    zel::db::DataSet* cdsNotaFiscalLote;         // of NFL_NFI_ID
+    zel::db::DataSet* cdsNotaFiscalReferencia;   // of NFR_NFE_ID
+    zel::db::DataSet* cdsNotaFiscalLacre;        // of NFL_NFE_ID
+    zel::db::DataSet* cdsNotaFiscalProcesso;     // of NFP_NFE_ID
+    zel::db::DataSet* cdsCartaCorrecao;          // of NCC_ID
+    // The note a new correction letter belongs to: the note selected in the fiscal query
+    // module's note list, set by that module (or the screen) before inserting.
+    int CodigoNotaFiscalCartaCorrecao = -1;
+
+    // Replaces the colour/size rows of item Codigo by the records of cdsGrade (Linha, Coluna,
+    // Quantidade; zero quantities too). Caller's unit; errors reach the caller.
+    void GravarNotaFiscalItemGrade(int Codigo, zel::db::DataSet& cdsGrade);
+    // One batch row of an item; dates and price stored empty when not given (invalid / <= 0).
+    // On failure: warning "Não foi possível inserir o Lote na Nota Fiscal. Motivo: ..." and
+    // SilentAbort (the caller rolls back).
+    void InserirNotaFiscalItemLote(int CodigoNotaFiscalItem, const QString& Lote, double Quantidade,
+                                   const QDateTime& DataVencimento, const QDateTime& DataFabricacao, double Preco);
+    // The medicine entries of an imported item as batch rows, in order.
+    void InserirMedicamentos(const TProd& Prod, int CodigoItemNF);
+
+    // --- financial, packing-list, commission and fiscal-book datasets ------------------------
+    zel::db::DataSet* cdsLancamento;             // instalments of the note CPR_NFE_ID
+    zel::db::DataSet* cdsContasReceberAberta;    // slip receivables not yet in a remittance
+    zel::db::DataSet* cdsContasReceberRetorno;   // slip receivables still open
+    zel::db::DataSet* cdsRemessa;
+    zel::db::DataSet* cdsNotaFiscalRomaneio;     // authorised exit notes
+    zel::db::DataSet* cdsComissao;               // sales and commission per seller
+    zel::db::DataSet* cdsE110;
+    zel::db::DataSet* cdsE111;
+    zel::db::DataSet* cdsE112;
+    zel::db::DataSet* cdsE113;
+    zel::db::DataSet* cdsE116;
+    zel::db::DataSet* cdsE210;
+    zel::db::DataSet* cdsE220;
+    zel::db::DataSet* cdsE230;
+    zel::db::DataSet* cdsE240;
+    zel::db::DataSet* cdsE250;
+    zel::db::DataSet* cdsE510;
+    zel::db::DataSet* cdsE530;
+    zel::db::DataSet* cdsSPEDAjusteApuracaoICMS;
+    zel::db::DataSet* cdsSPEDAjusteApuracaoE220;
+    zel::db::DataSet* cdsObrigacaoRecolher;
+    zel::db::DataSet* cdsObrigacaoRecolherE250;
+    zel::db::DataSet* cdsApuracaoIPI;
+
+    // --- lookups ---------------------------------------------------------------------------
+    // The 27 states with their IBGE codes (Codigo, Descricao), AC ... TO.
+    zel::db::DataSet* cdsEstado;
+    void CarregarEstados(zel::db::DataSet& DataSet);
+    // IBGE code of a state abbreviation; -1 when unknown.
+    int GetCodigoEstado(const QString& Sigla) const;
+
+    std::unique_ptr<zel::db::DataSet> GetEmpresa();
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscal(int CodigoNotaFiscal);
+    std::unique_ptr<zel::db::DataSet> GetParticipante(int CodigoParticipante);
+    std::unique_ptr<zel::db::DataSet> GetTransportadora(int CodigoTransportadora);
+    std::unique_ptr<zel::db::DataSet> GetProduto(int Codigo);
+    std::unique_ptr<zel::db::DataSet> GetParametros();
+    std::unique_ptr<zel::db::DataSet> GetTotalICMS(int Codigo);
+    std::unique_ptr<zel::db::DataSet> GetTotalISSQN(int Codigo);
+    std::unique_ptr<zel::db::DataSet> GetTotalNFE(int Codigo);
+    std::unique_ptr<zel::db::DataSet> GetFinanceiroNFE(int Codigo);
+    std::unique_ptr<zel::db::DataSet> GetFinanceiroNFEDuplicatas(int CodigoNF);
+    std::unique_ptr<zel::db::DataSet> GetFinanceiroNFEProcesso(int CodigoNF);
+
+    int GetCRT();                                   // 1 without a company row
+    QString GetEmpresaCNPJ();
+    QString GetEmpresaUF();
+    int GetParticipanteIndicador(int CodigoParticipante);   // 1, 2, 3; -1 when missing
+    bool GetNotaFiscalPossuiImportacao(int CodigoNotaFiscal);
+    QString GetProdutoAtualizarEstoque(int Codigo);          // "S" without a row
+    QString GetParametroNotaFiscalClassificacao();           // "T" without a row
+    QString GetParametroNotaFiscalCFOP();                    // "C" without a row
+    QString GetParametroNotaFiscalImportacaoTipo();          // "R" without a row
+    double GetValorTotalUltimo(int CodigoProduto, int TipoNotaFiscal, int CodigoNotaFiscalItem);
+    double GetValorUltimo(int CodigoProduto, int TipoNotaFiscal, int CodigoNotaFiscalItem);
+    // One more than the highest item number / correction-letter sequence of the note, 1 when none.
+    int GetProximoItemNotaFiscal(int CodigoNotaFiscal);
+    int GetProximaSequenciaCartaCorrecao(int CodigoNotaFiscal);
+    // The same numbers taken for a row about to be inserted in the caller's unit on c: the note
+    // row is locked first, so two users adding to one note never get the same number.
+    int ReservarItemNotaFiscal(int CodigoNotaFiscal, zel::db::Connection& c);
+    int ReservarSequenciaCartaCorrecao(int CodigoNotaFiscal, zel::db::Connection& c);
+
+    // Named values of the item defaults' target.
+    static void DefinirValorCampo(TDestinoCampos& Destino, const QString& Nome, const QVariant& Valor);
+    static QVariant LerValorCampo(const TDestinoCampos& Destino, const QString& Nome);
+
+    // The remittance counter of a bank account (CONTA.CTC_NUMERO_REMESSA_ATUAL).
+    int GetNumeroRemessaAtual(int CodigoConta);
+    void GravarNumeroRemessaAtual(int CodigoConta, int Numero);
+
+    // --- tax rules -------------------------------------------------------------------------
+    std::unique_ptr<zel::db::DataSet> GetTributacaoPorCodigo(int Codigo);
+    std::unique_ptr<zel::db::DataSet> GetTributacao(int Codigo);
+    std::unique_ptr<zel::db::DataSet> GetTributacaoICMSUF(int CodigoTributacao, const QString& Estado);
+    std::unique_ptr<zel::db::DataSet> GetTributacaoCustICMSUF(int CodigoTributacaoCust, const QString& Estado);
+    double GetAliquotaInterestadual(const QString& UFOrigem, const QString& UFDestino);   // 0
+    double GetAliquotasDefault(const QString& UFOrigem, const QString& UFDestino);        // 0
+    double GetPercentualPartilhaDestino(int Ano);                                          // 0
+    bool PossuiTributacaoEstado(int CodigoTributacao, const QString& Estado);
+    bool PossuiTributacaoCustEstado(int CodigoTributacaoCust, const QString& Estado);
+    bool ExisteTributacaoProduto(int CodigoTributacao);
+    bool ExisteTributacaoCustProduto(int CodigoTributacaoCust);
+    std::unique_ptr<zel::db::DataSet> GetParametroTributacao();
+    QString GetParametroTributacaoTipoTributacao();   // "S" without a row or value
+
+    // --- batches, stock flag of a CFOP, grid rows of a stock movement -------------------------
+    void NotaFiscalLoteValidado(int CodigoNotaFiscal);
+    bool NotaFiscalPossuiLote(int Codigo);
+    // Warn "O(s) item(ns) [...] possuem ..." and SilentAbort on a mismatch; false otherwise.
+    bool NotaFiscalQuantidadeDiferente(int Codigo);
+    bool NotaFiscalLoteSemReferencia(int Codigo);
+    QString GetCFOPAtualizarEstoque(int Codigo);   // "S" without a row
+    void InserirGrade(int CodigoNotaFiscalItem, int CodigoEstoqueMovimento);
+
+private:
+    zel::db::Connection& conexao() const;
+};
+
+TDMManutencaoFiscal& DMManutencaoFiscal();
+void DestruirDMManutencaoFiscal();
