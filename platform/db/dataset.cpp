@@ -360,7 +360,12 @@ void DataSet::open()
     }
     queryFieldCount_ = int(fields_.size());
     for (const auto& def : extraFields_) {
-        Field* same = findField(def->name_);
+        // Only the query's columns: while opening, findField would also answer the definition
+        // itself, and a calculated field would never get its slot.
+        Field* same = nullptr;
+        for (int i = 0; i < queryFieldCount_ && !same; ++i)
+            if (fields_[i]->name_.compare(def->name_, Qt::CaseInsensitive) == 0)
+                same = fields_[i].get();
         if (same) {   // a definition for a query column: its settings apply
             same->label_ = def->label_;
             same->required_ = def->required_;
