@@ -50,12 +50,13 @@ void CabecalhoEmpresa(Relatorio& r, const QString& titulo)
 
 void RodapePaginas(Relatorio& r)
 {
+    const double w = r.pagina.largura - r.pagina.margemEsquerda - r.pagina.margemDireita;
     auto& p = r.rodapePagina(6);
-    p.linha(0, 0.5, 190, 0.5, Caneta{0.1});
+    p.linha(0, 0.5, w, 0.5, Caneta{0.1});
     p.rotulo(0, 1.5, 100, 4, QStringLiteral("Impresso em ") +
                                   QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
              Fonte{QStringLiteral("Arial"), 7});
-    p.sistema(120, 1.5, 70, 4, QStringLiteral("Página {pagina} de {paginas}"), Fonte{QStringLiteral("Arial"), 7});
+    p.sistema(w - 70, 1.5, 70, 4, QStringLiteral("Página {pagina} de {paginas}"), Fonte{QStringLiteral("Arial"), 7});
 }
 
 QString Dinheiro(double v)

@@ -3,12 +3,14 @@
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/db/connection.h"
+#include "platform/report/documento.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/dm_pesquisa_cadastro.h"
 #include "stock/dm_estoque.h"
 
 #include <QWidget>
 #include <initializer_list>
+#include <iostream>
 
 // A company database with the commercial data module, a customer (10, state SP), a seller (20),
 // a customer without a state (11) and three products (100 "Parafuso", 101 "Porca", 102 "Arruela").
@@ -32,6 +34,9 @@ protected:
     }
     void TearDown() override
     {
+        // A failing case shows the boxes it raised.
+        if (HasFailure())
+            std::cerr << "caixas: " << dialogs.texts().join(" | ").toStdString() << "\n";
         DestruirDMManutencaoComercial();
         DestruirDM_Estoque();
         DestruirDMPesquisaCadastro();
@@ -80,6 +85,16 @@ protected:
     static double faturado(int id)
     {
         return scalar("SELECT VNI_QUANTIDADE_FATURADA FROM VENDA_ITEM WHERE VNI_ID = :i", {{"i", id}}).toDouble();
+    }
+    // Every text drawn on every page of a print, one line each.
+    static QString textoDoc(const zel::report::Documento& d)
+    {
+        QStringList t;
+        for (const auto& p : d.paginas)
+            for (const auto& i : p.itens)
+                if (i.tipo == zel::report::Item::Tipo::Texto)
+                    t << i.texto;
+        return t.join(QLatin1Char('\n'));
     }
     // With ZELMORA_SCREENSHOT_DIR set, the widget's picture is saved there (checked by eye).
     static void fotografar(QWidget& w, const QString& nome)
