@@ -158,7 +158,7 @@ TFrm_Comercial_Pedido::TFrm_Comercial_Pedido(QWidget* parent) : QWidget(parent)
     esquerda->addStretch();
     auto* painel = new QWidget(this);
     painel->setLayout(esquerda);
-    painel->setFixedWidth(270);
+    painel->setFixedWidth(310);
     raiz->addWidget(painel);
 
     auto* reg = new QGroupBox(QStringLiteral("Registros"), this);
@@ -168,12 +168,12 @@ TFrm_Comercial_Pedido::TFrm_Comercial_Pedido(QWidget* parent) : QWidget(parent)
     DBGrid_Pedidos->bind(dm().cdsPedido, {{QStringLiteral("VND_TIPO_DESCRICAO"), QStringLiteral("Situação"), 90},
                                           {QStringLiteral("VND_ID"), QStringLiteral("Id."), 50},
                                           {QStringLiteral("VND_NUMERO"), QStringLiteral("Número"), 70},
-                                          {QStringLiteral("VND_NUMERO_CLIENTE"), QStringLiteral("OC do Cliente"), 90},
+                                          {QStringLiteral("VND_NUMERO_CLIENTE"), QStringLiteral("OC do Cliente"), 100},
                                           {QStringLiteral("VND_DATA_CADASTRO"), QStringLiteral("Data"), 80},
                                           {QStringLiteral("VND_DATA_VALIDADE"), QStringLiteral("Validade"), 80},
                                           {QStringLiteral("VND_DATA_ENTREGA"), QStringLiteral("Entrega"), 80},
                                           {QStringLiteral("nome_cliente"), QStringLiteral("Cliente"), 200},
-                                          {QStringLiteral("descricao_condicao"), QStringLiteral("Condição de Pagamento"), 140},
+                                          {QStringLiteral("descricao_condicao"), QStringLiteral("Condição de Pagamento"), 170},
                                           {QStringLiteral("nome_vendedor"), QStringLiteral("Vendedor"), 140},
                                           {QStringLiteral("nome_transportadora"), QStringLiteral("Transportadora"), 140},
                                           {QStringLiteral("descricao_classificacao"), QStringLiteral("Classificação"), 120},

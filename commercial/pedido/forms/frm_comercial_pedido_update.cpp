@@ -185,7 +185,7 @@ TFrm_Comercial_Pedido_Update::TFrm_Comercial_Pedido_Update(QWidget* parent) : ze
                         {QStringLiteral("nome"), QStringLiteral("Produto"), 220},
                         {QStringLiteral("uni_medida"), QStringLiteral("Un."), 40},
                         {QStringLiteral("VNI_QUANTIDADE"), QStringLiteral("Quantidade"), 80, 4},
-                        {QStringLiteral("VNI_QUANTIDADE_FATURADA"), QStringLiteral("Qtde. Faturada"), 90, 4},
+                        {QStringLiteral("VNI_QUANTIDADE_FATURADA"), QStringLiteral("Qtde. Faturada"), 105, 4},
                         {QStringLiteral("VNI_VALOR_UNITARIO"), QStringLiteral("Valor Unitário"), 90},
                         {QStringLiteral("VNI_TOTAL_ITEM"), QStringLiteral("Valor Total"), 90},
                         {QStringLiteral("VNI_DESCONTO"), QStringLiteral("Desconto"), 70},

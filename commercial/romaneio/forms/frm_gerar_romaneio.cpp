@@ -28,6 +28,12 @@ TfrmGerarRomaneio::TfrmGerarRomaneio(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Gerar Romaneio"));
     cdsNotaFiscalRomaneio = new zel::db::DataSet(this);
     cdsNotaFiscalRomaneio->setSql(romaneio::SqlNotasRomaneio());
+    // The tick column shows a mark for the rows chosen.
+    cdsNotaFiscalRomaneio->addField(QStringLiteral("MARCA"), zel::db::FieldType::String, 3).setCalculated(true);
+    cdsNotaFiscalRomaneio->onCalcFields = [](zel::db::DataSet& ds) {
+        ds.setValue(QStringLiteral("MARCA"), ds.value(QStringLiteral("SELECIONAR")).toInt() == 1 ? QStringLiteral("[X]")
+                                                                                                : QStringLiteral("[  ]"));
+    };
     auto* v = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Data de Entrega"), this));
@@ -47,7 +53,7 @@ TfrmGerarRomaneio::TfrmGerarRomaneio(QWidget* parent) : QDialog(parent)
     v->addLayout(topo);
     grdNotas = new zel::ui::DBGrid(this);
     grdNotas->setObjectName(QStringLiteral("grdNotas"));
-    grdNotas->bind(cdsNotaFiscalRomaneio, {{QStringLiteral("SELECIONAR"), QStringLiteral("[X]"), 40},
+    grdNotas->bind(cdsNotaFiscalRomaneio, {{QStringLiteral("MARCA"), QStringLiteral("[X]"), 40},
                                            {QStringLiteral("NFE_NNF"), QStringLiteral("Nº NF"), 80},
                                            {QStringLiteral("NFE_CFOP"), QStringLiteral("CFOP"), 60},
                                            {QStringLiteral("NFE_DEMI"), QStringLiteral("Emissão"), 90},
