@@ -1,6 +1,7 @@
 #include "zelmora/registrar_areas.h"
 
 #include "app/mainwindow/forms/registrar_app.h"
+#include "commercial/forms/registrar_comercial.h"
 #include "financial/forms/registrar_listas.h"
 #include "financial/forms/tabela_financeiro.h"
 #include "registrations/forms/tabela_cadastros.h"
@@ -27,4 +28,5 @@ void RegistrarAreas()
     RegistrarFinanceiro();
     RegistrarListasFinanceiro();
     RegistrarEstoque();
+    RegistrarComercial();
 }

@@ -1,0 +1,43 @@
+#pragma once
+// Import of sales-order items into a note: the checks, the grid check listing, and the note and
+// note items written with the order statuses recomputed, all in one transaction.
+#include "platform/db/dataset.h"
+
+#include <QList>
+#include <QString>
+
+namespace importacao {
+
+enum class TTipoNF { tnfNF, tnfNFS };
+
+// One selected item of cdsVendaItemImportar (VNI_QUANTIDADE is what is left to invoice).
+struct ItemSelecionado {
+    int VNI_ID = 0, VNI_ITEM = 0, PTR_TIPO_TRIBUTACAO = 0;
+    QString PTR_NOME, PTR_UTILIZAR_GRADE;
+    double VNI_QUANTIDADE = 0;
+};
+QList<ItemSelecionado> ItensSelecionados(zel::db::DataSet& itens, const QList<int>& linhas);
+
+struct Importacao {
+    int FCodigoNotaFiscal = 0;
+    int FCodigoParticipante = 0;   // < 1: a new note is made from the order
+    TTipoNF FTipoNF = TTipoNF::tnfNF;
+};
+
+// The whole import (steps 1 to 8): refusals stop before anything is written; a failure of the
+// writes rolls everything back and shows "Não foi possível importar o item da Venda/Pedido para a
+// Nota Fiscal. Motivo: ..." (then SilentAbort). On success imp.FCodigoNotaFiscal holds the note and
+// the answer is true. gradeImportar: CodigoItem, Linha, Coluna, Quantidade of the chosen cells;
+// missing cells of a grid item are filled with what is left of them.
+bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoCliente,
+                   const QList<ItemSelecionado>& itens, zel::db::DataSet& gradeImportar);
+
+// Writes one note for the order (its customer, seller, carrier and freight mode, defaults from
+// the note parameters) inside the caller's transaction; answers its id.
+int InserirNF(int codigoVenda);
+// One note item for an order item, linked to it, with its grid cells.
+void InserirNFItens(int codigoNF, int codigoVendaItem, double quantidade, int numeroItem, int tipoNF,
+                    const QString& ufDestinatario, const QString& utilizarGrade, zel::db::DataSet& gradeImportar);
+int GetNotaFiscalUltimoItem(int codigoNotaFiscal);
+
+} // namespace importacao

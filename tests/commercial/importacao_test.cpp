@@ -1,0 +1,175 @@
+#include "comercial_fixture.h"
+
+#include "commercial/importacao/importacao_venda.h"
+
+using importacao::Importacao;
+using importacao::ItemSelecionado;
+using zel::ui::SilentAbort;
+
+class ImportacaoTest : public ComercialTest {
+protected:
+    void SetUp() override
+    {
+        ComercialTest::SetUp();
+        grade.addField("CodigoItem", zel::db::FieldType::Integer);
+        grade.addField("Linha", zel::db::FieldType::Integer);
+        grade.addField("Coluna", zel::db::FieldType::Integer);
+        grade.addField("Quantidade", zel::db::FieldType::Float);
+        grade.createDataSet();
+    }
+    // The open items of the order as the import screen lists them, all selected.
+    QList<ItemSelecionado> itensAbertos(int venda)
+    {
+        auto* ds = dm().cdsVendaItemImportar;
+        ds->close();
+        ds->setParam("VNI_VND_ID", venda);
+        ds->open();
+        QList<int> linhas;
+        for (int i = 0; i < ds->recordCount(); ++i)
+            linhas << i;
+        return importacao::ItensSelecionados(*ds, linhas);
+    }
+    static void notaAberta(int id, int itens)
+    {
+        exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_PRT_ID) VALUES (:i, 'A', 1, 10)", {{"i", id}});
+        for (int n = 1; n <= itens; ++n)
+            exec("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM) VALUES (:i, :nf, :n)",
+                 {{"i", id * 100 + n}, {"nf", id}, {"n", n}});
+        exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), :v) WHERE ID = 'GEN_NOTA_FISCAL_ITEM_ID'",
+             {{"v", id * 100 + itens}});
+        exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), :v) WHERE ID = 'GEN_NOTA_FISCAL_ID'", {{"v", id}});
+    }
+    zel::db::DataSet grade;
+};
+
+// Items 10 (4 invoiced) and 5 (all invoiced): only the first is listed, with 6; importing it
+// into a new note makes note item 1 of 6 linked to it, and the order turns 'F'.
+TEST_F(ImportacaoTest, SoQuantidadesAbertasEPedidoFechadoNaMesmaTransacao)
+{
+    pedido(1, {10, 5});
+    notaAberta(50, 0);
+    notaItem(5001, 101, 4);
+    notaItem(5002, 102, 5);
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_NFE_ID = 50, NFI_NITEM = NFI_ID - 5000 WHERE NFI_ID IN (5001, 5002)");
+    dm().AtualizarStatusVendaItemPorVenda(1, false);
+    dm().AtualizarStatusVendaPorVenda(1, false);
+
+    auto* vendas = dm().cdsVendaImportar;
+    vendas->open();
+    ASSERT_EQ(vendas->recordCount(), 1);
+    EXPECT_EQ(vendas->value("ESTADO_CLIENTE").toString(), "SP");
+    EXPECT_EQ(vendas->value("VND_TIPO").toString(), "PARCIALMENTE");
+    const auto itens = itensAbertos(1);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].VNI_ID, 101);
+    EXPECT_DOUBLE_EQ(itens[0].VNI_QUANTIDADE, 6);
+
+    Importacao imp;
+    EXPECT_TRUE(importacao::ImportarItens(imp, 1, "SP", itens, grade));
+    EXPECT_EQ(dialogs.lastText(), "Venda/Pedido importado para a Nota Fiscal com sucesso!");
+    ASSERT_GT(imp.FCodigoNotaFiscal, 50);
+    zel::db::Query q("SELECT NFI_NITEM, NFI_QCOM, NFI_VNI_ID, NFI_PRD_ID, NFI_VUNCOM FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n");
+    q.bind("n", imp.FCodigoNotaFiscal);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 6);
+    EXPECT_EQ(q.value(2).toInt(), 101);
+    EXPECT_EQ(q.value(3).toInt(), 100);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 10);
+    EXPECT_FALSE(q.next());
+    zel::db::Query n("SELECT NFE_PRT_ID, NFE_VENDEDOR_PRT_ID, NFE_COMPRA_XPED, NFE_STATUS, NFE_TIPO_CADASTRO FROM NOTA_FISCAL "
+                     "WHERE NFE_ID = :n");
+    n.bind("n", imp.FCodigoNotaFiscal);
+    n.exec();
+    ASSERT_TRUE(n.next());
+    EXPECT_EQ(n.value(0).toInt(), 10);
+    EXPECT_EQ(n.value(1).toInt(), 20);
+    EXPECT_EQ(n.value(2).toString(), "1");
+    EXPECT_EQ(n.value(3).toString(), "A");
+    EXPECT_EQ(n.value(4).toString(), "M");
+    EXPECT_EQ(tipoVenda(1), "F");
+    EXPECT_EQ(tipoItem(101), "F");
+    vendas->close();
+    vendas->open();
+    EXPECT_EQ(vendas->recordCount(), 0);
+}
+
+TEST_F(ImportacaoTest, ItensAcrescentadosNumeradosAposOsDaNota)
+{
+    pedido(1, {2, 3});
+    notaAberta(70, 3);
+    Importacao imp;
+    imp.FCodigoNotaFiscal = 70;
+    imp.FCodigoParticipante = 10;
+    ASSERT_TRUE(importacao::ImportarItens(imp, 1, "SP", itensAbertos(1), grade));
+    EXPECT_EQ(imp.FCodigoNotaFiscal, 70);
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(NFI_NITEM ORDER BY NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_VNI_ID IS NOT NULL")
+                  .toString(),
+              "4,5");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+}
+
+// Refusals before anything is written, and a failure part-way that leaves nothing behind.
+TEST_F(ImportacaoTest, RecusasEFalhaNaoGravamNada)
+{
+    exec("INSERT INTO GRADE (grd_id, grd_nome) VALUES (1, 'Camisetas')");
+    exec("INSERT INTO GRADE_LINHA (grl_id, grl_grd_id, grl_sigla) VALUES (1, 1, 'AZ')");
+    exec("INSERT INTO GRADE_COLUNA (grc_id, grc_grd_id, grc_sigla) VALUES (1, 1, 'P'), (2, 1, 'M')");
+    exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'S', ptr_grd_id = 1 WHERE id = 100");
+    pedido(1, {10});
+    exec("INSERT INTO VENDA_ITEM_GRADE (VIG_VNI_ID, VIG_GRL_ID, VIG_GRC_ID, VIG_QUANTIDADE) VALUES (101, 1, 1, 4), (101, 1, 2, 6)");
+    const auto itens = itensAbertos(1);
+    Importacao imp;
+    struct Caso {
+        const char* nome;
+        QList<ItemSelecionado> itens;
+        QString uf;
+        QString texto;
+    };
+    const QList<Caso> casos = {
+        {"nenhum item", {}, "SP",
+         "É necessário selecionar um item do pedido para que seja importado para a Nota Fiscal. "},
+        {"cliente sem estado", itens, "",
+         "O Cliente está sem o estado cadastrado. Favor verificar pois influencia na tributação.\rOperação não realizada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_THROW(importacao::ImportarItens(imp, 1, c.uf, c.itens, grade), SilentAbort);
+        EXPECT_EQ(dialogs.lastText(), c.texto);
+        EXPECT_EQ(dialogs.shown().back().caption, "Mensagem do Sistema");
+    }
+    // Fewer cells chosen than the quantity left: the grid listing.
+    grade.append();
+    grade.setValue("CodigoItem", 101);
+    grade.setValue("Linha", 1);
+    grade.setValue("Coluna", 1);
+    grade.setValue("Quantidade", 4);
+    grade.post();
+    EXPECT_THROW(importacao::ImportarItens(imp, 1, "SP", itens, grade), SilentAbort);
+    EXPECT_EQ(dialogs.lastText(), "Foram encontrados alguns problemas na definição da grade de alguns itens. Favor "
+                                  "verificar: \rItem: 000001 - Parafuso sextavado 1/4 - Quantidade a importar: [10,00] - "
+                                  "Quantidade na grade: [4,00]\r");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+
+    // Both cells chosen; a failure while writing them undoes the note and its items.
+    grade.append();
+    grade.setValue("CodigoItem", 101);
+    grade.setValue("Linha", 1);
+    grade.setValue("Coluna", 2);
+    grade.setValue("Quantidade", 6);
+    grade.post();
+    exec("RENAME TABLE NOTA_FISCAL_ITEM_GRADE TO NOTA_FISCAL_ITEM_GRADE_X");
+    EXPECT_THROW(importacao::ImportarItens(imp, 1, "SP", itens, grade), SilentAbort);
+    exec("RENAME TABLE NOTA_FISCAL_ITEM_GRADE_X TO NOTA_FISCAL_ITEM_GRADE");
+    EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível importar o item da Venda/Pedido para a Nota Fiscal. Motivo: "));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 0);
+    EXPECT_EQ(tipoVenda(1), "A");
+
+    // No cells chosen: what is left of each cell is taken and stored.
+    grade.createDataSet();
+    ASSERT_TRUE(importacao::ImportarItens(imp, 1, "SP", itens, grade));
+    EXPECT_DOUBLE_EQ(scalar("SELECT SUM(NIG_QUANTIDADE) FROM NOTA_FISCAL_ITEM_GRADE").toDouble(), 10);
+    EXPECT_EQ(tipoVenda(1), "F");
+}
