@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace zel::comercial::legado;
 using zel::db::DataSet;
@@ -234,4 +235,20 @@ TEST_F(LegadoTest, OrderBlockList)
     EXPECT_EQ(f.lbl_cliente->text(), "Cliente: 000077 Comercial Beta");
     ASSERT_EQ(f.cds_bloqueios->recordCount(), 2);
     EXPECT_EQ(f.cds_bloqueios->valueAt(1, "descricao").toString(), "Preço diferente da tabela");
+}
+
+TEST_F(LegadoTest, PointKeyTypesTheDecimalCommaInNumberBoxes)
+{
+    Tfveconpag_man f;
+    f.codigo->setText("50");
+    f.codigoExit();
+    for (QLineEdit* e : {static_cast<QLineEdit*>(f.encargos), static_cast<QLineEdit*>(f.valor_minimo)}) {
+        e->clear();
+        QTest::keyClicks(e, "12.5");
+        EXPECT_EQ(e->text(), "12,5");
+    }
+    // The description takes the point as typed.
+    f.descricao->clear();
+    QTest::keyClicks(f.descricao, "a.b");
+    EXPECT_EQ(f.descricao->text(), "a.b");
 }
