@@ -52,6 +52,8 @@ TEST(LegadoRegras, DueDateLinesMustMatchCountAndAddUpTo100)
         {2, 3, "Percentual", {50, 50}, contagem},
         {3, 2, "Número duplicatas", {0, 0, 0}, contagem},
         {3, 3, "Percentual", {33.33, 33.33, 33.34}, {}},
+        // Their plain floating sum is 99.99999999999999: the shares are compared as typed.
+        {3, 3, "Percentual", {33.01, 33.16, 33.83}, {}},
         {3, 3, "Percentual", {33.33, 33.33, 33.33}, soma},
         {2, 2, "Percentual", {60, 50}, soma},
         {2, 2, "Número duplicatas", {10, 10}, {}},   // percentages not checked
