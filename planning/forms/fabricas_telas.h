@@ -31,8 +31,9 @@ enum class TelaPlanejamento {
 inline constexpr int QuantidadeTelasPlanejamento = 10;
 
 // Builds the screen with AOwner as its owner (the module frame's work panel): the screen's
-// constructor runs its set-up.
-using FabricaTela = std::function<TTelaProgramacao*(QWidget* AOwner)>;
+// constructor runs its set-up. The screen implements zel::ui::Tela (TTelaProgramacao, or a
+// registration list frame).
+using FabricaTela = std::function<QWidget*(QWidget* AOwner)>;
 
 // Sets (or replaces) the screen's factory and registers its ribbon action's target.
 void DefinirFabrica(TelaPlanejamento tela, FabricaTela fabrica);
