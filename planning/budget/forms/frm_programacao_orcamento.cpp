@@ -631,7 +631,8 @@ void TFrm_Programacao_OrcamentoBase::btnImprimirClick()
         return;
     try {
         const int g = std::max(0, ComboBox_Mes->currentIndex());
-        cds_ = somenteRealizado_ ? CriarCdsDRE() : CriarCdsOrcamento();
+        if (!cds_)   // one print dataset per screen, emptied and refilled by each print
+            cds_ = somenteRealizado_ ? CriarCdsDRE() : CriarCdsOrcamento();
         if (somenteRealizado_)
             PreencherDRE(*cds_, dem_->VTT, g, *nivel);
         else
