@@ -206,10 +206,24 @@ TEST_F(OrcamentoTelaTest, TheBudgetHeaderListAndItsDialog)
     EXPECT_EQ(ds.field("nome").asString(), QStringLiteral("Expansão"));
     EXPECT_EQ(ds.field("id").asInteger(),
               escalar("SELECT id FROM orcamento_geral WHERE nome = :n", {{"n", QStringLiteral("Expansão")}}).toInt());
-    // The same dialog serves the next "Novo".
+    // The same dialog serves the next "Novo". Closing it with a name typed asks first: Cancel
+    // keeps it open with the name, No discards the new budget.
     l.Btn_NovoClick();
     EXPECT_EQ(l.dialogo(), d);
-    d->Btn_Cancel->click();
+    d->show();
+    nome->setText(QStringLiteral("Rascunho"));
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnCancel);
+    d->close();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Você está no meio de uma inserção ou alteração de dados! ")));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(nome->text(), QStringLiteral("Rascunho"));
+    dialogs.answer(zel::ui::BtnNo);
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(escalar("SELECT COUNT(*) FROM orcamento_geral").toInt(), 2);
+    EXPECT_EQ(ds.recordCount(), 2);
     l.onClose();
     EXPECT_FALSE(ds.active());
 }

@@ -35,7 +35,11 @@ bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "
 // buttons still say the area is not available.
 bool emConstrucao(const char* area)
 {
-    return QLatin1String(area) == QLatin1String("stock") || QLatin1String(area) == QLatin1String("planning");
+    // Commercial and fiscal have their build folders and no screen yet.
+    for (const char* a : {"stock", "planning", "commercial", "fiscal"})
+        if (QLatin1String(area) == QLatin1String(a))
+            return true;
+    return false;
 }
 
 } // namespace
