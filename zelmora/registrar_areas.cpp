@@ -6,6 +6,7 @@
 #include "financial/forms/tabela_financeiro.h"
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
+#include "planning/forms/registrar_planejamento.h"
 #include "platform/report/forms/impressao.h"
 #include "stock/forms/registrar_estoque.h"
 
@@ -29,4 +30,5 @@ void RegistrarAreas()
     RegistrarListasFinanceiro();
     RegistrarEstoque();
     RegistrarComercial();
+    RegistrarPlanejamento();
 }
