@@ -5,6 +5,7 @@
 #include "financial/forms/tabela_financeiro.h"
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
+#include "planning/forms/registrar_planejamento.h"
 #include "platform/report/forms/impressao.h"
 #include "stock/forms/registrar_estoque.h"
 
@@ -27,4 +28,5 @@ void RegistrarAreas()
     RegistrarFinanceiro();
     RegistrarListasFinanceiro();
     RegistrarEstoque();
+    RegistrarPlanejamento();
 }

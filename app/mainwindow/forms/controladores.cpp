@@ -61,7 +61,13 @@ void TPri_Modulo::esconderListas(const QString& exceto)
     for (const QString& a : chaves) {
         if (a == exceto)
             continue;
-        if (recriarListas_)
+        if (recriarListas_ && manterListas_.contains(a)) {
+            if (QWidget* w = listas_.value(a); w && !w->isHidden()) {
+                if (zel::ui::Tela* t = tela(w))
+                    t->onClose();
+                w->setVisible(false);
+            }
+        } else if (recriarListas_)
             liberarLista(a);
         else if (QWidget* w = listas_.value(a))
             w->setVisible(false);
@@ -137,7 +143,16 @@ void TPri_Modulo::ShowLista(const QString& acao)
 
 void TPri_Modulo::HiddenLista(const QString& acao)
 {
-    if (recriarListas_) {
+    if (recriarListas_ && manterListas_.contains(acao)) {
+        QWidget* w = listas_.value(acao);
+        if (!w)
+            return;
+        if (!w->isHidden()) {
+            if (zel::ui::Tela* t = tela(w))
+                t->onClose();
+            w->setVisible(false);
+        }
+    } else if (recriarListas_) {
         liberarLista(acao);
     } else if (QWidget* w = listas_.value(acao)) {
         w->setVisible(false);
@@ -211,6 +226,65 @@ QWidget* TPri_Caixa::telaAtual() const
 {
     for (const QPointer<QWidget>& w : listas_)
         if (w)
+            return w.data();
+    return nullptr;
+}
+
+TPri_Programacao::TPri_Programacao(QWidget* fobj_parent, QObject* fobj_pai)
+    : TPri_Modulo(Modulo::Programacao, fobj_parent, fobj_pai)
+{
+    recriarListas_ = true;
+    manterListas_.insert(QLatin1String(Acao::AC_Programacao_MovimentoEstoque));
+}
+
+void TPri_Programacao::mostrar(const char* acao)
+{
+    const QString a = QLatin1String(acao);
+    if (Alvos::frame(a))
+        ShowLista(a);
+    else
+        zel::ui::Dialogs::instance().information(MsgIndisponivel());
+}
+
+void TPri_Programacao::ShowOrcamentoGeral() { mostrar(Acao::AC_Programacao_OrcamentoGeral); }
+void TPri_Programacao::ShowOrcamento() { mostrar(Acao::AC_Programacao_Orcamento); }
+void TPri_Programacao::ShowDRE() { mostrar(Acao::AC_Pro_DRE); }
+void TPri_Programacao::ShowMetas() { mostrar(Acao::AC_Programacao_Metas); }
+void TPri_Programacao::ShowMetasFisica() { mostrar(Acao::AC_Programacao_MetasFisica); }
+void TPri_Programacao::ShowMetas_20() { mostrar(Acao::AC_METAS); }
+void TPri_Programacao::ShowMovimentoEstoque() { mostrar(Acao::AC_Programacao_MovimentoEstoque); }
+void TPri_Programacao::ShowConsolidado() { mostrar(Acao::AC_Programacao_Consolidado); }
+void TPri_Programacao::ShowProjetado() { mostrar(Acao::AC_Programacao_Projetado); }
+void TPri_Programacao::ShowFichaTecnica() { mostrar(Acao::AC_Programacao_FichaTecnica); }
+void TPri_Programacao::HiddenOrcamentoGeral() { HiddenLista(QLatin1String(Acao::AC_Programacao_OrcamentoGeral)); }
+void TPri_Programacao::HiddenOrcamento() { HiddenLista(QLatin1String(Acao::AC_Programacao_Orcamento)); }
+void TPri_Programacao::HiddenDRE() { HiddenLista(QLatin1String(Acao::AC_Pro_DRE)); }
+void TPri_Programacao::HiddenMetas() { HiddenLista(QLatin1String(Acao::AC_Programacao_Metas)); }
+void TPri_Programacao::HiddenMetasFisica() { HiddenLista(QLatin1String(Acao::AC_Programacao_MetasFisica)); }
+void TPri_Programacao::HiddenMetas_20() { HiddenLista(QLatin1String(Acao::AC_METAS)); }
+void TPri_Programacao::HiddenMovimentoEstoque() { HiddenLista(QLatin1String(Acao::AC_Programacao_MovimentoEstoque)); }
+void TPri_Programacao::HiddenConsolidado() { HiddenLista(QLatin1String(Acao::AC_Programacao_Consolidado)); }
+void TPri_Programacao::HiddenProjetado() { HiddenLista(QLatin1String(Acao::AC_Programacao_Projetado)); }
+void TPri_Programacao::HiddenFichaTecnica() { HiddenLista(QLatin1String(Acao::AC_Programacao_FichaTecnica)); }
+
+void TPri_Programacao::FecharTelas()
+{
+    HiddenOrcamento();
+    HiddenMetas();
+    HiddenOrcamentoGeral();
+    HiddenMovimentoEstoque();
+    HiddenMetasFisica();
+    HiddenConsolidado();
+    HiddenProjetado();
+    HiddenFichaTecnica();
+    HiddenDRE();
+    HiddenMetas_20();
+}
+
+QWidget* TPri_Programacao::telaAtual() const
+{
+    for (const QPointer<QWidget>& w : listas_)
+        if (w && w->isVisible())
             return w.data();
     return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "app/mainwindow/acoes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -54,6 +55,9 @@ protected:
 
     Modulo modulo_;
     bool recriarListas_ = false;
+    // With recriarListas_: lists that are only hidden (after their onClose) instead of freed, and
+    // shown again through their recarregar.
+    QSet<QString> manterListas_;
     QPointer<TFrm_Model_Principal> area_;
     QHash<QString, QPointer<QWidget>> listas_;
 };
@@ -97,9 +101,41 @@ private:
     static QString acaoContas();
 };
 
+// The planning area ("Planejamento Financeiro"): one screen at a time, built anew every time it is
+// opened (the one shown before gets its onClose and is freed), except the budget stock movement,
+// which is only hidden and shown again through its recarregar. The screens are the ones the
+// planning area registers for its actions (planning/forms/fabricas_telas.h).
 class TPri_Programacao : public TPri_Modulo {
 public:
-    TPri_Programacao(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Programacao, fobj_parent, fobj_pai) {}
+    TPri_Programacao(QWidget* fobj_parent, QObject* fobj_pai);
+    void ShowOrcamentoGeral();
+    void ShowOrcamento();
+    void ShowDRE();
+    void ShowMetas();
+    void ShowMetasFisica();
+    void ShowMetas_20();
+    void ShowMovimentoEstoque();
+    void ShowConsolidado();
+    void ShowProjetado();
+    void ShowFichaTecnica();
+    void HiddenOrcamentoGeral();
+    void HiddenOrcamento();
+    void HiddenDRE();
+    void HiddenMetas();
+    void HiddenMetasFisica();
+    void HiddenMetas_20();
+    void HiddenMovimentoEstoque();
+    void HiddenConsolidado();
+    void HiddenProjetado();
+    void HiddenFichaTecnica();
+    // Closes every screen, in the order budget, goals, budget list, stock movement, physical
+    // goals, consolidated, projected, cost sheet, income statement, goals 2.0.
+    void FecharTelas();
+    // The screen shown (nullptr when none).
+    QWidget* telaAtual() const;
+
+private:
+    void mostrar(const char* acao);
 };
 
 // The financial area: one screen at a time, each built anew by its Show<X> (the one shown before
