@@ -6,6 +6,7 @@
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "planning/forms/registrar_planejamento.h"
+#include "planning/goals/forms/registrar_telas_metas.h"
 #include "platform/report/forms/impressao.h"
 #include "stock/forms/registrar_estoque.h"
 
@@ -29,4 +30,5 @@ void RegistrarAreas()
     RegistrarListasFinanceiro();
     RegistrarEstoque();
     RegistrarPlanejamento();
+    RegistrarTelasMetas();
 }

@@ -12,6 +12,16 @@ using zel::db::Query;
 
 namespace {
 
+// The budget's row, made when it has none. The budget's header row is locked while the movement
+// row is looked for, so two users opening a new budget at once make one row. Inside a unit.
+void garantirLinha(int idOrcamento)
+{
+    const QVariantMap p{{QStringLiteral("id"), idOrcamento}};
+    Query::scalar(QStringLiteral("SELECT id FROM orcamento_geral WHERE id = :id FOR UPDATE"), p);
+    if (Query::scalar(QStringLiteral("SELECT COUNT(*) FROM movimento_estoque WHERE id_orcamento_geral = :id"), p).toInt() == 0)
+        Query::execute(QStringLiteral("INSERT INTO movimento_estoque (id_orcamento_geral) VALUES (:id)"), p);
+}
+
 QString texto(const std::optional<double>& v) { return v ? metas::TextoSimples(*v) : QString(); }
 
 TTreeDataEstoque linha(const QString& id, const QString& nivel, const QString& nome)
@@ -55,11 +65,7 @@ namespace movimento_estoque {
 
 TMovimentoEstoque Abrir(int idOrcamento)
 {
-    const QVariantMap p{{QStringLiteral("id"), idOrcamento}};
-    // One row per budget (a unique key): two users opening a new budget at once make one row.
-    zel::db::unit(Connection::shared(), [&] {
-        Query::execute(QStringLiteral("INSERT IGNORE INTO movimento_estoque (id_orcamento_geral) VALUES (:id)"), p);
-    });
+    zel::db::unit(Connection::shared(), [&] { garantirLinha(idOrcamento); });
     Query q(QStringLiteral("SELECT * FROM movimento_estoque WHERE id_orcamento_geral = :id ORDER BY id LIMIT 1"));
     q.bind(QStringLiteral("id"), idOrcamento);
     q.exec();
@@ -96,8 +102,7 @@ bool Salvar(int idOrcamento, const QString& idLinha, int mes, double valor)
     else
         return false;
     zel::db::unit(Connection::shared(), [&] {
-        Query::execute(QStringLiteral("INSERT IGNORE INTO movimento_estoque (id_orcamento_geral) VALUES (:id)"),
-                       {{QStringLiteral("id"), idOrcamento}});
+        garantirLinha(idOrcamento);
         Query::execute(QStringLiteral("UPDATE movimento_estoque SET %1 = :v WHERE id_orcamento_geral = :id").arg(coluna),
                        {{QStringLiteral("v"), valor}, {QStringLiteral("id"), idOrcamento}});
     });

@@ -17,7 +17,7 @@
 
 using namespace metas_tela;
 
-TFrm_Movimento_Estoque::TFrm_Movimento_Estoque(QWidget* owner) : QWidget(owner)
+TFrm_Movimento_Estoque::TFrm_Movimento_Estoque(QWidget* owner) : TTelaProgramacao(owner)
 {
     setObjectName(QStringLiteral("TFrm_Movimento_Estoque"));
     auto* raiz = new QVBoxLayout(this);
@@ -93,10 +93,10 @@ TFrm_Movimento_Estoque::TFrm_Movimento_Estoque(QWidget* owner) : QWidget(owner)
     connect(ComboBox_Mes, &QComboBox::activated, this, mudou);
     connect(VTT, &QTreeWidget::currentItemChanged, this, mudou);
     connect(Btn_Valor_Salvar, &QPushButton::clicked, this, [this] { Btn_Valor_SalvarClick(); });
-    Inicializar();
+    Iniciar();
 }
 
-void TFrm_Movimento_Estoque::Inicializar()
+void TFrm_Movimento_Estoque::Iniciar()
 {
     VTT->clear();
     titulo = QStringLiteral("Movimento de Estoque");

@@ -2,7 +2,7 @@
 // The budget's stock movement ("Movimento de Estoque"): the opening stock of January and each
 // month's entries and closing stock, with the cost of goods sold they give.
 #include "planning/goals/movimento_estoque.h"
-#include "platform/ui/tela.h"
+#include "planning/forms/tela_programacao.h"
 
 #include <QVector>
 #include <QWidget>
@@ -14,12 +14,10 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TFrm_Movimento_Estoque : public QWidget, public zel::ui::Tela {
+class TFrm_Movimento_Estoque : public TTelaProgramacao {
     Q_OBJECT
 public:
     explicit TFrm_Movimento_Estoque(QWidget* owner);
-    QString getTitulo() const override { return titulo; }
-    void recarregar() override { Inicializar(); }
     void onClose() override;
 
     void AbrirOrcamento();
@@ -35,11 +33,10 @@ public:
     QPushButton* Btn_Valor_Salvar;
 
 private:
-    void Inicializar();
+    void Iniciar() override;
     void SelecionarLinha(QTreeWidgetItem* it);
     void HabilitarValor(bool habilitado);
 
-    QString titulo;
     QVector<int> OrcamentoGeralIdArray;
     int idOrcamento = 0;
 };

@@ -44,7 +44,7 @@ double LerNumero(const QString& texto)
 
 } // namespace
 
-TFrm_Programacao_FichaTecnica::TFrm_Programacao_FichaTecnica(QWidget* owner) : QWidget(owner)
+TFrm_Programacao_FichaTecnica::TFrm_Programacao_FichaTecnica(QWidget* owner) : TTelaProgramacao(owner)
 {
     setObjectName(QStringLiteral("TFrm_Programacao_FichaTecnica"));
     auto* raiz = new QVBoxLayout(this);
@@ -163,7 +163,7 @@ TFrm_Programacao_FichaTecnica::TFrm_Programacao_FichaTecnica(QWidget* owner) : Q
             if (id_produto_acabado > 0)
                 SalvarPreco();
         });
-    Inicializar();
+    Iniciar();
 }
 
 void TFrm_Programacao_FichaTecnica::HabilitarPreco(bool h)
@@ -173,7 +173,7 @@ void TFrm_Programacao_FichaTecnica::HabilitarPreco(bool h)
     Btn_Salvar->setEnabled(h);
 }
 
-void TFrm_Programacao_FichaTecnica::Inicializar()
+void TFrm_Programacao_FichaTecnica::Iniciar()
 {
     DBLookupComboBox_Tabela->clear();
     zel::db::Query q(QStringLiteral("SELECT id, nome FROM tabela_preco ORDER BY nome, id"));

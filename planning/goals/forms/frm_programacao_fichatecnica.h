@@ -2,7 +2,7 @@
 // Product cost sheet ("Ficha Técnica"): the finished product's component tabs, its costs, mark-up,
 // ideal sale price, margins and the risk message of the proposed price.
 #include "planning/goals/ficha_tecnica.h"
-#include "platform/ui/tela.h"
+#include "planning/forms/tela_programacao.h"
 
 #include <QWidget>
 
@@ -15,12 +15,10 @@ class TFrm_Programacao_AbaFicha;
 class TFrm_Programacao_MatreriaPrima;
 class TFrm_Programacao_Setores;
 
-class TFrm_Programacao_FichaTecnica : public QWidget, public zel::ui::Tela {
+class TFrm_Programacao_FichaTecnica : public TTelaProgramacao {
     Q_OBJECT
 public:
     explicit TFrm_Programacao_FichaTecnica(QWidget* owner);
-    QString getTitulo() const override { return titulo; }
-    void recarregar() override { Inicializar(); }
     void onClose() override { onclose(); }
     void onclose();
 
@@ -59,8 +57,7 @@ public:
     TFrm_Programacao_Setores* Frm_Setores = nullptr;
 
 private:
-    void Inicializar();
+    void Iniciar() override;
     void HabilitarPreco(bool habilitado);
-    QString titulo;
     QWidget* paineis_[6] = {};
 };

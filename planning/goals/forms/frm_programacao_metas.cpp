@@ -46,7 +46,7 @@ double Ler(const QString& texto)
 
 } // namespace
 
-TFrm_Programacao_Metas::TFrm_Programacao_Metas(QWidget* owner, TipoMetas tipo) : QWidget(owner), dm(tipo)
+TFrm_Programacao_Metas::TFrm_Programacao_Metas(QWidget* owner, TipoMetas tipo) : TTelaProgramacao(owner), dm(tipo)
 {
     setObjectName(tipo == TipoMetas::Financeira ? QStringLiteral("TFrm_Programacao_Metas")
                                                 : QStringLiteral("TFrm_Metas_Fisica"));
@@ -160,10 +160,10 @@ TFrm_Programacao_Metas::TFrm_Programacao_Metas(QWidget* owner, TipoMetas tipo) :
         if (agora == Edt_Unidade && Edt_Unidade->text() == QLatin1String(" Novo"))
             Edt_Unidade->clear();
     });
-    Inicializar();
+    Iniciar();
 }
 
-void TFrm_Programacao_Metas::Inicializar()
+void TFrm_Programacao_Metas::Iniciar()
 {
     titulo = dm.tipo() == TipoMetas::Financeira ? QStringLiteral("Metas Financeira") : QStringLiteral("Metas Física");
     OrcamentoGeralIdArray = CarregarOrcamentos(ComboBox_OrcamentoGeral);

@@ -3,7 +3,7 @@
 // metas_fisica): per unit of a budget and per month last year, goal and this year, edited one unit
 // and one month at a time in the side panel.
 #include "planning/goals/metas.h"
-#include "platform/ui/tela.h"
+#include "planning/forms/tela_programacao.h"
 
 #include <QVector>
 #include <QWidget>
@@ -14,12 +14,10 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TFrm_Programacao_Metas : public QWidget, public zel::ui::Tela {
+class TFrm_Programacao_Metas : public TTelaProgramacao {
     Q_OBJECT
 public:
     explicit TFrm_Programacao_Metas(QWidget* owner, TipoMetas tipo = TipoMetas::Financeira);
-    QString getTitulo() const override { return titulo; }
-    void recarregar() override { Inicializar(); }
     void onClose() override;
 
     void AbrirMetas();
@@ -41,7 +39,7 @@ public:
     QPushButton* Btn_Valor_Salvar;
 
 private:
-    void Inicializar();
+    void Iniciar() override;
     void AdicionarNo(const TLinhaMeta& l);
     void PreencherEdicao(QTreeWidgetItem* it);
     void LimparEdicao(bool habilitado);
@@ -49,7 +47,6 @@ private:
     int mes() const;
 
     TDM_Metas_Valores dm;
-    QString titulo;
     QVector<int> OrcamentoGeralIdArray;
     QVector<TTreeDataMeta> registros; // by row of the tree (0: TOTAL)
     QString idPainel;                 // the row the panel was filled from

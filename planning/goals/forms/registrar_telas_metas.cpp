@@ -1,0 +1,16 @@
+#include "planning/goals/forms/registrar_telas_metas.h"
+
+#include "planning/forms/fabricas_telas.h"
+#include "planning/goals/forms/frm_movimento_estoque.h"
+#include "planning/goals/forms/frm_programacao_fichatecnica.h"
+#include "planning/goals/forms/frm_programacao_metas.h"
+
+void RegistrarTelasMetas()
+{
+    DefinirFabrica(TelaPlanejamento::Metas, [](QWidget* o) -> QWidget* { return new TFrm_Programacao_Metas(o); });
+    DefinirFabrica(TelaPlanejamento::MetasFisica, [](QWidget* o) -> QWidget* { return new TFrm_Metas_Fisica(o); });
+    DefinirFabrica(TelaPlanejamento::MovimentoEstoque,
+                   [](QWidget* o) -> QWidget* { return new TFrm_Movimento_Estoque(o); });
+    DefinirFabrica(TelaPlanejamento::FichaTecnica,
+                   [](QWidget* o) -> QWidget* { return new TFrm_Programacao_FichaTecnica(o); });
+}
