@@ -272,6 +272,7 @@ void TFrm_Programacao_AbaFicha::Btn_SalvarClick()
         for (const auto& l : ficha::Linhas(aba_, id_produto_acabado))
             if (l.id == id) {
                 preencher(it, l);
+                ValuesTOPanelEdit(it);
                 totalCabecalho();
                 emit OnAfeterSalve(this);
                 return;
@@ -463,6 +464,7 @@ void TFrm_Programacao_MatreriaPrima::Btn_SalvarClick()
         return;
     }
     VTT->headerItem()->setText(7, QStringLiteral("Total - ") + FloatToMoeda4(4, soma));
+    ValuesTOPanelEdit(it);
     emit OnAfeterSalve(this);
 }
 

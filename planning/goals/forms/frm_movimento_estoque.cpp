@@ -49,7 +49,7 @@ TFrm_Movimento_Estoque::TFrm_Movimento_Estoque(QWidget* owner) : TTelaProgramaca
     VTT->setTreePosition(2);
     for (int c : {0, 1, 3})
         VTT->setColumnHidden(c, true);
-    VTT->setColumnWidth(2, 300);
+    VTT->setColumnWidth(2, 340);
     for (int c = 4; c < 16; ++c)
         VTT->setColumnWidth(c, 200);
     VTT->setSelectionBehavior(QAbstractItemView::SelectRows);
