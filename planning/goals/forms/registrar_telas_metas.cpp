@@ -2,6 +2,7 @@
 
 #include "planning/forms/fabricas_telas.h"
 #include "planning/goals/forms/frm_consolidado.h"
+#include "planning/goals/forms/frm_metas_20.h"
 #include "planning/goals/forms/frm_movimento_estoque.h"
 #include "planning/goals/forms/frm_programacao_fichatecnica.h"
 #include "planning/goals/forms/frm_programacao_metas.h"
@@ -13,6 +14,7 @@ void RegistrarTelasMetas()
     DefinirFabrica(TelaPlanejamento::MetasFisica, [](QWidget* o) -> QWidget* { return new TFrm_Metas_Fisica(o); });
     DefinirFabrica(TelaPlanejamento::MovimentoEstoque,
                    [](QWidget* o) -> QWidget* { return new TFrm_Movimento_Estoque(o); });
+    DefinirFabrica(TelaPlanejamento::Metas20, [](QWidget* o) -> QWidget* { return new TFrm_Metas_20(o); });
     DefinirFabrica(TelaPlanejamento::Consolidado, [](QWidget* o) -> QWidget* { return new TFrm_Consolidado(o); });
     DefinirFabrica(TelaPlanejamento::Projetado,
                    [](QWidget* o) -> QWidget* { return new TFrm_Programacao_Projetado(o); });
