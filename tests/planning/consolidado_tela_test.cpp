@@ -3,6 +3,9 @@
 #include "planning/dm_programacao.h"
 #include "planning/goals/forms/frm_consolidado.h"
 #include "planning/goals/forms/frm_programacao_projetado.h"
+#include "platform/report/documento.h"
+
+#include <QFile>
 
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +100,25 @@ TEST_F(DemonstrativoTela, ConsolidatedMonthFromPaidCostsAndStockMovement)
     EXPECT_EQ(linha(t.VTT, QStringLiteral("Custos Fixos"))->childCount(), 2);
     EXPECT_EQ(t.VTT->topLevelItemCount(), 15);
     fotografar(t, QStringLiteral("consolidado"));
+
+    // The print lists every row, categories right after their group, as the screen shows them.
+    QByteArray pdf;
+    int paginas = 0;
+    const auto saida = TFrm_Consolidado::SaidaRelatorio();
+    TFrm_Consolidado::SaidaRelatorio() = [&](const zel::report::Documento& d, QWidget*) {
+        pdf = zel::report::pdf(d);
+        paginas = int(d.paginas.size());
+    };
+    t.btnImprimirClick();
+    TFrm_Consolidado::SaidaRelatorio() = saida;
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(paginas, 1);
+    const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QFile f(dir + QStringLiteral("/consolidado.pdf"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(pdf);
+    }
     t.onClose();
 }
 

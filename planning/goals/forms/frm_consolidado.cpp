@@ -4,6 +4,8 @@
 #include "planning/goals/carregar_demonstrativo.h"
 #include "planning/goals/forms/comum_metas.h"
 #include "planning/goals/metas.h"
+#include "planning/goals/relatorio_consolidado.h"
+#include "planning/forms/visualizacao_planejamento.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -56,6 +58,7 @@ TFrm_Consolidado::TFrm_Consolidado(QWidget* owner) : TTelaProgramacao(owner)
     raiz->addWidget(VTT, 1);
     connect(ComboBox_OrcamentoGeral, &QComboBox::activated, this, [this] { AbrirOrcamento(); });
     connect(Btn_AtualizarCombo, &QPushButton::clicked, this, [this] { AbrirOrcamento(); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
     Iniciar();
 }
 
@@ -112,4 +115,18 @@ void TFrm_Consolidado::AbrirOrcamento()
         it->setBackground(15, total);
     }
     VTT->expandAll();
+}
+
+std::function<void(const zel::report::Documento&, QWidget*)>& TFrm_Consolidado::SaidaRelatorio()
+{
+    static std::function<void(const zel::report::Documento&, QWidget*)> f = &VisualizarPlanejamento;
+    return f;
+}
+
+void TFrm_Consolidado::btnImprimirClick()
+{
+    cdsConsolidado = consolidado::CriarCdsConsolidado();
+    consolidado::Preencher(*cdsConsolidado, linhas);
+    const auto rel = consolidado::Relatorio(*cdsConsolidado, QString());
+    SaidaRelatorio()(zel::report::renderiza(*rel), this);
 }

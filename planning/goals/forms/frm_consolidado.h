@@ -4,7 +4,12 @@
 #include "planning/forms/tela_programacao.h"
 #include "planning/goals/demonstrativo.h"
 
+#include "platform/db/dataset.h"
+#include "platform/report/documento.h"
+
 #include <QVector>
+#include <functional>
+#include <memory>
 
 class QComboBox;
 class QPushButton;
@@ -16,6 +21,9 @@ public:
     explicit TFrm_Consolidado(QWidget* owner);
     void onClose() override;
     void AbrirOrcamento();
+    void btnImprimirClick();
+    // Where the print goes: the planning preview, or what a test puts in its place.
+    static std::function<void(const zel::report::Documento&, QWidget*)>& SaidaRelatorio();
 
     QComboBox* ComboBox_OrcamentoGeral;
     QPushButton* Btn_AtualizarCombo;
@@ -30,4 +38,5 @@ protected:
 private:
     QVector<int> OrcamentoGeralIdArray;
     QVector<TTreeDataConsolidado> linhas;
+    std::unique_ptr<zel::db::DataSet> cdsConsolidado;
 };

@@ -100,6 +100,8 @@ TFrm_Metas_20::TFrm_Metas_20(QWidget* owner) : TTelaProgramacao(owner)
     DBGrid1->verticalHeader()->setVisible(false);
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1->setColumnWidth(0, 200);
+    for (int c = 1; c <= 78; ++c)
+        DBGrid1->setColumnWidth(c, 118);
     DBGrid1->setColumnHidden(kColunaTipo, true);
     corpo->addWidget(DBGrid1, 1);
 
