@@ -7,6 +7,7 @@
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "planning/forms/registrar_planejamento.h"
+#include "planning/goals/forms/registrar_telas_metas.h"
 #include "platform/report/forms/impressao.h"
 #include "stock/forms/registrar_estoque.h"
 
@@ -31,4 +32,5 @@ void RegistrarAreas()
     RegistrarEstoque();
     RegistrarComercial();
     RegistrarPlanejamento();
+    RegistrarTelasMetas();
 }
