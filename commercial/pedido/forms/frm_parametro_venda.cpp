@@ -47,17 +47,17 @@ TfrmParametroVenda::TfrmParametroVenda(QWidget* parent) : TfrmManutencaoBase(par
         return c;
     };
     pgcManutencao->setTabText(0, QStringLiteral("Filtrar"));
-    auto* filtrar = new QVBoxLayout(tabSheet1);
+    auto* filtrar = new QVBoxLayout(Panel2);
     auto* cod = new QFormLayout;
-    cod->addRow(QStringLiteral("Código"), edit(tabSheet1, "PVN_ID", true));
+    cod->addRow(QStringLiteral("Código"), edit(Panel2, "PVN_ID", true));
     filtrar->addLayout(cod);
-    auto* status = new QGroupBox(QStringLiteral(" Status: "), tabSheet1);
+    auto* status = new QGroupBox(QStringLiteral(" Status: "), Panel2);
     auto* hs = new QHBoxLayout(status);
     hs->addWidget(check(status, QStringLiteral("Aberto"), "PVN_FILTRAR_ABERTO"));
     hs->addWidget(check(status, QStringLiteral("Parcialmente"), "PVN_FILTRAR_PARCIALMENTE"));
     hs->addWidget(check(status, QStringLiteral("Fechado"), "PVN_FILTRAR_FECHADO"));
     filtrar->addWidget(status);
-    auto* periodo = new QGroupBox(QStringLiteral(" Período: "), tabSheet1);
+    auto* periodo = new QGroupBox(QStringLiteral(" Período: "), Panel2);
     auto* hp = new QHBoxLayout(periodo);
     auto* rg = new QButtonGroup(periodo);
     int i = 0;
@@ -79,8 +79,8 @@ TfrmParametroVenda::TfrmParametroVenda(QWidget* parent) : TfrmManutencaoBase(par
     });
     filtrar->addWidget(periodo);
     auto* dias = new QFormLayout;
-    dias->addRow(QStringLiteral("Nº Dias Inicial"), edit(tabSheet1, "PVN_DIAS_INICIAL"));
-    dias->addRow(QStringLiteral("Nº Dias Final"), edit(tabSheet1, "PVN_DIAS_FINAL"));
+    dias->addRow(QStringLiteral("Nº Dias Inicial"), edit(Panel2, "PVN_DIAS_INICIAL"));
+    dias->addRow(QStringLiteral("Nº Dias Final"), edit(Panel2, "PVN_DIAS_FINAL"));
     filtrar->addLayout(dias);
     filtrar->addStretch();
 
