@@ -35,7 +35,10 @@ bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "
 // buttons still say the area is not available.
 bool emConstrucao(const char* area)
 {
-    return QLatin1String(area) == QLatin1String("stock") || QLatin1String(area) == QLatin1String("planning");
+    for (const char* a : {"stock", "planning", "commercial", "fiscal"})
+        if (QLatin1String(area) == QLatin1String(a))
+            return true;
+    return false;
 }
 
 } // namespace
