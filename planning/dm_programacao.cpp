@@ -2,12 +2,12 @@
 
 #include "platform/text/texto.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <memory>
 #include <stdexcept>
 
 using zel::db::DataSet;
-using zel::db::FieldType;
 
 namespace planejamento {
 const char* const Meses[12] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
@@ -164,31 +164,22 @@ TDM_Programacao::TDM_Programacao(QObject* parent) : QObject(parent)
                              "UNION ALL SELECT 'p_rece_1', 'p_rece_ju', 'JUROS RECEBIDOS DE CLIENTES' "
                              "UNION ALL SELECT 'p_rece_2', 'p_rece_ju', 'DESCONTOS DE FORNECEDOR' ORDER BY nome"));
 
-    CDS_Metas_Finan = consulta(this, QStringLiteral("SELECT * FROM metas_valores"));
-    CDS_Metas_Finan->setUpdateTable(QStringLiteral("metas_valores"), {QStringLiteral("id")});
+    // The accumulated columns are computed with the rows (an empty month counts as zero); the
+    // Pareto columns are always zero here. Read only: the goal screens write their own datasets.
+    QStringList calc;
     static const char* const familias[3] = {"_FAT_AANT", "_MET_AATU", "_FAT_AATU"};
     for (int i = 1; i < 12; ++i)
-        for (const char* f : familias)
-            CDS_Metas_Finan->addField(QStringLiteral("AC_") + mes(i) + QLatin1String(f), FieldType::Float).setCalculated(true);
-    for (int i = 0; i < 12; ++i)
-        CDS_Metas_Finan->addField(mes(i) + QStringLiteral("_PARETO"), FieldType::Float).setCalculated(true);
-    for (int i = 1; i < 12; ++i)
-        CDS_Metas_Finan->addField(QStringLiteral("AC_") + mes(i) + QStringLiteral("_PARETO"), FieldType::Float).setCalculated(true);
-    CDS_Metas_Finan->onCalcFields = [](DataSet& ds) {
         for (const char* f : familias) {
-            double soma = 0;
-            for (int i = 0; i < 12; ++i) {
-                soma += ds.field(mes(i) + QLatin1String(f)).asFloat();
-                if (i > 0)
-                    ds.setValue(QStringLiteral("AC_") + mes(i) + QLatin1String(f), soma);
-            }
+            QStringList termos;
+            for (int j = 0; j <= i; ++j)
+                termos << QStringLiteral("COALESCE(%1%2, 0)").arg(mes(j), QLatin1String(f));
+            calc << QStringLiteral("CAST(%1 AS DOUBLE) AS AC_%2%3").arg(termos.join(QStringLiteral(" + ")), mes(i), QLatin1String(f));
         }
-        for (int i = 0; i < 12; ++i) {
-            ds.setValue(mes(i) + QStringLiteral("_PARETO"), 0.0);
-            if (i > 0)
-                ds.setValue(QStringLiteral("AC_") + mes(i) + QStringLiteral("_PARETO"), 0.0);
-        }
-    };
+    for (int i = 0; i < 12; ++i)
+        calc << QStringLiteral("CAST(0 AS DOUBLE) AS %1_PARETO").arg(mes(i));
+    for (int i = 1; i < 12; ++i)
+        calc << QStringLiteral("CAST(0 AS DOUBLE) AS AC_%1_PARETO").arg(mes(i));
+    CDS_Metas_Finan = consulta(this, QStringLiteral("SELECT metas_valores.*, %1 FROM metas_valores").arg(calc.join(QStringLiteral(", "))));
 }
 
 TDM_Programacao::~TDM_Programacao() = default;
@@ -258,7 +249,16 @@ QString TDM_Programacao::TotalFat(const QString& nome) const
     if (!ds.active() || ds.isEmpty())
         return QString();
     const zel::db::Field* f = ds.findField(nome);
-    return f ? f->asString() : QString();
+    if (!f || f->isNull())
+        return QString();
+    // Plain text with the decimal comma whatever type the driver gave the sum.
+    bool ok = false;
+    const double v = f->value().toDouble(&ok);
+    if (!ok)
+        return QString();
+    QString t = QLocale::c().toString(v, 'g', 15);
+    t.replace(u'.', u',');
+    return t;
 }
 
 void TDM_Programacao::AbrirMovimentoEstoque(const QString& idOrcamento)

@@ -35,6 +35,7 @@ bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "
 // buttons still say the area is not available.
 bool emConstrucao(const char* area)
 {
+    // Commercial and fiscal have their build folders and no screen yet.
     for (const char* a : {"stock", "planning", "commercial", "fiscal"})
         if (QLatin1String(area) == QLatin1String(a))
             return true;

@@ -284,7 +284,7 @@ void TPri_Programacao::FecharTelas()
 QWidget* TPri_Programacao::telaAtual() const
 {
     for (const QPointer<QWidget>& w : listas_)
-        if (w && w->isVisible())
+        if (w && !w->isHidden())
             return w.data();
     return nullptr;
 }

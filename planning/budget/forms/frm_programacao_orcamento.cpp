@@ -17,7 +17,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QRegularExpressionValidator>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -51,6 +53,21 @@ Coluna colunaDe(int d)
     default: return POR_VAR;
     }
 }
+
+// Cells as the style paints them (background by row style), with the grid's horizontal line in
+// silver under each row.
+class LinhaGradeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(p, option, index);
+        p->save();
+        p->setPen(QColor(192, 192, 192));
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        p->restore();
+    }
+};
 
 void mostrarErro(const std::exception& e)
 {
@@ -276,7 +293,7 @@ void TFrm_Programacao_OrcamentoBase::montar()
     VTT->setAllColumnsShowFocus(true);
     VTT->header()->setStretchLastSection(false);
     VTT->header()->setSectionsMovable(false);
-    VTT->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid silver; }"));
+    VTT->setItemDelegate(new LinhaGradeDelegate(VTT));
     for (int c : {0, 2, int(ModeloArvoreOrcamento::ColunaTipo), int(ModeloArvoreOrcamento::ColunaFonte)})
         VTT->setColumnHidden(c, true);
     VTT->setColumnWidth(1, somenteRealizado_ ? 300 : 200);
@@ -631,7 +648,8 @@ void TFrm_Programacao_OrcamentoBase::btnImprimirClick()
         return;
     try {
         const int g = std::max(0, ComboBox_Mes->currentIndex());
-        cds_ = somenteRealizado_ ? CriarCdsDRE() : CriarCdsOrcamento();
+        if (!cds_)   // one print dataset per screen, emptied and refilled by each print
+            cds_ = somenteRealizado_ ? CriarCdsDRE() : CriarCdsOrcamento();
         if (somenteRealizado_)
             PreencherDRE(*cds_, dem_->VTT, g, *nivel);
         else
