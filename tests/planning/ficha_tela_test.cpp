@@ -67,18 +67,21 @@ TEST_F(FichaTela, TabsFeedTheFiguresAndPricesAreStored)
     t.Frm_MateriaPrima->Btn_SalvarClick();
     EXPECT_EQ(t.Frm_MateriaPrima->VTT->topLevelItem(0)->text(7), QStringLiteral("12,7500"));
     // An outsourced service 2,5 × 1,2 and packaging bringing the cost to 100.
-    auto linha = [](TFrm_Programacao_AbaFicha* a, const char* nome, const char* q, const char* c) {
+    auto linha = [](TFrm_Programacao_AbaFicha* a, const char* nome, const char* q, const char* c, const char* total) {
         a->Btn_NovoClick();
         ASSERT_EQ(a->Edt_Nome->text(), QStringLiteral("Novo"));
         a->Edt_Nome->setText(QString::fromUtf8(nome));
         a->Edt_Quantidade->setText(QString::fromLatin1(q));
         a->Edt_Custo_Unitario->setText(QString::fromLatin1(c));
         emit a->Edt_Quantidade->textEdited(a->Edt_Quantidade->text());
+        EXPECT_EQ(a->Edt_Total->text(), QString::fromLatin1(total));
         a->Btn_SalvarClick();
     };
-    linha(t.Frm_ServicoTerceiro, "Pintura", "2,5", "1,2");
-    EXPECT_EQ(t.Frm_ServicoTerceiro->Edt_Total->text(), QStringLiteral("3"));
-    linha(t.Frm_Embalagem, "Caixa", "1", "84,25");
+    linha(t.Frm_ServicoTerceiro, "Pintura", "2,5", "1,2", "3");
+    // Saved: the panel shows the row as the list has it.
+    EXPECT_EQ(t.Frm_ServicoTerceiro->Edt_Total->text(), QStringLiteral("3,0000"));
+    EXPECT_EQ(t.Frm_ServicoTerceiro->VTT->topLevelItem(0)->text(5), QStringLiteral("3,0000"));
+    linha(t.Frm_Embalagem, "Caixa", "1", "84,25", "84,25");
     t.Frm_Despesas->Btn_NovoClick();
     t.Frm_Despesas->Edt_Valor->setText(QStringLiteral("20"));
     t.Frm_Despesas->Btn_SalvarClick();
