@@ -35,7 +35,11 @@ bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "
 // buttons still say the area is not available.
 bool emConstrucao(const char* area)
 {
-    return QLatin1String(area) == QLatin1String("stock");
+    // fiscal, commercial and planning: their folders came first, their screens follow.
+    for (const char* a : {"stock", "fiscal", "commercial", "planning"})
+        if (QLatin1String(area) == QLatin1String(a))
+            return true;
+    return false;
 }
 
 } // namespace
