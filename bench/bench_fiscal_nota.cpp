@@ -105,9 +105,11 @@ void registrar()
 {
     benchmark::RegisterBenchmark("NotaFiscal/Salvar500Itens/UmaTransacao", BM_NotaUmaTransacao)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->Iterations(5);
     benchmark::RegisterBenchmark("NotaFiscal/Salvar500Itens/ItemPorItem", BM_NotaItemPorItem)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->Iterations(2);
 }
 

@@ -258,6 +258,7 @@ TEST_F(DataSetDb, FieldsDeclaredBeforeTheFirstOpen)
     DataSet ds(nullptr, &c);
     ds.setSql("SELECT * FROM t ORDER BY id");
     ds.setUpdateTable("t", {"id"});
+    ds.setApplyOnPost(true, false);
     ds.addField("dobro", FieldType::Float, 0, "Dobro");
     ds.addField("nome", FieldType::String, 0, "Nome do item");
     ds.onCalcFields = [](DataSet& d) { d.setValue("dobro", 2 * d.field("valor").asFloat()); };
