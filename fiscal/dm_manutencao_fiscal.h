@@ -72,7 +72,7 @@ public:
     static double ValorTotalItem(const zel::db::DataSet& Item);
 
     // --- inserts for writers outside the chains (import of NF-e documents, notes from orders) -
-    // The columns each statement binds (every column of the table but those the Parts leave out).
+    // The columns each statement binds (a fixed list: the columns outside writers may fill).
     static const QStringList& ColunasNotaFiscalInserir();
     static const QStringList& ColunasNotaFiscalItemInserir();
     // Inserts one row: every column of the list is bound, from Parametros or NULL; a name that is

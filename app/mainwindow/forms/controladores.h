@@ -1,7 +1,7 @@
 #pragma once
 // The module controllers (TPri_ + area): each owns its area frame in the main window's work
 // panel and the list frames of the area, one visible at a time. What an action opens is looked
-// up by action name in Alvos when it runs (Abrir; the Part's Show<X> operations are the actions'
+// up by action name in Alvos when it runs (Abrir; the controllers' Show<X> operations are the actions'
 // "operacao" in the areas' tables):
 //  - a registered frame is created once inside the area's work panel (the stock and production
 //    areas build a fresh one on every use) and shown again later; frames implement
