@@ -41,12 +41,7 @@ double quatroCasas(double v)
 // A chain over one table: rows found by key alone, each post and delete applied at once.
 DataSet* cadeia(QObject* dono, const QString& sql, const QString& tabela, const QString& chave)
 {
-    auto* ds = new DataSet(dono);
-    ds->setSql(sql);
-    ds->setUpdateTable(tabela, {chave});
-    ds->setApplyOnPost(true, false);
-    ds->setApplyOnDelete(true);
-    return ds;
+    return zel::db::NovaCadeia(dono, sql, tabela, chave, false);
 }
 
 // Key of a new row from its named sequence, only when none was given.
@@ -469,12 +464,7 @@ QVariant TDMManutencaoFiscal::itemAtual() const
 
 std::unique_ptr<DataSet> TDMManutencaoFiscal::abrir(const QString& sql, const QVariantMap& params) const
 {
-    auto ds = std::make_unique<DataSet>(nullptr, &conexao());
-    ds->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        ds->setParam(it.key(), it.value());
-    ds->open();
-    return ds;
+    return zel::db::AbrirConsulta(sql, params, &conexao());
 }
 
 QVariant TDMManutencaoFiscal::escalar(const QString& sql, const QVariantMap& params) const

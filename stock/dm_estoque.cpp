@@ -8,7 +8,9 @@
 
 #include <cmath>
 
+using zel::db::AbrirConsulta;
 using zel::db::DataSet;
+using zel::db::NovaCadeia;
 using zel::db::FieldType;
 using zel::db::Query;
 
@@ -42,29 +44,6 @@ const char* const kSqlLote =
     " AND l.NFL_ID <> :nfl_id1"
     ") x WHERE LOTE IS NOT NULL AND lote <> '' %1 GROUP BY lote %2 ORDER BY vencimento";
 
-DataSet* cadeia(QObject* dono, const QString& sql, const QString& tabela = QString(),
-                const QString& chave = QStringLiteral("id"))
-{
-    auto* ds = new DataSet(dono);
-    ds->setSql(sql);
-    if (!tabela.isEmpty()) {
-        ds->setUpdateTable(tabela, {chave});
-        ds->setApplyOnPost(true, true);
-        ds->setApplyOnDelete(true);
-    }
-    return ds;
-}
-
-std::unique_ptr<DataSet> abrir(const QString& sql, const QVariantMap& params)
-{
-    auto ds = std::make_unique<DataSet>();
-    ds->setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        ds->setParam(it.key(), it.value());
-    ds->open();
-    return ds;
-}
-
 double arred4(const QVariant& v)
 {
     return std::round(v.toDouble() * 10000.0) / 10000.0;
@@ -82,7 +61,7 @@ QVariant dataOuNulo(const QDateTime& d)
 
 TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
 {
-    CDS_Produtos = cadeia(this, QStringLiteral("SELECT * FROM materia_prima WHERE id = :id"),
+    CDS_Produtos = NovaCadeia(this, QStringLiteral("SELECT * FROM materia_prima WHERE id = :id"),
                           QStringLiteral("materia_prima"));
     CDS_Produtos->setAutoIncField(QStringLiteral("id"));
     CDS_Produtos->setParam(QStringLiteral("id"), 0);
@@ -91,7 +70,7 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
         ds.setValue(QStringLiteral("controlar_lote"), QStringLiteral("N"));
     };
 
-    CDS_ListaProdutos = cadeia(this, estoque::SqlListaProdutos({}));
+    CDS_ListaProdutos = NovaCadeia(this, estoque::SqlListaProdutos({}));
     CDS_ListaProdutos->setParam(QStringLiteral("lim"), 100);
     CDS_ListaProdutos->setParam(QStringLiteral("ini"), 0);
 
@@ -104,7 +83,7 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
     CDS_Produto_Kit->setParam(QStringLiteral("produto_pai_id"), 0);
     CDS_Produto_Kit->setUpdateTable(QStringLiteral("MATERIA_PRIMA_COMPOSICAO"), {QStringLiteral("id")});
 
-    CDS_MP_Baixa = cadeia(this,
+    CDS_MP_Baixa = NovaCadeia(this,
                           QStringLiteral(
                               "SELECT id, id_produto, entrada_fisico, saida_fisico, entrada_uni_financeiro, "
                               "saida_uni_financeiro, entrada_financeiro, saida_financeiro, estoque_atual_fisico, "
@@ -117,32 +96,32 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
         ds.setValue(QStringLiteral("id"), TUtil::GetSequence(QStringLiteral("GEN_BAIXA_ID"), true));
     };
 
-    CDS_MovimentoEstoque = cadeia(this,
+    CDS_MovimentoEstoque = NovaCadeia(this,
                                   QStringLiteral("SELECT v.*, m.codigo FROM estoque_movimento_vw v "
                                                  "INNER JOIN materia_prima m ON m.id = v.id_produto ORDER BY v.id"),
                                   QStringLiteral("estoque_movimento"));
 
-    CDS_Estoque_Tipo = cadeia(this, QStringLiteral("SELECT * FROM estoque_tipo ORDER by id"));
+    CDS_Estoque_Tipo = NovaCadeia(this, QStringLiteral("SELECT * FROM estoque_tipo ORDER by id"));
 
-    CDS_Producao = cadeia(this,
+    CDS_Producao = NovaCadeia(this,
                           QStringLiteral("select *,(select a.nome from materia_prima a where a.id=id_produto) "
                                          "as nome from producao ORDER BY data DESC"),
                           QStringLiteral("producao"));
     CDS_Producao->setAutoIncField(QStringLiteral("id"));
 
-    CDS_Invetario = cadeia(this, QString());
-    CDS_Estoque_Minimo = cadeia(this, QString());
-    CDS_Estoque_Maximo = cadeia(this, QString());
+    CDS_Invetario = NovaCadeia(this, QString());
+    CDS_Estoque_Minimo = NovaCadeia(this, QString());
+    CDS_Estoque_Maximo = NovaCadeia(this, QString());
 
     // Grids. Rows and columns are written as soon as they are posted; their deletes wait for the
     // grid dialog's save (AplicarGrade), so cancelling the dialog changes nothing.
-    cdsGrade = cadeia(this, QStringLiteral("SELECT * FROM GRADE"), QStringLiteral("GRADE"),
+    cdsGrade = NovaCadeia(this, QStringLiteral("SELECT * FROM GRADE"), QStringLiteral("GRADE"),
                       QStringLiteral("grd_id"));
     cdsGrade->beforePost = [](DataSet& ds) {
         if (ds.field(QStringLiteral("grd_id")).isNull())
             ds.setValue(QStringLiteral("grd_id"), TUtil::GetSequence(QStringLiteral("GEN_GRADE_ID"), true));
     };
-    cdsGradeLinha = cadeia(this, QStringLiteral("SELECT * FROM GRADE_LINHA WHERE GRL_GRD_ID = :GRL_GRD_ID"),
+    cdsGradeLinha = NovaCadeia(this, QStringLiteral("SELECT * FROM GRADE_LINHA WHERE GRL_GRD_ID = :GRL_GRD_ID"),
                            QStringLiteral("GRADE_LINHA"), QStringLiteral("grl_id"));
     cdsGradeLinha->setApplyOnDelete(false);
     cdsGradeLinha->setMaster(cdsGrade, {{QStringLiteral("grd_id"), QStringLiteral("GRL_GRD_ID")}});
@@ -153,7 +132,7 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
         if (ds.field(QStringLiteral("grl_id")).isNull())
             ds.setValue(QStringLiteral("grl_id"), TUtil::GetSequence(QStringLiteral("GEN_GRADE_LINHA_ID"), true));
     };
-    cdsGradeColuna = cadeia(this, QStringLiteral("SELECT * FROM GRADE_COLUNA WHERE GRC_GRD_ID = :GRC_GRD_ID"),
+    cdsGradeColuna = NovaCadeia(this, QStringLiteral("SELECT * FROM GRADE_COLUNA WHERE GRC_GRD_ID = :GRC_GRD_ID"),
                             QStringLiteral("GRADE_COLUNA"), QStringLiteral("grc_id"));
     cdsGradeColuna->setApplyOnDelete(false);
     cdsGradeColuna->setMaster(cdsGrade, {{QStringLiteral("grd_id"), QStringLiteral("GRC_GRD_ID")}});
@@ -164,7 +143,7 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
         if (ds.field(QStringLiteral("grc_id")).isNull())
             ds.setValue(QStringLiteral("grc_id"), TUtil::GetSequence(QStringLiteral("GEN_GRADE_COLUNA_ID"), true));
     };
-    cdsGradePesq = cadeia(this, QStringLiteral("SELECT * FROM GRADE"));
+    cdsGradePesq = NovaCadeia(this, QStringLiteral("SELECT * FROM GRADE"));
 
     cdsEstoqueMovimentoGrade = new DataSet(this);
     cdsEstoqueMovimentoGrade->addField(QStringLiteral("Linha"), FieldType::Integer);
@@ -173,13 +152,13 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
     cdsEstoqueMovimentoGrade->createDataSet();
 
     // Product tables; band deletes wait for the table dialog's save like the grid's.
-    cdsTabelaProduto = cadeia(this, QStringLiteral("SELECT * FROM TABELA_PRODUTO"),
+    cdsTabelaProduto = NovaCadeia(this, QStringLiteral("SELECT * FROM TABELA_PRODUTO"),
                               QStringLiteral("TABELA_PRODUTO"), QStringLiteral("tbp_id"));
     cdsTabelaProduto->beforePost = [](DataSet& ds) {
         if (ds.field(QStringLiteral("tbp_id")).isNull())
             ds.setValue(QStringLiteral("tbp_id"), TUtil::GetSequence(QStringLiteral("gen_tab_prod_id"), true));
     };
-    cdsTabelaProdutoItem = cadeia(this, QStringLiteral("SELECT * FROM TABELA_PRODUTO_ITEM WHERE tpi_tbp_id = :tpi_tbp_id"),
+    cdsTabelaProdutoItem = NovaCadeia(this, QStringLiteral("SELECT * FROM TABELA_PRODUTO_ITEM WHERE tpi_tbp_id = :tpi_tbp_id"),
                                   QStringLiteral("TABELA_PRODUTO_ITEM"), QStringLiteral("tpi_id"));
     cdsTabelaProdutoItem->setApplyOnDelete(false);
     cdsTabelaProdutoItem->setMaster(cdsTabelaProduto, {{QStringLiteral("tbp_id"), QStringLiteral("tpi_tbp_id")}});
@@ -188,16 +167,16 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
         if (ds.field(QStringLiteral("tpi_id")).isNull())
             ds.setValue(QStringLiteral("tpi_id"), TUtil::GetSequence(QStringLiteral("gen_tab_prod_item_id"), true));
     };
-    cdsDiametro = cadeia(this, QStringLiteral("SELECT DISTINCT tpi_descricao_diametro FROM TABELA_PRODUTO_ITEM "
+    cdsDiametro = NovaCadeia(this, QStringLiteral("SELECT DISTINCT tpi_descricao_diametro FROM TABELA_PRODUTO_ITEM "
                                               "WHERE tpi_tbp_id = :tpi_tbp_id ORDER BY tpi_descricao_diametro"));
 
-    CDS_Lote_Produto_Estoque = cadeia(this, QString());
+    CDS_Lote_Produto_Estoque = NovaCadeia(this, QString());
 
-    CDS_DetalhesTributacao = cadeia(this, QStringLiteral("SELECT * FROM nf_detalhes_trib WHERE uf = :uf"),
+    CDS_DetalhesTributacao = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_detalhes_trib WHERE uf = :uf"),
                                     QStringLiteral("nf_detalhes_trib"), QStringLiteral("uf"));
-    CDS_ListaCST = cadeia(this, QStringLiteral("SELECT cst FROM nf_cst ORDER BY cst"));
-    CDS_CST = cadeia(this, QStringLiteral("SELECT * FROM nf_cst"));
-    CDS_ListaTributacao = cadeia(this, QStringLiteral("SELECT * FROM nf_tributacao"));
+    CDS_ListaCST = NovaCadeia(this, QStringLiteral("SELECT cst FROM nf_cst ORDER BY cst"));
+    CDS_CST = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_cst"));
+    CDS_ListaTributacao = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_tributacao"));
 }
 
 TDM_Estoque::~TDM_Estoque() = default;
@@ -344,7 +323,7 @@ void TDM_Estoque::InserirGrade(int CodigoBaixa)
 
 std::unique_ptr<DataSet> TDM_Estoque::EstoqueGrade(int IdProduto)
 {
-    return abrir(QStringLiteral(
+    return AbrirConsulta(QStringLiteral(
                      "SELECT g.esg_grl_id AS Linha, g.esg_grc_id AS Coluna, "
                      "SUM(CASE WHEN COALESCE(m.entrada_fisico, 0) > 0 THEN g.esg_quantidade "
                      "WHEN COALESCE(m.saida_fisico, 0) > 0 THEN -g.esg_quantidade ELSE 0 END) AS Quantidade "
@@ -355,7 +334,7 @@ std::unique_ptr<DataSet> TDM_Estoque::EstoqueGrade(int IdProduto)
 
 std::unique_ptr<DataSet> TDM_Estoque::EstoqueGradeItem(int IdEstoqueItem)
 {
-    return abrir(QStringLiteral("SELECT esg_grl_id AS Linha, esg_grc_id AS Coluna, esg_quantidade AS Quantidade "
+    return AbrirConsulta(QStringLiteral("SELECT esg_grl_id AS Linha, esg_grc_id AS Coluna, esg_quantidade AS Quantidade "
                                 "FROM estoque_movimento_grade WHERE esg_esm_id = :id"),
                  {{QStringLiteral("id"), IdEstoqueItem}});
 }
@@ -424,7 +403,7 @@ int TDM_Estoque::GetEstoqueTipoPrimario(const QString& tipo)
 
 std::unique_ptr<DataSet> TDM_Estoque::GetMateriaPrima(int CodigoProduto)
 {
-    return abrir(QStringLiteral("SELECT * FROM materia_prima WHERE id = :id"), {{QStringLiteral("id"), CodigoProduto}});
+    return AbrirConsulta(QStringLiteral("SELECT * FROM materia_prima WHERE id = :id"), {{QStringLiteral("id"), CodigoProduto}});
 }
 
 bool TDM_Estoque::GetMateriaPrimaPossuiLote(int Codigo)
@@ -435,7 +414,7 @@ bool TDM_Estoque::GetMateriaPrimaPossuiLote(int Codigo)
 
 std::unique_ptr<DataSet> TDM_Estoque::GetNCM(const QString& Codigo)
 {
-    return abrir(QStringLiteral("SELECT * FROM nf_ncm WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), Codigo}});
+    return AbrirConsulta(QStringLiteral("SELECT * FROM nf_ncm WHERE CODIGO = :CODIGO"), {{QStringLiteral("CODIGO"), Codigo}});
 }
 
 double TDM_Estoque::GetPrecoCusto(int IdProduto)

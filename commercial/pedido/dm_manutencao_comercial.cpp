@@ -8,7 +8,9 @@
 #include <QLocale>
 #include <cmath>
 
+using zel::db::AbrirConsulta;
 using zel::db::DataSet;
+using zel::db::NovaCadeia;
 using zel::db::FieldType;
 using zel::db::Query;
 
@@ -54,29 +56,6 @@ QString sqlStatusVenda(const QString& condicao)
                           "WHEN ROUND(%2, 6) = 0 THEN 'A' WHEN ROUND(%1, 6) > ROUND(%2, 6) THEN 'P' "
                           "ELSE 'F' END WHERE %3")
         .arg(q, i, condicao);
-}
-
-DataSet* cadeia(QObject* dono, const QString& sql, const QString& tabela = QString(),
-                const QString& chave = QString())
-{
-    auto* ds = new DataSet(dono);
-    ds->setSql(sql);
-    if (!tabela.isEmpty()) {
-        ds->setUpdateTable(tabela, {chave});
-        ds->setApplyOnPost(true, true);
-        ds->setApplyOnDelete(true);
-    }
-    return ds;
-}
-
-std::unique_ptr<DataSet> abrir(const QString& sql, const QVariantMap& params)
-{
-    auto ds = std::make_unique<DataSet>();
-    ds->setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        ds->setParam(it.key(), it.value());
-    ds->open();
-    return ds;
 }
 
 // A key from its named sequence; a missing sequence row must never become a key.
@@ -137,20 +116,20 @@ QString TDMManutencaoComercial::SqlVendaImportar()
 
 TDMManutencaoComercial::TDMManutencaoComercial(QObject* parent) : QObject(parent)
 {
-    cdsClassificacao = cadeia(this, QStringLiteral("SELECT * FROM CLASSIFICACAO_ORC_VENDA ORDER BY CLO_ID"),
+    cdsClassificacao = NovaCadeia(this, QStringLiteral("SELECT * FROM CLASSIFICACAO_ORC_VENDA ORDER BY CLO_ID"),
                               QStringLiteral("CLASSIFICACAO_ORC_VENDA"), QStringLiteral("CLO_ID"));
     cdsClassificacao->beforePost = [](DataSet& ds) {
         if (ds.field(QStringLiteral("CLO_ID")).isNull())
             ds.setValue(QStringLiteral("CLO_ID"), chaveDe(QStringLiteral("GEN_CLASSIFICACAO_ORC_VENDA_ID")));
     };
-    cdsCondicao = cadeia(this, QStringLiteral("SELECT * FROM CONDICAO_PAGAMENTO ORDER BY CDP_ID"),
+    cdsCondicao = NovaCadeia(this, QStringLiteral("SELECT * FROM CONDICAO_PAGAMENTO ORDER BY CDP_ID"),
                          QStringLiteral("CONDICAO_PAGAMENTO"), QStringLiteral("CDP_ID"));
     cdsCondicao->beforePost = [](DataSet& ds) {
         if (ds.field(QStringLiteral("CDP_ID")).isNull())
             ds.setValue(QStringLiteral("CDP_ID"), chaveDe(QStringLiteral("GEN_CONDICAO_PAGAMENTO_ID")));
     };
 
-    cdsPedido = cadeia(this, SqlPedido() + QStringLiteral(" ORDER BY VND_NUMERO"), QStringLiteral("VENDA"),
+    cdsPedido = NovaCadeia(this, SqlPedido() + QStringLiteral(" ORDER BY VND_NUMERO"), QStringLiteral("VENDA"),
                        QStringLiteral("VND_ID"));
     cdsPedido->addField(QStringLiteral("VND_TIPO_DESCRICAO"), FieldType::String, 25, QStringLiteral("Situação"))
         .setCalculated(true);
@@ -170,7 +149,7 @@ TDMManutencaoComercial::TDMManutencaoComercial(QObject* parent) : QObject(parent
             ds.setValue(QStringLiteral("VND_NUMERO"), NovoNumeroVenda());
     };
 
-    cdsPedidoItem = cadeia(this,
+    cdsPedidoItem = NovaCadeia(this,
                            QStringLiteral("SELECT vi.*, m.codigo, m.nome, m.uni_medida, m.PTR_UTILIZAR_GRADE "
                                           "FROM VENDA_ITEM vi INNER JOIN MATERIA_PRIMA m ON m.id = vi.VNI_PTR_ID "
                                           "WHERE vi.VNI_VND_ID = :VNI_VND_ID ORDER BY vi.VNI_ITEM"),
@@ -193,11 +172,11 @@ TDMManutencaoComercial::TDMManutencaoComercial(QObject* parent) : QObject(parent
             ds.setValue(QStringLiteral("VNI_ITEM"), GetNovoItemVenda(ds.value(QStringLiteral("VNI_VND_ID")).toInt()));
     };
 
-    CDS_TabelaPreco = cadeia(this, QStringLiteral("SELECT id, nome, descricao, data_inicio, data_fim FROM tabela_preco "
+    CDS_TabelaPreco = NovaCadeia(this, QStringLiteral("SELECT id, nome, descricao, data_inicio, data_fim FROM tabela_preco "
                                                   "WHERE data_inicio <= NOW() AND data_fim >= NOW() ORDER BY nome"));
 
-    cdsVendaImportar = cadeia(this, SqlVendaImportar());
-    cdsVendaItemImportar = cadeia(
+    cdsVendaImportar = NovaCadeia(this, SqlVendaImportar());
+    cdsVendaItemImportar = NovaCadeia(
         this,
         QStringLiteral(
             "SELECT vi.VNI_ID, vi.VNI_VOI_ID, vi.VNI_ITEM, vi.VNI_VND_ID, vi.VNI_PTR_ID, m.codigo AS PTR_CODIGO_INTERNO, "
@@ -342,26 +321,26 @@ bool TDMManutencaoComercial::CancelarPedido(int Codigo)
 
 std::unique_ptr<DataSet> TDMManutencaoComercial::GetVenda(int Codigo)
 {
-    return abrir(QStringLiteral("SELECT * FROM VENDA WHERE VND_ID = :VND_ID"), {{QStringLiteral("VND_ID"), Codigo}});
+    return AbrirConsulta(QStringLiteral("SELECT * FROM VENDA WHERE VND_ID = :VND_ID"), {{QStringLiteral("VND_ID"), Codigo}});
 }
 
 std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItem(int Codigo)
 {
-    return abrir(QStringLiteral("SELECT vi.*, p.* FROM VENDA_ITEM vi INNER JOIN PRODUTO_SERVICO p "
+    return AbrirConsulta(QStringLiteral("SELECT vi.*, p.* FROM VENDA_ITEM vi INNER JOIN PRODUTO_SERVICO p "
                                 "ON vi.VNI_PTR_ID = p.PTR_ID WHERE vi.VNI_ID = :VNI_ID"),
                  {{QStringLiteral("VNI_ID"), Codigo}});
 }
 
 std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItemGrade(int CodigoItem)
 {
-    return abrir(QStringLiteral("SELECT VIG_GRL_ID AS Linha, VIG_GRC_ID AS Coluna, VIG_QUANTIDADE AS Quantidade "
+    return AbrirConsulta(QStringLiteral("SELECT VIG_GRL_ID AS Linha, VIG_GRC_ID AS Coluna, VIG_QUANTIDADE AS Quantidade "
                                 "FROM VENDA_ITEM_GRADE WHERE VIG_VNI_ID = :id ORDER BY VIG_ID"),
                  {{QStringLiteral("id"), CodigoItem}});
 }
 
 std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItemGradeImportarDefault(int Codigo)
 {
-    return abrir(QStringLiteral(
+    return AbrirConsulta(QStringLiteral(
                      "SELECT Linha, Coluna, Quantidade FROM (SELECT g.VIG_ID, g.VIG_GRL_ID AS Linha, g.VIG_GRC_ID AS Coluna, "
                      "COALESCE(g.VIG_QUANTIDADE, 0) - (SELECT COALESCE(SUM(ng.NIG_QUANTIDADE), 0) "
                      "FROM NOTA_FISCAL_ITEM_GRADE ng INNER JOIN NOTA_FISCAL_ITEM n ON n.NFI_ID = ng.NIG_NFI_ID "
@@ -374,7 +353,7 @@ std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItemGradeImportarDefaul
 std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItemQuantidade(int CodigoVendaItem, int CodigoNotaFiscalItem,
                                                                        int, int)
 {
-    return abrir(QStringLiteral("SELECT vi.VNI_QUANTIDADE, (SELECT COALESCE(SUM(%1), 0) FROM NOTA_FISCAL_ITEM n "
+    return AbrirConsulta(QStringLiteral("SELECT vi.VNI_QUANTIDADE, (SELECT COALESCE(SUM(%1), 0) FROM NOTA_FISCAL_ITEM n "
                                 "WHERE n.NFI_VNI_ID = vi.VNI_ID AND n.NFI_ID <> :nfi) AS QUANTIDADE_NOTA "
                                 "FROM VENDA_ITEM vi WHERE vi.VNI_ID = :vni")
                      .arg(QLatin1String(kQtdConvertida)),

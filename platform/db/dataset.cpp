@@ -1151,4 +1151,27 @@ void DataSet::masterMoved()
     open();
 }
 
+std::unique_ptr<DataSet> AbrirConsulta(const QString& sql, const QVariantMap& params, Connection* c)
+{
+    auto ds = std::make_unique<DataSet>(nullptr, c);
+    ds->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParam(it.key(), it.value());
+    ds->open();
+    return ds;
+}
+
+DataSet* NovaCadeia(QObject* dono, const QString& sql, const QString& tabela, const QString& chave, bool reabrir)
+{
+    auto* ds = new DataSet(dono);
+    ds->setSql(sql);
+    if (!tabela.isEmpty()) {
+        ds->setUpdateTable(tabela, {chave});
+        ds->setApplyOnPost(true, reabrir);
+        ds->setApplyOnDelete(true);
+    }
+    return ds;
+}
+
 } // namespace zel::db
+
