@@ -66,11 +66,9 @@ Tffianacre_blo::Tffianacre_blo(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
     resize(520, 340);
 }
 
-void Tffianacre_blo::showEvent(QShowEvent* e)
+void Tffianacre_blo::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tffianacre_blo::FormShow()
@@ -191,11 +189,9 @@ Tffianacre_pes::Tffianacre_pes(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
     b_bloqueio->setEnabled(false);
 }
 
-void Tffianacre_pes::showEvent(QShowEvent* e)
+void Tffianacre_pes::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tffianacre_pes::FormShow()
@@ -299,10 +295,9 @@ void Tffianacre_pes::Pesquisar()
     }
 }
 
-void Tffianacre_pes::closeEvent(QCloseEvent* e)
+void Tffianacre_pes::AoFechar()
 {
     cds_bloqueado->close();
-    TLegadoBase::closeEvent(e);
 }
 
 // --------------------------------------------------------------------------- debtor release
@@ -380,11 +375,9 @@ Tffilibfat_man::Tffilibfat_man(QWidget* parent)
     aoSair(cliente, [this] { clienteExit(); });
 }
 
-void Tffilibfat_man::showEvent(QShowEvent* e)
+void Tffilibfat_man::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tffilibfat_man::FormShow()
@@ -506,10 +499,9 @@ void Tffilibfat_man::Pesquisar()
     }
 }
 
-void Tffilibfat_man::closeEvent(QCloseEvent* e)
+void Tffilibfat_man::AoFechar()
 {
     cds_libera->close();
-    TLegadoBase::closeEvent(e);
 }
 
 } // namespace zel::comercial::legado

@@ -22,7 +22,7 @@ public:
     void FormShow();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void AoAbrir() override;
 };
 
 class Tffianacre_pes : public TLegadoBase {
@@ -48,8 +48,8 @@ public:
     void Pesquisar() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void AoAbrir() override;
+    void AoFechar() override;
 };
 
 class Tffilibfat_man : public TLegadoBase {
@@ -74,8 +74,8 @@ public:
     void Pesquisar() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void AoAbrir() override;
+    void AoFechar() override;
 };
 
 } // namespace zel::comercial::legado

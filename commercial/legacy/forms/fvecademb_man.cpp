@@ -132,19 +132,14 @@ void Tfvecademb_man::Reset()
     ocupado = antes;
 }
 
-void Tfvecademb_man::showEvent(QShowEvent* e)
+void Tfvecademb_man::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        Reset();
+    Reset();
 }
 
-void Tfvecademb_man::closeEvent(QCloseEvent* e)
+void Tfvecademb_man::AoFechar()
 {
-    ocupado = true;
     Reset();
-    ocupado = false;
-    TLegadoBase::closeEvent(e);
 }
 
 void Tfvecademb_man::codigoEnter()
@@ -401,19 +396,14 @@ void Tfveembpro_man::Reset()
     ocupado = antes;
 }
 
-void Tfveembpro_man::showEvent(QShowEvent* e)
+void Tfveembpro_man::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        Reset();
+    Reset();
 }
 
-void Tfveembpro_man::closeEvent(QCloseEvent* e)
+void Tfveembpro_man::AoFechar()
 {
-    ocupado = true;
     Reset();
-    ocupado = false;
-    TLegadoBase::closeEvent(e);
 }
 
 void Tfveembpro_man::codigo_embExit()
@@ -640,11 +630,9 @@ Tfveembpro_pes::Tfveembpro_pes(QWidget* parent)
     resize(600, 360);
 }
 
-void Tfveembpro_pes::showEvent(QShowEvent* e)
+void Tfveembpro_pes::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tfveembpro_pes::FormShow()
@@ -663,10 +651,9 @@ void Tfveembpro_pes::b_selecionaClick()
     close();
 }
 
-void Tfveembpro_pes::closeEvent(QCloseEvent* e)
+void Tfveembpro_pes::AoFechar()
 {
     cds_pesq->close();
-    TLegadoBase::closeEvent(e);
 }
 
 } // namespace zel::comercial::legado

@@ -45,8 +45,8 @@ public:
     void Imprimir() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void AoAbrir() override;
+    void AoFechar() override;
 };
 
 // The product code check of the older screens: false after telling the user.
@@ -82,8 +82,8 @@ public:
     bool focoNoProduto = false;   // the focus is inside the product group
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void AoAbrir() override;
+    void AoFechar() override;
 };
 
 class Tfveembpro_pes : public TLegadoBase {
@@ -98,8 +98,8 @@ public:
     void b_selecionaClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void AoAbrir() override;
+    void AoFechar() override;
 };
 
 } // namespace zel::comercial::legado

@@ -116,11 +116,9 @@ Tfvecadped_pes::Tfvecadped_pes(QWidget* parent)
     opcaoChange();
 }
 
-void Tfvecadped_pes::showEvent(QShowEvent* e)
+void Tfvecadped_pes::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tfvecadped_pes::FormShow()
@@ -262,11 +260,9 @@ Tffacadnot_fat_ped::Tffacadnot_fat_ped(QWidget* parent)
     connect(b_sair, &QPushButton::clicked, this, [this] { close(); });
 }
 
-void Tffacadnot_fat_ped::showEvent(QShowEvent* e)
+void Tffacadnot_fat_ped::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tffacadnot_fat_ped::FormShow()
@@ -465,11 +461,9 @@ void Tffadigdev_man::setFonte(zel::db::DataSet* ds)
         e->setReadOnly(true);
 }
 
-void Tffadigdev_man::showEvent(QShowEvent* e)
+void Tffadigdev_man::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        cancelou = false;
+    cancelou = false;
 }
 
 void Tffadigdev_man::tipo_devolucaoExit()

@@ -34,7 +34,7 @@ public:
     void Pesquisar() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void AoAbrir() override;
 };
 
 class Tffacadnot_fat_ped : public TLegadoBase {
@@ -50,7 +50,7 @@ public:
     void FormShow();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void AoAbrir() override;
 };
 
 // The print of one older order: company, customer, order data and its items.
@@ -84,7 +84,7 @@ public:
     void b_cancelarClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void AoAbrir() override;
     void reject() override { b_confirmarClick(); }
 };
 

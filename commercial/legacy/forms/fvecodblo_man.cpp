@@ -170,19 +170,14 @@ void Tfvecodblo_man::mostrarParametros(int cod)
     }
 }
 
-void Tfvecodblo_man::showEvent(QShowEvent* e)
+void Tfvecodblo_man::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        Reset();
+    Reset();
 }
 
-void Tfvecodblo_man::closeEvent(QCloseEvent* e)
+void Tfvecodblo_man::AoFechar()
 {
-    ocupado = true;
     Reset();
-    ocupado = false;
-    TLegadoBase::closeEvent(e);
 }
 
 void Tfvecodblo_man::codigoEnter()
@@ -336,11 +331,9 @@ Tfvecadped_blo::Tfvecadped_blo(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
     resize(640, 360);
 }
 
-void Tfvecadped_blo::showEvent(QShowEvent* e)
+void Tfvecadped_blo::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tfvecadped_blo::FormShow()
@@ -374,10 +367,9 @@ void Tfvecadped_blo::FormShow()
     lbl_cliente->setText(QStringLiteral("Cliente: %1 %2").arg(cliente, 6, 10, QLatin1Char('0')).arg(nome));
 }
 
-void Tfvecadped_blo::closeEvent(QCloseEvent* e)
+void Tfvecadped_blo::AoFechar()
 {
     cds_bloqueios->close();
-    TLegadoBase::closeEvent(e);
 }
 
 } // namespace zel::comercial::legado

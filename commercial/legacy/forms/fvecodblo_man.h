@@ -42,8 +42,8 @@ public:
     void Pesquisar() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void AoAbrir() override;
+    void AoFechar() override;
 
 private:
     void mostrarParametros(int codigo);
@@ -68,8 +68,8 @@ public:
     void FormShow();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void AoAbrir() override;
+    void AoFechar() override;
 };
 
 } // namespace zel::comercial::legado

@@ -255,19 +255,14 @@ void Tfveconpag_man::Reset()
     ocupado = antes;
 }
 
-void Tfveconpag_man::showEvent(QShowEvent* e)
+void Tfveconpag_man::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        Reset();
+    Reset();
 }
 
-void Tfveconpag_man::closeEvent(QCloseEvent* e)
+void Tfveconpag_man::AoFechar()
 {
-    ocupado = true;
     Reset();
-    ocupado = false;
-    TLegadoBase::closeEvent(e);
 }
 
 void Tfveconpag_man::codigoEnter() { b_pesquisa->setEnabled(true); }

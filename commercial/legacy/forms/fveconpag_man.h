@@ -48,8 +48,8 @@ public:
     void Pesquisar() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void AoAbrir() override;
+    void AoFechar() override;
 
 private:
     void fontesAtivas(bool cabecalho, bool linhas);

@@ -151,11 +151,9 @@ Tfvedivcom_man::Tfvedivcom_man(QWidget* parent)
     aoSair(perc_comiss, [this] { perc_comissExit(); });
 }
 
-void Tfvedivcom_man::showEvent(QShowEvent* e)
+void Tfvedivcom_man::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tfvedivcom_man::FormShow()
@@ -385,11 +383,9 @@ Tfveequipe_man::Tfveequipe_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
     aoSair(representante_eqp, [this] { representante_eqpExit(); });
 }
 
-void Tfveequipe_man::showEvent(QShowEvent* e)
+void Tfveequipe_man::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void Tfveequipe_man::FormShow()

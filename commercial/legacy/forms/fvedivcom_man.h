@@ -55,7 +55,7 @@ public:
     void Pesquisar() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void AoAbrir() override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
@@ -81,7 +81,7 @@ public:
     void representante_eqpExit();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void AoAbrir() override;
 };
 
 } // namespace zel::comercial::legado

@@ -100,11 +100,9 @@ void TImpressaoFaixa::habilitarCaixas()
     descricao_fim->setEnabled(!porCodigo());
 }
 
-void TImpressaoFaixa::showEvent(QShowEvent* e)
+void TImpressaoFaixa::AoAbrir()
 {
-    TLegadoBase::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TImpressaoFaixa::FormShow()

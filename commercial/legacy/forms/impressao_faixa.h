@@ -39,7 +39,7 @@ public:
     void Imprimir() override { b_imprimirClick(); }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void AoAbrir() override;
 
 private:
     bool porCodigo() const;

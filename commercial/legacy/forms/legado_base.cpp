@@ -138,6 +138,17 @@ void TLegadoBase::showEvent(QShowEvent* e)
         zel::ui::EnterAsTab::install(this);
     }
     QDialog::showEvent(e);
+    if (!e->spontaneous())
+        AoAbrir();
+}
+
+void TLegadoBase::closeEvent(QCloseEvent* e)
+{
+    const bool antes = ocupado;
+    ocupado = true;
+    AoFechar();
+    ocupado = antes;
+    QDialog::closeEvent(e);
 }
 
 zel::report::Documento RelatorioListaLegado(const QString& titulo, const QList<ColunaLista>& colunas,

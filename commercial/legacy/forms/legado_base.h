@@ -52,7 +52,12 @@ protected:
     // The "." key types the decimal comma in this box.
     void pontoDecimal(QLineEdit* e);
     QPushButton* botao(const QString& caption, const QString& nome, QBoxLayout* onde);
+    // What a screen does each time it is opened (not when the window is merely restored), and
+    // when it is closed; field checks are quiet while it closes.
+    virtual void AoAbrir() {}
+    virtual void AoFechar() {}
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     bool enterInstalado_ = false;
