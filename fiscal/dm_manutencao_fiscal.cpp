@@ -41,7 +41,7 @@ double quatroCasas(double v)
 // A chain over one table: rows found by key alone, each post and delete applied at once.
 DataSet* cadeia(QObject* dono, const QString& sql, const QString& tabela, const QString& chave)
 {
-    return zel::db::NovaCadeia(dono, sql, tabela, chave, false);
+    return zel::db::NovaCadeia(dono, sql, tabela, {chave}, false);
 }
 
 // Key of a new row from its named sequence, only when none was given.

@@ -116,13 +116,13 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
     // Grids. Rows and columns are written as soon as they are posted; their deletes wait for the
     // grid dialog's save (AplicarGrade), so cancelling the dialog changes nothing.
     cdsGrade = NovaCadeia(this, QStringLiteral("SELECT * FROM GRADE"), QStringLiteral("GRADE"),
-                      QStringLiteral("grd_id"));
+                      {QStringLiteral("grd_id")});
     cdsGrade->beforePost = [](DataSet& ds) {
         if (ds.field(QStringLiteral("grd_id")).isNull())
             ds.setValue(QStringLiteral("grd_id"), TUtil::GetSequence(QStringLiteral("GEN_GRADE_ID"), true));
     };
     cdsGradeLinha = NovaCadeia(this, QStringLiteral("SELECT * FROM GRADE_LINHA WHERE GRL_GRD_ID = :GRL_GRD_ID"),
-                           QStringLiteral("GRADE_LINHA"), QStringLiteral("grl_id"));
+                           QStringLiteral("GRADE_LINHA"), {QStringLiteral("grl_id")});
     cdsGradeLinha->setApplyOnDelete(false);
     cdsGradeLinha->setMaster(cdsGrade, {{QStringLiteral("grd_id"), QStringLiteral("GRL_GRD_ID")}});
     cdsGradeLinha->onNewRecord = [this](DataSet& ds) {
@@ -133,7 +133,7 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
             ds.setValue(QStringLiteral("grl_id"), TUtil::GetSequence(QStringLiteral("GEN_GRADE_LINHA_ID"), true));
     };
     cdsGradeColuna = NovaCadeia(this, QStringLiteral("SELECT * FROM GRADE_COLUNA WHERE GRC_GRD_ID = :GRC_GRD_ID"),
-                            QStringLiteral("GRADE_COLUNA"), QStringLiteral("grc_id"));
+                            QStringLiteral("GRADE_COLUNA"), {QStringLiteral("grc_id")});
     cdsGradeColuna->setApplyOnDelete(false);
     cdsGradeColuna->setMaster(cdsGrade, {{QStringLiteral("grd_id"), QStringLiteral("GRC_GRD_ID")}});
     cdsGradeColuna->onNewRecord = [this](DataSet& ds) {
@@ -153,13 +153,13 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
 
     // Product tables; band deletes wait for the table dialog's save like the grid's.
     cdsTabelaProduto = NovaCadeia(this, QStringLiteral("SELECT * FROM TABELA_PRODUTO"),
-                              QStringLiteral("TABELA_PRODUTO"), QStringLiteral("tbp_id"));
+                              QStringLiteral("TABELA_PRODUTO"), {QStringLiteral("tbp_id")});
     cdsTabelaProduto->beforePost = [](DataSet& ds) {
         if (ds.field(QStringLiteral("tbp_id")).isNull())
             ds.setValue(QStringLiteral("tbp_id"), TUtil::GetSequence(QStringLiteral("gen_tab_prod_id"), true));
     };
     cdsTabelaProdutoItem = NovaCadeia(this, QStringLiteral("SELECT * FROM TABELA_PRODUTO_ITEM WHERE tpi_tbp_id = :tpi_tbp_id"),
-                                  QStringLiteral("TABELA_PRODUTO_ITEM"), QStringLiteral("tpi_id"));
+                                  QStringLiteral("TABELA_PRODUTO_ITEM"), {QStringLiteral("tpi_id")});
     cdsTabelaProdutoItem->setApplyOnDelete(false);
     cdsTabelaProdutoItem->setMaster(cdsTabelaProduto, {{QStringLiteral("tbp_id"), QStringLiteral("tpi_tbp_id")}});
     cdsTabelaProdutoItem->beforePost = [this](DataSet& ds) {
@@ -173,7 +173,7 @@ TDM_Estoque::TDM_Estoque(QObject* parent) : QObject(parent)
     CDS_Lote_Produto_Estoque = NovaCadeia(this, QString());
 
     CDS_DetalhesTributacao = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_detalhes_trib WHERE uf = :uf"),
-                                    QStringLiteral("nf_detalhes_trib"), QStringLiteral("uf"));
+                                    QStringLiteral("nf_detalhes_trib"), {QStringLiteral("uf")});
     CDS_ListaCST = NovaCadeia(this, QStringLiteral("SELECT cst FROM nf_cst ORDER BY cst"));
     CDS_CST = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_cst"));
     CDS_ListaTributacao = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_tributacao"));

@@ -117,20 +117,20 @@ QString TDMManutencaoComercial::SqlVendaImportar()
 TDMManutencaoComercial::TDMManutencaoComercial(QObject* parent) : QObject(parent)
 {
     cdsClassificacao = NovaCadeia(this, QStringLiteral("SELECT * FROM CLASSIFICACAO_ORC_VENDA ORDER BY CLO_ID"),
-                              QStringLiteral("CLASSIFICACAO_ORC_VENDA"), QStringLiteral("CLO_ID"));
+                              QStringLiteral("CLASSIFICACAO_ORC_VENDA"), {QStringLiteral("CLO_ID")});
     cdsClassificacao->beforePost = [](DataSet& ds) {
         if (ds.field(QStringLiteral("CLO_ID")).isNull())
             ds.setValue(QStringLiteral("CLO_ID"), chaveDe(QStringLiteral("GEN_CLASSIFICACAO_ORC_VENDA_ID")));
     };
     cdsCondicao = NovaCadeia(this, QStringLiteral("SELECT * FROM CONDICAO_PAGAMENTO ORDER BY CDP_ID"),
-                         QStringLiteral("CONDICAO_PAGAMENTO"), QStringLiteral("CDP_ID"));
+                         QStringLiteral("CONDICAO_PAGAMENTO"), {QStringLiteral("CDP_ID")});
     cdsCondicao->beforePost = [](DataSet& ds) {
         if (ds.field(QStringLiteral("CDP_ID")).isNull())
             ds.setValue(QStringLiteral("CDP_ID"), chaveDe(QStringLiteral("GEN_CONDICAO_PAGAMENTO_ID")));
     };
 
     cdsPedido = NovaCadeia(this, SqlPedido() + QStringLiteral(" ORDER BY VND_NUMERO"), QStringLiteral("VENDA"),
-                       QStringLiteral("VND_ID"));
+                       {QStringLiteral("VND_ID")});
     cdsPedido->addField(QStringLiteral("VND_TIPO_DESCRICAO"), FieldType::String, 25, QStringLiteral("Situação"))
         .setCalculated(true);
     cdsPedido->onCalcFields = [](DataSet& ds) {
@@ -153,7 +153,7 @@ TDMManutencaoComercial::TDMManutencaoComercial(QObject* parent) : QObject(parent
                            QStringLiteral("SELECT vi.*, m.codigo, m.nome, m.uni_medida, m.PTR_UTILIZAR_GRADE "
                                           "FROM VENDA_ITEM vi INNER JOIN MATERIA_PRIMA m ON m.id = vi.VNI_PTR_ID "
                                           "WHERE vi.VNI_VND_ID = :VNI_VND_ID ORDER BY vi.VNI_ITEM"),
-                           QStringLiteral("VENDA_ITEM"), QStringLiteral("VNI_ID"));
+                           QStringLiteral("VENDA_ITEM"), {QStringLiteral("VNI_ID")});
     cdsPedidoItem->setParam(QStringLiteral("VNI_VND_ID"), 0);
     cdsPedidoItem->addField(QStringLiteral("VNI_TIPO_DESCRICAO"), FieldType::String, 25, QStringLiteral("Status"))
         .setCalculated(true);

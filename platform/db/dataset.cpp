@@ -1161,12 +1161,12 @@ std::unique_ptr<DataSet> AbrirConsulta(const QString& sql, const QVariantMap& pa
     return ds;
 }
 
-DataSet* NovaCadeia(QObject* dono, const QString& sql, const QString& tabela, const QString& chave, bool reabrir)
+DataSet* NovaCadeia(QObject* dono, const QString& sql, const QString& tabela, const QStringList& chaves, bool reabrir)
 {
     auto* ds = new DataSet(dono);
     ds->setSql(sql);
     if (!tabela.isEmpty()) {
-        ds->setUpdateTable(tabela, {chave});
+        ds->setUpdateTable(tabela, chaves);
         ds->setApplyOnPost(true, reabrir);
         ds->setApplyOnDelete(true);
     }

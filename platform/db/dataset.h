@@ -255,8 +255,8 @@ private:
 std::unique_ptr<DataSet> AbrirConsulta(const QString& sql, const QVariantMap& params = {},
                                        Connection* c = &Connection::shared());
 // A dataset owned by dono over sql that, when tabela is given, writes back to it by its key
-// column: each post and delete applied at once (reopened after a post when reabrir).
+// columns: each post and delete applied at once (reopened after a post when reabrir).
 DataSet* NovaCadeia(QObject* dono, const QString& sql, const QString& tabela = QString(),
-                    const QString& chave = QStringLiteral("id"), bool reabrir = true);
+                    const QStringList& chaves = {QStringLiteral("id")}, bool reabrir = true);
 
 } // namespace zel::db

@@ -95,11 +95,7 @@ Tffianacre_pes::Tffianacre_pes(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
     auto* v = new QVBoxLayout(this);
     auto* gc = new QGroupBox(QStringLiteral("Cliente"), this);
     auto* gl = new QGridLayout(gc);
-    cliente = new QLineEdit(gc);
-    cliente->setObjectName(QStringLiteral("cliente"));
-    cliente->setMaxLength(6);
-    cliente->setValidator(new QIntValidator(0, 999999, cliente));
-    cliente->setMaximumWidth(80);
+    cliente = CaixaNumero(gc, QStringLiteral("cliente"), 6, 80);
     b_pesquisar = botao(QStringLiteral("Pesquisar"), QStringLiteral("b_pesquisar"), nullptr);
     nome = saida(gc, "nome", 16777215, false);
     cnpj_cpf = saida(gc, "cnpj_cpf", 160, false);
@@ -305,12 +301,8 @@ void Tffianacre_pes::AoFechar()
 Tffilibfat_man::Tffilibfat_man(QWidget* parent)
     : TLegadoBase(QStringLiteral("Tffilibfat_man"), QStringLiteral("Liberacao do saldo devedor"), parent)
 {
-    cds_libera = new DataSet(this);
-    cds_libera->setSql(QStringLiteral("SELECT l.*, c.nome FROM LIBERA_DEVEDOR l LEFT JOIN clientes_fornecedores_colaboradores c "
-                                      "ON c.id = l.CLIENTE WHERE l.DATA_LIBERADA = :data_liberada ORDER BY l.CLIENTE"));
-    cds_libera->setUpdateTable(QStringLiteral("LIBERA_DEVEDOR"), {QStringLiteral("CLIENTE"), QStringLiteral("DATA_LIBERADA")});
-    cds_libera->setApplyOnPost(true, false);
-    cds_libera->setApplyOnDelete(true);
+    cds_libera = zel::db::NovaCadeia(this, QStringLiteral("SELECT l.*, c.nome FROM LIBERA_DEVEDOR l LEFT JOIN clientes_fornecedores_colaboradores c "
+                                      "ON c.id = l.CLIENTE WHERE l.DATA_LIBERADA = :data_liberada ORDER BY l.CLIENTE"), QStringLiteral("LIBERA_DEVEDOR"), {QStringLiteral("CLIENTE"), QStringLiteral("DATA_LIBERADA")}, false);
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     auto caixa = [&](const char* nome, int tam, int largura) {

@@ -55,11 +55,7 @@ Tfvecademb_imp::Tfvecademb_imp(QWidget* parent) : TImpressaoFaixa(configImpressa
 
 Tfvecademb_man::Tfvecademb_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tfvecademb_man"), QStringLiteral("Embalagem"), parent)
 {
-    cds_facademb = new DataSet(this);
-    cds_facademb->setSql(QStringLiteral("SELECT * FROM FACADEMB WHERE codigo = :codigo"));
-    cds_facademb->setUpdateTable(QStringLiteral("FACADEMB"), {QStringLiteral("CODIGO")});
-    cds_facademb->setApplyOnPost(true, false);
-    cds_facademb->setApplyOnDelete(true);
+    cds_facademb = zel::db::NovaCadeia(this, QStringLiteral("SELECT * FROM FACADEMB WHERE codigo = :codigo"), QStringLiteral("FACADEMB"), {QStringLiteral("CODIGO")}, false);
     auto* v = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
     b_novo = botao(QStringLiteral("Novo registro/Cancelar (F9)"), QStringLiteral("b_novo"), barra);
@@ -70,11 +66,7 @@ Tfvecademb_man::Tfvecademb_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
     v->addLayout(barra);
     auto* g = new QGroupBox(QStringLiteral("Embalagem"), this);
     auto* f = new QFormLayout(g);
-    codigo = new QLineEdit(g);
-    codigo->setObjectName(QStringLiteral("codigo"));
-    codigo->setMaxLength(4);
-    codigo->setValidator(new QIntValidator(0, 9999, codigo));
-    codigo->setMaximumWidth(70);
+    codigo = CaixaNumero(g, QStringLiteral("codigo"), 4, 70);
     descricao = new zel::ui::DBEdit(g);
     descricao->setObjectName(QStringLiteral("descricao"));
     descricao->bind(cds_facademb, QStringLiteral("DESCRICAO"));
@@ -273,13 +265,9 @@ bool VerificaProduto(const QString& codigo)
 Tfveembpro_man::Tfveembpro_man(QWidget* parent)
     : TLegadoBase(QStringLiteral("Tfveembpro_man"), QStringLiteral("Embalagens por produto"), parent)
 {
-    cds_faembpro = new DataSet(this);
-    cds_faembpro->setSql(QStringLiteral(
+    cds_faembpro = zel::db::NovaCadeia(this, QStringLiteral(
         "SELECT e.*, m.nome, m.uni_medida FROM FAEMBPRO e LEFT JOIN materia_prima m ON m.codigo = e.CODIGO_PRO "
-        "WHERE e.CODIGO_EMB = :codigo ORDER BY e.CODIGO_EMB, e.CODIGO_PRO"));
-    cds_faembpro->setUpdateTable(QStringLiteral("FAEMBPRO"), {QStringLiteral("CODIGO_EMB"), QStringLiteral("CODIGO_PRO")});
-    cds_faembpro->setApplyOnPost(true, false);
-    cds_faembpro->setApplyOnDelete(true);
+        "WHERE e.CODIGO_EMB = :codigo ORDER BY e.CODIGO_EMB, e.CODIGO_PRO"), QStringLiteral("FAEMBPRO"), {QStringLiteral("CODIGO_EMB"), QStringLiteral("CODIGO_PRO")}, false);
     auto* v = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
     b_novo = botao(QStringLiteral("Novo registro/Cancelar (F9)"), QStringLiteral("b_novo"), barra);
@@ -291,11 +279,7 @@ Tfveembpro_man::Tfveembpro_man(QWidget* parent)
     v->addLayout(barra);
     auto* gEmb = new QGroupBox(QStringLiteral("Embalagem"), this);
     auto* he = new QHBoxLayout(gEmb);
-    codigo_emb = new QLineEdit(gEmb);
-    codigo_emb->setObjectName(QStringLiteral("codigo_emb"));
-    codigo_emb->setMaxLength(4);
-    codigo_emb->setValidator(new QIntValidator(0, 9999, codigo_emb));
-    codigo_emb->setMaximumWidth(70);
+    codigo_emb = CaixaNumero(gEmb, QStringLiteral("codigo_emb"), 4, 70);
     desc_embalagem = new QLabel(gEmb);
     desc_embalagem->setObjectName(QStringLiteral("desc_embalagem"));
     peso_embalagem = new QLabel(gEmb);

@@ -31,11 +31,7 @@ Tfvecadped_pes::Tfvecadped_pes(QWidget* parent)
     cds_pedidos = new DataSet(this);
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    cod_estab = new QLineEdit(this);
-    cod_estab->setObjectName(QStringLiteral("cod_estab"));
-    cod_estab->setMaxLength(4);
-    cod_estab->setValidator(new QIntValidator(0, 9999, cod_estab));
-    cod_estab->setMaximumWidth(60);
+    cod_estab = CaixaNumero(this, QStringLiteral("cod_estab"), 4, 60);
     situacao = new QComboBox(this);
     situacao->setObjectName(QStringLiteral("situacao"));
     situacao->addItems({"Pedidos em aberto", "Pedidos faturados", "Todas", "Não emitido", "Emitido", "Faturado parcial",
@@ -46,11 +42,7 @@ Tfvecadped_pes::Tfvecadped_pes(QWidget* parent)
     opcao = new QComboBox(this);
     opcao->setObjectName(QStringLiteral("opcao"));
     opcao->addItems({"Cliente", "R.G./I.E.", "C.N.P.J./C.P.F.", "Telefone", "Pedido", "Data pedido"});
-    cliente = new QLineEdit(this);
-    cliente->setObjectName(QStringLiteral("cliente"));
-    cliente->setMaxLength(6);
-    cliente->setValidator(new QIntValidator(0, 999999, cliente));
-    cliente->setMaximumWidth(80);
+    cliente = CaixaNumero(this, QStringLiteral("cliente"), 6, 80);
     desc_cliente = new QLabel(this);
     desc_cliente->setObjectName(QStringLiteral("desc_cliente"));
     b_pesquisa_cliente = botao(QStringLiteral("..."), QStringLiteral("b_pesquisa_cliente"), nullptr);

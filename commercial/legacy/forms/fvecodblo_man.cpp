@@ -66,11 +66,7 @@ Tfvecodblo_man::Tfvecodblo_man(QWidget* parent)
     v->addLayout(barra);
     auto* g = new QGroupBox(QStringLiteral("Código de bloqueio"), this);
     auto* f = new QFormLayout(g);
-    codigo = new QLineEdit(g);
-    codigo->setObjectName(QStringLiteral("codigo"));
-    codigo->setMaxLength(2);
-    codigo->setValidator(new QIntValidator(0, 99, codigo));
-    codigo->setMaximumWidth(60);
+    codigo = CaixaNumero(g, QStringLiteral("codigo"), 2, 60);
     descricao = new zel::ui::DBEdit(g);
     descricao->setObjectName(QStringLiteral("descricao"));
     descricao->bind(cds_vecodblo, QStringLiteral("DESCRICAO"));

@@ -51,16 +51,8 @@ const char* kNomesDias[7] = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "
 
 Tfveconpag_man::Tfveconpag_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tfveconpag_man"), QStringLiteral("Tipos de Pagamento"), parent)
 {
-    cds_faconpag = new DataSet(this);
-    cds_faconpag->setSql(QStringLiteral("SELECT * FROM FACONPAG WHERE codigo = :codigo"));
-    cds_faconpag->setUpdateTable(QStringLiteral("FACONPAG"), {QStringLiteral("CODIGO")});
-    cds_faconpag->setApplyOnPost(true, false);
-    cds_faconpag->setApplyOnDelete(true);
-    cds_faitecpg = new DataSet(this);
-    cds_faitecpg->setSql(QStringLiteral("SELECT * FROM FAITECPG WHERE codigo = :codigo ORDER BY NUM_DUP"));
-    cds_faitecpg->setUpdateTable(QStringLiteral("FAITECPG"), {QStringLiteral("CODIGO"), QStringLiteral("NUM_DUP")});
-    cds_faitecpg->setApplyOnPost(true, false);
-    cds_faitecpg->setApplyOnDelete(true);
+    cds_faconpag = zel::db::NovaCadeia(this, QStringLiteral("SELECT * FROM FACONPAG WHERE codigo = :codigo"), QStringLiteral("FACONPAG"), {QStringLiteral("CODIGO")}, false);
+    cds_faitecpg = zel::db::NovaCadeia(this, QStringLiteral("SELECT * FROM FAITECPG WHERE codigo = :codigo ORDER BY NUM_DUP"), QStringLiteral("FAITECPG"), {QStringLiteral("CODIGO"), QStringLiteral("NUM_DUP")}, false);
 
     auto* v = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
@@ -73,11 +65,7 @@ Tfveconpag_man::Tfveconpag_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
 
     auto* gCab = new QGroupBox(QStringLiteral("Condição de pagamento"), this);
     auto* g = new QGridLayout(gCab);
-    codigo = new QLineEdit(gCab);
-    codigo->setObjectName(QStringLiteral("codigo"));
-    codigo->setMaxLength(4);
-    codigo->setValidator(new QIntValidator(0, 9999, codigo));
-    codigo->setMaximumWidth(70);
+    codigo = CaixaNumero(gCab, QStringLiteral("codigo"), 4, 70);
     auto dbEdit = [&](const char* nome, const char* campo) {
         auto* e = new zel::ui::DBEdit(gCab);
         e->setObjectName(QLatin1String(nome));

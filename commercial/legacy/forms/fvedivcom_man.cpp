@@ -81,16 +81,12 @@ void Tfvecadpre_pes::Aplicar()
 Tfvedivcom_man::Tfvedivcom_man(QWidget* parent)
     : TLegadoBase(QStringLiteral("Tfvedivcom_man"), QStringLiteral("Divisão de comissão entre representante"), parent)
 {
-    cds_vedivcom = new DataSet(this);
-    cds_vedivcom->setSql(QStringLiteral(
+    cds_vedivcom = zel::db::NovaCadeia(this, QStringLiteral(
         "SELECT d.*, r.razao_social FROM VEDIVCOM d LEFT JOIN facadrep r ON r.codigo = d.REPRESENTANTE "
         "WHERE d.TIPO = :tipo AND d.COD_ESTAB = :cod_estab AND d.CODIGO = :codigo AND d.ITEM = :item "
-        "ORDER BY d.REPRESENTANTE"));
-    cds_vedivcom->setUpdateTable(QStringLiteral("VEDIVCOM"), {QStringLiteral("TIPO"), QStringLiteral("COD_ESTAB"),
+        "ORDER BY d.REPRESENTANTE"), QStringLiteral("VEDIVCOM"), {QStringLiteral("TIPO"), QStringLiteral("COD_ESTAB"),
                                                               QStringLiteral("CODIGO"), QStringLiteral("ITEM"),
-                                                              QStringLiteral("REPRESENTANTE")});
-    cds_vedivcom->setApplyOnPost(true, false);
-    cds_vedivcom->setApplyOnDelete(true);
+                                                              QStringLiteral("REPRESENTANTE")}, false);
     auto* v = new QVBoxLayout(this);
     lbl_cabecalho = new QLabel(this);
     lbl_cabecalho->setObjectName(QStringLiteral("lbl_cabecalho"));
@@ -99,11 +95,7 @@ Tfvedivcom_man::Tfvedivcom_man(QWidget* parent)
     lbl_cabecalho->setFont(f);
     v->addWidget(lbl_cabecalho);
     auto* g = new QGridLayout;
-    representante = new QLineEdit(this);
-    representante->setObjectName(QStringLiteral("representante"));
-    representante->setMaxLength(4);
-    representante->setValidator(new QIntValidator(0, 9999, representante));
-    representante->setMaximumWidth(70);
+    representante = CaixaNumero(this, QStringLiteral("representante"), 4, 70);
     desc_representante = new QLabel(this);
     desc_representante->setObjectName(QStringLiteral("desc_representante"));
     perc_comiss = new zel::ui::DBEdit(this);
@@ -347,11 +339,7 @@ Tfveequipe_man::Tfveequipe_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
         "WHERE e.representante = :representante ORDER BY m.razao_social"));
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    representante_eqp = new QLineEdit(this);
-    representante_eqp->setObjectName(QStringLiteral("representante_eqp"));
-    representante_eqp->setMaxLength(4);
-    representante_eqp->setValidator(new QIntValidator(0, 9999, representante_eqp));
-    representante_eqp->setMaximumWidth(70);
+    representante_eqp = CaixaNumero(this, QStringLiteral("representante_eqp"), 4, 70);
     desc_representante_eqp = new QLabel(this);
     desc_representante_eqp->setObjectName(QStringLiteral("desc_representante_eqp"));
     tabela_preco = new QLabel(this);

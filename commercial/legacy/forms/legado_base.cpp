@@ -131,6 +131,19 @@ QPushButton* TLegadoBase::botao(const QString& caption, const QString& nome, QBo
     return b;
 }
 
+QLineEdit* TLegadoBase::CaixaNumero(QWidget* pai, const QString& nome, int digitos, int largura)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setMaxLength(digitos);
+    int maior = 0;
+    for (int i = 0; i < digitos; ++i)
+        maior = maior * 10 + 9;
+    e->setValidator(new QIntValidator(0, maior, e));
+    e->setMaximumWidth(largura);
+    return e;
+}
+
 void TLegadoBase::showEvent(QShowEvent* e)
 {
     if (!enterInstalado_) {

@@ -39,6 +39,8 @@ public:
     static void Consistencia(const QString& texto, QWidget* foco = nullptr);
     // Yes/No question captioned "Confirmação"; true on Yes.
     static bool Confirmacao(const QString& texto);
+    // A box for a whole number of up to digitos digits, named nome, at most largura pixels wide.
+    static QLineEdit* CaixaNumero(QWidget* pai, const QString& nome, int digitos, int largura);
     // DATA_CAD on a new row, DATA_ALT on a changed one, to today.
     static void CarimbarDatas(zel::db::DataSet& ds);
     // Writes what the data-aware controls show into their fields (what leaving them does); false
