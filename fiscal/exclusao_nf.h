@@ -34,12 +34,11 @@ void DeleteEstoque(int NotaFiscal, zel::db::Connection& c);
 void CancelarFinanceiro(int IdNotaFiscal);
 void CancelarFinanceiro(int IdNotaFiscal, zel::db::Connection& c);
 
-// The note list's "Excluir": the note under the cursor of Lista (the fiscal query module's
-// cdsNotaFiscal by default). Refuses an empty list and a note not "A", asks, then in one unit of
-// work deletes the note, undoes its stock and instalments and recomputes the sales orders it
-// invoiced; refreshes the list and says "Nota Fiscal excluída com sucesso!". True when deleted;
-// false when refused or answered No; a failure shows its warning and aborts silently.
-bool ExcluirNotaFiscalLista();
-bool ExcluirNotaFiscalLista(zel::db::DataSet& Lista);
+// The note list's "Excluir" for note Codigo (<= 0: the list has no row). Refuses an empty list
+// and a note not "A", asks, then in one unit of work deletes the note, undoes its stock and
+// instalments and recomputes the sales orders it invoiced; refreshes Lista when given and says
+// "Nota Fiscal excluída com sucesso!". True when deleted; false when refused or answered No; a
+// failure shows its warning and aborts silently (zel::ui::SilentAbort).
+bool ExcluirNotaFiscalLista(int Codigo, zel::db::DataSet* Lista = nullptr);
 
 } // namespace zel::fiscal
