@@ -586,6 +586,253 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190(int CodigoNFe)
         {{QStringLiteral("ID"), CodigoNFe}});
 }
 
+namespace {
+
+// An item's operation value (alias I), every empty value as zero.
+const char* const kValorOperacao =
+    "(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_ICMS_VICMSDESON, 0) - COALESCE(I.NFI_VDESC, 0)"
+    " + COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0)"
+    " + COALESCE(I.NFI_VOUTRO, 0) + COALESCE(I.NFI_II_VII, 0) + COALESCE(I.NFI_IPI_VIPI, 0)"
+    " + COALESCE(I.NFI_ISSQN_VISSQN, 0))";
+
+// An item's ICMS situation: the CSOSN under the Simples Nacional (regime code 1), the origin
+// joined to the CST otherwise. One expression for every grouping, so a C320 row's situation is
+// what C321 looks for.
+const char* const kSituacao =
+    "(CASE WHEN I.NFI_CRT = 1 THEN COALESCE(I.NFI_ICMS_CSOSN, '') "
+    "ELSE CONCAT(COALESCE(I.NFI_ICMS_ORIG, ''), COALESCE(I.NFI_ICMS_CST, '')) END)";
+
+QString somaItem(const char* coluna, const char* nome)
+{
+    return QStringLiteral("COALESCE(SUM(COALESCE(I.%1, 0)), 0) AS %2").arg(QLatin1String(coluna), QLatin1String(nome));
+}
+
+// The items of the notes chosen by `condicao` grouped by situation, CFOP and rate. The reduced
+// base is base x reduction % / 100: a percentage applied as such.
+QString sqlAgrupamento(const QString& condicao)
+{
+    return QStringLiteral("SELECT %1 AS CST_ICMS, I.NFI_CFOP AS CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) AS ALIQ_ICMS, "
+                          "COALESCE(SUM(%2), 0) AS VL_OPR, %3, %4, %5, %6, "
+                          "COALESCE(SUM(COALESCE(I.NFI_ICMS_VBC, 0) * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100), 0) AS VL_RED_BC "
+                          "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE %7 "
+                          "GROUP BY %1, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) ORDER BY CST_ICMS, CFOP, ALIQ_ICMS")
+        .arg(txt(kSituacao), txt(kValorOperacao), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
+             somaItem("NFI_ICMS_VICMS", "VL_ICMS"), somaItem("NFI_ICMS_VBCST", "VL_BC_ICMS_ST"),
+             somaItem("NFI_ICMS_VICMSST", "VL_ICMS_ST"), condicao);
+}
+
+// Model-02 exit notes of one day, series and sub-series (empty series match empty or none).
+const char* const kNotaDoDia =
+    "N.NFE_TPNF = 1 AND N.NFE_MOD = '02' AND N.NFE_DEMI = :DEMI AND COALESCE(N.NFE_SERIE, '') = :SERIE "
+    "AND COALESCE(N.NFE_SUBSERIE, '') = :SUBSERIE";
+
+QVariantMap dia(const QDate& DataEmissao, const QString& Serie, const QString& SubSerie)
+{
+    return {{QStringLiteral("DEMI"), DataEmissao},
+            {QStringLiteral("SERIE"), Serie.trimmed()},
+            {QStringLiteral("SUBSERIE"), SubSerie.trimmed()}};
+}
+
+} // namespace
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC300(const QDate& DataInicial, const QDate& DataFinal)
+{
+    // A cancelled note keeps its place in the number range and owes nothing.
+    auto vale = [](const QString& expr, const char* nome) {
+        return QStringLiteral("COALESCE(SUM(CASE WHEN N.NFE_STATUS = 'C' THEN 0 ELSE %1 END), 0) AS %2")
+            .arg(expr, QLatin1String(nome));
+    };
+    return AbrirConsulta(
+        QStringLiteral("SELECT N.NFE_MOD AS COD_MOD, COALESCE(N.NFE_SERIE, '') AS SER, COALESCE(N.NFE_SUBSERIE, '') AS SUB, "
+                       "N.NFE_DEMI AS DT_DOC, MIN(CAST(N.NFE_NNF AS UNSIGNED)) AS NUM_DOC_INI, "
+                       "MAX(CAST(N.NFE_NNF AS UNSIGNED)) AS NUM_DOC_FIN, %1, %2, %3 FROM NOTA_FISCAL N "
+                       "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE N.NFE_TPNF = 1 AND N.NFE_MOD = '02' "
+                       "AND N.NFE_STATUS IN ('F', 'C') AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
+                       "GROUP BY N.NFE_MOD, COALESCE(N.NFE_SERIE, ''), COALESCE(N.NFE_SUBSERIE, ''), N.NFE_DEMI "
+                       "ORDER BY DT_DOC, SER, SUB")
+            .arg(vale(txt(kValorOperacao), "VL_DOC"), vale(QStringLiteral("COALESCE(I.NFI_PIS_VPIS, 0)"), "VL_PIS"),
+                 vale(QStringLiteral("COALESCE(I.NFI_COFINS_VCOFINS, 0)"), "VL_COFINS")),
+        periodo(DataInicial, DataFinal));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC310Canceladas(const QDate& DataEmissao, const QString& Serie,
+                                                                     const QString& SubSerie, int Inicial, int Final)
+{
+    QVariantMap p = dia(DataEmissao, Serie, SubSerie);
+    p.insert(QStringLiteral("INI"), Inicial);
+    p.insert(QStringLiteral("FIM"), Final);
+    return AbrirConsulta(QStringLiteral("SELECT CAST(N.NFE_NNF AS UNSIGNED) AS NUM_DOC_CANC FROM NOTA_FISCAL N "
+                                        "WHERE N.NFE_STATUS = 'C' AND %1 AND CAST(N.NFE_NNF AS UNSIGNED) BETWEEN :INI AND :FIM "
+                                        "ORDER BY NUM_DOC_CANC")
+                             .arg(txt(kNotaDoDia)),
+                         p);
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC320(const QDate& DataInicial, const QDate& DataFinal,
+                                                        const QDate& DataEmissao, const QString& Serie,
+                                                        const QString& SubSerie)
+{
+    QVariantMap p = dia(DataEmissao, Serie, SubSerie);
+    p.insert(periodo(DataInicial, DataFinal));
+    return AbrirConsulta(sqlAgrupamento(QStringLiteral("N.NFE_STATUS = 'F' AND %1 AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
+                                            .arg(txt(kNotaDoDia))),
+                         p);
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC321(const QDate& DataEmissao, const QString& Serie,
+                                                        const QString& SubSerie, const QDate& DataInicial,
+                                                        const QDate& DataFinal, const QString& CST, int CFOP,
+                                                        double Aliquota)
+{
+    QVariantMap p = dia(DataEmissao, Serie, SubSerie);
+    p.insert(periodo(DataInicial, DataFinal));
+    p.insert(QStringLiteral("CST"), CST);
+    p.insert(QStringLiteral("CFOP"), CFOP);
+    p.insert(QStringLiteral("ALIQ"), Aliquota);
+    return AbrirConsulta(
+        QStringLiteral("SELECT I.NFI_PRD_ID AS COD_ITEM, I.NFI_UCOM AS UNID, %1, %2, %3, %4, %5, %6, %7 "
+                       "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                       "WHERE N.NFE_STATUS = 'F' AND %8 AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF AND %9 = :CST "
+                       "AND I.NFI_CFOP = :CFOP AND ABS(COALESCE(I.NFI_ICMS_PICMS, 0) - :ALIQ) < 0.00005 "
+                       "GROUP BY I.NFI_PRD_ID, I.NFI_UCOM ORDER BY COD_ITEM, UNID")
+            .arg(somaItem("NFI_QCOM", "QTD"), somaItem("NFI_VPROD", "VL_ITEM"), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
+                 somaItem("NFI_ICMS_VICMS", "VL_ICMS"), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_PIS_VPIS", "VL_PIS"),
+                 somaItem("NFI_COFINS_VCOFINS", "VL_COFINS"), txt(kNotaDoDia), txt(kSituacao)),
+        p);
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC350(const QDate& DataInicial, const QDate& DataFinal)
+{
+    return AbrirConsulta(
+        QStringLiteral("SELECT N.NFE_ID, COALESCE(N.NFE_SERIE, '') AS SER, COALESCE(N.NFE_SUBSERIE, '') AS SUB_SER, "
+                       "N.NFE_NNF AS NUM_DOC, N.NFE_DEMI AS DT_DOC, "
+                       "CASE WHEN P.PRT_TIPO_PESSOA = 'J' THEN P.PRT_CNPJ ELSE P.PRT_CPF END AS CNPJ_CPF, "
+                       "%1, COALESCE(SUM(%2), 0) AS VL_DOC, %3, %4, %5 FROM NOTA_FISCAL N "
+                       "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
+                       "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                       "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF = 1 AND N.NFE_MOD = '02' "
+                       "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
+                       "GROUP BY N.NFE_ID, N.NFE_SERIE, N.NFE_SUBSERIE, N.NFE_NNF, N.NFE_DEMI, P.PRT_TIPO_PESSOA, "
+                       "P.PRT_CNPJ, P.PRT_CPF ORDER BY N.NFE_NNF, N.NFE_ID")
+            .arg(somaItem("NFI_VPROD", "VL_MERC"), txt(kValorOperacao), somaItem("NFI_PIS_VPIS", "VL_PIS"),
+                 somaItem("NFI_COFINS_VCOFINS", "VL_COFINS"), somaItem("NFI_VDESC", "VL_DESC")),
+        periodo(DataInicial, DataFinal));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC370(int CodigoNFe)
+{
+    return AbrirConsulta(QStringLiteral("SELECT I.NFI_NITEM AS NUM_ITEM, I.NFI_PRD_ID AS COD_ITEM, I.NFI_QCOM AS QTD, "
+                                        "I.NFI_UCOM AS UNID, I.NFI_VPROD AS VL_ITEM, I.NFI_VDESC AS VL_DESC "
+                                        "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                                        "WHERE N.NFE_ID = :ID AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = 1 AND N.NFE_MOD = '02' "
+                                        "ORDER BY I.NFI_NITEM"),
+                         {{QStringLiteral("ID"), CodigoNFe}});
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC390(int CodigoNFe)
+{
+    return AbrirConsulta(sqlAgrupamento(QStringLiteral("N.NFE_ID = :ID")), {{QStringLiteral("ID"), CodigoNFe}});
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC500(const QDate& DataInicial, const QDate& DataFinal)
+{
+    const QString colunas = QStringLiteral(
+        "N.NFE_ID, N.NFE_STATUS, N.NFE_TPNF, N.NFE_MOD, N.NFE_SERIE, N.NFE_SUBSERIE, N.NFE_NNF, N.NFE_DEMI, "
+        "N.NFE_DSAIENT, N.NFE_DATA_REGISTRO, N.NFE_PRT_ID, N.NFE_EXTEPORANEA, N.NFE_CONSUMO, N.NFE_TIPO_LIGACAO, "
+        "N.NFE_GRUPO_TENSAO");
+    return AbrirConsulta(
+        QStringLiteral("SELECT %1, COALESCE(SUM(%2), 0) AS VL_OPR, %3, %4, %5, %6, %7, %8, %9, %10 FROM NOTA_FISCAL N "
+                       "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE N.NFE_MOD IN ('06', '28', '29') "
+                       "AND N.NFE_STATUS IN ('F', 'C', 'D') AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
+                       "GROUP BY %1 ORDER BY N.NFE_NNF, N.NFE_ID")
+            .arg(colunas, txt(kValorOperacao), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_VOUTRO", "VL_DA"),
+                 somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"), somaItem("NFI_ICMS_VICMS", "VL_ICMS"),
+                 somaItem("NFI_ICMS_VBCST", "VL_BC_ICMS_ST"), somaItem("NFI_ICMS_VICMSST", "VL_ICMS_ST"),
+                 somaItem("NFI_PIS_VPIS", "VL_PIS"))
+            .arg(somaItem("NFI_COFINS_VCOFINS", "VL_COFINS")),
+        periodo(DataInicial, DataFinal));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC510(int Identificador)
+{
+    return AbrirConsulta(QStringLiteral("SELECT N.*, P.PRT_NOME, P.PRT_CNPJ, P.PRT_CPF, P.PRT_ESTADO, I.* FROM NOTA_FISCAL N "
+                                        "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
+                                        "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                                        "WHERE N.NFE_ID = :ID AND N.NFE_MOD IN ('06', '28', '29') "
+                                        "AND N.NFE_STATUS IN ('F', 'C', 'D') ORDER BY I.NFI_NITEM"),
+                         {{QStringLiteral("ID"), Identificador}});
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC590(int Identificador)
+{
+    return AbrirConsulta(sqlAgrupamento(QStringLiteral("N.NFE_ID = :ID")), {{QStringLiteral("ID"), Identificador}});
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedD100(const QDate& DataInicial, const QDate& DataFinal)
+{
+    const QString colunas = QStringLiteral(
+        "N.NFE_ID, N.NFE_STATUS, N.NFE_TPNF, N.NFE_MOD, N.NFE_SERIE, N.NFE_SUBSERIE, N.NFE_NNF, N.NFE_CHAVE, N.NFE_DEMI, "
+        "N.NFE_DSAIENT, N.NFE_DATA_REGISTRO, N.NFE_PRT_ID, N.NFE_EXTEPORANEA, N.NFE_TRANSP_MODFRETE");
+    return AbrirConsulta(
+        QStringLiteral("SELECT %1, COALESCE(SUM(%2), 0) AS TOTAL, %3, %4, %5, %6 FROM NOTA_FISCAL N "
+                       "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE N.NFE_MOD IN "
+                       "('07', '08', '8B', '09', '10', '11', '26', '27', '57') AND N.NFE_STATUS IN ('F', 'C', 'D') "
+                       "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF GROUP BY %1 ORDER BY N.NFE_NNF, N.NFE_ID")
+            .arg(colunas, txt(kValorOperacao), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_VFRETE", "VL_SERV"),
+                 somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"), somaItem("NFI_ICMS_VICMS", "VL_ICMS")),
+        periodo(DataInicial, DataFinal));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedD110(int Identificador)
+{
+    return AbrirConsulta(QStringLiteral("SELECT I.NFI_ID, I.NFI_NITEM, I.NFI_PRD_ID, %1 AS TOTAL FROM NOTA_FISCAL_ITEM I "
+                                        "WHERE I.NFI_NFE_ID = :ID ORDER BY I.NFI_NITEM")
+                             .arg(txt(kValorOperacao)),
+                         {{QStringLiteral("ID"), Identificador}});
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedD190(int Identificador)
+{
+    return AbrirConsulta(sqlAgrupamento(QStringLiteral("N.NFE_ID = :ID")), {{QStringLiteral("ID"), Identificador}});
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedD500(const QDate& DataInicial, const QDate& DataFinal)
+{
+    const QString colunas = QStringLiteral(
+        "N.NFE_ID, N.NFE_STATUS, N.NFE_TPNF, N.NFE_MOD, N.NFE_SERIE, N.NFE_SUBSERIE, N.NFE_NNF, N.NFE_DEMI, "
+        "N.NFE_DSAIENT, N.NFE_DATA_REGISTRO, N.NFE_PRT_ID, N.NFE_EXTEPORANEA");
+    return AbrirConsulta(
+        QStringLiteral("SELECT %1, COALESCE(SUM(%2), 0) AS TOTAL, %3, %4, %5, %6, %7, %8 FROM NOTA_FISCAL N "
+                       "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE N.NFE_MOD IN ('21', '22') "
+                       "AND N.NFE_STATUS IN ('F', 'C', 'D') AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
+                       "GROUP BY %1 ORDER BY N.NFE_NNF, N.NFE_ID")
+            .arg(colunas, txt(kValorOperacao), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
+                 somaItem("NFI_ICMS_VICMS", "VL_ICMS"), somaItem("NFI_VOUTRO", "VL_DA"), somaItem("NFI_PIS_VPIS", "VL_PIS"),
+                 somaItem("NFI_COFINS_VCOFINS", "VL_COFINS")),
+        periodo(DataInicial, DataFinal));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedD590(int Identificador)
+{
+    return AbrirConsulta(sqlAgrupamento(QStringLiteral("N.NFE_ID = :ID")), {{QStringLiteral("ID"), Identificador}});
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedParticipante(const QDate& DataInicial, const QDate& DataFinal)
+{
+    QVariantMap p = periodo(DataInicial, DataFinal);
+    p.insert(mesAno(DataInicial));
+    p.insert(QStringLiteral("ANO2"), DataInicial.year());
+    p.insert(QStringLiteral("MES2"), DataInicial.month());
+    return AbrirConsulta(QStringLiteral("SELECT P.* FROM PARTICIPANTE P WHERE P.PRT_ID IN (SELECT N.NFE_PRT_ID FROM NOTA_FISCAL N "
+                                        "WHERE N.NFE_STATUS IN ('F', 'C', 'D') AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF) "
+                                        "OR P.PRT_ID IN (SELECT E.E240_PRT_ID FROM SPED_E240 E INNER JOIN SPED_E220 X "
+                                        "ON X.E220_ID = E.E240_E220_ID WHERE X.E220_ANO = :ANO AND X.E220_MES = :MES) "
+                                        "OR P.PRT_ID IN (SELECT E.E13_PRT_ID FROM SPED_E113 E INNER JOIN SPED_E111 X "
+                                        "ON X.E11_ID = E.E13_E11_ID WHERE X.E11_ANO = :ANO2 AND X.E11_MES = :MES2) "
+                                        "ORDER BY P.PRT_ID"),
+                         p);
+}
+
 void TDMPesquisaFiscal::GetSpedE510(const QDate& DataInicial, const QDate& DataFinal)
 {
     reabrir(cdsE510, {{QStringLiteral("DE"), DataInicial}, {QStringLiteral("ATE"), DataFinal}});

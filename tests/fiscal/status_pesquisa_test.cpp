@@ -187,3 +187,86 @@ TEST_F(NotaEfeitosTest, InventoryCountsMovementsOfTheDayItself)
     ASSERT_TRUE(dm.cdsProdutoInventario->locate("PTR_ID", 1));
     EXPECT_DOUBLE_EQ(dm.cdsProdutoInventario->value("PTR_QTD_ESTOQUE").toDouble(), 6.0);
 }
+
+TEST_F(NotaEfeitosTest, ConsumerNotesOfADayKeepCancelledNumbersInTheirRange)
+{
+    auto consumidor = [](int id, const char* status, const char* numero, int crt, double vprod, double bc) {
+        notaLivro(id, status, 1, 11, "02", QDate(2026, 3, 5));
+        exec("UPDATE NOTA_FISCAL SET NFE_NNF = :n, NFE_DEMI = '2026-03-05', NFE_SERIE = '1' WHERE NFE_ID = :id",
+             {{"n", numero}, {"id", id}});
+        exec("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM, NFI_PRD_ID, NFI_CFOP, NFI_UCOM, NFI_QCOM, "
+             "NFI_VPROD, NFI_CRT, NFI_ICMS_ORIG, NFI_ICMS_CST, NFI_ICMS_CSOSN, NFI_ICMS_PICMS, NFI_ICMS_VBC, "
+             "NFI_ICMS_VICMS, NFI_ICMS_PREDBC) VALUES (:id, :id, 1, 1, 5102, 'UN', 2, :v, :crt, 0, '20', '102', 18, :bc, "
+             ":icms, 10)",
+             {{"id", id}, {"v", vprod}, {"crt", crt}, {"bc", bc}, {"icms", bc * 0.18}});
+    };
+    consumidor(1, "F", "000000010", 3, 100, 100);
+    consumidor(2, "C", "000000011", 3, 500, 500);
+    consumidor(3, "F", "000000012", 3, 50, 50);
+    consumidor(4, "F", "000000013", 1, 30, 0);
+    auto& dm = DMPesquisaFiscal();
+
+    auto c300 = dm.GetSpedNFeC300(kIni, kFim);
+    ASSERT_EQ(c300->recordCount(), 1);
+    EXPECT_EQ(c300->value("NUM_DOC_INI").toInt(), 10);
+    EXPECT_EQ(c300->value("NUM_DOC_FIN").toInt(), 13);
+    EXPECT_DOUBLE_EQ(c300->value("VL_DOC").toDouble(), 180.0);   // the cancelled 500 counts 0
+
+    auto c310 = dm.GetSpedNFeC310Canceladas(QDate(2026, 3, 5), "1", "", 10, 13);
+    ASSERT_EQ(c310->recordCount(), 1);
+    EXPECT_EQ(c310->value("NUM_DOC_CANC").toInt(), 11);
+    EXPECT_TRUE(dm.GetSpedNFeC310Canceladas(QDate(2026, 3, 5), "2", "", 10, 13)->isEmpty());
+
+    auto c320 = dm.GetSpedC320(kIni, kFim, QDate(2026, 3, 5), "1", "");
+    ASSERT_EQ(c320->recordCount(), 2);
+    EXPECT_EQ(c320->valueAt(0, "CST_ICMS").toString(), "020");
+    EXPECT_DOUBLE_EQ(c320->valueAt(0, "VL_OPR").toDouble(), 150.0);
+    EXPECT_DOUBLE_EQ(c320->valueAt(0, "VL_RED_BC").toDouble(), 15.0);   // 10 % of a base of 150
+    EXPECT_EQ(c320->valueAt(1, "CST_ICMS").toString(), "102");
+
+    // The situation a C320 row shows is the one its C321 rows are found by.
+    auto c321 = dm.GetSpedC321(QDate(2026, 3, 5), "1", "", kIni, kFim, c320->valueAt(0, "CST_ICMS").toString(), 5102,
+                               c320->valueAt(0, "ALIQ_ICMS").toDouble());
+    ASSERT_EQ(c321->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(c321->value("QTD").toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(c321->value("VL_ITEM").toDouble(), 150.0);
+
+    auto c350 = dm.GetSpedC350(kIni, kFim);
+    ASSERT_EQ(c350->recordCount(), 3);
+    EXPECT_EQ(c350->valueAt(0, "CNPJ_CPF").toString(), "123.456.789-09");
+    EXPECT_EQ(dm.GetSpedC370(1)->recordCount(), 1);
+    EXPECT_TRUE(dm.GetSpedC370(2)->isEmpty());   // cancelled
+    EXPECT_EQ(dm.GetSpedC390(4)->value("CST_ICMS").toString(), "102");
+
+    auto participantes = dm.GetSpedParticipante(kIni, kFim);
+    ASSERT_EQ(participantes->recordCount(), 1);
+    EXPECT_EQ(participantes->value("PRT_ID").toInt(), 11);
+}
+
+TEST_F(NotaEfeitosTest, UtilityAndTransportNotesHaveTheirOwnLists)
+{
+    notaLivro(1, "F", 2, 10, "06", QDate(2026, 3, 5));
+    itemLivro(1, 1, 1253, 9);
+    notaLivro(2, "D", 2, 10, "57", QDate(2026, 3, 6));
+    itemLivro(2, 2, 1353, 4);
+    notaLivro(3, "F", 2, 10, "22", QDate(2026, 3, 7));
+    itemLivro(3, 3, 1303, 2);
+    notaLivro(4, "A", 2, 10, "06", QDate(2026, 3, 8));   // open: not in any book
+    itemLivro(4, 4, 1253, 1);
+    auto& dm = DMPesquisaFiscal();
+    auto c500 = dm.GetSpedC500(kIni, kFim);
+    ASSERT_EQ(c500->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(c500->value("VL_ICMS").toDouble(), 9.0);
+    EXPECT_EQ(dm.GetSpedC510(1)->recordCount(), 1);
+    EXPECT_TRUE(dm.GetSpedC510(4)->isEmpty());
+    EXPECT_EQ(dm.GetSpedC590(1)->recordCount(), 1);
+    auto d100 = dm.GetSpedD100(kIni, kFim);
+    ASSERT_EQ(d100->recordCount(), 1);
+    EXPECT_EQ(d100->value("NFE_STATUS").toString(), "D");
+    EXPECT_DOUBLE_EQ(dm.GetSpedD110(2)->value("TOTAL").toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(dm.GetSpedD190(2)->value("VL_ICMS").toDouble(), 4.0);
+    auto d500 = dm.GetSpedD500(kIni, kFim);
+    ASSERT_EQ(d500->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(d500->value("VL_ICMS").toDouble(), 2.0);
+    EXPECT_EQ(dm.GetSpedD590(3)->recordCount(), 1);
+}
