@@ -141,6 +141,94 @@ public:
     std::unique_ptr<zel::db::DataSet> GetFinanceiroNFEDuplicatas(int CodigoNF);
     std::unique_ptr<zel::db::DataSet> GetFinanceiroNFEProcesso(int CodigoNF);
 
+    // --- note numbers (numeracao_nf.cpp) ------------------------------------------------------
+    // Counters of the NF parameters row: each hands out the next number in one atomic statement,
+    // so two users never get the same. Transacao true: a unit of its own (on failure a warning
+    // "Não foi possível ... Motivo: ..." and SilentAbort); false: joins the caller's unit on the
+    // shared connection and a failure raises DbError with the same text. -1 without a row.
+    bool PossuiCodigoAutomaticamente(const QString& Modelo);   // a row numbers this model
+    int GerarCodigoAutomaticamente(bool Transacao);            // next note number
+    bool PossuiCodigoAutomaticamenteSCAN();                    // SCAN notes are numbered
+    int GerarCodigoAutomaticamenteSCAN(bool Transacao);        // next SCAN note number
+    static bool PossuiSerieSCANValida(const QString& Serie);   // digits only, 900 to 999
+    static QString FormatarNumeroNotaFiscal(int Numero);       // nine digits, "000000042"
+
+    // --- validation before issue (validacao_nf.cpp) -------------------------------------------
+    // The 40 checks of issuer, participant, pickup/delivery places and items on a dataset holding
+    // the note's and the participant's columns (GetNotaFiscalNFe); the first failure is shown as a
+    // warning and ends in SilentAbort.
+    void ValidacaoNotaFiscal(const zel::db::DataSet& QryNotaFiscal);
+    // The same checks without a box: the warning of the first failure, empty when all pass.
+    QString MensagemValidacaoNotaFiscal(const zel::db::DataSet& QryNotaFiscal);
+    // The destination indicator (1 internal, 2 interstate, 3 abroad) fits where the participant is.
+    bool IdentificacaoOperacaoNFeValida(int CodigoParticipante, int IndicadorOperacao);
+
+    // --- header save (gravacao_nf.cpp) ----------------------------------------------------------
+    // Saves the note in cdsNotaFiscal (in insert or edit): header rules, then in one unit of work
+    // the number (when it has none), the 44-digit access key, the consumption flag and the row;
+    // a refused or failed save takes no number. Shows the refusal or the translated failure and
+    // answers false; with MostrarMensagem also "Nota Fiscal salva com sucesso!". The row is put
+    // in edit again. CampoRecusado receives the field a required-field refusal names.
+    bool GravarNotaFiscal(bool MostrarMensagem, QString* CampoRecusado = nullptr);
+    // The header rule that refuses the row in cdsNotaFiscal, empty when none does (no number taken).
+    QString RegraCabecalhoNotaFiscal(const zel::db::DataSet& Nota);
+
+    // --- note data services and pre-send checks (servicos_nf.cpp) -------------------------------
+    // Open queries (the caller owns them); database errors reach the caller.
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalNFe(int Identificador);           // note + CFOP + PARTICIPANTE
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalReferenciaNFe(int Identificador);  // + NFR_PTR_CNPJ, NFP_PTR_CNPJ, NFP_PRT_IE
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalItens(int Identificador);          // items + product, colour, size
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalDI(int Identificador);             // declarations of an item
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalAdicao(int Identificador);         // additions of a declaration
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalItemLoteRegistro(int CodigoNotaFiscalItem);
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalLotePorCodigo(int CodigoItem);
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalItemGrade(int CodigoItem);         // Linha, Coluna, Quantidade
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalVolumeLote(int Identificador);     // seal numbers NFL_NLACRE
+    std::unique_ptr<zel::db::DataSet> GetNFeItemTribAprox(int CodigoNotaFiscalItem, const QString& UF);
+    std::unique_ptr<zel::db::DataSet> GetNFeCabecalhoTribAprox(int CodigoNotaFiscal, const QString& UF);
+    double GetNotaFiscalTotal(int Codigo);                       // sum of NFI_VTOTTRIB, 0 without items
+    bool PossuiISSQN(int Codigo);                                // a service item
+    QString GetNotaFiscalItemGradeDescricao(int Codigo);         // "M - 01 - 1,50; P - 02 - 2,00; "
+    QString GetNotaFiscalRomaneio(int Codigo, const QString& NotasFiscais);   // "000007,000012"
+    // Pre-send checks of the note list.
+    bool PossuiItensNFe(int Identificador);
+    bool NFePossuiNFeReferencia(int CodigoNF);
+    int NFePosuiQuantidadeNFeReferencia(int CodigoNF);
+    bool PossuiItemImportacaoSemDI(int Identificador);
+    bool GetNotaFiscalAbertaEntrada(int CodigoNotaFiscal);       // type 2, status "A"
+    bool GetNotaFiscalAbertaSaida(int CodigoNotaFiscal);         // type 1, status "A"
+    bool IdentificacaoOperacaoCFOP(int Identificador, int IdentificadorOperacao);
+    // CFOP correspondence save check: warns and SilentAbort on a duplicate or equal pair; false.
+    bool PossuiConfiguracaoCFOPCategoria(int CFOPDe, int CFOPAte, int CodigoConfiguracao);
+    // Simples Nacional credit rate into the state rows of CSOSN 101, 201 and 900 (unit of its own).
+    void AtualizarAliquotaSN(double Aliquota);
+    // Releases the note's items from their sales-order items (Transacao as for the counters).
+    void SetNotaFiscalLimparPedido(int Identificador, bool Transacao);
+    // One tax-assessment row deleted by its key (Transacao as for the counters).
+    void ExcluirE110(int Identificador, bool Transacao);
+    void ExcluirE111(int Identificador, bool Transacao);
+    void ExcluirE112(int Identificador, bool Transacao);
+    void ExcluirE113(int Identificador, bool Transacao);
+    void ExcluirE116(int Identificador, bool Transacao);
+    void ExcluirE210(int Identificador, bool Transacao);
+    void ExcluirE220(int Identificador, bool Transacao);
+    void ExcluirE230(int Identificador, bool Transacao);
+    void ExcluirE240(int Identificador, bool Transacao);
+    void ExcluirE250(int Identificador, bool Transacao);
+    void ExcluirE510(int Identificador, bool Transacao);
+    void ExcluirE530(int Identificador, bool Transacao);
+
+    // --- send batches, access key, EPEC and correction letters (envio_nf.cpp) -------------------
+    int GerarLote();   // next send-batch number (atomic, unit of its own); -1 without a row
+    void AtualizarNFeChave(int Identificador, const QString& Chave, bool Transacao);
+    void AtualizarEnvioEPEC(int CodigoNotaFiscal, const QString& Protocolo, const QDateTime& DataAtualizacao,
+                            bool Transacao);
+    void AtualizarNFECartaCorrecao(int Codigo, const QString& Status, const QString& Protocolo, bool Transacao);
+    int GetNFTipoEmissao(int CodigoNF);                 // NFE_TPEMIS, 1 when the note is missing
+    int GetNotaFiscalTipoEmissao(int Identificador);    // the same
+    QString GetProtocoloFaturamento(int NFeId);         // empty when missing
+    std::unique_ptr<zel::db::DataSet> GetNotaFiscalTotalizador(int CodigoNotaFiscal);   // EPEC totals
+
     int GetCRT();                                   // 1 without a company row
     QString GetEmpresaCNPJ();
     QString GetEmpresaUF();

@@ -29,6 +29,8 @@ CREATE TABLE NOTA_FISCAL (
   NFE_CHAVE CHAR(44) NULL,
   NFE_TPEMIS INT NULL,
   NFE_CDV INT NULL,
+  -- numeric code (cNF) of the access key, drawn at random when the key is first built
+  NFE_CNF INT NULL,
   NFE_FINNFE INT NULL,
   NFE_XJUST VARCHAR(256) NULL,
   NFE_PRT_ID INT NULL,

@@ -1,0 +1,13 @@
+#pragma once
+// How the fiscal data module's writers treat their Transacao flag: true runs the work as a unit of
+// its own on the shared connection and, when it fails, shows "Não foi possível ... Motivo: " with
+// the failure and ends the action quietly; false runs it in the caller's unit, where a failure
+// becomes a DbError with the same text (a conflict the caller's unit retries passes untouched).
+#include <QString>
+#include <functional>
+
+namespace zel::fiscal {
+
+void EscreverNF(bool Transacao, const QString& Motivo, const std::function<void()>& Corpo);
+
+} // namespace zel::fiscal
