@@ -1,0 +1,44 @@
+#pragma once
+// What removes what a note created: the note and its rows, single items, referenced processes and
+// documents, the note's stock movements and its financial instalments; and the list's "Excluir"
+// action on an open note. The primitives run in the caller's unit of work on the connection given
+// (the shared one by default), show nothing and let a database error reach the caller.
+#include <QString>
+
+namespace zel::db {
+class Connection;
+class DataSet;
+}
+
+namespace zel::fiscal {
+
+// The note row NFE_ID = Codigo with its items and every row that hangs off the note or its items
+// (grid, batches, import declarations and additions, export data, references, seals, processes,
+// correction letters): nothing in the schema removes them for us.
+void ExcluirNotaFiscal(int Codigo);
+void ExcluirNotaFiscal(int Codigo, zel::db::Connection& c);
+// One item NFI_ID = Codigo with its grid, batches, import declarations and additions, export data.
+void ExcluirNotaFiscalItem(int Codigo);
+void ExcluirNotaFiscalItem(int Codigo, zel::db::Connection& c);
+// One referenced process NFP_ID = Codigo.
+void ExcluirNotaFiscalProcesso(int Codigo);
+void ExcluirNotaFiscalProcesso(int Codigo, zel::db::Connection& c);
+// One referenced document NFR_ID = Codigo.
+void ExcluirNotaFiscalReferencia(int Codigo);
+void ExcluirNotaFiscalReferencia(int Codigo, zel::db::Connection& c);
+// Every stock movement the note posted (ETM_NFE_ID = NotaFiscal) with its grid cells.
+void DeleteEstoque(int NotaFiscal);
+void DeleteEstoque(int NotaFiscal, zel::db::Connection& c);
+// Every instalment of every financial entry of the note (CPR_NFE_ID) to "Cancelado NF", and the
+// entries marked "nf_canc"; nothing when the note has no entry.
+void CancelarFinanceiro(int IdNotaFiscal);
+void CancelarFinanceiro(int IdNotaFiscal, zel::db::Connection& c);
+
+// The note list's "Excluir" for note Codigo (<= 0: the list has no row). Refuses an empty list
+// and a note not "A", asks, then in one unit of work deletes the note, undoes its stock and
+// instalments and recomputes the sales orders it invoiced; refreshes Lista when given and says
+// "Nota Fiscal excluída com sucesso!". True when deleted; false when refused or answered No; a
+// failure shows its warning and aborts silently (zel::ui::SilentAbort).
+bool ExcluirNotaFiscalLista(int Codigo, zel::db::DataSet* Lista = nullptr);
+
+} // namespace zel::fiscal
