@@ -3,11 +3,15 @@
 #include "app/db/dm_bd.h"
 #include "commercial/importacao/forms/frm_importacao_venda.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/exclusao_nf.h"
+#include "fiscal/status_nf.h"
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_carta_correcao.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal/forms/lista_nota_fiscal.h"
 #include "app/mainwindow/forms/controladores.h"
+#include "app/mainwindow/forms/frm_model_principal.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
@@ -238,6 +242,11 @@ TFrm_CadastroNF_NF::TFrm_CadastroNF_NF(QWidget* parent) : QWidget(parent)
 
 TFrm_CadastroNF_NF::~TFrm_CadastroNF_NF() = default;
 
+DataSet* TFrm_CadastroNF_NF::Lista()
+{
+    return DMPesquisaFiscal().cdsNotaFiscal;
+}
+
 void TFrm_CadastroNF_NF::onClose()
 {
     Lista()->close();
@@ -288,24 +297,14 @@ void TFrm_CadastroNF_NF::Filtrar()
     f.Periodo = rgPeriodo->checkedId();
     f.De = edtInicial->date();
     f.Ate = edtFinal->date();
-    DataSet* l = Lista();
-    l->close();
     QVariantMap params;
-    l->setSql(zel::fiscal::MontarFiltroNotaFiscal(SqlListaNotaFiscal(), f, params));
-    l->clearParams();
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        l->setParam(it.key(), it.value());
-    l->open();
+    const QString condicao = zel::fiscal::CondicaoFiltroNotaFiscal(f, params);
+    DMPesquisaFiscal().CarregarNotaFiscal(condicao, params);
 }
 
 void TFrm_CadastroNF_NF::reabrirSomente(int nota)
 {
-    DataSet* l = Lista();
-    l->close();
-    l->setSql(SqlListaNotaFiscal() + QStringLiteral(" WHERE NFE_ID = :NFE_ID"));
-    l->clearParams();
-    l->setParam(QStringLiteral("NFE_ID"), nota);
-    l->open();
+    DMPesquisaFiscal().CarregarNotaFiscal(QStringLiteral(" AND NFE_ID = :NFE_ID"), {{QStringLiteral("NFE_ID"), nota}});
 }
 
 void TFrm_CadastroNF_NF::EscolherParticipante()
@@ -369,7 +368,7 @@ void TFrm_CadastroNF_NF::CartaCorrecao()
         Dialogs::instance().warning(QStringLiteral("Favor selecionar no mínimo uma Nota Fiscal."));
         return;
     }
-    TfrmGeracaoCartaCorrecao cartas(ListaCartasCorrecao(), l->value(QStringLiteral("NFE_ID")).toInt(), this);
+    TfrmGeracaoCartaCorrecao cartas(DMPesquisaFiscal().cdsCartaCorrecao, l->value(QStringLiteral("NFE_ID")).toInt(), this);
     ExibirCartas()(cartas);
 }
 
@@ -430,11 +429,11 @@ void TFrm_CadastroNF_NF::IntegracaoNFe()
         // Entries of products and imported notes are booked without transmission.
         if (dm().GetNotaFiscalAbertaEntrada(id)) {
             dm().NotaFiscalLoteValidado(id);
-            AtualizarNotaFaturada(id);
+            zel::fiscal::AtualizarStatusNFeFaturada(id, QString());
         }
         if (dm().GetNotaFiscalAbertaSaida(id)) {
             dm().NotaFiscalLoteValidado(id);
-            AtualizarNotaFaturada(id);
+            zel::fiscal::AtualizarStatusNFeFaturada(id, QString());
         }
     } else {
         AbrirConsoleNFe()(id, nota.value(QStringLiteral("NFE_NNF")).toString(), nota.value(QStringLiteral("NFE_CHAVE")).toString());
@@ -444,6 +443,8 @@ void TFrm_CadastroNF_NF::IntegracaoNFe()
 
 void TFrm_CadastroNF_NF::Excluir()
 {
-    ExcluirNotaSelecionada();
-    Filtrar();
+    DataSet* l = Lista();
+    const int id = l->active() && !l->isEmpty() ? l->value(QStringLiteral("NFE_ID")).toInt() : 0;
+    if (zel::fiscal::ExcluirNotaFiscalLista(id, l))
+        Filtrar();
 }

@@ -4,6 +4,8 @@
 #include "financial/dm_caixa.h"
 #include "financial/forms/frm_caixa_update_conta.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/exclusao_nf.h"
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_referencia.h"
@@ -627,6 +629,11 @@ void TfrmManutencaoNotaFiscal::montar()
 
 // ------------------------------------------------------------------------------ behaviour
 
+DataSet* TfrmManutencaoNotaFiscal::ListaItens()
+{
+    return DMPesquisaFiscal().cdsNotaFiscalItem;
+}
+
 bool TfrmManutencaoNotaFiscal::notaEmInsercao() const
 {
     return notaDs()->state() == DataSet::State::Insert;
@@ -823,7 +830,7 @@ void TfrmManutencaoNotaFiscal::ExcluirItem()
     const QVariant pedido = lista->value(QStringLiteral("NFI_VNI_ID"));
     try {
         zel::db::runUnit(zel::db::Connection::shared(), [&] {
-            dm().ExcluirNotaFiscalItem(id);
+            zel::fiscal::ExcluirNotaFiscalItem(id);
             if (!pedido.isNull() && pedido.toInt() > 0) {
                 DMManutencaoComercial().AtualizarStatusVendaPorVendaItem(pedido.toInt(), false);
                 DMManutencaoComercial().AtualizarStatusVendaItemPorVendaItem(pedido.toInt(), false);
@@ -883,7 +890,7 @@ void TfrmManutencaoNotaFiscal::ExcluirReferencia()
         return;
     const int id = r->value(QStringLiteral("NFR_ID")).toInt();
     try {
-        zel::db::runUnit(zel::db::Connection::shared(), [&] { dm().ExcluirNotaFiscalReferencia(id); });
+        zel::db::runUnit(zel::db::Connection::shared(), [&] { zel::fiscal::ExcluirNotaFiscalReferencia(id); });
     } catch (const std::exception& e) {
         recusar(QStringLiteral("Não foi possível excluir a Nota Fiscal Referenciada. Motivo: ") + QString::fromUtf8(e.what()));
     }
@@ -933,7 +940,7 @@ void TfrmManutencaoNotaFiscal::ExcluirProcesso()
         return;
     const int id = p->value(QStringLiteral("NFP_ID")).toInt();
     try {
-        zel::db::runUnit(zel::db::Connection::shared(), [&] { dm().ExcluirNotaFiscalProcesso(id); });
+        zel::db::runUnit(zel::db::Connection::shared(), [&] { zel::fiscal::ExcluirNotaFiscalProcesso(id); });
     } catch (const std::exception& e) {
         recusar(QStringLiteral("Não foi possível excluir o processo. Motivo: ") + QString::fromUtf8(e.what()));
     }
@@ -1022,7 +1029,7 @@ bool TfrmManutencaoNotaFiscal::Salvar(bool MostrarMensagem)
     for (auto* m : findChildren<zel::ui::DBMemo*>())
         m->updateRecord();
     QString campoRecusado;
-    const bool ok = zel::fiscal::GravarNotaFiscal(MostrarMensagem, &campoRecusado);
+    const bool ok = dm().GravarNotaFiscal(MostrarMensagem, &campoRecusado);
     if (!ok && !campoRecusado.isEmpty())
         for (DBEdit* e : findChildren<DBEdit*>())
             if (e->fieldName().compare(campoRecusado, Qt::CaseInsensitive) == 0) {

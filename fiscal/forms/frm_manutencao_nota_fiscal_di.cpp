@@ -1,6 +1,7 @@
 #include "fiscal/forms/frm_manutencao_nota_fiscal_di.h"
 
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/estoque_nf.h"
 #include "fiscal/forms/controles_nf.h"
 #include "platform/db/connection.h"
 #include "stock/dm_estoque.h"
@@ -223,7 +224,7 @@ void TfrmManutencaoNotaFiscalLote::PesquisarLote()
         ds->edit();
     ds->setValue(QStringLiteral("NFL_LOTE"), lote);
     if (!RegistroEntrada && FClasseProduto == QLatin1String("M") && FControlaLote == QLatin1String("S")) {
-        auto detalhes = d.GetLoteDetalhes(lote, produto);
+        auto detalhes = zel::fiscal::GetLoteDetalhes(lote, produto);
         if (detalhes && !detalhes->isEmpty()) {
             ds->setValue(QStringLiteral("NFL_DATA_VENCIMENTO"), detalhes->value(QStringLiteral("VENCIMENTO")));
             ds->setValue(QStringLiteral("NFL_PRECO_MAXIMO"), detalhes->value(QStringLiteral("PRECO")));

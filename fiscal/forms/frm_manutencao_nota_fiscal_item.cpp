@@ -3,6 +3,7 @@
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "fiscal/calculo_imposto_contexto.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/estoque_nf.h"
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_di.h"
 #include "registrations/dm_pesquisa_cadastro.h"
@@ -125,7 +126,7 @@ const QStringList kCSTPISCOFINS =
 std::function<int(int)>& TfrmManutencaoNotaFiscalItem::EscolherProduto()
 {
     static std::function<int(int)> f = [](int atual) {
-        TFrm_Filtro_Produto p;
+        auto& p = Frm_Filtro_ProdutoPAMA();
         const TFiltro r = atual > 0 ? p.ShowForm(QString::number(atual)) : p.ShowForm();
         return r.F_retorno ? r.F_id.toInt() : 0;
     };
@@ -1135,7 +1136,7 @@ bool TfrmManutencaoNotaFiscalItem::editarSatelite(TfrmManutencaoBase& editor)
 
 void TfrmManutencaoNotaFiscalItem::excluirSatelite(DataSet* ds, const QString& falha)
 {
-    if (!ConfirmarExclusaoRegistro())
+    if (!zel::fiscal::telas::ConfirmarExclusaoRegistro())
         return;
     try {
         zel::db::runUnit(ds->connection(), [ds] { ds->remove(); });
@@ -1425,6 +1426,6 @@ void TfrmManutencaoNotaFiscalItem::AposSalvar()
     DataSet* ds = itemDs();
     const int produto = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
     if (DM_Estoque().GetMateriaPrimaPossuiLote(produto))
-        dm().GerarLoteNotaFiscalItem(ds->value(QStringLiteral("NFI_ID")).toInt(), true,
-                                     ds->value(QStringLiteral("NFI_QCOM")).toDouble());
+        zel::fiscal::GerarLoteNotaFiscalItem(ds->value(QStringLiteral("NFI_ID")).toInt(),
+                                             ds->value(QStringLiteral("NFI_QCOM")).toDouble(), true);
 }

@@ -6,6 +6,7 @@
 // edits, and the engine's enabled-input set decides which tax inputs can be typed in.
 #include "app/base/forms/frm_manutencao_base.h"
 #include "fiscal/calculo_imposto_item.h"
+#include "platform/ui/db_controls.h"
 
 #include <QHash>
 #include <functional>

@@ -1,12 +1,14 @@
 #include "fiscal/forms/lista_nota_fiscal.h"
 
+#include "fiscal/dm_manutencao_fiscal.h"
+
 #include <QStringList>
 
 namespace zel::fiscal {
 
-QString MontarFiltroNotaFiscal(const QString& base, const FiltroNotaFiscal& f, QVariantMap& params)
+QString CondicaoFiltroNotaFiscal(const FiltroNotaFiscal& f, QVariantMap& params)
 {
-    QString sql = base + QStringLiteral(" WHERE 1 = 1 ");
+    QString sql;
     if (!f.Numero.isEmpty()) {
         sql += QStringLiteral(" AND NFE_NNF = :NFE_NNF ");
         params.insert(QStringLiteral("NFE_NNF"), f.Numero);
@@ -23,7 +25,7 @@ QString MontarFiltroNotaFiscal(const QString& base, const FiltroNotaFiscal& f, Q
         if (marcada)
             status << QLatin1String(codigo);
     if (!status.isEmpty())
-        sql += QStringLiteral("AND NFE_STATUS in(") + status.join(QLatin1Char(',')) + QStringLiteral(") ");
+        sql += QStringLiteral(" AND NFE_STATUS in(") + status.join(QLatin1Char(',')) + QStringLiteral(") ");
     QStringList tipos;
     if (f.Entrada)
         tipos << QStringLiteral("0");
@@ -32,7 +34,7 @@ QString MontarFiltroNotaFiscal(const QString& base, const FiltroNotaFiscal& f, Q
     if (f.EntradaProdutos)
         tipos << QStringLiteral("2");
     if (!tipos.isEmpty())
-        sql += QStringLiteral("AND NFE_TPNF in(") + tipos.join(QLatin1Char(',')) + QStringLiteral(") ");
+        sql += QStringLiteral(" AND NFE_TPNF in(") + tipos.join(QLatin1Char(',')) + QStringLiteral(") ");
     const char* coluna = nullptr;
     switch (f.Periodo) {
     case 1: coluna = "NFE_DEMI"; break;
@@ -41,7 +43,7 @@ QString MontarFiltroNotaFiscal(const QString& base, const FiltroNotaFiscal& f, Q
     default: break;
     }
     if (coluna) {
-        sql += QStringLiteral("AND (%1 BETWEEN :DE AND :ATE) ").arg(QLatin1String(coluna));
+        sql += QStringLiteral(" AND (%1 BETWEEN :DE AND :ATE) ").arg(QLatin1String(coluna));
         params.insert(QStringLiteral("DE"), f.De);
         params.insert(QStringLiteral("ATE"), f.Ate);
     }
@@ -138,6 +140,18 @@ QString VerificarIntegracaoNFe(const QVariantMap& n, const QDateTime& agora, con
     if (c.PossuiItemImportacaoSemDI(id))
         return QStringLiteral("CFOP de Importação e não informado dados da DI.\rFavor verificar.");
     return {};
+}
+
+ConsultasIntegracao ConsultasIntegracao::DoBanco()
+{
+    ConsultasIntegracao c;
+    c.IdentificacaoOperacaoNFeValida = [](int p, int d) { return DMManutencaoFiscal().IdentificacaoOperacaoNFeValida(p, d); };
+    c.IdentificacaoOperacaoCFOP = [](int n, int d) { return DMManutencaoFiscal().IdentificacaoOperacaoCFOP(n, d); };
+    c.PossuiItensNFe = [](int n) { return DMManutencaoFiscal().PossuiItensNFe(n); };
+    c.PossuiSerieSCANValida = [](const QString& s) { return TDMManutencaoFiscal::PossuiSerieSCANValida(s); };
+    c.QuantidadeReferencias = [](int n) { return DMManutencaoFiscal().NFePosuiQuantidadeNFeReferencia(n); };
+    c.PossuiItemImportacaoSemDI = [](int n) { return DMManutencaoFiscal().PossuiItemImportacaoSemDI(n); };
+    return c;
 }
 
 } // namespace zel::fiscal

@@ -21,9 +21,9 @@ struct FiltroNotaFiscal {
     QDate De, Ate;
 };
 
-// The list statement: base + " WHERE 1 = 1 " and the conditions of the filter, in the order the
-// panel reads them; the values go to params (no typed text reaches the statement).
-QString MontarFiltroNotaFiscal(const QString& base, const FiltroNotaFiscal& f, QVariantMap& params);
+// The conditions of the filter (" AND ..." after the list's "WHERE 1 = 1"), in the order the panel
+// reads them; the values go to params (no typed text reaches the statement).
+QString CondicaoFiltroNotaFiscal(const FiltroNotaFiscal& f, QVariantMap& params);
 
 // The database checks the integration runs (the note data services). DoBanco() reads the
 // company database.

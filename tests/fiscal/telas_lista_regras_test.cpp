@@ -5,12 +5,6 @@
 
 using namespace zel::fiscal;
 
-namespace {
-
-const QString kBase = QStringLiteral("SELECT * FROM VIEW_NOTA_FISCAL");
-
-} // namespace
-
 TEST(ListaNotaFiscalFiltro, BuildsOnlyTheConditionsOfTheGroupsWithSomethingChosen)
 {
     struct Caso {
@@ -30,14 +24,13 @@ TEST(ListaNotaFiscalFiltro, BuildsOnlyTheConditionsOfTheGroupsWithSomethingChose
     const Caso casos[] = {
         {"status", abertaCancelada, {"NFE_STATUS in('A','C')"}, {"NFE_TPNF in", "BETWEEN"}},
         {"tipos", saidaEntrada, {"NFE_TPNF in(0,1)"}, {"NFE_STATUS"}},
-        {"nada marcado", nada, {" WHERE 1 = 1 "}, {"NFE_STATUS", "NFE_TPNF", "BETWEEN", "NFE_NNF", "NFE_PRT_ID"}},
+        {"nada marcado", nada, {}, {"NFE_STATUS", "NFE_TPNF", "BETWEEN", "NFE_NNF", "NFE_PRT_ID"}},
         {"contingência", contingencia, {"AND (NFE_DHCONT BETWEEN :DE AND :ATE)"}, {"NFE_DEMI"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QVariantMap p;
-        const QString sql = MontarFiltroNotaFiscal(kBase, c.f, p);
-        EXPECT_TRUE(sql.startsWith(kBase + QStringLiteral(" WHERE 1 = 1 ")));
+        const QString sql = CondicaoFiltroNotaFiscal(c.f, p);
         for (const QString& t : c.contem)
             EXPECT_TRUE(sql.contains(t)) << sql.toStdString();
         for (const QString& t : c.naoContem)
@@ -54,7 +47,7 @@ TEST(ListaNotaFiscalFiltro, TypedNumberAndParticipantAreBoundNeverWrittenIntoThe
     f.De = QDate(2026, 3, 1);
     f.Ate = QDate(2026, 3, 31);
     QVariantMap p;
-    const QString sql = MontarFiltroNotaFiscal(kBase, f, p);
+    const QString sql = CondicaoFiltroNotaFiscal(f, p);
     EXPECT_FALSE(sql.contains(QStringLiteral("000000123")));
     EXPECT_EQ(p.value("NFE_NNF").toString(), f.Numero);
     EXPECT_EQ(p.value("NFE_PRT_ID").toInt(), 10);
