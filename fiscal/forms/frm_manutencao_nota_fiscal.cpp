@@ -1024,7 +1024,7 @@ bool TfrmManutencaoNotaFiscal::Salvar(bool MostrarMensagem)
 {
     // What the control under edit holds goes into its field first.
     for (DBEdit* e : findChildren<DBEdit*>())
-        if (!e->updateRecord())
+        if (!e->isReadOnly() && !e->updateRecord())
             return false;
     for (auto* m : findChildren<zel::ui::DBMemo*>())
         m->updateRecord();

@@ -480,6 +480,12 @@ QWidget* TfrmManutencaoNotaFiscalItem::montarManutencao()
     edtValorUnitario = qobject_cast<DBEdit*>(ControleDaColuna(QStringLiteral("NFI_VUNCOM")));
     edtValorProduto = qobject_cast<DBEdit*>(ControleDaColuna(QStringLiteral("NFI_VPROD")));
     zel::fiscal::telas::SomenteLeitura(qobject_cast<DBEdit*>(ControleDaColuna(QStringLiteral("NFI_VALOR_CALCULADO_TOTAL"))));
+    // The product value is typed only on a complementary note (set at each opening); each load of
+    // the field would otherwise open it again.
+    auto manterValorProduto = [this] { edtValorProduto->setReadOnly(valorProdutoFixo_); };
+    connect(ds, &DataSet::recordChanged, edtValorProduto, manterValorProduto);
+    connect(ds, &DataSet::dataReset, edtValorProduto, manterValorProduto);
+    connect(ds, &DataSet::stateChanged, edtValorProduto, manterValorProduto);
     l->addWidget(valores);
 
     auto* linha = new QHBoxLayout;
@@ -916,7 +922,8 @@ void TfrmManutencaoNotaFiscalItem::AoPreparar()
     DataSet* nota = notaDs();
     recarregarListas();
     const bool complementar = nota->value(QStringLiteral("NFE_FINNFE")).toInt() == 2;
-    edtValorProduto->setReadOnly(!complementar);
+    valorProdutoFixo_ = !complementar;
+    edtValorProduto->setReadOnly(valorProdutoFixo_);
     edtValorProduto->setStyleSheet(complementar ? QString() : QStringLiteral("background: palette(window);"));
     const bool ocultarAproximado = d.GetParametroNotaFiscalClassificacao() == QLatin1String("I");
     lblTotalTributos->setVisible(!ocultarAproximado);

@@ -118,5 +118,6 @@ private:
     QHash<QString, QWidget*> controles_;
     zel::db::DataSet *cores_, *tamanhos_, *diametros_;
     int FCodigoTabelaProduto = -1;
+    bool valorProdutoFixo_ = true;
     QVariant tabelaLida_;   // NFI_TBP_ID when the dialog opened, for the price-table exit
 };
