@@ -106,6 +106,33 @@ public:
     std::unique_ptr<zel::db::DataSet> GetSpedNFeInutilizacaoC100(const QDate& DataInicial, const QDate& DataFinal);
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC170(int CodigoNFe);
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC190(int CodigoNFe);
+    // Consumer notes (model 02): per model, series, sub-series and day the first and last number
+    // and the totals (a cancelled note keeps its number in the range and counts 0).
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC300(const QDate& DataInicial, const QDate& DataFinal);
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC310Canceladas(const QDate& DataEmissao, const QString& Serie,
+                                                               const QString& SubSerie, int Inicial, int Final);
+    // The ICMS situation (CST_ICMS) compared by C321 is the one C320 lists.
+    std::unique_ptr<zel::db::DataSet> GetSpedC320(const QDate& DataInicial, const QDate& DataFinal, const QDate& DataEmissao,
+                                                  const QString& Serie, const QString& SubSerie);
+    std::unique_ptr<zel::db::DataSet> GetSpedC321(const QDate& DataEmissao, const QString& Serie, const QString& SubSerie,
+                                                  const QDate& DataInicial, const QDate& DataFinal, const QString& CST,
+                                                  int CFOP, double Aliquota);
+    std::unique_ptr<zel::db::DataSet> GetSpedC350(const QDate& DataInicial, const QDate& DataFinal);
+    std::unique_ptr<zel::db::DataSet> GetSpedC370(int CodigoNFe);
+    std::unique_ptr<zel::db::DataSet> GetSpedC390(int CodigoNFe);
+    // Energy, water and gas notes (models 06, 28, 29).
+    std::unique_ptr<zel::db::DataSet> GetSpedC500(const QDate& DataInicial, const QDate& DataFinal);
+    std::unique_ptr<zel::db::DataSet> GetSpedC510(int Identificador);
+    std::unique_ptr<zel::db::DataSet> GetSpedC590(int Identificador);
+    // Transport (models 07 ... 57) and communication (21, 22) notes.
+    std::unique_ptr<zel::db::DataSet> GetSpedD100(const QDate& DataInicial, const QDate& DataFinal);
+    std::unique_ptr<zel::db::DataSet> GetSpedD110(int Identificador);
+    std::unique_ptr<zel::db::DataSet> GetSpedD190(int Identificador);
+    std::unique_ptr<zel::db::DataSet> GetSpedD500(const QDate& DataInicial, const QDate& DataFinal);
+    std::unique_ptr<zel::db::DataSet> GetSpedD590(int Identificador);
+    // Participants of the period's authorised, cancelled or denied notes and of the month's E113
+    // and E240 rows.
+    std::unique_ptr<zel::db::DataSet> GetSpedParticipante(const QDate& DataInicial, const QDate& DataFinal);
     // Reopens cdsE510 for the period.
     void GetSpedE510(const QDate& DataInicial, const QDate& DataFinal);
 

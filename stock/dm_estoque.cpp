@@ -224,42 +224,24 @@ int TDM_Estoque::MovimentarEstoque(int pIdProduto, double pEntradaFisico, double
             // A movement of no known direction would count in neither balance: refuse it.
             throw zel::db::DbError(QStringLiteral("Tipo de movimento [%1] inexistente.").arg(pIdTipo));
         }
-        auto corpo = [&] {
-            id = TUtil::GetSequence(QStringLiteral("GEN_BAIXA_ID"), true, c);
-            // A missing sequence row answers -1: never store a movement under that id.
-            if (id <= 0)
-                throw zel::db::DbError(QStringLiteral("Sequência GEN_BAIXA_ID inexistente."));
-            Query q(c);
-            q.prepare(QStringLiteral(
-                "INSERT INTO estoque_movimento (id, id_produto, entrada_fisico, saida_fisico, entrada_financeiro, "
-                "saida_financeiro, entrada_uni_financeiro, saida_uni_financeiro, data, id_cliente_fornecedor, "
-                "id_nf, id_tipo, lote_tipo, lote, lote_materia_prima, lote_data_vencimento, data_fabricacao, "
-                "preco_maximo_consumidor) VALUES (:id, :id_produto, :entrada_fisico, :saida_fisico, "
-                ":entrada_financeiro, :saida_financeiro, :entrada_uni_financeiro, :saida_uni_financeiro, :data, "
-                ":id_cliente_fornecedor, :id_nf, :id_tipo, :lote_tipo, :lote, :lote_materia_prima, "
-                ":lote_data_vencimento, :data_fabricacao, :preco_maximo_consumidor)"));
-            q.bind(QStringLiteral("id"), id)
-                .bind(QStringLiteral("id_produto"), pIdProduto)
-                .bind(QStringLiteral("entrada_fisico"), pEntradaFisico)
-                .bind(QStringLiteral("saida_fisico"), pSaidaFisico)
-                .bind(QStringLiteral("entrada_financeiro"), entradaFin)
-                .bind(QStringLiteral("saida_financeiro"), saidaFin)
-                .bind(QStringLiteral("entrada_uni_financeiro"), pEntradaUniFinanceiro)
-                .bind(QStringLiteral("saida_uni_financeiro"), pSaidaUniFinanceiro)
-                .bind(QStringLiteral("data"), QDateTime::currentDateTime())
-                .bind(QStringLiteral("id_cliente_fornecedor"), pIdClienteFornecedor)
-                .bind(QStringLiteral("id_nf"), pIdNf)
-                .bind(QStringLiteral("id_tipo"), pIdTipo)
-                .bind(QStringLiteral("lote_tipo"), pLoteTipo.isNull() ? QStringLiteral("") : pLoteTipo)
-                .bind(QStringLiteral("lote"), pLote.isNull() ? QStringLiteral("") : pLote)
-                .bind(QStringLiteral("lote_materia_prima"),
-                      pLoteMateriaPrima.isNull() ? QStringLiteral("") : pLoteMateriaPrima)
-                .bind(QStringLiteral("lote_data_vencimento"), dataOuNulo(pDataVencimento))
-                .bind(QStringLiteral("data_fabricacao"), dataOuNulo(pDataFabricacao))
-                .bind(QStringLiteral("preco_maximo_consumidor"),
-                      pPrecoMaxConsumo > 0 ? QVariant(pPrecoMaxConsumo) : QVariant(QMetaType::fromType<double>()));
-            q.exec();
-        };
+        TMovimentoEstoque m;
+        m.id_produto = pIdProduto;
+        m.id_tipo = pIdTipo;
+        m.entrada_fisico = pEntradaFisico;
+        m.saida_fisico = pSaidaFisico;
+        m.entrada_uni_financeiro = pEntradaUniFinanceiro;
+        m.saida_uni_financeiro = pSaidaUniFinanceiro;
+        m.entrada_financeiro = entradaFin;
+        m.saida_financeiro = saidaFin;
+        m.id_cliente_fornecedor = pIdClienteFornecedor;
+        m.id_nf = pIdNf;
+        m.lote_tipo = pLoteTipo.isNull() ? QStringLiteral("") : pLoteTipo;
+        m.lote = pLote.isNull() ? QStringLiteral("") : pLote;
+        m.lote_materia_prima = pLoteMateriaPrima.isNull() ? QStringLiteral("") : pLoteMateriaPrima;
+        m.lote_data_vencimento = pDataVencimento;
+        m.data_fabricacao = pDataFabricacao;
+        m.preco_maximo_consumidor = pPrecoMaxConsumo;
+        auto corpo = [&] { id = GravarMovimento(m, c); };
         if (Transacao)
             zel::db::runUnit(c, corpo);
         else
@@ -275,6 +257,56 @@ int TDM_Estoque::MovimentarEstoque(int pIdProduto, double pEntradaFisico, double
                                              zel::ui::Icon::Warning, zel::ui::BtnOk);
         throw zel::ui::SilentAbort();
     }
+    return id;
+}
+
+int TDM_Estoque::GravarMovimento(const TMovimentoEstoque& m, zel::db::Connection& c)
+{
+    const int id = TUtil::GetSequence(QStringLiteral("GEN_BAIXA_ID"), true, c);
+    // A missing sequence row answers -1: never store a movement under that id.
+    if (id <= 0)
+        throw zel::db::DbError(QStringLiteral("Sequência GEN_BAIXA_ID inexistente."));
+    Query q(c);
+    q.prepare(QStringLiteral(
+        "INSERT INTO estoque_movimento (id, id_produto, entrada_fisico, saida_fisico, entrada_financeiro, "
+        "saida_financeiro, entrada_uni_financeiro, saida_uni_financeiro, data, id_cliente_fornecedor, "
+        "id_nf, id_tipo, nf_entrada, nf_saida, ETM_NFE_ID, ETM_NFI_ID, ESM_COR, ESM_TAMANHO, lote_tipo, lote, "
+        "lote_materia_prima, lote_data_vencimento, data_fabricacao, preco_maximo_consumidor) VALUES (:id, "
+        ":id_produto, :entrada_fisico, :saida_fisico, :entrada_financeiro, :saida_financeiro, "
+        ":entrada_uni_financeiro, :saida_uni_financeiro, :data, :id_cliente_fornecedor, :id_nf, :id_tipo, "
+        ":nf_entrada, :nf_saida, :ETM_NFE_ID, :ETM_NFI_ID, :ESM_COR, :ESM_TAMANHO, :lote_tipo, :lote, "
+        ":lote_materia_prima, :lote_data_vencimento, :data_fabricacao, :preco_maximo_consumidor)"));
+    const QVariant semTexto(QMetaType::fromType<QString>());
+    const QVariant semInteiro(QMetaType::fromType<int>());
+    auto texto = [&](const QVariant& v) { return v.isNull() ? semTexto : v; };
+    auto inteiro = [&](const QVariant& v) { return v.isNull() ? semInteiro : v; };
+    q.bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("id_produto"), m.id_produto)
+        .bind(QStringLiteral("entrada_fisico"), m.entrada_fisico)
+        .bind(QStringLiteral("saida_fisico"), m.saida_fisico)
+        .bind(QStringLiteral("entrada_financeiro"), m.entrada_financeiro)
+        .bind(QStringLiteral("saida_financeiro"), m.saida_financeiro)
+        .bind(QStringLiteral("entrada_uni_financeiro"), m.entrada_uni_financeiro)
+        .bind(QStringLiteral("saida_uni_financeiro"), m.saida_uni_financeiro)
+        .bind(QStringLiteral("data"), m.data.isValid() ? m.data : QDateTime::currentDateTime())
+        .bind(QStringLiteral("id_cliente_fornecedor"), m.id_cliente_fornecedor)
+        .bind(QStringLiteral("id_nf"), m.id_nf)
+        .bind(QStringLiteral("id_tipo"), m.id_tipo)
+        .bind(QStringLiteral("nf_entrada"), texto(m.nf_entrada))
+        .bind(QStringLiteral("nf_saida"), texto(m.nf_saida))
+        .bind(QStringLiteral("ETM_NFE_ID"), inteiro(m.ETM_NFE_ID))
+        .bind(QStringLiteral("ETM_NFI_ID"), inteiro(m.ETM_NFI_ID))
+        .bind(QStringLiteral("ESM_COR"), inteiro(m.ESM_COR))
+        .bind(QStringLiteral("ESM_TAMANHO"), inteiro(m.ESM_TAMANHO))
+        .bind(QStringLiteral("lote_tipo"), texto(m.lote_tipo))
+        .bind(QStringLiteral("lote"), texto(m.lote))
+        .bind(QStringLiteral("lote_materia_prima"), texto(m.lote_materia_prima))
+        .bind(QStringLiteral("lote_data_vencimento"), dataOuNulo(m.lote_data_vencimento))
+        .bind(QStringLiteral("data_fabricacao"), dataOuNulo(m.data_fabricacao))
+        .bind(QStringLiteral("preco_maximo_consumidor"), m.preco_maximo_consumidor > 0
+                                                             ? QVariant(m.preco_maximo_consumidor)
+                                                             : QVariant(QMetaType::fromType<double>()));
+    q.exec();
     return id;
 }
 

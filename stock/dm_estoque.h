@@ -27,6 +27,24 @@ struct TEstoqueBaixa {
     int p_id_tipo = 0;
 };
 
+// One movement row as a document posts it (the notes of the fiscal area): every column the
+// movement table keeps for a document, the money columns as given. Null QVariants store NULL.
+struct TMovimentoEstoque {
+    int id_produto = 0;
+    int id_tipo = 0;
+    QDateTime data;   // invalid: now
+    double entrada_fisico = 0, saida_fisico = 0;
+    double entrada_uni_financeiro = 0, saida_uni_financeiro = 0;
+    double entrada_financeiro = 0, saida_financeiro = 0;
+    int id_cliente_fornecedor = 0;
+    int id_nf = 0;
+    QVariant nf_entrada, nf_saida;
+    QVariant ETM_NFE_ID, ETM_NFI_ID, ESM_COR, ESM_TAMANHO;
+    QVariant lote_tipo, lote, lote_materia_prima;
+    QDateTime lote_data_vencimento, data_fabricacao;   // invalid or before day 0: NULL
+    double preco_maximo_consumidor = 0;                // <= 0: NULL
+};
+
 class TDM_Estoque : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +89,10 @@ public:
                           const QString& pLote, const QString& pLoteMateriaPrima,
                           const QDateTime& pDataVencimento, const QDateTime& pDataFabricacao,
                           double pPrecoMaxConsumo, bool Transacao);
+    // Stores one movement in the caller's unit on c, its id taken from GEN_BAIXA_ID, and returns
+    // the id. The one writer of movement rows from code: MovimentarEstoque goes through it too.
+    // Errors reach the caller.
+    int GravarMovimento(const TMovimentoEstoque& m, zel::db::Connection& c);
     // SQL_Estoque_Baixa / SQL_Estoque_Baixa_Lote: CALL estoque_movimento_pro(...) / _lote(...).
     void EstoqueBaixa(const TEstoqueBaixa& b);
     void EstoqueBaixaLote(const TEstoqueBaixa& b);

@@ -1,0 +1,165 @@
+#include "fiscal/exclusao_nf.h"
+
+#include "commercial/pedido/dm_manutencao_comercial.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/dialogs/dialogs.h"
+
+using zel::db::Connection;
+using zel::db::Query;
+
+namespace zel::fiscal {
+
+namespace {
+
+void executar(const char* sql, int codigo, Connection& c)
+{
+    Query::execute(QString::fromLatin1(sql), {{QStringLiteral("ID"), codigo}}, c);
+}
+
+// The rows that hang off the items chosen by `itens` (a fixed select of NFI_ID with :ID), deepest
+// first so no row is left pointing at a removed one.
+void excluirDependentesItens(const char* itens, int codigo, Connection& c)
+{
+    const QString sel = QString::fromLatin1(itens);
+    const QStringList sqls = {
+        QStringLiteral("DELETE FROM NOTA_FISCAL_ADICAO WHERE NFA_NFD_ID IN "
+                       "(SELECT NFD_ID FROM NOTA_FISCAL_DI WHERE NFD_NFI_ID IN (%1))"),
+        QStringLiteral("DELETE FROM NOTA_FISCAL_DI WHERE NFD_NFI_ID IN (%1)"),
+        QStringLiteral("DELETE FROM NOTA_FISCAL_EXPORTACAO WHERE NFX_NFI_ID IN (%1)"),
+        QStringLiteral("DELETE FROM NOTA_FISCAL_LOTE WHERE NFL_NFI_ID IN (%1)"),
+        QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID IN (%1)"),
+    };
+    for (const QString& s : sqls)
+        Query::execute(s.arg(sel), {{QStringLiteral("ID"), codigo}}, c);
+}
+
+} // namespace
+
+void ExcluirNotaFiscal(int Codigo)
+{
+    ExcluirNotaFiscal(Codigo, Connection::shared());
+}
+
+void ExcluirNotaFiscal(int Codigo, Connection& c)
+{
+    excluirDependentesItens("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :ID", Codigo, c);
+    executar("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :ID", Codigo, c);
+    executar("DELETE FROM NOTA_FISCAL_REFERENCIADA WHERE NFR_NFE_ID = :ID", Codigo, c);
+    executar("DELETE FROM NOTA_FISCAL_LACRE WHERE NFL_NFE_ID = :ID", Codigo, c);
+    executar("DELETE FROM NOTA_FISCAL_PROCESSO WHERE NFP_NFE_ID = :ID", Codigo, c);
+    executar("DELETE FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_NFE_ID = :ID", Codigo, c);
+    executar("DELETE FROM NOTA_FISCAL WHERE NFE_ID = :ID", Codigo, c);
+}
+
+void ExcluirNotaFiscalItem(int Codigo)
+{
+    ExcluirNotaFiscalItem(Codigo, Connection::shared());
+}
+
+void ExcluirNotaFiscalItem(int Codigo, Connection& c)
+{
+    excluirDependentesItens("SELECT :ID", Codigo, c);
+    executar("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_ID = :ID", Codigo, c);
+}
+
+void ExcluirNotaFiscalProcesso(int Codigo)
+{
+    ExcluirNotaFiscalProcesso(Codigo, Connection::shared());
+}
+
+void ExcluirNotaFiscalProcesso(int Codigo, Connection& c)
+{
+    executar("DELETE FROM NOTA_FISCAL_PROCESSO WHERE NFP_ID = :ID", Codigo, c);
+}
+
+void ExcluirNotaFiscalReferencia(int Codigo)
+{
+    ExcluirNotaFiscalReferencia(Codigo, Connection::shared());
+}
+
+void ExcluirNotaFiscalReferencia(int Codigo, Connection& c)
+{
+    executar("DELETE FROM NOTA_FISCAL_REFERENCIADA WHERE NFR_ID = :ID", Codigo, c);
+}
+
+void DeleteEstoque(int NotaFiscal)
+{
+    DeleteEstoque(NotaFiscal, Connection::shared());
+}
+
+void DeleteEstoque(int NotaFiscal, Connection& c)
+{
+    // The cells first: they name their movement and would be left pointing at nothing.
+    executar("DELETE FROM estoque_movimento_grade WHERE esg_esm_id IN "
+             "(SELECT id FROM estoque_movimento WHERE ETM_NFE_ID = :ID)",
+             NotaFiscal, c);
+    executar("DELETE FROM estoque_movimento WHERE ETM_NFE_ID = :ID", NotaFiscal, c);
+}
+
+void CancelarFinanceiro(int IdNotaFiscal)
+{
+    CancelarFinanceiro(IdNotaFiscal, Connection::shared());
+}
+
+void CancelarFinanceiro(int IdNotaFiscal, Connection& c)
+{
+    // Every entry of the note, not just the first one found: a note whose financial side was
+    // generated twice would otherwise keep instalments open for a note that no longer counts.
+    executar("UPDATE contas_pagar_receber_parcelas SET status = 'Cancelado NF' WHERE id_contas_pagar_receber IN "
+             "(SELECT id FROM contas_pagar_receber WHERE CPR_NFE_ID = :ID)",
+             IdNotaFiscal, c);
+    executar("UPDATE contas_pagar_receber SET tipo_planocontas = 'nf_canc' WHERE CPR_NFE_ID = :ID", IdNotaFiscal, c);
+}
+
+bool ExcluirNotaFiscalLista(int Codigo, zel::db::DataSet* Lista)
+{
+    auto& dialogos = zel::ui::Dialogs::instance();
+    if (Codigo <= 0) {
+        dialogos.warning(QStringLiteral("É necessário selecionar uma nota fiscal. Favor verificar."));
+        return false;
+    }
+    const QString status = DMPesquisaFiscal().GetNotaFiscalStatus(Codigo);
+    if (status != QLatin1String("A")) {
+        dialogos.warning(
+            QStringLiteral("Somente Notas Fiscais com status \"Aberta\" poderão ser excluídas. Favor verificar."));
+        return false;
+    }
+    if (dialogos.confirm(QStringLiteral("Você deseja excluir esta Nota Fiscal?"), QStringLiteral("Excluir Nota Fiscal"))
+        != zel::ui::BtnYes)
+        return false;
+
+    Connection& c = Connection::shared();
+    try {
+        zel::db::runUnit(c, [&] {
+            // Read inside the unit, before the items go: a rerun reads them again.
+            const QList<int> pedidos = DMManutencaoComercial().GetPedidoNotaFiscal(Codigo);
+            // The status may have changed since it was read above: only an open note goes.
+            const QString agora = Query::scalar(QStringLiteral("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = :ID "
+                                                               "FOR UPDATE"),
+                                                {{QStringLiteral("ID"), Codigo}}, c)
+                                      .toString();
+            if (agora != QLatin1String("A"))
+                throw zel::db::DbError(QStringLiteral("a Nota Fiscal não está mais com status \"Aberta\"."));
+            DeleteEstoque(Codigo, c);
+            CancelarFinanceiro(Codigo, c);
+            ExcluirNotaFiscal(Codigo, c);
+            for (int pedido : pedidos) {
+                DMManutencaoComercial().AtualizarStatusVendaPorVenda(pedido, false);
+                DMManutencaoComercial().AtualizarStatusVendaItemPorVenda(pedido, false);
+            }
+        });
+    } catch (const zel::ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        dialogos.warning(QStringLiteral("Não foi possível excluir a Nota Fiscal. Motivo: ") + QString::fromUtf8(e.what()));
+        throw zel::ui::SilentAbort();
+    }
+    if (Lista && Lista->active())
+        Lista->refresh();
+    dialogos.information(QStringLiteral("Nota Fiscal excluída com sucesso!"));
+    return true;
+}
+
+} // namespace zel::fiscal

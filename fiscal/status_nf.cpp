@@ -1,0 +1,118 @@
+#include "fiscal/status_nf.h"
+
+#include "commercial/pedido/dm_manutencao_comercial.h"
+#include "fiscal/estoque_nf.h"
+#include "fiscal/exclusao_nf.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+
+using zel::db::Connection;
+using zel::db::Query;
+
+namespace zel::fiscal {
+
+namespace {
+
+// Runs one step as a unit of work; on failure the warning names the step and the reason, and the
+// caller's action ends silently. Nothing is shown before the unit is over.
+void rodarPasso(const QString& motivo, const std::function<void(Connection&)>& corpo)
+{
+    Connection& c = Connection::shared();
+    try {
+        zel::db::runUnit(c, [&] { corpo(c); });
+    } catch (const zel::ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        zel::ui::Dialogs::instance().warning(motivo + QString::fromUtf8(e.what()));
+        throw zel::ui::SilentAbort();
+    }
+}
+
+void marcar(int Identificador, const char* status, const char* colunaProtocolo, const QString& Protocolo, Connection& c)
+{
+    // colunaProtocolo is one of the three protocol columns named in this file.
+    const int n = Query::execute(QStringLiteral("UPDATE NOTA_FISCAL SET NFE_STATUS = :STATUS, %1 = :PROTOCOLO "
+                                                "WHERE NFE_ID = :ID")
+                                     .arg(QLatin1String(colunaProtocolo)),
+                                 {{QStringLiteral("STATUS"), QString::fromLatin1(status)},
+                                  {QStringLiteral("PROTOCOLO"), Protocolo.isNull() ? QStringLiteral("") : Protocolo},
+                                  {QStringLiteral("ID"), Identificador}},
+                                 c);
+    // An answer for a note we do not have must not pass as recorded.
+    if (n == 0 && !Query::scalar(QStringLiteral("SELECT 1 FROM NOTA_FISCAL WHERE NFE_ID = :ID"),
+                                 {{QStringLiteral("ID"), Identificador}}, c)
+                       .isValid())
+        throw zel::db::DbError(QStringLiteral("Nota Fiscal %1 inexistente.").arg(Identificador));
+}
+
+// Cancellation and denial: the same undo, differing in the letter and the protocol column.
+void desfazer(int Identificador, const char* status, const char* colunaProtocolo, const QString& Protocolo,
+              const QString& motivo)
+{
+    rodarPasso(motivo, [&](Connection& c) {
+        // The orders are read while the links still exist (and read again if the unit reruns).
+        const QList<int> pedidos = DMManutencaoComercial().GetPedidoNotaFiscal(Identificador);
+        marcar(Identificador, status, colunaProtocolo, Protocolo, c);
+        DeleteEstoque(Identificador, c);
+        CancelarFinanceiro(Identificador, c);
+        try {
+            Query::execute(QStringLiteral("UPDATE NOTA_FISCAL_ITEM SET NFI_VNI_ID = NULL WHERE NFI_NFE_ID = :NFI_NFE_ID"),
+                           {{QStringLiteral("NFI_NFE_ID"), Identificador}}, c);
+        } catch (const std::exception& e) {
+            if (zel::db::ehRepetidoPelaUnidade(c, e))
+                throw;
+            throw zel::db::DbError(QStringLiteral("Não foi possível atualizar os pedidos cancelados. Motivo: ") +
+                                   QString::fromUtf8(e.what()));
+        }
+        for (int pedido : pedidos) {
+            DMManutencaoComercial().AtualizarStatusVendaPorVenda(pedido, false);
+            DMManutencaoComercial().AtualizarStatusVendaItemPorVenda(pedido, false);
+        }
+    });
+}
+
+} // namespace
+
+void AtualizarStatusNFe(int Identificador, int Status, const QString& Protocolo)
+{
+    switch (Status) {
+    case 100:
+    case 150:
+        AtualizarStatusNFeFaturada(Identificador, Protocolo);
+        break;
+    case 101:
+    case 155:
+        AtualizarStatusNFeCancelada(Identificador, Protocolo);
+        break;
+    case 110:
+        AtualizarStatusNFeDenegada(Identificador, Protocolo);
+        break;
+    default:
+        break;
+    }
+}
+
+void AtualizarStatusNFeFaturada(int Identificador, const QString& Protocolo)
+{
+    // The status, the removal of the old movements and the fresh posting commit together: an
+    // authorised note never stays without its stock, nor with it posted twice.
+    rodarPasso(QStringLiteral("Não foi possível atualizar status da NFe faturada. Motivo: "), [&](Connection& c) {
+        marcar(Identificador, "F", "NFE_FATURAMENTO_PROTOCOLO", Protocolo, c);
+        DeleteEstoque(Identificador, c);
+        AtualizarEstoque(Identificador, c);
+    });
+}
+
+void AtualizarStatusNFeCancelada(int Identificador, const QString& Protocolo)
+{
+    desfazer(Identificador, "C", "NFE_CANCELAMENTO_PROTOCOLO", Protocolo,
+             QStringLiteral("Não foi possível atualizar status da NFe cancelada. Motivo: "));
+}
+
+void AtualizarStatusNFeDenegada(int Identificador, const QString& Protocolo)
+{
+    desfazer(Identificador, "D", "NFE_DENEGADO_PROTOCOLO", Protocolo,
+             QStringLiteral("Não foi possível atualizar status da NFe denegada. Motivo: "));
+}
+
+} // namespace zel::fiscal
