@@ -12,18 +12,22 @@ TEST_F(TelasNotaTest, NewLetterTakesTheNextSequenceOpenAndTheList)
 {
     notaCompleta("F");
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_STATUS, NCC_TEXTO) VALUES "
-         "(1, 1, 1, 'E', 'Primeira'), (2, 1, 2, 'A', 'Segunda')");
+         "(101, 1, 1, 'E', 'Primeira'), (102, 1, 2, 'A', 'Segunda')");
     bool salvou = false;
     trocar(TfrmGeracaoCartaCorrecao::ExibirEdicao(), std::function<bool(TfrmManutencaoCartaCorrecao&)>(
                                                          [&](TfrmManutencaoCartaCorrecao& d) {
                                                              d.DsPrincipal->setValue("NCC_TEXTO", "Corrige o peso bruto");
-                                                             d.Salvar();
+                                                             try {
+                                                                 d.Salvar();
+                                                             } catch (const zel::ui::SilentAbort&) {
+                                                                 return false;
+                                                             }
                                                              return salvou = true;
                                                          }));
     TfrmGeracaoCartaCorrecao cartas(DMPesquisaFiscal().cdsCartaCorrecao, 1);
     EXPECT_EQ(cartas.grdCartaCorrecao->model()->rowCount(), 2);
     cartas.Novo();
-    ASSERT_TRUE(salvou);
+    ASSERT_TRUE(salvou) << dialogs.texts().join("|").toStdString();
     EXPECT_EQ(scalar("SELECT NCC_SEQUENCIA FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_TEXTO = 'Corrige o peso bruto'").toInt(), 3);
     EXPECT_EQ(scalar("SELECT NCC_STATUS FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_SEQUENCIA = 3").toString(), "A");
     EXPECT_EQ(cartas.grdCartaCorrecao->model()->rowCount(), 3);

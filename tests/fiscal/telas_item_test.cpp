@@ -116,6 +116,7 @@ TEST_F(TelasNotaTest, LeavingQuantityOrPriceRecomputesTheProductValue)
     TfrmManutencaoNotaFiscalItem editor;
     editor.FormShow();
     editor.edtQuantidadeComercial->setText("3");
+    ASSERT_TRUE(editor.edtQuantidadeComercial->updateRecord());
     editor.SairDaColuna("NFI_QCOM");
     editor.edtValorUnitario->setText("12,50");
     // What leaving the edit does: its text reaches the field, then the engine runs.

@@ -157,7 +157,10 @@ TEST_F(TelasNotaTest, DeletingAnItemAsksAndRemovesItWithItsBatches)
 
 TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItemEditor)
 {
-    notaCompleta();
+    // No note yet: the new note takes the first key of the sequence.
+    empresa();
+    parametros();
+    exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id IN (10, 11)");
     int editores = 0;
     trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog& d) {
                ++editores;
@@ -175,7 +178,7 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
     editor.NovoItem();
     EXPECT_EQ(editores, 0);
     EXPECT_FALSE(dialogs.shown().empty());
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
     dialogs.clear();
     n.setValue("NFE_PRT_ID", 10);
     n.setValue("NOME", "Cliente SP");
@@ -183,7 +186,7 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
     n.setValue("NFE_IDDEST", 1);
     editor.NovoItem();
     EXPECT_EQ(editores, 1) << dialogs.lastText().toStdString();
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
     EXPECT_EQ(n.state(), DataSet::State::Edit);
 }
 
