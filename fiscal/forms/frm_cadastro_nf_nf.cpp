@@ -196,7 +196,8 @@ TFrm_CadastroNF_NF::TFrm_CadastroNF_NF(QWidget* parent) : QWidget(parent)
     rolagem->setWidget(painel);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setFixedWidth(300);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setFixedWidth(330);
     raiz->addWidget(rolagem);
 
     auto* reg = new QGroupBox(QStringLiteral("Registros"), this);

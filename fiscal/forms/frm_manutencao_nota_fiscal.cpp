@@ -270,7 +270,7 @@ void TfrmManutencaoNotaFiscal::montar()
     lc->addWidget(caixa(tbsCabecalho, QStringLiteral(" Contingência: "),
                         {{{QStringLiteral("Data"), c(tbsCabecalho, "NFE_DHCONT", "edtDataContingencia")},
                           {QStringLiteral("Hora"), c(tbsCabecalho, "NFE_HCONT", "edtHoraContingencia")},
-                          {QStringLiteral("Justificativa"), edtJustificativa, 3}}}),
+                          {QStringLiteral("Justificativa"), edtJustificativa, 5}}}),
                   4, 0, 1, 2);
     auto* situacao = new QHBoxLayout;
     auto* status = new DBRadioGroup(QStringLiteral(" Status: "), tbsCabecalho);
@@ -625,6 +625,18 @@ void TfrmManutencaoNotaFiscal::montar()
     connect(pgcNotaFiscal, &QTabWidget::currentChanged, this, Seguro([this] { aoMudarPagina(); }));
     connect(pgcInformacoesAdicionais, &QTabWidget::currentChanged, this, Seguro([this] { aoMudarPagina(); }));
     connect(cbxTipoEmissao, &QComboBox::activated, this, Seguro([this] { SairTipoEmissao(); }));
+
+    // Short codes, dates and times get boxes of their size; names and texts take the rest.
+    const std::pair<const char*, int> larguras[] = {
+        {"edtModelo", 50},        {"edtSerie", 50},         {"edtNumero", 100},      {"edtSubserie", 50},
+        {"edtIdentificador", 80}, {"edtHoraEmissao", 75},   {"edtHoraSaida", 75},    {"edtDataContingencia", 100},
+        {"edtHoraContingencia", 75}};
+    for (const auto& [nome, largura] : larguras)
+        if (auto* e = findChild<DBEdit*>(QLatin1String(nome)))
+            e->setMaximumWidth(largura);
+    for (const char* nome : {"edtDataEmissao", "edtDataSaida", "edtMovimentacao"})
+        if (auto* e = findChild<DBEdit*>(QLatin1String(nome)))
+            e->setMinimumWidth(95);
 }
 
 // ------------------------------------------------------------------------------ behaviour

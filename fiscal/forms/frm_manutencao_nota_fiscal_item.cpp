@@ -505,7 +505,7 @@ QWidget* TfrmManutencaoNotaFiscalItem::montarManutencao()
                            {{"Unidade", "NFI_UNIDADE_CONVERSAO", "edtUnidadeConversao"},
                             {"Fator", "NFI_FATOR_CONVERSAO", "edtFatorConversao"},
                             {"Nº FCI", "NFI_NFCI", "edtFCI"}},
-                           1, reg),
+                           3, reg),
                      1);
     gbDimensional = new QGroupBox(QStringLiteral(" Dimensional: "), w);
     gbDimensional->setObjectName(QStringLiteral("gbDimensional"));

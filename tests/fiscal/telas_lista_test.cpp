@@ -39,6 +39,7 @@ TEST_F(TelasNotaTest, ListFiltersByStatusAndByTheStoredNineDigitNumber)
     f.Filtrar();
     EXPECT_EQ(ids(l), (QList<int>{1, 2}));
     EXPECT_TRUE(l->sql().contains("NFE_STATUS in('A','C')")) << l->sql().toStdString();
+    fotografar(f, "lista_nota_fiscal", {1280, 640});
     f.Edt_codigo->setText("000000123");
     f.Filtrar();
     EXPECT_EQ(ids(l), (QList<int>{1}));
@@ -46,7 +47,6 @@ TEST_F(TelasNotaTest, ListFiltersByStatusAndByTheStoredNineDigitNumber)
     f.Filtrar();
     EXPECT_TRUE(ids(l).isEmpty());
     EXPECT_EQ(f.getTitulo(), "Nota Fiscal");
-    fotografar(f, "lista_nota_fiscal", {1280, 640});
 }
 
 TEST_F(TelasNotaTest, ListStartsFromTheFilterDefaultsOfTheParameters)
