@@ -78,7 +78,7 @@ int baixar(int produto, const QString& tipo, const ItemNota& n, double saida, do
            bool composicao, const LoteMov& lote, Connection& c)
 {
     TDM_Estoque& estoque = DM_Estoque();
-    TMovimentoEstoque m;
+    TMovimentoDocumento m;
     m.id_tipo = estoque.GetEstoqueTipoPrimario(tipo);
     if (m.id_tipo <= 0)
         throw zel::db::DbError(QStringLiteral("Tipo de movimento de estoque \"%1\" principal inexistente.").arg(tipo));

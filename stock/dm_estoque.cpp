@@ -224,7 +224,7 @@ int TDM_Estoque::MovimentarEstoque(int pIdProduto, double pEntradaFisico, double
             // A movement of no known direction would count in neither balance: refuse it.
             throw zel::db::DbError(QStringLiteral("Tipo de movimento [%1] inexistente.").arg(pIdTipo));
         }
-        TMovimentoEstoque m;
+        TMovimentoDocumento m;
         m.id_produto = pIdProduto;
         m.id_tipo = pIdTipo;
         m.entrada_fisico = pEntradaFisico;
@@ -260,7 +260,7 @@ int TDM_Estoque::MovimentarEstoque(int pIdProduto, double pEntradaFisico, double
     return id;
 }
 
-int TDM_Estoque::GravarMovimento(const TMovimentoEstoque& m, zel::db::Connection& c)
+int TDM_Estoque::GravarMovimento(const TMovimentoDocumento& m, zel::db::Connection& c)
 {
     const int id = TUtil::GetSequence(QStringLiteral("GEN_BAIXA_ID"), true, c);
     // A missing sequence row answers -1: never store a movement under that id.

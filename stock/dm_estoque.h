@@ -29,7 +29,7 @@ struct TEstoqueBaixa {
 
 // One movement row as a document posts it (the notes of the fiscal area): every column the
 // movement table keeps for a document, the money columns as given. Null QVariants store NULL.
-struct TMovimentoEstoque {
+struct TMovimentoDocumento {
     int id_produto = 0;
     int id_tipo = 0;
     QDateTime data;   // invalid: now
@@ -92,7 +92,7 @@ public:
     // Stores one movement in the caller's unit on c, its id taken from GEN_BAIXA_ID, and returns
     // the id. The one writer of movement rows from code: MovimentarEstoque goes through it too.
     // Errors reach the caller.
-    int GravarMovimento(const TMovimentoEstoque& m, zel::db::Connection& c);
+    int GravarMovimento(const TMovimentoDocumento& m, zel::db::Connection& c);
     // SQL_Estoque_Baixa / SQL_Estoque_Baixa_Lote: CALL estoque_movimento_pro(...) / _lote(...).
     void EstoqueBaixa(const TEstoqueBaixa& b);
     void EstoqueBaixaLote(const TEstoqueBaixa& b);
