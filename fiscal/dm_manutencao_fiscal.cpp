@@ -1,4 +1,5 @@
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/item_padrao.h"
 
 #include "app/util_sequencias.h"
 #include "nfe_model/nfe.h"
@@ -987,21 +988,14 @@ int TDMManutencaoFiscal::ProximoContadorParametro(const QString& Coluna)
     return ProximoContadorParametro(Coluna, conexao());
 }
 
-void TDMManutencaoFiscal::DefinirValorCampo(TDestinoCampos& Destino, const QString& Nome, const QVariant& Valor)
+void TDMManutencaoFiscal::DefinirValorCampo(zel::fiscal::DestinoItem& Destino, const QString& Nome, const QVariant& Valor)
 {
-    if (Destino.parametros())
-        Destino.parametros()->insert(Nome, Valor);
-    else if (Destino.dataSet())
-        Destino.dataSet()->setValue(Nome, Valor);
+    Destino.DefinirValorCampo(Nome, Valor);
 }
 
-QVariant TDMManutencaoFiscal::LerValorCampo(const TDestinoCampos& Destino, const QString& Nome)
+QVariant TDMManutencaoFiscal::LerValorCampo(const zel::fiscal::DestinoItem& Destino, const QString& Nome)
 {
-    if (Destino.parametros())
-        return Destino.parametros()->value(Nome);
-    if (Destino.dataSet())
-        return Destino.dataSet()->value(Nome);
-    return {};
+    return Destino.LerValorCampo(Nome);
 }
 
 int TDMManutencaoFiscal::GetNumeroRemessaAtual(int CodigoConta)

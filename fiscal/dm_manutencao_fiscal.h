@@ -24,19 +24,9 @@ namespace zel::db {
 class Connection;
 }
 
-// Where the item defaults write and read named values: the fields of a dataset (the item chain)
-// or the parameters of an insert statement (sqlNotaFiscalItemInserir), whichever the caller has.
-class TDestinoCampos {
-public:
-    explicit TDestinoCampos(zel::db::DataSet& ds) : ds_(&ds) {}
-    explicit TDestinoCampos(QVariantMap& parametros) : params_(&parametros) {}
-    zel::db::DataSet* dataSet() const { return ds_; }
-    QVariantMap* parametros() const { return params_; }
-
-private:
-    zel::db::DataSet* ds_ = nullptr;
-    QVariantMap* params_ = nullptr;
-};
+namespace zel::fiscal {
+class DestinoItem;
+}
 
 class TDMManutencaoFiscal : public QObject {
     Q_OBJECT
@@ -265,9 +255,10 @@ public:
     int ProximoContadorParametro(const QString& Coluna, zel::db::Connection& c);
     int ProximoContadorParametro(const QString& Coluna);
 
-    // Named values of the item defaults' target.
-    static void DefinirValorCampo(TDestinoCampos& Destino, const QString& Nome, const QVariant& Valor);
-    static QVariant LerValorCampo(const TDestinoCampos& Destino, const QString& Nome);
+    // Named values of the item defaults' target (an item dataset or an insert's parameters:
+    // zel::fiscal::DestinoDataSet, DestinoParametros of fiscal/item_padrao.h).
+    static void DefinirValorCampo(zel::fiscal::DestinoItem& Destino, const QString& Nome, const QVariant& Valor);
+    static QVariant LerValorCampo(const zel::fiscal::DestinoItem& Destino, const QString& Nome);
 
     // The remittance counter of a bank account (CONTA.CTC_NUMERO_REMESSA_ATUAL).
     int GetNumeroRemessaAtual(int CodigoConta);

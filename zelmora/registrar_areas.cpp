@@ -4,6 +4,7 @@
 #include "commercial/forms/registrar_comercial.h"
 #include "financial/forms/registrar_listas.h"
 #include "financial/forms/tabela_financeiro.h"
+#include "fiscal/forms/registrar_fiscal.h"
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "planning/forms/registrar_planejamento.h"
@@ -31,6 +32,7 @@ void RegistrarAreas()
     RegistrarListasFinanceiro();
     RegistrarEstoque();
     RegistrarComercial();
+    RegistrarFiscal();
     RegistrarPlanejamento();
     RegistrarTelasMetas();
 }

@@ -1,5 +1,7 @@
 #include "nota_fixture.h"
 
+#include "fiscal/item_padrao.h"
+
 using zel::db::DataSet;
 
 TEST_F(NotaFiscalTest, StateListHoldsTheTwentySevenUnitsWithTheirCodes)
@@ -147,7 +149,7 @@ TEST_F(NotaFiscalTest, NoteLookupsAndSums)
 TEST_F(NotaFiscalTest, NamedValuesOfTheItemDefaultsTarget)
 {
     QVariantMap params;
-    TDestinoCampos consulta(params);
+    zel::fiscal::DestinoParametros consulta(params);
     TDMManutencaoFiscal::DefinirValorCampo(consulta, "NFI_CFOP", 5102);
     EXPECT_EQ(TDMManutencaoFiscal::LerValorCampo(consulta, "NFI_CFOP").toInt(), 5102);
     EXPECT_EQ(params.value("NFI_CFOP").toInt(), 5102);
@@ -159,7 +161,7 @@ TEST_F(NotaFiscalTest, NamedValuesOfTheItemDefaultsTarget)
     i.close();
     i.open();
     i.edit();
-    TDestinoCampos cds(i);
+    zel::fiscal::DestinoDataSet cds(i);
     TDMManutencaoFiscal::DefinirValorCampo(cds, "NFI_CFOP", 1102);
     EXPECT_EQ(TDMManutencaoFiscal::LerValorCampo(cds, "NFI_CFOP").toInt(), 1102);
     i.post();

@@ -1,0 +1,122 @@
+#include "fiscal/forms/controles_nf.h"
+
+#include "fiscal/dm_manutencao_fiscal.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace zel::fiscal::telas {
+
+DBRadioGroup::DBRadioGroup(const QString& titulo, QWidget* parent) : QGroupBox(titulo, parent)
+{
+    grupo_ = new QButtonGroup(this);
+    connect(grupo_, &QButtonGroup::idClicked, this, [this](int i) {
+        if (carregando_)
+            return;
+        setItemIndex(i);
+    });
+}
+
+void DBRadioGroup::bind(db::DataSet* ds, const QString& campo, const QStringList& itens, const QStringList& valores,
+                        int colunas)
+{
+    ds_ = ds;
+    campo_ = campo;
+    valores_ = valores.isEmpty() ? itens : valores;
+    auto* l = new QGridLayout(this);
+    l->setContentsMargins(6, 2, 6, 2);
+    l->setVerticalSpacing(1);
+    for (int i = 0; i < itens.size(); ++i) {
+        auto* r = new QRadioButton(itens[i], this);
+        grupo_->addButton(r, i);
+        l->addWidget(r, i / colunas, i % colunas);
+    }
+    connect(ds, &db::DataSet::recordChanged, this, [this] { carregar(); });
+    connect(ds, &db::DataSet::dataReset, this, [this] { carregar(); });
+    connect(ds, &db::DataSet::stateChanged, this, [this] { carregar(); });
+    connect(ds, &db::DataSet::fieldChanged, this, [this](const QString& f) {
+        if (f.compare(campo_, Qt::CaseInsensitive) == 0)
+            carregar();
+    });
+    carregar();
+}
+
+int DBRadioGroup::itemIndex() const
+{
+    return grupo_->checkedId();
+}
+
+void DBRadioGroup::setItemIndex(int i)
+{
+    if (!ds_ || !ds_->active() || i < 0 || i >= valores_.size() || somenteLeitura_)
+        return;
+    if (!ds_->editing())
+        ds_->edit();
+    ds_->setValue(campo_, valores_[i]);
+    carregar();
+    emit alterado(i);
+}
+
+void DBRadioGroup::setSomenteLeitura(bool s)
+{
+    somenteLeitura_ = s;
+    for (auto* b : grupo_->buttons())
+        b->setEnabled(!s);
+}
+
+void DBRadioGroup::carregar()
+{
+    carregando_ = true;
+    int indice = -1;
+    if (ds_ && ds_->active() && (ds_->editing() || !ds_->isEmpty())) {
+        if (const db::Field* f = ds_->findField(campo_)) {
+            const QString v = f->asString();
+            indice = f->isNull() ? -1 : int(valores_.indexOf(v));
+        }
+    }
+    grupo_->setExclusive(false);
+    for (auto* b : grupo_->buttons())
+        b->setChecked(grupo_->id(b) == indice);
+    grupo_->setExclusive(true);
+    carregando_ = false;
+}
+
+void SomenteLeitura(ui::DBEdit* e)
+{
+    e->setReadOnly(true);
+    if (!e->dataSet())
+        return;
+    auto manter = [e] { e->setReadOnly(true); };
+    QObject::connect(e->dataSet(), &db::DataSet::recordChanged, e, manter);
+    QObject::connect(e->dataSet(), &db::DataSet::dataReset, e, manter);
+    QObject::connect(e->dataSet(), &db::DataSet::stateChanged, e, manter);
+}
+
+ui::DBEdit* CampoNF(QWidget* pai, db::DataSet* ds, const QString& campo, const QString& nome, bool sempreLeitura)
+{
+    auto* e = new ui::DBEdit(pai);
+    e->setObjectName(nome.isEmpty() ? QStringLiteral("edt") + campo : nome);
+    e->bind(ds, campo);
+    if (sempreLeitura)
+        SomenteLeitura(e);
+    return e;
+}
+
+bool NotaFiscalAberta()
+{
+    db::DataSet* n = DMManutencaoFiscal().cdsNotaFiscal;
+    const bool aberta = n->active() && (n->editing() || !n->isEmpty()) &&
+                        n->value(QStringLiteral("NFE_STATUS")).toString() == QLatin1String("A");
+    if (!aberta)
+        ui::Dialogs::instance().warning(MensagemNotaNaoAberta());
+    return aberta;
+}
+
+bool ConfirmarExclusaoRegistro()
+{
+    return ui::Dialogs::instance().confirm(QStringLiteral("Você deseja excluir este registro?"),
+                                           QStringLiteral("Excluir Registro")) == ui::BtnYes;
+}
+
+} // namespace zel::fiscal::telas

@@ -1,0 +1,199 @@
+#include "fiscal/forms/frm_carta_correcao.h"
+
+#include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/forms/controles_nf.h"
+#include "platform/ui/cadastro_dialogo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using zel::db::DataSet;
+using zel::fiscal::telas::CampoNF;
+using zel::fiscal::telas::DBRadioGroup;
+using zel::fiscal::telas::Seguro;
+
+namespace {
+
+QList<zel::ui::GridColumn> colunasCartas(bool comSequencia)
+{
+    QList<zel::ui::GridColumn> c;
+    if (comSequencia)
+        c << zel::ui::GridColumn{QStringLiteral("NCC_SEQUENCIA"), QStringLiteral("Identificador"), 80};
+    else
+        c << zel::ui::GridColumn{QStringLiteral("NCC_ID"), QStringLiteral("Código"), 60};
+    c << zel::ui::GridColumn{QStringLiteral("NCC_STATUS"), QStringLiteral("Status"), 70}
+      << zel::ui::GridColumn{QStringLiteral("NCC_TEXTO"), QStringLiteral("Texto"), 320}
+      << zel::ui::GridColumn{QStringLiteral("NCC_DATA"), QStringLiteral("Data"), 80}
+      << zel::ui::GridColumn{QStringLiteral("NCC_PROTOCOLO"), QStringLiteral("Protocolo"), 120}
+      << zel::ui::GridColumn{QStringLiteral("NCC_CRIADO_POR"), QStringLiteral("Criado Por"), 90}
+      << zel::ui::GridColumn{QStringLiteral("NCC_CRIADO_EM"), QStringLiteral("Criado Em"), 120}
+      << zel::ui::GridColumn{QStringLiteral("NCC_ALTERADO_POR"), QStringLiteral("Alterado Por"), 90}
+      << zel::ui::GridColumn{QStringLiteral("NCC_ALTERADO_EM"), QStringLiteral("Alterado Em"), 120};
+    return c;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ edit dialog
+
+TfrmManutencaoCartaCorrecao::TfrmManutencaoCartaCorrecao(QWidget* parent) : TfrmManutencaoBase(parent)
+{
+    setObjectName(QStringLiteral("frmManutencaoCartaCorrecao"));
+    setWindowTitle(QStringLiteral("Carta de Correção"));
+    DataSet* ds = DMManutencaoFiscal().cdsCartaCorrecao;
+    DsPrincipal = ds;
+    auto* f = new QFormLayout(Panel2);
+    auto* linha = new QHBoxLayout;
+    auto* codigo = CampoNF(Panel2, ds, QStringLiteral("NCC_ID"), QStringLiteral("edtCodigo"), true);
+    codigo->setMaximumWidth(90);
+    auto* seq = CampoNF(Panel2, ds, QStringLiteral("NCC_SEQUENCIA"), QStringLiteral("edtSequencia"));
+    seq->setMaximumWidth(60);
+    auto* data = CampoNF(Panel2, ds, QStringLiteral("NCC_DATA"), QStringLiteral("edtData"));
+    data->setMaximumWidth(100);
+    linha->addWidget(codigo);
+    linha->addSpacing(12);
+    linha->addWidget(new QLabel(QStringLiteral("Identificador"), Panel2));
+    linha->addWidget(seq);
+    linha->addSpacing(12);
+    linha->addWidget(new QLabel(QStringLiteral("Data"), Panel2));
+    linha->addWidget(data);
+    linha->addStretch();
+    f->addRow(QStringLiteral("Código"), linha);
+    mmoTexto = new zel::ui::DBMemo(Panel2);
+    mmoTexto->setObjectName(QStringLiteral("mmoTexto"));
+    mmoTexto->bind(ds, QStringLiteral("NCC_TEXTO"));
+    f->addRow(QStringLiteral("Texto"), mmoTexto);
+    f->addRow(QStringLiteral("Protocolo"), CampoNF(Panel2, ds, QStringLiteral("NCC_PROTOCOLO"), QStringLiteral("edtProtocolo")));
+    rgStatus = new DBRadioGroup(QStringLiteral(" Status: "), Panel2);
+    rgStatus->setObjectName(QStringLiteral("rgStatus"));
+    rgStatus->bind(ds, QStringLiteral("NCC_STATUS"), {QStringLiteral("Aberta"), QStringLiteral("Enviada")},
+                   {QStringLiteral("A"), QStringLiteral("E")}, 2);
+    rgStatus->setSomenteLeitura(true);
+    f->addRow(rgStatus);
+    FCampoFocoInicial = QStringLiteral("NCC_TEXTO");
+    resize(600, 420);
+}
+
+void TfrmManutencaoCartaCorrecao::AntesSalvar()
+{
+    if (DsPrincipal->value(QStringLiteral("NCC_STATUS")).toString() == QLatin1String("E")) {
+        zel::ui::Dialogs::instance().information(
+            QStringLiteral("A Carta de Correção já foi enviada. Não poderá ser alterada."));
+        throw zel::ui::SilentAbort();
+    }
+}
+
+// ------------------------------------------------------------------ letters of a note
+
+std::function<bool(TfrmManutencaoCartaCorrecao&)>& TfrmGeracaoCartaCorrecao::ExibirEdicao()
+{
+    static std::function<bool(TfrmManutencaoCartaCorrecao&)> f = [](TfrmManutencaoCartaCorrecao& d) {
+        return zel::ui::Exibir(&d) == QDialog::Accepted;
+    };
+    return f;
+}
+
+TfrmGeracaoCartaCorrecao::TfrmGeracaoCartaCorrecao(DataSet* cartas, int codigoNota, QWidget* parent)
+    : QDialog(parent), cartas_(cartas), nota_(codigoNota)
+{
+    setObjectName(QStringLiteral("frmGeracaoCartaCorrecao"));
+    setWindowTitle(QStringLiteral("Carta de Correção"));
+    auto* l = new QVBoxLayout(this);
+    auto* botoes = new QHBoxLayout;
+    btnNovo = new QPushButton(QStringLiteral("Novo"), this);
+    btnNovo->setObjectName(QStringLiteral("btnNovo"));
+    btnEditar = new QPushButton(QStringLiteral("Editar"), this);
+    btnEditar->setObjectName(QStringLiteral("btnEditar"));
+    botoes->addWidget(btnNovo);
+    botoes->addWidget(btnEditar);
+    botoes->addStretch();
+    l->addLayout(botoes);
+    grdCartaCorrecao = new zel::ui::DBGrid(this);
+    grdCartaCorrecao->setObjectName(QStringLiteral("grdCartaCorrecao"));
+    grdCartaCorrecao->bind(cartas_, colunasCartas(true));
+    l->addWidget(grdCartaCorrecao, 1);
+    connect(btnNovo, &QPushButton::clicked, this, Seguro([this] { Novo(); }));
+    connect(btnEditar, &QPushButton::clicked, this, Seguro([this] { Editar(); }));
+    connect(grdCartaCorrecao, &QAbstractItemView::doubleClicked, this, Seguro([this] { Editar(); }));
+    resize(900, 420);
+    Atualizar();
+}
+
+void TfrmGeracaoCartaCorrecao::Atualizar()
+{
+    cartas_->close();
+    cartas_->setParam(QStringLiteral("NCC_NFE_ID"), nota_);
+    cartas_->open();
+}
+
+void TfrmGeracaoCartaCorrecao::Novo()
+{
+    auto& dm = DMManutencaoFiscal();
+    DataSet* c = dm.cdsCartaCorrecao;
+    c->close();
+    c->setParam(QStringLiteral("NCC_ID"), -1);
+    c->open();
+    dm.CodigoNotaFiscalCartaCorrecao = nota_;
+    c->append();
+    TfrmManutencaoCartaCorrecao d(this);
+    if (ExibirEdicao()(d))
+        Atualizar();
+}
+
+void TfrmGeracaoCartaCorrecao::Editar()
+{
+    if (!cartas_->active() || cartas_->isEmpty())
+        return;
+    DataSet* c = DMManutencaoFiscal().cdsCartaCorrecao;
+    c->close();
+    c->setParam(QStringLiteral("NCC_ID"), cartas_->value(QStringLiteral("NCC_ID")));
+    c->open();
+    c->first();
+    c->edit();
+    TfrmManutencaoCartaCorrecao d(this);
+    if (ExibirEdicao()(d))
+        Atualizar();
+}
+
+// ------------------------------------------------------------------ picker
+
+TfrmPesquisarCartaCorrecao::TfrmPesquisarCartaCorrecao(DataSet* abertas, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPesquisarCartaCorrecao"));
+    setWindowTitle(QStringLiteral("Pesquisar Carta de Correção"));
+    auto* l = new QVBoxLayout(this);
+    auto* pgc = new QTabWidget(this);
+    auto* pagina = new QWidget(pgc);
+    auto* lp = new QVBoxLayout(pagina);
+    grdCartaCorrecao = new zel::ui::DBGrid(pagina);
+    grdCartaCorrecao->setObjectName(QStringLiteral("grdCartaCorrecao"));
+    grdCartaCorrecao->bind(abertas, colunasCartas(false));
+    lp->addWidget(grdCartaCorrecao);
+    pgc->addTab(pagina, QStringLiteral("Manutenção"));
+    l->addWidget(pgc, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    botoes->addWidget(btnOK);
+    botoes->addWidget(btnCancelar);
+    l->addLayout(botoes);
+    connect(btnOK, &QPushButton::clicked, this, [this, abertas] {
+        if (abertas->active() && !abertas->isEmpty())
+            accept();
+    });
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(820, 380);
+}
+
+void TfrmPesquisarCartaCorrecao::btnOKClick()
+{
+    btnOK->click();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The note screens over a fresh company database: dialogs scripted, forms never run modally, the
+// seams of the screens put back after each test, and a picture of a screen saved when
+// ZELMORA_SCREENSHOT_DIR names a folder (checked by eye).
+#include "nota_fixture.h"
+
+#include "commercial/pedido/dm_manutencao_comercial.h"
+#include "financial/dm_caixa.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "platform/ui/cadastro_dialogo.h"
+#include "registrations/dm_pesquisa_cadastro.h"
+#include "stock/dm_estoque.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class TelasNotaTest : public NotaFiscalTest {
+protected:
+    void SetUp() override
+    {
+        NotaFiscalTest::SetUp();
+        zel::ui::ExibirModal() = false;
+    }
+    void TearDown() override
+    {
+        for (auto it = restaurar_.rbegin(); it != restaurar_.rend(); ++it)
+            (*it)();
+        restaurar_.clear();
+        DestruirDMPesquisaFiscal();
+        DestruirDM_Caixa();
+        DestruirDMManutencaoComercial();
+        DestruirDMPesquisaCadastro();
+        DestruirDM_Estoque();
+        zel::ui::ExibirModal() = true;
+        NotaFiscalTest::TearDown();
+    }
+    // Replaces a seam for this test only.
+    template <class F> void trocar(F& seam, F novo)
+    {
+        F antigo = seam;
+        seam = std::move(novo);
+        restaurar_.push_back([&seam, antigo] { seam = antigo; });
+    }
+    static void fotografar(QWidget& w, const QString& nome, QSize tamanho = {})
+    {
+        const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        if (tamanho.isValid())
+            w.resize(tamanho);
+        w.show();
+        QApplication::processEvents();
+        w.grab().save(dir + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    }
+    // Participant 10 (SP) with its IE indicator, the company, the NF parameters and a
+    // note 1 of the given kind and status numbered "000000123".
+    void notaCompleta(const QString& status = "A", int tipo = 1, int finalidade = 1)
+    {
+        empresa();
+        parametros();
+        exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id IN (10, 11)");
+        nota(1, status, tipo);
+        exec("UPDATE NOTA_FISCAL SET NFE_NNF = '000000123', NFE_FINNFE = :F, NFE_IDDEST = 1, NFE_TPEMIS = 1, "
+             "NFE_INDPAG = 0, NFE_INDFINAL = 1, NFE_TRANSP_MODFRETE = 9, NFE_VENDEDOR_PRT_ID = 13 WHERE NFE_ID = 1",
+             {{"F", finalidade}});
+    }
+    // Opens note id in the editing chain, in edit.
+    static zel::db::DataSet& editarNota(int id)
+    {
+        zel::db::DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+        n.close();
+        n.setParam("NFE_ID", id);
+        n.open();
+        n.edit();
+        return n;
+    }
+    std::vector<std::function<void()>> restaurar_;
+};

@@ -1,0 +1,152 @@
+// The item editor: its save checks in their order, the first save of a new item, and leaving a
+// quantity or price running the tax engine on the item being edited.
+#include "telas_fixture.h"
+
+#include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
+#include "platform/ui/db_controls.h"
+
+#include <QLineEdit>
+
+using zel::db::DataSet;
+
+namespace {
+
+// A new item of note 1 with what the required-field check asks.
+DataSet& itemNovo()
+{
+    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+    i.close();
+    i.setParam("NFI_ID", -1);
+    i.open();
+    i.append();
+    i.setValue("NFI_PRD_ID", 1);
+    i.setValue("NOME", "Parafuso");
+    i.setValue("NFI_NCM", "73181500");
+    i.setValue("NFI_CFOP", 5102);
+    i.setValue("NFI_UCOM", "UN");
+    i.setValue("NFI_QCOM", 2);
+    i.setValue("NFI_VUNCOM", 10);
+    i.setValue("NFI_PIS_CST", "01");
+    i.setValue("NFI_COFINS_CST", "01");
+    return i;
+}
+
+} // namespace
+
+TEST_F(TelasNotaTest, ItemSaveChecksRefuseInTheirOrderAndKeepTheDialogOpen)
+{
+    struct Caso {
+        const char* nome;
+        QString status;
+        int tipo, finalidade;
+        std::function<void(DataSet&)> preparar;
+        QString aviso;   // empty: saved
+    };
+    const QString naoAberta =
+        QStringLiteral("Somente Notas Fiscais com status \"Aberta\" poderão ser alteradas. Favor verificar.");
+    const Caso casos[] = {
+        {"nota faturada, tudo errado", "F", 1, 1,
+         [](DataSet& i) { i.setValue("NFI_PIS_CST", "01"); i.setValue("NFI_COFINS_CST", "02"); i.setValue("NFI_CFOP", 1102); },
+         naoAberta},
+        {"PIS e COFINS", "A", 1, 1, [](DataSet& i) { i.setValue("NFI_COFINS_CST", "02"); i.setValue("NFI_CFOP", 1102); },
+         "O CST de PIS e CONFINS deverão ser o mesmo. Favor verificar."},
+        {"saída com CFOP 1102", "A", 1, 1, [](DataSet& i) { i.setValue("NFI_CFOP", 1102); },
+         "Nota Fiscal de Saída com CFOP de Entrada. Favor verificar."},
+        {"entrada com CFOP 5102", "A", 0, 1, [](DataSet& i) { i.setValue("NFI_CFOP", 5102); },
+         "Nota Fiscal de Entrada com CFOP de Saída. Favor verificar."},
+        {"entrada com CFOP 4999", "A", 0, 1, [](DataSet& i) { i.setValue("NFI_CFOP", 4999); }, ""},
+        {"saída com CFOP 5000", "A", 1, 1, [](DataSet& i) { i.setValue("NFI_CFOP", 5000); }, ""},
+        {"quantidade zero", "A", 1, 1, [](DataSet& i) { i.setValue("NFI_QCOM", 0); },
+         "A quantidade deverá ser maior que zero. Favor verificar."},
+        {"complementar aceita zero", "A", 1, 2, [](DataSet& i) { i.setValue("NFI_QCOM", 0); }, ""},
+        {"unidade sem fator", "A", 1, 1, [](DataSet& i) { i.setValue("NFI_UNIDADE_CONVERSAO", "CX"); i.setValue("NFI_FATOR_CONVERSAO", 0); },
+         "Selecionando uma unidade de medida é necessário selecionar um fator de conversão maior que zero. Favor verificar."},
+        {"fator sem unidade", "A", 1, 1, [](DataSet& i) { i.setValue("NFI_FATOR_CONVERSAO", 2); },
+         "Selecionando um fator de conversão é necessário selecionar uma unidade de medida. Favor verificar."},
+        {"sem unidade nem fator", "A", 1, 1, [](DataSet& i) { i.setValue("NFI_FATOR_CONVERSAO", 0); }, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM NOTA_FISCAL_ITEM");
+        exec("DELETE FROM NOTA_FISCAL");
+        exec("DELETE FROM empresa");
+        exec("DELETE FROM PARAMETRO_NOTA_FISCAL");
+        notaCompleta(c.status, c.tipo, c.finalidade);
+        editarNota(1);
+        DataSet& i = itemNovo();
+        TfrmManutencaoNotaFiscalItem editor;
+        editor.FormShow();
+        // The opening may have copied the note's CFOP; the case sets its own after it.
+        i.setValue("NFI_CFOP", 5102);
+        c.preparar(i);
+        dialogs.clear();
+        if (c.aviso.isEmpty()) {
+            EXPECT_NO_THROW(editor.Salvar());
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1").toInt(), 1);
+        } else {
+            EXPECT_THROW(editor.Salvar(), zel::ui::SilentAbort);
+            EXPECT_EQ(dialogs.texts(), QStringList{c.aviso});
+            EXPECT_TRUE(i.editing());
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 0);
+        }
+    }
+}
+
+TEST_F(TelasNotaTest, NewItemIsLinkedToTheNoteWithFreightOutOfTheIPIBase)
+{
+    notaCompleta();
+    editarNota(1);
+    DataSet& i = itemNovo();
+    i.setValue("NFI_IPI_FRETE", "S");
+    TfrmManutencaoNotaFiscalItem editor;
+    editor.FormShow();
+    editor.Salvar();
+    const QVariant id = scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1");
+    ASSERT_TRUE(id.isValid());
+    EXPECT_EQ(scalar("SELECT NFI_IPI_FRETE FROM NOTA_FISCAL_ITEM").toString(), "N");
+    EXPECT_EQ(scalar("SELECT NFI_NITEM FROM NOTA_FISCAL_ITEM").toInt(), 1);
+}
+
+TEST_F(TelasNotaTest, LeavingQuantityOrPriceRecomputesTheProductValue)
+{
+    notaCompleta();
+    editarNota(1);
+    DataSet& i = itemNovo();
+    TfrmManutencaoNotaFiscalItem editor;
+    editor.FormShow();
+    editor.edtQuantidadeComercial->setText("3");
+    ASSERT_TRUE(editor.edtQuantidadeComercial->updateRecord());
+    editor.SairDaColuna("NFI_QCOM");
+    editor.edtValorUnitario->setText("12,50");
+    // What leaving the edit does: its text reaches the field, then the engine runs.
+    ASSERT_TRUE(editor.edtValorUnitario->updateRecord());
+    editor.SairDaColuna("NFI_VUNCOM");
+    EXPECT_DOUBLE_EQ(i.value("NFI_VPROD").toDouble(), 37.5);
+    EXPECT_DOUBLE_EQ(i.value("NFI_QTRIB").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(i.value("NFI_VUNTRIB").toDouble(), 12.5);
+    // The product value is typed only on a complementary note.
+    EXPECT_TRUE(editor.edtValorProduto->isReadOnly());
+}
+
+TEST_F(TelasNotaTest, ChoosingAnICMSSituationOpensOnlyTheInputsItUses)
+{
+    notaCompleta();
+    editarNota(1);
+    DataSet& i = itemNovo();
+    i.setValue("NFI_CRT", 3);
+    i.setValue("NFI_TIPO_TRIBUTACAO", 0);
+    TfrmManutencaoNotaFiscalItem editor;
+    editor.FormShow();
+    QWidget* aliquota = editor.ControleDaColuna("NFI_ICMS_PICMS");
+    QWidget* st = editor.ControleDaColuna("NFI_ICMS_VBCST");
+    ASSERT_TRUE(aliquota && st);
+    i.setValue("NFI_ICMS_CST", "00");
+    editor.SairDaColuna("NFI_ICMS_CST");
+    EXPECT_TRUE(aliquota->isEnabled());
+    EXPECT_FALSE(st->isEnabled());
+    i.setValue("NFI_ICMS_CST", "40");
+    editor.SairDaColuna("NFI_ICMS_CST");
+    EXPECT_FALSE(aliquota->isEnabled());
+    EXPECT_TRUE(editor.lkpTributacaoICMS->isVisible() || !editor.isVisible());
+}

@@ -1,0 +1,161 @@
+// The note list frame: its filters against the database and the actions it starts.
+#include "telas_fixture.h"
+
+#include "commercial/importacao/forms/frm_importacao_venda.h"
+#include "fiscal/forms/frm_cadastro_nf_nf.h"
+#include "fiscal/forms/frm_manutencao_nota_fiscal.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+using zel::db::DataSet;
+
+namespace {
+
+QList<int> ids(DataSet* l)
+{
+    QList<int> r;
+    for (int i = 0; i < l->recordCount(); ++i)
+        r << l->valueAt(i, "NFE_ID").toInt();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+TEST_F(TelasNotaTest, ListFiltersByStatusAndByTheStoredNineDigitNumber)
+{
+    notaCompleta("A");
+    nota(2, "C");
+    nota(3, "F");
+    exec("UPDATE NOTA_FISCAL SET NFE_NNF = '000000124' WHERE NFE_ID = 2");
+    TFrm_CadastroNF_NF f;
+    DataSet* l = TFrm_CadastroNF_NF::Lista();
+    EXPECT_EQ(ids(l), (QList<int>{1, 2, 3}));   // nothing ticked: every status
+    f.chkAberta->setChecked(true);
+    f.chkCancelada->setChecked(true);
+    f.Filtrar();
+    EXPECT_EQ(ids(l), (QList<int>{1, 2}));
+    EXPECT_TRUE(l->sql().contains("NFE_STATUS in('A','C')")) << l->sql().toStdString();
+    fotografar(f, "lista_nota_fiscal", {1280, 640});
+    f.Edt_codigo->setText("000000123");
+    f.Filtrar();
+    EXPECT_EQ(ids(l), (QList<int>{1}));
+    f.Edt_codigo->setText("123");
+    f.Filtrar();
+    EXPECT_TRUE(ids(l).isEmpty());
+    EXPECT_EQ(f.getTitulo(), "Nota Fiscal");
+}
+
+TEST_F(TelasNotaTest, ListStartsFromTheFilterDefaultsOfTheParameters)
+{
+    notaCompleta("A");
+    nota(2, "F");
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_FILTRO_FATURADA = 'S', PNF_FILTRO_SAIDA = 'S', PNF_FILTRO_TIPO_PERIODO = 1, "
+         "PNF_FILTRO_INICIAL = 400, PNF_FILTRO_FINAL = 5");
+    TFrm_CadastroNF_NF f;
+    EXPECT_TRUE(f.chkFaturada->isChecked());
+    EXPECT_FALSE(f.chkAberta->isChecked());
+    EXPECT_TRUE(f.chkSaida->isChecked());
+    EXPECT_EQ(f.rgPeriodo->checkedId(), 1);
+    EXPECT_EQ(f.edtInicial->date(), QDate::currentDate().addDays(-400));
+    EXPECT_EQ(f.edtFinal->date(), QDate::currentDate().addDays(5));
+    EXPECT_EQ(ids(TFrm_CadastroNF_NF::Lista()), QList<int>{2});
+}
+
+TEST_F(TelasNotaTest, EditOpensTheSelectedNoteAndNewAnEmptyOne)
+{
+    notaCompleta("A");
+    QList<QVariant> vistos;
+    trocar(TFrm_CadastroNF_NF::ExibirEditor(), std::function<void(QDialog&)>([&](QDialog& d) {
+               EXPECT_NE(dynamic_cast<TfrmManutencaoNotaFiscal*>(&d), nullptr);
+               DataSet* n = DMManutencaoFiscal().cdsNotaFiscal;
+               vistos << (n->state() == DataSet::State::Insert ? QVariant("novo") : n->value("NFE_ID"));
+           }));
+    TFrm_CadastroNF_NF f;
+    f.Editar();
+    f.Novo();
+    EXPECT_EQ(vistos, (QList<QVariant>{1, "novo"}));
+    f.Edt_codigo->setText("nada");
+    f.Filtrar();
+    dialogs.clear();
+    f.Editar();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Favor selecionar no mínimo uma Nota Fiscal. Favor verificar."});
+}
+
+TEST_F(TelasNotaTest, OrderItemsGoOnlyIntoAnOpenExitNote)
+{
+    notaCompleta("A", 0);
+    nota(2, "F", 1);
+    nota(3, "A", 1);
+    QList<int> importadas;
+    trocar(TFrm_CadastroNF_NF::ExibirImportacaoVenda(), std::function<bool(TfrmImportacaoVenda&)>([&](TfrmImportacaoVenda& d) {
+               importadas << d.FCodigoNotaFiscal;
+               EXPECT_EQ(d.FCodigoParticipante, 10);
+               return true;
+           }));
+    TFrm_CadastroNF_NF f;
+    DataSet* l = TFrm_CadastroNF_NF::Lista();
+    const std::pair<int, QString> casos[] = {
+        {1, "A Nota Fiscal deverá ser de saída para realizar a importação. Favor verificar."},
+        {2, "O Status da Nota Fiscal deverá ser \"Aberta\". Favor verificar."},
+        {3, QString()},
+    };
+    for (const auto& [id, aviso] : casos) {
+        SCOPED_TRACE(id);
+        f.Filtrar();
+        ASSERT_TRUE(l->locate("NFE_ID", id));
+        dialogs.clear();
+        f.ImportarItensPedido();
+        EXPECT_EQ(dialogs.texts(), aviso.isEmpty() ? QStringList() : QStringList{aviso});
+    }
+    EXPECT_EQ(importadas, QList<int>{3});
+    EXPECT_EQ(ids(l), QList<int>{3});   // reloaded with only that note
+}
+
+TEST_F(TelasNotaTest, IntegrationChecksTheNoteBeforeTheConsoleAndBooksImportedNotes)
+{
+    notaCompleta("A", 1);
+    item(1, 1, 1);
+    const QDateTime agora(QDate(2026, 6, 15), QTime(14, 0));
+    trocar(TFrm_CadastroNF_NF::Agora(), std::function<QDateTime()>([agora] { return agora; }));
+    QList<int> console;
+    trocar(TFrm_CadastroNF_NF::AbrirConsoleNFe(),
+           std::function<void(int, const QString&, const QString&)>(
+               [&](int id, const QString& numero, const QString&) {
+                   console << id;
+                   EXPECT_EQ(numero, "000000123");
+               }));
+    TFrm_CadastroNF_NF f;
+    DataSet* l = TFrm_CadastroNF_NF::Lista();
+    exec("UPDATE NOTA_FISCAL SET NFE_DEMI = :D WHERE NFE_ID = 1", {{"D", agora.date().addDays(-31)}});
+    f.Filtrar();
+    f.IntegracaoNFe();
+    EXPECT_EQ(dialogs.texts(), QStringList{"A data de emissão está menor que 30 dias atrás.\rFavor verificar."});
+    EXPECT_TRUE(console.isEmpty());
+    exec("UPDATE NOTA_FISCAL SET NFE_DEMI = :D WHERE NFE_ID = 1", {{"D", agora.date().addDays(-30)}});
+    f.Filtrar();
+    dialogs.clear();
+    f.IntegracaoNFe();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(console, QList<int>{1});
+    // An imported note skips the console and is booked as authorised.
+    exec("UPDATE NOTA_FISCAL SET NFE_TIPO_CADASTRO = 'I', NFE_DEMI = :D WHERE NFE_ID = 1",
+         {{"D", agora.date().addDays(-90)}});
+    f.Filtrar();
+    f.IntegracaoNFe();
+    EXPECT_EQ(console, QList<int>{1});
+    EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "F");
+}
+
+TEST_F(TelasNotaTest, DeletingFromTheListRefusesANoteThatIsNotOpen)
+{
+    notaCompleta("F");
+    TFrm_CadastroNF_NF f;
+    f.Excluir();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Somente Notas Fiscais com status \"Aberta\" poderão ser excluídas. Favor verificar."});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+}

@@ -1,0 +1,214 @@
+// The invoice editor: "Gerar Financeiro" into the financial editors, the open-note guard of its
+// item, reference and process actions, and the first item of a new note saving the note first.
+#include "telas_fixture.h"
+
+#include "financial/forms/frm_caixa_update_conta.h"
+#include "fiscal/forms/frm_manutencao_nota_fiscal.h"
+#include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using zel::db::DataSet;
+
+namespace {
+
+const QString kNaoAberta =
+    QStringLiteral("Somente Notas Fiscais com status \"Aberta\" poderão ser alteradas. Favor verificar.");
+
+} // namespace
+
+TEST_F(TelasNotaTest, GerarFinanceiroOnAnUnsavedNoteOnlyWarns)
+{
+    notaCompleta();
+    bool aberto = false;
+    trocar(TfrmManutencaoNotaFiscal::ExibirFinanceiro(), std::function<void(QDialog&, bool)>([&](QDialog&, bool) { aberto = true; }));
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.close();
+    n.setParam("NFE_ID", -1);
+    n.open();
+    n.append();
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    EXPECT_THROW(editor.GerarFinanceiro(), zel::ui::SilentAbort);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"É necessário salvar a nota fiscal para após incluir o financeiro. Favor verificar."});
+    EXPECT_FALSE(aberto);
+}
+
+TEST_F(TelasNotaTest, GerarFinanceiroOpensTheReceivableEditorOfAnExitNoteWithItsTotal)
+{
+    notaCompleta("A", 1);
+    item(1, 1, 1, 1, {{"NFI_QCOM", 3}, {"NFI_VUNCOM", 50}, {"NFI_VPROD", 150}});
+    struct Aberto {
+        bool receber = false;
+        QString total, parcela, historico, numero;
+        int nota = 0, cliente = 0;
+    } a;
+    bool chamado = false;
+    trocar(TfrmManutencaoNotaFiscal::ExibirFinanceiro(),
+           std::function<void(QDialog&, bool)>([&](QDialog& d, bool receber) {
+               chamado = true;
+               auto& c = dynamic_cast<TFrm_Caixa_Update_Conta&>(d);
+               a.receber = receber && c.tipo() == TipoConta::Receber;
+               a.total = c.Edt_Total->text();
+               a.parcela = c.Edt_ValorParcela->text();
+               DataSet* h = DM_Caixa().CDS_Conta_PagarReceber;
+               a.historico = h->value("historico").toString();
+               a.numero = h->value("numero").toString();
+               a.nota = h->value("CPR_NFE_ID").toInt();
+               a.cliente = h->value("id_cli_for").toInt();
+           }));
+    editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    editor.GerarFinanceiro();
+    ASSERT_TRUE(chamado);
+    EXPECT_TRUE(a.receber);
+    EXPECT_EQ(a.total, "150,00");
+    EXPECT_EQ(a.parcela, "150,00");
+    EXPECT_EQ(a.historico, "Nota Fiscal de Saída: 000000123");
+    EXPECT_EQ(a.numero, "000000123");
+    EXPECT_EQ(a.nota, 1);
+    EXPECT_EQ(a.cliente, 10);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}
+
+TEST_F(TelasNotaTest, GerarFinanceiroOnAnEntryNoteOpensThePayableEditorAndRefusesASecondTime)
+{
+    notaCompleta("A", 0);
+    bool receber = true;
+    int chamadas = 0;
+    trocar(TfrmManutencaoNotaFiscal::ExibirFinanceiro(), std::function<void(QDialog&, bool)>([&](QDialog& d, bool r) {
+               ++chamadas;
+               receber = r || dynamic_cast<TFrm_Caixa_Update_Conta&>(d).tipo() == TipoConta::Receber;
+               EXPECT_EQ(DM_Caixa().CDS_Conta_PagarReceber->value("historico").toString(),
+                         "Nota Fiscal de Entrada: 000000123");
+           }));
+    editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    editor.GerarFinanceiro();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_FALSE(receber);
+    // Once the note has an entry the instalments are redone in the financial screens.
+    exec("INSERT INTO contas_pagar_receber (id, tipo, CPR_NFE_ID) VALUES (70, 'despesa', 1)");
+    EXPECT_THROW(editor.GerarFinanceiro(), zel::ui::SilentAbort);
+    EXPECT_EQ(dialogs.lastText(),
+              "Para refazer as parcelas é necessário entrar na tela de contas a pagar/receber. Favor verificar.");
+    EXPECT_EQ(chamadas, 1);
+}
+
+TEST_F(TelasNotaTest, ChangesOfANoteThatIsNotOpenAreRefused)
+{
+    notaCompleta("F", 1);
+    item(1, 1, 1);
+    exec("INSERT INTO NOTA_FISCAL_REFERENCIADA (NFR_ID, NFR_NFE_ID, NFR_TIPO) VALUES (5, 1, 'E')");
+    int editores = 0;
+    trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog&) { return ++editores, true; }));
+    editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    editor.CarregarItens();
+    editor.CarregarReferencias();
+    const std::pair<const char*, std::function<void()>> acoes[] = {
+        {"novo item", [&] { editor.NovoItem(); }},
+        {"excluir item", [&] { editor.ExcluirItem(); }},
+        {"nova referência", [&] { editor.NovaReferencia(); }},
+        {"excluir referência", [&] { editor.ExcluirReferencia(); }},
+        {"novo processo", [&] { editor.NovoProcesso(); }},
+        {"novo lacre", [&] { editor.NovoLacre(); }},
+    };
+    for (const auto& [nome, acao] : acoes) {
+        SCOPED_TRACE(nome);
+        dialogs.clear();
+        acao();
+        EXPECT_EQ(dialogs.texts(), QStringList{kNaoAberta});
+    }
+    EXPECT_EQ(editores, 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_REFERENCIADA").toInt(), 1);
+}
+
+TEST_F(TelasNotaTest, DeletingAnItemAsksAndRemovesItWithItsBatches)
+{
+    notaCompleta();
+    item(1, 1, 1);
+    item(2, 1, 2);
+    exec("INSERT INTO NOTA_FISCAL_LOTE (NFL_ID, NFL_NFI_ID, NFL_LOTE, NFL_QUANTIDADE) VALUES (1, 2, 'L1', 1)");
+    editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    editor.CarregarItens();
+    DataSet* lista = TfrmManutencaoNotaFiscal::ListaItens();
+    ASSERT_TRUE(lista->locate("NFI_ID", 2));
+    dialogs.answer(zel::ui::BtnNo);
+    editor.ExcluirItem();
+    EXPECT_EQ(dialogs.shown().back().caption, "Excluir Registro");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 2);
+    ASSERT_TRUE(lista->locate("NFI_ID", 2));
+    editor.ExcluirItem();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_LOTE").toInt(), 0);
+    EXPECT_EQ(lista->recordCount(), 1);
+}
+
+TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItemEditor)
+{
+    // No note yet: the new note takes the first key of the sequence.
+    empresa();
+    parametros();
+    exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id IN (10, 11)");
+    int editores = 0;
+    trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog& d) {
+               ++editores;
+               EXPECT_NE(dynamic_cast<TfrmManutencaoNotaFiscalItem*>(&d), nullptr);
+               return false;
+           }));
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.close();
+    n.setParam("NFE_ID", -1);
+    n.open();
+    n.append();
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    // No participant: the save refuses and the item editor never opens.
+    editor.NovoItem();
+    EXPECT_EQ(editores, 0);
+    EXPECT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+    dialogs.clear();
+    n.setValue("NFE_PRT_ID", 10);
+    n.setValue("NOME", "Cliente SP");
+    n.setValue("NFE_VENDEDOR_PRT_ID", 13);
+    n.setValue("NFE_IDDEST", 1);
+    editor.NovoItem();
+    EXPECT_EQ(editores, 1) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+    EXPECT_EQ(n.state(), DataSet::State::Edit);
+}
+
+TEST_F(TelasNotaTest, EditorPagesLoadTheirListsForTheNote)
+{
+    notaCompleta();
+    item(1, 1, 1, 1, {{"NFI_QCOM", 2}, {"NFI_VUNCOM", 25}, {"NFI_VPROD", 50}, {"NFI_ICMS_VBC", 50}, {"NFI_ICMS_VICMS", 9}});
+    exec("INSERT INTO NOTA_FISCAL_PROCESSO (NFP_ID, NFP_NFE_ID, NFP_NPROC, NFP_INDPROC) VALUES (4, 1, '123/2026', 1)");
+    editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    fotografar(editor, "nota_cabecalho", {1040, 700});
+    editor.pgcNotaFiscal->setCurrentWidget(editor.tbsProdutos);
+    EXPECT_EQ(TfrmManutencaoNotaFiscal::ListaItens()->recordCount(), 1);
+    EXPECT_EQ(editor.lblTotal->text(), "R$ 50,00");
+    EXPECT_EQ(editor.lblICMS->text(), "R$ 9,00");
+    EXPECT_FALSE(editor.cbxTipoOperacao->isEnabled());   // items present: the kind stays
+    fotografar(editor, "nota_produtos", {1040, 700});
+    editor.pgcNotaFiscal->setCurrentWidget(editor.tbsInformacoesAdicionais);
+    EXPECT_EQ(DMManutencaoFiscal().cdsNotaFiscalProcesso->recordCount(), 1);
+    editor.pgcNotaFiscal->setCurrentWidget(editor.tbsTransporte);
+    fotografar(editor, "nota_transporte", {1040, 700});
+    editor.pgcNotaFiscal->setCurrentWidget(editor.tbsTotais);
+    fotografar(editor, "nota_totais", {1040, 700});
+}
