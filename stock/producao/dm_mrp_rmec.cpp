@@ -271,7 +271,7 @@ TDM_MRP_RMec::TDM_MRP_RMec(QObject* parent) : QObject(parent)
     CDS_Relatorio_Orcamento = zel::db::NovaCadeia(
         this,
         QStringLiteral(
-            "SELECT a.*, (CASE WHEN c.tipo_cadastro = 'vendedor' THEN v.nome END) AS nome_vendedor, "
+            "SELECT a.*, (CASE WHEN v.tipo_cadastro = 'vendedor' THEN v.nome END) AS nome_vendedor, "
             "c.nome AS nome_cliente, c.telefone1, c.email1, "
             "(CASE a.status_orcamento WHEN '0' THEN 'Padrão' WHEN '1' THEN 'Aberto' WHEN '2' THEN 'Aprovado' "
             "WHEN '3' THEN 'Reprovado' WHEN '4' THEN 'Finalizado' END) AS f_status, "
