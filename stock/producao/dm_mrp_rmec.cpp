@@ -5,6 +5,7 @@
 #include "stock/producao/dm_mrp_mec.h"
 
 #include <QLocale>
+#include <algorithm>
 
 using zel::db::DataSet;
 namespace rpt = zel::report;
@@ -45,7 +46,10 @@ rpt::Fonte fonte(double pontos, bool negrito = false)
 
 double larguraUtil(const rpt::Relatorio& r)
 {
-    return r.pagina.largura - r.pagina.margemEsquerda - r.pagina.margemDireita;
+    // Landscape takes the longer side as the width.
+    const double largura = r.pagina.orientacao == rpt::Orientacao::Paisagem ? std::max(r.pagina.largura, r.pagina.altura)
+                                                                            : r.pagina.largura;
+    return largura - r.pagina.margemEsquerda - r.pagina.margemDireita;
 }
 
 // Company name, its data line, its address (when given) and the title, centred; a rule below.
