@@ -129,7 +129,9 @@ TEST_F(TelasProducaoTest, ProductionActionsOpenTheirListsUnderTheProductionFlag)
         const char* titulo;
     };
     for (const Caso& c : {Caso{Acao::AC_MRP_MEC_ListaOProducao, "Lista Itens em Produção"},
-                          Caso{Acao::AC_MPR_MEC_Oproducao, "Ordem de Produção"}}) {
+                          Caso{Acao::AC_MPR_MEC_Oproducao, "Ordem de Produção"},
+                          Caso{Acao::AC_MRP_MEC_OCompra, "Relação de Ordem de Compra"},
+                          Caso{Acao::AC_MRP_MEC_OrdemCompra, "Ordem de Compra"}}) {
         SCOPED_TRACE(c.acao);
         *p.flag("F_PRODUCAO") = "N";
         dialogs.clear();
