@@ -335,11 +335,11 @@ TFrm_Mec_DetalhesProducao::TFrm_Mec_DetalhesProducao(QWidget* parent)
     DBGrid_MateriaPrima->bind(dm_.CDS_DetalhesMateriaPrima,
                               {{QStringLiteral("f_tipo"), QStringLiteral("Tipo"), 80},
                                {QStringLiteral("codigo"), QStringLiteral("Codigo"), 80},
-                               {QStringLiteral("nome"), QStringLiteral("Materia Prima"), 220},
+                               {QStringLiteral("nome"), QStringLiteral("Materia Prima"), 200},
                                {QStringLiteral("uni_medida"), QStringLiteral("Uni. Medida"), 80},
-                               {QStringLiteral("quantidade_original"), QStringLiteral("Quantidade Padrão"), 120, 4},
-                               {QStringLiteral("quantidade"), QStringLiteral("Quantidade Usada"), 120, 4},
-                               {QStringLiteral("quantidade_adicional"), QStringLiteral("Quantidade Adicional"), 130, 4}});
+                               {QStringLiteral("quantidade_original"), QStringLiteral("Quantidade Padrão"), 135, 4},
+                               {QStringLiteral("quantidade"), QStringLiteral("Quantidade Usada"), 130, 4},
+                               {QStringLiteral("quantidade_adicional"), QStringLiteral("Quantidade Adicional"), 150, 4}});
     hm->addWidget(DBGrid_MateriaPrima, 1);
     auto* vm = new QVBoxLayout;
     Btn_NovoMateria = botao(QStringLiteral("Novo"), "Btn_NovoMateria", pMateria);
@@ -375,7 +375,7 @@ TFrm_Mec_DetalhesProducao::TFrm_Mec_DetalhesProducao(QWidget* parent)
     PageControl1->addTab(pSetor, QStringLiteral("Produção"));
     corpo->addWidget(PageControl1, 1);
     Btn_Fechar = addBotao(QStringLiteral("Fechar"), QStringLiteral("Btn_Fechar"));
-    resize(960, 600);
+    resize(1040, 600);
 
     auto p = [this](void (TFrm_Mec_DetalhesProducao::*f)()) { return [this, f] { Protegido([&] { (this->*f)(); }); }; };
     connect(Btn_Inicializar, &QPushButton::clicked, this, p(&TFrm_Mec_DetalhesProducao::Btn_InicializarClick));
@@ -393,11 +393,7 @@ TFrm_Mec_DetalhesProducao::TFrm_Mec_DetalhesProducao(QWidget* parent)
     connect(dm_.CDS_DetalhesSetores, &DataSet::dataReset, this, [this] { AjustarBotoesSetor(); });
 }
 
-TFrm_Mec_DetalhesProducao::~TFrm_Mec_DetalhesProducao()
-{
-    if (DataSet* st = dm_.CDS_DetalhesSetores)
-        disconnect(st, nullptr, this, nullptr);
-}
+TFrm_Mec_DetalhesProducao::~TFrm_Mec_DetalhesProducao() = default;
 
 void TFrm_Mec_DetalhesProducao::ShowForm(int id)
 {

@@ -90,11 +90,11 @@ TFrm_Mec_ListaProducao::TFrm_Mec_ListaProducao(QWidget* parent) : QWidget(parent
     auto* vd = new QVBoxLayout(direito);
     DBGrid1 = new zel::ui::DBGrid(direito);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->bind(dm_.CDS_ListaProducao, {{QStringLiteral("id_orcamento"), QStringLiteral("ID Ordem de Produção"), 140},
+    DBGrid1->bind(dm_.CDS_ListaProducao, {{QStringLiteral("id_orcamento"), QStringLiteral("ID Ordem de Produção"), 170},
                                           {QStringLiteral("id"), QStringLiteral("ID"), 60},
                                           {QStringLiteral("nome"), QStringLiteral("Produto Acabado"), 260},
                                           {QStringLiteral("codigo"), QStringLiteral("Código"), 90},
-                                          {QStringLiteral("uni_medida"), QStringLiteral("Unidade de Medida"), 120},
+                                          {QStringLiteral("uni_medida"), QStringLiteral("Unidade de Medida"), 145},
                                           {QStringLiteral("quantidade"), QStringLiteral("Quantidade"), 100, 4}});
     vd->addWidget(DBGrid1);
     h->addWidget(direito, 1);
