@@ -288,3 +288,29 @@ QWidget* TPri_Programacao::telaAtual() const
             return w.data();
     return nullptr;
 }
+
+void TPri_MRP_MEC::mostrar(const char* acao)
+{
+    const QString a = QLatin1String(acao);
+    if (Alvos::frame(a))
+        ShowLista(a);
+    else
+        zel::ui::Dialogs::instance().information(MsgIndisponivel());
+}
+
+void TPri_MRP_MEC::ShowOproducao() { mostrar(Acao::AC_MPR_MEC_Oproducao); }
+void TPri_MRP_MEC::ShowListaProducao() { mostrar(Acao::AC_MRP_MEC_ListaOProducao); }
+void TPri_MRP_MEC::ShowLista_OCompra() { mostrar(Acao::AC_MRP_MEC_OCompra); }
+void TPri_MRP_MEC::ShowOrdemCompra() { mostrar(Acao::AC_MRP_MEC_OrdemCompra); }
+void TPri_MRP_MEC::HiddenOproducao() { HiddenLista(QLatin1String(Acao::AC_MPR_MEC_Oproducao)); }
+void TPri_MRP_MEC::HiddenListaProducao() { HiddenLista(QLatin1String(Acao::AC_MRP_MEC_ListaOProducao)); }
+void TPri_MRP_MEC::HiddenLista_OCompra() { HiddenLista(QLatin1String(Acao::AC_MRP_MEC_OCompra)); }
+void TPri_MRP_MEC::HiddenOrdemCompra() { HiddenLista(QLatin1String(Acao::AC_MRP_MEC_OrdemCompra)); }
+
+QWidget* TPri_MRP_MEC::telaAtual() const
+{
+    for (const QPointer<QWidget>& w : listas_)
+        if (w && !w->isHidden())
+            return w.data();
+    return nullptr;
+}

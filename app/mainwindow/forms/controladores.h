@@ -187,9 +187,24 @@ public:
     TPri_CadastroNF(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::CadastroNF, fobj_parent, fobj_pai) {}
 };
 
+// The production area ("Produção"): one of four lists at a time, each built anew by its Show<X>
+// (the one shown before is closed and freed, so a list opens with its filters at their defaults).
 class TPri_MRP_MEC : public TPri_Modulo {
 public:
     TPri_MRP_MEC(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::MRP_MEC, fobj_parent, fobj_pai) { recriarListas_ = true; }
+    void ShowOproducao();
+    void ShowListaProducao();
+    void ShowLista_OCompra();
+    void ShowOrdemCompra();
+    void HiddenOproducao();
+    void HiddenListaProducao();
+    void HiddenLista_OCompra();
+    void HiddenOrdemCompra();
+    // The list shown (nullptr when none).
+    QWidget* telaAtual() const;
+
+private:
+    void mostrar(const char* acao);
 };
 
 class TPri_Relatorio : public TPri_Modulo {

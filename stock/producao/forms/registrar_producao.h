@@ -1,0 +1,3 @@
+#pragma once
+// Registers the production module's screens for the ribbon page "Produção" and its prints.
+void RegistrarProducao();
