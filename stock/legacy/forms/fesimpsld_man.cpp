@@ -67,6 +67,8 @@ Tfesimpsld_man::Tfesimpsld_man(QWidget* parent) : QDialog(parent)
     lbl_data_cad->setObjectName(QStringLiteral("lbl_data_cad"));
     lbl_data_alt = new QLabel(this);
     lbl_data_alt->setObjectName(QStringLiteral("lbl_data_alt"));
+    lbl_data_cad->setMinimumWidth(90);
+    lbl_data_alt->setMinimumWidth(90);
     topo->addWidget(new QLabel(QStringLiteral("Cadastramento do registro:"), this));
     topo->addWidget(lbl_data_cad);
     topo->addSpacing(20);
