@@ -166,6 +166,25 @@ bool PesquisarNotas(DataSet& ds, const CriterioNota& c)
     return true;
 }
 
+ReferenciaNota VerificarNotaReferenciaVenda(int estab, const QString& nota, const QString& serie, const QString& codCliente)
+{
+    ReferenciaNota r;
+    zel::db::Query q(QStringLiteral("SELECT classificacao, data_fat, registro_estoque, cod_cliente FROM facadnot "
+                                    "WHERE cod_estab = :estab AND nota_fiscal = :nota AND serie = :serie"));
+    q.bind(QStringLiteral("estab"), estab).bind(QStringLiteral("nota"), nota.trimmed()).bind(QStringLiteral("serie"), serie.trimmed());
+    q.exec();
+    if (!q.next()) {
+        r.mensagem = QStringLiteral("Nota fiscal de referência do faturamento não cadastrada.");
+        return r;
+    }
+    r.data = q.value(1).toDate();
+    if (q.value(0).toString() != QLatin1String("Vendas"))
+        r.mensagem = QStringLiteral("Nota fiscal de referência do faturamento não é do tipo VENDAS.");
+    else if (q.value(3).toString() != codCliente.trimmed())
+        r.mensagem = QStringLiteral("Cliente da nota fiscal não confere com o cliente da nota fiscal de referência.");
+    return r;
+}
+
 QString NomeParticipante(const QString& tipoCadastro, const QString& id)
 {
     bool ok = false;

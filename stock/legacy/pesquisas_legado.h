@@ -58,6 +58,15 @@ struct CriterioNota {
 // a number: the screen then says "Problemas com os parâmetros para pesquisa.".
 bool PesquisarNotas(zel::db::DataSet& ds, const CriterioNota& c);
 
+// The reference note of a sales return: the note of the establishment with that number and
+// series must exist, be a sales note ("Vendas") and belong to the return's customer. mensagem is
+// the first failure's text (empty when the note fits); data is the note's date.
+struct ReferenciaNota {
+    QString mensagem;
+    QDate data;
+};
+ReferenciaNota VerificarNotaReferenciaVenda(int estab, const QString& nota, const QString& serie, const QString& codCliente);
+
 // Name of a party of the kind ("cliente" or "fornecedor") with the typed id; empty when none.
 QString NomeParticipante(const QString& tipoCadastro, const QString& id);
 

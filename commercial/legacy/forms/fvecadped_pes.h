@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 
 namespace zel::report { struct Documento; }
@@ -80,6 +81,11 @@ public:
     QPushButton *b_confirmar, *b_cancelar;
 
     void tipo_devolucaoExit();
+    // Leaving the reference note: the sales return's note is checked against the older invoices.
+    bool group_referenciaExit();
+    // F4 on the note number: the older invoice search of the establishment.
+    void Pesquisar() override;
+    QGroupBox* group_referencia;
     void b_confirmarClick();
     void b_cancelarClick();
 
