@@ -5,6 +5,7 @@
 #include "stock/producao/dm_mrp_mec.h"
 
 #include <QLocale>
+#include <algorithm>
 
 using zel::db::DataSet;
 namespace rpt = zel::report;
@@ -45,7 +46,10 @@ rpt::Fonte fonte(double pontos, bool negrito = false)
 
 double larguraUtil(const rpt::Relatorio& r)
 {
-    return r.pagina.largura - r.pagina.margemEsquerda - r.pagina.margemDireita;
+    // Landscape takes the longer side as the width.
+    const double largura = r.pagina.orientacao == rpt::Orientacao::Paisagem ? std::max(r.pagina.largura, r.pagina.altura)
+                                                                            : r.pagina.largura;
+    return largura - r.pagina.margemEsquerda - r.pagina.margemDireita;
 }
 
 // Company name, its data line, its address (when given) and the title, centred; a rule below.
@@ -271,7 +275,7 @@ TDM_MRP_RMec::TDM_MRP_RMec(QObject* parent) : QObject(parent)
     CDS_Relatorio_Orcamento = zel::db::NovaCadeia(
         this,
         QStringLiteral(
-            "SELECT a.*, (CASE WHEN c.tipo_cadastro = 'vendedor' THEN v.nome END) AS nome_vendedor, "
+            "SELECT a.*, (CASE WHEN v.tipo_cadastro = 'vendedor' THEN v.nome END) AS nome_vendedor, "
             "c.nome AS nome_cliente, c.telefone1, c.email1, "
             "(CASE a.status_orcamento WHEN '0' THEN 'Padrão' WHEN '1' THEN 'Aberto' WHEN '2' THEN 'Aprovado' "
             "WHEN '3' THEN 'Reprovado' WHEN '4' THEN 'Finalizado' END) AS f_status, "

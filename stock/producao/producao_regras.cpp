@@ -205,6 +205,15 @@ int SalvarOrdemProducao(TDM_MRP_Mec& dm, bool gravarItens)
         if (!gravarItens)
             return;
 
+        // Two rows of the editor with one lot would be refused by the table's unique lot.
+        QSet<QString> lotes;
+        for (int r = 0; r < buffer.recordCount(); ++r) {
+            const QString l = buffer.valueAt(r, QStringLiteral("lote")).toString().trimmed();
+            if (!l.isEmpty() && lotes.contains(l))
+                throw zel::db::DbError(QStringLiteral("Já existe item de produção com o lote especificado. Favor verificar."));
+            lotes.insert(l);
+        }
+
         reabrirComParametro(itens, QStringLiteral("id"), idOrdem);
         QSet<int> noBuffer;
         for (int r = 0; r < buffer.recordCount(); ++r) {
@@ -269,14 +278,7 @@ bool SalvarItemOrdem(TDM_MRP_Mec& dm, const QDate& hoje)
         lote = dm.NovoLote(hoje);
         b.setValue(QStringLiteral("lote"), lote);
     }
-    const int id = b.field(QStringLiteral("id")).asInteger();
-    // Another item of the buffer not yet stored counts as well: both would be refused at the save.
-    bool repetido = dm.ExisteRegistro(lote, id);
-    const int atual = b.state() == DataSet::State::Edit ? b.recNo() : -1;
-    for (int r = 0; !repetido && r < b.recordCount(); ++r)
-        if (r != atual && b.valueAt(r, QStringLiteral("lote")).toString().trimmed() == lote)
-            repetido = true;
-    if (repetido) {
+    if (dm.ExisteRegistro(lote, b.field(QStringLiteral("id")).asInteger())) {
         dlg().warning(QStringLiteral("Já existe item de produção com o lote especificado. Favor verificar."));
         return false;
     }

@@ -60,12 +60,6 @@ TEST_F(ProducaoTest, ALotAnotherItemHasIsRefusedTheItemsOwnLotIsAccepted)
     novaLinhaBuffer(b, 1, 2.0, "L1", 5);   // the stored item itself
     EXPECT_TRUE(producao::SalvarItemOrdem(dm()));
 
-    novaLinhaBuffer(b, 1, 1.0, "L2");
-    ASSERT_TRUE(producao::SalvarItemOrdem(dm()));
-    novaLinhaBuffer(b, 1, 1.0, "L2");   // two new rows of the editor with one lot
-    EXPECT_FALSE(producao::SalvarItemOrdem(dm()));
-    b.cancel();
-
     dialogs.clear();
     novaLinhaBuffer(b, 0, QVariant(), "");
     EXPECT_FALSE(producao::SalvarItemOrdem(dm()));

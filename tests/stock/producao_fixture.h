@@ -7,6 +7,9 @@
 #include "stock/producao/dm_mrp_rmec.h"
 #include "telas_fixture.h"
 
+#include <QCoreApplication>
+#include <QWidget>
+
 class ProducaoTest : public TelasEstoqueTest {
 protected:
     void TearDown() override
@@ -63,6 +66,16 @@ protected:
             {id, status});
         sql("INSERT INTO mrp_mec_ordem_compra_itens (id_ordem_compra, id_produto, quantidade) VALUES (:p0, :p1, :p2)",
             {id, produto, quantidade});
+    }
+    // With ZELMORA_SCREENSHOT_DIR set, the widget's picture is saved there (checked by eye).
+    static void fotografar(QWidget& w, const QString& nome)
+    {
+        const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab().save(dir + QLatin1Char('/') + nome + QStringLiteral(".png"));
     }
     static int contar(const QString& s, const QVariantList& v = {}) { return valor(s, v).toInt(); }
 };
