@@ -442,12 +442,17 @@ Tffadigdev_man::Tffadigdev_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
     connect(b_confirmar, &QPushButton::clicked, this, [this] { b_confirmarClick(); });
     connect(b_cancelar, &QPushButton::clicked, this, [this] { b_cancelarClick(); });
     aoSair(tipo_devolucao, [this] { tipo_devolucaoExit(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
         if (ocupado || cancelou || !isVisible() || !antes || !group_referencia->isAncestorOf(antes))
             return;
         if (agora && !group_referencia->isAncestorOf(agora) && agora != b_cancelar && isAncestorOf(agora))
             group_referenciaExit();
     });
+}
+
+Tffadigdev_man::~Tffadigdev_man()
+{
+    disconnect(foco_);
 }
 
 bool Tffadigdev_man::group_referenciaExit()

@@ -69,6 +69,7 @@ class Tffadigdev_man : public TLegadoBase {
     Q_OBJECT
 public:
     explicit Tffadigdev_man(QWidget* parent = nullptr);
+    ~Tffadigdev_man() override;
     // Set by the opener.
     QString classificacao, cod_cliente, cod_fornecedor, produto;
     int cod_estab = 0, oper_fat = 0;
@@ -86,6 +87,7 @@ public:
     // F4 on the note number: the older invoice search of the establishment.
     void Pesquisar() override;
     QGroupBox* group_referencia;
+    QMetaObject::Connection foco_;   // the reference check on leaving; cut before the widgets go
     void b_confirmarClick();
     void b_cancelarClick();
 

@@ -192,7 +192,7 @@ Tfcpprofor_man::Tfcpprofor_man(QWidget* parent) : QDialog(parent)
     connect(b_valorizacao, &QPushButton::clicked, this, [this] { Protegido([&] { abrirSubForm(0); }); });
     connect(b_sit_trib, &QPushButton::clicked, this, [this] { Protegido([&] { abrirSubForm(1); }); });
     connect(b_retencoes, &QPushButton::clicked, this, [this] { Protegido([&] { abrirSubForm(2); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
         if (ocupado || !isVisible())
             return;
         Protegido([&] {
@@ -229,7 +229,10 @@ Tfcpprofor_man::Tfcpprofor_man(QWidget* parent) : QDialog(parent)
     });
 }
 
-Tfcpprofor_man::~Tfcpprofor_man() = default;
+Tfcpprofor_man::~Tfcpprofor_man()
+{
+    disconnect(foco_);
+}
 
 void Tfcpprofor_man::Consistencia(const QString& texto, QWidget* foco)
 {

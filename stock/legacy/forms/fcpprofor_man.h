@@ -62,6 +62,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QMetaObject::Connection foco_;   // focus checks; cut before the widgets go
     void Consistencia(const QString& texto, QWidget* foco);
     void habilitarDados(bool sim);
     bool carregado_ = false;

@@ -197,7 +197,7 @@ Tfesimpsld_man::Tfesimpsld_man(QWidget* parent) : QDialog(parent)
     connect(b_pesquisa, &QPushButton::clicked, this, [this] { Protegido([&] { PesquisarProduto(); }); });
     connect(b_produto, &QPushButton::clicked, this, [this] { Protegido([&] { EscolherProduto(); }); });
     // Field and group checks run when the focus leaves them, as on the older screens.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
         if (ocupado || !isVisible())
             return;
         Protegido([&] {
@@ -231,7 +231,10 @@ Tfesimpsld_man::Tfesimpsld_man(QWidget* parent) : QDialog(parent)
     });
 }
 
-Tfesimpsld_man::~Tfesimpsld_man() = default;
+Tfesimpsld_man::~Tfesimpsld_man()
+{
+    disconnect(foco_);
+}
 
 void Tfesimpsld_man::Consistencia(const QString& texto, QWidget* foco)
 {

@@ -77,6 +77,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QMetaObject::Connection foco_;   // focus checks; cut before the widgets go
     void Consistencia(const QString& texto, QWidget* foco);
     void habilitarItens(bool sim);
     void abrirItens();
