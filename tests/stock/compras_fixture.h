@@ -1,5 +1,6 @@
 #pragma once
 // Purchasing and production rows written straight into the tables for the purchasing tests.
+#include "foto.h"
 #include "telas_fixture.h"
 
 class ComprasTest : public TelasEstoqueTest {

@@ -4,6 +4,7 @@
 #include "commercial/legacy/regras_legado.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "stock/legacy/forms/fescadpro_pes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -581,8 +582,20 @@ void Tfveembpro_man::Excluir()
 
 void Tfveembpro_man::Pesquisar()
 {
-    if (focoNoProduto || !b_pesquisa->isEnabled() || !codigo_emb->hasFocus())
-        return;   // no product search exists among the older screens yet
+    if (!b_pesquisa->isEnabled())
+        return;
+    if (focoNoProduto || produto->hasFocus()) {
+        // From the product box: the older product search; the chosen code is checked and its
+        // line loaded as when the box is left.
+        const EscolhaProdutoLegado r = PesquisarProdutoLegado(this);
+        if (r.escolhido) {
+            produto->setText(r.codigo);
+            produtoExit();
+        }
+        return;
+    }
+    if (!codigo_emb->hasFocus())
+        return;
     auto* p = new Tfvecademb_pes(this);
     zel::ui::Exibir(p);
     if (zel::ui::ExibirModal()) {

@@ -6,6 +6,8 @@
 #include "platform/report/relatorio.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/fcpcadfor_pes.h"
+#include "stock/legacy/forms/frm_saldo_estoque.h"
+#include "stock/legacy/pesquisas_legado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace zel::comercial::legado {
@@ -397,6 +400,7 @@ Tffadigdev_man::Tffadigdev_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
 {
     auto* v = new QVBoxLayout(this);
     auto* g = new QGroupBox(QStringLiteral("Nota fiscal de referência"), this);
+    group_referencia = g;
     auto* f = new QFormLayout(g);
     auto edit = [&](const char* nome, bool editavel) {
         auto* e = new zel::ui::DBEdit(g);
@@ -438,6 +442,54 @@ Tffadigdev_man::Tffadigdev_man(QWidget* parent) : TLegadoBase(QStringLiteral("Tf
     connect(b_confirmar, &QPushButton::clicked, this, [this] { b_confirmarClick(); });
     connect(b_cancelar, &QPushButton::clicked, this, [this] { b_cancelarClick(); });
     aoSair(tipo_devolucao, [this] { tipo_devolucaoExit(); });
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        if (ocupado || cancelou || !isVisible() || !antes || !group_referencia->isAncestorOf(antes))
+            return;
+        if (agora && !group_referencia->isAncestorOf(agora) && agora != b_cancelar && isAncestorOf(agora))
+            group_referenciaExit();
+    });
+}
+
+Tffadigdev_man::~Tffadigdev_man()
+{
+    disconnect(foco_);
+}
+
+bool Tffadigdev_man::group_referenciaExit()
+{
+    // Only the sales return's note can be checked: the purchase receipts and the operation
+    // records it would also read are not kept by this system.
+    if (classificacao != QStringLiteral("Devolução de vendas"))
+        return true;
+    if (!GravarControles())
+        return false;
+    const estoque::legado::ReferenciaNota r =
+        estoque::legado::VerificarNotaReferenciaVenda(cod_estab, nf_fat->text(), serie_nf_fat->text(), cod_cliente);
+    if (nf_fat->dataSet() && nf_fat->dataSet()->editing())
+        nf_fat->dataSet()->setValue(QStringLiteral("DATA_REF_FAT"), r.data.isValid() ? QVariant(r.data) : QVariant());
+    if (!r.mensagem.isEmpty()) {
+        Consistencia(r.mensagem, nf_fat);
+        return false;
+    }
+    return true;
+}
+
+void Tffadigdev_man::Pesquisar()
+{
+    if (!nf_fat->hasFocus() && !serie_nf_fat->hasFocus())
+        return;
+    Tffacadnot_pes p(this);
+    p.cod_estab->setText(QString::number(cod_estab));
+    if (!cod_cliente.isEmpty()) {
+        p.opcao->setCurrentIndex(1);
+        p.cliente->setText(cod_cliente);
+    }
+    p.Executar();
+    if (p.nf_retorno <= 0)
+        return;
+    nf_fat->setText(QString::number(p.nf_retorno));
+    serie_nf_fat->setText(p.serie_retorno);
+    group_referenciaExit();
 }
 
 void Tffadigdev_man::setFonte(zel::db::DataSet* ds)

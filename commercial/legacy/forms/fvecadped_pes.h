@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 
 namespace zel::report { struct Documento; }
@@ -68,6 +69,7 @@ class Tffadigdev_man : public TLegadoBase {
     Q_OBJECT
 public:
     explicit Tffadigdev_man(QWidget* parent = nullptr);
+    ~Tffadigdev_man() override;
     // Set by the opener.
     QString classificacao, cod_cliente, cod_fornecedor, produto;
     int cod_estab = 0, oper_fat = 0;
@@ -80,6 +82,12 @@ public:
     QPushButton *b_confirmar, *b_cancelar;
 
     void tipo_devolucaoExit();
+    // Leaving the reference note: the sales return's note is checked against the older invoices.
+    bool group_referenciaExit();
+    // F4 on the note number: the older invoice search of the establishment.
+    void Pesquisar() override;
+    QGroupBox* group_referencia;
+    QMetaObject::Connection foco_;   // the reference check on leaving; cut before the widgets go
     void b_confirmarClick();
     void b_cancelarClick();
 
