@@ -1,6 +1,7 @@
 #include "bank_slips/vorq_boleto.h"
 
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/sys/system.h"
 
 #include <QFileInfo>
 
@@ -30,7 +31,7 @@ QString TVorqBoletoFCClass::NomeArquivo() const
     if (nomeArquivo_.isEmpty())
         return {};
     const bool comPasta = nomeArquivo_.contains(QLatin1Char('/')) || nomeArquivo_.contains(QLatin1Char('\\'));
-    return comPasta ? nomeArquivo_ : VorqUtil::PastaAplicacao() + nomeArquivo_;
+    return comPasta ? nomeArquivo_ : zel::sys::programFile(nomeArquivo_);
 }
 
 // ---- component ---------------------------------------------------------------------------------
