@@ -56,7 +56,7 @@ QString arquivoExportacao(const TVorqBoletoFCClass& fc, const QString& padrao)
 {
     QString arq = fc.NomeArquivo().trimmed();
     if (arq.isEmpty())   // no name: the program's folder
-        arq = VorqUtil::PastaAplicacao();
+        arq = zel::sys::programDir();
     if (arq.isEmpty())
         throw EVorqBoleto(QStringLiteral("NomeArquivo não especificado"));
     const bool pasta = arq.endsWith(QLatin1Char('/')) || arq.endsWith(QLatin1Char('\\')) || QFileInfo(arq).isDir();

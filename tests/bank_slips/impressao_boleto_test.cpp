@@ -216,14 +216,22 @@ TEST_F(ImpressaoBoletoTest, PdfComCodigoDeBarrasLegivelENomePadrao)
     EXPECT_TRUE(impressora.MostrarPreview);
     EXPECT_EQ(decodificar(dir, pdf), QStringList{codigo});
 
-    // a folder only: boleto.pdf there; a name: that name
+    // a folder only: boleto.pdf there; a file name: that file
     QDir().mkpath(dir.file(QStringLiteral("saida")));
     impressora.setNomeArquivo(dir.file(QStringLiteral("saida")) + QLatin1Char('/'));
     boleto.GerarPDF();
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("saida/boleto.pdf"))));
-    impressora.setNomeArquivo(QStringLiteral("fatura.html"));
+    impressora.setNomeArquivo(dir.file(QStringLiteral("saida/fatura.html")));
     boleto.GerarHTML();
-    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("fatura.html"))));
+    EXPECT_TRUE(QFile(dir.file(QStringLiteral("saida/fatura.html"))).size() > 0);
+    // HTML has no default name: a folder alone is refused
+    impressora.setNomeArquivo(dir.file(QStringLiteral("saida")) + QLatin1Char('/'));
+    try {
+        boleto.GerarHTML();
+        ADD_FAILURE();
+    } catch (const EVorqBoleto& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("NomeArquivo não especificado"));
+    }
 
     // a failed export leaves the settings as they were
     impressora.setNomeArquivo(dir.file(QStringLiteral("nao/existe/x.pdf")));
@@ -268,7 +276,7 @@ TEST_F(ImpressaoBoletoTest, EmailComDoisDestinatariosEOPdf)
                                                         "<contador@boavista.com.br>"}));
     EXPECT_TRUE(msgs[0].dados.contains("boleto.pdf"));
     EXPECT_TRUE(msgs[0].dados.contains("nota.xml"));
-    EXPECT_TRUE(msgs[0].dados.contains("Segue o boleto."));
+    EXPECT_TRUE(msgs[0].dados.contains("JVBERi"));   // the attachment is a PDF ("%PDF" in base 64)
     EXPECT_FALSE(msgs[0].dados.contains("s3gredo"));
     // the PDF was exported to the program's folder under the default name
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("boleto.pdf"))));
