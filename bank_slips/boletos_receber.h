@@ -58,7 +58,8 @@ public:
     void AtualizarContasPagar(int Codigo, double ValorRecebimento, const QDate& DataRecebimento,
                               const QString& Status);
 
-    // Folder of tbGerar PDFs (defaults to the program's folder; tests point it elsewhere).
+    // Base of the tbGerar PDF folders and of the default remittance folder "Billet" (the
+    // program's folder unless set).
     QString PastaBase;
 
 private:
