@@ -50,7 +50,6 @@ QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa)
     if (Boleto.ListadeBoletos().Count() == 0)
         throw EVorqBoleto(QStringLiteral("Lista de Boletos está vazia"));
     Boleto.ChecarDadosObrigatorios();
-    Boleto.DirArqRemessa = Boleto.DirArqRemessa.trimmed();
     const QString pasta = PastaRemessa(Boleto.DirArqRemessa);
 
     TVorqBancoClass& banco = Boleto.Banco().BancoClass();
