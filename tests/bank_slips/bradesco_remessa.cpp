@@ -189,6 +189,19 @@ TEST_F(RemessaBradesco, CamposQueDependemDoTitulo)
     }
 }
 
+TEST_F(RemessaBradesco, MultaEmValorFixoERecusada)
+{
+    TVorqTitulo& t = Titulo(QStringLiteral("NF8"), QStringLiteral("5"), 10);
+    t.MultaValorFixo = true;
+    t.PercentualMulta = 2;
+    try {
+        Gerar();
+        FAIL() << "aceitou multa em valor";
+    } catch (const EVorqBoleto& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Título NF8: o Bradesco aceita multa apenas em percentual."));
+    }
+}
+
 TEST_F(RemessaBradesco, ProtestoAcimaDe99DiasERecusado)
 {
     TVorqTitulo& t = Titulo(QStringLiteral("NF9"), QStringLiteral("5"), 10);
