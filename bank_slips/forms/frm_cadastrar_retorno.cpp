@@ -1,5 +1,6 @@
 #include "bank_slips/forms/frm_cadastrar_retorno.h"
 
+#include "bank_slips/forms/grade_marcacao.h"
 #include "bank_slips/forms/lookup_conta.h"
 #include "bank_slips/retorno_bancario.h"
 #include "platform/db/connection.h"
@@ -60,6 +61,8 @@ TfrmCadastrarRetorno::TfrmCadastrarRetorno(vorq::TVorqBoleto& Boleto, QWidget* p
     auto* ll = new QVBoxLayout(lista);
     grdTitulo = new zel::ui::DBGrid;
     grdTitulo->setObjectName(QStringLiteral("grdTitulo"));
+    // "Data Rec." and "Valor Rec." in bold
+    boleto_telas::TitulosEmNegrito(grdTitulo, {9, 10});
     ll->addWidget(grdTitulo);
     raiz->addWidget(lista, 1);
 
