@@ -203,6 +203,7 @@ TEST_F(RemessaTest, ListaFiltraPorNumeroEGerarNovamenteEscreveAsMesmasParcelas)
     ASSERT_EQ(frame.Remessa().Remessas->recordCount(), 1);
     EXPECT_EQ(frame.Remessa().Remessas->value(QStringLiteral("RMS_NUMERO")).toInt(), 7);
     EXPECT_EQ(frame.Remessa().Remessas->value(QStringLiteral("nome")).toString(), QStringLiteral("Bradesco Cobrança"));
+    frame.resize(1000, 560);
     fotografar(frame, QStringLiteral("remessa_lista"));
 
     // written again: the same instalment, the remittance's own number in the header
