@@ -121,6 +121,8 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
         // the number, the remittance, its items and the marks stand or fall together
         zel::db::runUnit(conexao_, [&] {
             const int id = TUtil::GetSequence(QStringLiteral("GEN_REMESSA"), false, conexao_);
+            if (id < 0)
+                throw EVorqBoleto(QStringLiteral("Sequência GEN_REMESSA não encontrada."));
             numero = rotinas_.GetNumeroRemessa(conta);
             Query::execute(QStringLiteral("INSERT INTO remessa (RMS_ID, RMS_DATA, RMS_NUMERO, RMS_CNT_ID) "
                                           "VALUES (:ID, NOW(), :NUMERO, :CONTA)"),
@@ -128,6 +130,8 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
                            conexao_);
             for (const QString& parcela : ids) {
                 const int item = TUtil::GetSequence(QStringLiteral("GEN_REMESSA_ITEM"), false, conexao_);
+                if (item < 0)
+                    throw EVorqBoleto(QStringLiteral("Sequência GEN_REMESSA_ITEM não encontrada."));
                 Query::execute(QStringLiteral("INSERT INTO remessa_item (RMI_ID, RMI_RMS_ID, RMI_CPR_ID) "
                                               "VALUES (:ITEM, :ID, :PARCELA)"),
                                {{QStringLiteral("ITEM"), item}, {QStringLiteral("ID"), id},

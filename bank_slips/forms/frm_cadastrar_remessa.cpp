@@ -87,25 +87,24 @@ TfrmCadastrarRemessa::TfrmCadastrarRemessa(vorq::TVorqBoleto& Boleto, QWidget* p
 void TfrmCadastrarRemessa::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!mostrado_) {
-        mostrado_ = true;
+    if (!mostrado_)
         FormShow();
-    }
 }
 
 void TfrmCadastrarRemessa::FormShow()
 {
+    mostrado_ = true;
     boleto_telas::PreencherContas(cbConta);
     remessa_->Filtrar(boleto_telas::ContaEscolhida(cbConta), TRemessaBancaria::pTodos, {}, {});
-    grdTitulo->bind(remessa_->ContasReceber, {{QStringLiteral("Selecionar"), QString(), 28},
-                                              {QStringLiteral("id"), QStringLiteral("Código"), 60},
-                                              {QStringLiteral("nome"), QStringLiteral("Cliente"), 220},
-                                              {QStringLiteral("historico"), QStringLiteral("Histórico"), 160},
+    grdTitulo->bind(remessa_->ContasReceber, {{QStringLiteral("Selecionar"), QStringLiteral(" "), 28},
+                                              {QStringLiteral("id"), QStringLiteral("Código"), 55},
+                                              {QStringLiteral("nome"), QStringLiteral("Cliente"), 180},
+                                              {QStringLiteral("historico"), QStringLiteral("Histórico"), 130},
                                               {QStringLiteral("emissao"), QStringLiteral("Emissão"), 80},
                                               {QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 80},
                                               {QStringLiteral("numero"), QStringLiteral("Parcela"), 55},
                                               {QStringLiteral("valor"), QStringLiteral("Valor"), 90},
-                                              {QStringLiteral("crp_nosso_numero"), QStringLiteral("Nosso Número"), 120},
+                                              {QStringLiteral("crp_nosso_numero"), QStringLiteral("Nosso Número"), 130},
                                               {QStringLiteral("nome_1"), QStringLiteral("Conta"), 140}});
     boleto_telas::InstalarMarcacao(grdTitulo, 0);
 }

@@ -1,5 +1,6 @@
 #include "bank_slips/forms/frm_cadastrar_retorno.h"
 
+#include "bank_slips/forms/grade_marcacao.h"
 #include "bank_slips/forms/lookup_conta.h"
 #include "bank_slips/retorno_bancario.h"
 #include "platform/db/connection.h"
@@ -33,7 +34,7 @@ TfrmCadastrarRetorno::TfrmCadastrarRetorno(vorq::TVorqBoleto& Boleto, QWidget* p
 {
     setObjectName(QStringLiteral("frmCadastrarRetorno"));
     setWindowTitle(QStringLiteral("Retorno Bancário"));
-    resize(1100, 600);
+    resize(1300, 600);
     auto* raiz = new QVBoxLayout(this);
 
     auto* topo = new QGroupBox;
@@ -60,6 +61,8 @@ TfrmCadastrarRetorno::TfrmCadastrarRetorno(vorq::TVorqBoleto& Boleto, QWidget* p
     auto* ll = new QVBoxLayout(lista);
     grdTitulo = new zel::ui::DBGrid;
     grdTitulo->setObjectName(QStringLiteral("grdTitulo"));
+    // "Data Rec." and "Valor Rec." in bold
+    boleto_telas::TitulosEmNegrito(grdTitulo, {9, 10});
     ll->addWidget(grdTitulo);
     raiz->addWidget(lista, 1);
 
@@ -82,26 +85,25 @@ TfrmCadastrarRetorno::TfrmCadastrarRetorno(vorq::TVorqBoleto& Boleto, QWidget* p
 void TfrmCadastrarRetorno::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!mostrado_) {
-        mostrado_ = true;
+    if (!mostrado_)
         FormShow();
-    }
 }
 
 void TfrmCadastrarRetorno::FormShow()
 {
+    mostrado_ = true;
     boleto_telas::PreencherContas(cbConta);
-    grdTitulo->bind(retorno_->ContasReceber, {{QStringLiteral("id"), QStringLiteral("Código"), 60},
-                                              {QStringLiteral("nome"), QStringLiteral("Cliente"), 200},
-                                              {QStringLiteral("historico"), QStringLiteral("Histórico"), 140},
-                                              {QStringLiteral("emissao"), QStringLiteral("Emissão"), 80},
-                                              {QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 80},
-                                              {QStringLiteral("numero"), QStringLiteral("Parcela"), 55},
-                                              {QStringLiteral("valor"), QStringLiteral("Valor"), 85},
-                                              {QStringLiteral("crp_nosso_numero"), QStringLiteral("Nosso Número"), 110},
-                                              {QStringLiteral("nome_1"), QStringLiteral("Conta"), 120},
-                                              {QStringLiteral("data_pagamento"), QStringLiteral("Data Rec."), 80},
-                                              {QStringLiteral("valor_pagamento"), QStringLiteral("Valor Rec."), 85},
+    grdTitulo->bind(retorno_->ContasReceber, {{QStringLiteral("id"), QStringLiteral("Código"), 55},
+                                              {QStringLiteral("nome"), QStringLiteral("Cliente"), 160},
+                                              {QStringLiteral("historico"), QStringLiteral("Histórico"), 110},
+                                              {QStringLiteral("emissao"), QStringLiteral("Emissão"), 78},
+                                              {QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 78},
+                                              {QStringLiteral("numero"), QStringLiteral("Parcela"), 50},
+                                              {QStringLiteral("valor"), QStringLiteral("Valor"), 80},
+                                              {QStringLiteral("crp_nosso_numero"), QStringLiteral("Nosso Número"), 130},
+                                              {QStringLiteral("nome_1"), QStringLiteral("Conta"), 130},
+                                              {QStringLiteral("data_pagamento"), QStringLiteral("Data Rec."), 78},
+                                              {QStringLiteral("valor_pagamento"), QStringLiteral("Valor Rec."), 80},
                                               {QStringLiteral("ocorrencia"), QStringLiteral("Ocorrência"), 200}});
 }
 

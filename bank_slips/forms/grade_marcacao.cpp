@@ -3,6 +3,7 @@
 #include "platform/ui/db_controls.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -33,7 +34,36 @@ public:
     }
 };
 
+class CabecalhoNegrito : public QHeaderView {
+public:
+    CabecalhoNegrito(const QList<int>& colunas, QWidget* pai) : QHeaderView(Qt::Horizontal, pai), colunas_(colunas) {}
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int indice) const override
+    {
+        p->save();
+        if (colunas_.contains(indice)) {
+            QFont f = font();
+            f.setBold(true);
+            p->setFont(f);
+        }
+        QHeaderView::paintSection(p, r, indice);
+        p->restore();
+    }
+
+private:
+    QList<int> colunas_;
+};
+
 } // namespace
+
+void TitulosEmNegrito(zel::ui::DBGrid* Grade, const QList<int>& Colunas)
+{
+    auto* h = new CabecalhoNegrito(Colunas, Grade);
+    h->setSectionsClickable(true);
+    h->setStretchLastSection(Grade->horizontalHeader()->stretchLastSection());
+    Grade->setHorizontalHeader(h);
+}
 
 void InstalarMarcacao(zel::ui::DBGrid* Grade, int Coluna)
 {

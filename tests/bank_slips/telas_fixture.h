@@ -32,7 +32,7 @@ protected:
                  "CTC_EMITE_BOLETO, CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_NUMERO_REMESSA_ATUAL, CTC_LAYOUT_REMESSA, "
                  "CTC_CAMINHO_REMESSA, CTC_ESPECIE_DOCUMENTO, CTC_ACEITE, CTC_NOSSO_NUMERO_ATUAL) VALUES "
                  "(:id, 1, 90, 'Bradesco Cobrança', '1234', '5', '0012345', '6', 'S', '09', '4567890', 41, '0', "
-                 ":pasta, 'DM', 'N', 500)"),
+                 ":pasta, 'DM', 0, 500)"),
              {{QStringLiteral("id"), kConta}, {QStringLiteral("pasta"), pastaRemessa + QLatin1Char('/')}});
         exec(QStringLiteral("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, "
                             "empresa, cnpj_cpf, endereco1, numero1, bairro1, cep1) VALUES (:id, 'Cliente', 'Jurídica', "
