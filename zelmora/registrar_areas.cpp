@@ -1,6 +1,7 @@
 #include "zelmora/registrar_areas.h"
 
 #include "app/mainwindow/forms/registrar_app.h"
+#include "bank_slips/forms/registrar_boletos.h"
 #include "commercial/forms/registrar_comercial.h"
 #include "financial/forms/registrar_listas.h"
 #include "financial/forms/tabela_financeiro.h"
@@ -35,4 +36,5 @@ void RegistrarAreas()
     RegistrarFiscal();
     RegistrarPlanejamento();
     RegistrarTelasMetas();
+    RegistrarBoletos();
 }

@@ -1,0 +1,22 @@
+#include "bank_slips/banks/bancos.h"
+
+#include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
+
+namespace vorq {
+
+std::unique_ptr<TVorqBancoClass> CriarBancoClass(TVorqTipoCobranca Tipo, TVorqBanco* AOwner)
+{
+    switch (Tipo) {
+    case cobBradesco:
+        return std::make_unique<TVorqBancoBradesco>(AOwner);
+    default:
+        return std::make_unique<TVorqBancoClass>(AOwner);
+    }
+}
+
+bool BancoDisponivel(TVorqTipoCobranca Tipo)
+{
+    return Tipo == cobBradesco;
+}
+
+} // namespace vorq

@@ -1,0 +1,484 @@
+#include "bank_slips/boletos_receber.h"
+
+#include "app/util_conversores.h"
+#include "bank_slips/util_boleto.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/db/connection.h"
+#include "platform/sys/system.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlRecord>
+
+#include <cmath>
+
+using zel::db::Query;
+
+namespace vorq {
+
+namespace {
+
+const QString kMotivoGerar = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ");
+
+QString texto(const QVariantMap& m, const char* campo)
+{
+    return m.value(QString::fromLatin1(campo)).toString();
+}
+
+// The row of the query as a map, by the column names of the select.
+QVariantMap linha(const Query& q)
+{
+    QVariantMap m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        m.insert(r.fieldName(i), q.value(i));
+    return m;
+}
+
+// One folder or file name from data (CNPJ, bank name, agency, note number): plain letters,
+// digits, blanks, dots, dashes and underscores only, never "." or "..", so it stays one name
+// inside the folder it is put in.
+QString nomeSeguro(const QString& nome)
+{
+    QString r;
+    for (const QChar c : nome.trimmed()) {
+        const bool ok = (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char(' ') || c == QLatin1Char('.')
+            || c == QLatin1Char('-') || c == QLatin1Char('_');
+        r += ok ? c : QLatin1Char('_');
+    }
+    while (r.startsWith(QLatin1Char('.')))
+        r.remove(0, 1);
+    return r.isEmpty() ? QStringLiteral("_") : r;
+}
+
+// The instalment ids of the list as numbers, each once, in list order.
+QList<int> idsDaLista(const QStringList& lista)
+{
+    QList<int> ids;
+    QSet<int> vistos;
+    for (const QString& s : lista) {
+        bool ok = false;
+        const int id = s.trimmed().toInt(&ok);
+        if (!ok || id <= 0)
+            throw EVorqBoleto(QStringLiteral("Parcela inválida: ") + s);
+        if (!vistos.contains(id)) {
+            vistos.insert(id);
+            ids << id;
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+TBoletosReceber::TBoletosReceber(TVorqBoleto& Boleto, zel::db::Connection& Conexao)
+    : PastaBase(zel::sys::programDir()), boleto_(Boleto), conexao_(Conexao)
+{
+}
+
+// ---- instalment updates (inside the caller's unit) ---------------------------------------------
+
+void TBoletosReceber::AtualizarLancamentoContaCaixa(int CodigoLancamento, int CodigoContaCaixa)
+{
+    try {
+        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_id_conta = :crp_id_conta "
+                                      "WHERE id = :LAN_ID AND crp_id_conta IS NULL"),
+                       {{QStringLiteral("crp_id_conta"), CodigoContaCaixa}, {QStringLiteral("LAN_ID"), CodigoLancamento}},
+                       conexao_);
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+            throw;
+        throw EVorqBoleto(QStringLiteral("Não foi possível atualizar a Conta/Caixa do Lançamento. Motivo: ")
+                          + QString::fromUtf8(e.what()));
+    }
+}
+
+void TBoletosReceber::AtualizarCodigoNossoNumero(int CodigoLancamento, int CodigoContaCaixa)
+{
+    try {
+        // One statement reads and advances the account's counter and hands the new value back,
+        // so two users never draw the same code.
+        QVariant codigo;
+        const int linhas = Query::executePrepared(
+            QStringLiteral("UPDATE conta SET CTC_NOSSO_NUMERO_ATUAL = "
+                           "LAST_INSERT_ID(COALESCE(CTC_NOSSO_NUMERO_ATUAL, 0) + 1) WHERE id = ?"),
+            {CodigoContaCaixa}, conexao_, &codigo);
+        if (linhas == 0 || !codigo.isValid())
+            throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
+        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_codigo_nosso_numero = :CODIGO "
+                                      "WHERE id = :LAN_ID"),
+                       {{QStringLiteral("CODIGO"), codigo.toInt()}, {QStringLiteral("LAN_ID"), CodigoLancamento}},
+                       conexao_);
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+            throw;
+        throw EVorqBoleto(QStringLiteral("Não foi possível atualizar o Código do Nosso Número do Lançamento. Motivo: ")
+                          + QString::fromUtf8(e.what()));
+    }
+}
+
+void TBoletosReceber::AtualizarNossoNumeroLancamento(int CodigoLancamento, const QString& NossoNumero)
+{
+    try {
+        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_nosso_numero = :LAN_NOSSO_NUMERO "
+                                      "WHERE id = :LAN_ID"),
+                       {{QStringLiteral("LAN_NOSSO_NUMERO"), NossoNumero}, {QStringLiteral("LAN_ID"), CodigoLancamento}},
+                       conexao_);
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+            throw;
+        throw EVorqBoleto(QStringLiteral("Não foi possível atualizar o Nosso Número do Lançamento. Motivo: ")
+                          + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- filling the component ----------------------------------------------------------------------
+
+namespace {
+
+const char* const kCabecalho =
+    "SELECT E.EMP_NOME, E.EMP_CNPJ, E.EMP_LOGRADOURO, E.EMP_NUMERO, E.EMP_COMPLEMENTO, E.EMP_BAIRRO, E.EMP_CEP, "
+    "E.EMP_CIDADE, E.EMP_TELEFONE_1, (SELECT EM.CFB_PATH_LOGOTIPO FROM empresa EM WHERE EM.id = 1) AS CFB_PATH_LOGOTIPO, "
+    "C.id AS CTC_ID, C.agencia AS AGC_CODIGO, C.AGC_DIGITO, C.numero AS CTC_NUMERO, C.CTC_DV, "
+    "C.CTC_CODIGO_TRANSMISSAO, C.CTC_CODIGO_CEDENTE, C.CTC_MODALIDADE, C.CTC_DADOS_CONVENIO, C.CTC_LAYOUT_REMESSA, "
+    "C.CTC_TIPO_DOCUMENTO, C.CTC_RESPONSAVEL_EMISSAO, C.CTC_CARACTERISTICA_TITULO, C.CTC_CAMINHO_REMESSA, "
+    "C.CTC_ESPECIE_DOCUMENTO, C.CTC_ESPECIE_MODALIDADE, C.CTC_ACEITE, C.CTC_CARTEIRA, C.CTC_LOCAL_PAGAMENTO, "
+    "C.CTC_TIPO_DIAS_INSTRUCAO, C.CTC_MENSAGEM, C.CTC_INSTRUCAO_1, C.CTC_INSTRUCAO_2, C.ctc_mora_juros, C.ctc_multa, "
+    "C.CTC_TIPO_IMPRESSAO, B.numero AS B_NUMERO, B.nome AS B_NOME, B.BNC_CODIGO_FEBRABAN "
+    "FROM conta C INNER JOIN banco B ON B.id = C.id_banco LEFT JOIN V_EMPRESA E ON E.EMP_ID = 1 "
+    "WHERE C.id = :CCX_ID";
+
+bool cabecalho(zel::db::Connection& c, int conta, QVariantMap& r)
+{
+    Query q(c);
+    q.prepare(QString::fromLatin1(kCabecalho));
+    q.bind(QStringLiteral("CCX_ID"), conta);
+    q.exec();
+    if (!q.next())
+        return false;
+    r = linha(q);
+    return true;
+}
+
+} // namespace
+
+bool TBoletosReceber::PreencherCabecalhoBoleto(int CodigoContaCaixa)
+{
+    QVariantMap c;
+    if (!cabecalho(conexao_, CodigoContaCaixa, c))
+        return false;
+
+    if (TVorqBoletoFCClass* impressora = boleto_.VorqBoletoFC()) {
+        if (!texto(c, "CFB_PATH_LOGOTIPO").isEmpty())
+            impressora->DirLogo = texto(c, "CFB_PATH_LOGOTIPO");
+        impressora->Filtro = fiNenhum;
+        impressora->LayOut = TUtil::GetLayoutBoleto(c.value(QStringLiteral("CTC_TIPO_IMPRESSAO")).toInt());
+    }
+
+    // The bank first: padding of branch and account and the payment place follow it.
+    boleto_.Banco().setTipoCobranca(TUtil::GetBanco(texto(c, "B_NUMERO")));
+
+    TVorqCedente& ced = boleto_.Cedente();
+    ced.CodigoTransmissao = texto(c, "CTC_CODIGO_TRANSMISSAO");
+    ced.Logradouro = texto(c, "EMP_LOGRADOURO");
+    ced.Bairro = texto(c, "EMP_BAIRRO");
+    ced.NumeroRes = texto(c, "EMP_NUMERO");
+    ced.CEP = texto(c, "EMP_CEP");
+    ced.Cidade = texto(c, "EMP_CIDADE");
+    ced.Complemento = texto(c, "EMP_COMPLEMENTO");
+    ced.Telefone = texto(c, "EMP_TELEFONE_1");
+    ced.Nome = texto(c, "EMP_NOME");
+    ced.CodigoCedente = texto(c, "CTC_CODIGO_CEDENTE");
+    ced.setAgencia(texto(c, "AGC_CODIGO"));
+    // Digit and agreement of this account, empty when it has none: another account's values
+    // must not stay on the beneficiary.
+    ced.AgenciaDigito = texto(c, "AGC_DIGITO").trimmed();
+    ced.setConta(texto(c, "CTC_NUMERO"));
+    ced.ContaDigito = texto(c, "CTC_DV");
+    ced.Modalidade = texto(c, "CTC_MODALIDADE");
+    ced.Convenio = texto(c, "CTC_DADOS_CONVENIO").trimmed();
+    ced.TipoDocumento = TUtil::GetTipoDocumento(c.value(QStringLiteral("CTC_TIPO_DOCUMENTO")).toInt());
+    ced.ResponEmissao = TUtil::GetResponsavelEmissao(c.value(QStringLiteral("CTC_RESPONSAVEL_EMISSAO")).toInt());
+    ced.CaracTitulo = TUtil::GetCaracTitulo(c.value(QStringLiteral("CTC_CARACTERISTICA_TITULO")).toInt());
+    ced.setTipoInscricao(pJuridica);
+    ced.setCNPJCPF(texto(c, "EMP_CNPJ"));
+
+    boleto_.LayoutRemessa = texto(c, "CTC_LAYOUT_REMESSA").trimmed() == QLatin1String("1") ? c240 : c400;
+    const QString caminho = texto(c, "CTC_CAMINHO_REMESSA").trimmed();
+    boleto_.DirArqRemessa = caminho.isEmpty() ? VorqUtil::IncluirBarraFinal(PastaBase) + QStringLiteral("Billet")
+                                              : caminho;
+    boleto_.ImprimirMensagemPadrao = true;
+    boleto_.DataArquivo = QDate::currentDate();
+    return true;
+}
+
+void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& C, int QuantidadeParcelas)
+{
+    TVorqTitulo& t = boleto_.CriarTituloNaLista();
+    t.setVencimento(T.value(QStringLiteral("LAN_DATA_VENCIMENTO")).toDate());
+    t.DataDocumento = T.value(QStringLiteral("LAN_DATA_EMISSAO")).toDate();
+    t.NumeroDocumento = texto(T, "LAN_NUMERO_DOCUMENTO");
+    t.EspecieDoc = texto(C, "CTC_ESPECIE_DOCUMENTO");
+    t.EspecieMod = texto(C, "CTC_ESPECIE_MODALIDADE");
+    // The account stores acceptance as 'S' or as the number 1.
+    const QString aceite = texto(C, "CTC_ACEITE").trimmed();
+    t.Aceite = aceite == QLatin1String("S") || aceite == QLatin1String("1") ? atSim : atNao;
+    t.DataProcessamento = QDateTime::currentDateTime();
+    t.setCarteira(texto(C, "CTC_CARTEIRA"));
+    t.setNossoNumero(texto(T, "LAN_CODIGO_NOSSO_NUMERO"));
+    t.ValorDocumento = T.value(QStringLiteral("LAN_VALOR_LANCAMENTO")).toDouble();
+
+    TVorqSacado& s = t.Sacado;
+    s.NomeSacado = texto(T, "PRT_NOME");
+    if (texto(T, "PRT_CNPJ").size() < 14) {
+        s.CNPJCPF = texto(T, "PRT_CPF");
+        s.Pessoa = pFisica;
+    } else {
+        s.CNPJCPF = texto(T, "PRT_CNPJ");
+        s.Pessoa = pJuridica;
+    }
+    s.Logradouro = texto(T, "PRT_LOGRADOURO");
+    s.Numero = texto(T, "PRT_NUMERO");
+    s.Bairro = texto(T, "PRT_BAIRRO");
+    s.Cidade = texto(T, "PRT_MUNICIPIO");
+    s.UF = texto(T, "PRT_ESTADO");
+    s.CEP = VorqUtil::SomenteDigitos(texto(T, "PRT_CEP"));
+
+    if (!texto(C, "CTC_LOCAL_PAGAMENTO").trimmed().isEmpty())
+        t.LocalPagamento = texto(C, "CTC_LOCAL_PAGAMENTO");
+    t.ValorAbatimento = 0;
+    t.ValorDesconto = 0;
+    t.ValorMoraJuros = 0;
+    t.DataAbatimento = QDate();
+    t.DataDesconto = QDate();
+    t.DataMoraJuros = QDate();
+    const int diasInstrucao = C.value(QStringLiteral("CTC_TIPO_DIAS_INSTRUCAO")).toInt();
+    if (diasInstrucao > 0)
+        t.setDataProtesto(t.Vencimento().addDays(diasInstrucao));
+    t.PercentualMulta = 0;
+
+    const QString mensagem = texto(C, "CTC_MENSAGEM").trimmed();
+    if (!mensagem.isEmpty())
+        t.Mensagem = mensagem.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    t.Mensagem << QStringLiteral("Nota Fiscal: ") + t.NumeroDocumento + QStringLiteral(" - Parcela: ")
+            + texto(T, "LAN_SEGUNDO_NUMERO");
+
+    if (boleto_.Banco().Numero() != 1) {
+        t.Instrucao1 = VorqUtil::CompletarEsquerda(texto(C, "CTC_INSTRUCAO_1").trimmed(), 2, QLatin1Char('0'));
+        t.Instrucao2 = VorqUtil::CompletarEsquerda(texto(C, "CTC_INSTRUCAO_2").trimmed(), 2, QLatin1Char('0'));
+    }
+
+    t.DataMoraJuros = t.Vencimento();
+    t.DataMulta = t.Vencimento();
+    t.setCodigoMora(QStringLiteral("1"));
+    t.setTipoDiasProtesto(diCorridos);
+    t.ValorMoraJuros = t.ValorDocumento * C.value(QStringLiteral("ctc_mora_juros")).toDouble() / 100.0;
+    t.PercentualMulta = C.value(QStringLiteral("ctc_multa")).toDouble();
+
+    t.setTotalParcelas(QuantidadeParcelas);
+    const QVariant segundo = T.value(QStringLiteral("LAN_SEGUNDO_NUMERO"));
+    t.setParcela(segundo.isNull() ? 1 : segundo.toInt());
+
+    AtualizarNossoNumeroLancamento(T.value(QStringLiteral("LAN_ID")).toInt(), boleto_.Banco().MontarCampoNossoNumero(t));
+}
+
+QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int CodigoContaCaixa, int CodigoRemessa,
+                                      TTipoBoleto TipoBoleto, const QString& Codigo)
+{
+    QVariantMap cab;
+    try {
+        const QList<int> ids = idsDaLista(ListaLancamentos);
+        if (ids.isEmpty())
+            throw EVorqBoleto(QStringLiteral("Lista de Boletos está vazia"));
+
+        zel::db::runUnit(conexao_, [&] {
+            boleto_.ListadeBoletos().Clear();
+            // A missing account would leave the previous account's beneficiary on the slips.
+            if (!Query::scalar(QStringLiteral("SELECT 1 FROM conta WHERE id = :id"),
+                               {{QStringLiteral("id"), CodigoContaCaixa}}, conexao_)
+                     .isValid())
+                throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
+            for (const int id : ids) {
+                AtualizarLancamentoContaCaixa(id, CodigoContaCaixa);
+                const QVariant semNosso = Query::scalar(
+                    QStringLiteral("SELECT crp_nosso_numero IS NULL FROM contas_pagar_receber_parcelas WHERE id = :id"),
+                    {{QStringLiteral("id"), id}}, conexao_);
+                if (!semNosso.isValid())
+                    throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(id));
+                if (semNosso.toInt() == 1)
+                    AtualizarCodigoNossoNumero(id, CodigoContaCaixa);
+            }
+            if (!PreencherCabecalhoBoleto(CodigoContaCaixa))
+                throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
+            cabecalho(conexao_, CodigoContaCaixa, cab);
+
+            // The ids are bound one by one; the placeholders are made here, never from data.
+            QStringList marcas;
+            QVariantMap params;
+            for (int i = 0; i < ids.size(); ++i) {
+                marcas << QStringLiteral(":id%1").arg(i);
+                params.insert(QStringLiteral("id%1").arg(i), ids[i]);
+            }
+            Query q(conexao_);
+            q.prepare(QStringLiteral(
+                          "SELECT p.id AS LAN_ID, p.vencimento AS LAN_DATA_VENCIMENTO, r.emissao AS LAN_DATA_EMISSAO, "
+                          "r.numero AS LAN_NUMERO_DOCUMENTO, p.valor AS LAN_VALOR_LANCAMENTO, p.numero AS LAN_SEGUNDO_NUMERO, "
+                          "p.crp_codigo_nosso_numero AS LAN_CODIGO_NOSSO_NUMERO, cf.PRT_NOME, cf.PRT_CNPJ, cf.PRT_CPF, "
+                          "cf.PRT_LOGRADOURO, cf.PRT_NUMERO, cf.PRT_BAIRRO, cf.PRT_MUNICIPIO, cf.PRT_ESTADO, cf.PRT_CEP "
+                          "FROM contas_pagar_receber_parcelas p "
+                          "INNER JOIN contas_pagar_receber r ON r.id = p.id_contas_pagar_receber "
+                          "INNER JOIN PARTICIPANTE cf ON r.id_cli_for = cf.PRT_ID WHERE p.id IN (")
+                      + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            q.bindAll(params);
+            q.exec();
+            QHash<int, QVariantMap> linhas;
+            while (q.next()) {
+                const QVariantMap m = linha(q);
+                linhas.insert(m.value(QStringLiteral("LAN_ID")).toInt(), m);
+            }
+            // An instalment without its entry or party would silently get no slip.
+            for (const int id : ids)
+                if (!linhas.contains(id))
+                    throw EVorqBoleto(QStringLiteral("Parcela sem lançamento ou participante: ") + QString::number(id));
+            for (const int id : ids)
+                PreencherTitulos(linhas.value(id), cab, static_cast<int>(ids.size()));
+        });
+    } catch (const std::exception& e) {
+        // Nothing half filled stays behind for a later print or file.
+        boleto_.ListadeBoletos().Clear();
+        const auto* eb = dynamic_cast<const EVorqBoleto*>(&e);
+        throw EVorqBoleto(kMotivoGerar + (eb ? eb->Mensagem() : QString::fromUtf8(e.what())));
+    }
+
+    switch (TipoBoleto) {
+    case tbImpressao:
+        boleto_.Imprimir();
+        return {};
+    case tbRemessa:
+        return boleto_.GerarRemessa(CodigoRemessa);
+    case tbGerar: {
+        const TVorqCedente& ced = boleto_.Cedente();
+        QString conta = boleto_.Banco().Nome() + QLatin1Char('-') + ced.Agencia() + QLatin1Char('-');
+        if (!ced.AgenciaDigito.trimmed().isEmpty())
+            conta += ced.AgenciaDigito.trimmed() + QLatin1Char('-');
+        conta += ced.Conta();
+        if (!ced.ContaDigito.trimmed().isEmpty())
+            conta += QLatin1Char('-') + ced.ContaDigito.trimmed();
+        const QString pasta = QDir(PastaBase).filePath(QStringLiteral("Boleto/") + nomeSeguro(texto(cab, "EMP_CNPJ"))
+                                                       + QLatin1Char('/') + nomeSeguro(conta));
+        if (!QDir().mkpath(pasta))
+            throw EVorqBoleto(QStringLiteral("Diretório inválido:") + QLatin1Char('\n') + pasta);
+        const QString nome = Codigo.trimmed().isEmpty()
+            ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
+            : nomeSeguro(Codigo);
+        TVorqBoletoFCClass* impressora = boleto_.VorqBoletoFC();
+        if (!impressora)
+            throw EVorqBoleto(QStringLiteral("Nenhuma impressora de boletos ligada ao componente."));
+        impressora->setNomeArquivo(QDir(pasta).filePath(nome + QStringLiteral(".PDF")));
+        boleto_.GerarPDF();
+        return impressora->NomeArquivo();
+    }
+    case tbAtualizarNossoNumero:
+        break;
+    }
+    return {};
+}
+
+// ---- remittances and settlement -------------------------------------------------------------------
+
+int TBoletosReceber::GetNumeroRemessa(int CodigoConta)
+{
+    try {
+        return zel::db::unit(
+            conexao_,
+            [&] {
+                QVariant numero;
+                const int linhas = Query::executePrepared(
+                    QStringLiteral("UPDATE conta SET CTC_NUMERO_REMESSA_ATUAL = "
+                                   "LAST_INSERT_ID(COALESCE(CTC_NUMERO_REMESSA_ATUAL, 0) + 1) WHERE id = ?"),
+                    {CodigoConta}, conexao_, &numero);
+                if (linhas == 0 || !numero.isValid())
+                    throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoConta));
+                return numero.toInt();
+            },
+            zel::db::UnitKind::SingleStatement);
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+            throw;
+        const auto* eb = dynamic_cast<const EVorqBoleto*>(&e);
+        throw EVorqBoleto(QStringLiteral("Não foi possível atualizar a remessa na conta. Motivo: ")
+                          + (eb ? eb->Mensagem() : QString::fromUtf8(e.what())));
+    }
+}
+
+void TBoletosReceber::AtualizarContaReceberRemessa(int Codigo, int Remessa)
+{
+    try {
+        zel::db::runUnit(
+            conexao_,
+            [&] {
+                Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = "
+                                              ":crp_numero_remessa WHERE id = :id"),
+                               {{QStringLiteral("crp_numero_remessa"), Remessa}, {QStringLiteral("id"), Codigo}},
+                               conexao_);
+            },
+            zel::db::UnitKind::SingleStatement);
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+            throw;
+        throw EVorqBoleto(QStringLiteral("Não foi possível atualizar a remessa. Motivo: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QStringList TBoletosReceber::GetContasReceberPorRemessa(int CodigoRemessa)
+{
+    Query q(conexao_);
+    q.prepare(QStringLiteral("SELECT I.RMI_CPR_ID FROM remessa R INNER JOIN remessa_item I ON R.RMS_ID = I.RMI_RMS_ID "
+                             "WHERE R.RMS_ID = :RMS_ID ORDER BY I.RMI_ID"));
+    q.bind(QStringLiteral("RMS_ID"), CodigoRemessa);
+    q.exec();
+    QStringList r;
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
+
+QString TBoletosReceber::GetBancoPorConta(int Codigo)
+{
+    const QVariant v = Query::scalar(QStringLiteral("SELECT b.BNC_CODIGO_FEBRABAN FROM conta AS c "
+                                                    "INNER JOIN banco AS b ON b.id = c.id_banco WHERE c.id = :codigo_conta"),
+                                     {{QStringLiteral("codigo_conta"), Codigo}}, conexao_);
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+void TBoletosReceber::AtualizarContasPagar(int Codigo, double ValorRecebimento, const QDate& DataRecebimento,
+                                          const QString& Status)
+{
+    try {
+        const int linhas = Query::execute(
+            QStringLiteral("UPDATE contas_pagar_receber_parcelas SET data_paga = :data_paga, status = :status, "
+                           "total_pago = :total_pago WHERE id = :id"),
+            {{QStringLiteral("data_paga"), DataRecebimento.isValid() ? QVariant(QDateTime(DataRecebimento, QTime(0, 0)))
+                                                                     : QVariant()},
+             {QStringLiteral("status"), Status},
+             {QStringLiteral("total_pago"), std::round(ValorRecebimento * 100.0) / 100.0},
+             {QStringLiteral("id"), Codigo}},
+            conexao_);
+        // The server counts only rows it changed: a row already holding these values exists too.
+        if (linhas == 0
+            && !Query::scalar(QStringLiteral("SELECT 1 FROM contas_pagar_receber_parcelas WHERE id = :id"),
+                              {{QStringLiteral("id"), Codigo}}, conexao_)
+                    .isValid())
+            throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(Codigo));
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+            throw;
+        const auto* eb = dynamic_cast<const EVorqBoleto*>(&e);
+        throw EVorqBoleto(QStringLiteral("Não foi possível atualizar as parcelas. Motivo: ")
+                          + (eb ? eb->Mensagem() : QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace vorq

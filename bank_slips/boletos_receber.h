@@ -1,0 +1,75 @@
+#pragma once
+// TBoletosReceber: the fiscal data module's slip routines (receivable instalments to bank slips,
+// remittance numbers and items, settlement from a return). They live with the slip component
+// because the fiscal library is built before this one and cannot link it; the NF-e console, the
+// remittance screens and the return screen call them here, with the one slip component they
+// share.
+//
+// Counters (the account's nosso-número and remittance counters) are advanced by one atomic
+// statement inside the caller's unit of work, so two users never get the same number. Every
+// failure is raised to the caller (EVorqBoleto or the database's error): nothing here shows a
+// message box, and nothing reports success when the work was not done.
+#include "bank_slips/vorq_boleto.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace zel::db { class Connection; }
+
+namespace vorq {
+
+// What GerarBoletos does after filling the component.
+enum TTipoBoleto { tbImpressao, tbAtualizarNossoNumero, tbRemessa, tbGerar };
+
+class TBoletosReceber {
+public:
+    TBoletosReceber(TVorqBoleto& Boleto, zel::db::Connection& Conexao);
+
+    TVorqBoleto& Boleto() const { return boleto_; }
+
+    // Fills the slip component from the account and the instalments (ids as text, at least one)
+    // in one unit of work: missing accounts and nosso-número codes are drawn, each title's
+    // formatted nosso número stored back. Then prints (tbImpressao), writes the remittance file
+    // numbered CodigoRemessa (tbRemessa), writes a PDF named after Codigo (tbGerar) or stops
+    // (tbAtualizarNossoNumero). Returns the PDF's or the remittance file's name (empty
+    // otherwise). A failure while filling rolls the unit back and raises EVorqBoleto with
+    // "Não foi possível gerar o(s) boleto(s). Motivo: " + the reason; a failure of the output step
+    // raises its own message.
+    QString GerarBoletos(const QStringList& ListaLancamentos, int CodigoContaCaixa, int CodigoRemessa,
+                         TTipoBoleto TipoBoleto, const QString& Codigo = {});
+
+    // Fills the beneficiary, bank, layout and folders from the account; false (nothing set) when
+    // the account does not exist.
+    bool PreencherCabecalhoBoleto(int CodigoContaCaixa);
+
+    // The account's next remittance number (null counter: 1), advanced atomically in the
+    // caller's unit of work (or one of its own).
+    int GetNumeroRemessa(int CodigoConta);
+    // Marks an instalment as sent in remittance Remessa.
+    void AtualizarContaReceberRemessa(int Codigo, int Remessa);
+    // The instalment ids of a remittance (RMS_ID), in item order.
+    QStringList GetContasReceberPorRemessa(int CodigoRemessa);
+    // bnc_codigo_febraban of the account's bank; empty when none.
+    QString GetBancoPorConta(int Codigo);
+    // Settles one instalment from a bank return; runs inside the caller's unit of work (the
+    // return screen wraps all rows in one) and raises when the instalment does not exist.
+    void AtualizarContasPagar(int Codigo, double ValorRecebimento, const QDate& DataRecebimento,
+                              const QString& Status);
+
+    // Base of the tbGerar PDF folders and of the default remittance folder "Billet" (the
+    // program's folder unless set).
+    QString PastaBase;
+
+private:
+    void AtualizarLancamentoContaCaixa(int CodigoLancamento, int CodigoContaCaixa);
+    void AtualizarCodigoNossoNumero(int CodigoLancamento, int CodigoContaCaixa);
+    void AtualizarNossoNumeroLancamento(int CodigoLancamento, const QString& NossoNumero);
+    void PreencherTitulos(const QVariantMap& Titulo, const QVariantMap& Cabecalho, int QuantidadeParcelas);
+
+    TVorqBoleto& boleto_;
+    zel::db::Connection& conexao_;
+};
+
+} // namespace vorq

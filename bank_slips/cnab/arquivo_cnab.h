@@ -1,0 +1,38 @@
+#pragma once
+// CNAB files as bytes: remittance files are written in Windows-1252 with CR LF after every line
+// (the last included); return files are outside input, read with a size bound, in UTF-8 when they
+// are valid UTF-8 and in Windows-1252 otherwise, split at CR LF, LF or CR.
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace zel::cnab {
+
+// Return files larger than this are refused before they are decoded.
+inline constexpr qsizetype TamanhoMaximoRetorno = 64 * 1024 * 1024;
+
+// The file's bytes: each item split at its line breaks (a CNAB 240 writer returns a batch's
+// records as one item), every line checked to be exactly tamanhoLinha characters long, encoded
+// in Windows-1252 with CR LF after each line. Raises ErroCnab naming the first line of the wrong
+// length.
+QByteArray CodificarRemessa(const QStringList& itens, int tamanhoLinha);
+
+// The lines of a return file. A trailing end-of-file mark (Ctrl-Z) and the empty text after the
+// last line break are dropped. Raises ErroCnab for a file above TamanhoMaximoRetorno or a byte
+// that Windows-1252 does not define, naming the line.
+QStringList LinhasRetorno(const QByteArray& dados);
+
+// A file name from outside data reduced to letters, digits, ".", "-" and "_", without leading
+// dots, so that it stays inside its folder; empty when nothing is left.
+QString NomeArquivoSeguro(const QString& nome);
+
+// The default remittance name of a day in a folder: "cb" + ddmm + the first two-digit counter
+// (01 to 99) whose file does not exist + ".rem". Raises ErroCnab when all 99 exist.
+QString NomeRemessaPadrao(const QString& pasta, const QDate& dia);
+
+// Writes the bytes to pasta/nome through a temporary file renamed into place, so a failure never
+// leaves half a remittance behind. Raises ErroCnab when the file cannot be written.
+void GravarArquivo(const QString& caminho, const QByteArray& dados);
+
+} // namespace zel::cnab

@@ -1,0 +1,67 @@
+#pragma once
+// The rules of the remittance screens, without widgets: the open slip receivables a new
+// remittance may take (ticked in memory), the remittance list, generating a new remittance and
+// writing the file of an existing one again.
+//
+// A new remittance is one unit of work: its number (the account's counter), the remittance row,
+// its items and the instalments' marks are stored together or not at all; the file is written
+// after the commit, and a failure there is reported (the remittance stays in the list, where
+// "Gerar" writes its file again). Messages go through Dialogs; the routines return whether the
+// work was done.
+#include "bank_slips/boletos_receber.h"
+#include "platform/db/dataset.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace zel::db { class Connection; }
+
+namespace vorq {
+
+class TRemessaBancaria : public QObject {
+    Q_OBJECT
+public:
+    TRemessaBancaria(TVorqBoleto& Boleto, zel::db::Connection& Conexao, QObject* parent = nullptr);
+
+    enum TPeriodo { pTodos, pEmissao, pVencimento };
+
+    // Open receivables that bear a slip with a nosso número and are in no remittance yet:
+    // Selecionar ("S"/"N", in memory), id, nome, historico, emissao, vencimento, numero, valor,
+    // crp_nosso_numero, nome_1 (the account).
+    zel::db::DataSet* ContasReceber;
+    // Remittances with the account's name: RMS_ID, RMS_DATA, RMS_NUMERO, RMS_CNT_ID, nome.
+    zel::db::DataSet* Remessas;
+
+    // Reopens the receivables of an account (null: every account) in a period.
+    void Filtrar(const QVariant& Conta, TPeriodo Periodo, const QDate& De, const QDate& Ate);
+    // Ticks the current row, or unticks it.
+    void Marcar();
+    // The ticked instalment ids, in list order.
+    QStringList Selecionados() const;
+
+    // A new remittance of the ticked instalments for the account; shows the outcome. Returns
+    // the remittance number (0 when nothing was generated). The list is filtered again after it.
+    int Gerar(const QVariant& Conta);
+    // The remittance written last by Gerar or GerarNovamente (the file's name).
+    QString ArquivoGerado() const { return arquivo_; }
+
+    // The remittance list: number (0: any) and, when PorData, the creation dates.
+    void FiltrarRemessas(int Numero, bool PorData, const QDate& Inicial, const QDate& Final);
+    // Writes the file of the selected remittance again; shows the outcome.
+    bool GerarNovamente();
+
+private:
+    bool escreverArquivo(const QStringList& Ids, int Conta, int Numero);
+
+    TBoletosReceber rotinas_;
+    zel::db::Connection& conexao_;
+    QString arquivo_;
+    QVariant conta_;
+    TPeriodo periodo_ = pTodos;
+    QDate de_, ate_;
+};
+
+} // namespace vorq

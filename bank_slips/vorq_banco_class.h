@@ -1,0 +1,116 @@
+#pragma once
+// TVorqBancoClass: the abstract bank layout. One object of it, or of a bank's descendant, sits
+// inside the bank facade TVorqBanco and answers every bank-specific question of the slip model:
+// payment place, due-date factor, bar-code check digit, the title's check digit and nosso-número
+// size, occurrence and rejection tables, bar code and digitable line, the printed fields, the
+// CNAB 400/240 remittance records, the return readers and the remittance file name.
+//
+// A bank overrides only what differs; its records are declarations on the CNAB record engine
+// (bank_slips/cnab/registro_cnab.h). The 26 virtual operations keep the order of the layout
+// family. A layout keeps no state between files: a reader that changes a size restores it.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "bank_slips/vorq_tipos.h"
+#include "fiscal_toolkit/validation/calc_digito.h"
+
+namespace vorq {
+
+class TVorqBanco;
+class TVorqBoleto;
+class TVorqTitulo;
+
+class TVorqBancoClass {
+public:
+    // The facade owns the layout; it must outlive it.
+    explicit TVorqBancoClass(TVorqBanco* AOwner);
+    virtual ~TVorqBancoClass();
+    TVorqBancoClass(const TVorqBancoClass&) = delete;
+    TVorqBancoClass& operator=(const TVorqBancoClass&) = delete;
+
+    // ---- data (set by each layout's constructor) -------------------------------------------
+    TVorqBanco* VorqBanco() const { return FVorqBanco; }
+    int Numero() const { return FNumero; }
+    int Digito() const { return FDigito; }
+    QString Nome() const { return FNome; }
+    TVorqCalcDigito& Modulo() { return FModulo; }
+    int TamanhoMaximoNossoNum() const { return FTamanhoMaximoNossoNum; }
+    void setTamanhoMaximoNossoNum(int Valor) { FTamanhoMaximoNossoNum = Valor; } // the facade writes it
+    int TamanhoAgencia() const { return FTamanhoAgencia; }
+    int TamanhoConta() const { return FTamanhoConta; }
+    int TamanhoCarteira() const { return FTamanhoCarteira; }
+    QStringList& OrientacoesBanco() { return FOrientacoesBanco; }
+    const QStringList& OrientacoesBanco() const { return FOrientacoesBanco; }
+    QString CodigosMoraAceitos() const { return FCodigosMoraAceitos; }
+    QString CodigosGeracaoAceitos() const { return FCodigosGeracaoAceitos; }
+    QString LocalPagamento() const { return LocalPagamentoPadrao(); }
+    int NumeroCorrespondente() const { return FNumeroCorrespondente; }
+
+    // ---- the 26 operations, in slot order ----------------------------------------------------
+    // "Pagar preferencialmente nas agencias do " + Nome.
+    virtual QString LocalPagamentoPadrao() const;
+    // Four digits: days since 3 July 2000, modulo 9000, plus 1000; "0000" for no date.
+    virtual QString FatorVencimento(const QDate& DataVencimento) const;
+    // General check digit of the 43 bar-code digits (modulo 11, weights 2..9); never "0".
+    virtual QString DigitoCodigoBarras(const QString& CodigoBarras);
+    virtual QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo);
+    // The facade's TamanhoMaximoNossoNum unless a bank says otherwise.
+    virtual int CalcularTamMaximoNossoNumero(const QString& Carteira, const QString& NossoNumero = QString(),
+                                             const QString& Convenio = QString());
+    virtual QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia);
+    virtual TVorqTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia);
+    virtual QString TipoOCorrenciaToCod(TVorqTipoOcorrencia TipoOcorrencia);
+    virtual QString CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia TipoOcorrencia, int CodMotivo);
+    virtual QString CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia TipoOcorrencia, const QString& CodMotivo);
+    virtual TVorqTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia);
+    virtual QString TipoOcorrenciaToCodRemessa(TVorqTipoOcorrencia TipoOcorrencia);
+    // The 44-digit bar code (empty for the abstract layout).
+    virtual QString MontarCodigoBarras(const TVorqTitulo& ATitulo);
+    virtual QString MontarCampoNossoNumero(const TVorqTitulo& ATitulo);
+    // "AAAAA.AAAAD BBBBB.BBBBBD CCCCC.CCCCCD K FFFFVVVVVVVVVV" from a 44-digit bar code; empty
+    // for anything that is not 44 digits.
+    virtual QString MontarLinhaDigitavel(const QString& CodigoBarras, const TVorqTitulo& ATitulo);
+    virtual QString MontarCampoCodigoCedente(const TVorqTitulo& ATitulo);
+    virtual QString MontarCampoCarteira(const TVorqTitulo& ATitulo);
+    // CNAB 400 writers append their own lines; CNAB 240 writers return one item (several
+    // records joined by CR LF where a block has several segments).
+    virtual void GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemessa);
+    virtual QString GerarRegistroHeader240(int NumeroRemessa);
+    virtual void GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStringList& ARemessa);
+    virtual QString GerarRegistroTransacao240(const TVorqTitulo& ATitulo);
+    virtual void GerarRegistroTrailler400(QStringList& ARemessa);
+    virtual QString GerarRegistroTrailler240(QStringList& ARemessa);
+    // Readers get every line of the file and fill the slip component.
+    virtual void LerRetorno400(const QStringList& ARetorno);
+    virtual void LerRetorno240(const QStringList& ARetorno);
+    // Folder + NomeArqRemessa when given, else "cb" + ddmm + first free counter + ".rem".
+    virtual QString CalcularNomeArquivoRemessa();
+
+protected:
+    // The slip component through the facade.
+    TVorqBoleto& Boleto() const;
+    // "Função %s não implementada  para o banco %s".
+    [[noreturn]] void NaoImplementado(const QString& Operacao) const;
+
+    TVorqBanco* FVorqBanco;
+    int FNumero = 0;
+    int FDigito = 0;
+    QString FNome;
+    TVorqCalcDigito FModulo;
+    int FTamanhoMaximoNossoNum = 10;
+    int FTamanhoAgencia = 4;
+    int FTamanhoConta = 10;
+    int FTamanhoCarteira = 0;
+    QStringList FOrientacoesBanco;
+    QString FCodigosMoraAceitos = QStringLiteral("12");
+    QString FCodigosGeracaoAceitos = QStringLiteral("0123456789");
+    int FNumeroCorrespondente = 0;
+};
+
+// The modulo-10 digit of one field of the digitable line (weights 2, 1, ... from the right).
+int DigitoCampoLinhaDigitavel(QStringView Campo);
+// The digitable line of a 44-digit bar code, as every layout builds it; empty for anything else.
+QString LinhaDigitavelPadrao(const QString& CodigoBarras);
+
+} // namespace vorq

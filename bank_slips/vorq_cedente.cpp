@@ -1,0 +1,58 @@
+#include "bank_slips/vorq_cedente.h"
+
+#include "bank_slips/vorq_boleto.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/validation/validador.h"
+
+namespace vorq {
+
+TVorqCedente::TVorqCedente(TVorqBoleto* AOwner) : vorqBoleto_(AOwner) {}
+
+// A 32-bit integer other than 0 is written zero-padded to the bank's width (its first digits
+// when longer); anything else (a dash, letters, 0) stays as typed.
+QString TVorqCedente::comZeros(const QString& Valor, int Tamanho) const
+{
+    bool ok = false;
+    const int n = Valor.trimmed().toInt(&ok, 10);
+    if (!ok || n == 0)
+        return Valor;
+    return VorqUtil::CompletarEsquerda(QString::number(n), Tamanho, QLatin1Char('0'));
+}
+
+void TVorqCedente::setAgencia(const QString& Valor)
+{
+    if (Valor == agencia_)
+        return;
+    agencia_ = comZeros(Valor, vorqBoleto_->Banco().TamanhoAgencia());
+}
+
+void TVorqCedente::setConta(const QString& Valor)
+{
+    if (Valor == conta_)
+        return;
+    conta_ = comZeros(Valor, vorqBoleto_->Banco().TamanhoConta());
+}
+
+void TVorqCedente::setCNPJCPF(const QString& Valor)
+{
+    if (Valor.trimmed().isEmpty()) {
+        cnpjCpf_ = Valor;
+        return;
+    }
+    if (Valor == cnpjCpf_)
+        return;
+    TVorqValidador validador;
+    validador.TipoDocto = tipoInscricao_ == pJuridica ? docCNPJ : docCPF;
+    validador.IgnorarChar = QStringLiteral("./-");
+    validador.RaiseExcept = true;
+    validador.setDocumento(Valor);
+    try {
+        if (!validador.Validar())
+            throw EVorqBoleto(validador.MsgErro());
+    } catch (const EVorqValidador& e) {
+        throw EVorqBoleto(e.Mensagem);
+    }
+    cnpjCpf_ = validador.Formatar();
+}
+
+} // namespace vorq

@@ -1,0 +1,173 @@
+#include "bank_slips/vorq_titulo.h"
+
+#include "bank_slips/vorq_boleto.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+
+#include <cstdlib>
+
+namespace vorq {
+
+namespace {
+
+// The old "date 0" is a null QDate; a date counts as set when it lies after 30/12/1899.
+bool positiva(const QDate& d)
+{
+    return d.isValid() && d > QDate(1899, 12, 30);
+}
+
+QDateTime meiaNoite(const QDate& d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+} // namespace
+
+QString TVorqOcorrencia::CodigoBanco() const
+{
+    return titulo_->VorqBoleto()->Banco().TipoOCorrenciaToCod(Tipo);
+}
+
+QString TVorqOcorrencia::Descricao() const
+{
+    return titulo_->VorqBoleto()->Banco().TipoOcorrenciaToDescricao(Tipo);
+}
+
+TVorqTitulo::TVorqTitulo(TVorqBoleto* AOwner) : vorqBoleto_(AOwner)
+{
+    if (!AOwner)
+        throw EVorqBoleto(QStringLiteral("Aowner deve ser do tipo TVorqBoleto"));
+    LocalPagamento = AOwner->Banco().LocalPagamento();
+    DataProcessamento = QDateTime::currentDateTime();
+    CaracTitulo = AOwner->Cedente().CaracTitulo;
+    CarteiraEnvio = AOwner->Cedente().ResponEmissao == tbCliEmite ? tceCedente : tceBanco;
+}
+
+void TVorqTitulo::setNossoNumero(const QString& Valor)
+{
+    const QString digitos = VorqUtil::SomenteDigitos(Valor);
+    const int maximo =
+        vorqBoleto_->Banco().CalcularTamMaximoNossoNumero(carteira_, digitos, vorqBoleto_->Cedente().Convenio);
+    if (digitos.size() > maximo)
+        throw EVorqBoleto(QStringLiteral("Tamanho Máximo do Nosso Número é: ") + QString::number(maximo));
+    nossoNumero_ = VorqUtil::CompletarEsquerda(digitos, maximo, QLatin1Char('0'));
+}
+
+void TVorqTitulo::setCarteira(const QString& Valor)
+{
+    if (Valor == carteira_)
+        return;
+    carteira_ = Valor;
+    bool ok = false;
+    const qlonglong n = Valor.trimmed().toLongLong(&ok, 10);
+    if (ok && n > 0)
+        carteira_ = VorqUtil::CompletarEsquerda(QString::number(n), vorqBoleto_->Banco().TamanhoCarteira(),
+                                                QLatin1Char('0'));
+}
+
+void TVorqTitulo::setCodigoMora(const QString& Valor)
+{
+    if (Valor == codigoMora_)
+        return;
+    if (Valor.isEmpty() || !vorqBoleto_->Banco().CodigosMoraAceitos().contains(Valor))
+        throw EVorqBoleto(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+    codigoMora_ = Valor;
+}
+
+void TVorqTitulo::setCodigoGeracao(const QString& Valor)
+{
+    if (Valor == codigoGeracao_)
+        return;
+    if (Valor.isEmpty() || !vorqBoleto_->Banco().CodigosGeracaoAceitos().contains(Valor))
+        throw EVorqBoleto(QStringLiteral("Código de Geração Inválido!"));
+    codigoGeracao_ = Valor;
+}
+
+// The booklet check needs a printer; without one there is no booklet to check against.
+static bool imprimeCarne(const TVorqBoleto* b)
+{
+    return b->VorqBoletoFC() && b->VorqBoletoFC()->LayOut == lCarne;
+}
+
+void TVorqTitulo::setParcela(int Valor)
+{
+    if (Valor > totalParcelas_ && imprimeCarne(vorqBoleto_))
+        throw EVorqBoleto(QStringLiteral("Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê"));
+    parcela_ = Valor;
+}
+
+void TVorqTitulo::setTotalParcelas(int Valor)
+{
+    if (Valor < parcela_ && imprimeCarne(vorqBoleto_))
+        throw EVorqBoleto(
+            QStringLiteral("Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê"));
+    totalParcelas_ = Valor;
+}
+
+void TVorqTitulo::RecalcularProtesto()
+{
+    if (!positiva(vencimento_))
+        return;
+    if (positiva(dataProtesto_)) {
+        diasDeProtesto_ = tipoDiasProtesto_ == diUteis
+            ? VorqUtil::ContarDiasUteis(meiaNoite(vencimento_), meiaNoite(dataProtesto_))
+            : static_cast<int>(std::llabs(vencimento_.daysTo(dataProtesto_)));
+    } else if (diasDeProtesto_ > 0) {
+        dataProtesto_ = tipoDiasProtesto_ == diUteis
+            ? VorqUtil::SomarDiasUteis(meiaNoite(vencimento_), diasDeProtesto_).date()
+            : vencimento_.addDays(diasDeProtesto_);
+    }
+}
+
+void TVorqTitulo::setVencimento(const QDate& Valor)
+{
+    if (Valor == vencimento_)
+        return;
+    vencimento_ = Valor;
+    RecalcularProtesto();
+}
+
+void TVorqTitulo::setDataProtesto(const QDate& Valor)
+{
+    if (Valor == dataProtesto_)
+        return;
+    dataProtesto_ = Valor;
+    if (tipoDiasProtesto_ == diUteis && positiva(Valor))
+        dataProtesto_ = VorqUtil::SomarDiasUteis(meiaNoite(Valor), 0).date();
+    diasDeProtesto_ = 0;
+    RecalcularProtesto();
+}
+
+void TVorqTitulo::setDiasDeProtesto(int Valor)
+{
+    if (Valor == diasDeProtesto_)
+        return;
+    diasDeProtesto_ = Valor;
+    dataProtesto_ = QDate();
+    RecalcularProtesto();
+}
+
+void TVorqTitulo::setTipoDiasProtesto(TVorqTipoDiasIntrucao Valor)
+{
+    if (Valor == tipoDiasProtesto_)
+        return;
+    tipoDiasProtesto_ = Valor;
+    if (diasDeProtesto_ > 0)
+        dataProtesto_ = QDate();
+    RecalcularProtesto();
+}
+
+int TListadeBoletos::Add(std::unique_ptr<TVorqTitulo> Titulo)
+{
+    titulos_.push_back(std::move(Titulo));
+    return Count() - 1;
+}
+
+int TListadeBoletos::IndexOf(const TVorqTitulo* Titulo) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (titulos_[static_cast<size_t>(i)].get() == Titulo)
+            return i;
+    return -1;
+}
+
+} // namespace vorq

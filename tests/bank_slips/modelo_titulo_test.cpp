@@ -1,0 +1,372 @@
+// The slip model on its own: the setters' checks and padding, protest dates, the standard
+// messages, the bank choice and the printer link. No database.
+#include "bank_slips/util_boleto.h"
+#include "bank_slips/vorq_boleto.h"
+#include "modelo_impressao_qt.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+
+// The message of the EVorqBoleto that f raises (empty when it raises none).
+template <class F>
+QString mensagem(F&& f)
+{
+    try {
+        f();
+    } catch (const EVorqBoleto& e) {
+        return e.Mensagem();
+    }
+    return {};
+}
+
+// Friday 10 January 2025.
+const QDate kSexta(2025, 1, 10);
+
+} // namespace
+
+TEST(ModeloTitulo, NossoNumeroKeepsDigitsPadsToTheBankMaximumAndRefusesLonger)
+{
+    TVorqBoleto b;  // no bank chosen: maximum 10
+    TVorqTitulo& t = b.CriarTituloNaLista();
+    t.setNossoNumero("12-3");
+    EXPECT_EQ(t.NossoNumero(), "0000000123");
+    t.setNossoNumero("1234567890");
+    EXPECT_EQ(t.NossoNumero(), "1234567890");
+    EXPECT_EQ(mensagem([&] { t.setNossoNumero("12345678901"); }), "Tamanho Máximo do Nosso Número é: 10");
+    EXPECT_EQ(t.NossoNumero(), "1234567890") << "a refused value leaves the stored one";
+
+    b.Banco().setTamanhoMaximoNossoNum(5);
+    EXPECT_EQ(mensagem([&] { t.setNossoNumero("123456"); }), "Tamanho Máximo do Nosso Número é: 5");
+    t.setNossoNumero("7");
+    EXPECT_EQ(t.NossoNumero(), "00007");
+}
+
+TEST(ModeloTitulo, BranchAccountAndPortfolioFollowTheChosenBanksWidths)
+{
+    TVorqBoleto b;
+    b.Banco().setTipoCobranca(cobBradesco);  // branch 4, account 7, portfolio 2
+    TVorqCedente& c = b.Cedente();
+    struct Caso { const char* valor; const char* conta; const char* agencia; };
+    const Caso casos[] = {
+        {"1234", "0001234", "1234"},
+        {"12", "0000012", "0012"},
+        {"1234-5", "1234-5", "1234-5"},
+        {"0", "0", "0"},
+        {"12A", "12A", "12A"},
+        {" 77 ", "0000077", "0077"},
+        {"123456789", "1234567", "1234"},  // more digits: the first ones are kept
+        {"", "", ""},
+    };
+    for (const Caso& k : casos) {
+        c.setConta(k.valor);
+        c.setAgencia(k.valor);
+        EXPECT_EQ(c.Conta(), k.conta) << k.valor;
+        EXPECT_EQ(c.Agencia(), k.agencia) << k.valor;
+    }
+
+    TVorqTitulo& t = b.CriarTituloNaLista();
+    t.setCarteira("9");
+    EXPECT_EQ(t.Carteira(), "09");
+    t.setCarteira("RG");
+    EXPECT_EQ(t.Carteira(), "RG");
+    t.setCarteira("0");
+    EXPECT_EQ(t.Carteira(), "0");
+
+    TVorqBoleto semBanco;  // portfolio width 0: a number leaves nothing
+    TVorqTitulo& u = semBanco.CriarTituloNaLista();
+    u.setCarteira("9");
+    EXPECT_EQ(u.Carteira(), "");
+}
+
+TEST(ModeloTitulo, InterestAndGenerationCodesMustBeAcceptedByTheBank)
+{
+    TVorqBoleto b;  // accepts interest codes "12" and generation codes "0".."9"
+    TVorqTitulo& t = b.CriarTituloNaLista();
+    EXPECT_EQ(t.CodigoGeracao(), "2");
+    t.setCodigoMora("1");
+    EXPECT_EQ(t.CodigoMora(), "1");
+    const QString recusa = "Código de Mora/Juros informado não é permitido para este banco!";
+    EXPECT_EQ(mensagem([&] { t.setCodigoMora("3"); }), recusa);
+    EXPECT_EQ(mensagem([&] { t.setCodigoMora(""); }), recusa);
+    EXPECT_EQ(t.CodigoMora(), "1");
+    EXPECT_EQ(mensagem([&] { t.setCodigoMora("1"); }), "") << "an unchanged code is not checked again";
+
+    t.setCodigoGeracao("7");
+    EXPECT_EQ(t.CodigoGeracao(), "7");
+    EXPECT_EQ(mensagem([&] { t.setCodigoGeracao("A"); }), "Código de Geração Inválido!");
+    EXPECT_EQ(mensagem([&] { t.setCodigoGeracao(""); }), "Código de Geração Inválido!");
+    EXPECT_EQ(t.CodigoGeracao(), "7");
+}
+
+TEST(ModeloTitulo, ProtestDateAndDaysFollowEachOther)
+{
+    TVorqBoleto b;
+    struct Caso {
+        TVorqTipoDiasIntrucao tipo;
+        int dias;
+        QDate esperada;
+    };
+    const Caso casos[] = {
+        {diUteis, 1, QDate(2025, 1, 13)},    // Friday + 1 working day: Monday
+        {diCorridos, 1, QDate(2025, 1, 11)}, // Friday + 1 calendar day: Saturday
+        {diUteis, 5, QDate(2025, 1, 17)},
+        {diCorridos, 30, QDate(2025, 2, 9)},
+    };
+    for (const Caso& k : casos) {
+        TVorqTitulo& t = b.CriarTituloNaLista();
+        t.setVencimento(kSexta);
+        t.setTipoDiasProtesto(k.tipo);
+        t.setDiasDeProtesto(k.dias);
+        EXPECT_EQ(t.DataProtesto(), k.esperada) << k.dias;
+        EXPECT_EQ(t.DiasDeProtesto(), k.dias);
+    }
+
+    // Days first, kind afterwards: the date is worked out again for the new kind.
+    TVorqTitulo& t = b.CriarTituloNaLista();
+    t.setVencimento(kSexta);
+    t.setDiasDeProtesto(1);
+    EXPECT_EQ(t.DataProtesto(), QDate(2025, 1, 11));
+    t.setTipoDiasProtesto(diUteis);
+    EXPECT_EQ(t.DataProtesto(), QDate(2025, 1, 13));
+
+    // A date typed for working days falls on a working day and the days follow from it.
+    t.setDataProtesto(QDate(2025, 1, 18));  // Saturday
+    EXPECT_EQ(t.DataProtesto(), QDate(2025, 1, 20));
+    EXPECT_EQ(t.DiasDeProtesto(), 6);
+    // A later due date keeps the protest date and counts the days again.
+    t.setVencimento(QDate(2025, 1, 15));
+    EXPECT_EQ(t.DataProtesto(), QDate(2025, 1, 20));
+    EXPECT_EQ(t.DiasDeProtesto(), 3);
+
+    // Calendar days from a typed date; no due date: nothing is worked out.
+    TVorqTitulo& u = b.CriarTituloNaLista();
+    u.setDiasDeProtesto(4);
+    EXPECT_FALSE(u.DataProtesto().isValid());
+    u.setVencimento(kSexta);
+    EXPECT_EQ(u.DataProtesto(), QDate(2025, 1, 14));
+    u.setDataProtesto(QDate(2025, 1, 25));
+    EXPECT_EQ(u.DataProtesto(), QDate(2025, 1, 25)) << "calendar days keep a Saturday";
+    EXPECT_EQ(u.DiasDeProtesto(), 15);
+}
+
+TEST(ModeloTitulo, StandardMessagesInOrderWithBrazilianFormats)
+{
+    TVorqBoleto b;
+    TVorqTitulo& t = b.CriarTituloNaLista();
+    QStringList linhas;
+    b.AdicionarMensagensPadroes(t, linhas);
+    EXPECT_TRUE(linhas.isEmpty()) << "nothing set, nothing said";
+
+    t.setVencimento(kSexta);
+    t.ValorDocumento = 1500;
+    t.setTipoDiasProtesto(diUteis);
+    t.setDiasDeProtesto(3);
+    t.ValorAbatimento = 12.5;
+    t.ValorDesconto = 1234.5;
+    t.DataDesconto = QDate(2025, 1, 5);
+    t.setCodigoMora("2");
+    t.ValorMoraJuros = 0.33;
+    t.DataMoraJuros = kSexta;  // the same day as the due date: from the next day
+    t.PercentualMulta = 2;
+    t.DataMulta = kSexta;
+    t.DataLimitePagto = QDate(2025, 1, 30);
+    b.AdicionarMensagensPadroes(t, linhas);
+    EXPECT_EQ(linhas, (QStringList{
+                          "Protestar no 3º dia útil após o vencimento",
+                          "Conceder abatimento de R$ 12,50 para pagamento ate 10/01/2025",
+                          "Conceder desconto de R$ 1.234,50 para pagamento até 05/01/2025",
+                          "Cobrar juros de 0,33% por dia de atraso para pagamento a partir de 11/01/2025",
+                          "Cobrar Multa de R$ 30,00 a partir 11/01/2025",
+                          "Não Receber após 20 dias",
+                      }));
+
+    // The other wording of each line.
+    TVorqTitulo& u = b.CriarTituloNaLista();
+    u.setVencimento(kSexta);
+    u.ValorDocumento = 100;
+    u.setDiasDeProtesto(5);  // calendar days
+    u.ValorDesconto = 2;
+    u.setCodigoMora("1");
+    u.ValorMoraJuros = 0.5;
+    u.PercentualMulta = 7.5;
+    u.MultaValorFixo = true;
+    u.DataLimitePagto = kSexta;
+    linhas.clear();
+    b.AdicionarMensagensPadroes(u, linhas);
+    EXPECT_EQ(linhas, (QStringList{
+                          "Protestar em 5 dias corridos após o vencimento",
+                          "Conceder desconto de R$ 2,00 por dia de antecipaçao",
+                          "Cobrar juros de R$ 0,50 por dia de atraso",
+                          "Cobrar Multa de R$ 7,50 após o vencimento.",
+                          "Não Receber após o Vencimento",
+                      }));
+
+    b.ImprimirMensagemPadrao = false;
+    linhas.clear();
+    b.AdicionarMensagensPadroes(t, linhas);
+    EXPECT_TRUE(linhas.isEmpty());
+}
+
+TEST(ModeloBanco, ChangingTheBankReplacesTheLayoutAndADefaultPaymentPlace)
+{
+    TVorqBoleto b;
+    EXPECT_EQ(b.Banco().Numero(), 0);
+    EXPECT_EQ(b.Banco().Nome(), "Não definido");
+    EXPECT_EQ(b.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do Não definido");
+
+    b.Banco().setTipoCobranca(cobBradesco);
+    EXPECT_EQ(b.Banco().Numero(), 237);
+    EXPECT_EQ(b.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do Bradesco")
+        << "the old default follows the new bank";
+    const TVorqBancoClass* layout = &b.Banco().BancoClass();
+    b.Banco().setTipoCobranca(cobBradesco);
+    EXPECT_EQ(&b.Banco().BancoClass(), layout) << "the same bank keeps its layout";
+
+    b.Banco().setLocalPagamento("Em qualquer banco   ");
+    EXPECT_EQ(b.Banco().LocalPagamento(), "Em qualquer banco");
+    b.Banco().setTipoCobranca(cobNenhum);
+    EXPECT_EQ(b.Banco().LocalPagamento(), "Em qualquer banco") << "a typed text survives the change";
+
+    // A title takes the payment place of the moment it is made.
+    TVorqTitulo& t = b.CriarTituloNaLista();
+    EXPECT_EQ(t.LocalPagamento, "Em qualquer banco");
+}
+
+TEST(ModeloBanco, BankNumberOfAReturnFileToItsLayout)
+{
+    const std::pair<int, TVorqTipoCobranca> casos[] = {
+        {1, cobBancoDoBrasil}, {8, cobSantander},    {33, cobSantander},       {353, cobSantander},
+        {21, cobBanestes},     {41, cobBanrisul},    {85, cobBancoCECRED},     {104, cobCaixaEconomica},
+        {237, cobBradesco},    {341, cobItau},       {389, cobBancoMercantil}, {399, cobHSBC},
+        {422, cobSafraBradesco}, {748, cobSicred},   {756, cobBancoob},
+    };
+    for (const auto& [numero, tipo] : casos)
+        EXPECT_EQ(TVorqBoleto::GetTipoCobranca(numero), tipo) << numero;
+    EXPECT_EQ(mensagem([] { TVorqBoleto::GetTipoCobranca(70); }),
+              "Erro ao configurar o tipo de cobrança.\nNúmero do Banco inválido: 70")
+        << "BRB is chosen only explicitly";
+
+    const std::pair<const char*, TVorqTipoCobranca> contas[] = {
+        {"1", cobBancoDoBrasil}, {"001", cobBancoDoBrasil}, {"abc", cobBancoDoBrasil}, {"33", cobSantander},
+        {"0033", cobSantander},  {"353", cobSantander},     {"8", cobSantander},       {"21", cobBanestes},
+        {"041", cobBanrisul},    {"104", cobCaixaEconomica}, {"237", cobBradesco},     {"341", cobItau},
+        {"389", cobBancoMercantil}, {"748", cobSicred},     {"756", cobBancoob},       {"399", cobHSBC},
+        {"70", cobHSBC},         {"1234", cobHSBC},
+    };
+    for (const auto& [texto, tipo] : contas)
+        EXPECT_EQ(TUtil::GetBanco(texto), tipo) << texto;
+}
+
+TEST(ModeloBoleto, BeneficiaryChecksAndDocument)
+{
+    TVorqBoleto b;
+    TVorqCedente& c = b.Cedente();
+    EXPECT_EQ(mensagem([&] { b.ChecarDadosObrigatorios(); }), "Informações do Cedente incompletas");
+    c.Nome = "Zelmora Ind. Ltda";
+    c.setAgencia("1234");
+    c.setConta("99");
+    EXPECT_EQ(mensagem([&] { b.ChecarDadosObrigatorios(); }), "Informações do Cedente incompletas")
+        << "digits are required";
+    b.Banco().setTipoCobranca(cobBanestes);
+    EXPECT_EQ(mensagem([&] { b.ChecarDadosObrigatorios(); }), "") << "Banestes needs no digits";
+    b.Banco().setTipoCobranca(cobNenhum);
+    c.AgenciaDigito = "5";
+    c.ContaDigito = "X";
+    EXPECT_EQ(mensagem([&] { b.ChecarDadosObrigatorios(); }), "");
+
+    EXPECT_EQ(c.TipoInscricao(), pJuridica);
+    c.setCNPJCPF("11222333000181");
+    EXPECT_EQ(c.CNPJCPF(), "11.222.333/0001-81");
+    EXPECT_FALSE(mensagem([&] { c.setCNPJCPF("11.222.333/0001-82"); }).isEmpty());
+    EXPECT_EQ(c.CNPJCPF(), "11.222.333/0001-81");
+    c.setTipoInscricao(pFisica);
+    c.setCNPJCPF("123.456.789-09");
+    EXPECT_EQ(c.CNPJCPF(), "123.456.789-09");
+    c.setCNPJCPF("  ");
+    EXPECT_EQ(c.CNPJCPF(), "  ");
+}
+
+TEST(ModeloBoleto, TitlesTakeTheComponentsDefaultsWhenMade)
+{
+    TVorqBoleto b;
+    b.Cedente().ResponEmissao = tbBancoEmite;
+    b.Cedente().CaracTitulo = tcDescontada;
+    TVorqTitulo& t = b.CriarTituloNaLista();
+    EXPECT_EQ(t.CarteiraEnvio, tceBanco);
+    EXPECT_EQ(t.CaracTitulo, tcDescontada);
+    EXPECT_EQ(t.EspecieDoc, "DM");
+    EXPECT_EQ(t.Aceite, atNao);
+    EXPECT_EQ(t.OcorrenciaOriginal.Tipo, toRemessaRegistrar);
+    EXPECT_TRUE(t.DataProcessamento.isValid());
+    b.Cedente().ResponEmissao = tbCliEmite;
+    EXPECT_EQ(b.CriarTituloNaLista().CarteiraEnvio, tceCedente);
+    EXPECT_EQ(b.ListadeBoletos().Count(), 2);
+    EXPECT_EQ(b.ListadeBoletos().IndexOf(&t), 0);
+    b.ListadeBoletos().Clear();
+    EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+
+    const TVorqOcorrenciasRemessa o = TVorqBoleto::GetOcorrenciasRemessa();
+    ASSERT_EQ(o.size(), 47u);
+    EXPECT_EQ(o[0].Descricao, "Remessa Registrar");
+    EXPECT_EQ(o[40].Tipo, toRemessaAlterarNumeroDiasProtesto);
+    EXPECT_EQ(o[46].Tipo, toRemessaAlterarDevolucaoProtesto);
+    EXPECT_EQ(o[46].Descricao, "Retorno Registro Recusado");
+    EXPECT_EQ(TipoDescontoToString(tdPercentualAteDataInformada), "2");
+}
+
+TEST(ModeloBoleto, PrinterLinkBothWaysAndBookletInstalments)
+{
+    auto impressora = std::make_unique<TVorqBoletoFCClass>();
+    TVorqTitulo* titulo = nullptr;
+    {
+        TVorqBoleto b;
+        TVorqTitulo& t = b.CriarTituloNaLista();
+        // Without a printer there is no booklet to check against.
+        t.setParcela(3);
+        EXPECT_EQ(t.Parcela(), 3);
+        t.setParcela(0);
+
+        b.setVorqBoletoFC(impressora.get());
+        EXPECT_EQ(impressora->VorqBoleto(), &b);
+        impressora->LayOut = lCarne;
+        t.setTotalParcelas(12);
+        t.setParcela(12);
+        EXPECT_EQ(mensagem([&] { t.setParcela(13); }),
+                  "Numero da Parcela Atual deve ser menor que o Total de Parcelas do Carnê");
+        EXPECT_EQ(mensagem([&] { t.setTotalParcelas(11); }),
+                  "Numero da Parcela Atual deve ser menor ou igual o Total de Parcelas do Carnê");
+        EXPECT_EQ(t.Parcela(), 12);
+        EXPECT_EQ(t.TotalParcelas(), 12);
+        impressora->LayOut = lPadrao;
+        t.setTotalParcelas(1);
+        EXPECT_EQ(t.TotalParcelas(), 1);
+
+        // A printer moved to another component leaves the first.
+        TVorqBoleto outro;
+        impressora->setVorqBoleto(&outro);
+        EXPECT_EQ(b.VorqBoletoFC(), nullptr);
+        EXPECT_EQ(outro.VorqBoletoFC(), impressora.get());
+        b.setVorqBoletoFC(impressora.get());
+        EXPECT_EQ(outro.VorqBoletoFC(), nullptr);
+        titulo = &t;
+    }
+    EXPECT_EQ(impressora->VorqBoleto(), nullptr) << "the component's end clears the printer's link";
+    (void)titulo;
+
+    TVorqBoleto b;
+    {
+        TVorqBoletoFCClass p;
+        b.setVorqBoletoFC(&p);
+    }
+    EXPECT_EQ(b.VorqBoletoFC(), nullptr) << "the printer's end clears the component's link";
+
+    TVorqBoletoFCClass p;
+    p.setNomeArquivo("boleto.pdf");
+    EXPECT_TRUE(p.NomeArquivo().endsWith("boleto.pdf"));
+    EXPECT_NE(p.NomeArquivo(), "boleto.pdf");
+    p.setNomeArquivo("/tmp/x/boleto.pdf");
+    EXPECT_EQ(p.NomeArquivo(), "/tmp/x/boleto.pdf");
+}

@@ -1,0 +1,236 @@
+// The remittance screens: filtering and ticking the open slip receivables, a new remittance
+// numbered from the account's counter and written to the bank's file, the remittance list.
+#include "telas_fixture.h"
+
+#include "bank_slips/forms/frm_cadastrar_remessa.h"
+#include "bank_slips/forms/frm_cadastro_remessa.h"
+#include "bank_slips/forms/lookup_conta.h"
+#include "bank_slips/impressao/componente_boleto.h"
+#include "bank_slips/remessa_bancaria.h"
+#include "platform/ui/br_edits.h"
+#include "platform/ui/db_controls.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using vorq::TRemessaBancaria;
+
+namespace {
+
+QStringList ids(zel::db::DataSet& ds)
+{
+    QStringList r;
+    for (int i = 0; i < ds.recordCount(); ++i)
+        r << ds.valueAt(i, QStringLiteral("id")).toString();
+    return r;
+}
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The records of a file (every line ends with CR LF, the last included).
+QList<QByteArray> registros(const QByteArray& conteudo)
+{
+    EXPECT_TRUE(conteudo.endsWith("\r\n"));
+    QList<QByteArray> r = conteudo.split('\n');
+    r.removeLast();
+    for (QByteArray& l : r) {
+        EXPECT_TRUE(l.endsWith('\r'));
+        l.chop(1);
+    }
+    return r;
+}
+
+int detalhes(const QList<QByteArray>& linhas)
+{
+    int n = 0;
+    for (const QByteArray& l : linhas)
+        n += l.startsWith('1') ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class RemessaTest : public BoletoTelasTest {
+protected:
+    void SetUp() override
+    {
+        BoletoTelasTest::SetUp();
+        // issued in March and April, due in April and May
+        parcela(1, QDate(2025, 3, 3), QDate(2025, 4, 3), 100.00, 501);
+        parcela(2, QDate(2025, 3, 20), QDate(2025, 5, 20), 250.50, 502);
+        parcela(3, QDate(2025, 4, 10), QDate(2025, 5, 10), 80.00, 503);
+        // not offered: paid, without slip, already sent, payable
+        parcela(4, QDate(2025, 3, 5), QDate(2025, 4, 5), 10.00, 504);
+        exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'Paga' WHERE id = 4"));
+        parcela(5, QDate(2025, 3, 5), QDate(2025, 4, 5), 10.00, 505);
+        exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_boleto = 'N' WHERE id = 5"));
+        parcela(6, QDate(2025, 3, 5), QDate(2025, 4, 5), 10.00, 506);
+        exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = 3 WHERE id = 6"));
+        parcela(7, QDate(2025, 3, 5), QDate(2025, 4, 5), 10.00, 507);
+        exec(QStringLiteral("UPDATE contas_pagar_receber SET tipo = 'despesa' WHERE id = 7"));
+    }
+};
+
+TEST_F(RemessaTest, FiltroPorContaEmissaoEVencimento)
+{
+    TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    struct Caso {
+        TRemessaBancaria::TPeriodo periodo;
+        QDate de, ate;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {TRemessaBancaria::pTodos, QDate(2030, 1, 1), QDate(2030, 1, 2), {"1", "2", "3"}},
+        {TRemessaBancaria::pEmissao, QDate(2025, 3, 1), QDate(2025, 3, 31), {"1", "2"}},
+        {TRemessaBancaria::pVencimento, QDate(2025, 5, 1), QDate(2025, 5, 31), {"2", "3"}},
+        {TRemessaBancaria::pVencimento, QDate(2025, 4, 3), QDate(2025, 4, 3), {"1"}},
+    };
+    for (const Caso& c : casos) {
+        r.Filtrar(kConta, c.periodo, c.de, c.ate);
+        EXPECT_EQ(ids(*r.ContasReceber), c.esperado) << int(c.periodo);
+    }
+    // another account's receivables are not listed for this one
+    exec(QStringLiteral("INSERT INTO conta (id, id_tipoconta, id_banco, nome, CTC_EMITE_BOLETO) VALUES (72, 1, 90, 'Outra', 'S')"));
+    parcela(8, QDate(2025, 3, 5), QDate(2025, 4, 5), 10.00, 508, QVariant(), 72);
+    r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+    EXPECT_EQ(ids(*r.ContasReceber), (QStringList{"1", "2", "3"}));
+    r.Filtrar(QVariant(), TRemessaBancaria::pTodos, {}, {});
+    EXPECT_EQ(ids(*r.ContasReceber), (QStringList{"1", "8", "2", "3"}));
+}
+
+TEST_F(RemessaTest, MarcarDuasVezesDesmarcaEGerarSemMarcaAvisaEMantem)
+{
+    TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+    r.ContasReceber->moveTo(1);
+    r.Marcar();
+    EXPECT_EQ(r.Selecionados(), QStringList{"2"});
+    r.Marcar();
+    EXPECT_TRUE(r.Selecionados().isEmpty());
+    r.ContasReceber->moveTo(0);
+    r.Marcar();
+    // no account chosen: warned, nothing written, the tick stays
+    EXPECT_EQ(r.Gerar(QVariant()), 0);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Favor selecionar a conta antes de gerar o arquivo. Favor verificar."));
+    EXPECT_EQ(r.Selecionados(), QStringList{"1"});
+    r.Marcar();
+    EXPECT_EQ(r.Gerar(kConta), 0);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nenhuma Contas a Receber selecionada. Favor verificar."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = 71")).toInt(), 41);
+    EXPECT_TRUE(arquivosRemessa().isEmpty());
+}
+
+TEST_F(RemessaTest, ContadorQuarentaEUmGeraRemessaQuarentaEDoisNoArquivoENasParcelas)
+{
+    TfrmCadastrarRemessa dlg(vorq::ComponenteBoleto());
+    dlg.FormShow();
+    ASSERT_TRUE(boleto_telas::EscolherConta(dlg.cbConta, kConta));
+    dlg.btnFiltrarClick();
+    ASSERT_EQ(ids(*dlg.Remessa().ContasReceber), (QStringList{"1", "2", "3"}));
+    dlg.grdTituloCellClick(0);
+    dlg.grdTituloCellClick(2);
+    fotografar(dlg, QStringLiteral("remessa_bancaria"));
+    dlg.btnGerarClick();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Remessa gerada com sucesso!")) << dialogs.texts().join(" | ").toStdString();
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = 71")).toInt(), 42);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RMS_NUMERO FROM remessa")).toInt(), 42);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RMS_CNT_ID FROM remessa")).toInt(), kConta);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(RMI_CPR_ID ORDER BY RMI_ID) FROM remessa_item")).toString(),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM contas_pagar_receber_parcelas "
+                                    "WHERE crp_numero_remessa = 42")).toString(),
+              QStringLiteral("1,3"));
+    // the sent instalments leave the list
+    EXPECT_EQ(ids(*dlg.Remessa().ContasReceber), QStringList{"2"});
+
+    const QStringList arquivos = arquivosRemessa();
+    ASSERT_EQ(arquivos.size(), 1);
+    const QList<QByteArray> linhas = registros(lerArquivo(pastaRemessa + QLatin1Char('/') + arquivos.first()));
+    ASSERT_GE(linhas.size(), 4);
+    // header, the two titles, trailer; the header carries the remittance number
+    EXPECT_TRUE(linhas[0].startsWith("01REMESSA")) << linhas[0].constData();
+    EXPECT_EQ(linhas[0].mid(110, 7), QByteArray("0000042")) << linhas[0].constData();
+    EXPECT_EQ(detalhes(linhas), 2);
+    EXPECT_TRUE(linhas.last().startsWith('9'));
+}
+
+TEST_F(RemessaTest, RemessaNaoFicaPelaMetadeQuandoAGravacaoFalha)
+{
+    // items cannot be written: the number, the remittance and the marks go back together
+    exec(QStringLiteral("DROP TABLE remessa_item"));
+    TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+    r.ContasReceber->moveTo(0);
+    r.Marcar();
+    EXPECT_EQ(r.Gerar(kConta), 0);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gravar a remessa. Motivo: ")))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = 71")).toInt(), 41);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE crp_numero_remessa IS NOT NULL "
+                                    "AND id <> 6")).toInt(),
+              0);
+    EXPECT_TRUE(arquivosRemessa().isEmpty());
+}
+
+TEST_F(RemessaTest, ListaFiltraPorNumeroEGerarNovamenteEscreveAsMesmasParcelas)
+{
+    TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+    r.ContasReceber->moveTo(1);
+    r.Marcar();
+    ASSERT_EQ(r.Gerar(kConta), 42);
+    exec(QStringLiteral("UPDATE conta SET CTC_NUMERO_REMESSA_ATUAL = 6 WHERE id = 71"));
+    r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+    r.ContasReceber->moveTo(0);
+    r.Marcar();
+    ASSERT_EQ(r.Gerar(kConta), 7);
+
+    TFrm_Cadastro_Remessa frame(vorq::ComponenteBoleto());
+    EXPECT_EQ(frame.getTitulo(), QStringLiteral("Remessa"));
+    EXPECT_EQ(frame.Remessa().Remessas->recordCount(), 2);
+    frame.edtNumero->setText(QStringLiteral("7"));
+    frame.Btn_FiltroClick();
+    ASSERT_EQ(frame.Remessa().Remessas->recordCount(), 1);
+    EXPECT_EQ(frame.Remessa().Remessas->value(QStringLiteral("RMS_NUMERO")).toInt(), 7);
+    EXPECT_EQ(frame.Remessa().Remessas->value(QStringLiteral("nome")).toString(), QStringLiteral("Bradesco Cobrança"));
+    frame.resize(1000, 560);
+    fotografar(frame, QStringLiteral("remessa_lista"));
+
+    // written again: the same instalment, the remittance's own number in the header
+    for (const QString& a : arquivosRemessa())
+        QFile::remove(pastaRemessa + QLatin1Char('/') + a);
+    frame.btnGerarClick();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Remessa gerado com sucesso.")) << dialogs.texts().join(" | ").toStdString();
+    const QStringList arquivos = arquivosRemessa();
+    ASSERT_EQ(arquivos.size(), 1);
+    const QList<QByteArray> linhas = registros(lerArquivo(pastaRemessa + QLatin1Char('/') + arquivos.first()));
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_EQ(linhas[0].mid(110, 7), QByteArray("0000007"));
+    EXPECT_EQ(detalhes(linhas), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT crp_numero_remessa FROM contas_pagar_receber_parcelas WHERE id = 1")).toInt(), 7);
+
+    // with the "Data" period the dates count
+    frame.edtNumero->clear();
+    qobject_cast<QRadioButton*>(frame.rgPeriodo->button(1))->setChecked(true);
+    frame.edtInicial->setDate(QDate(2000, 1, 1));
+    frame.edtFinal->setDate(QDate(2000, 1, 2));
+    frame.Btn_FiltroClick();
+    EXPECT_EQ(frame.Remessa().Remessas->recordCount(), 0);
+}
+
+TEST_F(RemessaTest, GerarSemRemessaSelecionadaAvisa)
+{
+    TFrm_Cadastro_Remessa frame(vorq::ComponenteBoleto());
+    frame.btnGerarClick();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("É necessário selecionar uma remessa. Favor verificar."));
+}
