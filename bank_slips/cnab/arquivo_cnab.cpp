@@ -67,8 +67,22 @@ QByteArray CodificarRemessa(const QStringList& itens, int tamanhoLinha)
                                    .arg(numero)
                                    .arg(linha.size())
                                    .arg(tamanhoLinha));
-            saida += VorqUtil::TextoParaAnsi(linha.toString());
-            saida += "\r\n";
+            // One byte per position, written in place: a character outside Windows-1252 (an
+            // emoji's two halves included) becomes "?" each, so the line keeps its width.
+            const qsizetype inicioLinha = saida.size();
+            saida.resize(inicioLinha + linha.size() + 2);
+            char* p = saida.data() + inicioLinha;
+            for (QChar c : linha) {
+                const char16_t u = c.unicode();
+                if (u < 0x80) {
+                    *p++ = char(u);
+                } else {
+                    const QByteArray b = c.isSurrogate() ? QByteArray("?") : VorqUtil::TextoParaAnsi(QString(c));
+                    *p++ = b.isEmpty() ? '?' : b[0];
+                }
+            }
+            *p++ = '\r';
+            *p = '\n';
             if (fim >= item.size())
                 break;
             inicio = fim + ((item[fim] == QLatin1Char('\r') && fim + 1 < item.size() && item[fim + 1] == QLatin1Char('\n')) ? 2 : 1);

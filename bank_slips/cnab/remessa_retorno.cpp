@@ -35,9 +35,16 @@ QString PastaRemessa(const QString& informada)
 
 QByteArray LerLimitado(QIODevice& d, const QString& nome)
 {
-    const QByteArray dados = d.read(zel::cnab::TamanhoMaximoRetorno + 1);
-    if (dados.size() > zel::cnab::TamanhoMaximoRetorno)
-        throw EVorqBoleto(QStringLiteral("Arquivo de retorno grande demais: %1").arg(nome));
+    // In pieces, so a small file costs a small buffer and a huge one stops at the limit.
+    QByteArray dados;
+    while (!d.atEnd() || d.bytesAvailable() > 0) {
+        const QByteArray pedaco = d.read(1 << 20);
+        if (pedaco.isEmpty())
+            break;
+        dados += pedaco;
+        if (dados.size() > zel::cnab::TamanhoMaximoRetorno)
+            throw EVorqBoleto(QStringLiteral("Arquivo de retorno grande demais: %1").arg(nome));
+    }
     return dados;
 }
 
@@ -50,7 +57,6 @@ QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa)
     if (Boleto.ListadeBoletos().Count() == 0)
         throw EVorqBoleto(QStringLiteral("Lista de Boletos está vazia"));
     Boleto.ChecarDadosObrigatorios();
-    Boleto.DirArqRemessa = Boleto.DirArqRemessa.trimmed();
     const QString pasta = PastaRemessa(Boleto.DirArqRemessa);
 
     TVorqBancoClass& banco = Boleto.Banco().BancoClass();

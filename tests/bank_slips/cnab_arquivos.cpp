@@ -22,6 +22,12 @@ TEST(CnabArquivos, RemessaEmWindows1252ComCrLfDepoisDeCadaLinha)
     QByteArray esperado("a\xE7\xE3o      \r\n9999999999\r\n9999999999\r\n");
     EXPECT_EQ(bytes, esperado);
 
+    // A character outside Windows-1252, even one of two UTF-16 halves, keeps the line's width.
+    const QString emoji = QStringLiteral("x\U0001F600xxxxxxx");
+    ASSERT_EQ(emoji.size(), 10);
+    EXPECT_EQ(CodificarRemessa({emoji}, 10), QByteArray("x??xxxxxxx\r\n"));
+    EXPECT_EQ(CodificarRemessa({QStringLiteral("\u20AC\u0141        ")}, 10), QByteArray("\x80?        \r\n"));
+
     try {
         CodificarRemessa({a, QStringLiteral("curta")}, 10);
         FAIL();

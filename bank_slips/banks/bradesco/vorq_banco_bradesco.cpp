@@ -464,6 +464,11 @@ void TVorqBancoBradesco::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, Q
         r.digito = CalcularDigitoVerificador(ATitulo);
     }
 
+    // Positions 66-70 carry a percentage only: an amount written there would be read as percent.
+    if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0)
+        throw EVorqBoleto(QStringLiteral("Título %1: o Bradesco aceita multa apenas em percentual.")
+                              .arg(ATitulo.NumeroDocumento.trimmed()));
+
     const QDate venc = ATitulo.Vencimento();
     const QDate protesto = ATitulo.DataProtesto();
     if (protesto.isValid() && protesto > venc) {

@@ -1,0 +1,96 @@
+// Fuzz target: the return reader on random bytes, and on valid Bradesco CNAB 400 and 240 returns
+// with the input spliced into one of their lines. Bad input must end in EVorqBoleto with a
+// message, never in a crash, a hang or any other exception.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include "bank_slips/vorq_boleto.h"
+
+namespace {
+
+QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos)
+{
+    QByteArray l(tamanho, ' ');
+    for (const auto& [pos, texto] : campos)
+        l.replace(pos - 1, qstrlen(texto), texto);
+    return l + "\r\n";
+}
+
+const QByteArray& Modelo400()
+{
+    static const QByteArray m =
+        Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000000004567890"}, {47, "ZELMORA"}, {77, "237BRADESCO"},
+                    {95, "250325"}, {109, "00001"}, {380, "250325"}, {395, "000001"}}) +
+        Linha(400, {{1, "10211222333000181"}, {18, "00000090123400123456"}, {38, "CTRL"}, {63, "00000000"},
+                    {71, "000000012340"}, {83, "0000000000000000000000"}, {105, "0009"}, {109, "06240325"},
+                    {117, "NF1234"}, {127, "00000000000000000000"}, {147, "200325"}, {153, "0000000015075"},
+                    {166, "23701234"}, {174, "01"}, {176, "0000000000000000000000000000000000000000000000000000"},
+                    {228, "00000000000000000000000000000000000000000000000000000000000000000"}, {293, "  "},
+                    {295, " 250325000"}, {315, "00000000000000"}, {395, "000002"}}) +
+        Linha(400, {{1, "9201237"}, {395, "000003"}});
+    return m;
+}
+
+const QByteArray& Modelo240()
+{
+    static const QByteArray m =
+        Linha(240, {{1, "23700000"}, {18, "211222333000181"}, {73, "ZELMORA"}, {143, "225032025120000000001"}}) +
+        Linha(240, {{1, "23700011T01"}}) +
+        Linha(240, {{1, "23700013"}, {9, "00001T 06"}, {38, "00000001234"}, {58, "9NF1234"}, {74, "20032025"},
+                    {82, "000000000015075237"}, {199, "000000000000000"}}) +
+        Linha(240, {{1, "23700013"}, {9, "00002U 06"}, {18, "000000000000000000000000000000000000000000000000000000000000"},
+                    {78, "000000000015075"}, {93, "000000000000000000000000000000000000000000000"},
+                    {138, "2403202525032025"}}) +
+        Linha(240, {{1, "23700015"}}) + Linha(240, {{1, "23799999"}});
+    return m;
+}
+
+void Ler(const QByteArray& dados, bool leCedente)
+{
+    vorq::TVorqBoleto boleto;
+    boleto.Banco().setTipoCobranca(vorq::cobBradesco);
+    boleto.Cedente().CodigoCedente = QStringLiteral("4567890");
+    boleto.Cedente().setAgencia(QStringLiteral("1234"));
+    boleto.Cedente().setConta(QStringLiteral("12345"));
+    boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
+    boleto.LeCedenteRetorno = leCedente;
+    QByteArray copia = dados;
+    QBuffer b(&copia);
+    b.open(QIODevice::ReadOnly);
+    try {
+        boleto.LerRetorno(&b);
+        // What was read must be usable: every title's texts and codes readable.
+        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
+            const auto& t = boleto.ListadeBoletos()[i];
+            (void)t.OcorrenciaOriginal.Descricao();
+            (void)boleto.Banco().MontarCampoNossoNumero(t);
+        }
+    } catch (const vorq::EVorqBoleto&) {
+        // a clear refusal is the expected outcome of bad input
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray entrada(reinterpret_cast<const char*>(data), qsizetype(size));
+    Ler(entrada, false);
+    if (size < 2)
+        return 0;
+    // Splice into a valid file: first byte picks the model and line, second the offset.
+    const bool c240 = data[0] & 1;
+    const QByteArray& modelo = c240 ? Modelo240() : Modelo400();
+    const int largura = (c240 ? 240 : 400) + 2;
+    const int linhas = int(modelo.size() / largura);
+    const int linha = (data[0] >> 1) % linhas;
+    const int pos = linha * largura + (data[1] % largura);
+    QByteArray emendado = modelo;
+    emendado.replace(pos, std::min<qsizetype>(entrada.size() - 2, modelo.size() - pos), entrada.mid(2));
+    Ler(emendado, (data[0] & 2) != 0);
+    return 0;
+}
