@@ -1,6 +1,7 @@
 #include "fiscal/status_nf.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
+#include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/estoque_nf.h"
 #include "fiscal/exclusao_nf.h"
 #include "platform/db/connection.h"
@@ -55,15 +56,7 @@ void desfazer(int Identificador, const char* status, const char* colunaProtocolo
         marcar(Identificador, status, colunaProtocolo, Protocolo, c);
         DeleteEstoque(Identificador, c);
         CancelarFinanceiro(Identificador, c);
-        try {
-            Query::execute(QStringLiteral("UPDATE NOTA_FISCAL_ITEM SET NFI_VNI_ID = NULL WHERE NFI_NFE_ID = :NFI_NFE_ID"),
-                           {{QStringLiteral("NFI_NFE_ID"), Identificador}}, c);
-        } catch (const std::exception& e) {
-            if (zel::db::ehRepetidoPelaUnidade(c, e))
-                throw;
-            throw zel::db::DbError(QStringLiteral("Não foi possível atualizar os pedidos cancelados. Motivo: ") +
-                                   QString::fromUtf8(e.what()));
-        }
+        DMManutencaoFiscal().SetNotaFiscalLimparPedido(Identificador, false);
         for (int pedido : pedidos) {
             DMManutencaoComercial().AtualizarStatusVendaPorVenda(pedido, false);
             DMManutencaoComercial().AtualizarStatusVendaItemPorVenda(pedido, false);
