@@ -204,14 +204,14 @@ TFrm_CadastroNF_NF::TFrm_CadastroNF_NF(QWidget* parent) : QWidget(parent)
     auto* vr = new QVBoxLayout(reg);
     grdNotaFiscal = new zel::ui::DBGrid(reg);
     grdNotaFiscal->setObjectName(QStringLiteral("grdNotaFiscal"));
-    grdNotaFiscal->bind(Lista(), {{QStringLiteral("NFE_ID"), QStringLiteral("Identificador"), 80},
+    grdNotaFiscal->bind(Lista(), {{QStringLiteral("NFE_ID"), QStringLiteral("Identificador"), 95},
                                   {QStringLiteral("NFE_STATUS_DESCRICAO"), QStringLiteral("Status"), 80},
                                   {QStringLiteral("NFE_NNF"), QStringLiteral("Número"), 85},
                                   {QStringLiteral("NFE_TPNF"), QStringLiteral("Tipo"), 75},
                                   {QStringLiteral("NFE_DEMI"), QStringLiteral("Emissão"), 80},
                                   {QStringLiteral("NFE_VALOR_TOTAL"), QStringLiteral("Valor Total"), 90},
-                                  {QStringLiteral("NFE_HEMI"), QStringLiteral("Hora Emissão"), 80},
-                                  {QStringLiteral("NFE_DSAIENT"), QStringLiteral("Data Saída/Entrada"), 110},
+                                  {QStringLiteral("NFE_HEMI"), QStringLiteral("Hora Emissão"), 100},
+                                  {QStringLiteral("NFE_DSAIENT"), QStringLiteral("Data Saída/Entrada"), 130},
                                   {QStringLiteral("NFE_CFOP"), QStringLiteral("CFOP"), 50},
                                   {QStringLiteral("PRT_NOME"), QStringLiteral("Cliente/Fornecedor"), 220},
                                   {QStringLiteral("NFE_CHAVE"), QStringLiteral("Chave"), 300},

@@ -106,8 +106,41 @@ void TFrm_Mec_DetalhesProducao_BaixaInividual::Btn_BaixarClick()
 
 // ---- added material ---------------------------------------------------------------------------
 
+// ---- row dialogs ------------------------------------------------------------------------------
+
+TFrm_Mec_DetalhesProducao_Linha::TFrm_Mec_DetalhesProducao_Linha(DataSet* TDM_MRP_Mec::*Dados, QWidget* parent)
+    : zel::ui::TFrm_Cadastro_Model(parent), dados_(Dados)
+{
+}
+
+void TFrm_Mec_DetalhesProducao_Linha::CriarBotoes()
+{
+    Btn_Salvar = addBotao(QStringLiteral("Salvar"), QStringLiteral("Btn_Salvar"));
+    Btn_Cancelar = addBotao(QStringLiteral("Cancelar"), QStringLiteral("Btn_Cancelar"));
+    connect(Btn_Salvar, &QPushButton::clicked, this, [this] {
+        Protegido([&] {
+            if (Salvar()) {
+                fechando_ = true;
+                accept();
+                fechando_ = false;
+            }
+        });
+    });
+    connect(Btn_Cancelar, &QPushButton::clicked, this, [this] {
+        (DM_MRP_Mec().*dados_)->cancel();
+        fechando_ = true;
+        reject();
+        fechando_ = false;
+    });
+}
+
+void TFrm_Mec_DetalhesProducao_Linha::closeEvent(QCloseEvent* e)
+{
+    perguntarAoFechar(e, fechando_, *(DM_MRP_Mec().*dados_), [this] { return Salvar(); });
+}
+
 TFrm_Mec_DetalhesProducao_BaixaAdicional::TFrm_Mec_DetalhesProducao_BaixaAdicional(QWidget* parent)
-    : zel::ui::TFrm_Cadastro_Model(parent)
+    : TFrm_Mec_DetalhesProducao_Linha(&TDM_MRP_Mec::CDS_DetalhesMateriaPrima, parent)
 {
     setObjectName(QStringLiteral("Frm_Mec_DetalhesProducao_BaixaAdicional"));
     setWindowTitle(QStringLiteral("Materia Prima"));
@@ -123,24 +156,8 @@ TFrm_Mec_DetalhesProducao_BaixaAdicional::TFrm_Mec_DetalhesProducao_BaixaAdicion
     f->addRow(QStringLiteral("Materia Prima"), h);
     DBEdit_Quantidade = dbEdit("DBEdit_Quantidade", DM_MRP_Mec().CDS_DetalhesMateriaPrima, "quantidade", this, false);
     f->addRow(QStringLiteral("Quantidade"), DBEdit_Quantidade);
-    Btn_Salvar = addBotao(QStringLiteral("Salvar"), QStringLiteral("Btn_Salvar"));
-    Btn_Cancelar = addBotao(QStringLiteral("Cancelar"), QStringLiteral("Btn_Cancelar"));
+    CriarBotoes();
     connect(Btn_MateriaPrima, &QPushButton::clicked, this, [this] { Protegido([&] { Btn_MateriaPrimaClick(); }); });
-    connect(Btn_Salvar, &QPushButton::clicked, this, [this] {
-        Protegido([&] {
-            if (Salvar()) {
-                fechando_ = true;
-                accept();
-                fechando_ = false;
-            }
-        });
-    });
-    connect(Btn_Cancelar, &QPushButton::clicked, this, [this] {
-        DM_MRP_Mec().CDS_DetalhesMateriaPrima->cancel();
-        fechando_ = true;
-        reject();
-        fechando_ = false;
-    });
 }
 
 void TFrm_Mec_DetalhesProducao_BaixaAdicional::Exibir()
@@ -168,15 +185,10 @@ bool TFrm_Mec_DetalhesProducao_BaixaAdicional::Salvar()
     return producao::SalvarMaterialAdicional(DM_MRP_Mec(), DBEdit_Quantidade->text());
 }
 
-void TFrm_Mec_DetalhesProducao_BaixaAdicional::closeEvent(QCloseEvent* e)
-{
-    perguntarAoFechar(e, fechando_, *DM_MRP_Mec().CDS_DetalhesMateriaPrima, [this] { return Salvar(); });
-}
-
 // ---- sector detail ----------------------------------------------------------------------------
 
 TFrm_Mec_DetalhesProducao_SetorInividual::TFrm_Mec_DetalhesProducao_SetorInividual(QWidget* parent)
-    : zel::ui::TFrm_Cadastro_Model(parent)
+    : TFrm_Mec_DetalhesProducao_Linha(&TDM_MRP_Mec::CDS_DetalhesSetores, parent)
 {
     setObjectName(QStringLiteral("Frm_Mec_DetalhesProducao_SetorInividual"));
     setWindowTitle(QStringLiteral("Produção"));
@@ -188,23 +200,7 @@ TFrm_Mec_DetalhesProducao_SetorInividual::TFrm_Mec_DetalhesProducao_SetorInividu
     DBEdit_Obs->setMinimumWidth(280);
     f->addRow(QStringLiteral("Prazo de Entrega"), DBEdit_Prazo);
     f->addRow(QStringLiteral("Observação"), DBEdit_Obs);
-    Btn_Salvar = addBotao(QStringLiteral("Salvar"), QStringLiteral("Btn_Salvar"));
-    Btn_Cancelar = addBotao(QStringLiteral("Cancelar"), QStringLiteral("Btn_Cancelar"));
-    connect(Btn_Salvar, &QPushButton::clicked, this, [this] {
-        Protegido([&] {
-            if (Salvar()) {
-                fechando_ = true;
-                accept();
-                fechando_ = false;
-            }
-        });
-    });
-    connect(Btn_Cancelar, &QPushButton::clicked, this, [this] {
-        DM_MRP_Mec().CDS_DetalhesSetores->cancel();
-        fechando_ = true;
-        reject();
-        fechando_ = false;
-    });
+    CriarBotoes();
 }
 
 void TFrm_Mec_DetalhesProducao_SetorInividual::Exibir() { zel::ui::Exibir(this); }
@@ -220,15 +216,10 @@ bool TFrm_Mec_DetalhesProducao_SetorInividual::Salvar()
     return true;
 }
 
-void TFrm_Mec_DetalhesProducao_SetorInividual::closeEvent(QCloseEvent* e)
-{
-    perguntarAoFechar(e, fechando_, *DM_MRP_Mec().CDS_DetalhesSetores, [this] { return Salvar(); });
-}
-
 // ---- added sector -----------------------------------------------------------------------------
 
 TFrm_Mec_DetalhesProducao_SetorAdicional::TFrm_Mec_DetalhesProducao_SetorAdicional(QWidget* parent)
-    : zel::ui::TFrm_Cadastro_Model(parent)
+    : TFrm_Mec_DetalhesProducao_Linha(&TDM_MRP_Mec::CDS_DetalhesSetores, parent)
 {
     setObjectName(QStringLiteral("Frm_Mec_DetalhesProducao_SetorAdicional"));
     setWindowTitle(QStringLiteral("Setor"));
@@ -243,23 +234,7 @@ TFrm_Mec_DetalhesProducao_SetorAdicional::TFrm_Mec_DetalhesProducao_SetorAdicion
     f->addRow(QStringLiteral("Setor"), DBEdit_Setor);
     f->addRow(QStringLiteral("Prazo de Entrega"), DBEdit_Prazo);
     f->addRow(QStringLiteral("Observação"), DBEdit_Obs);
-    Btn_Salvar = addBotao(QStringLiteral("Salvar"), QStringLiteral("Btn_Salvar"));
-    Btn_Cancelar = addBotao(QStringLiteral("Cancelar"), QStringLiteral("Btn_Cancelar"));
-    connect(Btn_Salvar, &QPushButton::clicked, this, [this] {
-        Protegido([&] {
-            if (Salvar()) {
-                fechando_ = true;
-                accept();
-                fechando_ = false;
-            }
-        });
-    });
-    connect(Btn_Cancelar, &QPushButton::clicked, this, [this] {
-        DM_MRP_Mec().CDS_DetalhesSetores->cancel();
-        fechando_ = true;
-        reject();
-        fechando_ = false;
-    });
+    CriarBotoes();
 }
 
 void TFrm_Mec_DetalhesProducao_SetorAdicional::Exibir() { zel::ui::Exibir(this); }
@@ -270,11 +245,6 @@ bool TFrm_Mec_DetalhesProducao_SetorAdicional::Salvar()
         if (!e->updateRecord())
             return false;
     return producao::SalvarSetorAdicional(DM_MRP_Mec());
-}
-
-void TFrm_Mec_DetalhesProducao_SetorAdicional::closeEvent(QCloseEvent* e)
-{
-    perguntarAoFechar(e, fechando_, *DM_MRP_Mec().CDS_DetalhesSetores, [this] { return Salvar(); });
 }
 
 // ---- the detail -------------------------------------------------------------------------------

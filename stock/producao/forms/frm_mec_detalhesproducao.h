@@ -31,64 +31,60 @@ public:
     QPushButton* Btn_Cancelar;
 };
 
+// The row dialogs of the detail: "Salvar" saves the row of their dataset and closes, "Cancelar"
+// cancels it, and closing the window while the row is edited asks first.
+class TFrm_Mec_DetalhesProducao_Linha : public zel::ui::TFrm_Cadastro_Model {
+    Q_OBJECT
+public:
+    virtual bool Salvar() = 0;
+    QPushButton* Btn_Salvar = nullptr;
+    QPushButton* Btn_Cancelar = nullptr;
+
+protected:
+    TFrm_Mec_DetalhesProducao_Linha(zel::db::DataSet* TDM_MRP_Mec::*Dados, QWidget* parent);
+    // Adds "Salvar" and "Cancelar" and wires them; called once the dialog's fields are laid out.
+    void CriarBotoes();
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    zel::db::DataSet* TDM_MRP_Mec::*dados_;
+    bool fechando_ = false;
+};
+
 // A material added by the user ("Novo" of the materials page).
-class TFrm_Mec_DetalhesProducao_BaixaAdicional : public zel::ui::TFrm_Cadastro_Model {
+class TFrm_Mec_DetalhesProducao_BaixaAdicional : public TFrm_Mec_DetalhesProducao_Linha {
     Q_OBJECT
 public:
     explicit TFrm_Mec_DetalhesProducao_BaixaAdicional(QWidget* parent = nullptr);
     void Exibir();
-    bool Salvar();
+    bool Salvar() override;
     void Btn_MateriaPrimaClick();
     QLineEdit* Edt_MateriaPrima;
     QPushButton* Btn_MateriaPrima;
     zel::ui::DBEdit* DBEdit_Quantidade;
-    QPushButton* Btn_Salvar;
-    QPushButton* Btn_Cancelar;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    bool fechando_ = false;
 };
 
 // Deadline and remarks of the current sector ("Detalhes" of the sectors page).
-class TFrm_Mec_DetalhesProducao_SetorInividual : public zel::ui::TFrm_Cadastro_Model {
+class TFrm_Mec_DetalhesProducao_SetorInividual : public TFrm_Mec_DetalhesProducao_Linha {
     Q_OBJECT
 public:
     explicit TFrm_Mec_DetalhesProducao_SetorInividual(QWidget* parent = nullptr);
     void Exibir();
-    bool Salvar();
+    bool Salvar() override;
     zel::ui::DBEdit* DBEdit_Prazo;
     zel::ui::DBEdit* DBEdit_Obs;
-    QPushButton* Btn_Salvar;
-    QPushButton* Btn_Cancelar;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    bool fechando_ = false;
 };
 
 // A sector added by the user ("Novo" of the sectors page).
-class TFrm_Mec_DetalhesProducao_SetorAdicional : public zel::ui::TFrm_Cadastro_Model {
+class TFrm_Mec_DetalhesProducao_SetorAdicional : public TFrm_Mec_DetalhesProducao_Linha {
     Q_OBJECT
 public:
     explicit TFrm_Mec_DetalhesProducao_SetorAdicional(QWidget* parent = nullptr);
     void Exibir();
-    bool Salvar();
+    bool Salvar() override;
     zel::ui::DBEdit* DBEdit_Setor;
     zel::ui::DBEdit* DBEdit_Prazo;
     zel::ui::DBEdit* DBEdit_Obs;
-    QPushButton* Btn_Salvar;
-    QPushButton* Btn_Cancelar;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    bool fechando_ = false;
 };
 
 class TFrm_Mec_DetalhesProducao : public zel::ui::TFrm_Cadastro_Model {
