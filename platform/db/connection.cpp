@@ -10,9 +10,33 @@
 #include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringDecoder>
 #include <QUuid>
 
 namespace zel::db {
+
+namespace {
+
+// The session speaks UTF-8, but the MySQL driver reads the server's message as Latin-1, so an
+// accented text ("não") arrives as "nÃ£o". A text whose characters all fit one byte and whose
+// bytes are valid UTF-8 with some non-ASCII byte is read again as UTF-8; a real Latin-1 text is
+// almost never valid UTF-8 and stays as it came.
+QString textoDoServidor(const QString& texto)
+{
+    bool alto = false;
+    for (const QChar c : texto) {
+        if (c.unicode() > 0xFF)
+            return texto;
+        alto = alto || c.unicode() >= 0x80;
+    }
+    if (!alto)
+        return texto;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString lido = utf8.decode(texto.toLatin1());
+    return utf8.hasError() ? texto : lido;
+}
+
+} // namespace
 
 DbError errorOf(const QSqlError& e)
 {
@@ -21,7 +45,7 @@ DbError errorOf(const QSqlError& e)
         text = e.driverText();
     if (text.isEmpty())
         text = e.text();
-    return DbError(text, e.nativeErrorCode().toInt());
+    return DbError(textoDoServidor(text), e.nativeErrorCode().toInt());
 }
 
 namespace {
