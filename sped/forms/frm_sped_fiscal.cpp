@@ -26,6 +26,8 @@
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 using zel::ui::Dialogs;
 
@@ -343,7 +345,7 @@ void TfrmSPEDFiscal::lerOpcoes()
     g.Opcoes.VersaoLayout = lkpVersaoLayout->currentText();
     g.Opcoes.Finalidade = cbFinalidade->currentIndex();
     g.Opcoes.Atividade = cbAtividade->currentIndex();
-    g.BufferLinhas = int(qBound<qint64>(0, numero(edBufLinhas, 0), INT_MAX));
+    g.BufferLinhas = int(std::clamp<qint64>(numero(edBufLinhas, 0), 0, INT_MAX));
     g.BufferNotas = numero(edBufNotas, 1);
 }
 
@@ -462,7 +464,7 @@ void TfrmSPEDFiscal::btnB_CClick()
     btnB_C->setEnabled(false);
     btnB_D->setEnabled(true);
     pbNotas->setVisible(concomitante);
-    pbNotas->setMaximum(int(qBound<qint64>(0, numero(edNotas, 1), INT_MAX)));
+    pbNotas->setMaximum(int(std::clamp<qint64>(numero(edNotas, 1), 0, INT_MAX)));
     pbNotas->setValue(0);
     if (concomitante)
         habilitarDuranteBlocoC(true);
