@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -63,8 +64,11 @@ public:
     QString LFill(const QString& Value, int Size = 0, bool Nulo = false, QChar Caracter = QLatin1Char('0')) const;
     // Decimal: through Mascara (else CurMascara) unless it is empty or "#"; then Decimal implied
     // places without separator, padded to Size. Only an exact zero with Nulo is left empty.
-    QString LFill(double Value, int Size, int Decimal, bool Nulo = false,
-                  QChar Caracter = QLatin1Char('0'), const QString& Mascara = QString()) const;
+    // (Floating types only, so that an integer call such as LFill(n, 3, false, u'0') never lands here.)
+    template <std::floating_point F>
+    QString LFill(F Value, int Size, int Decimal, bool Nulo = false, QChar Caracter = QLatin1Char('0'),
+                  const QString& Mascara = QString()) const
+    { return LFillDecimal(double(Value), Size, Decimal, Nulo, Caracter, Mascara); }
     // The same for a fixed-point amount of four places (the money fields).
     QString LFill(zel::texto::Moeda Value, int Size, int Decimal, bool Nulo = false,
                   QChar Caracter = QLatin1Char('0'), const QString& Mascara = QString()) const;
@@ -86,6 +90,7 @@ public:
                    const QString& Mascara = QString()) const;
 
 private:
+    QString LFillDecimal(double Value, int Size, int Decimal, bool Nulo, QChar Caracter, const QString& Mascara) const;
     QString FNomeArquivo;
     int FLinhasBuffer = 0;
 };
