@@ -3,6 +3,7 @@
 #include "bloco0_fixture.h"
 #include "escritor_verificacao.h"
 
+#include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/geracao_efd.h"
 
