@@ -15,10 +15,9 @@ const QDate Inicio2016(2016, 1, 1);
 
 // How a block's counter becomes a 9900 entry.
 enum class TRegra {
-    MaiorQueZero,          // only when the counter is above 0
-    SempreUm,              // always, with 1
-    SempreContador,        // always, with the counter (0 included)
-    MaiorQueZeroDesde2011, // above 0, and only for periods from 1 January 2011
+    MaiorQueZero,   // only when the counter is above 0
+    SempreUm,       // always, with 1
+    SempreContador, // always, with the counter (0 included)
 };
 
 struct TEntradaBloco {
@@ -28,14 +27,16 @@ struct TEntradaBloco {
 
 using R = TRegra;
 
-// The entries each block adds between its opening and closing entries, in the file's order.
+// The entries each block adds between its opening and closing entries, in the file's order. The
+// entries of 0300, 0305, 0500 and 0600 follow the lines block 0 wrote, whatever the period: block 0
+// writes them for periods before 2011 too, and a line without its 9900 entry spoils the file.
 const std::vector<TEntradaBloco> Entradas0 = {
     {"0005", R::MaiorQueZero}, {"0015", R::MaiorQueZero}, {"0100", R::SempreUm},
     {"0150", R::MaiorQueZero}, {"0175", R::MaiorQueZero}, {"0190", R::MaiorQueZero},
     {"0200", R::MaiorQueZero}, {"0205", R::MaiorQueZero}, {"0206", R::MaiorQueZero},
-    {"0210", R::MaiorQueZero}, {"0220", R::MaiorQueZero}, {"0300", R::MaiorQueZeroDesde2011},
-    {"0305", R::MaiorQueZeroDesde2011}, {"0400", R::MaiorQueZero}, {"0450", R::MaiorQueZero},
-    {"0460", R::MaiorQueZero}, {"0500", R::MaiorQueZeroDesde2011}, {"0600", R::MaiorQueZeroDesde2011},
+    {"0210", R::MaiorQueZero}, {"0220", R::MaiorQueZero}, {"0300", R::MaiorQueZero},
+    {"0305", R::MaiorQueZero}, {"0400", R::MaiorQueZero}, {"0450", R::MaiorQueZero},
+    {"0460", R::MaiorQueZero}, {"0500", R::MaiorQueZero}, {"0600", R::MaiorQueZero},
 };
 
 std::vector<TEntradaBloco> Todos(std::initializer_list<const char*> regs, TRegra regra = R::MaiorQueZero)
@@ -289,10 +290,6 @@ void TVorqSPEDFiscal::EntradasDoBloco(TIndiceBloco AIndice)
         case TRegra::SempreContador:
             Entrada(reg, b.ContagemRegistro(reg));
             break;
-        case TRegra::MaiorQueZeroDesde2011:
-            if (FDT_INI < Inicio2011)
-                break;
-            [[fallthrough]];
         case TRegra::MaiorQueZero:
             if (const int n = b.ContagemRegistro(reg); n > 0)
                 Entrada(reg, n);

@@ -241,8 +241,13 @@ void TVorqTXTClass::LoadFromFile()
 void TVorqTXTClass::Reset()
 {
     Conteudo.clear();
-    if (!FNomeArquivo.isEmpty() && QFile::exists(FNomeArquivo))
-        QFile::remove(FNomeArquivo);
+    if (FNomeArquivo.isEmpty() || !QFile::exists(FNomeArquivo))
+        return;
+    // Flushes append: an old file left in place would end up in front of the new one.
+    QFile f(FNomeArquivo);
+    if (!f.remove())
+        throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
+                                     .arg(FNomeArquivo, f.errorString()).toStdString());
 }
 
 // ---- Problems ----------------------------------------------------------------------------

@@ -212,7 +212,7 @@ TEST(EscritorComponente, BlocosGEKPorData)
         g.s.Teste(u'G').Acrescenta(QStringLiteral("G110"));
         g.s.Teste(u'K').IndMov = imComDados;
         g.s.Teste(u'K').Acrescenta(QStringLiteral("K100"));
-        // 0300 and its like count only from 2011 on.
+        // 0300 gets its entry whenever block 0 wrote it, before 2011 too.
         g.s.Teste(u'0').Acrescenta(QStringLiteral("0300"));
         g.s.SaveFileTXT();
         const QByteArray a = g.Arquivo();
@@ -223,10 +223,8 @@ TEST(EscritorComponente, BlocosGEKPorData)
         const QString texto = QString::fromLatin1(a);
         EXPECT_EQ(texto.contains("|9900|G001|"), c.temG);
         EXPECT_EQ(texto.contains("|9900|K001|"), c.temK);
-        EXPECT_EQ(texto.contains("|9900|0300|1|"), c.inicio.year() >= 2011);
-        if (c.inicio.year() >= 2011) {
-            EXPECT_EQ(efd_teste::VerificaEstruturaEFD(a), QStringList()) << c.inicio.toString().toStdString();
-        }
+        EXPECT_TRUE(texto.contains("|9900|0300|1|"));
+        EXPECT_EQ(efd_teste::VerificaEstruturaEFD(a), QStringList()) << c.inicio.toString().toStdString();
     }
 }
 

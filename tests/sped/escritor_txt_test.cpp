@@ -1,6 +1,7 @@
 // The EFD line writer: field formats, line rule, flush into the file, converters and validators.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "sped/efd/efd_blocos.h"
@@ -209,6 +210,15 @@ TEST(EscritorLinhas, ArquivoQueNaoPodeSerCriadoLevantaErro)
     e.SetNomeArquivo(tmp.file(QStringLiteral("nao/existe/efd.txt")));
     e.Add(QStringLiteral("|0000"));
     EXPECT_THROW(e.WriteBuffer(), std::runtime_error);
+}
+
+TEST(EscritorLinhas, ArquivoAntigoQueNaoSaiLevantaErroEmVezDeSerAcrescentado)
+{
+    zeltest::TempDir tmp;
+    QDir(tmp.path()).mkpath(QStringLiteral("ocupado/dentro"));
+    Escritor e;
+    e.SetNomeArquivo(tmp.file(QStringLiteral("ocupado")));
+    EXPECT_THROW(e.Reset(), std::runtime_error);
 }
 
 TEST(EscritorLinhas, CheckRelataSemInterromper)
