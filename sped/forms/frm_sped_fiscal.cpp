@@ -134,7 +134,7 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     ge->addWidget(new QLabel(QStringLiteral("Num.Notas (C)")), 2, 2);
     ge->addWidget(edNotas, 2, 3);
     ge->setColumnStretch(1, 1);
-    topo->addWidget(especificos, 1);
+    topo->addWidget(especificos, 5);
 
     auto* gerais = new QGroupBox(QStringLiteral(" Gerais: "));
     auto* gg = new QGridLayout(gerais);
@@ -157,7 +157,8 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     gg->addWidget(new QLabel(QStringLiteral("Tipo de Atividade")), 3, 0);
     gg->addWidget(cbAtividade, 3, 1);
     gg->setColumnStretch(1, 1);
-    topo->addWidget(gerais, 1);
+    cbAtividade->setMinimumContentsLength(cbAtividade->itemText(0).size());
+    topo->addWidget(gerais, 6);
     raiz->addLayout(topo);
 
     // --- the block buttons ----------------------------------------------------------------------

@@ -162,6 +162,8 @@ TEST_F(TelaSpedTest, Bloco0EGerarTXTEscrevemOArquivoEscolhido)
     EXPECT_TRUE(f->btnB_0->isEnabled());
     EXPECT_TRUE(f->btnTXT->isEnabled());
     EXPECT_TRUE(f->cbConcomitante->isEnabled());
+    if (const QByteArray pasta = qgetenv("ZELMORA_SCREENSHOT_DIR"); !pasta.isEmpty())
+        f->grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath("sped_fiscal_gerado.png"));
 }
 
 TEST_F(TelaSpedTest, ArquivoExistenteSoESubstituidoComConsentimento)
