@@ -581,9 +581,9 @@ void TBloco_C::WriteRegistroC130(TRegistroC100& pai)
     if (pai.RegistroC130.Count() > 0 && pai.IND_OPER == tpEntradaAquisicao)
         Check(false, mensagemEntrada("C130"));
     for (const auto& p : pai.RegistroC130) {
-        Add(fTexto(QStringLiteral("C130")) + fMoeda(p->VL_SERV_NT, false, 2, 2) + fMoeda(p->VL_BC_ISSQN, false, 2, 2)
-                + fMoeda(p->VL_ISSQN, false, 2, 2) + fMoeda(p->VL_BC_IRRF, false, 2, 2) + fMoeda(p->VL_IRRF, false, 2, 2)
-                + fMoeda(p->VL_BC_PREV, false, 2, 2) + fMoeda(p->VL_PREV, false, 2, 2),
+        Add(fTexto(QStringLiteral("C130")) + fMoeda(p->VL_SERV_NT, false, 0, 2) + fMoeda(p->VL_BC_ISSQN, false, 0, 2)
+                + fMoeda(p->VL_ISSQN, false, 0, 2) + fMoeda(p->VL_BC_IRRF, false, 0, 2) + fMoeda(p->VL_IRRF, false, 0, 2)
+                + fMoeda(p->VL_BC_PREV, false, 0, 2) + fMoeda(p->VL_PREV, false, 0, 2),
             true);
         FRegistroC990->QTD_LIN_C += 1;
     }
