@@ -26,6 +26,8 @@
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 using zel::ui::Dialogs;
 
@@ -132,7 +134,7 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     ge->addWidget(new QLabel(QStringLiteral("Num.Notas (C)")), 2, 2);
     ge->addWidget(edNotas, 2, 3);
     ge->setColumnStretch(1, 1);
-    topo->addWidget(especificos, 1);
+    topo->addWidget(especificos, 5);
 
     auto* gerais = new QGroupBox(QStringLiteral(" Gerais: "));
     auto* gg = new QGridLayout(gerais);
@@ -155,7 +157,8 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     gg->addWidget(new QLabel(QStringLiteral("Tipo de Atividade")), 3, 0);
     gg->addWidget(cbAtividade, 3, 1);
     gg->setColumnStretch(1, 1);
-    topo->addWidget(gerais, 1);
+    cbAtividade->setMinimumContentsLength(cbAtividade->itemText(0).size());
+    topo->addWidget(gerais, 6);
     raiz->addLayout(topo);
 
     // --- the block buttons ----------------------------------------------------------------------
@@ -343,7 +346,7 @@ void TfrmSPEDFiscal::lerOpcoes()
     g.Opcoes.VersaoLayout = lkpVersaoLayout->currentText();
     g.Opcoes.Finalidade = cbFinalidade->currentIndex();
     g.Opcoes.Atividade = cbAtividade->currentIndex();
-    g.BufferLinhas = int(qBound<qint64>(0, numero(edBufLinhas, 0), INT_MAX));
+    g.BufferLinhas = int(std::clamp<qint64>(numero(edBufLinhas, 0), 0, INT_MAX));
     g.BufferNotas = numero(edBufNotas, 1);
 }
 
@@ -462,7 +465,7 @@ void TfrmSPEDFiscal::btnB_CClick()
     btnB_C->setEnabled(false);
     btnB_D->setEnabled(true);
     pbNotas->setVisible(concomitante);
-    pbNotas->setMaximum(int(qBound<qint64>(0, numero(edNotas, 1), INT_MAX)));
+    pbNotas->setMaximum(int(std::clamp<qint64>(numero(edNotas, 1), 0, INT_MAX)));
     pbNotas->setValue(0);
     if (concomitante)
         habilitarDuranteBlocoC(true);

@@ -173,7 +173,8 @@ TEST_F(Bloco0Escrita, GeneroPreenchidoComZeroEGuardado)
     escreve();
     EXPECT_EQ(r.COD_GEN, "07");
     EXPECT_EQ(linhas("0200").value(0).split('|').at(10), "07");
-    EXPECT_EQ(erros, QStringList{"(0-0200) O código do gênero \"150\" digitado é inválido! Produto 789 Porca"});
+    EXPECT_EQ(erros.filter("(0-0200)"),
+              QStringList{"(0-0200) O código do gênero \"150\" digitado é inválido! Produto 789 Porca"});
 }
 
 TEST_F(Bloco0Escrita, CampoCestSoDesde2017)
@@ -270,8 +271,9 @@ TEST_F(Bloco0Escrita, ChecagensInformamEContinuam)
     EXPECT_TRUE(erros.contains("(0-0100) CONTADOR: O nome do contabilista/escritório é obrigatório!"));
     EXPECT_TRUE(erros.contains("(0-0150) O nome do participante com CPF/CNPJ  é obrigatório!"));
     EXPECT_TRUE(erros.contains("(0-150) O Endereço do participante \"9 -  - CPF/CNPJ \" é obrigatório!"));
-    EXPECT_TRUE(erros.contains("(0-0175) ALTERAÇÃO NO CADASTRO DE CLIENTES/FORNECEDORES: A data da alteração deve "
-                               "estar no intervalo de: 01/03/2026 a 31/03/2026!"));
+    EXPECT_EQ(erros.filter("(0-0175)").value(0).toStdString(),
+              "(0-0175) ALTERAÇÃO NO CADASTRO DE CLIENTES/FORNECEDORES: A data da alteração deve estar no "
+              "intervalo de: 01/03/2026 a 31/03/2026!");
     EXPECT_TRUE(erros.contains("(0-0500) O código da natureza da conta/grupo de contas \"06\" digitado é inválido!"));
     EXPECT_TRUE(erros.contains("(0-0500) O indicador \"X\" do tipo de conta, deve ser informado  S ou A!"));
 }

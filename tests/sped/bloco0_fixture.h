@@ -25,7 +25,7 @@ protected:
     {
         exec("INSERT INTO empresa (id, razao, nome, cnpj, inscricao_estadual, inscricao_municipal, id_cidade, id_pais, "
              "cep, endereco, numero, complemento, bairro, telefone1, email, cod_suframa, EMP_PRT_CONTADOR_ID, EMP_CRT) "
-             "VALUES (1, 'Zelmora Ind. Ltda', 'Zelmora', '11.111.111/0001-91', '244.100.011.018', '12345', 1, 1, "
+             "VALUES (1, 'Zelmora Ind. Ltda', 'Zelmora', '11.111.111/0001-91', '244100011018', '12345', 1, 1, "
              "'13010-100', 'Av. Central', '100', 'Sala 2', 'Centro', '(19) 3232-1000', 'fiscal@zelmora.com.br', "
              "NULL, 20, 3)");
         exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
