@@ -12,6 +12,7 @@
 #include "planning/goals/forms/registrar_telas_metas.h"
 #include "platform/report/forms/impressao.h"
 #include "stock/forms/registrar_estoque.h"
+#include "sped/forms/registrar_sped.h"
 
 void RegistrarAreas()
 {
@@ -37,4 +38,5 @@ void RegistrarAreas()
     RegistrarPlanejamento();
     RegistrarTelasMetas();
     RegistrarBoletos();
+    RegistrarSped();
 }

@@ -1,0 +1,31 @@
+#include "sped/efd/efd_blocos.h"
+
+QString CodVerParaTexto(TVorqCodVer AValue)
+{
+    if (AValue > vlVersao110)
+        return {};
+    return QString::number(int(AValue) + 1).rightJustified(3, u'0');
+}
+
+QString IndFrtParaTexto(TVorqIndFrt AValue)
+{
+    switch (AValue) {
+    case tfSemCobrancaFrete: return QStringLiteral("9");
+    case tfNenhum: return {};
+    default: return QString::number(int(AValue));
+    }
+}
+
+TVorqIndFrt TextoParaIndFrt(const QString& AValue)
+{
+    if (AValue == QLatin1String("9"))
+        return tfSemCobrancaFrete;
+    if (AValue.isEmpty())
+        return tfNenhum;
+    bool ok = false;
+    const int n = AValue.toInt(&ok);
+    // Only the ordinals the enumeration has; any other number would be no value at all.
+    if (!ok || n < 0 || n > int(tfNenhum))
+        return tfPorContaEmitente;
+    return TVorqIndFrt(n);
+}

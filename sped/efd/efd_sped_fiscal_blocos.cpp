@@ -1,0 +1,24 @@
+// The one place that knows every block writer: the component's public constructor creates them.
+#include "sped/efd/efd_bloco_0.h"
+#include "sped/efd/efd_bloco_1.h"
+#include "sped/efd/efd_bloco_9.h"
+#include "sped/efd/efd_bloco_c.h"
+#include "sped/efd/efd_sped_fiscal.h"
+
+TVorqSPEDFiscal::TVorqSPEDFiscal(TVorqComponent* AOwner) : TVorqComponent(AOwner)
+{
+    TBlocosEFD blocos;
+    auto bloco0 = std::make_unique<TBloco_0>();
+    FBloco_0 = bloco0.get();
+    blocos[Indice0] = std::move(bloco0);
+    auto blocoC = std::make_unique<TBloco_C>(this);
+    FBloco_C = blocoC.get();
+    blocos[IndiceC] = std::move(blocoC);
+    // D, E, G, H and K: written without data until their writers exist.
+    Monta(std::move(blocos));
+
+    // Owned as components: freed with the component.
+    FEventsBloco_0 = new TEventsBloco_0(this);
+    FChecksBloco_C = new TChecksBloco_C(this);
+    FEventsBloco_C = new TEventsBloco_C(this);
+}

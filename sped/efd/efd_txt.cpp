@@ -1,0 +1,399 @@
+#include "sped/efd/efd_txt.h"
+
+#include <QFile>
+#include <QMetaType>
+#include <cmath>
+#include <cstdio>
+
+#include "fiscal_toolkit/util/vorq_util.h"
+
+using zel::texto::Moeda;
+
+namespace {
+
+// The EFD file carries the decimal comma whatever the machine's settings: the program runs
+// under the Brazilian number format and the layout asks for it.
+const QChar SeparadorDecimal = u',';
+
+// Leading and trailing characters with codes 0 to 32 removed, as the line writer trims.
+QString Aparar(const QString& s)
+{
+    qsizetype i = 0, f = s.size();
+    while (i < f && s[i].unicode() <= 32)
+        ++i;
+    while (f > i && s[f - 1].unicode() <= 32)
+        --f;
+    return (i == 0 && f == s.size()) ? s : s.mid(i, f - i);
+}
+
+// Adds one to a string of decimal digits.
+void Incrementa(QString& digitos)
+{
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        if (digitos[i] != u'9') {
+            digitos[i] = QChar(digitos[i].unicode() + 1);
+            return;
+        }
+        digitos[i] = u'0';
+    }
+    digitos.prepend(u'1');
+}
+
+// The value with exactly `casas` decimals and "." as separator, rounded half away from zero on
+// its 15 significant digits, as a number is shown: 2.345 gives 2.35 although its binary value is
+// a little below.
+QString FormataDecimal(double v, int casas)
+{
+    casas = qMax(casas, 0);
+    if (!std::isfinite(v))
+        return QString::number(v);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    const QString t = QString::fromLatin1(buf);
+    const bool negativo = t.startsWith(u'-');
+    const qsizetype ePos = t.indexOf(u'e');
+    QString digitos = t.mid(negativo ? 1 : 0, ePos - (negativo ? 1 : 0));
+    digitos.remove(u'.');
+    const int expoente = t.mid(ePos + 1).toInt();
+    // value = digitos * 10^(expoente - 14); wanted: round(value * 10^casas)
+    const int deslocamento = expoente - 14 + casas;
+    QString n;
+    if (deslocamento >= 0) {
+        n = digitos + QString(deslocamento, u'0');
+    } else {
+        const int corte = -deslocamento;
+        if (corte > digitos.size()) {
+            n = QStringLiteral("0");
+        } else {
+            n = digitos.left(digitos.size() - corte);
+            const bool sobe = digitos[digitos.size() - corte] >= u'5';
+            if (n.isEmpty())
+                n = QStringLiteral("0");
+            if (sobe)
+                Incrementa(n);
+        }
+    }
+    while (n.size() > 1 && n[0] == u'0')
+        n.remove(0, 1);
+    if (n.size() <= casas)
+        n = QString(casas - n.size() + 1, u'0') + n;
+    if (casas > 0)
+        n.insert(n.size() - casas, u'.');
+    const bool zero = std::all_of(n.cbegin(), n.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
+    if (negativo && !zero)
+        n.prepend(u'-');
+    return n;
+}
+
+// The amount with `casas` decimals, "." as separator, halves away from zero (exact: from its units).
+QString FormataMoeda(Moeda m, int casas)
+{
+    casas = qMax(casas, 0);
+    QString s = m.Texto(qMin(casas, Moeda::Casas), false);
+    if (casas > Moeda::Casas)
+        s += QString(casas - Moeda::Casas, u'0');
+    s.replace(u',', u'.');
+    return s;
+}
+
+// A display mask of the "#,##0.00" kind on an amount: "0" before the point gives the least integer
+// digits, "," asks for thousands points, "0" after the point required decimals and "#" optional
+// ones. Only the first section (before any ";") is used; the decimal comma of the file.
+QString FormataMascara(Moeda m, const QString& mascara)
+{
+    QString secao = mascara.section(u';', 0, 0);
+    const qsizetype ponto = secao.indexOf(u'.');
+    const QString antes = ponto < 0 ? secao : secao.left(ponto);
+    const QString depois = ponto < 0 ? QString() : secao.mid(ponto + 1);
+    const int minInteiros = int(antes.count(u'0'));
+    const bool milhar = antes.contains(u',');
+    const int obrigatorias = int(depois.count(u'0'));
+    const int opcionais = int(depois.count(u'#'));
+    const int casas = obrigatorias + opcionais;
+
+    QString s = m.Texto(qMin(casas, Moeda::Casas), milhar);
+    if (casas > Moeda::Casas)
+        s += QString(casas - Moeda::Casas, u'0');
+    const bool negativo = s.startsWith(u'-');
+    if (negativo)
+        s.remove(0, 1);
+    const qsizetype virgula = s.indexOf(u',');
+    QString inteira = virgula < 0 ? s : s.left(virgula);
+    QString fracao = virgula < 0 ? QString() : s.mid(virgula + 1);
+    int podeTirar = opcionais;
+    while (podeTirar > 0 && fracao.endsWith(u'0')) {
+        fracao.chop(1);
+        --podeTirar;
+    }
+    if (minInteiros == 0 && inteira == QLatin1String("0"))
+        inteira.clear();
+    const qsizetype digitosInteiros = inteira.size() - inteira.count(u'.');
+    if (digitosInteiros < minInteiros)
+        inteira.prepend(QString(minInteiros - digitosInteiros, u'0'));
+    QString r = inteira;
+    if (!fracao.isEmpty())
+        r += SeparadorDecimal + fracao;
+    if (negativo && std::any_of(r.cbegin(), r.cend(), [](QChar c) { return c.isDigit() && c != u'0'; }))
+        r.prepend(u'-');
+    return r;
+}
+
+bool EhNumerico(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// ---- Settings ---------------------------------------------------------------------------
+
+void TVorqTXTClass::SetNomeArquivo(const QString& Value)
+{
+    if (Value != FNomeArquivo)
+        FNomeArquivo = Value;
+}
+
+void TVorqTXTClass::SetLinhasBuffer(int Value)
+{
+    if (Value < 0)
+        Value = 0;
+    if (Value != FLinhasBuffer)
+        FLinhasBuffer = Value;
+}
+
+// ---- Lines and file ----------------------------------------------------------------------
+
+int TVorqTXTClass::Add(const QString& AString, bool AddDelimiter)
+{
+    QString linha = TrimString ? Aparar(AString) : AString;
+    if (linha.isEmpty())
+        return -1;
+    if (AddDelimiter)
+        linha += Delimitador;
+    Conteudo.append(linha);
+    const int indice = int(Conteudo.size()) - 1;
+    if (FLinhasBuffer > 0 && Conteudo.size() >= FLinhasBuffer)
+        WriteBuffer();
+    return indice;
+}
+
+void TVorqTXTClass::WriteBuffer()
+{
+    if (FNomeArquivo.isEmpty())
+        throw EVorqTXTClassErro(VorqUtil::TextoNativo(QStringLiteral("\"NomeArquivo\" não especificado")));
+    QString texto;
+    qsizetype tamanho = 0;
+    for (const QString& l : std::as_const(Conteudo))
+        tamanho += l.size() + 2;
+    texto.reserve(tamanho);
+    for (const QString& l : std::as_const(Conteudo)) {
+        texto += l;
+        texto += QLatin1String("\r\n");
+    }
+    // Appended after the last byte of what earlier flushes wrote; nothing is read back.
+    QFile f(FNomeArquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                     .arg(FNomeArquivo, f.errorString()).toStdString());
+    const QByteArray bytes = VorqUtil::TextoParaAnsi(texto);
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                     .arg(FNomeArquivo, f.errorString()).toStdString());
+    f.close();
+    if (FLinhasBuffer > 0)
+        Conteudo.clear();
+}
+
+void TVorqTXTClass::LoadFromFile()
+{
+    if (FNomeArquivo.isEmpty())
+        throw EVorqTXTClassErro(VorqUtil::TextoNativo(QStringLiteral("\"Nome do Arquivo\" não especificado")));
+    QFile f(FNomeArquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                                     .arg(FNomeArquivo, f.errorString()).toStdString());
+    QString texto = VorqUtil::AnsiParaTexto(f.readAll());
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(u'\r', u'\n');
+    QStringList linhas = texto.split(u'\n');
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    Conteudo = linhas;
+}
+
+void TVorqTXTClass::Reset()
+{
+    Conteudo.clear();
+    if (FNomeArquivo.isEmpty() || !QFile::exists(FNomeArquivo))
+        return;
+    // Flushes append: an old file left in place would end up in front of the new one.
+    QFile f(FNomeArquivo);
+    if (!f.remove())
+        throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
+                                     .arg(FNomeArquivo, f.errorString()).toStdString());
+}
+
+// ---- Problems ----------------------------------------------------------------------------
+
+void TVorqTXTClass::Check(bool Condicao, const QString& Msg)
+{
+    if (!Condicao && OnError)
+        OnError(VorqUtil::TextoNativo(Msg));
+}
+
+void TVorqTXTClass::Check(bool Condicao, const QString& Msg, const QStringList& Args)
+{
+    if (Condicao)
+        return;
+    QString texto;
+    qsizetype i = 0;
+    int arg = 0;
+    while (i < Msg.size()) {
+        if (Msg[i] == u'%' && i + 1 < Msg.size() && Msg[i + 1] == u's') {
+            if (arg < Args.size())
+                texto += Args[arg];
+            ++arg;
+            i += 2;
+        } else {
+            texto += Msg[i++];
+        }
+    }
+    Check(false, texto);
+}
+
+// ---- Field formatters ----------------------------------------------------------------------
+
+QString TVorqTXTClass::LFill(const QString& Value, int Size, bool Nulo, QChar Caracter) const
+{
+    if (Nulo && Value.isEmpty())
+        return Delimitador;
+    QString v;
+    if (Size > 0 && Value.size() > Size)
+        v = Value.left(Size);
+    else if (Size > Value.size())
+        v = QString(Size - Value.size(), Caracter) + Value;
+    else
+        v = Value;
+    v.prepend(Delimitador);
+    return TrimString ? Aparar(v) : v;
+}
+
+QString TVorqTXTClass::LFill(qint64 Value, int Size, bool Nulo, QChar Caracter) const
+{
+    if (Nulo && Value == 0)
+        return Delimitador;
+    return LFill(QString::number(Value), Size, false, Caracter);
+}
+
+QString TVorqTXTClass::LFillDecimal(double Value, int Size, int Decimal, bool Nulo, QChar Caracter,
+                                    const QString& Mascara) const
+{
+    const QString mascara = Mascara.isEmpty() ? CurMascara : Mascara;
+    if (Nulo && Value == 0.0)
+        return Delimitador;
+    if (!mascara.isEmpty() && mascara != QLatin1String("#")) {
+        // Held first as an amount of four places (ties to even), then shown through the mask.
+        if (const auto m = Moeda::TentarDeDouble(Value))
+            return Delimitador + FormataMascara(*m, mascara);
+        QString t = FormataDecimal(Value, 2);
+        t.replace(u'.', SeparadorDecimal);
+        return Delimitador + t;
+    }
+    QString digitos = FormataDecimal(Value, Decimal);
+    digitos.remove(u'.');
+    if (Nulo)
+        return LFill(digitos.toLongLong(), Size, true, Caracter);
+    return LFill(digitos, Size, false, Caracter);
+}
+
+QString TVorqTXTClass::LFill(Moeda Value, int Size, int Decimal, bool Nulo, QChar Caracter,
+                             const QString& Mascara) const
+{
+    const QString mascara = Mascara.isEmpty() ? CurMascara : Mascara;
+    if (Nulo && Value == Moeda())
+        return Delimitador;
+    if (!mascara.isEmpty() && mascara != QLatin1String("#"))
+        return Delimitador + FormataMascara(Value, mascara);
+    QString digitos = FormataMoeda(Value, Decimal);
+    digitos.remove(u'.');
+    if (Nulo)
+        return LFill(digitos.toLongLong(), Size, true, Caracter);
+    return LFill(digitos, Size, false, Caracter);
+}
+
+QString TVorqTXTClass::LFill(const QDate& Value, const QString& Mask, bool Nulo) const
+{
+    Q_UNUSED(Nulo);
+    if (!Value.isValid())
+        return Delimitador;
+    return Delimitador + VorqUtil::FormatarData(Value, Mask);
+}
+
+QString TVorqTXTClass::RFill(const QString& Value, int Size, QChar Caracter) const
+{
+    QString v;
+    if (Size > 0 && Value.size() > Size)
+        v = Value.left(Size);
+    else if (Size > Value.size())
+        v = Value + QString(Size - Value.size(), Caracter);
+    else
+        v = Value;
+    if (Caracter == u'?')
+        v.replace(u' ', u'?');
+    v.prepend(Delimitador);
+    return TrimString ? Aparar(v) : v;
+}
+
+QString TVorqTXTClass::DFill(double Value, int Decimal, bool Nulo) const
+{
+    if (Nulo && Value == 0.0)
+        return Delimitador;
+    QString t = FormataDecimal(Value, Decimal);
+    t.replace(u'.', SeparadorDecimal);
+    return Delimitador + t;
+}
+
+QString TVorqTXTClass::VDFill(const QVariant& Value, int Decimal) const
+{
+    if (!Value.isValid() || Value.isNull())
+        return Delimitador;
+    if (!EhNumerico(Value))
+        throw EVorqTXTClassErro(VorqUtil::TextoNativo(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico.")));
+    return DFill(Value.toDouble(), Decimal, false);
+}
+
+QString TVorqTXTClass::VLFill(const QVariant& Value, int Size, int Decimal, QChar Caracter,
+                              const QString& Mascara) const
+{
+    if (!Value.isValid() || Value.isNull())
+        return Delimitador;
+    if (!EhNumerico(Value))
+        throw EVorqTXTClassErro(VorqUtil::TextoNativo(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico.")));
+    return LFillDecimal(Value.toDouble(), Size, Decimal, false, Caracter, Mascara);
+}
+
+// ---- Block-writer base --------------------------------------------------------------------
+
+void TVorqSPED::LimpaRegistros()
+{
+    DescartaRegistros();
+    Conteudo.clear();
+    PreparaRegistros();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the SPED area's screens on its ribbon actions (app/mainwindow/alvos.h): "SPED Fiscal"
+// (ShowSPED, flag F_NF_TRIBUTACAO_NF) opens the EFD generation window modally.
+void RegistrarSped();

@@ -1,0 +1,47 @@
+#include "sped/geracao/conversores_bloco_0.h"
+
+#include <stdexcept>
+
+namespace TUtil {
+
+TVorqCodVer GetCodigoVersao(const QString& Versao)
+{
+    const QString v = Versao.trimmed();
+    if (v.isEmpty())
+        return vlVersao100;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(Versao).toStdString());
+    if (n < 1 || n > 11)
+        return vlVersao100;
+    return TVorqCodVer(n - 1);
+}
+
+TVorqCodFin GetCodigoFinalidade(int Indice) { return Indice == 1 ? raSubstituto : raOriginal; }
+
+TVorqIndPerfil GetIndicadorPerfil(const QString& Perfil)
+{
+    if (Perfil == QLatin1String("A"))
+        return pfPerfilA;
+    if (Perfil == QLatin1String("B"))
+        return pfPerfilB;
+    return pfPerfilC;
+}
+
+TVorqIndAtiv GetIndicadorAtividade(int Indice) { return Indice == 0 ? atIndustrial : atOutros; }
+
+TVorqTipoItem GetTipoItem(const QString& Tipo)
+{
+    const QString t = Tipo.trimmed();
+    if (t == QLatin1String("99"))
+        return tiOutras;
+    if (t.size() == 2 && t[0].isDigit() && t[1].isDigit()) {
+        const int n = t.toInt();
+        if (n <= 10)
+            return TVorqTipoItem(n);
+    }
+    return tiMercadoriaRevenda;
+}
+
+} // namespace TUtil

@@ -1,0 +1,380 @@
+#include "sped/geracao/geracao_bloco_c.h"
+
+#include "app/util_conversores.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "platform/db/connection.h"
+#include "sped/efd/efd_bloco_c.h"
+#include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/util_sped_c.h"
+
+#include <memory>
+
+using zel::db::DataSet;
+
+namespace {
+
+// A money column: its floating value in four fixed places (ties to even); null reads as zero.
+TMoedaEFD moeda(const DataSet& d, const char* coluna)
+{
+    return TMoedaEFD::DeDouble(d.field(QLatin1String(coluna)).asFloat());
+}
+QString texto(const DataSet& d, const char* coluna) { return d.field(QLatin1String(coluna)).asString(); }
+QString aparado(const DataSet& d, const char* coluna) { return texto(d, coluna).trimmed(); }
+int inteiro(const DataSet& d, const char* coluna) { return d.field(QLatin1String(coluna)).asInteger(); }
+double real(const DataSet& d, const char* coluna) { return d.field(QLatin1String(coluna)).asFloat(); }
+QDate data(const DataSet& d, const char* coluna) { return d.field(QLatin1String(coluna)).asDate(); }
+
+// The item's ICMS situation as block C writes it: the CSOSN under the Simples Nacional (regime 1),
+// otherwise origin and code with the system's own codes turned into the published ones.
+QString situacaoItem(const DataSet& d)
+{
+    if (inteiro(d, "NFI_CRT") == 1)
+        return texto(d, "NFI_ICMS_CSOSN");
+    return TUtil::GetCSTICMSFormatado(texto(d, "NFI_ICMS_ORIG") + texto(d, "NFI_ICMS_CST"));
+}
+
+// The bill query carries no purpose column: read it from the note itself.
+int finalidadeConta(const DataSet& d)
+{
+    if (const auto* f = d.findField(QStringLiteral("NFE_FINNFE")))
+        return f->asInteger();
+    return zel::db::Query::scalar(QStringLiteral("SELECT NFE_FINNFE FROM NOTA_FISCAL WHERE NFE_ID = :ID"),
+                                  {{QStringLiteral("ID"), inteiro(d, "NFE_ID")}})
+        .toInt();
+}
+
+void preencherC170(TBloco_C& C, const DataSet& nota, int idNota)
+{
+    std::unique_ptr<DataSet> q = DMPesquisaFiscal().GetSpedNFeC170(idNota);
+    for (q->first(); !q->eof(); q->next()) {
+        TRegistroC170& r = C.RegistroC170New();
+        r.NUM_ITEM = texto(*q, "NFI_NITEM");
+        r.COD_ITEM = texto(*q, "NFI_PRD_ID");
+        r.DESCR_COMPL = texto(*q, "NFI_INFADPROD");
+        r.QTD = real(*q, "NFI_QCOM");
+        r.UNID = aparado(*q, "NFI_UCOM");
+        r.VL_ITEM = moeda(*q, "NFI_VPROD");
+        r.VL_DESC = moeda(*q, "NFI_VDESC");
+        r.IND_MOV = inteiro(nota, "NFE_FINNFE") == 1 ? mfSim : mfNao;
+        r.CST_ICMS = situacaoItem(*q);
+        r.CFOP = texto(*q, "NFI_CFOP");
+        r.COD_NAT.clear();
+        r.VL_BC_ICMS = moeda(*q, "NFI_ICMS_VBC");
+        r.ALIQ_ICMS = moeda(*q, "NFI_ICMS_PICMS");
+        r.VL_ICMS = moeda(*q, "NFI_ICMS_VICMS");
+        if (real(*q, "NFI_ICMS_VICMSST") > 0) {
+            r.VL_BC_ICMS_ST = moeda(*q, "NFI_ICMS_VBCST");
+            r.ALIQ_ST = moeda(*q, "NFI_ICMS_PICMSST");
+            r.VL_ICMS_ST = moeda(*q, "NFI_ICMS_VICMSST");
+        }
+        r.IND_APUR = iaMensal;
+        r.CST_IPI = texto(*q, "NFI_IPI_CST");
+        r.COD_ENQ = aparado(*q, "NFI_IPI_CENQ");
+        r.VL_BC_IPI = moeda(*q, "NFI_IPI_VBC");
+        r.ALIQ_IPI = moeda(*q, "NFI_IPI_PIPI");
+        r.VL_IPI = moeda(*q, "NFI_IPI_VIPI");
+        r.CST_PIS = texto(*q, "NFI_PIS_CST");
+        if (inteiro(*q, "NFI_PIS_TIPO_CALCULO") == 0) {
+            r.VL_BC_PIS = moeda(*q, "NFI_PIS_VBC");
+            r.ALIQ_PIS_PERC = moeda(*q, "NFI_PIS_PPIS");
+        } else {
+            r.QUANT_BC_PIS = real(*q, "NFI_PIS_QBCPROD");
+            r.ALIQ_PIS_R = real(*q, "NFI_PIS_VALIQPROD");
+        }
+        r.VL_PIS = moeda(*q, "NFI_PIS_VPIS");
+        r.CST_COFINS = texto(*q, "NFI_COFINS_CST");
+        if (inteiro(*q, "NFI_COFINS_TIPO_CALCULO") == 0) {
+            r.VL_BC_COFINS = moeda(*q, "NFI_COFINS_VBC");
+            r.ALIQ_COFINS_PERC = moeda(*q, "NFI_COFINS_PCOFINS");
+        } else {
+            r.QUANT_BC_COFINS = real(*q, "NFI_COFINS_QBCPROD");
+            r.ALIQ_COFINS_R = real(*q, "NFI_COFINS_VALIQPROD");
+        }
+        r.VL_COFINS = moeda(*q, "NFI_COFINS_VCOFINS");
+        r.COD_CTA.clear();
+    }
+}
+
+void preencherC190(TBloco_C& C, int idNota)
+{
+    std::unique_ptr<DataSet> q = DMPesquisaFiscal().GetSpedNFeC190(idNota);
+    for (q->first(); !q->eof(); q->next()) {
+        TRegistroC190& r = C.RegistroC190New();
+        r.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(*q, "CST"));
+        r.CFOP = texto(*q, "NFI_CFOP");
+        r.ALIQ_ICMS = moeda(*q, "ALIQUOTA");
+        r.VL_OPR = moeda(*q, "VL_OPR");
+        r.VL_BC_ICMS = moeda(*q, "NFI_ICMS_VBC");
+        r.VL_ICMS = moeda(*q, "NFI_ICMS_VICMS");
+        r.VL_BC_ICMS_ST = moeda(*q, "NFI_ICMS_VBCST");
+        r.VL_ICMS_ST = moeda(*q, "NFI_ICMS_VICMSST");
+        r.VL_RED_BC = moeda(*q, "REDUCAO");
+        r.VL_IPI = moeda(*q, "NFI_IPI_VIPI");
+        r.COD_OBS.clear();
+    }
+}
+
+void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil)
+{
+    const bool autorizada = texto(q, "NFE_STATUS") == QLatin1String("F");
+    const bool complementar = inteiro(q, "NFE_FINNFE") == 2;
+    const int tipo = inteiro(q, "NFE_TPNF");
+    TRegistroC100& r = C.RegistroC100New();
+    r.COD_SIT = TUtil::GetSituacao(texto(q, "NFE_STATUS"), texto(q, "NFE_EXTEPORANEA"), inteiro(q, "NFE_FINNFE"),
+                                   r.COD_SIT);
+    r.IND_EMIT = TUtil::GetIndicadorEmitente(tipo);
+    r.COD_MOD = texto(q, "NFE_MOD");
+    r.NUM_DOC = aparado(q, "NFE_NNF");
+    r.CHV_NFE = texto(q, "NFE_CHAVE");
+    if (!complementar) {
+        r.IND_OPER = TUtil::GetIndicadorOperacao(tipo);
+        r.SER = aparado(q, "NFE_SERIE");
+    }
+    if (autorizada) {
+        r.DT_DOC = data(q, "NFE_DEMI");
+        r.COD_PART = texto(q, "NFE_PRT_ID");
+    }
+    if (autorizada && !complementar) {
+        r.DT_E_S = data(q, "NFE_DSAIENT");
+        r.IND_PGTO = TUtil::GetIndPagamento(inteiro(q, "NFE_INDPAG"));
+        r.IND_FRT = TextoParaIndFrt(texto(q, "NFE_TRANSP_MODFRETE"));
+        r.VL_DOC = moeda(q, "VALOR_TOTAL");
+        r.VL_DESC = moeda(q, "NFI_VDESC");
+        r.VL_ABAT_NT = TMoedaEFD();
+        r.VL_MERC = moeda(q, "NFI_VPROD");
+        r.VL_FRT = moeda(q, "NFI_VFRETE");
+        r.VL_SEG = moeda(q, "NFI_VSEG");
+        r.VL_OUT_DA = moeda(q, "NFI_VOUTRO");
+        r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
+        r.VL_ICMS = moeda(q, "NFI_ICMS_VICMS");
+        r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
+        r.VL_ICMS_ST = moeda(q, "NFI_ICMS_VICMSST");
+        r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
+        r.VL_PIS = moeda(q, "NFI_PIS_VPIS");
+        r.VL_COFINS = moeda(q, "NFI_COFINS_VCOFINS");
+        r.VL_PIS_ST = moeda(q, "NFI_PISST_VPIS");
+        r.VL_COFINS_ST = moeda(q, "NFI_COFINSST_VCOFINS");
+    }
+    const int id = inteiro(q, "NFE_ID");
+    // Items only of a third party's note (a purchase), and only in the profiles that list them.
+    if (autorizada && !complementar && tipo == 2 && (Perfil == QLatin1String("A") || Perfil == QLatin1String("B")))
+        preencherC170(C, q, id);
+    if (autorizada)
+        preencherC190(C, id);
+}
+
+void preencherC300(TBloco_C& C, const TParametrosGeracao& P, DataSet& q)
+{
+    auto& dm = DMPesquisaFiscal();
+    for (q.first(); !q.eof(); q.next()) {
+        TRegistroC300& r = C.RegistroC300New();
+        const QString serie = aparado(q, "SER"), subserie = aparado(q, "SUB");
+        const QDate emissao = data(q, "DT_DOC");
+        r.COD_MOD = texto(q, "COD_MOD");
+        r.SER = serie;
+        r.SUB = subserie;
+        r.DT_DOC = emissao;
+        r.NUM_DOC_INI = texto(q, "NUM_DOC_INI");
+        r.NUM_DOC_FIN = texto(q, "NUM_DOC_FIN");
+        r.VL_DOC = moeda(q, "VL_DOC");
+        r.VL_PIS = moeda(q, "VL_PIS");
+        r.VL_COFINS = moeda(q, "VL_COFINS");
+        r.COD_CTA.clear();
+
+        std::unique_ptr<DataSet> canc = dm.GetSpedNFeC310Canceladas(emissao, serie, subserie, inteiro(q, "NUM_DOC_INI"),
+                                                                    inteiro(q, "NUM_DOC_FIN"));
+        for (canc->first(); !canc->eof(); canc->next())
+            C.RegistroC310New().NUM_DOC_CANC = aparado(*canc, "NUM_DOC_CANC");
+
+        std::unique_ptr<DataSet> res = dm.GetSpedC320(P.DataInicial, P.DataFinal, emissao, serie, subserie);
+        for (res->first(); !res->eof(); res->next()) {
+            TRegistroC320& s = C.RegistroC320New();
+            s.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(*res, "CST_ICMS"));
+            s.CFOP = texto(*res, "CFOP");
+            s.ALIQ_ICMS = moeda(*res, "ALIQ_ICMS");
+            s.VL_OPR = moeda(*res, "VL_OPR");
+            s.VL_BC_ICMS = moeda(*res, "VL_BC_ICMS");
+            s.VL_ICMS = moeda(*res, "VL_ICMS");
+            s.VL_RED_BC = moeda(*res, "VL_RED_BC");
+            s.COD_OBS.clear();
+            if (P.Perfil != QLatin1String("B"))
+                continue;
+            // The items are found by the summary's situation as stored (same expression, same
+            // length), not by the published form written in C320.
+            std::unique_ptr<DataSet> it = dm.GetSpedC321(emissao, serie, subserie, P.DataInicial, P.DataFinal,
+                                                         texto(*res, "CST_ICMS"), inteiro(*res, "CFOP"),
+                                                         real(*res, "ALIQ_ICMS"));
+            for (it->first(); !it->eof(); it->next()) {
+                TRegistroC321& i = C.RegistroC321New();
+                i.COD_ITEM = texto(*it, "COD_ITEM");
+                i.QTD = real(*it, "QTD");
+                i.UNID = aparado(*it, "UNID");
+                i.VL_ITEM = moeda(*it, "VL_ITEM");
+                i.VL_DESC = moeda(*it, "VL_DESC");
+                i.VL_BC_ICMS = moeda(*it, "VL_BC_ICMS");
+                i.VL_ICMS = moeda(*it, "VL_ICMS");
+                i.VL_PIS = moeda(*it, "VL_PIS");
+                i.VL_COFINS = moeda(*it, "VL_COFINS");
+            }
+        }
+    }
+}
+
+void preencherC350(TBloco_C& C, DataSet& q)
+{
+    auto& dm = DMPesquisaFiscal();
+    for (q.first(); !q.eof(); q.next()) {
+        TRegistroC350& r = C.RegistroC350New();
+        r.SER = texto(q, "SER");
+        r.SUB_SER = texto(q, "SUB_SER");
+        r.NUM_DOC = aparado(q, "NUM_DOC");
+        r.DT_DOC = data(q, "DT_DOC");
+        r.CNPJ_CPF = texto(q, "CNPJ_CPF");
+        r.VL_MERC = moeda(q, "VL_MERC");
+        r.VL_DOC = moeda(q, "VL_DOC");
+        r.VL_DESC = moeda(q, "VL_DESC");
+        r.VL_PIS = moeda(q, "VL_PIS");
+        r.VL_COFINS = moeda(q, "VL_COFINS");
+        r.COD_CTA.clear();
+        const int id = inteiro(q, "NFE_ID");
+        std::unique_ptr<DataSet> it = dm.GetSpedC370(id);
+        for (it->first(); !it->eof(); it->next()) {
+            TRegistroC370& i = C.RegistroC370New();
+            i.NUM_ITEM = texto(*it, "NUM_ITEM");
+            i.COD_ITEM = texto(*it, "COD_ITEM");
+            i.QTD = real(*it, "QTD");
+            i.UNID = aparado(*it, "UNID");
+            i.VL_ITEM = moeda(*it, "VL_ITEM");
+            i.VL_DESC = moeda(*it, "VL_DESC");
+        }
+        std::unique_ptr<DataSet> res = dm.GetSpedC390(id);
+        for (res->first(); !res->eof(); res->next()) {
+            TRegistroC390& s = C.RegistroC390New();
+            s.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(*res, "CST_ICMS"));
+            s.CFOP = texto(*res, "CFOP");
+            s.ALIQ_ICMS = moeda(*res, "ALIQ_ICMS");
+            s.VL_OPR = moeda(*res, "VL_OPR");
+            s.VL_BC_ICMS = moeda(*res, "VL_BC_ICMS");
+            s.VL_ICMS = moeda(*res, "VL_ICMS");
+            s.VL_RED_BC = moeda(*res, "VL_RED_BC");
+            s.COD_OBS.clear();
+        }
+    }
+}
+
+void preencherC500(TBloco_C& C, const QString& Perfil, DataSet& q)
+{
+    auto& dm = DMPesquisaFiscal();
+    for (q.first(); !q.eof(); q.next()) {
+        const bool autorizada = texto(q, "NFE_STATUS") == QLatin1String("F");
+        const int finalidade = finalidadeConta(q);
+        const bool complementar = finalidade == 2;
+        const int tipo = inteiro(q, "NFE_TPNF");
+        const QString modelo = texto(q, "NFE_MOD");
+        TRegistroC500& r = C.RegistroC500New();
+        r.COD_SIT = TUtil::GetSituacao(texto(q, "NFE_STATUS"), texto(q, "NFE_EXTEPORANEA"), finalidade, r.COD_SIT);
+        r.IND_OPER = TUtil::GetIndicadorOperacao(tipo);
+        r.IND_EMIT = TUtil::GetIndicadorEmitente(tipo);
+        r.COD_MOD = modelo;
+        r.SER = aparado(q, "NFE_SERIE");
+        r.NUM_DOC = texto(q, "NFE_NNF");
+        r.DT_DOC = data(q, "NFE_DEMI");
+        if (autorizada)
+            r.COD_PART = texto(q, "NFE_PRT_ID");
+        if (!autorizada || complementar)
+            continue;
+        r.SUB = texto(q, "NFE_SUBSERIE");
+        r.DT_E_S = data(q, "NFE_DSAIENT");
+        r.VL_DOC = moeda(q, "VL_OPR");
+        r.VL_DESC = moeda(q, "VL_DESC");
+        r.VL_FORN = moeda(q, "VL_OPR");
+        r.VL_SERV_NT = TMoedaEFD();
+        r.VL_TERC = TMoedaEFD();
+        r.VL_DA = moeda(q, "VL_DA");
+        r.VL_BC_ICMS = moeda(q, "VL_BC_ICMS");
+        r.VL_ICMS = moeda(q, "VL_ICMS");
+        r.VL_BC_ICMS_ST = moeda(q, "VL_BC_ICMS_ST");
+        r.VL_ICMS_ST = moeda(q, "VL_ICMS_ST");
+        r.COD_INF.clear();
+        r.VL_PIS = moeda(q, "VL_PIS");
+        r.VL_COFINS = moeda(q, "VL_COFINS");
+        if (tipo == 1 && modelo == QLatin1String("06")) {
+            r.TP_LIGACAO = TUtil::GetTipoLigacao(inteiro(q, "NFE_TIPO_LIGACAO"));
+            r.COD_GRUPO_TENSAO = TUtil::GetGrupoTensao(texto(q, "NFE_GRUPO_TENSAO"));
+        }
+        r.COD_CONS = texto(q, "NFE_CONSUMO");
+
+        const int id = inteiro(q, "NFE_ID");
+        if (tipo == 1 && Perfil == QLatin1String("A")) {
+            std::unique_ptr<DataSet> it = dm.GetSpedC510(id);
+            for (it->first(); !it->eof(); it->next()) {
+                TRegistroC510& i = C.RegistroC510New();
+                i.NUM_ITEM = texto(*it, "NFI_NITEM");
+                i.COD_ITEM = texto(*it, "NFI_PRD_ID");
+                if (modelo == QLatin1String("06"))
+                    i.COD_CLASS = QStringLiteral("0601");
+                i.QTD = real(*it, "NFI_QCOM");
+                i.UNID = aparado(*it, "NFI_UCOM");
+                i.VL_ITEM = moeda(*it, "NFI_VPROD");
+                i.VL_DESC = moeda(*it, "NFI_VDESC");
+                i.CST_ICMS = situacaoItem(*it);
+                i.CFOP = texto(*it, "NFI_CFOP");
+                i.VL_BC_ICMS = moeda(*it, "NFI_ICMS_VBC");
+                i.ALIQ_ICMS = moeda(*it, "NFI_ICMS_PICMS");
+                i.VL_ICMS = moeda(*it, "NFI_ICMS_VICMS");
+                i.VL_BC_ICMS_ST = moeda(*it, "NFI_ICMS_VBCST");
+                i.ALIQ_ST = moeda(*it, "NFI_ICMS_PICMSST");
+                i.VL_ICMS_ST = moeda(*it, "NFI_ICMS_VICMSST");
+                i.IND_REC = trPropria;
+                i.COD_PART.clear();
+                i.VL_PIS = moeda(*it, "NFI_PIS_VPIS");
+                i.VL_COFINS = moeda(*it, "NFI_COFINS_VCOFINS");
+                i.COD_CTA.clear();
+            }
+        }
+        std::unique_ptr<DataSet> res = dm.GetSpedC590(id);
+        for (res->first(); !res->eof(); res->next()) {
+            TRegistroC590& s = C.RegistroC590New();
+            s.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(*res, "CST_ICMS"));
+            s.CFOP = texto(*res, "CFOP");
+            s.ALIQ_ICMS = moeda(*res, "ALIQ_ICMS");
+            s.VL_OPR = moeda(*res, "VL_OPR");
+            s.VL_BC_ICMS = moeda(*res, "VL_BC_ICMS");
+            s.VL_ICMS = moeda(*res, "VL_ICMS");
+            s.VL_BC_ICMS_ST = moeda(*res, "VL_BC_ICMS_ST");
+            s.VL_ICMS_ST = moeda(*res, "VL_ICMS_ST");
+            s.VL_RED_BC = moeda(*res, "VL_RED_BC");
+            s.COD_OBS.clear();
+        }
+    }
+}
+
+} // namespace
+
+void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
+{
+    auto& dm = DMPesquisaFiscal();
+    TBloco_C& C = Sped.Bloco_C();
+    TRegistroC001& c001 = C.RegistroC001New();
+
+    const bool perfilA = P.Perfil == QLatin1String("A");
+    std::unique_ptr<DataSet> notas = dm.GetSpedNFeC100(P.DataInicial, P.DataFinal);
+    std::unique_ptr<DataSet> contas = dm.GetSpedC500(P.DataInicial, P.DataFinal);
+    std::unique_ptr<DataSet> consumidor =
+        perfilA ? dm.GetSpedC350(P.DataInicial, P.DataFinal) : dm.GetSpedNFeC300(P.DataInicial, P.DataFinal);
+
+    c001.IND_MOV = (!notas->isEmpty() || !consumidor->isEmpty() || !contas->isEmpty()) ? imComDados : imSemDados;
+
+    qint64 feitas = 0;
+    for (notas->first(); !notas->eof(); notas->next()) {
+        preencherC100(C, *notas, P.Perfil);
+        ++feitas;
+        if (P.AposDocumentoC100)
+            P.AposDocumentoC100(feitas);
+    }
+    if (perfilA)
+        preencherC350(C, *consumidor);
+    else
+        preencherC300(C, P, *consumidor);
+    preencherC500(C, P.Perfil, *contas);
+}

@@ -1,0 +1,153 @@
+#include "sped/geracao/geracao_efd.h"
+
+#include "app/util_datas.h"
+#include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/geracao_bloco_c.h"
+
+#include <QTime>
+#include <stdexcept>
+
+namespace {
+
+// Thrown from the block C hook when the user asked to cancel; caught by BlocoC.
+struct GeracaoCancelada {};
+
+} // namespace
+
+TGeracaoEFD::TGeracaoEFD() : sped_(std::make_unique<TVorqSPEDFiscal>()) {}
+
+TGeracaoEFD::~TGeracaoEFD() = default;
+
+QString TGeracaoEFD::MsgBufferNotas()
+{
+    return QStringLiteral("Informe em \"Buffer Notas\" um número de notas maior que zero!");
+}
+
+void TGeracaoEFD::AtualizaPeriodo(int Ano, int Mes)
+{
+    const QDate inicio(Ano, Mes, 1);
+    dataInicial_ = QDateTime(inicio, QTime(0, 0));
+    dataFinal_ = TUtil::GetUltimoDiaMes(inicio);
+}
+
+TParametrosGeracao TGeracaoEFD::Parametros() const
+{
+    TParametrosGeracao p;
+    p.DataInicial = dataInicial_.date();
+    p.DataFinal = dataFinal_.date();
+    p.Perfil = FPerfil;
+    return p;
+}
+
+void TGeracaoEFD::Bloco0()
+{
+    sped_->SetDT_INI(dataInicial_.date());
+    sped_->SetDT_FIN(dataFinal_.date());
+    if (Concomitante) {
+        sped_->SetLinhasBuffer(BufferLinhas);
+        sped_->IniciaGeracao();
+    }
+    GerarBloco0(*sped_, Parametros(), Opcoes);
+    if (Concomitante)
+        sped_->WriteBloco_0();
+}
+
+bool TGeracaoEFD::BlocoC()
+{
+    if (Concomitante && BufferNotas < 1)
+        throw std::invalid_argument(MsgBufferNotas().toStdString());
+    TParametrosGeracao p = Parametros();
+    if (Concomitante) {
+        const qint64 lote = BufferNotas;
+        p.AposDocumentoC100 = [this, lote](qint64 Documentos) {
+            if (cancelarC_)
+                throw GeracaoCancelada{};
+            if (Documentos % lote != 0)
+                return;
+            sped_->WriteBloco_C(false);
+            if (AoGravarLoteC)
+                AoGravarLoteC(Documentos);
+            // The screen let the user act while the batch was written.
+            if (cancelarC_)
+                throw GeracaoCancelada{};
+        };
+    }
+    preenchendoC_ = true;
+    cancelarC_ = false;
+    try {
+        GerarBlocoC(*sped_, p);
+    } catch (const GeracaoCancelada&) {
+        // The filling is over and its records no longer in use: now they may go.
+        preenchendoC_ = false;
+        cancelarC_ = false;
+        sped_->CancelaGeracao();
+        return false;
+    } catch (...) {
+        preenchendoC_ = false;
+        cancelarC_ = false;
+        throw;
+    }
+    preenchendoC_ = false;
+    const bool cancelar = cancelarC_;
+    cancelarC_ = false;
+    if (cancelar) {
+        sped_->CancelaGeracao();
+        return false;
+    }
+    if (Concomitante)
+        sped_->WriteBloco_C(true);
+    return true;
+}
+
+void TGeracaoEFD::BlocoD()
+{
+    if (Concomitante)
+        sped_->WriteBloco_D();
+}
+
+void TGeracaoEFD::BlocoE()
+{
+    if (Concomitante)
+        sped_->WriteBloco_E();
+}
+
+void TGeracaoEFD::BlocoG()
+{
+    if (Concomitante)
+        sped_->WriteBloco_G();
+}
+
+void TGeracaoEFD::BlocoH()
+{
+    if (Concomitante)
+        sped_->WriteBloco_H();
+}
+
+void TGeracaoEFD::Bloco1()
+{
+    if (Concomitante)
+        sped_->WriteBloco_1();
+}
+
+void TGeracaoEFD::Bloco9()
+{
+    sped_->WriteBloco_9();
+    // The file is complete: its records go and the generation closes, so the next run's
+    // "Bloco 0" opens a new one instead of filling records that would never be written.
+    sped_->CancelaGeracao();
+}
+
+void TGeracaoEFD::GerarTXT()
+{
+    sped_->SetLinhasBuffer(BufferLinhas);
+    sped_->SaveFileTXT();
+}
+
+void TGeracaoEFD::CancelaGeracao()
+{
+    if (preenchendoC_) {
+        cancelarC_ = true;
+        return;
+    }
+    sped_->CancelaGeracao();
+}

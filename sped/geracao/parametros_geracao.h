@@ -1,0 +1,18 @@
+#pragma once
+// What the generation of one month's EFD file hands to the filling of each block: the period, the
+// profile letter and, for block C, what happens after each document (the concurrent mode writes
+// block C in batches from there). The layout version, purpose and activity go into 0000 only.
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+struct TParametrosGeracao {
+    QDate DataInicial;                     // first day of the month
+    QDate DataFinal;                       // last day of the month
+    QString Perfil = QStringLiteral("A");  // "A", "B" or "C"
+    // Called by the block C filling after each row of the C100 query, once its C100, C170 and
+    // C190 are made, with the running count of documents done (1, 2, ...). The screen's
+    // concurrent mode writes block C every "Buffer Notas" documents from here. Unset: nothing.
+    std::function<void(qint64 Documentos)> AposDocumentoC100;
+};

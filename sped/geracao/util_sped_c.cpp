@@ -1,0 +1,57 @@
+#include "sped/geracao/util_sped_c.h"
+
+#include "platform/text/texto.h"
+
+namespace TUtil {
+
+TVorqCodSit GetSituacao(const QString& Status, const QString& Extemporanea, int Finalidade, TVorqCodSit Atual)
+{
+    if (Status == QLatin1String("I"))
+        return sdDoctoNumInutilizada;
+    if (Status == QLatin1String("D"))
+        return sdDoctoDenegado;
+    const bool n = Extemporanea == QLatin1String("N"), s = Extemporanea == QLatin1String("S");
+    if (Status == QLatin1String("F") && (n || s))
+        return n ? sdRegular : sdExtempRegular;
+    if (Status == QLatin1String("C") && (n || s))
+        return n ? sdCancelado : sdCanceladoExtemp;
+    if (Finalidade == 4 && (n || s))
+        return n ? sdFiscalCompl : sdExtempCompl;
+    return Atual;
+}
+
+TVorqIndEmit GetIndicadorEmitente(int TipoNF) { return TipoNF == 2 ? edTerceiros : edEmissaoPropria; }
+
+TVorqIndOper GetIndicadorOperacao(int TipoNF)
+{
+    return (TipoNF == 0 || TipoNF == 2) ? tpEntradaAquisicao : tpSaidaPrestacao;
+}
+
+TVorqIndPgto GetIndPagamento(int IndPag)
+{
+    switch (IndPag) {
+    case 0: return tpVista;
+    case 1: return tpPrazo;
+    default: return tpOutros;
+    }
+}
+
+TVorqTpLigacao GetTipoLigacao(int Codigo)
+{
+    switch (Codigo) {
+    case 1: return tlMonofasico;
+    case 2: return tlBifasico;
+    case 3: return tlTrifasico;
+    default: return tlNenhum;
+    }
+}
+
+TVorqGrupoTensao GetGrupoTensao(const QString& Codigo)
+{
+    if (Codigo.size() != 2 || !zel::texto::EhDigito(Codigo[0]) || !zel::texto::EhDigito(Codigo[1]))
+        return gtNenhum;
+    const int n = Codigo.toInt();
+    return (n >= 1 && n <= 14) ? TVorqGrupoTensao(n) : gtNenhum;
+}
+
+} // namespace TUtil

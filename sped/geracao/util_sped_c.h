@@ -1,0 +1,25 @@
+#pragma once
+// Converters from the codes the note tables store to the EFD enumerations of block C documents.
+// Pure functions; codes outside the listed ones fall to the default of each.
+#include "sped/efd/efd_blocos.h"
+
+#include <QString>
+
+namespace TUtil {
+
+// Situation of a document: status "I" voided number; "F" regular or late; "C" cancelled or
+// cancelled late; "D" denied; otherwise a purpose 4 gives the complementary ones. Any other
+// combination (an empty late flag, say) defines nothing: Atual comes back unchanged.
+TVorqCodSit GetSituacao(const QString& Status, const QString& Extemporanea, int Finalidade, TVorqCodSit Atual);
+// 2 third party, anything else own issue.
+TVorqIndEmit GetIndicadorEmitente(int TipoNF);
+// 0 and 2 entry, anything else exit.
+TVorqIndOper GetIndicadorOperacao(int TipoNF);
+// 0 cash, 1 instalments, anything else other.
+TVorqIndPgto GetIndPagamento(int IndPag);
+// 1 to 3 single, two and three phase; anything else none.
+TVorqTpLigacao GetTipoLigacao(int Codigo);
+// "01" to "14" the tension groups A1 to B4b; anything else none.
+TVorqGrupoTensao GetGrupoTensao(const QString& Codigo);
+
+} // namespace TUtil

@@ -1,0 +1,321 @@
+// Block C filled from the fiscal tables of a real database: the month's NF-e documents (own,
+// purchase, cancelled, voided number) as C100 with their items and totals, the consumer notes as
+// summaries (profile B) or single notes (profile A), the energy bills, and the batches the
+// concurrent mode writes.
+#include "../app/app_fixture.h"
+
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "platform/db/connection.h"
+#include "sped/efd/efd_bloco_c.h"
+#include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/geracao_bloco_c.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+using M = zel::texto::Moeda;
+
+class BlocoCGeracao : public AppDbTest {
+protected:
+    bool withDemo() const override { return false; }
+
+    void SetUp() override
+    {
+        AppDbTest::SetUp();
+        exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (5102, 'Venda'), (1102, 'Compra'), (5258, 'Energia')");
+        exec("INSERT INTO materia_prima (id, codigo, nome, uni_medida) VALUES (1, 'P1', 'Parafuso', 'UN'), "
+             "(2, 'P2', 'Porca', 'CX')");
+    }
+    void TearDown() override
+    {
+        DestruirDMPesquisaFiscal();
+        AppDbTest::TearDown();
+    }
+
+    static void exec(const QString& sql, const QVariantMap& p = {}) { zel::db::Query::execute(sql, p); }
+
+    // A note of March 2026 (registered on the 10th unless said otherwise).
+    static void nota(int id, const QString& status, int tipo, const QString& numero, const QVariantMap& mais = {})
+    {
+        QVariantMap p = {{"NFE_ID", id},
+                         {"NFE_STATUS", status},
+                         {"NFE_TPNF", tipo},
+                         {"NFE_NNF", numero},
+                         {"NFE_MOD", "55"},
+                         {"NFE_SERIE", "1"},
+                         {"NFE_DEMI", QDate(2026, 3, 9)},
+                         {"NFE_DSAIENT", QDate(2026, 3, 10)},
+                         {"NFE_DATA_REGISTRO", QDate(2026, 3, 10)},
+                         {"NFE_PRT_ID", 10 + id},
+                         {"NFE_INDPAG", 1},
+                         {"NFE_TRANSP_MODFRETE", 9},
+                         {"NFE_FINNFE", 1},
+                         {"NFE_EXTEPORANEA", "N"},
+                         {"NFE_CHAVE", QStringLiteral("3526031111111100019155001%1").arg(numero.toInt(), 19, 10, QLatin1Char('0'))}};
+        for (auto it = mais.cbegin(); it != mais.cend(); ++it)
+            p.insert(it.key(), it.value());
+        QStringList cols, vals;
+        for (auto it = p.cbegin(); it != p.cend(); ++it) {
+            cols << it.key();
+            vals << QLatin1Char(':') + it.key();
+        }
+        exec(QStringLiteral("INSERT INTO NOTA_FISCAL (%1) VALUES (%2)").arg(cols.join(", "), vals.join(", ")), p);
+    }
+
+    // An item of 100.00 with 18% ICMS, CST 000 under the normal regime unless said otherwise.
+    static void item(int id, int nota, int nitem, const QVariantMap& mais = {})
+    {
+        QVariantMap p = {{"NFI_ID", id},          {"NFI_NFE_ID", nota},     {"NFI_NITEM", nitem},
+                         {"NFI_PRD_ID", 1},       {"NFI_CFOP", 5102},       {"NFI_UCOM", "UN"},
+                         {"NFI_QCOM", 2.0},       {"NFI_VPROD", 100.0},     {"NFI_CRT", 3},
+                         {"NFI_ICMS_ORIG", 0},    {"NFI_ICMS_CST", "00"},   {"NFI_ICMS_VBC", 100.0},
+                         {"NFI_ICMS_PICMS", 18.0}, {"NFI_ICMS_VICMS", 18.0}, {"NFI_TIPO_TRIBUTACAO", 0},
+                         {"NFI_PIS_CST", "01"},   {"NFI_PIS_TIPO_CALCULO", 0}, {"NFI_PIS_VBC", 100.0},
+                         {"NFI_PIS_PPIS", 1.65},  {"NFI_PIS_VPIS", 1.65},   {"NFI_COFINS_CST", "01"},
+                         {"NFI_COFINS_TIPO_CALCULO", 0}, {"NFI_COFINS_VBC", 100.0}, {"NFI_COFINS_PCOFINS", 7.6},
+                         {"NFI_COFINS_VCOFINS", 7.6}};
+        for (auto it = mais.cbegin(); it != mais.cend(); ++it)
+            p.insert(it.key(), it.value());
+        QStringList cols, vals;
+        for (auto it = p.cbegin(); it != p.cend(); ++it) {
+            cols << it.key();
+            vals << QLatin1Char(':') + it.key();
+        }
+        exec(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM (%1) VALUES (%2)").arg(cols.join(", "), vals.join(", ")), p);
+    }
+
+    // The month of the fixture: an authorised own NF-e, an authorised purchase NF-e with two
+    // items, a cancelled NF-e, a voided number, and a note of April that stays out.
+    static void mesDeMarco()
+    {
+        nota(1, "F", 1, "101");
+        item(1, 1, 1, {{"NFI_ICMS_ORIG", 2}, {"NFI_ICMS_CST", "11"}});
+        nota(2, "F", 2, "5001");
+        item(2, 2, 1, {{"NFI_CFOP", 1102}, {"NFI_ICMS_VBCST", 50.0}, {"NFI_ICMS_VICMSST", 0.0},
+                       {"NFI_ICMS_PICMSST", 18.0}, {"NFI_COFINS_TIPO_CALCULO", 1}, {"NFI_COFINS_QBCPROD", 2.0},
+                       {"NFI_COFINS_VALIQPROD", 0.5}, {"NFI_IPI_CENQ", "999"}});
+        item(3, 2, 2, {{"NFI_CFOP", 1102}, {"NFI_PRD_ID", 2}, {"NFI_UCOM", "CX"}, {"NFI_CRT", 1},
+                       {"NFI_ICMS_CSOSN", "102"}, {"NFI_ICMS_VBCST", 30.0}, {"NFI_ICMS_VICMSST", 5.4},
+                       {"NFI_ICMS_PICMSST", 18.0}});
+        nota(3, "C", 1, "102");
+        item(4, 3, 1);
+        nota(4, "I", 1, "103", {{"NFE_CHAVE", QVariant()}});
+        nota(5, "F", 1, "104", {{"NFE_DATA_REGISTRO", QDate(2026, 4, 2)}});
+        item(5, 5, 1);
+    }
+
+    TParametrosGeracao marco(const QString& perfil) const
+    {
+        TParametrosGeracao p;
+        p.DataInicial = QDate(2026, 3, 1);
+        p.DataFinal = QDate(2026, 3, 31);
+        p.Perfil = perfil;
+        return p;
+    }
+
+    TVorqSPEDFiscal sped;
+};
+
+TEST_F(BlocoCGeracao, DocumentosDoMesComItensETotais)
+{
+    mesDeMarco();
+    GerarBlocoC(sped, marco("A"));
+    TBloco_C& c = sped.Bloco_C();
+    EXPECT_EQ(c.RegistroC001().IND_MOV, imComDados);
+    const auto& notas = c.RegistroC001().RegistroC100;
+    ASSERT_EQ(notas.Count(), 4);
+
+    const TRegistroC100& propria = *notas.GetItem(0);
+    EXPECT_EQ(propria.NUM_DOC, "101");
+    EXPECT_EQ(propria.COD_SIT, sdRegular);
+    EXPECT_EQ(propria.IND_EMIT, edEmissaoPropria);
+    EXPECT_EQ(propria.IND_OPER, tpSaidaPrestacao);
+    EXPECT_EQ(propria.COD_PART, "11");
+    EXPECT_EQ(propria.DT_DOC, QDate(2026, 3, 9));
+    EXPECT_EQ(propria.DT_E_S, QDate(2026, 3, 10));
+    EXPECT_EQ(propria.IND_PGTO, tpPrazo);
+    EXPECT_EQ(propria.IND_FRT, tfSemCobrancaFrete);
+    EXPECT_EQ(propria.VL_DOC, M::DeDouble(100));
+    EXPECT_EQ(propria.VL_ICMS, M::DeDouble(18));
+    EXPECT_EQ(propria.VL_PIS, M::DeDouble(1.65));
+    EXPECT_EQ(propria.RegistroC170.Count(), 0); // own issue: no items
+    ASSERT_EQ(propria.RegistroC190.Count(), 1);
+    EXPECT_EQ(propria.RegistroC190.GetItem(0)->CST_ICMS, "210"); // origin 2, code 11 published as 10
+    EXPECT_EQ(propria.RegistroC190.GetItem(0)->CFOP, "5102");
+    EXPECT_EQ(propria.RegistroC190.GetItem(0)->ALIQ_ICMS, M::DeDouble(18));
+
+    const TRegistroC100& cancelada = *notas.GetItem(1);
+    EXPECT_EQ(cancelada.NUM_DOC, "102");
+    EXPECT_EQ(cancelada.COD_SIT, sdCancelado);
+    EXPECT_FALSE(cancelada.CHV_NFE.isEmpty());
+    EXPECT_EQ(cancelada.SER, "1");
+    EXPECT_TRUE(cancelada.COD_PART.isEmpty());
+    EXPECT_TRUE(cancelada.DT_DOC.isNull());
+    EXPECT_EQ(cancelada.VL_DOC, M());
+    EXPECT_EQ(cancelada.RegistroC170.Count() + cancelada.RegistroC190.Count(), 0);
+
+    const TRegistroC100& inutilizada = *notas.GetItem(2);
+    EXPECT_EQ(inutilizada.NUM_DOC, "103");
+    EXPECT_EQ(inutilizada.COD_SIT, sdDoctoNumInutilizada);
+    EXPECT_EQ(inutilizada.RegistroC190.Count(), 0);
+
+    const TRegistroC100& compra = *notas.GetItem(3);
+    EXPECT_EQ(compra.NUM_DOC, "5001");
+    EXPECT_EQ(compra.IND_EMIT, edTerceiros);
+    EXPECT_EQ(compra.IND_OPER, tpEntradaAquisicao);
+    ASSERT_EQ(compra.RegistroC170.Count(), 2);
+    const TRegistroC170& i1 = *compra.RegistroC170.GetItem(0);
+    EXPECT_EQ(i1.NUM_ITEM, "1");
+    EXPECT_EQ(i1.COD_ITEM, "1");
+    EXPECT_EQ(i1.CST_ICMS, "000");
+    EXPECT_EQ(i1.CFOP, "1102");
+    EXPECT_EQ(i1.IND_MOV, mfSim); // purpose 1: a normal note moves goods
+    EXPECT_EQ(i1.VL_BC_ICMS_ST, M()); // no ST amount: no ST fields, whatever the base
+    EXPECT_EQ(i1.ALIQ_ST, M());
+    EXPECT_EQ(i1.COD_ENQ, "999");
+    EXPECT_EQ(i1.VL_BC_PIS, M::DeDouble(100));
+    EXPECT_EQ(i1.ALIQ_PIS_PERC, M::DeDouble(1.65));
+    EXPECT_EQ(i1.VL_BC_COFINS, M()); // by quantity
+    EXPECT_DOUBLE_EQ(i1.QUANT_BC_COFINS, 2.0);
+    EXPECT_DOUBLE_EQ(i1.ALIQ_COFINS_R, 0.5);
+    const TRegistroC170& i2 = *compra.RegistroC170.GetItem(1);
+    EXPECT_EQ(i2.CST_ICMS, "102"); // Simples Nacional: its CSOSN
+    EXPECT_EQ(i2.UNID, "CX");
+    EXPECT_EQ(i2.VL_BC_ICMS_ST, M::DeDouble(30));
+    EXPECT_EQ(i2.VL_ICMS_ST, M::DeDouble(5.4));
+    EXPECT_EQ(compra.RegistroC190.Count(), 2);
+}
+
+TEST_F(BlocoCGeracao, PerfilCNaoListaItensDeCompra)
+{
+    mesDeMarco();
+    GerarBlocoC(sped, marco("C"));
+    const auto& notas = sped.Bloco_C().RegistroC001().RegistroC100;
+    ASSERT_EQ(notas.Count(), 4);
+    EXPECT_EQ(notas.GetItem(3)->RegistroC170.Count(), 0);
+    EXPECT_EQ(notas.GetItem(3)->RegistroC190.Count(), 2);
+}
+
+TEST_F(BlocoCGeracao, MesSemDocumentos)
+{
+    GerarBlocoC(sped, marco("A"));
+    EXPECT_EQ(sped.Bloco_C().RegistroC001().IND_MOV, imSemDados);
+    EXPECT_EQ(sped.Bloco_C().RegistroC001().RegistroC100.Count(), 0);
+}
+
+// Consumer notes of one day: profile B summarises them (C300, the cancelled number in C310, the
+// situation totals in C320 and the items of each in C321); profile A lists each note (C350).
+TEST_F(BlocoCGeracao, NotasDeVendaAoConsumidorPorPerfil)
+{
+    const QVariantMap m02 = {{"NFE_MOD", "02"}, {"NFE_CHAVE", QVariant()}, {"NFE_DEMI", QDate(2026, 3, 12)}};
+    nota(11, "F", 1, "7", m02);
+    item(11, 11, 1, {{"NFI_ICMS_ORIG", 0}, {"NFI_ICMS_CST", "11"}});
+    item(12, 11, 2, {{"NFI_ICMS_ORIG", 0}, {"NFI_ICMS_CST", "11"}, {"NFI_PRD_ID", 2}});
+    nota(12, "C", 1, "8", m02);
+    nota(13, "F", 1, "9", m02);
+    item(13, 13, 1, {{"NFI_ICMS_ORIG", 0}, {"NFI_ICMS_CST", "11"}});
+
+    GerarBlocoC(sped, marco("B"));
+    const auto& res = sped.Bloco_C().RegistroC001().RegistroC300;
+    ASSERT_EQ(res.Count(), 1);
+    const TRegistroC300& r = *res.GetItem(0);
+    EXPECT_EQ(r.NUM_DOC_INI, "7");
+    EXPECT_EQ(r.NUM_DOC_FIN, "9");
+    EXPECT_EQ(r.VL_DOC, M::DeDouble(300));
+    ASSERT_EQ(r.RegistroC310.Count(), 1);
+    EXPECT_EQ(r.RegistroC310.GetItem(0)->NUM_DOC_CANC, "8");
+    ASSERT_EQ(r.RegistroC320.Count(), 1);
+    const TRegistroC320& s = *r.RegistroC320.GetItem(0);
+    EXPECT_EQ(s.CST_ICMS, "010");
+    EXPECT_EQ(s.VL_OPR, M::DeDouble(300));
+    // the items are found although the summary is written with the published code
+    ASSERT_EQ(s.RegistroC321.Count(), 2);
+    EXPECT_EQ(s.RegistroC321.GetItem(0)->COD_ITEM, "1");
+    EXPECT_DOUBLE_EQ(s.RegistroC321.GetItem(0)->QTD, 4.0);
+    EXPECT_EQ(s.RegistroC321.GetItem(0)->VL_ITEM, M::DeDouble(200));
+    EXPECT_EQ(sped.Bloco_C().RegistroC001().RegistroC350.Count(), 0);
+
+    TVorqSPEDFiscal perfilA;
+    GerarBlocoC(perfilA, marco("A"));
+    const auto& vendas = perfilA.Bloco_C().RegistroC001().RegistroC350;
+    ASSERT_EQ(vendas.Count(), 2);
+    EXPECT_EQ(vendas.GetItem(0)->NUM_DOC, "7");
+    EXPECT_EQ(vendas.GetItem(0)->RegistroC370.Count(), 2);
+    EXPECT_EQ(vendas.GetItem(0)->RegistroC390.Count(), 1);
+    EXPECT_EQ(perfilA.Bloco_C().RegistroC001().RegistroC300.Count(), 0);
+}
+
+TEST_F(BlocoCGeracao, ContaDeEnergiaComItensNoPerfilA)
+{
+    nota(21, "F", 1, "555", {{"NFE_MOD", "06"}, {"NFE_CHAVE", QVariant()}, {"NFE_CONSUMO", "01"},
+                             {"NFE_TIPO_LIGACAO", 3}, {"NFE_GRUPO_TENSAO", "14"}});
+    item(21, 21, 1, {{"NFI_CFOP", 5258}});
+    nota(22, "C", 2, "556", {{"NFE_MOD", "29"}, {"NFE_CHAVE", QVariant()}});
+
+    GerarBlocoC(sped, marco("A"));
+    const auto& contas = sped.Bloco_C().RegistroC001().RegistroC500;
+    ASSERT_EQ(contas.Count(), 2);
+    const TRegistroC500& e = *contas.GetItem(0);
+    EXPECT_EQ(e.COD_MOD, "06");
+    EXPECT_EQ(e.COD_SIT, sdRegular);
+    EXPECT_EQ(e.COD_CONS, "01");
+    EXPECT_EQ(e.TP_LIGACAO, tlTrifasico);
+    EXPECT_EQ(e.COD_GRUPO_TENSAO, gtB4b);
+    EXPECT_EQ(e.VL_DOC, M::DeDouble(100));
+    ASSERT_EQ(e.RegistroC510.Count(), 1);
+    EXPECT_EQ(e.RegistroC510.GetItem(0)->COD_CLASS, "0601");
+    EXPECT_EQ(e.RegistroC510.GetItem(0)->CFOP, "5258");
+    EXPECT_EQ(e.RegistroC590.Count(), 1);
+    const TRegistroC500& agua = *contas.GetItem(1);
+    EXPECT_EQ(agua.COD_SIT, sdCancelado);
+    EXPECT_EQ(agua.NUM_DOC, "556");
+    EXPECT_EQ(agua.DT_DOC, QDate(2026, 3, 9));
+    EXPECT_TRUE(agua.COD_PART.isEmpty());
+    EXPECT_EQ(agua.RegistroC590.Count(), 0);
+}
+
+// The concurrent mode's batches: block C written every two documents gives the same file as the
+// block written at once.
+TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
+{
+    mesDeMarco();
+    nota(6, "F", 1, "105");
+    item(6, 6, 1);
+    auto gera = [&](const QString& nome, bool lotes) {
+        TVorqSPEDFiscal s;
+        s.SetPath(dir->path());
+        s.SetArquivo(nome);
+        s.SetDT_INI(QDate(2026, 3, 1));
+        s.SetDT_FIN(QDate(2026, 3, 31));
+        s.IniciaGeracao();
+        s.WriteBloco_0();
+        TParametrosGeracao p = marco("A");
+        QList<qint64> gravados;
+        if (lotes)
+            p.AposDocumentoC100 = [&](qint64 n) {
+                if (n % 2 == 0) {
+                    s.WriteBloco_C(false);
+                    gravados << n;
+                }
+            };
+        GerarBlocoC(s, p);
+        s.WriteBloco_C(true);
+        s.WriteBloco_9();
+        if (lotes)
+            EXPECT_EQ(gravados, (QList<qint64>{2, 4}));
+        QFile f(dir->file(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray umaVez = gera("umavez.txt", false);
+    const QByteArray emLotes = gera("lotes.txt", true);
+    EXPECT_EQ(emLotes, umaVez);
+    EXPECT_TRUE(umaVez.contains("|C100|1|0|11|55|00|1|101|"));
+    EXPECT_TRUE(umaVez.contains("|9900|C100|5|\r\n"));
+    EXPECT_TRUE(umaVez.contains("|9900|C170|2|\r\n"));
+    EXPECT_TRUE(umaVez.contains("|9900|C190|4|\r\n"));
+}
+
+} // namespace

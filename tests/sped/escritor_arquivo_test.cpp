@@ -1,0 +1,105 @@
+// The whole file through the writer component with the real block writers: every file written
+// passes the structural self-check, the empty month included.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "sped/efd/efd_bloco_0.h"
+#include "sped/efd/efd_bloco_1.h"
+#include "sped/efd/efd_bloco_9.h"
+#include "sped/efd/efd_bloco_c.h"
+#include "sped/efd/efd_sped_fiscal.h"
+#include "tests/sped/escritor_verificacao.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct Arquivo {
+    zeltest::TempDir tmp;
+    TVorqSPEDFiscal s;
+    QStringList erros;
+
+    explicit Arquivo(int linhasBuffer = 1000)
+    {
+        s.SetArquivo(tmp.file(QStringLiteral("SpedFiscal.txt")));
+        s.SetLinhasBuffer(linhasBuffer);
+        s.SetDT_INI(QDate(2023, 3, 1));
+        s.SetDT_FIN(QDate(2023, 3, 31));
+        s.SetOnError([this](const QString& m) { erros << m; });
+    }
+    QByteArray Ler() const
+    {
+        QFile f(tmp.file(QStringLiteral("SpedFiscal.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// A month with one participant, unit and item, one purchase note with an item and its summary,
+// and the usual block 1.
+void Preenche(TVorqSPEDFiscal& s)
+{
+    TBloco_0& b0 = s.Bloco_0();
+    TRegistro0000* r0000 = b0.Registro0000New();
+    r0000->NOME = QStringLiteral("EMPRESA TESTE LTDA");
+    r0000->CNPJ = QStringLiteral("11222333000181");
+    r0000->UF = QStringLiteral("SP");
+    r0000->COD_MUN = 3550308;
+    b0.Registro0001New()->IND_MOV = imComDados;
+    b0.Registro0150New()->COD_PART = QStringLiteral("F1");
+    b0.Registro0190New()->UNID = QStringLiteral("UN");
+    b0.Registro0200New()->COD_ITEM = QStringLiteral("P1");
+
+    TBloco_C& c = s.Bloco_C();
+    c.RegistroC001New().IND_MOV = imComDados;
+    TRegistroC100& n = c.RegistroC100New();
+    n.IND_EMIT = edTerceiros;
+    n.COD_PART = QStringLiteral("F1");
+    n.COD_MOD = QStringLiteral("55");
+    n.NUM_DOC = QStringLiteral("123");
+    n.DT_DOC = QDate(2023, 3, 10);
+    c.RegistroC170New();
+    c.RegistroC190New();
+
+    TBloco_1& b1 = s.Bloco_1();
+    b1.Registro1001New()->IND_MOV = imComDados;
+    TRegistro1010* r = b1.Registro1010New();
+    for (QString* campo : {&r->IND_EXP, &r->IND_CCRF, &r->IND_COMB, &r->IND_USINA, &r->IND_VA, &r->IND_EE,
+                           &r->IND_CART, &r->IND_FORM, &r->IND_AER})
+        *campo = QStringLiteral("N");
+}
+
+} // namespace
+
+TEST(EscritorArquivo, MesVazioComOsBlocosReais)
+{
+    Arquivo a;
+    a.s.SaveFileTXT();
+    const QByteArray bytes = a.Ler();
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(bytes), QStringList());
+    const QStringList linhas = efd_teste::LinhasEFD(bytes);
+    EXPECT_TRUE(linhas.contains(QStringLiteral("|0001|1|")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("|C001|1|")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("|1001|1|")));
+    EXPECT_EQ(linhas.last(), QStringLiteral("|9999|%1|").arg(linhas.size()));
+    EXPECT_FALSE(a.s.Inicializado());
+}
+
+TEST(EscritorArquivo, MesComDadosConsistenteEIgualEmQualquerBuffer)
+{
+    QByteArray primeiro;
+    for (int buffer : {1000, 2, 0}) {
+        Arquivo a(buffer);
+        Preenche(a.s);
+        a.s.SaveFileTXT();
+        const QByteArray bytes = a.Ler();
+        EXPECT_EQ(efd_teste::VerificaEstruturaEFD(bytes), QStringList()) << buffer;
+        const QString texto = QString::fromLatin1(bytes);
+        for (const char* e : {"|9900|0150|1|", "|9900|0190|1|", "|9900|0200|1|", "|9900|C100|1|", "|9900|C170|1|",
+                              "|9900|C190|1|", "|9900|1010|1|", "|1990|3|"})
+            EXPECT_TRUE(texto.contains(QLatin1String(e))) << e;
+        if (primeiro.isEmpty())
+            primeiro = bytes;
+        else
+            EXPECT_EQ(bytes, primeiro) << buffer;
+    }
+}

@@ -1,0 +1,309 @@
+// The EFD line writer: field formats, line rule, flush into the file, converters and validators.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "sped/efd/efd_blocos.h"
+#include "sped/efd/efd_txt.h"
+#include "sped/efd/efd_validadores.h"
+#include "tests/support/test_support.h"
+
+using zel::texto::Moeda;
+
+namespace {
+
+// The writer as the component sets every block: "|", trimming, mask "#0.00".
+struct Escritor : TVorqTXTClass {
+    Escritor()
+    {
+        Delimitador = QStringLiteral("|");
+        TrimString = true;
+        CurMascara = QStringLiteral("#0.00");
+    }
+};
+
+QByteArray LerArquivo(const QString& nome)
+{
+    QFile f(nome);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(EscritorCampos, TextoEInteiro)
+{
+    Escritor e;
+    struct Caso {
+        QString obtido, esperado;
+    } casos[] = {
+        {e.LFill(QStringLiteral("123"), 5, false, u'0'), QStringLiteral("|00123")},
+        {e.LFill(QStringLiteral("ABCDEF"), 3), QStringLiteral("|ABC")},
+        {e.LFill(QStringLiteral("abc   "), 0), QStringLiteral("|abc")},
+        {e.LFill(QStringLiteral("  abc"), 0), QStringLiteral("|  abc")},
+        {e.LFill(QStringLiteral("   "), 0), QStringLiteral("|")},
+        {e.LFill(QString(), 0, true), QStringLiteral("|")},
+        {e.LFill(QString(), 2, false, u'0'), QStringLiteral("|00")},
+        {e.LFill(qint64(0), 0, true), QStringLiteral("|")},
+        {e.LFill(qint64(0), 0, false), QStringLiteral("|0")},
+        {e.LFill(qint64(-5), 3, false, u'0'), QStringLiteral("|0-5")},
+        {e.LFill(7, 3), QStringLiteral("|007")},
+        {e.RFill(QStringLiteral("ab"), 4, u'?'), QStringLiteral("|ab??")},
+        {e.RFill(QStringLiteral("a b"), 5, u'?'), QStringLiteral("|a?b??")},
+        {e.RFill(QStringLiteral("abcdef"), 3), QStringLiteral("|abc")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.obtido, c.esperado);
+}
+
+TEST(EscritorCampos, Decimais)
+{
+    Escritor e;
+    const QString cerquilha = QStringLiteral("#");
+    struct Caso {
+        QString obtido, esperado;
+    } casos[] = {
+        // Through the writer's mask: two decimals, the comma, whatever size and places are asked.
+        {e.LFill(1234.5, 0, 2), QStringLiteral("|1234,50")},
+        {e.LFill(1234.5, 9, 3), QStringLiteral("|1234,50")},
+        {e.LFill(2.345, 0, 2), QStringLiteral("|2,35")},   // held as 2.3450 first: not 2,34
+        {e.LFill(2.355, 0, 2), QStringLiteral("|2,36")},
+        {e.LFill(-2.345, 0, 2), QStringLiteral("|-2,35")},
+        {e.LFill(0.004, 0, 2, true), QStringLiteral("|0,00")}, // only an exact zero is left empty
+        {e.LFill(0.0, 0, 2, true), QStringLiteral("|")},
+        {e.LFill(0.0, 0, 2, false), QStringLiteral("|0,00")},
+        {e.LFill(1234567.891, 0, 2, false, u'0', QStringLiteral("#,##0.00")), QStringLiteral("|1.234.567,89")},
+        {e.LFill(12.5, 0, 2, false, u'0', QStringLiteral("0.000")), QStringLiteral("|12,500")},
+        // Without a mask: implied decimals, padded or left empty by Nulo.
+        {e.LFill(1234.5, 0, 2, false, u'0', cerquilha), QStringLiteral("|123450")},
+        {e.LFill(1234.5, 8, 2, false, u'0', cerquilha), QStringLiteral("|00123450")},
+        {e.LFill(0.004, 0, 2, true, u'0', cerquilha), QStringLiteral("|")},
+        {e.LFill(0.05, 0, 2, false, u'0', cerquilha), QStringLiteral("|005")},
+        {e.LFill(0.05, 0, 2, true, u'0', cerquilha), QStringLiteral("|5")},
+        {e.LFill(2.345, 0, 2, false, u'0', cerquilha), QStringLiteral("|235")},
+        {e.LFill(12.5, 0, 0, false, u'0', cerquilha), QStringLiteral("|13")},
+        // The money type goes the same way, exactly.
+        {e.LFill(Moeda::DeDouble(2.345), 0, 2), QStringLiteral("|2,35")},
+        {e.LFill(Moeda::DeDouble(1234.5), 8, 2, false, u'0', cerquilha), QStringLiteral("|00123450")},
+        {e.LFill(Moeda(), 6, 2, true), QStringLiteral("|")},
+        // DFill: exact places, never padded.
+        {e.DFill(1.5, 3), QStringLiteral("|1,500")},
+        {e.DFill(0.0, 3), QStringLiteral("|0,000")},
+        {e.DFill(0.0, 3, true), QStringLiteral("|")},
+        {e.DFill(1.0005, 3), QStringLiteral("|1,001")},
+        {e.DFill(-0.0001, 2), QStringLiteral("|0,00")},
+        {e.DFill(123456789012.25, 1), QStringLiteral("|123456789012,3")},
+        {e.VDFill(QVariant(), 2), QStringLiteral("|")},
+        {e.VDFill(QVariant(3), 2), QStringLiteral("|3,00")},
+        {e.VLFill(QVariant(), 0, 2), QStringLiteral("|")},
+        {e.VLFill(QVariant(12.5), 0, 2), QStringLiteral("|12,50")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.obtido, c.esperado);
+}
+
+TEST(EscritorCampos, VariantQueNaoENumeroELevantaErro)
+{
+    Escritor e;
+    try {
+        e.VLFill(QVariant(QStringLiteral("12,5")), 0, 2);
+        FAIL() << "esperava a exceção";
+    } catch (const EVorqTXTClassErro& x) {
+        EXPECT_EQ(x.Mensagem(), QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
+    }
+}
+
+TEST(EscritorCampos, Datas)
+{
+    Escritor e;
+    EXPECT_EQ(e.LFill(QDate(2016, 2, 1), QStringLiteral("ddmmyyyy")), QStringLiteral("|01022016"));
+    EXPECT_EQ(e.LFill(QDate(1999, 12, 31), QStringLiteral("ddmmyyyy")), QStringLiteral("|31121999"));
+    EXPECT_EQ(e.LFill(QDate(), QStringLiteral("ddmmyyyy"), true), QStringLiteral("|"));
+    // No date at all is never written as a made-up day.
+    EXPECT_EQ(e.LFill(QDate(), QStringLiteral("ddmmyyyy"), false), QStringLiteral("|"));
+}
+
+TEST(EscritorLinhas, AddApareFechaERecusaLinhaVazia)
+{
+    Escritor e;
+    EXPECT_EQ(e.Add(QString()), -1);
+    EXPECT_EQ(e.Add(QStringLiteral("   ")), -1);
+    EXPECT_EQ(e.Add(QStringLiteral("|C001|0")), 0);
+    EXPECT_EQ(e.Add(QStringLiteral("  |C990|2  "), false), 1);
+    EXPECT_EQ(e.Conteudo, QStringList({QStringLiteral("|C001|0|"), QStringLiteral("|C990|2")}));
+}
+
+TEST(EscritorLinhas, BufferDescarregaNoArquivoAoAtingirOLimite)
+{
+    zeltest::TempDir tmp;
+    Escritor e;
+    e.SetNomeArquivo(tmp.file(QStringLiteral("efd.txt")));
+    e.SetLinhasBuffer(2);
+    e.Add(QStringLiteral("|0000|a"));
+    EXPECT_FALSE(QFile::exists(e.NomeArquivo()));
+    e.Add(QStringLiteral("|0001|0"));
+    EXPECT_TRUE(e.Conteudo.isEmpty());
+    EXPECT_EQ(LerArquivo(e.NomeArquivo()), QByteArray("|0000|a|\r\n|0001|0|\r\n"));
+
+    // With 0 nothing is flushed by itself, and the lines stay after WriteBuffer.
+    e.SetLinhasBuffer(0);
+    e.Add(QStringLiteral("|0990|3"));
+    e.Add(QStringLiteral("|C001|1"));
+    e.Add(QStringLiteral("|C990|2"));
+    EXPECT_EQ(e.Conteudo.size(), 3);
+    e.WriteBuffer();
+    EXPECT_EQ(e.Conteudo.size(), 3);
+    EXPECT_EQ(LerArquivo(e.NomeArquivo()), QByteArray("|0000|a|\r\n|0001|0|\r\n|0990|3|\r\n|C001|1|\r\n|C990|2|\r\n"));
+
+    e.SetLinhasBuffer(-5);
+    EXPECT_EQ(e.LinhasBuffer(), 0);
+}
+
+TEST(EscritorLinhas, ArquivoEmWindows1252SemMarcaEAcrescentado)
+{
+    zeltest::TempDir tmp;
+    const QString nome = tmp.file(QStringLiteral("efd.txt"));
+    tmp.write(QStringLiteral("efd.txt"), QByteArray("antes"));
+    Escritor e;
+    e.SetNomeArquivo(nome);
+    e.Add(QStringLiteral("|0150|JOSÉ DA CONCEIÇÃO|€"));
+    e.WriteBuffer();
+    // Appended after the last byte already there; one byte per character, no byte-order mark.
+    EXPECT_EQ(LerArquivo(nome), QByteArray("antes|0150|JOS\xC9 DA CONCEI\xC7\xC3O|\x80|\r\n"));
+
+    // Read back through the same code page.
+    Escritor l;
+    l.SetNomeArquivo(nome);
+    l.LoadFromFile();
+    EXPECT_EQ(l.Conteudo, QStringList{QStringLiteral("antes|0150|JOSÉ DA CONCEIÇÃO|€|")});
+
+    // Reset empties the buffer and deletes the file.
+    l.Reset();
+    EXPECT_TRUE(l.Conteudo.isEmpty());
+    EXPECT_FALSE(QFile::exists(nome));
+}
+
+TEST(EscritorLinhas, SemNomeDeArquivoLevantaErroEGuardaAsLinhas)
+{
+    Escritor e;
+    e.Add(QStringLiteral("|0000"));
+    try {
+        e.WriteBuffer();
+        FAIL() << "esperava a exceção";
+    } catch (const EVorqTXTClassErro& x) {
+        EXPECT_EQ(x.Mensagem(), QStringLiteral("\"NomeArquivo\" não especificado"));
+    }
+    EXPECT_EQ(e.Conteudo.size(), 1);
+    try {
+        e.LoadFromFile();
+        FAIL() << "esperava a exceção";
+    } catch (const EVorqTXTClassErro& x) {
+        EXPECT_EQ(x.Mensagem(), QStringLiteral("\"Nome do Arquivo\" não especificado"));
+    }
+}
+
+TEST(EscritorLinhas, ArquivoQueNaoPodeSerCriadoLevantaErro)
+{
+    zeltest::TempDir tmp;
+    Escritor e;
+    e.SetNomeArquivo(tmp.file(QStringLiteral("nao/existe/efd.txt")));
+    e.Add(QStringLiteral("|0000"));
+    EXPECT_THROW(e.WriteBuffer(), std::runtime_error);
+}
+
+TEST(EscritorLinhas, ArquivoAntigoQueNaoSaiLevantaErroEmVezDeSerAcrescentado)
+{
+    zeltest::TempDir tmp;
+    QDir(tmp.path()).mkpath(QStringLiteral("ocupado/dentro"));
+    Escritor e;
+    e.SetNomeArquivo(tmp.file(QStringLiteral("ocupado")));
+    EXPECT_THROW(e.Reset(), std::runtime_error);
+}
+
+TEST(EscritorLinhas, CheckRelataSemInterromper)
+{
+    Escritor e;
+    e.Check(false, QStringLiteral("perdida")); // no handler: the message is lost, nothing raised
+    QStringList recebidas;
+    e.OnError = [&](const QString& m) { recebidas << m; };
+    e.Check(true, QStringLiteral("não vai"));
+    e.Check(false, QStringLiteral("(1-1700) Numeração incorreta \"%s\" para \"%s\""),
+            {QStringLiteral("12A"), QStringLiteral("X")});
+    e.Check(false, QStringLiteral("sem argumento %s"), {});
+    EXPECT_EQ(recebidas, QStringList({QStringLiteral("(1-1700) Numeração incorreta \"12A\" para \"X\""),
+                                      QStringLiteral("sem argumento ")}));
+}
+
+TEST(EscritorListas, IndiceForaDaListaLevantaErro)
+{
+    struct R : TRegistroEFD {
+        int v = 0;
+    };
+    TListaRegistrosEFD<R> l;
+    EXPECT_THROW(l.Ultimo(), std::out_of_range);
+    l.New()->v = 1;
+    l.New()->v = 2;
+    EXPECT_EQ(l.Ultimo()->v, 2);
+    EXPECT_EQ(l.GetItem(0)->v, 1);
+    EXPECT_THROW(l.GetItem(2), std::out_of_range);
+    EXPECT_THROW(l.GetItem(-1), std::out_of_range);
+    auto* novo = new R;
+    novo->v = 9;
+    l.SetItem(0, novo);
+    int soma = 0;
+    for (R* r : l)
+        soma += r->v;
+    EXPECT_EQ(soma, 11);
+}
+
+TEST(EscritorConversores, CodigosDeVersaoEFrete)
+{
+    EXPECT_EQ(CodVerParaTexto(vlVersao100), QStringLiteral("001"));
+    EXPECT_EQ(CodVerParaTexto(vlVersao110), QStringLiteral("011"));
+    EXPECT_EQ(CodVerParaTexto(TVorqCodVer(11)), QString());
+    EXPECT_EQ(IndFrtParaTexto(tfPorContaTerceiros), QStringLiteral("2"));
+    EXPECT_EQ(IndFrtParaTexto(tfSemCobrancaFrete), QStringLiteral("9"));
+    EXPECT_EQ(IndFrtParaTexto(tfNenhum), QString());
+    EXPECT_EQ(TextoParaIndFrt(QStringLiteral("9")), tfSemCobrancaFrete);
+    EXPECT_EQ(TextoParaIndFrt(QString()), tfNenhum);
+    EXPECT_EQ(TextoParaIndFrt(QStringLiteral("1")), tfPorContaDestinatario);
+    EXPECT_EQ(TextoParaIndFrt(QStringLiteral("x")), tfPorContaEmitente);
+    EXPECT_EQ(TextoParaIndFrt(QStringLiteral("7")), tfPorContaEmitente); // no such value
+}
+
+TEST(EscritorValidadores, TabelasEDocumentos)
+{
+    using namespace VorqTXTUtils;
+    EXPECT_EQ(TabelaClasseConsumoEnergiaGas().size(), 8);
+    EXPECT_EQ(TabelaClasseConsumoAgua().size(), 26);
+    EXPECT_EQ(TabelaCodGen().size(), 100);
+    EXPECT_TRUE(ClasseConsumoEhValida(QStringLiteral("06"), QStringLiteral("08")));
+    EXPECT_TRUE(ClasseConsumoEhValida(QStringLiteral("29"), QStringLiteral("80")));
+    EXPECT_FALSE(ClasseConsumoEhValida(QStringLiteral("28"), QStringLiteral("09")));
+    EXPECT_FALSE(ClasseConsumoEhValida(QStringLiteral("55"), QStringLiteral("01")));
+    EXPECT_FALSE(ClasseConsumoEhValida(QStringLiteral("29"), QStringLiteral("08")));
+    EXPECT_TRUE(CodGenEhValido(QStringLiteral("07")));
+    EXPECT_FALSE(CodGenEhValido(QStringLiteral("7")));
+
+    EXPECT_TRUE(CodMunEhValido(9999999));
+    EXPECT_FALSE(CodMunEhValido(0));
+    EXPECT_TRUE(CodMunEhValido(3550308));  // São Paulo
+    EXPECT_TRUE(CodMunEhValido(3304557));  // Rio de Janeiro
+    EXPECT_TRUE(CodMunEhValido(5300108));  // Brasília
+    EXPECT_FALSE(CodMunEhValido(3550307)); // check digit wrong
+    EXPECT_FALSE(CodMunEhValido(2050300)); // check digit right, but 20 is no state
+
+    EXPECT_TRUE(CNPJEhValido(QString()));
+    EXPECT_TRUE(CPFEhValido(QString()));
+    EXPECT_FALSE(UFEhValida(QString()));
+    EXPECT_TRUE(UFEhValida(QStringLiteral("SP")));
+    EXPECT_FALSE(UFEhValida(QStringLiteral("XX")));
+    EXPECT_TRUE(CNPJEhValido(QStringLiteral("11222333000181")));
+    EXPECT_FALSE(CNPJEhValido(QStringLiteral("11222333000182")));
+    EXPECT_TRUE(CPFEhValido(QStringLiteral("52998224725")));
+    EXPECT_FALSE(CPFEhValido(QStringLiteral("52998224724")));
+
+    EXPECT_EQ(PreencheZerosEsquerda(QStringLiteral("5"), 2), QStringLiteral("05"));
+    EXPECT_EQ(PreencheZerosEsquerda(QStringLiteral("123"), 2), QStringLiteral("123"));
+}

@@ -1,0 +1,173 @@
+// Block 0 filled from the fiscal tables for one month: company, accountant, participants, units,
+// items and their traded units, by profile.
+#include "bloco0_fixture.h"
+
+#include "sped/efd/efd_bloco_0.h"
+#include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/geracao_bloco_0.h"
+
+namespace {
+
+TParametrosGeracao marco(const char* perfil = "A")
+{
+    TParametrosGeracao p;
+    p.DataInicial = QDate(2026, 3, 1);
+    p.DataFinal = QDate(2026, 3, 31);
+    p.Perfil = QLatin1String(perfil);
+    return p;
+}
+
+template <class L, class F>
+QStringList campos(const L& lista, F campo)
+{
+    QStringList s;
+    for (const auto* r : lista)
+        s << campo(*r);
+    return s;
+}
+
+} // namespace
+
+TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
+{
+    mes();
+    TVorqSPEDFiscal sped;
+    TOpcoesBloco0 opcoes;
+    opcoes.Finalidade = 1;
+    opcoes.Atividade = 1;
+    GerarBloco0(sped, marco(), opcoes);
+    TBloco_0& b = sped.Bloco_0();
+
+    const TRegistro0000& r0 = *b.Registro0000();
+    EXPECT_EQ(r0.COD_VER, vlVersao110);
+    EXPECT_EQ(r0.COD_FIN, raSubstituto);
+    EXPECT_EQ(r0.NOME, "Zelmora Ind. Ltda");
+    EXPECT_EQ(r0.CNPJ, "11111111000191");
+    EXPECT_TRUE(r0.CPF.isEmpty());
+    EXPECT_EQ(r0.UF, "SP");
+    EXPECT_EQ(r0.IE, "244100011018");
+    EXPECT_EQ(r0.COD_MUN, 3509502);
+    EXPECT_EQ(r0.IM, "12345");
+    EXPECT_EQ(r0.IND_PERFIL, pfPerfilA);
+    EXPECT_EQ(r0.IND_ATIV, atOutros);
+    EXPECT_EQ(b.Registro0001()->IND_MOV, imComDados);
+
+    const TRegistro0005& r5 = *b.Registro0001()->Registro0005();
+    EXPECT_EQ(r5.FANTASIA, "Zelmora");
+    EXPECT_EQ(r5.CEP, "13010100");
+    EXPECT_EQ(r5.ENDERECO, "Av. Central");
+    EXPECT_EQ(r5.NUM, "100");
+    EXPECT_EQ(r5.COMPL, "Sala 2");
+    EXPECT_EQ(r5.BAIRRO, "Centro");
+    EXPECT_EQ(r5.FONE, "1932321000");
+    EXPECT_EQ(r5.FAX, "1932321000");
+    EXPECT_EQ(r5.EMAIL, "fiscal@zelmora.com.br");
+
+    const TRegistro0100& c = *b.Registro0001()->Registro0100();
+    EXPECT_EQ(c.NOME, "Ana Contadora");
+    EXPECT_EQ(c.CPF, "52998224725");
+    EXPECT_TRUE(c.CNPJ.isEmpty());
+    EXPECT_EQ(c.CRC, "1SP123456");
+    EXPECT_EQ(c.CEP, "13025000");
+    EXPECT_EQ(c.ENDERECO, "Rua do Contador");
+    EXPECT_EQ(c.FONE, "193333-4444");
+    EXPECT_TRUE(c.FAX.isEmpty());
+    EXPECT_EQ(c.EMAIL, "ana@contab.com.br");
+    EXPECT_EQ(c.COD_MUN, 3509502);
+
+    // The cancelled note's participant counts; the April note's product does not.
+    auto& p = b.Registro0001()->Registro0150();
+    ASSERT_EQ(p.Count(), 3);
+    EXPECT_EQ(p[0]->COD_PART, "10");
+    EXPECT_EQ(p[0]->NOME, "Cliente SP Ltda");
+    EXPECT_EQ(p[0]->CNPJ, "11222333000181");
+    EXPECT_TRUE(p[0]->CPF.isEmpty());
+    EXPECT_EQ(p[0]->COD_PAIS, "1058");
+    EXPECT_EQ(p[0]->COD_MUN, 3509502);
+    EXPECT_EQ(p[0]->ENDERECO, "Rua A");
+    EXPECT_EQ(p[1]->CPF, "12345678909");
+    EXPECT_TRUE(p[1]->CNPJ.isEmpty());
+    EXPECT_EQ(p[1]->COD_MUN, 3170206);
+    EXPECT_EQ(p[2]->COD_PART, "12");
+    EXPECT_EQ(p[2]->COD_MUN, 9999999);
+    EXPECT_EQ(p[2]->COD_PAIS, "0639");
+
+    auto& u = b.Registro0001()->Registro0190();
+    EXPECT_EQ(campos(u, [](const TRegistro0190& r) { return r.UNID; }), (QStringList{"CX", "H", "KG", "UN"}));
+    EXPECT_EQ(campos(u, [](const TRegistro0190& r) { return r.DESCR; }),
+              (QStringList{"Caixa", "Hora", "Quilograma", "Unidade"}));
+
+    auto& i = b.Registro0001()->Registro0200();
+    ASSERT_EQ(i.Count(), 2);
+    const TRegistro0200& parafuso = *i[0];
+    EXPECT_EQ(parafuso.COD_ITEM, "1");
+    EXPECT_EQ(parafuso.DESCR_ITEM, "Parafuso");
+    EXPECT_EQ(parafuso.COD_BARRA, "7891234567895");
+    EXPECT_EQ(parafuso.UNID_INV, "UN");
+    EXPECT_EQ(parafuso.TIPO_ITEM, tiMercadoriaRevenda);
+    EXPECT_EQ(parafuso.COD_NCM, "73181500");
+    EXPECT_TRUE(parafuso.COD_GEN.isEmpty());
+    ASSERT_TRUE(parafuso.ALIQ_ICMS.has_value());
+    EXPECT_DOUBLE_EQ(*parafuso.ALIQ_ICMS, 18.0);
+    ASSERT_EQ(parafuso.Registro0220().Count(), 1);
+    EXPECT_EQ(parafuso.Registro0220()[0]->UNID_CONV, "CX");
+    EXPECT_DOUBLE_EQ(parafuso.Registro0220()[0]->FAT_CONV, 12.0);
+    const TRegistro0200& remedio = *i[1];
+    EXPECT_EQ(remedio.UNID_INV, "KG");
+    EXPECT_EQ(remedio.TIPO_ITEM, tiProdutoAcabado);
+    // Without a rate kept the field is still set, to 0.
+    ASSERT_TRUE(remedio.ALIQ_ICMS.has_value());
+    EXPECT_DOUBLE_EQ(*remedio.ALIQ_ICMS, 0.0);
+    EXPECT_EQ(remedio.Registro0220().Count(), 0);
+}
+
+TEST_F(SpedBloco0Test, PerfilCSemContadorNemItens)
+{
+    mes();
+    TVorqSPEDFiscal sped;
+    GerarBloco0(sped, marco("C"), {});
+    TBloco_0& b = sped.Bloco_0();
+    EXPECT_EQ(b.Registro0000()->IND_PERFIL, pfPerfilC);
+    EXPECT_TRUE(b.Registro0001()->Registro0100()->NOME.isEmpty());
+    EXPECT_EQ(b.Registro0001()->Registro0150().Count(), 3);
+    EXPECT_EQ(b.Registro0001()->Registro0200().Count(), 0);
+    EXPECT_FALSE(b.Registro0001()->Registro0190().LocalizaRegistro("CX"));
+}
+
+TEST_F(SpedBloco0Test, SegundoCliqueNaoRepeteRegistros)
+{
+    mes();
+    TVorqSPEDFiscal sped;
+    GerarBloco0(sped, marco(), {});
+    GerarBloco0(sped, marco(), {});
+    const TRegistro0001& r = *sped.Bloco_0().Registro0001();
+    EXPECT_EQ(sped.Bloco_0().Registro0001()->Registro0150().Count(), 3);
+    EXPECT_EQ(sped.Bloco_0().Registro0001()->Registro0190().Count(), 4);
+    EXPECT_EQ(sped.Bloco_0().Registro0001()->Registro0200().Count(), 2);
+    EXPECT_EQ(r.IND_MOV, imComDados);
+}
+
+TEST_F(SpedBloco0Test, MesSemMovimentoNemAjustes)
+{
+    mes();
+    TVorqSPEDFiscal sped;
+    TParametrosGeracao p = marco();
+    p.DataInicial = QDate(2026, 1, 1);
+    p.DataFinal = QDate(2026, 1, 31);
+    GerarBloco0(sped, p, {});
+    const TBloco_0& b = sped.Bloco_0();
+    EXPECT_EQ(b.Registro0001()->IND_MOV, imSemDados);
+    EXPECT_EQ(b.Registro0001()->Registro0150().Count(), 0);
+    EXPECT_EQ(b.Registro0001()->Registro0190().Count(), 0);
+    EXPECT_EQ(b.Registro0001()->Registro0200().Count(), 0);
+    // The company is there all the same.
+    EXPECT_EQ(b.Registro0000()->NOME, "Zelmora Ind. Ltda");
+}
+
+TEST_F(SpedBloco0Test, CodigoDeMunicipioQueNaoENumeroInterrompe)
+{
+    mes();
+    exec("UPDATE cidades SET ibge = '35O9502' WHERE id = 1");
+    TVorqSPEDFiscal sped;
+    EXPECT_THROW(GerarBloco0(sped, marco(), {}), std::invalid_argument);
+}

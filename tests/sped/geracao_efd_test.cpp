@@ -1,0 +1,129 @@
+// The month's file from the fiscal tables through the generation behind the screen: all at once
+// and block by block, each passing the structural self-check.
+#include "bloco0_fixture.h"
+#include "escritor_verificacao.h"
+
+#include "sped/efd/efd_bloco_0.h"
+#include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/geracao_efd.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray ler(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class GeracaoEfdTest : public SpedBloco0Test {
+protected:
+    // Every block button in order, then the file (all at once) or block 9 (concurrent).
+    QByteArray gera(TGeracaoEFD& g, int ano, int mes, const QString& arquivo)
+    {
+        g.VorqSPEDFiscal().SetPath(dir->path());
+        g.VorqSPEDFiscal().SetArquivo(arquivo);
+        g.VorqSPEDFiscal().SetOnError([this](const QString& m) { erros << m; });
+        g.AtualizaPeriodo(ano, mes);
+        g.Bloco0();
+        EXPECT_TRUE(g.BlocoC());
+        g.BlocoD();
+        g.BlocoE();
+        g.BlocoG();
+        g.BlocoH();
+        g.Bloco1();
+        if (g.Concomitante)
+            g.Bloco9();
+        else
+            g.GerarTXT();
+        return ler(dir->file(arquivo));
+    }
+
+    static int conta(const QStringList& linhas, const char* reg)
+    {
+        int n = 0;
+        for (const QString& l : linhas)
+            n += l.startsWith(QLatin1Char('|') + QLatin1String(reg) + QLatin1Char('|'));
+        return n;
+    }
+
+    QStringList erros;
+};
+
+} // namespace
+
+TEST_F(GeracaoEfdTest, MesVazioDaOArquivoMinimo)
+{
+    empresaCompleta();
+    TGeracaoEFD g;
+    const QByteArray arquivo = gera(g, 2026, 1, "vazio.txt");
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(arquivo), QStringList());
+    const QStringList l = efd_teste::LinhasEFD(arquivo);
+    ASSERT_GE(l.size(), 4);
+    EXPECT_TRUE(l[0].startsWith("|0000|011|0|01012026|31012026|Zelmora Ind. Ltda|"));
+    EXPECT_EQ(l[1], "|0001|1|");
+    EXPECT_EQ(l[2], "|0990|3|");
+    EXPECT_EQ(l[3], "|C001|1|");
+    EXPECT_EQ(conta(l, "0150") + conta(l, "0190") + conta(l, "0200") + conta(l, "C100"), 0);
+    EXPECT_EQ(l.last(), QStringLiteral("|9999|%1|").arg(l.size()));
+    EXPECT_TRUE(erros.filter("CHECAGEM INICIAL").isEmpty()) << erros.join('\n').toStdString();
+}
+
+TEST_F(GeracaoEfdTest, MesComNotasDeUmaVezEEmLotesDaoOMesmoArquivo)
+{
+    mes();
+    TGeracaoEFD g;
+    const QByteArray deUmaVez = gera(g, 2026, 3, "de_uma_vez.txt");
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(deUmaVez), QStringList());
+    const QStringList l = efd_teste::LinhasEFD(deUmaVez);
+    EXPECT_EQ(l[1], "|0001|0|");
+    EXPECT_EQ(conta(l, "0150"), 3);
+    EXPECT_EQ(conta(l, "0190"), 4);
+    EXPECT_EQ(conta(l, "0200"), 2);
+    EXPECT_EQ(conta(l, "0220"), 1);
+    EXPECT_EQ(conta(l, "C100"), 3);
+    EXPECT_TRUE(l.contains("|9900|0220|1|"));
+    // The records went with the file: a second file from the same writer starts empty.
+    EXPECT_EQ(g.VorqSPEDFiscal().Bloco_0().Registro0001()->Registro0150().Count(), 0);
+
+    for (qint64 lote : {1, 2, 1000}) {
+        SCOPED_TRACE(lote);
+        TGeracaoEFD c;
+        c.Concomitante = true;
+        c.BufferNotas = lote;
+        c.BufferLinhas = 3;
+        EXPECT_EQ(gera(c, 2026, 3, QStringLiteral("lotes_%1.txt").arg(lote)), deUmaVez);
+        EXPECT_FALSE(c.VorqSPEDFiscal().Inicializado());
+    }
+}
+
+TEST_F(GeracaoEfdTest, PeriodoQueTerminaDepoisDeHojeAvisaEGera)
+{
+    empresaCompleta();
+    TGeracaoEFD g;
+    const QDate hoje = QDate::currentDate();
+    const QByteArray arquivo = gera(g, hoje.year(), hoje.month(), "corrente.txt");
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(arquivo), QStringList());
+    const QStringList checagens = erros.filter("CHECAGEM INICIAL");
+    if (hoje.day() == hoje.daysInMonth())
+        EXPECT_TRUE(checagens.isEmpty());
+    else
+        EXPECT_EQ(checagens.size(), 1) << erros.join('\n').toStdString();
+}
+
+TEST_F(GeracaoEfdTest, BufferNotasAbaixoDeUmRecusadoAntesDeLer)
+{
+    mes();
+    TGeracaoEFD g;
+    g.Concomitante = true;
+    g.BufferNotas = 0;
+    g.AtualizaPeriodo(2026, 3);
+    try {
+        g.BlocoC();
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), TGeracaoEFD::MsgBufferNotas());
+    }
+    EXPECT_FALSE(g.PreenchendoBlocoC());
+}
