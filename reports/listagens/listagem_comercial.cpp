@@ -205,8 +205,8 @@ rp::Documento ImprimirPedidos(const CriteriosPedido& c)
     rp::Banda& res = r.resumo(7);
     const double L = Largura(r);
     res.linha(0, 0.5, L, 0.5);
-    res.rotulo(L - 100, 1.5, 50, 4.5, QStringLiteral("Valor Total"), FonteListagem(8, true), A::Direita);
-    res.rotulo(L - 50, 1.5, 50, 4.5, Reais(total), FonteListagem(8, true), A::Direita);
+    res.rotulo(L - 102, 1.5, 50, 4.5, QStringLiteral("Valor Total"), FonteListagem(8, true), A::Direita);
+    res.rotulo(L - 52, 1.5, 50, 4.5, Reais(total), FonteListagem(8, true), A::Direita);
     return base->Documento();
 }
 

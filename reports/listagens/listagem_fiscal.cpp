@@ -501,8 +501,8 @@ rp::Documento ImprimirComissao(const CriteriosComissao& c)
     res.linha(0, 0.5, L, 0.5);
     res.rotulo(90, 1.5, 35, 4.5, QStringLiteral("Total Venda"), FonteListagem(8, true), A::Direita);
     res.rotulo(90, 6.5, 35, 4.5, Reais(venda), FonteListagem(8, true), A::Direita);
-    res.rotulo(155, 1.5, 35, 4.5, QStringLiteral("Total Comissão"), FonteListagem(8, true), A::Direita);
-    res.rotulo(155, 6.5, 35, 4.5, Reais(comissao), FonteListagem(8, true), A::Direita);
+    res.rotulo(153, 1.5, 35, 4.5, QStringLiteral("Total Comissão"), FonteListagem(8, true), A::Direita);
+    res.rotulo(153, 6.5, 35, 4.5, Reais(comissao), FonteListagem(8, true), A::Direita);
     return base->Documento();
 }
 

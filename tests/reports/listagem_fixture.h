@@ -3,6 +3,7 @@
 // header reads, rows written straight into the tables, and the printed document read back as the
 // user would get it: PDF text (pdftotext) and the spreadsheet's rows (the sheet XML unzipped).
 #include "app/app_fixture.h"
+#include "base_ferramentas.h"
 #include "platform/db/connection.h"
 #include "platform/report/documento.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -75,8 +76,11 @@ protected:
     // --- the print as the user gets it -------------------------------------------------------------
     QString textoPdf(const zel::report::Documento& doc)
     {
-        const QString arquivo = dir->file(QStringLiteral("listagem%1.pdf").arg(++arquivos));
+        const QString arquivo = dir->file(QStringLiteral("%1_%2.pdf")
+                                              .arg(QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                                              .arg(++arquivos));
         zel::report::salvaPdf(doc, arquivo);
+        zeltest::relatorios::guardarParaVer(arquivo);
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
         p.waitForFinished(30000);
