@@ -8,6 +8,7 @@
 #include "planning/goals/relatorio_consolidado.h"
 #include "reports/base/relatorio_base.h"
 #include "reports/forms/pri_relatorio.h"
+#include "reports/listagens/forms/abrir_relatorios.h"
 #include "reports/pedido/relatorio_impressao_venda.h"
 #include "reports/planejamento/relatorios_planejamento.h"
 
@@ -31,6 +32,7 @@ void RegistrarRelatorios()
     planejamento::ImpressaoOrcamento() = &imprimir<relatorios::TfrmRelatorioOrcamento>;
     planejamento::ImpressaoDRE() = &imprimir<relatorios::TfrmRelatorioDRE>;
     consolidado::Impressao() = &imprimir<relatorios::TfrmRelatorioConsolidado>;
+    relatorios::InstalarListagens();
     pedido::ImpressaoVendaRelatorio() = [](int codigo) {
         relatorios::TfrmRelatorioImpressaoVenda f;
         return f.Documento(codigo);
@@ -40,7 +42,18 @@ void RegistrarRelatorios()
         const char* acao;
         void (*abrir)(QWidget*);
     } acoes[] = {
+        {Acao::ACM_RelatorioCliente, &TPri_Relatorio::ShowRelatorioCliente},
+        {Acao::ACM_RelatorioFornecedor, &TPri_Relatorio::ShowRelatorioFornecedor},
+        {Acao::ACM_RelatorioVendedor, &TPri_Relatorio::ShowRelatorioVendedor},
+        {Acao::ACM_RelatorioProduto, &TPri_Relatorio::ShowRelatorioProduto},
         {Acao::ACM_RelatorioInventario, &TPri_Relatorio::ShowRelatorioInventario},
+        {Acao::actLote, &TPri_Relatorio::ShowRelatorioLote},
+        {Acao::actRastreabilidade, &TPri_Relatorio::ShowRelatorioRastreabilidade},
+        {Acao::ACM_Nota_Fiscal, &TPri_Relatorio::ShowRelatorioNotaFiscal},
+        {Acao::ACM_RelatorioEstimativa, &TPri_Relatorio::ShowRelatorioImpostos},
+        {Acao::ACM_Relatorio_Comissao, &TPri_Relatorio::ShowRelatorioComissao},
+        {Acao::ACM_Relatorio_Pedido, &TPri_Relatorio::ShowRelatorioPedido},
+        {Acao::actProdutoPorPedido, &TPri_Relatorio::ShowRelatorioProdutoPedido},
     };
     for (const auto& a : acoes)
         Alvos::registrarForm(QLatin1String(a.acao), a.abrir);

@@ -93,7 +93,7 @@ TDMRelatorioComercial::TDMRelatorioComercial()
       cdsVendaItem(std::make_unique<DataSet>())
 {
     cdsEmpresa->setSql(QStringLiteral("SELECT * FROM V_EMPRESA"));
-    cdsVenda->setSql(QLatin1String(kSqlVenda));
+    cdsVenda->setSql(QString::fromUtf8(kSqlVenda));
     cdsVendaItem->setSql(QString::fromUtf8(kSqlItens));
     cdsVendaItem->addField(QStringLiteral("GRADE"), FieldType::String, 1000).setCalculated(true);
     cdsVendaItem->onCalcFields = [](DataSet& d) {

@@ -130,7 +130,10 @@ TEST_F(PedidoImpressaoTest, MailingOrder42SendsItsPdfToTheCustomer)
     EXPECT_TRUE(msgs[0].dados.contains("Subject: Venda/Pedido: 00000042")) << msgs[0].dados.left(600).toStdString();
     EXPECT_TRUE(msgs[0].dados.contains("filename=\"42.pdf\""));
     EXPECT_TRUE(msgs[0].dados.contains("JVBERi0"));   // the attachment is a PDF
-    EXPECT_TRUE(msgs[0].dados.contains("Pedido 42 de Mercado Bom Pre"));
+    // The body template filled from the order (the text part travels in base 64).
+    const QString cliente = DMRelatorioComercial().cdsVenda->value("NOME_CLIENTE").toString();
+    EXPECT_TRUE(cliente.startsWith("Mercado Bom Preço"));
+    EXPECT_TRUE(msgs[0].dados.contains(QString("Pedido 42 de " + cliente).toUtf8().toBase64()));
     EXPECT_EQ(msgs[0].usuario, "vendas@zelmora.com.br");
     EXPECT_EQ(msgs[0].senha, "s3nha");
     EXPECT_TRUE(msgs[0].destinatarios.contains("<compras@bompreco.com.br>"));
