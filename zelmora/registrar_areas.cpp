@@ -11,6 +11,7 @@
 #include "planning/forms/registrar_planejamento.h"
 #include "planning/goals/forms/registrar_telas_metas.h"
 #include "platform/report/forms/impressao.h"
+#include "reports/forms/registrar_relatorios.h"
 #include "stock/forms/registrar_estoque.h"
 
 void RegistrarAreas()
@@ -37,4 +38,5 @@ void RegistrarAreas()
     RegistrarPlanejamento();
     RegistrarTelasMetas();
     RegistrarBoletos();
+    RegistrarRelatorios();
 }
