@@ -11,6 +11,7 @@
 #include "planning/forms/registrar_planejamento.h"
 #include "planning/goals/forms/registrar_telas_metas.h"
 #include "platform/report/forms/impressao.h"
+#include "reports/forms/registrar_relatorios.h"
 #include "stock/forms/registrar_estoque.h"
 #include "sped/forms/registrar_sped.h"
 
@@ -39,4 +40,5 @@ void RegistrarAreas()
     RegistrarTelasMetas();
     RegistrarBoletos();
     RegistrarSped();
+    RegistrarRelatorios();
 }

@@ -43,8 +43,16 @@ QString data(const QVariant& v)
 
 } // namespace
 
+std::function<Documento(int)>& ImpressaoVendaRelatorio()
+{
+    static std::function<Documento(int)> f;
+    return f;
+}
+
 Documento ImpressaoVenda(int codigo)
 {
+    if (ImpressaoVendaRelatorio())
+        return ImpressaoVendaRelatorio()(codigo);
     auto v = venda(codigo);
     if (v->isEmpty())
         throw ErroRelatorio(QStringLiteral("Pedido não encontrado."));

@@ -140,4 +140,10 @@ Documento ImpressaoRomaneio(const QString& codigos, const QString& motorista, co
     return renderiza(r);
 }
 
+Impressao& ImpressaoInstalada()
+{
+    static Impressao f = ImpressaoRomaneio;
+    return f;
+}
+
 } // namespace romaneio

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace romaneio {
 
@@ -19,5 +20,10 @@ void AlternarSelecao(zel::db::DataSet& notas);
 QString IdsSelecionados(zel::db::DataSet& notas, const QDate& dataEntrega, const QString& motorista);
 // The print of those notes with the delivery date and the driver.
 zel::report::Documento ImpressaoRomaneio(const QString& codigos, const QString& motorista, const QDate& dataEntrega);
+// The print the packing-list screen makes: ImpressaoRomaneio until the reports area installs its
+// packing list.
+using Impressao = std::function<zel::report::Documento(const QString& codigos, const QString& motorista,
+                                                       const QDate& dataEntrega)>;
+Impressao& ImpressaoInstalada();
 
 } // namespace romaneio

@@ -1,7 +1,8 @@
 -- Fiscal records: the relations the fiscal code reads by name.
 
 -- V_EMPRESA: the company (row id 1 of empresa) as the issuer of a note, with its city, state and
--- country codes. EMP_NOME is the legal name, EMP_FANTASIA the trade name.
+-- country codes. EMP_NOME is the legal name, EMP_FANTASIA the trade name; caminho_logo the logo
+-- picture the report headers print.
 CREATE OR REPLACE VIEW V_EMPRESA AS
 SELECT
   e.id AS EMP_ID,
@@ -28,7 +29,9 @@ SELECT
   e.email AS EMP_EMAIL,
   e.cod_suframa AS EMP_SUFRAMA,
   e.EMP_PRT_CONTADOR_ID AS EMP_PRT_CONTADOR_ID,
-  e.EMP_BAIXA_PEDIDO AS EMP_BAIXA_PEDIDO
+  e.EMP_BAIXA_PEDIDO AS EMP_BAIXA_PEDIDO,
+  e.caminho_logo AS caminho_logo,
+  e.CFB_PATH_LOGOTIPO AS CFB_PATH_LOGOTIPO
 FROM empresa e
 LEFT JOIN cidades c ON c.id = e.id_cidade
 LEFT JOIN estados u ON u.id = c.id_estado

@@ -195,4 +195,30 @@ std::unique_ptr<rp::Relatorio> RelatorioDRE(DataSet& cds, const QString& filtro)
                   {{"REALIZADO", "Realizado"}, {"PERCENTUAL", "Percentual"}}, false);
 }
 
+ImpressaoPlanejamento& ImpressaoOrcamento()
+{
+    static ImpressaoPlanejamento f;
+    return f;
+}
+
+ImpressaoPlanejamento& ImpressaoDRE()
+{
+    static ImpressaoPlanejamento f;
+    return f;
+}
+
+rp::Documento DocumentoOrcamento(DataSet& cds, const QString& filtro)
+{
+    if (ImpressaoOrcamento())
+        return ImpressaoOrcamento()(cds, filtro);
+    return rp::renderiza(*RelatorioOrcamento(cds, filtro));
+}
+
+rp::Documento DocumentoDRE(DataSet& cds, const QString& filtro)
+{
+    if (ImpressaoDRE())
+        return ImpressaoDRE()(cds, filtro);
+    return rp::renderiza(*RelatorioDRE(cds, filtro));
+}
+
 } // namespace planejamento

@@ -6,9 +6,11 @@
 // line "Orçamento Geral: [budget] Mês:[period]".
 #include "planning/budget/demonstrativo.h"
 #include "platform/db/dataset.h"
+#include "platform/report/documento.h"
 #include "platform/report/relatorio.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace planejamento {
@@ -33,5 +35,13 @@ QString FiltroRelatorio(const QString& orcamento, const QString& periodo);
 // The layouts over the filled datasets (which must outlive the reports).
 std::unique_ptr<zel::report::Relatorio> RelatorioOrcamento(zel::db::DataSet& cds, const QString& filtro);
 std::unique_ptr<zel::report::Relatorio> RelatorioDRE(zel::db::DataSet& cds, const QString& filtro);
+
+// The printed document of a filled table. The report area installs its company-framed report
+// forms here; while nothing is installed the layouts above are used.
+using ImpressaoPlanejamento = std::function<zel::report::Documento(zel::db::DataSet& cds, const QString& filtro)>;
+ImpressaoPlanejamento& ImpressaoOrcamento();
+ImpressaoPlanejamento& ImpressaoDRE();
+zel::report::Documento DocumentoOrcamento(zel::db::DataSet& cds, const QString& filtro);
+zel::report::Documento DocumentoDRE(zel::db::DataSet& cds, const QString& filtro);
 
 } // namespace planejamento

@@ -126,4 +126,17 @@ std::unique_ptr<rp::Relatorio> Relatorio(DataSet& cds, const QString& filtro)
     return r;
 }
 
+std::function<zel::report::Documento(zel::db::DataSet&, const QString&)>& Impressao()
+{
+    static std::function<zel::report::Documento(zel::db::DataSet&, const QString&)> f;
+    return f;
+}
+
+zel::report::Documento Documento(zel::db::DataSet& cds, const QString& filtro)
+{
+    if (Impressao())
+        return Impressao()(cds, filtro);
+    return zel::report::renderiza(*Relatorio(cds, filtro));
+}
+
 } // namespace consolidado

@@ -107,7 +107,7 @@ bool TfrmGerarRomaneio::btnGerarClick()
             edtMotorista->setFocus();
         throw;
     }
-    SaidaImpressao()(romaneio::ImpressaoRomaneio(ids, edtMotorista->text().trimmed(), data));
+    SaidaImpressao()(romaneio::ImpressaoInstalada()(ids, edtMotorista->text().trimmed(), data));
     zel::ui::Dialogs::instance().information(QStringLiteral("Romaneio gerado com sucesso!"));
     FormShow();
     return true;

@@ -655,9 +655,8 @@ void TFrm_Programacao_OrcamentoBase::btnImprimirClick()
         else
             PreencherOrcamento(*cds_, dem_->VTT, g, *nivel);
         filtro_ = FiltroRelatorio(ComboBox_OrcamentoGeral->currentText(), ComboBox_Mes->currentText());
-        std::unique_ptr<zel::report::Relatorio> rel =
-            somenteRealizado_ ? RelatorioDRE(*cds_, filtro_) : RelatorioOrcamento(*cds_, filtro_);
-        const zel::report::Documento doc = zel::report::renderiza(*rel);
+        const zel::report::Documento doc =
+            somenteRealizado_ ? DocumentoDRE(*cds_, filtro_) : DocumentoOrcamento(*cds_, filtro_);
         SaidaRelatorio()(doc, this);
     } catch (const std::exception& e) {
         mostrarErro(e);

@@ -127,6 +127,5 @@ void TFrm_Consolidado::btnImprimirClick()
 {
     cdsConsolidado = consolidado::CriarCdsConsolidado();
     consolidado::Preencher(*cdsConsolidado, linhas);
-    const auto rel = consolidado::Relatorio(*cdsConsolidado, QString());
-    SaidaRelatorio()(zel::report::renderiza(*rel), this);
+    SaidaRelatorio()(consolidado::Documento(*cdsConsolidado, QString()), this);
 }
