@@ -52,10 +52,10 @@ void InserirNotaFiscalInutilizada(int Numero, const QString& Modelo, const QDate
             {QStringLiteral("NFE_HSAIENT"), DataRecebimento.time()},
             {QStringLiteral("NFE_HEMI"), DataRecebimento},
             {QStringLiteral("NFE_DATA_REGISTRO"), DataRecebimento.date()},
-            {QStringLiteral("NFE_CHAVE"), QString()},
+            {QStringLiteral("NFE_CHAVE"), QStringLiteral("")},
             {QStringLiteral("NFE_CDV"), 0},
             {QStringLiteral("NFE_STATUS"), QStringLiteral("I")},
-            {QStringLiteral("NFE_CRIADO_POR"), QString()},
+            {QStringLiteral("NFE_CRIADO_POR"), QStringLiteral("")},
             {QStringLiteral("NFE_CRIADO_EM"), agora},
             {QStringLiteral("NFE_EXTEPORANEA"), QStringLiteral("N")},
         };
@@ -115,8 +115,8 @@ void InserirInutilizacaoNF(const QString& Justificativa, int Ano, int Modelo, in
                            "NFI_STATUS, NTI_CRIADO_POR, NTI_CRIADO_EM, NTI_ALTERADO_POR, NTI_ALTERADO_EM) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {TUtil::GetSequence(QStringLiteral("gen_nota_fiscal_inutilizacao_id"), false, c), Justificativa, Ano,
-             Modelo, Serie, NumeroInicial, NumeroFinal, Protocolo, DataRecebimento, Motivo, Status, QString(), agora,
-             QString(), agora},
+             Modelo, Serie, NumeroInicial, NumeroFinal, Protocolo, DataRecebimento, Motivo, Status, QStringLiteral(""), agora,
+             QStringLiteral(""), agora},
             c);
     };
     auto notas = [&] {
