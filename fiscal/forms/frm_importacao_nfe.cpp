@@ -33,9 +33,9 @@ TfrmNotaFiscalRelacionamento::TfrmNotaFiscalRelacionamento(DataSet* Lista, int C
     grdItens->setObjectName(QStringLiteral("grdItens"));
     QList<zel::ui::GridColumn> colunas;
     const std::pair<const char*, int> campos[] = {{"Item", 45},          {"CProd", 110},        {"XProd", 240},
-                                                  {"UCom", 70},          {"QCom", 90},          {"CodigoProduto", 70},
-                                                  {"CodigoInternoProduto", 100}, {"Nome", 220}, {"Unidade", 70},
-                                                  {"FatorConversao", 100}};
+                                                  {"UCom", 90},          {"QCom", 90},          {"CodigoProduto", 70},
+                                                  {"CodigoInternoProduto", 115}, {"Nome", 220}, {"Unidade", 70},
+                                                  {"FatorConversao", 125}};
     for (const auto& [campo, largura] : campos) {
         const QString c = QLatin1String(campo);
         colunas.append({c, Lista->field(c).displayLabel(), largura, c == QLatin1String("QCom") ? 4 : 2});

@@ -199,13 +199,13 @@ TFrm_CadastroNF_Inutilizacao::TFrm_CadastroNF_Inutilizacao(QWidget* parent) : QW
     raiz->addWidget(registros, 1);
 
     grdInutilizacao->bind(DMPesquisaFiscal().cdsNotaFiscalInutilizacao,
-                          {{QStringLiteral("NTI_ID"), QStringLiteral("Identificador"), 80},
+                          {{QStringLiteral("NTI_ID"), QStringLiteral("Identificador"), 100},
                            {QStringLiteral("NTI_JUSTIFICATIVA"), QStringLiteral("Justificativa"), 260},
                            {QStringLiteral("NTI_ANO"), QStringLiteral("Ano"), 50},
                            {QStringLiteral("NTI_MODELO"), QStringLiteral("Modelo"), 55},
                            {QStringLiteral("NTI_SERIE"), QStringLiteral("Série"), 50},
-                           {QStringLiteral("NTI_INICIAL"), QStringLiteral("Número Inicial"), 95},
-                           {QStringLiteral("NTI_FINAL"), QStringLiteral("Número Final"), 95},
+                           {QStringLiteral("NTI_INICIAL"), QStringLiteral("Número Inicial"), 115},
+                           {QStringLiteral("NTI_FINAL"), QStringLiteral("Número Final"), 110},
                            {QStringLiteral("NTI_PROTOCOLO"), QStringLiteral("Protocolo"), 120},
                            {QStringLiteral("NTI_DATA_RECEBIMENTO"), QStringLiteral("Data Recebimento"), 130},
                            {QStringLiteral("NFI_MOTIVO"), QStringLiteral("Motivo"), 220},
