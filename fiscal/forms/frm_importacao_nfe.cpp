@@ -1,0 +1,114 @@
+#include "fiscal/forms/frm_importacao_nfe.h"
+
+#include "fiscal/forms/controles_nf.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/db_controls.h"
+#include "registrations/parties/forms/frm_participante_importacao.h"
+#include "stock/seletor_produto.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using zel::db::DataSet;
+using zel::fiscal::telas::Seguro;
+
+TfrmNotaFiscalRelacionamento::TfrmNotaFiscalRelacionamento(DataSet* Lista, int CodigoParticipante, QWidget* parent)
+    : QDialog(parent), lista_(Lista), participante_(CodigoParticipante)
+{
+    setObjectName(QStringLiteral("frmNotaFiscalRelacionamento"));
+    setWindowTitle(QStringLiteral("Nota Fiscal - Relacionamento"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* barra = new QHBoxLayout;
+    btnSelecionarProduto = new QPushButton(QStringLiteral("Selecionar Produto"), this);
+    btnSelecionarProduto->setObjectName(QStringLiteral("btnSelecionarProduto"));
+    barra->addWidget(btnSelecionarProduto);
+    barra->addStretch();
+    raiz->addLayout(barra);
+
+    grdItens = new zel::ui::DBGrid(this);
+    grdItens->setObjectName(QStringLiteral("grdItens"));
+    QList<zel::ui::GridColumn> colunas;
+    const std::pair<const char*, int> campos[] = {{"Item", 45},          {"CProd", 110},        {"XProd", 240},
+                                                  {"UCom", 90},          {"QCom", 90},          {"CodigoProduto", 70},
+                                                  {"CodigoInternoProduto", 115}, {"Nome", 220}, {"Unidade", 70},
+                                                  {"FatorConversao", 125}};
+    for (const auto& [campo, largura] : campos) {
+        const QString c = QLatin1String(campo);
+        colunas.append({c, Lista->field(c).displayLabel(), largura, c == QLatin1String("QCom") ? 4 : 2});
+    }
+    grdItens->bind(Lista, colunas);
+    raiz->addWidget(grdItens, 1);
+
+    auto* fator = new QHBoxLayout;
+    fator->addWidget(new QLabel(QStringLiteral("Fator Conversão"), this));
+    edtFatorConversao = new zel::ui::DBEdit(this);
+    edtFatorConversao->setObjectName(QStringLiteral("edtFatorConversao"));
+    edtFatorConversao->bind(Lista, QStringLiteral("FatorConversao"));
+    fator->addWidget(edtFatorConversao);
+    fator->addStretch();
+    btnGravar = new QPushButton(QStringLiteral("Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    fator->addWidget(btnGravar);
+    fator->addWidget(btnCancelar);
+    raiz->addLayout(fator);
+    resize(1100, 460);
+
+    connect(btnSelecionarProduto, &QPushButton::clicked, this, Seguro([this] { SelecionarProduto(); }));
+    connect(btnGravar, &QPushButton::clicked, this, Seguro([this] { Gravar(); }));
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmNotaFiscalRelacionamento::SelecionarProduto()
+{
+    if (lista_->isEmpty())
+        return;
+    const TFiltro f = estoque::seletor::EscolherProduto();
+    if (!f.F_retorno)
+        return;
+    zel::db::Query q(QStringLiteral("SELECT id, codigo, nome, uni_medida FROM materia_prima WHERE id = :ID"));
+    q.bind(QStringLiteral("ID"), f.F_id.toInt());
+    q.exec();
+    if (!q.next())
+        return;
+    if (!lista_->editing())
+        lista_->edit();
+    lista_->setValue(QStringLiteral("CodigoProduto"), q.value(0));
+    lista_->setValue(QStringLiteral("CodigoInternoProduto"), q.value(1));
+    lista_->setValue(QStringLiteral("Nome"), q.value(2));
+    lista_->setValue(QStringLiteral("Unidade"), q.value(3));
+    lista_->post();
+}
+
+bool TfrmNotaFiscalRelacionamento::Gravar()
+{
+    if (!edtFatorConversao->updateRecord())
+        return false;
+    if (lista_->editing())
+        lista_->post();
+    if (!zel::fiscal::GravarRelacionamento(*lista_, participante_))
+        return false;
+    accept();
+    return true;
+}
+
+zel::fiscal::TelasImportacao TelasImportacaoPadrao(QWidget* pai)
+{
+    zel::fiscal::TelasImportacao t;
+    t.InserirParticipante = [](const TNFe& n, TTipoEmissaoNF tipo) {
+        return participantes::InserirParticipante(n.Emit, n.Dest, n.Retirada, n.Entrega, tipo, false);
+    };
+    t.InserirTransportadora = [](const TTransporta& tr) {
+        return participantes::InserirParticipanteTransportadora(tr, false);
+    };
+    t.Relacionar = [pai](DataSet& lista, int participante) {
+        TfrmNotaFiscalRelacionamento d(&lista, participante, pai);
+        return zel::ui::Exibir(&d) == QDialog::Accepted;
+    };
+    return t;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Screens of the import of NF-e documents: the relation dialog "Nota Fiscal - Relacionamento"
+// that ties each item of a supplier's document to an own product, and the screens the import run
+// opens (party and carrier creation, relation dialog) put together for it.
+#include "fiscal/importacao_nfe.h"
+
+#include <QDialog>
+
+class QPushButton;
+namespace zel::db {
+class DataSet;
+}
+namespace zel::ui {
+class DBEdit;
+class DBGrid;
+}
+
+class TfrmNotaFiscalRelacionamento : public QDialog {
+    Q_OBJECT
+public:
+    TfrmNotaFiscalRelacionamento(zel::db::DataSet* Lista, int CodigoParticipante, QWidget* parent = nullptr);
+
+    zel::ui::DBGrid* grdItens;
+    zel::ui::DBEdit* edtFatorConversao;
+    QPushButton *btnSelecionarProduto, *btnGravar, *btnCancelar;
+
+    // "Selecionar Produto": the product picker; the chosen product goes to the current item.
+    void SelecionarProduto();
+    // "Gravar": the checks and ties of every item; closes with OK when all pass.
+    bool Gravar();
+
+private:
+    zel::db::DataSet* lista_;
+    int participante_;
+};
+
+// The import's screens: the party and carrier dialogs of the registrations and the relation
+// dialog, shown modally.
+zel::fiscal::TelasImportacao TelasImportacaoPadrao(QWidget* pai);

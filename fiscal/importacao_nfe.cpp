@@ -1,0 +1,883 @@
+#include "fiscal/importacao_nfe.h"
+
+#include "app/util_datas.h"
+#include "app/util_sequencias.h"
+#include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "registrations/parties/participante.h"
+#include "fiscal/escrita_nf.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/dialogs/dialogs.h"
+
+using zel::db::Connection;
+using zel::db::DataSet;
+using zel::db::DbError;
+using zel::db::Query;
+using zel::ui::Dialogs;
+
+namespace zel::fiscal {
+
+namespace {
+
+Connection& conexao()
+{
+    return Connection::shared();
+}
+
+const QVariant& nulo()
+{
+    static const QVariant v(QMetaType::fromType<QString>());
+    return v;
+}
+
+QVariant seMaior(double v)
+{
+    return v > 0 ? QVariant(v) : nulo();
+}
+
+QVariant seTexto(const QString& s)
+{
+    return s.isEmpty() ? nulo() : QVariant(s);
+}
+
+QVariant data(const QDateTime& d)
+{
+    return d.isValid() ? QVariant(d.date()) : nulo();
+}
+
+QString digitos(const QString& s)
+{
+    // "-1" is what callers pass for "no such document".
+    if (s.trimmed() == QLatin1String("-1"))
+        return {};
+    QString r;
+    for (const QChar ch : s)
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            r += ch;
+    return r;
+}
+
+// Digits of a stored CNPJ/CPF column, in SQL (the parties keep them punctuated).
+QString digitosSql(const char* coluna)
+{
+    return QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(TRIM(%1), '.', ''), '-', ''), '/', ''), ' ', '')")
+        .arg(QLatin1String(coluna));
+}
+
+int inteiro(const QString& texto, const char* campo)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid integer value (%2)").arg(texto, QLatin1String(campo)));
+    return v;
+}
+
+// "AAMM" of a referenced document: day 1 of the month, in this century (the document carries two
+// digits of the year; 2305 is May 2023).
+QVariant dataAAMM(const QString& aamm)
+{
+    if (aamm.trimmed().isEmpty())
+        return nulo();
+    const QDateTime d = TUtil::GetAAMMToDate(aamm.trimmed());
+    if (!d.isValid())
+        throw DbError(QStringLiteral("'%1' is not a valid AAMM").arg(aamm));
+    return QDate(2000 + d.date().year() % 100, d.date().month(), 1);
+}
+
+int indicadorProcesso(TdcIndicadorProcesso v)
+{
+    switch (v) {
+    case ipSEFAZ: return 0;
+    case ipJusticaFederal: return 1;
+    case ipJusticaEstadual: return 2;
+    case ipSecexRFB: return 3;
+    case ipOutros: return 9;
+    }
+    return 9;
+}
+
+void inserir(const char* tabela, const QVariantMap& valores, Connection& c)
+{
+    QStringList colunas, marcas;
+    QVariantList params;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        colunas << it.key();
+        marcas << QStringLiteral("?");
+        params << it.value();
+    }
+    // Table and column names come from this file's code only.
+    Query::executePrepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(QLatin1String(tabela), colunas.join(QStringLiteral(", ")),
+                                    marcas.join(QStringLiteral(", "))),
+                           params, c);
+}
+
+void auditoria(QVariantMap& v, const char* prefixo)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString p = QLatin1String(prefixo);
+    v.insert(p + QStringLiteral("_CRIADO_POR"), QStringLiteral(""));
+    v.insert(p + QStringLiteral("_ALTERADO_POR"), QStringLiteral(""));
+    v.insert(p + QStringLiteral("_CRIADO_EM"), agora);
+    v.insert(p + QStringLiteral("_ALTERADO_EM"), agora);
+}
+
+int sequencia(const char* nome)
+{
+    return TUtil::GetSequence(QLatin1String(nome), false, conexao());
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ header
+
+QString ChaveDocumento(const TNFe& NFe)
+{
+    return NFe.infNFe.ID.size() == 47 ? NFe.infNFe.ID.mid(3, 44) : QString();
+}
+
+int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int CodigoTransportadora,
+              TTipoEmissaoNF TipoEmissaoNF)
+{
+    Connection& c = conexao();
+    const int id = sequencia("GEN_NOTA_FISCAL_ID");
+    const TIde& ide = NFe.Ide;
+    const TretTrib& ret = NFe.Total.retTrib;
+    const TTransp& tr = NFe.Transp;
+    QVariantMap v;   // every column not set here is stored null: nothing carries over
+    v[QStringLiteral("NFE_ID")] = id;
+    v[QStringLiteral("NFE_CFOP")] = CodigoCFOP;
+    v[QStringLiteral("NFE_INDPAG")] = TUtil::GetToIndPag(ide.indPag);
+    v[QStringLiteral("NFE_MOD")] = QString::number(ide.modelo);
+    v[QStringLiteral("NFE_SERIE")] = QString::number(ide.serie);
+    v[QStringLiteral("NFE_NNF")] = TDMManutencaoFiscal::FormatarNumeroNotaFiscal(ide.nNF);
+    v[QStringLiteral("NFE_DEMI")] = data(ide.dEmi);
+    v[QStringLiteral("NFE_DATA_REGISTRO")] = data(ide.dEmi);
+    v[QStringLiteral("NFE_HEMI")] = ide.dEmi.isValid() ? QVariant(ide.dEmi) : nulo();
+    v[QStringLiteral("NFE_DSAIENT")] = data(ide.dSaiEnt);
+    v[QStringLiteral("NFE_HSAIENT")] = ide.hSaiEnt.isValid() ? QVariant(ide.hSaiEnt.time()) : nulo();
+    v[QStringLiteral("NFE_TPNF")] = TUtil::GetToTpNF(TipoEmissaoNF);
+    v[QStringLiteral("NFE_TPEMIS")] = TUtil::GetToTipoEmissao(ide.tpEmis);
+    const QString chave = ChaveDocumento(NFe);
+    v[QStringLiteral("NFE_CHAVE")] = chave.isEmpty() ? nulo() : QVariant(chave);
+    v[QStringLiteral("NFE_FINNFE")] = TUtil::GetToFinNFe(ide.finNFe);
+    v[QStringLiteral("NFE_INFADFISCO")] = NFe.InfAdic.infAdFisco;
+    v[QStringLiteral("NFE_NFCPL")] = NFe.InfAdic.infCpl;
+    if (ide.tpEmis != teNormal) {
+        v[QStringLiteral("NFE_DHCONT")] = data(ide.dhCont);
+        v[QStringLiteral("NFE_HCONT")] = ide.dhCont.isValid() ? QVariant(ide.dhCont.time()) : nulo();
+        v[QStringLiteral("NFE_XJUST")] = ide.xJust;
+    }
+    if (!NFe.exporta.UFembarq.isEmpty()) {
+        v[QStringLiteral("NFE_EXPORTA_UFEMBARQ")] = NFe.exporta.UFembarq;
+        v[QStringLiteral("NFE_EXPORTA_XLOCEMBARQ")] = NFe.exporta.xLocEmbarq;
+    }
+    v[QStringLiteral("NFE_ENT_ENDERECO")] = NFe.Entrega.CNPJCPF.isEmpty() ? QStringLiteral("N") : QStringLiteral("S");
+    v[QStringLiteral("NFE_RET_ENDERECO")] = NFe.Retirada.CNPJCPF.isEmpty() ? QStringLiteral("N") : QStringLiteral("S");
+    v[QStringLiteral("NFE_IDDEST")] = TUtil::GetToDestinoOperacao(ide.idDest);
+    v[QStringLiteral("NFE_INDFINAL")] = TUtil::GetToConsumidorFinal(ide.indFinal);
+    v[QStringLiteral("NFE_INDPRES")] = TUtil::GetToPresencaComprador(ide.indPres);
+    v[QStringLiteral("NFE_PRT_ID")] = CodigoParticipante;
+    v[QStringLiteral("NFE_COMPRA_XNEMP")] = NFe.compra.xNEmp;
+    v[QStringLiteral("NFE_COMPRA_XPED")] = NFe.compra.xPed;
+    v[QStringLiteral("NFE_COMPRA_XCONT")] = NFe.compra.xCont;
+    v[QStringLiteral("NFE_TIPO_CADASTRO")] = QStringLiteral("I");
+    const double retencao =
+        ret.vRetPIS + ret.vRetCOFINS + ret.vRetCSLL + ret.vBCIRRF + ret.vIRRF + ret.vBCRetPrev + ret.vRetPrev;
+    v[QStringLiteral("NFE_POSSUI_RETENCAO")] = retencao > 0 ? QStringLiteral("S") : QStringLiteral("N");
+    v[QStringLiteral("NFE_VRETPIS")] = ret.vRetPIS;
+    v[QStringLiteral("NFE_VRETCOFINS")] = ret.vRetCOFINS;
+    v[QStringLiteral("NFE_VRETCSLL")] = ret.vRetCSLL;
+    v[QStringLiteral("NFE_VBCIRRF")] = ret.vBCIRRF;
+    v[QStringLiteral("NFE_VIRRF")] = ret.vIRRF;
+    v[QStringLiteral("NFE_VBCRETPREV")] = ret.vBCRetPrev;
+    v[QStringLiteral("NFE_VRETPREV")] = ret.vRetPrev;
+    if (NFe.Total.ISSQNtot.dCompet.isValid())
+        v[QStringLiteral("NFE_DCOMPET")] = NFe.Total.ISSQNtot.dCompet.date();
+    const int regime = TUtil::GetToRegTribISSQN(NFe.Total.ISSQNtot.cRegTrib);
+    if (regime > 0)
+        v[QStringLiteral("NFE_CREGTRIB")] = regime;
+    v[QStringLiteral("NFE_TRANSP_MODFRETE")] = TUtil::GetToModalidadeFrete(tr.modFrete);
+    if (!tr.Transporta.CNPJCPF.isEmpty() && CodigoTransportadora > 0)
+        v[QStringLiteral("NFE_TRANSP_PRT_ID")] = CodigoTransportadora;
+    v[QStringLiteral("NFE_RETTRANSP_VSERV_POSSUI")] = tr.retTransp.vServ > 0 ? QStringLiteral("S") : QStringLiteral("N");
+    if (tr.retTransp.vServ > 0) {
+        v[QStringLiteral("NFE_RETTRANSP_VSERV")] = tr.retTransp.vServ;
+        v[QStringLiteral("NFE_RETTRANSP_VBCRET")] = tr.retTransp.vBCRet;
+        v[QStringLiteral("NFE_RETTRANSP_PICMSRET")] = tr.retTransp.pICMSRet;
+        v[QStringLiteral("NFE_RETTRANSP_VICMSRET")] = tr.retTransp.vICMSRet;
+        v[QStringLiteral("NFE_RETTRANSP_CFOP")] = inteiro(tr.retTransp.CFOP, "retTransp.CFOP");
+        v[QStringLiteral("NFE_RETTRANSP_CMUNFG")] = tr.retTransp.cMunFG;
+    }
+    v[QStringLiteral("NFE_VEICTRANSP_PLACA")] = tr.veicTransp.placa;
+    v[QStringLiteral("NFE_VEICTRANSP_UF")] = tr.veicTransp.UF;
+    v[QStringLiteral("NFE_VEICTRANSP_RNTC")] = tr.veicTransp.RNTC;
+    if (!tr.vagao.isEmpty())
+        v[QStringLiteral("NFE_REBOQUE_VAGAO")] = tr.vagao;
+    if (!tr.balsa.isEmpty())
+        v[QStringLiteral("NFE_REBOQUE_BALSA")] = tr.balsa;
+    v[QStringLiteral("NFE_REBOQUE_POSSUI")] = tr.Reboque.Count() > 0 ? QStringLiteral("S") : QStringLiteral("N");
+    if (tr.Reboque.Count() > 0) {
+        v[QStringLiteral("NFE_REBOQUE_PLACA")] = tr.Reboque[0].placa;
+        v[QStringLiteral("NFE_REBOQUE_UF")] = tr.Reboque[0].UF;
+        v[QStringLiteral("NFE_REBOQUE_RNTC")] = tr.Reboque[0].RNTC;
+    }
+    v[QStringLiteral("NFE_VOL_POSSUI")] = tr.Vol.Count() > 0 ? QStringLiteral("S") : QStringLiteral("N");
+    if (tr.Vol.Count() > 0) {
+        const TVolCollectionItem& vol = tr.Vol[0];
+        v[QStringLiteral("NFE_VOL_QVOL")] = vol.qVol;
+        v[QStringLiteral("NFE_VOL_ESP")] = vol.esp;
+        v[QStringLiteral("NFE_VOL_MARCA")] = vol.marca;
+        v[QStringLiteral("NFE_VOL_NVOL")] = vol.nVol;
+        v[QStringLiteral("NFE_VOL_PESOL")] = vol.pesoL;
+        v[QStringLiteral("NFE_VOL_PESOB")] = vol.pesoB;
+    }
+    v[QStringLiteral("NFE_STATUS")] = QStringLiteral("A");
+    auditoria(v, "NFE");
+    DMManutencaoFiscal().sqlNotaFiscalInserir(v, c);
+
+    // Only the first volume's seals: the header keeps one volume.
+    if (tr.Vol.Count() > 0)
+        for (int i = 0; i < tr.Vol[0].Lacres.Count(); ++i)
+            InserirNFLacre(id, tr.Vol[0].Lacres[i].nLacre, false);
+    InserirNFItens(NFe, id, TipoEmissaoNF);
+    InserirProcesso(NFe.InfAdic, id);
+    InserirReferenciaNF(NFe, id);
+    return id;
+}
+
+void InserirNFLacre(int CodigoNF, const QString& Lacre, bool Transacao)
+{
+    EscreverNF(Transacao, QStringLiteral("Não foi possível criar um Lacre. Motivo: "), [&] {
+        QVariantMap v{{QStringLiteral("NFL_ID"), sequencia("gen_nota_fiscal_lacre_id")},
+                      {QStringLiteral("NFL_NLACRE"), Lacre},
+                      {QStringLiteral("NFL_NFE_ID"), CodigoNF},
+                      {QStringLiteral("NFL_CRIADO_POR"), QStringLiteral("")},
+                      {QStringLiteral("NFL_CRIADO_EM"), QDateTime::currentDateTime()}};
+        inserir("NOTA_FISCAL_LACRE", v, conexao());
+    });
+}
+
+void InserirProcesso(const TInfAdic& InfAdic, int CodigoNF)
+{
+    for (int i = 0; i < InfAdic.procRef.Count(); ++i) {
+        const TprocRefCollectionItem& p = InfAdic.procRef[i];
+        // Processes share the referenced documents' counter, as in the editor.
+        QVariantMap v{{QStringLiteral("NFP_ID"), sequencia(TDMManutencaoFiscal::kSequenciaReferenciada)},
+                      {QStringLiteral("NFP_NPROC"), p.nProc},
+                      {QStringLiteral("NFP_INDPROC"), indicadorProcesso(p.indProc)},
+                      {QStringLiteral("NFP_NFE_ID"), CodigoNF}};
+        auditoria(v, "NFP");
+        inserir("NOTA_FISCAL_PROCESSO", v, conexao());
+    }
+}
+
+// ------------------------------------------------------------------------------ items
+
+QString GetTipoItem()
+{
+    const QVariant v = Query::scalar(QStringLiteral("SELECT PNF_IMPORTACAO_ITEM FROM PARAMETRO_NOTA_FISCAL LIMIT 1"));
+    return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("00");
+}
+
+void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF)
+{
+    Connection& c = conexao();
+    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
+    DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+    const QString tipoItem = GetTipoItem();
+    const int crt = TUtil::GetToCRT(NFe.Emit.CRT);
+    for (int i = 0; i < NFe.Det.Count(); ++i) {
+        const TDetCollectionItem& det = NFe.Det[i];
+        const TProd& prod = det.Prod;
+        const TImposto& imp = det.Imposto;
+        QVariantMap v;   // a fresh row each item: nothing of the previous one remains
+        const int idItem = sequencia("GEN_NOTA_FISCAL_ITEM_ID");
+        v[QStringLiteral("NFI_ID")] = idItem;
+        v[QStringLiteral("NFI_NFE_ID")] = CodigoNFe;
+        v[QStringLiteral("NFI_NITEM")] = prod.nItem;
+        v[QStringLiteral("NFI_CEAN")] = prod.cEAN;
+        v[QStringLiteral("NFI_NCM")] = prod.NCM;
+        v[QStringLiteral("NFI_CEST")] = prod.CEST;
+        if (!prod.EXTIPI.isEmpty())
+            v[QStringLiteral("NFI_EXTIPI")] = inteiro(prod.EXTIPI, "EXTIPI");
+        const int cfopDocumento = inteiro(prod.CFOP, "CFOP");
+        const int cfopProprio = GetCFOPDePara(cfopDocumento);
+        const int cfop = cfopProprio > 0 ? cfopProprio : cfopDocumento;
+        v[QStringLiteral("NFI_CFOP")] = cfop;
+        v[QStringLiteral("NFI_UCOM")] = prod.uCom;
+        QVariant produto;
+        if (lista.active() && lista.locate(QStringLiteral("Item"), i + 1)) {
+            const QVariant cod = lista.value(QStringLiteral("CodigoProduto"));
+            if (!cod.isNull() && cod.toInt() > 0)
+                produto = cod.toInt();
+            const QString unidade = lista.value(QStringLiteral("Unidade")).toString();
+            if (lista.value(QStringLiteral("UCom")).toString() != unidade) {
+                v[QStringLiteral("NFI_UNIDADE_CONVERSAO")] = unidade;
+                v[QStringLiteral("NFI_FATOR_CONVERSAO")] = lista.value(QStringLiteral("FatorConversao"));
+            }
+        }
+        if (produto.isValid())
+            v[QStringLiteral("NFI_PRD_ID")] = produto;
+        v[QStringLiteral("NFI_QCOM")] = prod.qCom;
+        v[QStringLiteral("NFI_VUNCOM")] = prod.vUnCom;
+        v[QStringLiteral("NFI_VPROD")] = prod.vProd;
+        v[QStringLiteral("NFI_CEANTRIB")] = prod.cEANTrib;
+        v[QStringLiteral("NFI_UTRIB")] = prod.uTrib;
+        v[QStringLiteral("NFI_QTRIB")] = prod.qTrib;
+        v[QStringLiteral("NFI_VUNTRIB")] = prod.vUnTrib;
+        v[QStringLiteral("NFI_VFRETE")] = prod.vFrete;
+        v[QStringLiteral("NFI_VSEG")] = prod.vSeg;
+        v[QStringLiteral("NFI_VDESC")] = prod.vDesc;
+        v[QStringLiteral("NFI_VOUTRO")] = prod.vOutro;
+        v[QStringLiteral("NFI_INDTOT")] = TUtil::GetToIndicadorTotal(prod.IndTot);
+        v[QStringLiteral("NFI_XPED")] = prod.xPed;
+        v[QStringLiteral("NFI_NITEMPED")] = prod.nItemPed;
+        v[QStringLiteral("NFI_INFADPROD")] = det.infAdProd;
+        v[QStringLiteral("NFI_CRT")] = crt;
+        v[QStringLiteral("NFI_TIPO_ITEM")] = tipoItem;
+        if (TipoEmissaoNF == teEntradaProdutos)
+            v[QStringLiteral("NFI_CALCULO_AUTOMATICO")] = QStringLiteral("S");
+        v[QStringLiteral("NFI_VTOTTRIB")] = imp.vTotTrib;
+
+        if (imp.ISSQN.cSitTrib != ISSQNcSitTribVazio) {
+            const TISSQN& s = imp.ISSQN;
+            v[QStringLiteral("NFI_TIPO_TRIBUTACAO")] = 1;
+            v[QStringLiteral("NFI_ISSQN_VBC")] = seMaior(s.vBC);
+            v[QStringLiteral("NFI_ISSQN_VALIQ")] = seMaior(s.vAliq);
+            v[QStringLiteral("NFI_ISSQN_VISSQN")] = seMaior(s.vISSQN);
+            v[QStringLiteral("NFI_ISSQN_CMUNFG")] = seMaior(s.cMunFG);
+            v[QStringLiteral("NFI_ISSQN_CMUN")] = seMaior(s.cMun);
+            v[QStringLiteral("NFI_ISSQN_CPAIS")] = seMaior(s.cPais);
+            v[QStringLiteral("NFI_ISSQN_CLISTSERV")] = seTexto(s.cListServ);
+            v[QStringLiteral("NFI_ISSQN_NPROCESSO")] = seTexto(s.nProcesso);
+            v[QStringLiteral("NFI_ISSQN_CSERVICO")] = seTexto(s.cServico);
+            v[QStringLiteral("NFI_ISSQN_INDISS")] = TUtil::GetToIndISS(s.indISS);
+            v[QStringLiteral("NFI_ISSQN_INDINCENTIVO")] = TUtil::GetToIndIncentivo(s.indIncentivo);
+            v[QStringLiteral("NFI_ISSQN_VDEDUCAO")] = seMaior(s.vDeducao);
+            v[QStringLiteral("NFI_ISSQN_VOUTRO")] = seMaior(s.vOutro);
+            v[QStringLiteral("NFI_ISSQN_VDESCINCOND")] = seMaior(s.vDescIncond);
+            v[QStringLiteral("NFI_ISSQN_VDESCCOND")] = seMaior(s.vDescCond);
+            v[QStringLiteral("NFI_ISSQN_VISSRET")] = seMaior(s.vISSRet);
+        } else {
+            const TICMS& ic = imp.ICMS;
+            v[QStringLiteral("NFI_TIPO_TRIBUTACAO")] = 0;
+            v[QStringLiteral("NFI_ICMS_ORIG")] = TUtil::GetToOrigemMercadoria(ic.orig);
+            if (ic.CSOSN != csosnVazio)
+                v[QStringLiteral("NFI_ICMS_CSOSN")] = TUtil::GetToCSOSNIcms(ic.CSOSN);
+            else
+                v[QStringLiteral("NFI_ICMS_CST")] = seTexto(TUtil::GetToCSTICMS(ic.CST));
+            v[QStringLiteral("NFI_ICMS_VICMSOP")] = seMaior(ic.vICMSOp);
+            v[QStringLiteral("NFI_ICMS_MODBC")] = TUtil::GetToDeterminacaoBaseIcms(ic.modBC);
+            v[QStringLiteral("NFI_ICMS_VBC")] = seMaior(ic.vBC);
+            v[QStringLiteral("NFI_ICMS_PICMS")] = seMaior(ic.pICMS);
+            v[QStringLiteral("NFI_ICMS_VICMS")] = seMaior(ic.vICMS);
+            v[QStringLiteral("NFI_ICMS_VICMSDESON")] = seMaior(ic.vICMSDeson);
+            v[QStringLiteral("NFI_ICMS_MODBCST")] = TUtil::GetToDeterminacaoBaseIcmsST(ic.modBCST);
+            v[QStringLiteral("NFI_ICMS_PMVAST")] = seMaior(ic.pMVAST);
+            v[QStringLiteral("NFI_ICMS_PREDBCST")] = seMaior(ic.pRedBCST);
+            v[QStringLiteral("NFI_ICMS_VBCST")] = seMaior(ic.vBCST);
+            v[QStringLiteral("NFI_ICMS_PICMSST")] = seMaior(ic.pICMSST);
+            v[QStringLiteral("NFI_ICMS_VICMSST")] = seMaior(ic.vICMSST);
+            v[QStringLiteral("NFI_ICMS_IPI_INCLUSO")] = QStringLiteral("S");
+            v[QStringLiteral("NFI_ICMS_PREDBC")] = seMaior(ic.pRedBC);
+            const int motivo = TUtil::GetToMotivoDesoneracaoICMS(ic.motDesICMS);
+            if (motivo > 0)
+                v[QStringLiteral("NFI_ICMS_MOTDESICMS")] = motivo;
+            v[QStringLiteral("NFI_ICMS_PDIF")] = seMaior(ic.pDif);
+            v[QStringLiteral("NFI_ICMS_VICMSDIF")] = seMaior(ic.vICMSDif);
+            v[QStringLiteral("NFI_ICMS_VBCSTRET")] = seMaior(ic.vBCSTRet);
+            v[QStringLiteral("NFI_ICMS_VICMSSTRET")] = seMaior(ic.vICMSSTRet);
+            v[QStringLiteral("NFI_ICMS_PBCOP")] = seMaior(ic.pBCOp);
+            v[QStringLiteral("NFI_ICMS_UFST")] = seTexto(ic.UFST);
+            v[QStringLiteral("NFI_ICMS_VBCSTDEST")] = seMaior(ic.vBCSTDest);
+            v[QStringLiteral("NFI_ICMS_VICMSSTDEST")] = seMaior(ic.vICMSSTDest);
+            v[QStringLiteral("NFI_ICMS_PCREDSN")] = seMaior(ic.pCredSN);
+            v[QStringLiteral("NFI_ICMS_VCREDICMSSN")] = seMaior(ic.vCredICMSSN);
+        }
+
+        const TIPI& ipi = imp.IPI;
+        v[QStringLiteral("NFI_IPI_CLENQ")] = seTexto(ipi.clEnq);
+        v[QStringLiteral("NFI_IPI_CNPJPROD")] = seTexto(ipi.CNPJProd);
+        v[QStringLiteral("NFI_IPI_CSELO")] = seTexto(ipi.cSelo);
+        v[QStringLiteral("NFI_IPI_CENQ")] = seTexto(ipi.cEnq);
+        v[QStringLiteral("NFI_IPI_QSELO")] = seMaior(ipi.qSelo);
+        const QString cstIpi = TUtil::GetToCSTIPI(ipi.CST);
+        if (!cstIpi.isEmpty()) {
+            v[QStringLiteral("NFI_IPI_CST")] = cstIpi;
+            v[QStringLiteral("NFI_IPI_TIPO_CALCULO")] = ipi.qUnid > 0 ? 1 : 0;
+            v[QStringLiteral("NFI_IPI_VBC")] = seMaior(ipi.vBC);
+            v[QStringLiteral("NFI_IPI_PIPI")] = seMaior(ipi.pIPI);
+            v[QStringLiteral("NFI_IPI_QUNID")] = seMaior(ipi.qUnid);
+            v[QStringLiteral("NFI_IPI_VUNID")] = seMaior(ipi.vUnid);
+            v[QStringLiteral("NFI_IPI_VIPI")] = seMaior(ipi.vIPI);
+            v[QStringLiteral("NFI_IPI_PDEVOL")] = seMaior(det.pDevol);
+            v[QStringLiteral("NFI_IPI_VIPIDEVOL")] = seMaior(det.vIPIDevol);
+        }
+        v[QStringLiteral("NFI_II_VBC")] = seMaior(imp.II.vBc);
+        v[QStringLiteral("NFI_II_VDESPADU")] = seMaior(imp.II.vDespAdu);
+        v[QStringLiteral("NFI_II_VII")] = seMaior(imp.II.vII);
+        v[QStringLiteral("NFI_II_VIOF")] = seMaior(imp.II.vIOF);
+
+        const QString cstPis = TUtil::GetToCSTPis(imp.PIS.CST);
+        if (!cstPis.isEmpty())
+            v[QStringLiteral("NFI_PIS_CST")] = cstPis;
+        v[QStringLiteral("NFI_PIS_VBC")] = seMaior(imp.PIS.vBC);
+        v[QStringLiteral("NFI_PIS_PPIS")] = seMaior(imp.PIS.pPIS);
+        v[QStringLiteral("NFI_PIS_VPIS")] = seMaior(imp.PIS.vPIS);
+        v[QStringLiteral("NFI_PIS_QBCPROD")] = seMaior(imp.PIS.qBCProd);
+        v[QStringLiteral("NFI_PIS_VALIQPROD")] = seMaior(imp.PIS.vAliqProd);
+        v[QStringLiteral("NFI_PIS_TIPO_CALCULO")] = imp.PIS.qBCProd > 0 ? 1 : 0;
+        const QString cstCofins = TUtil::GetToCSTCofins(imp.COFINS.CST);
+        if (!cstCofins.isEmpty())
+            v[QStringLiteral("NFI_COFINS_CST")] = cstCofins;
+        v[QStringLiteral("NFI_COFINS_VBC")] = seMaior(imp.COFINS.vBC);
+        v[QStringLiteral("NFI_COFINS_PCOFINS")] = seMaior(imp.COFINS.pCOFINS);
+        v[QStringLiteral("NFI_COFINS_VCOFINS")] = seMaior(imp.COFINS.vCOFINS);
+        v[QStringLiteral("NFI_COFINS_QBCPROD")] = seMaior(imp.COFINS.qBCProd);
+        v[QStringLiteral("NFI_COFINS_VALIQPROD")] = seMaior(imp.COFINS.vAliqProd);
+        v[QStringLiteral("NFI_COFINS_TIPO_CALCULO")] = imp.COFINS.qBCProd > 0 ? 1 : 0;
+
+        v[QStringLiteral("NFI_PISST_TIPO_CALCULO")] = imp.PISST.qBCProd > 0 ? 1 : 0;
+        v[QStringLiteral("NFI_PISST_VBC")] = seMaior(imp.PISST.vBc);
+        v[QStringLiteral("NFI_PISST_PPIS")] = seMaior(imp.PISST.pPis);
+        v[QStringLiteral("NFI_PISST_QBCPROD")] = seMaior(imp.PISST.qBCProd);
+        v[QStringLiteral("NFI_PISST_VALIQPROD")] = seMaior(imp.PISST.vAliqProd);
+        v[QStringLiteral("NFI_PISST_VPIS")] = seMaior(imp.PISST.vPIS);
+        v[QStringLiteral("NFI_COFINSST_TIPO_CALCULO")] = imp.COFINSST.qBCProd > 0 ? 1 : 0;
+        v[QStringLiteral("NFI_COFINSST_VBC")] = seMaior(imp.COFINSST.vBC);
+        v[QStringLiteral("NFI_COFINSST_PCOFINS")] = seMaior(imp.COFINSST.pCOFINS);
+        v[QStringLiteral("NFI_COFINSST_QBCPROD")] = seMaior(imp.COFINSST.qBCProd);
+        v[QStringLiteral("NFI_COFINSST_VALIQPROD")] = seMaior(imp.COFINSST.vAliqProd);
+        v[QStringLiteral("NFI_COFINSST_VCOFINS")] = seMaior(imp.COFINSST.vCOFINS);
+
+        const bool estoqueProduto =
+            !produto.isValid() || dm.GetProdutoAtualizarEstoque(produto.toInt()) == QLatin1String("S");
+        const bool estoqueCFOP = dm.GetCFOPAtualizarEstoque(cfop) == QLatin1String("S");
+        v[QStringLiteral("NFI_ATUALIZAR_ESTOQUE")] =
+            estoqueProduto && estoqueCFOP ? QStringLiteral("S") : QStringLiteral("N");
+        auditoria(v, "NFI");
+        dm.sqlNotaFiscalItemInserir(v, c);
+
+        InserirDIAdicao(prod, idItem);
+        InserirExportacao(prod, idItem);
+        dm.InserirMedicamentos(prod, idItem);
+    }
+}
+
+void InserirDIAdicao(const TProd& Prod, int CodigoItemNF)
+{
+    Connection& c = conexao();
+    for (int i = 0; i < Prod.DI.Count(); ++i) {
+        const TDICollectionItem& di = Prod.DI[i];
+        if (di.nDi.isEmpty())
+            continue;
+        // Drawn inside the import's unit, so a rollback gives the id back with the rest.
+        const int id = sequencia("gen_nota_fiscal_di_id");
+        QVariantMap v{{QStringLiteral("NFD_ID"), id},
+                      {QStringLiteral("NFD_NFI_ID"), CodigoItemNF},
+                      {QStringLiteral("NFD_NDI"), di.nDi},
+                      {QStringLiteral("NFD_DDI"), data(di.dDi)},
+                      {QStringLiteral("NFD_XLOCDESEMB"), di.xLocDesemb},
+                      {QStringLiteral("NFD_UFDESEMB"), di.UFDesemb},
+                      {QStringLiteral("NFD_DDESEMB"), data(di.dDesemb)},
+                      {QStringLiteral("NFD_TPVIATRANSP"), TUtil::GetToTipoViaTransp(di.tpViaTransp)},
+                      {QStringLiteral("NFD_VAFRMM"), di.vAFRMM},
+                      {QStringLiteral("NFD_TPINTERMEDIO"), TUtil::GetToTipoIntermedio(di.tpIntermedio)},
+                      {QStringLiteral("NFD_CNPJ"), di.CNPJ},
+                      {QStringLiteral("NFD_UFTERCEIRO"), di.UFTerceiro}};
+        if (TUtil::IsNumeric(di.cExportador.trimmed()))
+            v.insert(QStringLiteral("NFD_CEXPORTADOR_PRT_ID"), di.cExportador.trimmed().toInt());
+        auditoria(v, "NFD");
+        inserir("NOTA_FISCAL_DI", v, c);
+        for (int a = 0; a < di.adi.Count(); ++a) {
+            const TAdiCollectionItem& adi = di.adi[a];
+            QVariantMap va{{QStringLiteral("NFA_ID"), sequencia("gen_nota_fiscal_adicao_id")},
+                           {QStringLiteral("NFA_NFD_ID"), id},
+                           {QStringLiteral("NFA_NADICAO"), adi.nAdicao},
+                           {QStringLiteral("NFA_NSEQADICC"), adi.nSeqAdi},
+                           {QStringLiteral("NFA_CFABRICANTE"), adi.cFabricante},
+                           {QStringLiteral("NFA_VDESCDI"), adi.vDescDI}};
+            auditoria(va, "NFA");
+            inserir("NOTA_FISCAL_ADICAO", va, c);
+        }
+    }
+}
+
+void InserirExportacao(const TProd& Prod, int CodigoItemNF)
+{
+    for (int i = 0; i < Prod.detExport.Count(); ++i) {
+        const TdetExportCollectionItem& e = Prod.detExport[i];
+        QVariantMap v{{QStringLiteral("NFX_ID"), sequencia("gen_nota_fiscal_exportacao_id")},
+                      {QStringLiteral("NFX_NFI_ID"), CodigoItemNF},
+                      {QStringLiteral("NFX_NDRAW"), e.nDraw},
+                      {QStringLiteral("NFX_NRE"), e.nRE},
+                      {QStringLiteral("NFX_CHNFE"), e.chNFe},
+                      {QStringLiteral("NFX_QEXPORT"), e.qExport}};
+        auditoria(v, "NFX");
+        inserir("NOTA_FISCAL_EXPORTACAO", v, conexao());
+    }
+}
+
+// ------------------------------------------------------------------------------ references
+
+int GetNotaFiscalExiste(int Numero, int Modelo, int Serie, const QString& CNPJ, const QString& CPF)
+{
+    const QString sql =
+        QStringLiteral("SELECT N.NFE_ID FROM NOTA_FISCAL N INNER JOIN PARTICIPANTE P ON N.NFE_PRT_ID = P.PRT_ID "
+                       "WHERE TRIM(N.NFE_NNF) <> '' AND N.NFE_NNF REGEXP '^ *[0-9]+ *$' "
+                       "AND N.NFE_MOD REGEXP '^[0-9]+$' AND N.NFE_SERIE REGEXP '^[0-9]+$' "
+                       "AND CAST(TRIM(N.NFE_NNF) AS UNSIGNED) = :NUMERO AND CAST(N.NFE_MOD AS UNSIGNED) = :MODELO "
+                       "AND CAST(N.NFE_SERIE AS UNSIGNED) = :SERIE AND (%1 = :CNPJ OR %2 = :CPF) LIMIT 1")
+            .arg(digitosSql("P.PRT_CNPJ"), digitosSql("P.PRT_CPF"));
+    const QString cnpj = digitos(CNPJ), cpf = digitos(CPF);
+    // "-1" (or nothing) stands for "no such document": it must match no party.
+    const QVariant v = Query::scalar(sql, {{QStringLiteral("NUMERO"), Numero},
+                                           {QStringLiteral("MODELO"), Modelo},
+                                           {QStringLiteral("SERIE"), Serie},
+                                           {QStringLiteral("CNPJ"), cnpj.isEmpty() ? QStringLiteral("#") : cnpj},
+                                           {QStringLiteral("CPF"), cpf.isEmpty() ? QStringLiteral("#") : cpf}});
+    return v.isValid() ? v.toInt() : -1;
+}
+
+int GetParticipanteCNPJCPF(const QString& CNPJ, const QString& CPF)
+{
+    try {
+        const QString cnpj = digitos(CNPJ), cpf = digitos(CPF);
+        const QVariant v = Query::scalar(
+            QStringLiteral("SELECT PRT_ID FROM PARTICIPANTE WHERE %1 = :CNPJ OR %2 = :CPF ORDER BY PRT_ID LIMIT 1")
+                .arg(digitosSql("PRT_CNPJ"), digitosSql("PRT_CPF")),
+            {{QStringLiteral("CNPJ"), cnpj.isEmpty() ? QStringLiteral("#") : cnpj},
+             {QStringLiteral("CPF"), cpf.isEmpty() ? QStringLiteral("#") : cpf}});
+        return v.isValid() ? v.toInt() : -1;
+    } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(conexao(), e))
+            throw;
+        throw DbError(QStringLiteral("Não foi possível selecionar o participante. Motivo: ") +
+                      QString::fromUtf8(e.what()));
+    }
+}
+
+void InserirReferenciaNF(const TNFe& NFe, int CodigoNF)
+{
+    for (int i = 0; i < NFe.Ide.NFref.Count(); ++i) {
+        const TNFrefCollectionItem& r = NFe.Ide.NFref[i];
+        QVariantMap v;   // a fresh row each reference
+        // One counter with the reference editor, so the two never hand out the same key.
+        v[QStringLiteral("NFR_ID")] = sequencia(TDMManutencaoFiscal::kSequenciaReferenciada);
+        QVariant tipo = nulo();
+        if (!r.refNFe.isEmpty()) {
+            v[QStringLiteral("NFR_REFNFE")] = r.refNFe;
+            tipo = QStringLiteral("E");
+        }
+        if (!r.RefNF.CNPJ.isEmpty()) {
+            const TRefNF& nf = r.RefNF;
+            const int nota = GetNotaFiscalExiste(nf.nNF, nf.modelo, nf.serie, nf.CNPJ, QStringLiteral("-1"));
+            if (nota > 0)
+                v[QStringLiteral("NFR_REF_NFE")] = nota;
+            tipo = QStringLiteral("A");
+            v[QStringLiteral("NFR_REFNF_CUF")] = nf.cUF;
+            v[QStringLiteral("NFR_REFNF_AAMM")] = dataAAMM(nf.AAMM);
+            v[QStringLiteral("NFR_REFNF_CNPJ")] = nf.CNPJ;
+            v[QStringLiteral("NFR_REFNF_MOD")] = QString::number(nf.modelo);
+            v[QStringLiteral("NFR_REFNF_SERIE")] = QString::number(nf.serie);
+            v[QStringLiteral("NFR_REFNF_NNF")] = QString::number(nf.nNF);
+            const int prt = GetParticipanteCNPJCPF(nf.CNPJ, QStringLiteral("-1"));
+            if (prt > 0)
+                v[QStringLiteral("NFR_REFNF_PRT_ID")] = prt;
+        }
+        if (!r.RefNFP.CNPJCPF.isEmpty()) {
+            const TRefNFP& np = r.RefNFP;
+            const int nota = GetNotaFiscalExiste(np.nNF, inteiro(np.modelo, "refNFP.mod"), np.serie, np.CNPJCPF,
+                                                 np.CNPJCPF);
+            if (nota > 0)
+                v[QStringLiteral("NFR_REF_NFE")] = nota;
+            tipo = QStringLiteral("R");
+            v[QStringLiteral("NFR_REFNFP_CUF")] = np.cUF;
+            if (np.CNPJCPF.size() == 14)
+                v[QStringLiteral("NFR_REFNFP_CNPJ")] = np.CNPJCPF;
+            else
+                v[QStringLiteral("NFR_REFNFP_CPF")] = np.CNPJCPF;
+            v[QStringLiteral("NFR_REFNFP_AAMM")] = dataAAMM(np.AAMM);
+            const int prt = GetParticipanteCNPJCPF(np.CNPJCPF, np.CNPJCPF);
+            if (prt > 0)
+                v[QStringLiteral("NFR_REFNFP_PRT_ID")] = prt;
+            v[QStringLiteral("NFR_REFNFP_MOD")] = np.modelo;
+            v[QStringLiteral("NFR_REFNFP_SERIE")] = QString::number(np.serie);
+            v[QStringLiteral("NFR_REFNFP_NNF")] = QString::number(np.nNF);
+            v[QStringLiteral("NFR_REFNFP_REFCTE")] = seTexto(r.refCTe);
+        }
+        if (!r.RefECF.nCOO.isEmpty()) {
+            tipo = QStringLiteral("C");
+            v[QStringLiteral("NFR_REFECF_MOD")] = seTexto(TUtil::GetToEcfModRef(r.RefECF.modelo));
+            if (!r.RefECF.nECF.isEmpty())
+                v[QStringLiteral("NFR_REFECF_NECF")] = inteiro(r.RefECF.nECF, "nECF");
+            v[QStringLiteral("NFR_REFECF_NCOO")] = inteiro(r.RefECF.nCOO, "nCOO");
+        }
+        v[QStringLiteral("NFR_TIPO")] = tipo;
+        v[QStringLiteral("NFR_NFE_ID")] = CodigoNF;
+        auditoria(v, "NFR");
+        inserir("NOTA_FISCAL_REFERENCIADA", v, conexao());
+    }
+}
+
+// ------------------------------------------------------------------------------ lookups
+
+int GetPossuiTransportadora(const QString& CNPJCPF)
+{
+    const QVariant v = Query::scalar(QStringLiteral("SELECT codigo FROM transportadoras WHERE cgccpf = :DOC "
+                                                    "ORDER BY codigo LIMIT 1"),
+                                     {{QStringLiteral("DOC"), CNPJCPF.trimmed()}});
+    return v.isValid() ? v.toInt() : -1;
+}
+
+int GetProdutoFornecedor(const QString& CodigoProdutoFornecedor, int CodigoFornecedor)
+{
+    const QVariant v = Query::scalar(QStringLiteral("SELECT PSF_PTR_ID FROM PRODUTO_SERVICO_FORNECEDOR "
+                                                    "WHERE PSF_PRT_ID = :PRT AND PSF_CODIGO_INTERNO_FORNECEDOR = :COD "
+                                                    "ORDER BY PSF_ID LIMIT 1"),
+                                     {{QStringLiteral("PRT"), CodigoFornecedor},
+                                      {QStringLiteral("COD"), CodigoProdutoFornecedor}});
+    return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
+int GetProdutoCodigoInterno(const QString& CodigoInterno)
+{
+    const QVariant v = Query::scalar(QStringLiteral("SELECT id FROM materia_prima WHERE codigo = :COD ORDER BY id LIMIT 1"),
+                                     {{QStringLiteral("COD"), CodigoInterno}});
+    return v.isValid() ? v.toInt() : -1;
+}
+
+int GetCFOPDePara(int CFOPDe)
+{
+    const QVariant v = Query::scalar(QStringLiteral("SELECT PCC_CFO_ATE_ID FROM PARAMETRO_CFOP_CORRESPONDENCIA "
+                                                    "WHERE PCC_CFO_DE_ID = :DE ORDER BY PCC_ID LIMIT 1"),
+                                     {{QStringLiteral("DE"), CFOPDe}});
+    return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
+bool NotaFiscalExiste(int Numero, int Modelo, int Serie, int TipoNF, const QString& CNPJ, const QString& CPF)
+{
+    const QString cnpj = digitos(CNPJ), cpf = digitos(CPF);
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM NOTA_FISCAL N INNER JOIN PARTICIPANTE P ON N.NFE_PRT_ID = P.PRT_ID "
+                       "WHERE TRIM(N.NFE_NNF) <> '' AND N.NFE_NNF REGEXP '^ *[0-9]+ *$' "
+                       "AND CAST(TRIM(N.NFE_NNF) AS UNSIGNED) = :NUMERO AND N.NFE_MOD = :MODELO "
+                       "AND N.NFE_SERIE = :SERIE AND N.NFE_TPNF = :TIPO AND (%1 = :CNPJ OR %2 = :CPF) LIMIT 1")
+            .arg(digitosSql("P.PRT_CNPJ"), digitosSql("P.PRT_CPF"));
+    return Query::scalar(sql, {{QStringLiteral("NUMERO"), Numero},
+                               {QStringLiteral("MODELO"), QString::number(Modelo)},
+                               {QStringLiteral("SERIE"), QString::number(Serie)},
+                               {QStringLiteral("TIPO"), TipoNF},
+                               {QStringLiteral("CNPJ"), cnpj.isEmpty() ? QStringLiteral("#") : cnpj},
+                               {QStringLiteral("CPF"), cpf.isEmpty() ? QStringLiteral("#") : cpf}})
+        .isValid();
+}
+
+bool GetNotaFiscalExistente(const QString& Chave)
+{
+    return Query::scalar(QStringLiteral("SELECT 1 FROM NOTA_FISCAL WHERE NFE_CHAVE = :CHAVE LIMIT 1"),
+                         {{QStringLiteral("CHAVE"), Chave}})
+        .isValid();
+}
+
+QString GetParticipanteUF(int CodigoParticipante)
+{
+    const QVariant v = Query::scalar(QStringLiteral("SELECT PRT_ESTADO FROM PARTICIPANTE WHERE PRT_ID = :ID"),
+                                     {{QStringLiteral("ID"), CodigoParticipante}});
+    return v.isValid() ? v.toString() : QString();
+}
+
+void AtualizarProdutoServicoFornecedor(int CodigoProduto, const QString& CodigoInternoProduto, int CodigoParticipante,
+                                       bool Transacao)
+{
+    const QString motivo = QStringLiteral("Não foi possível vincular o produto [%1] ao fornecedor(participante). Motivo: ")
+                               .arg(CodigoInternoProduto);
+    EscreverNF(Transacao, motivo, [&] {
+        Connection& c = conexao();
+        // Read under a lock so two users tying the same code do not both insert.
+        Query q(QStringLiteral("SELECT PSF_ID, PSF_PTR_ID FROM PRODUTO_SERVICO_FORNECEDOR WHERE PSF_PRT_ID = :PRT "
+                               "AND PSF_CODIGO_INTERNO_FORNECEDOR = :COD ORDER BY PSF_ID LIMIT 1 FOR UPDATE"),
+                c);
+        q.bind(QStringLiteral("PRT"), CodigoParticipante).bind(QStringLiteral("COD"), CodigoInternoProduto);
+        q.exec();
+        const QDateTime agora = QDateTime::currentDateTime();
+        if (q.next()) {
+            if (!q.value(1).isNull() && q.value(1).toInt() == CodigoProduto)
+                return;
+            Query::execute(QStringLiteral("UPDATE PRODUTO_SERVICO_FORNECEDOR SET PSF_PTR_ID = :PTR, "
+                                          "PSF_ALTERADO_POR = :POR, PSF_ALTERADO_EM = :EM WHERE PSF_ID = :ID"),
+                           {{QStringLiteral("PTR"), CodigoProduto},
+                            {QStringLiteral("POR"), QStringLiteral("")},
+                            {QStringLiteral("EM"), agora},
+                            {QStringLiteral("ID"), q.value(0)}},
+                           c);
+            return;
+        }
+        QVariantMap v{{QStringLiteral("PSF_ID"), sequencia("gen_produto_servico_forn_id")},
+                      {QStringLiteral("PSF_PTR_ID"), CodigoProduto},
+                      {QStringLiteral("PSF_PRT_ID"), CodigoParticipante},
+                      {QStringLiteral("PSF_CODIGO_INTERNO_FORNECEDOR"), CodigoInternoProduto}};
+        auditoria(v, "PSF");
+        inserir("PRODUTO_SERVICO_FORNECEDOR", v, c);
+    });
+}
+
+// ------------------------------------------------------------------------------ relation list
+
+void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Lista)
+{
+    Lista.createDataSet();   // empties it
+    for (int i = 0; i < NFe.Det.Count(); ++i) {
+        const TProd& p = NFe.Det[i].Prod;
+        Lista.append();
+        Lista.setValue(QStringLiteral("Item"), i + 1);
+        Lista.setValue(QStringLiteral("CProd"), p.cProd);
+        Lista.setValue(QStringLiteral("XProd"), p.xProd);
+        Lista.setValue(QStringLiteral("UCom"), p.uCom);
+        Lista.setValue(QStringLiteral("QCom"), p.qCom);
+        Lista.setValue(QStringLiteral("NCM"), p.NCM);
+        int produto = GetProdutoFornecedor(p.cProd, CodigoParticipante);
+        if (produto <= 0)
+            produto = GetProdutoCodigoInterno(p.cProd);
+        if (produto > 0) {
+            Query q(QStringLiteral("SELECT id, codigo, nome, uni_medida FROM materia_prima WHERE id = :ID"));
+            q.bind(QStringLiteral("ID"), produto);
+            q.exec();
+            if (q.next()) {
+                Lista.setValue(QStringLiteral("CodigoProduto"), q.value(0));
+                Lista.setValue(QStringLiteral("CodigoInternoProduto"), q.value(1));
+                Lista.setValue(QStringLiteral("Nome"), q.value(2));
+                Lista.setValue(QStringLiteral("Unidade"), q.value(3));
+                if (p.uCom != q.value(3).toString())
+                    Lista.setValue(QStringLiteral("FatorConversao"), 1.0);
+            }
+        }
+        Lista.post();
+    }
+    Lista.first();
+}
+
+bool GravarRelacionamento(DataSet& Lista, int CodigoParticipante)
+{
+    auto erro = [](const QString& texto) {
+        Dialogs::instance().error(texto);
+        return false;
+    };
+    for (int r = 0; r < Lista.recordCount(); ++r) {
+        auto val = [&](const char* campo) { return Lista.valueAt(r, QLatin1String(campo)); };
+        const QString item = val("Item").toString();
+        if (val("CodigoProduto").toInt() < 1)
+            return erro(QStringLiteral("Favor selecionar o produto referente ao item: ") + item);
+        const double fator = val("FatorConversao").toDouble();
+        if (val("UCom").toString() != val("Unidade").toString() && !(fator > 0))
+            return erro(QStringLiteral("Fator de conversão deverá ser selecionado no item: ") + item);
+        const double quantidade = fator > 0 ? val("QCom").toDouble() * fator : val("QCom").toDouble();
+        if (val("QuantidadeOC").toDouble() > quantidade + 1e-9)
+            return erro(QStringLiteral("A quantidade relacionada da O.C. ficará maior que a quantidade do item: ") +
+                        item);
+        AtualizarProdutoServicoFornecedor(val("CodigoProduto").toInt(), val("CProd").toString(), CodigoParticipante,
+                                          true);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------ the run
+
+TTipoEmissaoNF TipoEmissaoDocumento(const TNFe& NFe, const QString& CNPJEmpresa)
+{
+    const QString empresa = digitos(CNPJEmpresa);
+    if (!empresa.isEmpty() && digitos(NFe.Emit.CNPJCPF) == empresa)
+        return NFe.Ide.tpNF == tnSaida ? teSaida : teEntrada;
+    return teEntradaProdutos;
+}
+
+QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Telas)
+{
+    struct Preparado {
+        int participante = -1, transportadora = -1, cfop = 0;
+        TTipoEmissaoNF tipo = teEntradaProdutos;
+        QList<QVariantMap> relacao;   // the relation list of the document, kept for its insert
+    };
+    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
+    DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+    const QString cnpjEmpresa = dm.GetEmpresaCNPJ();
+    QList<Preparado> preparados;
+    for (const TNFe& nfe : Documentos) {
+        Preparado p;
+        p.tipo = TipoEmissaoDocumento(nfe, cnpjEmpresa);
+        // The other party: the issuer of a supplier's document, the recipient of the company's own.
+        const QString doc = p.tipo == teEntradaProdutos ? nfe.Emit.CNPJCPF : nfe.Dest.CNPJCPF;
+        p.participante = participantes::GetPossuiParticipante(doc);
+        if (p.participante <= 0) {
+            if (!Telas.InserirParticipante)
+                throw zel::ui::SilentAbort();
+            p.participante = Telas.InserirParticipante(nfe, p.tipo);
+        }
+        if (!nfe.Transp.Transporta.CNPJCPF.isEmpty()) {
+            p.transportadora = GetPossuiTransportadora(nfe.Transp.Transporta.CNPJCPF);
+            if (p.transportadora <= 0 && Telas.InserirTransportadora)
+                p.transportadora = Telas.InserirTransportadora(nfe.Transp.Transporta);
+        }
+        PreencherItensImportar(nfe, p.participante, lista);
+        if (nfe.Det.Count() > 0) {
+            const int cfopDoc = inteiro(nfe.Det[nfe.Det.Count() - 1].Prod.CFOP, "CFOP");
+            const int proprio = GetCFOPDePara(cfopDoc);
+            p.cfop = proprio > 0 ? proprio : cfopDoc;
+        }
+        if (!Telas.Relacionar || !Telas.Relacionar(lista, p.participante))
+            return {};
+        const QString digitosParte = digitos(doc);
+        if (NotaFiscalExiste(nfe.Ide.nNF, nfe.Ide.modelo, nfe.Ide.serie, TUtil::GetToTpNF(p.tipo), digitosParte,
+                             digitosParte)
+            || GetNotaFiscalExistente(ChaveDocumento(nfe))) {
+            Dialogs::instance().warning(QStringLiteral("A NFe já existe na base de dados. Favor verificar."));
+            return {};
+        }
+        for (int r = 0; r < lista.recordCount(); ++r) {
+            QVariantMap linha;
+            for (const QString& campo : {QStringLiteral("Item"), QStringLiteral("CProd"), QStringLiteral("UCom"),
+                                         QStringLiteral("CodigoProduto"), QStringLiteral("Unidade"),
+                                         QStringLiteral("FatorConversao")})
+                linha.insert(campo, lista.valueAt(r, campo));
+            p.relacao << linha;
+        }
+        preparados << p;
+    }
+    if (Dialogs::instance().confirm(QStringLiteral("Todos os cadastros foram importados. Deseja importar a Nota Fiscal?"))
+        != zel::ui::BtnYes)
+        return {};
+
+    QStringList numeros;
+    try {
+        zel::db::runUnit(conexao(), [&] {
+            numeros.clear();
+            for (int d = 0; d < Documentos.size(); ++d) {
+                const Preparado& p = preparados[d];
+                // Each document's items read their own relation list.
+                lista.createDataSet();
+                for (const QVariantMap& linha : p.relacao) {
+                    lista.append();
+                    for (auto it = linha.cbegin(); it != linha.cend(); ++it)
+                        lista.setValue(it.key(), it.value());
+                    lista.post();
+                }
+                InserirNF(Documentos[d], p.cfop, p.participante, p.transportadora, p.tipo);
+                numeros << QString::number(Documentos[d].Ide.nNF);
+            }
+        });
+    } catch (const zel::ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Dialogs::instance().warning(QStringLiteral("Não foi possível inserir a Nota Fiscal. Motivo: ") +
+                                    QString::fromUtf8(e.what()));
+        return {};
+    }
+    Dialogs::instance().information(QStringLiteral("Nota(s) Fiscal(is) importada(s): ") +
+                                    numeros.join(QStringLiteral(", ")));
+    return numeros;
+}
+
+} // namespace zel::fiscal

@@ -1,0 +1,539 @@
+// Import of NF-e documents into the note tables: the header with seals and processes, the items
+// with declarations, exports and batches, the references, the supplier product ties, and the
+// import run (one transaction for every document, the duplicate check, the party creation).
+#include "nota_fixture.h"
+
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/importacao_nfe.h"
+
+#include <QSet>
+
+using namespace zel::fiscal;
+
+namespace {
+
+const char* const kChave = "35260411222333000181550010000012341000012345";
+
+// A supplier's document (issuer 11.222.333/0001-81, recipient the company) with two goods items.
+TNFe documentoFornecedor(int numero = 1234)
+{
+    TNFe n;
+    n.infNFe.ID = QStringLiteral("NFe") + QString::fromLatin1(kChave);
+    n.Ide.modelo = 55;
+    n.Ide.serie = 1;
+    n.Ide.nNF = numero;
+    n.Ide.dEmi = QDateTime(QDate(2026, 4, 2), QTime(9, 15, 0));
+    n.Ide.dSaiEnt = QDateTime(QDate(2026, 4, 3), QTime(0, 0));
+    n.Ide.hSaiEnt = QDateTime(QDate(2026, 4, 3), QTime(10, 30, 0));
+    n.Ide.tpNF = tnSaida;
+    n.Ide.tpEmis = teNormal;
+    n.Ide.finNFe = fnNormal;
+    n.Emit.CNPJCPF = "11222333000181";
+    n.Emit.CRT = crtRegimeNormal;
+    n.Dest.CNPJCPF = "11111111000191";
+    n.InfAdic.infCpl = "Pedido 77";
+
+    auto& a = n.Det.Add();
+    a.Prod.nItem = 1;
+    a.Prod.cProd = "FOR-1";
+    a.Prod.xProd = "Parafuso sextavado";
+    a.Prod.NCM = "73181500";
+    a.Prod.CFOP = "5102";
+    a.Prod.uCom = "CX";
+    a.Prod.qCom = 2;
+    a.Prod.vUnCom = 12.3456;
+    a.Prod.vProd = 24.6912;
+    a.Prod.IndTot = itSomaTotalNFe;
+    a.Imposto.ICMS.CST = cst00;
+    a.Imposto.ICMS.vBC = 24.69;
+    a.Imposto.ICMS.pICMS = 18;
+    a.Imposto.ICMS.vICMS = 4.44;
+    a.Imposto.IPI.CST = ipi50;
+    a.Imposto.IPI.pIPI = 10;
+    a.Imposto.IPI.vIPI = 15;
+    a.Imposto.PIS.CST = pis01;
+    a.Imposto.COFINS.CST = cof01;
+
+    auto& b = n.Det.Add();
+    b.Prod.nItem = 2;
+    b.Prod.cProd = "P1";
+    b.Prod.xProd = "Isento";
+    b.Prod.CFOP = "5949";
+    b.Prod.uCom = "UN";
+    b.Prod.qCom = 1;
+    b.Prod.vProd = 5;
+    b.Imposto.ICMS.CST = cst40;
+    b.Imposto.IPI.CST = ipi99;
+    b.Imposto.PIS.CST = pis07;
+    b.Imposto.COFINS.CST = cof07;
+    return n;
+}
+
+} // namespace
+
+class ImportacaoNFeTest : public NotaFiscalTest {
+protected:
+    void SetUp() override
+    {
+        NotaFiscalTest::SetUp();
+        empresa();
+        exec("INSERT INTO NF_CFOP (CODIGO, ATUALIZAR_ESTOQUE) VALUES (5949, 'N')");
+    }
+    void TearDown() override
+    {
+        DestruirDMPesquisaFiscal();
+        NotaFiscalTest::TearDown();
+    }
+    // The import's writers run inside its unit.
+    int importar(const TNFe& n, TTipoEmissaoNF tipo = teEntradaProdutos, int participante = 10,
+                 int transportadora = -1)
+    {
+        int id = -1;
+        zel::db::runUnit(zel::db::Connection::shared(),
+                         [&] { id = InserirNF(n, 1102, participante, transportadora, tipo); });
+        return id;
+    }
+    static QString texto(const QString& sql, const QVariantMap& p = {}) { return scalar(sql, p).toString(); }
+};
+
+// ------------------------------------------------------------------------------ header
+
+TEST_F(ImportacaoNFeTest, ASuppliersDocumentBecomesAnOpenImportedEntryNoteWithItsKey)
+{
+    const int id = importar(documentoFornecedor());
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(texto("SELECT CONCAT_WS('|', NFE_CHAVE, NFE_TPNF, NFE_STATUS, NFE_TIPO_CADASTRO, NFE_NNF, NFE_MOD, "
+                    "NFE_SERIE, NFE_DEMI, NFE_HEMI, NFE_DSAIENT, NFE_HSAIENT, NFE_PRT_ID, NFE_CFOP, NFE_NFCPL, "
+                    "NFE_POSSUI_RETENCAO, NFE_VRETPIS, NFE_VOL_POSSUI, NFE_REBOQUE_POSSUI, NFE_ENT_ENDERECO, "
+                    "NFE_RETTRANSP_VSERV_POSSUI) FROM NOTA_FISCAL WHERE NFE_ID = :ID",
+                    {{"ID", id}}),
+              QString::fromLatin1(kChave) +
+                  "|2|A|I|000001234|55|1|2026-04-02|2026-04-02 09:15:00|2026-04-03|10:30:00|10|1102|Pedido 77|N|0.0000|N|N|N|N");
+    // Normal emission, no carrier: contingency and carrier columns stay empty.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_ID = :ID AND NFE_DHCONT IS NULL AND NFE_XJUST IS NULL "
+                     "AND NFE_TRANSP_PRT_ID IS NULL AND NFE_DCOMPET IS NULL AND NFE_VOL_QVOL IS NULL",
+                     {{"ID", id}})
+                  .toInt(),
+              1);
+    // The document's own type is exit; the company's side decides the stored direction.
+    EXPECT_EQ(TipoEmissaoDocumento(documentoFornecedor(), "11.111.111/0001-91"), teEntradaProdutos);
+    TNFe propria = documentoFornecedor();
+    propria.Emit.CNPJCPF = "11111111000191";
+    EXPECT_EQ(TipoEmissaoDocumento(propria, "11.111.111/0001-91"), teSaida);
+    propria.Ide.tpNF = tnEntrada;
+    EXPECT_EQ(TipoEmissaoDocumento(propria, "11.111.111/0001-91"), teEntrada);
+}
+
+TEST_F(ImportacaoNFeTest, OnlyTheFirstVolumeAndTrailerAreStoredWithTheFirstVolumesSeals)
+{
+    TNFe n = documentoFornecedor();
+    for (int v = 1; v <= 3; ++v) {
+        auto& vol = n.Transp.Vol.Add();
+        vol.qVol = v * 10;
+        vol.esp = QStringLiteral("CAIXA %1").arg(v);
+        vol.pesoL = 1.5 * v;
+        vol.pesoB = 2.25 * v;
+        vol.Lacres.Add().nLacre = QStringLiteral("L%1A").arg(v);
+        vol.Lacres.Add().nLacre = QStringLiteral("L%1B").arg(v);
+    }
+    n.Transp.Reboque.Add().placa = "AAA1111";
+    n.Transp.Reboque.Add().placa = "BBB2222";
+    n.Transp.Transporta.CNPJCPF = "99888777000166";
+    const int id = importar(n, teEntradaProdutos, 10, 5);
+    EXPECT_EQ(texto("SELECT CONCAT_WS('|', NFE_VOL_POSSUI, NFE_VOL_QVOL, NFE_VOL_ESP, NFE_VOL_PESOL, NFE_VOL_PESOB, "
+                    "NFE_REBOQUE_POSSUI, NFE_REBOQUE_PLACA, NFE_TRANSP_PRT_ID) FROM NOTA_FISCAL WHERE NFE_ID = :ID",
+                    {{"ID", id}}),
+              "S|10|CAIXA 1|1.5|2.25|S|AAA1111|5");
+    zel::db::Query q("SELECT NFL_NLACRE FROM NOTA_FISCAL_LACRE WHERE NFL_NFE_ID = :ID ORDER BY NFL_ID");
+    q.bind("ID", id);
+    q.exec();
+    QStringList lacres;
+    while (q.next())
+        lacres << q.value(0).toString();
+    EXPECT_EQ(lacres, QStringList({"L1A", "L1B"}));
+}
+
+TEST_F(ImportacaoNFeTest, TwoDocumentsInARowShareNothingAndContingencyAndProcessesAreKept)
+{
+    TNFe a = documentoFornecedor(1);
+    a.Ide.tpEmis = teContingencia;
+    a.Ide.dhCont = QDateTime(QDate(2026, 4, 1), QTime(8, 0, 5));
+    a.Ide.xJust = "Sem comunicacao com a SEFAZ";
+    a.Total.retTrib.vRetPIS = 1.5;
+    a.InfAdic.procRef.Add().nProc = "PROC-1";
+    a.InfAdic.procRef[0].indProc = ipOutros;
+    TNFe b = documentoFornecedor(2);
+    b.infNFe.ID = "NFe123";   // not 47 characters: no key
+    const int ia = importar(a), ib = importar(b);
+    EXPECT_EQ(texto("SELECT CONCAT_WS('|', NFE_DHCONT, NFE_HCONT, NFE_XJUST, NFE_POSSUI_RETENCAO, NFE_VRETPIS, "
+                    "NFE_TPEMIS) FROM NOTA_FISCAL WHERE NFE_ID = :ID",
+                    {{"ID", ia}}),
+              "2026-04-01|08:00:05|Sem comunicacao com a SEFAZ|S|1.5000|2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_ID = :ID AND NFE_CHAVE IS NULL AND NFE_DHCONT IS NULL "
+                     "AND NFE_XJUST IS NULL AND NFE_POSSUI_RETENCAO = 'N'",
+                     {{"ID", ib}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(texto("SELECT CONCAT_WS('|', NFP_NPROC, NFP_INDPROC, NFP_NFE_ID) FROM NOTA_FISCAL_PROCESSO"),
+              QStringLiteral("PROC-1|9|%1").arg(ia));
+}
+
+// ------------------------------------------------------------------------------ items
+
+TEST_F(ImportacaoNFeTest, ItemsCarryTheDocumentsValuesAndTheRelatedOwnProduct)
+{
+    exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102)");
+    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID) VALUES (1)");   // PNF_IMPORTACAO_ITEM empty
+    auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+    lista.createDataSet();
+    for (auto [item, produto, unidade, fator] : {std::tuple{1, 1, "UN", 12.0}, std::tuple{2, 3, "UN", 0.0}}) {
+        lista.append();
+        lista.setValue("Item", item);
+        lista.setValue("CodigoProduto", produto);
+        lista.setValue("UCom", item == 1 ? "CX" : "UN");
+        lista.setValue("Unidade", unidade);
+        lista.setValue("FatorConversao", fator);
+        lista.post();
+    }
+    const int id = importar(documentoFornecedor());
+
+    zel::db::Query q("SELECT NFI_NITEM, NFI_PRD_ID, NFI_CFOP, NFI_UNIDADE_CONVERSAO, NFI_FATOR_CONVERSAO, "
+                     "NFI_CALCULO_AUTOMATICO, NFI_TIPO_ITEM, NFI_ICMS_VBC, NFI_ICMS_CST, NFI_IPI_VIPI, "
+                     "NFI_IPI_TIPO_CALCULO, NFI_ATUALIZAR_ESTOQUE, NFI_TIPO_TRIBUTACAO, NFI_VUNCOM, NFI_ISSQN_VBC, "
+                     "NFI_PIS_CST, NFI_CRT FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :ID ORDER BY NFI_NITEM");
+    q.bind("ID", id);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), 1102);   // the own CFOP of the supplier's 5102
+    EXPECT_EQ(q.value(3).toString(), "UN");
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 12);
+    EXPECT_EQ(q.value(5).toString(), "S");
+    EXPECT_EQ(q.value(6).toString(), "00");
+    EXPECT_DOUBLE_EQ(q.value(7).toDouble(), 24.69);
+    EXPECT_EQ(q.value(8).toString(), "00");
+    EXPECT_DOUBLE_EQ(q.value(9).toDouble(), 15);
+    EXPECT_EQ(q.value(10).toInt(), 0);   // by rate
+    EXPECT_EQ(q.value(11).toString(), "S");
+    EXPECT_EQ(q.value(12).toInt(), 0);
+    EXPECT_DOUBLE_EQ(q.value(13).toDouble(), 12.3456);
+    EXPECT_TRUE(q.value(14).isNull());
+    EXPECT_EQ(q.value(15).toString(), "01");
+    EXPECT_EQ(q.value(16).toInt(), 3);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    EXPECT_EQ(q.value(2).toInt(), 5949);   // no correspondence: the supplier's own
+    EXPECT_TRUE(q.value(3).isNull());      // same unit: no conversion
+    EXPECT_TRUE(q.value(4).isNull());
+    EXPECT_TRUE(q.value(7).isNull());      // exempt: no ICMS base
+    EXPECT_EQ(q.value(8).toString(), "40");
+    EXPECT_EQ(q.value(11).toString(), "N");   // product and CFOP 5949 move no stock
+}
+
+TEST_F(ImportacaoNFeTest, ServiceSimplesDeclarationsExportsAndBatchesPerItem)
+{
+    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_IMPORTACAO_ITEM) VALUES (1, '07')");
+    TNFe n = documentoFornecedor();
+    auto& s = n.Det[0];
+    s.Imposto.ISSQN.cSitTrib = ISSQNcSitTribNORMAL;
+    s.Imposto.ISSQN.vBC = 100;
+    s.Imposto.ISSQN.vAliq = 5;
+    s.Imposto.ISSQN.vISSQN = 5;
+    s.Imposto.ISSQN.cListServ = "1401";
+    auto& g = n.Det[1];
+    g.Imposto.ICMS.CSOSN = csosn102;
+    g.Imposto.ICMS.CST = cst00;
+    auto& di = g.Prod.DI.Add();
+    di.nDi = "2601234567";
+    di.dDi = QDateTime(QDate(2026, 3, 1), QTime());
+    di.cExportador = " 77 ";
+    di.adi.Add().nAdicao = 1;
+    di.adi.Add().nAdicao = 2;
+    auto& vazia = g.Prod.DI.Add();   // no number: neither it nor its additions
+    vazia.adi.Add().nAdicao = 9;
+    g.Prod.detExport.Add().nDraw = "20260000001";
+    auto& med = g.Prod.med.Add();
+    med.nLote = "LT-9";
+    med.qLote = 1;
+    med.dVal = QDateTime(QDate(2027, 1, 31), QTime());
+    TNFe propria = n;
+    propria.infNFe.ID.clear();
+
+    const int id = importar(propria, teSaida);
+    zel::db::Query q("SELECT NFI_ID, NFI_TIPO_TRIBUTACAO, NFI_ISSQN_VBC, NFI_ISSQN_CLISTSERV, NFI_ICMS_ORIG, "
+                     "NFI_ICMS_CSOSN, NFI_ICMS_CST, NFI_CALCULO_AUTOMATICO, NFI_TIPO_ITEM FROM NOTA_FISCAL_ITEM "
+                     "WHERE NFI_NFE_ID = :ID ORDER BY NFI_NITEM");
+    q.bind("ID", id);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 100);
+    EXPECT_EQ(q.value(3).toString(), "1401");
+    EXPECT_TRUE(q.value(4).isNull());   // a service has no ICMS columns
+    EXPECT_TRUE(q.value(7).isNull());   // the company's own document: no automatic calculation
+    EXPECT_EQ(q.value(8).toString(), "07");
+    ASSERT_TRUE(q.next());
+    const int itemGoods = q.value(0).toInt();
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_TRUE(q.value(2).isNull());
+    EXPECT_EQ(q.value(5).toString(), "102");
+    EXPECT_TRUE(q.value(6).isNull());   // a CSOSN leaves the CST empty
+
+    EXPECT_EQ(texto("SELECT CONCAT_WS('|', NFD_NDI, NFD_DDI, NFD_CEXPORTADOR_PRT_ID) FROM NOTA_FISCAL_DI "
+                    "WHERE NFD_NFI_ID = :I",
+                    {{"I", itemGoods}}),
+              "2601234567|2026-03-01|77");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_DI").toInt(), 1);
+    EXPECT_EQ(texto("SELECT GROUP_CONCAT(NFA_NADICAO ORDER BY NFA_ID) FROM NOTA_FISCAL_ADICAO"), "1,2");
+    EXPECT_EQ(texto("SELECT NFX_NDRAW FROM NOTA_FISCAL_EXPORTACAO WHERE NFX_NFI_ID = :I", {{"I", itemGoods}}),
+              "20260000001");
+    EXPECT_EQ(texto("SELECT CONCAT_WS('|', NFL_LOTE, NFL_DATA_VENCIMENTO) FROM NOTA_FISCAL_LOTE WHERE NFL_NFI_ID = :I",
+                    {{"I", itemGoods}}),
+              "LT-9|2027-01-31 00:00:00");
+}
+
+// ------------------------------------------------------------------------------ references
+
+TEST_F(ImportacaoNFeTest, ReferencesFindStoredNotesAndPartiesByDigitsAndGetTheirCentury)
+{
+    // A stored paper note 55/1/321 of participant 10 (CNPJ kept punctuated).
+    nota(50, "F", 0, 10);
+    exec("UPDATE NOTA_FISCAL SET NFE_NNF = '000000321', NFE_MOD = '01', NFE_SERIE = '1' WHERE NFE_ID = 50");
+    TNFe n = documentoFornecedor();
+    auto& e = n.Ide.NFref.Add();
+    e.refNFe = "35260411222333000181550010000000011000000017";
+    auto& p = n.Ide.NFref.Add();
+    p.RefNF.CNPJ = "11222333000181";
+    p.RefNF.modelo = 1;
+    p.RefNF.serie = 1;
+    p.RefNF.nNF = 321;
+    p.RefNF.AAMM = "2305";
+    p.RefNF.cUF = 35;
+    auto& outraSerie = n.Ide.NFref.Add();
+    outraSerie.RefNF = p.RefNF;
+    outraSerie.RefNF.serie = 2;
+    auto& r = n.Ide.NFref.Add();
+    r.RefNFP.CNPJCPF = "12345678909";
+    r.RefNFP.modelo = "04";
+    r.RefNFP.nNF = 8;
+    r.RefNFP.AAMM = "9912";
+    auto& c = n.Ide.NFref.Add();
+    c.RefECF.nCOO = "123";
+    c.RefECF.nECF = "7";
+    c.RefECF.modelo = ECFModRef2D;
+    const int id = importar(n);
+
+    zel::db::Query q("SELECT NFR_ID, NFR_TIPO, NFR_REFNFE, NFR_REF_NFE, NFR_REFNF_PRT_ID, NFR_REFNF_AAMM, "
+                     "NFR_REFNFP_CPF, NFR_REFNFP_CNPJ, NFR_REFNFP_PRT_ID, NFR_REFNFP_AAMM, NFR_REFECF_MOD, "
+                     "NFR_REFECF_NCOO, NFR_REFNF_CNPJ FROM NOTA_FISCAL_REFERENCIADA WHERE NFR_NFE_ID = :ID "
+                     "ORDER BY NFR_ID");
+    q.bind("ID", id);
+    q.exec();
+    QList<int> ids;
+    ASSERT_TRUE(q.next());
+    ids << q.value(0).toInt();
+    EXPECT_EQ(q.value(1).toString(), "E");
+    EXPECT_TRUE(q.value(3).isNull());
+    EXPECT_TRUE(q.value(12).isNull());
+    ASSERT_TRUE(q.next());
+    ids << q.value(0).toInt();
+    EXPECT_EQ(q.value(1).toString(), "A");
+    EXPECT_EQ(q.value(3).toInt(), 50);
+    EXPECT_EQ(q.value(4).toInt(), 10);
+    EXPECT_EQ(q.value(5).toDate(), QDate(2023, 5, 1));
+    EXPECT_TRUE(q.value(2).isNull());
+    ASSERT_TRUE(q.next());
+    ids << q.value(0).toInt();
+    EXPECT_TRUE(q.value(3).isNull());   // another series: no match
+    EXPECT_EQ(q.value(4).toInt(), 10);
+    ASSERT_TRUE(q.next());
+    ids << q.value(0).toInt();
+    EXPECT_EQ(q.value(1).toString(), "R");
+    EXPECT_EQ(q.value(6).toString(), "12345678909");
+    EXPECT_TRUE(q.value(7).isNull());
+    EXPECT_EQ(q.value(8).toInt(), 11);   // the party stored with the punctuated CPF
+    EXPECT_EQ(q.value(9).toDate(), QDate(2099, 12, 1));
+    ASSERT_TRUE(q.next());
+    ids << q.value(0).toInt();
+    EXPECT_EQ(q.value(1).toString(), "C");
+    EXPECT_EQ(q.value(10).toString(), "2D");
+    EXPECT_EQ(q.value(11).toInt(), 123);
+    EXPECT_FALSE(q.next());
+    for (int i = 1; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], ids[i - 1] + 1);
+}
+
+// ------------------------------------------------------------------------------ lookups and ties
+
+TEST_F(ImportacaoNFeTest, LookupsAnswerMinusOneOrFalseWhenNothingMatches)
+{
+    exec("INSERT INTO transportadoras (codigo, nome, cgccpf) VALUES (7, 'Transp', '99888777000166')");
+    EXPECT_EQ(GetPossuiTransportadora("  99888777000166 "), 7);
+    EXPECT_EQ(GetPossuiTransportadora("1"), -1);
+    EXPECT_EQ(GetProdutoCodigoInterno("P2"), 2);
+    EXPECT_EQ(GetProdutoCodigoInterno("X"), -1);
+    EXPECT_EQ(GetCFOPDePara(5102), -1);
+    EXPECT_EQ(GetProdutoFornecedor("FOR-1", 10), -1);
+    EXPECT_FALSE(GetNotaFiscalExistente(kChave));
+    EXPECT_EQ(GetTipoItem(), "00");
+    EXPECT_EQ(GetParticipanteCNPJCPF("-1", "-1"), -1);
+    EXPECT_EQ(GetParticipanteCNPJCPF("11222333000181", "-1"), 10);
+}
+
+TEST_F(ImportacaoNFeTest, TiesAreStoredOnceAndUpdatedWhenTheProductChanges)
+{
+    AtualizarProdutoServicoFornecedor(1, "FOR-1", 10, true);
+    AtualizarProdutoServicoFornecedor(1, "FOR-1", 10, true);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTO_SERVICO_FORNECEDOR").toInt(), 1);
+    EXPECT_EQ(GetProdutoFornecedor("FOR-1", 10), 1);
+    EXPECT_EQ(GetProdutoFornecedor("FOR-1", 11), -1);
+    AtualizarProdutoServicoFornecedor(2, "FOR-1", 10, true);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTO_SERVICO_FORNECEDOR").toInt(), 1);
+    EXPECT_EQ(GetProdutoFornecedor("FOR-1", 10), 2);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ImportacaoNFeTest, TheRelationListProposesTiesThenSameCodesAndGravarChecksEachItem)
+{
+    exec("UPDATE materia_prima SET uni_medida = 'UN'");
+    AtualizarProdutoServicoFornecedor(2, "FOR-1", 10, true);
+    auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+    PreencherItensImportar(documentoFornecedor(), 10, lista);
+    ASSERT_EQ(lista.recordCount(), 2);
+    EXPECT_EQ(lista.valueAt(0, "CodigoProduto").toInt(), 2);   // the supplier's tie
+    EXPECT_EQ(lista.valueAt(0, "CodigoInternoProduto").toString(), "P2");
+    EXPECT_DOUBLE_EQ(lista.valueAt(0, "FatorConversao").toDouble(), 1);   // CX against UN
+    EXPECT_EQ(lista.valueAt(1, "CodigoProduto").toInt(), 1);   // the own product of the same code
+    EXPECT_TRUE(lista.valueAt(1, "FatorConversao").isNull());
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> ajustar;
+        QString erro;
+    } casos[] = {
+        {"sem produto", [&] { lista.first(); lista.edit(); lista.setValue("CodigoProduto", QVariant()); lista.post(); },
+         "Favor selecionar o produto referente ao item: 1"},
+        {"fator zero", [&] { lista.first(); lista.edit(); lista.setValue("FatorConversao", 0.0); lista.post(); },
+         "Fator de conversão deverá ser selecionado no item: 1"},
+        {"O.C. acima", [&] { lista.first(); lista.edit(); lista.setValue("QCom", 1.0); lista.setValue("FatorConversao", 10.0);
+                             lista.setValue("QuantidadeOC", 12.0); lista.post(); },
+         "A quantidade relacionada da O.C. ficará maior que a quantidade do item: 1"},
+    };
+    for (const Caso& c : casos) {
+        PreencherItensImportar(documentoFornecedor(), 10, lista);
+        c.ajustar();
+        dialogs.clear();
+        EXPECT_FALSE(GravarRelacionamento(lista, 10)) << c.nome;
+        ASSERT_EQ(dialogs.shown().size(), 1u) << c.nome;
+        EXPECT_EQ(dialogs.lastText(), c.erro) << c.nome;
+    }
+    // Factor 12 carries the 12 units of the order: accepted, and the code-matched item is tied.
+    PreencherItensImportar(documentoFornecedor(), 10, lista);
+    lista.first();
+    lista.edit();
+    lista.setValue("QCom", 1.0);
+    lista.setValue("FatorConversao", 12.0);
+    lista.setValue("QuantidadeOC", 12.0);
+    lista.post();
+    dialogs.clear();
+    EXPECT_TRUE(GravarRelacionamento(lista, 10));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(GetProdutoFornecedor("P1", 10), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTO_SERVICO_FORNECEDOR").toInt(), 2);
+}
+
+// ------------------------------------------------------------------------------ the import run
+
+class ImportacaoRunTest : public ImportacaoNFeTest {
+protected:
+    TelasImportacao telas(bool relacionar = true)
+    {
+        TelasImportacao t;
+        t.InserirParticipante = [this](const TNFe& n, TTipoEmissaoNF tipo) {
+            ++participantesCriados;
+            tipoPedido = tipo;
+            exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, cnpj_cpf) "
+                 "VALUES (30, 'fornecedor', 'Física', 'Novo', '987.654.321-00')");
+            return 30;
+        };
+        t.Relacionar = [relacionar](zel::db::DataSet& lista, int participante) {
+            if (!relacionar)
+                return false;
+            for (int r = 0; r < lista.recordCount(); ++r) {
+                lista.first();
+                for (int i = 0; i < r; ++i)
+                    lista.next();
+                lista.edit();
+                lista.setValue("CodigoProduto", 1);
+                lista.setValue("Unidade", lista.value("UCom"));
+                lista.post();
+            }
+            return GravarRelacionamento(lista, participante);
+        };
+        return t;
+    }
+    int participantesCriados = 0;
+    TTipoEmissaoNF tipoPedido = teSaida;
+};
+
+TEST_F(ImportacaoRunTest, ImportsEveryDocumentInOneRunAfterTheQuestion)
+{
+    TNFe b = documentoFornecedor(1235);
+    b.infNFe.ID = "NFe35260411222333000181550010000012351000012340";
+    dialogs.answer(zel::ui::BtnYes);
+    const QStringList numeros = ImportarNFe({documentoFornecedor(), b}, telas());
+    EXPECT_EQ(numeros, QStringList({"1234", "1235"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_TPNF = 2 AND NFE_PRT_ID = 10").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_PRD_ID = 1").toInt(), 4);
+    EXPECT_EQ(participantesCriados, 0);
+    ASSERT_GE(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, "Todos os cadastros foram importados. Deseja importar a Nota Fiscal?");
+}
+
+TEST_F(ImportacaoRunTest, ADocumentAlreadyStoredIsRefusedByNumberOrKey)
+{
+    dialogs.answer(zel::ui::BtnYes);
+    ASSERT_EQ(ImportarNFe({documentoFornecedor()}, telas()).size(), 1);
+    // Same number of the same supplier (stored punctuated, compared by digits).
+    TNFe mesmoNumero = documentoFornecedor();
+    mesmoNumero.infNFe.ID.clear();
+    // Same key under another number.
+    TNFe mesmaChave = documentoFornecedor(999);
+    for (const TNFe& n : {mesmoNumero, mesmaChave}) {
+        dialogs.clear();
+        EXPECT_TRUE(ImportarNFe({n}, telas()).isEmpty());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.lastText(), "A NFe já existe na base de dados. Favor verificar.");
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+}
+
+TEST_F(ImportacaoRunTest, AFailureRollsEveryDocumentBackAndSaysWhy)
+{
+    TNFe b = documentoFornecedor(1235);
+    b.infNFe.ID.clear();
+    b.Det[1].Prod.EXTIPI = "X1";   // not a number: the second document fails
+    dialogs.answer(zel::ui::BtnYes);
+    EXPECT_TRUE(ImportarNFe({documentoFornecedor(), b}, telas()).isEmpty());
+    EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível inserir a Nota Fiscal. Motivo: "))
+        << dialogs.lastText().toStdString();
+    for (const char* t : {"NOTA_FISCAL", "NOTA_FISCAL_ITEM", "NOTA_FISCAL_LACRE"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
+}
+
+TEST_F(ImportacaoRunTest, AnUnknownSupplierIsCreatedAndANoAnswerOrCancelledRelationImportsNothing)
+{
+    TNFe n = documentoFornecedor();
+    n.Emit.CNPJCPF = "98765432100";
+    dialogs.answer(zel::ui::BtnNo);
+    EXPECT_TRUE(ImportarNFe({n}, telas()).isEmpty());
+    EXPECT_EQ(participantesCriados, 1);
+    EXPECT_EQ(tipoPedido, teEntradaProdutos);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+
+    dialogs.clear();
+    EXPECT_TRUE(ImportarNFe({n}, telas(false)).isEmpty());
+    EXPECT_EQ(participantesCriados, 1);   // found by its CPF this time
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+}

@@ -1,0 +1,163 @@
+// Parties and carriers started from an imported NF-e document: the prefilled row, the dialog the
+// user completes, and what the import gets back.
+#include "participantes_fixture.h"
+
+#include "registrations/parties/forms/frm_clifor_cliente.h"
+#include "registrations/parties/forms/frm_clifor_dialogo.h"
+#include "registrations/parties/forms/frm_clifor_fornecedor.h"
+#include "registrations/parties/forms/frm_participante_importacao.h"
+#include "registrations/parties/participante_importacao.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+
+using namespace participantes;
+
+class ImportacaoParticipanteTest : public ParticipantesTest {
+protected:
+    bool withDemo() const override { return false; }
+    void SetUp() override
+    {
+        ParticipantesTest::SetUp();
+        exec("INSERT INTO pais (id, sigla, nome, ibge) VALUES (1, 'BR', 'Brasil', '1058')");
+        exec("INSERT INTO estados (id, uf, nome, ibge) VALUES (1, 'SP', 'São Paulo', '35')");
+        exec("INSERT INTO cidades (id, id_estado, nome, ibge) VALUES (1, 1, 'SAO PAULO', '3550308'), "
+             "(2, 1, 'Campinas', '3509502')");
+        antigo_ = ExibirDialogoImportacao();
+    }
+    void TearDown() override
+    {
+        ExibirDialogoImportacao() = antigo_;
+        ParticipantesTest::TearDown();
+    }
+    static void exec(const QString& sql) { zel::db::Query::execute(sql); }
+
+    static TEmit emitente(const QString& documento)
+    {
+        TEmit e;
+        e.CNPJCPF = documento;
+        e.xNome = "Joana Fornecedora";
+        e.xFant = "Loja da Joana";
+        e.IE = "ISENTO";
+        e.EnderEmit.xLgr = "Rua das Flores";
+        e.EnderEmit.nro = "12";
+        e.EnderEmit.xBairro = "Centro";
+        e.EnderEmit.cMun = 3550308;
+        e.EnderEmit.CEP = 1310100;   // 01310-100
+        e.EnderEmit.cPais = 1058;
+        e.EnderEmit.fone = "1133334444";
+        return e;
+    }
+    std::function<void(QDialog&)> antigo_;
+};
+
+TEST_F(ImportacaoParticipanteTest, ASupplierWithACpfOpensPrefilledAsAPersonKeepingTheCepsLeadingZero)
+{
+    QString pessoa, documento, cep, nome, empresa;
+    QVariant cidade, pais;
+    ExibirDialogoImportacao() = [&](QDialog& d) {
+        auto& dlg = dynamic_cast<TFrm_ClieFor_Update_Fornecedor&>(d);
+        dlg.FormShow();
+        zel::db::DataSet& ds = *dlg.dataSet();
+        pessoa = dlg.CB_Pessoa->currentText();
+        documento = ds.value("cnpj_cpf").toString();
+        cep = ds.value("cep1").toString();
+        nome = ds.value("nome").toString();
+        empresa = ds.value("empresa").toString();
+        cidade = ds.value("id_cidade1");
+        pais = ds.value("id_pais1");
+        dlg.CB_IndicadorIE->setCurrentIndex(2);
+        dlg.Btn_SalvarClick();
+    };
+    const int id = InserirParticipante(emitente("12345678909"), {}, {}, {}, teEntradaProdutos, true);
+    EXPECT_EQ(pessoa, "Física");
+    EXPECT_EQ(documento, "123.456.789-09");
+    EXPECT_EQ(cep, "01310100");
+    EXPECT_EQ(nome, "Joana Fornecedora");
+    EXPECT_EQ(empresa, "Loja da Joana");
+    EXPECT_EQ(cidade.toInt(), 1);
+    EXPECT_EQ(pais.toInt(), 1);
+    ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', tipo_cadastro, tipo_pessoa, cnpj_cpf, REPLACE(cep1, '-', ''), situacao, end_nfe) "
+                    "FROM clientes_fornecedores_colaboradores WHERE id = :ID",
+                    {{"ID", id}})
+                  .toString(),
+              "fornecedor|Física|123.456.789-09|01310100|Ativo|Endereço 1");
+}
+
+TEST_F(ImportacaoParticipanteTest, PersonTypeFollowsTheDocumentsLength)
+{
+    zel::db::DataSet& ds = *DM_Participantes().CDS_Fornecedores;
+    ds.open();
+    for (auto [doc, tipo] : {std::pair{"12345678909", "Física"}, std::pair{"11222333000181", "Jurídica"}}) {
+        ds.append();
+        PrepararFornecedor(ds, emitente(doc));
+        EXPECT_EQ(ds.value("tipo_pessoa").toString(), tipo) << doc;
+        ds.cancel();
+    }
+    zel::db::DataSet& t = *DM_Participantes().CDS_Transportadores;
+    t.open();
+    TTransporta tr;
+    tr.CNPJCPF = "98765432100";
+    tr.xNome = "Carreto";
+    tr.xMun = "CAMPINAS";
+    tr.UF = "SP";
+    t.append();
+    PrepararTransportadora(t, tr);
+    EXPECT_EQ(t.value("tipo_pessoa").toString(), "Física");
+    EXPECT_EQ(t.value("cgccpf").toString(), "98765432100");
+    EXPECT_EQ(t.value("id_municipio").toInt(), 2);
+    EXPECT_EQ(t.value("id_pais").toInt(), 1);
+    t.cancel();
+    EXPECT_EQ(GetCodigoCidade("SAO PAULO", "SP"), 1);
+    EXPECT_EQ(GetCidade("0000000"), -1);
+    EXPECT_EQ(GetPais("1058"), 1);
+    EXPECT_EQ(CepDocumento(0), "");
+    EXPECT_EQ(CepDocumento(70040010), "70040010");
+}
+
+TEST_F(ImportacaoParticipanteTest, ACustomerGetsTheDeliveryPlaceAndANonNumericDeliveryNumberIsLeftOut)
+{
+    TDest d;
+    d.CNPJCPF = "11222333000181";
+    d.xNome = "Cliente Importado";
+    d.Email = "compras@cliente.com.br";
+    d.indIEDest = inIsento;
+    d.EnderDest.xLgr = "Av. Central";
+    d.EnderDest.cMun = 9999998;   // not in the catalogue
+    d.EnderDest.cPais = 1058;
+    TEntrega entrega;
+    entrega.CNPJCPF = "11222333000181";
+    entrega.xLgr = "Galpão 3";
+    entrega.nro = "S/N";
+    entrega.cMun = 3509502;
+    zel::db::DataSet& ds = *DM_Participantes().CDS_Clientes;
+    ds.open();
+    ds.append();
+    PrepararCliente(ds, d, {}, entrega);
+    EXPECT_EQ(ds.value("tipo_cadastro").toString(), "cliente");
+    EXPECT_EQ(ds.value("cnpj_cpf").toString(), "11.222.333/0001-81");
+    EXPECT_EQ(ds.value("PRT_INDICADO_IE").toInt(), 2);
+    EXPECT_TRUE(ds.value("id_cidade1").isNull());
+    EXPECT_EQ(ds.value("id_pais1").toInt(), 1);
+    EXPECT_TRUE(ds.value("endereco2").isNull());
+    EXPECT_EQ(ds.value("endereco3").toString(), "Galpão 3");
+    EXPECT_TRUE(ds.value("numero3").isNull());
+    EXPECT_EQ(ds.value("id_cidade3").toInt(), 2);
+    EXPECT_EQ(ds.value("end_correio").toString(), "Endereço 3");
+    ds.cancel();
+}
+
+TEST_F(ImportacaoParticipanteTest, CancellingTheDialogShowsBothMessagesAndStopsTheImport)
+{
+    ExibirDialogoImportacao() = [](QDialog&) {};   // closed without saving
+    EXPECT_THROW(InserirParticipante(emitente("12345678909"), {}, {}, {}, teEntradaProdutos, true),
+                 zel::ui::SilentAbort);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "O Cliente/Fornecedor deverá ser cadastrado para que continue importando a Nota Fiscal. Favor verificar. ");
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith("Não foi possível inserir o Cliente/Fornecedor. Motivo: "));
+    EXPECT_FALSE(DM_Participantes().CDS_Fornecedores->editing());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), 0);
+}
