@@ -86,8 +86,6 @@ void DeclararAcoesPorVir()
         {Acao::AC_CadNF_NCM, "NCM", 6, 4, "Cadastros", "F_NF_NCM", M::CadastroNF, "ShowNcm", T::Abrir, "edit-find"},
         {Acao::AC_CFOP, "CFOP", 6, 5, "Cadastros",
          "F_NF_CFOP", M::CadastroNF, "ShowCFOP", T::Abrir, "format-justify-left"},
-        {Acao::AC_Cad_Inutilizacao, "Inutilização", 6, 11, "Cadastros",
-         "F_NF_INUTILIZACAO", M::CadastroNF, "ShowInutilizacao", T::Abrir, "edit-delete"},
         {Acao::AC_CadNF_DetalhesTributacao, "Detalhes Tributacao", -1, 0, "",
          "F_NF_DETALHES_TRIBUTACAO", M::CadastroNF, "ShowDetalhesTributacao", T::Abrir},
         {Acao::AC_CadNF_Tributacao, "Tributacao", -1, 0, "",

@@ -4,6 +4,7 @@
 #include "platform/ui/db_controls.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,9 @@ zel::ui::DBComboBox* ComboCampo(QWidget* dono, db::DataSet* ds, const QString& c
 {
     auto* c = new zel::ui::DBComboBox(dono);
     c->setObjectName(QStringLiteral("cbx") + campo);
+    // Long captions (CST descriptions) must not widen the dialog past the screen.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(14);
     c->bind(ds, campo, itens, valores);
     return c;
 }

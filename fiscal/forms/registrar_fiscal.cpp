@@ -4,6 +4,7 @@
 #include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
+#include "fiscal/forms/frm_inutilizacao.h"
 #include "fiscal/forms/frm_parametro_nf.h"
 #include "fiscal/forms/frm_tributacao_lista.h"
 #include "fiscal/notas_pedido.h"
@@ -35,6 +36,9 @@ std::vector<Alvos::AcaoTela> tabela()
         frame({Acao::AC_CadNF_NF, "Nota Fiscal", 6, 9, "Cadastros", "F_NF_NOTA_FISCAL", M::CadastroNF, "ShowNF",
                T::Abrir, "x-office-document"},
               [](QWidget* painel) -> QWidget* { return new TFrm_CadastroNF_NF(painel); }),
+        frame({Acao::AC_Cad_Inutilizacao, "Inutilização", 6, 11, "Cadastros", "F_NF_INUTILIZACAO", M::CadastroNF,
+               "ShowInutilizacao", T::Abrir, "edit-delete"},
+              AbrirInutilizacao),
         // The registrations page's handler of the same dialog (no button reaches it).
         form({Acao::AC_ParametroNF, "Parâmetros NF", -1, 0, "", "F_EMPRESA", M::Categorias, "ShowParametroNotaFiscal",
               T::Abrir},

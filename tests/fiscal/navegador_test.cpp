@@ -55,6 +55,7 @@ TEST_F(NavegadorTest, AcoesFiscaisComSuasPermissoes)
         {Acao::AC_CadNF_Tributacao_NF, "F_NF_TRIBUTACAO_NF", true},
         {Acao::AC_CadNF_TributacaoCustIMCS_NF, "F_NF_TRIBUTACAO_CUST", true},
         {Acao::AC_Cad_CFOP_Correspondencia, "F_NF_TRIBUTACAO_CUST", true},
+        {Acao::AC_Cad_Inutilizacao, "F_NF_INUTILIZACAO", true},
         {Acao::ACM_NF_Parametro, "F_NF_PARAMETRO_NF", false},
         {Acao::AC_ParametroNF, "F_EMPRESA", false},
     };
@@ -103,7 +104,12 @@ TEST_F(NavegadorTest, UmaListaPorVezEListaDeNotasMantida)
     EXPECT_TRUE(TFrm_CadastroNF_NF::Lista()->active());   // reloaded
     EXPECT_EQ(c.listaFrame(QLatin1String(Acao::AC_CadNF_Tributacao_NF)), nullptr);
 
+    c.Abrir(QLatin1String(Acao::AC_Cad_Inutilizacao));
+    QPointer<QWidget> inut = c.listaFrame(QLatin1String(Acao::AC_Cad_Inutilizacao));
+    ASSERT_TRUE(inut);
+    EXPECT_TRUE(nf->isHidden());
     c.Abrir(QLatin1String(Acao::AC_CadNF_TributacaoCustIMCS_NF));
+    EXPECT_TRUE(inut.isNull());
     c.Hidden();   // another ribbon page
     EXPECT_EQ(c.listaFrame(QLatin1String(Acao::AC_CadNF_TributacaoCustIMCS_NF)), nullptr);
     EXPECT_TRUE(nf);

@@ -349,6 +349,8 @@ TEST_F(TributacaoTelasTest, ListaDeRegrasAbreEditores)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(regras().state(), DataSet::State::Edit);
     fotografar(*e, "tributacao_editor", {820, 640});
+    e->pgcManutencao->setCurrentWidget(e->tabTributos);
+    fotografar(*e, "tributacao_editor_icms", {820, 640});
     regras().cancel();
     lista->onClose();
     EXPECT_TRUE(lista->editor.isNull());
