@@ -153,6 +153,21 @@ public:
     static bool PossuiSerieSCANValida(const QString& Serie);   // digits only, 900 to 999
     static QString FormatarNumeroNotaFiscal(int Numero);       // nine digits, "000000042"
 
+    // --- notes from sales orders (notas_pedido.cpp) ---------------------------------------------
+    // They open no unit of their own with Transacao false: the order import runs the header, the
+    // items and the order statuses in one unit. Transacao true runs each in a unit of its own.
+    // The header of a note for order CodigoVenda with the defaults of the NF parameters row held
+    // by QryParametro (empty: no defaults); answers the new NFE_ID.
+    int InserirNF(int CodigoVenda, const zel::db::DataSet& QryParametro, bool Transacao);
+    // One item for order item CodigoVendaItem (Quantidade units, number NumeroItem of note
+    // CodigoNF, TipoNF the note type), with the product's tax settings and amounts; a grid product
+    // (UtilizarGrade "S") gets its cells from Grade (CodigoItem, Linha, Coluna, Quantidade).
+    void InserirNFItens(int CodigoNF, int CodigoVendaItem, double Quantidade, int NumeroItem, int TipoNF,
+                        const QString& UFDestinatario, const QString& UtilizarGrade, zel::db::DataSet* Grade,
+                        bool Transacao);
+    // The highest item number of the note, 0 without items.
+    int GetNotaFiscalUltimoItem(int CodigoNotaFiscal);
+
     // --- validation before issue (validacao_nf.cpp) -------------------------------------------
     // The 40 checks of issuer, participant, pickup/delivery places and items on a dataset holding
     // the note's and the participant's columns (GetNotaFiscalNFe); the first failure is shown as a

@@ -83,23 +83,9 @@ void DeclararAcoesPorVir()
         {Acao::AC_Caixa_Faturamento, "Faturamento", -1, 0, "", "F_CAIXA", M::Caixa, "ShowFaturamento", T::Abrir}
     });
     area("fiscal", {
-        {Acao::ACM_NF_Parametro, "Parâmetros da NF", 6, 3, "Cadastros",
-         "F_NF_PARAMETRO_NF", M::CadastroNF, "ShowParametroNotaFiscal", T::Abrir, "preferences-system"},
         {Acao::AC_CadNF_NCM, "NCM", 6, 4, "Cadastros", "F_NF_NCM", M::CadastroNF, "ShowNcm", T::Abrir, "edit-find"},
         {Acao::AC_CFOP, "CFOP", 6, 5, "Cadastros",
          "F_NF_CFOP", M::CadastroNF, "ShowCFOP", T::Abrir, "format-justify-left"},
-        {Acao::AC_Cad_CFOP_Correspondencia, "CFOP Correspondência", 6, 6, "Cadastros",
-         "F_NF_TRIBUTACAO_CUST", M::CadastroNF, "ShowCFOPCorrespondenciaNF", T::Abrir, "edit-find-replace"},
-        {Acao::AC_CadNF_Tributacao_NF, "Tributação", 6, 7, "Cadastros",
-         "F_NF_TRIBUTACAO_NF", M::CadastroNF, "ShowTributacaoNF", T::Abrir, "accessories-calculator"},
-        {Acao::AC_CadNF_TributacaoCustIMCS_NF, "Tributação Cust. ICMS", 6, 8, "Cadastros",
-         "F_NF_TRIBUTACAO_CUST", M::CadastroNF, "ShowTributacaoICMSCustNF", T::Abrir, "accessories-text-editor"},
-        {Acao::AC_CadNF_NF, "Nota Fiscal", 6, 9, "Cadastros",
-         "F_NF_NOTA_FISCAL", M::CadastroNF, "ShowNF", T::Abrir, "x-office-document"},
-        {Acao::AC_Cad_Inutilizacao, "Inutilização", 6, 11, "Cadastros",
-         "F_NF_INUTILIZACAO", M::CadastroNF, "ShowInutilizacao", T::Abrir, "edit-delete"},
-        {Acao::AC_ParametroNF, "Parâmetros NF", -1, 0, "",
-         "F_EMPRESA", M::Categorias, "ShowParametroNotaFiscal", T::Abrir},
         {Acao::AC_CadNF_DetalhesTributacao, "Detalhes Tributacao", -1, 0, "",
          "F_NF_DETALHES_TRIBUTACAO", M::CadastroNF, "ShowDetalhesTributacao", T::Abrir},
         {Acao::AC_CadNF_Tributacao, "Tributacao", -1, 0, "",

@@ -1,6 +1,5 @@
 #include "commercial/importacao/importacao_venda.h"
 
-#include "app/util_sequencias.h"
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -21,11 +20,18 @@ zel::ui::Dialogs& dlg()
     return zel::ui::Dialogs::instance();
 }
 
-// The next key from the counter, inside the import's unit of work: a key already in the table
-// (stored without the counter) makes the unit run again with the counter moved past it.
-int sequencia(const QString& nome, const QString& tabela, const QString& coluna)
+GravacaoNota& gravacao()
 {
-    return TUtil::ProximoCodigo(zel::db::Connection::shared(), nome, tabela, coluna);
+    static GravacaoNota g;
+    return g;
+}
+
+const GravacaoNota& gravacaoInstalada()
+{
+    const GravacaoNota& g = gravacao();
+    if (!g.InserirNF || !g.InserirNFItens || !g.GetNotaFiscalUltimoItem)
+        throw zel::db::DbError(QStringLiteral("A gravação de Notas Fiscais não está disponível."));
+    return g;
 }
 
 double somaGrade(DataSet& g, int item)
@@ -84,102 +90,7 @@ QList<ItemSelecionado> ItensSelecionados(DataSet& itens, const QList<int>& linha
     return r;
 }
 
-int GetNotaFiscalUltimoItem(int codigoNotaFiscal)
-{
-    return Query::scalar(QStringLiteral("SELECT COALESCE(MAX(NFI_NITEM), 0) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :id"),
-                         {{QStringLiteral("id"), codigoNotaFiscal}})
-        .toInt();
-}
-
-int InserirNF(int codigoVenda)
-{
-    auto v = DMManutencaoComercial().GetVenda(codigoVenda);
-    if (v->isEmpty())
-        throw zel::db::DbError(QStringLiteral("Pedido de venda %1 não encontrado.").arg(codigoVenda));
-    DataSet par;
-    par.setSql(QStringLiteral("SELECT * FROM PARAMETRO_NOTA_FISCAL ORDER BY PNF_ID LIMIT 1"));
-    par.open();
-    auto p = [&](const char* c) { return par.isEmpty() ? QVariant() : par.value(QLatin1String(c)); };
-    const int tpnf = par.isEmpty() ? 1 : p("PNF_TPNF").toInt();
-    const int id = sequencia(QStringLiteral("GEN_NOTA_FISCAL_ID"), QStringLiteral("NOTA_FISCAL"), QStringLiteral("NFE_ID"));
-    QVariant transp = v->value(QStringLiteral("VND_PRT_TRANSPORTADORA_ID"));
-    if (transp.toInt() <= 0)
-        transp = QVariant(QMetaType::fromType<int>());
-    Query::execute(
-        QStringLiteral("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_SERIE, NFE_MOD, NFE_TPNF, NFE_TPEMIS, NFE_FINNFE, NFE_IDDEST, "
-                       "NFE_INDFINAL, NFE_INDPRES, NFE_INDPAG, NFE_CFOP, NFE_DEMI, NFE_DSAIENT, NFE_PRT_ID, "
-                       "NFE_VENDEDOR_PRT_ID, NFE_COMPRA_XPED, NFE_TRANSP_MODFRETE, NFE_TRANSP_PRT_ID, NFE_TIPO_CADASTRO, "
-                       "NFE_STATUS, NFE_CRIADO_EM) VALUES (:id, :serie, :mod, :tpnf, :tpemis, :finnfe, :iddest, :indfinal, "
-                       ":indpres, :indpag, :cfop, CURDATE(), CURDATE(), :prt, :fun, :xped, :frete, :transp, 'M', :status, NOW())"),
-        {{QStringLiteral("id"), id},
-         {QStringLiteral("serie"), p("PNF_SERIE")},
-         {QStringLiteral("mod"), par.isEmpty() ? QVariant(QStringLiteral("55")) : p("PNF_MOD")},
-         {QStringLiteral("tpnf"), tpnf},
-         {QStringLiteral("tpemis"), p("PNF_TPEMIS")},
-         {QStringLiteral("finnfe"), p("PNF_FINNFE")},
-         {QStringLiteral("iddest"), p("PNF_IDDEST")},
-         {QStringLiteral("indfinal"), p("PNF_INDFINAL")},
-         {QStringLiteral("indpres"), p("PNF_INDPRES")},
-         {QStringLiteral("indpag"), p("PNF_INDPAG")},
-         {QStringLiteral("cfop"), p("PNF_CFOP")},
-         {QStringLiteral("prt"), v->value(QStringLiteral("VND_PRT_CLIENTE_ID"))},
-         {QStringLiteral("fun"), v->value(QStringLiteral("VND_FUN_ID"))},
-         {QStringLiteral("xped"), QString::number(codigoVenda)},
-         {QStringLiteral("frete"), v->value(QStringLiteral("VND_TIPO_FRETE"))},
-         {QStringLiteral("transp"), transp},
-         {QStringLiteral("status"), tpnf < 2 ? QStringLiteral("A") : QStringLiteral("F")}});
-    return id;
-}
-
-void InserirNFItens(int codigoNF, int codigoVendaItem, double quantidade, int numeroItem, int tipoNF,
-                    const QString& ufDestinatario, const QString& utilizarGrade, DataSet& gradeImportar)
-{
-    Q_UNUSED(tipoNF);
-    Q_UNUSED(ufDestinatario);
-    auto vi = DMManutencaoComercial().GetVendaItem(codigoVendaItem);
-    if (vi->isEmpty())
-        throw zel::db::DbError(QStringLiteral("Item do pedido %1 não encontrado.").arg(codigoVendaItem));
-    auto c = [&](const char* n) { return vi->value(QLatin1String(n)); };
-    // The item's surcharge is spread over the quantity taken.
-    const double unit = c("VNI_VALOR_UNITARIO").toDouble() + (quantidade != 0 ? c("VNI_ACRESCIMO").toDouble() / quantidade : 0);
-    const int id = sequencia(QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"), QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
-    Query::execute(
-        QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM, NFI_PRD_ID, NFI_NCM, NFI_UCOM, NFI_QCOM, "
-                       "NFI_VUNCOM, NFI_VPROD, NFI_UTRIB, NFI_QTRIB, NFI_VUNTRIB, NFI_VFRETE, NFI_VSEG, NFI_VDESC, NFI_VOUTRO, "
-                       "NFI_INDTOT, NFI_INFADPROD, NFI_ATUALIZAR_ESTOQUE, NFI_VNI_ID, NFI_COR, NFI_TAMANHO, NFI_TIPO_TRIBUTACAO, "
-                       "NFI_CRIADO_EM) SELECT :id, :nf, :nitem, m.id, m.PTR_NCM, m.uni_medida, :q, :vu, :vprod, m.uni_medida, :q2, "
-                       ":vu2, :frete, :seg, :desc, :outro, 1, :obs, 'S', :vni, :cor, :tam, m.PTR_TIPO_TRIBUTACAO, NOW() "
-                       "FROM materia_prima m WHERE m.id = :prd"),
-        {{QStringLiteral("id"), id},
-         {QStringLiteral("nf"), codigoNF},
-         {QStringLiteral("nitem"), numeroItem},
-         {QStringLiteral("q"), quantidade},
-         {QStringLiteral("q2"), quantidade},
-         {QStringLiteral("vu"), unit},
-         {QStringLiteral("vu2"), unit},
-         {QStringLiteral("vprod"), std::round(quantidade * unit * 100) / 100},
-         {QStringLiteral("frete"), c("VNI_FRETE")},
-         {QStringLiteral("seg"), c("VNI_SEGURO")},
-         {QStringLiteral("desc"), c("VNI_DESCONTO")},
-         {QStringLiteral("outro"), c("VNI_OUTROS")},
-         {QStringLiteral("obs"), c("VNI_OBSERVACAO")},
-         {QStringLiteral("vni"), codigoVendaItem},
-         {QStringLiteral("cor"), c("VNI_COR")},
-         {QStringLiteral("tam"), c("VNI_TAMANHO")},
-         {QStringLiteral("prd"), c("VNI_PTR_ID")}});
-    if (utilizarGrade != QLatin1String("S"))
-        return;
-    for (int i = 0; i < gradeImportar.recordCount(); ++i) {
-        if (gradeImportar.valueAt(i, QStringLiteral("CodigoItem")).toInt() != codigoVendaItem)
-            continue;
-        Query::execute(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, NIG_GRL_COLUNA_ID, "
-                                      "NIG_QUANTIDADE) VALUES (:i, :l, :c, :q)"),
-                       {{QStringLiteral("i"), id},
-                        {QStringLiteral("l"), gradeImportar.valueAt(i, QStringLiteral("Linha"))},
-                        {QStringLiteral("c"), gradeImportar.valueAt(i, QStringLiteral("Coluna"))},
-                        {QStringLiteral("q"), gradeImportar.valueAt(i, QStringLiteral("Quantidade"))}});
-    }
-}
+void InstalarGravacaoNota(GravacaoNota g) { gravacao() = std::move(g); }
 
 bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoCliente, const QList<ItemSelecionado>& itens,
                    DataSet& gradeImportar)
@@ -228,16 +139,17 @@ bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoClient
     try {
         zel::db::runUnit(zel::db::Connection::shared(), [&] {
             if (imp.FTipoNF == TTipoNF::tnfNF) {
+                const GravacaoNota& g = gravacaoInstalada();
                 int numero = 0;
                 if (imp.FCodigoParticipante < 1)
-                    nota = InserirNF(codigoVenda);
+                    nota = g.InserirNF(codigoVenda);
                 else
-                    numero = GetNotaFiscalUltimoItem(nota);
+                    numero = g.GetNotaFiscalUltimoItem(nota);
                 const int tpnf = Query::scalar(QStringLiteral("SELECT NFE_TPNF FROM NOTA_FISCAL WHERE NFE_ID = :id"),
                                                {{QStringLiteral("id"), nota}})
                                      .toInt();
                 for (const auto& i : itens)
-                    InserirNFItens(nota, i.VNI_ID, i.VNI_QUANTIDADE, ++numero, tpnf, estadoCliente, i.PTR_UTILIZAR_GRADE,
+                    g.InserirNFItens(nota, i.VNI_ID, i.VNI_QUANTIDADE, ++numero, tpnf, estadoCliente, i.PTR_UTILIZAR_GRADE,
                                    gradeImportar);
             }
             DMManutencaoComercial().AtualizarStatusVendaPorVenda(codigoVenda, false);
@@ -251,6 +163,9 @@ bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoClient
         throw zel::ui::SilentAbort();
     }
     imp.FCodigoNotaFiscal = nota;
+    // The batches are allocated once the note is stored (a failure there is shown on its own).
+    if (imp.FTipoNF == TTipoNF::tnfNF && gravacao().GerarLoteNotaFiscal)
+        gravacao().GerarLoteNotaFiscal(nota);
     dlg().information(QStringLiteral("Venda/Pedido importado para a Nota Fiscal com sucesso!"));
     return true;
 }

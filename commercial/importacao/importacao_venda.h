@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace importacao {
 
@@ -32,12 +33,20 @@ struct Importacao {
 bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoCliente,
                    const QList<ItemSelecionado>& itens, zel::db::DataSet& gradeImportar);
 
-// Writes one note for the order (its customer, seller, carrier and freight mode, defaults from
-// the note parameters) inside the caller's transaction; answers its id.
-int InserirNF(int codigoVenda);
-// One note item for an order item, linked to it, with its grid cells.
-void InserirNFItens(int codigoNF, int codigoVendaItem, double quantidade, int numeroItem, int tipoNF,
-                    const QString& ufDestinatario, const QString& utilizarGrade, zel::db::DataSet& gradeImportar);
-int GetNotaFiscalUltimoItem(int codigoNotaFiscal);
+// The note writes belong to the fiscal data module (notes from sales orders), which sits above
+// this area: the fiscal area installs them at start-up. Without them the import fails and writes
+// nothing.
+struct GravacaoNota {
+    // The note for the order, with the NF parameters' defaults, in the caller's unit; its id.
+    std::function<int(int codigoVenda)> InserirNF;
+    // One note item for an order item, linked to it, with its grid cells.
+    std::function<void(int codigoNF, int codigoVendaItem, double quantidade, int numeroItem, int tipoNF,
+                       const QString& ufDestinatario, const QString& utilizarGrade, zel::db::DataSet& gradeImportar)>
+        InserirNFItens;
+    std::function<int(int codigoNotaFiscal)> GetNotaFiscalUltimoItem;
+    // The note's batches, after the import's unit is stored.
+    std::function<void(int codigoNotaFiscal)> GerarLoteNotaFiscal;
+};
+void InstalarGravacaoNota(GravacaoNota g);
 
 } // namespace importacao

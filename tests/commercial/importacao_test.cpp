@@ -1,6 +1,8 @@
 #include "comercial_fixture.h"
 
 #include "commercial/importacao/importacao_venda.h"
+#include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/notas_pedido.h"
 
 using importacao::Importacao;
 using importacao::ItemSelecionado;
@@ -11,6 +13,9 @@ protected:
     void SetUp() override
     {
         ComercialTest::SetUp();
+        // The notes are written by the fiscal data module, as in the program.
+        zel::fiscal::InstalarNotasPedido();
+        exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id = 10");
         grade.addField("CodigoItem", zel::db::FieldType::Integer);
         grade.addField("Linha", zel::db::FieldType::Integer);
         grade.addField("Coluna", zel::db::FieldType::Integer);
@@ -38,6 +43,11 @@ protected:
         exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), :v) WHERE ID = 'GEN_NOTA_FISCAL_ITEM_ID'",
              {{"v", id * 100 + itens}});
         exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), :v) WHERE ID = 'GEN_NOTA_FISCAL_ID'", {{"v", id}});
+    }
+    void TearDown() override
+    {
+        DestruirDMManutencaoFiscal();
+        ComercialTest::TearDown();
     }
     zel::db::DataSet grade;
 };

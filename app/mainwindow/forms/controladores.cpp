@@ -163,6 +163,13 @@ void TPri_Modulo::HiddenLista(const QString& acao)
         area_->setTitulo(QString());
 }
 
+TPri_CadastroNF::TPri_CadastroNF(QWidget* fobj_parent, QObject* fobj_pai)
+    : TPri_Modulo(Modulo::CadastroNF, fobj_parent, fobj_pai)
+{
+    recriarListas_ = true;
+    manterListas_.insert(QLatin1String(Acao::AC_CadNF_NF));
+}
+
 TFrm_Model_Principal* TPri_Inicial::criarArea() { return new TFrm_Inicial(obj_parent); }
 
 TFrm_Inicial* TPri_Inicial::frame() const { return static_cast<TFrm_Inicial*>(area_.data()); }

@@ -182,9 +182,12 @@ public:
     TPri_Extra(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Extra, fobj_parent, fobj_pai) {}
 };
 
+// The fiscal area ("Fiscal"): one list at a time; every list but the NF-e list is freed when
+// another screen, page or the area's start is shown (so it opens afresh), while the NF-e list,
+// once created, is only hidden and reloaded when shown again.
 class TPri_CadastroNF : public TPri_Modulo {
 public:
-    TPri_CadastroNF(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::CadastroNF, fobj_parent, fobj_pai) {}
+    TPri_CadastroNF(QWidget* fobj_parent, QObject* fobj_pai);
 };
 
 // The production area ("Produção"): one of four lists at a time, each built anew by its Show<X>

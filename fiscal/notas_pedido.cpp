@@ -1,0 +1,260 @@
+// Notes from sales orders: the header made from the order and the NF parameters, one item per
+// order item with the product's tax settings and amounts, and the installation of these writes in
+// the order import of the commercial area (which sits below this one).
+#include "fiscal/notas_pedido.h"
+
+#include "app/util_sequencias.h"
+#include "commercial/importacao/importacao_venda.h"
+#include "commercial/pedido/dm_manutencao_comercial.h"
+#include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/escrita_nf.h"
+#include "fiscal/estoque_nf.h"
+#include "fiscal/imposto_pedido.h"
+#include "fiscal/item_padrao.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+using zel::db::DataSet;
+using zel::db::DbError;
+using zel::db::Query;
+
+namespace {
+
+QVariant nulo() { return QVariant(); }
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+void recusar(const QString& texto)
+{
+    zel::ui::Dialogs::instance().message(QStringLiteral("Mensagem do Sistema"), texto, zel::ui::Icon::Warning,
+                                         zel::ui::BtnOk);
+    throw zel::ui::SilentAbort();
+}
+
+// The automatic number of a note made from an order, empty when none is taken.
+QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par)
+{
+    if (par.isEmpty() || par.value(QStringLiteral("PNF_TPNF")).toInt() == 2)
+        return QString();
+    int numero = -1;
+    if (par.value(QStringLiteral("PNF_TPEMIS")).toInt() != 3) {
+        if (!dm.PossuiCodigoAutomaticamente(texto(par.value(QStringLiteral("PNF_MOD")))))
+            return QString();
+        numero = dm.GerarCodigoAutomaticamente(false);
+    } else {
+        if (!dm.PossuiCodigoAutomaticamenteSCAN())
+            return QString();
+        numero = dm.GerarCodigoAutomaticamenteSCAN(true);
+    }
+    return numero < 0 ? QString() : TDMManutencaoFiscal::FormatarNumeroNotaFiscal(numero);
+}
+
+void executar(bool Transacao, const QString& motivo, const std::function<void()>& corpo)
+{
+    if (Transacao)
+        zel::fiscal::EscreverNF(true, motivo, corpo);
+    else
+        corpo();
+}
+
+} // namespace
+
+int TDMManutencaoFiscal::GetNotaFiscalUltimoItem(int CodigoNotaFiscal)
+{
+    return escalar(QStringLiteral("SELECT COALESCE(MAX(COALESCE(NFI_NITEM, 0)), 0) FROM NOTA_FISCAL_ITEM "
+                                  "WHERE NFI_NFE_ID = :NFE_ID"),
+                   {{QStringLiteral("NFE_ID"), CodigoNotaFiscal}})
+        .toInt();
+}
+
+int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro, bool Transacao)
+{
+    int id = -1;
+    executar(Transacao, QStringLiteral("Não foi possível inserir a Nota Fiscal. Motivo: "), [&] {
+        auto venda = DMManutencaoComercial().GetVenda(CodigoVenda);
+        if (venda->isEmpty())
+            throw DbError(QStringLiteral("Pedido de venda %1 não encontrado.").arg(CodigoVenda));
+        const bool temPar = !QryParametro.isEmpty();
+        auto par = [&](const char* c) { return temPar ? QryParametro.value(QLatin1String(c)) : nulo(); };
+        // Without a parameters row the note is an open exit note of model 55, as the order screens expect.
+        const int tpnf = temPar && !par("PNF_TPNF").isNull() ? par("PNF_TPNF").toInt() : 1;
+        const int tpemis = par("PNF_TPEMIS").toInt();
+        const QDateTime agora = QDateTime::currentDateTime();
+        const QVariant cliente = venda->value(QStringLiteral("VND_PRT_CLIENTE_ID"));
+
+        QVariantMap p;
+        id = TUtil::ProximoCodigo(conexao(), QStringLiteral("GEN_NOTA_FISCAL_ID"), QStringLiteral("NOTA_FISCAL"),
+                                  QStringLiteral("NFE_ID"));
+        p[QStringLiteral("NFE_ID")] = id;
+        for (const char* c : {"CFOP", "INDPAG", "SERIE", "TPEMIS", "FINNFE", "INDFINAL", "INDPRES"})
+            p[QStringLiteral("NFE_") + QLatin1String(c)] = par((QByteArrayLiteral("PNF_") + c).constData());
+        p[QStringLiteral("NFE_MOD")] = temPar ? par("PNF_MOD") : QVariant(QStringLiteral("55"));
+        p[QStringLiteral("NFE_TPNF")] = tpnf;
+        const int indicador = cliente.isNull() ? -1 : GetParticipanteIndicador(cliente.toInt());
+        p[QStringLiteral("NFE_IDDEST")] = indicador > 0 ? QVariant(indicador) : par("PNF_IDDEST");
+        p[QStringLiteral("NFE_NNF")] = numeroAutomatico(*this, QryParametro);
+        p[QStringLiteral("NFE_DEMI")] = agora.date();
+        p[QStringLiteral("NFE_DATA_REGISTRO")] = agora.date();
+        p[QStringLiteral("NFE_DSAIENT")] = agora.date();
+        p[QStringLiteral("NFE_HEMI")] = agora;
+        p[QStringLiteral("NFE_HSAIENT")] = agora.time();
+        for (const char* c : {"NFE_CHAVE", "NFE_INFADFISCO", "NFE_NFCPL", "NFE_CRIADO_POR", "NFE_ALTERADO_POR"})
+            p[QLatin1String(c)] = QString(QLatin1String(""));
+        if (temPar && tpemis != 1) {
+            p[QStringLiteral("NFE_DHCONT")] = agora.date();
+            p[QStringLiteral("NFE_HCONT")] = agora.time();
+            p[QStringLiteral("NFE_XJUST")] =
+                QStringLiteral("Emissão de Nota Fiscal em Contigência devido a divergências no cadastro.");
+        }
+        p[QStringLiteral("NFE_PRT_ID")] = cliente;
+        p[QStringLiteral("NFE_VENDEDOR_PRT_ID")] = venda->value(QStringLiteral("VND_FUN_ID"));
+        p[QStringLiteral("NFE_COMPRA_XPED")] = QString::number(CodigoVenda);
+        p[QStringLiteral("NFE_TIPO_CADASTRO")] = QStringLiteral("M");
+        for (const char* c : {"NFE_ENT_ENDERECO", "NFE_RET_ENDERECO", "NFE_EXTEPORANEA", "NFE_POSSUI_RETENCAO",
+                              "NFE_RETTRANSP_VSERV_POSSUI", "NFE_VOL_POSSUI", "NFE_ENVIO_DPEC", "NFE_REBOQUE_POSSUI"})
+            p[QLatin1String(c)] = QStringLiteral("N");
+        for (const char* c : {"NFE_VRETPIS", "NFE_VRETCOFINS", "NFE_VRETCSLL", "NFE_VBCIRRF", "NFE_VIRRF",
+                              "NFE_VBCRETPREV", "NFE_VRETPREV"})
+            p[QLatin1String(c)] = 0;
+        p[QStringLiteral("NFE_TRANSP_MODFRETE")] = venda->value(QStringLiteral("VND_TIPO_FRETE"));
+        const QVariant transp = venda->value(QStringLiteral("VND_PRT_TRANSPORTADORA_ID"));
+        // The order screens store 0 for "no carrier".
+        p[QStringLiteral("NFE_TRANSP_PRT_ID")] = transp.isNull() || transp.toInt() <= 0 ? nulo() : transp;
+        p[QStringLiteral("NFE_CRIADO_EM")] = agora;
+        p[QStringLiteral("NFE_ALTERADO_EM")] = agora;
+        p[QStringLiteral("NFE_STATUS")] = tpnf == 2 ? QStringLiteral("F") : QStringLiteral("A");
+        sqlNotaFiscalInserir(p, conexao());
+    });
+    return id;
+}
+
+void TDMManutencaoFiscal::InserirNFItens(int CodigoNF, int CodigoVendaItem, double Quantidade, int NumeroItem,
+                                        int TipoNF, const QString& UFDestinatario, const QString& UtilizarGrade,
+                                        DataSet* Grade, bool Transacao)
+{
+    Q_UNUSED(UFDestinatario); // the destination comes from the note's participant, as the item editor's
+    executar(Transacao, QStringLiteral("Não foi possível inserir o item da Nota Fiscal. Motivo: "), [&] {
+        auto vi = DMManutencaoComercial().GetVendaItem(CodigoVendaItem);
+        if (vi->isEmpty())
+            throw DbError(QStringLiteral("Item do pedido %1 não encontrado.").arg(CodigoVendaItem));
+        // The addition is spread over the units: a zero quantity has no unit value.
+        if (Quantidade == 0)
+            throw DbError(QStringLiteral("A quantidade a importar do item do pedido deve ser maior que zero."));
+        auto c = [&](const char* n) { return vi->value(QLatin1String(n)); };
+        const QVariant produto = c("VNI_PTR_ID");
+        const double unitario = c("VNI_VALOR_UNITARIO").toDouble() + c("VNI_ACRESCIMO").toDouble() / Quantidade;
+        const QDateTime agora = QDateTime::currentDateTime();
+
+        QVariantMap p;
+        p[QStringLiteral("NFI_NFE_ID")] = CodigoNF;
+        p[QStringLiteral("NFI_VNI_ID")] = CodigoVendaItem;
+        p[QStringLiteral("NFI_NITEM")] = NumeroItem;
+        p[QStringLiteral("NFI_PRD_ID")] = produto;
+        p[QStringLiteral("NFI_QCOM")] = Quantidade;
+        p[QStringLiteral("NFI_QTRIB")] = Quantidade;
+        p[QStringLiteral("NFI_VUNCOM")] = unitario;
+        p[QStringLiteral("NFI_VUNTRIB")] = unitario;
+        p[QStringLiteral("NFI_VPROD")] = Quantidade * unitario;
+        p[QStringLiteral("NFI_VFRETE")] = c("VNI_FRETE");
+        p[QStringLiteral("NFI_VSEG")] = c("VNI_SEGURO");
+        p[QStringLiteral("NFI_VDESC")] = c("VNI_DESCONTO");
+        p[QStringLiteral("NFI_VOUTRO")] = c("VNI_OUTROS");
+        p[QStringLiteral("NFI_INFADPROD")] = c("VNI_OBSERVACAO");
+        p[QStringLiteral("NFI_ATUALIZAR_ESTOQUE")] = QStringLiteral("S");
+        p[QStringLiteral("NFI_INDTOT")] = 1;
+
+        // The note's participant decides the destination of the taxes.
+        Query nota(QStringLiteral("SELECT n.NFE_INDFINAL, n.NFE_IDDEST, p.PRT_EXTERIOR, p.PRT_ESTADO, p.PRT_INDICADO_IE "
+                                  "FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID "
+                                  "WHERE n.NFE_ID = :id"),
+                   conexao());
+        nota.bind(QStringLiteral("id"), CodigoNF);
+        nota.exec();
+        if (!nota.next())
+            throw DbError(QStringLiteral("Nota Fiscal %1 não encontrada.").arg(CodigoNF));
+        const int consumidorFinal = nota.value(0).toInt();
+        const int destino = nota.value(1).toInt();
+        const QString exterior = texto(nota.value(2));
+        const QString estado = texto(nota.value(3));
+        const int indicadorIE = nota.value(4).toInt();
+        if (exterior == QLatin1String("N") && estado.isEmpty())
+            recusar(QStringLiteral("O Participante(Cliente/Fornecedor) está sem o estado cadastrado. Favor verificar "
+                                   "pois influencia na tributação.\rOperação não realizada."));
+        const QString uf = estado.isEmpty() ? QStringLiteral("EX") : estado;
+        if (TipoNF == 1 && indicadorIE != 1 && indicadorIE != 2 && indicadorIE != 9)
+            recusar(QStringLiteral("O Participante(Cliente/Fornecedor) está sem o Indicador de IE configurado. Favor "
+                                   "verificar pois influencia na tributação.\rOperação não realizada."));
+
+        if (const auto linha = zel::fiscal::LerProdutoTributacao(produto.toInt())) {
+            zel::fiscal::DestinoParametros destinoItem(p);
+            zel::fiscal::ImportarNFIProduto(*linha, destinoItem,
+                                            TipoNF == 1 ? zel::fiscal::TTipoNotaFiscal::tnfSaida
+                                                        : zel::fiscal::TTipoNotaFiscal::tnfEntrada,
+                                            uf, destino, consumidorFinal, indicadorIE, false);
+        }
+        p[QStringLiteral("NFI_CALCULO_AUTOMATICO")] = QStringLiteral("S");
+        p[QStringLiteral("NFI_ICMS_IPI_INCLUSO")] = QStringLiteral("S");
+        zel::fiscal::ContextoTributacao ctx;
+        ctx.FDestinoOperacao = destino;
+        ctx.FConsumidorFinal = consumidorFinal;
+        ctx.FTipoNotaFiscal = TipoNF;
+        ctx.FIndicadorIE = indicadorIE;
+        ctx.FUFDestino = uf;
+        ctx.FUFOrigem = GetEmpresaUF();
+        const QString calcularDifal = texto(escalar(
+            QStringLiteral("SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1")));
+        ctx.FCalcularICMSUFDestino = calcularDifal.isEmpty() ? QStringLiteral("N") : calcularDifal;
+        zel::fiscal::CalcularImpostosItemPedido(p, ctx);
+
+        p[QStringLiteral("NFI_COR")] = c("VNI_COR");
+        p[QStringLiteral("NFI_TAMANHO")] = c("VNI_TAMANHO");
+        p[QStringLiteral("NFI_CRIADO_POR")] = QString(QLatin1String(""));
+        p[QStringLiteral("NFI_ALTERADO_POR")] = QString(QLatin1String(""));
+        p[QStringLiteral("NFI_CRIADO_EM")] = agora;
+        p[QStringLiteral("NFI_ALTERADO_EM")] = agora;
+        const int id = TUtil::ProximoCodigo(conexao(), QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"),
+                                            QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
+        p[QStringLiteral("NFI_ID")] = id;
+        sqlNotaFiscalItemInserir(p, conexao());
+
+        if (UtilizarGrade != QLatin1String("S") || !Grade)
+            return;
+        Query::execute(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = :id"),
+                       {{QStringLiteral("id"), id}}, conexao());
+        for (int i = 0; i < Grade->recordCount(); ++i) {
+            if (Grade->valueAt(i, QStringLiteral("CodigoItem")).toInt() != CodigoVendaItem)
+                continue;
+            Query::execute(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
+                                          "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES (:i, :l, :c, :q)"),
+                           {{QStringLiteral("i"), id},
+                            {QStringLiteral("l"), Grade->valueAt(i, QStringLiteral("Linha"))},
+                            {QStringLiteral("c"), Grade->valueAt(i, QStringLiteral("Coluna"))},
+                            {QStringLiteral("q"), Grade->valueAt(i, QStringLiteral("Quantidade"))}},
+                           conexao());
+        }
+    });
+}
+
+namespace zel::fiscal {
+
+void InstalarNotasPedido()
+{
+    importacao::GravacaoNota g;
+    g.InserirNF = [](int codigoVenda) {
+        auto par = DMManutencaoFiscal().GetParametros();
+        return DMManutencaoFiscal().InserirNF(codigoVenda, *par, false);
+    };
+    g.InserirNFItens = [](int nf, int vni, double q, int item, int tipo, const QString& uf, const QString& grade,
+                          DataSet& celulas) {
+        DMManutencaoFiscal().InserirNFItens(nf, vni, q, item, tipo, uf, grade, &celulas, false);
+    };
+    g.GetNotaFiscalUltimoItem = [](int nf) { return DMManutencaoFiscal().GetNotaFiscalUltimoItem(nf); };
+    g.GerarLoteNotaFiscal = [](int nf) { GerarLoteNotaFiscal(nf); };
+    importacao::InstalarGravacaoNota(std::move(g));
+}
+
+} // namespace zel::fiscal
