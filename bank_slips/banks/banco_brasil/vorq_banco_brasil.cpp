@@ -654,24 +654,6 @@ const RegistroLido<Leitura>& SegmentoT()
     return r;
 }
 
-const RegistroLido<Leitura>& SegmentoU()
-{
-    static const RegistroLido<Leitura> r(
-        "segmento U", 240,
-        {
-            Para(V(18, 15, "juros"), [](Leitura& l, const Valor& v) { l.titulo->ValorMoraJuros = EmReais(v); }),
-            Para(V(33, 15, "desconto"), [](Leitura& l, const Valor& v) { l.titulo->ValorDesconto = EmReais(v); }),
-            Para(V(48, 15, "abatimento"), [](Leitura& l, const Valor& v) { l.titulo->ValorAbatimento = EmReais(v); }),
-            Para(V(63, 15, "IOF"), [](Leitura& l, const Valor& v) { l.titulo->ValorIOF = EmReais(v); }),
-            Para(V(78, 15, "valor pago"), [](Leitura& l, const Valor& v) { l.titulo->ValorRecebido = EmReais(v); }),
-            Para(V(108, 15, "outras despesas"), [](Leitura& l, const Valor& v) { l.titulo->ValorOutrasDespesas = EmReais(v); }),
-            Para(V(123, 15, "outros créditos"), [](Leitura& l, const Valor& v) { l.titulo->ValorOutrosCreditos = EmReais(v); }),
-            Para(D8(138, "data da ocorrência"), [](Leitura& l, const Valor& v) { SeData(l.titulo->DataOcorrencia, v); }),
-            Para(D8(146, "data do crédito"), [](Leitura& l, const Valor& v) { SeData(l.titulo->DataCredito, v); }),
-        });
-    return r;
-}
-
 const RegistroLido<Leitura>& Detalhe400()
 {
     static const RegistroLido<Leitura> r(
@@ -1045,8 +1027,7 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
             if (atual->NumeroDocumento.trimmed().isEmpty())
                 atual->NumeroDocumento = atual->NossoNumero();
         } else if (l.at(13) == QLatin1Char('U') && atual) {
-            Leitura ctx{this, atual};
-            SegmentoU().Ler(l, numeroLinha, ctx);
+            LerSegmentoU240(l, numeroLinha, *atual);
         }
     }
 }
