@@ -77,6 +77,31 @@ QString TVorqBancoClass::TipoOcorrenciaToCodRemessa(TVorqTipoOcorrencia) { retur
 QString TVorqBancoClass::MontarCodigoBarras(const TVorqTitulo&) { return {}; }
 QString TVorqBancoClass::MontarCampoNossoNumero(const TVorqTitulo& ATitulo) { return ATitulo.NossoNumero(); }
 
+void LerSegmentoU240(const QString& Linha, int NumeroLinha, TVorqTitulo& ATitulo)
+{
+    using namespace zel::cnab;
+    using CampoU = CampoLido<TVorqTitulo>;
+    auto reais = [](const Valor& v) { return Quantia(v).ParaDouble(); };
+    auto seData = [](QDate& destino, const Valor& v) {
+        if (Data(v).isValid())
+            destino = Data(v);
+    };
+    static const RegistroLido<TVorqTitulo> u(
+        "segmento U", 240,
+        {
+            CampoU{V(18, 15, "juros"), [=](TVorqTitulo& t, const Valor& v) { t.ValorMoraJuros = reais(v); }},
+            CampoU{V(33, 15, "desconto"), [=](TVorqTitulo& t, const Valor& v) { t.ValorDesconto = reais(v); }},
+            CampoU{V(48, 15, "abatimento"), [=](TVorqTitulo& t, const Valor& v) { t.ValorAbatimento = reais(v); }},
+            CampoU{V(63, 15, "IOF"), [=](TVorqTitulo& t, const Valor& v) { t.ValorIOF = reais(v); }},
+            CampoU{V(78, 15, "valor pago"), [=](TVorqTitulo& t, const Valor& v) { t.ValorRecebido = reais(v); }},
+            CampoU{V(108, 15, "outras despesas"), [=](TVorqTitulo& t, const Valor& v) { t.ValorOutrasDespesas = reais(v); }},
+            CampoU{V(123, 15, "outros créditos"), [=](TVorqTitulo& t, const Valor& v) { t.ValorOutrosCreditos = reais(v); }},
+            CampoU{D8(138, "data da ocorrência"), [=](TVorqTitulo& t, const Valor& v) { seData(t.DataOcorrencia, v); }},
+            CampoU{D8(146, "data do crédito"), [=](TVorqTitulo& t, const Valor& v) { seData(t.DataCredito, v); }},
+        });
+    u.Ler(Linha, NumeroLinha, ATitulo);
+}
+
 int DigitoCampoLinhaDigitavel(QStringView Campo)
 {
     int soma = 0;

@@ -108,6 +108,12 @@ protected:
     int FNumeroCorrespondente = 0;
 };
 
+// Segment U of a CNAB 240 return (the FEBRABAN layout every bank keeps): interest, discount,
+// rebate, IOF, amount paid, other expenses and credits, and the occurrence and credit dates (a
+// date of zeros leaves the title's date as it is). Raises zel::cnab::ErroCnab naming the line for
+// a line of another length or a field that is not a number or a date; nothing changes then.
+void LerSegmentoU240(const QString& Linha, int NumeroLinha, TVorqTitulo& ATitulo);
+
 // The modulo-10 digit of one field of the digitable line (weights 2, 1, ... from the right).
 int DigitoCampoLinhaDigitavel(QStringView Campo);
 // The digitable line of a 44-digit bar code, as every layout builds it; empty for anything else.

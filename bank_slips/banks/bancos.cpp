@@ -1,5 +1,6 @@
 #include "bank_slips/banks/bancos.h"
 
+#include "bank_slips/banks/banco_brasil/vorq_banco_brasil.h"
 #include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
 
 namespace vorq {
@@ -7,6 +8,8 @@ namespace vorq {
 std::unique_ptr<TVorqBancoClass> CriarBancoClass(TVorqTipoCobranca Tipo, TVorqBanco* AOwner)
 {
     switch (Tipo) {
+    case cobBancoDoBrasil:
+        return std::make_unique<TVorqBancoBrasil>(AOwner);
     case cobBradesco:
         return std::make_unique<TVorqBancoBradesco>(AOwner);
     default:
@@ -16,7 +19,7 @@ std::unique_ptr<TVorqBancoClass> CriarBancoClass(TVorqTipoCobranca Tipo, TVorqBa
 
 bool BancoDisponivel(TVorqTipoCobranca Tipo)
 {
-    return Tipo == cobBradesco;
+    return Tipo == cobBancoDoBrasil || Tipo == cobBradesco;
 }
 
 } // namespace vorq

@@ -1,5 +1,5 @@
-// Fuzz target: the return reader on random bytes, and on valid Bradesco CNAB 400 and 240 returns
-// with the input spliced into one of their lines. Bad input must end in EVorqBoleto with a
+// Fuzz target: the return reader on random bytes, and on valid Bradesco and Banco do Brasil
+// CNAB 400 and 240 returns with the input spliced into one of their lines. Bad input must end in EVorqBoleto with a
 // message, never in a crash, a hang or any other exception.
 #include <cstddef>
 #include <cstdint>
@@ -49,13 +49,52 @@ const QByteArray& Modelo240()
     return m;
 }
 
-void Ler(const QByteArray& dados, bool leCedente)
+// Banco do Brasil: a 240 return of a 7-digit agreement, and 400 returns of both agreement forms.
+const QByteArray& ModeloBB240()
+{
+    static const QByteArray m =
+        Linha(240, {{1, "00100000"}, {18, "211222333000181001234567"}, {53, "012345000000098765X"}, {73, "ZELMORA"},
+                    {143, "22503202512000000001503000"}}) +
+        Linha(240, {{1, "00100011T01"}}) +
+        Linha(240, {{1, "00100013"}, {9, "00001T 06012345000000098765X"}, {38, "12345670000000123"}, {58, "7NF1234"},
+                    {74, "10042025000000000015075001"}, {199, "000000000000210030614"}}) +
+        Linha(240, {{1, "00100013"}, {9, "00002U 06"}, {18, "000000000000155000000000000000000000000000000000000000000000"},
+                    {78, "000000000015230"}, {93, "000000000000000000000000000000000000000000000"},
+                    {138, "0904202511042025"}}) +
+        Linha(240, {{1, "00100015"}}) + Linha(240, {{1, "00199999"}});
+    return m;
+}
+
+QByteArray DetalheBB400(const char* inicio, const char* nosso, int posNosso)
+{
+    return Linha(400, {{1, inicio}, {posNosso, nosso}, {107, "1706090425NF1234"}, {147, "1004250000000015075"},
+                       {176, "110425000000000000000000000"}, {215, "0000000000000000000000000000000000000000000000000000"},
+                       {254, "00000000150750000000000000000000000000000"}, {395, "000002"}});
+}
+
+const QByteArray& ModeloBB400(bool convenio7)
+{
+    static const QByteArray seis =
+        Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234500098765X123456ZELMORA"}, {77, "001BANCO DO BRASIL"},
+                    {95, "2503250000123"}, {395, "000001"}}) +
+        DetalheBB400("10211222333000181123450009876 X123456CTRL", "1234560000705", 63) + Linha(400, {{1, "9"}, {395, "000003"}});
+    static const QByteArray sete =
+        Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234500098765X000000ZELMORA"}, {77, "001BANCO DO BRASIL"},
+                    {95, "2503250000123"}, {150, "1234567"}, {395, "000001"}}) +
+        DetalheBB400("70211222333000181123450009876 X1234567CTRL", "000000012300000005", 71) +
+        Linha(400, {{1, "9"}, {395, "000003"}});
+    return convenio7 ? sete : seis;
+}
+
+void Ler(const QByteArray& dados, bool leCedente, vorq::TVorqTipoCobranca banco = vorq::cobBradesco,
+         const QString& convenio = QString())
 {
     vorq::TVorqBoleto boleto;
-    boleto.Banco().setTipoCobranca(vorq::cobBradesco);
+    boleto.Banco().setTipoCobranca(banco);
+    boleto.Cedente().Convenio = convenio;
     boleto.Cedente().CodigoCedente = QStringLiteral("4567890");
     boleto.Cedente().setAgencia(QStringLiteral("1234"));
-    boleto.Cedente().setConta(QStringLiteral("12345"));
+    boleto.Cedente().setConta(banco == vorq::cobBancoDoBrasil ? QStringLiteral("98765") : QStringLiteral("12345"));
     boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
     boleto.LeCedenteRetorno = leCedente;
     QByteArray copia = dados;
@@ -82,15 +121,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ler(entrada, false);
     if (size < 2)
         return 0;
-    // Splice into a valid file: first byte picks the model and line, second the offset.
+    // Splice into a valid file: the first byte picks the bank, the model and the line, the second
+    // the offset.
     const bool c240 = data[0] & 1;
-    const QByteArray& modelo = c240 ? Modelo240() : Modelo400();
+    const int bancoModelo = (data[0] >> 2) % 3; // Bradesco, Banco do Brasil 6-digit, Banco do Brasil 7-digit
+    const bool bb = bancoModelo > 0;
+    const QByteArray& modelo = bb ? (c240 ? ModeloBB240() : ModeloBB400(bancoModelo == 2))
+                                  : (c240 ? Modelo240() : Modelo400());
     const int largura = (c240 ? 240 : 400) + 2;
     const int linhas = int(modelo.size() / largura);
-    const int linha = (data[0] >> 1) % linhas;
+    const int linha = (data[0] >> 4) % linhas;
     const int pos = linha * largura + (data[1] % largura);
     QByteArray emendado = modelo;
     emendado.replace(pos, std::min<qsizetype>(entrada.size() - 2, modelo.size() - pos), entrada.mid(2));
-    Ler(emendado, (data[0] & 2) != 0);
+    const bool leCedente = (data[0] & 2) != 0;
+    if (bb)
+        Ler(emendado, leCedente, vorq::cobBancoDoBrasil,
+            c240 || bancoModelo == 2 ? QStringLiteral("1234567") : QStringLiteral("123456"));
+    else
+        Ler(emendado, leCedente);
     return 0;
 }

@@ -292,32 +292,6 @@ const RegistroLido<Retorno>& SegmentoT()
     return r;
 }
 
-const RegistroLido<Retorno>& SegmentoU()
-{
-    static const RegistroLido<Retorno> r(
-        "segmento U", 240,
-        {
-            Para(V(18, 15, "juros"), [](Retorno& r, const Valor& v) { r.titulo->ValorMoraJuros = EmReais(v); }),
-            Para(V(33, 15, "desconto"), [](Retorno& r, const Valor& v) { r.titulo->ValorDesconto = EmReais(v); }),
-            Para(V(48, 15, "abatimento"), [](Retorno& r, const Valor& v) { r.titulo->ValorAbatimento = EmReais(v); }),
-            Para(V(63, 15, "IOF"), [](Retorno& r, const Valor& v) { r.titulo->ValorIOF = EmReais(v); }),
-            Para(V(78, 15, "valor pago"), [](Retorno& r, const Valor& v) { r.titulo->ValorRecebido = EmReais(v); }),
-            Para(V(108, 15, "outras despesas"), [](Retorno& r, const Valor& v) { r.titulo->ValorOutrasDespesas = EmReais(v); }),
-            Para(V(123, 15, "outros créditos"), [](Retorno& r, const Valor& v) { r.titulo->ValorOutrosCreditos = EmReais(v); }),
-            Para(D8(138, "data da ocorrência"),
-                 [](Retorno& r, const Valor& v) {
-                     if (Data(v).isValid())
-                         r.titulo->DataOcorrencia = Data(v);
-                 }),
-            Para(D8(146, "data do crédito"),
-                 [](Retorno& r, const Valor& v) {
-                     if (Data(v).isValid())
-                         r.titulo->DataCredito = Data(v);
-                 }),
-        });
-    return r;
-}
-
 } // namespace
 
 TVorqBancoBradesco::TVorqBancoBradesco(TVorqBanco* AOwner)
@@ -637,7 +611,6 @@ void TVorqBancoBradesco::LerRetorno240(const QStringList& ARetorno)
     b.ListadeBoletos().Clear();
 
     const auto& t = SegmentoT();
-    const auto& u = SegmentoU();
     TVorqTitulo* atual = nullptr;
     const int ultimo = int(ARetorno.size()) - 2;
     for (int i = 1; i <= ultimo; ++i) {
@@ -668,8 +641,7 @@ void TVorqBancoBradesco::LerRetorno240(const QStringList& ARetorno)
             if (atual->NumeroDocumento.trimmed().isEmpty())
                 atual->NumeroDocumento = atual->NossoNumero();
         } else if (atual) {
-            Retorno ctx{this, atual};
-            u.Ler(l, i + 1, ctx);
+            LerSegmentoU240(l, i + 1, *atual);
         }
     }
 }
