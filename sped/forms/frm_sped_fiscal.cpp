@@ -134,7 +134,7 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     ge->addWidget(new QLabel(QStringLiteral("Num.Notas (C)")), 2, 2);
     ge->addWidget(edNotas, 2, 3);
     ge->setColumnStretch(1, 1);
-    topo->addWidget(especificos, 5);
+    topo->addWidget(especificos, 4);
 
     auto* gerais = new QGroupBox(QStringLiteral(" Gerais: "));
     auto* gg = new QGridLayout(gerais);
@@ -158,7 +158,7 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     gg->addWidget(cbAtividade, 3, 1);
     gg->setColumnStretch(1, 1);
     cbAtividade->setMinimumContentsLength(cbAtividade->itemText(0).size());
-    topo->addWidget(gerais, 6);
+    topo->addWidget(gerais, 7);
     raiz->addLayout(topo);
 
     // --- the block buttons ----------------------------------------------------------------------

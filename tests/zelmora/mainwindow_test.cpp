@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, FlagsGuardEveryAction)
 TEST_F(MainWindowTest, UnregisteredTargetsSayTheAreaIsNotAvailable)
 {
     TFrm_Principal& w = abrir();
-    w.executarAcao(Acao::AC_SPED_Fiscal);
+    w.executarAcao(Acao::AC_SPED_Apucacao);
     EXPECT_EQ(dialogs.texts(), QStringList{"Esta área do sistema ainda não está disponível."});
     dialogs.clear();
     w.executarAcao(Acao::Ac_Estoque_Producao);   // a handler that does nothing
