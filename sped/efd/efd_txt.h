@@ -175,7 +175,7 @@ public:
 };
 
 // What the writer component asks of the writers of blocks 0, C, D, E, G, H, K and 1. Each block
-// keeps its Part's names (Registro0001, WriteRegistro0001, Registro0990.QTD_LIN_0, Registro0150Count)
+// keeps the record names of the layout (Registro0001, WriteRegistro0001, Registro0990.QTD_LIN_0, Registro0150Count)
 // and answers these in their terms.
 class TBlocoEFD : public TVorqSPED {
 public:

@@ -1,5 +1,5 @@
 // The planning prints on the report frame: accounts indented by level, level-0 rows in bold on
-// the Part's columns only, an empty table, a bad level, and the screens' print going through the
+// the chosen columns only, an empty table, a bad level, and the screens' print going through the
 // installed forms; each print exported to PDF and spreadsheet and read back.
 #include "../app/app_fixture.h"
 #include "base_ferramentas.h"
