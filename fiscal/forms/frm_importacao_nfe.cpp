@@ -6,8 +6,10 @@
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
 #include "registrations/parties/forms/frm_participante_importacao.h"
+#include "stock/forms/frm_categorias_update_produtos.h"
 #include "stock/seletor_produto.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +28,9 @@ TfrmNotaFiscalRelacionamento::TfrmNotaFiscalRelacionamento(DataSet* Lista, int C
     btnSelecionarProduto = new QPushButton(QStringLiteral("Selecionar Produto"), this);
     btnSelecionarProduto->setObjectName(QStringLiteral("btnSelecionarProduto"));
     barra->addWidget(btnSelecionarProduto);
+    btnNovoProduto = new QPushButton(QStringLiteral("Novo Produto"), this);
+    btnNovoProduto->setObjectName(QStringLiteral("btnNovoProduto"));
+    barra->addWidget(btnNovoProduto);
     barra->addStretch();
     raiz->addLayout(barra);
 
@@ -60,6 +65,7 @@ TfrmNotaFiscalRelacionamento::TfrmNotaFiscalRelacionamento(DataSet* Lista, int C
     resize(1100, 460);
 
     connect(btnSelecionarProduto, &QPushButton::clicked, this, Seguro([this] { SelecionarProduto(); }));
+    connect(btnNovoProduto, &QPushButton::clicked, this, Seguro([this] { NovoProduto(); }));
     connect(btnGravar, &QPushButton::clicked, this, Seguro([this] { Gravar(); }));
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -82,6 +88,44 @@ void TfrmNotaFiscalRelacionamento::SelecionarProduto()
     lista_->setValue(QStringLiteral("CodigoInternoProduto"), q.value(1));
     lista_->setValue(QStringLiteral("Nome"), q.value(2));
     lista_->setValue(QStringLiteral("Unidade"), q.value(3));
+    lista_->post();
+}
+
+std::function<int(const std::function<void(DataSet&)>&)>& TfrmNotaFiscalRelacionamento::CadastroNovoProduto()
+{
+    static std::function<int(const std::function<void(DataSet&)>&)> cadastro =
+        [](const std::function<void(DataSet&)>& preencher) {
+            TFrm_Categorias_Update_Produtos f(QApplication::activeWindow());
+            return f.ShowNovo(preencher) ? f.CodigoInserido : 0;
+        };
+    return cadastro;
+}
+
+void TfrmNotaFiscalRelacionamento::NovoProduto()
+{
+    if (lista_->isEmpty())
+        return;
+    const QString xProd = lista_->value(QStringLiteral("XProd")).toString();
+    const int id = CadastroNovoProduto()([&](DataSet& p) {
+        p.setValue(QStringLiteral("codigo"), lista_->value(QStringLiteral("CProd")));
+        p.setValue(QStringLiteral("nome"), xProd);
+        p.setValue(QStringLiteral("descricao"), xProd);
+        p.setValue(QStringLiteral("uni_medida"), lista_->value(QStringLiteral("UCom")));
+        p.setValue(QStringLiteral("PTR_NCM"), lista_->value(QStringLiteral("NCM")));
+    });
+    if (id <= 0)
+        return;
+    zel::db::Query q(QStringLiteral("SELECT id, codigo, nome FROM materia_prima WHERE id = :ID"));
+    q.bind(QStringLiteral("ID"), id);
+    q.exec();
+    if (!q.next())
+        return;
+    if (!lista_->editing())
+        lista_->edit();
+    lista_->setValue(QStringLiteral("CodigoProduto"), q.value(0));
+    lista_->setValue(QStringLiteral("CodigoInternoProduto"), q.value(1));
+    lista_->setValue(QStringLiteral("Nome"), q.value(2));
+    lista_->setValue(QStringLiteral("Unidade"), lista_->value(QStringLiteral("UCom")));
     lista_->post();
 }
 

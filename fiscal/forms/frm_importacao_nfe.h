@@ -5,6 +5,7 @@
 #include "fiscal/importacao_nfe.h"
 
 #include <QDialog>
+#include <functional>
 
 class QPushButton;
 namespace zel::db {
@@ -22,10 +23,16 @@ public:
 
     zel::ui::DBGrid* grdItens;
     zel::ui::DBEdit* edtFatorConversao;
-    QPushButton *btnSelecionarProduto, *btnGravar, *btnCancelar;
+    QPushButton *btnSelecionarProduto, *btnNovoProduto, *btnGravar, *btnCancelar;
 
     // "Selecionar Produto": the product picker; the chosen product goes to the current item.
     void SelecionarProduto();
+    // "Novo Produto": the product form on a new product prefilled from the current item (code,
+    // name, description, unit, NCM); a saved product goes to the item, which keeps its own unit.
+    void NovoProduto();
+    // Shows the product form for a new product filled by the given function; the saved product's
+    // id, or 0 when the form was cancelled. Replaceable, so the dialog can be driven without it.
+    static std::function<int(const std::function<void(zel::db::DataSet&)>&)>& CadastroNovoProduto();
     // "Gravar": the checks and ties of every item; closes with OK when all pass.
     bool Gravar();
 

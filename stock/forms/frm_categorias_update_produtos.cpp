@@ -438,10 +438,12 @@ bool TFrm_Categorias_Update_Produtos::exibir()
     return zel::ui::Exibir(this) == QDialog::Accepted;
 }
 
-bool TFrm_Categorias_Update_Produtos::ShowNovo()
+bool TFrm_Categorias_Update_Produtos::ShowNovo(const std::function<void(zel::db::DataSet&)>& Preencher)
 {
     CodigoInserido = 0;
     dados->Novo();
+    if (Preencher)
+        Preencher(*dados->CDS_Produtos);
     Edt_SaldoFisico->setText(QStringLiteral("0,0000"));
     return exibir();
 }

@@ -43,7 +43,8 @@ public:
 
     // Show the form for a new product / for product id (saldo: its physical balance from the list).
     // True when the product was saved.
-    bool ShowNovo();
+    // Preencher, when given, fills the new record before the form shows (e.g. from an imported item).
+    bool ShowNovo(const std::function<void(zel::db::DataSet&)>& Preencher = {});
     bool ShowEditar(int id, double saldo = 0);
 
     bool Validar();

@@ -54,3 +54,49 @@ TEST_F(TelasNotaTest, TheRelationDialogTiesEachItemToThePickedProduct)
     EXPECT_EQ(GetProdutoFornecedor("FOR-9", 10), 2);
     fotografar(d, "importacao_relacionamento", QSize(1100, 360));
 }
+
+TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
+{
+    TNFe n;
+    auto& a = n.Det.Add();
+    a.Prod.cProd = "FOR-7";
+    a.Prod.xProd = "Parafuso sextavado";
+    a.Prod.uCom = "CX";
+    a.Prod.NCM = "73181500";
+    a.Prod.qCom = 2;
+    auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+    PreencherItensImportar(n, 10, lista);
+    TfrmNotaFiscalRelacionamento d(&lista, 10);
+    EXPECT_EQ(d.btnNovoProduto->text(), "Novo Produto");
+
+    auto antigo = TfrmNotaFiscalRelacionamento::CadastroNovoProduto();
+    QMap<QString, QString> preenchido;
+    int devolver = 0;
+    TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = [&](const std::function<void(zel::db::DataSet&)>& f) {
+        zel::db::DataSet p;
+        p.setSql(QStringLiteral("SELECT * FROM materia_prima WHERE 1 = 0"));
+        p.open();
+        p.append();
+        f(p);
+        for (const char* c : {"codigo", "nome", "descricao", "uni_medida", "PTR_NCM"})
+            preenchido[QLatin1String(c)] = p.value(QLatin1String(c)).toString();
+        p.cancel();
+        return devolver;
+    };
+    // Cancelled: the item stays without a product.
+    d.btnNovoProduto->click();
+    EXPECT_EQ(preenchido.value("codigo"), "FOR-7");
+    EXPECT_EQ(preenchido.value("nome"), "Parafuso sextavado");
+    EXPECT_EQ(preenchido.value("descricao"), "Parafuso sextavado");
+    EXPECT_EQ(preenchido.value("uni_medida"), "CX");
+    EXPECT_EQ(preenchido.value("PTR_NCM"), "73181500");
+    EXPECT_TRUE(lista.value("CodigoProduto").isNull() || lista.value("CodigoProduto").toInt() == 0);
+
+    // Saved as product 2: the item takes its id, code and name, and keeps the document's unit.
+    devolver = 2;
+    d.btnNovoProduto->click();
+    TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = antigo;
+    EXPECT_EQ(lista.value("CodigoProduto").toInt(), 2);
+    EXPECT_EQ(lista.value("Nome").toString(), "Remédio");
+    EXPECT_EQ(lista.value("Unidade").toString(), "CX");
+}
