@@ -77,8 +77,13 @@ void TfrmNotaFiscalRelacionamento::SelecionarProduto()
     const TFiltro f = estoque::seletor::EscolherProduto();
     if (!f.F_retorno)
         return;
+    ligarProduto(f.F_id.toInt(), false);
+}
+
+void TfrmNotaFiscalRelacionamento::ligarProduto(int id, bool unidadeDoDocumento)
+{
     zel::db::Query q(QStringLiteral("SELECT id, codigo, nome, uni_medida FROM materia_prima WHERE id = :ID"));
-    q.bind(QStringLiteral("ID"), f.F_id.toInt());
+    q.bind(QStringLiteral("ID"), id);
     q.exec();
     if (!q.next())
         return;
@@ -87,7 +92,8 @@ void TfrmNotaFiscalRelacionamento::SelecionarProduto()
     lista_->setValue(QStringLiteral("CodigoProduto"), q.value(0));
     lista_->setValue(QStringLiteral("CodigoInternoProduto"), q.value(1));
     lista_->setValue(QStringLiteral("Nome"), q.value(2));
-    lista_->setValue(QStringLiteral("Unidade"), q.value(3));
+    lista_->setValue(QStringLiteral("Unidade"),
+                     unidadeDoDocumento ? lista_->value(QStringLiteral("UCom")) : q.value(3));
     lista_->post();
 }
 
@@ -113,20 +119,8 @@ void TfrmNotaFiscalRelacionamento::NovoProduto()
         p.setValue(QStringLiteral("uni_medida"), lista_->value(QStringLiteral("UCom")));
         p.setValue(QStringLiteral("PTR_NCM"), lista_->value(QStringLiteral("NCM")));
     });
-    if (id <= 0)
-        return;
-    zel::db::Query q(QStringLiteral("SELECT id, codigo, nome FROM materia_prima WHERE id = :ID"));
-    q.bind(QStringLiteral("ID"), id);
-    q.exec();
-    if (!q.next())
-        return;
-    if (!lista_->editing())
-        lista_->edit();
-    lista_->setValue(QStringLiteral("CodigoProduto"), q.value(0));
-    lista_->setValue(QStringLiteral("CodigoInternoProduto"), q.value(1));
-    lista_->setValue(QStringLiteral("Nome"), q.value(2));
-    lista_->setValue(QStringLiteral("Unidade"), lista_->value(QStringLiteral("UCom")));
-    lista_->post();
+    if (id > 0)
+        ligarProduto(id, true);
 }
 
 bool TfrmNotaFiscalRelacionamento::Gravar()

@@ -37,6 +37,9 @@ public:
     bool Gravar();
 
 private:
+    // The product id (its code and name) goes to the current item, with the product's unit or the
+    // document's own.
+    void ligarProduto(int id, bool unidadeDoDocumento);
     zel::db::DataSet* lista_;
     int participante_;
 };
