@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/forms/impressao.h"
 #include "platform/ui/br_edits.h"
+#include "registrations/parties/forms/frm_filtro_clifor.h"
 #include "reports/base/relatorio_base.h"
 
 #include <QButtonGroup>
@@ -101,6 +102,15 @@ bool TfrmDialogoListagem::Imprimir(const std::function<zel::report::Documento()>
         zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+void EscolherParticipante(const QString& tipo, QLineEdit* codigo, QLineEdit* nome)
+{
+    const TFiltro f = Frm_Filtro_CliFor().ShowForm(QString(), tipo);
+    if (!f.F_retorno)
+        return;
+    codigo->setText(f.F_id);
+    nome->setText(f.F_nome);
 }
 
 }  // namespace relatorios

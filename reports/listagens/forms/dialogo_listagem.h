@@ -39,6 +39,9 @@ T* nomeado(T* w, const char* nome)
 QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false);
 zel::ui::DateEdit* campoData(QWidget* pai, const char* nome);
 QPushButton* botao(QWidget* pai, const QString& texto, const char* nome);   // the narrow "..." and "-"
+// The party picker of the given kind ("cliente", "vendedor", "all", …): the chosen party's code
+// and name go to the two boxes; nothing changes when the picker is cancelled.
+void EscolherParticipante(const QString& tipo, QLineEdit* codigo, QLineEdit* nome);
 
 class TfrmDialogoListagem : public QDialog {
     Q_OBJECT

@@ -64,11 +64,7 @@ bool TfrmDialogoPessoa::btnOkClick()
 
 void TfrmDialogoPessoa::btnPesquisarClienteFornecedorClick()
 {
-    const TFiltro f = Frm_Filtro_CliFor().ShowForm(QString(), Tipo);
-    if (!f.F_retorno)
-        return;
-    edtCodigoParticipante->setText(f.F_id);
-    edtNomeParticipante->setText(f.F_nome);
+    EscolherParticipante(Tipo, edtCodigoParticipante, edtNomeParticipante);
 }
 
 TfrmDialogoProduto::TfrmDialogoProduto(QWidget* pai) : TfrmDialogoListagem(QStringLiteral("Relatório de Produto"), pai)

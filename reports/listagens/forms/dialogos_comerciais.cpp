@@ -159,20 +159,12 @@ bool TfrmDialogoPedido::btnOkClick()
 
 void TfrmDialogoPedido::Btn_Pesquisa_ClienteClick()
 {
-    const TFiltro f = Frm_Filtro_CliFor().ShowForm(QString(), QStringLiteral("cliente"));
-    if (!f.F_retorno)
-        return;
-    edtCodigoCliente->setText(f.F_id);
-    edtNomeCliente->setText(f.F_nome);
+    EscolherParticipante(QStringLiteral("cliente"), edtCodigoCliente, edtNomeCliente);
 }
 
 void TfrmDialogoPedido::btnPesquisarVendedorClick()
 {
-    const TFiltro f = Frm_Filtro_CliFor().ShowForm(QString(), QStringLiteral("vendedor"));
-    if (!f.F_retorno)
-        return;
-    edtCodigoVendedor->setText(f.F_id);
-    edtNomeVendedor->setText(f.F_nome);
+    EscolherParticipante(QStringLiteral("vendedor"), edtCodigoVendedor, edtNomeVendedor);
 }
 
 void TfrmDialogoPedido::btnLimparClienteClick()

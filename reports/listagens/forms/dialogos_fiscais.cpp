@@ -169,11 +169,7 @@ bool TfrmDialogoNotaFiscal::btnOkClick()
 
 void TfrmDialogoNotaFiscal::btnPesquisarClienteFornecedorClick()
 {
-    const TFiltro f = Frm_Filtro_CliFor().ShowForm(QString(), QStringLiteral("all"));
-    if (!f.F_retorno)
-        return;
-    edtCodigoParticipante->setText(f.F_id);
-    edtNomeParticipante->setText(f.F_nome);
+    EscolherParticipante(QStringLiteral("all"), edtCodigoParticipante, edtNomeParticipante);
 }
 
 void TfrmDialogoNotaFiscal::btnPesquisarProdutoClick()
@@ -282,11 +278,7 @@ bool TfrmDialogoComissao::btnGerarClick()
 
 void TfrmDialogoComissao::btnPesquisarVendedorClick()
 {
-    const TFiltro f = Frm_Filtro_CliFor().ShowForm(QString(), QStringLiteral("vendedor"));
-    if (!f.F_retorno)
-        return;
-    edtCodigoVendedor->setText(f.F_id);
-    edtNomeVendedor->setText(f.F_nome);
+    EscolherParticipante(QStringLiteral("vendedor"), edtCodigoVendedor, edtNomeVendedor);
 }
 
 void TfrmDialogoComissao::btnLimparVendedorClick()
