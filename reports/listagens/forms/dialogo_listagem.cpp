@@ -5,6 +5,7 @@
 #include "platform/ui/br_edits.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 #include "reports/base/relatorio_base.h"
+#include "stock/seletor_produto.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -110,6 +111,16 @@ void EscolherParticipante(const QString& tipo, QLineEdit* codigo, QLineEdit* nom
     if (!f.F_retorno)
         return;
     codigo->setText(f.F_id);
+    nome->setText(f.F_nome);
+}
+
+void EscolherProduto(int& id, QLineEdit* codigo, QLineEdit* nome)
+{
+    const TFiltro f = estoque::seletor::EscolherProduto();
+    if (!f.F_retorno)
+        return;
+    id = f.F_id.toInt();
+    codigo->setText(f.F_descricao);
     nome->setText(f.F_nome);
 }
 

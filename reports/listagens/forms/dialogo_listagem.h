@@ -42,6 +42,9 @@ QPushButton* botao(QWidget* pai, const QString& texto, const char* nome);   // t
 // The party picker of the given kind ("cliente", "vendedor", "all", …): the chosen party's code
 // and name go to the two boxes; nothing changes when the picker is cancelled.
 void EscolherParticipante(const QString& tipo, QLineEdit* codigo, QLineEdit* nome);
+// The product picker: the chosen product's id goes to `id`, its code and name to the two boxes;
+// nothing changes when the picker is cancelled.
+void EscolherProduto(int& id, QLineEdit* codigo, QLineEdit* nome);
 
 class TfrmDialogoListagem : public QDialog {
     Q_OBJECT

@@ -88,12 +88,7 @@ bool TfrmDialogoProduto::btnOkClick()
 
 void TfrmDialogoProduto::btnPesquisarClienteFornecedorClick()
 {
-    const TFiltro f = estoque::seletor::EscolherProduto();
-    if (!f.F_retorno)
-        return;
-    FCodigoProduto = f.F_id.toInt();
-    edtCodigoProduto->setText(f.F_descricao);
-    edtNomeProduto->setText(f.F_nome);
+    EscolherProduto(FCodigoProduto, edtCodigoProduto, edtNomeProduto);
 }
 
 }  // namespace relatorios

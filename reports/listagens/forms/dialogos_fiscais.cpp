@@ -174,12 +174,7 @@ void TfrmDialogoNotaFiscal::btnPesquisarClienteFornecedorClick()
 
 void TfrmDialogoNotaFiscal::btnPesquisarProdutoClick()
 {
-    const TFiltro f = estoque::seletor::EscolherProduto();
-    if (!f.F_retorno)
-        return;
-    FCodigoProduto = f.F_id.toInt();
-    edtCodigoProduto->setText(f.F_descricao);
-    edtNomeProduto->setText(f.F_nome);
+    EscolherProduto(FCodigoProduto, edtCodigoProduto, edtNomeProduto);
 }
 
 // --- tax forecast ----------------------------------------------------------------------------------

@@ -67,12 +67,7 @@ bool TfrmDialogoRastreabilidadeLote::btnOkClick()
 
 void TfrmDialogoRastreabilidadeLote::btnPesquisarClienteFornecedorClick()
 {
-    const TFiltro f = estoque::seletor::EscolherProduto();
-    if (!f.F_retorno)
-        return;
-    FCodigoProduto = f.F_id.toInt();
-    edtCodigoProduto->setText(f.F_descricao);
-    edtNomeProduto->setText(f.F_nome);
+    EscolherProduto(FCodigoProduto, edtCodigoProduto, edtNomeProduto);
 }
 
 void TfrmDialogoRastreabilidadeLote::btnLimparClick()
