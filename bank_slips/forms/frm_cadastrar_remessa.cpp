@@ -101,7 +101,7 @@ void TfrmCadastrarRemessa::FormShow()
                                               {QStringLiteral("nome"), QStringLiteral("Cliente"), 180},
                                               {QStringLiteral("historico"), QStringLiteral("Histórico"), 130},
                                               {QStringLiteral("emissao"), QStringLiteral("Emissão"), 80},
-                                              {QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 80},
+                                              {QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 90},
                                               {QStringLiteral("numero"), QStringLiteral("Parcela"), 55},
                                               {QStringLiteral("valor"), QStringLiteral("Valor"), 90},
                                               {QStringLiteral("crp_nosso_numero"), QStringLiteral("Nosso Número"), 130},
