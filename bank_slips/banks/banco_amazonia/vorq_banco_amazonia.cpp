@@ -257,7 +257,8 @@ const Registro<Envio>& SegmentoQ()
                     return RemoverAcentos(s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento);
                 }),
             Por(XE(114, 15, "bairro"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Bairro); }),
-            Por(XE(129, 8, "CEP"), [](const Envio& e) -> Valor { return e.titulo->Sacado.CEP; }),
+            // The CEP's digits: a stored hyphen would push its last digit out of the field.
+            Por(XE(129, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),
             Por(XE(137, 15, "cidade"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Cidade); }),
             Por(XE(152, 2, "UF"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.UF); }),
             Zerado(154, 16),
