@@ -197,6 +197,12 @@ TEST(MercantilRemessa400, FineDiscountInstructionsAndOccurrences)
     EXPECT_EQ(d.mid(160, 32), QStringLiteral("0000000000015010425") + QStringLiteral("0000000000500"));
     EXPECT_EQ(d.mid(218, 2), QStringLiteral("99"));
     EXPECT_EQ(d.mid(351, 30), QStringLiteral("JOANA AVALISTA").leftJustified(30));
+    t.MultaValorFixo = true;
+    QStringList l2;
+    EXPECT_EQ(Erro([&] { m.Banco().GerarRegistroTransacao400(t, l2); }),
+              QStringLiteral("Título NF1234: o Banco Mercantil recebe a multa apenas em percentual."));
+    EXPECT_TRUE(l2.isEmpty());
+    t.MultaValorFixo = false;
 
     const struct {
         TVorqTipoOcorrencia tipo;
