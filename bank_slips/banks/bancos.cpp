@@ -4,32 +4,50 @@
 #include "bank_slips/banks/banco_brasil/vorq_banco_brasil.h"
 #include "bank_slips/banks/banestes/vorq_banco_banestes.h"
 #include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
+#include "bank_slips/banks/itau/vorq_banco_itau.h"
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
 
 namespace vorq {
 
+namespace {
+
+// One row per bank with a layout of its own, in the order of TVorqTipoCobranca.
+struct TLayoutBanco {
+    TVorqTipoCobranca Tipo;
+    std::unique_ptr<TVorqBancoClass> (*Cria)(TVorqBanco*);
+};
+
+template <class T>
+std::unique_ptr<TVorqBancoClass> Criar(TVorqBanco* AOwner)
+{
+    return std::make_unique<T>(AOwner);
+}
+
+const TLayoutBanco Layouts[] = {
+    {cobBancoDoBrasil, Criar<TVorqBancoBrasil>},
+    {cobBradesco, Criar<TVorqBancoBradesco>},
+    {cobItau, Criar<TVorqBancoItau>},
+    {cobBancoMercantil, Criar<TVorqBancoMercantil>},
+    {cobBanestes, Criar<TVorqBancoBanestes>},
+    {cobBancoDaAmazonia, Criar<TVorqBancoAmazonia>},
+};
+
+} // namespace
+
 std::unique_ptr<TVorqBancoClass> CriarBancoClass(TVorqTipoCobranca Tipo, TVorqBanco* AOwner)
 {
-    switch (Tipo) {
-    case cobBancoDoBrasil:
-        return std::make_unique<TVorqBancoBrasil>(AOwner);
-    case cobBradesco:
-        return std::make_unique<TVorqBancoBradesco>(AOwner);
-    case cobBancoDaAmazonia:
-        return std::make_unique<TVorqBancoAmazonia>(AOwner);
-    case cobBancoMercantil:
-        return std::make_unique<TVorqBancoMercantil>(AOwner);
-    case cobBanestes:
-        return std::make_unique<TVorqBancoBanestes>(AOwner);
-    default:
-        return std::make_unique<TVorqBancoClass>(AOwner);
-    }
+    for (const TLayoutBanco& l : Layouts)
+        if (l.Tipo == Tipo)
+            return l.Cria(AOwner);
+    return std::make_unique<TVorqBancoClass>(AOwner);
 }
 
 bool BancoDisponivel(TVorqTipoCobranca Tipo)
 {
-    return Tipo == cobBancoDoBrasil || Tipo == cobBradesco || Tipo == cobBancoDaAmazonia || Tipo == cobBancoMercantil ||
-           Tipo == cobBanestes;
+    for (const TLayoutBanco& l : Layouts)
+        if (l.Tipo == Tipo)
+            return true;
+    return false;
 }
 
 } // namespace vorq
