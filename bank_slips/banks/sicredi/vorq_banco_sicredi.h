@@ -1,0 +1,33 @@
+#pragma once
+// Sicredi (748), the credit cooperatives' bank: the nosso número YY/GNNNNN-D (year, generation
+// code, five digits and a modulo-11 digit over branch, station and beneficiary code), the printed
+// fields, the 44-digit bar code with its free field, the day's remittance file names
+// (CCCCCMDD.crm, then .rm2 to .rm9 and .rm0), the CNAB 400 and 240 remittances and return
+// readers, and the occurrence and reason tables, which differ between the two layouts.
+#include <QDate>
+
+#include "bank_slips/vorq_banco_class.h"
+
+namespace vorq {
+
+class TVorqBancoSicredi : public TVorqBancoClass {
+public:
+    explicit TVorqBancoSicredi(TVorqBanco* AOwner);
+
+    QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
+    QString MontarCodigoBarras(const TVorqTitulo& ATitulo) override;
+    QString MontarCampoNossoNumero(const TVorqTitulo& ATitulo) override;
+    QString MontarCampoCodigoCedente(const TVorqTitulo& ATitulo) override;
+    QString CalcularNomeArquivoRemessa() override;
+
+    // The first free remittance name of a day in a folder for a beneficiary code: the first five
+    // characters of the code, the month (1-9, "O", "N", "D"), the day, then ".crm", ".rm2" ...
+    // ".rm9", ".rm0". Raises "Número máximo de 10 arquivos de remessa alcançado" when all ten exist.
+    static QString NomeArquivoRemessaDoDia(const QString& Pasta, const QString& CodigoCedente, const QDate& Dia);
+
+private:
+    // The nine digits YY G NNNNN D that the bar code and both remittances carry.
+    QString NossoNumeroCompleto(const TVorqTitulo& ATitulo);
+};
+
+} // namespace vorq
