@@ -20,4 +20,17 @@ QString AnoNossoNumero(const TVorqTitulo& titulo);
 // An amount in cents, halves to even; raises EVorqBoleto for an amount out of range.
 qint64 CentavosDe(double valor);
 
+// Puts a size back however a read ends (a reader that widens the nosso número for its file).
+class TamanhoNossoNumeroRestaurado {
+public:
+    explicit TamanhoNossoNumeroRestaurado(int& tamanho) : tamanho_(tamanho), original_(tamanho) {}
+    ~TamanhoNossoNumeroRestaurado() { tamanho_ = original_; }
+    TamanhoNossoNumeroRestaurado(const TamanhoNossoNumeroRestaurado&) = delete;
+    TamanhoNossoNumeroRestaurado& operator=(const TamanhoNossoNumeroRestaurado&) = delete;
+
+private:
+    int& tamanho_;
+    int original_;
+};
+
 } // namespace vorq::sicredi

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "bank_slips/banks/sicredi/sicredi_comum.h"
+#include "bank_slips/banks/sicredi/sicredi_tabelas.h"
 #include "bank_slips/cnab/arquivo_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
@@ -38,6 +39,26 @@ QString TVorqBancoSicredi::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
     FModulo.Calcular();
     const int d = FModulo.DigitoFinal();
     return d >= 10 ? QStringLiteral("0") : QString::number(d);
+}
+
+QString TVorqBancoSicredi::TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia)
+{
+    return sicredi::TipoOcorrenciaToDescricao(TipoOcorrencia, Boleto().LayoutRemessa);
+}
+
+TVorqTipoOcorrencia TVorqBancoSicredi::CodOcorrenciaToTipo(int CodOcorrencia)
+{
+    return sicredi::CodOcorrenciaToTipo(Boleto().LayoutRemessa, CodOcorrencia);
+}
+
+QString TVorqBancoSicredi::TipoOCorrenciaToCod(TVorqTipoOcorrencia TipoOcorrencia)
+{
+    return sicredi::TipoOCorrenciaToCod(TipoOcorrencia, Boleto().LayoutRemessa);
+}
+
+QString TVorqBancoSicredi::CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia TipoOcorrencia, const QString& CodMotivo)
+{
+    return sicredi::CodMotivoRejeicaoToDescricao(TipoOcorrencia, CodMotivo, Boleto().LayoutRemessa);
 }
 
 QString TVorqBancoSicredi::NossoNumeroCompleto(const TVorqTitulo& ATitulo)

@@ -15,9 +15,22 @@ public:
     explicit TVorqBancoSicredi(TVorqBanco* AOwner);
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
+    QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;
+    TVorqTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;
+    QString TipoOCorrenciaToCod(TVorqTipoOcorrencia TipoOcorrencia) override;
+    using TVorqBancoClass::CodMotivoRejeicaoToDescricao;
+    QString CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia TipoOcorrencia, const QString& CodMotivo) override;
     QString MontarCodigoBarras(const TVorqTitulo& ATitulo) override;
     QString MontarCampoNossoNumero(const TVorqTitulo& ATitulo) override;
     QString MontarCampoCodigoCedente(const TVorqTitulo& ATitulo) override;
+    void GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemessa) override;
+    QString GerarRegistroHeader240(int NumeroRemessa) override;
+    void GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStringList& ARemessa) override;
+    QString GerarRegistroTransacao240(const TVorqTitulo& ATitulo) override;
+    void GerarRegistroTrailler400(QStringList& ARemessa) override;
+    QString GerarRegistroTrailler240(QStringList& ARemessa) override;
+    void LerRetorno400(const QStringList& ARetorno) override;
+    void LerRetorno240(const QStringList& ARetorno) override;
     QString CalcularNomeArquivoRemessa() override;
 
     // The first free remittance name of a day in a folder for a beneficiary code: the first five
