@@ -524,7 +524,7 @@ std::optional<QString> PorNumero(std::span<const Motivo> lista, int numero)
 QString Outro(const QString& codigo, const char* sufixo)
 {
     const QString c = codigo.size() >= 2 ? codigo : QString(2 - codigo.size(), QLatin1Char('0')) + codigo;
-    return c + QLatin1String(sufixo);
+    return c + QString::fromUtf8(sufixo);
 }
 
 const char* const Outros240 = " - Outros motivos";
