@@ -169,7 +169,7 @@ TEST_F(SicrediRemessa, Cnab400EscolhasDoTitulo)
     EXPECT_EQ(l.mid(173, 6), QStringLiteral("000000"));
 }
 
-TEST_F(SicrediRemessa, Cnab400ProtestoAcimaDe99DiasRecusado)
+TEST_F(SicrediRemessa, Cnab400ProtestoAcimaDe99DiasEMultaEmValorRecusados)
 {
     TVorqTitulo& t = s.Titulo();
     t.setDataProtesto(t.Vencimento().addDays(120));
@@ -177,6 +177,18 @@ TEST_F(SicrediRemessa, Cnab400ProtestoAcimaDe99DiasRecusado)
     s.Banco().GerarRegistroHeader400(1, linhas);
     EXPECT_THROW(s.Banco().GerarRegistroTransacao400(t, linhas), EVorqBoleto);
     EXPECT_EQ(linhas.size(), 1); // nothing of the title was written
+
+    // A fine of a fixed amount has no place in the percentage field.
+    TVorqTitulo& multa = s.Titulo(QStringLiteral("2"));
+    multa.PercentualMulta = 10;
+    multa.MultaValorFixo = true;
+    try {
+        s.Banco().GerarRegistroTransacao400(multa, linhas);
+        ADD_FAILURE() << "a fixed fine must be refused";
+    } catch (const EVorqBoleto& e) {
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("multa"))) << e.what();
+    }
+    EXPECT_EQ(linhas.size(), 1);
 }
 
 TEST_F(SicrediRemessa, Cnab400MensagensEAvalista)

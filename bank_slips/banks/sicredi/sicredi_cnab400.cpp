@@ -426,6 +426,10 @@ void TVorqBancoSicredi::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QS
     e.ocorrencia = CodigoInstrucao(ATitulo.OcorrenciaOriginal.Tipo);
     e.emissor = c.ResponEmissao != tbCliEmite || ATitulo.CarteiraEnvio == tceBanco ? QStringLiteral("A")
                                                                                   : QStringLiteral("B");
+    // Positions 93-96 carry a percentage only: an amount written there would be read as percent.
+    if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0)
+        throw EVorqBoleto(QStringLiteral("Título %1: o %2 aceita multa apenas em percentual.")
+                              .arg(ATitulo.NumeroDocumento.trimmed(), FNome));
     const QDate venc = ATitulo.Vencimento();
     const QDate protesto = ATitulo.DataProtesto();
     e.protesto = QStringLiteral("0000");
