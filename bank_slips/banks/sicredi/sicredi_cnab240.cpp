@@ -11,7 +11,6 @@
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
-#include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
@@ -24,9 +23,6 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-QString Simples(const QString& t) { return VorqUtil::RemoverAcentos(t); }
-zel::texto::Moeda Reais(double v) { return zel::cnab::DeCentavos(CentavosDe(v)); }
 
 QString TipoInscricao(TVorqPessoa p)
 {
@@ -340,11 +336,7 @@ QString TVorqBancoSicredi::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
     e.protestoDias = QStringLiteral("00");
     if (venc.isValid() && protesto.isValid() && protesto > venc) {
         const qint64 dias = venc.daysTo(protesto);
-        // Two digits in the layout: a longer term would be cut into another one.
-        if (dias > 99)
-            throw EVorqBoleto(QStringLiteral("Título %1: o %2 aceita no máximo 99 dias para protesto (informado: %3).")
-                                  .arg(ATitulo.NumeroDocumento.trimmed(), FNome)
-                                  .arg(dias));
+        ChecarDiasProtesto(ATitulo, dias, FNome);
         e.protestoCodigo = QStringLiteral("1");
         e.protestoDias = QStringLiteral("%1").arg(dias, 2, 10, QLatin1Char('0'));
     }
@@ -426,12 +418,7 @@ void TVorqBancoSicredi::LerRetorno240(const QStringList& ARetorno)
             try {
                 descricoes << CodMotivoRejeicaoToDescricao(tipo, TemDigito(m) ? m : QStringLiteral("99"));
             } catch (const EVorqBoleto& erro) {
-                throw EVorqBoleto(QStringLiteral("Linha %1, motivo %2 (posições %3 a %4): %5")
-                                      .arg(n)
-                                      .arg(k + 1)
-                                      .arg(214 + k * 2)
-                                      .arg(215 + k * 2)
-                                      .arg(erro.Mensagem()));
+                ErroMotivo(n, k + 1, 214 + k * 2, erro.Mensagem());
             }
             codigos << m;
         }

@@ -8,8 +8,6 @@
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
-#include "fiscal_toolkit/util/vorq_util.h"
-#include "platform/text/texto.h"
 
 using namespace zel::cnab;
 
@@ -19,9 +17,6 @@ using namespace sicredi;
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-QString Simples(const QString& t) { return VorqUtil::RemoverAcentos(t); }
-zel::texto::Moeda Reais(double v) { return zel::cnab::DeCentavos(CentavosDe(v)); }
 
 // ---- remittance ---------------------------------------------------------------------------
 
@@ -435,11 +430,7 @@ void TVorqBancoSicredi::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QS
     e.protesto = QStringLiteral("0000");
     if (venc.isValid() && protesto.isValid() && protesto >= venc.addDays(3)) {
         const qint64 dias = venc.daysTo(protesto);
-        // Two digits in the layout: a longer term would be cut into another one.
-        if (dias > 99)
-            throw EVorqBoleto(QStringLiteral("Título %1: o %2 aceita no máximo 99 dias para protesto (informado: %3).")
-                                  .arg(ATitulo.NumeroDocumento.trimmed(), FNome)
-                                  .arg(dias));
+        ChecarDiasProtesto(ATitulo, dias, FNome);
         e.protesto = QStringLiteral("06%1").arg(dias, 2, 10, QLatin1Char('0'));
     }
     e.tipoPessoa = Digitos(ATitulo.Sacado.CNPJCPF).size() <= 11 ? QStringLiteral("1") : QStringLiteral("2");
@@ -547,12 +538,7 @@ void TVorqBancoSicredi::LerRetorno400(const QStringList& ARetorno)
                 try {
                     descricoes << CodMotivoRejeicaoToDescricao(tipo, m);
                 } catch (const EVorqBoleto& erro) {
-                    throw EVorqBoleto(QStringLiteral("Linha %1, motivo %2 (posições %3 a %4): %5")
-                                          .arg(n)
-                                          .arg(k + 1)
-                                          .arg(319 + k * 2)
-                                          .arg(320 + k * 2)
-                                          .arg(erro.Mensagem()));
+                    ErroMotivo(n, k + 1, 319 + k * 2, erro.Mensagem());
                 }
                 codigos << m;
             }

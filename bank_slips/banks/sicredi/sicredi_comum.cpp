@@ -4,7 +4,8 @@
 
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_boleto.h"
-#include "platform/text/moeda.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/text/texto.h"
 
 namespace vorq::sicredi {
 
@@ -30,6 +31,30 @@ qint64 CentavosDe(double valor)
     if (!m)
         throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
     return zel::cnab::Centavos(*m);
+}
+
+zel::texto::Moeda Reais(double valor) { return zel::cnab::DeCentavos(CentavosDe(valor)); }
+
+QString Digitos(const QString& texto) { return zel::texto::SomenteDigitos(texto); }
+
+QString Simples(const QString& texto) { return VorqUtil::RemoverAcentos(texto); }
+
+void ChecarDiasProtesto(const TVorqTitulo& titulo, qint64 dias, const QString& banco)
+{
+    if (dias > 99)
+        throw EVorqBoleto(QStringLiteral("Título %1: o %2 aceita no máximo 99 dias para protesto (informado: %3).")
+                              .arg(titulo.NumeroDocumento.trimmed(), banco)
+                              .arg(dias));
+}
+
+void ErroMotivo(int linha, int ordem, int posicao, const QString& mensagem)
+{
+    throw EVorqBoleto(QStringLiteral("Linha %1, motivo %2 (posições %3 a %4): %5")
+                          .arg(linha)
+                          .arg(ordem)
+                          .arg(posicao)
+                          .arg(posicao + 1)
+                          .arg(mensagem));
 }
 
 } // namespace vorq::sicredi

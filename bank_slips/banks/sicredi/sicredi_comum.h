@@ -3,6 +3,8 @@
 // beneficiary of a title, the year of the nosso número and amounts in cents.
 #include <QString>
 
+#include "platform/text/moeda.h"
+
 namespace vorq {
 class TVorqBoleto;
 class TVorqCedente;
@@ -19,6 +21,15 @@ const TVorqCedente& CedenteDo(const TVorqTitulo& titulo, const TVorqBoleto& bole
 QString AnoNossoNumero(const TVorqTitulo& titulo);
 // An amount in cents, halves to even; raises EVorqBoleto for an amount out of range.
 qint64 CentavosDe(double valor);
+// The same amount as the record engine's money value (cents exact).
+zel::texto::Moeda Reais(double valor);
+// Digits only; text without accents, other unprintable characters as blanks.
+QString Digitos(const QString& texto);
+QString Simples(const QString& texto);
+// Protest days go in two digits: a longer term is refused rather than cut into another one.
+void ChecarDiasProtesto(const TVorqTitulo& titulo, qint64 dias, const QString& banco);
+// A reason code the bank's table refuses, reported with its line, order and positions.
+[[noreturn]] void ErroMotivo(int linha, int ordem, int posicao, const QString& mensagem);
 
 // Puts a size back however a read ends (a reader that widens the nosso número for its file).
 class TamanhoNossoNumeroRestaurado {

@@ -63,7 +63,7 @@ QString TVorqBancoSicredi::CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia Tipo
 
 QString TVorqBancoSicredi::NossoNumeroCompleto(const TVorqTitulo& ATitulo)
 {
-    return zel::texto::SomenteDigitos(MontarCampoNossoNumero(ATitulo));
+    return Digitos(MontarCampoNossoNumero(ATitulo));
 }
 
 QString TVorqBancoSicredi::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
@@ -88,8 +88,8 @@ QString TVorqBancoSicredi::MontarCodigoBarras(const TVorqTitulo& ATitulo)
                               .arg(ATitulo.ValorDocumento, 0, 'f', 2));
     const QString modalidade = c.Modalidade.trimmed();
     QString livre = (modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1)) + QLatin1Char('1') +
-                    NossoNumeroCompleto(ATitulo) + Esquerda0(zel::texto::SomenteDigitos(c.Agencia()), 4) +
-                    Esquerda0(c.AgenciaDigito, 2) + Esquerda0(zel::texto::SomenteDigitos(c.CodigoCedente), 5) +
+                    NossoNumeroCompleto(ATitulo) + Esquerda0(Digitos(c.Agencia()), 4) +
+                    Esquerda0(c.AgenciaDigito, 2) + Esquerda0(Digitos(c.CodigoCedente), 5) +
                     QStringLiteral("10");
     FModulo.CalculoPadrao();
     FModulo.MultiplicadorFinal = 9;
