@@ -17,7 +17,6 @@ using namespace sicredi;
 
 namespace {
 
-
 // ---- remittance ---------------------------------------------------------------------------
 
 // What one record is written from: the component, the title and what this bank works out of it.
