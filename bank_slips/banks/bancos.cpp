@@ -6,6 +6,7 @@
 #include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
 #include "bank_slips/banks/itau/vorq_banco_itau.h"
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
+#include "bank_slips/banks/sicredi/vorq_banco_sicredi.h"
 
 namespace vorq {
 
@@ -26,10 +27,7 @@ std::unique_ptr<TVorqBancoClass> Criar(TVorqBanco* AOwner)
 const TLayoutBanco Layouts[] = {
     {cobBancoDoBrasil, Criar<TVorqBancoBrasil>},
     {cobBradesco, Criar<TVorqBancoBradesco>},
-    {cobItau, Criar<TVorqBancoItau>},
-    {cobBancoMercantil, Criar<TVorqBancoMercantil>},
-    {cobBanestes, Criar<TVorqBancoBanestes>},
-    {cobBancoDaAmazonia, Criar<TVorqBancoAmazonia>},
+    {cobSicred, Criar<TVorqBancoSicredi>},
 };
 
 } // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers shared by the Sicredi class files: padding as the bank's layouts write it, the
+// beneficiary of a title, the year of the nosso número and amounts in cents.
+#include <QString>
+
+#include "platform/text/moeda.h"
+
+namespace vorq {
+class TVorqBoleto;
+class TVorqCedente;
+class TVorqTitulo;
+} // namespace vorq
+
+namespace vorq::sicredi {
+
+// Left-padded with "0" to n characters; a longer text keeps its first n.
+QString Esquerda0(const QString& texto, int n);
+// The beneficiary of the component the title belongs to (the facade's when it has none).
+const TVorqCedente& CedenteDo(const TVorqTitulo& titulo, const TVorqBoleto& boleto);
+// Two-digit year of the document date ("99" for no date, the year of day zero).
+QString AnoNossoNumero(const TVorqTitulo& titulo);
+// An amount in cents, halves to even; raises EVorqBoleto for an amount out of range.
+qint64 CentavosDe(double valor);
+// The same amount as the record engine's money value (cents exact).
+zel::texto::Moeda Reais(double valor);
+// Digits only; text without accents, other unprintable characters as blanks.
+QString Digitos(const QString& texto);
+QString Simples(const QString& texto);
+// Protest days go in two digits: a longer term is refused rather than cut into another one.
+void ChecarDiasProtesto(const TVorqTitulo& titulo, qint64 dias, const QString& banco);
+// A reason code the bank's table refuses, reported with its line, order and positions.
+[[noreturn]] void ErroMotivo(int linha, int ordem, int posicao, const QString& mensagem);
+
+// Puts a size back however a read ends (a reader that widens the nosso número for its file).
+class TamanhoNossoNumeroRestaurado {
+public:
+    explicit TamanhoNossoNumeroRestaurado(int& tamanho) : tamanho_(tamanho), original_(tamanho) {}
+    ~TamanhoNossoNumeroRestaurado() { tamanho_ = original_; }
+    TamanhoNossoNumeroRestaurado(const TamanhoNossoNumeroRestaurado&) = delete;
+    TamanhoNossoNumeroRestaurado& operator=(const TamanhoNossoNumeroRestaurado&) = delete;
+
+private:
+    int& tamanho_;
+    int original_;
+};
+
+} // namespace vorq::sicredi
