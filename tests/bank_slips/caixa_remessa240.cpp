@@ -333,3 +333,16 @@ TEST(CaixaRemessa240, RefusedPortfolioSavesNothing)
     }
     EXPECT_FALSE(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("caixa.rem"))));
 }
+
+TEST(CaixaRemessa240, ShortBeneficiaryCodeIsZeroFilledOnTheLeftInEveryRecord)
+{
+    BoletoCaixa b;
+    b.boleto.Cedente().CodigoCedente = QStringLiteral("1234");
+    b.Titulo();
+    const QStringList itens = Gerar(b);
+    const QStringList cab = Linhas(itens[0]);
+    EXPECT_EQ(cab[0].mid(58, 6), QStringLiteral("001234"));
+    EXPECT_EQ(cab[1].mid(33, 6), QStringLiteral("001234"));
+    EXPECT_EQ(cab[1].mid(59, 6), QStringLiteral("001234"));
+    EXPECT_EQ(Linhas(itens[1])[0].mid(23, 6), QStringLiteral("001234")) << "the same code as the headers, not 123400";
+}
