@@ -4,6 +4,7 @@
 #include "bank_slips/banks/banco_brasil/vorq_banco_brasil.h"
 #include "bank_slips/banks/banestes/vorq_banco_banestes.h"
 #include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
+#include "bank_slips/banks/caixa/vorq_banco_caixa.h"
 #include "bank_slips/banks/itau/vorq_banco_itau.h"
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
 #include "bank_slips/banks/sicredi/vorq_banco_sicredi.h"
@@ -26,8 +27,8 @@ std::unique_ptr<TVorqBancoClass> Criar(TVorqBanco* AOwner)
 
 const TLayoutBanco Layouts[] = {
     {cobBancoDoBrasil, Criar<TVorqBancoBrasil>},
+    {cobCaixaEconomica, Criar<TVorqCaixaEconomica>},
     {cobBradesco, Criar<TVorqBancoBradesco>},
-    {cobSicred, Criar<TVorqBancoSicredi>},
 };
 
 } // namespace
