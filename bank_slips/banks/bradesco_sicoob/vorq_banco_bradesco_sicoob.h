@@ -11,7 +11,6 @@ class TVorqBancoBradescoSICOOB : public TVorqBancoClass {
 public:
     explicit TVorqBancoBradescoSICOOB(TVorqBanco* AOwner);
 
-    QString FatorVencimento(const QDate& DataVencimento) const override;
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     int CalcularTamMaximoNossoNumero(const QString& Carteira, const QString& NossoNumero = QString(),
                                      const QString& Convenio = QString()) override;
@@ -27,6 +26,10 @@ public:
     void GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStringList& ARemessa) override;
     void GerarRegistroTrailler400(QStringList& ARemessa) override;
     void LerRetorno400(const QStringList& ARetorno) override;
+
+    // Two-digit year of the document date, agreement in three digits and the six-digit nosso
+    // número, without the check digit.
+    QString NossoNumeroBase(const TVorqTitulo& ATitulo) const;
 };
 
 } // namespace vorq
