@@ -90,8 +90,14 @@ TEST_F(SantanderRetorno, Cnab400RecusasSemMudarNada)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
     EXPECT_EQ(boleto.ListadeBoletos()[0].NumeroDocumento, QStringLiteral("ANTES"));
 
-    // With LeCedenteRetorno the file's beneficiary replaces ours.
+    // With LeCedenteRetorno the file's beneficiary replaces ours, unless its document is invalid.
     boleto.LeCedenteRetorno = true;
+    QString invalido = arquivo[1];
+    invalido.replace(3, 14, QStringLiteral("11222333000199"));
+    EXPECT_THROW(Banco().LerRetorno400({arquivo[0], invalido, arquivo[2]}), EVorqBoleto);
+    EXPECT_EQ(boleto.Cedente().Nome, QStringLiteral("Zelmora Comercio Ltda"));
+    EXPECT_EQ(boleto.Cedente().Conta(), QStringLiteral("00001300457"));
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 1);
     Banco().LerRetorno400(arquivo);
     EXPECT_EQ(boleto.Cedente().Conta(), QStringLiteral("00001300456"));
 }

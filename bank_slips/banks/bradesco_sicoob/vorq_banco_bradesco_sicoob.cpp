@@ -47,6 +47,19 @@ Moeda Quantia(double v)
 
 QString NumeroDoTitulo(const TVorqTitulo& t) { return t.NumeroDocumento.trimmed(); }
 
+// The file's inscription, set first: a number the validator refuses leaves the beneficiary as it was.
+void DefinirDocumento(TVorqCedente& c, TVorqPessoa tipo, const QString& documento)
+{
+    const TVorqPessoa antes = c.TipoInscricao();
+    c.setTipoInscricao(tipo);
+    try {
+        c.setCNPJCPF(tipo == pFisica ? documento.right(11) : documento);
+    } catch (...) {
+        c.setTipoInscricao(antes);
+        throw;
+    }
+}
+
 QString Pessoa2(TVorqPessoa p) { return QString::fromLatin1(p == pFisica ? "01" : p == pJuridica ? "02" : "00"); }
 
 // ---- CNAB 400 remittance -------------------------------------------------------------------
@@ -453,9 +466,8 @@ void TVorqBancoBradescoSICOOB::LerRetorno400(const QStringList& ARetorno)
         if (ARetorno[i].startsWith(QLatin1Char('1')))
             detalhes.emplace_back(i, detalhe.Valores(ARetorno[i], i + 1));
 
+    DefinirDocumento(c, cpf ? pFisica : pJuridica, documento);
     c.Nome = nome;
-    c.setTipoInscricao(cpf ? pFisica : pJuridica);
-    c.setCNPJCPF(cpf ? documento.right(11) : documento);
     c.setAgencia(agencia);
     c.AgenciaDigito = digitoAgencia;
     c.setConta(conta);

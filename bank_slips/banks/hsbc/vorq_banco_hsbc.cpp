@@ -62,6 +62,20 @@ bool EhCNR(const QString& carteira) { return Portfolio(carteira, "CNR", 2); }
 
 QString NumeroDoTitulo(const TVorqTitulo& t) { return t.NumeroDocumento.trimmed(); }
 
+// The file's inscription, set first: a number the validator refuses leaves the beneficiary as it was.
+void DefinirDocumento(TVorqCedente& c, TVorqPessoa tipo, const QString& documento)
+{
+    const TVorqPessoa antes = c.TipoInscricao();
+    c.setTipoInscricao(tipo);
+    try {
+        if (!documento.isEmpty())
+            c.setCNPJCPF(documento);
+    } catch (...) {
+        c.setTipoInscricao(antes);
+        throw;
+    }
+}
+
 // ---- CNAB 400 remittance -------------------------------------------------------------------
 
 struct Remessa {
@@ -585,11 +599,9 @@ void TVorqBancoHSBC::LerRetorno400(const QStringList& ARetorno)
         detalhes.push_back(std::move(d));
     }
 
+    // A file without the document (and the unregistered collection's) keeps ours.
+    DefinirDocumento(c, tipoInscricao == QLatin1String("11") ? pFisica : pJuridica, cnr ? QString() : documento);
     c.Nome = nome;
-    c.setTipoInscricao(tipoInscricao == QLatin1String("11") ? pFisica : pJuridica);
-    // A file without the document keeps ours.
-    if (!cnr && !documento.isEmpty())
-        c.setCNPJCPF(documento);
     c.setAgencia(agencia);
     c.AgenciaDigito.clear();
     c.setConta(conta);
@@ -688,9 +700,8 @@ void TVorqBancoHSBC::LerRetorno240(const QStringList& ARetorno)
     }
 
     if (b.LeCedenteRetorno) {
+        DefinirDocumento(c, LerTexto(l2, 2, 18, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica, documento);
         c.Nome = nome;
-        c.setTipoInscricao(LerTexto(l2, 2, 18, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica);
-        c.setCNPJCPF(documento);
         c.setAgencia(agencia);
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(conta);

@@ -638,10 +638,17 @@ void ConferirCedente(const TVorqBoleto& b, const QString& documento, const QStri
         throw EVorqBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
 }
 
+// The file's inscription, set first: a number the validator refuses leaves the beneficiary as it was.
 void DefinirDocumento(TVorqCedente& c, TVorqPessoa tipo, const QString& documento)
 {
+    const TVorqPessoa antes = c.TipoInscricao();
     c.setTipoInscricao(tipo);
-    c.setCNPJCPF(tipo == pFisica ? documento.right(11) : documento);
+    try {
+        c.setCNPJCPF(tipo == pFisica ? documento.right(11) : documento);
+    } catch (...) {
+        c.setTipoInscricao(antes);
+        throw;
+    }
 }
 
 } // namespace
@@ -965,8 +972,8 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
 
     ConferirCedente(b, documento, agencia, conta);
     TVorqCedente& c = b.Cedente();
-    c.Nome = nome;
     DefinirDocumento(c, tipo, documento);
+    c.Nome = nome;
     c.setAgencia(agencia);
     c.AgenciaDigito = QStringLiteral("0");
     c.setConta(conta);
@@ -1042,9 +1049,9 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
     }
 
     TVorqCedente& c = b.Cedente();
+    DefinirDocumento(c, tipo, documento);
     c.Nome = nome;
     c.CodigoCedente = codigo;
-    DefinirDocumento(c, tipo, documento);
     c.setAgencia(agencia);
     c.AgenciaDigito = digitoAgencia;
     c.setConta(conta);
