@@ -4,9 +4,12 @@
 #include "bank_slips/banks/banco_brasil/vorq_banco_brasil.h"
 #include "bank_slips/banks/banestes/vorq_banco_banestes.h"
 #include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
+#include "bank_slips/banks/bradesco_sicoob/vorq_banco_bradesco_sicoob.h"
 #include "bank_slips/banks/caixa/vorq_banco_caixa.h"
+#include "bank_slips/banks/hsbc/vorq_banco_hsbc.h"
 #include "bank_slips/banks/itau/vorq_banco_itau.h"
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
+#include "bank_slips/banks/santander/vorq_banco_santander.h"
 #include "bank_slips/banks/sicredi/vorq_banco_sicredi.h"
 
 namespace vorq {
@@ -27,8 +30,10 @@ std::unique_ptr<TVorqBancoClass> Criar(TVorqBanco* AOwner)
 
 const TLayoutBanco Layouts[] = {
     {cobBancoDoBrasil, Criar<TVorqBancoBrasil>},
-    {cobCaixaEconomica, Criar<TVorqCaixaEconomica>},
+    {cobSantander, Criar<TVorqBancoSantander>},
     {cobBradesco, Criar<TVorqBancoBradesco>},
+    {cobHSBC, Criar<TVorqBancoHSBC>},
+    {cobBradescoSICOOB, Criar<TVorqBancoBradescoSICOOB>},
 };
 
 } // namespace
