@@ -31,9 +31,15 @@ std::unique_ptr<TVorqBancoClass> Criar(TVorqBanco* AOwner)
 const TLayoutBanco Layouts[] = {
     {cobBancoDoBrasil, Criar<TVorqBancoBrasil>},
     {cobSantander, Criar<TVorqBancoSantander>},
+    {cobCaixaEconomica, Criar<TVorqCaixaEconomica>},
     {cobBradesco, Criar<TVorqBancoBradesco>},
+    {cobItau, Criar<TVorqBancoItau>},
+    {cobBancoMercantil, Criar<TVorqBancoMercantil>},
+    {cobSicred, Criar<TVorqBancoSicredi>},
+    {cobBanestes, Criar<TVorqBancoBanestes>},
     {cobHSBC, Criar<TVorqBancoHSBC>},
     {cobBradescoSICOOB, Criar<TVorqBancoBradescoSICOOB>},
+    {cobBancoDaAmazonia, Criar<TVorqBancoAmazonia>},
 };
 
 } // namespace
