@@ -131,6 +131,7 @@ TEST(BanrisulRemessa400, CamposQueDependemDoTitulo)
         {"outros", [](TVorqTitulo& t, TVorqCedente&) { t.Sacado.Pessoa = pOutras; }, 219, "99"},
         {"desconto", [](TVorqTitulo& t, TVorqCedente&) { t.DataDesconto = QDate(2025, 4, 1); t.ValorDesconto = 1; }, 174,
          "0104250000000000100"},
+        {"CEP sem o zero inicial", [](TVorqTitulo& t, TVorqCedente&) { t.Sacado.CEP = "1310-100"; }, 327, "01310100"},
     };
     for (const auto& c : casos) {
         teste_cnab::BoletoBanrisul b;

@@ -137,7 +137,7 @@ TEST(SafraBradescoRemessa, ProtestoEspecieECep)
         {"espécie em minúsculas", [](TVorqTitulo& t) { t.EspecieDoc = "np"; }, 148, "02"},
         {"recibo", [](TVorqTitulo& t) { t.EspecieDoc = "RC"; }, 148, "05"},
         {"espécie própria cabe em duas posições", [](TVorqTitulo& t) { t.EspecieDoc = "DMI"; }, 148, "DMN"},
-        {"CEP curto completado à direita", [](TVorqTitulo& t) { t.Sacado.CEP = "8001"; }, 327, "80010000CURITIBA"},
+        {"CEP sem o zero inicial", [](TVorqTitulo& t) { t.Sacado.CEP = "1310-100"; }, 327, "01310100CURITIBA"},
         {"avalista", [](TVorqTitulo& t) { t.Sacado.setAvalista("Fulano"); }, 352, "FULANO "},
         {"dispensar juros", [](TVorqTitulo& t) { t.OcorrenciaOriginal.Tipo = toRemessaDispensarJuros; }, 109, "11"},
         {"alterar seu número", [](TVorqTitulo& t) { t.OcorrenciaOriginal.Tipo = toRemessaAlterarSeuNumero; }, 109, "08"},
