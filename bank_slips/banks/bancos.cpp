@@ -2,13 +2,17 @@
 
 #include "bank_slips/banks/banco_amazonia/vorq_banco_amazonia.h"
 #include "bank_slips/banks/banco_brasil/vorq_banco_brasil.h"
+#include "bank_slips/banks/banco_nordeste/vorq_banco_nordeste.h"
 #include "bank_slips/banks/banestes/vorq_banco_banestes.h"
+#include "bank_slips/banks/banrisul/vorq_banco_banrisul.h"
 #include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
 #include "bank_slips/banks/bradesco_sicoob/vorq_banco_bradesco_sicoob.h"
 #include "bank_slips/banks/caixa/vorq_banco_caixa.h"
 #include "bank_slips/banks/hsbc/vorq_banco_hsbc.h"
 #include "bank_slips/banks/itau/vorq_banco_itau.h"
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
+#include "bank_slips/banks/safra/vorq_banco_safra.h"
+#include "bank_slips/banks/safra_bradesco/vorq_banco_safra_bradesco.h"
 #include "bank_slips/banks/santander/vorq_banco_santander.h"
 #include "bank_slips/banks/sicredi/vorq_banco_sicredi.h"
 
@@ -36,9 +40,13 @@ const TLayoutBanco Layouts[] = {
     {cobItau, Criar<TVorqBancoItau>},
     {cobBancoMercantil, Criar<TVorqBancoMercantil>},
     {cobSicred, Criar<TVorqBancoSicredi>},
+    {cobBanrisul, Criar<TVorqBanrisul>},
     {cobBanestes, Criar<TVorqBancoBanestes>},
     {cobHSBC, Criar<TVorqBancoHSBC>},
+    {cobBancoDoNordeste, Criar<TVorqBancoNordeste>},
     {cobBradescoSICOOB, Criar<TVorqBancoBradescoSICOOB>},
+    {cobBancoSafra, Criar<TVorqBancoSafra>},
+    {cobSafraBradesco, Criar<TVorqBancoSafraBradesco>},
     {cobBancoDaAmazonia, Criar<TVorqBancoAmazonia>},
 };
 

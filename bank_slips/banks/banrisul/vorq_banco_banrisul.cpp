@@ -1,0 +1,914 @@
+#include "bank_slips/banks/banrisul/vorq_banco_banrisul.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "bank_slips/banks/banrisul/banrisul_tabelas.h"
+#include "bank_slips/cnab/registro_cnab.h"
+#include "bank_slips/vorq_banco.h"
+#include "bank_slips/vorq_boleto.h"
+#include "bank_slips/vorq_titulo.h"
+#include "fiscal_toolkit/validation/validador.h"
+#include "platform/text/texto.h"
+
+using namespace zel::cnab;
+using zel::texto::Moeda;
+
+namespace vorq {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
+
+// Two numbers written with different zero padding (a file's field and a registration) are the
+// same when they differ only in leading zeros.
+bool MesmoNumero(const QString& a, const QString& b)
+{
+    auto semZeros = [](QString s) {
+        s = s.trimmed();
+        while (s.startsWith(QLatin1Char('0')))
+            s.remove(0, 1);
+        return s;
+    };
+    return semZeros(a) == semZeros(b);
+}
+
+Moeda Quantia(double v)
+{
+    const auto m = Moeda::TentarDeDouble(v);
+    if (!m || v < 0)
+        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
+    return *m;
+}
+
+QString PrimeiraLinha(const QStringList& mensagem)
+{
+    if (mensagem.isEmpty())
+        return {};
+    return mensagem.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
+}
+
+// Days from the due date to a later date, for a two-digit field: "00" when the date is not set
+// or not later. A longer term is refused: cut to two digits it would tell the bank another one.
+QString DiasDoisDigitos(const TVorqTitulo& t, const QDate& data, const QString& oQue)
+{
+    const QDate venc = t.Vencimento();
+    if (!data.isValid() || !venc.isValid() || data <= venc)
+        return QStringLiteral("00");
+    const qint64 dias = venc.daysTo(data);
+    if (dias > 99)
+        throw EVorqBoleto(QStringLiteral("Título %1: o Banrisul aceita no máximo 99 dias de %2 (informado: %3).")
+                              .arg(t.NumeroDocumento.trimmed(), oQue)
+                              .arg(dias));
+    return QStringLiteral("%1").arg(dias, 2, 10, QLatin1Char('0'));
+}
+
+Formato XEsquerda(int p, int t, const char* nome)
+{
+    Formato f = X(p, t, nome);
+    f.lado = Lado::Esquerda;
+    return f;
+}
+
+// ---- remittance ---------------------------------------------------------------------------
+
+struct Remessa {
+    const TVorqBoleto* boleto = nullptr;
+    const TVorqTitulo* titulo = nullptr;
+    qint64 numeroRemessa = 0;
+    qint64 sequencia = 0;
+    QDateTime agora;
+    QString ocorrencia;
+    QString instrucao1, instrucao2, codigoMora;
+    QString diasJuros, diasProtesto;
+    qint64 total = 0;
+    qint64 registrosLote = 0, titulos = 0;
+};
+
+using CampoR = Campo<Remessa>;
+template <class F>
+CampoR De(Formato f, F fonte)
+{
+    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
+}
+CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
+CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
+CampoR Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
+
+const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
+
+// Branch and beneficiary code as the CNAB 400 records carry them.
+QString AgenciaCodigo(const Remessa& r)
+{
+    return Ced(r).Agencia().trimmed().left(4) + Digitos(Ced(r).CodigoCedente);
+}
+
+QString TipoInscricaoCedente(const Remessa& r)
+{
+    const TVorqPessoaCedente p = Ced(r).TipoInscricao();
+    return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("9");
+}
+
+QString Aceite(const Remessa& r) { return r.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }
+
+const Registro<Remessa>& Header400()
+{
+    static const Registro<Remessa> r(
+        "header de remessa", 400,
+        {
+            Fixo(X(1, 9, "identificação do arquivo"), QStringLiteral("01REMESSA")),
+            Brancos(10, 17),
+            De(Z(27, 13, "agência e código do beneficiário"), [](const Remessa& r) -> Valor { return AgenciaCodigo(r); }),
+            Brancos(40, 7),
+            De(X(47, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Fixo(X(77, 11, "banco"), QStringLiteral("041BANRISUL")),
+            Brancos(88, 7),
+            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Brancos(101, 294),
+            Fixo(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+        },
+        true);
+    return r;
+}
+
+const Registro<Remessa>& Transacao400()
+{
+    static const Registro<Remessa> r(
+        "transação", 400,
+        {
+            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Brancos(2, 16),
+            De(Z(18, 13, "agência e código do beneficiário"), [](const Remessa& r) -> Valor { return AgenciaCodigo(r); }),
+            Brancos(31, 32),
+            De(Z(63, 8, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
+            De(X(71, 2, "dígitos do nosso número"),
+               [](const Remessa& r) -> Valor {
+                   return TVorqBanrisul::CalculaDigitosChaveASBACE(
+                       QStringLiteral("%1").arg(r.titulo->NossoNumero(), 8, QLatin1Char('0')).left(8));
+               }),
+            De(X(73, 32, "mensagem"), [](const Remessa& r) -> Valor { return PrimeiraLinha(r.titulo->Mensagem); }),
+            Brancos(105, 3),
+            De(X(108, 1, "tipo de carteira"),
+               [](const Remessa& r) -> Valor {
+                   const TVorqCaracTitulo c = r.titulo->CaracTitulo;
+                   return c == tcVinculada ? QStringLiteral("C") : c == tcVendor ? QStringLiteral("F") : QStringLiteral("1");
+               }),
+            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            De(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
+            Fixo(X(140, 3, "banco"), QStringLiteral("041")),
+            Brancos(143, 5),
+            De(X(148, 2, "emissão do boleto"),
+               [](const Remessa& r) -> Valor {
+                   switch (Ced(r).ResponEmissao) {
+                   case tbBancoEmite: return QStringLiteral("06");
+                   case tbBancoReemite: return QStringLiteral("04");
+                   default: return QStringLiteral("08");
+                   }
+               }),
+            De(X(150, 1, "aceite"), [](const Remessa& r) -> Valor { return Aceite(r); }),
+            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            De(XEsquerda(157, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
+            De(XEsquerda(159, 2, "instrução 2"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            De(XEsquerda(161, 1, "código de mora"), [](const Remessa& r) -> Valor { return r.codigoMora; }),
+            De(V(162, 12, "juros de mora"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
+            De(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.titulo->DataDesconto; }),
+            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
+            De(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
+            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
+            De(X(219, 2, "tipo de inscrição do pagador"),
+               [](const Remessa& r) -> Valor {
+                   const TVorqPessoa p = r.titulo->Sacado.Pessoa;
+                   return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99");
+               }),
+            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            De(X(235, 35, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Brancos(270, 5),
+            De(X(275, 40, "endereço do pagador"),
+               [](const Remessa& r) -> Valor {
+                   const TVorqSacado& s = r.titulo->Sacado;
+                   return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento;
+               }),
+            Brancos(315, 7),
+            De(N(322, 3, "percentual de multa"),
+               [](const Remessa& r) -> Valor { return qint64(std::nearbyint(r.titulo->PercentualMulta * 10)); }),
+            De(N(325, 2, "dias de juros"), [](const Remessa& r) -> Valor { return r.diasJuros; }),
+            De(Z(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
+            De(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            De(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Zeros(352, 4),
+            Brancos(356, 1),
+            Zeros(357, 13),
+            De(N(370, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Brancos(372, 23),
+            De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+        },
+        true);
+    return r;
+}
+
+const Registro<Remessa>& Trailer400()
+{
+    static const Registro<Remessa> r(
+        "trailer de remessa", 400,
+        {
+            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")),
+            Brancos(2, 26),
+            De(N(28, 13, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
+            Brancos(41, 354),
+            De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+        },
+        true);
+    return r;
+}
+
+const Registro<Remessa>& HeaderArquivo240()
+{
+    static const Registro<Remessa> r(
+        "header de arquivo", 240,
+        {
+            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("04100000")),
+            Brancos(9, 9),
+            De(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricaoCedente(r); }),
+            De(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            De(Z(33, 13, "convênio"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Convenio); }),
+            Brancos(46, 7),
+            De(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            De(X(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            De(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
+            De(X(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Brancos(72, 1),
+            De(X(73, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Fixo(X(103, 30, "nome do banco"), QStringLiteral("BANRISUL")),
+            Brancos(133, 10),
+            Fixo(X(143, 1, "remessa"), QStringLiteral("1")),
+            De(X(144, 14, "data e hora de geração"),
+               [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("ddMMyyyyHHmmss")); }),
+            De(N(158, 6, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Fixo(X(164, 8, "versão do layout"), QStringLiteral("04000000")),
+            Brancos(172, 69),
+        });
+    return r;
+}
+
+const Registro<Remessa>& HeaderLote240()
+{
+    static const Registro<Remessa> r(
+        "header de lote", 240,
+        {
+            Fixo(X(1, 17, "banco, lote e serviço"), QStringLiteral("04100011R0100020 ")),
+            De(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricaoCedente(r); }),
+            De(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            De(Z(34, 13, "convênio"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Convenio); }),
+            Brancos(47, 7),
+            De(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            De(X(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            De(Z(60, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
+            De(X(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Brancos(73, 1),
+            // right-aligned here, unlike the file header
+            De(XEsquerda(74, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Brancos(104, 80),
+            De(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            De(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Zeros(200, 8),
+            Brancos(208, 33),
+        });
+    return r;
+}
+
+// Segments carry "*****" where the trailer writes their sequence in the batch.
+const QString Marcador = QStringLiteral("*****");
+
+CampoR InicioSegmento(const char* segmento)
+{
+    return Fixo(X(1, 15, "banco, lote, registro e segmento"),
+                QStringLiteral("04100013") + Marcador + QLatin1String(segmento) + QLatin1Char(' '));
+}
+CampoR Movimento() { return De(N(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
+
+const Registro<Remessa>& SegmentoP()
+{
+    static const Registro<Remessa> r(
+        "segmento P", 240,
+        {
+            InicioSegmento("P"),
+            Movimento(),
+            Brancos(18, 20),
+            De(Z(38, 10, "nosso número"),
+               [](const Remessa& r) -> Valor {
+                   return Digitos(r.boleto->Banco().BancoClass().MontarCampoNossoNumero(*r.titulo));
+               }),
+            Brancos(48, 10),
+            De(X(58, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira(); }),
+            Fixo(X(59, 4, "forma de cadastramento"), QStringLiteral("1020")),
+            De(X(63, 15, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            De(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            De(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
+            Fixo(N(101, 8, "agência cobradora e espécie"), QStringLiteral("00000002")),
+            De(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return Aceite(r); }),
+            De(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataProcessamento.date(); }),
+            De(N(118, 1, "código de juros"),
+               [](const Remessa& r) -> Valor { return QString::fromLatin1(r.titulo->DataMoraJuros.isValid() ? "1" : "0"); }),
+            De(D8(119, "data de juros"), [](const Remessa& r) -> Valor { return r.titulo->DataMoraJuros; }),
+            De(V(127, 15, "juros"),
+               [](const Remessa& r) -> Valor {
+                   return r.titulo->DataMoraJuros.isValid() ? Quantia(r.titulo->ValorMoraJuros) : Moeda();
+               }),
+            Zeros(142, 39),
+            Brancos(181, 15),
+            De(X(196, 15, "uso da empresa"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Brancos(211, 10),
+            De(N(221, 3, "protesto"),
+               [](const Remessa& r) -> Valor {
+                   return r.diasProtesto == QLatin1String("00") ? QStringLiteral("000") : QStringLiteral("1") + r.diasProtesto;
+               }),
+            De(X(224, 1, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
+            De(Z(225, 3, "instrução 2"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            Fixo(X(228, 2, "moeda"), QStringLiteral("09")),
+            Zeros(230, 10),
+            Brancos(240, 1),
+        });
+    return r;
+}
+
+const Registro<Remessa>& SegmentoQ()
+{
+    static const Registro<Remessa> r(
+        "segmento Q", 240,
+        {
+            InicioSegmento("Q"),
+            Movimento(),
+            De(X(18, 1, "tipo de inscrição do pagador"),
+               [](const Remessa& r) -> Valor {
+                   const TVorqPessoa p = r.titulo->Sacado.Pessoa;
+                   return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("9");
+               }),
+            De(Z(19, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            De(X(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            De(X(74, 40, "endereço do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro; }),
+            De(X(114, 15, "bairro"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
+            De(X(129, 8, "CEP"),
+               [](const Remessa& r) -> Valor {
+                   QString cep = r.titulo->Sacado.CEP;
+                   const auto hifen = cep.indexOf(QLatin1Char('-'));
+                   if (hifen >= 0)
+                       cep.remove(hifen, 1);
+                   return cep;
+               }),
+            De(X(137, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            De(X(152, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Zeros(154, 16),
+            Brancos(170, 40),
+            Zeros(210, 3),
+            Brancos(213, 28),
+        });
+    return r;
+}
+
+const Registro<Remessa>& SegmentoR()
+{
+    static const Registro<Remessa> r(
+        "segmento R", 240,
+        {
+            InicioSegmento("R"),
+            Movimento(),
+            Zeros(18, 48),
+            Fixo(X(66, 1, "código da multa"), QStringLiteral("1")),
+            De(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            De(V(75, 15, "valor da multa"),
+               [](const Remessa& r) -> Valor {
+                   return Quantia(r.titulo->PercentualMulta * r.titulo->ValorDocumento / 100.0);
+               }),
+            Brancos(90, 90),
+            Zeros(180, 28),
+            Brancos(208, 33),
+        });
+    return r;
+}
+
+const Registro<Remessa>& TrailerLote240()
+{
+    static const Registro<Remessa> r(
+        "trailer de lote", 240,
+        {
+            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("04100015")),
+            Brancos(9, 9),
+            De(N(18, 6, "registros do lote"), [](const Remessa& r) -> Valor { return r.registrosLote; }),
+            De(N(24, 6, "quantidade de títulos"), [](const Remessa& r) -> Valor { return r.titulos; }),
+            De(N(30, 17, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
+            Zeros(47, 77),
+            Brancos(124, 117),
+        });
+    return r;
+}
+
+const Registro<Remessa>& TrailerArquivo240()
+{
+    static const Registro<Remessa> r(
+        "trailer de arquivo", 240,
+        {
+            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("04199999")),
+            Brancos(9, 9),
+            Fixo(N(18, 6, "lotes"), QStringLiteral("000001")),
+            De(N(24, 6, "registros do arquivo"), [](const Remessa& r) -> Valor { return r.registrosLote + 2; }),
+            Zeros(30, 6),
+            Brancos(36, 205),
+        });
+    return r;
+}
+
+// ---- returns ------------------------------------------------------------------------------
+
+struct Retorno {
+    TVorqBanrisul* banco = nullptr;
+    TVorqTitulo* titulo = nullptr;
+};
+using CampoL = CampoLido<Retorno>;
+template <class F>
+CampoL Para(Formato f, F destino)
+{
+    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
+}
+CampoL Lido(Formato f) { return CampoL{f, {}}; }
+double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
+
+const RegistroLido<Retorno>& Detalhe400()
+{
+    static const RegistroLido<Retorno> r(
+        "detalhe de retorno", 400,
+        {
+            Para(N(63, 8, "nosso número"), [](Retorno& r, const Valor& v) {
+                r.titulo->setNossoNumero(QString::number(Inteiro(v)));
+            }),
+            Para(N(109, 2, "ocorrência"), [](Retorno& r, const Valor& v) {
+                r.titulo->OcorrenciaOriginal.Tipo = r.banco->CodOcorrenciaToTipo(int(Inteiro(v)));
+            }),
+            Para(D6(111, "data da ocorrência"), [](Retorno& r, const Valor& v) { r.titulo->DataOcorrencia = Data(v); }),
+            Para(X(117, 10, "número do documento"), [](Retorno& r, const Valor& v) {
+                r.titulo->SeuNumero = Texto(v);
+                r.titulo->NumeroDocumento = Texto(v);
+            }),
+            Para(D6(147, "vencimento"), [](Retorno& r, const Valor& v) {
+                if (Data(v).isValid())
+                    r.titulo->setVencimento(Data(v));
+            }),
+            Para(V(153, 13, "valor do título"), [](Retorno& r, const Valor& v) { r.titulo->ValorDocumento = EmReais(v); }),
+            Para(V(176, 13, "despesas de cobrança"), [](Retorno& r, const Valor& v) { r.titulo->ValorDespesaCobranca = EmReais(v); }),
+            Para(V(189, 13, "outras despesas"), [](Retorno& r, const Valor& v) { r.titulo->ValorOutrasDespesas = EmReais(v); }),
+            Para(V(228, 13, "abatimento"), [](Retorno& r, const Valor& v) { r.titulo->ValorAbatimento = EmReais(v); }),
+            Para(V(241, 13, "desconto"), [](Retorno& r, const Valor& v) { r.titulo->ValorDesconto = EmReais(v); }),
+            Para(V(254, 13, "valor recebido"), [](Retorno& r, const Valor& v) { r.titulo->ValorRecebido = EmReais(v); }),
+            Para(V(267, 13, "juros de mora"), [](Retorno& r, const Valor& v) { r.titulo->ValorMoraJuros = EmReais(v); }),
+            Para(V(280, 13, "outros créditos"), [](Retorno& r, const Valor& v) { r.titulo->ValorOutrosCreditos = EmReais(v); }),
+            Para(D6(296, "data do crédito"), [](Retorno& r, const Valor& v) {
+                if (Data(v).isValid())
+                    r.titulo->DataCredito = Data(v);
+            }),
+            Lido(X(383, 10, "motivos de rejeição")),
+        });
+    return r;
+}
+
+const RegistroLido<Retorno>& SegmentoT()
+{
+    static const RegistroLido<Retorno> r(
+        "segmento T", 240,
+        {
+            Para(N(16, 2, "código de movimento"), [](Retorno& r, const Valor& v) {
+                r.titulo->OcorrenciaOriginal.Tipo = r.banco->CodOcorrenciaToTipo(int(Inteiro(v)));
+            }),
+            Lido(X(38, 20, "nosso número")),
+            Para(X(58, 1, "carteira"), [](Retorno& r, const Valor& v) { r.titulo->setCarteira(Texto(v)); }),
+            Para(X(59, 15, "número do documento"), [](Retorno& r, const Valor& v) {
+                r.titulo->NumeroDocumento = Texto(v).trimmed();
+                r.titulo->SeuNumero = r.titulo->NumeroDocumento;
+            }),
+            Para(D8(74, "vencimento"), [](Retorno& r, const Valor& v) {
+                if (Data(v).isValid())
+                    r.titulo->setVencimento(Data(v));
+            }),
+            Para(V(82, 15, "valor do título"), [](Retorno& r, const Valor& v) { r.titulo->ValorDocumento = EmReais(v); }),
+            Lido(X(133, 16, "inscrição do pagador")),
+            Para(X(149, 40, "nome do pagador"), [](Retorno& r, const Valor& v) { r.titulo->Sacado.NomeSacado = Texto(v).trimmed(); }),
+            Para(V(199, 15, "tarifa"), [](Retorno& r, const Valor& v) { r.titulo->ValorDespesaCobranca = EmReais(v); }),
+            Lido(X(214, 10, "motivos de rejeição")),
+        });
+    return r;
+}
+constexpr size_t IndiceNossoNumeroT = 1;
+constexpr size_t IndiceInscricaoT = 6;
+
+const RegistroLido<Retorno>& SegmentoU()
+{
+    static const RegistroLido<Retorno> r(
+        "segmento U", 240,
+        {
+            Para(V(18, 15, "juros"), [](Retorno& r, const Valor& v) { r.titulo->ValorMoraJuros = EmReais(v); }),
+            Para(V(33, 15, "desconto"), [](Retorno& r, const Valor& v) { r.titulo->ValorDesconto = EmReais(v); }),
+            Para(V(48, 15, "abatimento"), [](Retorno& r, const Valor& v) { r.titulo->ValorAbatimento = EmReais(v); }),
+            Para(V(63, 15, "IOF"), [](Retorno& r, const Valor& v) { r.titulo->ValorIOF = EmReais(v); }),
+            Para(V(93, 15, "valor líquido"), [](Retorno& r, const Valor& v) { r.titulo->ValorRecebido = EmReais(v); }),
+            Para(V(108, 15, "outras despesas"), [](Retorno& r, const Valor& v) { r.titulo->ValorOutrasDespesas = EmReais(v); }),
+            Para(V(123, 15, "outros créditos"), [](Retorno& r, const Valor& v) { r.titulo->ValorOutrosCreditos = EmReais(v); }),
+            Para(D8(138, "data da ocorrência"), [](Retorno& r, const Valor& v) { r.titulo->DataOcorrencia = Data(v); }),
+            Para(D8(146, "data do crédito"), [](Retorno& r, const Valor& v) { r.titulo->DataCredito = Data(v); }),
+        });
+    return r;
+}
+
+// Reasons of two characters each; a pair of blanks is no reason.
+void AdicionarMotivos(TVorqBanrisul& banco, TVorqTitulo& t, const QString& campo)
+{
+    for (int k = 0; k + 2 <= campo.size(); k += 2) {
+        const QString par = campo.mid(k, 2);
+        if (par == QLatin1String("  "))
+            continue;
+        t.MotivoRejeicaoComando.append(par);
+        t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, par.trimmed()));
+    }
+}
+
+QString Mensagem(const ErroCnab& e) { return e.Mensagem(); }
+QString Mensagem(const EVorqBoleto& e) { return e.Mensagem(); }
+
+} // namespace
+
+TVorqBanrisul::TVorqBanrisul(TVorqBanco* AOwner)
+    : TVorqBancoClass(AOwner)
+{
+    FNumero = 41;
+    FDigito = 8;
+    FNome = QStringLiteral("Banrisul");
+    FTamanhoMaximoNossoNum = 8;
+    FTamanhoAgencia = 4;
+    FTamanhoConta = 7;
+    FTamanhoCarteira = 1;
+    FCodigosMoraAceitos = QStringLiteral("01");
+    FOrientacoesBanco.clear();
+    FOrientacoesBanco.append(QStringLiteral("SAC       BANRISUL - 0800 646 1515\r\nOUVIDORIA BANRISUL - 0800 644 2200"));
+}
+
+QString TVorqBanrisul::CalculaDigitosChaveASBACE(const QString& ChaveASBACESemDigito)
+{
+    const QString chave = ChaveASBACESemDigito;
+    auto valor = [](QChar c) { return zel::texto::EhDigito(c) ? c.unicode() - u'0' : 0; };
+
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = chave.size() - 1; i >= 0; --i) {
+        int p = valor(chave[i]) * peso;
+        if (p > 9)
+            p -= 9;
+        soma += p;
+        peso = peso == 2 ? 1 : 2;
+    }
+    int d1 = soma % 10 == 0 ? 0 : 10 - soma % 10;
+
+    // A remainder of 1 has no digit: the first digit moves on and the second is computed again.
+    // Ten rounds bring D1 back to where it started, so the loop always ends.
+    for (int tentativa = 0; tentativa <= 10; ++tentativa) {
+        const QString texto = chave + QString::number(d1);
+        int s = 0;
+        int w = 2;
+        for (qsizetype i = texto.size() - 1; i >= 0; --i) {
+            s += valor(texto[i]) * w;
+            w = w == 7 ? 2 : w + 1;
+        }
+        const int r = s % 11;
+        if (r == 0)
+            return QString::number(d1) + QLatin1Char('0');
+        if (r > 1)
+            return QString::number(d1) + QString::number(11 - r);
+        d1 = d1 + 1 == 10 ? 0 : d1 + 1;
+    }
+    throw EVorqBoleto(QStringLiteral("Não foi possível calcular os dígitos da chave %1.").arg(chave));
+}
+
+QString TVorqBanrisul::TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia)
+{
+    return banrisul::TipoOcorrenciaToDescricao(TipoOcorrencia, Boleto().LayoutRemessa);
+}
+
+TVorqTipoOcorrencia TVorqBanrisul::CodOcorrenciaToTipo(int CodOcorrencia)
+{
+    return banrisul::CodOcorrenciaToTipo(Boleto().LayoutRemessa, CodOcorrencia);
+}
+
+QString TVorqBanrisul::TipoOCorrenciaToCod(TVorqTipoOcorrencia TipoOcorrencia)
+{
+    return banrisul::TipoOCorrenciaToCod(TipoOcorrencia, Boleto().LayoutRemessa);
+}
+
+QString TVorqBanrisul::CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia TipoOcorrencia, const QString& CodMotivo)
+{
+    return banrisul::CodMotivoRejeicaoToDescricao(TipoOcorrencia, CodMotivo);
+}
+
+QString TVorqBanrisul::CodigoOcorrenciaRemessa(TVorqTipoOcorrencia Tipo, TVorqLayoutRemessa Layout)
+{
+    const bool c240 = Layout == vorq::c240;
+    switch (Tipo) {
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaProtestar: return QStringLiteral("09");
+    case toRemessaSustarProtesto: return c240 ? QStringLiteral("01") : QStringLiteral("10");
+    case toRemessaCancelarInstrucaoProtestoBaixa: return c240 ? QStringLiteral("18") : QStringLiteral("01");
+    case toRemessaCancelarInstrucaoProtesto: return c240 ? QStringLiteral("19") : QStringLiteral("01");
+    case toRemessaOutrasOcorrencias: return c240 ? QStringLiteral("31") : QStringLiteral("01");
+    case toRemessaAlterarNumeroDiasProtesto: return c240 ? QStringLiteral("01") : QStringLiteral("16");
+    default: return QStringLiteral("01");
+    }
+}
+
+QString TVorqBanrisul::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
+{
+    const QString nn = QStringLiteral("%1").arg(ATitulo.NossoNumero(), 8, QLatin1Char('0')).left(8);
+    return nn + QLatin1Char('.') + CalculaDigitosChaveASBACE(nn);
+}
+
+QString TVorqBanrisul::MontarCampoCodigoCedente(const TVorqTitulo&)
+{
+    const TVorqCedente& c = Boleto().Cedente();
+    const QString codigo = c.CodigoCedente;
+    return c.Agencia().left(4) + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + codigo.left(6) +
+           QLatin1Char('.') + codigo.mid(6, 1) + QLatin1Char('.') + codigo.mid(7, 2);
+}
+
+QString TVorqBanrisul::MontarCodigoBarras(const TVorqTitulo& ATitulo)
+{
+    const TVorqCedente& c = Boleto().Cedente();
+    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    if (cents > 9999999999LL)
+        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    // Zero-filled on the left; a longer value keeps its first characters (the code's own check
+    // digits, for one, stay out of the bar code).
+    auto zeros = [](const QString& t, int n) { return QStringLiteral("%1").arg(t, n, QLatin1Char('0')).left(n); };
+    const QString produto = c.ResponEmissao == tbCliEmite ? QStringLiteral("2") : QStringLiteral("1");
+    const QString livre23 = produto + QLatin1Char('1') + zeros(c.Agencia().trimmed().left(4), 4) +
+                            zeros(Digitos(c.CodigoCedente), 7) + zeros(ATitulo.NossoNumero(), 8) + QStringLiteral("40");
+    const QString corpo = QStringLiteral("0419") + FatorVencimento(ATitulo.Vencimento()) +
+                          QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + livre23 +
+                          CalculaDigitosChaveASBACE(livre23);
+    // A branch, code or number wider than the bank's fields would give a code no bank reads.
+    bool digitos = corpo.size() == 43;
+    for (QChar ch : corpo)
+        digitos = digitos && zel::texto::EhDigito(ch);
+    if (!digitos)
+        throw EVorqBoleto(QStringLiteral("Não foi possível montar o código de barras do título %1: agência, código do "
+                                         "cedente ou nosso número fora do formato do banco %2.")
+                              .arg(ATitulo.NumeroDocumento.trimmed(), FNome));
+    QString dv = DigitoCodigoBarras(corpo);
+    bool ok = false;
+    const int n = dv.toInt(&ok);
+    if (!ok || n < 1 || n > 9)
+        dv = QStringLiteral("1");
+    return corpo.left(4) + dv + corpo.mid(4);
+}
+
+void TVorqBanrisul::GerarRegistroHeader400(int, QStringList& ARemessa)
+{
+    FTotal400Centavos = 0;
+    Remessa r;
+    r.boleto = &Boleto();
+    r.agora = QDateTime::currentDateTime();
+    ARemessa.append(Header400().Escrever(r));
+}
+
+void TVorqBanrisul::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStringList& ARemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.titulo = &ATitulo;
+    r.ocorrencia = CodigoOcorrenciaRemessa(ATitulo.OcorrenciaOriginal.Tipo, c400);
+    // The instructions the bank expects from the protest and fine; worked out for the record only,
+    // the title keeps what the user gave it.
+    r.codigoMora = ATitulo.CodigoMora().trimmed().isEmpty() ? QStringLiteral("0") : ATitulo.CodigoMora().trimmed();
+    const QDate protesto = ATitulo.DataProtesto();
+    if (protesto.isValid() && protesto > ATitulo.Vencimento())
+        r.instrucao1 = ATitulo.Instrucao1.trimmed().isEmpty() ? QStringLiteral("09") : ATitulo.Instrucao1.trimmed();
+    else
+        r.instrucao1 = QStringLiteral("23");
+    r.instrucao2 = ATitulo.Instrucao2.trimmed();
+    if (ATitulo.PercentualMulta > 0 && r.instrucao2.isEmpty())
+        r.instrucao2 = QStringLiteral("18");
+    r.diasJuros = DiasDoisDigitos(ATitulo, ATitulo.DataMoraJuros, QStringLiteral("juros"));
+    r.diasProtesto = DiasDoisDigitos(ATitulo, protesto, QStringLiteral("protesto"));
+    r.sequencia = ARemessa.size() + 1;
+    const QString linha = Transacao400().Escrever(r);
+    ARemessa.append(linha);
+    FTotal400Centavos += Centavos(Quantia(ATitulo.ValorDocumento));
+}
+
+void TVorqBanrisul::GerarRegistroTrailler400(QStringList& ARemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.total = FTotal400Centavos;
+    r.sequencia = ARemessa.size() + 1;
+    ARemessa.append(Trailer400().Escrever(r));
+}
+
+QString TVorqBanrisul::GerarRegistroHeader240(int NumeroRemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.numeroRemessa = NumeroRemessa;
+    r.agora = QDateTime::currentDateTime();
+    return HeaderArquivo240().Escrever(r) + CRLF + HeaderLote240().Escrever(r);
+}
+
+QString TVorqBanrisul::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.titulo = &ATitulo;
+    r.ocorrencia = CodigoOcorrenciaRemessa(ATitulo.OcorrenciaOriginal.Tipo, c240);
+    const QDate protesto = ATitulo.DataProtesto();
+    r.diasProtesto = QStringLiteral("00");
+    if (protesto.isValid() && ATitulo.Vencimento().isValid() && protesto > ATitulo.Vencimento())
+        r.diasProtesto = DiasDoisDigitos(ATitulo, protesto, QStringLiteral("protesto"));
+    r.instrucao1 = ATitulo.Instrucao1.trimmed().isEmpty() ? QStringLiteral("1") : ATitulo.Instrucao1;
+    r.instrucao2 = ATitulo.Instrucao2.trimmed();
+    QString item = SegmentoP().Escrever(r) + CRLF + SegmentoQ().Escrever(r);
+    if (ATitulo.PercentualMulta > 0)
+        item += CRLF + SegmentoR().Escrever(r);
+    return item;
+}
+
+QString TVorqBanrisul::GerarRegistroTrailler240(QStringList& ARemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    qint64 sequencia = 0;
+    qint64 segmentos = 0;
+    for (QString& item : ARemessa) {
+        QStringList registros = item.split(CRLF);
+        if (item.size() >= 14 && item.at(13) == QLatin1Char('P')) {
+            ++r.titulos;
+            r.total += LerInteiro(registros.first(), 0, 86, 15, "valor do título");
+        }
+        // Only the placeholder of a record's sequence field is numbered: the same five characters
+        // inside a document number or a name stay as they are.
+        bool mudou = false;
+        for (QString& registro : registros) {
+            if (registro.mid(8, 5) == Marcador) {
+                registro.replace(8, 5, QStringLiteral("%1").arg(++sequencia, 5, 10, QLatin1Char('0')));
+                ++segmentos;
+                mudou = true;
+            }
+        }
+        if (mudou)
+            item = registros.join(CRLF);
+    }
+    r.registrosLote = segmentos + 2;
+    return TrailerLote240().Escrever(r) + CRLF + TrailerArquivo240().Escrever(r);
+}
+
+void TVorqBanrisul::LerRetorno400(const QStringList& ARetorno)
+{
+    TVorqBoleto& b = Boleto();
+    const QString& header = ARetorno.value(0);
+    if (LerInteiro(header, 1, 77, 3, "número do banco") != FNumero)
+        throw EVorqBoleto(QLatin1Char('"') + b.NomeArqRetorno + QLatin1Char('"') +
+                          QStringLiteral(" não é um arquivo de retorno do(a) ") + FNome.toUpper());
+    const QString nome = LerTexto(header, 1, 47, 30, "nome do beneficiário").trimmed();
+    const QString agencia = LerTexto(header, 1, 27, 4, "agência").trimmed();
+    const QString codigo = LerTexto(header, 1, 31, 9, "código do beneficiário").trimmed();
+    bool ok = false;
+    const int numeroArquivo = LerTexto(header, 1, 386, 9, "número do arquivo").trimmed().toInt(&ok);
+    const QDate dataArquivo = Data(LerCampo(header, 1, D6(95, "data de gravação")));
+
+    TVorqCedente& c = b.Cedente();
+    if (!b.LeCedenteRetorno && (!MesmoNumero(agencia, Digitos(c.Agencia())) || !MesmoNumero(codigo, Digitos(c.CodigoCedente))))
+        throw EVorqBoleto(QStringLiteral("Agência\\Conta do arquivo inválido"));
+
+    // Every detail is read and checked before anything changes: a bad line leaves the
+    // beneficiary and the titles as they were.
+    const auto& detalhe = Detalhe400();
+    std::vector<std::pair<int, std::vector<Valor>>> detalhes;
+    for (int i = 1; i < int(ARetorno.size()) - 1; ++i)
+        if (ARetorno[i].startsWith(QLatin1Char('1')))
+            detalhes.emplace_back(i, detalhe.Valores(ARetorno[i], i + 1));
+
+    b.NumeroArquivo = ok ? numeroArquivo : 0;
+    b.DataArquivo = dataArquivo;
+    c.Nome = nome;
+    c.setCNPJCPF(QString());
+    c.Convenio.clear();
+    c.setAgencia(agencia);
+    c.AgenciaDigito.clear();
+    c.setConta(codigo);
+    c.ContaDigito.clear();
+
+    b.ListadeBoletos().Clear();
+    for (const auto& [i, valores] : detalhes) {
+        Retorno ctx{this, &b.CriarTituloNaLista()};
+        detalhe.Aplicar(valores, ctx);
+        TVorqTitulo& t = *ctx.titulo;
+        const qint64 ocorrencia = LerInteiro(ARetorno[i], i + 1, 109, 2);
+        if (ocorrencia == 3 || ocorrencia == 16 || ocorrencia == 18)
+            AdicionarMotivos(*this, t, Texto(valores.back()));
+    }
+}
+
+void TVorqBanrisul::LerRetorno240(const QStringList& ARetorno)
+{
+    TVorqBoleto& b = Boleto();
+    const QString& header = ARetorno.value(0);
+    if (LerInteiro(header, 1, 1, 3, "número do banco") != FNumero)
+        throw EVorqBoleto(QLatin1Char('"') + b.NomeArqRetorno + QLatin1Char('"') +
+                          QStringLiteral(" não é um arquivo de retorno do(a) ") + FNome.toUpper());
+    const QString lote = ARetorno.value(1);
+    const QString nome = LerTexto(header, 1, 73, 30, "nome do beneficiário").trimmed();
+    bool ok = false;
+    const int numeroArquivo = LerTexto(header, 1, 158, 6, "número do arquivo").trimmed().toInt(&ok);
+    const QDate dataArquivo = Data(LerCampo(header, 1, D8(144, "data de geração")));
+    const TVorqPessoaCedente tipoInscricao = LerTexto(header, 1, 18, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;
+    const QString documento = FormatarCNPJouCPF(Digitos(LerTexto(lote, 2, 19, 14, "inscrição")));
+    const QString convenio = LerTexto(lote, 2, 34, 13, "convênio").trimmed();
+    const QString agencia = LerTexto(lote, 2, 54, 5, "agência").trimmed();
+    const QString agenciaDigito = LerTexto(lote, 2, 59, 1, "dígito da agência").trimmed();
+    const QString conta = LerTexto(lote, 2, 60, 12, "conta").trimmed();
+    const QString contaDigito = LerTexto(lote, 2, 72, 1, "dígito da conta").trimmed();
+    const QDate dataCredito = Data(LerCampo(lote, 2, D8(200, "data do crédito")));
+    b.NumeroArquivo = ok ? numeroArquivo : 0;
+    b.DataArquivo = dataArquivo;
+    b.DataCreditoLanc = dataCredito;
+
+    const QString falha = QStringLiteral("Não foi possível realizar a leitura do arquivo de retorno ") + QLatin1Char('"') +
+                          b.NomeArqRetorno + QLatin1Char('"') + QStringLiteral(" do(a) ") + FNome.toUpper();
+    try {
+        TVorqCedente& c = b.Cedente();
+        if (!b.LeCedenteRetorno) {
+            if (documento != c.CNPJCPF() && Digitos(documento) != Digitos(c.CNPJCPF()))
+                throw EVorqBoleto(QStringLiteral("CNPJ/CPF do arquivo diferente do cedente."));
+            if (!MesmoNumero(agencia, Digitos(c.Agencia())) || !MesmoNumero(conta, Digitos(c.Conta())))
+                throw EVorqBoleto(QStringLiteral("Agência/Conta do arquivo diferente do cedente."));
+        }
+        c.Nome = nome;
+        c.setTipoInscricao(tipoInscricao);
+        c.setCNPJCPF(documento);
+        c.Convenio = convenio;
+        c.setAgencia(agencia);
+        c.AgenciaDigito = agenciaDigito;
+        c.setConta(conta);
+        c.ContaDigito = contaDigito;
+        b.ListadeBoletos().Clear();
+    } catch (const EVorqBoleto& e) {
+        throw EVorqBoleto(falha + CRLF + e.Mensagem());
+    } catch (const ErroCnab& e) {
+        throw EVorqBoleto(falha + CRLF + e.Mensagem());
+    }
+
+    QStringList erros;
+    const auto& segT = SegmentoT();
+    const auto& segU = SegmentoU();
+    for (int i = 2; i < int(ARetorno.size()) - 3; ++i) {
+        const QString& l = ARetorno[i];
+        if (l.size() < 14 || l.at(13) != QLatin1Char('T'))
+            continue;
+        try {
+            const auto valoresT = segT.Valores(l, i + 1);
+            const auto valoresU = segU.Valores(ARetorno[i + 1], i + 2);
+            const QString nosso = Texto(valoresT[IndiceNossoNumeroT]).trimmed();
+            const QString digitosNosso = Digitos(nosso);
+            if (digitosNosso.size() > CalcularTamMaximoNossoNumero(QString(), digitosNosso))
+                throw EVorqBoleto(QStringLiteral("Tamanho Máximo do Nosso Número é: ") +
+                                  QString::number(CalcularTamMaximoNossoNumero(QString(), digitosNosso)));
+            Retorno ctx{this, &b.CriarTituloNaLista()};
+            TVorqTitulo& t = *ctx.titulo;
+            segT.Aplicar(valoresT, ctx);
+            t.setNossoNumero(nosso);
+            const QString pessoa = l.mid(132, 1);
+            const QString inscricao = Texto(valoresT[IndiceInscricaoT]);
+            if (pessoa == QLatin1String("1")) {
+                t.Sacado.Pessoa = pFisica;
+                t.Sacado.CNPJCPF = inscricao.mid(5, 11);
+            } else if (pessoa == QLatin1String("2")) {
+                t.Sacado.Pessoa = pJuridica;
+                t.Sacado.CNPJCPF = inscricao.mid(2, 14);
+            } else {
+                t.Sacado.Pessoa = pOutras;
+                t.Sacado.CNPJCPF = inscricao.mid(1, 15);
+            }
+            AdicionarMotivos(*this, t, Texto(valoresT.back()));
+            segU.Aplicar(valoresU, ctx);
+        } catch (const EVorqBoleto& e) {
+            erros << QStringLiteral("Linhas %1 e %2: %3").arg(i + 1).arg(i + 2).arg(Mensagem(e));
+        } catch (const ErroCnab& e) {
+            erros << QStringLiteral("Linhas %1 e %2: %3").arg(i + 1).arg(i + 2).arg(Mensagem(e));
+        }
+    }
+    if (!erros.isEmpty())
+        throw EVorqBoleto(falha + CRLF + erros.join(CRLF));
+}
+
+} // namespace vorq

@@ -1,0 +1,409 @@
+#include "bank_slips/banks/safra/vorq_banco_safra.h"
+
+#include <QRegularExpression>
+
+#include "bank_slips/banks/safra/safra_tabelas.h"
+#include "bank_slips/cnab/registro_cnab.h"
+#include "bank_slips/vorq_banco.h"
+#include "bank_slips/vorq_boleto.h"
+#include "bank_slips/vorq_titulo.h"
+#include "platform/text/texto.h"
+
+using namespace zel::cnab;
+using zel::texto::Moeda;
+
+namespace vorq {
+
+namespace {
+
+QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
+
+// Zero-filled on the left; a longer value keeps its first characters.
+QString ZerosEsquerda(const QString& t, int tamanho)
+{
+    return QStringLiteral("%1").arg(t, tamanho, QLatin1Char('0')).left(tamanho);
+}
+
+Moeda Quantia(double v)
+{
+    const auto m = Moeda::TentarDeDouble(v);
+    if (!m || v < 0)
+        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
+    return *m;
+}
+
+// A field "read as a number": 0 when it is not one.
+int ComoNumero(const QString& t)
+{
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+struct Remessa {
+    const TVorqBoleto* boleto = nullptr;
+    const TVorqTitulo* titulo = nullptr;
+    qint64 numeroRemessa = 0;
+    qint64 sequencia = 0;
+    QString ocorrencia, especie, instrucao2, mensagem, numeroRemessaHeader;
+};
+
+using CampoR = Campo<Remessa>;
+template <class F>
+CampoR De(Formato f, F fonte)
+{
+    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
+}
+CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
+CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
+CampoR Sequencial()
+{
+    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
+}
+const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
+
+const Registro<Remessa>& Header400()
+{
+    static const Registro<Remessa> r(
+        "header de remessa", 400,
+        {
+            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            De(Z(27, 14, "código da empresa"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Brancos(41, 6),
+            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Fixo(X(77, 3, "número do banco"), QStringLiteral("422")),
+            Fixo(X(80, 15, "nome do banco"), QStringLiteral("BANCO SAFRA")),
+            De(D6(95, "data de gravação"), [](const Remessa&) -> Valor { return QDate::currentDate(); }),
+            Brancos(101, 291),
+            De(N(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Fixo(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+        },
+        true);
+    return r;
+}
+
+const Registro<Remessa>& Transacao400()
+{
+    static const Registro<Remessa> r(
+        "transação", 400,
+        {
+            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            De(X(2, 2, "tipo de inscrição da empresa"),
+               [](const Remessa& r) -> Valor {
+                   return Ced(r).TipoInscricao() == pJuridica ? QStringLiteral("02") : QStringLiteral("01");
+               }),
+            De(Z(4, 14, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            De(Z(18, 4, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia(); }),
+            De(Z(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            De(Z(23, 8, "conta"), [](const Remessa& r) -> Valor { return Ced(r).Conta(); }),
+            De(Z(31, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Brancos(32, 31),
+            De(Z(63, 9, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
+            Brancos(72, 30),
+            Fixo(X(102, 3, "IOF e moeda"), QStringLiteral("000")),
+            Brancos(105, 1),
+            De(N(106, 2, "terceira instrução"),
+               [](const Remessa& r) -> Valor { return qint64(ComoNumero(r.titulo->Instrucao3)); }),
+            De(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira(); }),
+            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            De(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
+            Fixo(X(140, 3, "banco"), QStringLiteral("422")),
+            Fixo(N(143, 5, "agência depositária"), QStringLiteral("00000")),
+            De(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            De(X(150, 1, "aceite"),
+               [](const Remessa& r) -> Valor { return r.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
+            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            De(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao1.trimmed(); }),
+            De(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            De(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
+            De(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.titulo->DataDesconto; }),
+            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
+            De(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
+            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
+            De(X(219, 2, "tipo de inscrição do pagador"),
+               [](const Remessa& r) -> Valor {
+                   const TVorqPessoa p = r.titulo->Sacado.Pessoa;
+                   return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("03");
+               }),
+            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            De(X(275, 40, "endereço do pagador"),
+               [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
+            De(X(315, 10, "bairro"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
+            Brancos(325, 2),
+            De(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.CEP; }),
+            De(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            De(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            De(X(352, 30, "mensagem"), [](const Remessa& r) -> Valor { return r.mensagem; }),
+            Brancos(382, 7),
+            Fixo(X(389, 3, "banco"), QStringLiteral("422")),
+            De(X(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessaHeader; }),
+            Sequencial(),
+        });
+    return r;
+}
+
+const Registro<Remessa>& Trailer400()
+{
+    static const Registro<Remessa> r(
+        "trailer de remessa", 400,
+        {Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()}, true);
+    return r;
+}
+
+struct Retorno {
+    TVorqBancoSafra* banco = nullptr;
+    TVorqTitulo* titulo = nullptr;
+};
+using CampoL = CampoLido<Retorno>;
+template <class F>
+CampoL Para(Formato f, F destino)
+{
+    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
+}
+CampoL Lido(Formato f) { return CampoL{f, {}}; }
+double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
+
+const RegistroLido<Retorno>& Detalhe400()
+{
+    static const RegistroLido<Retorno> r(
+        "detalhe de retorno", 400,
+        {
+            Para(N(63, 8, "nosso número"), [](Retorno& r, const Valor& v) {
+                r.titulo->setNossoNumero(QString::number(Inteiro(v)));
+            }),
+            Lido(X(105, 3, "motivo de rejeição")),
+            Para(X(108, 1, "carteira"), [](Retorno& r, const Valor& v) { r.titulo->setCarteira(Texto(v)); }),
+            Para(N(109, 2, "ocorrência"), [](Retorno& r, const Valor& v) {
+                r.titulo->OcorrenciaOriginal.Tipo = r.banco->CodOcorrenciaToTipo(int(Inteiro(v)));
+            }),
+            Para(D6(111, "data da ocorrência"), [](Retorno& r, const Valor& v) { r.titulo->DataOcorrencia = Data(v); }),
+            Para(X(117, 10, "seu número"), [](Retorno& r, const Valor& v) { r.titulo->SeuNumero = Texto(v); }),
+            Para(D6(147, "vencimento"), [](Retorno& r, const Valor& v) {
+                if (Data(v).isValid())
+                    r.titulo->setVencimento(Data(v));
+            }),
+            Para(V(153, 13, "valor do título"), [](Retorno& r, const Valor& v) { r.titulo->ValorDocumento = EmReais(v); }),
+            Para(X(174, 2, "espécie"), [](Retorno& r, const Valor& v) { r.titulo->EspecieDoc = Texto(v); }),
+            Para(V(176, 13, "despesas de cobrança"), [](Retorno& r, const Valor& v) { r.titulo->ValorDespesaCobranca = EmReais(v); }),
+            Para(V(189, 13, "outras despesas"), [](Retorno& r, const Valor& v) { r.titulo->ValorOutrasDespesas = EmReais(v); }),
+            Para(V(215, 13, "IOF"), [](Retorno& r, const Valor& v) { r.titulo->ValorIOF = EmReais(v); }),
+            Para(V(228, 13, "abatimento"), [](Retorno& r, const Valor& v) { r.titulo->ValorAbatimento = EmReais(v); }),
+            Para(V(241, 13, "desconto"), [](Retorno& r, const Valor& v) { r.titulo->ValorDesconto = EmReais(v); }),
+            Para(V(254, 13, "valor recebido"), [](Retorno& r, const Valor& v) { r.titulo->ValorRecebido = EmReais(v); }),
+            Para(V(267, 13, "juros de mora"), [](Retorno& r, const Valor& v) { r.titulo->ValorMoraJuros = EmReais(v); }),
+            Para(V(280, 13, "outros créditos"), [](Retorno& r, const Valor& v) { r.titulo->ValorOutrosCreditos = EmReais(v); }),
+            Para(D6(296, "data do crédito"), [](Retorno& r, const Valor& v) {
+                if (Data(v).isValid())
+                    r.titulo->DataCredito = Data(v);
+            }),
+        });
+    return r;
+}
+constexpr size_t IndiceMotivo = 1;
+
+} // namespace
+
+TVorqBancoSafra::TVorqBancoSafra(TVorqBanco* AOwner)
+    : TVorqBancoClass(AOwner)
+{
+    FNumero = 422;
+    FDigito = 7;
+    FNome = QStringLiteral("Banco Safra");
+    FTamanhoAgencia = 4;
+    FTamanhoConta = 8;
+    FTamanhoCarteira = 1;
+    FTamanhoMaximoNossoNum = 9;
+}
+
+QString TVorqBancoSafra::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
+{
+    FModulo.CalculoPadrao();
+    FModulo.Documento = ATitulo.NossoNumero();
+    FModulo.Calcular();
+    const int r = FModulo.ModuloFinal();
+    if (r == 0)
+        return QStringLiteral("1");
+    if (r == 1)
+        return QStringLiteral("0");
+    return QString::number(11 - r);
+}
+
+QString TVorqBancoSafra::TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia)
+{
+    return safra::TipoOcorrenciaToDescricao(TipoOcorrencia);
+}
+
+TVorqTipoOcorrencia TVorqBancoSafra::CodOcorrenciaToTipo(int CodOcorrencia)
+{
+    return safra::CodOcorrenciaToTipo(CodOcorrencia);
+}
+
+QString TVorqBancoSafra::TipoOCorrenciaToCod(TVorqTipoOcorrencia TipoOcorrencia)
+{
+    return safra::TipoOCorrenciaToCod(TipoOcorrencia);
+}
+
+QString TVorqBancoSafra::CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia TipoOcorrencia, int CodMotivo)
+{
+    return safra::CodMotivoRejeicaoToDescricao(TipoOcorrencia, CodMotivo);
+}
+
+QString TVorqBancoSafra::CodigoOcorrenciaRemessa(TVorqTipoOcorrencia Tipo)
+{
+    switch (Tipo) {
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaProtestar: return QStringLiteral("09");
+    case toRemessaAlterarNumeroControle: return QStringLiteral("08");
+    case toRemessaNaoProtestar: return QStringLiteral("10");
+    case toRemessaAlterarExclusivoCliente: return QStringLiteral("07");
+    case toRemessaNaoCobrarJurosMora: return QStringLiteral("11");
+    case toRemessaCobrarJurosMora: return QStringLiteral("16");
+    case toRemessaAlterarValorTitulo: return QStringLiteral("31");
+    default: return QStringLiteral("01");
+    }
+}
+
+QString TVorqBancoSafra::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
+{
+    return ATitulo.NossoNumero() + QLatin1Char('-') + CalcularDigitoVerificador(ATitulo);
+}
+
+QString TVorqBancoSafra::MontarCampoCodigoCedente(const TVorqTitulo&)
+{
+    const TVorqCedente& c = Boleto().Cedente();
+    return ZerosEsquerda(c.Agencia(), 5) + QLatin1Char('/') + ZerosEsquerda(c.CodigoCedente, 5) + QLatin1Char('-') +
+           c.CodigoCedente.mid(5, 1);
+}
+
+QString TVorqBancoSafra::MontarCodigoBarras(const TVorqTitulo& ATitulo)
+{
+    const TVorqCedente& c = Boleto().Cedente();
+    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    if (cents > 9999999999LL)
+        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    // The free field holds the branch and the account each with its check digit: 5 + 9 positions.
+    const QString agenciaConta = ZerosEsquerda(Digitos(c.Agencia()), FTamanhoAgencia) + ZerosEsquerda(c.AgenciaDigito, 1) +
+                                 ZerosEsquerda(Digitos(c.Conta()), FTamanhoConta) + ZerosEsquerda(c.ContaDigito, 1);
+    const QString corpo = QStringLiteral("4229") + FatorVencimento(ATitulo.Vencimento()) +
+                          QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + QLatin1Char('7') + agenciaConta +
+                          ATitulo.NossoNumero() + QLatin1Char('2');
+    bool digitos = corpo.size() == 43;
+    for (QChar ch : corpo)
+        digitos = digitos && zel::texto::EhDigito(ch);
+    if (!digitos)
+        throw EVorqBoleto(QStringLiteral("Não foi possível montar o código de barras do título %1: agência, conta ou "
+                                         "nosso número fora do formato do banco %2.")
+                              .arg(ATitulo.NumeroDocumento.trimmed(), FNome));
+    return corpo.left(4) + DigitoCodigoBarras(corpo) + corpo.mid(4);
+}
+
+void TVorqBancoSafra::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.numeroRemessa = NumeroRemessa;
+    ARemessa.append(Header400().Escrever(r));
+}
+
+void TVorqBancoSafra::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStringList& ARemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.titulo = &ATitulo;
+    r.ocorrencia = CodigoOcorrenciaRemessa(ATitulo.OcorrenciaOriginal.Tipo);
+    const QString especie = ATitulo.EspecieDoc.trimmed();
+    static const std::pair<const char*, const char*> especies[] = {
+        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"},
+    };
+    r.especie = ATitulo.EspecieDoc;
+    for (const auto& [sigla, codigo] : especies)
+        if (especie == QLatin1String(sigla))
+            r.especie = QLatin1String(codigo);
+    r.instrucao2 = ComoNumero(ATitulo.Instrucao3) >= 1 ? QStringLiteral("10") : ATitulo.Instrucao2.trimmed();
+    if (!ATitulo.Mensagem.isEmpty())
+        r.mensagem = ATitulo.Mensagem.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first().trimmed();
+    r.numeroRemessaHeader = ARemessa.isEmpty() ? QString() : ARemessa.first().mid(391, 3);
+    r.sequencia = ARemessa.size() + 1;
+    ARemessa.append(Transacao400().Escrever(r));
+}
+
+void TVorqBancoSafra::GerarRegistroTrailler400(QStringList& ARemessa)
+{
+    Remessa r;
+    r.sequencia = ARemessa.size() + 1;
+    ARemessa.append(Trailer400().Escrever(r));
+}
+
+void TVorqBancoSafra::LerRetorno400(const QStringList& ARetorno)
+{
+    TVorqBoleto& b = Boleto();
+    const QString& header = ARetorno.value(0);
+    if (ComoNumero(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
+        throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
+    const QString codigoEmpresa = LerTexto(header, 1, 27, 14, "código da empresa").trimmed();
+    const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
+    const QDate dataArquivo = Data(LerCampo(header, 1, D6(95, "data de gravação")));
+    const int numeroArquivo = ComoNumero(LerTexto(header, 1, 392, 3, "número do arquivo"));
+
+    const QString& l2 = ARetorno.value(1);
+    const QString agencia = LerTexto(l2, 2, 18, FTamanhoAgencia, "agência").trimmed();
+    const QString agenciaDigito = LerTexto(l2, 2, 22, 1, "dígito da agência").trimmed();
+    const QString conta = LerTexto(l2, 2, 23, FTamanhoConta, "conta").trimmed();
+    const QString contaDigito = LerTexto(l2, 2, 31, 1, "dígito da conta");
+    const int tipoInscricao = ComoNumero(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
+    const QString documento = LerTexto(l2, 2, 4, 14, "inscrição");
+
+    TVorqCedente& c = b.Cedente();
+    if (!b.LeCedenteRetorno) {
+        if (codigoEmpresa != ZerosEsquerda(c.CodigoCedente, 14))
+            throw EVorqBoleto(QStringLiteral("Código da Empresa do arquivo inválido"));
+        const QString contaCedente = Digitos(c.Conta());
+        if (agencia != Digitos(c.Agencia()) || conta != contaCedente.right(conta.size()))
+            throw EVorqBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
+    }
+
+    // Every detail is read and checked before anything changes.
+    const auto& detalhe = Detalhe400();
+    std::vector<std::pair<int, std::vector<Valor>>> detalhes;
+    for (int i = 1; i < int(ARetorno.size()) - 1; ++i)
+        if (ARetorno[i].startsWith(QLatin1Char('1')))
+            detalhes.emplace_back(i, detalhe.Valores(ARetorno[i], i + 1));
+
+    b.DataArquivo = dataArquivo;
+    b.NumeroArquivo = numeroArquivo;
+    c.setTipoInscricao(tipoInscricao == 1 ? pFisica : pJuridica);
+    if (b.LeCedenteRetorno) {
+        try {
+            c.setCNPJCPF(documento);
+        } catch (const EVorqBoleto&) {
+            // a number the validator refuses leaves the stored one
+        }
+        c.CodigoCedente = codigoEmpresa;
+        c.Nome = nome;
+        c.setAgencia(agencia);
+        c.AgenciaDigito = agenciaDigito;
+        c.setConta(conta);
+        c.ContaDigito = contaDigito;
+    }
+
+    b.ListadeBoletos().Clear();
+    for (const auto& [i, valores] : detalhes) {
+        Retorno ctx{this, &b.CriarTituloNaLista()};
+        detalhe.Aplicar(valores, ctx);
+        TVorqTitulo& t = *ctx.titulo;
+        if (ComoNumero(ARetorno[i].mid(108, 2)) == 3) {
+            const QString motivo = Texto(valores[IndiceMotivo]);
+            t.MotivoRejeicaoComando.append(motivo);
+            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, ComoNumero(motivo)));
+        }
+    }
+}
+
+} // namespace vorq
