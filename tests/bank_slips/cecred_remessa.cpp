@@ -234,6 +234,44 @@ TEST_F(CecredRemessa, Cnab240DoisTitulosTotaisPorArquivoEEspecieGuardada)
     EXPECT_EQ(Arquivo(4, c240)[8].mid(29, 17), QStringLiteral("00000000000010030"));
 }
 
+TEST_F(CecredRemessa, CodigosDeOcorrenciaPorLayout)
+{
+    struct Caso {
+        TVorqTipoOcorrencia tipo;
+        const char* c240;
+        const char* c400;
+    };
+    const Caso casos[] = {
+        {toRemessaBaixar, "02", "02"},
+        {toRemessaConcederAbatimento, "04", "04"},
+        {toRemessaCancelarAbatimento, "05", "05"},
+        {toRemessaConcederDesconto, "07", "01"},
+        {toRemessaCancelarDesconto, "08", "32"},
+        {toRemessaAlterarVencimento, "06", "06"},
+        {toRemessaProtestar, "09", "09"},
+        {toRemessaCancelarInstrucaoProtestoBaixa, "10", "10"},
+        {toRemessaCancelarInstrucaoProtesto, "11", "10"},
+        {toRemessaDispensarJuros, "01", "11"},
+        {toRemessaAlterarNomeEnderecoSacado, "31", "12"},
+        {toRemessaAlterarNumeroControle, "01", "08"},
+        {toRemessaOutrasOcorrencias, "01", "31"},
+        {toRemessaAlterarControleParticipante, "01", "07"},
+        {toRemessaNegativacaoSerasa, "93", "01"},
+        {toRemessaExcluirNegativacaoSerasa, "94", "01"},
+        {toRemessaRegistrar, "01", "01"},
+        {toRemessaAlterarSeuNumero, "01", "01"},
+    };
+    for (const auto& c : casos)
+        Titulo(QStringLiteral("1")).OcorrenciaOriginal.Tipo = c.tipo;
+    const QStringList l400 = Arquivo(1, c400);
+    const QStringList l240 = Arquivo(2, c240);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        EXPECT_EQ(l400[int(1 + 2 * i)].mid(108, 2), QLatin1String(casos[i].c400)) << i;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(l240[int(2 + 3 * i) + s].mid(15, 2), QLatin1String(casos[i].c240)) << i << "/" << s;
+    }
+}
+
 TEST_F(CecredRemessa, Cnab240CamposQueDependemDoTitulo)
 {
     struct Caso {

@@ -290,6 +290,52 @@ TEST_F(SicoobRemessa, Cnab240CamposQueDependemDoTitulo)
     EXPECT_EQ(l[4].mid(65, 24), QString(24, QLatin1Char('0'))); // no fine
 }
 
+TEST_F(SicoobRemessa, CodigosDeOcorrenciaPorLayout)
+{
+    struct Caso {
+        TVorqTipoOcorrencia tipo;
+        const char* c400;
+        const char* c240;
+    };
+    const Caso casos[] = {
+        {toRemessaBaixar, "02", "02"},
+        {toRemessaConcederAbatimento, "04", "04"},
+        {toRemessaCancelarAbatimento, "05", "05"},
+        {toRemessaConcederDesconto, "01", "07"},
+        {toRemessaCancelarDesconto, "01", "08"},
+        {toRemessaAlterarVencimento, "06", "06"},
+        {toRemessaProtestar, "09", "09"},
+        {toRemessaCancelarInstrucaoProtestoBaixa, "18", "01"},
+        {toRemessaCancelarInstrucaoProtesto, "19", "10"},
+        {toRemessaAlterarNumeroControle, "08", "01"},
+        {toRemessaOutrasOcorrencias, "31", "31"},
+        {toRemessaRegistrar, "01", "01"},
+        {toRemessaDispensarJuros, "01", "01"},
+    };
+    for (const auto& c : casos)
+        Titulo(QStringLiteral("1")).OcorrenciaOriginal.Tipo = c.tipo;
+    const QStringList l400 = Arquivo(1, c400);
+    const QStringList l240 = Arquivo(2, c240);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        EXPECT_EQ(l400[int(1 + i)].mid(108, 2), QLatin1String(casos[i].c400)) << i;
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(l240[int(2 + 4 * i) + s].mid(15, 2), QLatin1String(casos[i].c240)) << i << "/" << s;
+    }
+}
+
+TEST_F(SicoobRemessa, ArquivoInterrompidoNaoDeixaContagemParaOProximo)
+{
+    Titulo(QStringLiteral("1"));
+    TVorqTitulo& b = Titulo(QStringLiteral("2"));
+    b.ValorDocumento = -1;
+    EXPECT_THROW(Arquivo(1, c240), EVorqBoleto);
+    b.ValorDocumento = 10;
+    const QStringList l = Arquivo(2, c240);
+    ASSERT_EQ(l.size(), 12);
+    EXPECT_EQ(l[2].mid(8, 6), QStringLiteral("00001P"));
+    EXPECT_EQ(l[9].mid(8, 6), QStringLiteral("00008S"));
+}
+
 TEST_F(SicoobRemessa, Cnab240RecusaCodigoDeMoraForaDoLayout)
 {
     TVorqTitulo& t = Titulo(QStringLiteral("1"));

@@ -1,6 +1,7 @@
 // Fuzz target: the SICOOB return readers (CNAB 400 and 240) on random bytes, and on valid SICOOB
 // returns with the input spliced into one of their lines. Bad input must end in EVorqBoleto with
 // a message, never in a crash, a hang or any other exception.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

@@ -118,18 +118,18 @@ QString Procurar(const Motivo (&tabela)[N], int codigo)
 
 QString CodigoOcorrenciaRemessa(TVorqTipoOcorrencia tipo, TVorqLayoutRemessa layout)
 {
-    const bool c400 = layout == c400;
+    const bool em400 = layout == vorq::c400;
     switch (tipo) {
     case toRemessaBaixar: return QStringLiteral("02");
     case toRemessaConcederAbatimento: return QStringLiteral("04");
     case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaConcederDesconto: return c400 ? QStringLiteral("01") : QStringLiteral("07");
-    case toRemessaCancelarDesconto: return c400 ? QStringLiteral("01") : QStringLiteral("08");
+    case toRemessaConcederDesconto: return em400 ? QStringLiteral("01") : QStringLiteral("07");
+    case toRemessaCancelarDesconto: return em400 ? QStringLiteral("01") : QStringLiteral("08");
     case toRemessaAlterarVencimento: return QStringLiteral("06");
     case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtestoBaixa: return c400 ? QStringLiteral("18") : QStringLiteral("01");
-    case toRemessaCancelarInstrucaoProtesto: return c400 ? QStringLiteral("19") : QStringLiteral("10");
-    case toRemessaAlterarNumeroControle: return c400 ? QStringLiteral("08") : QStringLiteral("01");
+    case toRemessaCancelarInstrucaoProtestoBaixa: return em400 ? QStringLiteral("18") : QStringLiteral("01");
+    case toRemessaCancelarInstrucaoProtesto: return em400 ? QStringLiteral("19") : QStringLiteral("10");
+    case toRemessaAlterarNumeroControle: return em400 ? QStringLiteral("08") : QStringLiteral("01");
     case toRemessaOutrasOcorrencias: return QStringLiteral("31");
     default: return QStringLiteral("01");
     }

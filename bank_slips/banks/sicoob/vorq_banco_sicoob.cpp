@@ -368,7 +368,7 @@ const Registro<Remessa>& SegmentoQ()
             De(N(154, 1, "tipo de inscrição do avalista"),
                [](const Remessa& r) -> Valor {
                    const TVorqSacadoAvalista& a = r.t().Sacado.SacadoAvalista;
-                   return a.CNPJCPF.isEmpty() ? QStringLiteral("0") : Pessoa(a.Pessoa, "1", "2", "9");
+                   return a.CNPJCPF.trimmed().isEmpty() ? QStringLiteral("0") : Pessoa(a.Pessoa, "1", "2", "9");
                }),
             De(Z(155, 15, "inscrição do avalista"),
                [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.SacadoAvalista.CNPJCPF); }),
