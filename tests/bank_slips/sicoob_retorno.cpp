@@ -84,6 +84,16 @@ TEST_F(SicoobRetorno, Cnab400ComLerCedenteTomaOBeneficiarioDoArquivo)
     EXPECT_EQ(zel::texto::SomenteDigitos(c.CNPJCPF()), QStringLiteral("11222333000181"));
     // The name sits in 32-39 of this bank's return header.
     EXPECT_EQ(c.Nome, QStringLiteral("00001234"));
+
+    // A person's CPF: kind "01" as the remittance writes it (or "11").
+    for (const char* tipo : {"01", "11"}) {
+        QStringList linhas = teste_cnab::LinhasRetornoSicoob400({TituloRetornoSicoob{}});
+        linhas[1].replace(1, 16, QLatin1String(tipo) + QStringLiteral("00012345678909"));
+        boleto.Cedente().setTipoInscricao(pJuridica);
+        Ler(Juntar(linhas));
+        EXPECT_EQ(c.TipoInscricao(), pFisica) << tipo;
+        EXPECT_EQ(zel::texto::SomenteDigitos(c.CNPJCPF()), QStringLiteral("12345678909"));
+    }
 }
 
 TEST_F(SicoobRetorno, Cnab400ArquivosCurtosERecusas)

@@ -903,9 +903,9 @@ void TVorqBancoob::LerRetorno240(const QStringList& ARetorno)
 
     const QString lote = ARetorno.value(1);
     TVorqCedente& c = b.Cedente();
-    const QString tipo = LerTexto(lote, 2, 18, 1, "tipo de inscrição");
+    const QString tipoInscricao = LerTexto(lote, 2, 18, 1, "tipo de inscrição");
     // A beneficiary taken from the file takes the file's registration kind, and its document.
-    const bool juridica = b.LeCedenteRetorno ? tipo != QLatin1String("1") : c.TipoInscricao() == pJuridica;
+    const bool juridica = b.LeCedenteRetorno ? tipoInscricao != QLatin1String("1") : c.TipoInscricao() == pJuridica;
     const QString documento = juridica ? LerTexto(lote, 2, 19, 15, "inscrição").trimmed().right(14)
                                        : LerTexto(lote, 2, 23, 11, "inscrição").trimmed().right(11);
     QDate dataCredito;
