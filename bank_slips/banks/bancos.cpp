@@ -8,12 +8,14 @@
 #include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
 #include "bank_slips/banks/bradesco_sicoob/vorq_banco_bradesco_sicoob.h"
 #include "bank_slips/banks/caixa/vorq_banco_caixa.h"
+#include "bank_slips/banks/cecred/vorq_banco_cecred.h"
 #include "bank_slips/banks/hsbc/vorq_banco_hsbc.h"
 #include "bank_slips/banks/itau/vorq_banco_itau.h"
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
 #include "bank_slips/banks/safra/vorq_banco_safra.h"
 #include "bank_slips/banks/safra_bradesco/vorq_banco_safra_bradesco.h"
 #include "bank_slips/banks/santander/vorq_banco_santander.h"
+#include "bank_slips/banks/sicoob/vorq_banco_sicoob.h"
 #include "bank_slips/banks/sicredi/vorq_banco_sicredi.h"
 
 namespace vorq {
@@ -40,6 +42,7 @@ const TLayoutBanco Layouts[] = {
     {cobItau, Criar<TVorqBancoItau>},
     {cobBancoMercantil, Criar<TVorqBancoMercantil>},
     {cobSicred, Criar<TVorqBancoSicredi>},
+    {cobBancoob, Criar<TVorqBancoob>},
     {cobBanrisul, Criar<TVorqBanrisul>},
     {cobBanestes, Criar<TVorqBancoBanestes>},
     {cobHSBC, Criar<TVorqBancoHSBC>},
@@ -47,6 +50,7 @@ const TLayoutBanco Layouts[] = {
     {cobBradescoSICOOB, Criar<TVorqBancoBradescoSICOOB>},
     {cobBancoSafra, Criar<TVorqBancoSafra>},
     {cobSafraBradesco, Criar<TVorqBancoSafraBradesco>},
+    {cobBancoCECRED, Criar<TVorqBancoCecred>},
     {cobBancoDaAmazonia, Criar<TVorqBancoAmazonia>},
 };
 
