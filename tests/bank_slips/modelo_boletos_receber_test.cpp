@@ -46,7 +46,8 @@ protected:
              "CTC_CAMINHO_REMESSA, CTC_DADOS_CONVENIO) VALUES "
              "(7, 1, 1, 'Bradesco cobrança', '1234', '5', '98765', '0', '4567890', '9', 'DM', 1, 5, "
              "'Após o vencimento, só no banco', '6', '123', 2, 2.5, '0', '/tmp/remessas', 'CONV-A'), "
-             "(8, 1, 2, 'Conta sem convênio', '77', NULL, '1', '1', NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL, "
+             // Bank "999" has no layout of its own and falls back to HSBC's, which needs a portfolio.
+             "(8, 1, 2, 'Conta sem convênio', '77', NULL, '1', '1', NULL, '1', NULL, NULL, 0, NULL, NULL, NULL, "
              "NULL, NULL, NULL, NULL, NULL)");
         exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, cnpj_cpf, "
              "endereco1, numero1, bairro1, cep1, id_cidade1, id_pais1, end_nfe) VALUES "
