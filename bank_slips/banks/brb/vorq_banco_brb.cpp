@@ -37,9 +37,9 @@ Moeda Quantia(double v)
     return *m;
 }
 
-// Weights 2 up to `maior` and back to 2, from the rightmost digit. The plain remainder, or the
+// BRB's modulo 11: weights 2 up to `maior` and back to 2, from the rightmost digit. The plain remainder, or the
 // digit: 1 for remainders 0 and 1, else 11 - remainder.
-int CalcularModulo11(const QString& digitos, int maior, bool resto)
+int Modulo11BRB(const QString& digitos, int maior, bool resto)
 {
     int soma = 0;
     int peso = 2;
@@ -268,7 +268,7 @@ QString TVorqBancoBRB::CalculaDigitosChaveASBACE(const QString& ChaveASBACESemDi
     // A remainder of 1 raises the first digit and tries again; the remainder moves by 2 at each
     // step, so the loop ends at once, but it stays bounded.
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        const int r = CalcularModulo11(ChaveASBACESemDigito + QString::number(d1), 7, true);
+        const int r = Modulo11BRB(ChaveASBACESemDigito + QString::number(d1), 7, true);
         if (r == 0)
             return QString::number(d1) + QLatin1Char('0');
         if (r >= 2)
@@ -335,7 +335,7 @@ QString TVorqBancoBRB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
         throw EVorqBoleto(QStringLiteral("Não foi possível montar o código de barras do título %1: agência, conta, "
                                          "modalidade ou nosso número fora do formato do banco %2.")
                               .arg(ATitulo.NumeroDocumento.trimmed(), FNome));
-    const int dv = CalcularModulo11(prefixo + resto, 9, false);
+    const int dv = Modulo11BRB(prefixo + resto, 9, false);
     return prefixo + QString::number(dv) + resto;
 }
 
