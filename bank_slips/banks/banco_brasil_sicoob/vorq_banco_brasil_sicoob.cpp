@@ -173,11 +173,9 @@ const Registro<Remessa>& SegmentoQ()
             De(XEsquerda(152, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
             De(X(154, 2, "tipo de inscrição do avalista"),
                [](const Remessa& r) -> Valor { return Pessoa2(Tit(r).Sacado.SacadoAvalista.Pessoa, true); }),
-            De(X(156, 14, "inscrição do avalista"),
-               [](const Remessa& r) -> Valor {
-                   const QString d = Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF);
-                   return d.size() >= 14 ? d.left(14) : d + QString(14 - d.size(), QLatin1Char('0'));
-               }),
+            // A document number is zero-filled on the left, as every number of the layout.
+            De(Z(156, 14, "inscrição do avalista"),
+               [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
             De(X(170, 40, "nome do avalista"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.SacadoAvalista.NomeAvalista; }),
             Brancos(210, 31),
         });
