@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "bank_slips/banks/banco_brasil_sicoob/vorq_banco_brasil_sicoob.h"
 #include "bank_slips/vorq_boleto.h"
@@ -423,6 +425,27 @@ TEST(BancoBrasilSicoobRetorno, RefusalsAndBadLines)
     b.Ler({Header(), Lote(QStringLiteral("11444777000161")), TrailerRet()});
     EXPECT_EQ(zel::texto::SomenteDigitos(b.boleto.Cedente().CNPJCPF()), QStringLiteral("11444777000161"));
     EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);
+}
+
+TEST(BancoBrasilSicoobRemessa, WholeFileThroughTheComponent)
+{
+    QTemporaryDir pasta;
+    BoletoBBSicoob b;
+    b.boleto.DirArqRemessa = pasta.path();
+    b.boleto.NomeArqRemessa = QStringLiteral("bbsicoob.rem");
+    b.boleto.LayoutRemessa = c240;
+    b.Titulo(QStringLiteral("1"));
+    TVorqTitulo& t = b.Titulo(QStringLiteral("2"));
+    t.Sacado.SacadoAvalista.CNPJCPF = QStringLiteral("529.982.247-25");
+    QFile f(b.boleto.GerarRemessa(3));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size() - 1, 6);
+    for (int i = 0; i + 1 < linhas.size(); ++i)
+        EXPECT_EQ(linhas[i].size(), 241) << i;
+    // A CPF is zero-filled on the left like any number.
+    EXPECT_EQ(linhas[4].mid(153, 16), QByteArray("0100052998224725"));
+    EXPECT_EQ(linhas[5].mid(17, 6), QByteArray("000006"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "bank_slips/banks/bic/vorq_banco_bic.h"
 #include "bank_slips/vorq_boleto.h"
@@ -323,6 +325,24 @@ TEST(BicRemessa, NoReturnReaderAndNoCnab240)
               QStringLiteral("Função LerRetorno400 não implementada  para o banco Bradesco"));
     EXPECT_EQ(Mensagem([&] { b.Banco().GerarRegistroHeader240(1); }),
               QStringLiteral("Função GerarRemessa240 não implementada  para o banco Bradesco"));
+}
+
+TEST(BicRemessa, WholeFileThroughTheComponent)
+{
+    QTemporaryDir pasta;
+    BoletoBic b;
+    b.boleto.DirArqRemessa = pasta.path();
+    b.boleto.NomeArqRemessa = QStringLiteral("bic.rem");
+    b.Titulo(QStringLiteral("1"));
+    b.Titulo(QStringLiteral("2"), QStringLiteral("3"));
+    QFile f(b.boleto.GerarRemessa(3));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size() - 1, 6);
+    for (int i = 0; i + 1 < linhas.size(); ++i) {
+        EXPECT_EQ(linhas[i].size(), 401) << i;
+        EXPECT_EQ(linhas[i].mid(394, 6).toInt(), i + 1);
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "bank_slips/banks/caixa_sicob/vorq_banco_caixa_sicob.h"
 #include "bank_slips/vorq_boleto.h"
@@ -641,6 +643,27 @@ TEST(CaixaSicobRetorno400, RefusalsAndBadLines)
     });
     EXPECT_TRUE(motivo.startsWith(QStringLiteral("Linha 2"))) << motivo.toStdString();
     EXPECT_EQ(b.boleto.Banco().TamanhoMaximoNossoNum(), 0);
+}
+
+TEST(CaixaSicobRemessa, WholeFilesThroughTheComponent)
+{
+    QTemporaryDir pasta;
+    for (TVorqLayoutRemessa layout : {c240, c400}) {
+        BoletoSicob b;
+        b.boleto.DirArqRemessa = pasta.path();
+        b.boleto.NomeArqRemessa = layout == c240 ? QStringLiteral("sicob.240") : QStringLiteral("sicob.400");
+        b.boleto.LayoutRemessa = layout;
+        b.Titulo(QStringLiteral("SR"), QStringLiteral("12345678901"));
+        b.Titulo(QStringLiteral("CR"), QStringLiteral("2"));
+        QFile f(b.boleto.GerarRemessa(3));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = f.readAll().split('\n');
+        const int largura = layout == c240 ? 240 : 400;
+        // 240: 2 headers, P, Q and R per title, 2 trailers; 400: header, one line per title, trailer.
+        ASSERT_EQ(linhas.size() - 1, layout == c240 ? 10 : 4);
+        for (int i = 0; i + 1 < linhas.size(); ++i)
+            EXPECT_EQ(linhas[i].size(), largura + 1) << i;
+    }
 }
 
 } // namespace
