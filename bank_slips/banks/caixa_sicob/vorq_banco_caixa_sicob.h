@@ -40,6 +40,7 @@ private:
     QString CalcularDVAgenciaCodigo(bool CodigoCurto);
     // The nosso-número field of the slip and the files, by portfolio.
     QString FormatarNossoNumero(const TVorqTitulo& VorqTitulo);
+    // The portfolio's numeric code: "CS" 11, "CR" 12, "SR" 14, "DE" 41, any other 11.
     static int CodigoCarteira(const QString& Carteira);
 };
 
