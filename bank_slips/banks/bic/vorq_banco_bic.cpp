@@ -1,0 +1,359 @@
+#include "bank_slips/banks/bic/vorq_banco_bic.h"
+
+#include "bank_slips/banks/bic/bic_tabelas.h"
+#include "bank_slips/cnab/registro_cnab.h"
+#include "bank_slips/vorq_banco.h"
+#include "bank_slips/vorq_boleto.h"
+#include "bank_slips/vorq_titulo.h"
+#include "platform/text/texto.h"
+
+using namespace zel::cnab;
+using zel::texto::Moeda;
+
+namespace vorq {
+
+namespace {
+
+QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
+
+QString ZerosEsquerda(const QString& t, int tamanho)
+{
+    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
+}
+
+Moeda Quantia(double v)
+{
+    const auto m = Moeda::TentarDeDouble(v);
+    if (!m)
+        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
+    return *m;
+}
+
+// Characters 2 and 3 of the beneficiary's modality.
+QString ParModalidade(const TVorqCedente& c) { return c.Modalidade.mid(1, 2); }
+
+// ---- remittance ---------------------------------------------------------------------------
+
+struct Remessa {
+    const TVorqBoleto* boleto = nullptr;
+    const TVorqTitulo* titulo = nullptr;
+    qint64 numeroRemessa = 0;
+    qint64 sequencia = 0;
+    QDate hoje;
+    QString transmissao, nossoNumero, carteira, instrucao, instrucoes, diasProtesto;
+};
+
+using CampoR = Campo<Remessa>;
+template <class F>
+CampoR De(Formato f, F fonte)
+{
+    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
+}
+CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
+CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
+CampoR Sequencial()
+{
+    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
+}
+
+const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
+const TVorqTitulo& Tit(const Remessa& r) { return *r.titulo; }
+
+QString TipoBeneficiario(const Remessa& r)
+{
+    switch (Ced(r).TipoInscricao()) {
+    case pFisica: return QStringLiteral("01");
+    case pJuridica: return QStringLiteral("02");
+    default: return QStringLiteral("  ");
+    }
+}
+
+const Registro<Remessa>& Header()
+{
+    static const Registro<Remessa> r(
+        "header de remessa", 400,
+        {
+            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA02")),
+            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            De(Z(27, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
+            Brancos(37, 7),
+            De(Z(44, 3, "modalidade"), [](const Remessa& r) -> Valor { return Ced(r).Modalidade; }),
+            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Fixo(X(77, 3, "banco"), QStringLiteral("320")),
+            Fixo(X(80, 15, "nome do banco"), QStringLiteral("BICBANCO")),
+            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Fixo(X(101, 5, "densidade"), QStringLiteral("01600")),
+            Fixo(X(106, 3, "sistema"), QStringLiteral("BPI")),
+            De(N(109, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Brancos(116, 279),
+            Fixo(X(395, 6, "número sequencial"), QStringLiteral("000001")),
+        },
+        true);
+    return r;
+}
+
+// Positions 2 to 70, the same on both lines of a title.
+CampoR Beneficiario() { return De(X(2, 2, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoBeneficiario(r); }); }
+
+const Registro<Remessa>& Detalhe1()
+{
+    static const Registro<Remessa> r(
+        "transação tipo 1", 400,
+        {
+            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Beneficiario(),
+            De(Z(4, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            De(X(19, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return r.transmissao; }),
+            Brancos(29, 34),
+            Fixo(X(63, 1, "zero"), QStringLiteral("0")),
+            De(X(64, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Brancos(71, 37),
+            De(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
+            De(X(109, 2, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
+            De(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return Tit(r).SeuNumero; }),
+            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
+            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDocumento); }),
+            Fixo(X(140, 3, "banco"), QStringLiteral("320")),
+            Fixo(X(143, 5, "agência cobradora"), QStringLiteral("00900")),
+            De(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return bic::CodigoEspecie(Tit(r).EspecieDoc); }),
+            Fixo(X(150, 1, "aceite"), QStringLiteral("N")),
+            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return Tit(r).DataDocumento; }),
+            De(X(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
+            De(V(161, 13, "juros"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorMoraJuros); }),
+            De(D6(174, "data do desconto"),
+               [](const Remessa& r) -> Valor {
+                   const QDate d = Tit(r).DataDesconto;
+                   return d.isValid() && d >= QDate(2000, 1, 1) ? d : QDate();
+               }),
+            De(V(180, 13, "desconto"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDesconto); }),
+            De(V(193, 13, "IOF"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorIOF); }),
+            De(V(206, 13, "abatimento"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorAbatimento); }),
+            De(X(219, 2, "tipo de inscrição do pagador"),
+               [](const Remessa& r) -> Valor {
+                   const TVorqPessoa p = Tit(r).Sacado.Pessoa;
+                   return QString(p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"));
+               }),
+            De(Z(221, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
+            De(X(236, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
+            De(X(276, 40, "endereço do pagador"),
+               [](const Remessa& r) -> Valor { return Tit(r).Sacado.Logradouro + Tit(r).Sacado.Numero; }),
+            De(X(316, 12, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
+            De(X(328, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CEP); }),
+            De(X(336, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade; }),
+            De(X(351, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
+            De(X(353, 1, "código de multa"),
+               [](const Remessa& r) -> Valor { return QString(Tit(r).PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("3")); }),
+            De(D6(354, "data da multa"),
+               [](const Remessa& r) -> Valor {
+                   const QDate v = Tit(r).Vencimento();
+                   return v.isValid() ? v.addDays(1) : QDate();
+               }),
+            De(V(360, 13, "percentual de multa"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).PercentualMulta); }),
+            Brancos(373, 19),
+            De(X(392, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Fixo(X(394, 1, "fixo"), QStringLiteral("9")),
+            Sequencial(),
+        },
+        true);
+    return r;
+}
+
+const Registro<Remessa>& Detalhe2()
+{
+    static const Registro<Remessa> r(
+        "transação tipo 2", 400,
+        {
+            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("2")),
+            Beneficiario(),
+            De(Z(4, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            De(X(19, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return r.transmissao; }),
+            Brancos(29, 34),
+            Fixo(X(63, 1, "zero"), QStringLiteral("0")),
+            De(X(64, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Brancos(71, 37),
+            De(X(108, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
+            De(X(148, 2, "tipo de inscrição do avalista"),
+               [](const Remessa& r) -> Valor {
+                   const QString d = Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF);
+                   if (Tit(r).Sacado.SacadoAvalista.CNPJCPF.trimmed().isEmpty())
+                       return QStringLiteral("  ");
+                   return QString(d.size() == 14 ? QStringLiteral("02") : QStringLiteral("01"));
+               }),
+            De(Z(150, 15, "inscrição do avalista"),
+               [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
+            Brancos(165, 230),
+            Sequencial(),
+        },
+        true);
+    return r;
+}
+
+const Registro<Remessa>& Trailer()
+{
+    static const Registro<Remessa> r("trailer de remessa", 400,
+                                     {Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()},
+                                     true);
+    return r;
+}
+
+} // namespace
+
+TVorqBancoBic::TVorqBancoBic(TVorqBanco* AOwner)
+    : TVorqBancoClass(AOwner)
+{
+    FNumero = 237;
+    FDigito = 2;
+    FNome = QStringLiteral("Bradesco");
+    FTamanhoMaximoNossoNum = 6;
+    FTamanhoAgencia = 4;
+    FTamanhoConta = 7;
+    FTamanhoCarteira = 2;
+}
+
+QString TVorqBancoBic::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
+{
+    const TVorqCedente& c = Boleto().Cedente();
+    FModulo.CalculoPadrao();
+    FModulo.MultFim() = 7;
+    FModulo.Documento = ATitulo.Carteira() + ParModalidade(c) + c.CodigoCedente + ATitulo.NossoNumero();
+    FModulo.Calcular();
+    if (FModulo.ModuloFinal() == 1)
+        return QStringLiteral("P");
+    return QString::number(FModulo.DigitoFinal());
+}
+
+QString TVorqBancoBic::CalcularDigitoVerificadorArquivo(const TVorqTitulo& VorqTitulo)
+{
+    FModulo.CalculoPadrao();
+    FModulo.Documento = Boleto().Cedente().Modalidade + VorqTitulo.NossoNumero();
+    FModulo.Calcular();
+    const int r = FModulo.ModuloFinal();
+    if (r == 0 || r == 10)
+        return QStringLiteral("1");
+    if (r == 1)
+        return QStringLiteral("0");
+    return QString::number(11 - r);
+}
+
+QString TVorqBancoBic::TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia)
+{
+    return bic::DescricaoCodigo(TipoOCorrenciaToCod(TipoOcorrencia));
+}
+
+TVorqTipoOcorrencia TVorqBancoBic::CodOcorrenciaToTipo(int CodOcorrencia) { return bic::CodOcorrenciaToTipo(CodOcorrencia); }
+
+QString TVorqBancoBic::TipoOCorrenciaToCod(TVorqTipoOcorrencia TipoOcorrencia) { return bic::TipoOCorrenciaToCod(TipoOcorrencia); }
+
+QString TVorqBancoBic::CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia TipoOcorrencia, int CodMotivo)
+{
+    return bic::CodMotivoRejeicaoToDescricao(TipoOcorrencia, CodMotivo);
+}
+
+QString TVorqBancoBic::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
+{
+    const TVorqCedente& c = Boleto().Cedente();
+    return ATitulo.Carteira() + QLatin1Char('/') + ParModalidade(c) + c.CodigoCedente + ATitulo.NossoNumero() + QLatin1Char('-') +
+           CalcularDigitoVerificador(ATitulo);
+}
+
+QString TVorqBancoBic::MontarCampoCodigoCedente(const TVorqTitulo&)
+{
+    const TVorqCedente& c = Boleto().Cedente();
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+}
+
+QString TVorqBancoBic::MontarCodigoBarras(const TVorqTitulo& ATitulo)
+{
+    const TVorqCedente& c = Boleto().Cedente();
+    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    if (cents < 0 || cents > 9999999999LL)
+        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const QString semDigito = QStringLiteral("2379") + FatorVencimento(ATitulo.Vencimento()) +
+                              QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4) +
+                              ATitulo.Carteira() + ParModalidade(c) + c.CodigoCedente + ATitulo.NossoNumero() +
+                              ZerosEsquerda(c.Conta().right(7), 7) + QLatin1Char('0');
+    // The free field is 25 digits only with a two-digit portfolio and a three-digit code.
+    bool valido = semDigito.size() == 43;
+    for (QChar ch : semDigito)
+        valido = valido && zel::texto::EhDigito(ch);
+    if (!valido)
+        throw EVorqBoleto(QStringLiteral("Não foi possível montar o código de barras do título %1: carteira (2 dígitos), "
+                                         "modalidade, código do cedente (3 dígitos), nosso número ou conta fora do formato.")
+                              .arg(ATitulo.NumeroDocumento.trimmed()));
+    return semDigito.left(4) + DigitoCodigoBarras(semDigito) + semDigito.mid(4);
+}
+
+void TVorqBancoBic::GerarRegistroHeader400(int NumeroRemessa, QStringList& ARemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.numeroRemessa = NumeroRemessa;
+    r.hoje = QDate::currentDate();
+    ARemessa.append(Header().Escrever(r));
+}
+
+void TVorqBancoBic::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStringList& ARemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.titulo = &ATitulo;
+    const TVorqCedente& c = r.boleto->Cedente();
+
+    // Ten positions: a shorter code is zero-filled as in the header; a longer one would push
+    // every later field out of place.
+    const QString transmissao = c.CodigoTransmissao.trimmed();
+    if (transmissao.size() > 10)
+        throw EVorqBoleto(QStringLiteral("Código de transmissão %1 maior que 10 posições.").arg(transmissao));
+    r.transmissao = ZerosEsquerda(transmissao, 10);
+
+    // One position: portfolio 09 is written 4, the others as their single digit.
+    const QString carteira = ZerosEsquerda(ATitulo.Carteira().trimmed(), 2);
+    if (carteira == QLatin1String("09"))
+        r.carteira = QStringLiteral("4");
+    else if (carteira.startsWith(QLatin1Char('0')))
+        r.carteira = carteira.mid(1);
+    else
+        throw EVorqBoleto(QStringLiteral("Título %1: a carteira %2 não cabe na posição 108 da remessa do Bic.")
+                              .arg(ATitulo.NumeroDocumento.trimmed(), ATitulo.Carteira()));
+
+    const QString digito = (c.ResponEmissao != tbCliEmite && ATitulo.NossoNumero().isEmpty())
+                               ? QStringLiteral("0")
+                               : CalcularDigitoVerificadorArquivo(ATitulo);
+    r.nossoNumero = ATitulo.NossoNumero() + digito;
+    r.instrucao = bic::CodigoInstrucao(ATitulo.OcorrenciaOriginal.Tipo);
+
+    const QDate venc = ATitulo.Vencimento();
+    const QDate protesto = ATitulo.DataProtesto();
+    r.diasProtesto = QStringLiteral("  ");
+    if (protesto.isValid() && venc.isValid() && protesto > venc) {
+        const qint64 dias = venc.daysTo(protesto);
+        // Two digits in the layout: a longer term cut to two would be another term.
+        if (dias > 99)
+            throw EVorqBoleto(QStringLiteral("Título %1: no máximo 99 dias para protesto (informado: %2).")
+                                  .arg(ATitulo.NumeroDocumento.trimmed())
+                                  .arg(dias));
+        r.instrucoes = QStringLiteral("0700");
+        r.diasProtesto = QStringLiteral("%1").arg(dias, 2, 10, QLatin1Char('0'));
+    } else if (r.instrucao == QLatin1String("31")) {
+        r.instrucoes = QStringLiteral("9999");
+    } else {
+        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2) + ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2);
+    }
+
+    r.sequencia = ARemessa.size() + 1;
+    const QString primeira = Detalhe1().Escrever(r);
+    r.sequencia = ARemessa.size() + 2;
+    const QString segunda = Detalhe2().Escrever(r);
+    ARemessa.append(primeira);
+    ARemessa.append(segunda);
+}
+
+void TVorqBancoBic::GerarRegistroTrailler400(QStringList& ARemessa)
+{
+    Remessa r;
+    r.boleto = &Boleto();
+    r.sequencia = ARemessa.size() + 1;
+    ARemessa.append(Trailer().Escrever(r));
+}
+
+} // namespace vorq
