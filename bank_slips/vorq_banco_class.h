@@ -86,6 +86,9 @@ public:
     virtual void LerRetorno240(const QStringList& ARetorno);
     // Folder + NomeArqRemessa when given, else "cb" + ddmm + first free counter + ".rem".
     virtual QString CalcularNomeArquivoRemessa();
+    // Length of a remittance file's first line in a layout of TamanhoLinha positions: the same
+    // unless the bank's header is shorter.
+    virtual int TamanhoHeaderRemessa(int TamanhoLinha) const { return TamanhoLinha; }
 
 protected:
     // The slip component through the facade.

@@ -48,7 +48,7 @@ QString decodificar(const QByteArray& dados)
 
 } // namespace
 
-QByteArray CodificarRemessa(const QStringList& itens, int tamanhoLinha)
+QByteArray CodificarRemessa(const QStringList& itens, int tamanhoLinha, int tamanhoPrimeiraLinha)
 {
     QByteArray saida;
     saida.reserve(qsizetype(itens.size()) * (tamanhoLinha + 2));
@@ -62,11 +62,12 @@ QByteArray CodificarRemessa(const QStringList& itens, int tamanhoLinha)
                 ++fim;
             const QStringView linha = QStringView(item).mid(inicio, fim - inicio);
             ++numero;
-            if (linha.size() != tamanhoLinha)
+            const int esperado = numero == 1 && tamanhoPrimeiraLinha > 0 ? tamanhoPrimeiraLinha : tamanhoLinha;
+            if (linha.size() != esperado)
                 throw ErroCnab(QStringLiteral("Linha %1 do arquivo de remessa com %2 posições; o layout pede %3.")
                                    .arg(numero)
                                    .arg(linha.size())
-                                   .arg(tamanhoLinha));
+                                   .arg(esperado));
             // One byte per position, written in place: a character outside Windows-1252 (an
             // emoji's two halves included) becomes "?" each, so the line keeps its width.
             const qsizetype inicioLinha = saida.size();

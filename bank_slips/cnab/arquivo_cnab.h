@@ -13,10 +13,11 @@ namespace zel::cnab {
 inline constexpr qsizetype TamanhoMaximoRetorno = 64 * 1024 * 1024;
 
 // The file's bytes: each item split at its line breaks (a CNAB 240 writer returns a batch's
-// records as one item), every line checked to be exactly tamanhoLinha characters long, encoded
-// in Windows-1252 with CR LF after each line. Raises ErroCnab naming the first line of the wrong
+// records as one item), every line checked to be exactly tamanhoLinha characters long (the first
+// one tamanhoPrimeiraLinha when given, for a layout whose header is shorter), encoded in
+// Windows-1252 with CR LF after each line. Raises ErroCnab naming the first line of the wrong
 // length.
-QByteArray CodificarRemessa(const QStringList& itens, int tamanhoLinha);
+QByteArray CodificarRemessa(const QStringList& itens, int tamanhoLinha, int tamanhoPrimeiraLinha = 0);
 
 // The lines of a return file. A trailing end-of-file mark (Ctrl-Z) and the empty text after the
 // last line break are dropped. Raises ErroCnab for a file above TamanhoMaximoRetorno or a byte

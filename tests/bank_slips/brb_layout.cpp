@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "bank_slips/banks/brb/vorq_banco_brb.h"
 #include "bank_slips/vorq_boleto.h"
@@ -384,3 +386,19 @@ TEST(BRBRetorno, ShortFilesForeignFilesAndBadLines)
 }
 
 } // namespace
+
+// Through the slip component: the file keeps the short header line and the 400-position details.
+TEST(BRBRemessa, FileWrittenByTheComponentKeepsTheShortHeader)
+{
+    QTemporaryDir pasta;
+    BoletoBRB b;
+    b.boleto.DirArqRemessa = pasta.path();
+    b.boleto.NomeArqRemessa = QStringLiteral("brb.rem");
+    b.Titulo(QStringLiteral("123"));
+    QFile f(b.boleto.GerarRemessa(7));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 3); // two lines and the empty text after the last CR LF
+    EXPECT_EQ(linhas[0].size(), TVorqBancoBRB::TamanhoHeaderDCB + 1);
+    EXPECT_EQ(linhas[1].size(), 401);
+}

@@ -29,6 +29,7 @@ public:
 
     // Length of the remittance header line.
     static constexpr int TamanhoHeaderDCB = 39;
+    int TamanhoHeaderRemessa(int) const override { return TamanhoHeaderDCB; }
 };
 
 } // namespace vorq
