@@ -7,7 +7,7 @@
 
 #include "banco_amazonia_fixture.h"
 #include "bank_slips/vorq_titulo.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 #include "validador_boleto.h"
 
 using namespace vorq;

@@ -9,7 +9,7 @@
 
 #include "banco_brasil_fixture.h"
 #include "bank_slips/vorq_titulo.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 
 using namespace vorq;
 using teste_cnab::BoletoBancoBrasil;

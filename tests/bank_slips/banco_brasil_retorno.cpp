@@ -6,7 +6,7 @@
 
 #include "banco_brasil_fixture.h"
 #include "bank_slips/vorq_titulo.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace vorq;

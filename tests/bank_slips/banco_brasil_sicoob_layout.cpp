@@ -11,7 +11,7 @@
 #include "bank_slips/banks/banco_brasil_sicoob/vorq_banco_brasil_sicoob.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 #include "platform/text/texto.h"
 #include "validador_boleto.h"
 

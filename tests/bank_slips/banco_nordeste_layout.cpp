@@ -9,7 +9,7 @@
 
 #include "bank_slips/banks/banco_nordeste/vorq_banco_nordeste.h"
 #include "bank_slips/vorq_boleto.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 #include "validador_boleto.h"
 
 using namespace vorq;

@@ -8,7 +8,7 @@
 
 #include "banestes_fixture.h"
 #include "bank_slips/vorq_titulo.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 
 using namespace vorq;
 using teste_cnab::BoletoBanestes;

@@ -10,7 +10,7 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 
 namespace teste_cnab {
 

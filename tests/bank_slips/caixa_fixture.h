@@ -13,7 +13,7 @@
 
 #include "bank_slips/banks/caixa/vorq_banco_caixa.h"
 #include "bank_slips/vorq_boleto.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 
 namespace teste_cnab {
 

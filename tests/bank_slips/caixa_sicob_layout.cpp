@@ -11,7 +11,7 @@
 #include "bank_slips/banks/caixa_sicob/vorq_banco_caixa_sicob.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 #include "validador_boleto.h"
 
 using namespace vorq;

@@ -9,29 +9,9 @@
 
 #include <vector>
 
+#include "linha_fixa.h"
+
 namespace teste_cnab {
-
-// A blank line of the given width with texts placed at 1-based positions.
-class LinhaFixa {
-public:
-    explicit LinhaFixa(int tamanho) : texto_(tamanho, QLatin1Char(' ')) {}
-    LinhaFixa& Em(int posicao, const QString& valor)
-    {
-        texto_.replace(posicao - 1, valor.size(), valor);
-        return *this;
-    }
-    LinhaFixa& Num(int posicao, int tamanho, qint64 valor)
-    {
-        return Em(posicao, QStringLiteral("%1").arg(valor, tamanho, 10, QLatin1Char('0')));
-    }
-    LinhaFixa& Data6(int posicao, const QDate& d) { return Em(posicao, d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000")); }
-    LinhaFixa& Data8(int posicao, const QDate& d) { return Em(posicao, d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000")); }
-    LinhaFixa& Cent(int posicao, int tamanho, double reais) { return Num(posicao, tamanho, qRound64(reais * 100)); }
-    const QString& Texto() const { return texto_; }
-
-private:
-    QString texto_;
-};
 
 struct CedenteBradesco {
     QString codigoEmpresa = QStringLiteral("4567890");
@@ -55,14 +35,6 @@ struct TituloRetornoBradesco {
     QString motivos = QStringLiteral("0000000000");
     QString carteira = QStringLiteral("009");
 };
-
-inline QByteArray Juntar(const QStringList& linhas)
-{
-    QByteArray r;
-    for (const QString& l : linhas)
-        r += l.toLatin1() + "\r\n";
-    return r;
-}
 
 // A CNAB 400 return of Bradesco: header, one detail per title, trailer.
 inline QByteArray RetornoBradesco400(const CedenteBradesco& c, const std::vector<TituloRetornoBradesco>& titulos,

@@ -4,7 +4,7 @@
 
 #include "bank_slips/banks/hsbc/vorq_banco_hsbc.h"
 #include "bank_slips/vorq_boleto.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 #include "validador_boleto.h"
 
 using namespace vorq;

@@ -8,7 +8,7 @@
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;

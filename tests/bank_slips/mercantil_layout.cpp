@@ -9,7 +9,7 @@
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
-#include "cnab_fixture_bradesco.h"
+#include "linha_fixa.h"
 #include "validador_boleto.h"
 
 using namespace vorq;
