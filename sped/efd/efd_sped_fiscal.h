@@ -8,10 +8,10 @@
 // WriteBloco_x right after filling it (block C in several passes), ending with WriteBloco_9.
 //
 // A block writer plugs in by deriving from TBlocoEFD (efd_txt.h). The component creates the
-// writers of blocks 0 and C as TBloco_0() and TBloco_C(this), and their event sub-components as
-// TEventsBloco_0(this), TEventsBloco_C(this) and TChecksBloco_C(this) (owned, freed with it).
-// Blocks D, E, G, H and K are written without data (x001 IND_MOV 1 and x990 2) until their
-// writers exist.
+// writers of blocks 0, C, G, H and K as TBloco_0(), TBloco_C(this), TBloco_G(), TBloco_H() and
+// TBloco_K(), and the event sub-components of blocks 0 and C as TEventsBloco_0(this),
+// TEventsBloco_C(this) and TChecksBloco_C(this) (owned, freed with it). Blocks D and E are written
+// without data (x001 IND_MOV 1 and x990 2) until their writers exist.
 #include <QDate>
 #include <QString>
 #include <QStringList>

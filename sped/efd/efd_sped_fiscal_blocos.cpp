@@ -3,6 +3,9 @@
 #include "sped/efd/efd_bloco_1.h"
 #include "sped/efd/efd_bloco_9.h"
 #include "sped/efd/efd_bloco_c.h"
+#include "sped/efd/efd_bloco_g.h"
+#include "sped/efd/efd_bloco_h.h"
+#include "sped/efd/efd_bloco_k.h"
 #include "sped/efd/efd_sped_fiscal.h"
 
 TVorqSPEDFiscal::TVorqSPEDFiscal(TVorqComponent* AOwner) : TVorqComponent(AOwner)
@@ -14,7 +17,10 @@ TVorqSPEDFiscal::TVorqSPEDFiscal(TVorqComponent* AOwner) : TVorqComponent(AOwner
     auto blocoC = std::make_unique<TBloco_C>(this);
     FBloco_C = blocoC.get();
     blocos[IndiceC] = std::move(blocoC);
-    // D, E, G, H and K: written without data until their writers exist.
+    blocos[IndiceG] = std::make_unique<TBloco_G>();
+    blocos[IndiceH] = std::make_unique<TBloco_H>();
+    blocos[IndiceK] = std::make_unique<TBloco_K>();
+    // D and E: written without data until their writers exist.
     Monta(std::move(blocos));
 
     // Owned as components: freed with the component.
