@@ -8,10 +8,11 @@
 // WriteBloco_x right after filling it (block C in several passes), ending with WriteBloco_9.
 //
 // A block writer plugs in by deriving from TBlocoEFD (efd_txt.h). The component creates the
-// writers of blocks 0, C, G, H and K as TBloco_0(), TBloco_C(this), TBloco_G(), TBloco_H() and
-// TBloco_K(), and the event sub-components of blocks 0 and C as TEventsBloco_0(this),
-// TEventsBloco_C(this) and TChecksBloco_C(this) (owned, freed with it). Blocks D and E are written
-// without data (x001 IND_MOV 1 and x990 2) until their writers exist.
+// writers of blocks 0, C, D, G, H and K as TBloco_0(), TBloco_C(this), TBloco_D(), TBloco_G(),
+// TBloco_H() and TBloco_K(), and the event sub-components of blocks 0, C and D as
+// TEventsBloco_0(this), TEventsBloco_C(this), TChecksBloco_C(this) and TEventsBloco_D(this) (owned,
+// freed with it). Block E is written without data (E001 IND_MOV 1 and E990 2) until its writer
+// exists.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,7 @@ class TBloco_9;
 class TBloco_C;
 class TEventsBloco_0;
 class TEventsBloco_C;
+class TEventsBloco_D;
 class TChecksBloco_C;
 
 class TVorqSPEDFiscal : public TVorqComponent {
@@ -60,6 +62,7 @@ public:
     TChecksBloco_C& ChecksBloco_C() { return *FChecksBloco_C; }
     TEventsBloco_0& EventsBloco_0() { return *FEventsBloco_0; }
     TEventsBloco_C& EventsBloco_C() { return *FEventsBloco_C; }
+    TEventsBloco_D& EventsBloco_D() { return *FEventsBloco_D; }
     TBloco_0& Bloco_0() { return *FBloco_0; }
     TBloco_1& Bloco_1() { return *FBloco_1; }
     TBloco_9& Bloco_9() { return *FBloco9; }
@@ -115,6 +118,7 @@ private:
     TEventsBloco_0* FEventsBloco_0 = nullptr;    // owned through TVorqComponent
     TEventsBloco_C* FEventsBloco_C = nullptr;
     TChecksBloco_C* FChecksBloco_C = nullptr;
+    TEventsBloco_D* FEventsBloco_D = nullptr;
     bool FInicializado = false;
     QDate FDT_INI;
     QDate FDT_FIN;

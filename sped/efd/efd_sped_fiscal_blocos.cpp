@@ -3,6 +3,7 @@
 #include "sped/efd/efd_bloco_1.h"
 #include "sped/efd/efd_bloco_9.h"
 #include "sped/efd/efd_bloco_c.h"
+#include "sped/efd/efd_bloco_d.h"
 #include "sped/efd/efd_bloco_g.h"
 #include "sped/efd/efd_bloco_h.h"
 #include "sped/efd/efd_bloco_k.h"
@@ -17,14 +18,16 @@ TVorqSPEDFiscal::TVorqSPEDFiscal(TVorqComponent* AOwner) : TVorqComponent(AOwner
     auto blocoC = std::make_unique<TBloco_C>(this);
     FBloco_C = blocoC.get();
     blocos[IndiceC] = std::move(blocoC);
+    blocos[IndiceD] = std::make_unique<TBloco_D>();
     blocos[IndiceG] = std::make_unique<TBloco_G>();
     blocos[IndiceH] = std::make_unique<TBloco_H>();
     blocos[IndiceK] = std::make_unique<TBloco_K>();
-    // D and E: written without data until their writers exist.
+    // E: written without data until its writer exists.
     Monta(std::move(blocos));
 
     // Owned as components: freed with the component.
     FEventsBloco_0 = new TEventsBloco_0(this);
     FChecksBloco_C = new TChecksBloco_C(this);
     FEventsBloco_C = new TEventsBloco_C(this);
+    FEventsBloco_D = new TEventsBloco_D(this);
 }
