@@ -8,11 +8,9 @@
 // WriteBloco_x right after filling it (block C in several passes), ending with WriteBloco_9.
 //
 // A block writer plugs in by deriving from TBlocoEFD (efd_txt.h). The component creates the
-// writers of blocks 0, C, D, G, H and K as TBloco_0(), TBloco_C(this), TBloco_D(), TBloco_G(),
-// TBloco_H() and TBloco_K(), and the event sub-components of blocks 0, C and D as
-// TEventsBloco_0(this), TEventsBloco_C(this), TChecksBloco_C(this) and TEventsBloco_D(this) (owned,
-// freed with it). Block E is written without data (E001 IND_MOV 1 and E990 2) until its writer
-// exists.
+// writers of blocks 0, C, D, E, G, H and K (TBloco_C with this component as owner), and the event
+// sub-components TEventsBloco_0, TEventsBloco_C, TChecksBloco_C, TEventsBloco_D and TEventsBloco_E
+// (owned, freed with it). Tests may build it around writers of their own.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -29,6 +27,7 @@ class TBloco_C;
 class TEventsBloco_0;
 class TEventsBloco_C;
 class TEventsBloco_D;
+class TEventsBloco_E;
 class TChecksBloco_C;
 
 class TVorqSPEDFiscal : public TVorqComponent {
@@ -63,6 +62,7 @@ public:
     TEventsBloco_0& EventsBloco_0() { return *FEventsBloco_0; }
     TEventsBloco_C& EventsBloco_C() { return *FEventsBloco_C; }
     TEventsBloco_D& EventsBloco_D() { return *FEventsBloco_D; }
+    TEventsBloco_E& EventsBloco_E() { return *FEventsBloco_E; }
     TBloco_0& Bloco_0() { return *FBloco_0; }
     TBloco_1& Bloco_1() { return *FBloco_1; }
     TBloco_9& Bloco_9() { return *FBloco9; }
@@ -119,6 +119,7 @@ private:
     TEventsBloco_C* FEventsBloco_C = nullptr;
     TChecksBloco_C* FChecksBloco_C = nullptr;
     TEventsBloco_D* FEventsBloco_D = nullptr;
+    TEventsBloco_E* FEventsBloco_E = nullptr;
     bool FInicializado = false;
     QDate FDT_INI;
     QDate FDT_FIN;

@@ -4,6 +4,7 @@
 #include "sped/efd/efd_bloco_9.h"
 #include "sped/efd/efd_bloco_c.h"
 #include "sped/efd/efd_bloco_d.h"
+#include "sped/efd/efd_bloco_e.h"
 #include "sped/efd/efd_bloco_g.h"
 #include "sped/efd/efd_bloco_h.h"
 #include "sped/efd/efd_bloco_k.h"
@@ -19,10 +20,10 @@ TVorqSPEDFiscal::TVorqSPEDFiscal(TVorqComponent* AOwner) : TVorqComponent(AOwner
     FBloco_C = blocoC.get();
     blocos[IndiceC] = std::move(blocoC);
     blocos[IndiceD] = std::make_unique<TBloco_D>();
+    blocos[IndiceE] = std::make_unique<TBloco_E>();
     blocos[IndiceG] = std::make_unique<TBloco_G>();
     blocos[IndiceH] = std::make_unique<TBloco_H>();
     blocos[IndiceK] = std::make_unique<TBloco_K>();
-    // E: written without data until its writer exists.
     Monta(std::move(blocos));
 
     // Owned as components: freed with the component.
@@ -30,4 +31,5 @@ TVorqSPEDFiscal::TVorqSPEDFiscal(TVorqComponent* AOwner) : TVorqComponent(AOwner
     FChecksBloco_C = new TChecksBloco_C(this);
     FEventsBloco_C = new TEventsBloco_C(this);
     FEventsBloco_D = new TEventsBloco_D(this);
+    FEventsBloco_E = new TEventsBloco_E(this);
 }
