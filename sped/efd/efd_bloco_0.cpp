@@ -193,8 +193,7 @@ TRegistro0600* TBloco_0::Registro0600New() { return FRegistro0001->Registro0600(
 namespace {
 [[noreturn]] void SemPai(const char* filho, const char* pai)
 {
-    throw EVorqSPEDFiscalException(QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!")
-                                       .arg(QLatin1String(filho), QLatin1String(pai)));
+    throw EVorqSPEDFiscalException(MensagemSemPai(filho, pai));
 }
 } // namespace
 

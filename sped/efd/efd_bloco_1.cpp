@@ -6,22 +6,6 @@
 
 namespace {
 
-// Block 1 raises the general exception type for a child without its parent.
-[[noreturn]] void SemPai(const char* filho, const char* pai)
-{
-    throw std::runtime_error(QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!")
-                                 .arg(QLatin1String(filho), QLatin1String(pai))
-                                 .toStdString());
-}
-
-template <class L>
-auto* UltimoOuSemPai(const L& lista, const char* filho, const char* pai)
-{
-    if (lista.Vazia())
-        SemPai(filho, pai);
-    return lista.Ultimo();
-}
-
 QString Dois(int n)
 {
     return QString::number(n).rightJustified(2, u'0');
@@ -80,30 +64,19 @@ void TBloco_1::LimpaRegistros()
 
 int TBloco_1::ContagemRegistro(const QString& REG) const
 {
-    static const struct {
-        const char* reg;
-        int TBloco_1::*contador;
-    } tabela[] = {
-        {"1010", &TBloco_1::Registro1010Count}, {"1100", &TBloco_1::Registro1100Count},
-        {"1105", &TBloco_1::Registro1105Count}, {"1110", &TBloco_1::Registro1110Count},
-        {"1200", &TBloco_1::Registro1200Count}, {"1210", &TBloco_1::Registro1210Count},
-        {"1300", &TBloco_1::Registro1300Count}, {"1310", &TBloco_1::Registro1310Count},
-        {"1320", &TBloco_1::Registro1320Count}, {"1350", &TBloco_1::Registro1350Count},
-        {"1360", &TBloco_1::Registro1360Count}, {"1370", &TBloco_1::Registro1370Count},
-        {"1390", &TBloco_1::Registro1390Count}, {"1391", &TBloco_1::Registro1391Count},
-        {"1400", &TBloco_1::Registro1400Count}, {"1500", &TBloco_1::Registro1500Count},
-        {"1510", &TBloco_1::Registro1510Count}, {"1600", &TBloco_1::Registro1600Count},
-        {"1700", &TBloco_1::Registro1700Count}, {"1710", &TBloco_1::Registro1710Count},
-        {"1800", &TBloco_1::Registro1800Count}, {"1900", &TBloco_1::Registro1900Count},
-        {"1910", &TBloco_1::Registro1910Count}, {"1920", &TBloco_1::Registro1920Count},
-        {"1921", &TBloco_1::Registro1921Count}, {"1922", &TBloco_1::Registro1922Count},
-        {"1923", &TBloco_1::Registro1923Count}, {"1925", &TBloco_1::Registro1925Count},
-        {"1926", &TBloco_1::Registro1926Count},
-    };
-    for (const auto& e : tabela)
-        if (REG == QLatin1String(e.reg))
-            return this->*e.contador;
-    return 0;
+    using B = TBloco_1;
+    return ContagemPorTabela<B>(*this, REG, {
+        {"1010", &B::Registro1010Count}, {"1100", &B::Registro1100Count}, {"1105", &B::Registro1105Count},
+        {"1110", &B::Registro1110Count}, {"1200", &B::Registro1200Count}, {"1210", &B::Registro1210Count},
+        {"1300", &B::Registro1300Count}, {"1310", &B::Registro1310Count}, {"1320", &B::Registro1320Count},
+        {"1350", &B::Registro1350Count}, {"1360", &B::Registro1360Count}, {"1370", &B::Registro1370Count},
+        {"1390", &B::Registro1390Count}, {"1391", &B::Registro1391Count}, {"1400", &B::Registro1400Count},
+        {"1500", &B::Registro1500Count}, {"1510", &B::Registro1510Count}, {"1600", &B::Registro1600Count},
+        {"1700", &B::Registro1700Count}, {"1710", &B::Registro1710Count}, {"1800", &B::Registro1800Count},
+        {"1900", &B::Registro1900Count}, {"1910", &B::Registro1910Count}, {"1920", &B::Registro1920Count},
+        {"1921", &B::Registro1921Count}, {"1922", &B::Registro1922Count}, {"1923", &B::Registro1923Count},
+        {"1925", &B::Registro1925Count}, {"1926", &B::Registro1926Count},
+    });
 }
 
 // ---- Record creation ----------------------------------------------------------------------
@@ -123,59 +96,59 @@ TRegistro1900* TBloco_1::Registro1900New() { return FRegistro1001->Registro1900.
 
 TRegistro1105* TBloco_1::Registro1105New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1100, "1105", "1100")->Registro1105.New();
+    return UltimoPai(FRegistro1001->Registro1100, "1105", "1100")->Registro1105.New();
 }
 
 TRegistro1110* TBloco_1::Registro1110New()
 {
     TRegistro1100* r1100 = FRegistro1001->Registro1100.Ultimo(); // index error without any 1100
-    return UltimoOuSemPai(r1100->Registro1105, "1110", "1105")->Registro1110.New();
+    return UltimoPai(r1100->Registro1105, "1110", "1105")->Registro1110.New();
 }
 
 TRegistro1210* TBloco_1::Registro1210New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1200, "1210", "1200")->Registro1210.New();
+    return UltimoPai(FRegistro1001->Registro1200, "1210", "1200")->Registro1210.New();
 }
 
 TRegistro1310* TBloco_1::Registro1310New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1300, "1310", "1300")->Registro1310.New();
+    return UltimoPai(FRegistro1001->Registro1300, "1310", "1300")->Registro1310.New();
 }
 
 TRegistro1320* TBloco_1::Registro1320New()
 {
     TRegistro1300* r1300 = FRegistro1001->Registro1300.Ultimo();
-    return UltimoOuSemPai(r1300->Registro1310, "1320", "1310")->Registro1320.New();
+    return UltimoPai(r1300->Registro1310, "1320", "1310")->Registro1320.New();
 }
 
 TRegistro1360* TBloco_1::Registro1360New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1350, "1360", "1350")->Registro1360.New();
+    return UltimoPai(FRegistro1001->Registro1350, "1360", "1350")->Registro1360.New();
 }
 
 TRegistro1370* TBloco_1::Registro1370New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1350, "1370", "1350")->Registro1370.New();
+    return UltimoPai(FRegistro1001->Registro1350, "1370", "1350")->Registro1370.New();
 }
 
 TRegistro1391* TBloco_1::Registro1391New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1390, "1391", "1390")->Registro1391.New();
+    return UltimoPai(FRegistro1001->Registro1390, "1391", "1390")->Registro1391.New();
 }
 
 TRegistro1510* TBloco_1::Registro1510New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1500, "1510", "1500")->Registro1510.New();
+    return UltimoPai(FRegistro1001->Registro1500, "1510", "1500")->Registro1510.New();
 }
 
 TRegistro1710* TBloco_1::Registro1710New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1700, "1710", "1700")->Registro1710.New();
+    return UltimoPai(FRegistro1001->Registro1700, "1710", "1700")->Registro1710.New();
 }
 
 TRegistro1910* TBloco_1::Registro1910New()
 {
-    return UltimoOuSemPai(FRegistro1001->Registro1900, "1910", "1900")->Registro1910.New();
+    return UltimoPai(FRegistro1001->Registro1900, "1910", "1900")->Registro1910.New();
 }
 
 // The 1920 family needs the whole path of last records; a missing one is the list's index error.

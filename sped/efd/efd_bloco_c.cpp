@@ -8,14 +8,7 @@ namespace {
 
 const QLatin1String kPerfilA("PerfilA"), kPerfilB("PerfilB");
 
-// Two-digit code of a document situation ("00" to "08").
-QString codigoSituacao(TVorqCodSit v) { return QStringLiteral("%1").arg(int(v), 2, 10, QLatin1Char('0')); }
 
-bool documentoSemValor(const QString& codSit)
-{
-    return codSit == QLatin1String("02") || codSit == QLatin1String("03") || codSit == QLatin1String("04")
-        || codSit == QLatin1String("05");
-}
 
 // Payment indicator by the period's first day: the layout of July 2012 replaced "9 - without
 // payment" by "2 - others"; each value with no code of its own in a period takes the one that
@@ -389,8 +382,8 @@ void TBloco_C::WriteRegistroC100()
                              + nl + recuo + QStringLiteral("Modelo: ") + r.COD_MOD + nl + recuo
                              + QStringLiteral("ChaveNF: ") + r.CHV_NFE + nl);
         }
-        const QString sit = codigoSituacao(r.COD_SIT);
-        const bool semValor = documentoSemValor(sit);
+        const QString sit = CodSitParaTexto(r.COD_SIT);
+        const bool semValor = CodSitSemValor(sit);
         const bool nfce = r.COD_MOD == QLatin1String("65");
         QString l = fTexto(QStringLiteral("C100"));
         l += fInt(int(r.IND_OPER));
@@ -948,7 +941,7 @@ void TBloco_C::WriteRegistroC500()
                              "4.4.2 do Ato COTEPE/ICMS nº 09, de 18 de abril de 2008. !")
                   .arg(QStringLiteral("[01, 02, 03, 04, 05, 06, 07, 08]")));
         Add(fTexto(QStringLiteral("C500")) + fInt(int(r.IND_OPER)) + fInt(int(r.IND_EMIT)) + fTexto(r.COD_PART)
-                + fTexto(r.COD_MOD, 2) + fTexto(codigoSituacao(r.COD_SIT)) + fTexto(r.SER) + fTexto(r.SUB)
+                + fTexto(r.COD_MOD, 2) + fTexto(CodSitParaTexto(r.COD_SIT)) + fTexto(r.SER) + fTexto(r.SUB)
                 + fTexto(r.COD_CONS) + fTexto(r.NUM_DOC, 9) + fData(r.DT_DOC) + fData(r.DT_E_S) + fMoeda(r.VL_DOC)
                 + fMoeda(r.VL_DESC) + fMoeda(r.VL_FORN) + fMoeda(r.VL_SERV_NT) + fMoeda(r.VL_TERC) + fMoeda(r.VL_DA)
                 + fMoeda(r.VL_BC_ICMS) + fMoeda(r.VL_ICMS) + fMoeda(r.VL_BC_ICMS_ST) + fMoeda(r.VL_ICMS_ST)

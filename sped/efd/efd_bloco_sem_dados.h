@@ -1,5 +1,5 @@
 #pragma once
-// The writer of a block whose records this system does not fill yet (D, E, G, H, K): its opening
+// The writer put in a slot the component was given no writer for (tests build it so): its opening
 // record without data and its line count, |D001|1| and |D990|2|, so that every file is complete.
 #include "sped/efd/efd_txt.h"
 

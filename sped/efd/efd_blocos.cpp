@@ -29,3 +29,14 @@ TVorqIndFrt TextoParaIndFrt(const QString& AValue)
         return tfPorContaEmitente;
     return TVorqIndFrt(n);
 }
+
+QString CodSitParaTexto(TVorqCodSit AValue)
+{
+    return QStringLiteral("%1").arg(int(AValue), 2, 10, QLatin1Char('0'));
+}
+
+bool CodSitSemValor(const QString& ACodSit)
+{
+    return ACodSit == QLatin1String("02") || ACodSit == QLatin1String("03") || ACodSit == QLatin1String("04")
+        || ACodSit == QLatin1String("05");
+}

@@ -119,3 +119,8 @@ QString CodVerParaTexto(TVorqCodVer AValue);
 QString IndFrtParaTexto(TVorqIndFrt AValue);
 // "9" tfSemCobrancaFrete, "" tfNenhum, else the text's integer value (0 when not a number) as ordinal.
 TVorqIndFrt TextoParaIndFrt(const QString& AValue);
+// The two-digit code of a document situation ("00" to "08").
+QString CodSitParaTexto(TVorqCodSit AValue);
+// Whether a situation code is one of a document without values: "02", "03", "04" or "05"
+// (cancelled, cancelled late, denied, number voided).
+bool CodSitSemValor(const QString& ACodSit);

@@ -8,10 +8,9 @@
 // WriteBloco_x right after filling it (block C in several passes), ending with WriteBloco_9.
 //
 // A block writer plugs in by deriving from TBlocoEFD (efd_txt.h). The component creates the
-// writers of blocks 0 and C as TBloco_0() and TBloco_C(this), and their event sub-components as
-// TEventsBloco_0(this), TEventsBloco_C(this) and TChecksBloco_C(this) (owned, freed with it).
-// Blocks D, E, G, H and K are written without data (x001 IND_MOV 1 and x990 2) until their
-// writers exist.
+// writers of blocks 0, C, D, E, G, H and K (TBloco_C with this component as owner), and the event
+// sub-components TEventsBloco_0, TEventsBloco_C, TChecksBloco_C, TEventsBloco_D and TEventsBloco_E
+// (owned, freed with it). Tests may build it around writers of their own.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,6 +26,8 @@ class TBloco_9;
 class TBloco_C;
 class TEventsBloco_0;
 class TEventsBloco_C;
+class TEventsBloco_D;
+class TEventsBloco_E;
 class TChecksBloco_C;
 
 class TVorqSPEDFiscal : public TVorqComponent {
@@ -60,6 +61,8 @@ public:
     TChecksBloco_C& ChecksBloco_C() { return *FChecksBloco_C; }
     TEventsBloco_0& EventsBloco_0() { return *FEventsBloco_0; }
     TEventsBloco_C& EventsBloco_C() { return *FEventsBloco_C; }
+    TEventsBloco_D& EventsBloco_D() { return *FEventsBloco_D; }
+    TEventsBloco_E& EventsBloco_E() { return *FEventsBloco_E; }
     TBloco_0& Bloco_0() { return *FBloco_0; }
     TBloco_1& Bloco_1() { return *FBloco_1; }
     TBloco_9& Bloco_9() { return *FBloco9; }
@@ -115,6 +118,8 @@ private:
     TEventsBloco_0* FEventsBloco_0 = nullptr;    // owned through TVorqComponent
     TEventsBloco_C* FEventsBloco_C = nullptr;
     TChecksBloco_C* FChecksBloco_C = nullptr;
+    TEventsBloco_D* FEventsBloco_D = nullptr;
+    TEventsBloco_E* FEventsBloco_E = nullptr;
     bool FInicializado = false;
     QDate FDT_INI;
     QDate FDT_FIN;

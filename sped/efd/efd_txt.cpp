@@ -391,6 +391,12 @@ QString TVorqTXTClass::VLFill(const QVariant& Value, int Size, int Decimal, QCha
 
 // ---- Block-writer base --------------------------------------------------------------------
 
+QString MensagemSemPai(const char* Filho, const char* Pai)
+{
+    return QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!")
+        .arg(QLatin1String(Filho), QLatin1String(Pai));
+}
+
 void TVorqSPED::LimpaRegistros()
 {
     DescartaRegistros();

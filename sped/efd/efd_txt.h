@@ -9,8 +9,10 @@
 #include <QVariant>
 #include <concepts>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/text/moeda.h"
@@ -156,6 +158,31 @@ private:
     }
     std::vector<std::unique_ptr<T>> FItens;
 };
+
+// The message of a child record created while its parent type has no record yet.
+QString MensagemSemPai(const char* Filho, const char* Pai);
+
+// The last record of Lista, the parent a new child is appended to. An empty list raises the general
+// exception type, as blocks 1, E, G, H and K do: "O registro G125 deve ser filho do registro G110, ...".
+template <class L>
+auto* UltimoPai(const L& Lista, const char* Filho, const char* Pai)
+{
+    if (Lista.Vazia())
+        throw std::runtime_error(MensagemSemPai(Filho, Pai).toStdString());
+    return Lista.Ultimo();
+}
+
+// A block's counter of one record type, from its table of record codes and counter members; 0 for
+// a code the table does not list.
+template <class B>
+int ContagemPorTabela(const B& Bloco, const QString& REG,
+                      std::initializer_list<std::pair<const char*, int B::*>> Tabela)
+{
+    for (const auto& [reg, contador] : Tabela)
+        if (REG == QLatin1String(reg))
+            return Bloco.*contador;
+    return 0;
+}
 
 class TBloco_0;
 
