@@ -1292,7 +1292,9 @@ void TBloco_C::WriteRegistroC800()
     for (const auto& p : lista) {
         const TRegistroC800& r = *p;
         const QString sit = CodSitParaTexto(r.COD_SIT);
-        // A void coupon leaves its zero values empty; its other values are written as held.
+        // A void coupon leaves its zero values empty; its other values are written as held. A coupon
+        // without a date gets an empty DT_DOC whatever its situation: there is no day to write, and a
+        // made-up one (the calendar's base day) would be a false date in the tax file.
         const bool semValor = CodSitSemValor(sit);
         Add(fTexto(QStringLiteral("C800")) + fTexto(r.COD_MOD, 2) + fTexto(sit) + fTexto(r.NUM_CFE, 6) + fData(r.DT_DOC)
                 + fMoeda(r.VL_CFE, semValor) + fMoeda(r.VL_PIS, semValor) + fMoeda(r.VL_COFINS, semValor)
