@@ -269,9 +269,46 @@ TRegistroC321& TBloco_C::RegistroC321New()
 TRegistroC350& TBloco_C::RegistroC350New() { return *FRegistroC001->RegistroC350.New(); }
 TRegistroC370& TBloco_C::RegistroC370New() { return *FRegistroC001->RegistroC350.Ultimo()->RegistroC370.New(); }
 TRegistroC390& TBloco_C::RegistroC390New() { return *FRegistroC001->RegistroC350.Ultimo()->RegistroC390.New(); }
+TRegistroC400& TBloco_C::RegistroC400New() { return *FRegistroC001->RegistroC400.New(); }
+TRegistroC405& TBloco_C::RegistroC405New() { return *FRegistroC001->RegistroC400.Ultimo()->RegistroC405.New(); }
+
+#define ZEL_C405_FILHO(REG, NOME)                                                                                  \
+    TRegistro##REG& TBloco_C::NOME()                                                                               \
+    {                                                                                                              \
+        return *FRegistroC001->RegistroC400.Ultimo()->RegistroC405.Ultimo()->Registro##REG.New();                  \
+    }
+ZEL_C405_FILHO(C410, RegistroC410New)
+ZEL_C405_FILHO(C420, RegistroC420New)
+ZEL_C405_FILHO(C460, RegistroC460New)
+ZEL_C405_FILHO(C490, RegistroC490New)
+#undef ZEL_C405_FILHO
+
+TRegistroC425& TBloco_C::RegistroC425New()
+{
+    return *FRegistroC001->RegistroC400.Ultimo()->RegistroC405.Ultimo()->RegistroC420.Ultimo()->RegistroC425.New();
+}
+TRegistroC470& TBloco_C::registroC470New()
+{
+    return *FRegistroC001->RegistroC400.Ultimo()->RegistroC405.Ultimo()->RegistroC460.Ultimo()->RegistroC470.New();
+}
+TRegistroC495& TBloco_C::RegistroC495New() { return *FRegistroC001->RegistroC495.New(); }
 TRegistroC500& TBloco_C::RegistroC500New() { return *FRegistroC001->RegistroC500.New(); }
 TRegistroC510& TBloco_C::RegistroC510New() { return *FRegistroC001->RegistroC500.Ultimo()->RegistroC510.New(); }
 TRegistroC590& TBloco_C::RegistroC590New() { return *FRegistroC001->RegistroC500.Ultimo()->RegistroC590.New(); }
+TRegistroC600& TBloco_C::RegistroC600New() { return *FRegistroC001->RegistroC600.New(); }
+TRegistroC601& TBloco_C::RegistroC601New() { return *FRegistroC001->RegistroC600.Ultimo()->RegistroC601.New(); }
+TRegistroC610& TBloco_C::RegistroC610New() { return *FRegistroC001->RegistroC600.Ultimo()->RegistroC610.New(); }
+TRegistroC690& TBloco_C::RegistroC690New() { return *FRegistroC001->RegistroC600.Ultimo()->RegistroC690.New(); }
+TRegistroC700& TBloco_C::RegistroC700New() { return *FRegistroC001->RegistroC700.New(); }
+TRegistroC790& TBloco_C::RegistroC790New() { return *FRegistroC001->RegistroC700.Ultimo()->RegistroC790.New(); }
+TRegistroC791& TBloco_C::registroC791New()
+{
+    return *FRegistroC001->RegistroC700.Ultimo()->RegistroC790.Ultimo()->RegistroC791.New();
+}
+TRegistroC800& TBloco_C::RegistroC800New() { return *FRegistroC001->RegistroC800.New(); }
+TRegistroC850& TBloco_C::RegistroC850New() { return *FRegistroC001->RegistroC800.Ultimo()->RegistroC850.New(); }
+TRegistroC860& TBloco_C::RegistroC860New() { return *FRegistroC001->RegistroC860.New(); }
+TRegistroC890& TBloco_C::RegistroC890New() { return *FRegistroC001->RegistroC860.Ultimo()->RegistroC890.New(); }
 
 // --- field formats -------------------------------------------------------------------------
 
@@ -331,6 +368,16 @@ void TBloco_C::CheckPerfil(bool cond, const char* reg, const char* perfil, const
                          .arg(QLatin1String(reg), QString::fromUtf8(movimento), QLatin1String(perfil)));
 }
 
+void TBloco_C::CheckPerfilEntradaSaida(bool cond, const char* reg, const char* perfil)
+{
+    if (cond)
+        Check(false, QStringLiteral("O Registro%1, não deve ser gerado em movimentações de entrada nem saída, no %2 , "
+                                    "conforme ATO COTEPE 09/08")
+                         .arg(QLatin1String(reg), QLatin1String(perfil)));
+}
+
+int TBloco_C::TamanhoCupom() const { return DT_INI >= QDate(2013, 10, 1) ? 9 : 6; }
+
 namespace {
 // Without block 0 (a block written on its own) no profile is checked and the current layout applies.
 bool perfilEh(TBloco_0* b, TVorqIndPerfil p) { return b && b->Registro0000()->IND_PERFIL == p; }
@@ -350,7 +397,13 @@ void TBloco_C::WriteRegistroC001()
     WriteRegistroC100();
     WriteRegistroC300();
     WriteRegistroC350();
+    WriteRegistroC400();
+    WriteRegistroC495();
     WriteRegistroC500();
+    WriteRegistroC600();
+    WriteRegistroC700();
+    WriteRegistroC800();
+    WriteRegistroC860();
 }
 
 void TBloco_C::WriteRegistroC990()
@@ -989,4 +1042,308 @@ void TBloco_C::WriteRegistroC590(TRegistroC500& pai)
         FRegistroC990->QTD_LIN_C += 1;
     }
     RegistroC590Count += pai.RegistroC590.Count();
+}
+
+// --- C400 / C495: fiscal printers ----------------------------------------------------------------
+
+void TBloco_C::WriteRegistroC400()
+{
+    auto& lista = FRegistroC001->RegistroC400;
+    for (const auto& p : lista) {
+        const TRegistroC400& r = *p;
+        Add(fTexto(QStringLiteral("C400")) + fTexto(r.COD_MOD) + fTexto(r.ECF_MOD) + fTexto(r.ECF_FAB) + fTexto(r.ECF_CX),
+            true);
+        WriteRegistroC405(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC400Count += lista.Count();
+    lista.Clear();
+}
+
+void TBloco_C::WriteRegistroC405(TRegistroC400& pai)
+{
+    for (const auto& p : pai.RegistroC405) {
+        const TRegistroC405& r = *p;
+        Add(fTexto(QStringLiteral("C405")) + fData(r.DT_DOC) + fInt(r.CRO, 3) + fInt(r.CRZ, 6)
+                + fInt(r.NUM_COO_FIN, TamanhoCupom()) + fMoeda(r.GT_FIN) + fMoeda(r.VL_BRT),
+            true);
+        WriteRegistroC410(*p);
+        WriteRegistroC420(*p);
+        WriteRegistroC460(*p);
+        WriteRegistroC490(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC405Count += pai.RegistroC405.Count();
+}
+
+void TBloco_C::WriteRegistroC410(TRegistroC405& pai)
+{
+    for (const auto& p : pai.RegistroC410) {
+        Add(fTexto(QStringLiteral("C410")) + fMoeda(p->VL_PIS) + fMoeda(p->VL_COFINS), true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC410Count += pai.RegistroC410.Count();
+}
+
+void TBloco_C::WriteRegistroC420(TRegistroC405& pai)
+{
+    for (const auto& p : pai.RegistroC420) {
+        const TRegistroC420& r = *p;
+        Add(fTexto(QStringLiteral("C420")) + fTexto(r.COD_TOT_PAR) + fMoeda(r.VLR_ACUM_TOT) + fInt(r.NR_TOT, 2, true)
+                + fTexto(r.DESCR_NR_TOT),
+            true);
+        WriteRegistroC425(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC420Count += pai.RegistroC420.Count();
+}
+
+void TBloco_C::WriteRegistroC425(TRegistroC420& pai)
+{
+    TBloco_0* bloco0 = Bloco_0();
+    CheckPerfil(pai.RegistroC425.Count() > 0 && perfilEh(bloco0, pfPerfilA), "C425", "PerfilA", "saída");
+    for (const auto& p : pai.RegistroC425) {
+        const TRegistroC425& r = *p;
+        // Without block 0 (a block written on its own) there is no item list to look in.
+        if (bloco0)
+            Check(bloco0->Registro0001()->Registro0200().LocalizaRegistro(r.COD_ITEM),
+                  QStringLiteral("(C-C425) ITENS: O código do item \"%1\" não existe no registro 0200!").arg(r.COD_ITEM));
+        Add(fTexto(QStringLiteral("C425")) + fTexto(r.COD_ITEM) + fDec(r.QTD, 3) + fTexto(r.UNID) + fMoeda(r.VL_ITEM)
+                + fMoeda(r.VL_PIS) + fMoeda(r.VL_COFINS),
+            true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC425Count += pai.RegistroC425.Count();
+}
+
+void TBloco_C::WriteRegistroC460(TRegistroC405& pai)
+{
+    CheckPerfil(pai.RegistroC460.Count() > 0 && perfilEh(Bloco_0(), pfPerfilB), "C460", "PerfilB", "saída");
+    TEventsBloco_C* ev = Eventos();
+    for (const auto& p : pai.RegistroC460) {
+        const TRegistroC460& r = *p;
+        AddComEvento(fTexto(QStringLiteral("C460")) + fTexto(r.COD_MOD) + fTexto(CodSitParaTexto(r.COD_SIT))
+                         + fTexto(r.NUM_DOC, TamanhoCupom()) + fData(r.DT_DOC) + fMoeda(r.VL_DOC, true)
+                         + fMoeda(r.VL_PIS, true) + fMoeda(r.VL_COFINS, true) + fTexto(r.CPF_CNPJ) + fTexto(r.NOM_ADQ),
+                     ev ? ev->OnWriteRegistroC460 : TWriteRegistroEvent());
+        WriteRegistroC470(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC460Count += pai.RegistroC460.Count();
+}
+
+void TBloco_C::WriteRegistroC470(TRegistroC460& pai)
+{
+    CheckPerfil(pai.RegistroC470.Count() > 0 && perfilEh(Bloco_0(), pfPerfilB), "C470", "PerfilB", "saída");
+    TEventsBloco_C* ev = Eventos();
+    AddExtra(ev ? ev->OnBeforeWriteRegistroC470 : TWriteRegistroEvent());
+    for (const auto& p : pai.RegistroC470) {
+        const TRegistroC470& r = *p;
+        AddComEvento(fTexto(QStringLiteral("C470")) + fTexto(r.COD_ITEM) + fDec(r.QTD, 3) + fDec(r.QTD_CANC, 3)
+                         + fTexto(r.UNID) + fMoeda(r.VL_ITEM) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4)
+                         + fMoeda(r.ALIQ_ICMS, false, 2, 6) + fMoeda(r.VL_PIS) + fMoeda(r.VL_COFINS),
+                     ev ? ev->OnWriteRegistroC470 : TWriteRegistroEvent());
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    AddExtra(ev ? ev->OnAfterWriteRegistroC470 : TWriteRegistroEvent());
+    RegistroC470Count += pai.RegistroC470.Count();
+}
+
+void TBloco_C::WriteRegistroC490(TRegistroC405& pai)
+{
+    for (const auto& p : pai.RegistroC490) {
+        const TRegistroC490& r = *p;
+        Add(fTexto(QStringLiteral("C490")) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4) + fMoeda(r.ALIQ_ICMS, false, 2, 6)
+                + fMoeda(r.VL_OPR) + fMoeda(r.VL_BC_ICMS) + fMoeda(r.VL_ICMS) + fTexto(r.COD_OBS),
+            true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC490Count += pai.RegistroC490.Count();
+}
+
+void TBloco_C::WriteRegistroC495()
+{
+    auto& lista = FRegistroC001->RegistroC495;
+    TBloco_0* bloco0 = Bloco_0();
+    if (lista.Count() > 0 && DT_INI >= QDate(2014, 1, 1) && bloco0 && bloco0->Registro0000()->UF == QLatin1String("BA"))
+        Check(false, QStringLiteral("A partir de 01/01/2014, os contribuintes situados na Bahia obrigados a este "
+                                    "registro devem apresentar o registro C425."));
+    for (const auto& p : lista) {
+        const TRegistroC495& r = *p;
+        Add(fTexto(QStringLiteral("C495")) + fMoeda(r.ALIQ_ICMS, false, 2, 6) + fTexto(r.COD_ITEM) + fDec(r.QTD, 3)
+                + fDec(r.QTD_CANC, 3) + fTexto(r.UNID) + fMoeda(r.VL_ITEM) + fMoeda(r.VL_DESC) + fMoeda(r.VL_CANC)
+                + fMoeda(r.VL_ACMO) + fMoeda(r.VL_BC_ICMS) + fMoeda(r.VL_ICMS) + fMoeda(r.VL_ISEN) + fMoeda(r.VL_NT)
+                + fMoeda(r.VL_ICMS_ST),
+            true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC495Count += lista.Count();
+    lista.Clear();
+}
+
+// --- C600 / C700: consolidations -----------------------------------------------------------------
+
+void TBloco_C::WriteRegistroC600()
+{
+    auto& lista = FRegistroC001->RegistroC600;
+    CheckPerfilEntradaSaida(lista.Count() > 0 && perfilEh(Bloco_0(), pfPerfilA), "C600", "PerfilA");
+    for (const auto& p : lista) {
+        const TRegistroC600& r = *p;
+        Add(fTexto(QStringLiteral("C600")) + fTexto(r.COD_MOD, 2) + fTexto(r.COD_MUN, 7) + fTexto(r.SER, 4)
+                + fTexto(r.SUB, 3) + fTexto(r.COD_CONS, 2) + fMoeda(r.QTD_CONS) + fMoeda(r.QTD_CANC) + fData(r.DT_DOC)
+                + fMoeda(r.VL_DOC) + fMoeda(r.VL_DESC) + fMoeda(r.CONS) + fMoeda(r.VL_FORN) + fMoeda(r.VL_SERV_NT)
+                + fMoeda(r.VL_TERC) + fMoeda(r.VL_DA) + fMoeda(r.VL_BC_ICMS) + fMoeda(r.VL_ICMS)
+                + fMoeda(r.VL_BC_ICMS_ST) + fMoeda(r.VL_ICMS_ST) + fMoeda(r.VL_PIS) + fMoeda(r.VL_COFINS),
+            true);
+        WriteRegistroC601(*p);
+        WriteRegistroC610(*p);
+        WriteRegistroC690(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC600Count += lista.Count();
+    lista.Clear();
+}
+
+void TBloco_C::WriteRegistroC601(TRegistroC600& pai)
+{
+    CheckPerfilEntradaSaida(pai.RegistroC601.Count() > 0 && perfilEh(Bloco_0(), pfPerfilA), "C601", "PerfilA");
+    for (const auto& p : pai.RegistroC601) {
+        Add(fTexto(QStringLiteral("C601")) + fTexto(p->NUM_DOC_CANC), true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC601Count += pai.RegistroC601.Count();
+}
+
+void TBloco_C::WriteRegistroC610(TRegistroC600& pai)
+{
+    CheckPerfilEntradaSaida(pai.RegistroC610.Count() > 0 && perfilEh(Bloco_0(), pfPerfilA), "C610", "PerfilA");
+    for (const auto& p : pai.RegistroC610) {
+        const TRegistroC610& r = *p;
+        // QTD asks for size 3; under the writer's mask it goes through that mask like the money fields.
+        Add(fTexto(QStringLiteral("C610")) + fTexto(r.COD_CLASS, 4) + fTexto(r.COD_ITEM)
+                + LFill(r.QTD, 3, 2, false, QLatin1Char('0')) + fTexto(r.UNID) + fMoeda(r.VL_ITEM) + fMoeda(r.VL_DESC)
+                + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4) + fMoeda(r.ALIQ_ICMS, false, 3) + fMoeda(r.VL_BC_ICMS)
+                + fMoeda(r.VL_ICMS) + fMoeda(r.VL_BC_ICMS_ST) + fMoeda(r.VL_ICMS_ST) + fMoeda(r.VL_PIS)
+                + fMoeda(r.VL_COFINS) + fTexto(r.COD_CTA),
+            true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC610Count += pai.RegistroC610.Count();
+}
+
+void TBloco_C::WriteRegistroC690(TRegistroC600& pai)
+{
+    CheckPerfilEntradaSaida(pai.RegistroC690.Count() > 0 && perfilEh(Bloco_0(), pfPerfilA), "C690", "PerfilA");
+    for (const auto& p : pai.RegistroC690) {
+        const TRegistroC690& r = *p;
+        Add(fTexto(QStringLiteral("C690")) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4) + fMoeda(r.ALIQ_ICMS, false, 2, 6)
+                + fMoeda(r.VL_OPR) + fMoeda(r.VL_BC_ICMS) + fMoeda(r.VL_ICMS) + fMoeda(r.VL_RED_BC)
+                + fMoeda(r.VL_BC_ICMS_ST) + fMoeda(r.VL_ICMS_ST) + fTexto(r.COD_OBS),
+            true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC690Count += pai.RegistroC690.Count();
+}
+
+void TBloco_C::WriteRegistroC700()
+{
+    auto& lista = FRegistroC001->RegistroC700;
+    for (const auto& p : lista) {
+        const TRegistroC700& r = *p;
+        Add(fTexto(QStringLiteral("C700")) + fTexto(r.COD_MOD, 2) + fTexto(r.SER, 4) + fInt(r.NRO_ORD_INI, 9)
+                + fInt(r.NRO_ORD_FIN, 9) + fData(r.DT_DOC_INI) + fData(r.DT_DOC_FIN) + fTexto(r.NOM_MEST)
+                + fTexto(r.CHV_COD_DIG),
+            true);
+        WriteRegistroC790(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC700Count += lista.Count();
+    lista.Clear();
+}
+
+void TBloco_C::WriteRegistroC790(TRegistroC700& pai)
+{
+    for (const auto& p : pai.RegistroC790) {
+        const TRegistroC790& r = *p;
+        Add(fTexto(QStringLiteral("C790")) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4) + fMoeda(r.ALIQ_ICMS, false, 2, 6)
+                + fMoeda(r.VL_OPR) + fMoeda(r.VL_BC_ICMS) + fMoeda(r.VL_ICMS) + fMoeda(r.VL_BC_ICMS_ST)
+                + fMoeda(r.VL_ICMS_ST) + fMoeda(r.VL_RED_BC) + fTexto(r.COD_OBS),
+            true);
+        WriteRegistroC791(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC790Count += pai.RegistroC790.Count();
+}
+
+void TBloco_C::WriteRegistroC791(TRegistroC790& pai)
+{
+    for (const auto& p : pai.RegistroC791) {
+        Add(fTexto(QStringLiteral("C791")) + fTexto(p->UF) + fMoeda(p->VL_BC_ICMS_ST) + fMoeda(p->VL_ICMS_ST), true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC791Count += pai.RegistroC791.Count();
+}
+
+// --- C800 / C860: electronic fiscal coupons --------------------------------------------------------
+
+void TBloco_C::WriteRegistroC800()
+{
+    auto& lista = FRegistroC001->RegistroC800;
+    for (const auto& p : lista) {
+        const TRegistroC800& r = *p;
+        const QString sit = CodSitParaTexto(r.COD_SIT);
+        // A void coupon leaves its zero values empty; its other values are written as held. A coupon
+        // without a date gets an empty DT_DOC whatever its situation: there is no day to write, and a
+        // made-up one (the calendar's base day) would be a false date in the tax file.
+        const bool semValor = CodSitSemValor(sit);
+        Add(fTexto(QStringLiteral("C800")) + fTexto(r.COD_MOD, 2) + fTexto(sit) + fTexto(r.NUM_CFE, 6) + fData(r.DT_DOC)
+                + fMoeda(r.VL_CFE, semValor) + fMoeda(r.VL_PIS, semValor) + fMoeda(r.VL_COFINS, semValor)
+                + fTexto(r.CNPJ_CPF) + fTexto(r.NR_SAT, 9) + fTexto(r.CHV_CFE) + fMoeda(r.VL_DESC, semValor)
+                + fMoeda(r.VL_MERC, semValor) + fMoeda(r.VL_OUT_DA, semValor) + fMoeda(r.VL_ICMS, semValor)
+                + fMoeda(r.VL_PIS_ST, semValor) + fMoeda(r.VL_COFINS_ST, semValor),
+            true);
+        WriteRegistroC850(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC800Count += lista.Count();
+    lista.Clear();
+}
+
+void TBloco_C::WriteRegistroC850(TRegistroC800& pai)
+{
+    for (const auto& p : pai.RegistroC850) {
+        const TRegistroC850& r = *p;
+        Add(fTexto(QStringLiteral("C850")) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4) + fMoeda(r.ALIQ_ICMS, false, 2, 6)
+                + fMoeda(r.VL_OPR) + fMoeda(r.VL_BC_ICMS) + fMoeda(r.VL_ICMS) + fTexto(r.COD_OBS),
+            true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC850Count += pai.RegistroC850.Count();
+}
+
+void TBloco_C::WriteRegistroC860()
+{
+    auto& lista = FRegistroC001->RegistroC860;
+    for (const auto& p : lista) {
+        const TRegistroC860& r = *p;
+        Add(fTexto(QStringLiteral("C860")) + fTexto(r.COD_MOD, 2) + fTexto(r.NR_SAT) + fData(r.DT_DOC)
+                + fTexto(r.DOC_INI) + fTexto(r.DOC_FIN),
+            true);
+        WriteRegistroC890(*p);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC860Count += lista.Count();
+    lista.Clear();
+}
+
+void TBloco_C::WriteRegistroC890(TRegistroC860& pai)
+{
+    for (const auto& p : pai.RegistroC890) {
+        const TRegistroC890& r = *p;
+        Add(fTexto(QStringLiteral("C890")) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4) + fMoeda(r.ALIQ_ICMS, false, 2, 6)
+                + fMoeda(r.VL_OPR) + fMoeda(r.VL_BC_ICMS) + fMoeda(r.VL_ICMS) + fTexto(r.COD_OBS),
+            true);
+        FRegistroC990->QTD_LIN_C += 1;
+    }
+    RegistroC890Count += pai.RegistroC890.Count();
 }

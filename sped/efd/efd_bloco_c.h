@@ -1,6 +1,8 @@
 #pragma once
 // EFD block C: its records as objects (efd_bloco_c_registros.h) and the writer that turns them into
-// lines: C001 and C990, the C100 family, the sales-note groups C300 and C350, the bills C500. The
+// lines: C001 and C990, the C100 family, the sales-note groups C300 and C350, the fiscal-printer
+// groups C400 and C495, the bills C500, the consolidations C600 and C700 and the coupons C800 and
+// C860. The
 // writer component owns one, gives it block 0 and the period, and writes it in one or several
 // passes (WriteRegistroC001), each pass emptying the top-level lists it wrote while the counters
 // and the line count carry on.
@@ -105,9 +107,29 @@ public:
     TRegistroC350& RegistroC350New();
     TRegistroC370& RegistroC370New();
     TRegistroC390& RegistroC390New();
+    TRegistroC400& RegistroC400New();
+    TRegistroC405& RegistroC405New();
+    TRegistroC410& RegistroC410New();
+    TRegistroC420& RegistroC420New();
+    TRegistroC425& RegistroC425New();
+    TRegistroC460& RegistroC460New();
+    TRegistroC470& registroC470New(); // so spelled, as callers know it
+    TRegistroC490& RegistroC490New();
+    TRegistroC495& RegistroC495New();
     TRegistroC500& RegistroC500New();
     TRegistroC510& RegistroC510New();
     TRegistroC590& RegistroC590New();
+    TRegistroC600& RegistroC600New();
+    TRegistroC601& RegistroC601New();
+    TRegistroC610& RegistroC610New();
+    TRegistroC690& RegistroC690New();
+    TRegistroC700& RegistroC700New();
+    TRegistroC790& RegistroC790New();
+    TRegistroC791& registroC791New(); // so spelled, as callers know it
+    TRegistroC800& RegistroC800New();
+    TRegistroC850& RegistroC850New();
+    TRegistroC860& RegistroC860New();
+    TRegistroC890& RegistroC890New();
 
     // One pass: the C001 line the first time, then (with data) every list filled since the last
     // pass, which is emptied.
@@ -151,6 +173,10 @@ private:
     void AddComEvento(QString linha, const TWriteRegistroEvent& evento);
     void AddExtra(const TWriteRegistroEvent& evento);
     void CheckPerfil(bool cond, const char* reg, const char* perfil, const char* movimento);
+    // The records no profile-A (or B) file carries, neither for entries nor for exits.
+    void CheckPerfilEntradaSaida(bool cond, const char* reg, const char* perfil);
+    // Width of the coupon numbers: 9 digits from October 2013, 6 before.
+    int TamanhoCupom() const;
 
     void WriteRegistroC100();
     void WriteRegistroC101(TRegistroC100& pai);
@@ -188,7 +214,27 @@ private:
     void WriteRegistroC350();
     void WriteRegistroC370(TRegistroC350& pai);
     void WriteRegistroC390(TRegistroC350& pai);
+    void WriteRegistroC400();
+    void WriteRegistroC405(TRegistroC400& pai);
+    void WriteRegistroC410(TRegistroC405& pai);
+    void WriteRegistroC420(TRegistroC405& pai);
+    void WriteRegistroC425(TRegistroC420& pai);
+    void WriteRegistroC460(TRegistroC405& pai);
+    void WriteRegistroC470(TRegistroC460& pai);
+    void WriteRegistroC490(TRegistroC405& pai);
+    void WriteRegistroC495();
     void WriteRegistroC500();
     void WriteRegistroC510(TRegistroC500& pai);
     void WriteRegistroC590(TRegistroC500& pai);
+    void WriteRegistroC600();
+    void WriteRegistroC601(TRegistroC600& pai);
+    void WriteRegistroC610(TRegistroC600& pai);
+    void WriteRegistroC690(TRegistroC600& pai);
+    void WriteRegistroC700();
+    void WriteRegistroC790(TRegistroC700& pai);
+    void WriteRegistroC791(TRegistroC790& pai);
+    void WriteRegistroC800();
+    void WriteRegistroC850(TRegistroC800& pai);
+    void WriteRegistroC860();
+    void WriteRegistroC890(TRegistroC860& pai);
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The records of EFD block C that this system fills: the goods documents (C100 with C101 to C197),
-// the daily summaries of sales notes and the sales notes (C300 to C390), the energy, water and gas
-// bills (C500 to C590). One class per record, fields in the order they are written; children in
+// the daily summaries of sales notes and the sales notes (C300 to C390), the fiscal-printer records
+// (C400 to C495), the energy, water and gas bills (C500 to C590), the consolidations and electronic
+// supply notes (C600 to C791) and the electronic fiscal coupons (C800 to C890). One class per record, fields in the order they are written; children in
 // owning lists named after the record. Money is fixed point with four places.
 #include "platform/text/moeda.h"
 #include "sped/efd/efd_txt.h"
@@ -363,6 +364,105 @@ public:
 };
 using TRegistroC350List = TListaRegistrosEFD<TRegistroC350>;
 
+// --- C400 / C495: fiscal printers --------------------------------------------------------------
+
+class TRegistroC410 : public TRegistroEFD {
+public:
+    TMoedaEFD VL_PIS, VL_COFINS;
+};
+
+class TRegistroC425 : public TRegistroEFD {
+public:
+    QString COD_ITEM;
+    double QTD = 0;
+    QString UNID;
+    TMoedaEFD VL_ITEM, VL_PIS, VL_COFINS;
+};
+using TRegistroC425List = TListaRegistrosEFD<TRegistroC425>;
+
+class TRegistroC420 : public TRegistroEFD {
+public:
+    QString COD_TOT_PAR;
+    TMoedaEFD VLR_ACUM_TOT;
+    int NR_TOT = 0;
+    QString DESCR_NR_TOT;
+    TRegistroC425List RegistroC425;
+};
+
+class TRegistroC470 : public TRegistroEFD {
+public:
+    QString COD_ITEM;
+    double QTD = 0, QTD_CANC = 0;
+    QString UNID;
+    TMoedaEFD VL_ITEM;
+    QString CST_ICMS, CFOP;
+    TMoedaEFD ALIQ_ICMS, VL_PIS, VL_COFINS;
+};
+using TRegistroC470List = TListaRegistrosEFD<TRegistroC470>;
+
+class TRegistroC460 : public TRegistroEFD {
+public:
+    QString COD_MOD;
+    TVorqCodSit COD_SIT = sdRegular;
+    QString NUM_DOC;
+    QDate DT_DOC;
+    TMoedaEFD VL_DOC, VL_PIS, VL_COFINS;
+    QString CPF_CNPJ, NOM_ADQ;
+    TRegistroC470List RegistroC470;
+};
+
+class TRegistroC490 : public TRegistroEFD {
+public:
+    QString CST_ICMS, CFOP;
+    TMoedaEFD ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS;
+    QString COD_OBS;
+};
+
+using TRegistroC410List = TListaRegistrosEFD<TRegistroC410>;
+using TRegistroC420List = TListaRegistrosEFD<TRegistroC420>;
+using TRegistroC460List = TListaRegistrosEFD<TRegistroC460>;
+using TRegistroC490List = TListaRegistrosEFD<TRegistroC490>;
+
+class TRegistroC405 : public TRegistroEFD {
+public:
+    QDate DT_DOC;
+    int CRO = 0, CRZ = 0, NUM_COO_FIN = 0;
+    TMoedaEFD GT_FIN, VL_BRT;
+    TRegistroC410List RegistroC410;
+    TRegistroC420List RegistroC420;
+    TRegistroC460List RegistroC460;
+    TRegistroC490List RegistroC490;
+};
+using TRegistroC405List = TListaRegistrosEFD<TRegistroC405>;
+
+class TRegistroC400 : public TRegistroEFD {
+public:
+    QString COD_MOD, ECF_MOD, ECF_FAB, ECF_CX;
+    TRegistroC405List RegistroC405;
+};
+
+class TRegistroC400List : public TListaRegistrosEFD<TRegistroC400> {
+public:
+    // Whether a printer of this serial number (ECF_FAB, exact comparison) is already listed.
+    bool LocalizaRegistro(const QString& pECF_FAB) const
+    {
+        for (const TRegistroC400* r : *this)
+            if (r->ECF_FAB == pECF_FAB)
+                return true;
+        return false;
+    }
+};
+
+class TRegistroC495 : public TRegistroEFD {
+public:
+    TMoedaEFD ALIQ_ICMS;
+    QString COD_ITEM;
+    double QTD = 0, QTD_CANC = 0;
+    QString UNID;
+    TMoedaEFD VL_ITEM, VL_DESC, VL_CANC, VL_ACMO, VL_BC_ICMS, VL_ICMS, VL_ISEN, VL_NT, VL_ICMS_ST;
+};
+using TRegistroC495List = TListaRegistrosEFD<TRegistroC495>;
+
 // --- C500: energy, water and gas bills ----------------------------------------------------------
 
 class TRegistroC510 : public TRegistroEFD {
@@ -406,6 +506,113 @@ public:
 };
 using TRegistroC500List = TListaRegistrosEFD<TRegistroC500>;
 
+// --- C600 / C700: consolidations of utility bills and electronic supply notes -------------------
+
+class TRegistroC601 : public TRegistroEFD {
+public:
+    QString NUM_DOC_CANC;
+};
+
+class TRegistroC610 : public TRegistroEFD {
+public:
+    QString COD_CLASS, COD_ITEM;
+    double QTD = 0;
+    QString UNID;
+    TMoedaEFD VL_ITEM, VL_DESC;
+    QString CST_ICMS, CFOP;
+    TMoedaEFD ALIQ_ICMS, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_PIS, VL_COFINS;
+    QString COD_CTA;
+};
+
+class TRegistroC690 : public TRegistroEFD {
+public:
+    QString CST_ICMS, CFOP;
+    TMoedaEFD ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_RED_BC, VL_BC_ICMS_ST, VL_ICMS_ST;
+    QString COD_OBS;
+};
+using TRegistroC601List = TListaRegistrosEFD<TRegistroC601>;
+using TRegistroC610List = TListaRegistrosEFD<TRegistroC610>;
+using TRegistroC690List = TListaRegistrosEFD<TRegistroC690>;
+
+class TRegistroC600 : public TRegistroEFD {
+public:
+    QString COD_MOD, COD_MUN, SER, SUB, COD_CONS;
+    TMoedaEFD QTD_CONS, QTD_CANC;
+    QDate DT_DOC;
+    TMoedaEFD VL_DOC, VL_DESC, CONS, VL_FORN, VL_SERV_NT, VL_TERC, VL_DA, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST,
+        VL_ICMS_ST, VL_PIS, VL_COFINS;
+    TRegistroC601List RegistroC601;
+    TRegistroC610List RegistroC610;
+    TRegistroC690List RegistroC690;
+};
+using TRegistroC600List = TListaRegistrosEFD<TRegistroC600>;
+
+class TRegistroC791 : public TRegistroEFD {
+public:
+    QString UF;
+    TMoedaEFD VL_BC_ICMS_ST, VL_ICMS_ST;
+};
+using TRegistroC791List = TListaRegistrosEFD<TRegistroC791>;
+
+class TRegistroC790 : public TRegistroEFD {
+public:
+    QString CST_ICMS, CFOP;
+    TMoedaEFD ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC;
+    QString COD_OBS;
+    TRegistroC791List RegistroC791;
+};
+using TRegistroC790List = TListaRegistrosEFD<TRegistroC790>;
+
+class TRegistroC700 : public TRegistroEFD {
+public:
+    QString COD_MOD, SER;
+    int NRO_ORD_INI = 0, NRO_ORD_FIN = 0;
+    QDate DT_DOC_INI, DT_DOC_FIN;
+    QString NOM_MEST, CHV_COD_DIG;
+    TRegistroC790List RegistroC790;
+};
+using TRegistroC700List = TListaRegistrosEFD<TRegistroC700>;
+
+// --- C800 / C860: electronic fiscal coupons ----------------------------------------------------
+
+class TRegistroC850 : public TRegistroEFD {
+public:
+    QString CST_ICMS, CFOP;
+    TMoedaEFD ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS;
+    QString COD_OBS;
+};
+using TRegistroC850List = TListaRegistrosEFD<TRegistroC850>;
+
+class TRegistroC800 : public TRegistroEFD {
+public:
+    QString COD_MOD;
+    TVorqCodSit COD_SIT = sdRegular;
+    QString NUM_CFE;
+    QDate DT_DOC;
+    TMoedaEFD VL_CFE, VL_PIS, VL_COFINS;
+    QString CNPJ_CPF, NR_SAT, CHV_CFE;
+    TMoedaEFD VL_DESC, VL_MERC, VL_OUT_DA, VL_ICMS, VL_PIS_ST, VL_COFINS_ST;
+    TRegistroC850List RegistroC850;
+};
+using TRegistroC800List = TListaRegistrosEFD<TRegistroC800>;
+
+class TRegistroC890 : public TRegistroEFD {
+public:
+    QString CST_ICMS, CFOP;
+    TMoedaEFD ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS;
+    QString COD_OBS;
+};
+using TRegistroC890List = TListaRegistrosEFD<TRegistroC890>;
+
+class TRegistroC860 : public TRegistroEFD {
+public:
+    QString COD_MOD, NR_SAT;
+    QDate DT_DOC;
+    QString DOC_INI, DOC_FIN;
+    TRegistroC890List RegistroC890;
+};
+using TRegistroC860List = TListaRegistrosEFD<TRegistroC860>;
+
 // --- frame --------------------------------------------------------------------------------------
 
 class TRegistroC001 : public TOpenBlocos {
@@ -414,7 +621,13 @@ public:
     TRegistroC100List RegistroC100;
     TRegistroC300List RegistroC300;
     TRegistroC350List RegistroC350;
+    TRegistroC400List RegistroC400;
+    TRegistroC495List RegistroC495;
     TRegistroC500List RegistroC500;
+    TRegistroC600List RegistroC600;
+    TRegistroC700List RegistroC700;
+    TRegistroC800List RegistroC800;
+    TRegistroC860List RegistroC860;
 };
 
 class TRegistroC990 : public TRegistroEFD {
