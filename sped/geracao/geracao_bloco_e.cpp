@@ -49,8 +49,11 @@ void CalculaSaldosE110(TRegistroE110& r)
         r.VL_SLD_APURADO = Moeda();
     }
     r.VL_ICMS_RECOLHER = r.VL_SLD_APURADO - r.VL_TOT_DED;
-    if (r.VL_ICMS_RECOLHER < Moeda())
+    if (r.VL_ICMS_RECOLHER < Moeda()) {
+        // The credit already carried stays; the deductions not used go with it.
+        r.VL_SLD_CREDOR_TRANSPORTAR += -r.VL_ICMS_RECOLHER;
         r.VL_ICMS_RECOLHER = Moeda();
+    }
 }
 
 void CalculaSaldosE210(TRegistroE210& r)
@@ -63,8 +66,10 @@ void CalculaSaldosE210(TRegistroE210& r)
         r.VL_SLD_DEV_ANT_ST = Moeda();
     }
     r.VL_ICMS_RECOL_ST = r.VL_SLD_DEV_ANT_ST - r.VL_DEDUCOES_ST;
-    if (r.VL_ICMS_RECOL_ST < Moeda())
+    if (r.VL_ICMS_RECOL_ST < Moeda()) {
+        r.VL_SLD_CRED_ST_TRANSPORTAR += -r.VL_ICMS_RECOL_ST;
         r.VL_ICMS_RECOL_ST = Moeda();
+    }
 }
 
 void CalculaSaldosE520(TRegistroE520& r)

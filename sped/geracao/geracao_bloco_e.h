@@ -26,11 +26,12 @@ TVorqOrigemDocto GetOrigemDocto(int Codigo);
 
 // E110's balances from its sums (VL_TOT_DEBITOS ... VL_SLD_CREDOR_ANT and VL_TOT_DED already set):
 // VL_SLD_APURADO, VL_SLD_CREDOR_TRANSPORTAR and VL_ICMS_RECOLHER. Deductions beyond the balance
-// due leave nothing to pay; they never replace the credit carried to the next month.
+// due leave nothing to pay and are carried on top of the credit balance, never in its place (the
+// assessment screen shows the same figures).
 void CalculaSaldosE110(TRegistroE110& r);
 // E210's balances from its sums (VL_DEDUCOES_ST already set): VL_SLD_DEV_ANT_ST,
 // VL_SLD_CRED_ST_TRANSPORTAR and VL_ICMS_RECOL_ST (never below 0: deductions beyond the balance
-// due leave nothing to pay).
+// due are carried on top of the ST credit balance).
 void CalculaSaldosE210(TRegistroE210& r);
 // E520's balances from its five sums: VL_SC_IPI and VL_SD_IPI.
 void CalculaSaldosE520(TRegistroE520& r);

@@ -184,9 +184,11 @@ TEST_F(GeracaoBlocosDE, SaldosDaApuracaoDoICMS)
         {1000, 300, 0, 0, 700, 0, 700},
         {1000, 300, 0, 50, 700, 0, 650},
         {200, 500, 0, 0, 0, 300, 0},
-        // Deductions beyond the balance due pay nothing and leave the carried credit as it was.
-        {200, 500, 0, 40, 0, 300, 0},
-        {100, 0, 0, 150, 100, 0, 0},
+        // Deductions beyond the balance due pay nothing and are carried on top of the credit,
+        // never in its place.
+        {200, 500, 0, 40, 0, 340, 0},
+        {100, 0, 0, 150, 100, 50, 0},
+        {1000, 1500, 0, 50, 0, 550, 0},
         {1000, 300, 800, 0, 0, 100, 0},
     };
     for (const auto& c : casos) {
@@ -213,13 +215,22 @@ TEST_F(GeracaoBlocosDE, SaldosDaSubstituicaoEDoIPI)
     st.VL_DEDUCOES_ST = m(30);
     CalculaSaldosE210(st);
     EXPECT_EQ(st.VL_SLD_DEV_ANT_ST, Moeda());
-    EXPECT_EQ(st.VL_SLD_CRED_ST_TRANSPORTAR, m(25));
-    EXPECT_EQ(st.VL_ICMS_RECOL_ST, Moeda()); // never below 0
+    EXPECT_EQ(st.VL_SLD_CRED_ST_TRANSPORTAR, m(55)); // 25 of credit and the 30 of deductions not used
+    EXPECT_EQ(st.VL_ICMS_RECOL_ST, Moeda());         // never below 0
     st.VL_SLD_CRED_ANT_ST = m(20);
     CalculaSaldosE210(st);
     EXPECT_EQ(st.VL_SLD_DEV_ANT_ST, m(55));
     EXPECT_EQ(st.VL_SLD_CRED_ST_TRANSPORTAR, Moeda());
     EXPECT_EQ(st.VL_ICMS_RECOL_ST, m(25));
+    st.VL_SLD_CRED_ANT_ST = m(100); // retained 300, previous credit 100, deductions 250
+    st.VL_RETENCAO_ST = m(300);
+    st.VL_OUT_DEB_ST = Moeda();
+    st.VL_DEVOL_ST = Moeda();
+    st.VL_DEDUCOES_ST = m(250);
+    CalculaSaldosE210(st);
+    EXPECT_EQ(st.VL_SLD_DEV_ANT_ST, m(200));
+    EXPECT_EQ(st.VL_ICMS_RECOL_ST, Moeda());
+    EXPECT_EQ(st.VL_SLD_CRED_ST_TRANSPORTAR, m(50));
 
     TRegistroE520 ipi;
     ipi.VL_DEB_IPI = m(100);
@@ -348,7 +359,7 @@ TEST_F(GeracaoBlocoEMes, ApuracaoDoMesComAjustesSubstituicaoEIPI)
     EXPECT_EQ(st->VL_RETENCAO_ST, m(80));
     EXPECT_EQ(st->VL_SLD_CRED_ANT_ST, m(100));
     EXPECT_EQ(st->VL_SLD_DEV_ANT_ST, Moeda());
-    EXPECT_EQ(st->VL_SLD_CRED_ST_TRANSPORTAR, m(20));
+    EXPECT_EQ(st->VL_SLD_CRED_ST_TRANSPORTAR, m(50)); // 20 of credit and the 30 of deductions
     EXPECT_EQ(st->VL_DEDUCOES_ST, m(30));
     EXPECT_EQ(st->VL_ICMS_RECOL_ST, Moeda());
     ASSERT_EQ(st->RegistroE220.Count(), 1);
