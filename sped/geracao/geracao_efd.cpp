@@ -2,7 +2,6 @@
 
 #include "app/util_datas.h"
 #include "sped/efd/efd_sped_fiscal.h"
-#include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_bloco_1.h"
 #include "sped/efd/efd_bloco_g.h"
 #include "sped/efd/efd_bloco_k.h"
