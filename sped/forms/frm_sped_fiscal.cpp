@@ -487,9 +487,13 @@ void TfrmSPEDFiscal::btnB_CClick()
 
 void TfrmSPEDFiscal::btnB_DClick()
 {
-    btnB_D->setEnabled(false);
-    btnB_E->setEnabled(true);
-    ok_ = executar([this] { geracao_->BlocoD(); });
+    // The buttons change once the document queries are open: a failing query leaves "Bloco D".
+    ok_ = executar([this] {
+        geracao_->BlocoD([this] {
+            btnB_D->setEnabled(false);
+            btnB_E->setEnabled(true);
+        });
+    });
     if (cbConcomitante->isChecked())
         MostraArquivoGerado();
 }
@@ -526,7 +530,7 @@ void TfrmSPEDFiscal::btnB_KClick()
     // Block K is written with block 1.
     btnB_K->setEnabled(false);
     btnB_1->setEnabled(true);
-    ok_ = true;
+    ok_ = executar([this] { geracao_->BlocoK(); });
 }
 
 void TfrmSPEDFiscal::btnB_1Click()

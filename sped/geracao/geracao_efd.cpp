@@ -2,7 +2,13 @@
 
 #include "app/util_datas.h"
 #include "sped/efd/efd_sped_fiscal.h"
+#include "sped/efd/efd_bloco_1.h"
+#include "sped/efd/efd_bloco_g.h"
+#include "sped/efd/efd_bloco_k.h"
 #include "sped/geracao/geracao_bloco_c.h"
+#include "sped/geracao/geracao_bloco_d.h"
+#include "sped/geracao/geracao_bloco_e.h"
+#include "sped/geracao/geracao_bloco_h.h"
 
 #include <QTime>
 #include <stdexcept>
@@ -99,32 +105,47 @@ bool TGeracaoEFD::BlocoC()
     return true;
 }
 
-void TGeracaoEFD::BlocoD()
+void TGeracaoEFD::BlocoD(const std::function<void()>& AposConsultas)
 {
+    GerarBlocoD(*sped_, Parametros(), AposConsultas);
     if (Concomitante)
         sped_->WriteBloco_D();
 }
 
 void TGeracaoEFD::BlocoE()
 {
+    GerarBlocoE(*sped_, Parametros());
     if (Concomitante)
         sped_->WriteBloco_E();
 }
 
 void TGeracaoEFD::BlocoG()
 {
+    dynamic_cast<TBloco_G&>(sped_->Bloco_G()).RegistroG001New()->IND_MOV = imSemDados;
     if (Concomitante)
         sped_->WriteBloco_G();
 }
 
 void TGeracaoEFD::BlocoH()
 {
+    GerarBlocoH(*sped_, Parametros());
     if (Concomitante)
         sped_->WriteBloco_H();
 }
 
+void TGeracaoEFD::BlocoK()
+{
+    dynamic_cast<TBloco_K&>(sped_->Bloco_K()).RegistroK001New()->IND_MOV = imSemDados;
+}
+
 void TGeracaoEFD::Bloco1()
 {
+    TBloco_1& b = sped_->Bloco_1();
+    b.Registro1001New()->IND_MOV = imComDados;
+    TRegistro1010* r = b.Registro1010New();
+    for (QString* indicador : {&r->IND_EXP, &r->IND_CCRF, &r->IND_COMB, &r->IND_USINA, &r->IND_VA, &r->IND_EE,
+                               &r->IND_CART, &r->IND_FORM, &r->IND_AER})
+        *indicador = QStringLiteral("N");
     if (Concomitante)
         sped_->WriteBloco_1();
 }

@@ -46,11 +46,20 @@ public:
     // cancellation asked for meanwhile (PedirCancelamento) stopped it: the generation is then
     // cancelled, the file on disk kept.
     bool BlocoC();
-    // Blocks filled by later versions: in the concurrent mode each is written as it stands.
-    void BlocoD();
+    // "Bloco D": the transport and communication documents; AposConsultas runs once the two
+    // document queries are open, before any record is made. Concurrent mode: written at once.
+    void BlocoD(const std::function<void()>& AposConsultas = {});
+    // "Bloco E": the month's assessments (IPI only for an industrial company, read from block 0's
+    // 0000). Concurrent mode: written at once.
     void BlocoE();
+    // "Bloco G": G001 without data. Concurrent mode: written at once.
     void BlocoG();
+    // "Bloco H": the February inventory (H001 without data in other months). Concurrent mode:
+    // written at once.
     void BlocoH();
+    // "Bloco K": K001 without data; never written here (block 1 writes it in the concurrent mode).
+    void BlocoK();
+    // "Bloco 1": 1001 with data and one 1010 with every indicator "N". Concurrent mode: written.
     void Bloco1();
     // "Gravar Bloco 9": every block not yet written, then block 9.
     void Bloco9();
