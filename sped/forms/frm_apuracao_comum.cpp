@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
 #include <QToolBar>
@@ -28,7 +29,32 @@ QToolButton* botao(QWidget* pagina, QToolBar* barra, const QString& texto, const
     return b;
 }
 
+class Cabecalho : public QHeaderView {
+public:
+    explicit Cabecalho(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QString texto = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        QFont f = font();
+        f.setBold(true);
+        const QFontMetrics fm(f);
+        const int largura = std::max(sectionSize(logicalIndex), 40) - 8;
+        const QRect r = fm.boundingRect(QRect(0, 0, largura, 1000), Qt::AlignCenter | Qt::TextWordWrap, texto);
+        return {largura + 8, r.height() + 10};
+    }
+};
+
 } // namespace
+
+QHeaderView* CabecalhoQuebrado(QWidget* parent)
+{
+    return new Cabecalho(parent);
+}
 
 PaginaRegistros CriarPaginaRegistros(QWidget* pai, const QString& Nome, zel::db::DataSet* ds,
                                      const QList<zel::ui::GridColumn>& colunas)
@@ -50,6 +76,7 @@ PaginaRegistros CriarPaginaRegistros(QWidget* pai, const QString& Nome, zel::db:
     l->addWidget(barra);
     p.grid = new zel::ui::DBGrid(p.pagina);
     p.grid->setObjectName(QStringLiteral("grd") + Nome);
+    p.grid->setHorizontalHeader(CabecalhoQuebrado(p.grid));
     p.grid->bind(ds, colunas);
     p.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     l->addWidget(p.grid, 1);

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QHeaderView;
 class QToolButton;
 class QWidget;
 
@@ -26,6 +27,9 @@ struct PaginaRegistros {
 // focus is inside the page.
 PaginaRegistros CriarPaginaRegistros(QWidget* pai, const QString& Nome, zel::db::DataSet* ds,
                                      const QList<zel::ui::GridColumn>& colunas);
+
+// A grid header whose long titles wrap over a few lines instead of being cut.
+QHeaderView* CabecalhoQuebrado(QWidget* parent);
 
 // "R$ 1.234,56".
 QString TextoMoeda(double v);

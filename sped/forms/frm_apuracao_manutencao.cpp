@@ -94,6 +94,13 @@ zel::ui::DBEdit* TfrmManutencaoApuracao::Campo(const QString& Rotulo, const QStr
     auto* e = CampoNF(Panel2, DsPrincipal, CampoNome, QStringLiteral("edt") + CampoNome, SomenteLeitura);
     if (SomenteLeitura)
         e->setMaximumWidth(90);
+    // Amounts and dates need no more room than their numbers.
+    if (const zel::db::Field* f = DsPrincipal ? DsPrincipal->findField(CampoNome) : nullptr) {
+        if (f->type() == zel::db::FieldType::Float)
+            e->setMaximumWidth(160);
+        else if (f->type() == zel::db::FieldType::Date || f->type() == zel::db::FieldType::DateTime)
+            e->setMaximumWidth(110);
+    }
     form->addRow(Rotulo, e);
     return e;
 }
@@ -123,6 +130,8 @@ zel::ui::DBComboBox* TfrmManutencaoApuracao::ListaCodigos(const QString& Rotulo,
     auto* cb = new zel::ui::DBComboBox(Panel2);
     cb->setObjectName(QStringLiteral("cb") + CampoNome);
     cb->bind(DsPrincipal, CampoNome, {QString()}, {QString()});
+    cb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cb->setMinimumContentsLength(30);
     form->addRow(Rotulo, cb);
     return cb;
 }

@@ -63,19 +63,19 @@ const std::vector<std::pair<const char*, const char*>> kLinhasIPI = {
 QList<GridColumn> colunasST()
 {
     return {{"UF", "", 40},
-            {"VL_SLD_CRED_ANT_ST", "03 - Valor do \"Saldo credor de período anterior -ST", 200},
-            {"VL_DEVOL_ST", "04 - Valor Devolução ICMS ST Mercadorias", 200},
-            {"VL_RESSARC_ST", "05 - Valor total do ICMS ST de ressarcimentos", 200},
-            {"VL_OUT_CRED_ST", "06 - Ajustes \"Outros créditos ST\" e “Estorno de débitos ST”", 240},
-            {"VL_AJ_CREDITOS_ST", "07 - Valor total dos ajustes a crédito de ICMS ST", 200},
-            {"VL_RETENCAO_ST", "Valor Total do ICMS retido por ST", 200},
-            {"VL_OUT_DEB_ST", "09 - Ajustes \"Outros débitos ST\" \" e “Estorno de créditos ST”", 240},
-            {"VL_AJ_DEBITOS_ST", "10 - Ajustes a débito de ICMS ST", 200},
-            {"VL_SLD_DEV_ANT_ST", "11 - Valor total de Saldo devedor antes das deduções", 240},
-            {"VL_DEDUCOES_ST", "12 - Valor total dos ajustes \"Deduções ST\"", 200},
-            {"VL_ICMS_RECOL_ST", "13 - Imposto a recolher ST (11-12)", 200},
-            {"VL_SLD_CRED_ST_TRANSPORTAR", "14 - Saldo credor de ST a transportar para o período seguinte", 280},
-            {"DEB_ESP_ST", "15 - Valores recolhidos ou a recolher", 200}};
+            {"VL_SLD_CRED_ANT_ST", "03 - Valor do \"Saldo credor de período anterior -ST", 150},
+            {"VL_DEVOL_ST", "04 - Valor Devolução ICMS ST Mercadorias", 150},
+            {"VL_RESSARC_ST", "05 - Valor total do ICMS ST de ressarcimentos", 150},
+            {"VL_OUT_CRED_ST", "06 - Ajustes \"Outros créditos ST\" e “Estorno de débitos ST”", 150},
+            {"VL_AJ_CREDITOS_ST", "07 - Valor total dos ajustes a crédito de ICMS ST", 150},
+            {"VL_RETENCAO_ST", "Valor Total do ICMS retido por ST", 150},
+            {"VL_OUT_DEB_ST", "09 - Ajustes \"Outros débitos ST\" \" e “Estorno de créditos ST”", 150},
+            {"VL_AJ_DEBITOS_ST", "10 - Ajustes a débito de ICMS ST", 150},
+            {"VL_SLD_DEV_ANT_ST", "11 - Valor total de Saldo devedor antes das deduções", 150},
+            {"VL_DEDUCOES_ST", "12 - Valor total dos ajustes \"Deduções ST\"", 150},
+            {"VL_ICMS_RECOL_ST", "13 - Imposto a recolher ST (11-12)", 150},
+            {"VL_SLD_CRED_ST_TRANSPORTAR", "14 - Saldo credor de ST a transportar para o período seguinte", 150},
+            {"DEB_ESP_ST", "15 - Valores recolhidos ou a recolher", 150}};
 }
 
 QList<GridColumn> operator+(QList<GridColumn> a, const QList<GridColumn>& b)
@@ -301,8 +301,10 @@ TfrmApuracaoSPEDFiscal::TfrmApuracaoSPEDFiscal(QWidget* parent) : QDialog(parent
     lst->setContentsMargins(4, 4, 4, 4);
     grdApuracaoST = new zel::ui::DBGrid(paginaST);
     grdApuracaoST->setObjectName(QStringLiteral("grdApuracaoST"));
+    grdApuracaoST->setHorizontalHeader(zel::sped::telas::CabecalhoQuebrado(grdApuracaoST));
     grdApuracaoST->bind(apuracao_->cdsE210, colunasST());
     grdApuracaoST->horizontalHeader()->setStretchLastSection(false);
+    grdApuracaoST->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     lst->addWidget(grdApuracaoST);
     pgcST->addTab(paginaST, QStringLiteral("Apuração"));
     lista(pgcST, TListaApuracao::E210, QStringLiteral("Saldo de Crédito Anterior"), QStringLiteral("E210"),
