@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
@@ -222,7 +221,6 @@ TfrmApuracaoSPEDFiscal::TfrmApuracaoSPEDFiscal(QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Apuração de Impostos - SPED Fiscal"));
     apuracao_ = new zel::sped::TApuracaoSPEDFiscal(this);
     auto& pesquisa = DMPesquisaFiscal();
-    auto& manutencao = DMManutencaoFiscal();
 
     // Top strip.
     auto* topo = new QHBoxLayout;
@@ -369,7 +367,6 @@ TfrmApuracaoSPEDFiscal::TfrmApuracaoSPEDFiscal(QWidget* parent) : QDialog(parent
                             {"E530_NUM_DOC", "Número Documento", 120},
                             {"E530_DESCR_AJ", "Descrição Ajuste", 200}} +
               ColunasAuditoria(QStringLiteral("E530_")));
-    (void)manutencao;
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(topo);

@@ -363,3 +363,29 @@ TEST_F(ApuracaoTelaTest, AjusteSTSemEstadoNaoOfereceCodigos)
     EXPECT_EQ(editores, 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPED_E220").toInt(), 0);
 }
+
+TEST_F(ApuracaoTelaTest, OutroEstadoNaGradeSTMostraSeusAjustesEObrigacoes)
+{
+    // ST retained on exits to SP (participant 10) and MG (participant 11).
+    exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_PRT_ID, NFE_MOD, NFE_SERIE, NFE_NNF, NFE_DEMI, "
+         "NFE_DATA_REGISTRO, NFE_FINNFE, NFE_EXTEPORANEA) VALUES (1, 'F', 1, 10, '55', '1', 1, '2026-03-03', "
+         "'2026-03-03', 1, 'N'), (2, 'F', 1, 11, '55', '1', 2, '2026-03-04', '2026-03-04', 1, 'N')");
+    exec("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM, NFI_PRD_ID, NFI_CFOP, NFI_ICMS_VICMSST, NFI_CRT) "
+         "VALUES (1, 1, 1, 1, 5403, 10, 3), (2, 2, 1, 1, 6403, 20, 3)");
+    exec("INSERT INTO SPED_E220 (E220_UF, E220_ANO, E220_MES, E220_AAI_ID, E220_VALOR) VALUES "
+         "('SP', 2026, 3, 1, 1), ('MG', 2026, 3, 2, 2)");
+    exec("INSERT INTO SPED_E250 (E250_UF, E250_ANO, E250_MES, E250_SIR_ID, E250_VALOR) VALUES ('MG', 2026, 3, 1, 7)");
+    auto f = abrir();
+    f->btnSelecionar->click();
+    auto* st = f->grdApuracaoST->model();
+    ASSERT_EQ(st->rowCount(), 2);
+    const int mg = st->index(0, 0).data().toString() == "MG" ? 0 : 1;
+    f->grdApuracaoST->selectRow(1 - mg);
+    auto* ajustes = f->Paginas.at(TListaApuracao::E220).grid->model();
+    auto* obrigacoes = f->Paginas.at(TListaApuracao::E250).grid->model();
+    EXPECT_EQ(obrigacoes->rowCount(), 0);
+    f->grdApuracaoST->selectRow(mg);
+    ASSERT_EQ(ajustes->rowCount(), 1);
+    EXPECT_EQ(ajustes->index(0, 1).data().toString(), "MG");
+    EXPECT_EQ(obrigacoes->rowCount(), 1);
+}
