@@ -77,12 +77,6 @@ QList<GridColumn> colunasST()
             {"DEB_ESP_ST", "15 - Valores recolhidos ou a recolher", 150}};
 }
 
-QList<GridColumn> operator+(QList<GridColumn> a, const QList<GridColumn>& b)
-{
-    a.append(b);
-    return a;
-}
-
 } // namespace
 
 // --- period dialog ----------------------------------------------------------------------------------
