@@ -6,6 +6,8 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/escrita_nf.h"
 #include "platform/db/connection.h"
+#include "sped/efd/efd_bloco_e.h"
+#include "sped/geracao/geracao_bloco_e.h"
 #include "platform/dialogs/dialogs.h"
 
 using zel::db::DataSet;
@@ -16,11 +18,6 @@ using zel::ui::Dialogs;
 namespace zel::sped {
 
 namespace {
-
-double dinheiro(double v)
-{
-    return TSistema_Global::Arredonda(v, 2);
-}
 
 // One maintenance dataset of the module: its key parameter, labels and required fields.
 struct TabelaManutencao {
@@ -152,36 +149,62 @@ Filho filho(TFilhoApuracao f)
 
 // --- computations ---------------------------------------------------------------------------------
 
+// The balances are the block E generation's own rules (sped/geracao/geracao_bloco_e.h), so the
+// screen and the file show the same figures: the amounts go through the file's money records.
+namespace {
+using zel::texto::Moeda;
+Moeda M(double v) { return Moeda::DeDouble(v); }
+double D(Moeda v) { return v.ParaDouble(); }
+} // namespace
+
 void FecharApuracaoICMS(TApuracaoICMS& a)
 {
-    const double saldo = dinheiro(a.VL_TOT_DEBITOS + a.VL_AJ_DEBITOS + a.VL_TOT_AJ_DEBITOS + a.VL_ESTORNOS_CRED -
-                                  a.VL_TOT_CREDITOS - a.VL_AJ_CREDITOS - a.VL_TOT_AJ_CREDITOS - a.VL_ESTORNOS_DEB -
-                                  a.VL_SLD_CREDOR_ANT);
-    a.VL_SLD_APURADO = saldo < 0 ? 0 : saldo;
-    a.VL_SLD_CREDOR_TRANSPORTAR = saldo < 0 ? -saldo : 0;
-    const double recolher = dinheiro(a.VL_SLD_APURADO - a.VL_TOT_DED);
-    a.VL_ICMS_RECOLHER = recolher < 0 ? 0 : recolher;
-    if (recolher < 0)
-        a.VL_SLD_CREDOR_TRANSPORTAR = dinheiro(a.VL_SLD_CREDOR_TRANSPORTAR - recolher);
+    TRegistroE110 r;
+    r.VL_TOT_DEBITOS = M(a.VL_TOT_DEBITOS);
+    r.VL_AJ_DEBITOS = M(a.VL_AJ_DEBITOS);
+    r.VL_TOT_AJ_DEBITOS = M(a.VL_TOT_AJ_DEBITOS);
+    r.VL_ESTORNOS_CRED = M(a.VL_ESTORNOS_CRED);
+    r.VL_TOT_CREDITOS = M(a.VL_TOT_CREDITOS);
+    r.VL_AJ_CREDITOS = M(a.VL_AJ_CREDITOS);
+    r.VL_TOT_AJ_CREDITOS = M(a.VL_TOT_AJ_CREDITOS);
+    r.VL_ESTORNOS_DEB = M(a.VL_ESTORNOS_DEB);
+    r.VL_SLD_CREDOR_ANT = M(a.VL_SLD_CREDOR_ANT);
+    r.VL_TOT_DED = M(a.VL_TOT_DED);
+    CalculaSaldosE110(r);
+    a.VL_SLD_APURADO = D(r.VL_SLD_APURADO);
+    a.VL_ICMS_RECOLHER = D(r.VL_ICMS_RECOLHER);
+    a.VL_SLD_CREDOR_TRANSPORTAR = D(r.VL_SLD_CREDOR_TRANSPORTAR);
 }
 
 void FecharApuracaoST(TApuracaoST& a)
 {
-    const double saldo = dinheiro(a.VL_RETENCAO_ST + a.VL_OUT_DEB_ST + a.VL_AJ_DEBITOS_ST - a.VL_SLD_CRED_ANT_ST -
-                                  a.VL_DEVOL_ST - a.VL_RESSARC_ST - a.VL_OUT_CRED_ST - a.VL_AJ_CREDITOS_ST);
-    a.VL_SLD_DEV_ANT_ST = saldo < 0 ? 0 : saldo;
-    a.VL_SLD_CRED_ST_TRANSPORTAR = saldo < 0 ? -saldo : 0;
-    const double recolher = dinheiro(a.VL_SLD_DEV_ANT_ST - a.VL_DEDUCOES_ST);
-    a.VL_ICMS_RECOL_ST = recolher < 0 ? 0 : recolher;
-    if (recolher < 0)
-        a.VL_SLD_CRED_ST_TRANSPORTAR = dinheiro(a.VL_SLD_CRED_ST_TRANSPORTAR - recolher);
+    TRegistroE210 r;
+    r.VL_SLD_CRED_ANT_ST = M(a.VL_SLD_CRED_ANT_ST);
+    r.VL_DEVOL_ST = M(a.VL_DEVOL_ST);
+    r.VL_RESSARC_ST = M(a.VL_RESSARC_ST);
+    r.VL_OUT_CRED_ST = M(a.VL_OUT_CRED_ST);
+    r.VL_AJ_CREDITOS_ST = M(a.VL_AJ_CREDITOS_ST);
+    r.VL_RETENCAO_ST = M(a.VL_RETENCAO_ST);
+    r.VL_OUT_DEB_ST = M(a.VL_OUT_DEB_ST);
+    r.VL_AJ_DEBITOS_ST = M(a.VL_AJ_DEBITOS_ST);
+    r.VL_DEDUCOES_ST = M(a.VL_DEDUCOES_ST);
+    CalculaSaldosE210(r);
+    a.VL_SLD_DEV_ANT_ST = D(r.VL_SLD_DEV_ANT_ST);
+    a.VL_SLD_CRED_ST_TRANSPORTAR = D(r.VL_SLD_CRED_ST_TRANSPORTAR);
+    a.VL_ICMS_RECOL_ST = D(r.VL_ICMS_RECOL_ST);
 }
 
 void FecharApuracaoIPI(TApuracaoIPI& a)
 {
-    const double s = dinheiro(a.VL_DEB_IPI + a.VL_OD_IPI - a.VL_SD_ANT_IPI - a.VL_CRED_IPI - a.VL_OC_IPI);
-    a.VL_SC_IPI = s < 0 ? -s : 0;
-    a.VL_SD_IPI = s < 0 ? 0 : s;
+    TRegistroE520 r;
+    r.VL_SD_ANT_IPI = M(a.VL_SD_ANT_IPI);
+    r.VL_DEB_IPI = M(a.VL_DEB_IPI);
+    r.VL_CRED_IPI = M(a.VL_CRED_IPI);
+    r.VL_OD_IPI = M(a.VL_OD_IPI);
+    r.VL_OC_IPI = M(a.VL_OC_IPI);
+    CalculaSaldosE520(r);
+    a.VL_SC_IPI = D(r.VL_SC_IPI);
+    a.VL_SD_IPI = D(r.VL_SD_IPI);
 }
 
 TApuracaoICMS CalcularApuracaoICMS(TDMPesquisaFiscal& dm, const QDate& DI, const QDate& DF)

@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, FlagsGuardEveryAction)
 TEST_F(MainWindowTest, UnregisteredTargetsSayTheAreaIsNotAvailable)
 {
     TFrm_Principal& w = abrir();
-    w.executarAcao(Acao::AC_SPED_Apucacao);
+    w.executarAcao(Acao::AC_CAT_TabelaPreco);   // the price tables have no screen yet
     EXPECT_EQ(dialogs.texts(), QStringList{"Esta área do sistema ainda não está disponível."});
     dialogs.clear();
     w.executarAcao(Acao::Ac_Estoque_Producao);   // a handler that does nothing
