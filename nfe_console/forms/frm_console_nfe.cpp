@@ -155,7 +155,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmIntegracaoNFe"));
     setWindowTitle(QStringLiteral("Integração NF-e"));
-    resize(860, 640);
+    resize(940, 680);
     auto* raiz = new QVBoxLayout(this);
 
     // ---- top panel
@@ -307,21 +307,14 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
             cbxSalvarSOAP = caixa(gWS, "cbxSalvarSOAP", QStringLiteral("Salvar envelope SOAP"));
             f->addRow(cbxVisualizar);
             f->addRow(cbxSalvarSOAP);
-            auto* tempos = new QWidget;
-            auto* lt = new QHBoxLayout(tempos);
-            lt->setContentsMargins(0, 0, 0, 0);
             cbxAjustarAut = caixa(gWS, "cbxAjustarAut", QStringLiteral(" \"Aguardar\""));
+            f->addRow(cbxAjustarAut);
             edtAguardar = edit(gWS, "edtAguardar");
             edtTentativas = edit(gWS, "edtTentativas");
             edtIntervalo = edit(gWS, "edtIntervalo");
-            lt->addWidget(cbxAjustarAut);
-            lt->addWidget(new QLabel(QStringLiteral("Aguardar")));
-            lt->addWidget(edtAguardar);
-            lt->addWidget(new QLabel(QStringLiteral("Tentativas")));
-            lt->addWidget(edtTentativas);
-            lt->addWidget(new QLabel(QStringLiteral("Intervalo")));
-            lt->addWidget(edtIntervalo);
-            f->addRow(tempos);
+            f->addRow(QStringLiteral("Aguardar"), edtAguardar);
+            f->addRow(QStringLiteral("Tentativas"), edtTentativas);
+            f->addRow(QStringLiteral("Intervalo"), edtIntervalo);
         }
         // Proxy
         auto* gProxy = new QGroupBox(QStringLiteral("Proxy"), conteudo);
@@ -405,6 +398,8 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
         grade->addWidget(gArq, 2, 0);
         grade->addWidget(gDanfe, 2, 1, Qt::AlignTop);
         grade->setRowStretch(3, 1);
+        grade->setColumnStretch(0, 3);
+        grade->setColumnStretch(1, 2);
 
         btnSalvarConfig = new QPushButton(QStringLiteral("Salvar Configurações"), tsConfiguracao);
         btnSalvarConfig->setObjectName(QStringLiteral("btnSalvarConfig"));

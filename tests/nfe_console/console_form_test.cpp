@@ -297,6 +297,8 @@ TEST_F(ConsoleFormTest, NoteListsOpenTheConsoleInTheirModes)
     fotografar(*f, "console_comunicacao");
     f->pgcPrincipal->setCurrentWidget(f->tsConfiguracao);
     fotografar(*f, "console_configuracao");
+    f->resize(940, 1100);
+    fotografar(*f, "console_configuracao_inteira");
     f->close();
     QApplication::processEvents();
 
