@@ -1,8 +1,10 @@
 #include "nfe_console/forms/frm_console_nfe.h"
 
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/controles_nf.h"
 #include "nfe_console/dm_fiscal.h"
+#include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/ini_file.h"
@@ -750,4 +752,38 @@ void TfrmIntegracaoNFe::ExibirXMLResposta(QPlainTextEdit* Memo, QTreeWidget* Arv
     f.close();
     QFile l(arquivo);
     CarregarArvoreXML(Arvore, l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray());
+}
+
+QString TfrmIntegracaoNFe::CaminhoArquivoNFe()
+{
+    QString cnpj;
+    {
+        auto emp = DMManutencaoFiscal().GetEmpresa();
+        if (!emp->isEmpty())
+            cnpj = emp->field(QStringLiteral("EMP_CNPJ")).asString();
+    }
+    zel::db::DataSet& nota = *DMPesquisaFiscal().cdsNotaFiscal;
+    return CC::CaminhoArquivoNFe(DMFiscal().VorqNFe, cnpj, nota.field(QStringLiteral("NFE_MOD")).asString().toInt(),
+                                 nota.field(QStringLiteral("NFE_DEMI")).value().toDateTime(),
+                                 nota.field(QStringLiteral("NFE_CHAVE")).asString());
+}
+
+std::function<int(QWidget*)>& TfrmIntegracaoNFe::EscolherTipoSelecao()
+{
+    static std::function<int(QWidget*)> f = [](QWidget* pai) {
+        TfrmTipoSelecaoNF d(pai);
+        return d.exec() == QDialog::Accepted ? d.ItemIndex() : -1;
+    };
+    return f;
+}
+
+void TfrmIntegracaoNFe::EscolherVariante(const std::function<void()>& PorChave, const std::function<void()>& PorXML)
+{
+    const int item = EscolherTipoSelecao()(this);
+    if (item == -1)
+        return;
+    if (item == TfrmTipoSelecaoNF::tsXML)
+        PorXML();
+    else
+        PorChave();
 }

@@ -90,6 +90,16 @@ public:
     // Replaces the tree with the elements of the XML text; false when it is not well formed.
     static bool CarregarArvoreXML(QTreeWidget* Arvore, const QByteArray& XML);
 
+    // The current note's XML file: the component's NF-e folder for the company and the row of the
+    // note list the console was opened from, then its key + "-nfe.xml".
+    QString CaminhoArquivoNFe();
+
+    // "Tipo de Ação": the by-file variant when the user picks "XML", the by-key one for any other
+    // item; nothing when the dialog is not confirmed. Cancel and consult choose with it.
+    void EscolherVariante(const std::function<void()>& PorChave, const std::function<void()>& PorXML);
+    // Shows the dialog and returns the chosen item (-1 when not confirmed); replaceable in tests.
+    static std::function<int(QWidget*)>& EscolherTipoSelecao();
+
     void FormShow();
 
 protected:

@@ -4,7 +4,9 @@
 
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
 #include "fiscal/forms/frm_inutilizacao.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "nfe_console/forms/registrar_console.h"
 
 #include <QButtonGroup>
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -319,4 +322,44 @@ TEST_F(ConsoleFormTest, NoteListsOpenTheConsoleInTheirModes)
     TFrm_CadastroNF_NF::AbrirConsoleNFe() = nfe0;
     TFrm_CadastroNF_Inutilizacao::AbrirConsoleInutilizacao() = inu0;
     TDMFiscal::JanelaStatus() = janela0;
+}
+
+TEST_F(ConsoleFormTest, NoteFileComesFromTheListRowAndTheNoteFolder)
+{
+    ini().writeString("WebService", "UF", "SP");
+    ini().writeString("Arquivos", "PathNFe", dir->path() + "/nfe");
+    nota(1);
+    const QString chave = "35260311111111000191550010000001231000000010";
+    exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = :C WHERE NFE_ID = 1", {{"C", chave}});
+    zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNotaFiscal;
+    lista.close();
+    lista.open();
+    ASSERT_FALSE(lista.isEmpty());
+    TfrmIntegracaoNFe f;
+    const QString arq = f.CaminhoArquivoNFe();
+    EXPECT_TRUE(arq.startsWith(dir->path() + "/nfe")) << arq.toStdString();
+    EXPECT_TRUE(arq.endsWith("/" + chave + "-nfe.xml")) << arq.toStdString();
+    DestruirDMPesquisaFiscal();
+}
+
+TEST_F(ConsoleFormTest, ActionTypeDialogPicksTheByKeyOrTheByFileVariant)
+{
+    TfrmTipoSelecaoNF d;
+    EXPECT_EQ(d.windowTitle(), "Tipo de Ação");
+    EXPECT_EQ(d.rgOpcao->title(), " Escolha a Opção: ");
+    EXPECT_EQ(d.ItemIndex(), TfrmTipoSelecaoNF::tsChave);
+    d.rgOpcaoGrupo->button(1)->setChecked(true);
+    EXPECT_EQ(d.ItemIndex(), TfrmTipoSelecaoNF::tsXML);
+
+    ini().writeString("WebService", "UF", "SP");
+    TfrmIntegracaoNFe f;
+    auto& escolher = TfrmIntegracaoNFe::EscolherTipoSelecao();
+    const auto e0 = escolher;
+    QStringList feitos;
+    for (int item : {0, 1, -1}) {
+        escolher = [item](QWidget*) { return item; };
+        f.EscolherVariante([&] { feitos << "chave"; }, [&] { feitos << "xml"; });
+    }
+    EXPECT_EQ(feitos, QStringList({"chave", "xml"}));
+    escolher = e0;
 }
