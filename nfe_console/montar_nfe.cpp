@@ -56,6 +56,14 @@ QDateTime DataHora(const DataSet& d, const char* campo)
         return QDateTime(v.toDate(), QTime(0, 0));
     if (v.typeId() == QMetaType::QTime)
         return QDateTime(QDate(1899, 12, 30), v.toTime());
+    if (v.typeId() == QMetaType::QString) {
+        // TIME columns arrive as text.
+        const QString s = v.toString().trimmed();
+        const QTime t = QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
+        if (t.isValid() && s.size() <= 15)
+            return QDateTime(QDate(1899, 12, 30), t);
+        return QDateTime::fromString(s, Qt::ISODate);
+    }
     return v.toDateTime();
 }
 
