@@ -426,6 +426,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
         connect(botao, &QToolButton::clicked, this, Seguro([this, e] { PathClick(e); }));
     }
 
+    CriarOperacoesEnvio();
     FormCreate();
 }
 

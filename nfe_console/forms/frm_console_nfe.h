@@ -4,6 +4,7 @@
 // the settings that persist in the ini file named like the program and are applied to the fiscal
 // data module's NF-e component.
 #include "nfe_console/configuracao_console.h"
+#include "nfe_console/envio_nfe.h"
 
 #include <QDialog>
 #include <functional>
@@ -102,11 +103,34 @@ public:
 
     void FormShow();
 
+    // Operations on the note: transmission and service status ("Principal"), queries, protocol,
+    // resending and the checks of a file ("Auxiliares").
+    QPushButton *btnCriarEnviar, *btnStatusServ, *btnConsultaGeral;
+    QPushButton *btnConsultar, *btnConsultarChave, *btnConsultarRecibo, *btnCarregarXMLEnviar, *btnValidarXML;
+    QPushButton *btnAdicionarProtNFe, *btnValidarAssinatura;
+    void btnCriarEnviarClick();
+    void btnStatusServClick();
+    void btnConsultaGeralClick();
+    void btnConsultarClick();
+    void btnConsultarChaveClick();
+    void btnConsultarReciboClick();
+    void btnAdicionarProtNFeClick();
+    void btnCarregarXMLEnviarClick();
+    void btnValidarXMLClick();
+    void btnValidarAssinaturaClick();
+    // The answer in "Respostas", "Retorno Completo WS" and "XML Resposta"; its lines into "Dados".
+    void MostrarResposta(const TRespostaConsole& Resposta);
+    // "Selecione a NFE" in the component's save folder; empty when cancelled.
+    QString EscolherArquivoNFe();
+    // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
+    static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void FormCreate();
+    void CriarOperacoesEnvio();
     TConfiguracaoConsole DaTela() const;
     void ParaTela(const TConfiguracaoConsole& c);
     void MostrarSenha(QLineEdit* e, const QString& senha);
