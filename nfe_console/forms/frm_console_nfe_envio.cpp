@@ -39,6 +39,19 @@ void dispor(QWidget* pagina, std::initializer_list<QPushButton*> botoes)
     g->setRowStretch(i / 3 + 1, 1);
 }
 
+// Lines added below what the memo holds; a leading empty line shows even on an empty memo.
+void acrescentar(QPlainTextEdit* m, const QStringList& linhas)
+{
+    if (linhas.isEmpty())
+        return;
+    if (m->document()->isEmpty()) {
+        m->setPlainText(linhas.join(QLatin1Char('\n')));
+        return;
+    }
+    for (const QString& l : linhas)
+        m->appendPlainText(l);
+}
+
 } // namespace
 
 std::function<bool(QWidget*, const QString&, const QString&, QString&)>& TfrmIntegracaoNFe::PerguntarTexto()
@@ -95,8 +108,7 @@ void TfrmIntegracaoNFe::MostrarResposta(const TRespostaConsole& Resposta)
     MemoResp->setPlainText(QString::fromUtf8(Resposta.RetWS));
     memoRespWS->setPlainText(QString::fromUtf8(Resposta.RetornoWS));
     ExibirXMLResposta(MemoResp, WBResposta);
-    for (const QString& l : Resposta.Dados)
-        MemoDados->appendPlainText(l);
+    acrescentar(MemoDados, Resposta.Dados);
 }
 
 QString TfrmIntegracaoNFe::EscolherArquivoNFe()
@@ -186,8 +198,7 @@ void TfrmIntegracaoNFe::btnConsultarReciboClick()
     memoRespWS->setPlainText(QString::fromUtf8(r.RetornoWS));
     ExibirXMLResposta(MemoResp, WBResposta);
     pgRespostas->setCurrentIndex(1);
-    for (const QString& l : r.Dados)
-        MemoDados->appendPlainText(l);
+    acrescentar(MemoDados, r.Dados);
 }
 
 void TfrmIntegracaoNFe::btnAdicionarProtNFeClick()
@@ -228,8 +239,7 @@ void TfrmIntegracaoNFe::btnValidarXMLClick()
     const bool valida = ConsultasNFe::ValidarCarregado(dados);
     if (!valida)
         pgRespostas->setCurrentWidget(MemoDados);
-    for (const QString& l : dados)
-        MemoDados->appendPlainText(l);
+    acrescentar(MemoDados, dados);
     if (valida)
         zel::ui::Dialogs::instance().plain(QStringLiteral("Nota Fiscal Eletrônica Válida"));
 }
@@ -244,5 +254,5 @@ void TfrmIntegracaoNFe::btnValidarAssinaturaClick()
     if (ConsultasNFe::VerificarAssinaturaCarregado(erros))
         zel::ui::Dialogs::instance().plain(QStringLiteral("Assinatura Válida"));
     else
-        MemoDados->appendPlainText(QStringLiteral("Erro: ") + erros);
+        acrescentar(MemoDados, {QStringLiteral("Erro: ") + erros});
 }
