@@ -37,8 +37,8 @@ QString ConsultarProtocoloCarregado(TRespostaConsole& Resposta);
 // Writes the first loaded note, with what it carries, under Arquivo.
 void GravarCarregado(const QString& Arquivo);
 
-// Regenerates the loaded notes' XML from their objects and sends them as batch 1; the database is not touched. The caller prints the
-// confirmed notes' DANFE once it has the answer.
+// Regenerates the loaded notes' XML from their objects and sends them as batch 1; the database
+// is not touched. The caller prints the confirmed notes' DANFE once it has the answer.
 TRespostaConsole EnviarCarregado();
 
 // The settings the schema check works with: errors without their complete text and the alert

@@ -194,6 +194,8 @@ TEST_F(ConsultaConsoleTest, ReceiptQueryShowsItsLinesAndChangesNothing)
     EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retConsReciNFe"));
     EXPECT_EQ(status(), "A");
     EXPECT_EQ(protocoloGravado(), "");
+    form->pgcFuncionalidades->setCurrentWidget(form->tsAuxiliar);
+    fotografar("consulta_recibo_auxiliares");
 }
 
 TEST_F(ConsultaConsoleTest, ProtocolIsAddedUnderTheProcNameOrInPlace)
