@@ -1,0 +1,161 @@
+#include "nfe_console/consultas_nfe.h"
+
+#include "fiscal/status_nf.h"
+#include "fiscal_toolkit/layout/conversao.h"
+#include "nfe_console/dm_fiscal.h"
+#include "nfe_model/nfe.h"
+#include "nfe_services/notas_fiscais.h"
+#include "nfe_services/webservices/web_services_nfe.h"
+#include "platform/dialogs/dialogs.h"
+
+using namespace vorq;
+
+namespace {
+
+TVorqNFe& Componente() { return DMFiscal().VorqNFe; }
+
+void RespostaDaConsulta(TRespostaConsole& Resposta)
+{
+    TNFeConsulta& c = Componente().WebServices().Consulta();
+    Resposta.RetWS = c.RetWS();
+    Resposta.RetornoWS = c.RetornoWS();
+    Resposta.Preenchida = true;
+}
+
+} // namespace
+
+namespace ConsultasNFe {
+
+void CarregarArquivo(const QString& Arquivo, bool GerarNFe)
+{
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    notas.Clear();
+    notas.LoadFromFile(Arquivo, GerarNFe);
+}
+
+QString ChaveCarregada()
+{
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    return notas.Count() > 0 ? notas.Items(0).NFe().infNFe.ID.mid(3, 44) : QString();
+}
+
+bool ConfereChave(const QString& ChaveSistema)
+{
+    const QString chave = ChaveCarregada();
+    if (chave == ChaveSistema)
+        return true;
+    zel::ui::Dialogs::instance().warning(
+        QStringLiteral("O XML da Nota Fiscal não é o mesmo da Nota Fiscal selecionado no sistema. \rChave no sistema: ") +
+        ChaveSistema + QStringLiteral("\r") + QStringLiteral("Chave no XML: ") + chave);
+    return false;
+}
+
+void ConsultarCarregado(const QString& Identificador, TRespostaConsole& Resposta)
+{
+    Componente().Consultar(QString());
+    RespostaDaConsulta(Resposta);
+    const TNFeConsulta& c = Componente().WebServices().Consulta();
+    zel::fiscal::AtualizarStatusNFe(EnvioNFe::IdentificadorNota(Identificador), c.cStat, c.Protocolo);
+}
+
+void ConsultarChave(const QString& Identificador, const QString& Chave, TRespostaConsole& Resposta)
+{
+    TNFeConsulta& c = Componente().WebServices().Consulta();
+    c.SetNFeChave(Chave);
+    c.Executar();
+    RespostaDaConsulta(Resposta);
+    zel::fiscal::AtualizarStatusNFe(EnvioNFe::IdentificadorNota(Identificador), c.cStat, c.Protocolo);
+}
+
+TRespostaConsole ConsultarRecibo(const QString& Recibo)
+{
+    TNFeRecibo& r = Componente().WebServices().Recibo();
+    r.Recibo = Recibo;
+    r.Executar();
+    TRespostaConsole resp;
+    resp.RetWS = r.RetWS();
+    resp.RetornoWS = r.RetornoWS();
+    resp.Dados = QStringList{QString(),
+                             QStringLiteral("Consultar Recibo"),
+                             QStringLiteral("tpAmb: ") + TipoAmbienteParaStr(r.TpAmb),
+                             QStringLiteral("versao: ") + r.versao,
+                             QStringLiteral("verAplic: ") + r.verAplic,
+                             QStringLiteral("cStat: ") + QString::number(r.cStat),
+                             QStringLiteral("xMotivo: ") + r.xMotivo,
+                             QStringLiteral("cUF: ") + QString::number(r.cUF),
+                             QStringLiteral("xMsg: ") + r.xMsg,
+                             QStringLiteral("cMsg: ") + QString::number(r.cMsg),
+                             QStringLiteral("Recibo: ") + r.Recibo};
+    resp.Preenchida = true;
+    return resp;
+}
+
+QString NomeArquivoProc(const QString& Arquivo)
+{
+    QString nome = Arquivo;
+    const int i = nome.indexOf(QStringLiteral("-nfe.xml"), 0, Qt::CaseInsensitive);
+    if (i >= 0)
+        nome.replace(i, 8, QStringLiteral("-procNfe.xml"));
+    return nome;
+}
+
+QString ConsultarProtocoloCarregado(TRespostaConsole& Resposta)
+{
+    Componente().Consultar(QString());
+    RespostaDaConsulta(Resposta);
+    return Componente().WebServices().Consulta().Protocolo;
+}
+
+void GravarCarregado(const QString& Arquivo) { Componente().NotasFiscais().Items(0).GravarXML(Arquivo, QString()); }
+
+TRespostaConsole EnviarCarregado()
+{
+    TVorqNFe& nfe = Componente();
+    nfe.NotasFiscais().GerarNFe();
+    // Printing waits until the answer is in the caller's hands (EnvioNFe::ImprimirConfirmadas).
+    nfe.Enviar(1, false, false, false);
+    TNFeRetRecepcao& r = nfe.WebServices().Retorno();
+    TRespostaConsole resp;
+    resp.RetWS = r.RetWS();
+    resp.RetornoWS = r.RetornoWS();
+    resp.Dados = QStringList{QString(),
+                             QStringLiteral("Envio NFe"),
+                             QStringLiteral("tpAmb: ") + TipoAmbienteParaStr(r.TpAmb),
+                             QStringLiteral("verAplic: ") + r.verAplic,
+                             QStringLiteral("cStat: ") + QString::number(r.cStat),
+                             QStringLiteral("cUF: ") + QString::number(r.cUF),
+                             QStringLiteral("xMotivo: ") + r.xMotivo,
+                             QStringLiteral("cMsg: ") + QString::number(r.cMsg),
+                             QStringLiteral("xMsg: ") + r.xMsg,
+                             QStringLiteral("Recibo: ") + r.Recibo(),
+                             QStringLiteral("Protocolo: ") + r.Protocolo};
+    resp.Preenchida = true;
+    return resp;
+}
+
+void PrepararValidacao()
+{
+    TGeralConf& g = Componente().Configuracoes().Geral();
+    g.ExibirErroSchema = false;
+    g.SetFormatoAlerta(QStringLiteral("Campo:%DESCRICAO% - %MSG%"));
+}
+
+bool ValidarCarregado(QStringList& Dados)
+{
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    try {
+        notas.Validar();
+    } catch (const std::exception&) {
+        const NotaFiscal* n = notas.Count() > 0 ? &notas.Items(0) : nullptr;
+        Dados << QStringLiteral("Erro: ") + (n ? n->ErroValidacao() : QString())
+              << QStringLiteral("Erro Completo: ") + (n ? n->ErroValidacaoCompleto() : QString());
+        return false;
+    }
+    if (notas.Count() > 0 && !notas.Items(0).Alertas().isEmpty())
+        Dados << QStringLiteral("Alertas: ") + notas.Items(0).Alertas();
+    return true;
+}
+
+bool VerificarAssinaturaCarregado(QString& Erros) { return Componente().NotasFiscais().VerificarAssinatura(Erros); }
+
+} // namespace ConsultasNFe

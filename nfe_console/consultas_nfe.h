@@ -1,0 +1,55 @@
+#pragma once
+// The console's operations that ask the authority about a note without changing it there,
+// complete a stored XML with its authorisation, resend a stored XML or check a file locally.
+// All work on the fiscal data module's NF-e component; the component's failures reach the caller.
+#include "nfe_console/envio_nfe.h"
+
+#include <QString>
+
+namespace ConsultasNFe {
+
+// Empties the component's collection and loads the NF-e (or nfeProc) file.
+void CarregarArquivo(const QString& Arquivo, bool GerarNFe = false);
+
+// The key of the first loaded note (characters 4 to 47 of its Id).
+QString ChaveCarregada();
+
+// False, after the warning that shows both keys, when the loaded note is not the console's note.
+bool ConfereChave(const QString& ChaveSistema);
+
+// Queries the protocol of the loaded notes (attaching it to them) and passes the answer to note
+// Identificador (the console's text, converted after the query). Resposta is filled before the note is updated.
+void ConsultarCarregado(const QString& Identificador, TRespostaConsole& Resposta);
+
+// Queries the key and passes the answer to note Identificador.
+void ConsultarChave(const QString& Identificador, const QString& Chave, TRespostaConsole& Resposta);
+
+// Queries a batch receipt; the database is not touched.
+TRespostaConsole ConsultarRecibo(const QString& Recibo);
+
+// The name the completed file is written under: "-nfe.xml" (any case) becomes "-procNfe.xml";
+// a name without it is kept.
+QString NomeArquivoProc(const QString& Arquivo);
+
+// Queries the protocol of the loaded note; the protocol number is returned (empty without one).
+QString ConsultarProtocoloCarregado(TRespostaConsole& Resposta);
+
+// Writes the first loaded note, with what it carries, under Arquivo.
+void GravarCarregado(const QString& Arquivo);
+
+// Regenerates the loaded notes' XML from their objects and sends them as batch 1; the database
+// is not touched. The caller prints the confirmed notes' DANFE once it has the answer.
+TRespostaConsole EnviarCarregado();
+
+// The settings the schema check works with: errors without their complete text and the alert
+// format "Campo:%DESCRICAO% - %MSG%". They stay until the console's settings are applied again.
+void PrepararValidacao();
+
+// Schema validation of the loaded notes; the lines for
+// "Dados" come back in Dados. True when the notes are valid.
+bool ValidarCarregado(QStringList& Dados);
+
+// Signature check of the loaded notes.
+bool VerificarAssinaturaCarregado(QString& Erros);
+
+} // namespace ConsultasNFe

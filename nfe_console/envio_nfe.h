@@ -1,0 +1,44 @@
+#pragma once
+// Transmission of the console's note and the authority's service status, on the fiscal data
+// module's NF-e component. The rules show only the warnings of their own checks; the component's
+// failures reach the caller as exceptions, and the screen shows what the answer holds.
+#include "nfe_console/montar_nfe.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// One answer as the console shows it: the answer XML ("Respostas"), the whole web-service answer
+// ("Retorno Completo WS") and the lines appended to "Dados". Preenchida once the authority answered.
+struct TRespostaConsole {
+    QByteArray RetWS;
+    QByteArray RetornoWS;
+    QStringList Dados;
+    bool Preenchida = false;
+};
+
+namespace EnvioNFe {
+
+// The note's NFE_ID as the console holds it; a text that is not a whole number raises the
+// conversion error.
+int IdentificadorNota(const QString& Texto);
+
+// Builds, signs, validates and sends note Identificador, then passes the answer's status code and
+// protocol to the note. Chave is the key the console shows: when it is blank the signed document's
+// key is stored in the note and returned in it. Resposta is filled as soon as the authority
+// answered, before the note is updated, so the screen can show it even when the update fails.
+// A note that is not "A" is refused with a warning (SilentAbort) before a batch number is taken.
+// The DANFE is not printed here: see ImprimirConfirmadas.
+void Transmitir(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes, TRespostaConsole& Resposta);
+
+// Prints, through the linked DANFE component, the loaded notes the authority confirmed. Called
+// after the answer is stored, so a printing failure never costs the note its status.
+void ImprimirConfirmadas();
+
+// Empties the component's note collection.
+void LimparNotas();
+
+// The status service; the answer and its "Dados" lines.
+TRespostaConsole StatusServico();
+
+} // namespace EnvioNFe

@@ -1,0 +1,141 @@
+#pragma once
+// TfrmIntegracaoNFe, "Integração NF-e": the NF-e issuance console. The top panel names the note,
+// the page "Comunicação" holds the operation tabs and the answer pages, the page "Configuração"
+// the settings that persist in the ini file named like the program and are applied to the fiscal
+// data module's NF-e component.
+#include "nfe_console/configuracao_console.h"
+#include "nfe_console/envio_nfe.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+class QButtonGroup;
+class QGroupBox;
+
+enum TTipoIntegracaoNF { tiEnvio, tiInutilizacao, tiImportacao };
+
+class TfrmIntegracaoNFe : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmIntegracaoNFe(QWidget* parent = nullptr);
+    ~TfrmIntegracaoNFe() override;
+
+    TTipoIntegracaoNF TipoIntegracaoNF() const { return FTipoIntegracaoNF; }
+    void SetTipoIntegracaoNF(TTipoIntegracaoNF v) { FTipoIntegracaoNF = v; }
+
+    // Top panel
+    QWidget* pnlIdentificador;
+    QLineEdit *edtIdentificador, *edtNumero, *edtChave;
+
+    QTabWidget* pgcPrincipal;
+    QWidget *tsComunicacao, *tsConfiguracao;
+    QTabWidget* pgcFuncionalidades;
+    QWidget *tsNFe, *tsImportacao, *tsInutilizacao, *tsAuxiliar;
+    QTabWidget* pgRespostas;
+    QPlainTextEdit *MemoResp, *memoLog, *memoRespWS, *MemoDados;
+    QTreeWidget *WBResposta, *trvwNFe, *TreeViewRetornoConsulta;
+
+    // Settings page
+    QComboBox *cbTipoEmissao, *cbModeloDF, *cbVersaoDF, *cbUF;
+    QLineEdit *edtCaminho, *edtSenha, *edtNumSerie;
+    QToolButton *sbtnCaminhoCert, *sbtnGetCert;
+    QCheckBox *cbxAtualizarXML, *cbxExibirErroSchema, *cbxRetirarAcentos, *ckSalvar;
+    QLineEdit *edtFormatoAlerta, *edtIdToken, *edtToken, *edtPathLogs, *edtPathSchemas;
+    QToolButton *sbtnPathSalvar, *spPathSchemas;
+    QGroupBox* rgTipoAmb;
+    QButtonGroup* rgTipoAmbGrupo;
+    QCheckBox *cbxVisualizar, *cbxSalvarSOAP, *cbxAjustarAut;
+    QLineEdit *edtAguardar, *edtTentativas, *edtIntervalo;
+    QLineEdit *edtProxyHost, *edtProxyPorta, *edtProxyUser, *edtProxySenha;
+    QCheckBox *cbxSalvarArqs, *cbxPastaMensal, *cbxAdicionaLiteral, *cbxEmissaoPathNFe,
+        *cbxSalvaCCeCancelamentoPathEvento, *cbxSepararPorCNPJ, *cbxSepararPorModelo;
+    QLineEdit *edtPathNFe, *edtPathCan, *edtPathInu, *edtPathDPEC, *edtPathCCe, *edtPathEvento, *edtPathPDF;
+    QToolButton *sbPathNFe, *sbPathCan, *sbPathInu, *sbPathDPEC, *sbPathCCe, *sbPathEvento, *btnPathPDF;
+    QGroupBox* rgTipoDanfe;
+    QButtonGroup* rgTipoDanfeGrupo;
+    QLineEdit *edtLogoMarca, *edtArquivoDANFE, *edtArquivoEvento;
+    QToolButton *sbtnLogoMarca, *sbtnArquivoDANFE, *sbtnArquivoEvento;
+    QPushButton* btnSalvarConfig;
+
+    // Settings file and the component it configures.
+    void GravarConfiguracao();
+    void LerConfiguracao();
+    void btnSalvarConfigClick();
+    void cbTipoEmissaoChange();
+
+    // Pickers: the chosen file or folder goes into the edit. The choosers can be replaced (tests).
+    void sbtnCaminhoCertClick();
+    void sbtnLogoMarcaClick();
+    void sbtnGetCertClick();
+    void PathClick(QLineEdit* Edit);
+    struct TEscolhaArquivo {
+        QString titulo, extensao, filtro, pasta;
+    };
+    static std::function<QString(QWidget*, const TEscolhaArquivo&)>& EscolherArquivo();
+    static std::function<QString(QWidget*, const QString& inicio)>& EscolherPasta();
+    static std::function<QString()>& SelecionarCertificado();
+
+    // The answer as text in "Respostas" and as a tree in "XML Resposta" (through "temp.xml" in the
+    // program folder).
+    void ExibirXMLResposta(QPlainTextEdit* Memo, QTreeWidget* Arvore);
+    // Replaces the tree with the elements of the XML text; false when it is not well formed.
+    static bool CarregarArvoreXML(QTreeWidget* Arvore, const QByteArray& XML);
+
+    // The current note's XML file: the component's NF-e folder for the company and the row of the
+    // note list the console was opened from, then its key + "-nfe.xml".
+    QString CaminhoArquivoNFe();
+
+    // "Tipo de Ação": the by-file variant when the user picks "XML", the by-key one for any other
+    // item; nothing when the dialog is not confirmed. Cancel and consult choose with it.
+    void EscolherVariante(const std::function<void()>& PorChave, const std::function<void()>& PorXML);
+    // Shows the dialog and returns the chosen item (-1 when not confirmed); replaceable in tests.
+    static std::function<int(QWidget*)>& EscolherTipoSelecao();
+
+    void FormShow();
+
+    // Operations on the note: transmission and service status ("Principal"), queries, protocol,
+    // resending and the checks of a file ("Auxiliares").
+    QPushButton *btnCriarEnviar, *btnStatusServ, *btnConsultaGeral;
+    QPushButton *btnConsultar, *btnConsultarChave, *btnConsultarRecibo, *btnCarregarXMLEnviar, *btnValidarXML;
+    QPushButton *btnAdicionarProtNFe, *btnValidarAssinatura;
+    void btnCriarEnviarClick();
+    void btnStatusServClick();
+    void btnConsultaGeralClick();
+    void btnConsultarClick();
+    void btnConsultarChaveClick();
+    void btnConsultarReciboClick();
+    void btnAdicionarProtNFeClick();
+    void btnCarregarXMLEnviarClick();
+    void btnValidarXMLClick();
+    void btnValidarAssinaturaClick();
+    // The answer in "Respostas", "Retorno Completo WS" and "XML Resposta"; its lines into "Dados".
+    void MostrarResposta(const TRespostaConsole& Resposta);
+    // "Selecione a NFE" in the component's save folder; empty when cancelled.
+    QString EscolherArquivoNFe();
+    // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
+    static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormCreate();
+    void CriarOperacoesEnvio();
+    TConfiguracaoConsole DaTela() const;
+    void ParaTela(const TConfiguracaoConsole& c);
+    void MostrarSenha(QLineEdit* e, const QString& senha);
+
+    TTipoIntegracaoNF FTipoIntegracaoNF = tiEnvio;
+    QString FSenhaGuardada, FProxySenhaGuardada;
+    bool FMostrado = false;
+};

@@ -1,0 +1,365 @@
+// The console form under offscreen: the state check on opening, saving the settings page, the
+// password boxes, the modes, the answer pages and the openers the note lists call.
+#include "console_fixture.h"
+
+#include "fiscal/forms/frm_cadastro_nf_nf.h"
+#include "fiscal/forms/frm_inutilizacao.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_console/forms/frm_console_nfe_selecao.h"
+#include "nfe_console/forms/registrar_console.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace vorq;
+namespace CC = ConfiguracaoConsole;
+
+namespace {
+
+const QString kAvisoUF = QStringLiteral("A UF selecionada está diferente da UF do cadastro de empresa. ") + QChar(13) +
+                         QStringLiteral("Faça o ajuste nas configurações para utilizar as funcionalidades.");
+
+bool abaVisivel(QTabWidget* t, QWidget* p) { return t->isTabVisible(t->indexOf(p)); }
+
+} // namespace
+
+class ConsoleFormTest : public ConsoleTest {};
+
+TEST_F(ConsoleFormTest, FirstOpeningWarnsAndDisablesUntilTheCompanysStateIsSaved)
+{
+    {
+        TfrmIntegracaoNFe f;
+        EXPECT_EQ(f.windowTitle(), "Integração NF-e");
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, kAvisoUF);
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+        EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnOk);
+        EXPECT_FALSE(f.pgcFuncionalidades->isEnabled());
+        EXPECT_EQ(f.cbUF->currentText(), "MG");
+        EXPECT_EQ(f.rgTipoAmbGrupo->checkedId(), 0);
+        EXPECT_EQ(f.cbTipoEmissao->currentText(), "libWinCrypt");
+        EXPECT_EQ(f.edtTentativas->text(), "5");
+        EXPECT_EQ(f.pgRespostas->currentWidget(), f.MemoResp);
+        EXPECT_EQ(f.TipoIntegracaoNF(), tiEnvio);
+        EXPECT_FALSE(QFile::exists(CC::ArquivoConfiguracao()));
+
+        f.cbUF->setCurrentText("SP");
+        f.btnSalvarConfig->click();
+        EXPECT_TRUE(QFile::exists(CC::ArquivoConfiguracao()));
+        // Saving does not enable the operations of this console.
+        EXPECT_FALSE(f.pgcFuncionalidades->isEnabled());
+    }
+    dialogs.clear();
+    TfrmIntegracaoNFe f;
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(f.pgcFuncionalidades->isEnabled());
+    EXPECT_EQ(DMFiscal().VorqNFe.Configuracoes().WebServices().UF(), "SP");
+    EXPECT_EQ(DMFiscal().VorqNFe.Configuracoes().Geral().SSLLib(), libWinCrypt);
+}
+
+TEST_F(ConsoleFormTest, SettingsPageRoundTripsThroughTheFileAndTheComponent)
+{
+    TfrmIntegracaoNFe f;
+    f.cbTipoEmissao->setCurrentIndex(1);
+    f.edtCaminho->setText("/certs/a.pfx");
+    f.edtSenha->setText("segredo1");
+    f.edtNumSerie->setText("ABC123");
+    f.cbxAtualizarXML->setChecked(false);
+    f.edtIdToken->setText("000002");
+    f.cbUF->setCurrentText("SP");
+    f.rgTipoAmbGrupo->button(1)->setChecked(true);
+    f.cbxSalvarSOAP->setChecked(false);
+    f.edtAguardar->setText("20");
+    f.edtTentativas->setText("3");
+    f.edtIntervalo->setText("");
+    f.edtProxyHost->setText("proxy");
+    f.edtProxySenha->setText("px");
+    f.cbxPastaMensal->setChecked(true);
+    f.edtPathNFe->setText(dir->path() + "/nfe");
+    f.edtPathPDF->setText(dir->path() + "/pdf");
+    f.rgTipoDanfeGrupo->button(1)->setChecked(true);
+    f.edtLogoMarca->setText("/logo.bmp");
+    // Right after opening the SOAP envelopes are kept whatever the box says.
+    EXPECT_TRUE(DMFiscal().VorqNFe.Configuracoes().WebServices().Salvar);
+    f.btnSalvarConfig->click();
+
+    const TConfiguracaoConsole c = CC::Ler(ini());
+    EXPECT_EQ(c.TipoEmissao, 1);
+    EXPECT_EQ(c.Senha, "segredo1");
+    EXPECT_EQ(c.ProxySenha, "px");
+    EXPECT_FALSE(c.AtualizarXML);
+    EXPECT_EQ(c.UF, "SP");
+    EXPECT_EQ(c.Ambiente, 1);
+    EXPECT_EQ(c.Aguardar, "20");
+    EXPECT_EQ(c.Intervalo, "");
+    EXPECT_TRUE(c.PastaMensal);
+    EXPECT_EQ(c.PathPDF, dir->path() + "/pdf");
+    EXPECT_EQ(c.TipoDanfe, 1);
+
+    TConfiguracoesNFe& cfg = DMFiscal().VorqNFe.ConfiguracoesNFe();
+    EXPECT_FALSE(cfg.WebServices().Salvar); // now the box rules
+    EXPECT_EQ(cfg.WebServices().Ambiente(), taHomologacao);
+    EXPECT_EQ(cfg.WebServices().AguardarConsultaRet, 20000u);
+    EXPECT_EQ(cfg.Certificados().Senha(), QByteArray("segredo1"));
+    EXPECT_EQ(cfg.WebServices().ProxyPass(), "px");
+    EXPECT_EQ(cfg.Arquivos().PathNFe, dir->path() + "/nfe");
+    EXPECT_EQ(DMFiscal().VorqNFeDANFeRL.TipoDANFE(), tiPaisagem);
+    // The empty interval shows the component's value after the save.
+    EXPECT_EQ(f.edtIntervalo->text(), QString::number(cfg.WebServices().IntervaloTentativas()));
+    // Passwords show as the placeholder, never as text.
+    EXPECT_EQ(f.edtSenha->text(), CC::PlaceholderSenha());
+    EXPECT_EQ(f.edtProxySenha->text(), CC::PlaceholderSenha());
+    EXPECT_EQ(f.edtSenha->echoMode(), QLineEdit::Password);
+
+    // Saving again without typing keeps the stored passwords; typing replaces them.
+    f.btnSalvarConfig->click();
+    EXPECT_EQ(CC::Ler(ini()).Senha, "segredo1");
+    f.edtSenha->setText("outra");
+    f.edtProxySenha->clear();
+    f.btnSalvarConfig->click();
+    EXPECT_EQ(CC::Ler(ini()).Senha, "outra");
+    EXPECT_EQ(CC::Ler(ini()).ProxySenha, "");
+    EXPECT_EQ(f.edtProxySenha->text(), "");
+    EXPECT_EQ(cfg.Certificados().Senha(), QByteArray("outra"));
+
+    // The next console reads what was saved.
+    TfrmIntegracaoNFe g;
+    EXPECT_EQ(g.edtNumSerie->text(), "ABC123");
+    EXPECT_EQ(g.cbTipoEmissao->currentIndex(), 1);
+    EXPECT_EQ(g.rgTipoDanfeGrupo->checkedId(), 1);
+    EXPECT_TRUE(g.cbxPastaMensal->isChecked());
+    EXPECT_FALSE(g.cbxAtualizarXML->isChecked());
+    EXPECT_EQ(g.edtSenha->text(), CC::PlaceholderSenha());
+}
+
+TEST_F(ConsoleFormTest, SecurityLibraryChangeTakesEffectAtOnceWithoutSaving)
+{
+    TfrmIntegracaoNFe f;
+    f.cbTipoEmissao->setCurrentIndex(1);
+    EXPECT_EQ(DMFiscal().VorqNFe.Configuracoes().Geral().SSLLib(), libOpenSSL);
+    EXPECT_FALSE(QFile::exists(CC::ArquivoConfiguracao()));
+}
+
+TEST_F(ConsoleFormTest, BadTimingTextIsShownAndTheConsoleStillOpens)
+{
+    auto f0 = ini();
+    f0.writeString("WebService", "UF", "SP");
+    f0.writeString("WebService", "Tentativas", "x");
+    f0.writeString("Proxy", "Host", "proxy.local");
+    TfrmIntegracaoNFe f;
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "'x' não é um valor inteiro válido");
+    EXPECT_EQ(DMFiscal().VorqNFe.Configuracoes().WebServices().ProxyHost(), "");
+    EXPECT_TRUE(f.pgcFuncionalidades->isEnabled());
+}
+
+TEST_F(ConsoleFormTest, ModesHideTheirTabsAndTheAuxiliaryParameterHidesAuxiliares)
+{
+    ini().writeString("WebService", "UF", "SP");
+    struct Caso {
+        TTipoIntegracaoNF modo;
+        bool principal, importacao, inutilizacao, auxiliar, painel;
+    };
+    const Caso casos[] = {{tiEnvio, true, false, false, true, true},
+                          {tiInutilizacao, false, false, true, false, false},
+                          {tiImportacao, false, true, false, false, false}};
+    for (const Caso& k : casos) {
+        TfrmIntegracaoNFe f;
+        f.SetTipoIntegracaoNF(k.modo);
+        f.show();
+        QTabWidget* t = f.pgcFuncionalidades;
+        EXPECT_EQ(abaVisivel(t, f.tsNFe), k.principal) << int(k.modo);
+        EXPECT_EQ(abaVisivel(t, f.tsImportacao), k.importacao) << int(k.modo);
+        EXPECT_EQ(abaVisivel(t, f.tsInutilizacao), k.inutilizacao) << int(k.modo);
+        EXPECT_EQ(abaVisivel(t, f.tsAuxiliar), k.auxiliar) << int(k.modo);
+        EXPECT_EQ(f.pnlIdentificador->isVisible(), k.painel) << int(k.modo);
+        EXPECT_FALSE(abaVisivel(f.pgRespostas, f.TreeViewRetornoConsulta));
+    }
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_NFE_INTEGRACAO_AUXILIAR = 'N'");
+    TfrmIntegracaoNFe f;
+    f.show();
+    EXPECT_FALSE(abaVisivel(f.pgcFuncionalidades, f.tsAuxiliar));
+    EXPECT_TRUE(abaVisivel(f.pgcFuncionalidades, f.tsNFe));
+}
+
+TEST_F(ConsoleFormTest, AnswerShowsAsATreeThroughAnOwnerOnlyTempFile)
+{
+    ini().writeString("WebService", "UF", "SP");
+    TfrmIntegracaoNFe f;
+    f.MemoResp->setPlainText("<retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cStat>107</cStat>"
+                             "<xMotivo>Servico em Operacao</xMotivo></retConsStatServ>");
+    f.ExibirXMLResposta(f.MemoResp, f.WBResposta);
+    const QString temp = CC::PastaPrograma() + "temp.xml";
+    ASSERT_TRUE(QFile::exists(temp));
+    EXPECT_EQ(QFileInfo(temp).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    ASSERT_EQ(f.WBResposta->topLevelItemCount(), 1);
+    QTreeWidgetItem* raiz = f.WBResposta->topLevelItem(0);
+    EXPECT_EQ(raiz->text(0), "<retConsStatServ versao=\"4.00\">");
+    ASSERT_EQ(raiz->childCount(), 3);
+    EXPECT_EQ(raiz->child(1)->text(0), "<cStat>");
+    EXPECT_EQ(raiz->child(1)->child(0)->text(0), "107");
+
+    // An entity declared by the answer is never expanded from outside.
+    f.MemoResp->setPlainText("<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><r>&e;</r>");
+    f.ExibirXMLResposta(f.MemoResp, f.WBResposta);
+    ASSERT_GE(f.WBResposta->topLevelItemCount(), 1);
+    EXPECT_FALSE(f.WBResposta->topLevelItem(0)->text(0).contains("root:"));
+    EXPECT_EQ(f.WBResposta->topLevelItem(0)->childCount() > 0 ? f.WBResposta->topLevelItem(0)->child(0)->text(0).contains("root:") : false,
+              false);
+}
+
+TEST_F(ConsoleFormTest, LogPageReceivesTheComponentsLogWhileTheConsoleIsOpen)
+{
+    ini().writeString("WebService", "UF", "SP");
+    bool tratado = false;
+    {
+        TfrmIntegracaoNFe f;
+        DMFiscal().VorqNFe.FazerLog("linha de log", tratado);
+        EXPECT_EQ(f.memoLog->toPlainText(), "linha de log");
+    }
+    EXPECT_FALSE(DMFiscal().TemMemoLog());
+    DMFiscal().VorqNFe.FazerLog("sem console", tratado);
+}
+
+TEST_F(ConsoleFormTest, PickersFillTheirEdits)
+{
+    ini().writeString("WebService", "UF", "SP");
+    TfrmIntegracaoNFe f;
+    auto& arquivo = TfrmIntegracaoNFe::EscolherArquivo();
+    auto& pasta = TfrmIntegracaoNFe::EscolherPasta();
+    auto& cert = TfrmIntegracaoNFe::SelecionarCertificado();
+    const auto a0 = arquivo;
+    const auto p0 = pasta;
+    const auto c0 = cert;
+    TfrmIntegracaoNFe::TEscolhaArquivo pedido;
+    QString inicio;
+    arquivo = [&](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
+        pedido = e;
+        return QStringLiteral("/x/cert.pfx");
+    };
+    pasta = [&](QWidget*, const QString& i) {
+        inicio = i;
+        return QStringLiteral("/x/pasta");
+    };
+    cert = [] { return QStringLiteral("5A5A"); };
+    f.sbtnCaminhoCert->click();
+    EXPECT_EQ(pedido.titulo, "Selecione o Certificado");
+    EXPECT_EQ(f.edtCaminho->text(), "/x/cert.pfx");
+    f.sbtnLogoMarca->click();
+    EXPECT_EQ(pedido.titulo, "Selecione o Logo");
+    EXPECT_EQ(f.edtLogoMarca->text(), "/x/cert.pfx");
+    f.edtPathInu->clear();
+    f.sbPathInu->click();
+    EXPECT_EQ(inicio + "/", CC::PastaPrograma());
+    EXPECT_EQ(f.edtPathInu->text(), "/x/pasta");
+    f.sbPathEvento->click();
+    EXPECT_EQ(f.edtPathEvento->text(), "/x/pasta");
+    f.sbtnGetCert->click();
+    EXPECT_EQ(f.edtNumSerie->text(), "5A5A");
+    // A cancelled folder choice leaves the edit.
+    pasta = [](QWidget*, const QString&) { return QString(); };
+    f.sbPathInu->click();
+    EXPECT_EQ(f.edtPathInu->text(), "/x/pasta");
+    arquivo = a0;
+    pasta = p0;
+    cert = c0;
+}
+
+TEST_F(ConsoleFormTest, NoteListsOpenTheConsoleInTheirModes)
+{
+    ini().writeString("WebService", "UF", "SP");
+    auto nfe0 = TFrm_CadastroNF_NF::AbrirConsoleNFe();
+    auto inu0 = TFrm_CadastroNF_Inutilizacao::AbrirConsoleInutilizacao();
+    auto janela0 = TDMFiscal::JanelaStatus();
+    RegistrarConsoleNFe();
+    auto aberto = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmIntegracaoNFe*>(w); f && f->isVisible())
+                return f;
+        return static_cast<TfrmIntegracaoNFe*>(nullptr);
+    };
+
+    TFrm_CadastroNF_NF::AbrirConsoleNFe()(7, "000000123", "35260311111111000191550010000001231000000010");
+    TfrmIntegracaoNFe* f = aberto();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->TipoIntegracaoNF(), tiEnvio);
+    EXPECT_EQ(f->edtIdentificador->text(), "7");
+    EXPECT_EQ(f->edtNumero->text(), "000000123");
+    EXPECT_EQ(f->edtChave->text(), "35260311111111000191550010000001231000000010");
+    fotografar(*f, "console_comunicacao");
+    f->pgcPrincipal->setCurrentWidget(f->tsConfiguracao);
+    fotografar(*f, "console_configuracao");
+    f->resize(940, 1100);
+    fotografar(*f, "console_configuracao_inteira");
+    f->close();
+    QApplication::processEvents();
+
+    TFrm_CadastroNF_NF::AbrirConsoleNFe()(0, QString(), QString());
+    f = aberto();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->TipoIntegracaoNF(), tiImportacao);
+    f->close();
+    QApplication::processEvents();
+
+    TFrm_CadastroNF_Inutilizacao::AbrirConsoleInutilizacao()(nullptr);
+    f = aberto();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->TipoIntegracaoNF(), tiInutilizacao);
+    f->close();
+    QApplication::processEvents();
+
+    TFrm_CadastroNF_NF::AbrirConsoleNFe() = nfe0;
+    TFrm_CadastroNF_Inutilizacao::AbrirConsoleInutilizacao() = inu0;
+    TDMFiscal::JanelaStatus() = janela0;
+}
+
+TEST_F(ConsoleFormTest, NoteFileComesFromTheListRowAndTheNoteFolder)
+{
+    ini().writeString("WebService", "UF", "SP");
+    ini().writeString("Arquivos", "PathNFe", dir->path() + "/nfe");
+    nota(1);
+    const QString chave = "35260311111111000191550010000001231000000010";
+    exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = :C WHERE NFE_ID = 1", {{"C", chave}});
+    zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNotaFiscal;
+    lista.close();
+    lista.open();
+    ASSERT_FALSE(lista.isEmpty());
+    TfrmIntegracaoNFe f;
+    const QString arq = f.CaminhoArquivoNFe();
+    EXPECT_TRUE(arq.startsWith(dir->path() + "/nfe")) << arq.toStdString();
+    EXPECT_TRUE(arq.endsWith("/" + chave + "-nfe.xml")) << arq.toStdString();
+    DestruirDMPesquisaFiscal();
+}
+
+TEST_F(ConsoleFormTest, ActionTypeDialogPicksTheByKeyOrTheByFileVariant)
+{
+    TfrmTipoSelecaoNF d;
+    EXPECT_EQ(d.windowTitle(), "Tipo de Ação");
+    EXPECT_EQ(d.rgOpcao->title(), " Escolha a Opção: ");
+    EXPECT_EQ(d.ItemIndex(), TfrmTipoSelecaoNF::tsChave);
+    d.rgOpcaoGrupo->button(1)->setChecked(true);
+    EXPECT_EQ(d.ItemIndex(), TfrmTipoSelecaoNF::tsXML);
+
+    ini().writeString("WebService", "UF", "SP");
+    TfrmIntegracaoNFe f;
+    auto& escolher = TfrmIntegracaoNFe::EscolherTipoSelecao();
+    const auto e0 = escolher;
+    QStringList feitos;
+    for (int item : {0, 1, -1}) {
+        escolher = [item](QWidget*) { return item; };
+        f.EscolherVariante([&] { feitos << "chave"; }, [&] { feitos << "xml"; });
+    }
+    EXPECT_EQ(feitos, QStringList({"chave", "xml"}));
+    escolher = e0;
+}

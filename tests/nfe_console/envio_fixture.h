@@ -1,0 +1,166 @@
+#pragma once
+// The console open on note 1 of the builder's fixture (status "A", no key yet), its settings file
+// for SP in homologation, and the fiscal data module's NF-e component pointed at the local
+// stand-in of the tax authority (layout 3.10, the test certificate, permissive schemas). The
+// DANFE print output records what it is given.
+#include "montar_nfe_fixture.h"
+
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "nfe_console/configuracao_console.h"
+#include "nfe_console/dm_fiscal.h"
+#include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_services/notas_fiscais.h"
+#include "nfe_services/webservices/web_services_nfe.h"
+#include "platform/settings/ini_file.h"
+#include "platform/ui/cadastro_dialogo.h"
+#include "support/sefaz_stub.h"
+#include "support/test_certs.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <memory>
+
+class EnvioConsoleTest : public MontarNFeTest {
+protected:
+    void SetUp() override
+    {
+        MontarNFeTest::SetUp();
+        zel::ui::ExibirModal() = false;
+        DestruirDMFiscal();
+        zel::settings::IniFile ini(ConfiguracaoConsole::ArquivoConfiguracao());
+        ini.writeString("WebService", "UF", "SP");
+        ini.writeInteger("WebService", "Ambiente", 1);
+        ini.writeString("Geral", "PathSalvar", dir->file("docs"));
+        ini.writeString("Geral", "PathSchemas", dir->file("schemas"));
+        ini.writeBool("Arquivos", "Salvar", true);
+        ini.writeString("Arquivos", "PathNFe", dir->file("nfe"));
+
+        stub = std::make_unique<zeltest::SefazStub>(zeltest::certificadosTeste(), dir->file("stub"), QStringLiteral("3.10"));
+        form = std::make_unique<TfrmIntegracaoNFe>();
+        form->edtIdentificador->setText("1");
+        form->edtNumero->setText("000000123");
+
+        vorq::TVorqNFe& c = DMFiscal().VorqNFe;
+        vorq::TConfiguracoesNFe& cfg = c.ConfiguracoesNFe();
+        cfg.Geral().SetSSLLib(vorq::libOpenSSL);
+        const auto& certs = zeltest::certificadosTeste();
+        cfg.Certificados().SetArquivoPFX(QString());
+        cfg.Certificados().SetNumeroSerie(QString());
+        cfg.Certificados().SetDadosPFX(certs.empresa.pfx);
+        cfg.Certificados().SetSenha(certs.senha);
+        tabela = QCoreApplication::applicationDirPath() +
+                 QStringLiteral("/VorqNFeServicos-console-%1.ini").arg(QCoreApplication::applicationPid());
+        gravar(tabela, stub->tabelaServicos().toUtf8());
+        cfg.Arquivos().SetIniServicos(tabela);
+        cfg.WebServices().SetArquivoCA(zeltest::gravarCA(dir->path()));
+        QDir().mkpath(dir->file("schemas"));
+        for (const char* v : {"3.10", "4.00"})
+            gravar(dir->file(QStringLiteral("schemas/nfe_v%1.xsd").arg(QLatin1String(v))), esquema("NFe").toUtf8());
+        c.WebServices().Aguardar = [this](unsigned ms) { esperas << ms; };
+        // The business rules judge the note at the moment it was issued.
+        c.NotasFiscais().Relogio = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
+        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao(
+            [this](const zel::report::Documento&, bool, const QString&, int) { ++impressoes; });
+    }
+    void TearDown() override
+    {
+        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+        form.reset();
+        stub.reset();
+        QFile::remove(tabela);
+        DestruirDMFiscal();
+        DestruirDMPesquisaFiscal();
+        zel::ui::ExibirModal() = true;
+        MontarNFeTest::TearDown();
+    }
+
+    static void gravar(const QString& arquivo, const QByteArray& dados)
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << arquivo.toStdString();
+        f.write(dados);
+    }
+    static QByteArray ler(const QString& arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A schema that accepts any content under the named root element.
+    static QString esquema(const char* elemento)
+    {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema "
+                              "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                              "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\">"
+                              "<xs:element name=\"%1\"><xs:complexType><xs:sequence><xs:any processContents=\"skip\" "
+                              "minOccurs=\"0\" maxOccurs=\"unbounded\"/></xs:sequence><xs:anyAttribute "
+                              "processContents=\"skip\"/></xs:complexType></xs:element></xs:schema>")
+            .arg(QLatin1String(elemento));
+    }
+    static QStringList arquivosSob(const QString& pasta, const QString& filtro)
+    {
+        QStringList r;
+        QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            r << it.next();
+        return r;
+    }
+
+    static QString status() { return scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(); }
+    static int lote() { return scalar("SELECT COALESCE(PNF_LOTE, 0) FROM PARAMETRO_NOTA_FISCAL").toInt(); }
+
+    // Send answered with a receipt; the receipt queries answer in turn (the last one repeats).
+    void roteiroLote(const QList<zeltest::SefazStub::Resposta>& recibos)
+    {
+        stub->roteiroFixo(QStringLiteral("NfeAutorizacao"),
+                          {zeltest::RetEnviNFeAssinc(103, QStringLiteral("Lote recebido com sucesso"),
+                                                     QStringLiteral("351000000000001"))});
+        stub->roteiro(QStringLiteral("NfeRetAutorizacao"), recibos);
+    }
+    static zeltest::SefazStub::Resposta fixo(const QString& t)
+    {
+        return [t](const zeltest::SefazStub::Recebido&) { return t; };
+    }
+    // The protocol of the note the last batch carried.
+    zeltest::SefazStub::Resposta protocolo(int cStat, const QString& xMotivo, const QString& nProt)
+    {
+        zeltest::SefazStub* s = stub.get();
+        return [s, cStat, xMotivo, nProt](const zeltest::SefazStub::Recebido&) {
+            const auto n = s->recebidos(QStringLiteral("NfeAutorizacao")).last().notas.value(0);
+            return zeltest::RetConsReciNFe(104, QStringLiteral("Lote processado"), QStringLiteral("351000000000001"),
+                                           {zeltest::ProtNFe(n.chave, cStat, xMotivo, nProt, n.digest)});
+        };
+    }
+
+    // The note built, signed and written as the console's own file would be.
+    vorq::NotaFiscal& notaAssinada()
+    {
+        vorq::TNotasFiscais& notas = DMFiscal().VorqNFe.NotasFiscais();
+        notas.Clear();
+        MontarNFe(notas, 1, {1, 0});
+        notas.Assinar();
+        return notas.Items(0);
+    }
+
+    void fotografar(const QString& nome)
+    {
+        const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+        if (pasta.isEmpty())
+            return;
+        QDir().mkpath(pasta);
+        form->show();
+        QApplication::processEvents();
+        form->grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<zeltest::SefazStub> stub;
+    std::unique_ptr<TfrmIntegracaoNFe> form;
+    QString tabela;
+    QList<unsigned> esperas;
+    int impressoes = 0;
+};

@@ -1,0 +1,171 @@
+// "Transmitir" and " Status de Serviço" of the console against the local stand-in of the tax
+// authority and the note tables: the note built, signed, sent and followed to its answer, the
+// answer stored in the note and shown in the answer pages.
+#include "envio_fixture.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kAvisoStatus =
+    QStringLiteral("A Nota Fiscal deverá possuir Status \"Aberta\" para realizar a transmissão da mesma.");
+
+bool contem(QPlainTextEdit* m, const QString& linha) { return m->toPlainText().split('\n').contains(linha); }
+
+} // namespace
+
+TEST_F(EnvioConsoleTest, AuthorisedAfterAReceiptStillInProcessingStoresStatusKeyAndProtocol)
+{
+    const int loteAntes = lote();
+    roteiroLote({fixo(zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), QStringLiteral("351000000000001"))),
+                 protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000777"))});
+    form->btnCriarEnviar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+
+    // The batch number taken from the parameters is the one sent, in the 3.10 layout.
+    EXPECT_EQ(lote(), loteAntes + 1);
+    const auto envios = stub->recebidos(QStringLiteral("NfeAutorizacao"));
+    ASSERT_EQ(envios.size(), 1);
+    EXPECT_EQ(envios[0].versaoDados, "3.10");
+    EXPECT_TRUE(envios[0].dados.contains(QStringLiteral("<idLote>%1</idLote>").arg(loteAntes + 1).toUtf8()));
+    EXPECT_EQ(envios[0].assinaturasValidas, 1);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeRetAutorizacao")).size(), 2);
+    EXPECT_EQ(esperas.size(), 1);
+
+    const QString chave = envios[0].notas.value(0).chave;
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(form->edtChave->text(), chave);
+    EXPECT_EQ(status(), "F");
+    EXPECT_EQ(scalar("SELECT NFE_CHAVE FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), chave);
+    EXPECT_EQ(scalar("SELECT NFE_FATURAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000000777");
+
+    // The processed XML is kept beside the note's other files.
+    const QStringList arq = arquivosSob(dir->file("nfe"), chave + "-nfe.xml");
+    ASSERT_EQ(arq.size(), 1);
+    EXPECT_TRUE(ler(arq[0]).contains("<nfeProc"));
+    EXPECT_TRUE(ler(arq[0]).contains("<nProt>135240000000777</nProt>"));
+
+    // The answer in the three pages and its lines in "Dados".
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retConsReciNFe"));
+    EXPECT_TRUE(form->memoRespWS->toPlainText().contains("Envelope"));
+    ASSERT_GT(form->WBResposta->topLevelItemCount(), 0);
+    EXPECT_TRUE(form->WBResposta->topLevelItem(0)->text(0).startsWith("<retConsReciNFe"));
+    EXPECT_EQ(form->pgRespostas->currentWidget(), form->WBResposta);
+    const QStringList dados = form->MemoDados->toPlainText().split('\n');
+    // The status and reason are those of the note's protocol.
+    EXPECT_EQ(dados, (QStringList{"", "Envio NFe", "tpAmb: 2", "verAplic: SP_NFE_PL_009", "cStat: 100", "cUF: 35",
+                                  "xMotivo: Autorizado o uso da NF-e", "cMsg: 0", "xMsg: ", "Recibo: 351000000000001",
+                                  "Protocolo: 135240000000777"}));
+
+    // The DANFE of the authorised note went to the printer; the collection is empty again.
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
+    fotografar("envio_autorizada");
+}
+
+TEST_F(EnvioConsoleTest, RejectionLeavesTheNoteOpenShowsTheReasonAndAKeyShownIsNotStoredAgain)
+{
+    roteiroLote({protocolo(539, QStringLiteral("Rejeição: Duplicidade de NF-e"), QString())});
+    form->btnCriarEnviar->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Error);
+    EXPECT_TRUE(dialogs.lastText().contains("Rejeição: Duplicidade de NF-e")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(status(), "A");
+    EXPECT_EQ(scalar("SELECT NFE_FATURAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "");
+    // The key was stored at signing and stays shown; the batch number is used up.
+    const QString chave = form->edtChave->text();
+    EXPECT_EQ(chave.size(), 44);
+    EXPECT_EQ(scalar("SELECT NFE_CHAVE FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), chave);
+    const int loteDepois = lote();
+    EXPECT_EQ(impressoes, 0);
+    EXPECT_TRUE(form->MemoDados->toPlainText().isEmpty());
+    fotografar("envio_rejeitada");
+
+    exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = NULL WHERE NFE_ID = 1");
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(scalar("SELECT NFE_CHAVE FROM NOTA_FISCAL WHERE NFE_ID = 1").isNull());
+    EXPECT_EQ(form->edtChave->text(), chave);
+    EXPECT_EQ(lote(), loteDepois + 1);
+}
+
+TEST_F(EnvioConsoleTest, DenialMarksTheNoteDenied)
+{
+    roteiroLote({protocolo(110, QStringLiteral("Uso Denegado"), QStringLiteral("135240000000888"))});
+    form->btnCriarEnviar->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(status(), "D");
+    EXPECT_EQ(scalar("SELECT NFE_DENEGADO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000000888");
+    EXPECT_TRUE(contem(form->MemoDados, "Protocolo: 135240000000888"));
+}
+
+TEST_F(EnvioConsoleTest, ANoteNotOpenIsRefusedBeforeABatchNumberIsTaken)
+{
+    for (const char* s : {"F", "C", "D", "I"}) {
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = :S WHERE NFE_ID = 1", {{"S", s}});
+        dialogs.clear();
+        const int antes = lote();
+        form->btnCriarEnviar->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u) << s;
+        EXPECT_EQ(dialogs.shown()[0].text, kAvisoStatus);
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+        EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnOk);
+        EXPECT_EQ(lote(), antes) << s;
+        EXPECT_EQ(status(), s);
+    }
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+    EXPECT_TRUE(form->edtChave->text().isEmpty());
+}
+
+TEST_F(EnvioConsoleTest, AuthorisationIsStoredEvenWhenTheDANFECannotBePrinted)
+{
+    vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+    roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000999"))});
+    form->btnCriarEnviar->click();
+    EXPECT_EQ(status(), "F");
+    EXPECT_EQ(scalar("SELECT NFE_FATURAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000000999");
+    EXPECT_TRUE(contem(form->MemoDados, "Protocolo: 135240000000999"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "Impressora não disponível neste programa.");
+}
+
+TEST_F(EnvioConsoleTest, SchemaErrorStopsTheSendAndIsShown)
+{
+    // A schema that wants an element the note does not have.
+    gravar(dir->file("schemas/nfe_v3.10.xsd"),
+           QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                      "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\">"
+                      "<xs:element name=\"NFe\"><xs:complexType><xs:sequence><xs:element name=\"semEsse\" "
+                      "type=\"xs:string\"/></xs:sequence><xs:anyAttribute processContents=\"skip\"/></xs:complexType>"
+                      "</xs:element></xs:schema>"));
+    form->btnCriarEnviar->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Falha na validação dos dados da nota: 123")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+    EXPECT_EQ(status(), "A");
+}
+
+TEST_F(EnvioConsoleTest, ServiceStatusShowsTheAnswerAndItsLines)
+{
+    stub->roteiroFixo(QStringLiteral("NfeStatusServico"),
+                      {zeltest::RetConsStatServ(107, QStringLiteral("Serviço em Operação"), 2, QStringLiteral("Tudo certo"))});
+    form->MemoDados->setPlainText("anterior");
+    form->btnStatusServ->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const QStringList dados = form->MemoDados->toPlainText().split('\n');
+    ASSERT_GE(dados.size(), 12);
+    EXPECT_EQ(dados.mid(0, 7), (QStringList{"anterior", "", "Status Serviço", "tpAmb: 2", "verAplic: SP_NFE_PL_009",
+                                            "cStat: 107", "xMotivo: Serviço em Operação"}));
+    EXPECT_EQ(dados[7], "cUF: 35");
+    EXPECT_TRUE(dados[8].startsWith("dhRecbto: ") && dados[8].size() > 10) << dados[8].toStdString();
+    EXPECT_EQ(dados[9], "tMed: 2");
+    EXPECT_TRUE(dados[10].startsWith("dhRetorno: "));
+    EXPECT_EQ(dados[11], "xObs: Tudo certo");
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retConsStatServ"));
+    EXPECT_EQ(form->pgRespostas->currentWidget(), form->WBResposta);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeStatusServico")).size(), 1);
+    fotografar("envio_status_servico");
+}

@@ -1,0 +1,115 @@
+// The document built from the note goes through the NF-e model's writer and the component's
+// signature as the NF-e service suite checks them: no writer alert, a signature xmlsec1 accepts,
+// and the key the note stores.
+#include "montar_nfe_fixture.h"
+
+#include "nfe_services/notas_fiscais.h"
+#include "nfe_services/vorq_nfe.h"
+#include "tests/nfe_services/nfe_services_fixture.h"
+
+using namespace vorq;
+
+class MontarNFeXmlTest : public MontarNFeTest {
+protected:
+    void SetUp() override
+    {
+        MontarNFeTest::SetUp();
+        pasta = std::make_unique<zeltest::TempDir>();
+        comp = nfetest::CriarComponente(*pasta);
+        exec("INSERT INTO IBPT (IBPT_NCM, IBPT_UF, IBPT_ALIQ_FED_NACIONAL, IBPT_ALIQ_ESTADUAL, IBPT_ALIQ_MUNICIPAL) "
+             "VALUES ('73181500', 'SP', 4.2, 18, 0)");
+        exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_TIPO_VALOR_TOTAL_TRIBUTOS = 'D'");
+        exec("INSERT INTO contas_pagar_receber (id, CPR_NFE_ID) VALUES (1, 1)");
+        exec("INSERT INTO contas_pagar_receber_parcelas (id_contas_pagar_receber, numero, vencimento, valor) VALUES "
+             "(1, 1, '2024-04-15', 50), (1, 2, '2024-05-15', 50)");
+        // The note's own key, as the note editor stores it.
+        exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = :CHAVE WHERE NFE_ID = 1", {{"CHAVE", chaveEsperada()}});
+    }
+
+    static QString chaveEsperada();
+
+    NotaFiscal& Montada()
+    {
+        comp->NotasFiscais().Clear();
+        MontarNFe(comp->NotasFiscais(), 1, {1, 0});
+        return comp->NotasFiscais().Items(0);
+    }
+
+    void AssinarEConferir(NotaFiscal& nf)
+    {
+        nf.GerarXML();
+        EXPECT_TRUE(nf.Alertas().isEmpty()) << nf.Alertas().toStdString();
+        nf.Assinar();
+        const QByteArray xml = nf.XMLAssinado();
+        QByteArray err;
+        EXPECT_EQ(nfetest::VerificarComXmlsec1(*pasta, xml, &err), 0) << err.toStdString();
+        EXPECT_TRUE(nf.VerificarAssinatura()) << nf.ErroValidacao().toStdString();
+    }
+
+    std::unique_ptr<zeltest::TempDir> pasta;
+    std::unique_ptr<TVorqNFe> comp;
+};
+
+#include "fiscal/chave_acesso_nf.h"
+
+QString MontarNFeXmlTest::chaveEsperada()
+{
+    zel::fiscal::DadosChaveNF d;
+    d.CodigoUF = 35;
+    d.Emissao = QDate(2024, 3, 15);
+    d.CNPJ = QStringLiteral("11222333000181");
+    d.Modelo = QStringLiteral("55");
+    d.Serie = QStringLiteral("1");
+    d.Numero = QStringLiteral("000000123");
+    d.TipoEmissao = 1;
+    d.CodigoNumerico = 48213577;
+    return zel::fiscal::MontarChaveAcessoNF(d);
+}
+
+TEST_F(MontarNFeXmlTest, NotaDoRegimeNormalAssinaEConfere)
+{
+    itemBens(2, 1, 2, {{"NFI_ICMS_CST", "20"}, {"NFI_ICMS_PREDBC", 10.0}, {"NFI_ICMS_VBC", 90.0}, {"NFI_ICMS_VICMS", 16.2},
+                       {"NFI_IPI_CST", "50"}, {"NFI_IPI_CENQ", "999"}, {"NFI_IPI_VBC", 100.0},
+                       {"NFI_IPI_PIPI", 5.0}, {"NFI_IPI_VIPI", 5.0}});
+    NotaFiscal& nf = Montada();
+    AssinarEConferir(nf);
+    const QByteArray xml = nf.XMLAssinado();
+    EXPECT_EQ(nf.NFe().infNFe.ID, "NFe" + chaveEsperada());
+    EXPECT_TRUE(xml.contains(("Id=\"NFe" + chaveEsperada() + "\"").toUtf8()));
+    EXPECT_TRUE(xml.contains("<cNF>48213577</cNF>"));
+    EXPECT_TRUE(xml.contains("<nNF>123</nNF>"));
+    EXPECT_TRUE(xml.contains("<tpAmb>2</tpAmb>"));
+    EXPECT_TRUE(xml.contains("<natOp>Venda de mercadoria</natOp>"));
+    EXPECT_TRUE(xml.contains("<ICMS00>"));
+    EXPECT_TRUE(xml.contains("<ICMS20>"));
+    EXPECT_TRUE(xml.contains("<IPITrib>"));
+    EXPECT_TRUE(xml.contains("<PISAliq>"));
+    EXPECT_TRUE(xml.contains("<nDup>000000123.1</nDup>"));
+    EXPECT_TRUE(xml.contains("Fonte: IBPT"));
+    // Items before totals, totals before transport, transport before billing and the texts.
+    EXPECT_LT(xml.indexOf("<det nItem=\"2\">"), xml.indexOf("<total>"));
+    EXPECT_LT(xml.indexOf("<total>"), xml.indexOf("<transp>"));
+    EXPECT_LT(xml.indexOf("<transp>"), xml.indexOf("<infAdic>"));
+}
+
+TEST_F(MontarNFeXmlTest, NotaDoSimplesComPartilhaAssinaEConfere)
+{
+    exec("UPDATE empresa SET EMP_CRT = 1 WHERE id = 1");
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CRT = 1, NFI_ICMS_CSOSN = '101', NFI_ICMS_PCREDSN = 2.5, "
+         "NFI_ICMS_VCREDICMSSN = 2.5 WHERE NFI_ID = 1");
+    NotaFiscal& nf = Montada();
+    AssinarEConferir(nf);
+    const QByteArray xml = nf.XMLAssinado();
+    EXPECT_TRUE(xml.contains("<ICMSSN101>"));
+    EXPECT_TRUE(xml.contains("<CRT>1</CRT>"));
+    EXPECT_TRUE(xml.contains("carrespondente"));
+
+    // Regime normal with the sharing variant: CST 10 in the ICMSPart group.
+    exec("UPDATE empresa SET EMP_CRT = 3 WHERE id = 1");
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CRT = 3, NFI_ICMS_CST = '11', NFI_ICMS_MODBCST = 4, NFI_ICMS_VBCST = 120, "
+         "NFI_ICMS_PICMSST = 18, NFI_ICMS_VICMSST = 3.6, NFI_ICMS_PBCOP = 100, NFI_ICMS_UFST = 'MG' WHERE NFI_ID = 1");
+    NotaFiscal& part = Montada();
+    AssinarEConferir(part);
+    EXPECT_TRUE(part.XMLAssinado().contains("<ICMSPart>"));
+    EXPECT_TRUE(part.XMLAssinado().contains("<UFST>MG</UFST>"));
+}
