@@ -71,6 +71,7 @@ Tdtmxml::Tdtmxml(const QString& pastaBase, QObject* parent) : QObject(parent)
     ConfigurarComponente();
     XmlCfg.setSql(kCfg);
     XmlCfg.setUpdateTable(QStringLiteral("xmlcfg"), {QStringLiteral("idDFe")});
+    XmlCfg.setApplyOnPost(true);
     XmlDfe.setSql(kDfe);
     XmlNfe.setSql(kNfe);
     AutoExec.setSingleShot(false);
@@ -243,12 +244,18 @@ void Tdtmxml::ConsultarSefaz()
                 continue;
             bool ok = false;
             const qlonglong nsu = d.NSU.trimmed().toLongLong(&ok);
+            // A key that is not 44 digits is not stored (its number and series would be
+            // wrong); the NSU still moves past it so it is not asked for again.
+            const bool chaveValida = r.chNFe.size() == 44 && VorqUtil::SomenteDigitos(r.chNFe) == r.chNFe;
+            if (!chaveValida)
+                Mensagem(QStringLiteral("Chave \"") + r.chNFe.left(60) + QStringLiteral("\" inválida."));
             // The row, the counter it takes its id from and the last NSU move together.
             zel::db::runUnit(zel::db::Connection::shared(), [&] {
                 const int id = Query::scalar(QStringLiteral("SELECT idDFeAutoInc FROM xmlcfg WHERE idDFe = 1 FOR UPDATE"))
                                    .toInt() +
                                1;
-                if (!Existe(QStringLiteral("select idDFe from xmlnfe where chNFe = :ch"), {{QStringLiteral("ch"), r.chNFe}})) {
+                if (chaveValida &&
+                    !Existe(QStringLiteral("select idDFe from xmlnfe where chNFe = :ch"), {{QStringLiteral("ch"), r.chNFe}})) {
                     Query::execute(
                         QStringLiteral("INSERT INTO xmlnfe (idDFe, xNumeroNFe, xSerie, chNFe, CNPJCPF, xNome, IE, dhEmi, "
                                        "tpNF, vNF, digVal, dhRecbto, nProt, cSitNFe, NSU, NFe, DFe) VALUES (:id, :num, "

@@ -151,6 +151,9 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
     edtNFeNumero->setRange(0, 999999999);
     edtDataInicial = Nomear(new zel::ui::DateEdit(opcoes), QStringLiteral("edtDataInicial"));
     edtDataFinal = Nomear(new zel::ui::DateEdit(opcoes), QStringLiteral("edtDataFinal"));
+    for (QWidget* w : {static_cast<QWidget*>(edtDataInicial), static_cast<QWidget*>(edtDataFinal)})
+        w->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    edtNFeNumero->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("9999999999")) + 30);
     btnNFePesquisar = Botao(QStringLiteral("Pesquisar"), QStringLiteral("btnNFePesquisar"), opcoes);
     btnNFePreview = Botao(QStringLiteral("Visualizar"), QStringLiteral("btnNFePreview"), opcoes);
     btnNFeImprimir = Botao(QStringLiteral("Imprimir"), QStringLiteral("btnNFeImprimir"), opcoes);

@@ -110,6 +110,17 @@ TEST_F(EntradaTest, Distribuicao137DizQueNadaFoiConsultadoERecusaVaiParaAsMensag
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 0);
 }
 
+TEST_F(EntradaTest, ResumoComChaveInvalidaNaoEGravadoMasONSUAvanca)
+{
+    const QString boa = Chave(1, 30);
+    Responder(kDist, {Resumos(138, {DocZip("11", kResumo, ResNFe(boa + "9")), DocZip("12", kResumo, ResNFe(boa))})});
+    dm->ConsultarSefaz();
+    EXPECT_EQ(mensagens, QStringList{"Chave \"" + boa + "9\" inválida."});
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 1);
+    EXPECT_EQ(Scalar("SELECT chNFe FROM xmlnfe").toString(), boa);
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 12);
+}
+
 TEST_F(EntradaTest, ManifestoMarcaSoONotaComEventoRegistrado)
 {
     const QString a = Chave(1, 10), b = Chave(1, 11);
