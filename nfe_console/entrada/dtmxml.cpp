@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 using zel::db::DataSet;
@@ -167,8 +170,11 @@ void Tdtmxml::SetaConfiguracoes()
     c.WebServices().SetUF(XmlCfg.field(QStringLiteral("UF")).asString());
     const QString senha = XmlCfg.field(QStringLiteral("Senha")).asString();
     c.Certificados().SetSenha(senha.isEmpty() ? QByteArray() : TUtil::Codifica(QStringLiteral("D"), senha).toUtf8());
-    AutoExec.setInterval(XmlCfg.field(QStringLiteral("AutoTimer")).asInteger() * 60000);
-    if (XmlCfg.field(QStringLiteral("AutoExecute")).asInteger() != 0 && FCiclo)
+    // A timer of 0 minutes would run the cycle back to back, and the interval is kept in an int
+    // of milliseconds: the minutes are held between 1 and what fits.
+    const int minutos = XmlCfg.field(QStringLiteral("AutoTimer")).asInteger();
+    AutoExec.setInterval(std::clamp(minutos, 1, std::numeric_limits<int>::max() / 60000) * 60000);
+    if (XmlCfg.field(QStringLiteral("AutoExecute")).asInteger() != 0 && minutos > 0 && FCiclo)
         AutoExec.start();
     else
         AutoExec.stop();
@@ -291,15 +297,22 @@ void Tdtmxml::ConsultarSefaz()
 
 void Tdtmxml::ManifestarNotas()
 {
-    if (!XmlDfe.active())
+    if (!XmlDfe.active() || FOcupado)
         return;
+    FOcupado = true;
+    struct Liberar {
+        bool& b;
+        ~Liberar() { b = false; }
+    } liberar{FOcupado};
+    // The rows are read first: the screen stays responsive between the requests.
+    QList<QPair<int, QString>> pendentes;
+    for (XmlDfe.first(); !XmlDfe.eof(); XmlDfe.next())
+        if (XmlDfe.field(QStringLiteral("DFe")).asString() == QLatin1String("F") &&
+            XmlDfe.field(QStringLiteral("NFe")).asString() == QLatin1String("F"))
+            pendentes.append({XmlDfe.field(QStringLiteral("idDFe")).asInteger(), XmlDfe.field(QStringLiteral("chNFe")).asString()});
     vorq::TEventoNFe& ev = VorqNFe1.EventoNFe();
-    for (XmlDfe.first(); !XmlDfe.eof(); XmlDfe.next()) {
-        if (XmlDfe.field(QStringLiteral("DFe")).asString() != QLatin1String("F") ||
-            XmlDfe.field(QStringLiteral("NFe")).asString() != QLatin1String("F"))
-            continue;
-        const QString chave = XmlDfe.field(QStringLiteral("chNFe")).asString();
-        const int id = XmlDfe.field(QStringLiteral("idDFe")).asInteger();
+    for (const auto& [id, chave] : pendentes) {
+        QCoreApplication::processEvents();
         try {
             ev.Evento.Clear();
             VorqNFe1.NotasFiscais().Clear();
@@ -327,7 +340,8 @@ void Tdtmxml::ManifestarNotas()
         }
     }
     ev.Evento.Clear();
-    XmlDfe.first();
+    if (XmlDfe.active())
+        XmlDfe.first();
 }
 
 void Tdtmxml::AtualizarLista()

@@ -77,6 +77,7 @@ private:
     void ConfigurarComponente();
     QString FBase, FDocumentos;
     std::function<void()> FCiclo;
+    bool FOcupado = false; // the manifest loop is running (it lets the screen work between notes)
 };
 
 // The program's one instance, made at first use.

@@ -224,6 +224,7 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
     rbOpenSSL->setChecked(!nativo);
     SSLLibChange();
     dscfgStateChange();
+    edtAutoExecuteChange();
 
     connect(btnConsultarSefaz, &QPushButton::clicked, this, [this] { Acao([this] { btnConsultarSefazClick(); }); });
     connect(btnAtualizarLista, &QPushButton::clicked, this, [this] { Acao([this] { btnAtualizarListaClick(); }); });
@@ -242,6 +243,8 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
             [this] { Acao([this] { btnPesquisarArquivoPFXClick(); }); });
     connect(rbNativoWindows, &QRadioButton::toggled, this, [this](bool) { Acao([this] { SSLLibChange(); }); });
     connect(&dm.XmlCfg, &zel::db::DataSet::stateChanged, this, [this] { dscfgStateChange(); });
+    // The interval can be typed while the automatic cycle is ticked.
+    connect(edtAutoExecute, &QCheckBox::toggled, this, [this] { edtAutoExecuteChange(); });
     connect(edtSenha, &QLineEdit::textEdited, this, [this] {
         if (dm.XmlCfg.active() && !dm.XmlCfg.isEmpty() && !dm.XmlCfg.editing())
             dm.XmlCfg.edit();
@@ -361,7 +364,7 @@ void Tfrmxml::btnPostClick()
 {
     if (!dm.XmlCfg.editing())
         return;
-    for (zel::ui::DBEdit* e : {edtUltNSU, edtNumeroSerie, edtIdDFeAutoInc, edtArquivoPFX})
+    for (zel::ui::DBEdit* e : {edtUltNSU, edtNumeroSerie, edtIdDFeAutoInc, edtAutoTimer, edtArquivoPFX})
         if (!e->updateRecord())
             return;
     cbUF->updateRecord();
@@ -432,6 +435,8 @@ void Tfrmxml::SSLLibChange()
 }
 
 void Tfrmxml::dscfgStateChange() { btnPost->setEnabled(dm.XmlCfg.editing()); }
+
+void Tfrmxml::edtAutoExecuteChange() { edtAutoTimer->setEnabled(edtAutoExecute->isChecked()); }
 
 void Tfrmxml::AutoExecuteProcessos()
 {

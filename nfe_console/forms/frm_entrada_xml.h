@@ -67,6 +67,7 @@ public:
     void btnPesquisarArquivoPFXClick();
     void SSLLibChange();
     void dscfgStateChange();
+    void edtAutoExecuteChange();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

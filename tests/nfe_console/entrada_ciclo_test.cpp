@@ -235,6 +235,16 @@ TEST_F(EntradaTest, ConfiguracaoNovaUsaORepositorioDoWindowsEOTimerSoCorreComOCi
     EXPECT_TRUE(dm->AutoExec.isActive());
     dm->AutoExecTimer();
     EXPECT_EQ(ciclos, 1);
+    // 0 minutes would run the cycle back to back: the timer stays stopped.
+    dm->XmlCfg.edit();
+    dm->XmlCfg.setValue("AutoTimer", 0);
+    dm->SalvarConfiguracao();
+    EXPECT_FALSE(dm->AutoExec.isActive());
+    dm->XmlCfg.edit();
+    dm->XmlCfg.setValue("AutoTimer", 100000);
+    dm->SalvarConfiguracao();
+    EXPECT_TRUE(dm->AutoExec.isActive());
+    EXPECT_GT(dm->AutoExec.interval(), 0);
     dm->InstalarCiclo({});
     EXPECT_FALSE(dm->AutoExec.isActive());
     dm->AutoExecTimer();

@@ -120,6 +120,7 @@ TEST_F(EntradaTelaTest, ConfiguracoesGravamSemMostrarASenhaEOTimerParaAoFechar)
     // Ticking the automatic cycle and saving: stored, and the timer runs while the form is open.
     f.edtAutoExecute->setChecked(true);
     f.edtAutoExecute->updateRecord();
+    EXPECT_TRUE(f.edtAutoTimer->isEnabled());
     ASSERT_TRUE(f.btnPost->isEnabled());
     // The certificate buttons wait for the pending change to be saved.
     f.btnPesquisarArquivoPFX->click();
