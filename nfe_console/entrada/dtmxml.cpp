@@ -257,9 +257,12 @@ void Tdtmxml::ConsultarSefaz()
                 Mensagem(QStringLiteral("Chave \"") + r.chNFe.left(60) + QStringLiteral("\" inválida."));
             // The row, the counter it takes its id from and the last NSU move together.
             zel::db::runUnit(zel::db::Connection::shared(), [&] {
-                const int id = Query::scalar(QStringLiteral("SELECT idDFeAutoInc FROM xmlcfg WHERE idDFe = 1 FOR UPDATE"))
-                                   .toInt() +
-                               1;
+                // The counter can be typed back on the settings page: an id already in use is
+                // never taken again.
+                const int contador =
+                    Query::scalar(QStringLiteral("SELECT idDFeAutoInc FROM xmlcfg WHERE idDFe = 1 FOR UPDATE")).toInt();
+                const int maior = Query::scalar(QStringLiteral("SELECT COALESCE(MAX(idDFe), 0) FROM xmlnfe")).toInt();
+                const int id = std::max(contador, maior) + 1;
                 if (chaveValida &&
                     !Existe(QStringLiteral("select idDFe from xmlnfe where chNFe = :ch"), {{QStringLiteral("ch"), r.chNFe}})) {
                     Query::execute(
@@ -287,7 +290,9 @@ void Tdtmxml::ConsultarSefaz()
                                {{QStringLiteral("id"), id}, {QStringLiteral("nsu"), ok ? nsu : 0}});
             });
         }
-        XmlCfg.refresh();
+        // A settings row being edited on the screen is left as typed.
+        if (!XmlCfg.editing())
+            XmlCfg.refresh();
         SetaConfiguracoes();
         zel::ui::Dialogs::instance().information(QStringLiteral("Consulta terminada!"));
     } catch (const std::exception& e) {
@@ -365,7 +370,8 @@ void Tdtmxml::AtualizarLista()
             if (QFileInfo(arquivo).size() > kTamanhoMaximoXML)
                 throw std::runtime_error(("Arquivo grande demais: " + arquivo).toStdString());
             VorqNFe1.NotasFiscais().Clear();
-            VorqNFe1.NotasFiscais().LoadFromFile(arquivo);
+            if (!VorqNFe1.NotasFiscais().LoadFromFile(arquivo) || VorqNFe1.NotasFiscais().Count() < 1)
+                throw std::runtime_error(("Não foi possível ler a NF-e do arquivo: " + arquivo).toStdString());
             const QString destinatario = VorqNFe1.NotasFiscais()[0].NFe().Dest.CNPJCPF;
             VorqNFe1.NotasFiscais().Clear();
             if (cnpj != destinatario) {

@@ -119,6 +119,15 @@ TEST_F(EntradaTest, ResumoComChaveInvalidaNaoEGravadoMasONSUAvanca)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 1);
     EXPECT_EQ(Scalar("SELECT chNFe FROM xmlnfe").toString(), boa);
     EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 12);
+
+    // A counter typed back below the stored ids does not make the next summary collide.
+    zel::db::Query::execute("UPDATE xmlcfg SET idDFeAutoInc = 0");
+    mensagens.clear();
+    Responder(kDist, {Resumos(138, {DocZip("13", kResumo, ResNFe(Chave(1, 31)))})});
+    dm->ConsultarSefaz();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 2);
+    EXPECT_EQ(Scalar("SELECT MAX(idDFe) FROM xmlnfe").toInt(), 3);
 }
 
 TEST_F(EntradaTest, ManifestoMarcaSoONotaComEventoRegistrado)
@@ -204,6 +213,12 @@ TEST_F(EntradaTest, AtualizarListaMarcaAsNotasBaixadasGeraPDFEAfastaAsDeTranspor
     QFile::remove(dm->GetPathPDFNFe(emi, nossa));
     dm->GerarPDFs();
     EXPECT_TRUE(QFileInfo::exists(dm->GetPathPDFNFe(emi, nossa)));
+
+    // A file that is not a note stops the pick-up with its error (the screen shows it).
+    const QString ruim = dm->GetPathXMLNFe(emi, pendente);
+    dir->write(QDir(dir->path()).relativeFilePath(ruim), "<nfeProc><NFe>&lixo;</NFe");
+    EXPECT_ANY_THROW(dm->AtualizarLista());
+    EXPECT_EQ(Scalar("SELECT CONCAT(NFe, DFe) FROM xmlnfe WHERE idDFe = 3").toString(), "FF");
 
     // Clearing the base keeps the settings row as it was.
     dm->LimparBaseDados();
