@@ -7,6 +7,7 @@
 #include "financial/forms/tabela_financeiro.h"
 #include "fiscal/forms/registrar_fiscal.h"
 #include "registrations/forms/tabela_cadastros.h"
+#include "nfe_console/forms/registrar_nfe_console.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "planning/forms/registrar_planejamento.h"
 #include "planning/goals/forms/registrar_telas_metas.h"
@@ -40,5 +41,6 @@ void RegistrarAreas()
     RegistrarTelasMetas();
     RegistrarBoletos();
     RegistrarSped();
+    RegistrarNFeConsole();
     RegistrarRelatorios();
 }

@@ -1,0 +1,478 @@
+#include "nfe_console/entrada/dtmxml.h"
+
+#include "app/config/codifica.h"
+#include "app/config/dm_manutencao_configuracao.h"
+#include "fiscal_toolkit/layout/conversao.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "nfe_services/evento_nfe.h"
+#include "nfe_services/notas_fiscais.h"
+#include "nfe_services/ret_dist_dfe_int.h"
+#include "nfe_services/webservices/web_services_nfe.h"
+#include "platform/db/connection.h"
+#include "platform/sys/system.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+using zel::db::DataSet;
+using zel::db::Query;
+
+namespace {
+
+const QString kCfg = QStringLiteral("select * from xmlcfg where idDFe = 1");
+const QString kDfe = QStringLiteral("select * from xmlnfe where NFe = 'F' order by idDFe");
+const QString kNfe = QStringLiteral("select * from xmlnfe where NFe = 'T' order by idDFe");
+// A saved note larger than this is not one the distribution service sends.
+constexpr qint64 kTamanhoMaximoXML = 20 * 1024 * 1024;
+
+Tdtmxml* gInstancia = nullptr;
+std::unique_ptr<Tdtmxml> gPropria;
+
+QString Mes(const QDate& d) { return d.toString(QStringLiteral("yyyyMM")); }
+
+// Keys reach file names: digits only.
+QString ChaveSegura(const QString& chave) { return VorqUtil::SomenteDigitos(chave).left(44); }
+
+} // namespace
+
+namespace zel::nfe_entrada {
+
+QString NumeroDaChave(const QString& chave) { return chave.mid(25, 9); }
+QString SerieDaChave(const QString& chave) { return chave.mid(22, 3); }
+
+int CodigoUF(const QString& uf)
+{
+    for (int c = 11; c <= 53; ++c)
+        if (!uf.isEmpty() && vorq::CodigoUFParaSigla(c) == uf.trimmed().toUpper())
+            return c;
+    return 0;
+}
+
+} // namespace zel::nfe_entrada
+
+Tdtmxml& dtmxml()
+{
+    if (gInstancia)
+        return *gInstancia;
+    if (!gPropria)
+        gPropria = std::make_unique<Tdtmxml>();
+    return *gPropria;
+}
+
+void DefinirDtmxml(Tdtmxml* dm) { gInstancia = dm; }
+
+Tdtmxml::Tdtmxml(const QString& pastaBase, QObject* parent) : QObject(parent)
+{
+    FBase = VorqUtil::IncluirBarraFinal(pastaBase.isEmpty() ? zel::sys::programDir() : pastaBase);
+    FDocumentos = FBase + QStringLiteral("Documentos/");
+    ConfigurarComponente();
+    XmlCfg.setSql(kCfg);
+    XmlCfg.setUpdateTable(QStringLiteral("xmlcfg"), {QStringLiteral("idDFe")});
+    XmlCfg.setApplyOnPost(true);
+    XmlDfe.setSql(kDfe);
+    XmlNfe.setSql(kNfe);
+    AutoExec.setSingleShot(false);
+    connect(&AutoExec, &QTimer::timeout, this, &Tdtmxml::AutoExecTimer);
+}
+
+Tdtmxml::~Tdtmxml()
+{
+    AutoExec.stop();
+    XmlCfg.close();
+    if (gInstancia == this)
+        gInstancia = nullptr;
+}
+
+void Tdtmxml::ConfigurarComponente()
+{
+    using namespace vorq;
+    TConfiguracoesNFe& c = VorqNFe1.ConfiguracoesNFe();
+    c.Geral().SetSSLLib(libWinCrypt);
+    c.Geral().SetSSLXmlSignLib(xsMsXml);
+    c.Geral().ExibirErroSchema = false;
+    c.Geral().SetFormatoAlerta(QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%."));
+    c.Geral().IncluirQRCodeXMLNFCe = false;
+    c.Geral().SetVersaoDF(ve400);
+    c.Arquivos().SetIniServicos(VorqUtil::PastaAplicacao() + QStringLiteral("UrlsTXT.txt"));
+    c.Arquivos().AdicionarLiteral = true;
+    c.Arquivos().SetSepararPorMes(true);
+    c.Arquivos().EmissaoPathNFe = true;
+    c.Arquivos().SalvarEvento = true;
+    c.WebServices().SetUF(QStringLiteral("ES"));
+    c.WebServices().SetAmbiente(taProducao);
+    c.Arquivos().SetPathSchemas(FBase + QStringLiteral("Schemas/"));
+    c.Arquivos().PathEvento = FDocumentos + QStringLiteral("Eventos/");
+    c.Arquivos().PathInu = FDocumentos + QStringLiteral("Inu/");
+    c.Arquivos().PathNFe = FDocumentos + QStringLiteral("NFe/");
+    c.Arquivos().SetPathSalvar(FDocumentos + QStringLiteral("Salvar/"));
+    c.Arquivos().DownloadNFe.PathDownload = FDocumentos + QStringLiteral("Download/");
+    VorqNFeDANFeRL1.SetPathPDF(FDocumentos + QStringLiteral("PDF"));
+    VorqNFeDANFeRL1.SetVorqNFe(&VorqNFe1);
+}
+
+void Tdtmxml::XmlCfgNewRecord(DataSet& ds)
+{
+    ds.setValue(QStringLiteral("idDFe"), 1);
+    ds.setValue(QStringLiteral("TimeInterval"), 1000);
+    ds.setValue(QStringLiteral("idDFeAutoInc"), 0);
+    ds.setValue(QStringLiteral("SSLLib"), QStringLiteral("01"));
+    ds.setValue(QStringLiteral("AutoExecute"), 0);
+    ds.setValue(QStringLiteral("AutoTimer"), 1000);
+}
+
+void Tdtmxml::AbrirConfiguracao()
+{
+    XmlCfg.close();
+    XmlCfg.open();
+    if (XmlCfg.isEmpty()) {
+        zel::db::runUnit(zel::db::Connection::shared(), [] {
+            Query::execute(QStringLiteral("INSERT IGNORE INTO xmlcfg (idDFe, ultNSU, TimeInterval, idDFeAutoInc, SSLLib, "
+                                          "AutoExecute, AutoTimer) VALUES (1, 0, 1000, 0, '01', 0, 1000)"));
+        });
+        XmlCfg.close();
+        XmlCfg.open();
+    }
+    SetaConfiguracoes();
+}
+
+void Tdtmxml::SalvarConfiguracao()
+{
+    if (XmlCfg.editing())
+        zel::db::runUnit(zel::db::Connection::shared(), [this] { XmlCfg.post(); });
+    SetaConfiguracoes();
+}
+
+void Tdtmxml::GravarSenha(const QString& digitado)
+{
+    TDMManutencaoConfiguracao::GravarSenha(XmlCfg, QStringLiteral("Senha"), digitado);
+}
+
+void Tdtmxml::SetaConfiguracoes()
+{
+    using namespace vorq;
+    if (!XmlCfg.active() || XmlCfg.isEmpty())
+        return;
+    TConfiguracoesNFe& c = VorqNFe1.ConfiguracoesNFe();
+    if (XmlCfg.field(QStringLiteral("SSLLib")).asString() == QLatin1String("01")) {
+        c.Geral().SetSSLLib(libWinCrypt);
+        c.Certificados().SetNumeroSerie(XmlCfg.field(QStringLiteral("NumeroSerie")).asString());
+    } else {
+        c.Geral().SetSSLLib(libOpenSSL);
+        c.Certificados().SetArquivoPFX(XmlCfg.field(QStringLiteral("ArquivoPFX")).asString());
+    }
+    c.Geral().SetSSLXmlSignLib(xsMsXml);
+    c.WebServices().SetUF(XmlCfg.field(QStringLiteral("UF")).asString());
+    const QString senha = XmlCfg.field(QStringLiteral("Senha")).asString();
+    c.Certificados().SetSenha(senha.isEmpty() ? QByteArray() : TUtil::Codifica(QStringLiteral("D"), senha).toUtf8());
+    // A timer of 0 minutes would run the cycle back to back, and the interval is kept in an int
+    // of milliseconds: the minutes are held between 1 and what fits.
+    const int minutos = XmlCfg.field(QStringLiteral("AutoTimer")).asInteger();
+    AutoExec.setInterval(std::clamp(minutos, 1, std::numeric_limits<int>::max() / 60000) * 60000);
+    if (XmlCfg.field(QStringLiteral("AutoExecute")).asInteger() != 0 && minutos > 0 && FCiclo)
+        AutoExec.start();
+    else
+        AutoExec.stop();
+}
+
+void Tdtmxml::InstalarCiclo(std::function<void()> ciclo)
+{
+    FCiclo = std::move(ciclo);
+    SetaConfiguracoes();
+    if (!FCiclo)
+        AutoExec.stop();
+}
+
+void Tdtmxml::AutoExecTimer()
+{
+    if (FCiclo)
+        FCiclo();
+}
+
+void Tdtmxml::Executar(const QString& sql, const QVariantMap& params)
+{
+    zel::db::runUnit(zel::db::Connection::shared(), [&] { Query::execute(sql, params); });
+}
+
+bool Tdtmxml::Existe(const QString& sql, const QVariantMap& params)
+{
+    Query q(sql);
+    q.bindAll(params);
+    q.exec();
+    return q.next();
+}
+
+QString Tdtmxml::GetPathXMLNFe(const QDate& ADataEmissao, const QString& AChaveNFe) const
+{
+    auto& c = const_cast<vorq::TVorqNFe&>(VorqNFe1).ConfiguracoesNFe();
+    return VorqUtil::IncluirBarraFinal(c.Arquivos().DownloadNFe.PathDownload) + Mes(ADataEmissao) +
+           QStringLiteral("/Down/") + ChaveSegura(AChaveNFe) + QStringLiteral("-nfe.xml");
+}
+
+QString Tdtmxml::GetPathPDFNFe(const QDate& ADataEmissao, const QString& AChaveNFe) const
+{
+    return VorqUtil::IncluirBarraFinal(VorqNFeDANFeRL1.PathPDFArmazenado()) + Mes(ADataEmissao) + QLatin1Char('/') +
+           ChaveSegura(AChaveNFe) + QStringLiteral("-nfe.pdf");
+}
+
+QString Tdtmxml::CNPJCertificado() { return VorqNFe1.SSL().CertCNPJ(); }
+
+void Tdtmxml::Mensagem(const QString& texto)
+{
+    if (OnMensagem)
+        OnMensagem(texto);
+}
+
+void Tdtmxml::ConsultarSefaz()
+{
+    XmlNfe.close();
+    try {
+        if (!XmlCfg.active())
+            AbrirConfiguracao();
+        const QString ultNSU = XmlCfg.field(QStringLiteral("ultNSU")).asString();
+        VorqNFe1.DistribuicaoDFe(zel::nfe_entrada::CodigoUF(XmlCfg.field(QStringLiteral("UF")).asString()),
+                                 CNPJCertificado(), ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU, QString(),
+                                 QString());
+        const vorq::dist::TRetDistDFeInt& ret = VorqNFe1.WebServices().DistribuicaoDFe().retDistDFeInt();
+        if (ret.cStat == 137) {
+            Mensagem(QStringLiteral("Nenhuma XML de NFe consultada!"));
+            return;
+        }
+        for (int i = 0; i < ret.docZip.Count(); ++i) {
+            const vorq::dist::TdocZipCollectionItem& d = ret.docZip[i];
+            const vorq::dist::TresNFe& r = d.resNFe;
+            if (d.schema != vorq::schresNFe || r.chNFe.isEmpty())
+                continue;
+            bool ok = false;
+            const qlonglong nsu = d.NSU.trimmed().toLongLong(&ok);
+            // A key that is not 44 digits is not stored (its number and series would be
+            // wrong); the NSU still moves past it so it is not asked for again.
+            const bool chaveValida = r.chNFe.size() == 44 && VorqUtil::SomenteDigitos(r.chNFe) == r.chNFe;
+            if (!chaveValida)
+                Mensagem(QStringLiteral("Chave \"") + r.chNFe.left(60) + QStringLiteral("\" inválida."));
+            // The row, the counter it takes its id from and the last NSU move together.
+            zel::db::runUnit(zel::db::Connection::shared(), [&] {
+                // The counter can be typed back on the settings page: an id already in use is
+                // never taken again.
+                const int contador =
+                    Query::scalar(QStringLiteral("SELECT idDFeAutoInc FROM xmlcfg WHERE idDFe = 1 FOR UPDATE")).toInt();
+                const int maior = Query::scalar(QStringLiteral("SELECT COALESCE(MAX(idDFe), 0) FROM xmlnfe")).toInt();
+                const int id = std::max(contador, maior) + 1;
+                if (chaveValida &&
+                    !Existe(QStringLiteral("select idDFe from xmlnfe where chNFe = :ch"), {{QStringLiteral("ch"), r.chNFe}})) {
+                    Query::execute(
+                        QStringLiteral("INSERT INTO xmlnfe (idDFe, xNumeroNFe, xSerie, chNFe, CNPJCPF, xNome, IE, dhEmi, "
+                                       "tpNF, vNF, digVal, dhRecbto, nProt, cSitNFe, NSU, NFe, DFe) VALUES (:id, :num, "
+                                       ":serie, :ch, :doc, :nome, :ie, :emi, :tp, :v, :dig, :rec, :prot, :sit, :nsu, "
+                                       "'F', 'F')"),
+                        {{QStringLiteral("id"), id},
+                         {QStringLiteral("num"), zel::nfe_entrada::NumeroDaChave(r.chNFe)},
+                         {QStringLiteral("serie"), zel::nfe_entrada::SerieDaChave(r.chNFe)},
+                         {QStringLiteral("ch"), r.chNFe},
+                         {QStringLiteral("doc"), r.CNPJCPF},
+                         {QStringLiteral("nome"), r.xNome},
+                         {QStringLiteral("ie"), r.IE},
+                         {QStringLiteral("emi"), r.dhEmi.date()},
+                         {QStringLiteral("tp"), int(r.tpNF)},
+                         {QStringLiteral("v"), r.vNF},
+                         {QStringLiteral("dig"), r.digVal},
+                         {QStringLiteral("rec"), r.dhRecbto},
+                         {QStringLiteral("prot"), r.nProt},
+                         {QStringLiteral("sit"), int(r.cSitNFe) + 1},
+                         {QStringLiteral("nsu"), ok ? nsu : 0}});
+                }
+                Query::execute(QStringLiteral("UPDATE xmlcfg SET idDFeAutoInc = :id, ultNSU = :nsu WHERE idDFe = 1"),
+                               {{QStringLiteral("id"), id}, {QStringLiteral("nsu"), ok ? nsu : 0}});
+            });
+        }
+        // A settings row being edited on the screen is left as typed.
+        if (!XmlCfg.editing())
+            XmlCfg.refresh();
+        SetaConfiguracoes();
+        zel::ui::Dialogs::instance().information(QStringLiteral("Consulta terminada!"));
+    } catch (const std::exception& e) {
+        Mensagem(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tdtmxml::ManifestarNotas()
+{
+    if (!XmlDfe.active() || FOcupado)
+        return;
+    FOcupado = true;
+    struct Liberar {
+        bool& b;
+        ~Liberar() { b = false; }
+    } liberar{FOcupado};
+    // The rows are read first: the screen stays responsive between the requests.
+    QList<QPair<int, QString>> pendentes;
+    for (XmlDfe.first(); !XmlDfe.eof(); XmlDfe.next())
+        if (XmlDfe.field(QStringLiteral("DFe")).asString() == QLatin1String("F") &&
+            XmlDfe.field(QStringLiteral("NFe")).asString() == QLatin1String("F"))
+            pendentes.append({XmlDfe.field(QStringLiteral("idDFe")).asInteger(), XmlDfe.field(QStringLiteral("chNFe")).asString()});
+    vorq::TEventoNFe& ev = VorqNFe1.EventoNFe();
+    for (const auto& [id, chave] : pendentes) {
+        QCoreApplication::processEvents();
+        try {
+            ev.Evento.Clear();
+            VorqNFe1.NotasFiscais().Clear();
+            vorq::TInfEvento& e = ev.Evento.Add().InfEvento;
+            e.SetcOrgao(91);
+            e.chNFe = chave;
+            e.CNPJ = CNPJCertificado();
+            e.dhEvento = QDateTime::currentDateTime();
+            e.tpEvento = vorq::teManifDestConfirmacao;
+            if (VorqNFe1.EnviarEvento(id)) {
+                // Marked only when the authority registered the event.
+                const vorq::TRetInfEvento& ret = ev.Evento[0].RetInfEvento;
+                if (ret.cStat == 135 || ret.cStat == 136)
+                    Executar(QStringLiteral("update xmlnfe set DFe = 'T' where idDFe = :id"), {{QStringLiteral("id"), id}});
+                else
+                    Mensagem(QString::asprintf("Erro ao manifestar a nota: %s, %d - %s", qUtf8Printable(chave), ret.cStat,
+                                               qUtf8Printable(ret.xMotivo)));
+            } else {
+                auto& r = VorqNFe1.WebServices().EnvEvento();
+                Mensagem(QString::asprintf("Erro ao manifestar a nota: %s, %d - %s", qUtf8Printable(chave),
+                                           r.EventoRetorno().cStat, qUtf8Printable(r.EventoRetorno().xMotivo)));
+            }
+        } catch (const std::exception& ex) {
+            Mensagem(QString::fromUtf8(ex.what()));
+        }
+    }
+    ev.Evento.Clear();
+    if (XmlDfe.active())
+        XmlDfe.first();
+}
+
+void Tdtmxml::AtualizarLista()
+{
+    XmlDfe.close();
+    XmlDfe.open();
+    struct Linha {
+        int id;
+        QDate emissao;
+        QString chave, nfe;
+    };
+    QList<Linha> linhas;
+    for (XmlDfe.first(); !XmlDfe.eof(); XmlDfe.next())
+        linhas.append({XmlDfe.field(QStringLiteral("idDFe")).asInteger(),
+                       XmlDfe.field(QStringLiteral("dhEmi")).asDate(), XmlDfe.field(QStringLiteral("chNFe")).asString(),
+                       XmlDfe.field(QStringLiteral("NFe")).asString()});
+    const QString cnpj = CNPJCertificado();
+    for (const Linha& l : linhas) {
+        const QString arquivo = GetPathXMLNFe(l.emissao, l.chave);
+        if (QFileInfo::exists(arquivo)) {
+            if (QFileInfo(arquivo).size() > kTamanhoMaximoXML)
+                throw std::runtime_error(("Arquivo grande demais: " + arquivo).toStdString());
+            VorqNFe1.NotasFiscais().Clear();
+            if (!VorqNFe1.NotasFiscais().LoadFromFile(arquivo) || VorqNFe1.NotasFiscais().Count() < 1)
+                throw std::runtime_error(("Não foi possível ler a NF-e do arquivo: " + arquivo).toStdString());
+            const QString destinatario = VorqNFe1.NotasFiscais()[0].NFe().Dest.CNPJCPF;
+            VorqNFe1.NotasFiscais().Clear();
+            if (cnpj != destinatario) {
+                const QString novo = arquivo.left(arquivo.size() - 4) + QStringLiteral("-transp.xml");
+                QFile::remove(novo);
+                if (!QFile::rename(arquivo, novo))
+                    throw std::runtime_error(("Não foi possível renomear o arquivo " + arquivo).toStdString());
+            }
+            if (l.nfe == QLatin1String("F"))
+                Executar(QStringLiteral("update xmlnfe set NFe = 'T', DFe = 'T' where idDFe = :id"),
+                         {{QStringLiteral("id"), l.id}});
+        }
+        if (!QFileInfo::exists(GetPathPDFNFe(l.emissao, l.chave)) && QFileInfo::exists(arquivo))
+            GerarPDF(arquivo, l.emissao, l.chave);
+    }
+    XmlDfe.first();
+}
+
+void Tdtmxml::GerarPDF(const QString& arquivoXML, const QDate& emissao, const QString& chave)
+{
+    vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
+    notas.Clear();
+    const QString pasta = VorqNFeDANFeRL1.PathPDFArmazenado();
+    struct Restaurar {
+        Tdtmxml* dm;
+        QString pasta;
+        ~Restaurar()
+        {
+            dm->VorqNFeDANFeRL1.SetPathPDF(pasta);
+            dm->VorqNFe1.NotasFiscais().Clear();
+        }
+    } restaurar{this, pasta};
+    if (!notas.LoadFromFile(arquivoXML))
+        return;
+    VorqNFeDANFeRL1.SetPathPDF(VorqUtil::IncluirBarraFinal(pasta) + Mes(emissao));
+    notas.ImprimirPDF();
+    // The component adds its own sub-folders: the PDF goes where the list looks for it.
+    const QString gerado = VorqNFeDANFeRL1.PathPDF() + ChaveSegura(chave) + QStringLiteral("-nfe.pdf");
+    VorqNFeDANFeRL1.SetPathPDF(pasta);
+    const QString destino = GetPathPDFNFe(emissao, chave);
+    if (gerado != destino && QFileInfo::exists(gerado)) {
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        QFile::remove(destino);
+        QFile::rename(gerado, destino);
+    }
+}
+
+void Tdtmxml::GerarPDFs()
+{
+    if (!XmlNfe.active())
+        return;
+    for (XmlNfe.first(); !XmlNfe.eof(); XmlNfe.next()) {
+        const QDate emi = XmlNfe.field(QStringLiteral("dhEmi")).asDate();
+        const QString ch = XmlNfe.field(QStringLiteral("chNFe")).asString();
+        const QString xml = GetPathXMLNFe(emi, ch);
+        if (QFileInfo::exists(xml) && !QFileInfo::exists(GetPathPDFNFe(emi, ch)))
+            GerarPDF(xml, emi, ch);
+    }
+    XmlNfe.first();
+}
+
+void Tdtmxml::ImprimirDANFESelecionada(bool preview)
+{
+    if (!XmlNfe.active() || XmlNfe.isEmpty())
+        return;
+    VorqNFeDANFeRL1.MostrarPreview = preview;
+    const QString xml =
+        GetPathXMLNFe(XmlNfe.field(QStringLiteral("dhEmi")).asDate(), XmlNfe.field(QStringLiteral("chNFe")).asString());
+    if (!QFileInfo::exists(xml))
+        return;
+    vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
+    notas.Clear();
+    try {
+        if (notas.LoadFromFile(xml))
+            notas.Imprimir();
+    } catch (...) {
+        notas.Clear();
+        throw;
+    }
+    notas.Clear();
+}
+
+void Tdtmxml::AbrirBaixados(const QDate& de, const QDate& ate)
+{
+    PesquisarBaixados(0, de, ate);
+}
+
+void Tdtmxml::PesquisarBaixados(int numero, const QDate& de, const QDate& ate)
+{
+    XmlNfe.close();
+    XmlNfe.clearParams();
+    if (numero > 0) {
+        XmlNfe.setSql(QStringLiteral("select * from xmlnfe where NFe = 'T' and xNumeroNFe = :num order by idDFe"));
+        XmlNfe.setParam(QStringLiteral("num"), QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0')));
+    } else {
+        XmlNfe.setSql(
+            QStringLiteral("select * from xmlnfe where NFe = 'T' and dhEmi >= :de and dhEmi <= :ate order by idDFe"));
+        XmlNfe.setParam(QStringLiteral("de"), de);
+        XmlNfe.setParam(QStringLiteral("ate"), ate);
+    }
+    XmlNfe.open();
+}
+
+void Tdtmxml::LimparBaseDados() { Executar(QStringLiteral("delete from xmlnfe")); }

@@ -1,0 +1,85 @@
+#pragma once
+// Tfrmxml: "Manifestação e Download de XML", the screen of the inbound-document tool: its
+// settings, the summaries not yet downloaded, the downloaded notes and the message list kept in
+// a daily log file. While it is open the data module's timer runs its cycle.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QStatusBar;
+class QLineEdit;
+class Tdtmxml;
+
+namespace zel::ui {
+class DBEdit;
+class DBCheckBox;
+class DBComboBox;
+class DBGrid;
+class DateEdit;
+} // namespace zel::ui
+
+class Tfrmxml : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmxml(QWidget* parent = nullptr, Tdtmxml* dm = nullptr);
+    ~Tfrmxml() override;
+
+    // The automatic cycle: query, pick up the complete notes, manifest.
+    void AutoExecuteProcessos();
+    void AdicionarMensagem(const QString& texto);
+    QString FFileLog;
+
+    QPushButton *btnConsultarSefaz, *btnAtualizarLista, *btnManifestarNotas, *btnXMLsBaixados, *btnConfiguracoes;
+    QStackedWidget* PageControl;
+    QListWidget* ListBoxError;
+    // Settings page.
+    zel::ui::DBEdit *edtUltNSU, *edtNumeroSerie, *edtIdDFeAutoInc, *edtAutoTimer, *edtArquivoPFX;
+    QLineEdit* edtSenha;
+    zel::ui::DBComboBox* cbUF;
+    zel::ui::DBCheckBox* edtAutoExecute;
+    QRadioButton *rbNativoWindows, *rbOpenSSL;
+    QPushButton *btnPesquisarCertificado, *btnPesquisarArquivoPFX, *btnPost, *btnLimparBaseDados;
+    // Summaries and downloaded notes.
+    zel::ui::DBGrid *grdDFe, *grdNFe;
+    QSpinBox* edtNFeNumero;
+    zel::ui::DateEdit *edtDataInicial, *edtDataFinal;
+    QPushButton *btnNFePesquisar, *btnNFePreview, *btnNFeImprimir, *btnNFeGerarPDF;
+    QStatusBar* StatusBar;
+    QLabel *lblEmpresa, *lblCNPJ, *lblValidade;
+
+    void btnConsultarSefazClick();
+    void btnAtualizarListaClick();
+    void btnManifestarNotasClick();
+    void btnXMLsBaixadosClick();
+    void btnConfiguracoesClick();
+    void btnNFePesquisarClick();
+    void btnNFePreviewClick();
+    void btnNFeImprimirClick();
+    void btnNFeGerarPDFClick();
+    void btnPostClick();
+    void btnLimparBaseDadosClick();
+    void btnPesquisarCertificadoClick();
+    void btnPesquisarArquivoPFXClick();
+    void SSLLibChange();
+    void dscfgStateChange();
+    void edtAutoExecuteChange();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+
+private:
+    void MostrarDadosCertificado();
+    void SalvarLog();
+    void Acao(const std::function<void()>& f);
+    Tdtmxml& dm;
+    bool FLogSalvo = false;
+};
+
+// Opens the tool as the fiscal navigator does: modal, freed when it closes.
+void ShowDistribuicao(QWidget* janela);

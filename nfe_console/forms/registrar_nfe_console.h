@@ -1,0 +1,3 @@
+#pragma once
+// The NF-e console area's screens reached from the ribbon.
+void RegistrarNFeConsole();

@@ -1,0 +1,277 @@
+// The inbound-document tool's cycle against the local stand-in of the tax authority: summaries
+// fetched by NSU and stored, the recipient's confirmation sent, the complete notes picked up.
+#include "entrada_fixture.h"
+
+#include "fiscal_toolkit/layout/conversao.h"
+
+#include <QFileInfo>
+
+using namespace entradatest;
+using zeltest::DocZip;
+using zeltest::RetDistDFeInt;
+
+namespace {
+
+const QString kDist = QStringLiteral("NFeDistribuicaoDFe");
+const QString kEvento = QStringLiteral("RecepcaoEvento");
+const QString kResumo = QStringLiteral("resNFe_v1.01.xsd");
+
+QString Resumos(int cStat, const QStringList& docs)
+{
+    return RetDistDFeInt(cStat, QStringLiteral("Documento(s) localizado(s)"), docs);
+}
+
+} // namespace
+
+TEST_F(EntradaTest, Distribuicao138ComTresResumosGravaTresLinhasEGuardaOUltimoNSU)
+{
+    const QString a = Chave(1, 1234), b = Chave(2, 55), c = Chave(1, 999999999);
+    Responder(kDist, {Resumos(138, {DocZip("000000000000005", kResumo, ResNFe(a)), DocZip("000000000000006", kResumo, ResNFe(b)),
+                                    DocZip("000000000000007", kResumo, ResNFe(c, QStringLiteral("ÁGUA & CIA")))})});
+    dm->ConsultarSefaz();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Consulta terminada!")});
+
+    // What the authority received: the company's CNPJ from the certificate, SP, after NSU 0.
+    const auto r = stub->recebidos(kDist);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(r[0].dados.contains("<cUFAutor>35</cUFAutor>")) << r[0].dados.toStdString();
+    EXPECT_TRUE(r[0].dados.contains("<CNPJ>11222333000181</CNPJ>"));
+    EXPECT_TRUE(r[0].dados.contains("<ultNSU>000000000000000</ultNSU>") || r[0].dados.contains("<ultNSU>0</ultNSU>"));
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+
+    zel::db::Query q(QStringLiteral("SELECT idDFe, xNumeroNFe, xSerie, chNFe, CNPJCPF, xNome, IE, dhEmi, tpNF, vNF, digVal, "
+                                    "dhRecbto, nProt, cSitNFe, NSU, NFe, DFe FROM xmlnfe ORDER BY idDFe"));
+    q.exec();
+    struct Esperado { int id; QString numero, serie, chave; qlonglong nsu; QString nome; };
+    const Esperado esperados[] = {{1, "000001234", "001", a, 5, "FORNECEDOR LTDA"},
+                                  {2, "000000055", "002", b, 6, "FORNECEDOR LTDA"},
+                                  {3, "999999999", "001", c, 7, "ÁGUA & CIA"}};
+    for (const Esperado& e : esperados) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), e.id);
+        EXPECT_EQ(q.value(1).toString(), e.numero);
+        EXPECT_EQ(q.value(2).toString(), e.serie);
+        EXPECT_EQ(q.value(3).toString(), e.chave);
+        EXPECT_EQ(q.value(4).toString(), "11444777000161");
+        EXPECT_EQ(q.value(5).toString(), e.nome);
+        EXPECT_EQ(q.value(6).toString(), "123456789");
+        EXPECT_EQ(q.value(7).toDate(), QDate(2026, 3, 10));
+        EXPECT_EQ(q.value(8).toInt(), 1);
+        EXPECT_DOUBLE_EQ(q.value(9).toDouble(), 1234.56);
+        EXPECT_EQ(q.value(10).toString(), "abcdefghijklmnopqrstuvwxyz0=");
+        EXPECT_EQ(q.value(11).toDateTime().date(), QDate(2026, 3, 10));
+        EXPECT_EQ(q.value(12).toString(), "135260000000001");
+        EXPECT_EQ(q.value(13).toInt(), 1);
+        EXPECT_EQ(q.value(14).toLongLong(), e.nsu);
+        EXPECT_EQ(q.value(15).toString(), "F");
+        EXPECT_EQ(q.value(16).toString(), "F");
+    }
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 7);
+    EXPECT_EQ(Scalar("SELECT idDFeAutoInc FROM xmlcfg").toInt(), 3);
+    EXPECT_EQ(dm->XmlCfg.field("ultNSU").asInteger(), 7);
+
+    // The next query starts after NSU 7. A summary already stored is not stored again but still
+    // moves the counter and the NSU; a complete note is left to the component's folder and does
+    // not move the NSU.
+    mensagens.clear();
+    dialogs.clear();
+    Responder(kDist, {Resumos(138, {DocZip("000000000000008", kResumo, ResNFe(b)),
+                                    DocZip("000000000000009", "procNFe_v4.00.xsd", ProcNFe(b, kCNPJ))})});
+    dm->ConsultarSefaz();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    ASSERT_EQ(stub->recebidos(kDist).size(), 2);
+    EXPECT_TRUE(stub->recebidos(kDist)[1].dados.contains("<ultNSU>000000000000007</ultNSU>"))
+        << stub->recebidos(kDist)[1].dados.toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 3);
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 8);
+    EXPECT_EQ(Scalar("SELECT idDFeAutoInc FROM xmlcfg").toInt(), 4);
+    EXPECT_TRUE(QFileInfo::exists(dm->GetPathXMLNFe(QDate(2026, 3, 10), b)))
+        << ArquivosSob(dir->path(), "*.xml").join('\n').toStdString();
+}
+
+TEST_F(EntradaTest, Distribuicao137DizQueNadaFoiConsultadoERecusaVaiParaAsMensagens)
+{
+    Responder(kDist, {RetDistDFeInt(137, QStringLiteral("Nenhum documento localizado"))});
+    dm->ConsultarSefaz();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Nenhuma XML de NFe consultada!")});
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 0);
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 0);
+
+    // Any other status: the authority's reason goes to the list, nothing changes.
+    mensagens.clear();
+    Responder(kDist, {RetDistDFeInt(656, QStringLiteral("Rejeição: Consumo Indevido"))});
+    dm->ConsultarSefaz();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("Consumo Indevido")) << mensagens[0].toStdString();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 0);
+}
+
+TEST_F(EntradaTest, ResumoComChaveInvalidaNaoEGravadoMasONSUAvanca)
+{
+    const QString boa = Chave(1, 30);
+    Responder(kDist, {Resumos(138, {DocZip("11", kResumo, ResNFe(boa + "9")), DocZip("12", kResumo, ResNFe(boa))})});
+    dm->ConsultarSefaz();
+    EXPECT_EQ(mensagens, QStringList{"Chave \"" + boa + "9\" inválida."});
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 1);
+    EXPECT_EQ(Scalar("SELECT chNFe FROM xmlnfe").toString(), boa);
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 12);
+
+    // A counter typed back below the stored ids does not make the next summary collide.
+    zel::db::Query::execute("UPDATE xmlcfg SET idDFeAutoInc = 0");
+    mensagens.clear();
+    Responder(kDist, {Resumos(138, {DocZip("13", kResumo, ResNFe(Chave(1, 31)))})});
+    dm->ConsultarSefaz();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 2);
+    EXPECT_EQ(Scalar("SELECT MAX(idDFe) FROM xmlnfe").toInt(), 3);
+}
+
+TEST_F(EntradaTest, ManifestoMarcaSoONotaComEventoRegistrado)
+{
+    const QString a = Chave(1, 10), b = Chave(1, 11);
+    Responder(kDist, {Resumos(138, {DocZip("1", kResumo, ResNFe(a)), DocZip("2", kResumo, ResNFe(b))})});
+    dm->ConsultarSefaz();
+    ASSERT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 2);
+    stub->roteiro(kEvento,
+                  {[&](const zeltest::SefazStub::Recebido&) {
+                       return zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                                    {zeltest::RetEvento(a, 210200, 1, 135, QStringLiteral("Evento registrado"),
+                                                                        QStringLiteral("891260000000001"))});
+                   },
+                   [&](const zeltest::SefazStub::Recebido&) {
+                       return zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                                    {zeltest::RetEvento(b, 210200, 1, 596,
+                                                                        QStringLiteral("Rejeição: Evento apresentado fora do prazo"),
+                                                                        QString())});
+                   }});
+    dm->XmlDfe.open();
+    dm->ManifestarNotas();
+    const auto r = stub->recebidos(kEvento);
+    ASSERT_EQ(r.size(), 2);
+    // One confirmation per note, signed, the row id as batch number, from the certificate's CNPJ.
+    EXPECT_TRUE(r[0].dados.contains("<idLote>1</idLote>")) << r[0].dados.toStdString();
+    EXPECT_TRUE(r[0].dados.contains("<tpEvento>210200</tpEvento>"));
+    EXPECT_TRUE(r[0].dados.contains("<cOrgao>91</cOrgao>"));
+    EXPECT_TRUE(r[0].dados.contains("<CNPJ>11222333000181</CNPJ>"));
+    EXPECT_TRUE(r[0].dados.contains(a.toLatin1()));
+    EXPECT_EQ(r[0].assinaturasValidas, 1);
+    EXPECT_TRUE(r[1].dados.contains("<idLote>2</idLote>"));
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+
+    EXPECT_EQ(Scalar("SELECT DFe FROM xmlnfe WHERE idDFe = 1").toString(), "T");
+    EXPECT_EQ(Scalar("SELECT DFe FROM xmlnfe WHERE idDFe = 2").toString(), "F");
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Erro ao manifestar a nota: ") + b +
+                                     QStringLiteral(", 596 - Rejeição: Evento apresentado fora do prazo")});
+
+    // A second run sends only what is still pending.
+    mensagens.clear();
+    dm->XmlDfe.refresh();
+    dm->ManifestarNotas();
+    ASSERT_EQ(stub->recebidos(kEvento).size(), 3);
+    EXPECT_TRUE(stub->recebidos(kEvento)[2].dados.contains(b.toLatin1()));
+}
+
+TEST_F(EntradaTest, AtualizarListaMarcaAsNotasBaixadasGeraPDFEAfastaAsDeTransporte)
+{
+    const QString nossa = Chave(1, 20), transporte = Chave(1, 21), pendente = Chave(1, 22);
+    Responder(kDist, {Resumos(138, {DocZip("1", kResumo, ResNFe(nossa)), DocZip("2", kResumo, ResNFe(transporte)),
+                                    DocZip("3", kResumo, ResNFe(pendente)),
+                                    DocZip("4", "procNFe_v4.00.xsd", ProcNFe(nossa, kCNPJ)),
+                                    DocZip("5", "procNFe_v4.00.xsd", ProcNFe(transporte, "99888777000166"))})});
+    dm->ConsultarSefaz();
+    ASSERT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    const QDate emi(2026, 3, 10);
+    ASSERT_TRUE(QFileInfo::exists(dm->GetPathXMLNFe(emi, nossa)));
+
+    dm->AtualizarLista();
+    EXPECT_EQ(Scalar("SELECT CONCAT(NFe, DFe) FROM xmlnfe WHERE idDFe = 1").toString(), "TT");
+    EXPECT_EQ(Scalar("SELECT CONCAT(NFe, DFe) FROM xmlnfe WHERE idDFe = 2").toString(), "TT");
+    EXPECT_EQ(Scalar("SELECT CONCAT(NFe, DFe) FROM xmlnfe WHERE idDFe = 3").toString(), "FF");
+    // The company's own note gets its PDF; the carrier's note is moved aside and gets none.
+    EXPECT_TRUE(QFileInfo::exists(dm->GetPathPDFNFe(emi, nossa))) << ArquivosSob(dir->path(), "*.pdf").join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dm->GetPathXMLNFe(emi, transporte)));
+    EXPECT_TRUE(QFileInfo::exists(dm->GetPathXMLNFe(emi, transporte).replace("-nfe.xml", "-nfe-transp.xml")));
+    EXPECT_FALSE(QFileInfo::exists(dm->GetPathPDFNFe(emi, transporte)));
+    EXPECT_EQ(ArquivosSob(dir->path(), "*.pdf").size(), 1);
+    EXPECT_TRUE(dm->GetPathPDFNFe(emi, nossa).endsWith("/Documentos/PDF/202603/" + nossa + "-nfe.pdf"))
+        << dm->GetPathPDFNFe(emi, nossa).toStdString();
+    EXPECT_TRUE(dm->GetPathXMLNFe(emi, nossa).endsWith("/Documentos/Download/202603/Down/" + nossa + "-nfe.xml"));
+
+    // The downloaded list: by month, by number (zero-filled), and "Gerar PDFs" remakes a PDF
+    // that went missing.
+    dm->PesquisarBaixados(0, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    EXPECT_EQ(dm->XmlNfe.recordCount(), 2);
+    dm->PesquisarBaixados(0, QDate(2026, 4, 1), QDate(2026, 4, 30));
+    EXPECT_EQ(dm->XmlNfe.recordCount(), 0);
+    dm->PesquisarBaixados(20, QDate(), QDate());
+    ASSERT_EQ(dm->XmlNfe.recordCount(), 1);
+    EXPECT_EQ(dm->XmlNfe.field("chNFe").asString(), nossa);
+    QFile::remove(dm->GetPathPDFNFe(emi, nossa));
+    dm->GerarPDFs();
+    EXPECT_TRUE(QFileInfo::exists(dm->GetPathPDFNFe(emi, nossa)));
+
+    // A file that is not a note stops the pick-up with its error (the screen shows it).
+    const QString ruim = dm->GetPathXMLNFe(emi, pendente);
+    dir->write(QDir(dir->path()).relativeFilePath(ruim), "<nfeProc><NFe>&lixo;</NFe");
+    EXPECT_ANY_THROW(dm->AtualizarLista());
+    EXPECT_EQ(Scalar("SELECT CONCAT(NFe, DFe) FROM xmlnfe WHERE idDFe = 3").toString(), "FF");
+
+    // Clearing the base keeps the settings row as it was.
+    dm->LimparBaseDados();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 0);
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 3);
+    EXPECT_EQ(Scalar("SELECT idDFeAutoInc FROM xmlcfg").toInt(), 3);
+}
+
+TEST_F(EntradaTest, ConfiguracaoNovaUsaORepositorioDoWindowsEOTimerSoCorreComOCicloDeUmaTela)
+{
+    zel::db::Query::execute("DELETE FROM xmlcfg");
+    dm->AbrirConfiguracao();
+    ASSERT_EQ(dm->XmlCfg.recordCount(), 1);
+    EXPECT_EQ(dm->XmlCfg.field("SSLLib").asString(), "01");
+    EXPECT_EQ(dm->XmlCfg.field("AutoExecute").asInteger(), 0);
+    EXPECT_EQ(dm->XmlCfg.field("AutoTimer").asInteger(), 1000);
+    EXPECT_EQ(dm->XmlCfg.field("idDFeAutoInc").asInteger(), 0);
+    EXPECT_EQ(dm->XmlCfg.field("TimeInterval").asInteger(), 1000);
+    EXPECT_EQ(dm->VorqNFe1.ConfiguracoesNFe().Geral().SSLLib(), vorq::libWinCrypt);
+
+    dm->XmlCfg.edit();
+    dm->XmlCfg.setValue("AutoExecute", 1);
+    dm->XmlCfg.setValue("AutoTimer", 30);
+    dm->SalvarConfiguracao();
+    EXPECT_EQ(dm->AutoExec.interval(), 1800000);
+    EXPECT_FALSE(dm->AutoExec.isActive());
+    int ciclos = 0;
+    dm->InstalarCiclo([&] { ++ciclos; });
+    EXPECT_TRUE(dm->AutoExec.isActive());
+    dm->AutoExecTimer();
+    EXPECT_EQ(ciclos, 1);
+    // 0 minutes would run the cycle back to back: the timer stays stopped.
+    dm->XmlCfg.edit();
+    dm->XmlCfg.setValue("AutoTimer", 0);
+    dm->SalvarConfiguracao();
+    EXPECT_FALSE(dm->AutoExec.isActive());
+    dm->XmlCfg.edit();
+    dm->XmlCfg.setValue("AutoTimer", 100000);
+    dm->SalvarConfiguracao();
+    EXPECT_TRUE(dm->AutoExec.isActive());
+    EXPECT_GT(dm->AutoExec.interval(), 0);
+    dm->InstalarCiclo({});
+    EXPECT_FALSE(dm->AutoExec.isActive());
+    dm->AutoExecTimer();
+    EXPECT_EQ(ciclos, 1);
+}
+
+TEST(EntradaChave, NumeroESerieDaChave)
+{
+    const QString k = QStringLiteral("35240311444777000161550010000012341000012347");
+    EXPECT_EQ(zel::nfe_entrada::SerieDaChave(k), "001");
+    EXPECT_EQ(zel::nfe_entrada::NumeroDaChave(k), "000001234");
+    EXPECT_EQ(zel::nfe_entrada::CodigoUF("SP"), 35);
+    EXPECT_EQ(zel::nfe_entrada::CodigoUF("es"), 32);
+    EXPECT_EQ(zel::nfe_entrada::CodigoUF("XX"), 0);
+}
