@@ -1,6 +1,7 @@
 #include "notes_legacy/forms/frm_cadastros_nf.h"
 
 #include "notes_legacy/dm_cadastro_nf.h"
+#include "notes_legacy/forms/frm_detalhes_trib.h"
 #include "notes_legacy/forms/frm_filtros_nf.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/db_controls.h"
@@ -321,6 +322,8 @@ CadastroLista* CriarListaCFOP(QWidget* parent)
         d->setMinimumWidth(460);
         return d;
     };
+    // The box starts unticked, which is stored as "N".
+    c.aposNovo = [ds] { ds->setValue(QStringLiteral("ATUALIZAR_ESTOQUE"), QStringLiteral("N")); };
     return criar(c, QStringLiteral("TFrm_CadastroNF_CFOP"), parent);
 }
 
@@ -355,6 +358,36 @@ CadastroLista* CriarListaOBS(QWidget* parent)
     return criar(c, QStringLiteral("TFrm_CadastroNF_OBS"), parent);
 }
 
+// --- per-state details ---------------------------------------------------------------------------
+
+CadastroLista* CriarListaDetalhesTributacao(QWidget* parent)
+{
+    DataSet* ds = dm().CDS_DetalhesTributacao;
+    ConfigLista c = configuracao(QStringLiteral("Detalhes de Tributação"), ds,
+                                 {{QStringLiteral("uf"), QStringLiteral("UF"), 60},
+                                  {QStringLiteral("nome"), QStringLiteral("Estado"), 240}},
+                                 {dm().CDS_CST});
+    const auto fechar = c.fechar;
+    c.fechar = [fechar] {
+        fechar();
+        dm().CDS_Tributacao->close();
+    };
+    c.criarDialogo = [](QWidget* dono) -> QDialog* { return new Tfrm_detalhes_trib(dono); };
+    // "Novo" opens the dialog with no state, "Editar" on the selected one; the list row the frame
+    // started is dropped, the dialog keeps its own rows.
+    c.exibirDialogo = [ds](QDialog* d) {
+        QString uf;
+        if (ds->state() == DataSet::State::Edit)
+            uf = ds->field(QStringLiteral("uf")).asString();
+        if (ds->editing())
+            ds->cancel();
+        static_cast<Tfrm_detalhes_trib*>(d)->show_tributacao(uf);
+        if (zel::ui::ExibirModal())
+            TDM_CadastroNF::Reabrir(ds);
+    };
+    return criar(c, QStringLiteral("TFrm_CadastroNF_DetalhesTribucao"), parent);
+}
+
 // --- fiscal operations ---------------------------------------------------------------------------
 
 CadastroLista* CriarListaOperacao(QWidget* parent)
@@ -364,10 +397,10 @@ CadastroLista* CriarListaOperacao(QWidget* parent)
                                  {{QStringLiteral("id"), QStringLiteral("ID"), 50},
                                   {QStringLiteral("f_ativo"), QStringLiteral("Ativo"), 50},
                                   {QStringLiteral("tipo"), QStringLiteral("Tipo"), 50},
-                                  {QStringLiteral("descricao_op"), QStringLiteral("Descrição"), 320},
-                                  {QStringLiteral("cfop_dentro"), QStringLiteral("CFOP Dentro"), 90},
-                                  {QStringLiteral("cfop_fora"), QStringLiteral("CFOP Fora"), 90},
-                                  {QStringLiteral("cfop_exterior"), QStringLiteral("CFOP Exterior"), 90}},
+                                  {QStringLiteral("descricao_op"), QStringLiteral("Descrição"), 250},
+                                  {QStringLiteral("cfop_dentro"), QStringLiteral("CFOP Dentro"), 95},
+                                  {QStringLiteral("cfop_fora"), QStringLiteral("CFOP Fora"), 95},
+                                  {QStringLiteral("cfop_exterior"), QStringLiteral("CFOP Exterior"), 100}},
                                  {dm().CDS_CST});
     c.criarDialogo = [ds](QWidget* dono) -> QDialog* {
         const QString geral = QStringLiteral("Dados Gerais");

@@ -10,6 +10,7 @@ void RegistrarNotasAntigas()
     const std::pair<const char*, Alvos::FabricaFrame> listas[] = {
         {Acao::AC_CadNF_NCM, [](QWidget* p) -> QWidget* { return CriarListaNCM(p); }},
         {Acao::AC_CFOP, [](QWidget* p) -> QWidget* { return CriarListaCFOP(p); }},
+        {Acao::AC_CadNF_DetalhesTributacao, [](QWidget* p) -> QWidget* { return CriarListaDetalhesTributacao(p); }},
         {Acao::AC_CadNF_Tributacao, [](QWidget* p) -> QWidget* { return CriarListaTributacaoNF(p); }},
         {Acao::AC_CadNF_CST, [](QWidget* p) -> QWidget* { return CriarListaCST(p); }},
         {Acao::AC_CadNF_Operacao, [](QWidget* p) -> QWidget* { return CriarListaOperacao(p); }},
