@@ -269,9 +269,13 @@ CadastroLista* CriarListaTributacaoNF(QWidget* parent)
                                  {{QStringLiteral("descricao"), QStringLiteral("Descrição"), 420}});
     c.atualizar = [] {};
     c.criarDialogo = [ds](QWidget* dono) -> QDialog* {
-        return dialogo(dono, ds, QStringLiteral("TFrm_CadastroNF_Update_Tributacao"), QStringLiteral("Tributação"),
-                       {texto(QStringLiteral("Descrição"), QStringLiteral("descricao"))},
-                       {{QStringLiteral("descricao"), QStringLiteral("Descrição")}});
+        EditorCadastro descricao = texto(QStringLiteral("Descrição"), QStringLiteral("descricao"));
+        descricao.tamanhoMaximo = 40;
+        CadastroDialogo* d = dialogo(dono, ds, QStringLiteral("TFrm_CadastroNF_Update_Tributacao"),
+                                     QStringLiteral("Tributação"), {descricao},
+                                     {{QStringLiteral("descricao"), QStringLiteral("Descrição")}});
+        d->setMinimumWidth(380);
+        return d;
     };
     return criar(c, QStringLiteral("TFrm_CadastroNF_Tributacao"), parent);
 }

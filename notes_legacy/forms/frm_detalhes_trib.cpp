@@ -181,6 +181,7 @@ Tfrm_detalhes_trib::Tfrm_detalhes_trib(QWidget* parent) : TFrm_Cadastro_Model(pa
         e->setObjectName(QStringLiteral("DBE_") + campo);
         e->bind(CDS_Detalhes, campo);
         e->installEventFilter(this);
+        e->setMaximumWidth(200);
         f->addRow(rotulo, e);
         return e;
     };
@@ -189,6 +190,7 @@ Tfrm_detalhes_trib::Tfrm_detalhes_trib(QWidget* parent) : TFrm_Cadastro_Model(pa
         auto* c = new DBComboBox(dono);
         c->setObjectName(QStringLiteral("DBCB_") + campo);
         c->bind(CDS_Detalhes, campo, itens, itens);
+        c->setMaximumWidth(200);
         f->addRow(rotulo, c);
     };
     auto* gIcms = new QGroupBox(QStringLiteral("Informações do I.C.M.S."), gCadastro);
@@ -255,12 +257,12 @@ Tfrm_detalhes_trib::Tfrm_detalhes_trib(QWidget* parent) : TFrm_Cadastro_Model(pa
     DBGrid_Regras = new zel::ui::DBGrid(p2);
     DBGrid_Regras->setObjectName(QStringLiteral("DBGrid_Regras"));
     DBGrid_Regras->bind(CDS_Regras, {{QStringLiteral("CLASSIF_FISCAL"), QStringLiteral("NCM"), 90},
-                                     {QStringLiteral("ALIQUOTA_ICMS"), QStringLiteral("Perc. ICMS"), 75},
-                                     {QStringLiteral("PERC_ICMS"), QStringLiteral("Perc. Redução ICMS"), 120},
-                                     {QStringLiteral("TRIB_ICMS_RED"), QStringLiteral("Base de alocacão"), 130},
-                                     {QStringLiteral("SITUACAO_ICMS"), QStringLiteral("Situação ICMS"), 90},
-                                     {QStringLiteral("ICMS_SUB_TRIB"), QStringLiteral("Aliquota Especial ST"), 125},
-                                     {QStringLiteral("PERC_MVA"), QStringLiteral("Perc MVA"), 70}});
+                                     {QStringLiteral("ALIQUOTA_ICMS"), QStringLiteral("Perc. ICMS"), 85},
+                                     {QStringLiteral("PERC_ICMS"), QStringLiteral("Perc. Redução ICMS"), 140},
+                                     {QStringLiteral("TRIB_ICMS_RED"), QStringLiteral("Base de alocacão"), 135},
+                                     {QStringLiteral("SITUACAO_ICMS"), QStringLiteral("Situação ICMS"), 105},
+                                     {QStringLiteral("ICMS_SUB_TRIB"), QStringLiteral("Aliquota Especial ST"), 145},
+                                     {QStringLiteral("PERC_MVA"), QStringLiteral("Perc MVA"), 80}});
     v2->addWidget(DBGrid_Regras, 1);
     auto* b2 = new QHBoxLayout;
     Btn_Adicionar = new QPushButton(QStringLiteral("Adicionar"), p2);
@@ -280,6 +282,8 @@ Tfrm_detalhes_trib::Tfrm_detalhes_trib(QWidget* parent) : TFrm_Cadastro_Model(pa
     PageControl1->addTab(p2, QStringLiteral("NCM  com regras diferenciadas"));
 
     frm_regras = new Tfrm_regras(CDS_Regras, this);
+    // The rules grid shows all its columns.
+    setMinimumWidth(840);
 
     connect(acaoTexto, &QAction::triggered, this, [this] { Protegido([&] { PesquisarTexto(); }); });
     connect(Btn_Salvar, &QPushButton::clicked, this, [this] { Protegido([&] { Btn_SalvarClick(); }); });

@@ -1,6 +1,7 @@
 #include "cadastros_nf_fixture.h"
 
 #include "notes_legacy/forms/frm_cadastros_nf.h"
+#include "notes_legacy/forms/flfclafis_pes.h"
 #include "notes_legacy/forms/frm_filtros_nf.h"
 
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <memory>
@@ -118,6 +120,7 @@ TEST_F(CadastroNFTelasTest, RequiredFieldsOfEachForm)
             else if (auto* m = qobject_cast<QPlainTextEdit*>(e))
                 m->setPlainText(t);
         }
+        fotografar(*d, QStringLiteral("editor_") + d->objectName());
         d->Btn_SalvarClick();
         if (c.faltam.isEmpty()) {
             EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
@@ -339,4 +342,37 @@ TEST_F(CadastroNFTelasTest, NcmListFilterNarrowsTheList)
     EXPECT_EQ(l->dataSet()->recordCount(), 3);
     EXPECT_TRUE(campo(l.get(), "Edt_Codigo")->text().isEmpty());
     l->onClose();
+}
+
+TEST_F(CadastroNFTelasTest, OlderNcmSearchByDescriptionOrCode)
+{
+    exec("INSERT INTO nf_ncm (codigo, descricao, unidade_padrao, perc_icms) VALUES "
+         "('84713012', 'Computador portátil', 'UN', 18), ('84715010', 'Unidade de processamento', 'UN', 12), "
+         "('22021000', 'Água mineral', 'L', 18)");
+    auto* d = new Tflfclafis_pes;
+    QPointer<Tflfclafis_pes> vivo(d);
+    d->show();
+    EXPECT_EQ(d->ordem->currentText(), "Descrição");
+    d->procura->setText("uni");
+    d->Btn_AplicarClick();
+    ASSERT_EQ(d->qry_pesquisa->recordCount(), 1);
+    d->ordem->setCurrentIndex(1);
+    d->procura->setText("8471");
+    d->Btn_AplicarClick();
+    ASSERT_EQ(d->qry_pesquisa->recordCount(), 2);
+    EXPECT_EQ(d->qry_pesquisa->field("codigo").asString(), "84713012");
+    fotografar(*d, "pesquisa_ncm");
+    d->qry_pesquisa->next();
+    QString codigo, descricao;
+    d->Btn_SelecionarClick();
+    // The dialog releases itself when closed; read what it handed back before that happens.
+    if (vivo) {
+        codigo = vivo->retorno;
+        descricao = vivo->desc_retorno;
+    }
+    EXPECT_EQ(codigo, "84715010");
+    EXPECT_EQ(descricao, "Unidade de processamento");
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vivo.isNull());
 }
