@@ -376,3 +376,38 @@ TEST_F(CadastroNFTelasTest, OlderNcmSearchByDescriptionOrCode)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vivo.isNull());
 }
+
+// The NCM form's four drop-downs list the active rules of their kind and store the rule's id.
+TEST_F(CadastroNFTelasTest, NcmFormStoresTheChosenTaxationRules)
+{
+    exec("INSERT INTO TRIBUTACAO (TRT_ID, TRT_DESCRICAO, TRT_TIPO, TRT_SITUACAO) VALUES "
+         "(1, 'Venda tributada', 'S', 'A'), (2, 'Venda antiga', 'S', 'I'), (3, 'Compra tributada', 'E', 'A')");
+    exec("INSERT INTO TRIBUTACAO_CUST_ICMS (TCI_ID, TCI_DESCRICAO, TCI_TIPO, TCI_SITUACAO) VALUES "
+         "(7, 'ICMS saída SP', 'S', 'A'), (8, 'ICMS entrada SP', 'E', 'A')");
+    std::unique_ptr<CadastroLista> l(CriarListaNCM(nullptr));
+    l->Btn_NovoClick();
+    CadastroDialogo* d = dialogo(*l);
+    auto itens = [](QComboBox* c) {
+        QStringList t;
+        for (int i = 0; i < c->count(); ++i)
+            if (!c->itemText(i).isEmpty())
+                t << c->itemText(i);
+        return t;
+    };
+    auto* saida = campo<QComboBox>(d, "NCM_TRT_ID_SAIDA");
+    EXPECT_EQ(itens(saida), QStringList{"Venda tributada"});
+    EXPECT_EQ(itens(campo<QComboBox>(d, "NCM_TRT_ID_ENTRADA")), QStringList{"Compra tributada"});
+    EXPECT_EQ(itens(campo<QComboBox>(d, "NCM_TCI_ID_SAIDA")), QStringList{"ICMS saída SP"});
+    EXPECT_EQ(itens(campo<QComboBox>(d, "NCM_TCI_ID_ENTRADA")), QStringList{"ICMS entrada SP"});
+    campo(d, "codigo")->setText("84713012");
+    campo(d, "descricao")->setText("Computador portátil");
+    saida->setCurrentIndex(saida->findText("Venda tributada"));
+    auto* custSaida = campo<QComboBox>(d, "NCM_TCI_ID_SAIDA");
+    custSaida->setCurrentIndex(custSaida->findText("ICMS saída SP"));
+    d->Btn_SalvarClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT NCM_TRT_ID_SAIDA FROM nf_ncm").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT NCM_TCI_ID_SAIDA FROM nf_ncm").toInt(), 7);
+    EXPECT_TRUE(scalar("SELECT NCM_TRT_ID_ENTRADA FROM nf_ncm").isNull());
+    l->onClose();
+}
