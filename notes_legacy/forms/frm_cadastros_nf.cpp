@@ -192,7 +192,7 @@ CadastroLista* CriarListaNCM(QWidget* parent)
                                      {{QStringLiteral("codigo"), QStringLiteral("Codigo, ")},
                                       {QStringLiteral("descricao"), QStringLiteral("Descrição")}});
         auto regras = std::make_shared<QList<ListaRegra>>();
-        auto grupo = [d, ds, regras](const QString& titulo, const QString& trt, DataSet* lookTrt, const QString& tci,
+        auto grupo = [d, regras](const QString& titulo, const QString& trt, DataSet* lookTrt, const QString& tci,
                                      DataSet* lookTci) {
             auto* g = new QGroupBox(titulo, d);
             auto* f = new QFormLayout(g);
@@ -205,7 +205,6 @@ CadastroLista* CriarListaNCM(QWidget* parent)
             d->corpo->addWidget(g);
             *regras << ListaRegra{cTrt, lookTrt, trt, QStringLiteral("TRT_ID"), QStringLiteral("TRT_DESCRICAO")}
                     << ListaRegra{cTci, lookTci, tci, QStringLiteral("TCI_ID"), QStringLiteral("TCI_DESCRICAO")};
-            Q_UNUSED(ds);
         };
         grupo(QStringLiteral("Saída"), QStringLiteral("NCM_TRT_ID_SAIDA"), dm().CDS_TributacaoSaida,
               QStringLiteral("NCM_TCI_ID_SAIDA"), dm().CDS_TribCustICMSSaida);
