@@ -6,6 +6,7 @@
 #include "financial/forms/registrar_listas.h"
 #include "financial/forms/tabela_financeiro.h"
 #include "fiscal/forms/registrar_fiscal.h"
+#include "notes_legacy/forms/registrar_notas_antigas.h"
 #include "registrations/forms/tabela_cadastros.h"
 #include "nfe_console/forms/registrar_nfe_console.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
@@ -37,6 +38,7 @@ void RegistrarAreas()
     RegistrarEstoque();
     RegistrarComercial();
     RegistrarFiscal();
+    RegistrarNotasAntigas();
     RegistrarPlanejamento();
     RegistrarTelasMetas();
     RegistrarBoletos();

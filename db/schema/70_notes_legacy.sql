@@ -40,7 +40,7 @@ CREATE TABLE nf_cst (
 
 CREATE TABLE nf_detalhes_trib (
   uf VARCHAR(2) NOT NULL,
-  id INT NULL,
+  id INT NOT NULL DEFAULT -1,
   aliquota_icms DOUBLE NULL,
   aliq_interna DOUBLE NULL,
   incentivo_icms DOUBLE NULL,
@@ -56,6 +56,23 @@ CREATE TABLE nf_detalhes_trib (
   red_base_icms DOUBLE NULL,
   texto_sub INT NULL,
   ie_substituto VARCHAR(18) NULL,
+  cod_obs INT NULL,
+  cod_obs_sub INT NULL,
+  cod_tribu INT NULL,
+  perc_icms DECIMAL(12,4) NULL,
+  redu_icms DECIMAL(12,4) NULL,
+  perc_icms_inter DECIMAL(12,4) NULL,
+  mva_st DECIMAL(12,4) NULL,
+  perc_icms_st DECIMAL(12,4) NULL,
+  perc_ipi DECIMAL(12,4) NULL,
+  valor_ipi DECIMAL(12,4) NULL,
+  icms_impf DECIMAL(12,4) NULL,
+  cod_strib VARCHAR(10) NULL,
+  class_ipi VARCHAR(4) NULL,
+  cfop_int VARCHAR(6) NULL,
+  cfop_ext VARCHAR(6) NULL,
+  obs VARCHAR(30) NULL,
+  convenio_st VARCHAR(10) NULL,
   PRIMARY KEY (uf)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -63,6 +80,75 @@ CREATE TABLE nf_detalhes_trib (
 -- (read by the fiscal records' stock flag of an item).
 CREATE TABLE IF NOT EXISTS NF_CFOP (
   CODIGO INT NOT NULL,
+  nat_op VARCHAR(180) NULL,
+  tipo VARCHAR(2) NULL,
+  tp_oper CHAR(1) NULL,
+  atuliza_est CHAR(1) NULL,
   ATUALIZAR_ESTOQUE CHAR(1) NULL DEFAULT 'S',
   PRIMARY KEY (CODIGO)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- NCM rules that differ in one state; the rules editor keeps one row per state and NCM code.
+CREATE TABLE nf_ncm_uf (
+  id INT NOT NULL AUTO_INCREMENT,
+  UF VARCHAR(2) NOT NULL,
+  CLASSIF_FISCAL VARCHAR(12) NOT NULL,
+  ALIQUOTA_ICMS DOUBLE NULL,
+  PERC_ICMS DOUBLE NULL,
+  TRIB_ICMS_RED VARCHAR(25) NULL,
+  SITUACAO_ICMS VARCHAR(15) NULL,
+  SUB_TRIB_ANT VARCHAR(3) NULL,
+  ICMS_SUB_TRIB DOUBLE NULL,
+  PERC_MVA DOUBLE NULL,
+  perc_mva_simples DOUBLE NULL,
+  DATA_CAD DATE NULL,
+  DATA_ALT DATE NULL,
+  PRIMARY KEY (id),
+  KEY ix_nf_ncm_uf (UF, CLASSIF_FISCAL)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE nf_cst_ipi (
+  codigo VARCHAR(4) NOT NULL,
+  descricao VARCHAR(40) NULL,
+  PRIMARY KEY (codigo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Fiscal operations: natures of operation with their CFOPs and tax behaviour.
+CREATE TABLE nf_operacao (
+  id INT NOT NULL AUTO_INCREMENT,
+  tipo CHAR(1) NULL,
+  f_ativo CHAR(1) NULL,
+  descricao_op VARCHAR(100) NULL,
+  f_calc_custo CHAR(1) NULL,
+  f_atualiza_estoque CHAR(1) NULL,
+  cfop_dentro INT NULL,
+  cfop_fora INT NULL,
+  cfop_exterior INT NULL,
+  id_cts VARCHAR(5) NULL,
+  csosn VARCHAR(4) NULL,
+  id_cst_pis VARCHAR(5) NULL,
+  id_cst_cofins VARCHAR(5) NULL,
+  id_cst_ipi VARCHAR(5) NULL,
+  cod_trib_icms VARCHAR(25) NULL,
+  cod_trib_ipi VARCHAR(25) NULL,
+  cod_trib_iss VARCHAR(25) NULL,
+  cod_trib_pis VARCHAR(25) NULL,
+  cod_trib_cofins VARCHAR(25) NULL,
+  trib_ipi VARCHAR(25) NULL,
+  cfop_interno INT NULL,
+  cfop_externo INT NULL,
+  flag_zf VARCHAR(3) NULL,
+  flag_red_icms VARCHAR(3) NULL,
+  rec_ant_icms VARCHAR(3) NULL,
+  flag_frete_cif VARCHAR(3) NULL,
+  flag_sub_trib VARCHAR(3) NULL,
+  sub_trib_ant VARCHAR(3) NULL,
+  flag_nf_compl VARCHAR(3) NULL,
+  flag_nf_ajuste VARCHAR(3) NULL,
+  flag_consumo VARCHAR(3) NULL,
+  flag_comissao VARCHAR(3) NULL,
+  flag_estoque VARCHAR(3) NULL,
+  texto_legal INT NULL,
+  situacao VARCHAR(10) NULL,
+  PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,0 +1,21 @@
+#include "notes_legacy/forms/registrar_notas_antigas.h"
+
+#include "app/mainwindow/acoes_por_vir.h"
+#include "app/mainwindow/alvos.h"
+#include "notes_legacy/forms/frm_cadastros_nf.h"
+
+void RegistrarNotasAntigas()
+{
+    // The fiscal module's lists of the older tax model (declared with the fiscal area's actions).
+    const std::pair<const char*, Alvos::FabricaFrame> listas[] = {
+        {Acao::AC_CadNF_NCM, [](QWidget* p) -> QWidget* { return CriarListaNCM(p); }},
+        {Acao::AC_CFOP, [](QWidget* p) -> QWidget* { return CriarListaCFOP(p); }},
+        {Acao::AC_CadNF_DetalhesTributacao, [](QWidget* p) -> QWidget* { return CriarListaDetalhesTributacao(p); }},
+        {Acao::AC_CadNF_Tributacao, [](QWidget* p) -> QWidget* { return CriarListaTributacaoNF(p); }},
+        {Acao::AC_CadNF_CST, [](QWidget* p) -> QWidget* { return CriarListaCST(p); }},
+        {Acao::AC_CadNF_Operacao, [](QWidget* p) -> QWidget* { return CriarListaOperacao(p); }},
+        {Acao::AC_OBS, [](QWidget* p) -> QWidget* { return CriarListaOBS(p); }},
+    };
+    for (const auto& [acao, fabrica] : listas)
+        Alvos::registrarFrame(QLatin1String(acao), fabrica);
+}
