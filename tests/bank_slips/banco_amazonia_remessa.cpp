@@ -9,6 +9,7 @@
 
 #include "banco_amazonia_fixture.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 using namespace vorq;
@@ -34,15 +35,7 @@ std::string S(const QString& s) { return s.toStdString(); }
 QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
 QString Direita(const QString& s, int n) { return s.rightJustified(n, QLatin1Char(' ')); }
 
-QString Erro(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
+QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
 TEST(BancoAmazoniaRemessa240, OneTitleFileLineByLine)
 {

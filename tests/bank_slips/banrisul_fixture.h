@@ -10,6 +10,7 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_cnab {
@@ -21,9 +22,7 @@ struct BoletoBanrisul {
     {
         boleto.Banco().setTipoCobranca(vorq::cobBanrisul);
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
+        PreencherCedente(c);
         c.CodigoCedente = QStringLiteral("123456789");
         c.Convenio = QStringLiteral("1234567");
         c.setAgencia(QStringLiteral("1234"));
@@ -39,21 +38,13 @@ struct BoletoBanrisul {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("1"));
         t.setNossoNumero(nosso);
+        PreencherTitulo(t, valor);
         t.NumeroDocumento = documento;
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.DataProcessamento = QDateTime(QDate(2025, 3, 21), QTime(9, 30));
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
+        t.SeuNumero.clear();
         t.Sacado.Cidade = QStringLiteral("Porto Alegre");
         t.Sacado.UF = QStringLiteral("RS");
         t.Sacado.CEP = QStringLiteral("90010-000");
+        t.DataProcessamento = QDateTime(QDate(2025, 3, 21), QTime(9, 30));
         return t;
     }
 

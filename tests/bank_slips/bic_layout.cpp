@@ -10,6 +10,7 @@
 #include "bank_slips/banks/bic/vorq_banco_bic.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "cnab_fixture_bradesco.h"
 #include "validador_boleto.h"
 
@@ -25,9 +26,7 @@ struct BoletoBic {
     {
         boleto.Banco().setTipoCobranca(cobBicBanco);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
+        teste_cnab::PreencherCedente(c);
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("12345"));
@@ -44,20 +43,10 @@ struct BoletoBic {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
+        teste_cnab::PreencherTitulo(t, valor);
         t.SeuNumero = QStringLiteral("ctrl-1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
         return t;
     }
 
@@ -72,15 +61,7 @@ struct BoletoBic {
     }
 };
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("<nenhum erro>");
-}
+QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>")); }
 
 TEST(BicLayout, ConstructorDigitsAndPrintedFields)
 {

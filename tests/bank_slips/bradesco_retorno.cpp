@@ -9,6 +9,7 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "cnab_fixture_bradesco.h"
 
 using namespace vorq;
@@ -35,20 +36,12 @@ struct RetornoBradesco : ::testing::Test {
 
     void Ler(const QByteArray& dados)
     {
-        QByteArray copia = dados;
-        QBuffer b(&copia);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, dados);
     }
 
     QString Erro(const QByteArray& dados)
     {
-        try {
-            Ler(dados);
-        } catch (const EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return QStringLiteral("(aceito)");
+        return teste_cnab::MensagemDoErro([&] { Ler(dados); }, QStringLiteral("(aceito)"));
     }
 };
 

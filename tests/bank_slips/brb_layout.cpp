@@ -11,6 +11,7 @@
 #include "bank_slips/banks/brb/vorq_banco_brb.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -26,9 +27,7 @@ struct BoletoBRB {
     {
         boleto.Banco().setTipoCobranca(cobBRB);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
+        teste_cnab::PreencherCedente(c);
         c.setAgencia(QStringLiteral("123"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("123456"));
@@ -42,21 +41,13 @@ struct BoletoBRB {
     {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.EspecieDoc = QStringLiteral("dm");
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        teste_cnab::PreencherTitulo(t, valor);
         t.Sacado.NomeSacado = QStringLiteral("Padaria São João ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
+        t.Sacado.Bairro.clear();
         t.Sacado.Cidade = QStringLiteral("Brasília");
         t.Sacado.UF = QStringLiteral("DF");
         t.Sacado.CEP = QStringLiteral("70040-9");
+        t.EspecieDoc = QStringLiteral("dm");
         return t;
     }
 
@@ -72,22 +63,11 @@ struct BoletoBRB {
 
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("<nenhum erro>");
-}
+QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>")); }
 
 TEST(BRBLayout, ConstructorValuesAndBeneficiaryCode)
 {

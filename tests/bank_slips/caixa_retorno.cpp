@@ -4,6 +4,7 @@
 
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "caixa_fixture.h"
 
 using namespace vorq;
@@ -17,17 +18,7 @@ namespace {
 std::string S(const QString& t) { return t.toStdString(); }
 
 // The message of a refusal, whichever of the two failure types carries it.
-QString Recusa(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    } catch (const zel::cnab::ErroCnab& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(nenhuma)");
-}
+QString Recusa(const std::function<void()>& f) { return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhuma)")); }
 
 } // namespace
 

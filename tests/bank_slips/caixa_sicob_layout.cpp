@@ -11,6 +11,7 @@
 #include "bank_slips/banks/caixa_sicob/vorq_banco_caixa_sicob.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -26,9 +27,7 @@ struct BoletoSicob {
     {
         boleto.Banco().setTipoCobranca(cobCaixaSicob);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comercio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
+        teste_cnab::PreencherCedente(c, QStringLiteral("Zelmora Comercio Ltda"));
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("12345678"));
@@ -45,20 +44,10 @@ struct BoletoSicob {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setNossoNumero(nosso);
         t.setCarteira(carteira);
-        t.NumeroDocumento = QStringLiteral("NF1234");
+        teste_cnab::PreencherTitulo(t, valor);
         t.SeuNumero = QStringLiteral("ctrl-1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
         return t;
     }
 
@@ -88,22 +77,11 @@ struct BoletoSicob {
 
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("<nenhum erro>");
-}
+QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>")); }
 
 TEST(CaixaSicobLayout, ConstructorValuesAndNossoNumeroSizes)
 {

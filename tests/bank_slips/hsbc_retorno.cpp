@@ -8,6 +8,7 @@
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 using namespace vorq;
@@ -15,17 +16,7 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    } catch (const zel::cnab::ErroCnab& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(nenhum erro)");
-}
+QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)")); }
 
 QString Header400(const QString& servico = QStringLiteral("COBRANCA"), const QString& banco = QStringLiteral("399"))
 {
@@ -147,10 +138,7 @@ struct HSBCRetorno : ::testing::Test {
 
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -24,9 +25,7 @@ struct BoletoMercantil {
     {
         boleto.Banco().setTipoCobranca(cobBancoMercantil);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
+        teste_cnab::PreencherCedente(c);
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("98765"));
@@ -41,20 +40,9 @@ struct BoletoMercantil {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = 150.75;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        teste_cnab::PreencherTitulo(t);
         t.Sacado.NomeSacado = QStringLiteral("Padaria São João ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
         return t;
     }
 };
@@ -62,15 +50,7 @@ struct BoletoMercantil {
 std::string S(const QString& s) { return s.toStdString(); }
 QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
 
-QString Erro(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
+QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
 QStringList Gerar400(BoletoMercantil& m, int numero = 42)
 {

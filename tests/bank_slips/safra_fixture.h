@@ -10,6 +10,7 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_cnab {
@@ -21,9 +22,7 @@ struct BoletoSafra {
     {
         boleto.Banco().setTipoCobranca(tipo);
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
+        PreencherCedente(c);
         c.CodigoCedente = QStringLiteral("123456789");
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
@@ -38,19 +37,9 @@ struct BoletoSafra {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
+        PreencherTitulo(t, valor);
         t.SeuNumero = QStringLiteral("ctrl-1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
+        t.Sacado.Complemento.clear();
         t.Sacado.CEP = QStringLiteral("80010000");
         return t;
     }
@@ -68,16 +57,8 @@ struct BoletoSafra {
     // Reads a return through the component, as the return screen does; the error text or "".
     QString Ler(const QStringList& linhas)
     {
-        QByteArray dados = Juntar(linhas);
-        QBuffer buffer(&dados);
-        buffer.open(QIODevice::ReadOnly);
         boleto.NomeArqRetorno = QStringLiteral("safra.ret");
-        try {
-            boleto.LerRetorno(&buffer);
-        } catch (const vorq::EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return {};
+        return MensagemDoErro([&] { LerRetorno(boleto, Juntar(linhas)); }, QString());
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_santander {
@@ -24,7 +25,7 @@ struct Santander : ::testing::Test {
     {
         boleto.Banco().setTipoCobranca(cobSantander);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comercio Ltda");
+        teste_cnab::PreencherCedente(c, QStringLiteral("Zelmora Comercio Ltda"));
         c.CodigoCedente = QStringLiteral("1234567");
         c.CodigoTransmissao = QStringLiteral("1234567890123");
         c.Modalidade = QStringLiteral("101");
@@ -32,8 +33,6 @@ struct Santander : ::testing::Test {
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("1300456"));
         c.ContaDigito = QStringLiteral("7");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
     }
 
     TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
@@ -43,21 +42,9 @@ struct Santander : ::testing::Test {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("101"));
         t.setNossoNumero(nosso);
+        teste_cnab::PreencherTitulo(t, valor);
         t.NumeroDocumento = documento;
         t.SeuNumero = QStringLiteral("ctrl-") + documento;
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
         return t;
     }
 
@@ -86,10 +73,7 @@ struct Santander : ::testing::Test {
 
     void LerArquivo(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 

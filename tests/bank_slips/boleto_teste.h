@@ -1,0 +1,82 @@
+#pragma once
+// What the bank layouts' tests share around the slip component: the issuing company, the usual
+// filled title, reading a return held in memory and the message of a refusal. Each bank's fixture
+// keeps its own agency, account, codes and whatever its layout needs changed.
+#include <functional>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include "bank_slips/cnab/registro_cnab.h"
+#include "bank_slips/vorq_boleto.h"
+#include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
+
+namespace teste_cnab {
+
+// The company the tests issue slips for (a company, CNPJ 11.222.333/0001-81).
+inline void PreencherCedente(vorq::TVorqCedente& c, const QString& nome = QStringLiteral("Zelmora Comércio Ltda"))
+{
+    c.Nome = nome;
+    c.setTipoInscricao(vorq::pJuridica);
+    c.setCNPJCPF(QStringLiteral("11222333000181"));
+}
+
+// The usual document and payer of a test title: NF1234 ("ctrl-1234") issued 20/03/2025 and due
+// 10/04/2025, to a bakery in Curitiba. Called after the portfolio and the nosso número are set
+// (some banks size the number by the portfolio).
+inline void PreencherTitulo(vorq::TVorqTitulo& t, double valor = 150.75)
+{
+    t.NumeroDocumento = QStringLiteral("NF1234");
+    t.SeuNumero = QStringLiteral("ctrl-1234");
+    t.setVencimento(QDate(2025, 4, 10));
+    t.DataDocumento = QDate(2025, 3, 20);
+    t.ValorDocumento = valor;
+    t.Sacado.Pessoa = vorq::pJuridica;
+    t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+    t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
+    t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
+    t.Sacado.Numero = QStringLiteral("10");
+    t.Sacado.Complemento = QStringLiteral("sala 2");
+    t.Sacado.Bairro = QStringLiteral("Centro");
+    t.Sacado.Cidade = QStringLiteral("Curitiba");
+    t.Sacado.UF = QStringLiteral("PR");
+    t.Sacado.CEP = QStringLiteral("80010-000");
+}
+
+// Reads a return held in memory through the component, as the return screen does.
+inline void LerRetorno(vorq::TVorqBoleto& boleto, const QByteArray& dados)
+{
+    QByteArray copia = dados;
+    QBuffer b(&copia);
+    b.open(QIODevice::ReadOnly);
+    boleto.LerRetorno(&b);
+}
+
+// The message of the refusal `f` ends in, or `semErro` when it runs through.
+inline QString MensagemDoErro(const std::function<void()>& f, const QString& semErro = QStringLiteral("(sem erro)"))
+{
+    try {
+        f();
+    } catch (const vorq::EVorqBoleto& e) {
+        return e.Mensagem();
+    }
+    return semErro;
+}
+
+// The same where a record engine failure may also reach the caller.
+inline QString MensagemDaRecusa(const std::function<void()>& f, const QString& semErro = QStringLiteral("(sem erro)"))
+{
+    try {
+        f();
+    } catch (const vorq::EVorqBoleto& e) {
+        return e.Mensagem();
+    } catch (const zel::cnab::ErroCnab& e) {
+        return e.Mensagem();
+    }
+    return semErro;
+}
+
+} // namespace teste_cnab
