@@ -20,13 +20,7 @@ namespace {
 
 QStringList Gerar240(BoletoAmazonia& a, int numero = 42)
 {
-    QStringList itens;
-    TVorqBancoClass& b = a.Banco();
-    itens << b.GerarRegistroHeader240(numero);
-    for (int i = 0; i < a.boleto.ListadeBoletos().Count(); ++i)
-        itens << b.GerarRegistroTransacao240(a.boleto.ListadeBoletos()[i]);
-    itens << b.GerarRegistroTrailler240(itens);
-    return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    return teste_cnab::LinhasRemessa240(a.boleto, numero);
 }
 
 // Lines compare as std::string so that a failure prints them.

@@ -54,12 +54,7 @@ struct BoletoBBSicoob {
 
     QStringList Remessa(int numero = 42)
     {
-        QStringList itens;
-        itens << Banco().GerarRegistroHeader240(numero);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens << boleto.Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]);
-        itens << Banco().GerarRegistroTrailler240(itens);
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return teste_cnab::LinhasRemessa240(boleto, numero);
     }
 
     void Ler(const QStringList& linhas)

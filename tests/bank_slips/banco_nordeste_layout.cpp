@@ -48,12 +48,7 @@ struct BoletoNordeste {
 
     QStringList Remessa400()
     {
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(1, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, 1);
     }
 
     QString Ler(const QStringList& linhas)

@@ -50,25 +50,15 @@ struct BoletoBanrisul {
 
     QStringList Remessa400(int numero = 7)
     {
-        QStringList linhas;
         boleto.LayoutRemessa = vorq::c400;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return LinhasRemessa400(boleto, numero);
     }
 
     // The items of a CNAB 240 remittance as the file frame collects them, split into records.
     QStringList Remessa240(int numero = 7)
     {
-        QStringList itens;
         boleto.LayoutRemessa = vorq::c240;
-        itens.append(Banco().GerarRegistroHeader240(numero));
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens.append(Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]));
-        itens.append(Banco().GerarRegistroTrailler240(itens));
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return LinhasRemessa240(boleto, numero);
     }
 };
 

@@ -8,11 +8,12 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "bank_slips/cnab/registro_cnab.h"
+#include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
-#include "boleto_teste.h"
 
 namespace teste_cnab {
 
@@ -44,6 +45,37 @@ inline void PreencherTitulo(vorq::TVorqTitulo& t, double valor = 150.75)
     t.Sacado.Cidade = QStringLiteral("Curitiba");
     t.Sacado.UF = QStringLiteral("PR");
     t.Sacado.CEP = QStringLiteral("80010-000");
+}
+
+// A CNAB 400 remittance's lines as the layout writes them: header, one transaction a title, trailer.
+inline QStringList LinhasRemessa400(vorq::TVorqBoleto& boleto, int numero)
+{
+    vorq::TVorqBancoClass& banco = boleto.Banco().BancoClass();
+    QStringList linhas;
+    banco.GerarRegistroHeader400(numero, linhas);
+    for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
+        banco.GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
+    banco.GerarRegistroTrailler400(linhas);
+    return linhas;
+}
+
+// The items of a CNAB 240 remittance as the file frame collects them (a title's item holds its
+// segments).
+inline QStringList ItensRemessa240(vorq::TVorqBoleto& boleto, int numero)
+{
+    vorq::TVorqBancoClass& banco = boleto.Banco().BancoClass();
+    QStringList itens;
+    itens << banco.GerarRegistroHeader240(numero);
+    for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
+        itens << banco.GerarRegistroTransacao240(boleto.ListadeBoletos()[i]);
+    itens << banco.GerarRegistroTrailler240(itens);
+    return itens;
+}
+
+// The same split into the file's records.
+inline QStringList LinhasRemessa240(vorq::TVorqBoleto& boleto, int numero)
+{
+    return ItensRemessa240(boleto, numero).join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
 }
 
 // Reads a return held in memory through the component, as the return screen does.

@@ -49,13 +49,7 @@ struct RemessaBradesco : ::testing::Test {
 
     QStringList Gerar(int numero = 42)
     {
-        QStringList linhas;
-        TVorqBancoClass& b = boleto.Banco().BancoClass();
-        b.GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            b.GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        b.GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, numero);
     }
 };
 

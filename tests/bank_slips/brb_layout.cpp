@@ -53,12 +53,7 @@ struct BoletoBRB {
 
     QStringList Remessa()
     {
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(7, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            boleto.Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, 7);
     }
 
     void Ler(const QStringList& linhas)

@@ -56,23 +56,13 @@ struct BoletoSicob {
     QStringList Remessa240(int numero = 42)
     {
         boleto.LayoutRemessa = c240;
-        QStringList itens;
-        itens << Banco().GerarRegistroHeader240(numero);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens << boleto.Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]);
-        itens << Banco().GerarRegistroTrailler240(itens);
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return teste_cnab::LinhasRemessa240(boleto, numero);
     }
 
     QStringList Remessa400(int numero = 42)
     {
         boleto.LayoutRemessa = c400;
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            boleto.Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, numero);
     }
 
     void Ler(const QStringList& linhas)

@@ -54,13 +54,7 @@ QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro
 
 QStringList Gerar400(BoletoMercantil& m, int numero = 42)
 {
-    QStringList linhas;
-    TVorqBancoClass& b = m.Banco();
-    b.GerarRegistroHeader400(numero, linhas);
-    for (int i = 0; i < m.boleto.ListadeBoletos().Count(); ++i)
-        b.GerarRegistroTransacao400(m.boleto.ListadeBoletos()[i], linhas);
-    b.GerarRegistroTrailler400(linhas);
-    return linhas;
+    return teste_cnab::LinhasRemessa400(m.boleto, numero);
 }
 
 TEST(MercantilLayout, ConstantsAndSlipFields)

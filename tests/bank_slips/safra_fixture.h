@@ -46,12 +46,7 @@ struct BoletoSafra {
 
     QStringList Remessa400(int numero = 7)
     {
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return LinhasRemessa400(boleto, numero);
     }
 
     // Reads a return through the component, as the return screen does; the error text or "".

@@ -51,24 +51,14 @@ struct Santander : ::testing::Test {
     QStringList Gerar400()
     {
         boleto.LayoutRemessa = c400;
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(7, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, 7);
     }
 
     // The file's lines (items split at their line breaks).
     QStringList Gerar240(int numero = 7)
     {
         boleto.LayoutRemessa = c240;
-        QStringList itens;
-        itens.append(Banco().GerarRegistroHeader240(numero));
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens.append(Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]));
-        itens.append(Banco().GerarRegistroTrailler240(itens));
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return teste_cnab::LinhasRemessa240(boleto, numero);
     }
 
     void LerArquivo(const QStringList& linhas)

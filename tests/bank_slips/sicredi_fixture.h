@@ -51,24 +51,14 @@ struct BoletoSicredi {
     QStringList Remessa400(int numero = 42)
     {
         boleto.LayoutRemessa = vorq::c400;
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return LinhasRemessa400(boleto, numero);
     }
 
     // The file's lines: the writers' items split at CR LF.
     QStringList Remessa240(int numero = 42)
     {
         boleto.LayoutRemessa = vorq::c240;
-        QStringList itens;
-        itens << Banco().GerarRegistroHeader240(numero);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens << Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]);
-        itens << Banco().GerarRegistroTrailler240(itens);
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return LinhasRemessa240(boleto, numero);
     }
 
     void LerRetorno(const QByteArray& dados)
