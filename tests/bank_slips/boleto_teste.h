@@ -4,9 +4,12 @@
 // keeps its own agency, account, codes and whatever its layout needs changed.
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +79,18 @@ inline QStringList ItensRemessa240(vorq::TVorqBoleto& boleto, int numero)
 inline QStringList LinhasRemessa240(vorq::TVorqBoleto& boleto, int numero)
 {
     return ItensRemessa240(boleto, numero).join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+}
+
+// The lines of a file the component wrote, each of which must end in CR LF.
+inline QStringList LinhasDoArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dados = f.readAll();
+    EXPECT_TRUE(dados.endsWith("\r\n"));
+    QStringList linhas = QString::fromLatin1(dados).split(QStringLiteral("\r\n"));
+    linhas.removeLast();
+    return linhas;
 }
 
 // Reads a return held in memory through the component, as the return screen does.
