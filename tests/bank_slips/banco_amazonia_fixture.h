@@ -12,23 +12,17 @@
 
 namespace teste_cnab {
 
-struct BoletoAmazonia {
-    vorq::TVorqBoleto boleto;
-
-    explicit BoletoAmazonia(const QString& convenio = QStringLiteral("1234"))
+struct BoletoAmazonia : BoletoTeste {
+    explicit BoletoAmazonia(const QString& convenio = QStringLiteral("1234")) : BoletoTeste(vorq::cobBancoDaAmazonia)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBancoDaAmazonia);
         boleto.LayoutRemessa = vorq::c240;
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.Convenio = convenio;
         c.setAgencia(QStringLiteral("123"));
         c.AgenciaDigito = QStringLiteral("4");
         c.setConta(QStringLiteral("98765"));
         c.ContaDigito = QStringLiteral("1");
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     vorq::TVorqTitulo& Titulo(const QString& nosso, const QString& carteira = QStringLiteral("1"), double valor = 150.75)
     {

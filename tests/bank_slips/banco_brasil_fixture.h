@@ -12,14 +12,11 @@
 
 namespace teste_cnab {
 
-struct BoletoBancoBrasil {
-    vorq::TVorqBoleto boleto;
-
+struct BoletoBancoBrasil : BoletoTeste {
     explicit BoletoBancoBrasil(const QString& convenio = QStringLiteral("1234567"))
+        : BoletoTeste(vorq::cobBancoDoBrasil)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBancoDoBrasil);
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.Convenio = convenio;
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
@@ -28,8 +25,6 @@ struct BoletoBancoBrasil {
         c.Modalidade = QStringLiteral("19");
         c.TipoDocumento = 1;
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     vorq::TVorqTitulo& Titulo(const QString& carteira, const QString& nosso, double valor = 150.75)
     {

@@ -21,14 +21,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoBBSicoob {
-    TVorqBoleto boleto;
-
-    BoletoBBSicoob()
+struct BoletoBBSicoob : teste_cnab::BoletoTeste {
+    BoletoBBSicoob() : BoletoTeste(cobBancoDoBrasilSICOOB)
     {
-        boleto.Banco().setTipoCobranca(cobBancoDoBrasilSICOOB);
         TVorqCedente& c = boleto.Cedente();
-        teste_cnab::PreencherCedente(c);
         c.Convenio = QStringLiteral("1234567890");
         c.setAgencia(QStringLiteral("4321"));
         c.AgenciaDigito = QStringLiteral("5");
@@ -63,7 +59,10 @@ struct BoletoBBSicoob {
     }
 };
 
-QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>")); }
+QString Mensagem(const std::function<void()>& f)
+{
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>"));
+}
 
 TEST(BancoBrasilSicoobLayout, ConstructorNossoNumeroAndDigit)
 {

@@ -18,21 +18,15 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoNordeste {
-    TVorqBoleto boleto;
-
-    BoletoNordeste()
+struct BoletoNordeste : teste_cnab::BoletoTeste {
+    BoletoNordeste() : BoletoTeste(cobBancoDoNordeste)
     {
-        boleto.Banco().setTipoCobranca(cobBancoDoNordeste);
         TVorqCedente& c = boleto.Cedente();
-        teste_cnab::PreencherCedente(c);
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("98765"));
         c.ContaDigito = QStringLiteral("4");
     }
-
-    TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     TVorqTitulo& Titulo(const QString& nosso, double valor, const QString& carteira = QStringLiteral("1"))
     {
@@ -54,7 +48,8 @@ struct BoletoNordeste {
     QString Ler(const QStringList& linhas)
     {
         boleto.NomeArqRetorno = QStringLiteral("bnb.ret");
-        return teste_cnab::MensagemDoErro([&] { teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas)); }, QString());
+        return teste_cnab::MensagemDoErro([&] { teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas)); },
+                                          QString());
     }
 };
 

@@ -12,14 +12,10 @@
 
 namespace teste_cnab {
 
-struct BoletoBanestes {
-    vorq::TVorqBoleto boleto;
-
-    BoletoBanestes()
+struct BoletoBanestes : BoletoTeste {
+    BoletoBanestes() : BoletoTeste(vorq::cobBanestes)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBanestes);
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.setAgencia(QStringLiteral("123"));
         c.setConta(QStringLiteral("12345678"));
     }

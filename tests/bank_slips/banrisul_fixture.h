@@ -15,14 +15,10 @@
 
 namespace teste_cnab {
 
-struct BoletoBanrisul {
-    vorq::TVorqBoleto boleto;
-
-    BoletoBanrisul()
+struct BoletoBanrisul : BoletoTeste {
+    BoletoBanrisul() : BoletoTeste(vorq::cobBanrisul)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBanrisul);
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.CodigoCedente = QStringLiteral("123456789");
         c.Convenio = QStringLiteral("1234567");
         c.setAgencia(QStringLiteral("1234"));
@@ -30,8 +26,6 @@ struct BoletoBanrisul {
         c.setConta(QStringLiteral("98765"));
         c.ContaDigito = QStringLiteral("4");
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     vorq::TVorqTitulo& Titulo(const QString& nosso, double valor, const QString& documento = QStringLiteral("NF1234"))
     {

@@ -19,14 +19,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoBic {
-    TVorqBoleto boleto;
-
-    BoletoBic()
+struct BoletoBic : teste_cnab::BoletoTeste {
+    BoletoBic() : BoletoTeste(cobBicBanco)
     {
-        boleto.Banco().setTipoCobranca(cobBicBanco);
         TVorqCedente& c = boleto.Cedente();
-        teste_cnab::PreencherCedente(c);
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("12345"));
@@ -56,7 +52,10 @@ struct BoletoBic {
     }
 };
 
-QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>")); }
+QString Mensagem(const std::function<void()>& f)
+{
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>"));
+}
 
 TEST(BicLayout, ConstructorDigitsAndPrintedFields)
 {

@@ -50,6 +50,19 @@ inline void PreencherTitulo(vorq::TVorqTitulo& t, double valor = 150.75)
     t.Sacado.CEP = QStringLiteral("80010-000");
 }
 
+// The start of every bank's fixture: a slip component of that bank issuing for the tests' company.
+struct BoletoTeste {
+    vorq::TVorqBoleto boleto;
+
+    explicit BoletoTeste(vorq::TVorqTipoCobranca banco, const QString& nome = QStringLiteral("Zelmora Comércio Ltda"))
+    {
+        boleto.Banco().setTipoCobranca(banco);
+        PreencherCedente(boleto.Cedente(), nome);
+    }
+
+    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
+};
+
 // A CNAB 400 remittance's lines as the layout writes them: header, one transaction a title, trailer.
 inline QStringList LinhasRemessa400(vorq::TVorqBoleto& boleto, int numero)
 {

@@ -17,7 +17,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)")); }
+QString Mensagem(const std::function<void()>& f)
+{
+    return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)"));
+}
 
 struct BradescoSICOOB : ::testing::Test {
     TVorqBoleto boleto;

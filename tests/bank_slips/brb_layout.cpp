@@ -20,14 +20,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoBRB {
-    TVorqBoleto boleto;
-
-    BoletoBRB()
+struct BoletoBRB : teste_cnab::BoletoTeste {
+    BoletoBRB() : BoletoTeste(cobBRB)
     {
-        boleto.Banco().setTipoCobranca(cobBRB);
         TVorqCedente& c = boleto.Cedente();
-        teste_cnab::PreencherCedente(c);
         c.setAgencia(QStringLiteral("123"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("123456"));
@@ -62,7 +58,10 @@ struct BoletoBRB {
     }
 };
 
-QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>")); }
+QString Mensagem(const std::function<void()>& f)
+{
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>"));
+}
 
 TEST(BRBLayout, ConstructorValuesAndBeneficiaryCode)
 {

@@ -18,14 +18,10 @@
 
 namespace teste_cnab {
 
-struct BoletoCaixa {
-    vorq::TVorqBoleto boleto;
-
-    BoletoCaixa()
+struct BoletoCaixa : BoletoTeste {
+    BoletoCaixa() : BoletoTeste(vorq::cobCaixaEconomica)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobCaixaEconomica);
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("98765"));

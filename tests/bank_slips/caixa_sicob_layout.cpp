@@ -20,14 +20,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoSicob {
-    TVorqBoleto boleto;
-
-    BoletoSicob()
+struct BoletoSicob : teste_cnab::BoletoTeste {
+    BoletoSicob() : BoletoTeste(cobCaixaSicob, QStringLiteral("Zelmora Comercio Ltda"))
     {
-        boleto.Banco().setTipoCobranca(cobCaixaSicob);
         TVorqCedente& c = boleto.Cedente();
-        teste_cnab::PreencherCedente(c, QStringLiteral("Zelmora Comercio Ltda"));
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("12345678"));
@@ -71,7 +67,10 @@ struct BoletoSicob {
     }
 };
 
-QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>")); }
+QString Mensagem(const std::function<void()>& f)
+{
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>"));
+}
 
 TEST(CaixaSicobLayout, ConstructorValuesAndNossoNumeroSizes)
 {

@@ -18,14 +18,10 @@
 
 namespace teste_cnab {
 
-struct BoletoCecred {
-    vorq::TVorqBoleto boleto;
-
-    BoletoCecred()
+struct BoletoCecred : BoletoTeste {
+    BoletoCecred() : BoletoTeste(vorq::cobBancoCECRED)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBancoCECRED);
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.setAgencia(QStringLiteral("0101"));
         c.AgenciaDigito = QStringLiteral("9");
         c.setConta(QStringLiteral("0001234"));
@@ -33,8 +29,6 @@ struct BoletoCecred {
         c.Convenio = QStringLiteral("123456");
         c.Modalidade = QStringLiteral("1");
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     vorq::TVorqTitulo& Titulo(const QString& nosso, double valor = 150.75)
     {

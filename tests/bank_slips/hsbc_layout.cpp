@@ -25,7 +25,10 @@ int Mod11(const QString& s, int maximo)
     return r < 2 ? 0 : 11 - r;
 }
 
-QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QStringLiteral("(nenhum erro)")); }
+QString Mensagem(const std::function<void()>& f)
+{
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("(nenhum erro)"));
+}
 
 struct HSBC : ::testing::Test {
     TVorqBoleto boleto;

@@ -16,7 +16,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)")); }
+QString Mensagem(const std::function<void()>& f)
+{
+    return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)"));
+}
 
 QString Header400(const QString& servico = QStringLiteral("COBRANCA"), const QString& banco = QStringLiteral("399"))
 {
@@ -64,7 +67,10 @@ QString Detalhe400(const Detalhe& d, int sequencia)
         .Texto();
 }
 
-QString Trailer400(int sequencia) { return LinhaFixa(400).Em(1, QStringLiteral("9201399")).Num(395, 6, sequencia).Texto(); }
+QString Trailer400(int sequencia)
+{
+    return LinhaFixa(400).Em(1, QStringLiteral("9201399")).Num(395, 6, sequencia).Texto();
+}
 
 QString Header240(const QString& banco = QStringLiteral("399"))
 {

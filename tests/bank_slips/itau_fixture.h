@@ -17,22 +17,17 @@
 
 namespace teste_cnab {
 
-struct BoletoItau {
-    vorq::TVorqBoleto boleto;
-
+struct BoletoItau : BoletoTeste {
     explicit BoletoItau(vorq::TVorqLayoutRemessa layout = vorq::c400)
+        : BoletoTeste(vorq::cobItau, QStringLiteral("Zelmora Comercio Ltda"))
     {
-        boleto.Banco().setTipoCobranca(vorq::cobItau);
         boleto.LayoutRemessa = layout;
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c, QStringLiteral("Zelmora Comercio Ltda"));
         c.setAgencia(QStringLiteral("57"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     vorq::TVorqTitulo& Titulo(const QString& carteira = QStringLiteral("109"),
                               const QString& nosso = QStringLiteral("12345678"), double valor = 150.75)

@@ -18,22 +18,16 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoMercantil {
-    TVorqBoleto boleto;
-
-    BoletoMercantil()
+struct BoletoMercantil : teste_cnab::BoletoTeste {
+    BoletoMercantil() : BoletoTeste(cobBancoMercantil)
     {
-        boleto.Banco().setTipoCobranca(cobBancoMercantil);
         TVorqCedente& c = boleto.Cedente();
-        teste_cnab::PreencherCedente(c);
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("98765"));
         c.ContaDigito = QStringLiteral("1");
         c.CodigoCedente = QStringLiteral("4567");
     }
-
-    TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     TVorqTitulo& Titulo(const QString& nosso, const QString& carteira = QStringLiteral("1"))
     {

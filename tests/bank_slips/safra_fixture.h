@@ -15,22 +15,16 @@
 
 namespace teste_cnab {
 
-struct BoletoSafra {
-    vorq::TVorqBoleto boleto;
-
-    explicit BoletoSafra(vorq::TVorqTipoCobranca tipo = vorq::cobBancoSafra)
+struct BoletoSafra : BoletoTeste {
+    explicit BoletoSafra(vorq::TVorqTipoCobranca tipo = vorq::cobBancoSafra) : BoletoTeste(tipo)
     {
-        boleto.Banco().setTipoCobranca(tipo);
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.CodigoCedente = QStringLiteral("123456789");
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("12345678"));
         c.ContaDigito = QStringLiteral("9");
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     vorq::TVorqTitulo& Titulo(const QString& nosso, double valor, const QString& carteira = QStringLiteral("1"))
     {

@@ -12,7 +12,10 @@ namespace {
 
 using SantanderRetorno = Santander;
 
-QString Mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)")); }
+QString Mensagem(const std::function<void()>& f)
+{
+    return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)"));
+}
 
 TEST_F(SantanderRetorno, Cnab400ViraTitulos)
 {

@@ -18,14 +18,10 @@
 
 namespace teste_cnab {
 
-struct BoletoSicoob {
-    vorq::TVorqBoleto boleto;
-
-    BoletoSicoob()
+struct BoletoSicoob : BoletoTeste {
+    BoletoSicoob() : BoletoTeste(vorq::cobBancoob)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBancoob);
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.setAgencia(QStringLiteral("3069"));
         c.AgenciaDigito = QStringLiteral("2");
         c.setConta(QStringLiteral("12345"));
@@ -33,8 +29,6 @@ struct BoletoSicoob {
         c.CodigoCedente = QStringLiteral("12345");
         c.Modalidade = QStringLiteral("01");
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     vorq::TVorqTitulo& Titulo(const QString& nosso, double valor = 150.75)
     {

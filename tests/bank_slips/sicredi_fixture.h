@@ -18,22 +18,16 @@
 
 namespace teste_cnab {
 
-struct BoletoSicredi {
-    vorq::TVorqBoleto boleto;
-
-    BoletoSicredi()
+struct BoletoSicredi : BoletoTeste {
+    BoletoSicredi() : BoletoTeste(vorq::cobSicred)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobSicred);
         vorq::TVorqCedente& c = boleto.Cedente();
-        PreencherCedente(c);
         c.setAgencia(QStringLiteral("0165"));
         c.AgenciaDigito = QStringLiteral("02");
         c.setConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");
         c.CodigoCedente = QStringLiteral("12345");
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     // Nosso número 25/2NNNNN-D: document of 2025, generation code 2.
     vorq::TVorqTitulo& Titulo(const QString& nosso = QStringLiteral("1"), double valor = 1234.56)
