@@ -3,7 +3,6 @@
 // the slip component.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "banco_amazonia_fixture.h"
 #include "bank_slips/vorq_titulo.h"

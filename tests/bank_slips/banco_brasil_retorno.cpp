@@ -2,7 +2,6 @@
 // positions, not by our writer) read through the slip component and through the bank's readers.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "banco_brasil_fixture.h"
 #include "bank_slips/vorq_titulo.h"

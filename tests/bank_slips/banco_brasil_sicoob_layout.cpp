@@ -3,7 +3,6 @@
 // by hand from the position tables, and hand-made returns of bank 756.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,6 @@
 // returns with their rejection flags by column.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include <functional>
 

@@ -2,7 +2,6 @@
 // slip component) and the occurrence and reason tables.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "banestes_fixture.h"
 #include "bank_slips/vorq_titulo.h"

@@ -2,7 +2,6 @@
 // through the slip component; a file of another bank and bad lines are refused with clear texts.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "bank_slips/banks/banrisul/vorq_banco_banrisul.h"
 #include "boleto_teste.h"

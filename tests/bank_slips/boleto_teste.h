@@ -1,7 +1,8 @@
 #pragma once
-// What the bank layouts' tests share around the slip component: the issuing company, the usual
-// filled title, reading a return held in memory and the message of a refusal. Each bank's fixture
-// keeps its own agency, account, codes and whatever its layout needs changed.
+// What the bank layouts' tests share around the slip component: the base of the bank fixtures,
+// the issuing company, the usual filled title, the remittances as the layouts write them, reading
+// a return held in memory and the message of a refusal. Each bank's fixture keeps its own agency,
+// account, codes and whatever its layout needs changed.
 #include <functional>
 
 #include <gtest/gtest.h>

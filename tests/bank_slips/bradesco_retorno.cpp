@@ -2,7 +2,6 @@
 // the layout and bank from the first line; bad files refused with their line named.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,6 @@
 // code tables.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"

@@ -3,7 +3,6 @@
 // hand-made return files.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>

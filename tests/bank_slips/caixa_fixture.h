@@ -4,7 +4,6 @@
 // positions with teste_cnab::LinhaFixa (not by our writers).
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QString>
 #include <QStringList>

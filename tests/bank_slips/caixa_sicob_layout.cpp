@@ -3,7 +3,6 @@
 // CNAB 400 remittances built by hand from the position tables, and hand-made returns.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,6 @@
 // refusals of another bank, another beneficiary and bad lines.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"

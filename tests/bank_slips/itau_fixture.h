@@ -4,7 +4,6 @@
 // teste_cnab::LinhaFixa (independently of the record engine).
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDate>
 #include <QString>

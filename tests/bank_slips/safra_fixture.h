@@ -3,7 +3,6 @@
 // 123456789) and one way to add a filled title.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,6 @@
 // return lines written at the bank manual's positions (independently of the record engine).
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QString>
 #include <QStringList>
