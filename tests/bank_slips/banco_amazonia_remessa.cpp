@@ -23,10 +23,9 @@ QStringList Gerar240(BoletoAmazonia& a, int numero = 42)
     return teste_cnab::LinhasRemessa240(a.boleto, numero);
 }
 
-// Lines compare as std::string so that a failure prints them.
-std::string S(const QString& s) { return s.toStdString(); }
+using teste_cnab::S;
+using teste_cnab::Zeros;
 
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
 QString Direita(const QString& s, int n) { return s.rightJustified(n, QLatin1Char(' ')); }
 
 QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }

@@ -28,7 +28,7 @@ QStringList Gerar400(BoletoBancoBrasil& bb, int numero = 42)
     return teste_cnab::LinhasRemessa400(bb.boleto, numero);
 }
 
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+using teste_cnab::Zeros;
 
 TEST(BancoBrasilRemessa240, OneTitleFileLineByLine)
 {

@@ -18,8 +18,8 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-std::string S(const QString& s) { return s.toStdString(); }
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+using teste_cnab::S;
+using teste_cnab::Zeros;
 
 QStringList Gerar400(BoletoBanestes& b, int numero = 42)
 {

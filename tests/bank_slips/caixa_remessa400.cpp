@@ -47,7 +47,7 @@ LinhaFixa Detalhe(int seq)
     return l;
 }
 
-std::string S(const QString& t) { return t.toStdString(); }
+using teste_cnab::S;
 
 } // namespace
 

@@ -17,7 +17,7 @@ using teste_cnab::TituloCaixa400;
 
 namespace {
 
-std::string S(const QString& t) { return t.toStdString(); }
+using teste_cnab::S;
 
 // The message of a refusal, whichever of the two failure types carries it.
 QString Recusa(const std::function<void()>& f) { return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhuma)")); }

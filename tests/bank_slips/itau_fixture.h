@@ -47,8 +47,6 @@ struct BoletoItau : BoletoTeste {
 
 // ---- hand-made Itaú returns -----------------------------------------------------------------
 
-inline QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
-
 inline QString SomenteDigitosTeste(const QString& t)
 {
     QString r;

@@ -41,8 +41,8 @@ struct BoletoMercantil : teste_cnab::BoletoTeste {
     }
 };
 
-std::string S(const QString& s) { return s.toStdString(); }
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+using teste_cnab::S;
+using teste_cnab::Zeros;
 
 QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
