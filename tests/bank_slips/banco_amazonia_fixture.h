@@ -8,20 +8,15 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 
 namespace teste_cnab {
 
-struct BoletoAmazonia {
-    vorq::TVorqBoleto boleto;
-
-    explicit BoletoAmazonia(const QString& convenio = QStringLiteral("1234"))
+struct BoletoAmazonia : BoletoTeste {
+    explicit BoletoAmazonia(const QString& convenio = QStringLiteral("1234")) : BoletoTeste(vorq::cobBancoDaAmazonia)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBancoDaAmazonia);
         boleto.LayoutRemessa = vorq::c240;
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.Convenio = convenio;
         c.setAgencia(QStringLiteral("123"));
         c.AgenciaDigito = QStringLiteral("4");
@@ -29,25 +24,13 @@ struct BoletoAmazonia {
         c.ContaDigito = QStringLiteral("1");
     }
 
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
-
     vorq::TVorqTitulo& Titulo(const QString& nosso, const QString& carteira = QStringLiteral("1"), double valor = 150.75)
     {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        PreencherTitulo(t, valor);
         t.Sacado.NomeSacado = QStringLiteral("Padaria São João ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
         t.Sacado.Cidade = QStringLiteral("Belém");
         t.Sacado.UF = QStringLiteral("PA");
         t.Sacado.CEP = QStringLiteral("66010-000");

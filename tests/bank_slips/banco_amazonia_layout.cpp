@@ -6,6 +6,7 @@
 #include "banco_amazonia_fixture.h"
 #include "bank_slips/banks/banco_amazonia/vorq_banco_amazonia.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "validador_boleto.h"
 
 using namespace vorq;
@@ -13,15 +14,7 @@ using teste_cnab::BoletoAmazonia;
 
 namespace {
 
-QString Erro(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
+QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
 void ChecarLinha(TVorqBanco& banco, const TVorqTitulo& t, const QString& codigo)
 {

@@ -9,6 +9,7 @@
 
 #include "banco_amazonia_fixture.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 using namespace vorq;
@@ -19,30 +20,15 @@ namespace {
 
 QStringList Gerar240(BoletoAmazonia& a, int numero = 42)
 {
-    QStringList itens;
-    TVorqBancoClass& b = a.Banco();
-    itens << b.GerarRegistroHeader240(numero);
-    for (int i = 0; i < a.boleto.ListadeBoletos().Count(); ++i)
-        itens << b.GerarRegistroTransacao240(a.boleto.ListadeBoletos()[i]);
-    itens << b.GerarRegistroTrailler240(itens);
-    return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    return teste_cnab::LinhasRemessa240(a.boleto, numero);
 }
 
-// Lines compare as std::string so that a failure prints them.
-std::string S(const QString& s) { return s.toStdString(); }
+using teste_cnab::S;
+using teste_cnab::Zeros;
 
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
 QString Direita(const QString& s, int n) { return s.rightJustified(n, QLatin1Char(' ')); }
 
-QString Erro(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
+QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
 TEST(BancoAmazoniaRemessa240, OneTitleFileLineByLine)
 {

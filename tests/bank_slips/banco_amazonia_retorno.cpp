@@ -3,10 +3,10 @@
 // the slip component.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "banco_amazonia_fixture.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -95,21 +95,10 @@ QStringList Retorno400(const std::vector<T400>& titulos)
 
 void Ler(TVorqBoleto& b, const QStringList& linhas)
 {
-    QByteArray dados = teste_cnab::Juntar(linhas);
-    QBuffer buf(&dados);
-    buf.open(QIODevice::ReadOnly);
-    b.LerRetorno(&buf);
+    teste_cnab::LerRetorno(b, teste_cnab::Juntar(linhas));
 }
 
-QString Erro(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
+QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
 TEST(BancoAmazoniaRetorno240, TwoTitlesFromTheirTAndUSegments)
 {

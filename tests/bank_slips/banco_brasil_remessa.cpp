@@ -9,6 +9,7 @@
 
 #include "banco_brasil_fixture.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 using namespace vorq;
@@ -19,27 +20,15 @@ namespace {
 
 QStringList Gerar240(BoletoBancoBrasil& bb, int numero = 42)
 {
-    QStringList itens;
-    TVorqBancoClass& b = bb.Banco();
-    itens << b.GerarRegistroHeader240(numero);
-    for (int i = 0; i < bb.boleto.ListadeBoletos().Count(); ++i)
-        itens << b.GerarRegistroTransacao240(bb.boleto.ListadeBoletos()[i]);
-    itens << b.GerarRegistroTrailler240(itens);
-    return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    return teste_cnab::LinhasRemessa240(bb.boleto, numero);
 }
 
 QStringList Gerar400(BoletoBancoBrasil& bb, int numero = 42)
 {
-    QStringList linhas;
-    TVorqBancoClass& b = bb.Banco();
-    b.GerarRegistroHeader400(numero, linhas);
-    for (int i = 0; i < bb.boleto.ListadeBoletos().Count(); ++i)
-        b.GerarRegistroTransacao400(bb.boleto.ListadeBoletos()[i], linhas);
-    b.GerarRegistroTrailler400(linhas);
-    return linhas;
+    return teste_cnab::LinhasRemessa400(bb.boleto, numero);
 }
 
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+using teste_cnab::Zeros;
 
 TEST(BancoBrasilRemessa240, OneTitleFileLineByLine)
 {

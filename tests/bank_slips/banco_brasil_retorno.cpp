@@ -2,10 +2,10 @@
 // positions, not by our writer) read through the slip component and through the bank's readers.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "banco_brasil_fixture.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 
@@ -117,21 +117,10 @@ QByteArray Bytes(const QStringList& linhas) { return teste_cnab::Juntar(linhas);
 
 void Ler(TVorqBoleto& b, const QStringList& linhas)
 {
-    QByteArray dados = Bytes(linhas);
-    QBuffer buf(&dados);
-    buf.open(QIODevice::ReadOnly);
-    b.LerRetorno(&buf);
+    teste_cnab::LerRetorno(b, Bytes(linhas));
 }
 
-QString Erro(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
+QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
 TEST(BancoBrasilRetorno240, TwoTitlesFromTheirTAndUSegments)
 {

@@ -3,7 +3,6 @@
 // by hand from the position tables, and hand-made returns of bank 756.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +10,7 @@
 #include "bank_slips/banks/banco_brasil_sicoob/vorq_banco_brasil_sicoob.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "platform/text/texto.h"
 #include "validador_boleto.h"
@@ -20,16 +20,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoBBSicoob {
-    TVorqBoleto boleto;
-
-    BoletoBBSicoob()
+struct BoletoBBSicoob : teste_cnab::BoletoTeste {
+    BoletoBBSicoob() : BoletoTeste(cobBancoDoBrasilSICOOB)
     {
-        boleto.Banco().setTipoCobranca(cobBancoDoBrasilSICOOB);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.Convenio = QStringLiteral("1234567890");
         c.setAgencia(QStringLiteral("4321"));
         c.AgenciaDigito = QStringLiteral("5");
@@ -45,51 +39,28 @@ struct BoletoBBSicoob {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("1"));
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
+        teste_cnab::PreencherTitulo(t, valor);
         t.SeuNumero = QStringLiteral("ctrl-1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.DataProcessamento = QDateTime(QDate(2025, 3, 21), QTime(10, 0));
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
+        t.DataProcessamento = QDateTime(QDate(2025, 3, 21), QTime(10, 0));
         return t;
     }
 
     QStringList Remessa(int numero = 42)
     {
-        QStringList itens;
-        itens << Banco().GerarRegistroHeader240(numero);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens << boleto.Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]);
-        itens << Banco().GerarRegistroTrailler240(itens);
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return teste_cnab::LinhasRemessa240(boleto, numero);
     }
 
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 
 QString Mensagem(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("<nenhum erro>");
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>"));
 }
 
 TEST(BancoBrasilSicoobLayout, ConstructorNossoNumeroAndDigit)

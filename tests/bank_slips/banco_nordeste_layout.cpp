@@ -3,12 +3,12 @@
 // returns with their rejection flags by column.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include <functional>
 
 #include "bank_slips/banks/banco_nordeste/vorq_banco_nordeste.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -17,68 +17,38 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoNordeste {
-    TVorqBoleto boleto;
-
-    BoletoNordeste()
+struct BoletoNordeste : teste_cnab::BoletoTeste {
+    BoletoNordeste() : BoletoTeste(cobBancoDoNordeste)
     {
-        boleto.Banco().setTipoCobranca(cobBancoDoNordeste);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("98765"));
         c.ContaDigito = QStringLiteral("4");
     }
 
-    TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
-
     TVorqTitulo& Titulo(const QString& nosso, double valor, const QString& carteira = QStringLiteral("1"))
     {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
+        teste_cnab::PreencherTitulo(t, valor);
         t.SeuNumero = QStringLiteral("ctrl-1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
+        t.Sacado.Bairro.clear();
         t.Sacado.CEP = QStringLiteral("80010000");
         return t;
     }
 
     QStringList Remessa400()
     {
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(1, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, 1);
     }
 
     QString Ler(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer buffer(&dados);
-        buffer.open(QIODevice::ReadOnly);
         boleto.NomeArqRetorno = QStringLiteral("bnb.ret");
-        try {
-            boleto.LerRetorno(&buffer);
-        } catch (const EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return {};
+        return teste_cnab::MensagemDoErro([&] { teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas)); },
+                                          QString());
     }
 };
 

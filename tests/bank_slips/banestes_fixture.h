@@ -8,19 +8,14 @@
 
 #include "bank_slips/banks/banestes/vorq_banco_banestes.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 
 namespace teste_cnab {
 
-struct BoletoBanestes {
-    vorq::TVorqBoleto boleto;
-
-    BoletoBanestes()
+struct BoletoBanestes : BoletoTeste {
+    BoletoBanestes() : BoletoTeste(vorq::cobBanestes)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBanestes);
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("123"));
         c.setConta(QStringLiteral("12345678"));
     }
@@ -32,17 +27,9 @@ struct BoletoBanestes {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = 150.75;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        PreencherTitulo(t);
         t.Sacado.NomeSacado = QStringLiteral("Padaria São João ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
+        t.Sacado.Complemento.clear();
         t.Sacado.Cidade = QStringLiteral("Vitória");
         t.Sacado.UF = QStringLiteral("ES");
         t.Sacado.CEP = QStringLiteral("29010-000");
@@ -50,14 +37,6 @@ struct BoletoBanestes {
     }
 };
 
-inline QString ErroBoleto(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vorq::EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
+inline QString ErroBoleto(const std::function<void()>& f) { return MensagemDoErro(f); }
 
 } // namespace teste_cnab

@@ -8,6 +8,7 @@
 
 #include "banestes_fixture.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 using namespace vorq;
@@ -17,18 +18,12 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-std::string S(const QString& s) { return s.toStdString(); }
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+using teste_cnab::S;
+using teste_cnab::Zeros;
 
 QStringList Gerar400(BoletoBanestes& b, int numero = 42)
 {
-    QStringList linhas;
-    TVorqBancoClass& banco = b.Banco();
-    banco.GerarRegistroHeader400(numero, linhas);
-    for (int i = 0; i < b.boleto.ListadeBoletos().Count(); ++i)
-        banco.GerarRegistroTransacao400(b.boleto.ListadeBoletos()[i], linhas);
-    banco.GerarRegistroTrailler400(linhas);
-    return linhas;
+    return teste_cnab::LinhasRemessa400(b.boleto, numero);
 }
 
 TEST(BanestesRemessa400, OneTitleFileLineByLine)

@@ -2,10 +2,10 @@
 // slip component) and the occurrence and reason tables.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "banestes_fixture.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 using namespace vorq;
@@ -67,10 +67,7 @@ QStringList Retorno(const std::vector<Detalhe>& detalhes, const QString& banco =
 
 void Ler(TVorqBoleto& b, const QStringList& linhas)
 {
-    QByteArray dados = teste_cnab::Juntar(linhas);
-    QBuffer buf(&dados);
-    buf.open(QIODevice::ReadOnly);
-    b.LerRetorno(&buf);
+    teste_cnab::LerRetorno(b, teste_cnab::Juntar(linhas));
 }
 
 TEST(BanestesRetorno400, DetailsIntoTitles)

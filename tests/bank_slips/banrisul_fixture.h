@@ -10,20 +10,15 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_cnab {
 
-struct BoletoBanrisul {
-    vorq::TVorqBoleto boleto;
-
-    BoletoBanrisul()
+struct BoletoBanrisul : BoletoTeste {
+    BoletoBanrisul() : BoletoTeste(vorq::cobBanrisul)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBanrisul);
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.CodigoCedente = QStringLiteral("123456789");
         c.Convenio = QStringLiteral("1234567");
         c.setAgencia(QStringLiteral("1234"));
@@ -32,52 +27,32 @@ struct BoletoBanrisul {
         c.ContaDigito = QStringLiteral("4");
     }
 
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
-
     vorq::TVorqTitulo& Titulo(const QString& nosso, double valor, const QString& documento = QStringLiteral("NF1234"))
     {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("1"));
         t.setNossoNumero(nosso);
+        PreencherTitulo(t, valor);
         t.NumeroDocumento = documento;
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.DataProcessamento = QDateTime(QDate(2025, 3, 21), QTime(9, 30));
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
+        t.SeuNumero.clear();
         t.Sacado.Cidade = QStringLiteral("Porto Alegre");
         t.Sacado.UF = QStringLiteral("RS");
         t.Sacado.CEP = QStringLiteral("90010-000");
+        t.DataProcessamento = QDateTime(QDate(2025, 3, 21), QTime(9, 30));
         return t;
     }
 
     QStringList Remessa400(int numero = 7)
     {
-        QStringList linhas;
         boleto.LayoutRemessa = vorq::c400;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return LinhasRemessa400(boleto, numero);
     }
 
     // The items of a CNAB 240 remittance as the file frame collects them, split into records.
     QStringList Remessa240(int numero = 7)
     {
-        QStringList itens;
         boleto.LayoutRemessa = vorq::c240;
-        itens.append(Banco().GerarRegistroHeader240(numero));
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens.append(Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]));
-        itens.append(Banco().GerarRegistroTrailler240(itens));
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return LinhasRemessa240(boleto, numero);
     }
 };
 

@@ -2,9 +2,9 @@
 // through the slip component; a file of another bank and bad lines are refused with clear texts.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "bank_slips/banks/banrisul/vorq_banco_banrisul.h"
+#include "boleto_teste.h"
 #include "banrisul_fixture.h"
 
 using namespace vorq;
@@ -66,22 +66,15 @@ QByteArray Retorno400(const std::vector<TituloRetorno>& titulos, const QString& 
     return teste_cnab::Juntar(linhas);
 }
 
-void Ler(TVorqBoleto& boleto, QByteArray dados)
+void Ler(TVorqBoleto& boleto, const QByteArray& dados)
 {
-    QBuffer buffer(&dados);
-    buffer.open(QIODevice::ReadOnly);
     boleto.NomeArqRetorno = QStringLiteral("banrisul.ret");
-    boleto.LerRetorno(&buffer);
+    teste_cnab::LerRetorno(boleto, dados);
 }
 
 QString Erro(TVorqBoleto& boleto, const QByteArray& dados)
 {
-    try {
-        Ler(boleto, dados);
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
+    return teste_cnab::MensagemDoErro([&] { Ler(boleto, dados); });
 }
 
 TEST(BanrisulRetorno400, TitulosLidosDosDetalhes)

@@ -10,6 +10,7 @@
 #include "bank_slips/banks/bic/vorq_banco_bic.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "cnab_fixture_bradesco.h"
 #include "validador_boleto.h"
 
@@ -18,16 +19,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoBic {
-    TVorqBoleto boleto;
-
-    BoletoBic()
+struct BoletoBic : teste_cnab::BoletoTeste {
+    BoletoBic() : BoletoTeste(cobBicBanco)
     {
-        boleto.Banco().setTipoCobranca(cobBicBanco);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("12345"));
@@ -44,42 +39,22 @@ struct BoletoBic {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
+        teste_cnab::PreencherTitulo(t, valor);
         t.SeuNumero = QStringLiteral("ctrl-1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
         return t;
     }
 
     QStringList Remessa(int numero = 42)
     {
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            boleto.Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, numero);
     }
 };
 
 QString Mensagem(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("<nenhum erro>");
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>"));
 }
 
 TEST(BicLayout, ConstructorDigitsAndPrintedFields)

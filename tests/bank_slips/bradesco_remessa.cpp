@@ -8,6 +8,7 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "cnab_fixture_bradesco.h"
 
 using namespace vorq;
@@ -37,32 +38,18 @@ struct RemessaBradesco : ::testing::Test {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("09"));
         t.setNossoNumero(nosso);
+        teste_cnab::PreencherTitulo(t, valor);
         t.NumeroDocumento = documento;
         t.SeuNumero = QStringLiteral("ctrl-") + documento;
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         t.Sacado.NomeSacado = QStringLiteral("Padaria São João ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
+        t.Sacado.Complemento.clear();
         t.Sacado.CEP = QStringLiteral("80010000");
         return t;
     }
 
     QStringList Gerar(int numero = 42)
     {
-        QStringList linhas;
-        TVorqBancoClass& b = boleto.Banco().BancoClass();
-        b.GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            b.GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        b.GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, numero);
     }
 };
 

@@ -2,13 +2,13 @@
 // the layout and bank from the first line; bad files refused with their line named.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "cnab_fixture_bradesco.h"
 
 using namespace vorq;
@@ -35,20 +35,12 @@ struct RetornoBradesco : ::testing::Test {
 
     void Ler(const QByteArray& dados)
     {
-        QByteArray copia = dados;
-        QBuffer b(&copia);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, dados);
     }
 
     QString Erro(const QByteArray& dados)
     {
-        try {
-            Ler(dados);
-        } catch (const EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return QStringLiteral("(aceito)");
+        return teste_cnab::MensagemDoErro([&] { Ler(dados); }, QStringLiteral("(aceito)"));
     }
 };
 

@@ -3,11 +3,11 @@
 // code tables.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "cnab_fixture_bradesco.h"
 #include "validador_boleto.h"
 
@@ -18,14 +18,7 @@ namespace {
 
 QString Mensagem(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    } catch (const zel::cnab::ErroCnab& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(nenhum erro)");
+    return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)"));
 }
 
 struct BradescoSICOOB : ::testing::Test {
@@ -52,20 +45,11 @@ struct BradescoSICOOB : ::testing::Test {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("9"));
         t.setNossoNumero(nosso);
+        teste_cnab::PreencherTitulo(t, valor);
         t.NumeroDocumento = QStringLiteral("NF1");
         t.SeuNumero = QStringLiteral("ctrl-nf1");
-        t.setVencimento(QDate(2025, 4, 10));
         t.DataDocumento = QDate(2024, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
         return t;
     }
 };
@@ -278,9 +262,7 @@ TEST_F(BradescoSICOOB, Retorno400)
                                            Detalhe400(QStringLiteral("19"), QStringLiteral("0000000000"), 4, QStringLiteral("X")),
                                            Detalhe400(QStringLiteral("11"), QStringLiteral("0000000000"), 5),
                                            LinhaFixa(400).Em(1, QStringLiteral("9")).Em(395, QStringLiteral("000006")).Texto()});
-    QBuffer buf(&dados);
-    buf.open(QIODevice::ReadOnly);
-    boleto.LerRetorno(&buf);
+    teste_cnab::LerRetorno(boleto, dados);
 
     EXPECT_EQ(boleto.DataArquivo, QDate(2025, 3, 25));
     EXPECT_EQ(boleto.NumeroArquivo, 23456); // the file number shares positions with the account

@@ -3,7 +3,6 @@
 // hand-made return files.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +10,7 @@
 #include "bank_slips/banks/brb/vorq_banco_brb.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -19,16 +19,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoBRB {
-    TVorqBoleto boleto;
-
-    BoletoBRB()
+struct BoletoBRB : teste_cnab::BoletoTeste {
+    BoletoBRB() : BoletoTeste(cobBRB)
     {
-        boleto.Banco().setTipoCobranca(cobBRB);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("123"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("123456"));
@@ -42,51 +36,30 @@ struct BoletoBRB {
     {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.EspecieDoc = QStringLiteral("dm");
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        teste_cnab::PreencherTitulo(t, valor);
         t.Sacado.NomeSacado = QStringLiteral("Padaria São João ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
+        t.Sacado.Bairro.clear();
         t.Sacado.Cidade = QStringLiteral("Brasília");
         t.Sacado.UF = QStringLiteral("DF");
         t.Sacado.CEP = QStringLiteral("70040-9");
+        t.EspecieDoc = QStringLiteral("dm");
         return t;
     }
 
     QStringList Remessa()
     {
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(7, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            boleto.Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, 7);
     }
 
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 
 QString Mensagem(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("<nenhum erro>");
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>"));
 }
 
 TEST(BRBLayout, ConstructorValuesAndBeneficiaryCode)

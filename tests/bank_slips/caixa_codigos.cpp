@@ -9,7 +9,7 @@ using teste_cnab::BoletoCaixa;
 
 namespace {
 
-std::string S(const QString& t) { return t.toStdString(); }
+using teste_cnab::S;
 
 struct Ocorrencia {
     int codigo;

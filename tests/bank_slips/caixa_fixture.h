@@ -4,7 +4,6 @@
 // positions with teste_cnab::LinhaFixa (not by our writers).
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,20 +12,15 @@
 
 #include "bank_slips/banks/caixa/vorq_banco_caixa.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_cnab {
 
-struct BoletoCaixa {
-    vorq::TVorqBoleto boleto;
-
-    BoletoCaixa()
+struct BoletoCaixa : BoletoTeste {
+    BoletoCaixa() : BoletoTeste(vorq::cobCaixaEconomica)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobCaixaEconomica);
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("98765"));
@@ -45,21 +39,7 @@ struct BoletoCaixa {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        PreencherTitulo(t, valor);
         t.Sacado.Email = QStringLiteral("financeiro@padaria.com.br");
         return t;
     }
@@ -67,10 +47,7 @@ struct BoletoCaixa {
     // Reads a return through the component, as the return screen does.
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        LerRetorno(boleto, Juntar(linhas));
     }
 };
 

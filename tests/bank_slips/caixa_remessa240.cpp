@@ -9,6 +9,7 @@
 
 #include "bank_slips/cnab/arquivo_cnab.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "caixa_fixture.h"
 
 using namespace vorq;
@@ -121,13 +122,7 @@ QString Trailers(int registrosLote, int titulos, qint64 centavos, int registrosA
 // The items of a remittance as the slip component builds them.
 QStringList Gerar(BoletoCaixa& b, int remessa = 42)
 {
-    TVorqCaixaEconomica& c = b.Caixa();
-    QStringList itens;
-    itens << c.GerarRegistroHeader240(remessa);
-    for (int i = 0; i < b.boleto.ListadeBoletos().Count(); ++i)
-        itens << c.GerarRegistroTransacao240(b.boleto.ListadeBoletos()[i]);
-    itens << c.GerarRegistroTrailler240(itens);
-    return itens;
+    return teste_cnab::ItensRemessa240(b.boleto, remessa);
 }
 
 QStringList Linhas(const QString& item) { return item.split(QStringLiteral("\r\n")); }

@@ -8,6 +8,7 @@
 
 #include "bank_slips/cnab/arquivo_cnab.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "caixa_fixture.h"
 
 using namespace vorq;
@@ -20,12 +21,7 @@ struct BoletoCaixa400 : teste_cnab::BoletoCaixa {
 
     QStringList Gerar(int remessa = 42)
     {
-        QStringList linhas;
-        Caixa().GerarRegistroHeader400(remessa, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Caixa().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Caixa().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, remessa);
     }
 };
 
@@ -51,7 +47,7 @@ LinhaFixa Detalhe(int seq)
     return l;
 }
 
-std::string S(const QString& t) { return t.toStdString(); }
+using teste_cnab::S;
 
 } // namespace
 

@@ -2,8 +2,11 @@
 // not by our writers) read through the slip component and through the bank's readers.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "caixa_fixture.h"
 
 using namespace vorq;
@@ -14,19 +17,40 @@ using teste_cnab::TituloCaixa400;
 
 namespace {
 
-std::string S(const QString& t) { return t.toStdString(); }
+using teste_cnab::S;
 
 // The message of a refusal, whichever of the two failure types carries it.
-QString Recusa(const std::function<void()>& f)
+QString Recusa(const std::function<void()>& f) { return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhuma)")); }
+
+// A return the reader must refuse, read through the component or straight through the bank's reader.
+struct Recusado {
+    QStringList linhas;
+    bool direto; // through the bank's reader rather than the component
+    QString mensagem;
+};
+
+// Every refusal starts with its message; one refused by the bank's reader leaves the list as it was.
+void ConferirRecusas(const std::vector<Recusado>& casos, TVorqLayoutRemessa layout)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    } catch (const zel::cnab::ErroCnab& e) {
-        return e.Mensagem();
+    for (const Recusado& c : casos) {
+        BoletoCaixa b;
+        b.boleto.NomeArqRetorno = QStringLiteral("ret.txt");
+        b.boleto.CriarTituloNaLista();
+        const QString m = Recusa([&] {
+            if (!c.direto) {
+                b.Ler(c.linhas);
+                return;
+            }
+            b.boleto.LayoutRemessa = layout;
+            if (layout == c240)
+                b.Caixa().LerRetorno240(c.linhas);
+            else
+                b.Caixa().LerRetorno400(c.linhas);
+        });
+        EXPECT_TRUE(m.startsWith(c.mensagem)) << S(m);
+        if (c.direto)
+            EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1) << "a refused file leaves the list as it was";
     }
-    return QStringLiteral("(nenhuma)");
 }
 
 } // namespace
@@ -104,18 +128,13 @@ TEST(CaixaRetorno240, SegmentsBeforeTheFirstTitleAreIgnored)
 
 TEST(CaixaRetorno240, RefusalsNameTheFileOrTheLine)
 {
-    struct Caso {
-        QStringList linhas;
-        bool direto; // through the bank's reader rather than the component
-        QString mensagem;
-    };
     QStringList curta = teste_cnab::RetornoCaixa240({TituloCaixa240{}, TituloCaixa240{}});
     curta[4] = curta[4].left(200);
     QStringList letras = teste_cnab::RetornoCaixa240({TituloCaixa240{}});
     letras[2].replace(81, 3, QStringLiteral("1,5"));
     QStringList w = teste_cnab::RetornoCaixa240({TituloCaixa240{}});
     w.insert(4, LinhaFixa(240).Em(1, QStringLiteral("1040001300003W 03")).Em(29, QStringLiteral("A9")).Texto());
-    const Caso casos[] = {
+    const std::vector<Recusado> casos = {
         {teste_cnab::RetornoCaixa240({}, QStringLiteral("237")), false, QStringLiteral("Arquivo de retorno de banco diferente do Cedente")},
         {teste_cnab::RetornoCaixa240({}, QStringLiteral("237")), true, QStringLiteral("ret.txtnão é um arquivo de retorno do Caixa Economica Federal")},
         {teste_cnab::RetornoCaixa240({TituloCaixa240{}}, QStringLiteral("104"), QStringLiteral("11444777000161")), false,
@@ -126,22 +145,7 @@ TEST(CaixaRetorno240, RefusalsNameTheFileOrTheLine)
         {letras, false, QStringLiteral("Linha 3, campo valor do título (posições 82 a 96): ")},
         {w, false, QStringLiteral("Linha 5")},
     };
-    for (const Caso& c : casos) {
-        BoletoCaixa b;
-        b.boleto.NomeArqRetorno = QStringLiteral("ret.txt");
-        b.boleto.CriarTituloNaLista();
-        const QString m = Recusa([&] {
-            if (c.direto) {
-                b.boleto.LayoutRemessa = c240;
-                b.Caixa().LerRetorno240(c.linhas);
-            } else {
-                b.Ler(c.linhas);
-            }
-        });
-        EXPECT_TRUE(m.startsWith(c.mensagem)) << S(m);
-        if (c.direto)
-            EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1) << "a refused file leaves the list as it was";
-    }
+    ConferirRecusas(casos, c240);
     // Titles read before a bad line stay.
     BoletoCaixa b;
     EXPECT_THROW(b.Ler(curta), EVorqBoleto);
@@ -218,11 +222,7 @@ TEST(CaixaRetorno400, RefusalsNameTheFileOrTheLine)
                       teste_cnab::DetalheCaixa400(t, 3).left(300), teste_cnab::TrailerCaixa400(4)};
     QStringList data{teste_cnab::HeaderCaixa400(), teste_cnab::DetalheCaixa400(t, 2), teste_cnab::TrailerCaixa400(3)};
     data[1].replace(146, 6, QStringLiteral("311325"));
-    struct Caso {
-        QStringList linhas;
-        bool direto;
-        QString mensagem;
-    } casos[] = {
+    const std::vector<Recusado> casos = {
         {{teste_cnab::HeaderCaixa400(QStringLiteral("237")), teste_cnab::TrailerCaixa400(2)}, false,
          QStringLiteral("Arquivo de retorno de banco diferente do Cedente")},
         {{teste_cnab::HeaderCaixa400(QStringLiteral("237")), teste_cnab::TrailerCaixa400(2)}, true,
@@ -235,22 +235,7 @@ TEST(CaixaRetorno400, RefusalsNameTheFileOrTheLine)
         {curta, false, QStringLiteral("Linha 3 com 300 posições; o layout pede 400.")},
         {data, false, QStringLiteral("Linha 2, campo vencimento (posições 147 a 152)")},
     };
-    for (const Caso& c : casos) {
-        BoletoCaixa b;
-        b.boleto.NomeArqRetorno = QStringLiteral("ret.txt");
-        b.boleto.CriarTituloNaLista();
-        const QString m = Recusa([&] {
-            if (c.direto) {
-                b.boleto.LayoutRemessa = c400;
-                b.Caixa().LerRetorno400(c.linhas);
-            } else {
-                b.Ler(c.linhas);
-            }
-        });
-        EXPECT_TRUE(m.startsWith(c.mensagem)) << S(m);
-        if (c.direto)
-            EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1);
-    }
+    ConferirRecusas(casos, c400);
     BoletoCaixa b;
     EXPECT_THROW(b.Ler(curta), EVorqBoleto);
     EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1) << "titles read before the bad line stay";

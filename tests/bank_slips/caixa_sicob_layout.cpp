@@ -3,7 +3,6 @@
 // CNAB 400 remittances built by hand from the position tables, and hand-made returns.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +10,7 @@
 #include "bank_slips/banks/caixa_sicob/vorq_banco_caixa_sicob.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -19,16 +19,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoSicob {
-    TVorqBoleto boleto;
-
-    BoletoSicob()
+struct BoletoSicob : teste_cnab::BoletoTeste {
+    BoletoSicob() : BoletoTeste(cobCaixaSicob, QStringLiteral("Zelmora Comercio Ltda"))
     {
-        boleto.Banco().setTipoCobranca(cobCaixaSicob);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comercio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("12345678"));
@@ -45,20 +39,10 @@ struct BoletoSicob {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setNossoNumero(nosso);
         t.setCarteira(carteira);
-        t.NumeroDocumento = QStringLiteral("NF1234");
+        teste_cnab::PreencherTitulo(t, valor);
         t.SeuNumero = QStringLiteral("ctrl-1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
         t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
         return t;
     }
 
@@ -67,42 +51,24 @@ struct BoletoSicob {
     QStringList Remessa240(int numero = 42)
     {
         boleto.LayoutRemessa = c240;
-        QStringList itens;
-        itens << Banco().GerarRegistroHeader240(numero);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens << boleto.Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]);
-        itens << Banco().GerarRegistroTrailler240(itens);
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return teste_cnab::LinhasRemessa240(boleto, numero);
     }
 
     QStringList Remessa400(int numero = 42)
     {
         boleto.LayoutRemessa = c400;
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            boleto.Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, numero);
     }
 
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 
 QString Mensagem(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("<nenhum erro>");
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("<nenhum erro>"));
 }
 
 TEST(CaixaSicobLayout, ConstructorValuesAndNossoNumeroSizes)

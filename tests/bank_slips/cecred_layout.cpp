@@ -11,15 +11,7 @@ using namespace vorq;
 namespace {
 
 struct CecredLayout : ::testing::Test, teste_cnab::BoletoCecred {
-    QString Erro(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return QStringLiteral("(sem erro)");
-    }
+    QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 };
 
 TEST_F(CecredLayout, DadosDoBanco)

@@ -22,13 +22,7 @@ struct CecredRemessa : ::testing::Test, teste_cnab::BoletoCecred {
     {
         boleto.LayoutRemessa = layout;
         boleto.NomeArqRemessa = QStringLiteral("cecred%1.rem").arg(numero);
-        QFile f(boleto.GerarRemessa(numero));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray dados = f.readAll();
-        EXPECT_TRUE(dados.endsWith("\r\n"));
-        QStringList linhas = QString::fromLatin1(dados).split(QStringLiteral("\r\n"));
-        linhas.removeLast();
-        return linhas;
+        return teste_cnab::LinhasDoArquivo(boleto.GerarRemessa(numero));
     }
 
     TVorqTitulo& TituloCompleto()

@@ -4,6 +4,7 @@
 
 #include "bank_slips/banks/hsbc/vorq_banco_hsbc.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -26,12 +27,7 @@ int Mod11(const QString& s, int maximo)
 
 QString Mensagem(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(nenhum erro)");
+    return teste_cnab::MensagemDoErro(f, QStringLiteral("(nenhum erro)"));
 }
 
 struct HSBC : ::testing::Test {
@@ -56,22 +52,12 @@ struct HSBC : ::testing::Test {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
+        teste_cnab::PreencherTitulo(t, valor);
         t.NumeroDocumento = QStringLiteral("NF1");
         t.SeuNumero = QStringLiteral("ctrl-nf1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.EspecieDoc = QStringLiteral("DP");
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
         t.Sacado.Numero = QStringLiteral(",10");
         t.Sacado.Complemento = QStringLiteral(" sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.EspecieDoc = QStringLiteral("DP");
         return t;
     }
 };

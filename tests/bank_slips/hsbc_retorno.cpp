@@ -3,11 +3,11 @@
 // refusals of another bank, another beneficiary and bad lines.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 using namespace vorq;
@@ -17,14 +17,7 @@ namespace {
 
 QString Mensagem(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    } catch (const zel::cnab::ErroCnab& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(nenhum erro)");
+    return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)"));
 }
 
 QString Header400(const QString& servico = QStringLiteral("COBRANCA"), const QString& banco = QStringLiteral("399"))
@@ -73,7 +66,10 @@ QString Detalhe400(const Detalhe& d, int sequencia)
         .Texto();
 }
 
-QString Trailer400(int sequencia) { return LinhaFixa(400).Em(1, QStringLiteral("9201399")).Num(395, 6, sequencia).Texto(); }
+QString Trailer400(int sequencia)
+{
+    return LinhaFixa(400).Em(1, QStringLiteral("9201399")).Num(395, 6, sequencia).Texto();
+}
 
 QString Header240(const QString& banco = QStringLiteral("399"))
 {
@@ -147,10 +143,7 @@ struct HSBCRetorno : ::testing::Test {
 
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 

@@ -4,7 +4,6 @@
 // teste_cnab::LinhaFixa (independently of the record engine).
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -12,28 +11,22 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "cnab_fixture_bradesco.h"
 
 namespace teste_cnab {
 
-struct BoletoItau {
-    vorq::TVorqBoleto boleto;
-
+struct BoletoItau : BoletoTeste {
     explicit BoletoItau(vorq::TVorqLayoutRemessa layout = vorq::c400)
+        : BoletoTeste(vorq::cobItau, QStringLiteral("Zelmora Comercio Ltda"))
     {
-        boleto.Banco().setTipoCobranca(vorq::cobItau);
         boleto.LayoutRemessa = layout;
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comercio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("57"));
         c.AgenciaDigito = QStringLiteral("0");
         c.setConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");
     }
-
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
     vorq::TVorqTitulo& Titulo(const QString& carteira = QStringLiteral("109"),
                               const QString& nosso = QStringLiteral("12345678"), double valor = 150.75)
@@ -41,37 +34,18 @@ struct BoletoItau {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        PreencherTitulo(t, valor);
         return t;
     }
 
     // Reads a return file given as its lines, through the component (layout and bank checks).
     void Ler(const QStringList& linhas)
     {
-        QByteArray dados = Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        LerRetorno(boleto, Juntar(linhas));
     }
 };
 
 // ---- hand-made Itaú returns -----------------------------------------------------------------
-
-inline QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
 
 inline QString SomenteDigitosTeste(const QString& t)
 {

@@ -26,13 +26,7 @@ struct ItauRemessa : ::testing::Test {
     QStringList Gerar(TVorqLayoutRemessa layout, int numero = 42)
     {
         b.boleto.LayoutRemessa = layout;
-        const QString nome = b.boleto.GerarRemessa(numero);
-        QFile f(nome);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray dados = f.readAll();
-        EXPECT_TRUE(dados.endsWith("\r\n"));
-        QStringList linhas = QString::fromLatin1(dados).split(QStringLiteral("\r\n"));
-        linhas.removeLast();
+        const QStringList linhas = teste_cnab::LinhasDoArquivo(b.boleto.GerarRemessa(numero));
         for (const QString& l : linhas)
             EXPECT_EQ(l.size(), layout == c240 ? 240 : 400) << l.toStdString();
         return linhas;

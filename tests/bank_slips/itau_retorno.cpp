@@ -16,12 +16,7 @@ struct ItauRetorno : ::testing::Test {
     // The message of the refusal of a file, empty when it was read.
     QString Recusa(const QStringList& linhas)
     {
-        try {
-            b.Ler(linhas);
-        } catch (const EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return QString();
+        return MensagemDoErro([&] { b.Ler(linhas); }, QString());
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace teste_cnab {
 
 // A blank line of the given width with texts placed at 1-based positions.
@@ -29,6 +31,12 @@ public:
 private:
     QString texto_;
 };
+
+// A run of zeros, as the layouts fill unused numeric fields.
+inline QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+
+// Lines compare as std::string so that a failure prints them.
+inline std::string S(const QString& s) { return s.toStdString(); }
 
 // The lines of a file, each closed by CR LF.
 inline QByteArray Juntar(const QStringList& linhas)

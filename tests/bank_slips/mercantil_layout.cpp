@@ -9,6 +9,7 @@
 #include "bank_slips/banks/mercantil/vorq_banco_mercantil.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
 
@@ -17,16 +18,10 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-struct BoletoMercantil {
-    TVorqBoleto boleto;
-
-    BoletoMercantil()
+struct BoletoMercantil : teste_cnab::BoletoTeste {
+    BoletoMercantil() : BoletoTeste(cobBancoMercantil)
     {
-        boleto.Banco().setTipoCobranca(cobBancoMercantil);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("98765"));
@@ -34,53 +29,26 @@ struct BoletoMercantil {
         c.CodigoCedente = QStringLiteral("4567");
     }
 
-    TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
-
     TVorqTitulo& Titulo(const QString& nosso, const QString& carteira = QStringLiteral("1"))
     {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = 150.75;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        teste_cnab::PreencherTitulo(t);
         t.Sacado.NomeSacado = QStringLiteral("Padaria São João ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
         return t;
     }
 };
 
-std::string S(const QString& s) { return s.toStdString(); }
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+using teste_cnab::S;
+using teste_cnab::Zeros;
 
-QString Erro(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
+QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
 QStringList Gerar400(BoletoMercantil& m, int numero = 42)
 {
-    QStringList linhas;
-    TVorqBancoClass& b = m.Banco();
-    b.GerarRegistroHeader400(numero, linhas);
-    for (int i = 0; i < m.boleto.ListadeBoletos().Count(); ++i)
-        b.GerarRegistroTransacao400(m.boleto.ListadeBoletos()[i], linhas);
-    b.GerarRegistroTrailler400(linhas);
-    return linhas;
+    return teste_cnab::LinhasRemessa400(m.boleto, numero);
 }
 
 TEST(MercantilLayout, ConstantsAndSlipFields)

@@ -4,6 +4,7 @@
 
 #include "bank_slips/boletos_receber.h"
 #include "bank_slips/impressao/vorq_boleto_fc.h"
+#include "boleto_teste.h"
 #include "modelo_impressao_qt.h"
 #include "validador_boleto.h"
 
@@ -64,15 +65,7 @@ protected:
              "(4, 101, 1, '2025-01-20', 40.00, 'Aberta', 'S'), (5, 102, 1, '2025-01-20', 10.00, 'Aberta', 'S')");
     }
 
-    QString mensagem(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return {};
-    }
+    QString mensagem(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f, QString()); }
 
     TVorqBoleto boleto;
     TBoletosReceber rotinas{boleto, zel::db::Connection::shared()};

@@ -3,27 +3,21 @@
 // 123456789) and one way to add a filled title.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_cnab {
 
-struct BoletoSafra {
-    vorq::TVorqBoleto boleto;
-
-    explicit BoletoSafra(vorq::TVorqTipoCobranca tipo = vorq::cobBancoSafra)
+struct BoletoSafra : BoletoTeste {
+    explicit BoletoSafra(vorq::TVorqTipoCobranca tipo = vorq::cobBancoSafra) : BoletoTeste(tipo)
     {
-        boleto.Banco().setTipoCobranca(tipo);
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.CodigoCedente = QStringLiteral("123456789");
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
@@ -31,53 +25,28 @@ struct BoletoSafra {
         c.ContaDigito = QStringLiteral("9");
     }
 
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
-
     vorq::TVorqTitulo& Titulo(const QString& nosso, double valor, const QString& carteira = QStringLiteral("1"))
     {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(carteira);
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
+        PreencherTitulo(t, valor);
         t.SeuNumero = QStringLiteral("ctrl-1");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
+        t.Sacado.Complemento.clear();
         t.Sacado.CEP = QStringLiteral("80010000");
         return t;
     }
 
     QStringList Remessa400(int numero = 7)
     {
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return LinhasRemessa400(boleto, numero);
     }
 
     // Reads a return through the component, as the return screen does; the error text or "".
     QString Ler(const QStringList& linhas)
     {
-        QByteArray dados = Juntar(linhas);
-        QBuffer buffer(&dados);
-        buffer.open(QIODevice::ReadOnly);
         boleto.NomeArqRetorno = QStringLiteral("safra.ret");
-        try {
-            boleto.LerRetorno(&buffer);
-        } catch (const vorq::EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return {};
+        return MensagemDoErro([&] { LerRetorno(boleto, Juntar(linhas)); }, QString());
     }
 };
 

@@ -3,13 +3,13 @@
 // return lines written at the bank manual's positions (independently of the record engine).
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_santander {
@@ -24,7 +24,7 @@ struct Santander : ::testing::Test {
     {
         boleto.Banco().setTipoCobranca(cobSantander);
         TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comercio Ltda");
+        teste_cnab::PreencherCedente(c, QStringLiteral("Zelmora Comercio Ltda"));
         c.CodigoCedente = QStringLiteral("1234567");
         c.CodigoTransmissao = QStringLiteral("1234567890123");
         c.Modalidade = QStringLiteral("101");
@@ -32,8 +32,6 @@ struct Santander : ::testing::Test {
         c.AgenciaDigito = QStringLiteral("5");
         c.setConta(QStringLiteral("1300456"));
         c.ContaDigito = QStringLiteral("7");
-        c.setTipoInscricao(pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
     }
 
     TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
@@ -43,53 +41,28 @@ struct Santander : ::testing::Test {
         TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("101"));
         t.setNossoNumero(nosso);
+        teste_cnab::PreencherTitulo(t, valor);
         t.NumeroDocumento = documento;
         t.SeuNumero = QStringLiteral("ctrl-") + documento;
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
         return t;
     }
 
     QStringList Gerar400()
     {
         boleto.LayoutRemessa = c400;
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(7, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return teste_cnab::LinhasRemessa400(boleto, 7);
     }
 
     // The file's lines (items split at their line breaks).
     QStringList Gerar240(int numero = 7)
     {
         boleto.LayoutRemessa = c240;
-        QStringList itens;
-        itens.append(Banco().GerarRegistroHeader240(numero));
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens.append(Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]));
-        itens.append(Banco().GerarRegistroTrailler240(itens));
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return teste_cnab::LinhasRemessa240(boleto, numero);
     }
 
     void LerArquivo(const QStringList& linhas)
     {
-        QByteArray dados = teste_cnab::Juntar(linhas);
-        QBuffer b(&dados);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
     }
 };
 

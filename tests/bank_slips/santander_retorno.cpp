@@ -3,6 +3,7 @@
 #include "santander_fixture.h"
 
 #include "bank_slips/cnab/registro_cnab.h"
+#include "boleto_teste.h"
 
 using namespace vorq;
 using namespace teste_santander;
@@ -13,14 +14,7 @@ using SantanderRetorno = Santander;
 
 QString Mensagem(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const EVorqBoleto& e) {
-        return e.Mensagem();
-    } catch (const zel::cnab::ErroCnab& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("(nenhum erro)");
+    return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)"));
 }
 
 TEST_F(SantanderRetorno, Cnab400ViraTitulos)

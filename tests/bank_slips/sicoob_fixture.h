@@ -4,7 +4,6 @@
 // manual's positions with teste_cnab::LinhaFixa, independently of the record engine.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,20 +12,15 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_cnab {
 
-struct BoletoSicoob {
-    vorq::TVorqBoleto boleto;
-
-    BoletoSicoob()
+struct BoletoSicoob : BoletoTeste {
+    BoletoSicoob() : BoletoTeste(vorq::cobBancoob)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobBancoob);
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("3069"));
         c.AgenciaDigito = QStringLiteral("2");
         c.setConta(QStringLiteral("12345"));
@@ -35,38 +29,19 @@ struct BoletoSicoob {
         c.Modalidade = QStringLiteral("01");
     }
 
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
-
     vorq::TVorqTitulo& Titulo(const QString& nosso, double valor = 150.75)
     {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("1"));
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.SeuNumero = QStringLiteral("ctrl-1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
-        t.Sacado.NomeSacado = QStringLiteral("Padaria Sao Joao ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("sala 2");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        PreencherTitulo(t, valor);
         return t;
     }
 
     // Reads a return through the component, as the return screen does.
     void Ler(const QByteArray& dados)
     {
-        QByteArray copia = dados;
-        QBuffer b(&copia);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        LerRetorno(boleto, dados);
     }
 };
 

@@ -23,13 +23,7 @@ struct SicoobRemessa : ::testing::Test, teste_cnab::BoletoSicoob {
     {
         boleto.LayoutRemessa = layout;
         boleto.NomeArqRemessa = QStringLiteral("sicoob%1.rem").arg(numero);
-        QFile f(boleto.GerarRemessa(numero));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray dados = f.readAll();
-        EXPECT_TRUE(dados.endsWith("\r\n"));
-        QStringList linhas = QString::fromLatin1(dados).split(QStringLiteral("\r\n"));
-        linhas.removeLast();
-        return linhas;
+        return teste_cnab::LinhasDoArquivo(boleto.GerarRemessa(numero));
     }
 };
 

@@ -14,15 +14,7 @@ using teste_cnab::TituloRetornoSicoob;
 namespace {
 
 struct SicoobRetorno : ::testing::Test, teste_cnab::BoletoSicoob {
-    QString Erro(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EVorqBoleto& e) {
-            return e.Mensagem();
-        }
-        return QStringLiteral("(sem erro)");
-    }
+    QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 };
 
 TEST_F(SicoobRetorno, Cnab400LidoEmTitulos)

@@ -4,7 +4,6 @@
 // teste_cnab::LinhaFixa, independently of the record engine.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,20 +12,15 @@
 
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "boleto_teste.h"
 #include "linha_fixa.h"
 
 namespace teste_cnab {
 
-struct BoletoSicredi {
-    vorq::TVorqBoleto boleto;
-
-    BoletoSicredi()
+struct BoletoSicredi : BoletoTeste {
+    BoletoSicredi() : BoletoTeste(vorq::cobSicred)
     {
-        boleto.Banco().setTipoCobranca(vorq::cobSicred);
         vorq::TVorqCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Zelmora Comércio Ltda");
-        c.setTipoInscricao(vorq::pJuridica);
-        c.setCNPJCPF(QStringLiteral("11222333000181"));
         c.setAgencia(QStringLiteral("0165"));
         c.AgenciaDigito = QStringLiteral("02");
         c.setConta(QStringLiteral("12345"));
@@ -34,59 +28,35 @@ struct BoletoSicredi {
         c.CodigoCedente = QStringLiteral("12345");
     }
 
-    vorq::TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
-
     // Nosso número 25/2NNNNN-D: document of 2025, generation code 2.
     vorq::TVorqTitulo& Titulo(const QString& nosso = QStringLiteral("1"), double valor = 1234.56)
     {
         vorq::TVorqTitulo& t = boleto.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("1"));
         t.setNossoNumero(nosso);
-        t.NumeroDocumento = QStringLiteral("NF1234");
-        t.setVencimento(QDate(2025, 4, 10));
-        t.DataDocumento = QDate(2025, 3, 20);
-        t.ValorDocumento = valor;
-        t.Sacado.Pessoa = vorq::pJuridica;
-        t.Sacado.CNPJCPF = QStringLiteral("11.444.777/0001-61");
+        PreencherTitulo(t, valor);
+        t.SeuNumero.clear();
         t.Sacado.NomeSacado = QStringLiteral("Padaria São João ltda");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Curitiba");
-        t.Sacado.UF = QStringLiteral("PR");
-        t.Sacado.CEP = QStringLiteral("80010-000");
+        t.Sacado.Complemento.clear();
         return t;
     }
 
     QStringList Remessa400(int numero = 42)
     {
         boleto.LayoutRemessa = vorq::c400;
-        QStringList linhas;
-        Banco().GerarRegistroHeader400(numero, linhas);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            Banco().GerarRegistroTransacao400(boleto.ListadeBoletos()[i], linhas);
-        Banco().GerarRegistroTrailler400(linhas);
-        return linhas;
+        return LinhasRemessa400(boleto, numero);
     }
 
     // The file's lines: the writers' items split at CR LF.
     QStringList Remessa240(int numero = 42)
     {
         boleto.LayoutRemessa = vorq::c240;
-        QStringList itens;
-        itens << Banco().GerarRegistroHeader240(numero);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
-            itens << Banco().GerarRegistroTransacao240(boleto.ListadeBoletos()[i]);
-        itens << Banco().GerarRegistroTrailler240(itens);
-        return itens.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        return LinhasRemessa240(boleto, numero);
     }
 
     void LerRetorno(const QByteArray& dados)
     {
-        QByteArray copia = dados;
-        QBuffer b(&copia);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
+        teste_cnab::LerRetorno(boleto, dados);
     }
 };
 

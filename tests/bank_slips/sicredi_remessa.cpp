@@ -32,7 +32,7 @@ struct SicrediRemessa : ::testing::Test {
 };
 
 QString Brancos(int n) { return QString(n, QLatin1Char(' ')); }
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+using teste_cnab::Zeros;
 
 } // namespace
 

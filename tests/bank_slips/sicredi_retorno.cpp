@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bank_slips/cnab/registro_cnab.h"
+#include "boleto_teste.h"
 #include "platform/text/texto.h"
 #include "sicredi_fixture.h"
 
@@ -28,17 +29,7 @@ struct SicrediRetorno : ::testing::Test {
         s.Banco().LerRetorno240(Linhas(dados));
     }
 
-    QString Erro(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EVorqBoleto& e) {
-            return e.Mensagem();
-        } catch (const zel::cnab::ErroCnab& e) { // the component turns these into EVorqBoleto
-            return e.Mensagem();
-        }
-        return QStringLiteral("(sem erro)");
-    }
+    QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDaRecusa(f); }
 };
 
 } // namespace

@@ -1,24 +1,11 @@
 // Fuzz target: the return reader on random bytes, and on valid Bradesco and Banco do Brasil
 // CNAB 400 and 240 returns with the input spliced into one of their lines. Bad input must end in EVorqBoleto with a
 // message, never in a crash, a hang or any other exception.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
-#include <QBuffer>
-#include <QByteArray>
-
-#include "bank_slips/vorq_boleto.h"
+#include "fuzz_retorno_cnab.h"
 
 namespace {
 
-QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos)
-{
-    QByteArray l(tamanho, ' ');
-    for (const auto& [pos, texto] : campos)
-        l.replace(pos - 1, qstrlen(texto), texto);
-    return l + "\r\n";
-}
+using fuzz_cnab::Linha;
 
 const QByteArray& Modelo400()
 {
@@ -89,35 +76,22 @@ const QByteArray& ModeloBB400(bool convenio7)
 void Ler(const QByteArray& dados, bool leCedente, vorq::TVorqTipoCobranca banco = vorq::cobBradesco,
          const QString& convenio = QString())
 {
-    vorq::TVorqBoleto boleto;
-    boleto.Banco().setTipoCobranca(banco);
-    boleto.Cedente().Convenio = convenio;
-    boleto.Cedente().CodigoCedente = QStringLiteral("4567890");
-    boleto.Cedente().setAgencia(QStringLiteral("1234"));
-    boleto.Cedente().setConta(banco == vorq::cobBancoDoBrasil ? QStringLiteral("98765") : QStringLiteral("12345"));
-    boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
-    boleto.LeCedenteRetorno = leCedente;
-    QByteArray copia = dados;
-    QBuffer b(&copia);
-    b.open(QIODevice::ReadOnly);
-    try {
-        boleto.LerRetorno(&b);
-        // What was read must be usable: every title's texts and codes readable.
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
-            const auto& t = boleto.ListadeBoletos()[i];
-            (void)t.OcorrenciaOriginal.Descricao();
-            (void)boleto.Banco().MontarCampoNossoNumero(t);
-        }
-    } catch (const vorq::EVorqBoleto&) {
-        // a clear refusal is the expected outcome of bad input
-    }
+    fuzz_cnab::Ler(dados, [&](vorq::TVorqBoleto& boleto) {
+        boleto.Banco().setTipoCobranca(banco);
+        boleto.Cedente().Convenio = convenio;
+        boleto.Cedente().CodigoCedente = QStringLiteral("4567890");
+        boleto.Cedente().setAgencia(QStringLiteral("1234"));
+        boleto.Cedente().setConta(banco == vorq::cobBancoDoBrasil ? QStringLiteral("98765") : QStringLiteral("12345"));
+        boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
+        boleto.LeCedenteRetorno = leCedente;
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray entrada(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray entrada = fuzz_cnab::Entrada(data, size);
     Ler(entrada, false);
     if (size < 2)
         return 0;
@@ -128,12 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool bb = bancoModelo > 0;
     const QByteArray& modelo = bb ? (c240 ? ModeloBB240() : ModeloBB400(bancoModelo == 2))
                                   : (c240 ? Modelo240() : Modelo400());
-    const int largura = (c240 ? 240 : 400) + 2;
-    const int linhas = int(modelo.size() / largura);
-    const int linha = (data[0] >> 4) % linhas;
-    const int pos = linha * largura + (data[1] % largura);
-    QByteArray emendado = modelo;
-    emendado.replace(pos, std::min<qsizetype>(entrada.size() - 2, modelo.size() - pos), entrada.mid(2));
+    const QByteArray emendado = fuzz_cnab::Emendar(modelo, c240 ? 240 : 400, data[0] >> 4, entrada);
     const bool leCedente = (data[0] & 2) != 0;
     if (bb)
         Ler(emendado, leCedente, vorq::cobBancoDoBrasil,

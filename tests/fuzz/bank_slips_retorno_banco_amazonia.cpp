@@ -2,24 +2,11 @@
 // with this bank's nosso-número sizes and code tables) on random bytes, and on valid returns of
 // the bank with the input spliced into one of their lines. Bad input must end in EVorqBoleto with
 // a message, never in a crash, a hang or any other exception.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
-#include <QBuffer>
-#include <QByteArray>
-
-#include "bank_slips/vorq_boleto.h"
+#include "fuzz_retorno_cnab.h"
 
 namespace {
 
-QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos)
-{
-    QByteArray l(tamanho, ' ');
-    for (const auto& [pos, texto] : campos)
-        l.replace(pos - 1, qstrlen(texto), texto);
-    return l + "\r\n";
-}
+using fuzz_cnab::Linha;
 
 const QByteArray& Modelo240()
 {
@@ -51,38 +38,31 @@ const QByteArray& Modelo400()
 
 void Ler(const QByteArray& dados, bool leCedente, const QString& convenio)
 {
-    vorq::TVorqBoleto boleto;
-    boleto.Banco().setTipoCobranca(vorq::cobBancoDaAmazonia);
-    boleto.Cedente().Convenio = convenio;
-    boleto.Cedente().setAgencia(QStringLiteral("123"));
-    boleto.Cedente().AgenciaDigito = QStringLiteral("4");
-    boleto.Cedente().setConta(QStringLiteral("98765"));
-    boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
-    boleto.LeCedenteRetorno = leCedente;
-    QByteArray copia = dados;
-    QBuffer b(&copia);
-    b.open(QIODevice::ReadOnly);
-    try {
-        boleto.LerRetorno(&b);
-        // What was read must be usable: texts, codes and a bar code of every title.
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
-            const auto& t = boleto.ListadeBoletos()[i];
-            (void)t.OcorrenciaOriginal.Descricao();
-            for (const QString& m : t.MotivoRejeicaoComando)
-                (void)boleto.Banco().CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m.toInt());
-            (void)boleto.Banco().MontarCampoNossoNumero(t);
-            (void)boleto.Banco().MontarCodigoBarras(t);
-        }
-    } catch (const vorq::EVorqBoleto&) {
-        // a clear refusal is the expected outcome of bad input
-    }
+    const auto preparar = [&](vorq::TVorqBoleto& boleto) {
+        boleto.Banco().setTipoCobranca(vorq::cobBancoDaAmazonia);
+        boleto.Cedente().Convenio = convenio;
+        boleto.Cedente().setAgencia(QStringLiteral("123"));
+        boleto.Cedente().AgenciaDigito = QStringLiteral("4");
+        boleto.Cedente().setConta(QStringLiteral("98765"));
+        boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
+        boleto.LeCedenteRetorno = leCedente;
+    };
+    // What was read must be usable: texts, codes and a bar code of every title.
+    const auto conferir = [](vorq::TVorqBoleto& boleto, const vorq::TVorqTitulo& t) {
+        (void)t.OcorrenciaOriginal.Descricao();
+        for (const QString& m : t.MotivoRejeicaoComando)
+            (void)boleto.Banco().CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m.toInt());
+        (void)boleto.Banco().MontarCampoNossoNumero(t);
+        (void)boleto.Banco().MontarCodigoBarras(t);
+    };
+    fuzz_cnab::Ler(dados, preparar, conferir);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray entrada(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray entrada = fuzz_cnab::Entrada(data, size);
     Ler(entrada, false, QStringLiteral("1234"));
     if (size < 2)
         return 0;
@@ -91,13 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool c240 = data[0] & 1;
     const bool leCedente = (data[0] & 2) != 0;
     const QString convenio = (data[0] & 4) ? QStringLiteral("12345") : QStringLiteral("1234");
-    const QByteArray& modelo = c240 ? Modelo240() : Modelo400();
-    const int largura = (c240 ? 240 : 400) + 2;
-    const int linhas = int(modelo.size() / largura);
-    const int linha = (data[0] >> 3) % linhas;
-    const int pos = linha * largura + (data[1] % largura);
-    QByteArray emendado = modelo;
-    emendado.replace(pos, std::min<qsizetype>(entrada.size() - 2, modelo.size() - pos), entrada.mid(2));
-    Ler(emendado, leCedente, convenio);
+    Ler(fuzz_cnab::Emendar(c240 ? Modelo240() : Modelo400(), c240 ? 240 : 400, data[0] >> 3, entrada), leCedente,
+        convenio);
     return 0;
 }

@@ -1,24 +1,11 @@
 // Fuzz target: BRB's CNAB 400 return reader on random bytes, and on a valid BRB return with the
 // input spliced into one of its lines. Bad input must end in EVorqBoleto with a message, never in
 // a crash, a hang or any other exception.
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-
-#include <QBuffer>
-#include <QByteArray>
-
-#include "bank_slips/vorq_boleto.h"
+#include "fuzz_retorno_cnab.h"
 
 namespace {
 
-QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos)
-{
-    QByteArray l(tamanho, ' ');
-    for (const auto& [pos, texto] : campos)
-        l.replace(pos - 1, qstrlen(texto), texto);
-    return l + "\r\n";
-}
+using fuzz_cnab::Linha;
 
 QByteArray Detalhe(const char* nosso, const char* ocorrencia)
 {
@@ -38,41 +25,23 @@ const QByteArray& Modelo()
 
 void Ler(const QByteArray& dados)
 {
-    vorq::TVorqBoleto boleto;
-    boleto.Banco().setTipoCobranca(vorq::cobBRB);
-    boleto.Cedente().Modalidade = QStringLiteral("2");
-    boleto.Cedente().setAgencia(QStringLiteral("123"));
-    boleto.Cedente().setConta(QStringLiteral("123456"));
-    QByteArray copia = dados;
-    QBuffer b(&copia);
-    b.open(QIODevice::ReadOnly);
-    try {
-        boleto.LerRetorno(&b);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
-            const auto& t = boleto.ListadeBoletos()[i];
-            (void)t.OcorrenciaOriginal.Descricao();
-            (void)boleto.Banco().MontarCampoNossoNumero(t);
-        }
-    } catch (const vorq::EVorqBoleto&) {
-        // a clear refusal is the expected outcome of bad input
-    }
+    fuzz_cnab::Ler(dados, [&](vorq::TVorqBoleto& boleto) {
+        boleto.Banco().setTipoCobranca(vorq::cobBRB);
+        boleto.Cedente().Modalidade = QStringLiteral("2");
+        boleto.Cedente().setAgencia(QStringLiteral("123"));
+        boleto.Cedente().setConta(QStringLiteral("123456"));
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray entrada(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray entrada = fuzz_cnab::Entrada(data, size);
     Ler(entrada);
     if (size < 2)
         return 0;
     // The first byte picks the line, the second the offset.
-    const QByteArray& modelo = Modelo();
-    const int largura = 402;
-    const int linhas = int(modelo.size() / largura);
-    const int pos = (data[0] % linhas) * largura + (data[1] % largura);
-    QByteArray emendado = modelo;
-    emendado.replace(pos, std::min<qsizetype>(entrada.size() - 2, modelo.size() - pos), entrada.mid(2));
-    Ler(emendado);
+    Ler(fuzz_cnab::Emendar(Modelo(), 400, data[0], entrada));
     return 0;
 }

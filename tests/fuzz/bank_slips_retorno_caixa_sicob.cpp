@@ -1,24 +1,11 @@
 // Fuzz target: Caixa SICOB's CNAB 400 and CNAB 240 return readers on random bytes, and on valid
 // returns of both layouts with the input spliced into one of their lines. Bad input must end in
 // EVorqBoleto with a message, never in a crash, a hang or any other exception.
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-
-#include <QBuffer>
-#include <QByteArray>
-
-#include "bank_slips/vorq_boleto.h"
+#include "fuzz_retorno_cnab.h"
 
 namespace {
 
-QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos)
-{
-    QByteArray l(tamanho, ' ');
-    for (const auto& [pos, texto] : campos)
-        l.replace(pos - 1, qstrlen(texto), texto);
-    return l + "\r\n";
-}
+using fuzz_cnab::Linha;
 
 QByteArray Detalhe400(const char* inicio, const char* ocorrencia, const char* motivo)
 {
@@ -62,44 +49,19 @@ const QByteArray& Modelo240()
 
 void Ler(const QByteArray& dados, bool leCedente)
 {
-    vorq::TVorqBoleto boleto;
-    boleto.Banco().setTipoCobranca(vorq::cobCaixaSicob);
-    boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
-    boleto.Cedente().setAgencia(QStringLiteral("1234"));
-    boleto.Cedente().setConta(QStringLiteral("12345678"));
-    boleto.Cedente().CodigoCedente = QStringLiteral("87012345678");
-    boleto.LeCedenteRetorno = leCedente;
-    QByteArray copia = dados;
-    QBuffer b(&copia);
-    b.open(QIODevice::ReadOnly);
-    try {
-        boleto.LerRetorno(&b);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
-            const auto& t = boleto.ListadeBoletos()[i];
-            (void)t.OcorrenciaOriginal.Descricao();
-            (void)boleto.Banco().MontarCampoNossoNumero(t);
-        }
-    } catch (const vorq::EVorqBoleto&) {
-        // a clear refusal is the expected outcome of bad input
-    }
+    fuzz_cnab::Ler(dados, [&](vorq::TVorqBoleto& boleto) {
+        boleto.Banco().setTipoCobranca(vorq::cobCaixaSicob);
+        boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
+        boleto.Cedente().setAgencia(QStringLiteral("1234"));
+        boleto.Cedente().setConta(QStringLiteral("12345678"));
+        boleto.Cedente().CodigoCedente = QStringLiteral("87012345678");
+        boleto.LeCedenteRetorno = leCedente;
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray entrada(reinterpret_cast<const char*>(data), qsizetype(size));
-    Ler(entrada, false);
-    if (size < 2)
-        return 0;
-    // The first byte picks the layout, the beneficiary mode and the line, the second the offset.
-    const bool c240 = data[0] & 1;
-    const QByteArray& modelo = c240 ? Modelo240() : Modelo400();
-    const int largura = (c240 ? 240 : 400) + 2;
-    const int linhas = int(modelo.size() / largura);
-    const int pos = ((data[0] >> 2) % linhas) * largura + (data[1] % largura);
-    QByteArray emendado = modelo;
-    emendado.replace(pos, std::min<qsizetype>(entrada.size() - 2, modelo.size() - pos), entrada.mid(2));
-    Ler(emendado, (data[0] & 2) != 0);
-    return 0;
+    return fuzz_cnab::Testar(data, size, Ler, Modelo400(), Modelo240());
 }

@@ -2,23 +2,11 @@
 // and unregistered collection) and CNAB 240 returns with the input spliced into one of their
 // lines. Bad input must end in EVorqBoleto with a message, never in a crash, a hang or any other
 // exception.
-#include <cstddef>
-#include <cstdint>
-
-#include <QBuffer>
-#include <QByteArray>
-
-#include "bank_slips/vorq_boleto.h"
+#include "fuzz_retorno_cnab.h"
 
 namespace {
 
-QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos)
-{
-    QByteArray l(tamanho, ' ');
-    for (const auto& [pos, texto] : campos)
-        l.replace(pos - 1, qstrlen(texto), texto);
-    return l + "\r\n";
-}
+using fuzz_cnab::Linha;
 
 QByteArray Modelo400(const char* servico)
 {
@@ -55,45 +43,26 @@ const QByteArray& Modelo(int i)
 
 void Ler(const QByteArray& dados, bool leCedente)
 {
-    vorq::TVorqBoleto boleto;
-    boleto.Banco().setTipoCobranca(vorq::cobHSBC);
-    boleto.Cedente().CodigoCedente = QStringLiteral("1234567");
-    boleto.Cedente().setAgencia(QStringLiteral("1234"));
-    boleto.Cedente().setConta(QStringLiteral("12345"));
-    boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
-    boleto.LeCedenteRetorno = leCedente;
-    QByteArray copia = dados;
-    QBuffer b(&copia);
-    b.open(QIODevice::ReadOnly);
-    try {
-        boleto.LerRetorno(&b);
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
-            const auto& t = boleto.ListadeBoletos()[i];
-            (void)t.OcorrenciaOriginal.Descricao();
-            (void)boleto.Banco().MontarCampoNossoNumero(t);
-        }
-    } catch (const vorq::EVorqBoleto&) {
-        // a clear refusal is the expected outcome of bad input
-    }
+    fuzz_cnab::Ler(dados, [&](vorq::TVorqBoleto& boleto) {
+        boleto.Banco().setTipoCobranca(vorq::cobHSBC);
+        boleto.Cedente().CodigoCedente = QStringLiteral("1234567");
+        boleto.Cedente().setAgencia(QStringLiteral("1234"));
+        boleto.Cedente().setConta(QStringLiteral("12345"));
+        boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));
+        boleto.LeCedenteRetorno = leCedente;
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray entrada(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray entrada = fuzz_cnab::Entrada(data, size);
     Ler(entrada, false);
     if (size < 2)
         return 0;
     // The first byte picks the model, the beneficiary check and the line; the second the offset.
     const int qual = (data[0] & 3) % 3;
-    const QByteArray& modelo = Modelo(qual);
-    const int largura = (qual == 2 ? 240 : 400) + 2;
-    const int linhas = int(modelo.size() / largura);
-    const int linha = (data[0] >> 3) % linhas;
-    const int pos = linha * largura + (data[1] % largura);
-    QByteArray emendado = modelo;
-    emendado.replace(pos, std::min<qsizetype>(entrada.size() - 2, modelo.size() - pos), entrada.mid(2));
-    Ler(emendado, (data[0] & 4) != 0);
+    Ler(fuzz_cnab::Emendar(Modelo(qual), qual == 2 ? 240 : 400, data[0] >> 3, entrada), (data[0] & 4) != 0);
     return 0;
 }

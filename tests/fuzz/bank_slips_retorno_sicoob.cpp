@@ -1,24 +1,11 @@
 // Fuzz target: the SICOOB return readers (CNAB 400 and 240) on random bytes, and on valid SICOOB
 // returns with the input spliced into one of their lines. Bad input must end in EVorqBoleto with
 // a message, never in a crash, a hang or any other exception.
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-
-#include <QBuffer>
-#include <QByteArray>
-
-#include "bank_slips/vorq_boleto.h"
+#include "fuzz_retorno_cnab.h"
 
 namespace {
 
-QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, const char*>> campos)
-{
-    QByteArray l(tamanho, ' ');
-    for (const auto& [pos, texto] : campos)
-        l.replace(pos - 1, qstrlen(texto), texto);
-    return l + "\r\n";
-}
+using fuzz_cnab::Linha;
 
 const QByteArray& Modelo400()
 {
@@ -50,49 +37,21 @@ const QByteArray& Modelo240()
 
 void Ler(const QByteArray& dados, bool leCedente)
 {
-    vorq::TVorqBoleto boleto;
-    boleto.Banco().setTipoCobranca(vorq::cobBancoob);
-    vorq::TVorqCedente& c = boleto.Cedente();
-    c.CodigoCedente = QStringLiteral("12345");
-    c.setAgencia(QStringLiteral("3069"));
-    c.setConta(QStringLiteral("12345"));
-    c.ContaDigito = QStringLiteral("6");
-    c.setCNPJCPF(QStringLiteral("11222333000181"));
-    boleto.LeCedenteRetorno = leCedente;
-    QByteArray copia = dados;
-    QBuffer b(&copia);
-    b.open(QIODevice::ReadOnly);
-    try {
-        boleto.LerRetorno(&b);
-        // What was read must be usable: every title's texts and codes readable.
-        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
-            const auto& t = boleto.ListadeBoletos()[i];
-            (void)t.OcorrenciaOriginal.Descricao();
-            (void)boleto.Banco().MontarCampoNossoNumero(t);
-        }
-    } catch (const vorq::EVorqBoleto&) {
-        // a clear refusal is the expected outcome of bad input
-    }
+    fuzz_cnab::Ler(dados, [&](vorq::TVorqBoleto& boleto) {
+        boleto.Banco().setTipoCobranca(vorq::cobBancoob);
+        vorq::TVorqCedente& c = boleto.Cedente();
+        c.CodigoCedente = QStringLiteral("12345");
+        c.setAgencia(QStringLiteral("3069"));
+        c.setConta(QStringLiteral("12345"));
+        c.ContaDigito = QStringLiteral("6");
+        c.setCNPJCPF(QStringLiteral("11222333000181"));
+        boleto.LeCedenteRetorno = leCedente;
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray entrada(reinterpret_cast<const char*>(data), qsizetype(size));
-    Ler(entrada, false);
-    if (size < 2)
-        return 0;
-    // Splice into a valid file: the first byte picks the layout, the beneficiary mode and the
-    // line, the second the offset.
-    const bool c240 = data[0] & 1;
-    const QByteArray& modelo = c240 ? Modelo240() : Modelo400();
-    const int largura = (c240 ? 240 : 400) + 2;
-    const int linhas = int(modelo.size() / largura);
-    const int linha = (data[0] >> 2) % linhas;
-    const int pos = linha * largura + (data[1] % largura);
-    QByteArray emendado = modelo;
-    emendado.replace(pos, std::min<qsizetype>(entrada.size() - 2, modelo.size() - pos), entrada.mid(2));
-    Ler(emendado, (data[0] & 2) != 0);
-    return 0;
+    return fuzz_cnab::Testar(data, size, Ler, Modelo400(), Modelo240());
 }
