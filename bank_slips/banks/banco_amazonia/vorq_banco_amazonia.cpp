@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "bank_slips/banks/banco_brasil/banco_brasil_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -13,6 +14,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -34,28 +36,12 @@ qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
     return ok ? n : fallback;
 }
 
-// An amount of the title as the record engine takes it; an amount no field can hold is refused.
-Moeda Reais(double valor)
-{
-    if (const auto m = Moeda::TentarDeDouble(valor))
-        return *m;
-    throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
-}
-
 Moeda SeMaiorQueZero(double v) { return v > 0 ? Reais(v) : Moeda(); }
 
 // The first character of a check digit, "0" when there is none.
 QString PrimeiroOuZero(const QString& texto) { return texto.isEmpty() ? QString(Zero) : texto.left(1); }
 
 bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
-
-// A text field filled with blanks on the left: the payer's fields of segment Q are right-aligned.
-Formato XE(int posicao, int tamanho, const char* nome)
-{
-    Formato f = X(posicao, tamanho, nome);
-    f.lado = Lado::Esquerda;
-    return f;
-}
 
 // ---- CNAB 240 remittance ----------------------------------------------------------------------
 
@@ -73,14 +59,6 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Const(Formato f, const char* v) { return zel::cnab::Fixo<Envio>(f, QString::fromLatin1(v)); }
-CampoE Vazio(int p, int t) { return zel::cnab::Fixo<Envio>(X(p, t, "brancos"), QString()); }
-CampoE Zerado(int p, int t) { return zel::cnab::Fixo<Envio>(N(p, t, "zeros"), QString()); }
 
 CampoE Banco() { return Const(N(1, 3, "código do banco"), "003"); }
 CampoE Lote(const char* lote) { return Const(N(4, 4, "lote"), lote); }
@@ -250,17 +228,17 @@ const Registro<Envio>& SegmentoQ()
             Por(N(18, 1, "tipo de inscrição do sacado"),
                 [](const Envio& e) -> Valor { return qint64(e.titulo->Sacado.Pessoa == pJuridica ? 2 : 1); }),
             Por(Z(19, 15, "inscrição do sacado"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CNPJCPF); }),
-            Por(XE(34, 40, "nome do sacado"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.NomeSacado); }),
-            Por(XE(74, 40, "endereço"),
+            Por(XEsquerda(34, 40, "nome do sacado"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.NomeSacado); }),
+            Por(XEsquerda(74, 40, "endereço"),
                 [](const Envio& e) -> Valor {
                     const TVorqSacado& s = e.titulo->Sacado;
                     return RemoverAcentos(s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento);
                 }),
-            Por(XE(114, 15, "bairro"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Bairro); }),
+            Por(XEsquerda(114, 15, "bairro"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Bairro); }),
             // The CEP's digits: a stored hyphen would push its last digit out of the field.
-            Por(XE(129, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),
-            Por(XE(137, 15, "cidade"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Cidade); }),
-            Por(XE(152, 2, "UF"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.UF); }),
+            Por(XEsquerda(129, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),
+            Por(XEsquerda(137, 15, "cidade"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Cidade); }),
+            Por(XEsquerda(152, 2, "UF"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.UF); }),
             Zerado(154, 16),
             Vazio(170, 40),
             Zerado(210, 3),

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "bank_slips/banks/banco_brasil/banco_brasil_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -10,6 +11,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -29,26 +31,10 @@ qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
     return ok ? n : fallback;
 }
 
-// An amount of the title as the record engine takes it; an amount no field can hold is refused.
-Moeda Reais(double valor)
-{
-    if (const auto m = Moeda::TentarDeDouble(valor))
-        return *m;
-    throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
-}
-
 // The first character of a check digit, or the fill the layout wants when there is none.
 QString PrimeiroOu(const QString& texto, QChar fill)
 {
     return texto.isEmpty() ? QString(fill) : texto.left(1);
-}
-
-// A text field filled with blanks on the left (agreements, nosso número and CEP of the 400 layout).
-Formato XE(int posicao, int tamanho, const char* nome)
-{
-    Formato f = X(posicao, tamanho, nome);
-    f.lado = Lado::Esquerda;
-    return f;
 }
 
 // The CNAB 400 lines go upper case letter by letter, accented letters too (É, Ç), so no line
@@ -119,14 +105,6 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Const(Formato f, const char* v) { return zel::cnab::Fixo<Envio>(f, QString::fromLatin1(v)); }
-CampoE Vazio(int p, int t) { return zel::cnab::Fixo<Envio>(X(p, t, "brancos"), QString()); }
-CampoE Zerado(int p, int t) { return zel::cnab::Fixo<Envio>(N(p, t, "zeros"), QString()); }
 
 // ---- CNAB 240 ----
 
@@ -209,7 +187,6 @@ const Registro<Envio>& HeaderLote240()
         });
     return r;
 }
-
 
 CampoE Sequencia(int desvio)
 {
@@ -453,7 +430,7 @@ CampoE Inscricao400(int p)
                        s.Complemento.trimmed();                                                                               \
             }),                                                                                                               \
         Por(X(315, 12, "bairro"), [](const Envio& e) -> Valor { return e.titulo->Sacado.Bairro.trimmed(); }),                \
-        Por(XE(327, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),                 \
+        Por(XEsquerda(327, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),                 \
         Por(X(335, 15, "cidade"), [](const Envio& e) -> Valor { return e.titulo->Sacado.Cidade.trimmed(); }),                 \
         Por(X(350, 2, "UF"), [](const Envio& e) -> Valor { return e.titulo->Sacado.UF; }),                                    \
         Por(X(352, 40, "mensagem"),                                                                                           \
@@ -499,7 +476,7 @@ const Registro<Envio>& Detalhe400Convenio7()
         "detalhe tipo 7", 400,
         {
             Const(N(1, 1, "tipo de registro"), "7"), Inscricao400(2), BB_INICIO_DETALHE,
-            Por(XE(32, 7, "convênio"), [](const Envio& e) -> Valor { return e.cedente().Convenio.trimmed(); }),
+            Por(XEsquerda(32, 7, "convênio"), [](const Envio& e) -> Valor { return e.cedente().Convenio.trimmed(); }),
             Por(X(39, 25, "controle do participante"), [](const Envio& e) -> Valor { return e.titulo->SeuNumero; }),
             Por(Z(64, 17, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
             Zerado(81, 4), Vazio(85, 7),
@@ -515,9 +492,9 @@ const Registro<Envio>& Detalhe400Convenio6()
         "detalhe tipo 1", 400,
         {
             Const(N(1, 1, "tipo de registro"), "1"), Inscricao400(2), BB_INICIO_DETALHE,
-            Por(XE(32, 6, "convênio"), [](const Envio& e) -> Valor { return e.cedente().Convenio.trimmed(); }),
+            Por(XEsquerda(32, 6, "convênio"), [](const Envio& e) -> Valor { return e.cedente().Convenio.trimmed(); }),
             Por(X(38, 25, "controle do participante"), [](const Envio& e) -> Valor { return e.titulo->SeuNumero; }),
-            Por(XE(63, 11, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
+            Por(XEsquerda(63, 11, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
             Por(X(74, 1, "dígito do nosso número"), [](const Envio& e) -> Valor { return e.digito; }),
             Zerado(75, 4), Vazio(79, 7),
             Por(Z(86, 3, "variação da carteira"), [](const Envio& e) -> Valor { return e.cedente().Modalidade.trimmed(); }),
@@ -619,13 +596,6 @@ struct Leitura {
     TVorqBancoBrasil* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Leitura>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Leitura&, const Valor&)>(destino)};
-}
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 // A date field of a return changes the title only when it holds a date.
 void SeData(QDate& destino, const Valor& v)
 {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "bank_slips/banks/banestes/banestes_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -10,7 +11,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
@@ -21,13 +22,6 @@ using VorqUtil::CompletarEsquerda;
 using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
-
-Moeda Reais(double valor)
-{
-    if (const auto m = Moeda::TentarDeDouble(valor))
-        return *m;
-    throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
-}
 
 qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
 {
@@ -56,13 +50,6 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Const(Formato f, const char* v) { return zel::cnab::Fixo<Envio>(f, QString::fromLatin1(v)); }
-CampoE Vazio(int p, int t) { return zel::cnab::Fixo<Envio>(X(p, t, "brancos"), QString()); }
 CampoE Sequencia() { return Por(N(395, 6, "número sequencial"), [](const Envio& e) -> Valor { return e.sequencia; }); }
 
 bool EmissaoCliente(const TVorqCedente& c) { return c.ResponEmissao == tbCliEmite || c.ResponEmissao == tbBancoNaoReemite; }
@@ -189,12 +176,6 @@ struct Leitura {
     TVorqBancoBanestes* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Leitura>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Leitura&, const Valor&)>(destino)};
-}
 double EmReais(const Valor& v) { return Quantia(v).ParaDouble(); }
 
 QString Especie(const QString& codigo)

@@ -1,0 +1,111 @@
+#pragma once
+// The small pieces every bank layout uses around the record engine: field builders that take
+// their context from the record they are declared in, amounts between the title's doubles and
+// the engine's money, and a few formats the manuals share. A layout brings them in with
+// `using namespace zel::cnab::campos;` (kept out of zel::cnab so that argument-dependent lookup
+// never mixes them with a layout's own builders of the same name).
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+#include "bank_slips/cnab/registro_cnab.h"
+#include "bank_slips/vorq_boleto.h"
+#include "platform/text/moeda.h"
+
+namespace zel::cnab::campos {
+
+// A field written from its source; it becomes a Campo<Ctx> of the record it is declared in.
+template <class F>
+struct CampoPor {
+    Formato formato;
+    F fonte;
+    template <class Ctx>
+    operator Campo<Ctx>() const
+    {
+        return Campo<Ctx>{formato, std::function<Valor(const Ctx&)>(fonte), QString()};
+    }
+};
+
+// A constant field, for any record.
+struct CampoConst {
+    Formato formato;
+    Valor valor;
+    template <class Ctx>
+    operator Campo<Ctx>() const
+    {
+        return Campo<Ctx>{formato, {}, valor};
+    }
+};
+
+template <class F>
+CampoPor<F> Por(Formato f, F fonte)
+{
+    return CampoPor<F>{f, std::move(fonte)};
+}
+inline CampoConst Const(Formato f, Valor v) { return CampoConst{f, std::move(v)}; }
+inline CampoConst Vazio(int posicao, int tamanho) { return Const(X(posicao, tamanho, "brancos"), QString()); }
+inline CampoConst Zerado(int posicao, int tamanho) { return Const(N(posicao, tamanho, "zeros"), QString()); }
+
+// A field read into its destination; it becomes a CampoLido<Ctx> of the record it is declared in.
+template <class F>
+struct CampoPara {
+    Formato formato;
+    F destino;
+    template <class Ctx>
+    operator CampoLido<Ctx>() const
+    {
+        return CampoLido<Ctx>{formato, std::function<void(Ctx&, const Valor&)>(destino)};
+    }
+};
+
+// A field read and checked, used by the reader itself rather than stored.
+struct CampoSoLido {
+    Formato formato;
+    template <class Ctx>
+    operator CampoLido<Ctx>() const
+    {
+        return CampoLido<Ctx>{formato, {}};
+    }
+};
+
+template <class F>
+CampoPara<F> Para(Formato f, F destino)
+{
+    return CampoPara<F>{f, std::move(destino)};
+}
+inline CampoSoLido Lido(Formato f) { return CampoSoLido{f}; }
+
+// An amount field read, as the title keeps it.
+inline double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
+
+// An amount of the title as the engine takes it; an amount no field can hold is refused.
+inline zel::texto::Moeda Reais(double valor)
+{
+    const auto m = zel::texto::Moeda::TentarDeDouble(valor);
+    if (!m)
+        throw vorq::EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
+    return *m;
+}
+
+// The same for layouts whose amounts are never negative.
+inline zel::texto::Moeda ReaisNaoNegativos(double valor)
+{
+    const auto m = zel::texto::Moeda::TentarDeDouble(valor);
+    if (!m || valor < 0)
+        throw vorq::EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
+    return *m;
+}
+
+// A text field filled with blanks on the left.
+inline Formato XEsquerda(int posicao, int tamanho, const char* nome)
+{
+    Formato f = X(posicao, tamanho, nome);
+    f.lado = Lado::Esquerda;
+    return f;
+}
+
+// A bank number as the files write it.
+inline QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+} // namespace zel::cnab::campos
