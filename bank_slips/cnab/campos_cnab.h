@@ -12,6 +12,7 @@
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_boleto.h"
 #include "platform/text/moeda.h"
+#include "platform/text/texto.h"
 
 namespace zel::cnab::campos {
 
@@ -107,5 +108,39 @@ inline Formato XEsquerda(int posicao, int tamanho, const char* nome)
 
 // A bank number as the files write it.
 inline QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+// Only the digits of a text.
+inline QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
+
+// A text made of digits only (and not empty).
+inline bool SoDigitos(const QString& t)
+{
+    for (QChar c : t)
+        if (!zel::texto::EhDigito(c))
+            return false;
+    return !t.isEmpty();
+}
+
+// Zero-filled on the left; a longer text keeps its first characters.
+inline QString ZerosEsquerda(const QString& t, int tamanho)
+{
+    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
+}
+
+// A text read as a whole number, or the given value when it is not one.
+inline qint64 NumeroOu(const QString& t, qint64 outro = 0)
+{
+    bool ok = false;
+    const qint64 n = t.trimmed().toLongLong(&ok);
+    return ok ? n : outro;
+}
+
+// A code read as a number that fits an int, or the given value when it is not one.
+inline int CodigoOu(const QString& t, int outro = 0)
+{
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return ok ? n : outro;
+}
 
 } // namespace zel::cnab::campos

@@ -28,14 +28,6 @@ using VorqUtil::SomenteDigitos;
 const QChar Zero = QLatin1Char('0');
 const QString CrLf = QStringLiteral("\r\n");
 
-// A portfolio or account read as a whole number; fallback when it is none.
-qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
 Moeda SeMaiorQueZero(double v) { return v > 0 ? Reais(v) : Moeda(); }
 
 // The first character of a check digit, "0" when there is none.
@@ -175,7 +167,7 @@ const Registro<Envio>& SegmentoP()
             Por(X(36, 1, "dígito da conta"), DigitoConta),
             Vazio(37, 1),
             Por(X(38, 20, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
-            Por(X(58, 1, "carteira"), [](const Envio& e) -> Valor { return QString::number(ComoNumero(e.titulo->Carteira())).left(1); }),
+            Por(X(58, 1, "carteira"), [](const Envio& e) -> Valor { return QString::number(NumeroOu(e.titulo->Carteira())).left(1); }),
             Const(N(59, 1, "cadastramento"), "1"),
             Por(N(60, 1, "tipo de documento"),
                 [](const Envio& e) -> Valor { return qint64(e.cedente().TipoDocumento == 0 ? 1 : e.cedente().TipoDocumento); }),
@@ -370,7 +362,7 @@ QString TVorqBancoAmazonia::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoAmazonia::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QStringLiteral(" / ") + QString::number(ComoNumero(c.Conta())) +
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QStringLiteral(" / ") + QString::number(NumeroOu(c.Conta())) +
            QLatin1Char('-') + c.ContaDigito;
 }
 
@@ -487,9 +479,9 @@ QString TVorqBancoAmazonia::GerarRegistroTransacao240(const TVorqTitulo& ATitulo
     e.movimento = CodigoMovimento(ATitulo.OcorrenciaOriginal.Tipo);
 
     static const qint64 semNumero[] = {11, 12, 15, 17, 31, 51};
-    const qint64 carteira = ComoNumero(ATitulo.Carteira());
+    const qint64 carteira = NumeroOu(ATitulo.Carteira());
     if (std::find(std::begin(semNumero), std::end(semNumero), carteira) != std::end(semNumero) &&
-        e.cedente().ResponEmissao != tbCliEmite && ComoNumero(ATitulo.NossoNumero(), -1) == 0) {
+        e.cedente().ResponEmissao != tbCliEmite && NumeroOu(ATitulo.NossoNumero(), -1) == 0) {
         e.nossoNumero = QString(20, Zero);
     } else {
         e.nossoNumero = FormatarNossoNumero(ATitulo);

@@ -23,14 +23,6 @@ using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
 
-// A portfolio, agreement or document read as a whole number; fallback when it is none.
-qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
 // The first character of a check digit, or the fill the layout wants when there is none.
 QString PrimeiroOu(const QString& texto, QChar fill)
 {
@@ -440,7 +432,7 @@ CampoE Inscricao400(int p)
 
 QString TipoCobranca400(const Envio& e)
 {
-    const qint64 carteira = ComoNumero(e.titulo->Carteira());
+    const qint64 carteira = NumeroOu(e.titulo->Carteira());
     if (carteira != 11 && carteira != 17)
         return {};
     switch (e.cedente().CaracTitulo) {
@@ -580,7 +572,7 @@ QString CodigoCarteira240(const TVorqTitulo& t)
     case tcVendor: c = QStringLiteral("5"); break;
     default: c = QStringLiteral(" "); break;
     }
-    const qint64 p = ComoNumero(t.Carteira());
+    const qint64 p = NumeroOu(t.Carteira());
     if ((p == 11 || p == 12) && c == QLatin1String("1"))
         return c;
     if ((p == 11 || p == 17) && (c == QLatin1String("2") || c == QLatin1String("3")))
@@ -750,7 +742,7 @@ QString TVorqBancoBrasil::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoBrasil::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + QString::number(ComoNumero(c.Conta())) +
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + QString::number(NumeroOu(c.Conta())) +
            QLatin1Char('-') + c.ContaDigito;
 }
 
@@ -779,7 +771,7 @@ QString TVorqBancoBrasil::MontarCodigoBarras(const TVorqTitulo& ATitulo)
         QString a, conta;
         if (k <= 6) {
             a = CompletarEsquerda(SomenteDigitos(c.Agencia()), 4, Zero);
-            conta = VorqUtil::InteiroComZeros(ComoNumero(SomenteDigitos(c.Conta())), 8);
+            conta = VorqUtil::InteiroComZeros(NumeroOu(SomenteDigitos(c.Conta())), 8);
         }
         livre = p + f + a + conta + carteira;
     }
@@ -837,9 +829,9 @@ QString TVorqBancoBrasil::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
     e.codigoCarteira = CodigoCarteira240(ATitulo);
 
     static const qint64 semNumero[] = {11, 12, 15, 17, 31, 51};
-    const qint64 carteira = ComoNumero(ATitulo.Carteira());
+    const qint64 carteira = NumeroOu(ATitulo.Carteira());
     if (std::find(std::begin(semNumero), std::end(semNumero), carteira) != std::end(semNumero) &&
-        e.cedente().ResponEmissao != tbCliEmite && ComoNumero(ATitulo.NossoNumero(), -1) == 0) {
+        e.cedente().ResponEmissao != tbCliEmite && NumeroOu(ATitulo.NossoNumero(), -1) == 0) {
         e.nossoNumero = QString(20, Zero);
     } else {
         e.nossoNumero = FormatarNossoNumero(ATitulo);
@@ -944,7 +936,7 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (ComoNumero(header.left(3), -1) != FNumero)
+    if (NumeroOu(header.left(3), -1) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QDate dataArquivo = Data(LerCampo(header, 1, D8(144, "data de geração")));
     const qint64 numeroArquivo = LerInteiro(header, 1, 158, 6, "número sequencial do arquivo");
@@ -955,7 +947,7 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
     const QString agenciaDigito = LerTexto(header, 1, 58, 1, "dígito da agência").trimmed();
     const QString conta = LerTexto(header, 1, 59, 12, "conta").trimmed();
     const QString contaDigito = LerTexto(header, 1, 71, 1, "dígito da conta").trimmed();
-    const bool fisica = ComoNumero(LerTexto(header, 1, 18, 1, "tipo de inscrição"), -1) == 1;
+    const bool fisica = NumeroOu(LerTexto(header, 1, 18, 1, "tipo de inscrição"), -1) == 1;
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno && documento != SomenteDigitos(c.CNPJCPF()))
@@ -1011,7 +1003,7 @@ void TVorqBancoBrasil::LerRetornoConvenio(const QStringList& ARetorno, bool Conv
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (ComoNumero(header.mid(76, 3), -1) != FNumero)
+    if (NumeroOu(header.mid(76, 3), -1) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
     const QString agencia = LerTexto(header, 1, 27, 4, "agência").trimmed();
@@ -1025,7 +1017,7 @@ void TVorqBancoBrasil::LerRetornoConvenio(const QStringList& ARetorno, bool Conv
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno &&
-        (agencia != SomenteDigitos(c.Agencia()) || ComoNumero(conta, -1) != ComoNumero(SomenteDigitos(c.Conta()), -2)))
+        (agencia != SomenteDigitos(c.Agencia()) || NumeroOu(conta, -1) != NumeroOu(SomenteDigitos(c.Conta()), -2)))
         throw EVorqBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
     b.NumeroArquivo = int(numeroArquivo);
     b.DataArquivo = dataArquivo;

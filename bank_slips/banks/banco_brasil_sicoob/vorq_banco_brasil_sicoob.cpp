@@ -18,13 +18,6 @@ namespace tabelas = banco_brasil_sicoob;
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
 // ---- remittance ---------------------------------------------------------------------------
 
 struct Remessa {
@@ -37,7 +30,6 @@ struct Remessa {
     qint64 valorCobranca = 0;
     qint64 registros = 0, totalCentavos = 0;
 };
-
 
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 const TVorqTitulo& Tit(const Remessa& r) { return *r.titulo; }

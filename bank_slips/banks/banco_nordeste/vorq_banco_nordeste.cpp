@@ -19,21 +19,6 @@ namespace vorq {
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer value keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return QStringLiteral("%1").arg(t, tamanho, QLatin1Char('0')).left(tamanho);
-}
-
-int ComoNumero(const QString& t, int padrao = 0)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : padrao;
-}
-
 qint64 ComoInteiro(const QString& t)
 {
     bool ok = false;
@@ -367,13 +352,13 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& l1 = ARetorno.value(0);
-    if (ComoNumero(LerTexto(l1, 1, 77, 3, "número do banco"), -1) != FNumero)
+    if (CodigoOu(LerTexto(l1, 1, 77, 3, "número do banco"), -1) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QString nome = LerTexto(l1, 1, 47, 30, "nome da empresa").trimmed();
     const QString agencia = LerTexto(l1, 1, 27, FTamanhoAgencia, "agência").trimmed();
     const QString conta = LerTexto(l1, 1, 33, FTamanhoConta, "conta").trimmed();
     const QString contaDigito = LerTexto(l1, 1, 40, 1, "dígito da conta");
-    const int numeroArquivo = ComoNumero(LerTexto(l1, 1, 109, 5, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(l1, 1, 109, 5, "número do arquivo"));
     QDate dataArquivo, dataCredito;
     if (LerTexto(l1, 1, 95, 2) != QLatin1String("00"))
         dataArquivo = Data(LerCampo(l1, 1, D6(95, "data de gravação")));
@@ -381,7 +366,7 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
         dataCredito = Data(LerCampo(l1, 1, D6(120, "data do crédito")));
 
     const QString& l2 = ARetorno.value(1);
-    const int tipoInscricao = ComoNumero(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
+    const int tipoInscricao = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
     const QString documento = tipoInscricao == 11 ? LerTexto(l2, 2, 7, 11, "CPF") : LerTexto(l2, 2, 4, 14, "CNPJ");
 
     TVorqCedente& c = b.Cedente();
@@ -406,7 +391,7 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
         if (!l.startsWith(QLatin1Char('1')))
             continue;
         Lido d{i, detalhe.Valores(l, i + 1), QDate()};
-        if (CodOcorrenciaToTipo(ComoNumero(l.mid(108, 2))) == toRetornoLiquidado && ComoInteiro(l.mid(295, 6)) != 0)
+        if (CodOcorrenciaToTipo(CodigoOu(l.mid(108, 2))) == toRetornoLiquidado && ComoInteiro(l.mid(295, 6)) != 0)
             d.credito = Data(LerCampo(l, i + 1, D6(296, "data do crédito")));
         detalhes.push_back(std::move(d));
     }

@@ -23,13 +23,6 @@ using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
 
-qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
 bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
 
 int ValorDigito(QChar c) { return c.unicode() - '0'; }
@@ -106,7 +99,7 @@ const Registro<Envio>& Transacao()
             Por(Z(94, 14, "inscrição do avalista"),
                 [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
             Por(N(108, 1, "carteira"),
-                [](const Envio& e) -> Valor { return QString::number(qAbs(ComoNumero(e.titulo->Carteira()))).left(1); }),
+                [](const Envio& e) -> Valor { return QString::number(qAbs(NumeroOu(e.titulo->Carteira()))).left(1); }),
             Por(N(109, 2, "código de ocorrência"), [](const Envio& e) -> Valor { return e.ocorrencia; }),
             Por(X(111, 10, "número do documento"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
             Por(D6(121, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
@@ -182,7 +175,7 @@ QString Especie(const QString& codigo)
 {
     if (codigo.trimmed().isEmpty())
         return QStringLiteral("99");
-    switch (ComoNumero(codigo, -1)) {
+    switch (NumeroOu(codigo, -1)) {
     case 1: case 21: return QStringLiteral("DM");
     case 2: case 22: return QStringLiteral("NP");
     case 3: case 23: return QStringLiteral("NS");
@@ -435,7 +428,7 @@ void TVorqBancoBanestes::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (ComoNumero(header.mid(76, 3), -1) != FNumero)
+    if (NumeroOu(header.mid(76, 3), -1) != FNumero)
         throw EVorqBoleto(VorqUtil::TextoNativo(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome));
     const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
     const QString conta = LerTexto(header, 1, 27, 11, "conta").trimmed();
@@ -444,7 +437,7 @@ void TVorqBancoBanestes::LerRetorno400(const QStringList& ARetorno)
     if (ARetorno.size() < 2)
         throw EVorqBoleto(QStringLiteral("Arquivo de retorno sem a linha 2 (primeiro detalhe)."));
     const QString& primeiro = ARetorno.at(1);
-    const qint64 tipo = ComoNumero(LerTexto(primeiro, 2, 2, 2, "tipo de inscrição da empresa"), -1);
+    const qint64 tipo = NumeroOu(LerTexto(primeiro, 2, 2, 2, "tipo de inscrição da empresa"), -1);
     const QString documento = tipo == 1 ? LerTexto(primeiro, 2, 7, 11, "CPF da empresa") : LerTexto(primeiro, 2, 4, 14, "CNPJ da empresa");
 
     TVorqCedente& c = b.Cedente();

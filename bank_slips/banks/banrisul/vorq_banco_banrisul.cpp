@@ -24,8 +24,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
 // Two numbers written with different zero padding (a file's field and a registration) are the
 // same when they differ only in leading zeros.
 bool MesmoNumero(const QString& a, const QString& b)

@@ -15,13 +15,6 @@ namespace vorq {
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
 // Characters 2 and 3 of the beneficiary's modality.
 QString ParModalidade(const TVorqCedente& c) { return c.Modalidade.mid(1, 2); }
 

@@ -17,19 +17,12 @@ namespace vorq {
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
 // Leading digits as a number, 0 when there are none (the manual's "read as an integer").
 qint64 ComoInteiro(const QString& t)
 {
     bool ok = false;
     const qint64 n = t.trimmed().toLongLong(&ok);
     return ok && n >= 0 ? n : 0;
-}
-
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
 }
 
 // ---- remittance ---------------------------------------------------------------------------

@@ -15,29 +15,6 @@ namespace vorq {
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer text keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-bool SoDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (!zel::texto::EhDigito(c))
-            return false;
-    return !t.isEmpty();
-}
-
-qint64 NumeroOu(const QString& t, qint64 outro)
-{
-    bool ok = false;
-    const qint64 n = t.trimmed().toLongLong(&ok);
-    return ok ? n : outro;
-}
-
 QString NumeroDoTitulo(const TVorqTitulo& t) { return t.NumeroDocumento.trimmed(); }
 
 // The file's inscription, set first: a number the validator refuses leaves the beneficiary as it was.

@@ -14,22 +14,6 @@ namespace vorq {
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer text keeps its first characters (the layout's padding).
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-bool SoDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (!zel::texto::EhDigito(c))
-            return false;
-    return !t.isEmpty();
-}
-
 // BRB's modulo 11: weights 2 up to `maior` and back to 2, from the rightmost digit. The plain remainder, or the
 // digit: 1 for remainders 0 and 1, else 11 - remainder.
 int Modulo11BRB(const QString& digitos, int maior, bool resto)
@@ -56,7 +40,6 @@ struct Remessa {
     qint64 titulos = 0;
     QString nossoNumero, instrucao1, parametro1, instrucao2, parametro2;
 };
-
 
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 

@@ -23,13 +23,6 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
 QString DoisDigitos(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // Two texts of digits naming the same number (leading zeros aside); other text must match as is.
@@ -702,14 +695,6 @@ const RegistroLido<Leitura>& Detalhe400Lido()
     return r;
 }
 
-// A whole number of a return field, 0 when it is none.
-int ComoInteiro(const QString& t)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
 } // namespace
 
 TVorqCaixaEconomica::TVorqCaixaEconomica(TVorqBanco* AOwner)
@@ -968,7 +953,7 @@ void TVorqCaixaEconomica::LerRetorno240(const QStringList& ARetorno)
     const QString conta = LerTexto(header, 1, 59, 5, "conta").trimmed();
     const QString digitoConta = LerTexto(header, 1, 64, 1, "dígito da conta");
     const QString nome = LerTexto(header, 1, 73, 30, "nome da empresa").trimmed();
-    const int numeroArquivo = ComoInteiro(LerTexto(header, 1, 158, 6, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(header, 1, 158, 6, "número do arquivo"));
 
     const QString lote = ARetorno.value(1);
     if (lote.size() != 240)
@@ -1017,7 +1002,7 @@ void TVorqCaixaEconomica::LerRetorno240(const QStringList& ARetorno)
             TVorqTitulo& t = *atual;
             const QString motivos = Texto(valores.back());
             t.CodigoLiquidacao = motivos.left(2);
-            t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(ComoInteiro(t.CodigoLiquidacao));
+            t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(CodigoOu(t.CodigoLiquidacao));
             t.Liquidacao.Origem.clear();
             t.Liquidacao.FormaPagto.clear();
             if (QString(t.SeuNumero).remove(QLatin1Char('0')).trimmed().isEmpty()) {
@@ -1026,7 +1011,7 @@ void TVorqCaixaEconomica::LerRetorno240(const QStringList& ARetorno)
             }
             for (int k = 0; k < 5; ++k) {
                 const QString m = motivos.mid(k * 2, 2);
-                const int codigo = ComoInteiro(m);
+                const int codigo = CodigoOu(m);
                 if (codigo == 0)
                     continue;
                 t.MotivoRejeicaoComando.append(m);
@@ -1139,7 +1124,7 @@ void TVorqCaixaEconomica::LerRetorno400(const QStringList& ARetorno)
     TVorqBoleto& b = Boleto();
     FTamanhoMaximoNossoNum = 15;
     const QString header = ARetorno.value(0);
-    if (ComoInteiro(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
+    if (CodigoOu(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     if (header.size() != 400)
         throw ErroCnab(QStringLiteral("Linha 1 com %1 posições; o layout pede 400.").arg(header.size()));
@@ -1147,7 +1132,7 @@ void TVorqCaixaEconomica::LerRetorno400(const QStringList& ARetorno)
     const QString conta = LerTexto(header, 1, 34, 8, "conta").trimmed();
     const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
     const QDate dataArquivo = Data(LerCampo(header, 1, D6(95, "data de gravação")));
-    const int numeroArquivo = ComoInteiro(LerTexto(header, 1, 390, 5, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(header, 1, 390, 5, "número do arquivo"));
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno) {

@@ -17,8 +17,6 @@ namespace tabelas = caixa_sicob;
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
 // Filled on the left with `c`; a longer text keeps its first characters.
 QString Esquerda(const QString& t, int tamanho, QChar c = QLatin1Char('0'))
 {

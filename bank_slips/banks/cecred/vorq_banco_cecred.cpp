@@ -22,8 +22,6 @@ namespace {
 
 const QString Banco = QStringLiteral("085");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
 // The number of a text: its digits read as an integer, 0 when there are none.
 qint64 NumeroDe(const QString& t)
 {
@@ -31,12 +29,6 @@ qint64 NumeroDe(const QString& t)
     bool ok = false;
     const qint64 n = d.toLongLong(&ok);
     return ok ? n : 0;
-}
-
-// Left zero-filled; a longer text keeps its first characters, as the bank's fields do.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
 }
 
 Formato R(int p, int t, const char* n)

@@ -17,30 +17,6 @@ namespace {
 
 const QString CR = QStringLiteral("\r");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer text keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-bool SoDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (!zel::texto::EhDigito(c))
-            return false;
-    return !t.isEmpty();
-}
-
-// A text read as a whole number, or the given value when it is not one.
-qint64 NumeroOu(const QString& t, qint64 outro)
-{
-    bool ok = false;
-    const qint64 n = t.trimmed().toLongLong(&ok);
-    return ok ? n : outro;
-}
-
 QString Cents(double v, int tamanho) { return QStringLiteral("%1").arg(Centavos(Reais(v)), tamanho, 10, QLatin1Char('0')); }
 
 // The portfolio kinds. The title's setter pads a numeric portfolio ("1" is kept as "001"), so

@@ -17,22 +17,6 @@ namespace vorq {
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer value keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return QStringLiteral("%1").arg(t, tamanho, QLatin1Char('0')).left(tamanho);
-}
-
-// A field "read as a number": 0 when it is not one.
-int ComoNumero(const QString& t)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
 struct Remessa {
     const TVorqBoleto* boleto = nullptr;
     const TVorqTitulo* titulo = nullptr;
@@ -90,7 +74,7 @@ const Registro<Remessa>& Transacao400()
             Const(X(102, 3, "IOF e moeda"), QStringLiteral("000")),
             Vazio(105, 1),
             Por(N(106, 2, "terceira instrução"),
-                [](const Remessa& r) -> Valor { return qint64(ComoNumero(r.titulo->Instrucao3)); }),
+                [](const Remessa& r) -> Valor { return qint64(CodigoOu(r.titulo->Instrucao3)); }),
             Por(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira(); }),
             Por(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
             Por(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
@@ -304,7 +288,7 @@ void TVorqBancoSafra::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStr
     for (const auto& [sigla, codigo] : especies)
         if (especie == QLatin1String(sigla))
             r.especie = QLatin1String(codigo);
-    r.instrucao2 = ComoNumero(ATitulo.Instrucao3) >= 1 ? QStringLiteral("10") : ATitulo.Instrucao2.trimmed();
+    r.instrucao2 = CodigoOu(ATitulo.Instrucao3) >= 1 ? QStringLiteral("10") : ATitulo.Instrucao2.trimmed();
     if (!ATitulo.Mensagem.isEmpty())
         r.mensagem = ATitulo.Mensagem.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first().trimmed();
     r.numeroRemessaHeader = ARemessa.isEmpty() ? QString() : ARemessa.first().mid(391, 3);
@@ -323,19 +307,19 @@ void TVorqBancoSafra::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (ComoNumero(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
+    if (CodigoOu(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QString codigoEmpresa = LerTexto(header, 1, 27, 14, "código da empresa").trimmed();
     const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
     const QDate dataArquivo = Data(LerCampo(header, 1, D6(95, "data de gravação")));
-    const int numeroArquivo = ComoNumero(LerTexto(header, 1, 392, 3, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(header, 1, 392, 3, "número do arquivo"));
 
     const QString& l2 = ARetorno.value(1);
     const QString agencia = LerTexto(l2, 2, 18, FTamanhoAgencia, "agência").trimmed();
     const QString agenciaDigito = LerTexto(l2, 2, 22, 1, "dígito da agência").trimmed();
     const QString conta = LerTexto(l2, 2, 23, FTamanhoConta, "conta").trimmed();
     const QString contaDigito = LerTexto(l2, 2, 31, 1, "dígito da conta");
-    const int tipoInscricao = ComoNumero(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
+    const int tipoInscricao = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
     const QString documento = LerTexto(l2, 2, 4, 14, "inscrição");
 
     TVorqCedente& c = b.Cedente();
@@ -376,10 +360,10 @@ void TVorqBancoSafra::LerRetorno400(const QStringList& ARetorno)
         Retorno ctx{this, &b.CriarTituloNaLista()};
         detalhe.Aplicar(valores, ctx);
         TVorqTitulo& t = *ctx.titulo;
-        if (ComoNumero(ARetorno[i].mid(108, 2)) == 3) {
+        if (CodigoOu(ARetorno[i].mid(108, 2)) == 3) {
             const QString motivo = Texto(valores[IndiceMotivo]);
             t.MotivoRejeicaoComando.append(motivo);
-            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, ComoNumero(motivo)));
+            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, CodigoOu(motivo)));
         }
     }
 }

@@ -15,21 +15,6 @@ namespace vorq {
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer value keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return QStringLiteral("%1").arg(t, tamanho, QLatin1Char('0')).left(tamanho);
-}
-
-int ComoNumero(const QString& t, int padrao = 0)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : padrao;
-}
-
 QString AnoAtual() { return QDate::currentDate().toString(QStringLiteral("yy")); }
 
 // The branch's four digits: the layout keeps five, with a leading zero, and the bar code and the
@@ -366,18 +351,18 @@ void TVorqBancoSafraBradesco::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& l1 = ARetorno.value(0);
-    if (ComoNumero(LerTexto(l1, 1, 77, 3, "número do banco"), -1) != FNumero)
+    if (CodigoOu(LerTexto(l1, 1, 77, 3, "número do banco"), -1) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral(" não é um arquivo de retorno do ") + FNome);
     const QString codigoEmpresa = LerTexto(l1, 1, 27, 14, "código da empresa").trimmed();
     const QString nome = LerTexto(l1, 1, 47, 30, "nome da empresa").trimmed();
     const QString agencia = codigoEmpresa.left(5);
     const QString conta = codigoEmpresa.mid(7, FTamanhoConta);
     const QString contaDigito = codigoEmpresa.mid(13, 1);
-    const int numeroArquivo = ComoNumero(LerTexto(l1, 1, 392, 3, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(l1, 1, 392, 3, "número do arquivo"));
     const QDate dataArquivo = Data(LerCampo(l1, 1, D6(95, "data de gravação")));
 
     const QString& l2 = ARetorno.value(1);
-    const bool cpf = ComoNumero(LerTexto(l2, 2, 2, 2, "tipo de inscrição")) == 1;
+    const bool cpf = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição")) == 1;
     const QString documento = cpf ? LerTexto(l2, 2, 7, 11, "CPF") : LerTexto(l2, 2, 4, 14, "CNPJ");
 
     TVorqCedente& c = b.Cedente();
@@ -419,7 +404,7 @@ void TVorqBancoSafraBradesco::LerRetorno400(const QStringList& ARetorno)
         TVorqTitulo& t = *ctx.titulo;
         t.setNossoNumero(QString::number(Inteiro(valores[IndiceNossoNumero])));
         const QString motivo = Texto(valores[IndiceMotivo]);
-        const int codigo = ComoNumero(motivo);
+        const int codigo = CodigoOu(motivo);
         if (codigo > 0) {
             t.MotivoRejeicaoComando.append(motivo);
             t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));

@@ -18,22 +18,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer text keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-bool SoDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (!zel::texto::EhDigito(c))
-            return false;
-    return !t.isEmpty();
-}
-
 // A date the layouts write only from 2000 on; earlier ones and unset ones are zeros.
 QDate Desde2000(const QDate& d) { return d.isValid() && d >= QDate(2000, 1, 1) ? d : QDate(); }
 
@@ -497,14 +481,6 @@ struct Retorno {
     TVorqTitulo* titulo = nullptr;
 };
 
-// The number of a field that may hold anything; -1 when it is not a number.
-int NumeroOu(const QString& t, int outro)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : outro;
-}
-
 const RegistroLido<Retorno>& Detalhe400()
 {
     static const RegistroLido<Retorno> r(
@@ -527,7 +503,7 @@ const RegistroLido<Retorno>& Detalhe400()
             Para(X(174, 2, "espécie"),
                  [](Retorno& r, const Valor& v) {
                      static const char* const especies[] = {nullptr, "DM", "NP", "NS", nullptr, "RC", "DS", "LS"};
-                     const int e = NumeroOu(Texto(v), 0);
+                     const int e = CodigoOu(Texto(v), 0);
                      if (e >= 1 && e <= 7 && especies[e])
                          r.titulo->EspecieDoc = QLatin1String(especies[e]);
                  }),
@@ -928,7 +904,7 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    const int banco = NumeroOu(LerTexto(header, 1, 77, 3, "número do banco"), -1);
+    const int banco = CodigoOu(LerTexto(header, 1, 77, 3, "número do banco"), -1);
     if (banco != 33 && banco != 353)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QString nome = LerTexto(header, 1, 47, 30, "nome do beneficiário").trimmed();
@@ -940,7 +916,7 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
         Digitos(LerTexto(primeira, 2, 22, 8, "conta").trimmed() + LerTexto(primeira, 2, 384, 1, "complemento da conta")), 11);
     const QString digitoConta = LerTexto(primeira, 2, 385, 1, "dígito da conta");
     const QString documento = Digitos(LerTexto(primeira, 2, 4, 14, "inscrição do beneficiário"));
-    const TVorqPessoa tipo = NumeroOu(LerTexto(primeira, 2, 2, 2, "tipo de inscrição"), 0) == 1 ? pFisica : pJuridica;
+    const TVorqPessoa tipo = CodigoOu(LerTexto(primeira, 2, 2, 2, "tipo de inscrição"), 0) == 1 ? pFisica : pJuridica;
 
     // Every detail is read and checked before anything changes.
     const auto& detalhe = Detalhe400();
@@ -966,13 +942,13 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
         Retorno ctx{this, &b.CriarTituloNaLista()};
         detalhe.Aplicar(valores, ctx);
         TVorqTitulo& t = *ctx.titulo;
-        if (NumeroOu(Texto(valores[IndiceQuantidadeMotivos]), 0) > 0) {
+        if (CodigoOu(Texto(valores[IndiceQuantidadeMotivos]), 0) > 0) {
             for (int k = 0; k < 3; ++k) {
                 const QString motivo = l.mid(136 + k * 3, 3);
                 if (motivo == QLatin1String("   "))
                     continue;
                 t.MotivoRejeicaoComando.append(motivo);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(motivo, 0)));
+                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, CodigoOu(motivo, 0)));
             }
         }
     }
@@ -982,7 +958,7 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (NumeroOu(LerTexto(header, 1, 1, 3, "número do banco"), -1) != 33)
+    if (CodigoOu(LerTexto(header, 1, 1, 3, "número do banco"), -1) != 33)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do banco") + CRLF + FNome);
     const QString codigo = LerTexto(header, 1, 53, 9, "código do beneficiário");
     const QString nome = LerTexto(header, 1, 73, 30, "nome do beneficiário");
@@ -993,7 +969,7 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
     const QString documento = Digitos(LerTexto(header, 1, 18, 15, "inscrição do beneficiário")).right(14);
     const TVorqPessoa tipo = LerTexto(header, 1, 17, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;
     const QDate data = Data(LerCampo(header, 1, D8(144, "data de geração")));
-    const int numeroArquivo = NumeroOu(LerTexto(header, 1, 158, 6, "número do arquivo"), 0);
+    const int numeroArquivo = CodigoOu(LerTexto(header, 1, 158, 6, "número do arquivo"), 0);
 
     ConferirCedente(b, documento, Digitos(agencia), conta);
 
@@ -1053,7 +1029,7 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
                 const QString motivos = Texto(valores.back());
                 for (int k = 0; k < 5; ++k) {
                     const QString m = motivos.mid(k * 2, 2);
-                    const int n = NumeroOu(m, 0);
+                    const int n = CodigoOu(m, 0);
                     if (n <= 0)
                         continue;
                     atual->MotivoRejeicaoComando.append(m);

@@ -21,14 +21,6 @@ namespace {
 
 const QString Banco = QStringLiteral("756");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Left zero-filled; a longer text keeps its first characters, as the bank's fields do.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
 // Round(x), halves to even, on the extended-precision product so that 0.05 x 300000 is 15000.
 qint64 Arredondar(long double x)
 {
