@@ -63,23 +63,6 @@ void ChecarMultaPercentual(const TVorqTitulo& t)
                               .arg(t.NumeroDocumento.trimmed()));
 }
 
-// Restores the layout's nosso-número size however a reader ends, so no later title or file
-// inherits the size of a return.
-class TamanhoDuranteLeitura {
-public:
-    TamanhoDuranteLeitura(TVorqBancoClass& banco, int tamanho) : banco_(banco), antes_(banco.TamanhoMaximoNossoNum())
-    {
-        banco_.setTamanhoMaximoNossoNum(tamanho);
-    }
-    ~TamanhoDuranteLeitura() { banco_.setTamanhoMaximoNossoNum(antes_); }
-    TamanhoDuranteLeitura(const TamanhoDuranteLeitura&) = delete;
-    TamanhoDuranteLeitura& operator=(const TamanhoDuranteLeitura&) = delete;
-
-private:
-    TVorqBancoClass& banco_;
-    int antes_;
-};
-
 // ---- remittance ---------------------------------------------------------------------------
 
 // What a record is written from: the component, the title and what this bank derives from it.
@@ -967,7 +950,7 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
     }
 
     b.ListadeBoletos().Clear();
-    TamanhoDuranteLeitura tamanho(*this, 20);
+    TamanhoNossoNumeroRestaurado tamanho(*this, 20);
     const int posicaoNosso = c.Convenio.size() == 6 ? 44 : 45;
     TVorqTitulo* atual = nullptr;
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
@@ -1032,7 +1015,7 @@ void TVorqBancoBrasil::LerRetornoConvenio(const QStringList& ARetorno, bool Conv
     }
 
     b.ListadeBoletos().Clear();
-    TamanhoDuranteLeitura tamanho(*this, Convenio7 ? 20 : 11);
+    TamanhoNossoNumeroRestaurado tamanho(*this, Convenio7 ? 20 : 11);
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
         const QString& l = ARetorno[i];
         const QChar tipo = l.isEmpty() ? QChar() : l.at(0);

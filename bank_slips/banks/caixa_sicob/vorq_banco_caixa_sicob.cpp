@@ -531,19 +531,6 @@ const RegistroLido<Retorno>& Detalhe400Retorno()
     return r;
 }
 
-// Keeps the layout's nosso-número size as it was, whatever a reader sets on the way.
-class TamanhoRestaurado {
-public:
-    explicit TamanhoRestaurado(TVorqBanco& banco) : banco_(banco), anterior_(banco.TamanhoMaximoNossoNum()) {}
-    ~TamanhoRestaurado() { banco_.setTamanhoMaximoNossoNum(anterior_); }
-    TamanhoRestaurado(const TamanhoRestaurado&) = delete;
-    TamanhoRestaurado& operator=(const TamanhoRestaurado&) = delete;
-
-private:
-    TVorqBanco& banco_;
-    int anterior_;
-};
-
 qint64 ComoNumero(const QString& t)
 {
     bool ok = false;
@@ -866,7 +853,7 @@ void TVorqCaixaEconomicaSICOB::LerRetorno240(const QStringList& ARetorno)
         b.DataCreditoLanc = dataCredito;
 
     b.ListadeBoletos().Clear();
-    TamanhoRestaurado restaurar(b.Banco());
+    TamanhoNossoNumeroRestaurado restaurar(b.Banco());
     const auto& t = SegmentoT();
     TVorqTitulo* atual = nullptr;
     for (int i = 1; i + 1 < ARetorno.size(); ++i) {
@@ -923,7 +910,7 @@ void TVorqCaixaEconomicaSICOB::LerRetorno400(const QStringList& ARetorno)
     b.DataArquivo = dataArquivo;
 
     b.ListadeBoletos().Clear();
-    TamanhoRestaurado restaurar(b.Banco());
+    TamanhoNossoNumeroRestaurado restaurar(b.Banco());
     const auto& d = Detalhe400Retorno();
     for (int i = 1; i + 1 < ARetorno.size(); ++i) {
         const QString& l = ARetorno[i];

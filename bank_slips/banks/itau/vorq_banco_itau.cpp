@@ -557,23 +557,6 @@ void AdicionarMotivo(TVorqBancoItau& banco, TVorqTitulo& t, const QString& codig
     t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
 }
 
-// The size the return readers need for their 8-digit nosso números, given back afterwards so
-// that no setting outlives the file.
-class TamanhoNossoNumero {
-public:
-    TamanhoNossoNumero(TVorqBanco& banco, int tamanho) : banco_(banco), antes_(banco.TamanhoMaximoNossoNum())
-    {
-        banco_.setTamanhoMaximoNossoNum(tamanho);
-    }
-    ~TamanhoNossoNumero() { banco_.setTamanhoMaximoNossoNum(antes_); }
-    TamanhoNossoNumero(const TamanhoNossoNumero&) = delete;
-    TamanhoNossoNumero& operator=(const TamanhoNossoNumero&) = delete;
-
-private:
-    TVorqBanco& banco_;
-    int antes_;
-};
-
 } // namespace
 
 TVorqBancoItau::TVorqBancoItau(TVorqBanco* AOwner)
@@ -806,7 +789,8 @@ void TVorqBancoItau::LerRetorno240(const QStringList& ARetorno)
     b.NumeroArquivo = ok ? numero : 0;
 
     b.ListadeBoletos().Clear();
-    TamanhoNossoNumero tamanho(b.Banco(), 8);
+    // The return's nosso números have 8 digits.
+    TamanhoNossoNumeroRestaurado tamanho(b.Banco(), 8);
     const auto& segmentoT = SegmentoT();
     TVorqTitulo* atual = nullptr;
     const int ultimo = int(ARetorno.size()) - 2;

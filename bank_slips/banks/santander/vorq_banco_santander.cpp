@@ -975,13 +975,7 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
 
     // The return's nosso número has 13 digits; the size goes back when the read ends, so the
     // next remittance still writes 12.
-    const int tamanhoAnterior = FTamanhoMaximoNossoNum;
-    FTamanhoMaximoNossoNum = 13;
-    struct Restaurar {
-        int& tamanho;
-        int anterior;
-        ~Restaurar() { tamanho = anterior; }
-    } restaurar{FTamanhoMaximoNossoNum, tamanhoAnterior};
+    TamanhoNossoNumeroRestaurado restaurar(*this, 13);
 
     // Every segment is read and checked before anything changes.
     const auto& segT = SegmentoT();

@@ -471,7 +471,7 @@ void TVorqBancoSicredi::GerarRegistroTrailler400(QStringList& ARemessa)
 void TVorqBancoSicredi::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
-    TamanhoNossoNumeroRestaurado restaurar(FTamanhoMaximoNossoNum);
+    TamanhoNossoNumeroRestaurado restaurar(*this);
     const QString header = ARetorno.value(0);
     if (ComoNumero(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
