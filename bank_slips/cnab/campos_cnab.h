@@ -4,6 +4,7 @@
 // the engine's money, and a few formats the manuals share. A layout brings them in with
 // `using namespace zel::cnab::campos;` (kept out of zel::cnab so that argument-dependent lookup
 // never mixes them with a layout's own builders of the same name).
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -105,6 +106,9 @@ inline Formato XEsquerda(int posicao, int tamanho, const char* nome)
     f.lado = Lado::Esquerda;
     return f;
 }
+
+// A date that is set (the zero date of the old systems, 1899-12-30, counts as none).
+inline bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
 
 // A bank number as the files write it.
 inline QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }

@@ -33,8 +33,6 @@ Moeda SeMaiorQueZero(double v) { return v > 0 ? Reais(v) : Moeda(); }
 // The first character of a check digit, "0" when there is none.
 QString PrimeiroOuZero(const QString& texto) { return texto.isEmpty() ? QString(Zero) : texto.left(1); }
 
-bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
-
 // ---- CNAB 240 remittance ----------------------------------------------------------------------
 
 // What a record is written from.
@@ -135,26 +133,6 @@ const Registro<Envio>& HeaderLote()
     return r;
 }
 
-QString CodigoEspecie(const QString& especie)
-{
-    static const std::pair<const char*, const char*> especies[] = {
-        {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}};
-    for (const auto& [sigla, codigo] : especies)
-        if (especie == QLatin1String(sigla))
-            return QString::fromLatin1(codigo);
-    return especie;
-}
-
-QString CodigoEmissao(TVorqResponEmissao r)
-{
-    switch (r) {
-    case tbBancoEmite: return QStringLiteral("11");
-    case tbBancoReemite: return QStringLiteral("41");
-    case tbBancoNaoReemite: return QStringLiteral("52");
-    default: return QStringLiteral("22");
-    }
-}
-
 const Registro<Envio>& SegmentoP()
 {
     static const Registro<Envio> r(
@@ -171,13 +149,13 @@ const Registro<Envio>& SegmentoP()
             Const(N(59, 1, "cadastramento"), "1"),
             Por(N(60, 1, "tipo de documento"),
                 [](const Envio& e) -> Valor { return qint64(e.cedente().TipoDocumento == 0 ? 1 : e.cedente().TipoDocumento); }),
-            Por(N(61, 2, "emissão e distribuição"), [](const Envio& e) -> Valor { return CodigoEmissao(e.cedente().ResponEmissao); }),
+            Por(N(61, 2, "emissão e distribuição"), [](const Envio& e) -> Valor { return banco_brasil::CodigoEmissao240(e.cedente().ResponEmissao); }),
             Por(X(63, 15, "número do documento"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
             Por(D8(78, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
             Por(V(86, 15, "valor do título"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
             Por(Z(101, 5, "agência cobradora"), [](const Envio& e) -> Valor { return e.cedente().Agencia(); }),
             Por(X(106, 1, "dígito da agência cobradora"), DigitoAgencia),
-            Por(X(107, 2, "espécie do título"), [](const Envio& e) -> Valor { return CodigoEspecie(e.titulo->EspecieDoc); }),
+            Por(X(107, 2, "espécie do título"), [](const Envio& e) -> Valor { return banco_brasil::CodigoEspecie240(e.titulo->EspecieDoc); }),
             Por(X(109, 1, "aceite"), [](const Envio& e) -> Valor { return e.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
             Por(D8(110, "data de emissão"), [](const Envio& e) -> Valor { return e.titulo->DataDocumento; }),
             Por(N(118, 1, "código de juros"), [](const Envio& e) -> Valor { return qint64(e.titulo->ValorMoraJuros > 0 ? 1 : 3); }),
@@ -283,23 +261,6 @@ const Registro<Envio>& TrailerArquivo()
             Vazio(30, 211),
         });
     return r;
-}
-
-QString CodigoMovimento(TVorqTipoOcorrencia tipo)
-{
-    switch (tipo) {
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaConcederDesconto: return QStringLiteral("07");
-    case toRemessaCancelarDesconto: return QStringLiteral("08");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
-    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("12");
-    case toRemessaDispensarJuros: return QStringLiteral("31");
-    default: return QStringLiteral("01");
-    }
 }
 
 } // namespace
@@ -476,7 +437,7 @@ QString TVorqBancoAmazonia::GerarRegistroTransacao240(const TVorqTitulo& ATitulo
     if (indice < 0)
         throw EVorqBoleto(QStringLiteral("Título %1 fora da lista de boletos.").arg(ATitulo.NumeroDocumento.trimmed()));
     e.sequencia = 3 * qint64(indice);
-    e.movimento = CodigoMovimento(ATitulo.OcorrenciaOriginal.Tipo);
+    e.movimento = banco_brasil::CodigoMovimento240(ATitulo.OcorrenciaOriginal.Tipo);
 
     static const qint64 semNumero[] = {11, 12, 15, 17, 31, 51};
     const qint64 carteira = NumeroOu(ATitulo.Carteira());
@@ -489,20 +450,9 @@ QString TVorqBancoAmazonia::GerarRegistroTransacao240(const TVorqTitulo& ATitulo
             e.nossoNumero += CalcularDigitoVerificador(ATitulo);
     }
 
-    const QDate venc = ATitulo.Vencimento(), protesto = ATitulo.DataProtesto();
-    const qint64 dias = DataPositiva(protesto) && venc.isValid() && protesto > venc ? venc.daysTo(protesto) : 0;
-    // Two digits hold the term: a longer one would be cut into another term.
-    if (dias > 99)
-        throw EVorqBoleto(QStringLiteral("Título %1: o %2 aceita no máximo 99 dias para protesto (informado: %3).")
-                              .arg(ATitulo.NumeroDocumento.trimmed(), FNome)
-                              .arg(dias));
-    if (dias > 0) {
-        e.protestoCodigo = dias > 5 ? QStringLiteral("1") : QStringLiteral("2");
-        e.protestoDias = VorqUtil::InteiroComZeros(dias, 2);
-    } else {
-        e.protestoCodigo = QStringLiteral("3");
-        e.protestoDias = QStringLiteral("00");
-    }
+    const auto protesto = banco_brasil::ProtestoSegmentoP(banco_brasil::DiasProtesto(ATitulo, FNome));
+    e.protestoCodigo = protesto.codigo;
+    e.protestoDias = protesto.dias;
     return SegmentoP().Escrever(e) + CrLf + SegmentoQ().Escrever(e) + CrLf + SegmentoR().Escrever(e);
 }
 

@@ -38,22 +38,9 @@ QString Maiusculas(QString linha)
     return linha;
 }
 
-bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
-
-// Whole days from the due date to a later protest date; 0 when there is none. The layouts keep
-// two digits: a longer term would be cut into another one, so it is refused.
-int DiasProtesto(const TVorqTitulo& t)
-{
-    const QDate venc = t.Vencimento(), protesto = t.DataProtesto();
-    if (!DataPositiva(protesto) || !venc.isValid() || protesto <= venc)
-        return 0;
-    const qint64 dias = venc.daysTo(protesto);
-    if (dias > 99)
-        throw EVorqBoleto(QStringLiteral("Título %1: o Banco do Brasil aceita no máximo 99 dias para protesto (informado: %2).")
-                              .arg(t.NumeroDocumento.trimmed())
-                              .arg(dias));
-    return int(dias);
-}
+// Whole days from the due date to a later protest date, 0 when there is none; a term over 99
+// days is refused.
+int DiasProtesto(const TVorqTitulo& t) { return banco_brasil::DiasProtesto(t, QStringLiteral("Banco do Brasil")); }
 
 // The fine field holds a percentage with two places: a fixed amount would be read as percent.
 void ChecarMultaPercentual(const TVorqTitulo& t)
@@ -188,28 +175,13 @@ const Registro<Envio>& SegmentoP()
             Const(N(59, 1, "cadastramento"), "1"),
             Por(N(60, 1, "tipo de documento"), [](const Envio& e) -> Valor { return qint64(e.cedente().TipoDocumento); }),
             Por(N(61, 2, "emissão e distribuição"),
-                [](const Envio& e) -> Valor {
-                    switch (e.cedente().ResponEmissao) {
-                    case tbBancoEmite: return QStringLiteral("11");
-                    case tbBancoReemite: return QStringLiteral("41");
-                    case tbBancoNaoReemite: return QStringLiteral("52");
-                    default: return QStringLiteral("22");
-                    }
-                }),
+                [](const Envio& e) -> Valor { return banco_brasil::CodigoEmissao240(e.cedente().ResponEmissao); }),
             Por(X(63, 15, "número do documento"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
             Por(D8(78, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
             Por(V(86, 15, "valor do título"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
             Zerado(101, 5),
             Vazio(106, 1),
-            Por(X(107, 2, "espécie do título"),
-                [](const Envio& e) -> Valor {
-                    static const std::pair<const char*, const char*> especies[] = {
-                        {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}};
-                    for (const auto& [sigla, codigo] : especies)
-                        if (e.titulo->EspecieDoc == QLatin1String(sigla))
-                            return QString::fromLatin1(codigo);
-                    return e.titulo->EspecieDoc;
-                }),
+            Por(X(107, 2, "espécie do título"), [](const Envio& e) -> Valor { return banco_brasil::CodigoEspecie240(e.titulo->EspecieDoc); }),
             Por(X(109, 1, "aceite"), [](const Envio& e) -> Valor { return e.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
             Por(D8(110, "data de emissão"), [](const Envio& e) -> Valor { return e.titulo->DataDocumento; }),
             Por(N(118, 1, "código de juros"), [](const Envio& e) -> Valor { return qint64(e.titulo->ValorMoraJuros > 0 ? 1 : 3); }),
@@ -505,23 +477,6 @@ const Registro<Envio>& Trailer400()
     return r;
 }
 
-QString CodigoMovimento240(TVorqTipoOcorrencia tipo)
-{
-    switch (tipo) {
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaConcederDesconto: return QStringLiteral("07");
-    case toRemessaCancelarDesconto: return QStringLiteral("08");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
-    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("12");
-    case toRemessaDispensarJuros: return QStringLiteral("31");
-    default: return QStringLiteral("01");
-    }
-}
-
 QString CodigoOcorrencia400(TVorqTipoOcorrencia tipo)
 {
     switch (tipo) {
@@ -808,7 +763,7 @@ QString TVorqBancoBrasil::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
     e.boleto = &Boleto();
     e.titulo = &ATitulo;
     e.sequencia = 3 * qint64(e.boleto->ListadeBoletos().IndexOf(&ATitulo));
-    e.movimento = CodigoMovimento240(ATitulo.OcorrenciaOriginal.Tipo);
+    e.movimento = banco_brasil::CodigoMovimento240(ATitulo.OcorrenciaOriginal.Tipo);
     e.codigoCarteira = CodigoCarteira240(ATitulo);
 
     static const qint64 semNumero[] = {11, 12, 15, 17, 31, 51};
@@ -822,14 +777,9 @@ QString TVorqBancoBrasil::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
             e.nossoNumero += CalcularDigitoVerificador(ATitulo);
     }
 
-    const int dias = DiasProtesto(ATitulo);
-    if (dias > 0) {
-        e.protestoCodigo = dias > 5 ? QStringLiteral("1") : QStringLiteral("2");
-        e.protestoDias = VorqUtil::InteiroComZeros(dias, 2);
-    } else {
-        e.protestoCodigo = QStringLiteral("3");
-        e.protestoDias = QStringLiteral("00");
-    }
+    const auto protesto = banco_brasil::ProtestoSegmentoP(DiasProtesto(ATitulo));
+    e.protestoCodigo = protesto.codigo;
+    e.protestoDias = protesto.dias;
     return SegmentoP().Escrever(e) + QStringLiteral("\r\n") + SegmentoQ().Escrever(e) + QStringLiteral("\r\n") +
            SegmentoR().Escrever(e);
 }

@@ -23,7 +23,6 @@ using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
 
-bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
 
 int ValorDigito(QChar c) { return c.unicode() - '0'; }
 
