@@ -147,4 +147,21 @@ inline int CodigoOu(const QString& t, int outro = 0)
     return ok ? n : outro;
 }
 
+// The FEBRABAN CNAB 240 file trailer, as the banks that keep it declare it: the bank (1-3),
+// batch "9999", record "9", one batch and the file's record count (24-29); positions 30-35 blank,
+// or zero-filled where the bank counts accounts there.
+template <class Ctx, class F>
+Registro<Ctx> TrailerArquivoPadrao240(Campo<Ctx> banco, F registros, bool contasZeradas)
+{
+    if (contasZeradas)
+        return Registro<Ctx>("trailer de arquivo", 240,
+                             {banco, Const(N(4, 4, "lote"), QStringLiteral("9999")), Const(N(8, 1, "tipo de registro"), QStringLiteral("9")),
+                              Vazio(9, 9), Const(N(18, 6, "quantidade de lotes"), QStringLiteral("000001")),
+                              Por(N(24, 6, "quantidade de registros"), std::move(registros)), Zerado(30, 6), Vazio(36, 205)});
+    return Registro<Ctx>("trailer de arquivo", 240,
+                         {banco, Const(N(4, 4, "lote"), QStringLiteral("9999")), Const(N(8, 1, "tipo de registro"), QStringLiteral("9")),
+                          Vazio(9, 9), Const(N(18, 6, "quantidade de lotes"), QStringLiteral("000001")),
+                          Por(N(24, 6, "quantidade de registros"), std::move(registros)), Vazio(30, 211)});
+}
+
 } // namespace zel::cnab::campos

@@ -252,14 +252,8 @@ const Registro<Envio>& TrailerLote()
 
 const Registro<Envio>& TrailerArquivo()
 {
-    static const Registro<Envio> r(
-        "trailer de arquivo", 240,
-        {
-            Banco(), Lote("9999"), TipoRegistro("9"), Vazio(9, 9),
-            Const(N(18, 6, "quantidade de lotes"), "000001"),
-            Por(N(24, 6, "quantidade de registros"), [](const Envio& e) -> Valor { return e.registros; }),
-            Vazio(30, 211),
-        });
+    static const Registro<Envio> r =
+        TrailerArquivoPadrao240<Envio>(Banco(), [](const Envio& e) -> Valor { return e.registros; }, false);
     return r;
 }
 

@@ -387,16 +387,8 @@ const Registro<Remessa>& TrailerLote240()
 
 const Registro<Remessa>& TrailerArquivo240()
 {
-    static const Registro<Remessa> r(
-        "trailer de arquivo", 240,
-        {
-            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("04199999")),
-            Vazio(9, 9),
-            Const(N(18, 6, "lotes"), QStringLiteral("000001")),
-            Por(N(24, 6, "registros do arquivo"), [](const Remessa& r) -> Valor { return r.registrosLote + 2; }),
-            Zerado(30, 6),
-            Vazio(36, 205),
-        });
+    static const Registro<Remessa> r =
+        TrailerArquivoPadrao240<Remessa>(Const(N(1, 3, "banco"), QStringLiteral("041")), [](const Remessa& r) -> Valor { return r.registrosLote + 2; }, true);
     return r;
 }
 

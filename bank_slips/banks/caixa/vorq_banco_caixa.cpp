@@ -385,17 +385,8 @@ const Registro<Envio240>& TrailerLote240()
 
 const Registro<Envio240>& TrailerArquivo240()
 {
-    static const Registro<Envio240> r(
-        "trailer de arquivo", 240,
-        {
-            Banco240(),
-            Const(N(4, 4, "lote"), QStringLiteral("9999")),
-            Const(N(8, 1, "tipo de registro"), QStringLiteral("9")),
-            Vazio(9, 9),
-            Const(N(18, 6, "lotes do arquivo"), QStringLiteral("000001")),
-            Por(N(24, 6, "registros do arquivo"), [](const Envio240& e) -> Valor { return e.registrosArquivo; }),
-            Vazio(30, 211),
-        });
+    static const Registro<Envio240> r =
+        TrailerArquivoPadrao240<Envio240>(Banco240(), [](const Envio240& e) -> Valor { return e.registrosArquivo; }, false);
     return r;
 }
 

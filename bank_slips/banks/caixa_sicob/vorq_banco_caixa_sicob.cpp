@@ -333,17 +333,8 @@ const Registro<Remessa>& TrailerLote()
 
 const Registro<Remessa>& TrailerArquivo()
 {
-    static const Registro<Remessa> r(
-        "trailer de arquivo", 240,
-        {
-            Banco(),
-            Const(X(4, 4, "lote"), QStringLiteral("9999")),
-            Const(X(8, 1, "tipo de registro"), QStringLiteral("9")),
-            Vazio(9, 9),
-            Const(X(18, 6, "lotes"), QStringLiteral("000001")),
-            Por(N(24, 6, "registros no arquivo"), [](const Remessa& r) -> Valor { return 3 * r.titulos + 4; }),
-            Vazio(30, 211),
-        });
+    static const Registro<Remessa> r =
+        TrailerArquivoPadrao240<Remessa>(Banco(), [](const Remessa& r) -> Valor { return 3 * r.titulos + 4; }, false);
     return r;
 }
 

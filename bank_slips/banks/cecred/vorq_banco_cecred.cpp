@@ -467,18 +467,8 @@ const Registro<Totais>& TrailerLote240()
 
 const Registro<Totais>& TrailerArquivo240()
 {
-    using zel::cnab::De;
-    using zel::cnab::Fixo;
-    static const Registro<Totais> r(
-        "trailer de arquivo", 240,
-        {
-            Fixo<Totais>(N(1, 8, "controle"), Banco + QStringLiteral("99999")),
-            Fixo<Totais>(X(9, 9, "brancos"), QString()),
-            Fixo<Totais>(N(18, 6, "lotes"), QStringLiteral("000001")),
-            De<Totais>(N(24, 6, "registros do arquivo"), [](const Totais& t) -> Valor { return 3 * t.titulos + 4; }),
-            Fixo<Totais>(N(30, 6, "contas"), QStringLiteral("000000")),
-            Fixo<Totais>(X(36, 205, "brancos"), QString()),
-        });
+    static const Registro<Totais> r =
+        TrailerArquivoPadrao240<Totais>(Const(N(1, 3, "banco"), Banco), [](const Totais& t) -> Valor { return 3 * t.titulos + 4; }, true);
     return r;
 }
 

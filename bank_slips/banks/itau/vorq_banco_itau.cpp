@@ -234,14 +234,8 @@ const Registro<Envio>& TrailerLote240()
 
 const Registro<Envio>& TrailerArquivo240()
 {
-    static const Registro<Envio> r(
-        "trailer de arquivo", 240,
-        {
-            Banco240(), Const(N(4, 4, "lote"), "9999"), Const(N(8, 1, "tipo de registro"), "9"), Vazio(9, 9),
-            Const(N(18, 6, "lotes"), "000001"),
-            Por(N(24, 6, "registros do arquivo"), [](const Envio& e) -> Valor { return e.registros; }),
-            Zerado(30, 6), Vazio(36, 205),
-        });
+    static const Registro<Envio> r =
+        TrailerArquivoPadrao240<Envio>(Banco240(), [](const Envio& e) -> Valor { return e.registros; }, true);
     return r;
 }
 

@@ -416,16 +416,8 @@ const Registro<Remessa>& TrailerLote240()
 
 const Registro<Remessa>& TrailerArquivo240()
 {
-    static const Registro<Remessa> r(
-        "trailer de arquivo", 240,
-        {
-            Const(X(1, 8, "controle"), QStringLiteral("03399999")),
-            Vazio(9, 9),
-            Const(X(18, 6, "quantidade de lotes"), QStringLiteral("000001")),
-            Por(N(24, 6, "quantidade de registros"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Vazio(30, 211),
-        },
-        true);
+    static const Registro<Remessa> r =
+        TrailerArquivoPadrao240<Remessa>(Const(N(1, 3, "banco"), QStringLiteral("033")), [](const Remessa& r) -> Valor { return r.sequencia; }, false);
     return r;
 }
 

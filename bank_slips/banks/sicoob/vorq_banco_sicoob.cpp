@@ -441,20 +441,8 @@ const Registro<Totais>& TrailerLote240()
 
 const Registro<Totais>& TrailerArquivo240()
 {
-    using zel::cnab::De;
-    using zel::cnab::Fixo;
-    static const Registro<Totais> r(
-        "trailer de arquivo", 240,
-        {
-            Fixo<Totais>(N(1, 3, "banco"), Banco),
-            Fixo<Totais>(N(4, 4, "lote"), QStringLiteral("9999")),
-            Fixo<Totais>(N(8, 1, "tipo de registro"), QStringLiteral("9")),
-            Fixo<Totais>(X(9, 9, "brancos"), QString()),
-            Fixo<Totais>(N(18, 6, "lotes"), QStringLiteral("000001")),
-            De<Totais>(N(24, 6, "registros do arquivo"), [](const Totais& t) -> Valor { return 4 * t.itens; }),
-            Fixo<Totais>(N(30, 6, "contas"), QStringLiteral("000000")),
-            Fixo<Totais>(X(36, 205, "brancos"), QString()),
-        });
+    static const Registro<Totais> r =
+        TrailerArquivoPadrao240<Totais>(Const(N(1, 3, "banco"), Banco), [](const Totais& t) -> Valor { return 4 * t.itens; }, true);
     return r;
 }
 

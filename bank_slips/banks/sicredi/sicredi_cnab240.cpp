@@ -241,17 +241,8 @@ const Registro<Envio>& TrailerLote()
 
 const Registro<Envio>& TrailerArquivo()
 {
-    static const Registro<Envio> r(
-        "trailer de arquivo", 240,
-        {
-            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("74899999")),
-            Vazio(9, 9),
-            Const(N(18, 6, "lotes do arquivo"), QStringLiteral("000001")),
-            Por(N(24, 6, "registros do arquivo"), [](const Envio& e) -> Valor { return 2 * e.itens + 2; }),
-            Zerado(30, 6),
-            Vazio(36, 205),
-        },
-        true);
+    static const Registro<Envio> r =
+        TrailerArquivoPadrao240<Envio>(Const(N(1, 3, "banco"), QStringLiteral("748")), [](const Envio& e) -> Valor { return 2 * e.itens + 2; }, true);
     return r;
 }
 
