@@ -164,4 +164,17 @@ Registro<Ctx> TrailerArquivoPadrao240(Campo<Ctx> banco, F registros, bool contas
                           Por(N(24, 6, "quantidade de registros"), std::move(registros)), Vazio(30, 211)});
 }
 
+// The line number of a CNAB 400 record (395-400), from the context's `sequencia`.
+inline auto Sequencial400()
+{
+    return Por(N(395, 6, "número sequencial"), [](const auto& c) -> Valor { return c.sequencia; });
+}
+
+// The plain CNAB 400 trailer: "9", blanks and the line number the layout counts.
+template <class Ctx>
+Registro<Ctx> TrailerPadrao400(Campo<Ctx> sequencial)
+{
+    return Registro<Ctx>("trailer de remessa", 400, {Const(N(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), sequencial});
+}
+
 } // namespace zel::cnab::campos

@@ -466,8 +466,7 @@ const Registro<Envio>& Multa400()
 
 const Registro<Envio>& Trailer400()
 {
-    static const Registro<Envio> r("trailer de remessa", 400,
-                                   {Const(N(1, 1, "tipo de registro"), "9"), Vazio(2, 393), Sequencia400()});
+    static const Registro<Envio> r = TrailerPadrao400<Envio>(Sequencia400());
     return r;
 }
 

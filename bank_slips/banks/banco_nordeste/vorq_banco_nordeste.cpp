@@ -35,10 +35,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
 const Registro<Remessa>& Header400()
@@ -125,7 +121,7 @@ const Registro<Remessa>& Transacao400()
                    return m.isEmpty() ? QString() : m.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
                 }),
             Const(X(392, 3, "fixo"), QStringLiteral("990")),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -133,9 +129,7 @@ const Registro<Remessa>& Transacao400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r(
-        "trailer de remessa", 400,
-        {Const(X(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial()}, true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 

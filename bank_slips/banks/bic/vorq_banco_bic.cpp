@@ -30,10 +30,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 const TVorqTitulo& Tit(const Remessa& r) { return *r.titulo; }
@@ -131,7 +127,7 @@ const Registro<Remessa>& Detalhe1()
             Vazio(373, 19),
             Por(X(392, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
             Const(X(394, 1, "fixo"), QStringLiteral("9")),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -161,7 +157,7 @@ const Registro<Remessa>& Detalhe2()
             Por(Z(150, 15, "inscrição do avalista"),
                 [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
             Vazio(165, 230),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -170,7 +166,7 @@ const Registro<Remessa>& Detalhe2()
 const Registro<Remessa>& Trailer()
 {
     static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Const(X(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial()},
+                                     {Const(X(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial400()},
                                      true);
     return r;
 }

@@ -41,10 +41,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 
 const Registro<Remessa>& Header400()
 {
@@ -62,7 +58,7 @@ const Registro<Remessa>& Header400()
             Const(X(109, 2, "sistema"), QStringLiteral("MX")),
             Por(N(111, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
             Vazio(118, 277),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -132,7 +128,7 @@ const Registro<Remessa>& Transacao400()
             Por(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.CEP; }),
             Por(X(335, 60, "primeira mensagem"),
                 [](const Remessa& r) -> Valor { return r.mensagem.isEmpty() ? QString() : r.mensagem.first(); }),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -157,7 +153,7 @@ const Registro<Remessa>& Mensagem400()
             Por(X(382, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().ContaDigito; }),
             Por(N(383, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
             Por(X(394, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -165,9 +161,7 @@ const Registro<Remessa>& Mensagem400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Const(N(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial()},
-                                     true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 

@@ -46,10 +46,6 @@ struct Remessa {
 
 using CampoR = Campo<Remessa>;
 CampoR Zeros(int p, int t) { return Const(Z(p, t, "zeros"), QString()); }
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 QString Linha(const Remessa& r, int i) { return i < r.mensagem.size() ? r.mensagem.at(i) : QString(); }
 
@@ -139,7 +135,7 @@ const Registro<Remessa>& Transacao400()
             Por(X(350, 2, "tipo de inscrição do avalista"),
                 [](const Remessa& r) -> Valor { return Pessoa2(r.titulo->Sacado.SacadoAvalista.Pessoa); }),
             Por(X(352, 43, "nome do avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -158,7 +154,7 @@ const Registro<Remessa>& Mensagem400()
             Vazio(322, 45),
             Por(N(367, 3, "carteira"), [](const Remessa& r) -> Valor { return NumeroOu(r.titulo->Carteira(), 0); }),
             Zeros(370, 25),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -166,9 +162,7 @@ const Registro<Remessa>& Mensagem400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Const(X(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial()},
-                                     true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 

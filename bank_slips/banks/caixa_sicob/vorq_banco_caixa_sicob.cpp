@@ -340,11 +340,6 @@ const Registro<Remessa>& TrailerArquivo()
 
 // ---- CNAB 400 -------------------------------------------------------------------------------
 
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
-
 const Registro<Remessa>& Header400()
 {
     static const Registro<Remessa> r(
@@ -444,7 +439,7 @@ const Registro<Remessa>& Detalhe400()
             Const(X(390, 2, "zeros"), QStringLiteral("00")),
             Por(N(392, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
             Const(X(394, 1, "moeda"), QStringLiteral("1")),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -452,9 +447,7 @@ const Registro<Remessa>& Detalhe400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Const(X(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial()},
-                                     true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 

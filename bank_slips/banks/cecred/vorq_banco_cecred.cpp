@@ -96,10 +96,6 @@ CampoR Dinheiro(Formato f, F valor)
 {
     return Por(f, [valor](const Remessa& r) -> Valor { return Reais(valor(r)); });
 }
-CampoR Sequencial400()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 
 const Registro<Remessa>& Header400()
 {
@@ -222,9 +218,7 @@ const Registro<Remessa>& Multa400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r(
-        "trailer de remessa", 400,
-        {Const(N(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial400()}, true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 

@@ -56,10 +56,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 QString Agencia4(const Remessa& r) { return Digitos(Ced(r).Agencia()); }
 QString ContaEDigito(const Remessa& r) { return Digitos(Ced(r).Conta()) + Ced(r).ContaDigito; }
@@ -156,7 +152,7 @@ const Registro<Remessa>& Transacao400()
                 [](const Remessa& r) -> Valor { return Ced(r).ResponEmissao != tbCliEmite ? QStringLiteral("S") : QString(); }),
             Por(X(392, 2, "prazo de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
             Const(X(394, 1, "moeda"), QStringLiteral("9")),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -164,9 +160,7 @@ const Registro<Remessa>& Transacao400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Const(X(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial()},
-                                     true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 

@@ -26,10 +26,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
 const Registro<Remessa>& Header400()
@@ -111,16 +107,14 @@ const Registro<Remessa>& Transacao400()
             Vazio(382, 7),
             Const(X(389, 3, "banco"), QStringLiteral("422")),
             Por(X(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessaHeader; }),
-            Sequencial(),
+            Sequencial400(),
         });
     return r;
 }
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r(
-        "trailer de remessa", 400,
-        {Const(X(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial()}, true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 

@@ -39,10 +39,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
 Formato ZerosDireita(int p, int t, const char* nome)
@@ -123,7 +119,7 @@ const Registro<Remessa>& Transacao400()
             Vazio(382, 7),
             Const(X(389, 3, "banco"), QStringLiteral("422")),
             Por(N(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -139,7 +135,7 @@ const Registro<Remessa>& Trailer400()
             Por(N(369, 8, "quantidade de títulos"), [](const Remessa& r) -> Valor { return r.quantidade; }),
             Por(N(377, 15, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
             Const(N(392, 3, "número do arquivo"), QStringLiteral("001")),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;

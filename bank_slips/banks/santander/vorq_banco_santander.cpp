@@ -75,10 +75,6 @@ struct Remessa {
 
 using CampoR = Campo<Remessa>;
 CampoR Zeros(int p, int t) { return Const(Z(p, t, "zeros"), QString()); }
-CampoR Sequencial()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 QString UltimoDaConta(const Remessa& r) { return Ced(r).Conta().right(1); }
 
@@ -164,7 +160,7 @@ const Registro<Remessa>& Transacao400()
             Vazio(386, 6),
             Por(N(392, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
             Vazio(394, 1),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -186,7 +182,7 @@ const Registro<Remessa>& Mensagem400()
             Por(X(384, 1, "complemento da conta"), [](const Remessa& r) -> Valor { return UltimoDaConta(r); }),
             Por(XEsquerda(385, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
             Vazio(386, 9),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -201,7 +197,7 @@ const Registro<Remessa>& Trailer400()
             Por(N(2, 6, "quantidade de registros"), [](const Remessa& r) -> Valor { return r.quantidade; }),
             Por(V(8, 13, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
             Zeros(21, 374),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;

@@ -77,10 +77,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-CampoR Sequencial400()
-{
-    return Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 template <class F>
 CampoR Dinheiro(Formato f, F valor)
 {
@@ -173,9 +169,7 @@ const Registro<Remessa>& Transacao400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r(
-        "trailer de remessa", 400,
-        {Const(N(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial400()}, true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
