@@ -431,25 +431,17 @@ struct Envio400 {
 };
 
 using Campo400 = Campo<Envio400>;
-template <class F>
-Campo400 Por4(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio400>(f, std::function<Valor(const Envio400&)>(fonte));
-}
-Campo400 Const4(Formato f, const QString& v) { return zel::cnab::Fixo<Envio400>(f, v); }
-Campo400 Brancos400(int p, int t) { return Const4(X(p, t, "brancos"), QString()); }
-Campo400 Sequencia400() { return Por4(N(395, 6, "número sequencial"), [](const Envio400& e) -> Valor { return e.sequencia; }); }
 
 // Positions 2-27 of the detail and the message record: the beneficiary.
-Campo400 InscricaoCedente400() { return Por4(N(2, 2, "tipo de inscrição"), [](const Envio400& e) -> Valor { return e.inscricaoCedente; }); }
+Campo400 InscricaoCedente400() { return Por(N(2, 2, "tipo de inscrição"), [](const Envio400& e) -> Valor { return e.inscricaoCedente; }); }
 Campo400 CnpjCedente400()
 {
-    return Por4(Z(4, 14, "inscrição da empresa"), [](const Envio400& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); });
+    return Por(Z(4, 14, "inscrição da empresa"), [](const Envio400& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); });
 }
-Campo400 Agencia400() { return Por4(Z(18, 4, "agência"), [](const Envio400& e) -> Valor { return e.agencia4; }); }
+Campo400 Agencia400() { return Por(Z(18, 4, "agência"), [](const Envio400& e) -> Valor { return e.agencia4; }); }
 Campo400 CodigoCedente400()
 {
-    return Por4(Z(22, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return Digitos(e.cedente().CodigoCedente); });
+    return Por(Z(22, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return Digitos(e.cedente().CodigoCedente); });
 }
 
 const Registro<Envio400>& Header400()
@@ -457,18 +449,18 @@ const Registro<Envio400>& Header400()
     static const Registro<Envio400> r(
         "header de remessa", 400,
         {
-            Const4(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Const4(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            Por4(X(27, 4, "agência"), [](const Envio400& e) -> Valor { return e.cedente().Agencia().right(4); }),
-            Por4(Z(31, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return e.cedente().CodigoCedente.trimmed(); }),
-            Brancos400(37, 10),
-            Por4(X(47, 30, "nome da empresa"), [](const Envio400& e) -> Valor { return e.cedente().Nome; }),
-            Const4(N(77, 3, "número do banco"), QStringLiteral("104")),
-            Const4(X(80, 15, "nome do banco"), QStringLiteral("C ECON FEDERAL")),
-            Por4(D6(95, "data de gravação"), [](const Envio400& e) -> Valor { return e.hoje; }),
-            Brancos400(101, 289),
-            Por4(N(390, 5, "número da remessa"), [](const Envio400& e) -> Valor { return e.numeroRemessa; }),
-            Const4(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(X(27, 4, "agência"), [](const Envio400& e) -> Valor { return e.cedente().Agencia().right(4); }),
+            Por(Z(31, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return e.cedente().CodigoCedente.trimmed(); }),
+            Vazio(37, 10),
+            Por(X(47, 30, "nome da empresa"), [](const Envio400& e) -> Valor { return e.cedente().Nome; }),
+            Const(N(77, 3, "número do banco"), QStringLiteral("104")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("C ECON FEDERAL")),
+            Por(D6(95, "data de gravação"), [](const Envio400& e) -> Valor { return e.hoje; }),
+            Vazio(101, 289),
+            Por(N(390, 5, "número da remessa"), [](const Envio400& e) -> Valor { return e.numeroRemessa; }),
+            Const(N(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -481,56 +473,56 @@ const Registro<Envio400>& Detalhe400()
     static const Registro<Envio400> r(
         "detalhe", 400,
         {
-            Por4(N(1, 1, "tipo de registro"), [](const Envio400& e) -> Valor { return e.tipoRegistro; }),
+            Por(N(1, 1, "tipo de registro"), [](const Envio400& e) -> Valor { return e.tipoRegistro; }),
             InscricaoCedente400(),
             CnpjCedente400(),
             Agencia400(),
             CodigoCedente400(),
-            Por4(N(28, 2, "emissão e distribuição"), [](const Envio400& e) -> Valor { return e.emissao; }),
-            Const4(N(30, 2, "taxa de permanência"), QStringLiteral("00")),
-            Por4(usoEmpresa, [](const Envio400& e) -> Valor { return Digitos(e.titulo->SeuNumero); }),
-            Por4(N(57, 2, "modalidade"), [](const Envio400& e) -> Valor { return e.modalidade; }),
-            Por4(Z(59, 15, "nosso número"), [](const Envio400& e) -> Valor { return e.nossoNumero15; }),
-            Brancos400(74, 3),
-            Por4(X(77, 30, "mensagem"), [](const Envio400& e) -> Valor { return e.primeiraMensagem; }),
-            Const4(N(107, 2, "carteira"), QStringLiteral("01")),
-            Por4(N(109, 2, "ocorrência"), [](const Envio400& e) -> Valor { return e.ocorrencia; }),
-            Por4(X(111, 10, "número do documento"), [](const Envio400& e) -> Valor { return e.titulo->NumeroDocumento; }),
-            Por4(D6(121, "vencimento"), [](const Envio400& e) -> Valor { return e.titulo->Vencimento(); }),
-            Por4(V(127, 13, "valor do título"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
-            Const4(N(140, 3, "banco cobrador"), QStringLiteral("104")),
-            Const4(N(143, 5, "agência cobradora"), QStringLiteral("00000")),
-            Por4(N(148, 2, "espécie"), [](const Envio400& e) -> Valor { return e.especie; }),
-            Por4(X(150, 1, "aceite"), [](const Envio400& e) -> Valor { return e.aceite; }),
-            Por4(D6(151, "data de emissão"), [](const Envio400& e) -> Valor { return e.titulo->DataDocumento; }),
-            Por4(Z(157, 2, "instrução 1"), [](const Envio400& e) -> Valor { return e.titulo->Instrucao1.trimmed(); }),
-            Por4(Z(159, 2, "instrução 2"), [](const Envio400& e) -> Valor { return e.titulo->Instrucao2.trimmed(); }),
-            Por4(V(161, 13, "juros"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorMoraJuros); }),
-            Por4(N(174, 6, "data do desconto"), [](const Envio400& e) -> Valor { return e.dataDesconto; }),
-            Por4(V(180, 13, "desconto"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorDesconto); }),
-            Por4(V(193, 13, "IOF"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorIOF); }),
-            Por4(V(206, 13, "abatimento"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorAbatimento); }),
-            Por4(N(219, 2, "tipo de inscrição do pagador"),
-                 [](const Envio400& e) -> Valor { return QString(e.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02")); }),
-            Por4(Z(221, 14, "inscrição do pagador"), [](const Envio400& e) -> Valor { return Digitos(e.titulo->Sacado.CNPJCPF); }),
-            Por4(X(235, 40, "nome do pagador"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.NomeSacado; }),
-            Por4(X(275, 40, "endereço do pagador"),
-                 [](const Envio400& e) -> Valor {
+            Por(N(28, 2, "emissão e distribuição"), [](const Envio400& e) -> Valor { return e.emissao; }),
+            Const(N(30, 2, "taxa de permanência"), QStringLiteral("00")),
+            Por(usoEmpresa, [](const Envio400& e) -> Valor { return Digitos(e.titulo->SeuNumero); }),
+            Por(N(57, 2, "modalidade"), [](const Envio400& e) -> Valor { return e.modalidade; }),
+            Por(Z(59, 15, "nosso número"), [](const Envio400& e) -> Valor { return e.nossoNumero15; }),
+            Vazio(74, 3),
+            Por(X(77, 30, "mensagem"), [](const Envio400& e) -> Valor { return e.primeiraMensagem; }),
+            Const(N(107, 2, "carteira"), QStringLiteral("01")),
+            Por(N(109, 2, "ocorrência"), [](const Envio400& e) -> Valor { return e.ocorrencia; }),
+            Por(X(111, 10, "número do documento"), [](const Envio400& e) -> Valor { return e.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Envio400& e) -> Valor { return e.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
+            Const(N(140, 3, "banco cobrador"), QStringLiteral("104")),
+            Const(N(143, 5, "agência cobradora"), QStringLiteral("00000")),
+            Por(N(148, 2, "espécie"), [](const Envio400& e) -> Valor { return e.especie; }),
+            Por(X(150, 1, "aceite"), [](const Envio400& e) -> Valor { return e.aceite; }),
+            Por(D6(151, "data de emissão"), [](const Envio400& e) -> Valor { return e.titulo->DataDocumento; }),
+            Por(Z(157, 2, "instrução 1"), [](const Envio400& e) -> Valor { return e.titulo->Instrucao1.trimmed(); }),
+            Por(Z(159, 2, "instrução 2"), [](const Envio400& e) -> Valor { return e.titulo->Instrucao2.trimmed(); }),
+            Por(V(161, 13, "juros"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorMoraJuros); }),
+            Por(N(174, 6, "data do desconto"), [](const Envio400& e) -> Valor { return e.dataDesconto; }),
+            Por(V(180, 13, "desconto"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorDesconto); }),
+            Por(V(193, 13, "IOF"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorIOF); }),
+            Por(V(206, 13, "abatimento"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorAbatimento); }),
+            Por(N(219, 2, "tipo de inscrição do pagador"),
+                [](const Envio400& e) -> Valor { return QString(e.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02")); }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Envio400& e) -> Valor { return Digitos(e.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Envio400& e) -> Valor {
                      const TVorqSacado& s = e.titulo->Sacado;
                      return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + QLatin1Char(' ') +
                             s.Complemento.trimmed();
-                 }),
-            Por4(X(315, 12, "bairro"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.Bairro; }),
-            Por4(Z(327, 8, "CEP"), [](const Envio400& e) -> Valor { return Digitos(e.titulo->Sacado.CEP); }),
-            Por4(X(335, 15, "cidade"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.Cidade.trimmed(); }),
-            Por4(X(350, 2, "UF"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.UF; }),
-            Por4(D6(352, "data dos juros"), [](const Envio400& e) -> Valor { return e.dataJuros; }),
-            Por4(N(358, 10, "multa"), [](const Envio400& e) -> Valor { return e.multa; }),
-            Por4(X(368, 22, "sacador"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.NomeSacado; }),
-            Const4(N(390, 2, "instrução 3"), QStringLiteral("00")),
-            Por4(N(392, 2, "dias de protesto"), [](const Envio400& e) -> Valor { return e.diasProtesto; }),
-            Const4(N(394, 1, "moeda"), QStringLiteral("1")),
-            Sequencia400(),
+                }),
+            Por(X(315, 12, "bairro"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.Bairro; }),
+            Por(Z(327, 8, "CEP"), [](const Envio400& e) -> Valor { return Digitos(e.titulo->Sacado.CEP); }),
+            Por(X(335, 15, "cidade"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.Cidade.trimmed(); }),
+            Por(X(350, 2, "UF"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.UF; }),
+            Por(D6(352, "data dos juros"), [](const Envio400& e) -> Valor { return e.dataJuros; }),
+            Por(N(358, 10, "multa"), [](const Envio400& e) -> Valor { return e.multa; }),
+            Por(X(368, 22, "sacador"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.NomeSacado; }),
+            Const(N(390, 2, "instrução 3"), QStringLiteral("00")),
+            Por(N(392, 2, "dias de protesto"), [](const Envio400& e) -> Valor { return e.diasProtesto; }),
+            Const(N(394, 1, "moeda"), QStringLiteral("1")),
+            Sequencial400(),
         },
         true);
     return r;
@@ -543,27 +535,27 @@ const Registro<Envio400>& Mensagem400()
     static const Registro<Envio400> r(
         "mensagem tipo 2", 400,
         {
-            Const4(N(1, 1, "tipo de registro"), QStringLiteral("2")),
+            Const(N(1, 1, "tipo de registro"), QStringLiteral("2")),
             InscricaoCedente400(),
             CnpjCedente400(),
             Agencia400(),
             CodigoCedente400(),
-            Brancos400(28, 29),
-            Por4(N(57, 2, "modalidade"), [](const Envio400& e) -> Valor { return e.modalidade; }),
-            Por4(Z(59, 15, "nosso número"), [](const Envio400& e) -> Valor { return e.nossoNumero15; }),
-            Brancos400(74, 33),
-            Const4(N(107, 2, "carteira"), QStringLiteral("01")),
-            Por4(N(109, 2, "ocorrência"), [](const Envio400& e) -> Valor { return e.ocorrencia; }),
-            Brancos400(111, 29),
-            Const4(N(140, 3, "banco"), QStringLiteral("104")),
-            Por4(X(143, 40, "mensagem 1"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 0); }),
-            Por4(X(183, 40, "mensagem 2"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 1); }),
-            Por4(X(223, 40, "mensagem 3"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 2); }),
-            Por4(X(263, 40, "mensagem 4"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 3); }),
-            Por4(X(303, 40, "mensagem 5"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 4); }),
-            Por4(X(343, 40, "mensagem 6"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 5); }),
-            Brancos400(383, 12),
-            Sequencia400(),
+            Vazio(28, 29),
+            Por(N(57, 2, "modalidade"), [](const Envio400& e) -> Valor { return e.modalidade; }),
+            Por(Z(59, 15, "nosso número"), [](const Envio400& e) -> Valor { return e.nossoNumero15; }),
+            Vazio(74, 33),
+            Const(N(107, 2, "carteira"), QStringLiteral("01")),
+            Por(N(109, 2, "ocorrência"), [](const Envio400& e) -> Valor { return e.ocorrencia; }),
+            Vazio(111, 29),
+            Const(N(140, 3, "banco"), QStringLiteral("104")),
+            Por(X(143, 40, "mensagem 1"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 0); }),
+            Por(X(183, 40, "mensagem 2"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 1); }),
+            Por(X(223, 40, "mensagem 3"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 2); }),
+            Por(X(263, 40, "mensagem 4"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 3); }),
+            Por(X(303, 40, "mensagem 5"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 4); }),
+            Por(X(343, 40, "mensagem 6"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 5); }),
+            Vazio(383, 12),
+            Sequencial400(),
         },
         true);
     return r;
@@ -571,9 +563,7 @@ const Registro<Envio400>& Mensagem400()
 
 const Registro<Envio400>& Trailer400()
 {
-    static const Registro<Envio400> r(
-        "trailer de remessa", 400,
-        {Const4(N(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos400(2, 393), Sequencia400()}, true);
+    static const Registro<Envio400> r = TrailerPadrao400<Envio400>(Sequencial400());
     return r;
 }
 
