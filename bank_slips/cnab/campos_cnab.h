@@ -107,6 +107,14 @@ inline Formato XEsquerda(int posicao, int tamanho, const char* nome)
     return f;
 }
 
+// A text field filled with zeros on the right.
+inline Formato ZerosDireita(int posicao, int tamanho, const char* nome)
+{
+    Formato f = Z(posicao, tamanho, nome);
+    f.lado = Lado::Direita;
+    return f;
+}
+
 // A date that is set (the zero date of the old systems, 1899-12-30, counts as none).
 inline bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
 

@@ -31,14 +31,6 @@ bool Convenio870(const QString& convenio)
     return ok && n == 870;
 }
 
-// Text zero-filled on the right (the beneficiary code of the CNAB 240 headers).
-Formato ZDireita(int posicao, int tamanho, const char* nome)
-{
-    Formato f = Z(posicao, tamanho, nome);
-    f.lado = Lado::Direita;
-    return f;
-}
-
 // Days from `de` to `ate` in a field of `digitos` digits; a longer term would be cut into
 // another one, so it is refused.
 QString Dias(const QDate& de, const QDate& ate, int digitos, const TVorqTitulo& t, const QString& oQue)
@@ -97,7 +89,7 @@ const Registro<Remessa>& HeaderArquivo()
             // A CPF or CNPJ is a number: zero-filled on the left like every other.
             Por(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
             Por(Z(33, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia().right(4)); }),
-            Por(ZDireita(37, 11, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Por(ZerosDireita(37, 11, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
             Por(X(48, 1, "DV com agência"), [](const Remessa& r) -> Valor { return r.dvComAgencia; }),
             Vazio(49, 4),
             Por(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
@@ -139,7 +131,7 @@ const Registro<Remessa>& HeaderLote()
             Por(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricao(r); }),
             Por(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
             Por(Z(34, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia().right(4)); }),
-            Por(ZDireita(38, 11, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Por(ZerosDireita(38, 11, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
             Por(X(49, 1, "DV com agência"), [](const Remessa& r) -> Valor { return r.dvComAgencia; }),
             Vazio(50, 4),
             Por(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),

@@ -31,13 +31,6 @@ qint64 NumeroDe(const QString& t)
     return ok ? n : 0;
 }
 
-Formato R(int p, int t, const char* n)
-{
-    Formato f = X(p, t, n);
-    f.preenchimento = QLatin1Char('0');
-    return f;
-}
-
 // The digits of a text as a number, for the parts of the nosso número that must have them.
 qint64 NumeroObrigatorio(const QString& t, const char* campo)
 {
@@ -244,9 +237,9 @@ const Registro<Remessa>& HeaderArquivo240()
             Por(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
             Por(X(33, 20, "convênio"), [](const Remessa& r) -> Valor { return r.c().Convenio; }),
             Por(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            Por(R(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(ZerosDireita(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
             Por(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
-            Por(R(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Por(ZerosDireita(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
             Vazio(72, 1),
             Por(X(73, 30, "nome da empresa"),
                 [](const Remessa& r) -> Valor { return VorqUtil::RemoverAcentos(r.c().Nome.toUpper()); }),
@@ -279,9 +272,9 @@ const Registro<Remessa>& HeaderLote240()
             Por(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
             Por(X(34, 20, "convênio"), [](const Remessa& r) -> Valor { return r.c().Convenio; }),
             Por(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            Por(R(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(ZerosDireita(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
             Por(Z(60, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
-            Por(R(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Por(ZerosDireita(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
             Vazio(73, 1),
             Por(X(74, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
             Vazio(104, 80),
@@ -304,9 +297,9 @@ const Registro<Remessa>& SegmentoP()
             Vazio(15, 1),
             Movimento(),
             Por(Z(18, 5, "agência"), [](const Remessa& r) -> Valor { return r.c().Agencia(); }),
-            Por(R(23, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(ZerosDireita(23, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
             Por(Z(24, 12, "conta"), [](const Remessa& r) -> Valor { return r.c().Conta(); }),
-            Por(R(36, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Por(ZerosDireita(36, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
             Vazio(37, 1),
             Por(X(38, 20, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
             Por(N(58, 1, "característica do título"), [](const Remessa& r) -> Valor { return r.caracteristica; }),

@@ -41,13 +41,6 @@ struct Remessa {
 using CampoR = Campo<Remessa>;
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
-Formato ZerosDireita(int p, int t, const char* nome)
-{
-    Formato f = Z(p, t, nome);
-    f.lado = Lado::Direita;
-    return f;
-}
-
 const Registro<Remessa>& Header400()
 {
     static const Registro<Remessa> r(

@@ -29,13 +29,6 @@ Formato XEsquerda(int posicao, int tamanho, const char* nome, QChar enchimento =
     f.preenchimento = enchimento;
     return f;
 }
-// A text zero-filled on the RIGHT (the transmission code of the CNAB 400 detail).
-Formato ZDireita(int posicao, int tamanho, const char* nome)
-{
-    Formato f = X(posicao, tamanho, nome);
-    f.preenchimento = QLatin1Char('0');
-    return f;
-}
 
 QString NumeroDoTitulo(const TVorqTitulo& t) { return t.NumeroDocumento.trimmed(); }
 
@@ -108,7 +101,7 @@ const Registro<Remessa>& Transacao400()
             Por(X(2, 2, "tipo de inscrição do beneficiário"),
                 [](const Remessa& r) -> Valor { return QString::fromLatin1(Ced(r).TipoInscricao() == pJuridica ? "02" : "01"); }),
             Por(Z(4, 14, "inscrição do beneficiário"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            Por(ZDireita(18, 20, "código de transmissão"),
+            Por(ZerosDireita(18, 20, "código de transmissão"),
                 [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao.trimmed(); }),
             Por(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
             Por(Z(63, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero().right(7); }),

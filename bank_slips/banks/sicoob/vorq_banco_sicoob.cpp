@@ -30,13 +30,6 @@ qint64 Arredondar(long double x)
     return qint64(r);
 }
 
-Formato R(int p, int t, const char* n)
-{
-    Formato f = X(p, t, n);
-    f.preenchimento = QLatin1Char('0');
-    return f;
-}
-
 // Days from the due date to the protest date: calendar days, or the working days the title counted
 // when the record says they are working days. Two digits in both layouts, so a longer term is
 // refused rather than cut into another one.
@@ -192,9 +185,9 @@ const Registro<Remessa>& HeaderArquivo240()
             Vazio(33, 20),
             Const(N(53, 1, "zero"), QStringLiteral("0")),
             Por(Z(54, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            Por(R(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(ZerosDireita(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
             Por(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
-            Por(R(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Por(ZerosDireita(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
             Vazio(72, 1),
             Por(X(73, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
             Const(X(103, 30, "nome do banco"), QStringLiteral("SICOOB")),
