@@ -1,5 +1,5 @@
 #pragma once
-// The small pieces every bank layout uses around the record engine: field builders that take
+// The small helpers every bank layout uses around the record engine: field builders that take
 // their context from the record they are declared in, amounts between the title's doubles and
 // the engine's money, and a few formats the manuals share. A layout brings them in with
 // `using namespace zel::cnab::campos;` (kept out of zel::cnab so that argument-dependent lookup
