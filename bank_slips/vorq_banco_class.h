@@ -117,6 +117,26 @@ protected:
 // a line of another length or a field that is not a number or a date; nothing changes then.
 void LerSegmentoU240(const QString& Linha, int NumeroLinha, TVorqTitulo& ATitulo);
 
+// Gives the layout's TamanhoMaximoNossoNum back however a return reader ends, so no later title
+// or file inherits the size that return needed. Works on the layout or on the facade.
+template <class Banco>
+class TamanhoNossoNumeroRestaurado {
+public:
+    explicit TamanhoNossoNumeroRestaurado(Banco& banco) : banco_(banco), antes_(banco.TamanhoMaximoNossoNum()) {}
+    // The size the reader needs while it runs.
+    TamanhoNossoNumeroRestaurado(Banco& banco, int tamanho) : TamanhoNossoNumeroRestaurado(banco)
+    {
+        banco_.setTamanhoMaximoNossoNum(tamanho);
+    }
+    ~TamanhoNossoNumeroRestaurado() { banco_.setTamanhoMaximoNossoNum(antes_); }
+    TamanhoNossoNumeroRestaurado(const TamanhoNossoNumeroRestaurado&) = delete;
+    TamanhoNossoNumeroRestaurado& operator=(const TamanhoNossoNumeroRestaurado&) = delete;
+
+private:
+    Banco& banco_;
+    int antes_;
+};
+
 // The modulo-10 digit of one field of the digitable line (weights 2, 1, ... from the right).
 int DigitoCampoLinhaDigitavel(QStringView Campo);
 // The digitable line of a 44-digit bar code, as every layout builds it; empty for anything else.

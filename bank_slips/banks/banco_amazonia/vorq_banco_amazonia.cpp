@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "bank_slips/banks/banco_brasil/banco_brasil_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -13,6 +14,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -26,36 +28,10 @@ using VorqUtil::SomenteDigitos;
 const QChar Zero = QLatin1Char('0');
 const QString CrLf = QStringLiteral("\r\n");
 
-// A portfolio or account read as a whole number; fallback when it is none.
-qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
-// An amount of the title as the record engine takes it; an amount no field can hold is refused.
-Moeda Reais(double valor)
-{
-    if (const auto m = Moeda::TentarDeDouble(valor))
-        return *m;
-    throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
-}
-
 Moeda SeMaiorQueZero(double v) { return v > 0 ? Reais(v) : Moeda(); }
 
 // The first character of a check digit, "0" when there is none.
 QString PrimeiroOuZero(const QString& texto) { return texto.isEmpty() ? QString(Zero) : texto.left(1); }
-
-bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
-
-// A text field filled with blanks on the left: the payer's fields of segment Q are right-aligned.
-Formato XE(int posicao, int tamanho, const char* nome)
-{
-    Formato f = X(posicao, tamanho, nome);
-    f.lado = Lado::Esquerda;
-    return f;
-}
 
 // ---- CNAB 240 remittance ----------------------------------------------------------------------
 
@@ -73,14 +49,6 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Const(Formato f, const char* v) { return zel::cnab::Fixo<Envio>(f, QString::fromLatin1(v)); }
-CampoE Vazio(int p, int t) { return zel::cnab::Fixo<Envio>(X(p, t, "brancos"), QString()); }
-CampoE Zerado(int p, int t) { return zel::cnab::Fixo<Envio>(N(p, t, "zeros"), QString()); }
 
 CampoE Banco() { return Const(N(1, 3, "código do banco"), "003"); }
 CampoE Lote(const char* lote) { return Const(N(4, 4, "lote"), lote); }
@@ -165,26 +133,6 @@ const Registro<Envio>& HeaderLote()
     return r;
 }
 
-QString CodigoEspecie(const QString& especie)
-{
-    static const std::pair<const char*, const char*> especies[] = {
-        {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}};
-    for (const auto& [sigla, codigo] : especies)
-        if (especie == QLatin1String(sigla))
-            return QString::fromLatin1(codigo);
-    return especie;
-}
-
-QString CodigoEmissao(TVorqResponEmissao r)
-{
-    switch (r) {
-    case tbBancoEmite: return QStringLiteral("11");
-    case tbBancoReemite: return QStringLiteral("41");
-    case tbBancoNaoReemite: return QStringLiteral("52");
-    default: return QStringLiteral("22");
-    }
-}
-
 const Registro<Envio>& SegmentoP()
 {
     static const Registro<Envio> r(
@@ -197,17 +145,17 @@ const Registro<Envio>& SegmentoP()
             Por(X(36, 1, "dígito da conta"), DigitoConta),
             Vazio(37, 1),
             Por(X(38, 20, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
-            Por(X(58, 1, "carteira"), [](const Envio& e) -> Valor { return QString::number(ComoNumero(e.titulo->Carteira())).left(1); }),
+            Por(X(58, 1, "carteira"), [](const Envio& e) -> Valor { return QString::number(NumeroOu(e.titulo->Carteira())).left(1); }),
             Const(N(59, 1, "cadastramento"), "1"),
             Por(N(60, 1, "tipo de documento"),
                 [](const Envio& e) -> Valor { return qint64(e.cedente().TipoDocumento == 0 ? 1 : e.cedente().TipoDocumento); }),
-            Por(N(61, 2, "emissão e distribuição"), [](const Envio& e) -> Valor { return CodigoEmissao(e.cedente().ResponEmissao); }),
+            Por(N(61, 2, "emissão e distribuição"), [](const Envio& e) -> Valor { return banco_brasil::CodigoEmissao240(e.cedente().ResponEmissao); }),
             Por(X(63, 15, "número do documento"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
             Por(D8(78, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
             Por(V(86, 15, "valor do título"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
             Por(Z(101, 5, "agência cobradora"), [](const Envio& e) -> Valor { return e.cedente().Agencia(); }),
             Por(X(106, 1, "dígito da agência cobradora"), DigitoAgencia),
-            Por(X(107, 2, "espécie do título"), [](const Envio& e) -> Valor { return CodigoEspecie(e.titulo->EspecieDoc); }),
+            Por(X(107, 2, "espécie do título"), [](const Envio& e) -> Valor { return banco_brasil::CodigoEspecie240(e.titulo->EspecieDoc); }),
             Por(X(109, 1, "aceite"), [](const Envio& e) -> Valor { return e.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
             Por(D8(110, "data de emissão"), [](const Envio& e) -> Valor { return e.titulo->DataDocumento; }),
             Por(N(118, 1, "código de juros"), [](const Envio& e) -> Valor { return qint64(e.titulo->ValorMoraJuros > 0 ? 1 : 3); }),
@@ -250,17 +198,17 @@ const Registro<Envio>& SegmentoQ()
             Por(N(18, 1, "tipo de inscrição do sacado"),
                 [](const Envio& e) -> Valor { return qint64(e.titulo->Sacado.Pessoa == pJuridica ? 2 : 1); }),
             Por(Z(19, 15, "inscrição do sacado"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CNPJCPF); }),
-            Por(XE(34, 40, "nome do sacado"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.NomeSacado); }),
-            Por(XE(74, 40, "endereço"),
+            Por(XEsquerda(34, 40, "nome do sacado"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.NomeSacado); }),
+            Por(XEsquerda(74, 40, "endereço"),
                 [](const Envio& e) -> Valor {
                     const TVorqSacado& s = e.titulo->Sacado;
                     return RemoverAcentos(s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento);
                 }),
-            Por(XE(114, 15, "bairro"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Bairro); }),
+            Por(XEsquerda(114, 15, "bairro"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Bairro); }),
             // The CEP's digits: a stored hyphen would push its last digit out of the field.
-            Por(XE(129, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),
-            Por(XE(137, 15, "cidade"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Cidade); }),
-            Por(XE(152, 2, "UF"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.UF); }),
+            Por(XEsquerda(129, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),
+            Por(XEsquerda(137, 15, "cidade"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Cidade); }),
+            Por(XEsquerda(152, 2, "UF"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.UF); }),
             Zerado(154, 16),
             Vazio(170, 40),
             Zerado(210, 3),
@@ -304,32 +252,9 @@ const Registro<Envio>& TrailerLote()
 
 const Registro<Envio>& TrailerArquivo()
 {
-    static const Registro<Envio> r(
-        "trailer de arquivo", 240,
-        {
-            Banco(), Lote("9999"), TipoRegistro("9"), Vazio(9, 9),
-            Const(N(18, 6, "quantidade de lotes"), "000001"),
-            Por(N(24, 6, "quantidade de registros"), [](const Envio& e) -> Valor { return e.registros; }),
-            Vazio(30, 211),
-        });
+    static const Registro<Envio> r =
+        TrailerArquivoPadrao240<Envio>(Banco(), [](const Envio& e) -> Valor { return e.registros; }, false);
     return r;
-}
-
-QString CodigoMovimento(TVorqTipoOcorrencia tipo)
-{
-    switch (tipo) {
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaConcederDesconto: return QStringLiteral("07");
-    case toRemessaCancelarDesconto: return QStringLiteral("08");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
-    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("12");
-    case toRemessaDispensarJuros: return QStringLiteral("31");
-    default: return QStringLiteral("01");
-    }
 }
 
 } // namespace
@@ -392,7 +317,7 @@ QString TVorqBancoAmazonia::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoAmazonia::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QStringLiteral(" / ") + QString::number(ComoNumero(c.Conta())) +
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QStringLiteral(" / ") + QString::number(NumeroOu(c.Conta())) +
            QLatin1Char('-') + c.ContaDigito;
 }
 
@@ -506,12 +431,12 @@ QString TVorqBancoAmazonia::GerarRegistroTransacao240(const TVorqTitulo& ATitulo
     if (indice < 0)
         throw EVorqBoleto(QStringLiteral("Título %1 fora da lista de boletos.").arg(ATitulo.NumeroDocumento.trimmed()));
     e.sequencia = 3 * qint64(indice);
-    e.movimento = CodigoMovimento(ATitulo.OcorrenciaOriginal.Tipo);
+    e.movimento = banco_brasil::CodigoMovimento240(ATitulo.OcorrenciaOriginal.Tipo);
 
     static const qint64 semNumero[] = {11, 12, 15, 17, 31, 51};
-    const qint64 carteira = ComoNumero(ATitulo.Carteira());
+    const qint64 carteira = NumeroOu(ATitulo.Carteira());
     if (std::find(std::begin(semNumero), std::end(semNumero), carteira) != std::end(semNumero) &&
-        e.cedente().ResponEmissao != tbCliEmite && ComoNumero(ATitulo.NossoNumero(), -1) == 0) {
+        e.cedente().ResponEmissao != tbCliEmite && NumeroOu(ATitulo.NossoNumero(), -1) == 0) {
         e.nossoNumero = QString(20, Zero);
     } else {
         e.nossoNumero = FormatarNossoNumero(ATitulo);
@@ -519,20 +444,9 @@ QString TVorqBancoAmazonia::GerarRegistroTransacao240(const TVorqTitulo& ATitulo
             e.nossoNumero += CalcularDigitoVerificador(ATitulo);
     }
 
-    const QDate venc = ATitulo.Vencimento(), protesto = ATitulo.DataProtesto();
-    const qint64 dias = DataPositiva(protesto) && venc.isValid() && protesto > venc ? venc.daysTo(protesto) : 0;
-    // Two digits hold the term: a longer one would be cut into another term.
-    if (dias > 99)
-        throw EVorqBoleto(QStringLiteral("Título %1: o %2 aceita no máximo 99 dias para protesto (informado: %3).")
-                              .arg(ATitulo.NumeroDocumento.trimmed(), FNome)
-                              .arg(dias));
-    if (dias > 0) {
-        e.protestoCodigo = dias > 5 ? QStringLiteral("1") : QStringLiteral("2");
-        e.protestoDias = VorqUtil::InteiroComZeros(dias, 2);
-    } else {
-        e.protestoCodigo = QStringLiteral("3");
-        e.protestoDias = QStringLiteral("00");
-    }
+    const auto protesto = banco_brasil::ProtestoSegmentoP(banco_brasil::DiasProtesto(ATitulo, FNome));
+    e.protestoCodigo = protesto.codigo;
+    e.protestoDias = protesto.dias;
     return SegmentoP().Escrever(e) + CrLf + SegmentoQ().Escrever(e) + CrLf + SegmentoR().Escrever(e);
 }
 

@@ -2,6 +2,11 @@
 // list them.
 #include "bank_slips/banks/banco_brasil/banco_brasil_tabelas.h"
 
+#include "bank_slips/cnab/campos_cnab.h"
+#include "bank_slips/vorq_boleto.h"
+#include "bank_slips/vorq_titulo.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -453,6 +458,63 @@ QString CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia tipo, int codigo, TVorq
         s = Em(Entrada, codigo);
     }
     return s.isEmpty() ? r : s;
+}
+
+QString CodigoMovimento240(TVorqTipoOcorrencia tipo)
+{
+    switch (tipo) {
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaConcederDesconto: return QStringLiteral("07");
+    case toRemessaCancelarDesconto: return QStringLiteral("08");
+    case toRemessaProtestar: return QStringLiteral("09");
+    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
+    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("12");
+    case toRemessaDispensarJuros: return QStringLiteral("31");
+    default: return QStringLiteral("01");
+    }
+}
+
+QString CodigoEspecie240(const QString& especie)
+{
+    static const std::pair<const char*, const char*> especies[] = {
+        {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}};
+    for (const auto& [sigla, codigo] : especies)
+        if (especie == QLatin1String(sigla))
+            return QString::fromLatin1(codigo);
+    return especie;
+}
+
+QString CodigoEmissao240(TVorqResponEmissao emissao)
+{
+    switch (emissao) {
+    case tbBancoEmite: return QStringLiteral("11");
+    case tbBancoReemite: return QStringLiteral("41");
+    case tbBancoNaoReemite: return QStringLiteral("52");
+    default: return QStringLiteral("22");
+    }
+}
+
+int DiasProtesto(const TVorqTitulo& titulo, const QString& banco)
+{
+    const QDate venc = titulo.Vencimento(), protesto = titulo.DataProtesto();
+    if (!zel::cnab::campos::DataPositiva(protesto) || !venc.isValid() || protesto <= venc)
+        return 0;
+    const qint64 dias = venc.daysTo(protesto);
+    if (dias > 99)
+        throw EVorqBoleto(QStringLiteral("Título %1: o %2 aceita no máximo 99 dias para protesto (informado: %3).")
+                              .arg(titulo.NumeroDocumento.trimmed(), banco)
+                              .arg(dias));
+    return int(dias);
+}
+
+Protesto240 ProtestoSegmentoP(int dias)
+{
+    if (dias > 0)
+        return {dias > 5 ? QStringLiteral("1") : QStringLiteral("2"), VorqUtil::InteiroComZeros(dias, 2)};
+    return {QStringLiteral("3"), QStringLiteral("00")};
 }
 
 } // namespace vorq::banco_brasil

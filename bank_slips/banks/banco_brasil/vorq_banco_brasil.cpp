@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "bank_slips/banks/banco_brasil/banco_brasil_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -10,6 +11,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -21,34 +23,10 @@ using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
 
-// A portfolio, agreement or document read as a whole number; fallback when it is none.
-qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
-// An amount of the title as the record engine takes it; an amount no field can hold is refused.
-Moeda Reais(double valor)
-{
-    if (const auto m = Moeda::TentarDeDouble(valor))
-        return *m;
-    throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
-}
-
 // The first character of a check digit, or the fill the layout wants when there is none.
 QString PrimeiroOu(const QString& texto, QChar fill)
 {
     return texto.isEmpty() ? QString(fill) : texto.left(1);
-}
-
-// A text field filled with blanks on the left (agreements, nosso número and CEP of the 400 layout).
-Formato XE(int posicao, int tamanho, const char* nome)
-{
-    Formato f = X(posicao, tamanho, nome);
-    f.lado = Lado::Esquerda;
-    return f;
 }
 
 // The CNAB 400 lines go upper case letter by letter, accented letters too (É, Ç), so no line
@@ -60,22 +38,9 @@ QString Maiusculas(QString linha)
     return linha;
 }
 
-bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
-
-// Whole days from the due date to a later protest date; 0 when there is none. The layouts keep
-// two digits: a longer term would be cut into another one, so it is refused.
-int DiasProtesto(const TVorqTitulo& t)
-{
-    const QDate venc = t.Vencimento(), protesto = t.DataProtesto();
-    if (!DataPositiva(protesto) || !venc.isValid() || protesto <= venc)
-        return 0;
-    const qint64 dias = venc.daysTo(protesto);
-    if (dias > 99)
-        throw EVorqBoleto(QStringLiteral("Título %1: o Banco do Brasil aceita no máximo 99 dias para protesto (informado: %2).")
-                              .arg(t.NumeroDocumento.trimmed())
-                              .arg(dias));
-    return int(dias);
-}
+// Whole days from the due date to a later protest date, 0 when there is none; a term over 99
+// days is refused.
+int DiasProtesto(const TVorqTitulo& t) { return banco_brasil::DiasProtesto(t, QStringLiteral("Banco do Brasil")); }
 
 // The fine field holds a percentage with two places: a fixed amount would be read as percent.
 void ChecarMultaPercentual(const TVorqTitulo& t)
@@ -84,23 +49,6 @@ void ChecarMultaPercentual(const TVorqTitulo& t)
         throw EVorqBoleto(QStringLiteral("Título %1: o Banco do Brasil recebe a multa apenas em percentual.")
                               .arg(t.NumeroDocumento.trimmed()));
 }
-
-// Restores the layout's nosso-número size however a reader ends, so no later title or file
-// inherits the size of a return.
-class TamanhoDuranteLeitura {
-public:
-    TamanhoDuranteLeitura(TVorqBancoClass& banco, int tamanho) : banco_(banco), antes_(banco.TamanhoMaximoNossoNum())
-    {
-        banco_.setTamanhoMaximoNossoNum(tamanho);
-    }
-    ~TamanhoDuranteLeitura() { banco_.setTamanhoMaximoNossoNum(antes_); }
-    TamanhoDuranteLeitura(const TamanhoDuranteLeitura&) = delete;
-    TamanhoDuranteLeitura& operator=(const TamanhoDuranteLeitura&) = delete;
-
-private:
-    TVorqBancoClass& banco_;
-    int antes_;
-};
 
 // ---- remittance ---------------------------------------------------------------------------
 
@@ -119,14 +67,6 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Const(Formato f, const char* v) { return zel::cnab::Fixo<Envio>(f, QString::fromLatin1(v)); }
-CampoE Vazio(int p, int t) { return zel::cnab::Fixo<Envio>(X(p, t, "brancos"), QString()); }
-CampoE Zerado(int p, int t) { return zel::cnab::Fixo<Envio>(N(p, t, "zeros"), QString()); }
 
 // ---- CNAB 240 ----
 
@@ -210,7 +150,6 @@ const Registro<Envio>& HeaderLote240()
     return r;
 }
 
-
 CampoE Sequencia(int desvio)
 {
     return Por(N(9, 5, "sequencial do registro"), [desvio](const Envio& e) -> Valor { return e.sequencia + desvio; });
@@ -236,28 +175,13 @@ const Registro<Envio>& SegmentoP()
             Const(N(59, 1, "cadastramento"), "1"),
             Por(N(60, 1, "tipo de documento"), [](const Envio& e) -> Valor { return qint64(e.cedente().TipoDocumento); }),
             Por(N(61, 2, "emissão e distribuição"),
-                [](const Envio& e) -> Valor {
-                    switch (e.cedente().ResponEmissao) {
-                    case tbBancoEmite: return QStringLiteral("11");
-                    case tbBancoReemite: return QStringLiteral("41");
-                    case tbBancoNaoReemite: return QStringLiteral("52");
-                    default: return QStringLiteral("22");
-                    }
-                }),
+                [](const Envio& e) -> Valor { return banco_brasil::CodigoEmissao240(e.cedente().ResponEmissao); }),
             Por(X(63, 15, "número do documento"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
             Por(D8(78, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
             Por(V(86, 15, "valor do título"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
             Zerado(101, 5),
             Vazio(106, 1),
-            Por(X(107, 2, "espécie do título"),
-                [](const Envio& e) -> Valor {
-                    static const std::pair<const char*, const char*> especies[] = {
-                        {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}};
-                    for (const auto& [sigla, codigo] : especies)
-                        if (e.titulo->EspecieDoc == QLatin1String(sigla))
-                            return QString::fromLatin1(codigo);
-                    return e.titulo->EspecieDoc;
-                }),
+            Por(X(107, 2, "espécie do título"), [](const Envio& e) -> Valor { return banco_brasil::CodigoEspecie240(e.titulo->EspecieDoc); }),
             Por(X(109, 1, "aceite"), [](const Envio& e) -> Valor { return e.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
             Por(D8(110, "data de emissão"), [](const Envio& e) -> Valor { return e.titulo->DataDocumento; }),
             Por(N(118, 1, "código de juros"), [](const Envio& e) -> Valor { return qint64(e.titulo->ValorMoraJuros > 0 ? 1 : 3); }),
@@ -362,14 +286,8 @@ const Registro<Envio>& TrailerLote240()
 
 const Registro<Envio>& TrailerArquivo240()
 {
-    static const Registro<Envio> r(
-        "trailer de arquivo", 240,
-        {
-            Banco240(), Lote("9999"), TipoRegistro("9"), Vazio(9, 9),
-            Const(N(18, 6, "quantidade de lotes"), "000001"),
-            Por(N(24, 6, "quantidade de registros"), [](const Envio& e) -> Valor { return e.registros; }),
-            Vazio(30, 211),
-        });
+    static const Registro<Envio> r =
+        TrailerArquivoPadrao240<Envio>(Banco240(), [](const Envio& e) -> Valor { return e.registros; }, false);
     return r;
 }
 
@@ -453,7 +371,7 @@ CampoE Inscricao400(int p)
                        s.Complemento.trimmed();                                                                               \
             }),                                                                                                               \
         Por(X(315, 12, "bairro"), [](const Envio& e) -> Valor { return e.titulo->Sacado.Bairro.trimmed(); }),                \
-        Por(XE(327, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),                 \
+        Por(XEsquerda(327, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),                 \
         Por(X(335, 15, "cidade"), [](const Envio& e) -> Valor { return e.titulo->Sacado.Cidade.trimmed(); }),                 \
         Por(X(350, 2, "UF"), [](const Envio& e) -> Valor { return e.titulo->Sacado.UF; }),                                    \
         Por(X(352, 40, "mensagem"),                                                                                           \
@@ -463,7 +381,7 @@ CampoE Inscricao400(int p)
 
 QString TipoCobranca400(const Envio& e)
 {
-    const qint64 carteira = ComoNumero(e.titulo->Carteira());
+    const qint64 carteira = NumeroOu(e.titulo->Carteira());
     if (carteira != 11 && carteira != 17)
         return {};
     switch (e.cedente().CaracTitulo) {
@@ -499,7 +417,7 @@ const Registro<Envio>& Detalhe400Convenio7()
         "detalhe tipo 7", 400,
         {
             Const(N(1, 1, "tipo de registro"), "7"), Inscricao400(2), BB_INICIO_DETALHE,
-            Por(XE(32, 7, "convênio"), [](const Envio& e) -> Valor { return e.cedente().Convenio.trimmed(); }),
+            Por(XEsquerda(32, 7, "convênio"), [](const Envio& e) -> Valor { return e.cedente().Convenio.trimmed(); }),
             Por(X(39, 25, "controle do participante"), [](const Envio& e) -> Valor { return e.titulo->SeuNumero; }),
             Por(Z(64, 17, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
             Zerado(81, 4), Vazio(85, 7),
@@ -515,9 +433,9 @@ const Registro<Envio>& Detalhe400Convenio6()
         "detalhe tipo 1", 400,
         {
             Const(N(1, 1, "tipo de registro"), "1"), Inscricao400(2), BB_INICIO_DETALHE,
-            Por(XE(32, 6, "convênio"), [](const Envio& e) -> Valor { return e.cedente().Convenio.trimmed(); }),
+            Por(XEsquerda(32, 6, "convênio"), [](const Envio& e) -> Valor { return e.cedente().Convenio.trimmed(); }),
             Por(X(38, 25, "controle do participante"), [](const Envio& e) -> Valor { return e.titulo->SeuNumero; }),
-            Por(XE(63, 11, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
+            Por(XEsquerda(63, 11, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
             Por(X(74, 1, "dígito do nosso número"), [](const Envio& e) -> Valor { return e.digito; }),
             Zerado(75, 4), Vazio(79, 7),
             Por(Z(86, 3, "variação da carteira"), [](const Envio& e) -> Valor { return e.cedente().Modalidade.trimmed(); }),
@@ -548,26 +466,8 @@ const Registro<Envio>& Multa400()
 
 const Registro<Envio>& Trailer400()
 {
-    static const Registro<Envio> r("trailer de remessa", 400,
-                                   {Const(N(1, 1, "tipo de registro"), "9"), Vazio(2, 393), Sequencia400()});
+    static const Registro<Envio> r = TrailerPadrao400<Envio>(Sequencia400());
     return r;
-}
-
-QString CodigoMovimento240(TVorqTipoOcorrencia tipo)
-{
-    switch (tipo) {
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaConcederDesconto: return QStringLiteral("07");
-    case toRemessaCancelarDesconto: return QStringLiteral("08");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
-    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("12");
-    case toRemessaDispensarJuros: return QStringLiteral("31");
-    default: return QStringLiteral("01");
-    }
 }
 
 QString CodigoOcorrencia400(TVorqTipoOcorrencia tipo)
@@ -603,7 +503,7 @@ QString CodigoCarteira240(const TVorqTitulo& t)
     case tcVendor: c = QStringLiteral("5"); break;
     default: c = QStringLiteral(" "); break;
     }
-    const qint64 p = ComoNumero(t.Carteira());
+    const qint64 p = NumeroOu(t.Carteira());
     if ((p == 11 || p == 12) && c == QLatin1String("1"))
         return c;
     if ((p == 11 || p == 17) && (c == QLatin1String("2") || c == QLatin1String("3")))
@@ -619,13 +519,6 @@ struct Leitura {
     TVorqBancoBrasil* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Leitura>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Leitura&, const Valor&)>(destino)};
-}
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 // A date field of a return changes the title only when it holds a date.
 void SeData(QDate& destino, const Valor& v)
 {
@@ -780,7 +673,7 @@ QString TVorqBancoBrasil::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoBrasil::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + QString::number(ComoNumero(c.Conta())) +
+    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + QString::number(NumeroOu(c.Conta())) +
            QLatin1Char('-') + c.ContaDigito;
 }
 
@@ -809,7 +702,7 @@ QString TVorqBancoBrasil::MontarCodigoBarras(const TVorqTitulo& ATitulo)
         QString a, conta;
         if (k <= 6) {
             a = CompletarEsquerda(SomenteDigitos(c.Agencia()), 4, Zero);
-            conta = VorqUtil::InteiroComZeros(ComoNumero(SomenteDigitos(c.Conta())), 8);
+            conta = VorqUtil::InteiroComZeros(NumeroOu(SomenteDigitos(c.Conta())), 8);
         }
         livre = p + f + a + conta + carteira;
     }
@@ -863,13 +756,13 @@ QString TVorqBancoBrasil::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
     e.boleto = &Boleto();
     e.titulo = &ATitulo;
     e.sequencia = 3 * qint64(e.boleto->ListadeBoletos().IndexOf(&ATitulo));
-    e.movimento = CodigoMovimento240(ATitulo.OcorrenciaOriginal.Tipo);
+    e.movimento = banco_brasil::CodigoMovimento240(ATitulo.OcorrenciaOriginal.Tipo);
     e.codigoCarteira = CodigoCarteira240(ATitulo);
 
     static const qint64 semNumero[] = {11, 12, 15, 17, 31, 51};
-    const qint64 carteira = ComoNumero(ATitulo.Carteira());
+    const qint64 carteira = NumeroOu(ATitulo.Carteira());
     if (std::find(std::begin(semNumero), std::end(semNumero), carteira) != std::end(semNumero) &&
-        e.cedente().ResponEmissao != tbCliEmite && ComoNumero(ATitulo.NossoNumero(), -1) == 0) {
+        e.cedente().ResponEmissao != tbCliEmite && NumeroOu(ATitulo.NossoNumero(), -1) == 0) {
         e.nossoNumero = QString(20, Zero);
     } else {
         e.nossoNumero = FormatarNossoNumero(ATitulo);
@@ -877,14 +770,9 @@ QString TVorqBancoBrasil::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
             e.nossoNumero += CalcularDigitoVerificador(ATitulo);
     }
 
-    const int dias = DiasProtesto(ATitulo);
-    if (dias > 0) {
-        e.protestoCodigo = dias > 5 ? QStringLiteral("1") : QStringLiteral("2");
-        e.protestoDias = VorqUtil::InteiroComZeros(dias, 2);
-    } else {
-        e.protestoCodigo = QStringLiteral("3");
-        e.protestoDias = QStringLiteral("00");
-    }
+    const auto protesto = banco_brasil::ProtestoSegmentoP(DiasProtesto(ATitulo));
+    e.protestoCodigo = protesto.codigo;
+    e.protestoDias = protesto.dias;
     return SegmentoP().Escrever(e) + QStringLiteral("\r\n") + SegmentoQ().Escrever(e) + QStringLiteral("\r\n") +
            SegmentoR().Escrever(e);
 }
@@ -974,7 +862,7 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (ComoNumero(header.left(3), -1) != FNumero)
+    if (NumeroOu(header.left(3), -1) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QDate dataArquivo = Data(LerCampo(header, 1, D8(144, "data de geração")));
     const qint64 numeroArquivo = LerInteiro(header, 1, 158, 6, "número sequencial do arquivo");
@@ -985,7 +873,7 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
     const QString agenciaDigito = LerTexto(header, 1, 58, 1, "dígito da agência").trimmed();
     const QString conta = LerTexto(header, 1, 59, 12, "conta").trimmed();
     const QString contaDigito = LerTexto(header, 1, 71, 1, "dígito da conta").trimmed();
-    const bool fisica = ComoNumero(LerTexto(header, 1, 18, 1, "tipo de inscrição"), -1) == 1;
+    const bool fisica = NumeroOu(LerTexto(header, 1, 18, 1, "tipo de inscrição"), -1) == 1;
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno && documento != SomenteDigitos(c.CNPJCPF()))
@@ -1005,7 +893,7 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
     }
 
     b.ListadeBoletos().Clear();
-    TamanhoDuranteLeitura tamanho(*this, 20);
+    TamanhoNossoNumeroRestaurado tamanho(*this, 20);
     const int posicaoNosso = c.Convenio.size() == 6 ? 44 : 45;
     TVorqTitulo* atual = nullptr;
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
@@ -1041,7 +929,7 @@ void TVorqBancoBrasil::LerRetornoConvenio(const QStringList& ARetorno, bool Conv
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (ComoNumero(header.mid(76, 3), -1) != FNumero)
+    if (NumeroOu(header.mid(76, 3), -1) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
     const QString agencia = LerTexto(header, 1, 27, 4, "agência").trimmed();
@@ -1055,7 +943,7 @@ void TVorqBancoBrasil::LerRetornoConvenio(const QStringList& ARetorno, bool Conv
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno &&
-        (agencia != SomenteDigitos(c.Agencia()) || ComoNumero(conta, -1) != ComoNumero(SomenteDigitos(c.Conta()), -2)))
+        (agencia != SomenteDigitos(c.Agencia()) || NumeroOu(conta, -1) != NumeroOu(SomenteDigitos(c.Conta()), -2)))
         throw EVorqBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
     b.NumeroArquivo = int(numeroArquivo);
     b.DataArquivo = dataArquivo;
@@ -1070,7 +958,7 @@ void TVorqBancoBrasil::LerRetornoConvenio(const QStringList& ARetorno, bool Conv
     }
 
     b.ListadeBoletos().Clear();
-    TamanhoDuranteLeitura tamanho(*this, Convenio7 ? 20 : 11);
+    TamanhoNossoNumeroRestaurado tamanho(*this, Convenio7 ? 20 : 11);
     for (int i = 1; i < int(ARetorno.size()) - 1; ++i) {
         const QString& l = ARetorno[i];
         const QChar tipo = l.isEmpty() ? QChar() : l.at(0);

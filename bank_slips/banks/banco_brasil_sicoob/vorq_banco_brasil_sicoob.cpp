@@ -1,6 +1,7 @@
 #include "bank_slips/banks/banco_brasil_sicoob/vorq_banco_brasil_sicoob.h"
 
 #include "bank_slips/banks/banco_brasil_sicoob/banco_brasil_sicoob_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -9,36 +10,13 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace tabelas = banco_brasil_sicoob;
 
 namespace {
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
-
-// Texts the layout right-aligns (blank-filled on the left).
-Formato XEsquerda(int posicao, int tamanho, const char* nome)
-{
-    Formato f = X(posicao, tamanho, nome);
-    f.lado = Lado::Esquerda;
-    return f;
-}
 
 // ---- remittance ---------------------------------------------------------------------------
 
@@ -53,16 +31,6 @@ struct Remessa {
     qint64 registros = 0, totalCentavos = 0;
 };
 
-using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
-
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 const TVorqTitulo& Tit(const Remessa& r) { return *r.titulo; }
 
@@ -71,24 +39,24 @@ const Registro<Remessa>& Header()
     static const Registro<Remessa> r(
         "header de arquivo", 240,
         {
-            Fixo(N(1, 3, "banco correspondente"), QStringLiteral("756")),
-            Zeros(4, 4),
-            Fixo(X(8, 1, "tipo de registro"), QStringLiteral("1")),
-            Fixo(X(9, 1, "operação"), QStringLiteral("R")),
-            Zeros(10, 7),
-            Brancos(17, 2),
+            Const(N(1, 3, "banco correspondente"), QStringLiteral("756")),
+            Zerado(4, 4),
+            Const(X(8, 1, "tipo de registro"), QStringLiteral("1")),
+            Const(X(9, 1, "operação"), QStringLiteral("R")),
+            Zerado(10, 7),
+            Vazio(17, 2),
             // Four digits: a branch of another length would move every later field.
-            De(N(19, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
-            De(Z(23, 7, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
-            De(Z(30, 11, "conta e dígito"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()) + Ced(r).ContaDigito; }),
-            Brancos(41, 30),
-            De(X(71, 30, "nome do beneficiário"),
-               [](const Remessa& r) -> Valor { return VorqUtil::RemoverAcentos(Ced(r).Nome).toUpper(); }),
-            Brancos(101, 80),
-            De(N(181, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            De(D8(189, "data de geração"), [](const Remessa& r) -> Valor { return r.hoje; }),
-            Zeros(197, 11),
-            Brancos(208, 33),
+            Por(N(19, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            Por(Z(23, 7, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
+            Por(Z(30, 11, "conta e dígito"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()) + Ced(r).ContaDigito; }),
+            Vazio(41, 30),
+            Por(X(71, 30, "nome do beneficiário"),
+                [](const Remessa& r) -> Valor { return VorqUtil::RemoverAcentos(Ced(r).Nome).toUpper(); }),
+            Vazio(101, 80),
+            Por(N(181, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Por(D8(189, "data de geração"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Zerado(197, 11),
+            Vazio(208, 33),
         });
     return r;
 }
@@ -98,41 +66,41 @@ const Registro<Remessa>& SegmentoP()
     static const Registro<Remessa> r(
         "segmento P", 240,
         {
-            Fixo(X(1, 8, "controle"), QStringLiteral("00000003")),
-            De(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("P")),
-            Brancos(15, 1),
-            De(X(16, 2, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
-            Brancos(18, 23),
-            De(X(41, 17, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumeroConvenio; }),
-            Fixo(X(58, 1, "carteira"), QStringLiteral("9")),
-            De(X(59, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            Fixo(X(61, 1, "fixo"), QStringLiteral("2")),
-            Brancos(62, 1),
-            De(XEsquerda(63, 15, "seu número"), [](const Remessa& r) -> Valor { return Tit(r).SeuNumero; }),
-            De(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
-            De(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDocumento); }),
-            Zeros(101, 6),
-            De(X(107, 1, "aceite"),
-               [](const Remessa& r) -> Valor { return QString(Tit(r).Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N")); }),
-            Brancos(108, 2),
-            De(D8(110, "data de processamento"), [](const Remessa& r) -> Valor { return Tit(r).DataProcessamento.date(); }),
-            De(X(118, 1, "código de cobrança"), [](const Remessa& r) -> Valor { return r.codigoCobranca; }),
-            De(N(119, 15, "multa ou juros"), [](const Remessa& r) -> Valor { return r.valorCobranca; }),
-            Zeros(134, 9),
-            De(D8(143, "data do desconto"),
-               [](const Remessa& r) -> Valor { return Tit(r).ValorDesconto > 0 ? Tit(r).DataDesconto : QDate(); }),
-            De(V(151, 15, "desconto"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDesconto); }),
-            Brancos(166, 15),
-            De(V(181, 15, "abatimento"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorAbatimento); }),
-            De(XEsquerda(196, 25, "número do documento"), [](const Remessa& r) -> Valor { return Tit(r).NumeroDocumento; }),
-            De(X(221, 1, "código de protesto"),
-               [](const Remessa& r) -> Valor { return QString(r.diasProtesto != QLatin1String("00") ? QStringLiteral("1") : QStringLiteral("0")); }),
-            De(N(222, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Zeros(224, 4),
-            Fixo(N(228, 2, "moeda"), QStringLiteral("09")),
-            Zeros(230, 10),
-            Zeros(240, 1),
+            Const(X(1, 8, "controle"), QStringLiteral("00000003")),
+            Por(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Const(X(14, 1, "segmento"), QStringLiteral("P")),
+            Vazio(15, 1),
+            Por(X(16, 2, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
+            Vazio(18, 23),
+            Por(X(41, 17, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumeroConvenio; }),
+            Const(X(58, 1, "carteira"), QStringLiteral("9")),
+            Por(X(59, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Const(X(61, 1, "fixo"), QStringLiteral("2")),
+            Vazio(62, 1),
+            Por(XEsquerda(63, 15, "seu número"), [](const Remessa& r) -> Valor { return Tit(r).SeuNumero; }),
+            Por(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
+            Por(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorDocumento); }),
+            Zerado(101, 6),
+            Por(X(107, 1, "aceite"),
+                [](const Remessa& r) -> Valor { return QString(Tit(r).Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N")); }),
+            Vazio(108, 2),
+            Por(D8(110, "data de processamento"), [](const Remessa& r) -> Valor { return Tit(r).DataProcessamento.date(); }),
+            Por(X(118, 1, "código de cobrança"), [](const Remessa& r) -> Valor { return r.codigoCobranca; }),
+            Por(N(119, 15, "multa ou juros"), [](const Remessa& r) -> Valor { return r.valorCobranca; }),
+            Zerado(134, 9),
+            Por(D8(143, "data do desconto"),
+                [](const Remessa& r) -> Valor { return Tit(r).ValorDesconto > 0 ? Tit(r).DataDesconto : QDate(); }),
+            Por(V(151, 15, "desconto"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorDesconto); }),
+            Vazio(166, 15),
+            Por(V(181, 15, "abatimento"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorAbatimento); }),
+            Por(XEsquerda(196, 25, "número do documento"), [](const Remessa& r) -> Valor { return Tit(r).NumeroDocumento; }),
+            Por(X(221, 1, "código de protesto"),
+                [](const Remessa& r) -> Valor { return QString(r.diasProtesto != QLatin1String("00") ? QStringLiteral("1") : QStringLiteral("0")); }),
+            Por(N(222, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Zerado(224, 4),
+            Const(N(228, 2, "moeda"), QStringLiteral("09")),
+            Zerado(230, 10),
+            Zerado(240, 1),
         });
     return r;
 }
@@ -151,33 +119,33 @@ const Registro<Remessa>& SegmentoQ()
     static const Registro<Remessa> r(
         "segmento Q", 240,
         {
-            Fixo(X(1, 8, "controle"), QStringLiteral("00000003")),
-            De(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("Q")),
-            Brancos(15, 1),
-            De(X(16, 2, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
-            De(X(18, 2, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return Pessoa2(Tit(r).Sacado.Pessoa, false); }),
-            De(Z(20, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
-            De(XEsquerda(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
-            De(XEsquerda(74, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+            Const(X(1, 8, "controle"), QStringLiteral("00000003")),
+            Por(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Const(X(14, 1, "segmento"), QStringLiteral("Q")),
+            Vazio(15, 1),
+            Por(X(16, 2, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
+            Por(X(18, 2, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return Pessoa2(Tit(r).Sacado.Pessoa, false); }),
+            Por(Z(20, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
+            Por(XEsquerda(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
+            Por(XEsquerda(74, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = Tit(r).Sacado;
                    QString e = s.Logradouro + QStringLiteral(", ") + s.Numero;
                    if (!s.Complemento.isEmpty())
                        e += QStringLiteral(", ") + s.Complemento;
                    return e;
-               }),
-            De(XEsquerda(114, 15, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
-            De(Z(129, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CEP); }),
-            De(XEsquerda(137, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade; }),
-            De(XEsquerda(152, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
-            De(X(154, 2, "tipo de inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Pessoa2(Tit(r).Sacado.SacadoAvalista.Pessoa, true); }),
+                }),
+            Por(XEsquerda(114, 15, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
+            Por(Z(129, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CEP); }),
+            Por(XEsquerda(137, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade; }),
+            Por(XEsquerda(152, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
+            Por(X(154, 2, "tipo de inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Pessoa2(Tit(r).Sacado.SacadoAvalista.Pessoa, true); }),
             // A document number is zero-filled on the left, as every number of the layout.
-            De(Z(156, 14, "inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
-            De(X(170, 40, "nome do avalista"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.SacadoAvalista.NomeAvalista; }),
-            Brancos(210, 31),
+            Por(Z(156, 14, "inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
+            Por(X(170, 40, "nome do avalista"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.SacadoAvalista.NomeAvalista; }),
+            Vazio(210, 31),
         });
     return r;
 }
@@ -187,12 +155,12 @@ const Registro<Remessa>& Trailer()
     static const Registro<Remessa> r(
         "trailer de arquivo", 240,
         {
-            Fixo(X(1, 8, "controle"), QStringLiteral("00000005")),
-            Brancos(9, 9),
-            De(N(18, 6, "registros"), [](const Remessa& r) -> Valor { return r.registros; }),
-            De(N(24, 17, "valor total"), [](const Remessa& r) -> Valor { return r.totalCentavos; }),
-            Zeros(41, 6),
-            Brancos(47, 194),
+            Const(X(1, 8, "controle"), QStringLiteral("00000005")),
+            Vazio(9, 9),
+            Por(N(18, 6, "registros"), [](const Remessa& r) -> Valor { return r.registros; }),
+            Por(N(24, 17, "valor total"), [](const Remessa& r) -> Valor { return r.totalCentavos; }),
+            Zerado(41, 6),
+            Vazio(47, 194),
         });
     return r;
 }
@@ -203,14 +171,6 @@ struct Retorno {
     TVorqBancoBrasilSICOOB* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& SegmentoT()
 {
@@ -293,7 +253,7 @@ QString TVorqBancoBrasilSICOOB::CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia
 QString TVorqBancoBrasilSICOOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     QString carteira = ATitulo.Carteira();
@@ -351,10 +311,10 @@ QString TVorqBancoBrasilSICOOB::GerarRegistroTransacao240(const TVorqTitulo& ATi
     r.nossoNumeroConvenio = MontarNossoNumeroConvenio(ATitulo);
     if (ATitulo.PercentualMulta > 0) {
         r.codigoCobranca = QStringLiteral("3");
-        r.valorCobranca = Centavos(Quantia(ATitulo.PercentualMulta));
+        r.valorCobranca = Centavos(Reais(ATitulo.PercentualMulta));
     } else if (ATitulo.ValorMoraJuros > 0) {
         r.codigoCobranca = QStringLiteral("2");
-        r.valorCobranca = Centavos(Quantia(ATitulo.ValorMoraJuros));
+        r.valorCobranca = Centavos(Reais(ATitulo.ValorMoraJuros));
     } else {
         r.codigoCobranca = QStringLiteral("1");
     }
@@ -386,7 +346,7 @@ QString TVorqBancoBrasilSICOOB::GerarRegistroTrailler240(QStringList& ARemessa)
     r.boleto = &Boleto();
     r.registros = qint64(ARemessa.size()) * 2;
     for (const auto& t : r.boleto->ListadeBoletos())
-        r.totalCentavos += Centavos(Quantia(t->ValorDocumento));
+        r.totalCentavos += Centavos(Reais(t->ValorDocumento));
     return Trailer().Escrever(r);
 }
 

@@ -1,5 +1,5 @@
-// Banco do Nordeste's occurrence codes, the reason texts it shares with the HSBC layout, and the
-// rejection flags of its return details (one column per reason).
+// Banco do Nordeste's occurrence codes and the rejection flags of its return details (one column
+// per reason); its reason texts are the HSBC layout's.
 #include "bank_slips/banks/banco_nordeste/banco_nordeste_tabelas.h"
 
 namespace vorq::banco_nordeste {
@@ -41,49 +41,6 @@ const Ocorrencia Ocorrencias[] = {
     {34, toRetornoRetiradoDeCartorio, nullptr},
     {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
     {99, toRetornoRegistroRecusado, nullptr},
-};
-
-struct Motivo {
-    TVorqTipoOcorrencia tipo;
-    int codigo;
-    const char* texto;
-};
-
-const Motivo Motivos[] = {
-    {toRetornoAlteracaoOutrosDadosRejeitada, 1, "01-Código do Banco inválido"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 85, "85-Título com Pagamento Vinculado."},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 88, "88-E-mail Sacado não lido no prazo 5 dias"},
-    {toRetornoBaixadoInstAgencia, 0, "00-Baixado conforme instrucoes na agencia"},
-    {toRetornoBaixadoInstAgencia, 14, "14-Titulo protestado"},
-    {toRetornoBaixadoInstAgencia, 15, "15-Titulo excluido"},
-    {toRetornoBaixadoInstAgencia, 16, "16-Titulo baixado pelo banco por decurso de prazo"},
-    {toRetornoBaixadoInstAgencia, 20, "20-Titulo baixado e transferido para desconto"},
-    {toRetornoBaixadoViaArquivo, 0, "00-Ocorrencia aceita"},
-    {toRetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},
-    {toRetornoBaixaRejeitada, 7, "07-Agencia\\Conta\\Digito invalidos"},
-    {toRetornoBaixaRejeitada, 42, "42-Codigo para baixa/devolucao via Telebradesco invalido"},
-    {toRetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
-    {toRetornoComandoRecusado, 86, "86-Seu número inválido"},
-    {toRetornoComandoRecusado, 94, "94-Título Penhorado – Instrução Não Liberada pela Agência"},
-    {toRetornoDebitoTarifas, 107, "107-Extrato de protesto"},
-    {toRetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Bradesco Expresso"},
-    {toRetornoDesagendamentoDebitoAutomatico, 81, "81-Tentativas esgotadas, baixado"},
-    {toRetornoDesagendamentoDebitoAutomatico, 82, "82-Tentativas esgotadas, pendente"},
-    {toRetornoDesagendamentoDebitoAutomatico, 83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
-    {toRetornoDesagendamentoDebitoAutomatico, 84, "84-Cancelado pelo sacado e baixado, conforme negociação"},
-    {toRetornoEntradaRejeitaCEPIrregular, 48, "48-CEP invalido"},
-    {toRetornoLiquidado, 0, "00-Titulo pago com dinheiro"},
-    {toRetornoLiquidado, 15, "15-Titulo pago com cheque"},
-    {toRetornoLiquidado, 42, "42-Rateio nao efetuado"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, 0, "00-Pago com dinheiro"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, 15, "15-Pago com cheque"},
-    {toRetornoLiquidadoEmCartorio, 0, "00-Pago com dinheiro"},
-    {toRetornoLiquidadoEmCartorio, 15, "15-Pago com cheque"},
-    {toRetornoOcorrenciasDoSacado, 78, "78-Sacado alega que faturamento e indevido"},
-    {toRetornoOcorrenciasDoSacado, 116, "116-Sacado aceita/reconhece o faturamento"},
-    {toRetornoRegistroConfirmado, 0, "00-Ocorrencia aceita"},
-    {toRetornoRegistroRecusado, 74, "Debito nao agendado - Conforme seu pedido titulo nao registrado"},
-    {toRetornoRegistroRecusado, 75, "Debito nao agendado - Tipo de numero de inscricao de debitado invalido"},
 };
 
 // The rejection flags of a return detail: column 280 + k - 1 carries reason k.
@@ -129,14 +86,6 @@ QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia tipo)
         if (o.codigo == codigo && o.texto)
             return QString::fromUtf8(o.texto);
     return {};
-}
-
-QString CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia tipo, int codigo)
-{
-    for (const auto& m : Motivos)
-        if (m.tipo == tipo && m.codigo == codigo)
-            return QString::fromUtf8(m.texto);
-    return QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')).left(2) + QStringLiteral(" - Outros Motivos");
 }
 
 QString MotivoRejeicaoColuna(int coluna)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bank_slips/banks/banco_nordeste/banco_nordeste_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -12,34 +13,11 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer value keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return QStringLiteral("%1").arg(t, tamanho, QLatin1Char('0')).left(tamanho);
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m || v < 0)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
-
-int ComoNumero(const QString& t, int padrao = 0)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : padrao;
-}
 
 qint64 ComoInteiro(const QString& t)
 {
@@ -57,18 +35,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
 const Registro<Remessa>& Header400()
@@ -76,19 +42,19 @@ const Registro<Remessa>& Header400()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            De(Z(27, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
-            Zeros(31, 2),
-            De(Z(33, 7, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
-            De(Z(40, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            Brancos(41, 6),
-            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(77, 3, "número do banco"), QStringLiteral("004")),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("B. DO NORDESTE")),
-            De(D6(95, "data de gravação"), [](const Remessa&) -> Valor { return QDate::currentDate(); }),
-            Brancos(101, 294),
-            Fixo(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(Z(27, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            Zerado(31, 2),
+            Por(Z(33, 7, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
+            Por(Z(40, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Vazio(41, 6),
+            Por(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(77, 3, "número do banco"), QStringLiteral("004")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("B. DO NORDESTE")),
+            Por(D6(95, "data de gravação"), [](const Remessa&) -> Valor { return QDate::currentDate(); }),
+            Vazio(101, 294),
+            Const(N(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -99,63 +65,63 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "transação", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
-            Brancos(2, 16),
-            De(N(18, 4, "agência"), [](const Remessa& r) -> Valor { return ComoInteiro(Digitos(Ced(r).Agencia())); }),
-            Zeros(22, 2),
-            De(N(24, 7, "conta"), [](const Remessa& r) -> Valor { return ComoInteiro(Digitos(Ced(r).Conta())); }),
-            De(Z(31, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            De(N(32, 2, "percentual de multa"),
-               [](const Remessa& r) -> Valor { return qint64(std::nearbyint(r.titulo->PercentualMulta)); }),
-            Brancos(34, 4),
-            De(X(38, 25, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            De(Z(63, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
-            De(X(70, 1, "dígito do nosso número"),
-               [](const Remessa& r) -> Valor { return r.banco->CalcularDigitoVerificador(*r.titulo); }),
-            Zeros(71, 10),
-            Zeros(81, 6),
-            De(V(87, 13, "desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            Brancos(100, 8),
-            De(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
-            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Zeros(140, 7),
-            Brancos(147, 1),
-            De(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            Fixo(X(150, 1, "aceite"), QStringLiteral("N")),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(N(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
-            De(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(D6(174, "data do desconto"),
-               [](const Remessa& r) -> Valor {
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Vazio(2, 16),
+            Por(N(18, 4, "agência"), [](const Remessa& r) -> Valor { return ComoInteiro(Digitos(Ced(r).Agencia())); }),
+            Zerado(22, 2),
+            Por(N(24, 7, "conta"), [](const Remessa& r) -> Valor { return ComoInteiro(Digitos(Ced(r).Conta())); }),
+            Por(Z(31, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Por(N(32, 2, "percentual de multa"),
+                [](const Remessa& r) -> Valor { return qint64(std::nearbyint(r.titulo->PercentualMulta)); }),
+            Vazio(34, 4),
+            Por(X(38, 25, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Por(Z(63, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
+            Por(X(70, 1, "dígito do nosso número"),
+                [](const Remessa& r) -> Valor { return r.banco->CalcularDigitoVerificador(*r.titulo); }),
+            Zerado(71, 10),
+            Zerado(81, 6),
+            Por(V(87, 13, "desconto"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDesconto); }),
+            Vazio(100, 8),
+            Por(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
+            Por(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDocumento); }),
+            Zerado(140, 7),
+            Vazio(147, 1),
+            Por(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Const(X(150, 1, "aceite"), QStringLiteral("N")),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(N(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
+            Por(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data do desconto"),
+                [](const Remessa& r) -> Valor {
                    const QDate d = r.titulo->DataDesconto;
                    return d.isValid() && d >= QDate(2000, 1, 1) ? d : QDate();
-               }),
-            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
-            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(X(219, 2, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDesconto); }),
+            Por(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorIOF); }),
+            Por(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorAbatimento); }),
+            Por(X(219, 2, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.titulo->Sacado.Pessoa;
                    return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99");
-               }),
-            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(275, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
-            De(X(315, 12, "complemento"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Complemento; }),
-            De(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.CEP; }),
-            De(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
-            De(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            De(X(352, 40, "mensagem"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
+            Por(X(315, 12, "complemento"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Complemento; }),
+            Por(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.CEP; }),
+            Por(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            Por(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Por(X(352, 40, "mensagem"),
+                [](const Remessa& r) -> Valor {
                    const QStringList& m = r.titulo->Mensagem;
                    return m.isEmpty() ? QString() : m.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
-               }),
-            Fixo(X(392, 3, "fixo"), QStringLiteral("990")),
-            Sequencial(),
+                }),
+            Const(X(392, 3, "fixo"), QStringLiteral("990")),
+            Sequencial400(),
         },
         true);
     return r;
@@ -163,9 +129,7 @@ const Registro<Remessa>& Transacao400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r(
-        "trailer de remessa", 400,
-        {Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()}, true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
@@ -173,14 +137,6 @@ struct Retorno {
     TVorqBancoNordeste* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& Detalhe400()
 {
@@ -308,7 +264,7 @@ QString TVorqBancoNordeste::MontarCampoCarteira(const TVorqTitulo& ATitulo)
 QString TVorqBancoNordeste::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
     if (cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     const QString corpo = QStringLiteral("0049") + FatorVencimento(ATitulo.Vencimento()) +
@@ -390,13 +346,13 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& l1 = ARetorno.value(0);
-    if (ComoNumero(LerTexto(l1, 1, 77, 3, "número do banco"), -1) != FNumero)
+    if (CodigoOu(LerTexto(l1, 1, 77, 3, "número do banco"), -1) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QString nome = LerTexto(l1, 1, 47, 30, "nome da empresa").trimmed();
     const QString agencia = LerTexto(l1, 1, 27, FTamanhoAgencia, "agência").trimmed();
     const QString conta = LerTexto(l1, 1, 33, FTamanhoConta, "conta").trimmed();
     const QString contaDigito = LerTexto(l1, 1, 40, 1, "dígito da conta");
-    const int numeroArquivo = ComoNumero(LerTexto(l1, 1, 109, 5, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(l1, 1, 109, 5, "número do arquivo"));
     QDate dataArquivo, dataCredito;
     if (LerTexto(l1, 1, 95, 2) != QLatin1String("00"))
         dataArquivo = Data(LerCampo(l1, 1, D6(95, "data de gravação")));
@@ -404,7 +360,7 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
         dataCredito = Data(LerCampo(l1, 1, D6(120, "data do crédito")));
 
     const QString& l2 = ARetorno.value(1);
-    const int tipoInscricao = ComoNumero(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
+    const int tipoInscricao = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
     const QString documento = tipoInscricao == 11 ? LerTexto(l2, 2, 7, 11, "CPF") : LerTexto(l2, 2, 4, 14, "CNPJ");
 
     TVorqCedente& c = b.Cedente();
@@ -429,7 +385,7 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
         if (!l.startsWith(QLatin1Char('1')))
             continue;
         Lido d{i, detalhe.Valores(l, i + 1), QDate()};
-        if (CodOcorrenciaToTipo(ComoNumero(l.mid(108, 2))) == toRetornoLiquidado && ComoInteiro(l.mid(295, 6)) != 0)
+        if (CodOcorrenciaToTipo(CodigoOu(l.mid(108, 2))) == toRetornoLiquidado && ComoInteiro(l.mid(295, 6)) != 0)
             d.credito = Data(LerCampo(l, i + 1, D6(296, "data do crédito")));
         detalhes.push_back(std::move(d));
     }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "bank_slips/banks/banestes/banestes_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -10,7 +11,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
@@ -22,21 +23,6 @@ using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
 
-Moeda Reais(double valor)
-{
-    if (const auto m = Moeda::TentarDeDouble(valor))
-        return *m;
-    throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
-}
-
-qint64 ComoNumero(const QString& texto, qint64 fallback = 0)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
-bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
 
 int ValorDigito(QChar c) { return c.unicode() - '0'; }
 
@@ -56,13 +42,6 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Const(Formato f, const char* v) { return zel::cnab::Fixo<Envio>(f, QString::fromLatin1(v)); }
-CampoE Vazio(int p, int t) { return zel::cnab::Fixo<Envio>(X(p, t, "brancos"), QString()); }
 CampoE Sequencia() { return Por(N(395, 6, "número sequencial"), [](const Envio& e) -> Valor { return e.sequencia; }); }
 
 bool EmissaoCliente(const TVorqCedente& c) { return c.ResponEmissao == tbCliEmite || c.ResponEmissao == tbBancoNaoReemite; }
@@ -119,7 +98,7 @@ const Registro<Envio>& Transacao()
             Por(Z(94, 14, "inscrição do avalista"),
                 [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
             Por(N(108, 1, "carteira"),
-                [](const Envio& e) -> Valor { return QString::number(qAbs(ComoNumero(e.titulo->Carteira()))).left(1); }),
+                [](const Envio& e) -> Valor { return QString::number(qAbs(NumeroOu(e.titulo->Carteira()))).left(1); }),
             Por(N(109, 2, "código de ocorrência"), [](const Envio& e) -> Valor { return e.ocorrencia; }),
             Por(X(111, 10, "número do documento"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
             Por(D6(121, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
@@ -189,19 +168,13 @@ struct Leitura {
     TVorqBancoBanestes* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Leitura>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Leitura&, const Valor&)>(destino)};
-}
 double EmReais(const Valor& v) { return Quantia(v).ParaDouble(); }
 
 QString Especie(const QString& codigo)
 {
     if (codigo.trimmed().isEmpty())
         return QStringLiteral("99");
-    switch (ComoNumero(codigo, -1)) {
+    switch (NumeroOu(codigo, -1)) {
     case 1: case 21: return QStringLiteral("DM");
     case 2: case 22: return QStringLiteral("NP");
     case 3: case 23: return QStringLiteral("NS");
@@ -454,7 +427,7 @@ void TVorqBancoBanestes::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (ComoNumero(header.mid(76, 3), -1) != FNumero)
+    if (NumeroOu(header.mid(76, 3), -1) != FNumero)
         throw EVorqBoleto(VorqUtil::TextoNativo(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome));
     const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
     const QString conta = LerTexto(header, 1, 27, 11, "conta").trimmed();
@@ -463,7 +436,7 @@ void TVorqBancoBanestes::LerRetorno400(const QStringList& ARetorno)
     if (ARetorno.size() < 2)
         throw EVorqBoleto(QStringLiteral("Arquivo de retorno sem a linha 2 (primeiro detalhe)."));
     const QString& primeiro = ARetorno.at(1);
-    const qint64 tipo = ComoNumero(LerTexto(primeiro, 2, 2, 2, "tipo de inscrição da empresa"), -1);
+    const qint64 tipo = NumeroOu(LerTexto(primeiro, 2, 2, 2, "tipo de inscrição da empresa"), -1);
     const QString documento = tipo == 1 ? LerTexto(primeiro, 2, 7, 11, "CPF da empresa") : LerTexto(primeiro, 2, 4, 14, "CNPJ da empresa");
 
     TVorqCedente& c = b.Cedente();

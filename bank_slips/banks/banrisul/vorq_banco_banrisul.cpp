@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bank_slips/banks/banrisul/banrisul_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -14,6 +15,7 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -21,8 +23,6 @@ namespace vorq {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
 
 // Two numbers written with different zero padding (a file's field and a registration) are the
 // same when they differ only in leading zeros.
@@ -35,14 +35,6 @@ bool MesmoNumero(const QString& a, const QString& b)
         return s;
     };
     return semZeros(a) == semZeros(b);
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m || v < 0)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
 }
 
 QString PrimeiraLinha(const QStringList& mensagem)
@@ -67,13 +59,6 @@ QString DiasDoisDigitos(const TVorqTitulo& t, const QDate& data, const QString& 
     return QStringLiteral("%1").arg(dias, 2, 10, QLatin1Char('0'));
 }
 
-Formato XEsquerda(int p, int t, const char* nome)
-{
-    Formato f = X(p, t, nome);
-    f.lado = Lado::Esquerda;
-    return f;
-}
-
 // ---- remittance ---------------------------------------------------------------------------
 
 struct Remessa {
@@ -90,14 +75,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
 
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
@@ -120,16 +97,16 @@ const Registro<Remessa>& Header400()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 9, "identificação do arquivo"), QStringLiteral("01REMESSA")),
-            Brancos(10, 17),
-            De(Z(27, 13, "agência e código do beneficiário"), [](const Remessa& r) -> Valor { return AgenciaCodigo(r); }),
-            Brancos(40, 7),
-            De(X(47, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(77, 11, "banco"), QStringLiteral("041BANRISUL")),
-            Brancos(88, 7),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            Brancos(101, 294),
-            Fixo(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 9, "identificação do arquivo"), QStringLiteral("01REMESSA")),
+            Vazio(10, 17),
+            Por(Z(27, 13, "agência e código do beneficiário"), [](const Remessa& r) -> Valor { return AgenciaCodigo(r); }),
+            Vazio(40, 7),
+            Por(X(47, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(77, 11, "banco"), QStringLiteral("041BANRISUL")),
+            Vazio(88, 7),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Vazio(101, 294),
+            Const(N(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -140,73 +117,73 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "transação", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
-            Brancos(2, 16),
-            De(Z(18, 13, "agência e código do beneficiário"), [](const Remessa& r) -> Valor { return AgenciaCodigo(r); }),
-            Brancos(31, 32),
-            De(Z(63, 8, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
-            De(X(71, 2, "dígitos do nosso número"),
-               [](const Remessa& r) -> Valor {
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Vazio(2, 16),
+            Por(Z(18, 13, "agência e código do beneficiário"), [](const Remessa& r) -> Valor { return AgenciaCodigo(r); }),
+            Vazio(31, 32),
+            Por(Z(63, 8, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
+            Por(X(71, 2, "dígitos do nosso número"),
+                [](const Remessa& r) -> Valor {
                    return TVorqBanrisul::CalculaDigitosChaveASBACE(
                        QStringLiteral("%1").arg(r.titulo->NossoNumero(), 8, QLatin1Char('0')).left(8));
-               }),
-            De(X(73, 32, "mensagem"), [](const Remessa& r) -> Valor { return PrimeiraLinha(r.titulo->Mensagem); }),
-            Brancos(105, 3),
-            De(X(108, 1, "tipo de carteira"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(X(73, 32, "mensagem"), [](const Remessa& r) -> Valor { return PrimeiraLinha(r.titulo->Mensagem); }),
+            Vazio(105, 3),
+            Por(X(108, 1, "tipo de carteira"),
+                [](const Remessa& r) -> Valor {
                    const TVorqCaracTitulo c = r.titulo->CaracTitulo;
                    return c == tcVinculada ? QStringLiteral("C") : c == tcVendor ? QStringLiteral("F") : QStringLiteral("1");
-               }),
-            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Fixo(X(140, 3, "banco"), QStringLiteral("041")),
-            Brancos(143, 5),
-            De(X(148, 2, "emissão do boleto"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDocumento); }),
+            Const(X(140, 3, "banco"), QStringLiteral("041")),
+            Vazio(143, 5),
+            Por(X(148, 2, "emissão do boleto"),
+                [](const Remessa& r) -> Valor {
                    switch (Ced(r).ResponEmissao) {
                    case tbBancoEmite: return QStringLiteral("06");
                    case tbBancoReemite: return QStringLiteral("04");
                    default: return QStringLiteral("08");
                    }
-               }),
-            De(X(150, 1, "aceite"), [](const Remessa& r) -> Valor { return Aceite(r); }),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(XEsquerda(157, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
-            De(XEsquerda(159, 2, "instrução 2"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
-            De(XEsquerda(161, 1, "código de mora"), [](const Remessa& r) -> Valor { return r.codigoMora; }),
-            De(V(162, 12, "juros de mora"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.titulo->DataDesconto; }),
-            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
-            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(X(219, 2, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(X(150, 1, "aceite"), [](const Remessa& r) -> Valor { return Aceite(r); }),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(XEsquerda(157, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
+            Por(XEsquerda(159, 2, "instrução 2"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            Por(XEsquerda(161, 1, "código de mora"), [](const Remessa& r) -> Valor { return r.codigoMora; }),
+            Por(V(162, 12, "juros de mora"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.titulo->DataDesconto; }),
+            Por(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDesconto); }),
+            Por(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorIOF); }),
+            Por(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorAbatimento); }),
+            Por(X(219, 2, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.titulo->Sacado.Pessoa;
                    return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99");
-               }),
-            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(235, 35, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            Brancos(270, 5),
-            De(X(275, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 35, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Vazio(270, 5),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = r.titulo->Sacado;
                    return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento;
-               }),
-            Brancos(315, 7),
-            De(N(322, 3, "percentual de multa"),
-               [](const Remessa& r) -> Valor { return qint64(std::nearbyint(r.titulo->PercentualMulta * 10)); }),
-            De(N(325, 2, "dias de juros"), [](const Remessa& r) -> Valor { return r.diasJuros; }),
-            De(Z(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
-            De(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
-            De(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            Zeros(352, 4),
-            Brancos(356, 1),
-            Zeros(357, 13),
-            De(N(370, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Brancos(372, 23),
-            De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+                }),
+            Vazio(315, 7),
+            Por(N(322, 3, "percentual de multa"),
+                [](const Remessa& r) -> Valor { return qint64(std::nearbyint(r.titulo->PercentualMulta * 10)); }),
+            Por(N(325, 2, "dias de juros"), [](const Remessa& r) -> Valor { return r.diasJuros; }),
+            Por(Z(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
+            Por(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            Por(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Zerado(352, 4),
+            Vazio(356, 1),
+            Zerado(357, 13),
+            Por(N(370, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Vazio(372, 23),
+            Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; }),
         },
         true);
     return r;
@@ -217,11 +194,11 @@ const Registro<Remessa>& Trailer400()
     static const Registro<Remessa> r(
         "trailer de remessa", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")),
-            Brancos(2, 26),
-            De(N(28, 13, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
-            Brancos(41, 354),
-            De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("9")),
+            Vazio(2, 26),
+            Por(N(28, 13, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
+            Vazio(41, 354),
+            Por(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; }),
         },
         true);
     return r;
@@ -232,26 +209,26 @@ const Registro<Remessa>& HeaderArquivo240()
     static const Registro<Remessa> r(
         "header de arquivo", 240,
         {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("04100000")),
-            Brancos(9, 9),
-            De(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricaoCedente(r); }),
-            De(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(Z(33, 13, "convênio"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Convenio); }),
-            Brancos(46, 7),
-            De(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
-            De(X(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
-            De(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
-            De(X(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            Brancos(72, 1),
-            De(X(73, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(103, 30, "nome do banco"), QStringLiteral("BANRISUL")),
-            Brancos(133, 10),
-            Fixo(X(143, 1, "remessa"), QStringLiteral("1")),
-            De(X(144, 14, "data e hora de geração"),
-               [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("ddMMyyyyHHmmss")); }),
-            De(N(158, 6, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Fixo(X(164, 8, "versão do layout"), QStringLiteral("04000000")),
-            Brancos(172, 69),
+            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("04100000")),
+            Vazio(9, 9),
+            Por(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricaoCedente(r); }),
+            Por(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(Z(33, 13, "convênio"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Convenio); }),
+            Vazio(46, 7),
+            Por(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            Por(X(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            Por(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
+            Por(X(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Vazio(72, 1),
+            Por(X(73, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(103, 30, "nome do banco"), QStringLiteral("BANRISUL")),
+            Vazio(133, 10),
+            Const(X(143, 1, "remessa"), QStringLiteral("1")),
+            Por(X(144, 14, "data e hora de geração"),
+                [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("ddMMyyyyHHmmss")); }),
+            Por(N(158, 6, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Const(X(164, 8, "versão do layout"), QStringLiteral("04000000")),
+            Vazio(172, 69),
         });
     return r;
 }
@@ -261,23 +238,23 @@ const Registro<Remessa>& HeaderLote240()
     static const Registro<Remessa> r(
         "header de lote", 240,
         {
-            Fixo(X(1, 17, "banco, lote e serviço"), QStringLiteral("04100011R0100020 ")),
-            De(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricaoCedente(r); }),
-            De(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(Z(34, 13, "convênio"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Convenio); }),
-            Brancos(47, 7),
-            De(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
-            De(X(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
-            De(Z(60, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
-            De(X(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            Brancos(73, 1),
+            Const(X(1, 17, "banco, lote e serviço"), QStringLiteral("04100011R0100020 ")),
+            Por(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricaoCedente(r); }),
+            Por(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(Z(34, 13, "convênio"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Convenio); }),
+            Vazio(47, 7),
+            Por(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            Por(X(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            Por(Z(60, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
+            Por(X(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Vazio(73, 1),
             // right-aligned here, unlike the file header
-            De(XEsquerda(74, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Brancos(104, 80),
-            De(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            De(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            Zeros(200, 8),
-            Brancos(208, 33),
+            Por(XEsquerda(74, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Vazio(104, 80),
+            Por(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Por(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Zerado(200, 8),
+            Vazio(208, 33),
         });
     return r;
 }
@@ -287,10 +264,10 @@ const QString Marcador = QStringLiteral("*****");
 
 CampoR InicioSegmento(const char* segmento)
 {
-    return Fixo(X(1, 15, "banco, lote, registro e segmento"),
-                QStringLiteral("04100013") + Marcador + QLatin1String(segmento) + QLatin1Char(' '));
+    return Const(X(1, 15, "banco, lote, registro e segmento"),
+                 QStringLiteral("04100013") + Marcador + QLatin1String(segmento) + QLatin1Char(' '));
 }
-CampoR Movimento() { return De(N(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
+CampoR Movimento() { return Por(N(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
 
 const Registro<Remessa>& SegmentoP()
 {
@@ -299,40 +276,40 @@ const Registro<Remessa>& SegmentoP()
         {
             InicioSegmento("P"),
             Movimento(),
-            Brancos(18, 20),
-            De(Z(38, 10, "nosso número"),
-               [](const Remessa& r) -> Valor {
+            Vazio(18, 20),
+            Por(Z(38, 10, "nosso número"),
+                [](const Remessa& r) -> Valor {
                    return Digitos(r.boleto->Banco().BancoClass().MontarCampoNossoNumero(*r.titulo));
-               }),
-            Brancos(48, 10),
-            De(X(58, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira(); }),
-            Fixo(X(59, 4, "forma de cadastramento"), QStringLiteral("1020")),
-            De(X(63, 15, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
-            De(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Fixo(N(101, 8, "agência cobradora e espécie"), QStringLiteral("00000002")),
-            De(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return Aceite(r); }),
-            De(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataProcessamento.date(); }),
-            De(N(118, 1, "código de juros"),
-               [](const Remessa& r) -> Valor { return QString::fromLatin1(r.titulo->DataMoraJuros.isValid() ? "1" : "0"); }),
-            De(D8(119, "data de juros"), [](const Remessa& r) -> Valor { return r.titulo->DataMoraJuros; }),
-            De(V(127, 15, "juros"),
-               [](const Remessa& r) -> Valor {
-                   return r.titulo->DataMoraJuros.isValid() ? Quantia(r.titulo->ValorMoraJuros) : Moeda();
-               }),
-            Zeros(142, 39),
-            Brancos(181, 15),
-            De(X(196, 15, "uso da empresa"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
-            Brancos(211, 10),
-            De(N(221, 3, "protesto"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Vazio(48, 10),
+            Por(X(58, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira(); }),
+            Const(X(59, 4, "forma de cadastramento"), QStringLiteral("1020")),
+            Por(X(63, 15, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Por(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDocumento); }),
+            Const(N(101, 8, "agência cobradora e espécie"), QStringLiteral("00000002")),
+            Por(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return Aceite(r); }),
+            Por(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataProcessamento.date(); }),
+            Por(N(118, 1, "código de juros"),
+                [](const Remessa& r) -> Valor { return QString::fromLatin1(r.titulo->DataMoraJuros.isValid() ? "1" : "0"); }),
+            Por(D8(119, "data de juros"), [](const Remessa& r) -> Valor { return r.titulo->DataMoraJuros; }),
+            Por(V(127, 15, "juros"),
+                [](const Remessa& r) -> Valor {
+                   return r.titulo->DataMoraJuros.isValid() ? ReaisNaoNegativos(r.titulo->ValorMoraJuros) : Moeda();
+                }),
+            Zerado(142, 39),
+            Vazio(181, 15),
+            Por(X(196, 15, "uso da empresa"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Vazio(211, 10),
+            Por(N(221, 3, "protesto"),
+                [](const Remessa& r) -> Valor {
                    return r.diasProtesto == QLatin1String("00") ? QStringLiteral("000") : QStringLiteral("1") + r.diasProtesto;
-               }),
-            De(X(224, 1, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
-            De(Z(225, 3, "instrução 2"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
-            Fixo(X(228, 2, "moeda"), QStringLiteral("09")),
-            Zeros(230, 10),
-            Brancos(240, 1),
+                }),
+            Por(X(224, 1, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
+            Por(Z(225, 3, "instrução 2"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            Const(X(228, 2, "moeda"), QStringLiteral("09")),
+            Zerado(230, 10),
+            Vazio(240, 1),
         });
     return r;
 }
@@ -344,29 +321,29 @@ const Registro<Remessa>& SegmentoQ()
         {
             InicioSegmento("Q"),
             Movimento(),
-            De(X(18, 1, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor {
+            Por(X(18, 1, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.titulo->Sacado.Pessoa;
                    return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("9");
-               }),
-            De(Z(19, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(74, 40, "endereço do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro; }),
-            De(X(114, 15, "bairro"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
-            De(X(129, 8, "CEP"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(Z(19, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(74, 40, "endereço do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro; }),
+            Por(X(114, 15, "bairro"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
+            Por(X(129, 8, "CEP"),
+                [](const Remessa& r) -> Valor {
                    QString cep = r.titulo->Sacado.CEP;
                    const auto hifen = cep.indexOf(QLatin1Char('-'));
                    if (hifen >= 0)
                        cep.remove(hifen, 1);
                    return cep;
-               }),
-            De(X(137, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
-            De(X(152, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            Zeros(154, 16),
-            Brancos(170, 40),
-            Zeros(210, 3),
-            Brancos(213, 28),
+                }),
+            Por(X(137, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            Por(X(152, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Zerado(154, 16),
+            Vazio(170, 40),
+            Zerado(210, 3),
+            Vazio(213, 28),
         });
     return r;
 }
@@ -378,16 +355,16 @@ const Registro<Remessa>& SegmentoR()
         {
             InicioSegmento("R"),
             Movimento(),
-            Zeros(18, 48),
-            Fixo(X(66, 1, "código da multa"), QStringLiteral("1")),
-            De(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(75, 15, "valor da multa"),
-               [](const Remessa& r) -> Valor {
-                   return Quantia(r.titulo->PercentualMulta * r.titulo->ValorDocumento / 100.0);
-               }),
-            Brancos(90, 90),
-            Zeros(180, 28),
-            Brancos(208, 33),
+            Zerado(18, 48),
+            Const(X(66, 1, "código da multa"), QStringLiteral("1")),
+            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(75, 15, "valor da multa"),
+                [](const Remessa& r) -> Valor {
+                   return ReaisNaoNegativos(r.titulo->PercentualMulta * r.titulo->ValorDocumento / 100.0);
+                }),
+            Vazio(90, 90),
+            Zerado(180, 28),
+            Vazio(208, 33),
         });
     return r;
 }
@@ -397,29 +374,21 @@ const Registro<Remessa>& TrailerLote240()
     static const Registro<Remessa> r(
         "trailer de lote", 240,
         {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("04100015")),
-            Brancos(9, 9),
-            De(N(18, 6, "registros do lote"), [](const Remessa& r) -> Valor { return r.registrosLote; }),
-            De(N(24, 6, "quantidade de títulos"), [](const Remessa& r) -> Valor { return r.titulos; }),
-            De(N(30, 17, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
-            Zeros(47, 77),
-            Brancos(124, 117),
+            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("04100015")),
+            Vazio(9, 9),
+            Por(N(18, 6, "registros do lote"), [](const Remessa& r) -> Valor { return r.registrosLote; }),
+            Por(N(24, 6, "quantidade de títulos"), [](const Remessa& r) -> Valor { return r.titulos; }),
+            Por(N(30, 17, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
+            Zerado(47, 77),
+            Vazio(124, 117),
         });
     return r;
 }
 
 const Registro<Remessa>& TrailerArquivo240()
 {
-    static const Registro<Remessa> r(
-        "trailer de arquivo", 240,
-        {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("04199999")),
-            Brancos(9, 9),
-            Fixo(N(18, 6, "lotes"), QStringLiteral("000001")),
-            De(N(24, 6, "registros do arquivo"), [](const Remessa& r) -> Valor { return r.registrosLote + 2; }),
-            Zeros(30, 6),
-            Brancos(36, 205),
-        });
+    static const Registro<Remessa> r =
+        TrailerArquivoPadrao240<Remessa>(Const(N(1, 3, "banco"), QStringLiteral("041")), [](const Remessa& r) -> Valor { return r.registrosLote + 2; }, true);
     return r;
 }
 
@@ -429,14 +398,6 @@ struct Retorno {
     TVorqBanrisul* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& Detalhe400()
 {
@@ -645,7 +606,7 @@ QString TVorqBanrisul::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBanrisul::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
     if (cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     // Zero-filled on the left; a longer value keeps its first characters (the code's own check
@@ -704,7 +665,7 @@ void TVorqBanrisul::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStrin
     r.sequencia = ARemessa.size() + 1;
     const QString linha = Transacao400().Escrever(r);
     ARemessa.append(linha);
-    FTotal400Centavos += Centavos(Quantia(ATitulo.ValorDocumento));
+    FTotal400Centavos += Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
 }
 
 void TVorqBanrisul::GerarRegistroTrailler400(QStringList& ARemessa)

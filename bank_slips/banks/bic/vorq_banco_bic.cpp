@@ -1,6 +1,7 @@
 #include "bank_slips/banks/bic/vorq_banco_bic.h"
 
 #include "bank_slips/banks/bic/bic_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -8,26 +9,11 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
 
 // Characters 2 and 3 of the beneficiary's modality.
 QString ParModalidade(const TVorqCedente& c) { return c.Modalidade.mid(1, 2); }
@@ -44,17 +30,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 const TVorqTitulo& Tit(const Remessa& r) { return *r.titulo; }
@@ -73,86 +48,86 @@ const Registro<Remessa>& Header()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA02")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            De(Z(27, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
-            Brancos(37, 7),
-            De(Z(44, 3, "modalidade"), [](const Remessa& r) -> Valor { return Ced(r).Modalidade; }),
-            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(77, 3, "banco"), QStringLiteral("320")),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("BICBANCO")),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
-            Fixo(X(101, 5, "densidade"), QStringLiteral("01600")),
-            Fixo(X(106, 3, "sistema"), QStringLiteral("BPI")),
-            De(N(109, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Brancos(116, 279),
-            Fixo(X(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA02")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(Z(27, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
+            Vazio(37, 7),
+            Por(Z(44, 3, "modalidade"), [](const Remessa& r) -> Valor { return Ced(r).Modalidade; }),
+            Por(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(77, 3, "banco"), QStringLiteral("320")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("BICBANCO")),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Const(X(101, 5, "densidade"), QStringLiteral("01600")),
+            Const(X(106, 3, "sistema"), QStringLiteral("BPI")),
+            Por(N(109, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Vazio(116, 279),
+            Const(X(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
 }
 
 // Positions 2 to 70, the same on both lines of a title.
-CampoR Beneficiario() { return De(X(2, 2, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoBeneficiario(r); }); }
+CampoR Beneficiario() { return Por(X(2, 2, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoBeneficiario(r); }); }
 
 const Registro<Remessa>& Detalhe1()
 {
     static const Registro<Remessa> r(
         "transação tipo 1", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("1")),
             Beneficiario(),
-            De(Z(4, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(X(19, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return r.transmissao; }),
-            Brancos(29, 34),
-            Fixo(X(63, 1, "zero"), QStringLiteral("0")),
-            De(X(64, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            Brancos(71, 37),
-            De(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
-            De(X(109, 2, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
-            De(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return Tit(r).SeuNumero; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDocumento); }),
-            Fixo(X(140, 3, "banco"), QStringLiteral("320")),
-            Fixo(X(143, 5, "agência cobradora"), QStringLiteral("00900")),
-            De(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return bic::CodigoEspecie(Tit(r).EspecieDoc); }),
-            Fixo(X(150, 1, "aceite"), QStringLiteral("N")),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return Tit(r).DataDocumento; }),
-            De(X(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
-            De(V(161, 13, "juros"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorMoraJuros); }),
-            De(D6(174, "data do desconto"),
-               [](const Remessa& r) -> Valor {
+            Por(Z(4, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(X(19, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return r.transmissao; }),
+            Vazio(29, 34),
+            Const(X(63, 1, "zero"), QStringLiteral("0")),
+            Por(X(64, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Vazio(71, 37),
+            Por(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
+            Por(X(109, 2, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
+            Por(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return Tit(r).SeuNumero; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorDocumento); }),
+            Const(X(140, 3, "banco"), QStringLiteral("320")),
+            Const(X(143, 5, "agência cobradora"), QStringLiteral("00900")),
+            Por(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return bic::CodigoEspecie(Tit(r).EspecieDoc); }),
+            Const(X(150, 1, "aceite"), QStringLiteral("N")),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return Tit(r).DataDocumento; }),
+            Por(X(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
+            Por(V(161, 13, "juros"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorMoraJuros); }),
+            Por(D6(174, "data do desconto"),
+                [](const Remessa& r) -> Valor {
                    const QDate d = Tit(r).DataDesconto;
                    return d.isValid() && d >= QDate(2000, 1, 1) ? d : QDate();
-               }),
-            De(V(180, 13, "desconto"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDesconto); }),
-            De(V(193, 13, "IOF"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorIOF); }),
-            De(V(206, 13, "abatimento"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorAbatimento); }),
-            De(X(219, 2, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(V(180, 13, "desconto"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorDesconto); }),
+            Por(V(193, 13, "IOF"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorIOF); }),
+            Por(V(206, 13, "abatimento"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorAbatimento); }),
+            Por(X(219, 2, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = Tit(r).Sacado.Pessoa;
                    return QString(p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"));
-               }),
-            De(Z(221, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
-            De(X(236, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
-            De(X(276, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor { return Tit(r).Sacado.Logradouro + Tit(r).Sacado.Numero; }),
-            De(X(316, 12, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
-            De(X(328, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CEP); }),
-            De(X(336, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade; }),
-            De(X(351, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
-            De(X(353, 1, "código de multa"),
-               [](const Remessa& r) -> Valor { return QString(Tit(r).PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("3")); }),
-            De(D6(354, "data da multa"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(Z(221, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
+            Por(X(236, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
+            Por(X(276, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor { return Tit(r).Sacado.Logradouro + Tit(r).Sacado.Numero; }),
+            Por(X(316, 12, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
+            Por(X(328, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CEP); }),
+            Por(X(336, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade; }),
+            Por(X(351, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
+            Por(X(353, 1, "código de multa"),
+                [](const Remessa& r) -> Valor { return QString(Tit(r).PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("3")); }),
+            Por(D6(354, "data da multa"),
+                [](const Remessa& r) -> Valor {
                    const QDate v = Tit(r).Vencimento();
                    return v.isValid() ? v.addDays(1) : QDate();
-               }),
-            De(V(360, 13, "percentual de multa"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).PercentualMulta); }),
-            Brancos(373, 19),
-            De(X(392, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Fixo(X(394, 1, "fixo"), QStringLiteral("9")),
-            Sequencial(),
+                }),
+            Por(V(360, 13, "percentual de multa"), [](const Remessa& r) -> Valor { return Reais(Tit(r).PercentualMulta); }),
+            Vazio(373, 19),
+            Por(X(392, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Const(X(394, 1, "fixo"), QStringLiteral("9")),
+            Sequencial400(),
         },
         true);
     return r;
@@ -163,26 +138,26 @@ const Registro<Remessa>& Detalhe2()
     static const Registro<Remessa> r(
         "transação tipo 2", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("2")),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("2")),
             Beneficiario(),
-            De(Z(4, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(X(19, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return r.transmissao; }),
-            Brancos(29, 34),
-            Fixo(X(63, 1, "zero"), QStringLiteral("0")),
-            De(X(64, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            Brancos(71, 37),
-            De(X(108, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
-            De(X(148, 2, "tipo de inscrição do avalista"),
-               [](const Remessa& r) -> Valor {
+            Por(Z(4, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(X(19, 10, "código de transmissão"), [](const Remessa& r) -> Valor { return r.transmissao; }),
+            Vazio(29, 34),
+            Const(X(63, 1, "zero"), QStringLiteral("0")),
+            Por(X(64, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Vazio(71, 37),
+            Por(X(108, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
+            Por(X(148, 2, "tipo de inscrição do avalista"),
+                [](const Remessa& r) -> Valor {
                    const QString d = Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF);
                    if (Tit(r).Sacado.SacadoAvalista.CNPJCPF.trimmed().isEmpty())
                        return QStringLiteral("  ");
                    return QString(d.size() == 14 ? QStringLiteral("02") : QStringLiteral("01"));
-               }),
-            De(Z(150, 15, "inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
-            Brancos(165, 230),
-            Sequencial(),
+                }),
+            Por(Z(150, 15, "inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
+            Vazio(165, 230),
+            Sequencial400(),
         },
         true);
     return r;
@@ -191,7 +166,7 @@ const Registro<Remessa>& Detalhe2()
 const Registro<Remessa>& Trailer()
 {
     static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()},
+                                     {Const(X(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), Sequencial400()},
                                      true);
     return r;
 }
@@ -265,7 +240,7 @@ QString TVorqBancoBic::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoBic::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     const QString semDigito = QStringLiteral("2379") + FatorVencimento(ATitulo.Vencimento()) +

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "bank_slips/banks/bradesco/bradesco_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -10,13 +11,11 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
 
 // Leading digits as a number, 0 when there are none (the manual's "read as an integer").
 qint64 ComoInteiro(const QString& t)
@@ -25,21 +24,6 @@ qint64 ComoInteiro(const QString& t)
     const qint64 n = t.trimmed().toLongLong(&ok);
     return ok && n >= 0 ? n : 0;
 }
-
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
-
-QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
 // ---- remittance ---------------------------------------------------------------------------
 
@@ -57,36 +41,24 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 
 const Registro<Remessa>& Header400()
 {
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            De(Z(27, 20, "código da empresa"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().CodigoCedente; }),
-            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().Nome; }),
-            De(N(77, 3, "número do banco"), [](const Remessa& r) -> Valor { return qint64(r.boleto->Banco().Numero()); }),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("BRADESCO")),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
-            Brancos(101, 8),
-            Fixo(X(109, 2, "sistema"), QStringLiteral("MX")),
-            De(N(111, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Brancos(118, 277),
-            Sequencial(),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(Z(27, 20, "código da empresa"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().CodigoCedente; }),
+            Por(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().Nome; }),
+            Por(N(77, 3, "número do banco"), [](const Remessa& r) -> Valor { return qint64(r.boleto->Banco().Numero()); }),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("BRADESCO")),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Vazio(101, 8),
+            Const(X(109, 2, "sistema"), QStringLiteral("MX")),
+            Por(N(111, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Vazio(118, 277),
+            Sequencial400(),
         },
         true);
     return r;
@@ -97,66 +69,66 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "transação tipo 1", 400,
         {
-            Fixo(N(1, 1, "tipo de registro"), QStringLiteral("1")),
-            Zeros(2, 19),
-            Fixo(N(21, 1, "zero"), QStringLiteral("0")),
-            De(N(22, 3, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
-            De(N(25, 5, "agência"), [](const Remessa& r) -> Valor { return r.agencia; }),
-            De(N(30, 7, "conta"), [](const Remessa& r) -> Valor { return r.conta; }),
-            De(X(37, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().ContaDigito; }),
-            De(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            Zeros(63, 3),
-            De(N(66, 1, "campo de multa"),
-               [](const Remessa& r) -> Valor { return qint64(r.titulo->PercentualMulta > 0 ? 2 : 0); }),
-            De(V(67, 4, "percentual de multa"),
-               [](const Remessa& r) -> Valor { return Quantia(r.titulo->PercentualMulta); }),
-            De(N(71, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            De(X(82, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
-            De(V(83, 10, "desconto por dia"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDescontoAntDia); }),
-            De(N(93, 1, "emissão do boleto"),
-               [](const Remessa& r) -> Valor { return qint64(r.titulo->CarteiraEnvio == tceBanco ? 1 : 2); }),
-            Brancos(94, 1),
-            Brancos(95, 10),
-            Brancos(105, 1),
-            Fixo(N(106, 1, "rateio"), QStringLiteral("2")),
-            Brancos(107, 2),
-            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Zeros(140, 8),
-            De(X(148, 2, "espécie do título"),
-               [](const Remessa& r) -> Valor { return TVorqBancoBradesco::CodigoEspecie(r.titulo->EspecieDoc); }),
-            Fixo(X(150, 1, "identificação"), QStringLiteral("N")),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(N(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
-            De(V(161, 13, "mora por dia"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(D6(174, "data limite do desconto"),
-               [](const Remessa& r) -> Valor {
+            Const(N(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Zerado(2, 19),
+            Const(N(21, 1, "zero"), QStringLiteral("0")),
+            Por(N(22, 3, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
+            Por(N(25, 5, "agência"), [](const Remessa& r) -> Valor { return r.agencia; }),
+            Por(N(30, 7, "conta"), [](const Remessa& r) -> Valor { return r.conta; }),
+            Por(X(37, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().ContaDigito; }),
+            Por(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Zerado(63, 3),
+            Por(N(66, 1, "campo de multa"),
+                [](const Remessa& r) -> Valor { return qint64(r.titulo->PercentualMulta > 0 ? 2 : 0); }),
+            Por(V(67, 4, "percentual de multa"),
+                [](const Remessa& r) -> Valor { return Reais(r.titulo->PercentualMulta); }),
+            Por(N(71, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Por(X(82, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
+            Por(V(83, 10, "desconto por dia"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDescontoAntDia); }),
+            Por(N(93, 1, "emissão do boleto"),
+                [](const Remessa& r) -> Valor { return qint64(r.titulo->CarteiraEnvio == tceBanco ? 1 : 2); }),
+            Vazio(94, 1),
+            Vazio(95, 10),
+            Vazio(105, 1),
+            Const(N(106, 1, "rateio"), QStringLiteral("2")),
+            Vazio(107, 2),
+            Por(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDocumento); }),
+            Zerado(140, 8),
+            Por(X(148, 2, "espécie do título"),
+                [](const Remessa& r) -> Valor { return TVorqBancoBradesco::CodigoEspecie(r.titulo->EspecieDoc); }),
+            Const(X(150, 1, "identificação"), QStringLiteral("N")),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(N(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
+            Por(V(161, 13, "mora por dia"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data limite do desconto"),
+                [](const Remessa& r) -> Valor {
                    const QDate d = r.titulo->DataDesconto;
                    return d.isValid() && d >= QDate(2000, 1, 1) ? d : QDate();
-               }),
-            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
-            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(N(219, 2, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDesconto); }),
+            Por(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorIOF); }),
+            Por(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorAbatimento); }),
+            Por(N(219, 2, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.titulo->Sacado.Pessoa;
                    return qint64(p == pFisica ? 1 : p == pJuridica ? 2 : 99);
-               }),
-            De(N(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(275, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(N(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = r.titulo->Sacado;
                    return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Bairro + QLatin1Char(' ') +
                           s.Cidade + QLatin1Char(' ') + s.UF;
-               }),
-            Brancos(315, 12),
-            De(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.CEP; }),
-            De(X(335, 60, "primeira mensagem"),
-               [](const Remessa& r) -> Valor { return r.mensagem.isEmpty() ? QString() : r.mensagem.first(); }),
-            Sequencial(),
+                }),
+            Vazio(315, 12),
+            Por(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.CEP; }),
+            Por(X(335, 60, "primeira mensagem"),
+                [](const Remessa& r) -> Valor { return r.mensagem.isEmpty() ? QString() : r.mensagem.first(); }),
+            Sequencial400(),
         },
         true);
     return r;
@@ -169,19 +141,19 @@ const Registro<Remessa>& Mensagem400()
     static const Registro<Remessa> r(
         "mensagem tipo 2", 400,
         {
-            Fixo(N(1, 1, "tipo de registro"), QStringLiteral("2")),
-            De(X(2, 80, "mensagem 1"), [](const Remessa& r) -> Valor { return LinhaMensagem(r, 1); }),
-            De(X(82, 80, "mensagem 2"), [](const Remessa& r) -> Valor { return LinhaMensagem(r, 2); }),
-            De(X(162, 80, "mensagem 3"), [](const Remessa& r) -> Valor { return LinhaMensagem(r, 3); }),
-            De(X(242, 80, "mensagem 4"), [](const Remessa& r) -> Valor { return LinhaMensagem(r, 4); }),
-            Brancos(322, 45),
-            De(N(367, 3, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
-            De(N(370, 5, "agência"), [](const Remessa& r) -> Valor { return r.agencia; }),
-            De(N(375, 7, "conta"), [](const Remessa& r) -> Valor { return r.conta; }),
-            De(X(382, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().ContaDigito; }),
-            De(N(383, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            De(X(394, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
-            Sequencial(),
+            Const(N(1, 1, "tipo de registro"), QStringLiteral("2")),
+            Por(X(2, 80, "mensagem 1"), [](const Remessa& r) -> Valor { return LinhaMensagem(r, 1); }),
+            Por(X(82, 80, "mensagem 2"), [](const Remessa& r) -> Valor { return LinhaMensagem(r, 2); }),
+            Por(X(162, 80, "mensagem 3"), [](const Remessa& r) -> Valor { return LinhaMensagem(r, 3); }),
+            Por(X(242, 80, "mensagem 4"), [](const Remessa& r) -> Valor { return LinhaMensagem(r, 4); }),
+            Vazio(322, 45),
+            Por(N(367, 3, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
+            Por(N(370, 5, "agência"), [](const Remessa& r) -> Valor { return r.agencia; }),
+            Por(N(375, 7, "conta"), [](const Remessa& r) -> Valor { return r.conta; }),
+            Por(X(382, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.boleto->Cedente().ContaDigito; }),
+            Por(N(383, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Por(X(394, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
+            Sequencial400(),
         },
         true);
     return r;
@@ -189,9 +161,7 @@ const Registro<Remessa>& Mensagem400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Fixo(N(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()},
-                                     true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
@@ -201,15 +171,6 @@ struct Retorno {
     TVorqBancoBradesco* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-// A field read and checked, used by the reader itself rather than stored.
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& Detalhe400()
 {
@@ -360,7 +321,7 @@ QString TVorqBancoBradesco::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     const QString conta = c.Conta().right(7);

@@ -1,6 +1,7 @@
 #include "bank_slips/banks/bradesco_sicoob/vorq_banco_bradesco_sicoob.h"
 
 #include "bank_slips/banks/bradesco_sicoob/bradesco_sicoob_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -8,42 +9,11 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer text keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-bool SoDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (!zel::texto::EhDigito(c))
-            return false;
-    return !t.isEmpty();
-}
-
-qint64 NumeroOu(const QString& t, qint64 outro)
-{
-    bool ok = false;
-    const qint64 n = t.trimmed().toLongLong(&ok);
-    return ok ? n : outro;
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
 
 QString NumeroDoTitulo(const TVorqTitulo& t) { return t.NumeroDocumento.trimmed(); }
 
@@ -75,18 +45,7 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(Z(p, t, "zeros"), QString()); }
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
+CampoR Zeros(int p, int t) { return Const(Z(p, t, "zeros"), QString()); }
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 QString Linha(const Remessa& r, int i) { return i < r.mensagem.size() ? r.mensagem.at(i) : QString(); }
 
@@ -95,20 +54,20 @@ const Registro<Remessa>& Header400()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            De(Z(27, 13, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia() + Ced(r).AgenciaDigito; }),
-            De(Z(40, 7, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
-            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            De(N(77, 3, "número do correspondente"),
-               [](const Remessa& r) -> Valor { return qint64(r.boleto->Banco().NumeroCorrespondente()); }),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("BANCOOB")),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
-            Brancos(101, 8),
-            Fixo(X(109, 2, "sistema"), QStringLiteral("SX")),
-            De(N(111, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Brancos(118, 277),
-            Fixo(X(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(Z(27, 13, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia() + Ced(r).AgenciaDigito; }),
+            Por(Z(40, 7, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Por(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Por(N(77, 3, "número do correspondente"),
+                [](const Remessa& r) -> Valor { return qint64(r.boleto->Banco().NumeroCorrespondente()); }),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("BANCOOB")),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Vazio(101, 8),
+            Const(X(109, 2, "sistema"), QStringLiteral("SX")),
+            Por(N(111, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Vazio(118, 277),
+            Const(X(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -119,25 +78,25 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "transação tipo 1", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("1")),
             Zeros(2, 19),
-            De(Z(21, 10, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia() + Ced(r).AgenciaDigito; }),
-            De(Z(31, 7, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
-            De(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Por(Z(21, 10, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia() + Ced(r).AgenciaDigito; }),
+            Por(Z(31, 7, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Por(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
             Zeros(63, 8),
-            De(X(71, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            De(X(82, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
-            De(V(83, 10, "desconto por dia"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDescontoAntDia); }),
-            De(X(93, 1, "emissão do boleto"),
-               [](const Remessa& r) -> Valor { return QString::fromLatin1(Ced(r).ResponEmissao == tbCliEmite ? "2" : "1"); }),
-            Fixo(X(94, 1, "débito automático"), QStringLiteral("N")),
-            Brancos(95, 14),
-            De(X(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
+            Por(X(71, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Por(X(82, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
+            Por(V(83, 10, "desconto por dia"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDescontoAntDia); }),
+            Por(X(93, 1, "emissão do boleto"),
+                [](const Remessa& r) -> Valor { return QString::fromLatin1(Ced(r).ResponEmissao == tbCliEmite ? "2" : "1"); }),
+            Const(X(94, 1, "débito automático"), QStringLiteral("N")),
+            Vazio(95, 14),
+            Por(X(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDocumento); }),
             Zeros(140, 8),
-            De(X(148, 2, "espécie do título"), [](const Remessa& r) -> Valor {
+            Por(X(148, 2, "espécie do título"), [](const Remessa& r) -> Valor {
                 const QString e = r.titulo->EspecieDoc.trimmed();
                 static const std::pair<const char*, const char*> tabela[] = {
                     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"},
@@ -147,36 +106,36 @@ const Registro<Remessa>& Transacao400()
                         return QString::fromLatin1(codigo);
                 return e;
             }),
-            Fixo(X(150, 1, "identificação"), QStringLiteral("N")),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(X(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
-            De(V(161, 13, "mora por dia"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(D6(174, "data limite do desconto"),
-               [](const Remessa& r) -> Valor {
+            Const(X(150, 1, "identificação"), QStringLiteral("N")),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(X(157, 4, "instruções"), [](const Remessa& r) -> Valor { return r.instrucoes; }),
+            Por(V(161, 13, "mora por dia"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data limite do desconto"),
+                [](const Remessa& r) -> Valor {
                    const QDate d = r.titulo->DataDesconto;
                    return d.isValid() && d >= QDate(2000, 1, 1) ? d : QDate();
-               }),
-            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
+                }),
+            Por(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDesconto); }),
             Zeros(193, 13),
-            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(X(219, 2, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return Pessoa2(r.titulo->Sacado.Pessoa); }),
-            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(275, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+            Por(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorAbatimento); }),
+            Por(X(219, 2, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return Pessoa2(r.titulo->Sacado.Pessoa); }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = r.titulo->Sacado;
                    return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Bairro + QLatin1Char(' ') +
                           s.Cidade + QLatin1Char(' ') + s.UF;
-               }),
-            De(X(315, 12, "primeira mensagem"), [](const Remessa& r) -> Valor { return Linha(r, 0); }),
-            De(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
-            Brancos(335, 1),
-            De(Z(336, 14, "inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
-            De(X(350, 2, "tipo de inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Pessoa2(r.titulo->Sacado.SacadoAvalista.Pessoa); }),
-            De(X(352, 43, "nome do avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
-            Sequencial(),
+                }),
+            Por(X(315, 12, "primeira mensagem"), [](const Remessa& r) -> Valor { return Linha(r, 0); }),
+            Por(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
+            Vazio(335, 1),
+            Por(Z(336, 14, "inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
+            Por(X(350, 2, "tipo de inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Pessoa2(r.titulo->Sacado.SacadoAvalista.Pessoa); }),
+            Por(X(352, 43, "nome do avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+            Sequencial400(),
         },
         true);
     return r;
@@ -187,15 +146,15 @@ const Registro<Remessa>& Mensagem400()
     static const Registro<Remessa> r(
         "mensagem tipo 2", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("2")),
-            De(X(2, 80, "mensagem 2"), [](const Remessa& r) -> Valor { return Linha(r, 1); }),
-            De(X(82, 80, "mensagem 3"), [](const Remessa& r) -> Valor { return Linha(r, 2); }),
-            De(X(162, 80, "mensagem 4"), [](const Remessa& r) -> Valor { return Linha(r, 3); }),
-            De(X(242, 80, "mensagem 5"), [](const Remessa& r) -> Valor { return Linha(r, 4); }),
-            Brancos(322, 45),
-            De(N(367, 3, "carteira"), [](const Remessa& r) -> Valor { return NumeroOu(r.titulo->Carteira(), 0); }),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("2")),
+            Por(X(2, 80, "mensagem 2"), [](const Remessa& r) -> Valor { return Linha(r, 1); }),
+            Por(X(82, 80, "mensagem 3"), [](const Remessa& r) -> Valor { return Linha(r, 2); }),
+            Por(X(162, 80, "mensagem 4"), [](const Remessa& r) -> Valor { return Linha(r, 3); }),
+            Por(X(242, 80, "mensagem 5"), [](const Remessa& r) -> Valor { return Linha(r, 4); }),
+            Vazio(322, 45),
+            Por(N(367, 3, "carteira"), [](const Remessa& r) -> Valor { return NumeroOu(r.titulo->Carteira(), 0); }),
             Zeros(370, 25),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -203,9 +162,7 @@ const Registro<Remessa>& Mensagem400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()},
-                                     true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
@@ -231,14 +188,6 @@ struct Retorno {
     TVorqBancoBradescoSICOOB* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& Detalhe400()
 {
@@ -362,7 +311,7 @@ QString TVorqBancoBradescoSICOOB::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoBradescoSICOOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     // The factor is the base's, which restarts at 1000 after 9999 (22 February 2025) and so

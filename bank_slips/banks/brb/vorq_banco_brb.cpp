@@ -1,5 +1,6 @@
 #include "bank_slips/banks/brb/vorq_banco_brb.h"
 
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -7,35 +8,11 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer text keeps its first characters (the layout's padding).
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-bool SoDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (!zel::texto::EhDigito(c))
-            return false;
-    return !t.isEmpty();
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
 
 // BRB's modulo 11: weights 2 up to `maior` and back to 2, from the rightmost digit. The plain remainder, or the
 // digit: 1 for remainders 0 and 1, else 11 - remainder.
@@ -64,15 +41,6 @@ struct Remessa {
     QString nossoNumero, instrucao1, parametro1, instrucao2, parametro2;
 };
 
-using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
 const Registro<Remessa>& HeaderDCB()
@@ -80,13 +48,13 @@ const Registro<Remessa>& HeaderDCB()
     static const Registro<Remessa> r(
         "header DCB", TVorqBancoBRB::TamanhoHeaderDCB,
         {
-            Fixo(X(1, 9, "identificação"), QStringLiteral("DCB001075")),
-            De(Z(10, 3, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
-            De(Z(13, 6, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
-            De(Z(19, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            De(X(20, 8, "data"), [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("yyyyMMdd")); }),
-            De(X(28, 6, "hora"), [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("HHmmss")); }),
-            De(N(34, 6, "registros"), [](const Remessa& r) -> Valor { return r.titulos + 1; }),
+            Const(X(1, 9, "identificação"), QStringLiteral("DCB001075")),
+            Por(Z(10, 3, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            Por(Z(13, 6, "conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Conta()); }),
+            Por(Z(19, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Por(X(20, 8, "data"), [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("yyyyMMdd")); }),
+            Por(X(28, 6, "hora"), [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("HHmmss")); }),
+            Por(N(34, 6, "registros"), [](const Remessa& r) -> Valor { return r.titulos + 1; }),
         },
         true);
     return r;
@@ -111,61 +79,61 @@ const Registro<Remessa>& Detalhe()
     static const Registro<Remessa> r(
         "detalhe", 400,
         {
-            Fixo(X(1, 2, "identificação"), QStringLiteral("01")),
-            De(Z(3, 3, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia(); }),
-            De(Z(6, 6, "conta"), [](const Remessa& r) -> Valor { return Ced(r).Conta(); }),
-            De(Z(12, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            De(X(13, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(27, 35, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(62, 35, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+            Const(X(1, 2, "identificação"), QStringLiteral("01")),
+            Por(Z(3, 3, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia(); }),
+            Por(Z(6, 6, "conta"), [](const Remessa& r) -> Valor { return Ced(r).Conta(); }),
+            Por(Z(12, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Por(X(13, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(27, 35, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(62, 35, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = r.titulo->Sacado;
                    return s.Logradouro + QStringLiteral(", ") + s.Numero + QLatin1Char(' ') + s.Complemento;
-               }),
-            De(X(97, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
-            De(X(112, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            De(X(114, 8, "CEP"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(X(97, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            Por(X(112, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Por(X(114, 8, "CEP"),
+                [](const Remessa& r) -> Valor {
                    const QString cep = Digitos(r.titulo->Sacado.CEP);
                    return cep.size() >= 8 ? cep.left(8) : cep + QString(8 - cep.size(), QLatin1Char('0'));
-               }),
-            De(X(122, 1, "tipo de pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(X(122, 1, "tipo de pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.titulo->Sacado.Pessoa;
                    return QString(p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("9"));
-               }),
-            De(X(123, 13, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            De(X(136, 1, "modalidade"), [](const Remessa& r) -> Valor { return Ced(r).Modalidade; }),
-            De(D8(137, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(X(145, 2, "espécie"), [](const Remessa& r) -> Valor { return EspecieBRB(r.titulo->EspecieDoc); }),
-            Fixo(X(147, 2, "zeros"), QStringLiteral("00")),
-            Fixo(X(149, 2, "fixo"), QStringLiteral("02")),
-            Fixo(X(151, 3, "banco"), QStringLiteral("070")),
-            De(Z(154, 4, "convênio"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(X(123, 13, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Por(X(136, 1, "modalidade"), [](const Remessa& r) -> Valor { return Ced(r).Modalidade; }),
+            Por(D8(137, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(X(145, 2, "espécie"), [](const Remessa& r) -> Valor { return EspecieBRB(r.titulo->EspecieDoc); }),
+            Const(X(147, 2, "zeros"), QStringLiteral("00")),
+            Const(X(149, 2, "fixo"), QStringLiteral("02")),
+            Const(X(151, 3, "banco"), QStringLiteral("070")),
+            Por(Z(154, 4, "convênio"),
+                [](const Remessa& r) -> Valor {
                    const QString c = Ced(r).Convenio;
                    return c.trimmed().isEmpty() ? QStringLiteral("0050") : c.left(4);
-               }),
-            Brancos(158, 30),
-            De(D8(188, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(196, 14, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            De(Z(210, 12, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            De(X(222, 2, "código de juros"),
-               [](const Remessa& r) -> Valor { return QString(r.titulo->ValorMoraJuros > 0 ? QStringLiteral("50") : QStringLiteral("00")); }),
-            De(V(224, 14, "juros"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(V(238, 14, "abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(X(252, 2, "código de desconto"),
-               [](const Remessa& r) -> Valor { return QString(r.titulo->ValorDesconto > 0 ? QStringLiteral("53") : QStringLiteral("00")); }),
-            De(D8(254, "data do desconto"),
-               [](const Remessa& r) -> Valor { return r.titulo->ValorDesconto > 0 ? r.titulo->DataDesconto : QDate(); }),
-            De(V(262, 14, "desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(X(276, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
-            De(X(278, 2, "parâmetro 1"), [](const Remessa& r) -> Valor { return r.parametro1; }),
-            De(X(280, 2, "instrução 2"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
-            De(X(282, 2, "parâmetro 2"), [](const Remessa& r) -> Valor { return r.parametro2; }),
-            De(V(284, 5, "percentual de multa"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->PercentualMulta); }),
-            De(X(289, 40, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Brancos(329, 72),
+                }),
+            Vazio(158, 30),
+            Por(D8(188, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(196, 14, "valor do título"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDocumento); }),
+            Por(Z(210, 12, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Por(X(222, 2, "código de juros"),
+                [](const Remessa& r) -> Valor { return QString(r.titulo->ValorMoraJuros > 0 ? QStringLiteral("50") : QStringLiteral("00")); }),
+            Por(V(224, 14, "juros"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorMoraJuros); }),
+            Por(V(238, 14, "abatimento"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorAbatimento); }),
+            Por(X(252, 2, "código de desconto"),
+                [](const Remessa& r) -> Valor { return QString(r.titulo->ValorDesconto > 0 ? QStringLiteral("53") : QStringLiteral("00")); }),
+            Por(D8(254, "data do desconto"),
+                [](const Remessa& r) -> Valor { return r.titulo->ValorDesconto > 0 ? r.titulo->DataDesconto : QDate(); }),
+            Por(V(262, 14, "desconto"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDesconto); }),
+            Por(X(276, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
+            Por(X(278, 2, "parâmetro 1"), [](const Remessa& r) -> Valor { return r.parametro1; }),
+            Por(X(280, 2, "instrução 2"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            Por(X(282, 2, "parâmetro 2"), [](const Remessa& r) -> Valor { return r.parametro2; }),
+            Por(V(284, 5, "percentual de multa"), [](const Remessa& r) -> Valor { return Reais(r.titulo->PercentualMulta); }),
+            Por(X(289, 40, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Vazio(329, 72),
         });
     return r;
 }
@@ -185,13 +153,6 @@ struct Retorno {
     TVorqBancoBRB* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& DetalheRetorno()
 {
@@ -324,7 +285,7 @@ QString TVorqBancoBRB::MontarCampoCodigoCedente(const TVorqTitulo&)
 
 QString TVorqBancoBRB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     const QString prefixo = ZerosEsquerda(QString::number(FNumero), 3) + QLatin1Char('9');

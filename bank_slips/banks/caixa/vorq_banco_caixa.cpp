@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "bank_slips/banks/caixa/caixa_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -13,6 +14,7 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -21,22 +23,7 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
 QString DoisDigitos(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
 
 // Two texts of digits naming the same number (leading zeros aside); other text must match as is.
 bool MesmoNumero(const QString& a, const QString& b)
@@ -117,14 +104,6 @@ struct Envio240 {
 };
 
 using Campo240 = Campo<Envio240>;
-template <class F>
-Campo240 Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio240>(f, std::function<Valor(const Envio240&)>(fonte));
-}
-Campo240 Const(Formato f, const QString& v) { return zel::cnab::Fixo<Envio240>(f, v); }
-Campo240 Brancos240(int p, int t) { return Const(X(p, t, "brancos"), QString()); }
-Campo240 Zeros240(int p, int t) { return Const(N(p, t, "zeros"), QString()); }
 Campo240 Banco240() { return Por(N(1, 3, "banco"), [](const Envio240& e) -> Valor { return e.banco; }); }
 Campo240 Sequencia240() { return Por(N(9, 5, "sequencial do registro"), [](const Envio240& e) -> Valor { return e.sequencia; }); }
 Campo240 Movimento240() { return Por(N(16, 2, "código de movimento"), [](const Envio240& e) -> Valor { return e.movimento; }); }
@@ -152,31 +131,31 @@ const Registro<Envio240>& HeaderArquivo240()
             Banco240(),
             Const(N(4, 4, "lote"), QStringLiteral("0000")),
             Const(N(8, 1, "tipo de registro"), QStringLiteral("0")),
-            Brancos240(9, 9),
+            Vazio(9, 9),
             Por(X(18, 1, "tipo de inscrição"), [](const Envio240& e) -> Valor { return CodigoInscricaoCedente(e.cedente()); }),
             Por(Z(19, 14, "inscrição da empresa"), [](const Envio240& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); }),
-            Zeros240(33, 20),
+            Zerado(33, 20),
             Agencia240(53),
             AgenciaDigito240(58),
             CodigoCedente240(59),
-            Zeros240(65, 7),
+            Zerado(65, 7),
             Const(N(72, 1, "zero"), QStringLiteral("0")),
             Por(X(73, 30, "nome da empresa"), [](const Envio240& e) -> Valor { return e.cedente().Nome; }),
             Const(X(103, 30, "nome do banco"), QStringLiteral("CAIXA ECONOMICA FEDERAL")),
-            Brancos240(133, 10),
+            Vazio(133, 10),
             Const(N(143, 1, "código remessa"), QStringLiteral("1")),
             Por(D8(144, "data de geração"), [](const Envio240& e) -> Valor { return e.agora.date(); }),
             Por(N(152, 6, "hora de geração"),
                 [](const Envio240& e) -> Valor { return e.agora.time().toString(QStringLiteral("HHmmss")); }),
             Por(N(158, 6, "número da remessa"), [](const Envio240& e) -> Valor { return e.numeroRemessa; }),
             Const(N(164, 3, "versão do layout"), QStringLiteral("050")),
-            Zeros240(167, 5),
-            Brancos240(172, 20),
+            Zerado(167, 5),
+            Vazio(172, 20),
             Por(X(192, 20, "situação do arquivo"),
                 [](const Envio240& e) -> Valor {
                     return e.boleto->Homologacao ? QStringLiteral("REMESSA-TESTE") : QStringLiteral("REMESSA-PRODUCAO");
                 }),
-            Brancos240(212, 29),
+            Vazio(212, 29),
         });
     return r;
 }
@@ -193,22 +172,22 @@ const Registro<Envio240>& HeaderLote240()
             Const(N(10, 2, "serviço"), QStringLiteral("01")),
             Const(N(12, 2, "zeros"), QStringLiteral("00")),
             Const(N(14, 3, "versão do lote"), QStringLiteral("030")),
-            Brancos240(17, 1),
+            Vazio(17, 1),
             Por(X(18, 1, "tipo de inscrição"), [](const Envio240& e) -> Valor { return CodigoInscricaoCedente(e.cedente()); }),
             Por(Z(19, 15, "inscrição da empresa"), [](const Envio240& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); }),
             CodigoCedente240(34),
-            Zeros240(40, 14),
+            Zerado(40, 14),
             Agencia240(54),
             AgenciaDigito240(59),
             CodigoCedente240(60),
-            Zeros240(66, 7),
+            Zerado(66, 7),
             Const(N(73, 1, "zero"), QStringLiteral("0")),
             Por(X(74, 30, "nome da empresa"), [](const Envio240& e) -> Valor { return e.cedente().Nome; }),
-            Brancos240(104, 80),
+            Vazio(104, 80),
             Por(N(184, 8, "número da remessa"), [](const Envio240& e) -> Valor { return e.numeroRemessa; }),
             Por(D8(192, "data de gravação"), [](const Envio240& e) -> Valor { return e.agora.date(); }),
-            Zeros240(200, 8),
-            Brancos240(208, 33),
+            Zerado(200, 8),
+            Vazio(208, 33),
         });
     return r;
 }
@@ -223,21 +202,21 @@ const Registro<Envio240>& SegmentoP()
             Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Sequencia240(),
             Const(X(14, 1, "segmento"), QStringLiteral("P")),
-            Brancos240(15, 1),
+            Vazio(15, 1),
             Movimento240(),
             Agencia240(18),
             AgenciaDigito240(23),
             CodigoCedente240(24),
-            Zeros240(30, 11),
+            Zerado(30, 11),
             Por(N(41, 2, "modalidade"), [](const Envio240& e) -> Valor { return e.modalidade; }),
             Por(Z(43, 15, "nosso número"), [](const Envio240& e) -> Valor { return e.nossoNumero15; }),
             Const(N(58, 3, "carteira, cadastramento e documento"), QStringLiteral("112")),
             Por(N(61, 2, "emissão e distribuição"), [](const Envio240& e) -> Valor { return e.emissao; }),
             Por(X(63, 11, "número do documento"), [](const Envio240& e) -> Valor { return e.titulo->NumeroDocumento; }),
-            Brancos240(74, 4),
+            Vazio(74, 4),
             Por(D8(78, "vencimento"), [](const Envio240& e) -> Valor { return e.titulo->Vencimento(); }),
-            Por(V(86, 15, "valor do título"), [](const Envio240& e) -> Valor { return Quantia(e.titulo->ValorDocumento); }),
-            Zeros240(101, 5),
+            Por(V(86, 15, "valor do título"), [](const Envio240& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
+            Zerado(101, 5),
             Const(N(106, 1, "dígito da agência cobradora"), QStringLiteral("0")),
             Por(N(107, 2, "espécie do título"), [](const Envio240& e) -> Valor { return e.especie; }),
             Por(X(109, 1, "aceite"), [](const Envio240& e) -> Valor { return e.aceite; }),
@@ -252,16 +231,16 @@ const Registro<Envio240>& SegmentoP()
             Por(N(142, 1, "código do desconto"), [](const Envio240& e) -> Valor { return e.codigoDesconto; }),
             Por(D8(143, "data do desconto"), [](const Envio240& e) -> Valor { return e.dataDesconto; }),
             Por(V(151, 15, "desconto"), [](const Envio240& e) -> Valor { return e.desconto; }),
-            Por(V(166, 15, "IOF"), [](const Envio240& e) -> Valor { return Quantia(e.titulo->ValorIOF); }),
-            Por(V(181, 15, "abatimento"), [](const Envio240& e) -> Valor { return Quantia(e.titulo->ValorAbatimento); }),
+            Por(V(166, 15, "IOF"), [](const Envio240& e) -> Valor { return Reais(e.titulo->ValorIOF); }),
+            Por(V(181, 15, "abatimento"), [](const Envio240& e) -> Valor { return Reais(e.titulo->ValorAbatimento); }),
             Por(X(196, 25, "uso da empresa"), [](const Envio240& e) -> Valor { return e.referencia; }),
             Por(N(221, 1, "código de protesto"), [](const Envio240& e) -> Valor { return e.codigoProtesto; }),
             Por(N(222, 2, "dias de protesto"), [](const Envio240& e) -> Valor { return e.diasProtesto; }),
             Por(N(224, 1, "código de baixa"), [](const Envio240& e) -> Valor { return e.codigoBaixa; }),
             Por(N(225, 3, "dias para baixa"), [](const Envio240& e) -> Valor { return e.diasBaixa; }),
             Const(N(228, 2, "moeda"), QStringLiteral("09")),
-            Zeros240(230, 10),
-            Brancos240(240, 1),
+            Zerado(230, 10),
+            Vazio(240, 1),
         });
     return r;
 }
@@ -276,7 +255,7 @@ const Registro<Envio240>& SegmentoQ()
             Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Sequencia240(),
             Const(X(14, 1, "segmento"), QStringLiteral("Q")),
-            Brancos240(15, 1),
+            Vazio(15, 1),
             Movimento240(),
             Por(N(18, 1, "tipo de inscrição do pagador"),
                 [](const Envio240& e) -> Valor { return QString(e.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1")); }),
@@ -301,7 +280,7 @@ const Registro<Envio240>& SegmentoQ()
             Por(Z(155, 15, "inscrição do avalista"),
                 [](const Envio240& e) -> Valor { return Digitos(e.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
             Por(X(170, 40, "nome do avalista"), [](const Envio240& e) -> Valor { return e.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
-            Brancos240(210, 31),
+            Vazio(210, 31),
         });
     return r;
 }
@@ -316,15 +295,15 @@ const Registro<Envio240>& SegmentoR()
             Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Sequencia240(),
             Const(X(14, 1, "segmento"), QStringLiteral("R")),
-            Brancos240(15, 1),
+            Vazio(15, 1),
             Movimento240(),
-            Zeros240(18, 48), // second and third discounts
+            Zerado(18, 48), // second and third discounts
             Por(N(66, 1, "código da multa"), [](const Envio240& e) -> Valor { return e.codigoMulta; }),
             Por(D8(67, "data da multa"), [](const Envio240& e) -> Valor { return e.dataMulta; }),
             Por(N(75, 15, "multa"), [](const Envio240& e) -> Valor { return e.multa; }),
-            Brancos240(90, 90),
+            Vazio(90, 90),
             Por(X(180, 50, "e-mail do pagador"), [](const Envio240& e) -> Valor { return e.titulo->Sacado.Email; }),
-            Brancos240(230, 11),
+            Vazio(230, 11),
         });
     return r;
 }
@@ -342,16 +321,16 @@ const Registro<Envio240>& SegmentoSCurto()
             Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Sequencia240(),
             Const(X(14, 1, "segmento"), QStringLiteral("S")),
-            Brancos240(15, 1),
+            Vazio(15, 1),
             Movimento240(),
             Const(N(18, 1, "tipo de impressão"), QStringLiteral("2")),
-            Zeros240(19, 2),
+            Zerado(19, 2),
             Por(X(21, 140, "mensagem"),
                 [](const Envio240& e) -> Valor {
                     return e.mensagem.size() == 1 ? e.mensagem.at(0) : e.mensagem.at(0) + QStringLiteral(" / ") + e.mensagem.at(1);
                 }),
-            Zeros240(161, 2),
-            Brancos240(163, 78),
+            Zerado(161, 2),
+            Vazio(163, 78),
         });
     return r;
 }
@@ -367,7 +346,7 @@ const Registro<Envio240>& SegmentoSLongo()
             Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Sequencia240(),
             Const(X(14, 1, "segmento"), QStringLiteral("S")),
-            Brancos240(15, 1),
+            Vazio(15, 1),
             Movimento240(),
             Const(N(18, 1, "tipo de impressão"), QStringLiteral("2")),
             Por(X(19, 40, "mensagem 3"), [](const Envio240& e) -> Valor { return LinhaMsg(e, 2); }),
@@ -375,7 +354,7 @@ const Registro<Envio240>& SegmentoSLongo()
             Por(X(99, 40, "mensagem 5"), [](const Envio240& e) -> Valor { return LinhaMsg(e, 4); }),
             Por(X(139, 40, "mensagem 6"), [](const Envio240& e) -> Valor { return LinhaMsg(e, 5); }),
             Por(X(179, 40, "mensagem 7"), [](const Envio240& e) -> Valor { return LinhaMsg(e, 6); }),
-            Brancos240(219, 22),
+            Vazio(219, 22),
         });
     return r;
 }
@@ -394,29 +373,20 @@ const Registro<Envio240>& TrailerLote240()
             Banco240(),
             Const(N(4, 4, "lote"), QStringLiteral("0001")),
             Const(N(8, 1, "tipo de registro"), QStringLiteral("5")),
-            Brancos240(9, 9),
+            Vazio(9, 9),
             Por(N(18, 6, "registros do lote"), [](const Envio240& e) -> Valor { return e.registrosLote; }),
             Por(N(24, 6, "títulos em cobrança"), [](const Envio240& e) -> Valor { return e.titulos; }),
             Por(V(30, 17, "valor dos títulos"), [](const Envio240& e) -> Valor { return e.total; }),
-            Zeros240(47, 46),
-            Brancos240(93, 148),
+            Zerado(47, 46),
+            Vazio(93, 148),
         });
     return r;
 }
 
 const Registro<Envio240>& TrailerArquivo240()
 {
-    static const Registro<Envio240> r(
-        "trailer de arquivo", 240,
-        {
-            Banco240(),
-            Const(N(4, 4, "lote"), QStringLiteral("9999")),
-            Const(N(8, 1, "tipo de registro"), QStringLiteral("9")),
-            Brancos240(9, 9),
-            Const(N(18, 6, "lotes do arquivo"), QStringLiteral("000001")),
-            Por(N(24, 6, "registros do arquivo"), [](const Envio240& e) -> Valor { return e.registrosArquivo; }),
-            Brancos240(30, 211),
-        });
+    static const Registro<Envio240> r =
+        TrailerArquivoPadrao240<Envio240>(Banco240(), [](const Envio240& e) -> Valor { return e.registrosArquivo; }, false);
     return r;
 }
 
@@ -461,25 +431,17 @@ struct Envio400 {
 };
 
 using Campo400 = Campo<Envio400>;
-template <class F>
-Campo400 Por4(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio400>(f, std::function<Valor(const Envio400&)>(fonte));
-}
-Campo400 Const4(Formato f, const QString& v) { return zel::cnab::Fixo<Envio400>(f, v); }
-Campo400 Brancos400(int p, int t) { return Const4(X(p, t, "brancos"), QString()); }
-Campo400 Sequencia400() { return Por4(N(395, 6, "número sequencial"), [](const Envio400& e) -> Valor { return e.sequencia; }); }
 
 // Positions 2-27 of the detail and the message record: the beneficiary.
-Campo400 InscricaoCedente400() { return Por4(N(2, 2, "tipo de inscrição"), [](const Envio400& e) -> Valor { return e.inscricaoCedente; }); }
+Campo400 InscricaoCedente400() { return Por(N(2, 2, "tipo de inscrição"), [](const Envio400& e) -> Valor { return e.inscricaoCedente; }); }
 Campo400 CnpjCedente400()
 {
-    return Por4(Z(4, 14, "inscrição da empresa"), [](const Envio400& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); });
+    return Por(Z(4, 14, "inscrição da empresa"), [](const Envio400& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); });
 }
-Campo400 Agencia400() { return Por4(Z(18, 4, "agência"), [](const Envio400& e) -> Valor { return e.agencia4; }); }
+Campo400 Agencia400() { return Por(Z(18, 4, "agência"), [](const Envio400& e) -> Valor { return e.agencia4; }); }
 Campo400 CodigoCedente400()
 {
-    return Por4(Z(22, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return Digitos(e.cedente().CodigoCedente); });
+    return Por(Z(22, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return Digitos(e.cedente().CodigoCedente); });
 }
 
 const Registro<Envio400>& Header400()
@@ -487,18 +449,18 @@ const Registro<Envio400>& Header400()
     static const Registro<Envio400> r(
         "header de remessa", 400,
         {
-            Const4(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Const4(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            Por4(X(27, 4, "agência"), [](const Envio400& e) -> Valor { return e.cedente().Agencia().right(4); }),
-            Por4(Z(31, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return e.cedente().CodigoCedente.trimmed(); }),
-            Brancos400(37, 10),
-            Por4(X(47, 30, "nome da empresa"), [](const Envio400& e) -> Valor { return e.cedente().Nome; }),
-            Const4(N(77, 3, "número do banco"), QStringLiteral("104")),
-            Const4(X(80, 15, "nome do banco"), QStringLiteral("C ECON FEDERAL")),
-            Por4(D6(95, "data de gravação"), [](const Envio400& e) -> Valor { return e.hoje; }),
-            Brancos400(101, 289),
-            Por4(N(390, 5, "número da remessa"), [](const Envio400& e) -> Valor { return e.numeroRemessa; }),
-            Const4(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(X(27, 4, "agência"), [](const Envio400& e) -> Valor { return e.cedente().Agencia().right(4); }),
+            Por(Z(31, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return e.cedente().CodigoCedente.trimmed(); }),
+            Vazio(37, 10),
+            Por(X(47, 30, "nome da empresa"), [](const Envio400& e) -> Valor { return e.cedente().Nome; }),
+            Const(N(77, 3, "número do banco"), QStringLiteral("104")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("C ECON FEDERAL")),
+            Por(D6(95, "data de gravação"), [](const Envio400& e) -> Valor { return e.hoje; }),
+            Vazio(101, 289),
+            Por(N(390, 5, "número da remessa"), [](const Envio400& e) -> Valor { return e.numeroRemessa; }),
+            Const(N(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -511,56 +473,56 @@ const Registro<Envio400>& Detalhe400()
     static const Registro<Envio400> r(
         "detalhe", 400,
         {
-            Por4(N(1, 1, "tipo de registro"), [](const Envio400& e) -> Valor { return e.tipoRegistro; }),
+            Por(N(1, 1, "tipo de registro"), [](const Envio400& e) -> Valor { return e.tipoRegistro; }),
             InscricaoCedente400(),
             CnpjCedente400(),
             Agencia400(),
             CodigoCedente400(),
-            Por4(N(28, 2, "emissão e distribuição"), [](const Envio400& e) -> Valor { return e.emissao; }),
-            Const4(N(30, 2, "taxa de permanência"), QStringLiteral("00")),
-            Por4(usoEmpresa, [](const Envio400& e) -> Valor { return Digitos(e.titulo->SeuNumero); }),
-            Por4(N(57, 2, "modalidade"), [](const Envio400& e) -> Valor { return e.modalidade; }),
-            Por4(Z(59, 15, "nosso número"), [](const Envio400& e) -> Valor { return e.nossoNumero15; }),
-            Brancos400(74, 3),
-            Por4(X(77, 30, "mensagem"), [](const Envio400& e) -> Valor { return e.primeiraMensagem; }),
-            Const4(N(107, 2, "carteira"), QStringLiteral("01")),
-            Por4(N(109, 2, "ocorrência"), [](const Envio400& e) -> Valor { return e.ocorrencia; }),
-            Por4(X(111, 10, "número do documento"), [](const Envio400& e) -> Valor { return e.titulo->NumeroDocumento; }),
-            Por4(D6(121, "vencimento"), [](const Envio400& e) -> Valor { return e.titulo->Vencimento(); }),
-            Por4(V(127, 13, "valor do título"), [](const Envio400& e) -> Valor { return Quantia(e.titulo->ValorDocumento); }),
-            Const4(N(140, 3, "banco cobrador"), QStringLiteral("104")),
-            Const4(N(143, 5, "agência cobradora"), QStringLiteral("00000")),
-            Por4(N(148, 2, "espécie"), [](const Envio400& e) -> Valor { return e.especie; }),
-            Por4(X(150, 1, "aceite"), [](const Envio400& e) -> Valor { return e.aceite; }),
-            Por4(D6(151, "data de emissão"), [](const Envio400& e) -> Valor { return e.titulo->DataDocumento; }),
-            Por4(Z(157, 2, "instrução 1"), [](const Envio400& e) -> Valor { return e.titulo->Instrucao1.trimmed(); }),
-            Por4(Z(159, 2, "instrução 2"), [](const Envio400& e) -> Valor { return e.titulo->Instrucao2.trimmed(); }),
-            Por4(V(161, 13, "juros"), [](const Envio400& e) -> Valor { return Quantia(e.titulo->ValorMoraJuros); }),
-            Por4(N(174, 6, "data do desconto"), [](const Envio400& e) -> Valor { return e.dataDesconto; }),
-            Por4(V(180, 13, "desconto"), [](const Envio400& e) -> Valor { return Quantia(e.titulo->ValorDesconto); }),
-            Por4(V(193, 13, "IOF"), [](const Envio400& e) -> Valor { return Quantia(e.titulo->ValorIOF); }),
-            Por4(V(206, 13, "abatimento"), [](const Envio400& e) -> Valor { return Quantia(e.titulo->ValorAbatimento); }),
-            Por4(N(219, 2, "tipo de inscrição do pagador"),
-                 [](const Envio400& e) -> Valor { return QString(e.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02")); }),
-            Por4(Z(221, 14, "inscrição do pagador"), [](const Envio400& e) -> Valor { return Digitos(e.titulo->Sacado.CNPJCPF); }),
-            Por4(X(235, 40, "nome do pagador"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.NomeSacado; }),
-            Por4(X(275, 40, "endereço do pagador"),
-                 [](const Envio400& e) -> Valor {
+            Por(N(28, 2, "emissão e distribuição"), [](const Envio400& e) -> Valor { return e.emissao; }),
+            Const(N(30, 2, "taxa de permanência"), QStringLiteral("00")),
+            Por(usoEmpresa, [](const Envio400& e) -> Valor { return Digitos(e.titulo->SeuNumero); }),
+            Por(N(57, 2, "modalidade"), [](const Envio400& e) -> Valor { return e.modalidade; }),
+            Por(Z(59, 15, "nosso número"), [](const Envio400& e) -> Valor { return e.nossoNumero15; }),
+            Vazio(74, 3),
+            Por(X(77, 30, "mensagem"), [](const Envio400& e) -> Valor { return e.primeiraMensagem; }),
+            Const(N(107, 2, "carteira"), QStringLiteral("01")),
+            Por(N(109, 2, "ocorrência"), [](const Envio400& e) -> Valor { return e.ocorrencia; }),
+            Por(X(111, 10, "número do documento"), [](const Envio400& e) -> Valor { return e.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Envio400& e) -> Valor { return e.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
+            Const(N(140, 3, "banco cobrador"), QStringLiteral("104")),
+            Const(N(143, 5, "agência cobradora"), QStringLiteral("00000")),
+            Por(N(148, 2, "espécie"), [](const Envio400& e) -> Valor { return e.especie; }),
+            Por(X(150, 1, "aceite"), [](const Envio400& e) -> Valor { return e.aceite; }),
+            Por(D6(151, "data de emissão"), [](const Envio400& e) -> Valor { return e.titulo->DataDocumento; }),
+            Por(Z(157, 2, "instrução 1"), [](const Envio400& e) -> Valor { return e.titulo->Instrucao1.trimmed(); }),
+            Por(Z(159, 2, "instrução 2"), [](const Envio400& e) -> Valor { return e.titulo->Instrucao2.trimmed(); }),
+            Por(V(161, 13, "juros"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorMoraJuros); }),
+            Por(N(174, 6, "data do desconto"), [](const Envio400& e) -> Valor { return e.dataDesconto; }),
+            Por(V(180, 13, "desconto"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorDesconto); }),
+            Por(V(193, 13, "IOF"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorIOF); }),
+            Por(V(206, 13, "abatimento"), [](const Envio400& e) -> Valor { return Reais(e.titulo->ValorAbatimento); }),
+            Por(N(219, 2, "tipo de inscrição do pagador"),
+                [](const Envio400& e) -> Valor { return QString(e.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02")); }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Envio400& e) -> Valor { return Digitos(e.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Envio400& e) -> Valor {
                      const TVorqSacado& s = e.titulo->Sacado;
                      return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + QLatin1Char(' ') +
                             s.Complemento.trimmed();
-                 }),
-            Por4(X(315, 12, "bairro"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.Bairro; }),
-            Por4(Z(327, 8, "CEP"), [](const Envio400& e) -> Valor { return Digitos(e.titulo->Sacado.CEP); }),
-            Por4(X(335, 15, "cidade"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.Cidade.trimmed(); }),
-            Por4(X(350, 2, "UF"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.UF; }),
-            Por4(D6(352, "data dos juros"), [](const Envio400& e) -> Valor { return e.dataJuros; }),
-            Por4(N(358, 10, "multa"), [](const Envio400& e) -> Valor { return e.multa; }),
-            Por4(X(368, 22, "sacador"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.NomeSacado; }),
-            Const4(N(390, 2, "instrução 3"), QStringLiteral("00")),
-            Por4(N(392, 2, "dias de protesto"), [](const Envio400& e) -> Valor { return e.diasProtesto; }),
-            Const4(N(394, 1, "moeda"), QStringLiteral("1")),
-            Sequencia400(),
+                }),
+            Por(X(315, 12, "bairro"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.Bairro; }),
+            Por(Z(327, 8, "CEP"), [](const Envio400& e) -> Valor { return Digitos(e.titulo->Sacado.CEP); }),
+            Por(X(335, 15, "cidade"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.Cidade.trimmed(); }),
+            Por(X(350, 2, "UF"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.UF; }),
+            Por(D6(352, "data dos juros"), [](const Envio400& e) -> Valor { return e.dataJuros; }),
+            Por(N(358, 10, "multa"), [](const Envio400& e) -> Valor { return e.multa; }),
+            Por(X(368, 22, "sacador"), [](const Envio400& e) -> Valor { return e.titulo->Sacado.NomeSacado; }),
+            Const(N(390, 2, "instrução 3"), QStringLiteral("00")),
+            Por(N(392, 2, "dias de protesto"), [](const Envio400& e) -> Valor { return e.diasProtesto; }),
+            Const(N(394, 1, "moeda"), QStringLiteral("1")),
+            Sequencial400(),
         },
         true);
     return r;
@@ -573,27 +535,27 @@ const Registro<Envio400>& Mensagem400()
     static const Registro<Envio400> r(
         "mensagem tipo 2", 400,
         {
-            Const4(N(1, 1, "tipo de registro"), QStringLiteral("2")),
+            Const(N(1, 1, "tipo de registro"), QStringLiteral("2")),
             InscricaoCedente400(),
             CnpjCedente400(),
             Agencia400(),
             CodigoCedente400(),
-            Brancos400(28, 29),
-            Por4(N(57, 2, "modalidade"), [](const Envio400& e) -> Valor { return e.modalidade; }),
-            Por4(Z(59, 15, "nosso número"), [](const Envio400& e) -> Valor { return e.nossoNumero15; }),
-            Brancos400(74, 33),
-            Const4(N(107, 2, "carteira"), QStringLiteral("01")),
-            Por4(N(109, 2, "ocorrência"), [](const Envio400& e) -> Valor { return e.ocorrencia; }),
-            Brancos400(111, 29),
-            Const4(N(140, 3, "banco"), QStringLiteral("104")),
-            Por4(X(143, 40, "mensagem 1"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 0); }),
-            Por4(X(183, 40, "mensagem 2"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 1); }),
-            Por4(X(223, 40, "mensagem 3"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 2); }),
-            Por4(X(263, 40, "mensagem 4"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 3); }),
-            Por4(X(303, 40, "mensagem 5"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 4); }),
-            Por4(X(343, 40, "mensagem 6"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 5); }),
-            Brancos400(383, 12),
-            Sequencia400(),
+            Vazio(28, 29),
+            Por(N(57, 2, "modalidade"), [](const Envio400& e) -> Valor { return e.modalidade; }),
+            Por(Z(59, 15, "nosso número"), [](const Envio400& e) -> Valor { return e.nossoNumero15; }),
+            Vazio(74, 33),
+            Const(N(107, 2, "carteira"), QStringLiteral("01")),
+            Por(N(109, 2, "ocorrência"), [](const Envio400& e) -> Valor { return e.ocorrencia; }),
+            Vazio(111, 29),
+            Const(N(140, 3, "banco"), QStringLiteral("104")),
+            Por(X(143, 40, "mensagem 1"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 0); }),
+            Por(X(183, 40, "mensagem 2"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 1); }),
+            Por(X(223, 40, "mensagem 3"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 2); }),
+            Por(X(263, 40, "mensagem 4"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 3); }),
+            Por(X(303, 40, "mensagem 5"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 4); }),
+            Por(X(343, 40, "mensagem 6"), [](const Envio400& e) -> Valor { return LinhaMsg400(e, 5); }),
+            Vazio(383, 12),
+            Sequencial400(),
         },
         true);
     return r;
@@ -601,9 +563,7 @@ const Registro<Envio400>& Mensagem400()
 
 const Registro<Envio400>& Trailer400()
 {
-    static const Registro<Envio400> r(
-        "trailer de remessa", 400,
-        {Const4(N(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos400(2, 393), Sequencia400()}, true);
+    static const Registro<Envio400> r = TrailerPadrao400<Envio400>(Sequencial400());
     return r;
 }
 
@@ -643,12 +603,6 @@ struct Leitura {
     TVorqTitulo* titulo = nullptr;
 };
 using CampoL = CampoLido<Leitura>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Leitura&, const Valor&)>(destino)};
-}
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Leitura>& SegmentoT()
 {
@@ -720,14 +674,6 @@ const RegistroLido<Leitura>& Detalhe400Lido()
                  }),
         });
     return r;
-}
-
-// A whole number of a return field, 0 when it is none.
-int ComoInteiro(const QString& t)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : 0;
 }
 
 } // namespace
@@ -820,7 +766,7 @@ QString TVorqCaixaEconomica::MontarCampoCodigoCedente(const TVorqTitulo& ATitulo
 QString TVorqCaixaEconomica::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const QString n17 = MontarNossoNumeroCompleto(ATitulo);
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     const QString cedente = Boleto().Cedente().CodigoCedente.trimmed();
@@ -904,13 +850,13 @@ QString TVorqCaixaEconomica::GerarRegistroTransacao240(const TVorqTitulo& ATitul
     MultaEmPercentual(ATitulo);
 
     if (ATitulo.ValorMoraJuros > 0) {
-        e.juros = Quantia(ATitulo.ValorMoraJuros);
+        e.juros = Reais(ATitulo.ValorMoraJuros);
         e.dataJuros = ATitulo.DataMoraJuros;
     }
     if (ATitulo.ValorDesconto > 0) {
         e.codigoDesconto = QStringLiteral("1");
         e.dataDesconto = ATitulo.DataDesconto;
-        e.desconto = Quantia(ATitulo.ValorDesconto);
+        e.desconto = Reais(ATitulo.ValorDesconto);
     } else {
         e.codigoDesconto = QStringLiteral("0");
     }
@@ -954,7 +900,7 @@ QString TVorqCaixaEconomica::GerarRegistroTransacao240(const TVorqTitulo& ATitul
         e.sequencia = ++seq;
         segmentos << MontarMensagemSegmentoS(e);
     }
-    const Moeda total = Quantia(FValorTotalDocs) + Quantia(ATitulo.ValorDocumento);
+    const Moeda total = Reais(FValorTotalDocs) + Reais(ATitulo.ValorDocumento);
     FQtRegLote = seq;
     FValorTotalDocs = total.ParaDouble();
     return segmentos.join(Crlf);
@@ -968,7 +914,7 @@ QString TVorqCaixaEconomica::GerarRegistroTrailler240(QStringList& ARemessa)
     e.registrosLote = FQtRegLote + 2;
     e.titulos = std::max<qint64>(ARemessa.size() - 1, 0);
     e.registrosArquivo = FQtRegLote + 4;
-    e.total = Quantia(FValorTotalDocs);
+    e.total = Reais(FValorTotalDocs);
     // The totals belong to this file only, even when a record below fails.
     FQtRegLote = 0;
     FValorTotalDocs = 0;
@@ -988,7 +934,7 @@ void TVorqCaixaEconomica::LerRetorno240(const QStringList& ARetorno)
     const QString conta = LerTexto(header, 1, 59, 5, "conta").trimmed();
     const QString digitoConta = LerTexto(header, 1, 64, 1, "dígito da conta");
     const QString nome = LerTexto(header, 1, 73, 30, "nome da empresa").trimmed();
-    const int numeroArquivo = ComoInteiro(LerTexto(header, 1, 158, 6, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(header, 1, 158, 6, "número do arquivo"));
 
     const QString lote = ARetorno.value(1);
     if (lote.size() != 240)
@@ -1037,7 +983,7 @@ void TVorqCaixaEconomica::LerRetorno240(const QStringList& ARetorno)
             TVorqTitulo& t = *atual;
             const QString motivos = Texto(valores.back());
             t.CodigoLiquidacao = motivos.left(2);
-            t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(ComoInteiro(t.CodigoLiquidacao));
+            t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(CodigoOu(t.CodigoLiquidacao));
             t.Liquidacao.Origem.clear();
             t.Liquidacao.FormaPagto.clear();
             if (QString(t.SeuNumero).remove(QLatin1Char('0')).trimmed().isEmpty()) {
@@ -1046,7 +992,7 @@ void TVorqCaixaEconomica::LerRetorno240(const QStringList& ARetorno)
             }
             for (int k = 0; k < 5; ++k) {
                 const QString m = motivos.mid(k * 2, 2);
-                const int codigo = ComoInteiro(m);
+                const int codigo = CodigoOu(m);
                 if (codigo == 0)
                     continue;
                 t.MotivoRejeicaoComando.append(m);
@@ -1123,7 +1069,7 @@ void TVorqCaixaEconomica::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, 
     }
     // The fine is the percentage of the title's value, in cents like every amount of the record.
     e.multa = ATitulo.PercentualMulta > 0
-                  ? Centavos(Quantia(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100.0))
+                  ? Centavos(Reais(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100.0))
                   : 0;
     e.mensagem = LinhasMensagem(ATitulo);
     e.primeiraMensagem = e.mensagem.isEmpty() ? QString() : e.mensagem.first();
@@ -1159,7 +1105,7 @@ void TVorqCaixaEconomica::LerRetorno400(const QStringList& ARetorno)
     TVorqBoleto& b = Boleto();
     FTamanhoMaximoNossoNum = 15;
     const QString header = ARetorno.value(0);
-    if (ComoInteiro(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
+    if (CodigoOu(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     if (header.size() != 400)
         throw ErroCnab(QStringLiteral("Linha 1 com %1 posições; o layout pede 400.").arg(header.size()));
@@ -1167,7 +1113,7 @@ void TVorqCaixaEconomica::LerRetorno400(const QStringList& ARetorno)
     const QString conta = LerTexto(header, 1, 34, 8, "conta").trimmed();
     const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
     const QDate dataArquivo = Data(LerCampo(header, 1, D6(95, "data de gravação")));
-    const int numeroArquivo = ComoInteiro(LerTexto(header, 1, 390, 5, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(header, 1, 390, 5, "número do arquivo"));
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno) {

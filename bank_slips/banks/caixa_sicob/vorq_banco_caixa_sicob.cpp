@@ -1,6 +1,7 @@
 #include "bank_slips/banks/caixa_sicob/vorq_banco_caixa_sicob.h"
 
 #include "bank_slips/banks/caixa_sicob/caixa_sicob_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -8,7 +9,7 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
@@ -16,20 +17,10 @@ namespace tabelas = caixa_sicob;
 
 namespace {
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
 // Filled on the left with `c`; a longer text keeps its first characters.
 QString Esquerda(const QString& t, int tamanho, QChar c = QLatin1Char('0'))
 {
     return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), c) + t;
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
 }
 
 // The first three characters of the agreement read as a number (0 when they are not one).
@@ -38,14 +29,6 @@ bool Convenio870(const QString& convenio)
     bool ok = false;
     const int n = convenio.left(3).toInt(&ok);
     return ok && n == 870;
-}
-
-// Text zero-filled on the right (the beneficiary code of the CNAB 240 headers).
-Formato ZDireita(int posicao, int tamanho, const char* nome)
-{
-    Formato f = Z(posicao, tamanho, nome);
-    f.lado = Lado::Direita;
-    return f;
 }
 
 // Days from `de` to `ate` in a field of `digitos` digits; a longer term would be cut into
@@ -83,14 +66,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
 
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 const TVorqTitulo& Tit(const Remessa& r) { return *r.titulo; }
@@ -98,8 +73,8 @@ const TVorqTitulo& Tit(const Remessa& r) { return *r.titulo; }
 QString TipoInscricao(const Remessa& r) { return Ced(r).TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
 QString Pessoa1(TVorqPessoa p) { return p == pFisica ? QStringLiteral("1") : p == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }
 
-CampoR Banco() { return Fixo(X(1, 3, "banco"), QStringLiteral("104")); }
-CampoR Lote() { return Fixo(X(4, 4, "lote"), QStringLiteral("0001")); }
+CampoR Banco() { return Const(X(1, 3, "banco"), QStringLiteral("104")); }
+CampoR Lote() { return Const(X(4, 4, "lote"), QStringLiteral("0001")); }
 
 const Registro<Remessa>& HeaderArquivo()
 {
@@ -107,35 +82,35 @@ const Registro<Remessa>& HeaderArquivo()
         "header de arquivo", 240,
         {
             Banco(),
-            Fixo(X(4, 4, "lote"), QStringLiteral("0000")),
-            Fixo(X(8, 1, "tipo de registro"), QStringLiteral("0")),
-            Brancos(9, 9),
-            De(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricao(r); }),
+            Const(X(4, 4, "lote"), QStringLiteral("0000")),
+            Const(X(8, 1, "tipo de registro"), QStringLiteral("0")),
+            Vazio(9, 9),
+            Por(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricao(r); }),
             // A CPF or CNPJ is a number: zero-filled on the left like every other.
-            De(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(Z(33, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia().right(4)); }),
-            De(ZDireita(37, 11, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
-            De(X(48, 1, "DV com agência"), [](const Remessa& r) -> Valor { return r.dvComAgencia; }),
-            Brancos(49, 4),
-            De(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
-            De(Z(58, 1, "DV da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
-            De(Z(59, 12, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente.right(8); }),
-            De(X(71, 1, "DV sem agência"), [](const Remessa& r) -> Valor { return r.dvSemAgencia; }),
-            De(X(72, 1, "DV agência/código"), [](const Remessa& r) -> Valor { return r.dvAgenciaCodigo; }),
-            De(X(73, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(103, 40, "nome do banco"), QStringLiteral("CAIXA ECONOMICA FEDERAL")),
-            Fixo(X(143, 1, "remessa"), QStringLiteral("1")),
-            De(D8(144, "data de geração"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            De(X(152, 6, "hora de geração"), [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("HHmmss")); }),
-            De(N(158, 6, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Fixo(X(164, 3, "versão do layout"), QStringLiteral("030")),
-            Fixo(X(167, 5, "densidade"), QStringLiteral("00000")),
-            Brancos(172, 20),
-            De(X(192, 20, "situação"),
-               [](const Remessa& r) -> Valor {
+            Por(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(Z(33, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia().right(4)); }),
+            Por(ZerosDireita(37, 11, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Por(X(48, 1, "DV com agência"), [](const Remessa& r) -> Valor { return r.dvComAgencia; }),
+            Vazio(49, 4),
+            Por(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            Por(Z(58, 1, "DV da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            Por(Z(59, 12, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente.right(8); }),
+            Por(X(71, 1, "DV sem agência"), [](const Remessa& r) -> Valor { return r.dvSemAgencia; }),
+            Por(X(72, 1, "DV agência/código"), [](const Remessa& r) -> Valor { return r.dvAgenciaCodigo; }),
+            Por(X(73, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(103, 40, "nome do banco"), QStringLiteral("CAIXA ECONOMICA FEDERAL")),
+            Const(X(143, 1, "remessa"), QStringLiteral("1")),
+            Por(D8(144, "data de geração"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Por(X(152, 6, "hora de geração"), [](const Remessa& r) -> Valor { return r.agora.toString(QStringLiteral("HHmmss")); }),
+            Por(N(158, 6, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Const(X(164, 3, "versão do layout"), QStringLiteral("030")),
+            Const(X(167, 5, "densidade"), QStringLiteral("00000")),
+            Vazio(172, 20),
+            Por(X(192, 20, "situação"),
+                [](const Remessa& r) -> Valor {
                    return QString(r.boleto->Homologacao ? QStringLiteral("REMESSA-TESTE") : QStringLiteral("REMESSA-PRODUCAO"));
-               }),
-            Brancos(212, 29),
+                }),
+            Vazio(212, 29),
         });
     return r;
 }
@@ -147,30 +122,30 @@ const Registro<Remessa>& HeaderLote()
         {
             Banco(),
             Lote(),
-            Fixo(X(8, 1, "tipo de registro"), QStringLiteral("1")),
-            Fixo(X(9, 1, "operação"), QStringLiteral("R")),
-            Fixo(X(10, 2, "serviço"), QStringLiteral("01")),
-            Fixo(X(12, 2, "zeros"), QStringLiteral("00")),
-            Fixo(X(14, 3, "versão do lote"), QStringLiteral("020")),
-            Brancos(17, 1),
-            De(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricao(r); }),
-            De(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(Z(34, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia().right(4)); }),
-            De(ZDireita(38, 11, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
-            De(X(49, 1, "DV com agência"), [](const Remessa& r) -> Valor { return r.dvComAgencia; }),
-            Brancos(50, 4),
-            De(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
-            De(Z(59, 1, "DV da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
-            De(Z(60, 12, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente.right(8); }),
-            De(X(72, 1, "DV sem agência"), [](const Remessa& r) -> Valor { return r.dvSemAgencia; }),
-            De(X(73, 1, "DV agência/código"), [](const Remessa& r) -> Valor { return r.dvAgenciaCodigo; }),
-            De(X(74, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Brancos(104, 40),
-            Brancos(144, 40),
-            De(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            De(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            Zeros(200, 8),
-            Brancos(208, 33),
+            Const(X(8, 1, "tipo de registro"), QStringLiteral("1")),
+            Const(X(9, 1, "operação"), QStringLiteral("R")),
+            Const(X(10, 2, "serviço"), QStringLiteral("01")),
+            Const(X(12, 2, "zeros"), QStringLiteral("00")),
+            Const(X(14, 3, "versão do lote"), QStringLiteral("020")),
+            Vazio(17, 1),
+            Por(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return TipoInscricao(r); }),
+            Por(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(Z(34, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia().right(4)); }),
+            Por(ZerosDireita(38, 11, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Por(X(49, 1, "DV com agência"), [](const Remessa& r) -> Valor { return r.dvComAgencia; }),
+            Vazio(50, 4),
+            Por(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            Por(Z(59, 1, "DV da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            Por(Z(60, 12, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente.right(8); }),
+            Por(X(72, 1, "DV sem agência"), [](const Remessa& r) -> Valor { return r.dvSemAgencia; }),
+            Por(X(73, 1, "DV agência/código"), [](const Remessa& r) -> Valor { return r.dvAgenciaCodigo; }),
+            Por(X(74, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Vazio(104, 40),
+            Vazio(144, 40),
+            Por(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Por(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Zerado(200, 8),
+            Vazio(208, 33),
         });
     return r;
 }
@@ -188,7 +163,7 @@ QString Emissao(TVorqResponEmissao e)
 
 CampoR Detalhe()
 {
-    return Fixo(X(8, 1, "tipo de registro"), QStringLiteral("3"));
+    return Const(X(8, 1, "tipo de registro"), QStringLiteral("3"));
 }
 
 const Registro<Remessa>& SegmentoP()
@@ -199,66 +174,66 @@ const Registro<Remessa>& SegmentoP()
             Banco(),
             Lote(),
             Detalhe(),
-            De(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("P")),
-            Brancos(15, 1),
-            De(X(16, 2, "movimento"), [](const Remessa& r) -> Valor { return r.movimento; }),
-            De(Z(18, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
-            De(Z(23, 1, "DV da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
-            De(Z(24, 12, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente.right(8); }),
-            De(X(36, 1, "DV sem agência"), [](const Remessa& r) -> Valor { return r.dvSemAgencia; }),
-            De(X(37, 1, "DV agência/código"), [](const Remessa& r) -> Valor { return r.dvAgenciaCodigo; }),
-            Brancos(38, 9),
-            De(Z(47, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero + r.digitoNosso; }),
-            Fixo(X(58, 1, "carteira"), QStringLiteral("1")),
-            Fixo(X(59, 1, "cadastramento"), QStringLiteral("1")),
-            Fixo(X(60, 1, "documento"), QStringLiteral("2")),
-            De(X(61, 2, "emissão e distribuição"), [](const Remessa& r) -> Valor { return Emissao(Ced(r).ResponEmissao); }),
-            De(X(63, 11, "número do documento"), [](const Remessa& r) -> Valor { return Tit(r).NumeroDocumento; }),
-            Brancos(74, 4),
-            De(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
-            De(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDocumento); }),
-            Zeros(101, 5),
-            Fixo(X(106, 1, "dígito da agência cobradora"), QStringLiteral("0")),
-            De(X(107, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            De(X(109, 1, "aceite"),
-               [](const Remessa& r) -> Valor { return QString(Tit(r).Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N")); }),
-            De(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return Tit(r).DataDocumento; }),
-            De(X(118, 1, "código de juros"),
-               [](const Remessa& r) -> Valor { return QString(Tit(r).ValorMoraJuros > 0 ? QStringLiteral("1") : QStringLiteral("0")); }),
-            De(D8(119, "data de juros"),
-               [](const Remessa& r) -> Valor {
+            Por(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Const(X(14, 1, "segmento"), QStringLiteral("P")),
+            Vazio(15, 1),
+            Por(X(16, 2, "movimento"), [](const Remessa& r) -> Valor { return r.movimento; }),
+            Por(Z(18, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).Agencia()); }),
+            Por(Z(23, 1, "DV da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            Por(Z(24, 12, "código do cedente"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente.right(8); }),
+            Por(X(36, 1, "DV sem agência"), [](const Remessa& r) -> Valor { return r.dvSemAgencia; }),
+            Por(X(37, 1, "DV agência/código"), [](const Remessa& r) -> Valor { return r.dvAgenciaCodigo; }),
+            Vazio(38, 9),
+            Por(Z(47, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero + r.digitoNosso; }),
+            Const(X(58, 1, "carteira"), QStringLiteral("1")),
+            Const(X(59, 1, "cadastramento"), QStringLiteral("1")),
+            Const(X(60, 1, "documento"), QStringLiteral("2")),
+            Por(X(61, 2, "emissão e distribuição"), [](const Remessa& r) -> Valor { return Emissao(Ced(r).ResponEmissao); }),
+            Por(X(63, 11, "número do documento"), [](const Remessa& r) -> Valor { return Tit(r).NumeroDocumento; }),
+            Vazio(74, 4),
+            Por(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
+            Por(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorDocumento); }),
+            Zerado(101, 5),
+            Const(X(106, 1, "dígito da agência cobradora"), QStringLiteral("0")),
+            Por(X(107, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Por(X(109, 1, "aceite"),
+                [](const Remessa& r) -> Valor { return QString(Tit(r).Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N")); }),
+            Por(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return Tit(r).DataDocumento; }),
+            Por(X(118, 1, "código de juros"),
+                [](const Remessa& r) -> Valor { return QString(Tit(r).ValorMoraJuros > 0 ? QStringLiteral("1") : QStringLiteral("0")); }),
+            Por(D8(119, "data de juros"),
+                [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = Tit(r);
                    if (!(t.ValorMoraJuros > 0))
                        return QDate();
                    if (Positiva(t.DataMoraJuros))
                        return t.DataMoraJuros;
                    return t.Vencimento().isValid() ? t.Vencimento().addDays(1) : QDate();
-               }),
-            De(V(127, 15, "juros"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorMoraJuros); }),
-            De(X(142, 1, "código de desconto"),
-               [](const Remessa& r) -> Valor { return QString(Tit(r).ValorDesconto > 0 ? QStringLiteral("1") : QStringLiteral("0")); }),
-            De(D8(143, "data do desconto"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(V(127, 15, "juros"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorMoraJuros); }),
+            Por(X(142, 1, "código de desconto"),
+                [](const Remessa& r) -> Valor { return QString(Tit(r).ValorDesconto > 0 ? QStringLiteral("1") : QStringLiteral("0")); }),
+            Por(D8(143, "data do desconto"),
+                [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = Tit(r);
                    return t.ValorDesconto > 0 && Positiva(t.DataDesconto) ? t.DataDesconto : QDate();
-               }),
-            De(V(151, 15, "desconto"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDesconto); }),
-            De(V(166, 15, "IOF"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorIOF); }),
-            De(V(181, 15, "abatimento"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorAbatimento); }),
-            De(X(196, 25, "uso da empresa"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(V(151, 15, "desconto"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorDesconto); }),
+            Por(V(166, 15, "IOF"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorIOF); }),
+            Por(V(181, 15, "abatimento"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorAbatimento); }),
+            Por(X(196, 25, "uso da empresa"),
+                [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = Tit(r);
                    return t.SeuNumero.trimmed().isEmpty() ? t.NumeroDocumento : t.SeuNumero;
-               }),
-            De(X(221, 1, "código de protesto"),
-               [](const Remessa& r) -> Valor { return QString(r.diasProtesto != QLatin1String("00") ? QStringLiteral("1") : QStringLiteral("3")); }),
-            De(N(222, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            De(X(224, 1, "código de baixa"),
-               [](const Remessa& r) -> Valor { return QString(r.diasBaixa != QLatin1String("000") ? QStringLiteral("1") : QStringLiteral("2")); }),
-            De(N(225, 3, "dias de baixa"), [](const Remessa& r) -> Valor { return r.diasBaixa; }),
-            Fixo(X(228, 2, "moeda"), QStringLiteral("09")),
-            Brancos(230, 11),
+                }),
+            Por(X(221, 1, "código de protesto"),
+                [](const Remessa& r) -> Valor { return QString(r.diasProtesto != QLatin1String("00") ? QStringLiteral("1") : QStringLiteral("3")); }),
+            Por(N(222, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Por(X(224, 1, "código de baixa"),
+                [](const Remessa& r) -> Valor { return QString(r.diasBaixa != QLatin1String("000") ? QStringLiteral("1") : QStringLiteral("2")); }),
+            Por(N(225, 3, "dias de baixa"), [](const Remessa& r) -> Valor { return r.diasBaixa; }),
+            Const(X(228, 2, "moeda"), QStringLiteral("09")),
+            Vazio(230, 11),
         });
     return r;
 }
@@ -271,28 +246,28 @@ const Registro<Remessa>& SegmentoQ()
             Banco(),
             Lote(),
             Detalhe(),
-            De(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("Q")),
-            Brancos(15, 1),
-            De(X(16, 2, "movimento"), [](const Remessa& r) -> Valor { return r.movimento; }),
-            De(X(18, 1, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return Pessoa1(Tit(r).Sacado.Pessoa); }),
-            De(Z(19, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
-            De(X(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
-            De(X(74, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+            Por(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Const(X(14, 1, "segmento"), QStringLiteral("Q")),
+            Vazio(15, 1),
+            Por(X(16, 2, "movimento"), [](const Remessa& r) -> Valor { return r.movimento; }),
+            Por(X(18, 1, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return Pessoa1(Tit(r).Sacado.Pessoa); }),
+            Por(Z(19, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
+            Por(X(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
+            Por(X(74, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = Tit(r).Sacado;
                    return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento;
-               }),
-            De(X(114, 15, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
-            De(Z(129, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CEP); }),
-            De(X(137, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade; }),
-            De(X(152, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
-            De(X(154, 1, "tipo de inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Pessoa1(Tit(r).Sacado.SacadoAvalista.Pessoa); }),
-            De(Z(155, 15, "inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
-            De(X(170, 40, "nome do avalista"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.SacadoAvalista.NomeAvalista; }),
-            Brancos(210, 31),
+                }),
+            Por(X(114, 15, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
+            Por(Z(129, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CEP); }),
+            Por(X(137, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade; }),
+            Por(X(152, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
+            Por(X(154, 1, "tipo de inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Pessoa1(Tit(r).Sacado.SacadoAvalista.Pessoa); }),
+            Por(Z(155, 15, "inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.SacadoAvalista.CNPJCPF); }),
+            Por(X(170, 40, "nome do avalista"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.SacadoAvalista.NomeAvalista; }),
+            Vazio(210, 31),
         });
     return r;
 }
@@ -305,24 +280,24 @@ const Registro<Remessa>& SegmentoR()
             Banco(),
             Lote(),
             Detalhe(),
-            De(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("R")),
-            Brancos(15, 1),
-            De(X(16, 2, "movimento"), [](const Remessa& r) -> Valor { return r.movimento; }),
-            Brancos(18, 48),
-            De(X(66, 1, "código da multa"),
-               [](const Remessa& r) -> Valor { return QString(Tit(r).PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0")); }),
-            De(D8(67, "data da multa"),
-               [](const Remessa& r) -> Valor {
+            Por(N(9, 5, "sequência"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Const(X(14, 1, "segmento"), QStringLiteral("R")),
+            Vazio(15, 1),
+            Por(X(16, 2, "movimento"), [](const Remessa& r) -> Valor { return r.movimento; }),
+            Vazio(18, 48),
+            Por(X(66, 1, "código da multa"),
+                [](const Remessa& r) -> Valor { return QString(Tit(r).PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0")); }),
+            Por(D8(67, "data da multa"),
+                [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = Tit(r);
                    if (!(t.PercentualMulta > 0))
                        return QDate();
                    if (Positiva(t.DataMulta))
                        return t.DataMulta;
                    return t.Vencimento().isValid() ? t.Vencimento().addDays(1) : QDate();
-               }),
-            De(V(75, 15, "percentual da multa"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).PercentualMulta); }),
-            Brancos(90, 151),
+                }),
+            Por(V(75, 15, "percentual da multa"), [](const Remessa& r) -> Valor { return Reais(Tit(r).PercentualMulta); }),
+            Vazio(90, 151),
         });
     return r;
 }
@@ -334,59 +309,45 @@ const Registro<Remessa>& TrailerLote()
         {
             Banco(),
             Lote(),
-            Fixo(X(8, 1, "tipo de registro"), QStringLiteral("5")),
-            Brancos(9, 9),
-            De(N(18, 6, "registros no lote"), [](const Remessa& r) -> Valor { return 3 * r.titulos + 2; }),
-            Zeros(24, 6),
-            Zeros(30, 17),
-            Brancos(47, 6),
-            Brancos(53, 17),
-            Zeros(70, 6),
-            Zeros(76, 17),
-            Brancos(93, 148),
+            Const(X(8, 1, "tipo de registro"), QStringLiteral("5")),
+            Vazio(9, 9),
+            Por(N(18, 6, "registros no lote"), [](const Remessa& r) -> Valor { return 3 * r.titulos + 2; }),
+            Zerado(24, 6),
+            Zerado(30, 17),
+            Vazio(47, 6),
+            Vazio(53, 17),
+            Zerado(70, 6),
+            Zerado(76, 17),
+            Vazio(93, 148),
         });
     return r;
 }
 
 const Registro<Remessa>& TrailerArquivo()
 {
-    static const Registro<Remessa> r(
-        "trailer de arquivo", 240,
-        {
-            Banco(),
-            Fixo(X(4, 4, "lote"), QStringLiteral("9999")),
-            Fixo(X(8, 1, "tipo de registro"), QStringLiteral("9")),
-            Brancos(9, 9),
-            Fixo(X(18, 6, "lotes"), QStringLiteral("000001")),
-            De(N(24, 6, "registros no arquivo"), [](const Remessa& r) -> Valor { return 3 * r.titulos + 4; }),
-            Brancos(30, 211),
-        });
+    static const Registro<Remessa> r =
+        TrailerArquivoPadrao240<Remessa>(Banco(), [](const Remessa& r) -> Valor { return 3 * r.titulos + 4; }, false);
     return r;
 }
 
 // ---- CNAB 400 -------------------------------------------------------------------------------
-
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 
 const Registro<Remessa>& Header400()
 {
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            De(Z(27, 16, "código do cedente"), [](const Remessa& r) -> Valor { return r.codigoCedente16; }),
-            Brancos(43, 4),
-            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(77, 3, "banco"), QStringLiteral("104")),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("C ECON FEDERAL")),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            Brancos(101, 289),
-            De(N(390, 5, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Fixo(X(395, 6, "sequência"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(Z(27, 16, "código do cedente"), [](const Remessa& r) -> Valor { return r.codigoCedente16; }),
+            Vazio(43, 4),
+            Por(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(77, 3, "banco"), QStringLiteral("104")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("C ECON FEDERAL")),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Vazio(101, 289),
+            Por(N(390, 5, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Const(X(395, 6, "sequência"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -408,69 +369,69 @@ const Registro<Remessa>& Detalhe400()
     static const Registro<Remessa> r(
         "detalhe", 400,
         {
-            De(X(1, 1, "tipo de registro"),
-               [](const Remessa& r) -> Valor { return QString(Ced(r).Convenio.trimmed().size() > 6 ? QStringLiteral("7") : QStringLiteral("1")); }),
-            De(X(2, 2, "tipo de inscrição"),
-               [](const Remessa& r) -> Valor { return QString(Ced(r).TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02")); }),
-            De(Z(4, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(Z(18, 16, "código do cedente"), [](const Remessa& r) -> Valor { return r.codigoCedente16; }),
-            Brancos(34, 2),
-            Fixo(X(36, 2, "zeros"), QStringLiteral("00")),
-            De(X(38, 25, "uso da empresa"), [](const Remessa& r) -> Valor { return Tit(r).SeuNumero; }),
-            De(X(63, 10, "nosso número"), [](const Remessa& r) -> Valor { return Esquerda(r.nossoNumero, 10, QLatin1Char(' ')); }),
-            De(X(73, 1, "DV do nosso número"), [](const Remessa& r) -> Valor { return r.digitoNosso; }),
-            Brancos(74, 3),
-            De(X(77, 30, "mensagem"), [](const Remessa& r) -> Valor { return PrimeiraLinha(Tit(r).Mensagem); }),
-            De(Z(107, 2, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
-            De(X(109, 2, "movimento"), [](const Remessa& r) -> Valor { return r.movimento; }),
-            De(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return Tit(r).NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDocumento); }),
-            Fixo(X(140, 3, "banco"), QStringLiteral("104")),
-            Fixo(X(143, 5, "agência cobradora"), QStringLiteral("00000")),
-            De(Z(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            De(X(150, 1, "aceite"),
-               [](const Remessa& r) -> Valor { return QString(Tit(r).Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N")); }),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return Tit(r).DataDocumento; }),
-            De(Z(157, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
-            De(Z(159, 2, "instrução 2"), [](const Remessa& r) -> Valor { return Tit(r).Instrucao2.trimmed(); }),
-            De(V(161, 13, "juros"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorMoraJuros); }),
-            De(X(174, 6, "data do desconto"),
-               [](const Remessa& r) -> Valor {
+            Por(X(1, 1, "tipo de registro"),
+                [](const Remessa& r) -> Valor { return QString(Ced(r).Convenio.trimmed().size() > 6 ? QStringLiteral("7") : QStringLiteral("1")); }),
+            Por(X(2, 2, "tipo de inscrição"),
+                [](const Remessa& r) -> Valor { return QString(Ced(r).TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02")); }),
+            Por(Z(4, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(Z(18, 16, "código do cedente"), [](const Remessa& r) -> Valor { return r.codigoCedente16; }),
+            Vazio(34, 2),
+            Const(X(36, 2, "zeros"), QStringLiteral("00")),
+            Por(X(38, 25, "uso da empresa"), [](const Remessa& r) -> Valor { return Tit(r).SeuNumero; }),
+            Por(X(63, 10, "nosso número"), [](const Remessa& r) -> Valor { return Esquerda(r.nossoNumero, 10, QLatin1Char(' ')); }),
+            Por(X(73, 1, "DV do nosso número"), [](const Remessa& r) -> Valor { return r.digitoNosso; }),
+            Vazio(74, 3),
+            Por(X(77, 30, "mensagem"), [](const Remessa& r) -> Valor { return PrimeiraLinha(Tit(r).Mensagem); }),
+            Por(Z(107, 2, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
+            Por(X(109, 2, "movimento"), [](const Remessa& r) -> Valor { return r.movimento; }),
+            Por(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return Tit(r).NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return Tit(r).Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorDocumento); }),
+            Const(X(140, 3, "banco"), QStringLiteral("104")),
+            Const(X(143, 5, "agência cobradora"), QStringLiteral("00000")),
+            Por(Z(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Por(X(150, 1, "aceite"),
+                [](const Remessa& r) -> Valor { return QString(Tit(r).Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N")); }),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return Tit(r).DataDocumento; }),
+            Por(Z(157, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
+            Por(Z(159, 2, "instrução 2"), [](const Remessa& r) -> Valor { return Tit(r).Instrucao2.trimmed(); }),
+            Por(V(161, 13, "juros"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorMoraJuros); }),
+            Por(X(174, 6, "data do desconto"),
+                [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = Tit(r);
                    if (!(t.ValorDesconto != 0))
                        return QStringLiteral("000000");
                    if (!t.DataDesconto.isValid() || t.DataDesconto <= QDate(2000, 1, 1))
                        return QStringLiteral("777777");
                    return t.DataDesconto.toString(QStringLiteral("ddMMyy"));
-               }),
-            De(V(180, 13, "desconto"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorDesconto); }),
-            De(V(193, 13, "IOF"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorIOF); }),
-            De(V(206, 13, "abatimento"), [](const Remessa& r) -> Valor { return Quantia(Tit(r).ValorAbatimento); }),
-            De(X(219, 2, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor { return QString(Tit(r).Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02")); }),
-            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
-            De(X(275, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(V(180, 13, "desconto"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorDesconto); }),
+            Por(V(193, 13, "IOF"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorIOF); }),
+            Por(V(206, 13, "abatimento"), [](const Remessa& r) -> Valor { return Reais(Tit(r).ValorAbatimento); }),
+            Por(X(219, 2, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor { return QString(Tit(r).Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02")); }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(Tit(r).Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = Tit(r).Sacado;
                    return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + QLatin1Char(' ') + s.Complemento.trimmed();
-               }),
-            De(X(315, 12, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
-            De(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Esquerda(Digitos(Tit(r).Sacado.CEP), 8, QLatin1Char(' ')); }),
-            De(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade.trimmed(); }),
-            De(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
-            De(D6(352, "data de juros"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(X(315, 12, "bairro"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Bairro; }),
+            Por(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Esquerda(Digitos(Tit(r).Sacado.CEP), 8, QLatin1Char(' ')); }),
+            Por(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.Cidade.trimmed(); }),
+            Por(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
+            Por(D6(352, "data de juros"),
+                [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = Tit(r);
                    return t.ValorMoraJuros > 0 && Positiva(t.DataMoraJuros) ? t.DataMoraJuros : QDate();
-               }),
-            De(N(358, 10, "multa"), [](const Remessa& r) -> Valor { return r.multa; }),
-            De(X(368, 22, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
-            Fixo(X(390, 2, "zeros"), QStringLiteral("00")),
-            De(N(392, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Fixo(X(394, 1, "moeda"), QStringLiteral("1")),
-            Sequencial(),
+                }),
+            Por(N(358, 10, "multa"), [](const Remessa& r) -> Valor { return r.multa; }),
+            Por(X(368, 22, "nome do pagador"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.NomeSacado; }),
+            Const(X(390, 2, "zeros"), QStringLiteral("00")),
+            Por(N(392, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Const(X(394, 1, "moeda"), QStringLiteral("1")),
+            Sequencial400(),
         },
         true);
     return r;
@@ -478,9 +439,7 @@ const Registro<Remessa>& Detalhe400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()},
-                                     true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
@@ -490,14 +449,6 @@ struct Retorno {
     TVorqCaixaEconomicaSICOB* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& SegmentoT()
 {
@@ -555,19 +506,6 @@ const RegistroLido<Retorno>& Detalhe400Retorno()
         });
     return r;
 }
-
-// Keeps the layout's nosso-número size as it was, whatever a reader sets on the way.
-class TamanhoRestaurado {
-public:
-    explicit TamanhoRestaurado(TVorqBanco& banco) : banco_(banco), anterior_(banco.TamanhoMaximoNossoNum()) {}
-    ~TamanhoRestaurado() { banco_.setTamanhoMaximoNossoNum(anterior_); }
-    TamanhoRestaurado(const TamanhoRestaurado&) = delete;
-    TamanhoRestaurado& operator=(const TamanhoRestaurado&) = delete;
-
-private:
-    TVorqBanco& banco_;
-    int anterior_;
-};
 
 qint64 ComoNumero(const QString& t)
 {
@@ -702,7 +640,7 @@ QString TVorqCaixaEconomicaSICOB::MontarCampoCodigoCedente(const TVorqTitulo& AT
 QString TVorqCaixaEconomicaSICOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     // The printed field pads the SR numbers with blanks; the bar code carries digits only.
@@ -823,7 +761,7 @@ void TVorqCaixaEconomicaSICOB::GerarRegistroTransacao400(const TVorqTitulo& ATit
     r.instrucao1 = protestar ? ATitulo.Instrucao1.trimmed() : QStringLiteral("07");
     r.diasProtesto = protestar ? Dias(venc, protesto, 2, ATitulo, QStringLiteral("protesto")) : QStringLiteral("00");
     // Fines are sent in cents.
-    r.multa = Centavos(Quantia(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100.0));
+    r.multa = Centavos(Reais(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100.0));
 
     r.sequencia = ARemessa.size() + 1;
     const QString linha = Detalhe400().Escrever(r);
@@ -891,7 +829,7 @@ void TVorqCaixaEconomicaSICOB::LerRetorno240(const QStringList& ARetorno)
         b.DataCreditoLanc = dataCredito;
 
     b.ListadeBoletos().Clear();
-    TamanhoRestaurado restaurar(b.Banco());
+    TamanhoNossoNumeroRestaurado restaurar(b.Banco());
     const auto& t = SegmentoT();
     TVorqTitulo* atual = nullptr;
     for (int i = 1; i + 1 < ARetorno.size(); ++i) {
@@ -948,7 +886,7 @@ void TVorqCaixaEconomicaSICOB::LerRetorno400(const QStringList& ARetorno)
     b.DataArquivo = dataArquivo;
 
     b.ListadeBoletos().Clear();
-    TamanhoRestaurado restaurar(b.Banco());
+    TamanhoNossoNumeroRestaurado restaurar(b.Banco());
     const auto& d = Detalhe400Retorno();
     for (int i = 1; i + 1 < ARetorno.size(); ++i) {
         const QString& l = ARetorno[i];

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bank_slips/banks/cecred/cecred_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -13,15 +14,13 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
 
 const QString Banco = QStringLiteral("085");
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
 
 // The number of a text: its digits read as an integer, 0 when there are none.
 qint64 NumeroDe(const QString& t)
@@ -30,34 +29,6 @@ qint64 NumeroDe(const QString& t)
     bool ok = false;
     const qint64 n = d.toLongLong(&ok);
     return ok ? n : 0;
-}
-
-// Left zero-filled; a longer text keeps its first characters, as the bank's fields do.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
-
-// A text blank-filled on the left, and a text zero-filled on the right.
-Formato XEsquerda(int p, int t, const char* n)
-{
-    Formato f = X(p, t, n);
-    f.lado = Lado::Esquerda;
-    return f;
-}
-Formato R(int p, int t, const char* n)
-{
-    Formato f = X(p, t, n);
-    f.preenchimento = QLatin1Char('0');
-    return f;
 }
 
 // The digits of a text as a number, for the parts of the nosso número that must have them.
@@ -114,21 +85,9 @@ struct Remessa {
 
 using CampoR = Campo<Remessa>;
 template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
-template <class F>
 CampoR Dinheiro(Formato f, F valor)
 {
-    return De(f, [valor](const Remessa& r) -> Valor { return Quantia(valor(r)); });
-}
-CampoR Sequencial400()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
+    return Por(f, [valor](const Remessa& r) -> Valor { return Reais(valor(r)); });
 }
 
 const Registro<Remessa>& Header400()
@@ -136,21 +95,21 @@ const Registro<Remessa>& Header400()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 19, "identificação do arquivo"), QStringLiteral("01REMESSA01COBRANCA")),
-            Brancos(20, 7),
-            De(N(27, 4, "agência"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Agencia()); }),
-            De(X(31, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(N(32, 8, "conta"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Conta()); }),
-            De(X(40, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
-            Zeros(41, 6),
-            De(X(47, 30, "nome do cedente"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
-            Fixo(X(77, 18, "banco"), QStringLiteral("085CECRED")),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            De(N(101, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Brancos(108, 22),
-            De(N(130, 7, "convênio"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Convenio); }),
-            Brancos(137, 258),
-            Fixo(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 19, "identificação do arquivo"), QStringLiteral("01REMESSA01COBRANCA")),
+            Vazio(20, 7),
+            Por(N(27, 4, "agência"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Agencia()); }),
+            Por(X(31, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(N(32, 8, "conta"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Conta()); }),
+            Por(X(40, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Zerado(41, 6),
+            Por(X(47, 30, "nome do cedente"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
+            Const(X(77, 18, "banco"), QStringLiteral("085CECRED")),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Por(N(101, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Vazio(108, 22),
+            Por(N(130, 7, "convênio"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Convenio); }),
+            Vazio(137, 258),
+            Const(N(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -161,32 +120,32 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "detalhe de remessa", 400,
         {
-            Fixo(N(1, 1, "tipo de registro"), QStringLiteral("7")),
-            De(N(2, 2, "tipo de inscrição do cedente"),
-               [](const Remessa& r) -> Valor { return Dois("01", "02", r.c().TipoInscricao() == pFisica); }),
-            De(Z(4, 14, "inscrição do cedente"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
-            De(N(18, 4, "agência"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Agencia()); }),
-            De(X(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(N(23, 8, "conta"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Conta()); }),
-            De(X(31, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
-            De(Z(32, 7, "convênio"), [](const Remessa& r) -> Valor { return Digitos(r.c().Convenio); }),
-            De(X(39, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.t().SeuNumero; }),
-            De(Z(64, 17, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            Zeros(81, 4),
-            Brancos(85, 7),
-            De(N(92, 3, "modalidade"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Modalidade.trimmed()); }),
-            Zeros(95, 7),
-            De(X(102, 5, "característica"), [](const Remessa& r) -> Valor { return r.caracteristica; }),
-            De(X(107, 2, "carteira"), [](const Remessa& r) -> Valor { return r.t().Carteira(); }),
-            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.t().NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.t().Vencimento(); }),
+            Const(N(1, 1, "tipo de registro"), QStringLiteral("7")),
+            Por(N(2, 2, "tipo de inscrição do cedente"),
+                [](const Remessa& r) -> Valor { return Dois("01", "02", r.c().TipoInscricao() == pFisica); }),
+            Por(Z(4, 14, "inscrição do cedente"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
+            Por(N(18, 4, "agência"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Agencia()); }),
+            Por(X(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(N(23, 8, "conta"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Conta()); }),
+            Por(X(31, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Por(Z(32, 7, "convênio"), [](const Remessa& r) -> Valor { return Digitos(r.c().Convenio); }),
+            Por(X(39, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.t().SeuNumero; }),
+            Por(Z(64, 17, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Zerado(81, 4),
+            Vazio(85, 7),
+            Por(N(92, 3, "modalidade"), [](const Remessa& r) -> Valor { return NumeroDe(r.c().Modalidade.trimmed()); }),
+            Zerado(95, 7),
+            Por(X(102, 5, "característica"), [](const Remessa& r) -> Valor { return r.caracteristica; }),
+            Por(X(107, 2, "carteira"), [](const Remessa& r) -> Valor { return r.t().Carteira(); }),
+            Por(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.t().NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.t().Vencimento(); }),
             Dinheiro(V(127, 13, "valor do título"), [](const Remessa& r) { return r.t().ValorDocumento; }),
-            Fixo(N(140, 3, "banco"), Banco),
-            Zeros(143, 4),
-            Brancos(147, 1),
-            De(Z(148, 2, "espécie"),
-               [](const Remessa& r) -> Valor {
+            Const(N(140, 3, "banco"), Banco),
+            Zerado(143, 4),
+            Vazio(147, 1),
+            Por(Z(148, 2, "espécie"),
+                [](const Remessa& r) -> Valor {
                    static const std::pair<const char*, const char*> especies[] = {
                        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
                    };
@@ -194,35 +153,35 @@ const Registro<Remessa>& Transacao400()
                        if (r.t().EspecieDoc == QLatin1String(sigla))
                            return QString::fromLatin1(codigo);
                    return QStringLiteral("00");
-               }),
-            De(X(150, 1, "aceite"), [](const Remessa& r) -> Valor { return Dois("A", "N", r.t().Aceite == atSim); }),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.t().DataDocumento; }),
-            De(Z(157, 4, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
+                }),
+            Por(X(150, 1, "aceite"), [](const Remessa& r) -> Valor { return Dois("A", "N", r.t().Aceite == atSim); }),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.t().DataDocumento; }),
+            Por(Z(157, 4, "instrução"), [](const Remessa& r) -> Valor { return r.instrucao; }),
             Dinheiro(V(161, 13, "juros de mora"), [](const Remessa& r) { return r.t().ValorMoraJuros; }),
-            Zeros(174, 6),
+            Zerado(174, 6),
             Dinheiro(V(180, 13, "valor do desconto"), [](const Remessa& r) { return r.t().ValorDesconto; }),
-            Zeros(193, 13),
+            Zerado(193, 13),
             Dinheiro(V(206, 13, "valor do abatimento"), [](const Remessa& r) { return r.t().ValorAbatimento; }),
-            De(N(219, 2, "tipo de inscrição do sacado"),
-               [](const Remessa& r) -> Valor {
+            Por(N(219, 2, "tipo de inscrição do sacado"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.t().Sacado.Pessoa;
                    return QString::fromLatin1(p == pFisica ? "01" : p == pJuridica ? "02" : "00");
-               }),
-            De(Z(221, 14, "inscrição do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CNPJCPF); }),
-            De(X(235, 37, "nome do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.NomeSacado; }),
-            Brancos(272, 3),
-            De(X(275, 40, "endereço do sacado"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(Z(221, 14, "inscrição do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CNPJCPF); }),
+            Por(X(235, 37, "nome do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.NomeSacado; }),
+            Vazio(272, 3),
+            Por(X(275, 40, "endereço do sacado"),
+                [](const Remessa& r) -> Valor {
                    return r.t().Sacado.Logradouro.trimmed() + QStringLiteral(", ") + r.t().Sacado.Numero.trimmed();
-               }),
-            De(X(315, 12, "bairro do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Bairro.trimmed(); }),
-            De(XEsquerda(327, 8, "CEP do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CEP); }),
-            De(X(335, 15, "cidade do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Cidade.trimmed(); }),
-            De(X(350, 2, "UF do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.UF; }),
-            De(X(352, 40, "mensagem"),
-               [](const Remessa& r) -> Valor { return r.t().Mensagem.isEmpty() ? QString() : r.t().Mensagem.first(); }),
-            De(XEsquerda(392, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Brancos(394, 1),
+                }),
+            Por(X(315, 12, "bairro do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Bairro.trimmed(); }),
+            Por(XEsquerda(327, 8, "CEP do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CEP); }),
+            Por(X(335, 15, "cidade do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Cidade.trimmed(); }),
+            Por(X(350, 2, "UF do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.UF; }),
+            Por(X(352, 40, "mensagem"),
+                [](const Remessa& r) -> Valor { return r.t().Mensagem.isEmpty() ? QString() : r.t().Mensagem.first(); }),
+            Por(XEsquerda(392, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Vazio(394, 1),
             Sequencial400(),
         },
         true);
@@ -234,16 +193,16 @@ const Registro<Remessa>& Multa400()
     static const Registro<Remessa> r(
         "multa", 400,
         {
-            Fixo(N(1, 1, "tipo de registro"), QStringLiteral("5")),
-            Fixo(N(2, 2, "tipo de informação"), QStringLiteral("99")),
-            De(N(4, 1, "código da multa"), [](const Remessa& r) -> Valor { return Dois("2", "9", r.t().PercentualMulta > 0); }),
-            De(D6(5, "data da multa"),
-               [](const Remessa& r) -> Valor { return r.t().PercentualMulta > 0 ? r.t().DataMoraJuros : QDate(); }),
-            De(N(11, 12, "percentual da multa"),
-               [](const Remessa& r) -> Valor {
+            Const(N(1, 1, "tipo de registro"), QStringLiteral("5")),
+            Const(N(2, 2, "tipo de informação"), QStringLiteral("99")),
+            Por(N(4, 1, "código da multa"), [](const Remessa& r) -> Valor { return Dois("2", "9", r.t().PercentualMulta > 0); }),
+            Por(D6(5, "data da multa"),
+                [](const Remessa& r) -> Valor { return r.t().PercentualMulta > 0 ? r.t().DataMoraJuros : QDate(); }),
+            Por(N(11, 12, "percentual da multa"),
+                [](const Remessa& r) -> Valor {
                    return qint64(std::nearbyint((long double)r.t().PercentualMulta * 100));
-               }),
-            Brancos(23, 372),
+                }),
+            Vazio(23, 372),
             Sequencial400(),
         },
         true);
@@ -252,21 +211,19 @@ const Registro<Remessa>& Multa400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r(
-        "trailer de remessa", 400,
-        {Fixo(N(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial400()}, true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
 CampoR Inicio240(const char* lote, const char* tipo)
 {
-    return Fixo(N(1, 8, "controle"), Banco + QLatin1String(lote) + QLatin1String(tipo));
+    return Const(N(1, 8, "controle"), Banco + QLatin1String(lote) + QLatin1String(tipo));
 }
-CampoR Seq240() { return De(N(9, 5, "número do registro"), [](const Remessa& r) -> Valor { return r.sequencia; }); }
-CampoR Movimento() { return De(N(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
+CampoR Seq240() { return Por(N(9, 5, "número do registro"), [](const Remessa& r) -> Valor { return r.sequencia; }); }
+CampoR Movimento() { return Por(N(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
 CampoR TipoInscricao(int p)
 {
-    return De(N(p, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return Dois("1", "2", r.c().TipoInscricao() == pFisica); });
+    return Por(N(p, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return Dois("1", "2", r.c().TipoInscricao() == pFisica); });
 }
 
 const Registro<Remessa>& HeaderArquivo240()
@@ -275,27 +232,27 @@ const Registro<Remessa>& HeaderArquivo240()
         "header de arquivo", 240,
         {
             Inicio240("0000", "0"),
-            Brancos(9, 9),
+            Vazio(9, 9),
             TipoInscricao(18),
-            De(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
-            De(X(33, 20, "convênio"), [](const Remessa& r) -> Valor { return r.c().Convenio; }),
-            De(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            De(R(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
-            De(R(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
-            Brancos(72, 1),
-            De(X(73, 30, "nome da empresa"),
-               [](const Remessa& r) -> Valor { return VorqUtil::RemoverAcentos(r.c().Nome.toUpper()); }),
-            Fixo(X(103, 30, "nome do banco"), QStringLiteral("CEDRED")),
-            Brancos(133, 10),
-            Fixo(N(143, 1, "remessa"), QStringLiteral("1")),
-            De(D8(144, "data de geração"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            De(X(152, 6, "hora de geração"),
-               [](const Remessa& r) -> Valor { return r.agora.time().toString(QStringLiteral("hhmmss")); }),
-            De(Z(158, 6, "número da remessa"), [](const Remessa& r) -> Valor { return QString::number(r.numeroRemessa); }),
-            Fixo(N(164, 3, "versão do layout"), QStringLiteral("087")),
-            Fixo(N(167, 5, "densidade"), QStringLiteral("00000")),
-            Brancos(172, 69),
+            Por(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
+            Por(X(33, 20, "convênio"), [](const Remessa& r) -> Valor { return r.c().Convenio; }),
+            Por(Z(53, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
+            Por(ZerosDireita(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
+            Por(ZerosDireita(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Vazio(72, 1),
+            Por(X(73, 30, "nome da empresa"),
+                [](const Remessa& r) -> Valor { return VorqUtil::RemoverAcentos(r.c().Nome.toUpper()); }),
+            Const(X(103, 30, "nome do banco"), QStringLiteral("CEDRED")),
+            Vazio(133, 10),
+            Const(N(143, 1, "remessa"), QStringLiteral("1")),
+            Por(D8(144, "data de geração"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Por(X(152, 6, "hora de geração"),
+                [](const Remessa& r) -> Valor { return r.agora.time().toString(QStringLiteral("hhmmss")); }),
+            Por(Z(158, 6, "número da remessa"), [](const Remessa& r) -> Valor { return QString::number(r.numeroRemessa); }),
+            Const(N(164, 3, "versão do layout"), QStringLiteral("087")),
+            Const(N(167, 5, "densidade"), QStringLiteral("00000")),
+            Vazio(172, 69),
         });
     return r;
 }
@@ -306,25 +263,25 @@ const Registro<Remessa>& HeaderLote240()
         "header de lote", 240,
         {
             Inicio240("0001", "1"),
-            Fixo(X(9, 1, "operação"), QStringLiteral("R")),
-            Fixo(N(10, 2, "serviço"), QStringLiteral("01")),
-            Brancos(12, 2),
-            Fixo(N(14, 3, "versão do lote"), QStringLiteral("045")),
-            Brancos(17, 1),
+            Const(X(9, 1, "operação"), QStringLiteral("R")),
+            Const(N(10, 2, "serviço"), QStringLiteral("01")),
+            Vazio(12, 2),
+            Const(N(14, 3, "versão do lote"), QStringLiteral("045")),
+            Vazio(17, 1),
             TipoInscricao(18),
-            De(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
-            De(X(34, 20, "convênio"), [](const Remessa& r) -> Valor { return r.c().Convenio; }),
-            De(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            De(R(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(Z(60, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
-            De(R(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
-            Brancos(73, 1),
-            De(X(74, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
-            Brancos(104, 80),
-            De(Z(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return QString::number(r.numeroRemessa); }),
-            De(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            Zeros(200, 8),
-            Brancos(208, 33),
+            Por(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
+            Por(X(34, 20, "convênio"), [](const Remessa& r) -> Valor { return r.c().Convenio; }),
+            Por(Z(54, 5, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
+            Por(ZerosDireita(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(Z(60, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
+            Por(ZerosDireita(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Vazio(73, 1),
+            Por(X(74, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
+            Vazio(104, 80),
+            Por(Z(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return QString::number(r.numeroRemessa); }),
+            Por(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Zerado(200, 8),
+            Vazio(208, 33),
         });
     return r;
 }
@@ -336,19 +293,19 @@ const Registro<Remessa>& SegmentoP()
         {
             Inicio240("0001", "3"),
             Seq240(),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("P")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("P")),
+            Vazio(15, 1),
             Movimento(),
-            De(Z(18, 5, "agência"), [](const Remessa& r) -> Valor { return r.c().Agencia(); }),
-            De(R(23, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(Z(24, 12, "conta"), [](const Remessa& r) -> Valor { return r.c().Conta(); }),
-            De(R(36, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
-            Brancos(37, 1),
-            De(X(38, 20, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            De(N(58, 1, "característica do título"), [](const Remessa& r) -> Valor { return r.caracteristica; }),
-            Fixo(N(59, 2, "cadastramento e documento"), QStringLiteral("11")),
-            De(N(61, 2, "emissão e distribuição"),
-               [](const Remessa& r) -> Valor {
+            Por(Z(18, 5, "agência"), [](const Remessa& r) -> Valor { return r.c().Agencia(); }),
+            Por(ZerosDireita(23, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(Z(24, 12, "conta"), [](const Remessa& r) -> Valor { return r.c().Conta(); }),
+            Por(ZerosDireita(36, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Vazio(37, 1),
+            Por(X(38, 20, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Por(N(58, 1, "característica do título"), [](const Remessa& r) -> Valor { return r.caracteristica; }),
+            Const(N(59, 2, "cadastramento e documento"), QStringLiteral("11")),
+            Por(N(61, 2, "emissão e distribuição"),
+                [](const Remessa& r) -> Valor {
                    switch (r.c().ResponEmissao) {
                    case tbCliEmite: return QStringLiteral("22");
                    case tbBancoEmite: return QStringLiteral("11");
@@ -356,49 +313,49 @@ const Registro<Remessa>& SegmentoP()
                    case tbBancoNaoReemite: return QStringLiteral("52");
                    }
                    return QStringLiteral("22");
-               }),
-            De(X(63, 15, "número do documento"), [](const Remessa& r) -> Valor { return r.t().NumeroDocumento; }),
-            De(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.t().Vencimento(); }),
+                }),
+            Por(X(63, 15, "número do documento"), [](const Remessa& r) -> Valor { return r.t().NumeroDocumento; }),
+            Por(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.t().Vencimento(); }),
             Dinheiro(V(86, 15, "valor do título"), [](const Remessa& r) { return r.t().ValorDocumento; }),
-            Fixo(X(101, 6, "agência cobradora"), QStringLiteral("00000")),
-            De(X(107, 2, "espécie"), [](const Remessa& r) -> Valor { return r.t().EspecieDoc; }),
-            De(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return Dois("A", "N", r.t().Aceite == atSim); }),
-            De(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.t().DataDocumento; }),
-            De(N(118, 1, "código de juros"),
-               [](const Remessa& r) -> Valor {
+            Const(X(101, 6, "agência cobradora"), QStringLiteral("00000")),
+            Por(X(107, 2, "espécie"), [](const Remessa& r) -> Valor { return r.t().EspecieDoc; }),
+            Por(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return Dois("A", "N", r.t().Aceite == atSim); }),
+            Por(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.t().DataDocumento; }),
+            Por(N(118, 1, "código de juros"),
+                [](const Remessa& r) -> Valor {
                    switch (r.t().CodigoMoraJuros) {
                    case cjValorDia: return QStringLiteral("1");
                    case cjTaxaMensal: return QStringLiteral("2");
                    case cjIsento: return QStringLiteral("3");
                    }
                    return QStringLiteral("1");
-               }),
-            De(D8(119, "data de juros"),
-               [](const Remessa& r) -> Valor { return r.t().ValorMoraJuros > 0 ? r.t().DataMoraJuros : QDate(); }),
+                }),
+            Por(D8(119, "data de juros"),
+                [](const Remessa& r) -> Valor { return r.t().ValorMoraJuros > 0 ? r.t().DataMoraJuros : QDate(); }),
             Dinheiro(V(127, 15, "juros"), [](const Remessa& r) { return std::max(r.t().ValorMoraJuros, 0.0); }),
-            De(N(142, 1, "código de desconto"),
-               [](const Remessa& r) -> Valor { return Dois("1", "0", r.t().CodigoDesconto == cdValorFixo); }),
-            De(D8(143, "data de desconto"),
-               [](const Remessa& r) -> Valor { return r.t().ValorDesconto > 0 ? r.t().DataDesconto : QDate(); }),
+            Por(N(142, 1, "código de desconto"),
+                [](const Remessa& r) -> Valor { return Dois("1", "0", r.t().CodigoDesconto == cdValorFixo); }),
+            Por(D8(143, "data de desconto"),
+                [](const Remessa& r) -> Valor { return r.t().ValorDesconto > 0 ? r.t().DataDesconto : QDate(); }),
             Dinheiro(V(151, 15, "valor do desconto"), [](const Remessa& r) { return std::max(r.t().ValorDesconto, 0.0); }),
             Dinheiro(V(166, 15, "valor do IOF"), [](const Remessa& r) { return r.t().ValorIOF; }),
             Dinheiro(V(181, 15, "valor do abatimento"), [](const Remessa& r) { return r.t().ValorAbatimento; }),
-            De(X(196, 25, "uso da empresa"), [](const Remessa& r) -> Valor { return r.t().SeuNumero; }),
-            De(N(221, 1, "código de protesto"),
-               [](const Remessa& r) -> Valor {
+            Por(X(196, 25, "uso da empresa"), [](const Remessa& r) -> Valor { return r.t().SeuNumero; }),
+            Por(N(221, 1, "código de protesto"),
+                [](const Remessa& r) -> Valor {
                    switch (r.t().CodigoNegativacao) {
                    case cnProtestarCorrido:
                    case cnProtestarUteis: return QStringLiteral("1");
                    case cnNegativar: return QStringLiteral("2");
                    default: return QStringLiteral("3");
                    }
-               }),
-            De(N(222, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.protesto; }),
-            Fixo(N(224, 1, "código de baixa"), QStringLiteral("2")),
-            Brancos(225, 3),
-            Fixo(N(228, 2, "moeda"), QStringLiteral("09")),
-            Zeros(230, 10),
-            Brancos(240, 1),
+                }),
+            Por(N(222, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.protesto; }),
+            Const(N(224, 1, "código de baixa"), QStringLiteral("2")),
+            Vazio(225, 3),
+            Const(N(228, 2, "moeda"), QStringLiteral("09")),
+            Zerado(230, 10),
+            Vazio(240, 1),
         });
     return r;
 }
@@ -410,27 +367,27 @@ const Registro<Remessa>& SegmentoQ()
         {
             Inicio240("0001", "3"),
             Seq240(),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("Q")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("Q")),
+            Vazio(15, 1),
             Movimento(),
-            De(N(18, 1, "tipo de inscrição do sacado"),
-               [](const Remessa& r) -> Valor { return Dois("2", "1", r.t().Sacado.Pessoa == pJuridica); }),
-            De(Z(19, 15, "inscrição do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CNPJCPF); }),
-            De(X(34, 40, "nome do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.NomeSacado; }),
-            De(X(74, 40, "endereço do sacado"),
-               [](const Remessa& r) -> Valor {
+            Por(N(18, 1, "tipo de inscrição do sacado"),
+                [](const Remessa& r) -> Valor { return Dois("2", "1", r.t().Sacado.Pessoa == pJuridica); }),
+            Por(Z(19, 15, "inscrição do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CNPJCPF); }),
+            Por(X(34, 40, "nome do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.NomeSacado; }),
+            Por(X(74, 40, "endereço do sacado"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = r.t().Sacado;
                    return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento;
-               }),
-            De(X(114, 15, "bairro do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Bairro; }),
-            De(Z(129, 8, "CEP do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CEP); }),
-            De(X(137, 15, "cidade do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Cidade; }),
-            De(X(152, 2, "UF do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.UF; }),
-            Zeros(154, 1),
-            Zeros(155, 15),
-            Brancos(170, 40),
-            Zeros(210, 3),
-            Brancos(213, 28),
+                }),
+            Por(X(114, 15, "bairro do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Bairro; }),
+            Por(Z(129, 8, "CEP do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CEP); }),
+            Por(X(137, 15, "cidade do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Cidade; }),
+            Por(X(152, 2, "UF do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.UF; }),
+            Zerado(154, 1),
+            Zerado(155, 15),
+            Vazio(170, 40),
+            Zerado(210, 3),
+            Vazio(213, 28),
         });
     return r;
 }
@@ -442,32 +399,32 @@ const Registro<Remessa>& SegmentoR()
         {
             Inicio240("0001", "3"),
             Seq240(),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("R")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("R")),
+            Vazio(15, 1),
             Movimento(),
-            Zeros(18, 48),
-            De(N(66, 1, "código da multa"),
-               [](const Remessa& r) -> Valor { return Dois("2", "1", r.t().CodigoMulta == cmPercentual); }),
-            De(D8(67, "data da multa"),
-               [](const Remessa& r) -> Valor { return r.t().PercentualMulta > 0 ? r.t().DataMoraJuros : QDate(); }),
-            De(N(75, 15, "valor da multa"),
-               [](const Remessa& r) -> Valor {
+            Zerado(18, 48),
+            Por(N(66, 1, "código da multa"),
+                [](const Remessa& r) -> Valor { return Dois("2", "1", r.t().CodigoMulta == cmPercentual); }),
+            Por(D8(67, "data da multa"),
+                [](const Remessa& r) -> Valor { return r.t().PercentualMulta > 0 ? r.t().DataMoraJuros : QDate(); }),
+            Por(N(75, 15, "valor da multa"),
+                [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = r.t();
                    if (t.PercentualMulta <= 0)
                        return qint64(0);
                    if (t.CodigoMulta == cmPercentual)
                        return qint64(std::nearbyint((long double)t.PercentualMulta * 100));
-                   return Centavos(Quantia((long double)t.ValorDocumento * t.PercentualMulta / 100));
-               }),
-            Brancos(90, 110),
-            Zeros(200, 8),
-            Zeros(208, 3),
-            Zeros(211, 5),
-            Brancos(216, 1),
-            Zeros(217, 12),
-            Brancos(229, 2),
-            Zeros(231, 1),
-            Brancos(232, 9),
+                   return Centavos(Reais((long double)t.ValorDocumento * t.PercentualMulta / 100));
+                }),
+            Vazio(90, 110),
+            Zerado(200, 8),
+            Zerado(208, 3),
+            Zerado(211, 5),
+            Vazio(216, 1),
+            Zerado(217, 12),
+            Vazio(229, 2),
+            Zerado(231, 1),
+            Vazio(232, 9),
         });
     return r;
 }
@@ -497,18 +454,8 @@ const Registro<Totais>& TrailerLote240()
 
 const Registro<Totais>& TrailerArquivo240()
 {
-    using zel::cnab::De;
-    using zel::cnab::Fixo;
-    static const Registro<Totais> r(
-        "trailer de arquivo", 240,
-        {
-            Fixo<Totais>(N(1, 8, "controle"), Banco + QStringLiteral("99999")),
-            Fixo<Totais>(X(9, 9, "brancos"), QString()),
-            Fixo<Totais>(N(18, 6, "lotes"), QStringLiteral("000001")),
-            De<Totais>(N(24, 6, "registros do arquivo"), [](const Totais& t) -> Valor { return 3 * t.titulos + 4; }),
-            Fixo<Totais>(N(30, 6, "contas"), QStringLiteral("000000")),
-            Fixo<Totais>(X(36, 205, "brancos"), QString()),
-        });
+    static const Registro<Totais> r =
+        TrailerArquivoPadrao240<Totais>(Const(N(1, 3, "banco"), Banco), [](const Totais& t) -> Valor { return 3 * t.titulos + 4; }, true);
     return r;
 }
 
@@ -519,12 +466,6 @@ struct Retorno {
     TVorqTitulo* titulo = nullptr;
 };
 using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 // A code read as a number, 0 when it is not one.
 int Codigo(const QString& t)
@@ -724,7 +665,7 @@ QString TVorqBancoCecred::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoCecred::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     auto numero = [](qint64 n, int tamanho) { return QStringLiteral("%1").arg(n, tamanho, 10, QLatin1Char('0')); };
@@ -851,7 +792,7 @@ QString TVorqBancoCecred::GerarRegistroTrailler240(QStringList& ARemessa)
 {
     Totais t;
     t.titulos = std::max<qsizetype>(ARemessa.size() - 1, 0);
-    t.totalCentavos = Centavos(Quantia(fValorTotalDocs));
+    t.totalCentavos = Centavos(Reais(fValorTotalDocs));
     return TrailerLote240().Escrever(t) + QStringLiteral("\r\n") + TrailerArquivo240().Escrever(t);
 }
 

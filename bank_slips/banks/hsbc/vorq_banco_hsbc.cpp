@@ -1,6 +1,7 @@
 #include "bank_slips/banks/hsbc/vorq_banco_hsbc.h"
 
 #include "bank_slips/banks/hsbc/hsbc_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -8,7 +9,7 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
@@ -16,39 +17,7 @@ namespace {
 
 const QString CR = QStringLiteral("\r");
 
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer text keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-bool SoDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (!zel::texto::EhDigito(c))
-            return false;
-    return !t.isEmpty();
-}
-
-// A text read as a whole number, or the given value when it is not one.
-qint64 NumeroOu(const QString& t, qint64 outro)
-{
-    bool ok = false;
-    const qint64 n = t.trimmed().toLongLong(&ok);
-    return ok ? n : outro;
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
-
-QString Cents(double v, int tamanho) { return QStringLiteral("%1").arg(Centavos(Quantia(v)), tamanho, 10, QLatin1Char('0')); }
+QString Cents(double v, int tamanho) { return QStringLiteral("%1").arg(Centavos(Reais(v)), tamanho, 10, QLatin1Char('0')); }
 
 // The portfolio kinds. The title's setter pads a numeric portfolio ("1" is kept as "001"), so
 // the numbers are compared by value.
@@ -87,17 +56,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 QString Agencia4(const Remessa& r) { return Digitos(Ced(r).Agencia()); }
 QString ContaEDigito(const Remessa& r) { return Digitos(Ced(r).Conta()) + Ced(r).ContaDigito; }
@@ -112,24 +70,24 @@ const Registro<Remessa>& Header400()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            Fixo(X(27, 1, "zero"), QStringLiteral("0")),
-            De(Z(28, 4, "agência"), [](const Remessa& r) -> Valor { return Agencia4(r); }),
-            Fixo(X(32, 2, "sub-conta"), QStringLiteral("55")),
-            De(Z(34, 4, "agência da conta"), [](const Remessa& r) -> Valor { return Agencia4(r); }),
-            De(Z(38, 7, "conta"), [](const Remessa& r) -> Valor { return ContaEDigito(r); }),
-            Brancos(45, 2),
-            De(X(47, 30, "nome do cliente"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(77, 3, "número do banco"), QStringLiteral("399")),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("HSBC")),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
-            Fixo(X(101, 5, "densidade"), QStringLiteral("01600")),
-            Fixo(X(106, 3, "unidade de densidade"), QStringLiteral("BPI")),
-            Brancos(109, 2),
-            Fixo(X(111, 7, "sigla do layout"), QStringLiteral("LANCV08")),
-            Brancos(118, 277),
-            Fixo(X(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Const(X(27, 1, "zero"), QStringLiteral("0")),
+            Por(Z(28, 4, "agência"), [](const Remessa& r) -> Valor { return Agencia4(r); }),
+            Const(X(32, 2, "sub-conta"), QStringLiteral("55")),
+            Por(Z(34, 4, "agência da conta"), [](const Remessa& r) -> Valor { return Agencia4(r); }),
+            Por(Z(38, 7, "conta"), [](const Remessa& r) -> Valor { return ContaEDigito(r); }),
+            Vazio(45, 2),
+            Por(X(47, 30, "nome do cliente"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(77, 3, "número do banco"), QStringLiteral("399")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("HSBC")),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Const(X(101, 5, "densidade"), QStringLiteral("01600")),
+            Const(X(106, 3, "unidade de densidade"), QStringLiteral("BPI")),
+            Vazio(109, 2),
+            Const(X(111, 7, "sigla do layout"), QStringLiteral("LANCV08")),
+            Vazio(118, 277),
+            Const(X(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -140,61 +98,61 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "transação tipo 1", 400,
         {
-            Fixo(X(1, 3, "tipo de registro e de inscrição"), QStringLiteral("102")),
-            De(Z(4, 14, "inscrição do beneficiário"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            Fixo(X(18, 1, "zero"), QStringLiteral("0")),
-            De(Z(19, 4, "agência"), [](const Remessa& r) -> Valor { return Agencia4(r); }),
-            Fixo(X(23, 2, "sub-conta"), QStringLiteral("55")),
-            De(Z(25, 4, "agência da conta"), [](const Remessa& r) -> Valor { return Agencia4(r); }),
-            De(Z(29, 7, "conta"), [](const Remessa& r) -> Valor { return ContaEDigito(r); }),
-            Brancos(36, 2),
-            De(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            De(Z(63, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            De(D6(74, "data do desconto"), [](const Remessa& r) -> Valor { return DataDesconto(r); }),
-            De(V(80, 11, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(D6(91, "data do segundo desconto"), [](const Remessa& r) -> Valor { return DataDesconto(r); }),
-            De(V(97, 11, "valor do segundo desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            Fixo(X(108, 1, "carteira"), QStringLiteral("1")),
-            De(Z(109, 2, "código de ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Fixo(X(140, 3, "banco cobrador"), QStringLiteral("399")),
-            Fixo(X(143, 5, "agência depositária"), QStringLiteral("00000")),
-            De(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            Fixo(X(150, 1, "aceite"), QStringLiteral("N")),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao1.trimmed(); }),
-            De(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao2.trimmed(); }),
-            De(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(D6(174, "data do terceiro desconto"), [](const Remessa& r) -> Valor { return DataDesconto(r); }),
-            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
-            De(X(206, 13, "abatimento ou multa"), [](const Remessa& r) -> Valor { return r.abatimentoOuMulta; }),
-            De(X(219, 2, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor {
+            Const(X(1, 3, "tipo de registro e de inscrição"), QStringLiteral("102")),
+            Por(Z(4, 14, "inscrição do beneficiário"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Const(X(18, 1, "zero"), QStringLiteral("0")),
+            Por(Z(19, 4, "agência"), [](const Remessa& r) -> Valor { return Agencia4(r); }),
+            Const(X(23, 2, "sub-conta"), QStringLiteral("55")),
+            Por(Z(25, 4, "agência da conta"), [](const Remessa& r) -> Valor { return Agencia4(r); }),
+            Por(Z(29, 7, "conta"), [](const Remessa& r) -> Valor { return ContaEDigito(r); }),
+            Vazio(36, 2),
+            Por(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Por(Z(63, 11, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Por(D6(74, "data do desconto"), [](const Remessa& r) -> Valor { return DataDesconto(r); }),
+            Por(V(80, 11, "valor do desconto"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDesconto); }),
+            Por(D6(91, "data do segundo desconto"), [](const Remessa& r) -> Valor { return DataDesconto(r); }),
+            Por(V(97, 11, "valor do segundo desconto"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDesconto); }),
+            Const(X(108, 1, "carteira"), QStringLiteral("1")),
+            Por(Z(109, 2, "código de ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDocumento); }),
+            Const(X(140, 3, "banco cobrador"), QStringLiteral("399")),
+            Const(X(143, 5, "agência depositária"), QStringLiteral("00000")),
+            Por(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Const(X(150, 1, "aceite"), QStringLiteral("N")),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao1.trimmed(); }),
+            Por(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao2.trimmed(); }),
+            Por(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data do terceiro desconto"), [](const Remessa& r) -> Valor { return DataDesconto(r); }),
+            Por(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDesconto); }),
+            Por(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorIOF); }),
+            Por(X(206, 13, "abatimento ou multa"), [](const Remessa& r) -> Valor { return r.abatimentoOuMulta; }),
+            Por(X(219, 2, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.titulo->Sacado.Pessoa;
                    return QString::fromLatin1(p == pFisica ? "01" : p == pJuridica ? "02" : "99");
-               }),
-            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(275, 38, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 38, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = r.titulo->Sacado;
                    return s.Logradouro + s.Numero + s.Complemento;
-               }),
-            Brancos(313, 2),
-            De(X(315, 12, "bairro do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
-            De(Z(327, 5, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP).left(5); }),
-            De(Z(332, 3, "sufixo do CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP).mid(5, 3); }),
-            De(X(335, 15, "cidade do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
-            De(X(350, 2, "UF do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            De(X(352, 39, "sacador/avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Avalista(); }),
-            De(X(391, 1, "tipo de bloqueto"),
-               [](const Remessa& r) -> Valor { return Ced(r).ResponEmissao != tbCliEmite ? QStringLiteral("S") : QString(); }),
-            De(X(392, 2, "prazo de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Fixo(X(394, 1, "moeda"), QStringLiteral("9")),
-            Sequencial(),
+                }),
+            Vazio(313, 2),
+            Por(X(315, 12, "bairro do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
+            Por(Z(327, 5, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP).left(5); }),
+            Por(Z(332, 3, "sufixo do CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP).mid(5, 3); }),
+            Por(X(335, 15, "cidade do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            Por(X(350, 2, "UF do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Por(X(352, 39, "sacador/avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Avalista(); }),
+            Por(X(391, 1, "tipo de bloqueto"),
+                [](const Remessa& r) -> Valor { return Ced(r).ResponEmissao != tbCliEmite ? QStringLiteral("S") : QString(); }),
+            Por(X(392, 2, "prazo de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Const(X(394, 1, "moeda"), QStringLiteral("9")),
+            Sequencial400(),
         },
         true);
     return r;
@@ -202,9 +160,7 @@ const Registro<Remessa>& Transacao400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r("trailer de remessa", 400,
-                                     {Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()},
-                                     true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
@@ -245,7 +201,7 @@ QString AbatimentoOuMulta(const TVorqTitulo& t, const QString& ocorrencia)
     if (m > 0) {
         const QString i = t.Instrucao1.trimmed();
         const QString percentual = Cents(m, 4);
-        const QString multa = QStringLiteral("%1").arg(Centavos(Quantia(m / 100 * t.ValorDocumento)), 10, 10, QLatin1Char('0'));
+        const QString multa = QStringLiteral("%1").arg(Centavos(Reais(m / 100 * t.ValorDocumento)), 10, 10, QLatin1Char('0'));
         qint64 dias = 0;
         if (t.DataMoraJuros.isValid() && t.Vencimento().isValid())
             dias = qAbs(t.Vencimento().daysTo(t.DataMoraJuros));
@@ -272,14 +228,6 @@ struct Retorno {
     TVorqBancoHSBC* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 // Fields of a CNAB 400 detail; those that depend on the collection kind are read and checked
 // here and applied by the reader.
@@ -458,7 +406,7 @@ QString TVorqBancoHSBC::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const bool csb = EhCSB(ATitulo.Carteira());
     if (!csb && !EhCNR(ATitulo.Carteira()))
         throw EVorqBoleto(QStringLiteral("Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""));
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     QString r = FatorVencimento(ATitulo.Vencimento()) + QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0'));

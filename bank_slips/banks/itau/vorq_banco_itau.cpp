@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "bank_slips/banks/itau/itau_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -13,6 +14,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -38,13 +40,6 @@ bool NaLista(const Lista& lista, const QString& valor)
 
 QString NossoNumero8(const TVorqTitulo& t) { return CompletarEsquerda(t.NossoNumero(), 8, QLatin1Char('0')); }
 
-// An amount of the title as the record engine takes it; an amount no field can hold is refused.
-Moeda Reais(double valor)
-{
-    if (const auto m = Moeda::TentarDeDouble(valor))
-        return *m;
-    throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
-}
 Moeda SePositivo(double valor) { return valor > 0 ? Reais(valor) : Moeda(); }
 
 // A date of the title only when its amount is there: a date without an amount means nothing.
@@ -55,14 +50,6 @@ QString Pessoa2(TVorqPessoa p) { return p == pFisica ? QStringLiteral("01") : p 
 QString Aceite(TVorqAceiteTitulo a) { return a == atSim ? QStringLiteral("A") : QStringLiteral("N"); }
 
 QString EnderecoSacado(const TVorqSacado& s) { return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento; }
-
-// A text field filled with blanks on the left (the carteira of segment P).
-Formato XE(int posicao, int tamanho, const char* nome)
-{
-    Formato f = X(posicao, tamanho, nome);
-    f.lado = Lado::Esquerda;
-    return f;
-}
 
 // Protest days fit two digits; a longer term would be cut into another one.
 qint64 ChecarDiasProtesto(const TVorqTitulo& t, qint64 dias)
@@ -95,12 +82,6 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Const(Formato f, const char* v) { return zel::cnab::Fixo<Envio>(f, QString::fromLatin1(v)); }
 CampoE Vazio(int p, int t) { return Const(X(p, t, "brancos"), ""); }
 CampoE Zerado(int p, int t) { return Const(N(p, t, "zeros"), ""); }
 
@@ -167,7 +148,7 @@ const Registro<Envio>& SegmentoP()
             Const(X(14, 1, "segmento"), "P"), Vazio(15, 1),
             Por(N(16, 2, "código de movimento"), [](const Envio& e) -> Valor { return e.ocorrencia; }),
             Zerado(18, 1), Agencia(19), Vazio(23, 1), Zerado(24, 7), Conta(31), Vazio(36, 1), DigitoConta(37),
-            Por(XE(38, 3, "carteira"), [](const Envio& e) -> Valor { return e.t().Carteira(); }),
+            Por(XEsquerda(38, 3, "carteira"), [](const Envio& e) -> Valor { return e.t().Carteira(); }),
             Por(Z(41, 8, "nosso número"), [](const Envio& e) -> Valor { return e.t().NossoNumero(); }),
             Por(X(49, 1, "DAC"), [](const Envio& e) -> Valor { return e.dac; }),
             Vazio(50, 8), Zerado(58, 5),
@@ -253,14 +234,8 @@ const Registro<Envio>& TrailerLote240()
 
 const Registro<Envio>& TrailerArquivo240()
 {
-    static const Registro<Envio> r(
-        "trailer de arquivo", 240,
-        {
-            Banco240(), Const(N(4, 4, "lote"), "9999"), Const(N(8, 1, "tipo de registro"), "9"), Vazio(9, 9),
-            Const(N(18, 6, "lotes"), "000001"),
-            Por(N(24, 6, "registros do arquivo"), [](const Envio& e) -> Valor { return e.registros; }),
-            Zerado(30, 6), Vazio(36, 205),
-        });
+    static const Registro<Envio> r =
+        TrailerArquivoPadrao240<Envio>(Banco240(), [](const Envio& e) -> Valor { return e.registros; }, true);
     return r;
 }
 
@@ -416,8 +391,7 @@ const Registro<Envio>& Mensagem400()
 
 const Registro<Envio>& Trailer400()
 {
-    static const Registro<Envio> r("trailer de remessa", 400,
-                                   {Const(N(1, 1, "tipo de registro"), "9"), Vazio(2, 393), Sequencia400()}, true);
+    static const Registro<Envio> r = TrailerPadrao400<Envio>(Sequencia400());
     return r;
 }
 
@@ -477,15 +451,6 @@ struct Retorno {
     TVorqBancoItau* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-// A field read and checked, used by the reader itself rather than stored.
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 // Segment T: the reasons (214-221) are read by the reader from the fields after the occurrence.
 const RegistroLido<Retorno>& SegmentoT()
@@ -584,25 +549,6 @@ void AdicionarMotivo(TVorqBancoItau& banco, TVorqTitulo& t, const QString& codig
     t.MotivoRejeicaoComando.append(codigo);
     t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
 }
-
-QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
-
-// The size the return readers need for their 8-digit nosso números, given back afterwards so
-// that no setting outlives the file.
-class TamanhoNossoNumero {
-public:
-    TamanhoNossoNumero(TVorqBanco& banco, int tamanho) : banco_(banco), antes_(banco.TamanhoMaximoNossoNum())
-    {
-        banco_.setTamanhoMaximoNossoNum(tamanho);
-    }
-    ~TamanhoNossoNumero() { banco_.setTamanhoMaximoNossoNum(antes_); }
-    TamanhoNossoNumero(const TamanhoNossoNumero&) = delete;
-    TamanhoNossoNumero& operator=(const TamanhoNossoNumero&) = delete;
-
-private:
-    TVorqBanco& banco_;
-    int antes_;
-};
 
 } // namespace
 
@@ -836,7 +782,8 @@ void TVorqBancoItau::LerRetorno240(const QStringList& ARetorno)
     b.NumeroArquivo = ok ? numero : 0;
 
     b.ListadeBoletos().Clear();
-    TamanhoNossoNumero tamanho(b.Banco(), 8);
+    // The return's nosso números have 8 digits.
+    TamanhoNossoNumeroRestaurado tamanho(b.Banco(), 8);
     const auto& segmentoT = SegmentoT();
     TVorqTitulo* atual = nullptr;
     const int ultimo = int(ARetorno.size()) - 2;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -9,6 +10,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -20,13 +22,6 @@ using VorqUtil::CompletarEsquerda;
 using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
-
-Moeda Reais(double valor)
-{
-    if (const auto m = Moeda::TentarDeDouble(valor))
-        return *m;
-    throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
-}
 
 // The records go upper case letter by letter (accented letters too, accents kept), so no line
 // changes length.
@@ -49,14 +44,6 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE Por(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Const(Formato f, const char* v) { return zel::cnab::Fixo<Envio>(f, QString::fromLatin1(v)); }
-CampoE Vazio(int p, int t) { return zel::cnab::Fixo<Envio>(X(p, t, "brancos"), QString()); }
-CampoE Zerado(int p, int t) { return zel::cnab::Fixo<Envio>(N(p, t, "zeros"), QString()); }
 CampoE Sequencia() { return Por(N(395, 6, "número sequencial"), [](const Envio& e) -> Valor { return e.sequencia; }); }
 
 const Registro<Envio>& Header()

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "bank_slips/banks/safra/safra_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -10,35 +11,11 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer value keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return QStringLiteral("%1").arg(t, tamanho, QLatin1Char('0')).left(tamanho);
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m || v < 0)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
-
-// A field "read as a number": 0 when it is not one.
-int ComoNumero(const QString& t)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
 
 struct Remessa {
     const TVorqBoleto* boleto = nullptr;
@@ -49,17 +26,6 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
 const Registro<Remessa>& Header400()
@@ -67,17 +33,17 @@ const Registro<Remessa>& Header400()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            De(Z(27, 14, "código da empresa"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
-            Brancos(41, 6),
-            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(77, 3, "número do banco"), QStringLiteral("422")),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("BANCO SAFRA")),
-            De(D6(95, "data de gravação"), [](const Remessa&) -> Valor { return QDate::currentDate(); }),
-            Brancos(101, 291),
-            De(N(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Fixo(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(Z(27, 14, "código da empresa"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Vazio(41, 6),
+            Por(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(77, 3, "número do banco"), QStringLiteral("422")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("BANCO SAFRA")),
+            Por(D6(95, "data de gravação"), [](const Remessa&) -> Valor { return QDate::currentDate(); }),
+            Vazio(101, 291),
+            Por(N(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Const(N(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -88,69 +54,67 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "transação", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
-            De(X(2, 2, "tipo de inscrição da empresa"),
-               [](const Remessa& r) -> Valor {
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Por(X(2, 2, "tipo de inscrição da empresa"),
+                [](const Remessa& r) -> Valor {
                    return Ced(r).TipoInscricao() == pJuridica ? QStringLiteral("02") : QStringLiteral("01");
-               }),
-            De(Z(4, 14, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(Z(18, 4, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia(); }),
-            De(Z(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
-            De(Z(23, 8, "conta"), [](const Remessa& r) -> Valor { return Ced(r).Conta(); }),
-            De(Z(31, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            Brancos(32, 31),
-            De(Z(63, 9, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
-            Brancos(72, 30),
-            Fixo(X(102, 3, "IOF e moeda"), QStringLiteral("000")),
-            Brancos(105, 1),
-            De(N(106, 2, "terceira instrução"),
-               [](const Remessa& r) -> Valor { return qint64(ComoNumero(r.titulo->Instrucao3)); }),
-            De(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira(); }),
-            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Fixo(X(140, 3, "banco"), QStringLiteral("422")),
-            Fixo(N(143, 5, "agência depositária"), QStringLiteral("00000")),
-            De(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            De(X(150, 1, "aceite"),
-               [](const Remessa& r) -> Valor { return r.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao1.trimmed(); }),
-            De(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
-            De(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.titulo->DataDesconto; }),
-            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
-            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(X(219, 2, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(Z(4, 14, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(Z(18, 4, "agência"), [](const Remessa& r) -> Valor { return Ced(r).Agencia(); }),
+            Por(Z(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito; }),
+            Por(Z(23, 8, "conta"), [](const Remessa& r) -> Valor { return Ced(r).Conta(); }),
+            Por(Z(31, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Vazio(32, 31),
+            Por(Z(63, 9, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
+            Vazio(72, 30),
+            Const(X(102, 3, "IOF e moeda"), QStringLiteral("000")),
+            Vazio(105, 1),
+            Por(N(106, 2, "terceira instrução"),
+                [](const Remessa& r) -> Valor { return qint64(CodigoOu(r.titulo->Instrucao3)); }),
+            Por(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira(); }),
+            Por(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDocumento); }),
+            Const(X(140, 3, "banco"), QStringLiteral("422")),
+            Const(N(143, 5, "agência depositária"), QStringLiteral("00000")),
+            Por(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Por(X(150, 1, "aceite"),
+                [](const Remessa& r) -> Valor { return r.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao1.trimmed(); }),
+            Por(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            Por(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.titulo->DataDesconto; }),
+            Por(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDesconto); }),
+            Por(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorIOF); }),
+            Por(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorAbatimento); }),
+            Por(X(219, 2, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.titulo->Sacado.Pessoa;
                    return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("03");
-               }),
-            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(275, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
-            De(X(315, 10, "bairro"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
-            Brancos(325, 2),
-            De(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.CEP; }),
-            De(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
-            De(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            De(X(352, 30, "mensagem"), [](const Remessa& r) -> Valor { return r.mensagem; }),
-            Brancos(382, 7),
-            Fixo(X(389, 3, "banco"), QStringLiteral("422")),
-            De(X(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessaHeader; }),
-            Sequencial(),
+                }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
+            Por(X(315, 10, "bairro"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
+            Vazio(325, 2),
+            Por(X(327, 8, "CEP"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.CEP; }),
+            Por(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            Por(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Por(X(352, 30, "mensagem"), [](const Remessa& r) -> Valor { return r.mensagem; }),
+            Vazio(382, 7),
+            Const(X(389, 3, "banco"), QStringLiteral("422")),
+            Por(X(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessaHeader; }),
+            Sequencial400(),
         });
     return r;
 }
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r(
-        "trailer de remessa", 400,
-        {Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial()}, true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
@@ -158,14 +122,6 @@ struct Retorno {
     TVorqBancoSafra* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& Detalhe400()
 {
@@ -285,7 +241,7 @@ QString TVorqBancoSafra::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoSafra::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
     if (cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     // The free field holds the branch and the account each with its check digit: 5 + 9 positions.
@@ -326,7 +282,7 @@ void TVorqBancoSafra::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStr
     for (const auto& [sigla, codigo] : especies)
         if (especie == QLatin1String(sigla))
             r.especie = QLatin1String(codigo);
-    r.instrucao2 = ComoNumero(ATitulo.Instrucao3) >= 1 ? QStringLiteral("10") : ATitulo.Instrucao2.trimmed();
+    r.instrucao2 = CodigoOu(ATitulo.Instrucao3) >= 1 ? QStringLiteral("10") : ATitulo.Instrucao2.trimmed();
     if (!ATitulo.Mensagem.isEmpty())
         r.mensagem = ATitulo.Mensagem.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first().trimmed();
     r.numeroRemessaHeader = ARemessa.isEmpty() ? QString() : ARemessa.first().mid(391, 3);
@@ -345,19 +301,19 @@ void TVorqBancoSafra::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (ComoNumero(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
+    if (CodigoOu(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QString codigoEmpresa = LerTexto(header, 1, 27, 14, "código da empresa").trimmed();
     const QString nome = LerTexto(header, 1, 47, 30, "nome da empresa").trimmed();
     const QDate dataArquivo = Data(LerCampo(header, 1, D6(95, "data de gravação")));
-    const int numeroArquivo = ComoNumero(LerTexto(header, 1, 392, 3, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(header, 1, 392, 3, "número do arquivo"));
 
     const QString& l2 = ARetorno.value(1);
     const QString agencia = LerTexto(l2, 2, 18, FTamanhoAgencia, "agência").trimmed();
     const QString agenciaDigito = LerTexto(l2, 2, 22, 1, "dígito da agência").trimmed();
     const QString conta = LerTexto(l2, 2, 23, FTamanhoConta, "conta").trimmed();
     const QString contaDigito = LerTexto(l2, 2, 31, 1, "dígito da conta");
-    const int tipoInscricao = ComoNumero(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
+    const int tipoInscricao = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
     const QString documento = LerTexto(l2, 2, 4, 14, "inscrição");
 
     TVorqCedente& c = b.Cedente();
@@ -398,10 +354,10 @@ void TVorqBancoSafra::LerRetorno400(const QStringList& ARetorno)
         Retorno ctx{this, &b.CriarTituloNaLista()};
         detalhe.Aplicar(valores, ctx);
         TVorqTitulo& t = *ctx.titulo;
-        if (ComoNumero(ARetorno[i].mid(108, 2)) == 3) {
+        if (CodigoOu(ARetorno[i].mid(108, 2)) == 3) {
             const QString motivo = Texto(valores[IndiceMotivo]);
             t.MotivoRejeicaoComando.append(motivo);
-            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, ComoNumero(motivo)));
+            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, CodigoOu(motivo)));
         }
     }
 }

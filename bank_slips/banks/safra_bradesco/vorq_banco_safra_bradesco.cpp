@@ -1,6 +1,7 @@
 #include "bank_slips/banks/safra_bradesco/vorq_banco_safra_bradesco.h"
 
 #include "bank_slips/banks/safra_bradesco/safra_bradesco_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -8,34 +9,11 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer value keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return QStringLiteral("%1").arg(t, tamanho, QLatin1Char('0')).left(tamanho);
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m || v < 0)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
-
-int ComoNumero(const QString& t, int padrao = 0)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : padrao;
-}
 
 QString AnoAtual() { return QDate::currentDate().toString(QStringLiteral("yy")); }
 
@@ -61,43 +39,25 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
-
-Formato ZerosDireita(int p, int t, const char* nome)
-{
-    Formato f = Z(p, t, nome);
-    f.lado = Lado::Direita;
-    return f;
-}
 
 const Registro<Remessa>& Header400()
 {
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 19, "identificação do arquivo"), QStringLiteral("01REMESSA01COBRANCA")),
-            Brancos(20, 7),
-            De(Z(27, 14, "código da empresa"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
-            Brancos(41, 6),
-            De(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(77, 3, "número do banco"), QStringLiteral("422")),
-            Fixo(X(80, 11, "nome do banco"), QStringLiteral("BANCO SAFRA")),
-            Brancos(91, 4),
-            De(D6(95, "data de gravação"), [](const Remessa&) -> Valor { return QDate::currentDate(); }),
-            Brancos(101, 291),
-            De(N(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Fixo(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 19, "identificação do arquivo"), QStringLiteral("01REMESSA01COBRANCA")),
+            Vazio(20, 7),
+            Por(Z(27, 14, "código da empresa"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Vazio(41, 6),
+            Por(X(47, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(77, 3, "número do banco"), QStringLiteral("422")),
+            Const(X(80, 11, "nome do banco"), QStringLiteral("BANCO SAFRA")),
+            Vazio(91, 4),
+            Por(D6(95, "data de gravação"), [](const Remessa&) -> Valor { return QDate::currentDate(); }),
+            Vazio(101, 291),
+            Por(N(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Const(N(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -108,51 +68,51 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "transação", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
-            De(X(2, 2, "tipo de inscrição"), [](const Remessa& r) -> Valor { return r.tipoPagador; }),
-            De(Z(4, 14, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(Z(18, 14, "código da empresa"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
-            Brancos(32, 31),
-            De(Z(63, 9, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
-            Brancos(72, 30),
-            Fixo(X(102, 3, "IOF e moeda"), QStringLiteral("000")),
-            Brancos(105, 1),
-            De(N(106, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            De(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira().mid(1, 1); }),
-            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Fixo(X(140, 3, "banco"), QStringLiteral("422")),
-            De(ZerosDireita(143, 5, "agência"), [](const Remessa& r) -> Valor { return r.agencia + Ced(r).AgenciaDigito; }),
-            De(X(148, 2, "espécie"),
-               [](const Remessa& r) -> Valor { return TVorqBancoSafraBradesco::CodigoEspecie(r.titulo->EspecieDoc); }),
-            De(X(150, 1, "aceite"),
-               [](const Remessa& r) -> Valor { return r.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao1.trimmed(); }),
-            De(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao2.trimmed(); }),
-            De(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.titulo->DataDesconto; }),
-            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            Fixo(N(193, 13, "zeros"), QString()),
-            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(X(219, 2, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return r.tipoPagador; }),
-            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(275, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
-            De(X(315, 10, "bairro"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
-            Brancos(325, 2),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Por(X(2, 2, "tipo de inscrição"), [](const Remessa& r) -> Valor { return r.tipoPagador; }),
+            Por(Z(4, 14, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(Z(18, 14, "código da empresa"), [](const Remessa& r) -> Valor { return Ced(r).CodigoCedente; }),
+            Vazio(32, 31),
+            Por(Z(63, 9, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
+            Vazio(72, 30),
+            Const(X(102, 3, "IOF e moeda"), QStringLiteral("000")),
+            Vazio(105, 1),
+            Por(N(106, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Por(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.titulo->Carteira().mid(1, 1); }),
+            Por(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDocumento); }),
+            Const(X(140, 3, "banco"), QStringLiteral("422")),
+            Por(ZerosDireita(143, 5, "agência"), [](const Remessa& r) -> Valor { return r.agencia + Ced(r).AgenciaDigito; }),
+            Por(X(148, 2, "espécie"),
+                [](const Remessa& r) -> Valor { return TVorqBancoSafraBradesco::CodigoEspecie(r.titulo->EspecieDoc); }),
+            Por(X(150, 1, "aceite"),
+                [](const Remessa& r) -> Valor { return r.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao1.trimmed(); }),
+            Por(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.titulo->Instrucao2.trimmed(); }),
+            Por(V(161, 13, "juros de mora"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.titulo->DataDesconto; }),
+            Por(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorDesconto); }),
+            Const(N(193, 13, "zeros"), QString()),
+            Por(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorAbatimento); }),
+            Por(X(219, 2, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return r.tipoPagador; }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
+            Por(X(315, 10, "bairro"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
+            Vazio(325, 2),
             // A short CEP lost its leading zero: completed on the left, it is the same CEP again.
-            De(Z(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
-            De(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
-            De(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            De(X(352, 30, "sacador avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
-            Brancos(382, 7),
-            Fixo(X(389, 3, "banco"), QStringLiteral("422")),
-            De(N(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Sequencial(),
+            Por(Z(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
+            Por(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            Por(X(350, 2, "UF"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Por(X(352, 30, "sacador avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+            Vazio(382, 7),
+            Const(X(389, 3, "banco"), QStringLiteral("422")),
+            Por(N(392, 3, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Sequencial400(),
         },
         true);
     return r;
@@ -163,12 +123,12 @@ const Registro<Remessa>& Trailer400()
     static const Registro<Remessa> r(
         "trailer de remessa", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")),
-            Brancos(2, 367),
-            De(N(369, 8, "quantidade de títulos"), [](const Remessa& r) -> Valor { return r.quantidade; }),
-            De(N(377, 15, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
-            Fixo(N(392, 3, "número do arquivo"), QStringLiteral("001")),
-            Sequencial(),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("9")),
+            Vazio(2, 367),
+            Por(N(369, 8, "quantidade de títulos"), [](const Remessa& r) -> Valor { return r.quantidade; }),
+            Por(N(377, 15, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
+            Const(N(392, 3, "número do arquivo"), QStringLiteral("001")),
+            Sequencial400(),
         },
         true);
     return r;
@@ -178,14 +138,6 @@ struct Retorno {
     TVorqBancoSafraBradesco* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<Retorno>& Detalhe400()
 {
@@ -316,7 +268,7 @@ QString TVorqBancoSafraBradesco::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoSafraBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
     if (cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     const QString corpo = QStringLiteral("4229") + FatorVencimento(ATitulo.Vencimento()) +
@@ -368,7 +320,7 @@ void TVorqBancoSafraBradesco::GerarRegistroTransacao400(const TVorqTitulo& ATitu
                                   .arg(dias));
         r.diasProtesto = QStringLiteral("%1").arg(dias, 2, 10, QLatin1Char('0'));
     }
-    const qint64 valor = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 valor = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
     r.sequencia = ARemessa.size() + 1;
     ARemessa.append(Transacao400().Escrever(r));
     FTotalCentavos += valor;
@@ -388,18 +340,18 @@ void TVorqBancoSafraBradesco::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& l1 = ARetorno.value(0);
-    if (ComoNumero(LerTexto(l1, 1, 77, 3, "número do banco"), -1) != FNumero)
+    if (CodigoOu(LerTexto(l1, 1, 77, 3, "número do banco"), -1) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral(" não é um arquivo de retorno do ") + FNome);
     const QString codigoEmpresa = LerTexto(l1, 1, 27, 14, "código da empresa").trimmed();
     const QString nome = LerTexto(l1, 1, 47, 30, "nome da empresa").trimmed();
     const QString agencia = codigoEmpresa.left(5);
     const QString conta = codigoEmpresa.mid(7, FTamanhoConta);
     const QString contaDigito = codigoEmpresa.mid(13, 1);
-    const int numeroArquivo = ComoNumero(LerTexto(l1, 1, 392, 3, "número do arquivo"));
+    const int numeroArquivo = CodigoOu(LerTexto(l1, 1, 392, 3, "número do arquivo"));
     const QDate dataArquivo = Data(LerCampo(l1, 1, D6(95, "data de gravação")));
 
     const QString& l2 = ARetorno.value(1);
-    const bool cpf = ComoNumero(LerTexto(l2, 2, 2, 2, "tipo de inscrição")) == 1;
+    const bool cpf = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição")) == 1;
     const QString documento = cpf ? LerTexto(l2, 2, 7, 11, "CPF") : LerTexto(l2, 2, 4, 14, "CNPJ");
 
     TVorqCedente& c = b.Cedente();
@@ -441,7 +393,7 @@ void TVorqBancoSafraBradesco::LerRetorno400(const QStringList& ARetorno)
         TVorqTitulo& t = *ctx.titulo;
         t.setNossoNumero(QString::number(Inteiro(valores[IndiceNossoNumero])));
         const QString motivo = Texto(valores[IndiceMotivo]);
-        const int codigo = ComoNumero(motivo);
+        const int codigo = CodigoOu(motivo);
         if (codigo > 0) {
             t.MotivoRejeicaoComando.append(motivo);
             t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));

@@ -1,6 +1,7 @@
 #include "bank_slips/banks/santander/vorq_banco_santander.h"
 
 #include "bank_slips/banks/santander/santander_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -8,6 +9,7 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 using zel::texto::Moeda;
 
 namespace vorq {
@@ -15,30 +17,6 @@ namespace vorq {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Zero-filled on the left; a longer text keeps its first characters.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-bool SoDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (!zel::texto::EhDigito(c))
-            return false;
-    return !t.isEmpty();
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
 
 // A date the layouts write only from 2000 on; earlier ones and unset ones are zeros.
 QDate Desde2000(const QDate& d) { return d.isValid() && d >= QDate(2000, 1, 1) ? d : QDate(); }
@@ -49,13 +27,6 @@ Formato XEsquerda(int posicao, int tamanho, const char* nome, QChar enchimento =
     Formato f = X(posicao, tamanho, nome);
     f.lado = Lado::Esquerda;
     f.preenchimento = enchimento;
-    return f;
-}
-// A text zero-filled on the RIGHT (the transmission code of the CNAB 400 detail).
-Formato ZDireita(int posicao, int tamanho, const char* nome)
-{
-    Formato f = X(posicao, tamanho, nome);
-    f.preenchimento = QLatin1Char('0');
     return f;
 }
 
@@ -96,18 +67,7 @@ struct Remessa {
 };
 
 using CampoR = Campo<Remessa>;
-template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(Z(p, t, "zeros"), QString()); }
-CampoR Sequencial()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
+CampoR Zeros(int p, int t) { return Const(Z(p, t, "zeros"), QString()); }
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 QString UltimoDaConta(const Remessa& r) { return Ced(r).Conta().right(1); }
 
@@ -116,17 +76,17 @@ const Registro<Remessa>& Header400()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            De(Z(27, 20, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
-            De(X(47, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(77, 3, "número do banco"), QStringLiteral("033")),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("SANTANDER")),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(Z(27, 20, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
+            Por(X(47, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(77, 3, "número do banco"), QStringLiteral("033")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("SANTANDER")),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
             Zeros(101, 16),
-            Brancos(117, 275),
-            Fixo(X(392, 3, "versão"), QStringLiteral("000")),
-            Fixo(X(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Vazio(117, 275),
+            Const(X(392, 3, "versão"), QStringLiteral("000")),
+            Const(X(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -137,63 +97,63 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "transação tipo 1", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
-            De(X(2, 2, "tipo de inscrição do beneficiário"),
-               [](const Remessa& r) -> Valor { return QString::fromLatin1(Ced(r).TipoInscricao() == pJuridica ? "02" : "01"); }),
-            De(Z(4, 14, "inscrição do beneficiário"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(ZDireita(18, 20, "código de transmissão"),
-               [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao.trimmed(); }),
-            De(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            De(Z(63, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero().right(7); }),
-            De(X(70, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
-            De(D6(71, "data do segundo desconto"), [](const Remessa& r) -> Valor { return Desde2000(r.titulo->DataAbatimento); }),
-            Brancos(77, 1),
-            De(X(78, 1, "código da multa"),
-               [](const Remessa& r) -> Valor { return QString::fromLatin1(r.titulo->PercentualMulta > 0 ? "4" : "0"); }),
-            De(V(79, 4, "percentual da multa"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->PercentualMulta); }),
-            Fixo(X(83, 2, "unidade de valor"), QStringLiteral("00")),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Por(X(2, 2, "tipo de inscrição do beneficiário"),
+                [](const Remessa& r) -> Valor { return QString::fromLatin1(Ced(r).TipoInscricao() == pJuridica ? "02" : "01"); }),
+            Por(Z(4, 14, "inscrição do beneficiário"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(ZerosDireita(18, 20, "código de transmissão"),
+                [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao.trimmed(); }),
+            Por(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Por(Z(63, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero().right(7); }),
+            Por(X(70, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
+            Por(D6(71, "data do segundo desconto"), [](const Remessa& r) -> Valor { return Desde2000(r.titulo->DataAbatimento); }),
+            Vazio(77, 1),
+            Por(X(78, 1, "código da multa"),
+                [](const Remessa& r) -> Valor { return QString::fromLatin1(r.titulo->PercentualMulta > 0 ? "4" : "0"); }),
+            Por(V(79, 4, "percentual da multa"), [](const Remessa& r) -> Valor { return Reais(r.titulo->PercentualMulta); }),
+            Const(X(83, 2, "unidade de valor"), QStringLiteral("00")),
             Zeros(85, 13),
-            Brancos(98, 4),
-            De(D6(102, "data da multa"), [](const Remessa& r) -> Valor { return Desde2000(r.titulo->DataMoraJuros); }),
-            De(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
-            De(X(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Fixo(X(140, 3, "banco cobrador"), QStringLiteral("033")),
-            De(X(143, 5, "agência cobradora"), [](const Remessa& r) -> Valor { return r.agenciaCobradora; }),
-            De(XEsquerda(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            Fixo(X(150, 1, "aceite"), QStringLiteral("N")),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
-            De(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
-            De(V(161, 13, "mora por dia"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(D6(174, "data limite do desconto"), [](const Remessa& r) -> Valor { return Desde2000(r.titulo->DataDesconto); }),
-            De(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
-            De(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(X(219, 2, "tipo de inscrição do pagador"),
-               [](const Remessa& r) -> Valor {
+            Vazio(98, 4),
+            Por(D6(102, "data da multa"), [](const Remessa& r) -> Valor { return Desde2000(r.titulo->DataMoraJuros); }),
+            Por(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
+            Por(X(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDocumento); }),
+            Const(X(140, 3, "banco cobrador"), QStringLiteral("033")),
+            Por(X(143, 5, "agência cobradora"), [](const Remessa& r) -> Valor { return r.agenciaCobradora; }),
+            Por(XEsquerda(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Const(X(150, 1, "aceite"), QStringLiteral("N")),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(Z(157, 2, "primeira instrução"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
+            Por(Z(159, 2, "segunda instrução"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            Por(V(161, 13, "mora por dia"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data limite do desconto"), [](const Remessa& r) -> Valor { return Desde2000(r.titulo->DataDesconto); }),
+            Por(V(180, 13, "valor do desconto"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDesconto); }),
+            Por(V(193, 13, "valor do IOF"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorIOF); }),
+            Por(V(206, 13, "valor do abatimento"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorAbatimento); }),
+            Por(X(219, 2, "tipo de inscrição do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqPessoa p = r.titulo->Sacado.Pessoa;
                    return QString::fromLatin1(p == pFisica ? "01" : p == pJuridica ? "02" : "99");
-               }),
-            De(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
-            De(X(275, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
-            De(X(315, 12, "bairro do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
-            De(X(327, 8, "CEP do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
-            De(X(335, 15, "cidade do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
-            De(X(350, 2, "UF do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            De(X(352, 30, "sacador/avalista"),
-               [](const Remessa& r) -> Valor { return Ced(r).TipoInscricao() == pJuridica ? QString() : r.titulo->Sacado.Avalista(); }),
-            Fixo(X(382, 2, "identificador do complemento"), QStringLiteral(" I")),
-            De(X(384, 1, "complemento da conta"), [](const Remessa& r) -> Valor { return UltimoDaConta(r); }),
-            De(XEsquerda(385, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            Brancos(386, 6),
-            De(N(392, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Brancos(394, 1),
-            Sequencial(),
+                }),
+            Por(Z(221, 14, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado; }),
+            Por(X(275, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor { return r.titulo->Sacado.Logradouro + QLatin1Char(' ') + r.titulo->Sacado.Numero; }),
+            Por(X(315, 12, "bairro do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro; }),
+            Por(X(327, 8, "CEP do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
+            Por(X(335, 15, "cidade do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
+            Por(X(350, 2, "UF do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Por(X(352, 30, "sacador/avalista"),
+                [](const Remessa& r) -> Valor { return Ced(r).TipoInscricao() == pJuridica ? QString() : r.titulo->Sacado.Avalista(); }),
+            Const(X(382, 2, "identificador do complemento"), QStringLiteral(" I")),
+            Por(X(384, 1, "complemento da conta"), [](const Remessa& r) -> Valor { return UltimoDaConta(r); }),
+            Por(XEsquerda(385, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Vazio(386, 6),
+            Por(N(392, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Vazio(394, 1),
+            Sequencial400(),
         },
         true);
     return r;
@@ -204,18 +164,18 @@ const Registro<Remessa>& Mensagem400()
     static const Registro<Remessa> r(
         "mensagem tipo 2", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("2")),
-            Brancos(2, 16),
-            De(Z(18, 20, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
-            Brancos(38, 10),
-            Fixo(X(48, 2, "número da mensagem"), QStringLiteral("01")),
-            De(X(50, 50, "mensagem"), [](const Remessa& r) -> Valor { return r.mensagem; }),
-            Brancos(100, 283),
-            Fixo(X(383, 1, "identificador do complemento"), QStringLiteral("I")),
-            De(X(384, 1, "complemento da conta"), [](const Remessa& r) -> Valor { return UltimoDaConta(r); }),
-            De(XEsquerda(385, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
-            Brancos(386, 9),
-            Sequencial(),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("2")),
+            Vazio(2, 16),
+            Por(Z(18, 20, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
+            Vazio(38, 10),
+            Const(X(48, 2, "número da mensagem"), QStringLiteral("01")),
+            Por(X(50, 50, "mensagem"), [](const Remessa& r) -> Valor { return r.mensagem; }),
+            Vazio(100, 283),
+            Const(X(383, 1, "identificador do complemento"), QStringLiteral("I")),
+            Por(X(384, 1, "complemento da conta"), [](const Remessa& r) -> Valor { return UltimoDaConta(r); }),
+            Por(XEsquerda(385, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
+            Vazio(386, 9),
+            Sequencial400(),
         },
         true);
     return r;
@@ -226,11 +186,11 @@ const Registro<Remessa>& Trailer400()
     static const Registro<Remessa> r(
         "trailer de remessa", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("9")),
-            De(N(2, 6, "quantidade de registros"), [](const Remessa& r) -> Valor { return r.quantidade; }),
-            De(V(8, 13, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("9")),
+            Por(N(2, 6, "quantidade de registros"), [](const Remessa& r) -> Valor { return r.quantidade; }),
+            Por(V(8, 13, "valor total"), [](const Remessa& r) -> Valor { return r.total; }),
             Zeros(21, 374),
-            Sequencial(),
+            Sequencial400(),
         },
         true);
     return r;
@@ -240,34 +200,34 @@ const Registro<Remessa>& Trailer400()
 
 CampoR Controle240(const char* lote, const char* tipo)
 {
-    return Fixo(X(1, 8, "controle"), QStringLiteral("033") + QLatin1String(lote) + QLatin1String(tipo));
+    return Const(X(1, 8, "controle"), QStringLiteral("033") + QLatin1String(lote) + QLatin1String(tipo));
 }
 CampoR Segmento(int deslocamento)
 {
-    return De(N(9, 5, "número do registro"), [deslocamento](const Remessa& r) -> Valor { return r.sequencia + deslocamento; });
+    return Por(N(9, 5, "número do registro"), [deslocamento](const Remessa& r) -> Valor { return r.sequencia + deslocamento; });
 }
-CampoR Movimento() { return De(X(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
+CampoR Movimento() { return Por(X(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
 
 const Registro<Remessa>& HeaderArquivo240()
 {
     static const Registro<Remessa> r(
         "header de arquivo", 240,
         {
-            Fixo(X(1, 8, "controle"), QStringLiteral("03300000")),
-            Brancos(9, 8),
-            De(X(17, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return r.inscricao; }),
-            De(Z(18, 15, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            De(XEsquerda(33, 15, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
-            Brancos(48, 25),
-            De(X(73, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Fixo(X(103, 30, "nome do banco"), QStringLiteral("BANCO SANTANDER")),
-            Brancos(133, 10),
-            Fixo(X(143, 1, "código remessa"), QStringLiteral("1")),
-            De(D8(144, "data de geração"), [](const Remessa& r) -> Valor { return r.hoje; }),
-            Brancos(152, 6),
-            De(N(158, 6, "número do arquivo"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Fixo(X(164, 3, "versão do layout"), QStringLiteral("040")),
-            Brancos(167, 74),
+            Const(X(1, 8, "controle"), QStringLiteral("03300000")),
+            Vazio(9, 8),
+            Por(X(17, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return r.inscricao; }),
+            Por(Z(18, 15, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Por(XEsquerda(33, 15, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
+            Vazio(48, 25),
+            Por(X(73, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Const(X(103, 30, "nome do banco"), QStringLiteral("BANCO SANTANDER")),
+            Vazio(133, 10),
+            Const(X(143, 1, "código remessa"), QStringLiteral("1")),
+            Por(D8(144, "data de geração"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Vazio(152, 6),
+            Por(N(158, 6, "número do arquivo"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Const(X(164, 3, "versão do layout"), QStringLiteral("040")),
+            Vazio(167, 74),
         },
         true);
     return r;
@@ -278,22 +238,22 @@ const Registro<Remessa>& HeaderLote240()
     static const Registro<Remessa> r(
         "header de lote", 240,
         {
-            Fixo(X(1, 8, "controle"), QStringLiteral("03300011")),
-            Fixo(X(9, 1, "operação"), QStringLiteral("R")),
-            Fixo(X(10, 2, "serviço"), QStringLiteral("01")),
-            Brancos(12, 2),
-            Fixo(X(14, 3, "versão do lote"), QStringLiteral("030")),
-            Brancos(17, 1),
-            De(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return r.inscricao; }),
-            De(Z(19, 15, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
-            Brancos(34, 20),
-            De(XEsquerda(54, 15, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
-            Brancos(69, 5),
-            De(X(74, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
-            Brancos(104, 80),
-            De(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            De(D8(192, "data da gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
-            Brancos(200, 41),
+            Const(X(1, 8, "controle"), QStringLiteral("03300011")),
+            Const(X(9, 1, "operação"), QStringLiteral("R")),
+            Const(X(10, 2, "serviço"), QStringLiteral("01")),
+            Vazio(12, 2),
+            Const(X(14, 3, "versão do lote"), QStringLiteral("030")),
+            Vazio(17, 1),
+            Por(X(18, 1, "tipo de inscrição"), [](const Remessa& r) -> Valor { return r.inscricao; }),
+            Por(Z(19, 15, "inscrição da empresa"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).CNPJCPF()); }),
+            Vazio(34, 20),
+            Por(XEsquerda(54, 15, "código de transmissão"), [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao; }),
+            Vazio(69, 5),
+            Por(X(74, 30, "nome do beneficiário"), [](const Remessa& r) -> Valor { return Ced(r).Nome; }),
+            Vazio(104, 80),
+            Por(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Por(D8(192, "data da gravação"), [](const Remessa& r) -> Valor { return r.hoje; }),
+            Vazio(200, 41),
         },
         true);
     return r;
@@ -306,47 +266,47 @@ const Registro<Remessa>& SegmentoP()
         {
             Controle240("0001", "3"),
             Segmento(0),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("P")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("P")),
+            Vazio(15, 1),
             Movimento(),
-            De(X(18, 4, "agência"), [](const Remessa& r) -> Valor { return r.agencia5.left(4); }),
-            De(X(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.agencia5.mid(4, 1); }),
-            De(X(23, 9, "conta"), [](const Remessa& r) -> Valor { return r.conta10.left(9); }),
-            De(X(32, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.conta10.mid(9, 1); }),
-            De(X(33, 9, "conta cobrança"), [](const Remessa& r) -> Valor { return r.conta10.left(9); }),
-            De(X(42, 1, "dígito da conta cobrança"), [](const Remessa& r) -> Valor { return r.conta10.mid(9, 1); }),
-            Brancos(43, 2),
-            De(Z(45, 12, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
-            De(X(57, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
-            De(X(58, 1, "tipo de cobrança"), [](const Remessa& r) -> Valor { return r.tipoTitulo; }),
-            De(X(59, 1, "forma de cadastramento"), [](const Remessa& r) -> Valor { return r.tipoCarteira; }),
-            De(X(60, 1, "tipo de documento"), [](const Remessa& r) -> Valor { return r.formaDocumento; }),
-            Brancos(61, 2),
-            De(X(63, 15, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            De(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            De(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDocumento); }),
-            Fixo(X(101, 4, "agência cobradora"), QStringLiteral("0000")),
-            Fixo(X(105, 1, "dígito da agência cobradora"), QStringLiteral("0")),
-            Brancos(106, 1),
-            De(X(107, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            De(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return QString::fromLatin1(r.titulo->Aceite == atSim ? "A" : "N"); }),
-            De(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
-            De(X(118, 1, "código de juros"), [](const Remessa& r) -> Valor { return r.codigoJuros; }),
-            De(D8(119, "data de juros"), [](const Remessa& r) -> Valor { return r.dataJuros; }),
-            De(V(127, 15, "juros"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorMoraJuros); }),
-            De(X(142, 1, "código do desconto"), [](const Remessa& r) -> Valor { return r.codigoDesconto; }),
-            De(D8(143, "data do desconto"), [](const Remessa& r) -> Valor { return r.dataDesconto; }),
-            De(V(151, 15, "desconto"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorDesconto); }),
-            De(V(166, 15, "IOF"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorIOF); }),
-            De(V(181, 15, "abatimento"), [](const Remessa& r) -> Valor { return Quantia(r.titulo->ValorAbatimento); }),
-            De(X(196, 25, "identificação do título na empresa"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
-            De(X(221, 1, "código de protesto"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
-            De(N(222, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            De(X(224, 1, "código de baixa"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
-            Fixo(X(225, 1, "zero"), QStringLiteral("0")),
-            De(X(226, 2, "dias para baixa"), [](const Remessa& r) -> Valor { return r.diasBaixa; }),
-            Fixo(X(228, 2, "moeda"), QStringLiteral("00")),
-            Brancos(230, 11),
+            Por(X(18, 4, "agência"), [](const Remessa& r) -> Valor { return r.agencia5.left(4); }),
+            Por(X(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.agencia5.mid(4, 1); }),
+            Por(X(23, 9, "conta"), [](const Remessa& r) -> Valor { return r.conta10.left(9); }),
+            Por(X(32, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.conta10.mid(9, 1); }),
+            Por(X(33, 9, "conta cobrança"), [](const Remessa& r) -> Valor { return r.conta10.left(9); }),
+            Por(X(42, 1, "dígito da conta cobrança"), [](const Remessa& r) -> Valor { return r.conta10.mid(9, 1); }),
+            Vazio(43, 2),
+            Por(Z(45, 12, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
+            Por(X(57, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
+            Por(X(58, 1, "tipo de cobrança"), [](const Remessa& r) -> Valor { return r.tipoTitulo; }),
+            Por(X(59, 1, "forma de cadastramento"), [](const Remessa& r) -> Valor { return r.tipoCarteira; }),
+            Por(X(60, 1, "tipo de documento"), [](const Remessa& r) -> Valor { return r.formaDocumento; }),
+            Vazio(61, 2),
+            Por(X(63, 15, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
+            Por(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
+            Por(V(86, 15, "valor do título"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDocumento); }),
+            Const(X(101, 4, "agência cobradora"), QStringLiteral("0000")),
+            Const(X(105, 1, "dígito da agência cobradora"), QStringLiteral("0")),
+            Vazio(106, 1),
+            Por(X(107, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Por(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return QString::fromLatin1(r.titulo->Aceite == atSim ? "A" : "N"); }),
+            Por(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
+            Por(X(118, 1, "código de juros"), [](const Remessa& r) -> Valor { return r.codigoJuros; }),
+            Por(D8(119, "data de juros"), [](const Remessa& r) -> Valor { return r.dataJuros; }),
+            Por(V(127, 15, "juros"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorMoraJuros); }),
+            Por(X(142, 1, "código do desconto"), [](const Remessa& r) -> Valor { return r.codigoDesconto; }),
+            Por(D8(143, "data do desconto"), [](const Remessa& r) -> Valor { return r.dataDesconto; }),
+            Por(V(151, 15, "desconto"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDesconto); }),
+            Por(V(166, 15, "IOF"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorIOF); }),
+            Por(V(181, 15, "abatimento"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorAbatimento); }),
+            Por(X(196, 25, "identificação do título na empresa"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
+            Por(X(221, 1, "código de protesto"), [](const Remessa& r) -> Valor { return r.instrucao1; }),
+            Por(N(222, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Por(X(224, 1, "código de baixa"), [](const Remessa& r) -> Valor { return r.instrucao2; }),
+            Const(X(225, 1, "zero"), QStringLiteral("0")),
+            Por(X(226, 2, "dias para baixa"), [](const Remessa& r) -> Valor { return r.diasBaixa; }),
+            Const(X(228, 2, "moeda"), QStringLiteral("00")),
+            Vazio(230, 11),
         },
         true);
     return r;
@@ -359,28 +319,28 @@ const Registro<Remessa>& SegmentoQ()
         {
             Controle240("0001", "3"),
             Segmento(1),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("Q")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("Q")),
+            Vazio(15, 1),
             Movimento(),
-            De(X(18, 1, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return r.pessoaSacado; }),
-            De(Z(19, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
-            De(X(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado.trimmed(); }),
-            De(X(74, 40, "endereço do pagador"),
-               [](const Remessa& r) -> Valor {
+            Por(X(18, 1, "tipo de inscrição do pagador"), [](const Remessa& r) -> Valor { return r.pessoaSacado; }),
+            Por(Z(19, 15, "inscrição do pagador"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CNPJCPF); }),
+            Por(X(34, 40, "nome do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.NomeSacado.trimmed(); }),
+            Por(X(74, 40, "endereço do pagador"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = r.titulo->Sacado;
                    return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento;
-               }),
-            De(X(114, 15, "bairro do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro.trimmed(); }),
-            De(Z(129, 5, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP).left(5); }),
-            De(Z(134, 3, "sufixo do CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP).mid(5, 3); }),
-            De(X(137, 15, "cidade do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade.trimmed(); }),
-            De(X(152, 2, "UF do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
-            De(X(154, 1, "tipo de inscrição do avalista"), [](const Remessa& r) -> Valor { return r.pessoaAvalista; }),
-            De(Z(155, 15, "inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
-            De(X(170, 40, "nome do avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+                }),
+            Por(X(114, 15, "bairro do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Bairro.trimmed(); }),
+            Por(Z(129, 5, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP).left(5); }),
+            Por(Z(134, 3, "sufixo do CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP).mid(5, 3); }),
+            Por(X(137, 15, "cidade do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade.trimmed(); }),
+            Por(X(152, 2, "UF do pagador"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.UF; }),
+            Por(X(154, 1, "tipo de inscrição do avalista"), [](const Remessa& r) -> Valor { return r.pessoaAvalista; }),
+            Por(Z(155, 15, "inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
+            Por(X(170, 40, "nome do avalista"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
             Zeros(210, 12),
-            Brancos(222, 19),
+            Vazio(222, 19),
         },
         true);
     return r;
@@ -393,19 +353,19 @@ const Registro<Remessa>& SegmentoR()
         {
             Controle240("0001", "3"),
             Segmento(2),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("R")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("R")),
+            Vazio(15, 1),
             Movimento(),
-            Fixo(X(18, 1, "código do desconto 2"), QStringLiteral("0")),
+            Const(X(18, 1, "código do desconto 2"), QStringLiteral("0")),
             Zeros(19, 8),
             Zeros(27, 15),
-            Brancos(42, 24),
-            Fixo(X(66, 1, "código da multa"), QStringLiteral("1")),
-            De(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.dataJuros; }),
-            De(N(75, 15, "multa"), [](const Remessa& r) -> Valor { return r.multa; }),
-            Brancos(90, 10),
-            De(X(100, 80, "mensagens 1 e 2"), [](const Remessa& r) -> Valor { return r.mensagens12; }),
-            Brancos(180, 61),
+            Vazio(42, 24),
+            Const(X(66, 1, "código da multa"), QStringLiteral("1")),
+            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.dataJuros; }),
+            Por(N(75, 15, "multa"), [](const Remessa& r) -> Valor { return r.multa; }),
+            Vazio(90, 10),
+            Por(X(100, 80, "mensagens 1 e 2"), [](const Remessa& r) -> Valor { return r.mensagens12; }),
+            Vazio(180, 61),
         },
         true);
     return r;
@@ -418,12 +378,12 @@ const Registro<Remessa>& SegmentoS()
         {
             Controle240("0001", "3"),
             Segmento(3),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("S")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("S")),
+            Vazio(15, 1),
             Movimento(),
-            Fixo(X(18, 1, "tipo de impressão"), QStringLiteral("2")),
-            De(X(19, 200, "mensagens 3 a 7"), [](const Remessa& r) -> Valor { return r.mensagens37; }),
-            Brancos(219, 22),
+            Const(X(18, 1, "tipo de impressão"), QStringLiteral("2")),
+            Por(X(19, 200, "mensagens 3 a 7"), [](const Remessa& r) -> Valor { return r.mensagens37; }),
+            Vazio(219, 22),
         },
         true);
     return r;
@@ -434,10 +394,10 @@ const Registro<Remessa>& TrailerLote240()
     static const Registro<Remessa> r(
         "trailer de lote", 240,
         {
-            Fixo(X(1, 8, "controle"), QStringLiteral("03300015")),
-            Brancos(9, 9),
-            De(N(18, 6, "quantidade de registros do lote"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Brancos(24, 217),
+            Const(X(1, 8, "controle"), QStringLiteral("03300015")),
+            Vazio(9, 9),
+            Por(N(18, 6, "quantidade de registros do lote"), [](const Remessa& r) -> Valor { return r.sequencia; }),
+            Vazio(24, 217),
         },
         true);
     return r;
@@ -445,16 +405,8 @@ const Registro<Remessa>& TrailerLote240()
 
 const Registro<Remessa>& TrailerArquivo240()
 {
-    static const Registro<Remessa> r(
-        "trailer de arquivo", 240,
-        {
-            Fixo(X(1, 8, "controle"), QStringLiteral("03399999")),
-            Brancos(9, 9),
-            Fixo(X(18, 6, "quantidade de lotes"), QStringLiteral("000001")),
-            De(N(24, 6, "quantidade de registros"), [](const Remessa& r) -> Valor { return r.sequencia; }),
-            Brancos(30, 211),
-        },
-        true);
+    static const Registro<Remessa> r =
+        TrailerArquivoPadrao240<Remessa>(Const(N(1, 3, "banco"), QStringLiteral("033")), [](const Remessa& r) -> Valor { return r.sequencia; }, false);
     return r;
 }
 
@@ -509,22 +461,6 @@ struct Retorno {
     TVorqBancoSantander* banco = nullptr;
     TVorqTitulo* titulo = nullptr;
 };
-using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-CampoL Lido(Formato f) { return CampoL{f, {}}; }
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
-
-// The number of a field that may hold anything; -1 when it is not a number.
-int NumeroOu(const QString& t, int outro)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? n : outro;
-}
 
 const RegistroLido<Retorno>& Detalhe400()
 {
@@ -548,7 +484,7 @@ const RegistroLido<Retorno>& Detalhe400()
             Para(X(174, 2, "espécie"),
                  [](Retorno& r, const Valor& v) {
                      static const char* const especies[] = {nullptr, "DM", "NP", "NS", nullptr, "RC", "DS", "LS"};
-                     const int e = NumeroOu(Texto(v), 0);
+                     const int e = CodigoOu(Texto(v), 0);
                      if (e >= 1 && e <= 7 && especies[e])
                          r.titulo->EspecieDoc = QLatin1String(especies[e]);
                  }),
@@ -724,7 +660,7 @@ QString TVorqBancoSantander::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoSantander::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     const QString corpo = QStringLiteral("0339") + FatorVencimento(ATitulo.Vencimento()) +
@@ -824,7 +760,7 @@ void TVorqBancoSantander::GerarRegistroTrailler400(QStringList& ARemessa)
     const qint64 ultimoNumero = ultima.right(6).toLongLong(&ok);
     r.quantidade = (ok ? ultimoNumero : ARemessa.size()) + 1;
     r.sequencia = ARemessa.size() + 1;
-    r.total = Quantia(vTotalTitulos);
+    r.total = Reais(vTotalTitulos);
     ARemessa.append(Trailer400().Escrever(r));
     vTotalTitulos = 0;
 }
@@ -917,8 +853,8 @@ QString TVorqBancoSantander::GerarRegistroTransacao240(const TVorqTitulo& ATitul
     const TVorqSacadoAvalista& av = ATitulo.Sacado.SacadoAvalista;
     r.pessoaAvalista = av.CNPJCPF.isEmpty() ? QStringLiteral("0") : TipoPessoa(av.Pessoa);
     // Fines are written in cents: a percentage of the title, or the amount itself.
-    r.multa = ATitulo.MultaValorFixo ? Centavos(Quantia(ATitulo.PercentualMulta))
-                                     : Centavos(Quantia(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100));
+    r.multa = ATitulo.MultaValorFixo ? Centavos(Reais(ATitulo.PercentualMulta))
+                                     : Centavos(Reais(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100));
     const QStringList& m = ATitulo.Mensagem;
     r.mensagens12 = LinhasMensagem(m, 0, 1);
     r.mensagens37 = LinhasMensagem(m, 2, 6);
@@ -949,7 +885,7 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    const int banco = NumeroOu(LerTexto(header, 1, 77, 3, "número do banco"), -1);
+    const int banco = CodigoOu(LerTexto(header, 1, 77, 3, "número do banco"), -1);
     if (banco != 33 && banco != 353)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);
     const QString nome = LerTexto(header, 1, 47, 30, "nome do beneficiário").trimmed();
@@ -961,7 +897,7 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
         Digitos(LerTexto(primeira, 2, 22, 8, "conta").trimmed() + LerTexto(primeira, 2, 384, 1, "complemento da conta")), 11);
     const QString digitoConta = LerTexto(primeira, 2, 385, 1, "dígito da conta");
     const QString documento = Digitos(LerTexto(primeira, 2, 4, 14, "inscrição do beneficiário"));
-    const TVorqPessoa tipo = NumeroOu(LerTexto(primeira, 2, 2, 2, "tipo de inscrição"), 0) == 1 ? pFisica : pJuridica;
+    const TVorqPessoa tipo = CodigoOu(LerTexto(primeira, 2, 2, 2, "tipo de inscrição"), 0) == 1 ? pFisica : pJuridica;
 
     // Every detail is read and checked before anything changes.
     const auto& detalhe = Detalhe400();
@@ -987,13 +923,13 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
         Retorno ctx{this, &b.CriarTituloNaLista()};
         detalhe.Aplicar(valores, ctx);
         TVorqTitulo& t = *ctx.titulo;
-        if (NumeroOu(Texto(valores[IndiceQuantidadeMotivos]), 0) > 0) {
+        if (CodigoOu(Texto(valores[IndiceQuantidadeMotivos]), 0) > 0) {
             for (int k = 0; k < 3; ++k) {
                 const QString motivo = l.mid(136 + k * 3, 3);
                 if (motivo == QLatin1String("   "))
                     continue;
                 t.MotivoRejeicaoComando.append(motivo);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(motivo, 0)));
+                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, CodigoOu(motivo, 0)));
             }
         }
     }
@@ -1003,7 +939,7 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
     const QString& header = ARetorno.value(0);
-    if (NumeroOu(LerTexto(header, 1, 1, 3, "número do banco"), -1) != 33)
+    if (CodigoOu(LerTexto(header, 1, 1, 3, "número do banco"), -1) != 33)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do banco") + CRLF + FNome);
     const QString codigo = LerTexto(header, 1, 53, 9, "código do beneficiário");
     const QString nome = LerTexto(header, 1, 73, 30, "nome do beneficiário");
@@ -1014,19 +950,13 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
     const QString documento = Digitos(LerTexto(header, 1, 18, 15, "inscrição do beneficiário")).right(14);
     const TVorqPessoa tipo = LerTexto(header, 1, 17, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;
     const QDate data = Data(LerCampo(header, 1, D8(144, "data de geração")));
-    const int numeroArquivo = NumeroOu(LerTexto(header, 1, 158, 6, "número do arquivo"), 0);
+    const int numeroArquivo = CodigoOu(LerTexto(header, 1, 158, 6, "número do arquivo"), 0);
 
     ConferirCedente(b, documento, Digitos(agencia), conta);
 
     // The return's nosso número has 13 digits; the size goes back when the read ends, so the
     // next remittance still writes 12.
-    const int tamanhoAnterior = FTamanhoMaximoNossoNum;
-    FTamanhoMaximoNossoNum = 13;
-    struct Restaurar {
-        int& tamanho;
-        int anterior;
-        ~Restaurar() { tamanho = anterior; }
-    } restaurar{FTamanhoMaximoNossoNum, tamanhoAnterior};
+    TamanhoNossoNumeroRestaurado restaurar(*this, 13);
 
     // Every segment is read and checked before anything changes.
     const auto& segT = SegmentoT();
@@ -1074,7 +1004,7 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
                 const QString motivos = Texto(valores.back());
                 for (int k = 0; k < 5; ++k) {
                     const QString m = motivos.mid(k * 2, 2);
-                    const int n = NumeroOu(m, 0);
+                    const int n = CodigoOu(m, 0);
                     if (n <= 0)
                         continue;
                     atual->MotivoRejeicaoComando.append(m);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bank_slips/banks/sicoob/sicoob_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -12,29 +13,13 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
-using zel::texto::Moeda;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
 namespace {
 
 const QString Banco = QStringLiteral("756");
-
-QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
-
-// Left zero-filled; a longer text keeps its first characters, as the bank's fields do.
-QString ZerosEsquerda(const QString& t, int tamanho)
-{
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
-}
-
-Moeda Quantia(double v)
-{
-    const auto m = Moeda::TentarDeDouble(v);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(v));
-    return *m;
-}
 
 // Round(x), halves to even, on the extended-precision product so that 0.05 x 300000 is 15000.
 qint64 Arredondar(long double x)
@@ -43,20 +28,6 @@ qint64 Arredondar(long double x)
     if (!std::isfinite(x) || r >= 9.2e18L || r <= -9.2e18L)
         throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(double(x)));
     return qint64(r);
-}
-
-// Text blank-filled on the left (right-aligned), and a text zero-filled on the right.
-Formato XEsquerda(int p, int t, const char* n)
-{
-    Formato f = X(p, t, n);
-    f.lado = Lado::Esquerda;
-    return f;
-}
-Formato R(int p, int t, const char* n)
-{
-    Formato f = X(p, t, n);
-    f.preenchimento = QLatin1Char('0');
-    return f;
 }
 
 // Days from the due date to the protest date: calendar days, or the working days the title counted
@@ -100,21 +71,9 @@ struct Remessa {
 
 using CampoR = Campo<Remessa>;
 template <class F>
-CampoR De(Formato f, F fonte)
-{
-    return zel::cnab::De<Remessa>(f, std::function<Valor(const Remessa&)>(fonte));
-}
-CampoR Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Remessa>(f, v); }
-CampoR Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoR Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
-CampoR Sequencial400()
-{
-    return De(N(395, 6, "número sequencial"), [](const Remessa& r) -> Valor { return r.sequencia; });
-}
-template <class F>
 CampoR Dinheiro(Formato f, F valor)
 {
-    return De(f, [valor](const Remessa& r) -> Valor { return Quantia(valor(r)); });
+    return Por(f, [valor](const Remessa& r) -> Valor { return Reais(valor(r)); });
 }
 
 const Registro<Remessa>& Header400()
@@ -122,19 +81,19 @@ const Registro<Remessa>& Header400()
     static const Registro<Remessa> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 8, "serviço"), QStringLiteral("COBRANÇA")),
-            Brancos(20, 7),
-            De(XEsquerda(27, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            De(XEsquerda(31, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(Z(32, 9, "código do cliente"), [](const Remessa& r) -> Valor { return r.c().CodigoCedente.trimmed(); }),
-            Brancos(41, 6),
-            De(XEsquerda(47, 30, "nome do cedente"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
-            Fixo(X(77, 18, "banco"), QStringLiteral("756BANCOOBCED")),
-            De(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            De(N(101, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            Brancos(108, 287),
-            Fixo(N(395, 6, "número sequencial"), QStringLiteral("000001")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 8, "serviço"), QStringLiteral("COBRANÇA")),
+            Vazio(20, 7),
+            Por(XEsquerda(27, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
+            Por(XEsquerda(31, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(Z(32, 9, "código do cliente"), [](const Remessa& r) -> Valor { return r.c().CodigoCedente.trimmed(); }),
+            Vazio(41, 6),
+            Por(XEsquerda(47, 30, "nome do cedente"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
+            Const(X(77, 18, "banco"), QStringLiteral("756BANCOOBCED")),
+            Por(D6(95, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Por(N(101, 7, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Vazio(108, 287),
+            Const(N(395, 6, "número sequencial"), QStringLiteral("000001")),
         },
         true);
     return r;
@@ -145,56 +104,56 @@ const Registro<Remessa>& Transacao400()
     static const Registro<Remessa> r(
         "detalhe de remessa", 400,
         {
-            Fixo(N(1, 1, "tipo de registro"), QStringLiteral("1")),
-            De(N(2, 2, "tipo de inscrição do cedente"),
-               [](const Remessa& r) -> Valor { return QString::fromLatin1(r.c().TipoInscricao() == pJuridica ? "02" : "01"); }),
-            De(XEsquerda(4, 14, "inscrição do cedente"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
-            De(Z(18, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            De(Z(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(Z(23, 9, "conta e dígito"),
-               [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()) + r.c().ContaDigito; }),
-            Zeros(32, 6),
-            De(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.t().SeuNumero.trimmed(); }),
-            De(Z(63, 12, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
-            De(N(75, 2, "parcela"), [](const Remessa& r) -> Valor { return r.parcela; }),
-            Zeros(77, 2),
-            Brancos(79, 7),
-            Zeros(86, 16),
-            Brancos(102, 4),
-            De(X(106, 1, "emissão"), [](const Remessa& r) -> Valor { return r.emissao; }),
-            De(Z(107, 2, "modalidade"), [](const Remessa& r) -> Valor { return r.c().Modalidade.trimmed(); }),
-            De(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
-            De(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.t().NumeroDocumento.trimmed(); }),
-            De(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.t().Vencimento(); }),
+            Const(N(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Por(N(2, 2, "tipo de inscrição do cedente"),
+                [](const Remessa& r) -> Valor { return QString::fromLatin1(r.c().TipoInscricao() == pJuridica ? "02" : "01"); }),
+            Por(XEsquerda(4, 14, "inscrição do cedente"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
+            Por(Z(18, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
+            Por(Z(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(Z(23, 9, "conta e dígito"),
+                [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()) + r.c().ContaDigito; }),
+            Zerado(32, 6),
+            Por(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.t().SeuNumero.trimmed(); }),
+            Por(Z(63, 12, "nosso número"), [](const Remessa& r) -> Valor { return r.nossoNumero; }),
+            Por(N(75, 2, "parcela"), [](const Remessa& r) -> Valor { return r.parcela; }),
+            Zerado(77, 2),
+            Vazio(79, 7),
+            Zerado(86, 16),
+            Vazio(102, 4),
+            Por(X(106, 1, "emissão"), [](const Remessa& r) -> Valor { return r.emissao; }),
+            Por(Z(107, 2, "modalidade"), [](const Remessa& r) -> Valor { return r.c().Modalidade.trimmed(); }),
+            Por(N(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
+            Por(X(111, 10, "número do documento"), [](const Remessa& r) -> Valor { return r.t().NumeroDocumento.trimmed(); }),
+            Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.t().Vencimento(); }),
             Dinheiro(V(127, 13, "valor do título"), [](const Remessa& r) { return r.t().ValorDocumento; }),
-            Fixo(N(140, 3, "banco cobrador"), Banco),
-            De(Z(143, 4, "agência cobradora"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            De(XEsquerda(147, 1, "dígito da agência cobradora"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            De(N(150, 1, "aceite"), [](const Remessa& r) -> Valor { return QString::fromLatin1(r.t().Aceite == atSim ? "1" : "0"); }),
-            De(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.t().DataDocumento; }),
-            De(Z(157, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.t().Instrucao1.trimmed(); }),
-            De(Z(159, 2, "instrução 2"), [](const Remessa& r) -> Valor { return r.t().Instrucao2.trimmed(); }),
-            De(N(161, 6, "taxa de mora mensal"), [](const Remessa& r) -> Valor { return r.juros; }),
-            De(N(167, 6, "taxa de multa"), [](const Remessa& r) -> Valor { return r.multa; }),
-            De(X(173, 1, "distribuição"), [](const Remessa& r) -> Valor { return r.emissao; }),
-            De(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.t().DataDesconto; }),
+            Const(N(140, 3, "banco cobrador"), Banco),
+            Por(Z(143, 4, "agência cobradora"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
+            Por(XEsquerda(147, 1, "dígito da agência cobradora"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(X(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Por(N(150, 1, "aceite"), [](const Remessa& r) -> Valor { return QString::fromLatin1(r.t().Aceite == atSim ? "1" : "0"); }),
+            Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.t().DataDocumento; }),
+            Por(Z(157, 2, "instrução 1"), [](const Remessa& r) -> Valor { return r.t().Instrucao1.trimmed(); }),
+            Por(Z(159, 2, "instrução 2"), [](const Remessa& r) -> Valor { return r.t().Instrucao2.trimmed(); }),
+            Por(N(161, 6, "taxa de mora mensal"), [](const Remessa& r) -> Valor { return r.juros; }),
+            Por(N(167, 6, "taxa de multa"), [](const Remessa& r) -> Valor { return r.multa; }),
+            Por(X(173, 1, "distribuição"), [](const Remessa& r) -> Valor { return r.emissao; }),
+            Por(D6(174, "data do desconto"), [](const Remessa& r) -> Valor { return r.t().DataDesconto; }),
             Dinheiro(V(180, 13, "valor do desconto"), [](const Remessa& r) { return r.t().ValorDesconto; }),
-            Fixo(N(193, 1, "moeda"), QStringLiteral("9")),
-            Zeros(194, 25),
-            De(N(219, 2, "tipo de inscrição do sacado"),
-               [](const Remessa& r) -> Valor { return Pessoa(r.t().Sacado.Pessoa, "01", "02", "99"); }),
-            De(Z(221, 14, "inscrição do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CNPJCPF); }),
-            De(X(235, 40, "nome do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.NomeSacado; }),
-            De(X(275, 37, "endereço do sacado"),
-               [](const Remessa& r) -> Valor { return r.t().Sacado.Logradouro + QLatin1Char(' ') + r.t().Sacado.Numero; }),
-            De(X(312, 15, "bairro do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Bairro; }),
-            De(X(327, 8, "CEP do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CEP); }),
-            De(X(335, 15, "cidade do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Cidade; }),
-            De(X(350, 2, "UF do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.UF; }),
-            De(X(352, 40, "mensagem"), [](const Remessa& r) -> Valor { return r.mensagem; }),
-            De(N(392, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Brancos(394, 1),
+            Const(N(193, 1, "moeda"), QStringLiteral("9")),
+            Zerado(194, 25),
+            Por(N(219, 2, "tipo de inscrição do sacado"),
+                [](const Remessa& r) -> Valor { return Pessoa(r.t().Sacado.Pessoa, "01", "02", "99"); }),
+            Por(Z(221, 14, "inscrição do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CNPJCPF); }),
+            Por(X(235, 40, "nome do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.NomeSacado; }),
+            Por(X(275, 37, "endereço do sacado"),
+                [](const Remessa& r) -> Valor { return r.t().Sacado.Logradouro + QLatin1Char(' ') + r.t().Sacado.Numero; }),
+            Por(X(312, 15, "bairro do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Bairro; }),
+            Por(X(327, 8, "CEP do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CEP); }),
+            Por(X(335, 15, "cidade do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Cidade; }),
+            Por(X(350, 2, "UF do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.UF; }),
+            Por(X(352, 40, "mensagem"), [](const Remessa& r) -> Valor { return r.mensagem; }),
+            Por(N(392, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Vazio(394, 1),
             Sequencial400(),
         },
         true);
@@ -203,46 +162,44 @@ const Registro<Remessa>& Transacao400()
 
 const Registro<Remessa>& Trailer400()
 {
-    static const Registro<Remessa> r(
-        "trailer de remessa", 400,
-        {Fixo(N(1, 1, "tipo de registro"), QStringLiteral("9")), Brancos(2, 393), Sequencial400()}, true);
+    static const Registro<Remessa> r = TrailerPadrao400<Remessa>(Sequencial400());
     return r;
 }
 
 // The first fields of every CNAB 240 detail segment.
-CampoR Seq240() { return De(N(9, 5, "número do registro"), [](const Remessa& r) -> Valor { return r.sequencia; }); }
-CampoR Movimento() { return De(N(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
+CampoR Seq240() { return Por(N(9, 5, "número do registro"), [](const Remessa& r) -> Valor { return r.sequencia; }); }
+CampoR Movimento() { return Por(N(16, 2, "código de movimento"), [](const Remessa& r) -> Valor { return r.ocorrencia; }); }
 
 const Registro<Remessa>& HeaderArquivo240()
 {
     static const Registro<Remessa> r(
         "header de arquivo", 240,
         {
-            Fixo(N(1, 3, "banco"), Banco),
-            Fixo(N(4, 4, "lote"), QStringLiteral("0000")),
-            Fixo(N(8, 1, "tipo de registro"), QStringLiteral("0")),
-            Brancos(9, 9),
-            De(N(18, 1, "tipo de inscrição"),
-               [](const Remessa& r) -> Valor { return QString::fromLatin1(r.c().TipoInscricao() == pFisica ? "1" : "2"); }),
-            De(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
-            Brancos(33, 20),
-            Fixo(N(53, 1, "zero"), QStringLiteral("0")),
-            De(Z(54, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            De(R(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
-            De(R(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
-            Brancos(72, 1),
-            De(X(73, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
-            Fixo(X(103, 30, "nome do banco"), QStringLiteral("SICOOB")),
-            Brancos(133, 10),
-            Fixo(N(143, 1, "remessa"), QStringLiteral("1")),
-            De(D8(144, "data de geração"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            De(X(152, 6, "hora de geração"),
-               [](const Remessa& r) -> Valor { return r.agora.time().toString(QStringLiteral("hhmmss")); }),
-            Fixo(N(158, 6, "sequência do arquivo"), QStringLiteral("000001")),
-            Fixo(N(164, 3, "versão do layout"), QStringLiteral("087")),
-            Fixo(N(167, 5, "densidade"), QStringLiteral("00000")),
-            Brancos(172, 69),
+            Const(N(1, 3, "banco"), Banco),
+            Const(N(4, 4, "lote"), QStringLiteral("0000")),
+            Const(N(8, 1, "tipo de registro"), QStringLiteral("0")),
+            Vazio(9, 9),
+            Por(N(18, 1, "tipo de inscrição"),
+                [](const Remessa& r) -> Valor { return QString::fromLatin1(r.c().TipoInscricao() == pFisica ? "1" : "2"); }),
+            Por(Z(19, 14, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
+            Vazio(33, 20),
+            Const(N(53, 1, "zero"), QStringLiteral("0")),
+            Por(Z(54, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
+            Por(ZerosDireita(58, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(Z(59, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
+            Por(ZerosDireita(71, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Vazio(72, 1),
+            Por(X(73, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
+            Const(X(103, 30, "nome do banco"), QStringLiteral("SICOOB")),
+            Vazio(133, 10),
+            Const(N(143, 1, "remessa"), QStringLiteral("1")),
+            Por(D8(144, "data de geração"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Por(X(152, 6, "hora de geração"),
+                [](const Remessa& r) -> Valor { return r.agora.time().toString(QStringLiteral("hhmmss")); }),
+            Const(N(158, 6, "sequência do arquivo"), QStringLiteral("000001")),
+            Const(N(164, 3, "versão do layout"), QStringLiteral("087")),
+            Const(N(167, 5, "densidade"), QStringLiteral("00000")),
+            Vazio(172, 69),
         });
     return r;
 }
@@ -252,30 +209,30 @@ const Registro<Remessa>& HeaderLote240()
     static const Registro<Remessa> r(
         "header de lote", 240,
         {
-            Fixo(N(1, 3, "banco"), Banco),
-            Fixo(N(4, 4, "lote"), QStringLiteral("0001")),
-            Fixo(N(8, 1, "tipo de registro"), QStringLiteral("1")),
-            Fixo(X(9, 1, "operação"), QStringLiteral("R")),
-            Fixo(N(10, 2, "serviço"), QStringLiteral("01")),
-            Brancos(12, 2),
-            Fixo(N(14, 3, "versão do lote"), QStringLiteral("045")),
-            Brancos(17, 1),
-            De(N(18, 1, "tipo de inscrição"),
-               [](const Remessa& r) -> Valor { return QString::fromLatin1(r.c().TipoInscricao() == pFisica ? "1" : "2"); }),
-            De(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
-            Brancos(34, 20),
-            Fixo(N(54, 1, "zero"), QStringLiteral("0")),
-            De(Z(55, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            De(Z(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(Z(60, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
-            De(Z(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
-            Brancos(73, 1),
-            De(X(74, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
-            Brancos(104, 80),
-            De(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
-            De(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
-            Zeros(200, 8),
-            Brancos(208, 33),
+            Const(N(1, 3, "banco"), Banco),
+            Const(N(4, 4, "lote"), QStringLiteral("0001")),
+            Const(N(8, 1, "tipo de registro"), QStringLiteral("1")),
+            Const(X(9, 1, "operação"), QStringLiteral("R")),
+            Const(N(10, 2, "serviço"), QStringLiteral("01")),
+            Vazio(12, 2),
+            Const(N(14, 3, "versão do lote"), QStringLiteral("045")),
+            Vazio(17, 1),
+            Por(N(18, 1, "tipo de inscrição"),
+                [](const Remessa& r) -> Valor { return QString::fromLatin1(r.c().TipoInscricao() == pFisica ? "1" : "2"); }),
+            Por(Z(19, 15, "inscrição"), [](const Remessa& r) -> Valor { return Digitos(r.c().CNPJCPF()); }),
+            Vazio(34, 20),
+            Const(N(54, 1, "zero"), QStringLiteral("0")),
+            Por(Z(55, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
+            Por(Z(59, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(Z(60, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
+            Por(Z(72, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Vazio(73, 1),
+            Por(X(74, 30, "nome da empresa"), [](const Remessa& r) -> Valor { return r.c().Nome; }),
+            Vazio(104, 80),
+            Por(N(184, 8, "número da remessa"), [](const Remessa& r) -> Valor { return r.numeroRemessa; }),
+            Por(D8(192, "data de gravação"), [](const Remessa& r) -> Valor { return r.agora.date(); }),
+            Zerado(200, 8),
+            Vazio(208, 33),
         });
     return r;
 }
@@ -285,57 +242,57 @@ const Registro<Remessa>& SegmentoP()
     static const Registro<Remessa> r(
         "segmento P", 240,
         {
-            Fixo(N(1, 3, "banco"), Banco),
-            Fixo(N(4, 4, "lote"), QStringLiteral("0001")),
-            Fixo(N(8, 1, "tipo de registro"), QStringLiteral("3")),
+            Const(N(1, 3, "banco"), Banco),
+            Const(N(4, 4, "lote"), QStringLiteral("0001")),
+            Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Seq240(),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("P")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("P")),
+            Vazio(15, 1),
             Movimento(),
-            Fixo(N(18, 1, "zero"), QStringLiteral("0")),
-            De(Z(19, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
-            De(Z(23, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
-            De(Z(24, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
-            De(Z(36, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
-            Brancos(37, 1),
-            De(X(38, 20, "nosso número"),
-               [](const Remessa& r) -> Valor {
+            Const(N(18, 1, "zero"), QStringLiteral("0")),
+            Por(Z(19, 4, "agência"), [](const Remessa& r) -> Valor { return Digitos(r.c().Agencia()); }),
+            Por(Z(23, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.c().AgenciaDigito; }),
+            Por(Z(24, 12, "conta"), [](const Remessa& r) -> Valor { return Digitos(r.c().Conta()); }),
+            Por(Z(36, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.c().ContaDigito; }),
+            Vazio(37, 1),
+            Por(X(38, 20, "nosso número"),
+                [](const Remessa& r) -> Valor {
                    if (r.c().ResponEmissao != tbCliEmite)
                        return QString();
                    return ZerosEsquerda(r.nossoNumero, 10) + QStringLiteral("01") + ZerosEsquerda(r.modalidade, 2) +
                           QStringLiteral("4     ");
-               }),
-            De(X(58, 1, "carteira"), [](const Remessa& r) -> Valor { return r.t().Carteira(); }),
-            Fixo(N(59, 1, "cadastramento"), QStringLiteral("0")),
-            Brancos(60, 1),
-            De(X(61, 1, "emissão do boleto"), [](const Remessa& r) -> Valor { return r.emissao; }),
-            Fixo(N(62, 1, "distribuição"), QStringLiteral("2")),
-            De(X(63, 15, "número do documento"), [](const Remessa& r) -> Valor { return r.t().NumeroDocumento; }),
-            De(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.t().Vencimento(); }),
+                }),
+            Por(X(58, 1, "carteira"), [](const Remessa& r) -> Valor { return r.t().Carteira(); }),
+            Const(N(59, 1, "cadastramento"), QStringLiteral("0")),
+            Vazio(60, 1),
+            Por(X(61, 1, "emissão do boleto"), [](const Remessa& r) -> Valor { return r.emissao; }),
+            Const(N(62, 1, "distribuição"), QStringLiteral("2")),
+            Por(X(63, 15, "número do documento"), [](const Remessa& r) -> Valor { return r.t().NumeroDocumento; }),
+            Por(D8(78, "vencimento"), [](const Remessa& r) -> Valor { return r.t().Vencimento(); }),
             Dinheiro(V(86, 15, "valor do título"), [](const Remessa& r) { return r.t().ValorDocumento; }),
-            Zeros(101, 5),
-            Brancos(106, 1),
-            De(X(107, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
-            De(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return QString::fromLatin1(r.t().Aceite == atSim ? "A" : "N"); }),
-            De(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.t().DataDocumento; }),
-            De(X(118, 1, "código de juros"), [](const Remessa& r) -> Valor { return r.t().CodigoMora(); }),
-            De(N(119, 8, "data de juros"), [](const Remessa& r) -> Valor { return r.dataJuros; }),
-            De(N(127, 15, "juros"), [](const Remessa& r) -> Valor { return r.juros; }),
-            De(X(142, 1, "código de desconto"),
-               [](const Remessa& r) -> Valor { return TipoDescontoToString(r.t().TipoDesconto); }),
-            De(N(143, 8, "data de desconto"), [](const Remessa& r) -> Valor { return r.dataDesconto; }),
+            Zerado(101, 5),
+            Vazio(106, 1),
+            Por(X(107, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
+            Por(X(109, 1, "aceite"), [](const Remessa& r) -> Valor { return QString::fromLatin1(r.t().Aceite == atSim ? "A" : "N"); }),
+            Por(D8(110, "data de emissão"), [](const Remessa& r) -> Valor { return r.t().DataDocumento; }),
+            Por(X(118, 1, "código de juros"), [](const Remessa& r) -> Valor { return r.t().CodigoMora(); }),
+            Por(N(119, 8, "data de juros"), [](const Remessa& r) -> Valor { return r.dataJuros; }),
+            Por(N(127, 15, "juros"), [](const Remessa& r) -> Valor { return r.juros; }),
+            Por(X(142, 1, "código de desconto"),
+                [](const Remessa& r) -> Valor { return TipoDescontoToString(r.t().TipoDesconto); }),
+            Por(N(143, 8, "data de desconto"), [](const Remessa& r) -> Valor { return r.dataDesconto; }),
             Dinheiro(V(151, 15, "valor do desconto"),
                      [](const Remessa& r) { return r.t().ValorDesconto > 0 ? r.t().ValorDesconto : 0.0; }),
             Dinheiro(V(166, 15, "valor do IOF"), [](const Remessa& r) { return r.t().ValorIOF; }),
             Dinheiro(V(181, 15, "valor do abatimento"), [](const Remessa& r) { return r.t().ValorAbatimento; }),
-            De(X(196, 25, "uso da empresa"), [](const Remessa& r) -> Valor { return r.t().SeuNumero; }),
-            De(N(221, 1, "código de protesto"), [](const Remessa& r) -> Valor { return r.codigoProtesto; }),
-            De(N(222, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
-            Fixo(N(224, 1, "código de baixa"), QStringLiteral("0")),
-            Brancos(225, 3),
-            Fixo(N(228, 2, "moeda"), QStringLiteral("09")),
-            Zeros(230, 10),
-            Brancos(240, 1),
+            Por(X(196, 25, "uso da empresa"), [](const Remessa& r) -> Valor { return r.t().SeuNumero; }),
+            Por(N(221, 1, "código de protesto"), [](const Remessa& r) -> Valor { return r.codigoProtesto; }),
+            Por(N(222, 2, "dias para protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),
+            Const(N(224, 1, "código de baixa"), QStringLiteral("0")),
+            Vazio(225, 3),
+            Const(N(228, 2, "moeda"), QStringLiteral("09")),
+            Zerado(230, 10),
+            Vazio(240, 1),
         });
     return r;
 }
@@ -345,38 +302,38 @@ const Registro<Remessa>& SegmentoQ()
     static const Registro<Remessa> r(
         "segmento Q", 240,
         {
-            Fixo(N(1, 3, "banco"), Banco),
-            Fixo(N(4, 4, "lote"), QStringLiteral("0001")),
-            Fixo(N(8, 1, "tipo de registro"), QStringLiteral("3")),
+            Const(N(1, 3, "banco"), Banco),
+            Const(N(4, 4, "lote"), QStringLiteral("0001")),
+            Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Seq240(),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("Q")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("Q")),
+            Vazio(15, 1),
             Movimento(),
-            De(N(18, 1, "tipo de inscrição do sacado"),
-               [](const Remessa& r) -> Valor { return Pessoa(r.t().Sacado.Pessoa, "1", "2", "9"); }),
-            De(Z(19, 15, "inscrição do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CNPJCPF); }),
-            De(X(34, 40, "nome do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.NomeSacado; }),
-            De(X(74, 40, "endereço do sacado"),
-               [](const Remessa& r) -> Valor {
+            Por(N(18, 1, "tipo de inscrição do sacado"),
+                [](const Remessa& r) -> Valor { return Pessoa(r.t().Sacado.Pessoa, "1", "2", "9"); }),
+            Por(Z(19, 15, "inscrição do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CNPJCPF); }),
+            Por(X(34, 40, "nome do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.NomeSacado; }),
+            Por(X(74, 40, "endereço do sacado"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacado& s = r.t().Sacado;
                    return s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento;
-               }),
-            De(X(114, 15, "bairro do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Bairro; }),
-            De(Z(129, 8, "CEP do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CEP); }),
-            De(X(137, 15, "cidade do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Cidade; }),
-            De(X(152, 2, "UF do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.UF; }),
-            De(N(154, 1, "tipo de inscrição do avalista"),
-               [](const Remessa& r) -> Valor {
+                }),
+            Por(X(114, 15, "bairro do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Bairro; }),
+            Por(Z(129, 8, "CEP do sacado"), [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.CEP); }),
+            Por(X(137, 15, "cidade do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.Cidade; }),
+            Por(X(152, 2, "UF do sacado"), [](const Remessa& r) -> Valor { return r.t().Sacado.UF; }),
+            Por(N(154, 1, "tipo de inscrição do avalista"),
+                [](const Remessa& r) -> Valor {
                    const TVorqSacadoAvalista& a = r.t().Sacado.SacadoAvalista;
                    return a.CNPJCPF.trimmed().isEmpty() ? QStringLiteral("0") : Pessoa(a.Pessoa, "1", "2", "9");
-               }),
-            De(Z(155, 15, "inscrição do avalista"),
-               [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.SacadoAvalista.CNPJCPF); }),
-            De(X(170, 30, "nome do avalista"),
-               [](const Remessa& r) -> Valor { return r.t().Sacado.SacadoAvalista.NomeAvalista; }),
-            Brancos(200, 10),
-            Zeros(210, 3),
-            Brancos(213, 28),
+                }),
+            Por(Z(155, 15, "inscrição do avalista"),
+                [](const Remessa& r) -> Valor { return Digitos(r.t().Sacado.SacadoAvalista.CNPJCPF); }),
+            Por(X(170, 30, "nome do avalista"),
+                [](const Remessa& r) -> Valor { return r.t().Sacado.SacadoAvalista.NomeAvalista; }),
+            Vazio(200, 10),
+            Zerado(210, 3),
+            Vazio(213, 28),
         });
     return r;
 }
@@ -392,37 +349,37 @@ const Registro<Remessa>& SegmentoR()
     static const Registro<Remessa> r(
         "segmento R", 240,
         {
-            Fixo(N(1, 3, "banco"), Banco),
-            Fixo(N(4, 4, "lote"), QStringLiteral("0001")),
-            Fixo(N(8, 1, "tipo de registro"), QStringLiteral("3")),
+            Const(N(1, 3, "banco"), Banco),
+            Const(N(4, 4, "lote"), QStringLiteral("0001")),
+            Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Seq240(),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("R")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("R")),
+            Vazio(15, 1),
             Movimento(),
-            Zeros(18, 1),
-            Zeros(19, 8),
-            Zeros(27, 15),
-            Zeros(42, 1),
-            Zeros(43, 8),
-            Zeros(51, 15),
-            De(N(66, 1, "código da multa"), [](const Remessa& r) -> Valor { return r.codigoMulta; }),
-            De(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.dataMulta; }),
-            De(N(75, 15, "valor da multa"), [](const Remessa& r) -> Valor { return r.multa; }),
-            Brancos(90, 10),
-            De(X(100, 80, "mensagem"),
-               [](const Remessa& r) -> Valor {
+            Zerado(18, 1),
+            Zerado(19, 8),
+            Zerado(27, 15),
+            Zerado(42, 1),
+            Zerado(43, 8),
+            Zerado(51, 15),
+            Por(N(66, 1, "código da multa"), [](const Remessa& r) -> Valor { return r.codigoMulta; }),
+            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.dataMulta; }),
+            Por(N(75, 15, "valor da multa"), [](const Remessa& r) -> Valor { return r.multa; }),
+            Vazio(90, 10),
+            Por(X(100, 80, "mensagem"),
+                [](const Remessa& r) -> Valor {
                    const QStringList& m = r.t().Mensagem;
                    return m.isEmpty() ? QString() : Linha40(m, 0) + Linha40(m, 1);
-               }),
-            Brancos(180, 20),
-            Zeros(200, 8),
-            Zeros(208, 3),
-            Zeros(211, 5),
-            Brancos(216, 1),
-            Zeros(217, 12),
-            Brancos(229, 2),
-            Zeros(231, 1),
-            Brancos(232, 9),
+                }),
+            Vazio(180, 20),
+            Zerado(200, 8),
+            Zerado(208, 3),
+            Zerado(211, 5),
+            Vazio(216, 1),
+            Zerado(217, 12),
+            Vazio(229, 2),
+            Zerado(231, 1),
+            Vazio(232, 9),
         });
     return r;
 }
@@ -432,15 +389,15 @@ const Registro<Remessa>& SegmentoS()
     static const Registro<Remessa> r(
         "segmento S", 240,
         {
-            Fixo(N(1, 3, "banco"), Banco),
-            Fixo(N(4, 4, "lote"), QStringLiteral("0001")),
-            Fixo(N(8, 1, "tipo de registro"), QStringLiteral("3")),
+            Const(N(1, 3, "banco"), Banco),
+            Const(N(4, 4, "lote"), QStringLiteral("0001")),
+            Const(N(8, 1, "tipo de registro"), QStringLiteral("3")),
             Seq240(),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("S")),
-            Brancos(15, 1),
+            Const(X(14, 1, "segmento"), QStringLiteral("S")),
+            Vazio(15, 1),
             Movimento(),
-            Fixo(N(18, 1, "tipo de impressão"), QStringLiteral("3")),
-            Brancos(19, 222),
+            Const(N(18, 1, "tipo de impressão"), QStringLiteral("3")),
+            Vazio(19, 222),
         });
     return r;
 }
@@ -471,20 +428,8 @@ const Registro<Totais>& TrailerLote240()
 
 const Registro<Totais>& TrailerArquivo240()
 {
-    using zel::cnab::De;
-    using zel::cnab::Fixo;
-    static const Registro<Totais> r(
-        "trailer de arquivo", 240,
-        {
-            Fixo<Totais>(N(1, 3, "banco"), Banco),
-            Fixo<Totais>(N(4, 4, "lote"), QStringLiteral("9999")),
-            Fixo<Totais>(N(8, 1, "tipo de registro"), QStringLiteral("9")),
-            Fixo<Totais>(X(9, 9, "brancos"), QString()),
-            Fixo<Totais>(N(18, 6, "lotes"), QStringLiteral("000001")),
-            De<Totais>(N(24, 6, "registros do arquivo"), [](const Totais& t) -> Valor { return 4 * t.itens; }),
-            Fixo<Totais>(N(30, 6, "contas"), QStringLiteral("000000")),
-            Fixo<Totais>(X(36, 205, "brancos"), QString()),
-        });
+    static const Registro<Totais> r =
+        TrailerArquivoPadrao240<Totais>(Const(N(1, 3, "banco"), Banco), [](const Totais& t) -> Valor { return 4 * t.itens; }, true);
     return r;
 }
 
@@ -495,12 +440,6 @@ struct Retorno {
     TVorqTitulo* titulo = nullptr;
 };
 using CampoL = CampoLido<Retorno>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Retorno&, const Valor&)>(destino)};
-}
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 // A code read as a number, 0 when it is not one.
 int Codigo(const QString& t)
@@ -683,7 +622,7 @@ QString TVorqBancoob::MontarCodigoBarras(const TVorqTitulo& ATitulo)
         throw EVorqBoleto(QStringLiteral("Carteira Inválida.\r\nUtilize \"1\" ou \"3\"."));
     const TVorqCedente& c = Boleto().Cedente();
     const int parcela = std::max(ATitulo.Parcela(), 1);
-    const qint64 cents = Centavos(Quantia(ATitulo.ValorDocumento));
+    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
     if (cents < 0 || cents > 9999999999LL)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
 
@@ -804,7 +743,7 @@ QString TVorqBancoob::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
     if (mora == QLatin1String("0"))
         r.juros = 0;
     else if (mora == QLatin1String("1"))
-        r.juros = Centavos(Quantia(ATitulo.ValorMoraJuros));
+        r.juros = Centavos(Reais(ATitulo.ValorMoraJuros));
     else if (mora == QLatin1String("2"))
         r.juros = Arredondar((long double)ATitulo.ValorMoraJuros * 10000);
     else // the layout has one digit, meaning 0, 1 or 2; anything else would be sent as another code

@@ -7,6 +7,7 @@
 
 #include "bank_slips/banks/sicredi/sicredi_comum.h"
 #include "bank_slips/banks/sicredi/sicredi_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -14,6 +15,7 @@
 #include "platform/text/texto.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
@@ -22,7 +24,6 @@ using namespace sicredi;
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
-
 
 QString TipoInscricao(TVorqPessoa p)
 {
@@ -54,34 +55,26 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE De(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Envio>(f, v); }
-CampoE Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoE Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
 CampoE InscricaoCedente(int p)
 {
-    return De(X(p, 1, "tipo de inscrição do cedente"), [](const Envio& e) -> Valor { return TipoInscricao(e.cedente().TipoInscricao()); });
+    return Por(X(p, 1, "tipo de inscrição do cedente"), [](const Envio& e) -> Valor { return TipoInscricao(e.cedente().TipoInscricao()); });
 }
 CampoE Agencia(int p)
 {
-    return De(N(p, 5, "agência"), [](const Envio& e) -> Valor { return Digitos(e.cedente().Agencia()); });
+    return Por(N(p, 5, "agência"), [](const Envio& e) -> Valor { return Digitos(e.cedente().Agencia()); });
 }
 CampoE CodigoCedente(int p)
 {
-    return De(N(p, 12, "código do cedente"), [](const Envio& e) -> Valor { return Digitos(e.cedente().CodigoCedente); });
+    return Por(N(p, 12, "código do cedente"), [](const Envio& e) -> Valor { return Digitos(e.cedente().CodigoCedente); });
 }
 CampoE NomeCedente(int p)
 {
-    return De(X(p, 30, "nome do cedente"), [](const Envio& e) -> Valor { return e.cedente().Nome; });
+    return Por(X(p, 30, "nome do cedente"), [](const Envio& e) -> Valor { return e.cedente().Nome; });
 }
 CampoE Sequencia(int deslocamento)
 {
-    return De(N(9, 5, "número do registro no lote"),
-              [deslocamento](const Envio& e) -> Valor { return 2 * e.indice + deslocamento; });
+    return Por(N(9, 5, "número do registro no lote"),
+               [deslocamento](const Envio& e) -> Valor { return 2 * e.indice + deslocamento; });
 }
 
 const Registro<Envio>& HeaderArquivo()
@@ -89,26 +82,26 @@ const Registro<Envio>& HeaderArquivo()
     static const Registro<Envio> r(
         "header de arquivo", 240,
         {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("74800000")),
-            Brancos(9, 9),
+            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("74800000")),
+            Vazio(9, 9),
             InscricaoCedente(18),
-            De(N(19, 14, "CNPJ/CPF do cedente"), [](const Envio& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); }),
-            Brancos(33, 20),
+            Por(N(19, 14, "CNPJ/CPF do cedente"), [](const Envio& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); }),
+            Vazio(33, 20),
             Agencia(53),
-            Brancos(58, 1),
+            Vazio(58, 1),
             CodigoCedente(59),
-            De(X(71, 1, "dígito da conta"), [](const Envio& e) -> Valor { return DigitoConta(e.cedente(), QStringLiteral("0")); }),
-            Brancos(72, 1),
+            Por(X(71, 1, "dígito da conta"), [](const Envio& e) -> Valor { return DigitoConta(e.cedente(), QStringLiteral("0")); }),
+            Vazio(72, 1),
             NomeCedente(73),
-            Fixo(X(103, 30, "nome do banco"), QStringLiteral("SICREDI")),
-            Brancos(133, 10),
-            Fixo(X(143, 1, "remessa"), QStringLiteral("1")),
-            De(D8(144, "data de geração"), [](const Envio& e) -> Valor { return e.agora.date(); }),
-            De(X(152, 6, "hora de geração"), [](const Envio& e) -> Valor { return e.agora.time().toString(QStringLiteral("HHmmss")); }),
-            De(N(158, 6, "número da remessa"), [](const Envio& e) -> Valor { return e.numeroRemessa; }),
-            Fixo(X(164, 3, "versão do layout"), QStringLiteral("081")),
-            Fixo(X(167, 5, "densidade"), QStringLiteral("01600")),
-            Brancos(172, 69),
+            Const(X(103, 30, "nome do banco"), QStringLiteral("SICREDI")),
+            Vazio(133, 10),
+            Const(X(143, 1, "remessa"), QStringLiteral("1")),
+            Por(D8(144, "data de geração"), [](const Envio& e) -> Valor { return e.agora.date(); }),
+            Por(X(152, 6, "hora de geração"), [](const Envio& e) -> Valor { return e.agora.time().toString(QStringLiteral("HHmmss")); }),
+            Por(N(158, 6, "número da remessa"), [](const Envio& e) -> Valor { return e.numeroRemessa; }),
+            Const(X(164, 3, "versão do layout"), QStringLiteral("081")),
+            Const(X(167, 5, "densidade"), QStringLiteral("01600")),
+            Vazio(172, 69),
         },
         true);
     return r;
@@ -119,26 +112,26 @@ const Registro<Envio>& HeaderLote()
     static const Registro<Envio> r(
         "header de lote", 240,
         {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("74800011")),
-            Fixo(X(9, 1, "operação"), QStringLiteral("R")),
-            Fixo(X(10, 2, "serviço"), QStringLiteral("01")),
-            Brancos(12, 2),
-            Fixo(X(14, 3, "versão do lote"), QStringLiteral("040")),
-            Brancos(17, 1),
+            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("74800011")),
+            Const(X(9, 1, "operação"), QStringLiteral("R")),
+            Const(X(10, 2, "serviço"), QStringLiteral("01")),
+            Vazio(12, 2),
+            Const(X(14, 3, "versão do lote"), QStringLiteral("040")),
+            Vazio(17, 1),
             InscricaoCedente(18),
-            De(N(19, 15, "CNPJ/CPF do cedente"), [](const Envio& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); }),
-            Brancos(34, 20),
+            Por(N(19, 15, "CNPJ/CPF do cedente"), [](const Envio& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); }),
+            Vazio(34, 20),
             Agencia(54),
-            Brancos(59, 1),
+            Vazio(59, 1),
             CodigoCedente(60),
-            De(X(72, 1, "dígito da conta"), [](const Envio& e) -> Valor { return DigitoConta(e.cedente(), QString()); }),
-            Brancos(73, 1),
+            Por(X(72, 1, "dígito da conta"), [](const Envio& e) -> Valor { return DigitoConta(e.cedente(), QString()); }),
+            Vazio(73, 1),
             NomeCedente(74),
-            Brancos(104, 80),
-            De(N(184, 8, "número da remessa"), [](const Envio& e) -> Valor { return e.numeroRemessa; }),
-            De(D8(192, "data de gravação"), [](const Envio& e) -> Valor { return e.agora.date(); }),
-            Zeros(200, 8),
-            Brancos(208, 33),
+            Vazio(104, 80),
+            Por(N(184, 8, "número da remessa"), [](const Envio& e) -> Valor { return e.numeroRemessa; }),
+            Por(D8(192, "data de gravação"), [](const Envio& e) -> Valor { return e.agora.date(); }),
+            Zerado(200, 8),
+            Vazio(208, 33),
         },
         true);
     return r;
@@ -149,44 +142,44 @@ const Registro<Envio>& SegmentoP()
     static const Registro<Envio> r(
         "segmento P", 240,
         {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("74800013")),
+            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("74800013")),
             Sequencia(1),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("P")),
-            Brancos(15, 1),
-            Fixo(X(16, 2, "movimento"), QStringLiteral("01")),
+            Const(X(14, 1, "segmento"), QStringLiteral("P")),
+            Vazio(15, 1),
+            Const(X(16, 2, "movimento"), QStringLiteral("01")),
             Agencia(18),
-            Brancos(23, 1),
-            De(N(24, 12, "conta"), [](const Envio& e) -> Valor { return Digitos(e.cedente().Conta()); }),
-            De(X(36, 1, "dígito da conta"), [](const Envio& e) -> Valor { return DigitoConta(e.cedente(), QString()); }),
-            Brancos(37, 1),
-            De(Formato{"nosso número", 38, 20, Tipo::X, Lado::Direita, QLatin1Char('0')},
-               [](const Envio& e) -> Valor { return e.nn; }),
-            Fixo(X(58, 5, "carteira e emissão"), QStringLiteral("11222")),
-            De(X(63, 15, "número do documento"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
-            De(D8(78, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
-            De(V(86, 15, "valor do título"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
-            Zeros(101, 5),
-            Brancos(106, 1),
-            De(X(107, 2, "espécie"), [](const Envio& e) -> Valor { return e.especie; }),
-            De(X(109, 1, "aceite"), [](const Envio& e) -> Valor { return e.aceite; }),
-            De(D8(110, "data de emissão"), [](const Envio& e) -> Valor { return e.titulo->DataDocumento; }),
-            De(X(118, 1, "código de juros"), [](const Envio& e) -> Valor { return e.jurosCodigo; }),
-            Zeros(119, 8),
-            De(V(127, 15, "juros"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorMoraJuros); }),
-            Fixo(X(142, 1, "código do desconto"), QStringLiteral("1")),
-            De(D8(143, "data do desconto"),
-               [](const Envio& e) -> Valor { return e.titulo->ValorDesconto == 0 ? QDate() : e.titulo->Vencimento(); }),
-            De(V(151, 15, "desconto"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDesconto); }),
-            De(V(166, 15, "IOF"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorIOF); }),
-            De(V(181, 15, "abatimento"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorAbatimento); }),
-            De(X(196, 25, "uso da empresa"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
-            De(X(221, 1, "código de protesto"), [](const Envio& e) -> Valor { return e.protestoCodigo; }),
-            De(N(222, 2, "dias de protesto"), [](const Envio& e) -> Valor { return e.protestoDias; }),
-            Fixo(X(224, 1, "código de baixa"), QStringLiteral("1")),
-            Fixo(X(225, 3, "dias de baixa"), QStringLiteral("060")),
-            Fixo(X(228, 2, "moeda"), QStringLiteral("09")),
-            Zeros(230, 10),
-            Brancos(240, 1),
+            Vazio(23, 1),
+            Por(N(24, 12, "conta"), [](const Envio& e) -> Valor { return Digitos(e.cedente().Conta()); }),
+            Por(X(36, 1, "dígito da conta"), [](const Envio& e) -> Valor { return DigitoConta(e.cedente(), QString()); }),
+            Vazio(37, 1),
+            Por(Formato{"nosso número", 38, 20, Tipo::X, Lado::Direita, QLatin1Char('0')},
+                [](const Envio& e) -> Valor { return e.nn; }),
+            Const(X(58, 5, "carteira e emissão"), QStringLiteral("11222")),
+            Por(X(63, 15, "número do documento"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
+            Por(D8(78, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
+            Por(V(86, 15, "valor do título"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
+            Zerado(101, 5),
+            Vazio(106, 1),
+            Por(X(107, 2, "espécie"), [](const Envio& e) -> Valor { return e.especie; }),
+            Por(X(109, 1, "aceite"), [](const Envio& e) -> Valor { return e.aceite; }),
+            Por(D8(110, "data de emissão"), [](const Envio& e) -> Valor { return e.titulo->DataDocumento; }),
+            Por(X(118, 1, "código de juros"), [](const Envio& e) -> Valor { return e.jurosCodigo; }),
+            Zerado(119, 8),
+            Por(V(127, 15, "juros"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorMoraJuros); }),
+            Const(X(142, 1, "código do desconto"), QStringLiteral("1")),
+            Por(D8(143, "data do desconto"),
+                [](const Envio& e) -> Valor { return e.titulo->ValorDesconto == 0 ? QDate() : e.titulo->Vencimento(); }),
+            Por(V(151, 15, "desconto"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDesconto); }),
+            Por(V(166, 15, "IOF"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorIOF); }),
+            Por(V(181, 15, "abatimento"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorAbatimento); }),
+            Por(X(196, 25, "uso da empresa"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
+            Por(X(221, 1, "código de protesto"), [](const Envio& e) -> Valor { return e.protestoCodigo; }),
+            Por(N(222, 2, "dias de protesto"), [](const Envio& e) -> Valor { return e.protestoDias; }),
+            Const(X(224, 1, "código de baixa"), QStringLiteral("1")),
+            Const(X(225, 3, "dias de baixa"), QStringLiteral("060")),
+            Const(X(228, 2, "moeda"), QStringLiteral("09")),
+            Zerado(230, 10),
+            Vazio(240, 1),
         },
         true);
     return r;
@@ -197,35 +190,35 @@ const Registro<Envio>& SegmentoQ()
     static const Registro<Envio> r(
         "segmento Q", 240,
         {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("74800013")),
+            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("74800013")),
             Sequencia(2),
-            Fixo(X(14, 1, "segmento"), QStringLiteral("Q")),
-            Brancos(15, 1),
-            Fixo(X(16, 2, "movimento"), QStringLiteral("01")),
-            De(X(18, 1, "tipo de inscrição do sacado"), [](const Envio& e) -> Valor { return TipoInscricao(e.sacado().Pessoa); }),
-            De(N(19, 15, "CNPJ/CPF do sacado"), [](const Envio& e) -> Valor { return Digitos(e.sacado().CNPJCPF); }),
-            De(X(34, 40, "nome do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().NomeSacado); }),
-            De(X(74, 40, "endereço do sacado"),
-               [](const Envio& e) -> Valor {
+            Const(X(14, 1, "segmento"), QStringLiteral("Q")),
+            Vazio(15, 1),
+            Const(X(16, 2, "movimento"), QStringLiteral("01")),
+            Por(X(18, 1, "tipo de inscrição do sacado"), [](const Envio& e) -> Valor { return TipoInscricao(e.sacado().Pessoa); }),
+            Por(N(19, 15, "CNPJ/CPF do sacado"), [](const Envio& e) -> Valor { return Digitos(e.sacado().CNPJCPF); }),
+            Por(X(34, 40, "nome do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().NomeSacado); }),
+            Por(X(74, 40, "endereço do sacado"),
+                [](const Envio& e) -> Valor {
                    const TVorqSacado& s = e.sacado();
                    QString endereco = s.Logradouro;
                    if (!s.Numero.isEmpty())
                        endereco += QStringLiteral(", ") + s.Numero;
                    return endereco.trimmed();
-               }),
-            De(X(114, 15, "bairro do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().Bairro); }),
-            De(X(129, 5, "CEP do sacado"), [](const Envio& e) -> Valor { return Esquerda0(Digitos(e.sacado().CEP), 8).left(5); }),
-            De(X(134, 3, "sufixo do CEP"), [](const Envio& e) -> Valor { return Esquerda0(Digitos(e.sacado().CEP), 8).right(3); }),
-            De(X(137, 15, "cidade do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().Cidade); }),
-            De(Formato{"UF do sacado", 152, 2, Tipo::X, Lado::Esquerda, QLatin1Char(' ')},
-               [](const Envio& e) -> Valor { return e.sacado().UF; }),
-            De(X(154, 1, "tipo de inscrição do sacador avalista"),
-               [](const Envio& e) -> Valor { return TipoInscricao(e.avalista().Pessoa); }),
+                }),
+            Por(X(114, 15, "bairro do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().Bairro); }),
+            Por(X(129, 5, "CEP do sacado"), [](const Envio& e) -> Valor { return Esquerda0(Digitos(e.sacado().CEP), 8).left(5); }),
+            Por(X(134, 3, "sufixo do CEP"), [](const Envio& e) -> Valor { return Esquerda0(Digitos(e.sacado().CEP), 8).right(3); }),
+            Por(X(137, 15, "cidade do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().Cidade); }),
+            Por(Formato{"UF do sacado", 152, 2, Tipo::X, Lado::Esquerda, QLatin1Char(' ')},
+                [](const Envio& e) -> Valor { return e.sacado().UF; }),
+            Por(X(154, 1, "tipo de inscrição do sacador avalista"),
+                [](const Envio& e) -> Valor { return TipoInscricao(e.avalista().Pessoa); }),
             // A document is written as its digits, zero-filled on the left.
-            De(N(155, 15, "CNPJ/CPF do sacador avalista"), [](const Envio& e) -> Valor { return Digitos(e.avalista().CNPJCPF); }),
-            De(X(170, 40, "nome do sacador avalista"), [](const Envio& e) -> Valor { return Simples(e.avalista().NomeAvalista); }),
-            Zeros(210, 3),
-            Brancos(213, 28),
+            Por(N(155, 15, "CNPJ/CPF do sacador avalista"), [](const Envio& e) -> Valor { return Digitos(e.avalista().CNPJCPF); }),
+            Por(X(170, 40, "nome do sacador avalista"), [](const Envio& e) -> Valor { return Simples(e.avalista().NomeAvalista); }),
+            Zerado(210, 3),
+            Vazio(213, 28),
         },
         true);
     return r;
@@ -236,11 +229,11 @@ const Registro<Envio>& TrailerLote()
     static const Registro<Envio> r(
         "trailer de lote", 240,
         {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("74800015")),
-            Brancos(9, 9),
-            De(N(18, 6, "registros do lote"), [](const Envio& e) -> Valor { return 2 * e.itens; }),
-            Zeros(24, 92),
-            Brancos(116, 125),
+            Const(X(1, 8, "banco, lote e registro"), QStringLiteral("74800015")),
+            Vazio(9, 9),
+            Por(N(18, 6, "registros do lote"), [](const Envio& e) -> Valor { return 2 * e.itens; }),
+            Zerado(24, 92),
+            Vazio(116, 125),
         },
         true);
     return r;
@@ -248,17 +241,8 @@ const Registro<Envio>& TrailerLote()
 
 const Registro<Envio>& TrailerArquivo()
 {
-    static const Registro<Envio> r(
-        "trailer de arquivo", 240,
-        {
-            Fixo(X(1, 8, "banco, lote e registro"), QStringLiteral("74899999")),
-            Brancos(9, 9),
-            Fixo(N(18, 6, "lotes do arquivo"), QStringLiteral("000001")),
-            De(N(24, 6, "registros do arquivo"), [](const Envio& e) -> Valor { return 2 * e.itens + 2; }),
-            Zeros(30, 6),
-            Brancos(36, 205),
-        },
-        true);
+    static const Registro<Envio> r =
+        TrailerArquivoPadrao240<Envio>(Const(N(1, 3, "banco"), QStringLiteral("748")), [](const Envio& e) -> Valor { return 2 * e.itens + 2; }, true);
     return r;
 }
 
@@ -270,13 +254,6 @@ struct SegmentoT {
     QDate vencimento;
     double valor = 0, despesaCobranca = 0;
 };
-using CampoT = CampoLido<SegmentoT>;
-template <class F>
-CampoT Para(Formato f, F destino)
-{
-    return CampoT{f, std::function<void(SegmentoT&, const Valor&)>(destino)};
-}
-double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
 
 const RegistroLido<SegmentoT>& LeituraT()
 {

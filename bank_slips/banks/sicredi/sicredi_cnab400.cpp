@@ -4,12 +4,14 @@
 
 #include "bank_slips/banks/sicredi/sicredi_comum.h"
 #include "bank_slips/banks/sicredi/sicredi_tabelas.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
 
 using namespace zel::cnab;
+using namespace zel::cnab::campos;
 
 namespace vorq {
 
@@ -38,17 +40,9 @@ struct Envio {
 };
 
 using CampoE = Campo<Envio>;
-template <class F>
-CampoE De(Formato f, F fonte)
-{
-    return zel::cnab::De<Envio>(f, std::function<Valor(const Envio&)>(fonte));
-}
-CampoE Fixo(Formato f, const QString& v) { return zel::cnab::Fixo<Envio>(f, v); }
-CampoE Brancos(int p, int t) { return Fixo(X(p, t, "brancos"), QString()); }
-CampoE Zeros(int p, int t) { return Fixo(N(p, t, "zeros"), QString()); }
 CampoE Sequencia()
 {
-    return De(N(395, 6, "número sequencial"), [](const Envio& e) -> Valor { return e.sequencia; });
+    return Por(N(395, 6, "número sequencial"), [](const Envio& e) -> Valor { return e.sequencia; });
 }
 // A block whose pieces depend on the collection type, built from fields of the same engine.
 QString Pedacos(std::initializer_list<std::pair<Formato, Valor>> pedacos)
@@ -64,18 +58,18 @@ const Registro<Envio>& Header()
     static const Registro<Envio> r(
         "header de remessa", 400,
         {
-            Fixo(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
-            Fixo(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            De(Z(27, 5, "código do cedente"), [](const Envio& e) -> Valor { return e.cedente().CodigoCedente; }),
-            De(N(32, 14, "CNPJ/CPF do cedente"), [](const Envio& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); }),
-            Brancos(46, 31),
-            Fixo(N(77, 3, "número do banco"), QStringLiteral("748")),
-            Fixo(X(80, 15, "nome do banco"), QStringLiteral("SICREDI")),
-            De(X(95, 8, "data de gravação"), [](const Envio& e) -> Valor { return e.hoje.toString(QStringLiteral("yyyyMMdd")); }),
-            Brancos(103, 8),
-            De(N(111, 7, "número da remessa"), [](const Envio& e) -> Valor { return e.numeroRemessa; }),
-            Brancos(118, 273),
-            Fixo(X(391, 4, "versão do sistema"), QStringLiteral("2.00")),
+            Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
+            Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
+            Por(Z(27, 5, "código do cedente"), [](const Envio& e) -> Valor { return e.cedente().CodigoCedente; }),
+            Por(N(32, 14, "CNPJ/CPF do cedente"), [](const Envio& e) -> Valor { return Digitos(e.cedente().CNPJCPF()); }),
+            Vazio(46, 31),
+            Const(N(77, 3, "número do banco"), QStringLiteral("748")),
+            Const(X(80, 15, "nome do banco"), QStringLiteral("SICREDI")),
+            Por(X(95, 8, "data de gravação"), [](const Envio& e) -> Valor { return e.hoje.toString(QStringLiteral("yyyyMMdd")); }),
+            Vazio(103, 8),
+            Por(N(111, 7, "número da remessa"), [](const Envio& e) -> Valor { return e.numeroRemessa; }),
+            Vazio(118, 273),
+            Const(X(391, 4, "versão do sistema"), QStringLiteral("2.00")),
             Sequencia(),
         },
         true);
@@ -87,19 +81,19 @@ const Registro<Envio>& Detalhe()
     static const Registro<Envio> r(
         "detalhe tipo 1", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("1")),
-            De(X(2, 1, "tipo de cobrança"), [](const Envio& e) -> Valor { return e.registrada ? QStringLiteral("A") : QStringLiteral("C"); }),
-            De(X(3, 1, "tipo de carteira"), [](const Envio& e) -> Valor { return e.registrada ? QStringLiteral("A") : QString(); }),
-            De(X(4, 1, "tipo de impressão"),
-               [](const Envio& e) -> Valor { return e.titulo->TipoImpressao == tipCarne ? QStringLiteral("B") : QStringLiteral("A"); }),
-            Brancos(5, 12),
-            Fixo(X(17, 1, "tipo de moeda"), QStringLiteral("A")),
-            Fixo(X(18, 1, "tipo de desconto"), QStringLiteral("A")),
-            De(X(19, 1, "tipo de juros"), [](const Envio& e) -> Valor { return e.mora; }),
-            Brancos(20, 28),
-            De(N(48, 9, "nosso número"), [](const Envio& e) -> Valor { return e.nn; }),
-            De(X(57, 22, "emissão e parcelas"),
-               [](const Envio& e) -> Valor {
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("1")),
+            Por(X(2, 1, "tipo de cobrança"), [](const Envio& e) -> Valor { return e.registrada ? QStringLiteral("A") : QStringLiteral("C"); }),
+            Por(X(3, 1, "tipo de carteira"), [](const Envio& e) -> Valor { return e.registrada ? QStringLiteral("A") : QString(); }),
+            Por(X(4, 1, "tipo de impressão"),
+                [](const Envio& e) -> Valor { return e.titulo->TipoImpressao == tipCarne ? QStringLiteral("B") : QStringLiteral("A"); }),
+            Vazio(5, 12),
+            Const(X(17, 1, "tipo de moeda"), QStringLiteral("A")),
+            Const(X(18, 1, "tipo de desconto"), QStringLiteral("A")),
+            Por(X(19, 1, "tipo de juros"), [](const Envio& e) -> Valor { return e.mora; }),
+            Vazio(20, 28),
+            Por(N(48, 9, "nosso número"), [](const Envio& e) -> Valor { return e.nn; }),
+            Por(X(57, 22, "emissão e parcelas"),
+                [](const Envio& e) -> Valor {
                    const QString imprime = e.emissor == QLatin1String("A") ? QStringLiteral("S") : QStringLiteral("N");
                    if (e.registrada)
                        return Pedacos({{X(57, 6), QString()},
@@ -117,49 +111,49 @@ const Registro<Envio>& Detalhe()
                                    {X(73, 2), QString()},
                                    {X(75, 2), e.parcela},
                                    {X(77, 2), e.totalParcelas}});
-               }),
-            Brancos(79, 4),
-            De(V(83, 10, "desconto por dia de antecipação"),
-               [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDescontoAntDia); }),
-            De(V(93, 4, "percentual de multa"), [](const Envio& e) -> Valor { return Reais(e.titulo->PercentualMulta); }),
-            Brancos(97, 12),
-            De(N(109, 2, "instrução"), [](const Envio& e) -> Valor { return e.ocorrencia; }),
-            De(X(111, 10, "seu número"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
-            De(D6(121, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
-            De(V(127, 13, "valor do título"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
-            Brancos(140, 9),
-            De(X(149, 1, "espécie do documento"), [](const Envio& e) -> Valor { return e.especie; }),
-            De(X(150, 1, "aceite"), [](const Envio& e) -> Valor { return e.registrada ? e.aceite : QString(); }),
-            De(D6(151, "data de emissão"), [](const Envio& e) -> Valor { return e.titulo->DataDocumento; }),
-            De(X(157, 4, "instrução de protesto"), [](const Envio& e) -> Valor { return e.registrada ? e.protesto : QString(); }),
-            De(V(161, 13, "juros por dia"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorMoraJuros); }),
-            De(D6(174, "data limite do desconto"),
-               [](const Envio& e) -> Valor {
+                }),
+            Vazio(79, 4),
+            Por(V(83, 10, "desconto por dia de antecipação"),
+                [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDescontoAntDia); }),
+            Por(V(93, 4, "percentual de multa"), [](const Envio& e) -> Valor { return Reais(e.titulo->PercentualMulta); }),
+            Vazio(97, 12),
+            Por(N(109, 2, "instrução"), [](const Envio& e) -> Valor { return e.ocorrencia; }),
+            Por(X(111, 10, "seu número"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
+            Por(D6(121, "vencimento"), [](const Envio& e) -> Valor { return e.titulo->Vencimento(); }),
+            Por(V(127, 13, "valor do título"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDocumento); }),
+            Vazio(140, 9),
+            Por(X(149, 1, "espécie do documento"), [](const Envio& e) -> Valor { return e.especie; }),
+            Por(X(150, 1, "aceite"), [](const Envio& e) -> Valor { return e.registrada ? e.aceite : QString(); }),
+            Por(D6(151, "data de emissão"), [](const Envio& e) -> Valor { return e.titulo->DataDocumento; }),
+            Por(X(157, 4, "instrução de protesto"), [](const Envio& e) -> Valor { return e.registrada ? e.protesto : QString(); }),
+            Por(V(161, 13, "juros por dia"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorMoraJuros); }),
+            Por(D6(174, "data limite do desconto"),
+                [](const Envio& e) -> Valor {
                    const QDate d = e.titulo->DataDesconto;
                    return d.isValid() && d >= QDate(2000, 1, 1) ? d : QDate();
-               }),
-            De(V(180, 13, "valor do desconto"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDesconto); }),
-            Zeros(193, 13),
-            De(V(206, 13, "valor do abatimento"),
-               [](const Envio& e) -> Valor { return Reais(e.registrada ? e.titulo->ValorAbatimento : 0.0); }),
-            De(X(219, 1, "tipo de pessoa do sacado"), [](const Envio& e) -> Valor { return e.tipoPessoa; }),
-            De(X(220, 1, "zero"), [](const Envio& e) -> Valor { return e.registrada ? QStringLiteral("0") : QString(); }),
-            De(N(221, 14, "CNPJ/CPF do sacado"), [](const Envio& e) -> Valor { return Digitos(e.sacado().CNPJCPF); }),
-            De(X(235, 40, "nome do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().NomeSacado); }),
-            De(X(275, 40, "endereço do sacado"),
-               [](const Envio& e) -> Valor {
+                }),
+            Por(V(180, 13, "valor do desconto"), [](const Envio& e) -> Valor { return Reais(e.titulo->ValorDesconto); }),
+            Zerado(193, 13),
+            Por(V(206, 13, "valor do abatimento"),
+                [](const Envio& e) -> Valor { return Reais(e.registrada ? e.titulo->ValorAbatimento : 0.0); }),
+            Por(X(219, 1, "tipo de pessoa do sacado"), [](const Envio& e) -> Valor { return e.tipoPessoa; }),
+            Por(X(220, 1, "zero"), [](const Envio& e) -> Valor { return e.registrada ? QStringLiteral("0") : QString(); }),
+            Por(N(221, 14, "CNPJ/CPF do sacado"), [](const Envio& e) -> Valor { return Digitos(e.sacado().CNPJCPF); }),
+            Por(X(235, 40, "nome do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().NomeSacado); }),
+            Por(X(275, 40, "endereço do sacado"),
+                [](const Envio& e) -> Valor {
                    const TVorqSacado& s = e.sacado();
                    QString endereco = s.Logradouro + QLatin1Char(',') + s.Numero + QLatin1Char(',') + s.Bairro;
                    if (e.registrada)
                        endereco += QLatin1Char(',') + s.Cidade + QLatin1Char(',') + s.UF;
                    return Simples(endereco);
-               }),
-            Zeros(315, 5),
-            Zeros(320, 6),
-            Brancos(326, 1),
-            De(X(327, 8, "CEP do sacado"), [](const Envio& e) -> Valor { return Digitos(e.sacado().CEP); }),
-            De(X(335, 60, "sacador avalista ou praça"),
-               [](const Envio& e) -> Valor {
+                }),
+            Zerado(315, 5),
+            Zerado(320, 6),
+            Vazio(326, 1),
+            Por(X(327, 8, "CEP do sacado"), [](const Envio& e) -> Valor { return Digitos(e.sacado().CEP); }),
+            Por(X(335, 60, "sacador avalista ou praça"),
+                [](const Envio& e) -> Valor {
                    const TVorqSacado& s = e.sacado();
                    if (e.registrada) {
                        // A document is written as its digits, zero-filled on the left.
@@ -172,7 +166,7 @@ const Registro<Envio>& Detalhe()
                                    {X(360, 2), s.UF},
                                    {N(362, 5), QString()},
                                    {X(367, 28), QString()}});
-               }),
+                }),
             Sequencia(),
         },
         true);
@@ -190,24 +184,24 @@ const Registro<Envio>& Mensagem()
     static const Registro<Envio> r(
         "mensagem tipo 5", 400,
         {
-            Fixo(X(1, 2, "tipo de registro"), QStringLiteral("5E")),
-            De(Z(3, 5, "código do cedente"), [](const Envio& e) -> Valor { return e.cedente().CodigoCedente; }),
-            De(X(8, 10, "identificação do título"),
-               [](const Envio& e) -> Valor { return e.registrada ? e.titulo->NumeroDocumento : Esquerda0(e.nn, 10); }),
-            Brancos(18, 1),
-            De(X(19, 1, "tipo de cobrança"),
-               [](const Envio& e) -> Valor {
+            Const(X(1, 2, "tipo de registro"), QStringLiteral("5E")),
+            Por(Z(3, 5, "código do cedente"), [](const Envio& e) -> Valor { return e.cedente().CodigoCedente; }),
+            Por(X(8, 10, "identificação do título"),
+                [](const Envio& e) -> Valor { return e.registrada ? e.titulo->NumeroDocumento : Esquerda0(e.nn, 10); }),
+            Vazio(18, 1),
+            Por(X(19, 1, "tipo de cobrança"),
+                [](const Envio& e) -> Valor {
                    return e.segundoBloco || e.registrada ? QStringLiteral("A") : QStringLiteral("C");
-               }),
-            De(X(20, 2, "número da linha 1"), [](const Envio& e) -> Valor { return Rotulo(e, 0); }),
-            De(X(22, 80, "linha 1"), [](const Envio& e) -> Valor { return LinhaMensagem(e, 0); }),
-            De(X(102, 2, "número da linha 2"), [](const Envio& e) -> Valor { return Rotulo(e, 1); }),
-            De(X(104, 80, "linha 2"), [](const Envio& e) -> Valor { return LinhaMensagem(e, 1); }),
-            De(X(184, 2, "número da linha 3"), [](const Envio& e) -> Valor { return Rotulo(e, 2); }),
-            De(X(186, 80, "linha 3"), [](const Envio& e) -> Valor { return LinhaMensagem(e, 2); }),
-            De(X(266, 2, "número da linha 4"), [](const Envio& e) -> Valor { return Rotulo(e, 3); }),
-            De(X(268, 80, "linha 4"), [](const Envio& e) -> Valor { return LinhaMensagem(e, 3); }),
-            Brancos(348, 47),
+                }),
+            Por(X(20, 2, "número da linha 1"), [](const Envio& e) -> Valor { return Rotulo(e, 0); }),
+            Por(X(22, 80, "linha 1"), [](const Envio& e) -> Valor { return LinhaMensagem(e, 0); }),
+            Por(X(102, 2, "número da linha 2"), [](const Envio& e) -> Valor { return Rotulo(e, 1); }),
+            Por(X(104, 80, "linha 2"), [](const Envio& e) -> Valor { return LinhaMensagem(e, 1); }),
+            Por(X(184, 2, "número da linha 3"), [](const Envio& e) -> Valor { return Rotulo(e, 2); }),
+            Por(X(186, 80, "linha 3"), [](const Envio& e) -> Valor { return LinhaMensagem(e, 2); }),
+            Por(X(266, 2, "número da linha 4"), [](const Envio& e) -> Valor { return Rotulo(e, 3); }),
+            Por(X(268, 80, "linha 4"), [](const Envio& e) -> Valor { return LinhaMensagem(e, 3); }),
+            Vazio(348, 47),
             Sequencia(),
         },
         true);
@@ -219,23 +213,23 @@ const Registro<Envio>& Avalista()
     static const Registro<Envio> r(
         "sacador avalista tipo 6", 400,
         {
-            Fixo(X(1, 1, "tipo de registro"), QStringLiteral("6")),
-            De(Formato{"nosso número", 2, 15, Tipo::X, Lado::Esquerda, QLatin1Char(' ')},
-               [](const Envio& e) -> Valor { return e.nn; }),
-            De(X(17, 10, "seu número"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
-            Zeros(27, 5),
-            De(N(32, 14, "CNPJ/CPF do sacador avalista"), [](const Envio& e) -> Valor { return Digitos(e.avalista().CNPJCPF); }),
-            De(X(46, 41, "nome do sacador avalista"), [](const Envio& e) -> Valor { return Simples(e.avalista().NomeAvalista); }),
-            De(X(87, 45, "endereço do sacador avalista"),
-               [](const Envio& e) -> Valor {
+            Const(X(1, 1, "tipo de registro"), QStringLiteral("6")),
+            Por(Formato{"nosso número", 2, 15, Tipo::X, Lado::Esquerda, QLatin1Char(' ')},
+                [](const Envio& e) -> Valor { return e.nn; }),
+            Por(X(17, 10, "seu número"), [](const Envio& e) -> Valor { return e.titulo->NumeroDocumento; }),
+            Zerado(27, 5),
+            Por(N(32, 14, "CNPJ/CPF do sacador avalista"), [](const Envio& e) -> Valor { return Digitos(e.avalista().CNPJCPF); }),
+            Por(X(46, 41, "nome do sacador avalista"), [](const Envio& e) -> Valor { return Simples(e.avalista().NomeAvalista); }),
+            Por(X(87, 45, "endereço do sacador avalista"),
+                [](const Envio& e) -> Valor {
                    const TVorqSacadoAvalista& a = e.avalista();
                    return Simples(a.Logradouro + QLatin1Char(',') + a.Numero + QLatin1Char(',') + a.Bairro +
                                   QLatin1Char(',') + a.Complemento);
-               }),
-            De(X(132, 20, "cidade do sacador avalista"), [](const Envio& e) -> Valor { return Simples(e.avalista().Cidade); }),
-            De(X(152, 8, "CEP do sacador avalista"), [](const Envio& e) -> Valor { return Digitos(e.avalista().CEP); }),
-            De(X(160, 2, "UF do sacador avalista"), [](const Envio& e) -> Valor { return e.avalista().UF; }),
-            Brancos(162, 233),
+                }),
+            Por(X(132, 20, "cidade do sacador avalista"), [](const Envio& e) -> Valor { return Simples(e.avalista().Cidade); }),
+            Por(X(152, 8, "CEP do sacador avalista"), [](const Envio& e) -> Valor { return Digitos(e.avalista().CEP); }),
+            Por(X(160, 2, "UF do sacador avalista"), [](const Envio& e) -> Valor { return e.avalista().UF; }),
+            Vazio(162, 233),
             Sequencia(),
         },
         true);
@@ -247,9 +241,9 @@ const Registro<Envio>& Trailer()
     static const Registro<Envio> r(
         "trailer de remessa", 400,
         {
-            Fixo(X(1, 5, "identificação"), QStringLiteral("91748")),
-            De(Z(6, 5, "código do cedente"), [](const Envio& e) -> Valor { return e.cedente().CodigoCedente; }),
-            Brancos(11, 384),
+            Const(X(1, 5, "identificação"), QStringLiteral("91748")),
+            Por(Z(6, 5, "código do cedente"), [](const Envio& e) -> Valor { return e.cedente().CodigoCedente; }),
+            Vazio(11, 384),
             Sequencia(),
         },
         true);
@@ -293,12 +287,6 @@ struct Lido {
     double valor = 0, despesaCobranca = 0, outrasDespesas = 0, abatimento = 0, desconto = 0, recebido = 0,
            mora = 0, outrosCreditos = 0;
 };
-using CampoL = CampoLido<Lido>;
-template <class F>
-CampoL Para(Formato f, F destino)
-{
-    return CampoL{f, std::function<void(Lido&, const Valor&)>(destino)};
-}
 
 // An amount field: blank counts as zero; anything else must be digits (checked by the engine).
 Formato Quantia(int posicao, const char* nome) { return X(posicao, 13, nome); }
@@ -483,7 +471,7 @@ void TVorqBancoSicredi::GerarRegistroTrailler400(QStringList& ARemessa)
 void TVorqBancoSicredi::LerRetorno400(const QStringList& ARetorno)
 {
     TVorqBoleto& b = Boleto();
-    TamanhoNossoNumeroRestaurado restaurar(FTamanhoMaximoNossoNum);
+    TamanhoNossoNumeroRestaurado restaurar(*this);
     const QString header = ARetorno.value(0);
     if (ComoNumero(LerTexto(header, 1, 77, 3, "número do banco")) != FNumero)
         throw EVorqBoleto(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + FNome);

@@ -31,17 +31,4 @@ void ChecarDiasProtesto(const TVorqTitulo& titulo, qint64 dias, const QString& b
 // A reason code the bank's table refuses, reported with its line, order and positions.
 [[noreturn]] void ErroMotivo(int linha, int ordem, int posicao, const QString& mensagem);
 
-// Puts a size back however a read ends (a reader that widens the nosso número for its file).
-class TamanhoNossoNumeroRestaurado {
-public:
-    explicit TamanhoNossoNumeroRestaurado(int& tamanho) : tamanho_(tamanho), original_(tamanho) {}
-    ~TamanhoNossoNumeroRestaurado() { tamanho_ = original_; }
-    TamanhoNossoNumeroRestaurado(const TamanhoNossoNumeroRestaurado&) = delete;
-    TamanhoNossoNumeroRestaurado& operator=(const TamanhoNossoNumeroRestaurado&) = delete;
-
-private:
-    int& tamanho_;
-    int original_;
-};
-
 } // namespace vorq::sicredi

@@ -1,0 +1,188 @@
+#pragma once
+// The small helpers every bank layout uses around the record engine: field builders that take
+// their context from the record they are declared in, amounts between the title's doubles and
+// the engine's money, and a few formats the manuals share. A layout brings them in with
+// `using namespace zel::cnab::campos;` (kept out of zel::cnab so that argument-dependent lookup
+// never mixes them with a layout's own builders of the same name).
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+#include "bank_slips/cnab/registro_cnab.h"
+#include "bank_slips/vorq_boleto.h"
+#include "platform/text/moeda.h"
+#include "platform/text/texto.h"
+
+namespace zel::cnab::campos {
+
+// A field written from its source; it becomes a Campo<Ctx> of the record it is declared in.
+template <class F>
+struct CampoPor {
+    Formato formato;
+    F fonte;
+    template <class Ctx>
+    operator Campo<Ctx>() const
+    {
+        return Campo<Ctx>{formato, std::function<Valor(const Ctx&)>(fonte), QString()};
+    }
+};
+
+// A constant field, for any record.
+struct CampoConst {
+    Formato formato;
+    Valor valor;
+    template <class Ctx>
+    operator Campo<Ctx>() const
+    {
+        return Campo<Ctx>{formato, {}, valor};
+    }
+};
+
+template <class F>
+CampoPor<F> Por(Formato f, F fonte)
+{
+    return CampoPor<F>{f, std::move(fonte)};
+}
+inline CampoConst Const(Formato f, Valor v) { return CampoConst{f, std::move(v)}; }
+inline CampoConst Vazio(int posicao, int tamanho) { return Const(X(posicao, tamanho, "brancos"), QString()); }
+inline CampoConst Zerado(int posicao, int tamanho) { return Const(N(posicao, tamanho, "zeros"), QString()); }
+
+// A field read into its destination; it becomes a CampoLido<Ctx> of the record it is declared in.
+template <class F>
+struct CampoPara {
+    Formato formato;
+    F destino;
+    template <class Ctx>
+    operator CampoLido<Ctx>() const
+    {
+        return CampoLido<Ctx>{formato, std::function<void(Ctx&, const Valor&)>(destino)};
+    }
+};
+
+// A field read and checked, used by the reader itself rather than stored.
+struct CampoSoLido {
+    Formato formato;
+    template <class Ctx>
+    operator CampoLido<Ctx>() const
+    {
+        return CampoLido<Ctx>{formato, {}};
+    }
+};
+
+template <class F>
+CampoPara<F> Para(Formato f, F destino)
+{
+    return CampoPara<F>{f, std::move(destino)};
+}
+inline CampoSoLido Lido(Formato f) { return CampoSoLido{f}; }
+
+// An amount field read, as the title keeps it.
+inline double EmReais(const Valor& v) { return zel::cnab::Quantia(v).ParaDouble(); }
+
+// An amount of the title as the engine takes it; an amount no field can hold is refused.
+inline zel::texto::Moeda Reais(double valor)
+{
+    const auto m = zel::texto::Moeda::TentarDeDouble(valor);
+    if (!m)
+        throw vorq::EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
+    return *m;
+}
+
+// The same for layouts whose amounts are never negative.
+inline zel::texto::Moeda ReaisNaoNegativos(double valor)
+{
+    const auto m = zel::texto::Moeda::TentarDeDouble(valor);
+    if (!m || valor < 0)
+        throw vorq::EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
+    return *m;
+}
+
+// A text field filled with blanks on the left.
+inline Formato XEsquerda(int posicao, int tamanho, const char* nome)
+{
+    Formato f = X(posicao, tamanho, nome);
+    f.lado = Lado::Esquerda;
+    return f;
+}
+
+// A text field filled with zeros on the right.
+inline Formato ZerosDireita(int posicao, int tamanho, const char* nome)
+{
+    Formato f = Z(posicao, tamanho, nome);
+    f.lado = Lado::Direita;
+    return f;
+}
+
+// A date that is set (the zero date of the old systems, 1899-12-30, counts as none).
+inline bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
+
+// A bank number as the files write it.
+inline QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+// Only the digits of a text.
+inline QString Digitos(const QString& t) { return zel::texto::SomenteDigitos(t); }
+
+// A text made of digits only (and not empty).
+inline bool SoDigitos(const QString& t)
+{
+    for (QChar c : t)
+        if (!zel::texto::EhDigito(c))
+            return false;
+    return !t.isEmpty();
+}
+
+// Zero-filled on the left; a longer text keeps its first characters.
+inline QString ZerosEsquerda(const QString& t, int tamanho)
+{
+    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
+}
+
+// A text read as a whole number, or the given value when it is not one.
+inline qint64 NumeroOu(const QString& t, qint64 outro = 0)
+{
+    bool ok = false;
+    const qint64 n = t.trimmed().toLongLong(&ok);
+    return ok ? n : outro;
+}
+
+// A code read as a number that fits an int, or the given value when it is not one.
+inline int CodigoOu(const QString& t, int outro = 0)
+{
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return ok ? n : outro;
+}
+
+// The FEBRABAN CNAB 240 file trailer, as the banks that keep it declare it: the bank (1-3),
+// batch "9999", record "9", one batch and the file's record count (24-29); positions 30-35 blank,
+// or zero-filled where the bank counts accounts there.
+template <class Ctx, class F>
+Registro<Ctx> TrailerArquivoPadrao240(Campo<Ctx> banco, F registros, bool contasZeradas)
+{
+    if (contasZeradas)
+        return Registro<Ctx>("trailer de arquivo", 240,
+                             {banco, Const(N(4, 4, "lote"), QStringLiteral("9999")), Const(N(8, 1, "tipo de registro"), QStringLiteral("9")),
+                              Vazio(9, 9), Const(N(18, 6, "quantidade de lotes"), QStringLiteral("000001")),
+                              Por(N(24, 6, "quantidade de registros"), std::move(registros)), Zerado(30, 6), Vazio(36, 205)});
+    return Registro<Ctx>("trailer de arquivo", 240,
+                         {banco, Const(N(4, 4, "lote"), QStringLiteral("9999")), Const(N(8, 1, "tipo de registro"), QStringLiteral("9")),
+                          Vazio(9, 9), Const(N(18, 6, "quantidade de lotes"), QStringLiteral("000001")),
+                          Por(N(24, 6, "quantidade de registros"), std::move(registros)), Vazio(30, 211)});
+}
+
+// The line number of a CNAB 400 record (395-400), from the context's `sequencia`.
+inline auto Sequencial400()
+{
+    return Por(N(395, 6, "número sequencial"), [](const auto& c) -> Valor { return c.sequencia; });
+}
+
+// The plain CNAB 400 trailer: "9", blanks and the line number the layout counts.
+template <class Ctx>
+Registro<Ctx> TrailerPadrao400(Campo<Ctx> sequencial)
+{
+    return Registro<Ctx>("trailer de remessa", 400, {Const(N(1, 1, "tipo de registro"), QStringLiteral("9")), Vazio(2, 393), sequencial});
+}
+
+} // namespace zel::cnab::campos
