@@ -12,6 +12,8 @@ PKGS=(
   poppler-utils zbar-tools unzip
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth
+  # Reports ask for Arial: Liberation Sans has its metrics, so pages break where they were laid out.
+  fonts-liberation2
   locales-all
 )
 missing=()

@@ -184,9 +184,21 @@ TEST(DanfeImpressao, RetratoEmPdfComChaveLidaDoCodigoDeBarras)
 
 TEST(DanfeImpressao, PaisagemEmPdf)
 {
-    Impressao p(notaCom({{QStringLiteral("<tpNF>1</tpNF>"), QStringLiteral("<tpNF>0</tpNF>")}}), QStringLiteral("2"));
+    // Twenty short items before the last one (M-300), so that the item area of the first page is
+    // full whatever the font's metrics: M-300 goes on to the second page.
+    QString nota = QString::fromUtf8(notaCom({{QStringLiteral("<tpNF>1</tpNF>"), QStringLiteral("<tpNF>0</tpNF>")}}));
+    const int ultimo = int(nota.lastIndexOf(QLatin1String("<det ")));
+    QString extras;
+    for (int i = 1; i <= 20; ++i)
+        extras += QStringLiteral("<det nItem=\"%1\"><prod><cProd>X%1</cProd><xProd>Item extra %1</xProd><NCM>73181500</NCM>"
+                                 "<CFOP>1102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>1.0000</vUnCom>"
+                                 "<vProd>1.00</vProd></prod><imposto><ICMS><ICMS00><orig>0</orig><CST>00</CST>"
+                                 "<modBC>3</modBC><vBC>1.00</vBC><pICMS>18.00</pICMS><vICMS>0.18</vICMS></ICMS00>"
+                                 "</ICMS></imposto></det>\n")
+                      .arg(100 + i);
+    nota.insert(ultimo, extras);
+    Impressao p(nota.toUtf8(), QStringLiteral("2"));
     ASSERT_TRUE(p.roda());
-    // the first page holds three of the four items above its footers; the fourth goes on
     const QStringList pgs = p.paginas();
     ASSERT_EQ(pgs.size(), 2);
     EXPECT_TRUE(pgs[1].contains(QStringLiteral("Folha(s): 2/2")));
