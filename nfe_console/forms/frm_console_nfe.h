@@ -20,6 +20,9 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class QButtonGroup;
+namespace zel::db {
+class DataSet;
+}
 class QGroupBox;
 
 enum TTipoIntegracaoNF { tiEnvio, tiInutilizacao, tiImportacao };
@@ -125,12 +128,24 @@ public:
     // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
     static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
 
+    // Events of the note: cancellation, correction letter, EPEC and the event file's print.
+    QPushButton *btnCancelar, *btnCancNF, *btnCancelarChave, *btnCartadeCorrecao, *btnEPEC, *btnImprimirEvento;
+    void btnCancelarClick();
+    void btnCancNFClick();
+    void btnCancelarChaveClick();
+    void btnCartadeCorrecaoClick();
+    void btnEPECClick();
+    void btnImprimirEventoClick();
+    // The letter picker over the note's open letters; true when one was chosen. Replaceable in tests.
+    static std::function<bool(QWidget*, zel::db::DataSet&)>& EscolherCartaCorrecao();
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void FormCreate();
     void CriarOperacoesEnvio();
+    void CriarOperacoesEventos();
     TConfiguracaoConsole DaTela() const;
     void ParaTela(const TConfiguracaoConsole& c);
     void MostrarSenha(QLineEdit* e, const QString& senha);
