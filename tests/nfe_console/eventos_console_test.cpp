@@ -1,0 +1,324 @@
+// The console's events against the local stand-in of the tax authority and the note tables:
+// cancellation from the note's XML and by key (with its 25-hour limit), the correction letter and
+// the EPEC declaration.
+#include "envio_fixture.h"
+
+#include "nfe_console/eventos_nfe.h"
+#include "nfe_console/forms/frm_console_nfe_selecao.h"
+#include "platform/db/dataset.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+const QString kAvisoCancelamento =
+    QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para transmitir o cancelamento.");
+const QString kAvisoCarta =
+    QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para transmitir a carta de correção.");
+const QString kForaDoPrazo = QStringLiteral("Cancelamento fora do prazo. Deseja cadastrar um cancelamento extemporâneo?");
+const QString kRegistrado = QStringLiteral("Evento registrado e vinculado a NF-e");
+
+} // namespace
+
+class EventosConsoleTest : public EnvioConsoleTest {
+protected:
+    void SetUp() override
+    {
+        EnvioConsoleTest::SetUp();
+        for (const char* s : {"envEvento", "eventoEPEC", "envCCe", "envEventoCancNFe"})
+            gravar(dir->file(QStringLiteral("schemas/%1_v1.00.xsd").arg(QLatin1String(s))), esquema("envEvento").toUtf8());
+        escolher0 = TfrmIntegracaoNFe::EscolherArquivo();
+        perguntar0 = TfrmIntegracaoNFe::PerguntarTexto();
+        selecao0 = TfrmIntegracaoNFe::EscolherTipoSelecao();
+        carta0 = TfrmIntegracaoNFe::EscolherCartaCorrecao();
+        TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
+            escolhas << e.titulo;
+            return arquivoEscolhido;
+        };
+        // The input boxes answer in turn; an empty script cancels.
+        TfrmIntegracaoNFe::PerguntarTexto() = [this](QWidget*, const QString& t, const QString& p, QString& v) {
+            perguntas << t + QLatin1Char('/') + p + QLatin1Char('/') + v;
+            if (respostas.isEmpty())
+                return false;
+            const QString r = respostas.takeFirst();
+            if (r != QLatin1String("="))
+                v = r;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        TfrmIntegracaoNFe::EscolherArquivo() = escolher0;
+        TfrmIntegracaoNFe::PerguntarTexto() = perguntar0;
+        TfrmIntegracaoNFe::EscolherTipoSelecao() = selecao0;
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = carta0;
+        EnvioConsoleTest::TearDown();
+    }
+
+    // Note 1 authorised: signed, its key and protocol stored and shown, issued Horas ago.
+    void notaFechada(qint64 segundosDesdeEmissao = 3600, const QString& arquivo = QString())
+    {
+        vorq::NotaFiscal& n = notaAssinada();
+        chave = n.NumID();
+        digest = n.NFe().signature.DigestValue;
+        if (!arquivo.isEmpty())
+            gravar(arquivo, n.XMLAssinado());
+        DMFiscal().VorqNFe.NotasFiscais().Clear();
+        const QDateTime emissao = QDateTime::currentDateTime().addSecs(-segundosDesdeEmissao);
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F', NFE_CHAVE = :C, NFE_FATURAMENTO_PROTOCOLO = '135240000000777', "
+             "NFE_DEMI = :D, NFE_HEMI = :H WHERE NFE_ID = 1",
+             {{"C", chave}, {"D", emissao.date()}, {"H", emissao}});
+        form->edtChave->setText(chave);
+        // The note list's row the console was opened from.
+        zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNotaFiscal;
+        lista.close();
+        lista.open();
+    }
+    // The note's XML where the console expects it.
+    QString arquivoNaPasta()
+    {
+        const QString arquivo = form->CaminhoArquivoNFe();
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        return arquivo;
+    }
+    void eventoResponde(int tpEvento, int cStat, const QString& motivo, const QString& nProt, int seq = 1,
+                        const QString& servico = QStringLiteral("RecepcaoEvento"))
+    {
+        stub->roteiroFixo(servico, {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                                          {zeltest::RetEvento(chave, tpEvento, seq, cStat, motivo, nProt)})});
+    }
+    QList<zeltest::SefazStub::Recebido> eventos(const QString& servico = QStringLiteral("RecepcaoEvento")) const
+    {
+        return stub->recebidos(servico);
+    }
+    static bool tem(const zeltest::SefazStub::Recebido& r, const QString& trecho)
+    {
+        return r.dados.contains(trecho.toUtf8());
+    }
+
+    std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolher0;
+    std::function<bool(QWidget*, const QString&, const QString&, QString&)> perguntar0;
+    std::function<int(QWidget*)> selecao0;
+    std::function<bool(QWidget*, zel::db::DataSet&)> carta0;
+    QStringList escolhas, perguntas, respostas;
+    QString arquivoEscolhido, chave, digest;
+};
+
+TEST_F(EventosConsoleTest, WholeHoursSinceEmission)
+{
+    const QDateTime e(QDate(2024, 3, 15), QTime(9, 30));
+    EXPECT_EQ(EventosNFe::HorasEntre(e, e.addSecs(24 * 3600 + 50 * 60)), 24);
+    EXPECT_EQ(EventosNFe::HorasEntre(e, e.addSecs(25 * 3600)), 25);
+    EXPECT_EQ(EventosNFe::HorasEntre(e, e.addSecs(-25 * 3600 - 1)), 25);
+}
+
+TEST_F(EventosConsoleTest, CancelByKeyWithinTheLimitSendsTheStoredProtocolAndMarksTheNoteCancelled)
+{
+    notaFechada(24 * 3600 + 50 * 60);
+    eventoResponde(110111, 135, kRegistrado, QStringLiteral("135240000001000"));
+    respostas = {QStringLiteral("=")};   // the proposed justification, unchanged
+    const int antes = lote();
+    form->btnCancelarChave->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+    EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/Justificativa do Cancelamento/"
+                                     "Justificativa do Cancelamento"});
+    const auto r = eventos();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].assinaturasValidas, 1);
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<idLote>%1</idLote>").arg(antes + 1)));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<chNFe>%1</chNFe>").arg(chave)));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<CNPJ>11222333000181</CNPJ>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<tpEvento>110111</tpEvento>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<nProt>135240000000777</nProt>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<xJust>Justificativa do Cancelamento</xJust>")));
+    EXPECT_EQ(lote(), antes + 1);
+    EXPECT_EQ(status(), "C");
+    EXPECT_EQ(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000001000");
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
+    EXPECT_TRUE(form->memoRespWS->toPlainText().contains("Envelope"));
+    fotografar("eventos_cancelamento_chave");
+}
+
+TEST_F(EventosConsoleTest, CancelByKeyPastTheLimitAsksForAnOutOfTimeCancellation)
+{
+    notaFechada(25 * 3600);
+    eventoResponde(110111, 135, kRegistrado, QStringLiteral("135240000001001"));
+
+    // No: nothing asked, taken or sent.
+    const int antes = lote();
+    dialogs.answer(zel::ui::BtnNo);
+    form->btnCancelarChave->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, kForaDoPrazo);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Cancelamento Extemporâneo");
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Question);
+    EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnYes | zel::ui::BtnNo);
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(lote(), antes);
+    EXPECT_TRUE(eventos().isEmpty());
+    EXPECT_EQ(status(), "F");
+
+    // Yes: the typed protocol is the one sent.
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnYes);
+    respostas = {QStringLiteral("135240000009999"), QStringLiteral("Cliente desistiu da compra")};
+    form->btnCancelarChave->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    EXPECT_EQ(perguntas, (QStringList{"WebServices Eventos: Cancelamento/Protocolo de Autorização/",
+                                      "WebServices Eventos: Cancelamento/Justificativa do Cancelamento/"
+                                      "Justificativa do Cancelamento"}));
+    const auto r = eventos();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<nProt>135240000009999</nProt>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<xJust>Cliente desistiu da compra</xJust>")));
+    EXPECT_EQ(status(), "C");
+}
+
+TEST_F(EventosConsoleTest, RejectedCancellationLeavesTheNoteAuthorisedAndShowsTheAnswer)
+{
+    notaFechada();
+    eventoResponde(110111, 501, QStringLiteral("Rejeição: Prazo de cancelamento superior ao previsto"), QString());
+    respostas = {QStringLiteral("=")};
+    form->btnCancelarChave->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(eventos().size(), 1);
+    EXPECT_EQ(status(), "F");
+    EXPECT_TRUE(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString().isEmpty());
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("Prazo de cancelamento superior"));
+}
+
+TEST_F(EventosConsoleTest, CancelFromAFileWithoutItsProtocolQueriesItFirst)
+{
+    notaFechada();
+    notaFechada(3600, arquivoNaPasta());
+    stub->roteiroFixo(QStringLiteral("NfeConsultaProtocolo"),
+                      {zeltest::RetConsSitNFe(100, QStringLiteral("Autorizado o uso da NF-e"), chave,
+                                              zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                               QStringLiteral("135240000000555"), digest))});
+    eventoResponde(110111, 135, kRegistrado, QStringLiteral("135240000001002"));
+    TfrmIntegracaoNFe::EscolherTipoSelecao() = [](QWidget*) { return int(TfrmTipoSelecaoNF::tsXML); };
+    respostas = {QStringLiteral("Nota emitida com valor errado")};
+    const int antes = lote();
+    form->btnCancelar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(escolhas.isEmpty());
+    EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/Justificativa/"});
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
+    const auto r = eventos();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<nProt>135240000000555</nProt>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<chNFe>%1</chNFe>").arg(chave)));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<CNPJ>11222333000181</CNPJ>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<xJust>Nota emitida com valor errado</xJust>")));
+    EXPECT_EQ(lote(), antes + 1);
+    EXPECT_EQ(status(), "C");
+    EXPECT_EQ(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000001002");
+
+    // A cancelled prompt still uses up its batch number and sends nothing.
+    exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = 1");
+    respostas.clear();
+    form->btnCancNF->click();
+    EXPECT_EQ(lote(), antes + 2);
+    EXPECT_EQ(eventos().size(), 1);
+}
+
+TEST_F(EventosConsoleTest, EventsNeedAnAuthorisedNote)
+{
+    notaFechada();
+    notaFechada(3600, arquivoNaPasta());
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return true; };
+    const struct {
+        QPushButton* botao;
+        QString aviso;
+    } casos[] = {{form->btnCancelarChave, kAvisoCancelamento},
+                 {form->btnCancNF, kAvisoCancelamento},
+                 {form->btnCartadeCorrecao, kAvisoCarta}};
+    for (const char* s : {"A", "C", "D"}) {
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = :S WHERE NFE_ID = 1", {{"S", s}});
+        for (const auto& c : casos) {
+            dialogs.clear();
+            const int antes = lote();
+            c.botao->click();
+            ASSERT_EQ(dialogs.shown().size(), 1u) << s << c.botao->text().toStdString();
+            EXPECT_EQ(dialogs.shown()[0].text, c.aviso);
+            EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+            EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnOk);
+            EXPECT_EQ(lote(), antes);
+            EXPECT_EQ(status(), s);
+        }
+    }
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+}
+
+TEST_F(EventosConsoleTest, CorrectionLetterRegisteredIsMarkedSentWithItsProtocol)
+{
+    notaFechada();
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(1, 1, 1, 'Texto enviado antes', 'E'), (2, 1, 2, 'Corrige o endereco do destinatario para Rua B', 'A'), "
+         "(3, 1, 3, 'Corrige o peso bruto para 12 kg', 'A')");
+    auto ret = [this](int seq, int cStat) {
+        return zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                     {zeltest::RetEvento(chave, 110110, seq, cStat, kRegistrado,
+                                                         QStringLiteral("13524000000200%1").arg(seq))});
+    };
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"), {ret(2, 136), ret(3, 135)});
+    int enviados = 0;
+    for (const int cStat : {136, 135}) {
+        SCOPED_TRACE(cStat);
+        const int seq = cStat == 136 ? 2 : 3;
+        QStringList vistas;
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [&vistas](QWidget*, zel::db::DataSet& abertas) {
+            vistas.clear();
+            for (abertas.first(); !abertas.eof(); abertas.next())
+                vistas << abertas.field(QStringLiteral("NCC_TEXTO")).asString();
+            abertas.first();
+            return true;
+        };
+        form->memoRespWS->setPlainText("antes");
+        form->btnCartadeCorrecao->click();
+        ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+        // Only open letters are offered.
+        EXPECT_FALSE(vistas.contains("Texto enviado antes"));
+        ASSERT_FALSE(vistas.isEmpty());
+        const auto r = eventos().mid(enviados++);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].assinaturasValidas, 1);
+        EXPECT_TRUE(tem(r[0], QStringLiteral("<tpEvento>110110</tpEvento>")));
+        EXPECT_TRUE(tem(r[0], QStringLiteral("<nSeqEvento>%1</nSeqEvento>").arg(seq)));
+        EXPECT_TRUE(tem(r[0], QStringLiteral("<CNPJ>11222333000181</CNPJ>")));
+        EXPECT_TRUE(tem(r[0], QStringLiteral("<xCorrecao>%1</xCorrecao>").arg(vistas.first())));
+        EXPECT_EQ(scalar("SELECT NCC_STATUS FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_SEQUENCIA = :S", {{"S", seq}}).toString(), "E");
+        EXPECT_EQ(scalar("SELECT NCC_PROTOCOLO FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_SEQUENCIA = :S", {{"S", seq}}).toString(),
+                  QStringLiteral("13524000000200%1").arg(seq));
+        EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
+        EXPECT_EQ(form->memoRespWS->toPlainText(), "antes");
+        EXPECT_EQ(status(), "F");
+    }
+}
+
+TEST_F(EventosConsoleTest, CorrectionLetterNotChosenOrRejectedChangesNothing)
+{
+    notaFechada();
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(2, 1, 1, 'Corrige o endereco do destinatario para Rua B', 'A')");
+    const int antes = lote();
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return false; };
+    form->btnCartadeCorrecao->click();
+    EXPECT_EQ(lote(), antes);
+    EXPECT_TRUE(eventos().isEmpty());
+
+    eventoResponde(110110, 594, QStringLiteral("Rejeição: O número de sequencia do evento informado é maior que o permitido"),
+                   QString());
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return true; };
+    form->btnCartadeCorrecao->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(eventos().size(), 1);
+    EXPECT_EQ(lote(), antes + 1);
+    EXPECT_EQ(scalar("SELECT NCC_STATUS FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_ID = 2").toString(), "A");
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("maior que o permitido"));
+}
