@@ -176,17 +176,6 @@ void EnviarCartaCorrecao(int Identificador, const QString& Chave,
         dm.AtualizarNFECartaCorrecao(carta, QStringLiteral("E"), r->nProt, true);
 }
 
-QString ChaveEPEC(int CodigoUF, const QDate& Emissao, const QString& CNPJ, const QString& Modelo,
-                  const QString& Serie, const QString& Numero)
-{
-    const QString base = QString::number(CodigoUF) + Emissao.toString(QStringLiteral("yyMM")) + CNPJ +
-                         Modelo.rightJustified(2, QLatin1Char('0')) + Serie.rightJustified(3, QLatin1Char('0')) +
-                         Numero.rightJustified(9, QLatin1Char('0')) + QLatin1Char('4') +
-                         Numero.rightJustified(8, QLatin1Char('0'));
-    const QString digitos = zel::texto::SomenteDigitos(base).trimmed();
-    return digitos + TUtil::Modulo11(digitos);
-}
-
 void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, TRespostaConsole& Resposta)
 {
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
@@ -225,11 +214,12 @@ void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, 
     const QString empUF = texto(*emp, "EMP_UF");
     const QString empCNPJ = zel::texto::SomenteDigitos(texto(*emp, "EMP_CNPJ"));
     const QDate demi = campo(*nota, "NFE_DEMI").asDate();
-    const QString chave = ChaveEPEC(dm.GetCodigoEstado(empUF), demi, empCNPJ, texto(*nota, "NFE_MOD"),
-                                    texto(*nota, "NFE_SERIE"), texto(*nota, "NFE_NNF"));
     const int lote = dm.GerarLote();
     notas.Assinar();
     notas.Validar();
+    // The declaration names the note's own key: its numeric code is the one stored with the note
+    // (drawn at random), so a key rebuilt with the note number in its place would name no note.
+    const QString chave = notas.Items(0).NumID();
 
     const QDateTime emissao = TUtil::RefazerDataTempo(demi, campo(*nota, "NFE_HEMI").asDateTime().time());
     TInfEvento& e = NovoEvento(lote);

@@ -36,12 +36,8 @@ void CancelarPelaChave(int Identificador, const QString& Chave, const Pergunta& 
 void EnviarCartaCorrecao(int Identificador, const QString& Chave,
                          const std::function<bool(zel::db::DataSet& Abertas)>& Escolher, TRespostaConsole& Resposta);
 
-// The EPEC key from the note's tables: state, year and month of emission, issuer CNPJ, model,
-// series, number, emission type 4, the number as numeric code and the check digit.
-QString ChaveEPEC(int CodigoUF, const QDate& Emissao, const QString& CNPJ, const QString& Modelo,
-                  const QString& Serie, const QString& Numero);
-
-// Declares note Identificador (emission type 4, open, no EPEC yet) to the national environment.
+// Declares note Identificador (emission type 4, open, no EPEC yet) to the national environment
+// under the key of the note as built and signed.
 // Registered (136): the protocol and its moment are stored in the note, then the DANFE is printed
 // with it. Otherwise the authority's reason is shown as an error.
 void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, TRespostaConsole& Resposta);

@@ -3,10 +3,12 @@
 // the EPEC declaration.
 #include "envio_fixture.h"
 
+#include "app/util_digitos.h"
 #include "nfe_console/eventos_nfe.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "platform/db/dataset.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -321,4 +323,131 @@ TEST_F(EventosConsoleTest, CorrectionLetterNotChosenOrRejectedChangesNothing)
     EXPECT_EQ(lote(), antes + 1);
     EXPECT_EQ(scalar("SELECT NCC_STATUS FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_ID = 2").toString(), "A");
     EXPECT_TRUE(form->MemoResp->toPlainText().contains("maior que o permitido"));
+}
+
+class EpecConsoleTest : public EventosConsoleTest {
+protected:
+    void SetUp() override
+    {
+        EventosConsoleTest::SetUp();
+        nota1("NFE_TPEMIS = 4, NFE_DHCONT = '2024-03-15', NFE_HCONT = '2024-03-15 09:20:00', "
+              "NFE_XJUST = 'Servico da SEFAZ fora do ar para autorizacao'");
+        // The note's own key, with the numeric code stored with it.
+        chave = QStringLiteral("35240311222333000181550010000001234") + QStringLiteral("48213577");
+        chave += TUtil::Modulo11(chave);
+        form->cbVersaoDF->setCurrentIndex(2);   // 3.10, the stand-in's layout
+    }
+    // The EPEC answer, whichever of the national event addresses the component uses.
+    void epecResponde(int cStat, const QString& motivo, const QString& nProt)
+    {
+        for (const char* s : {"RecepcaoEvento", "EventoEPEC"})
+            eventoResponde(110140, cStat, motivo, nProt, 1, QLatin1String(s));
+    }
+    QList<zeltest::SefazStub::Recebido> epecs() const
+    {
+        return eventos(QStringLiteral("RecepcaoEvento")) + eventos(QStringLiteral("EventoEPEC"));
+    }
+    static QString protocoloEPEC()
+    {
+        return scalar("SELECT NFE_EPEC_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString();
+    }
+};
+
+TEST_F(EpecConsoleTest, RegisteredDeclarationStoresItsProtocolAndPrintsTheDANFE)
+{
+    epecResponde(136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"), QStringLiteral("891240000000001"));
+    const int antes = lote();
+    form->btnEPEC->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+    const auto r = epecs();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].assinaturasValidas, 1);
+    for (const QString& t : {QStringLiteral("<idLote>%1</idLote>").arg(antes + 1), QStringLiteral("<cOrgao>91</cOrgao>"),
+                             QStringLiteral("<chNFe>%1</chNFe>").arg(chave), QStringLiteral("<CNPJ>11222333000181</CNPJ>"),
+                             QStringLiteral("<tpEvento>110140</tpEvento>"), QStringLiteral("<nSeqEvento>1</nSeqEvento>"),
+                             QStringLiteral("<descEvento>EPEC</descEvento>"), QStringLiteral("<cOrgaoAutor>35</cOrgaoAutor>"),
+                             QStringLiteral("<verAplic>2.0.0001</verAplic>"), QStringLiteral("<IE>110042490114</IE>"),
+                             QStringLiteral("<UF>SP</UF>"), QStringLiteral("<tpNF>1</tpNF>")})
+        EXPECT_TRUE(tem(r[0], t)) << t.toStdString() << "\n" << r[0].dados.toStdString();
+    EXPECT_EQ(protocoloEPEC(), "891240000000001");
+    EXPECT_FALSE(scalar("SELECT NFE_EPEC_EMISSAO FROM NOTA_FISCAL WHERE NFE_ID = 1").isNull());
+    EXPECT_EQ(status(), "A");
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
+    fotografar("eventos_epec");
+
+    // A second declaration for the same note is refused.
+    dialogs.clear();
+    form->btnEPEC->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "A Nota Fiscal já possui o envio de EPEC.");
+    EXPECT_EQ(epecs().size(), 1);
+}
+
+TEST_F(EpecConsoleTest, ProtocolIsStoredEvenWhenTheDANFECannotBePrinted)
+{
+    vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+    epecResponde(136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"), QStringLiteral("891240000000002"));
+    form->btnEPEC->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "Impressora não disponível neste programa.");
+    EXPECT_EQ(protocoloEPEC(), "891240000000002");
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
+}
+
+TEST_F(EpecConsoleTest, RecipientAbroadAndIssuerWithoutIE)
+{
+    nota1("NFE_PRT_ID = 12");
+    exec("UPDATE empresa SET inscricao_estadual = 'ISENTO' WHERE id = 1");
+    epecResponde(136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"), QStringLiteral("891240000000003"));
+    form->btnEPEC->click();
+    const auto r = epecs();
+    ASSERT_EQ(r.size(), 1) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<UF>EX</UF>"))) << r[0].dados.toStdString();
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<idEstrangeiro>AR998877</idEstrangeiro>")));
+    // The only IE left would be the recipient's, and one abroad has none.
+    EXPECT_FALSE(tem(r[0], QStringLiteral("<IE>")));
+}
+
+TEST_F(EpecConsoleTest, RejectionShowsTheReasonAndLeavesTheNote)
+{
+    epecResponde(467, QStringLiteral("Rejeição: Dados da NF-e divergentes do EPEC"), QString());
+    form->btnEPEC->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Error);
+    EXPECT_EQ(dialogs.lastText(), "EPEC não enviado. Motivo:\rRejeição: Dados da NF-e divergentes do EPEC");
+    EXPECT_TRUE(protocoloEPEC().isEmpty());
+    EXPECT_EQ(impressoes, 0);
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("divergentes do EPEC"));
+}
+
+TEST_F(EpecConsoleTest, ChecksStopBeforeAnythingIsBuiltOrSent)
+{
+    const struct {
+        const char* colunas;
+        const char* aviso;
+    } casos[] = {
+        {"NFE_TPNF = 2", "A Nota Fiscal deverá ser de \"Entrada\" ou \"Saída\" para enviar a EPEC."},
+        {"NFE_STATUS = 'F'", "A Nota Fiscal deverá estar com \"Status\" \"Aberta\" para enviar o EPEC."},
+        {"NFE_EPEC_PROTOCOLO = '891240000000009'", "A Nota Fiscal já possui o envio de EPEC."},
+        {"NFE_TPEMIS = 1", "A Nota Fiscal deverá selecionar \"Tipo de Emissão\" como \"4 - Contingência DPEC "
+                           "(Declaração Prévia da Emissão em Contingência)\"."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colunas);
+        exec("UPDATE NOTA_FISCAL SET NFE_TPNF = 1, NFE_STATUS = 'A', NFE_EPEC_PROTOCOLO = NULL, NFE_TPEMIS = 4 "
+             "WHERE NFE_ID = 1");
+        nota1(QLatin1String(c.colunas));
+        dialogs.clear();
+        const int antes = lote();
+        form->btnEPEC->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+        EXPECT_EQ(lote(), antes);
+    }
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+    EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
 }
