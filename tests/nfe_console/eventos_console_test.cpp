@@ -5,6 +5,7 @@
 
 #include "app/util_digitos.h"
 #include "nfe_console/eventos_nfe.h"
+#include "nfe_services/evento_nfe.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "platform/db/dataset.h"
 
@@ -450,4 +451,35 @@ TEST_F(EpecConsoleTest, ChecksStopBeforeAnythingIsBuiltOrSent)
     }
     EXPECT_TRUE(stub->recebidos().isEmpty());
     EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
+}
+
+TEST_F(EventosConsoleTest, EventPrintWithTheNoteFileInPlaceAsksOnlyForTheEvent)
+{
+    notaFechada();
+    notaFechada(3600, arquivoNaPasta());
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
+    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return true; };
+    form->btnCartadeCorrecao->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The registered letter is kept as an event file.
+    const QStringList arquivos = arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml"));
+    ASSERT_EQ(arquivos.size(), 1);
+    arquivoEscolhido = arquivos[0];
+
+    form->btnImprimirEvento->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento"});
+    EXPECT_EQ(impressoes, 1);
+    const vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
+    ASSERT_EQ(ev.Evento.Count(), 1);
+    EXPECT_EQ(ev.Evento.Items(0).InfEvento.chNFe, chave);
+
+    // Without an event chosen nothing is printed.
+    arquivoEscolhido.clear();
+    escolhas.clear();
+    form->btnImprimirEvento->click();
+    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento"});
+    EXPECT_EQ(impressoes, 1);
 }
