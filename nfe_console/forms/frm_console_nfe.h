@@ -129,13 +129,15 @@ public:
     static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
 
     // Events of the note: cancellation, correction letter, EPEC and the event file's print.
-    QPushButton *btnCancelar, *btnCancNF, *btnCancelarChave, *btnCartadeCorrecao, *btnEPEC, *btnImprimirEvento;
+    QPushButton *btnCancelar, *btnCancNF, *btnCancelarChave, *btnCartadeCorrecao, *btnEPEC, *btnImprimirEvento,
+        *btnEnviarEvento;
     void btnCancelarClick();
     void btnCancNFClick();
     void btnCancelarChaveClick();
     void btnCartadeCorrecaoClick();
     void btnEPECClick();
     void btnImprimirEventoClick();
+    void btnEnviarEventoClick();
     // The letter picker over the note's open letters; true when one was chosen. Replaceable in tests.
     static std::function<bool(QWidget*, zel::db::DataSet&)>& EscolherCartaCorrecao();
 

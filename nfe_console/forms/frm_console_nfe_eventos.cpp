@@ -64,7 +64,8 @@ void TfrmIntegracaoNFe::CriarOperacoesEventos()
     btnCancNF = botao(especificos, "btnCancNF", QStringLiteral("Cancelamento NFe com XML"));
     acrescentarBotoes(especificos, {btnCancNF});
     btnCancelarChave = botao(gerais, "btnCancelarChave", QStringLiteral("Cancelamento NFe pela Chave"));
-    acrescentarBotoes(gerais, {btnCancelarChave});
+    btnEnviarEvento = botao(gerais, "btnEnviarEvento", QStringLiteral("Enviar Evento Email"));
+    acrescentarBotoes(gerais, {btnCancelarChave, btnEnviarEvento});
 
     const std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()> acoes[] = {
         {btnCancelar, &TfrmIntegracaoNFe::btnCancelarClick},
@@ -72,7 +73,8 @@ void TfrmIntegracaoNFe::CriarOperacoesEventos()
         {btnCancelarChave, &TfrmIntegracaoNFe::btnCancelarChaveClick},
         {btnCartadeCorrecao, &TfrmIntegracaoNFe::btnCartadeCorrecaoClick},
         {btnEPEC, &TfrmIntegracaoNFe::btnEPECClick},
-        {btnImprimirEvento, &TfrmIntegracaoNFe::btnImprimirEventoClick}};
+        {btnImprimirEvento, &TfrmIntegracaoNFe::btnImprimirEventoClick},
+        {btnEnviarEvento, &TfrmIntegracaoNFe::btnEnviarEventoClick}};
     for (const auto& [b, acao] : acoes) {
         auto a = acao;
         connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
@@ -191,4 +193,28 @@ void TfrmIntegracaoNFe::btnImprimirEventoClick()
     ev.Evento.Clear();
     ev.LerXML(evento);
     DMFiscal().VorqNFe.ImprimirEvento();
+}
+
+void TfrmIntegracaoNFe::btnEnviarEventoClick()
+{
+    QString para;
+    if (!PerguntarTexto()(this, QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"), para))
+        return;
+    vorq::TVorqNFe& nfe = DMFiscal().VorqNFe;
+    const QString pasta = nfe.Configuracoes().Arquivos().PathSalvar();
+    // The note is optional: it only completes the event's print.
+    const QString nota =
+        EscolherArquivo()(this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+    if (!nota.isEmpty())
+        ConsultasNFe::CarregarArquivo(nota);
+    const QString evento =
+        EscolherArquivo()(this, {QStringLiteral("Selecione ao Evento"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+    if (evento.isEmpty())
+        return;
+    vorq::TEventoNFe& ev = nfe.EventoNFe();
+    ev.Evento.Clear();
+    ev.LerXML(evento);
+    const QStringList anexos{evento};
+    nfe.EnviarEmailEvento(para.trimmed(), QStringLiteral("Evento da NF-e"),
+                          {QStringLiteral("Segue em anexo o evento da NF-e.")}, nullptr, &anexos, nullptr);
 }

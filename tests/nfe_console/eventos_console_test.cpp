@@ -5,7 +5,9 @@
 
 #include "app/util_digitos.h"
 #include "nfe_console/eventos_nfe.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "nfe_services/evento_nfe.h"
+#include "support/tls_server.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "platform/db/dataset.h"
 
@@ -482,4 +484,51 @@ TEST_F(EventosConsoleTest, EventPrintWithTheNoteFileInPlaceAsksOnlyForTheEvent)
     form->btnImprimirEvento->click();
     EXPECT_EQ(escolhas, QStringList{"Selecione o Evento"});
     EXPECT_EQ(impressoes, 1);
+}
+
+TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
+{
+    notaFechada();
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
+    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return true; };
+    form->btnCartadeCorrecao->click();
+    const QStringList arquivos = arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml"));
+    ASSERT_EQ(arquivos.size(), 1) << dialogs.lastText().toStdString();
+
+    zeltest::SmtpSink sink(zeltest::certificadosTeste());
+    vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;
+    mail.Smtp.host = "127.0.0.1";
+    mail.Smtp.porta = sink.porta();
+    mail.Smtp.tlsImplicito = true;
+    mail.Smtp.caBundle = zeltest::gravarCA(dir->path());
+    mail.Smtp.usuario = "loja@exemplo.com.br";
+    mail.Smtp.senha = "s3nha-smtp";
+    mail.Smtp.remetente = "loja@exemplo.com.br";
+    if (auto* danfe = dynamic_cast<vorq::TVorqNFeDANFEClass*>(DMFiscal().VorqNFe.DANFE()))
+        danfe->SetPathPDF(dir->file("pdf"));
+
+    // Cancelling the address or the event sends nothing; the note is optional.
+    form->btnEnviarEvento->click();
+    EXPECT_EQ(perguntas, QStringList{"Enviar Email/Email de destino/"});
+    respostas = {QStringLiteral("cliente@exemplo.com.br")};
+    form->btnEnviarEvento->click();
+    EXPECT_EQ(escolhas, (QStringList{"Selecione a NFE", "Selecione ao Evento"}));
+    EXPECT_TRUE(sink.mensagens().isEmpty());
+
+    escolhas.clear();
+    respostas = {QStringLiteral("cliente@exemplo.com.br")};
+    // Both dialogs answer with the event file: as the note it loads nothing, as the event it is sent.
+    TfrmIntegracaoNFe::EscolherArquivo() = [&](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
+        escolhas << e.titulo;
+        return e.titulo == QLatin1String("Selecione ao Evento") ? arquivos[0] : QString();
+    };
+    form->btnEnviarEvento->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const auto m = sink.mensagens();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0].destinatarios, QList<QByteArray>{"<cliente@exemplo.com.br>"});
+    EXPECT_TRUE(m[0].dados.contains(QFileInfo(arquivos[0]).fileName().toUtf8()));
+    EXPECT_TRUE(m[0].dados.contains("-procEventoNFe.pdf"));
 }
