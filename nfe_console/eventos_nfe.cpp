@@ -2,7 +2,6 @@
 
 #include "app/util_conversores.h"
 #include "app/util_datas.h"
-#include "app/util_digitos.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/status_nf.h"

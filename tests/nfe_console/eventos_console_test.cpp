@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -257,6 +258,8 @@ TEST_F(EventosConsoleTest, EventsNeedAnAuthorisedNote)
     }
     EXPECT_TRUE(perguntas.isEmpty());
     EXPECT_TRUE(stub->recebidos().isEmpty());
+    form->pgcFuncionalidades->setCurrentWidget(form->tsAuxiliar);
+    fotografar("eventos_auxiliares");
 }
 
 TEST_F(EventosConsoleTest, CorrectionLetterRegisteredIsMarkedSentWithItsProtocol)
