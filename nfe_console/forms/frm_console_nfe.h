@@ -20,9 +20,6 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class QButtonGroup;
-namespace zel::db {
-class DataSet;
-}
 class QGroupBox;
 
 enum TTipoIntegracaoNF { tiEnvio, tiInutilizacao, tiImportacao };
@@ -128,7 +125,8 @@ public:
     // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
     static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
 
-    // Events of the note: cancellation, correction letter, EPEC and the event file's print.
+    // --- Events: cancellation, correction letter, EPEC and event files (frm_console_nfe_eventos.cpp) ---
+    void CriarOperacoesEventos();   // by the constructor
     QPushButton *btnCancelar, *btnCancNF, *btnCancelarChave, *btnCartadeCorrecao, *btnEPEC, *btnImprimirEvento,
         *btnEnviarEvento;
     void btnCancelarClick();
@@ -138,8 +136,9 @@ public:
     void btnEPECClick();
     void btnImprimirEventoClick();
     void btnEnviarEventoClick();
-    // The letter picker over the note's open letters; true when one was chosen. Replaceable in tests.
-    static std::function<bool(QWidget*, zel::db::DataSet&)>& EscolherCartaCorrecao();
+    // The letter picker over the note's open letters (TDMPesquisaFiscal.cdsCartaCorrecaoPesquisar, its
+    // current row the chosen one); true when one was chosen. Replaceable in tests.
+    static std::function<bool(QWidget*)>& EscolherCartaCorrecao();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -147,7 +146,6 @@ protected:
 private:
     void FormCreate();
     void CriarOperacoesEnvio();
-    void CriarOperacoesEventos();
     TConfiguracaoConsole DaTela() const;
     void ParaTela(const TConfiguracaoConsole& c);
     void MostrarSenha(QLineEdit* e, const QString& senha);

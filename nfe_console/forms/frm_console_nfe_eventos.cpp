@@ -1,6 +1,7 @@
 // The console's events on the note: cancellation (from its XML or by key), the correction letter,
 // the EPEC declaration and the print of an event file.
 #include "fiscal/forms/controles_nf.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/frm_carta_correcao.h"
 #include "nfe_console/consultas_nfe.h"
 #include "nfe_console/dm_fiscal.h"
@@ -81,10 +82,10 @@ void TfrmIntegracaoNFe::CriarOperacoesEventos()
     }
 }
 
-std::function<bool(QWidget*, zel::db::DataSet&)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
+std::function<bool(QWidget*)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
 {
-    static std::function<bool(QWidget*, zel::db::DataSet&)> f = [](QWidget* pai, zel::db::DataSet& abertas) {
-        TfrmPesquisarCartaCorrecao d(&abertas, pai);
+    static std::function<bool(QWidget*)> f = [](QWidget* pai) {
+        TfrmPesquisarCartaCorrecao d(DMPesquisaFiscal().cdsCartaCorrecaoPesquisar, pai);
         return d.exec() == QDialog::Accepted;
     };
     return f;
@@ -158,7 +159,7 @@ void TfrmIntegracaoNFe::btnCartadeCorrecaoClick()
     };
     try {
         EventosNFe::EnviarCartaCorrecao(
-            id, edtChave->text(), [this](zel::db::DataSet& abertas) { return EscolherCartaCorrecao()(this, abertas); },
+            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this); },
             r);
     } catch (...) {
         mostrar();

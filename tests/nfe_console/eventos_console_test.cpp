@@ -107,7 +107,7 @@ protected:
     std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolher0;
     std::function<bool(QWidget*, const QString&, const QString&, QString&)> perguntar0;
     std::function<int(QWidget*)> selecao0;
-    std::function<bool(QWidget*, zel::db::DataSet&)> carta0;
+    std::function<bool(QWidget*)> carta0;
     QStringList escolhas, perguntas, respostas;
     QString arquivoEscolhido, chave, digest;
 };
@@ -235,7 +235,7 @@ TEST_F(EventosConsoleTest, EventsNeedAnAuthorisedNote)
 {
     notaFechada();
     notaFechada(3600, arquivoNaPasta());
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return true; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
     const struct {
         QPushButton* botao;
         QString aviso;
@@ -279,7 +279,8 @@ TEST_F(EventosConsoleTest, CorrectionLetterRegisteredIsMarkedSentWithItsProtocol
         SCOPED_TRACE(cStat);
         const int seq = cStat == 136 ? 2 : 3;
         QStringList vistas;
-        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [&vistas](QWidget*, zel::db::DataSet& abertas) {
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [&vistas](QWidget*) {
+            zel::db::DataSet& abertas = *DMPesquisaFiscal().cdsCartaCorrecaoPesquisar;
             vistas.clear();
             for (abertas.first(); !abertas.eof(); abertas.next())
                 vistas << abertas.field(QStringLiteral("NCC_TEXTO")).asString();
@@ -315,14 +316,14 @@ TEST_F(EventosConsoleTest, CorrectionLetterNotChosenOrRejectedChangesNothing)
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
          "(2, 1, 1, 'Corrige o endereco do destinatario para Rua B', 'A')");
     const int antes = lote();
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return false; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return false; };
     form->btnCartadeCorrecao->click();
     EXPECT_EQ(lote(), antes);
     EXPECT_TRUE(eventos().isEmpty());
 
     eventoResponde(110110, 594, QStringLiteral("Rejeição: O número de sequencia do evento informado é maior que o permitido"),
                    QString());
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return true; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
     form->btnCartadeCorrecao->click();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(eventos().size(), 1);
@@ -465,7 +466,7 @@ TEST_F(EventosConsoleTest, EventPrintWithTheNoteFileInPlaceAsksOnlyForTheEvent)
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
          "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return true; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
     form->btnCartadeCorrecao->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     // The registered letter is kept as an event file.
@@ -495,7 +496,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
          "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, zel::db::DataSet&) { return true; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
     form->btnCartadeCorrecao->click();
     const QStringList arquivos = arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml"));
     ASSERT_EQ(arquivos.size(), 1) << dialogs.lastText().toStdString();
