@@ -125,6 +125,21 @@ public:
     // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
     static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
 
+    // --- Events: cancellation, correction letter, EPEC and event files (frm_console_nfe_eventos.cpp) ---
+    void CriarOperacoesEventos();   // by the constructor
+    QPushButton *btnCancelar, *btnCancNF, *btnCancelarChave, *btnCartadeCorrecao, *btnEPEC, *btnImprimirEvento,
+        *btnEnviarEvento;
+    void btnCancelarClick();
+    void btnCancNFClick();
+    void btnCancelarChaveClick();
+    void btnCartadeCorrecaoClick();
+    void btnEPECClick();
+    void btnImprimirEventoClick();
+    void btnEnviarEventoClick();
+    // The letter picker over the note's open letters (TDMPesquisaFiscal.cdsCartaCorrecaoPesquisar, its
+    // current row the chosen one); true when one was chosen. Replaceable in tests.
+    static std::function<bool(QWidget*)>& EscolherCartaCorrecao();
+
 protected:
     void showEvent(QShowEvent* e) override;
 

@@ -1,0 +1,272 @@
+#include "nfe_console/eventos_nfe.h"
+
+#include "app/util_conversores.h"
+#include "app/util_datas.h"
+#include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/status_nf.h"
+#include "nfe_console/dm_fiscal.h"
+#include "nfe_model/nfe.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_class.h"
+#include "nfe_services/evento_nfe.h"
+#include "nfe_services/notas_fiscais.h"
+#include "nfe_services/webservices/web_services_nfe.h"
+#include "platform/db/dataset.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
+
+#include <QLocale>
+#include <cstdlib>
+
+using namespace vorq;
+
+namespace {
+
+const QString kTituloCancelamento = QStringLiteral("WebServices Eventos: Cancelamento");
+
+// The status every event of this console needs: an authorised note.
+bool Fechada(int Identificador, const QString& Aviso)
+{
+    if (DMPesquisaFiscal().GetNotaFiscalStatus(Identificador) == QLatin1String("F"))
+        return true;
+    zel::ui::Dialogs::instance().warning(Aviso);
+    return false;
+}
+
+const QString kAvisoCancelamento =
+    QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para transmitir o cancelamento.");
+const QString kAvisoCartaCorrecao =
+    QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para transmitir a carta de correção.");
+
+TInfEvento& NovoEvento(int Lote)
+{
+    TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
+    ev.Evento.Clear();
+    ev.idLote = Lote;
+    return ev.Evento.Add().InfEvento;
+}
+
+// Sends the batch and keeps what the authority answered; the first event result, if any.
+const TRetInfEvento* Enviar(int Lote, TRespostaConsole& Resposta)
+{
+    TVorqNFe& nfe = DMFiscal().VorqNFe;
+    nfe.EnviarEvento(Lote);
+    TNFeEnvEvento& s = nfe.WebServices().EnvEvento();
+    Resposta.RetWS = s.RetWS();
+    Resposta.RetornoWS = s.RetornoWS();
+    Resposta.Preenchida = true;
+    auto& ret = s.EventoRetorno().retEvento;
+    return ret.Count() > 0 ? &ret[0].RetInfEvento : nullptr;
+}
+
+void EnviarCancelamento(int Identificador, int Lote, TRespostaConsole& Resposta)
+{
+    const TRetInfEvento* r = Enviar(Lote, Resposta);
+    if (r && r->cStat == 135)
+        zel::fiscal::AtualizarStatusNFe(Identificador, 101, r->nProt);
+}
+
+QString IEValida(const QString& IE)
+{
+    const QString t = IE.trimmed();
+    return t.isEmpty() || t.compare(QLatin1String("ISENTO"), Qt::CaseInsensitive) == 0 ? QString() : t;
+}
+
+} // namespace
+
+namespace EventosNFe {
+
+qint64 HorasEntre(const QDateTime& Emissao, const QDateTime& Agora)
+{
+    return std::llabs(Emissao.secsTo(Agora)) / 3600;
+}
+
+void CancelarCarregado(int Identificador, const Pergunta& Perguntar, TRespostaConsole& Resposta)
+{
+    if (!Fechada(Identificador, kAvisoCancelamento))
+        throw zel::ui::SilentAbort();
+    // Taken before the prompt: a cancelled prompt still uses up the number.
+    const int lote = DMManutencaoFiscal().GerarLote();
+    QString justificativa;
+    if (!Perguntar(kTituloCancelamento, QStringLiteral("Justificativa"), justificativa))
+        return;
+    // Key, author and protocol come from the loaded note (or a protocol query of its key).
+    TInfEvento& e = NovoEvento(lote);
+    e.dhEvento = QDateTime::currentDateTime();
+    e.tpEvento = teCancelamento;
+    e.detEvento.xJust = justificativa;
+    EnviarCancelamento(Identificador, lote, Resposta);
+}
+
+void CancelarPelaChave(int Identificador, const QString& Chave, const Pergunta& Perguntar, TRespostaConsole& Resposta)
+{
+    if (!Fechada(Identificador, kAvisoCancelamento))
+        throw zel::ui::SilentAbort();
+    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
+    QDateTime emissao;
+    {
+        auto nota = dm.GetNotaFiscal(Identificador);
+        if (!nota->isEmpty())
+            emissao = TUtil::RefazerDataTempo(nota->field(QStringLiteral("NFE_DEMI")).asDate(),
+                                              nota->field(QStringLiteral("NFE_HEMI")).asDateTime().time());
+    }
+    QString protocolo;
+    if (emissao.isValid() && HorasEntre(emissao, QDateTime::currentDateTime()) < 25) {
+        protocolo = dm.GetProtocoloFaturamento(Identificador);
+    } else {
+        if (zel::ui::Dialogs::instance().confirm(
+                QStringLiteral("Cancelamento fora do prazo. Deseja cadastrar um cancelamento extemporâneo?"),
+                QStringLiteral("Cancelamento Extemporâneo")) != zel::ui::BtnYes)
+            return;
+        if (!Perguntar(kTituloCancelamento, QStringLiteral("Protocolo de Autorização"), protocolo))
+            return;
+    }
+    const QString chave = zel::texto::SomenteDigitos(Chave).trimmed();
+    const int lote = dm.GerarLote();
+    const QString cnpj = chave.mid(6, 14);
+    QString justificativa = QStringLiteral("Justificativa do Cancelamento");
+    if (!Perguntar(kTituloCancelamento, QStringLiteral("Justificativa do Cancelamento"), justificativa))
+        return;
+    DMFiscal().VorqNFe.NotasFiscais().Clear();
+    TInfEvento& e = NovoEvento(lote);
+    e.chNFe = chave;
+    e.CNPJ = cnpj;
+    e.dhEvento = QDateTime::currentDateTime();
+    e.tpEvento = teCancelamento;
+    e.detEvento.xJust = justificativa;
+    e.detEvento.nProt = protocolo;
+    EnviarCancelamento(Identificador, lote, Resposta);
+}
+
+void EnviarCartaCorrecao(int Identificador, const QString& Chave,
+                         const std::function<bool(zel::db::DataSet& Abertas)>& Escolher, TRespostaConsole& Resposta)
+{
+    if (!Fechada(Identificador, kAvisoCartaCorrecao))
+        throw zel::ui::SilentAbort();
+    TDMPesquisaFiscal& pesquisa = DMPesquisaFiscal();
+    pesquisa.CarregarCartaCorrecaoPesquisar(Identificador);
+    zel::db::DataSet& abertas = *pesquisa.cdsCartaCorrecaoPesquisar;
+    if (!Escolher(abertas) || abertas.isEmpty())
+        return;
+    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
+    const QString chave = zel::texto::SomenteDigitos(Chave).trimmed();
+    const int lote = dm.GerarLote();
+    QString cnpj;
+    {
+        auto emp = dm.GetEmpresa();
+        if (!emp->isEmpty())
+            cnpj = emp->field(QStringLiteral("EMP_CNPJ")).asString();
+    }
+    const int carta = abertas.field(QStringLiteral("NCC_ID")).asInteger();
+    const int sequencia = abertas.field(QStringLiteral("NCC_SEQUENCIA")).asInteger();
+    const QString texto = abertas.field(QStringLiteral("NCC_TEXTO")).asString();
+
+    DMFiscal().VorqNFe.NotasFiscais().Clear();
+    TInfEvento& e = NovoEvento(lote);
+    e.chNFe = chave;
+    e.CNPJ = cnpj;
+    e.dhEvento = QDateTime::currentDateTime();
+    e.tpEvento = teCCe;
+    e.nSeqEvento = sequencia;
+    e.detEvento.xCorrecao = texto;
+    e.detEvento.SetxCondUso(QString());
+    const TRetInfEvento* r = Enviar(lote, Resposta);
+    if (r && (r->cStat == 135 || r->cStat == 136))
+        dm.AtualizarNFECartaCorrecao(carta, QStringLiteral("E"), r->nProt, true);
+}
+
+void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, TRespostaConsole& Resposta)
+{
+    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
+    auto emp = dm.GetEmpresa();
+    auto nota = dm.GetNotaFiscal(Identificador);
+    auto tot = dm.GetNotaFiscalTotalizador(Identificador);
+    auto campo = [](zel::db::DataSet& d, const char* nome) { return d.field(QLatin1String(nome)); };
+    auto texto = [&](zel::db::DataSet& d, const char* nome) { return d.isEmpty() ? QString() : campo(d, nome).asString(); };
+
+    auto avisar = [](const QString& t) {
+        zel::ui::Dialogs::instance().warning(t);
+        throw zel::ui::SilentAbort();
+    };
+    if (nota->isEmpty())
+        throw zel::ui::SilentAbort();
+    if (campo(*nota, "NFE_TPNF").asInteger() == 2)
+        avisar(QStringLiteral("A Nota Fiscal deverá ser de \"Entrada\" ou \"Saída\" para enviar a EPEC."));
+    if (texto(*nota, "NFE_STATUS") != QLatin1String("A"))
+        avisar(QStringLiteral("A Nota Fiscal deverá estar com \"Status\" \"Aberta\" para enviar o EPEC."));
+    if (!texto(*nota, "NFE_EPEC_PROTOCOLO").trimmed().isEmpty())
+        avisar(QStringLiteral("A Nota Fiscal já possui o envio de EPEC."));
+    if (campo(*nota, "NFE_TPEMIS").asInteger() != 4)
+        avisar(QStringLiteral("A Nota Fiscal deverá selecionar \"Tipo de Emissão\" como \"4 - Contingência DPEC "
+                              "(Declaração Prévia da Emissão em Contingência)\"."));
+
+    TVorqNFe& nfe = DMFiscal().VorqNFe;
+    TNotasFiscais& notas = nfe.NotasFiscais();
+    notas.Clear();
+    TConfiguracoesNFe& cfg = nfe.ConfiguracoesNFe();
+    cfg.Geral().SetModeloDF(moNFe);
+    // The list's first entry stands for the version the component always gets.
+    cfg.Geral().SetVersaoDF(VersaoDF <= 0 || VersaoDF > ve400 ? ve310 : static_cast<TdcVersaoDF>(VersaoDF));
+    cfg.Geral().SetFormaEmissao(TUtil::GetTipoEmissaoNFe(dm.GetNFTipoEmissao(Identificador)));
+    MontarNFe(notas, Identificador, Opcoes);
+
+    const QString empUF = texto(*emp, "EMP_UF");
+    const QString empCNPJ = zel::texto::SomenteDigitos(texto(*emp, "EMP_CNPJ"));
+    const QDate demi = campo(*nota, "NFE_DEMI").asDate();
+    const int lote = dm.GerarLote();
+    notas.Assinar();
+    notas.Validar();
+    // The declaration names the note's own key: its numeric code is the one stored with the note
+    // (drawn at random), so a key rebuilt with the note number in its place would name no note.
+    const QString chave = notas.Items(0).NumID();
+
+    const QDateTime emissao = TUtil::RefazerDataTempo(demi, campo(*nota, "NFE_HEMI").asDateTime().time());
+    TInfEvento& e = NovoEvento(lote);
+    e.SetcOrgao(91);
+    e.tpAmb = Opcoes.TipoAmbiente == 0 ? taProducao : taHomologacao;
+    e.chNFe = chave;
+    e.CNPJ = empCNPJ;
+    e.dhEvento = emissao;
+    e.tpEvento = teEPECNFe;
+    e.nSeqEvento = 1;
+    TDetEvento& d = e.detEvento;
+    // The author is the issuing company: its own state.
+    d.cOrgaoAutor = dm.GetCodigoEstado(empUF);
+    d.tpAutor = taEmpresaEmitente;
+    d.verAplic = QStringLiteral("2.0.0001");
+    d.descEvento = QStringLiteral("EPEC");
+    d.dhEmi = emissao;
+    d.tpNF = campo(*nota, "NFE_TPNF").asInteger() == 0 ? tnEntrada : tnSaida;
+    d.IE = IEValida(texto(*emp, "EMP_IE"));
+    d.dest.UF = texto(*nota, "PRT_EXTERIOR") == QLatin1String("N") ? texto(*nota, "PRT_ESTADO") : QStringLiteral("EX");
+    d.dest.idEstrangeiro = texto(*nota, "PRT_ID_ESTRANGEIRO");
+    d.dest.CNPJCPF = zel::texto::SomenteDigitos(texto(*nota, texto(*nota, "PRT_TIPO_PESSOA") == QLatin1String("F")
+                                                                 ? "PRT_CPF"
+                                                                 : "PRT_CNPJ"));
+    d.dest.IE = IEValida(texto(*nota, "PRT_IE"));
+    if (!tot->isEmpty()) {
+        d.vNF = campo(*tot, "NFI_TOTAL_ICMS").asFloat();
+        d.vICMS = campo(*tot, "NFI_ICMS_VICMS").asFloat();
+        d.vST = campo(*tot, "NFI_ICMS_VICMSST").asFloat();
+    }
+
+    struct Limpar {
+        ~Limpar() { DMFiscal().VorqNFe.NotasFiscais().Clear(); }
+    } limpar;
+    const TRetInfEvento* r = Enviar(lote, Resposta);
+    if (!r || r->cStat != 136) {
+        zel::ui::Dialogs::instance().error(QStringLiteral("EPEC não enviado. Motivo:\r") +
+                                           (r ? r->xMotivo : nfe.WebServices().EnvEvento().xMotivo));
+        return;
+    }
+    const QString protocolo = r->nProt;
+    const QDateTime registro = r->dhRegEvento;
+    // The registration is kept before the DANFE is printed, so a printing failure never loses it.
+    dm.AtualizarEnvioEPEC(Identificador, protocolo, registro, true);
+    notas.Assinar();
+    if (auto* danfe = dynamic_cast<TVorqNFeDANFEClass*>(nfe.DANFE()))
+        danfe->ProtocoloNFe = protocolo + QLatin1Char(' ') + QLocale().toString(registro, QLocale::ShortFormat);
+    notas.Imprimir();
+}
+
+} // namespace EventosNFe

@@ -1,0 +1,221 @@
+// The console's events on the note: cancellation (from its XML or by key), the correction letter,
+// the EPEC declaration and the print of an event file.
+#include "fiscal/forms/controles_nf.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/forms/frm_carta_correcao.h"
+#include "nfe_console/consultas_nfe.h"
+#include "nfe_console/dm_fiscal.h"
+#include "nfe_console/eventos_nfe.h"
+#include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_services/evento_nfe.h"
+#include "platform/db/dataset.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using zel::fiscal::telas::Seguro;
+
+namespace {
+
+// Buttons added below those the page already lays in rows of three.
+void acrescentarBotoes(QWidget* pagina, std::initializer_list<QPushButton*> botoes)
+{
+    auto* g = qobject_cast<QGridLayout*>(pagina->layout());
+    if (!g) {
+        g = new QGridLayout(pagina);
+    }
+    int n = 0;
+    for (int i = 0; i < g->count(); ++i)
+        if (qobject_cast<QPushButton*>(g->itemAt(i)->widget()))
+            ++n;
+    for (int r = 0; r < g->rowCount(); ++r)
+        g->setRowStretch(r, 0);
+    for (QPushButton* b : botoes) {
+        g->addWidget(b, n / 3, n % 3);
+        ++n;
+    }
+    g->setRowStretch(n / 3 + 1, 1);
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+const QString kFiltroXML = QStringLiteral("Arquivos XML (*.XML);;Todos os Arquivos (*.*)");
+
+} // namespace
+
+void TfrmIntegracaoNFe::CriarOperacoesEventos()
+{
+    QWidget* especificos = tsAuxiliar->findChild<QWidget*>(QStringLiteral("tsEspecificos"));
+    QWidget* gerais = tsAuxiliar->findChild<QWidget*>(QStringLiteral("tsGerais"));
+    btnCancelar = botao(tsNFe, "btnCancelar", QStringLiteral("Cancelar NF-e"));
+    btnCartadeCorrecao = botao(tsNFe, "btnCartadeCorrecao", QStringLiteral("Carta de Correção"));
+    btnEPEC = botao(tsNFe, "btnEPEC", QStringLiteral("Enviar EPEC"));
+    btnImprimirEvento = botao(tsNFe, "btnImprimirEvento", QStringLiteral("Imprimir Evento"));
+    acrescentarBotoes(tsNFe, {btnCancelar, btnCartadeCorrecao, btnEPEC, btnImprimirEvento});
+    btnCancNF = botao(especificos, "btnCancNF", QStringLiteral("Cancelamento NFe com XML"));
+    acrescentarBotoes(especificos, {btnCancNF});
+    btnCancelarChave = botao(gerais, "btnCancelarChave", QStringLiteral("Cancelamento NFe pela Chave"));
+    btnEnviarEvento = botao(gerais, "btnEnviarEvento", QStringLiteral("Enviar Evento Email"));
+    acrescentarBotoes(gerais, {btnCancelarChave, btnEnviarEvento});
+
+    const std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()> acoes[] = {
+        {btnCancelar, &TfrmIntegracaoNFe::btnCancelarClick},
+        {btnCancNF, &TfrmIntegracaoNFe::btnCancNFClick},
+        {btnCancelarChave, &TfrmIntegracaoNFe::btnCancelarChaveClick},
+        {btnCartadeCorrecao, &TfrmIntegracaoNFe::btnCartadeCorrecaoClick},
+        {btnEPEC, &TfrmIntegracaoNFe::btnEPECClick},
+        {btnImprimirEvento, &TfrmIntegracaoNFe::btnImprimirEventoClick},
+        {btnEnviarEvento, &TfrmIntegracaoNFe::btnEnviarEventoClick}};
+    for (const auto& [b, acao] : acoes) {
+        auto a = acao;
+        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
+    }
+}
+
+std::function<bool(QWidget*)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
+{
+    static std::function<bool(QWidget*)> f = [](QWidget* pai) {
+        TfrmPesquisarCartaCorrecao d(DMPesquisaFiscal().cdsCartaCorrecaoPesquisar, pai);
+        return d.exec() == QDialog::Accepted;
+    };
+    return f;
+}
+
+namespace {
+
+// Runs an event whose answer may arrive before a later step fails: what the authority answered
+// is shown either way.
+template <class F>
+void ComRespostaEvento(TfrmIntegracaoNFe& f, TRespostaConsole& r, F&& operacao)
+{
+    try {
+        operacao();
+    } catch (...) {
+        if (r.Preenchida)
+            f.MostrarResposta(r);
+        throw;
+    }
+    if (r.Preenchida)
+        f.MostrarResposta(r);
+}
+
+} // namespace
+
+void TfrmIntegracaoNFe::btnCancelarClick()
+{
+    EscolherVariante([this] { btnCancelarChaveClick(); }, [this] { btnCancNFClick(); });
+}
+
+void TfrmIntegracaoNFe::btnCancNFClick()
+{
+    QString arquivo = CaminhoArquivoNFe();
+    if (!QFile::exists(arquivo)) {
+        arquivo = EscolherArquivoNFe();
+        if (arquivo.isEmpty())
+            return;
+    }
+    ConsultasNFe::CarregarArquivo(arquivo);
+    if (!ConsultasNFe::ConfereChave(edtChave->text()))
+        return;
+    const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
+    TRespostaConsole r;
+    ComRespostaEvento(*this, r, [&] {
+        EventosNFe::CancelarCarregado(
+            id, [this](const QString& t, const QString& p, QString& v) { return PerguntarTexto()(this, t, p, v); }, r);
+    });
+}
+
+void TfrmIntegracaoNFe::btnCancelarChaveClick()
+{
+    const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
+    TRespostaConsole r;
+    ComRespostaEvento(*this, r, [&] {
+        EventosNFe::CancelarPelaChave(
+            id, edtChave->text(),
+            [this](const QString& t, const QString& p, QString& v) { return PerguntarTexto()(this, t, p, v); }, r);
+    });
+}
+
+void TfrmIntegracaoNFe::btnCartadeCorrecaoClick()
+{
+    const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
+    TRespostaConsole r;
+    auto mostrar = [&] {
+        // Only the answer XML: the complete web-service answer is left as it was.
+        if (!r.Preenchida)
+            return;
+        MemoResp->setPlainText(QString::fromUtf8(r.RetWS));
+        ExibirXMLResposta(MemoResp, WBResposta);
+    };
+    try {
+        EventosNFe::EnviarCartaCorrecao(
+            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this); },
+            r);
+    } catch (...) {
+        mostrar();
+        throw;
+    }
+    mostrar();
+}
+
+void TfrmIntegracaoNFe::btnEPECClick()
+{
+    const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
+    const OpcoesMontarNFe opcoes{rgTipoAmbGrupo->checkedId(), rgTipoDanfeGrupo->checkedId()};
+    TRespostaConsole r;
+    ComRespostaEvento(*this, r, [&] { EventosNFe::EnviarEPEC(id, opcoes, cbVersaoDF->currentIndex(), r); });
+}
+
+void TfrmIntegracaoNFe::btnImprimirEventoClick()
+{
+    const QString pasta = DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar();
+    QString nota = CaminhoArquivoNFe();
+    if (!QFile::exists(nota)) {
+        nota = EscolherArquivo()(this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+        if (nota.isEmpty())
+            return;
+    }
+    ConsultasNFe::CarregarArquivo(nota);
+    const QString evento =
+        EscolherArquivo()(this, {QStringLiteral("Selecione o Evento"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+    if (evento.isEmpty())
+        return;
+    vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
+    ev.Evento.Clear();
+    ev.LerXML(evento);
+    DMFiscal().VorqNFe.ImprimirEvento();
+}
+
+void TfrmIntegracaoNFe::btnEnviarEventoClick()
+{
+    QString para;
+    if (!PerguntarTexto()(this, QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"), para))
+        return;
+    vorq::TVorqNFe& nfe = DMFiscal().VorqNFe;
+    const QString pasta = nfe.Configuracoes().Arquivos().PathSalvar();
+    // The note is optional: it only completes the event's print.
+    const QString nota =
+        EscolherArquivo()(this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+    if (!nota.isEmpty())
+        ConsultasNFe::CarregarArquivo(nota);
+    const QString evento =
+        EscolherArquivo()(this, {QStringLiteral("Selecione ao Evento"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+    if (evento.isEmpty())
+        return;
+    vorq::TEventoNFe& ev = nfe.EventoNFe();
+    ev.Evento.Clear();
+    ev.LerXML(evento);
+    const QStringList anexos{evento};
+    nfe.EnviarEmailEvento(para.trimmed(), QStringLiteral("Evento da NF-e"),
+                          {QStringLiteral("Segue em anexo o evento da NF-e.")}, nullptr, &anexos, nullptr);
+}

@@ -1,0 +1,538 @@
+// The console's events against the local stand-in of the tax authority and the note tables:
+// cancellation from the note's XML and by key (with its 25-hour limit), the correction letter and
+// the EPEC declaration.
+#include "envio_fixture.h"
+
+#include "app/util_digitos.h"
+#include "nfe_console/eventos_nfe.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_class.h"
+#include "nfe_services/evento_nfe.h"
+#include "support/tls_server.h"
+#include "nfe_console/forms/frm_console_nfe_selecao.h"
+#include "platform/db/dataset.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kAvisoCancelamento =
+    QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para transmitir o cancelamento.");
+const QString kAvisoCarta =
+    QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para transmitir a carta de correção.");
+const QString kForaDoPrazo = QStringLiteral("Cancelamento fora do prazo. Deseja cadastrar um cancelamento extemporâneo?");
+const QString kRegistrado = QStringLiteral("Evento registrado e vinculado a NF-e");
+
+} // namespace
+
+class EventosConsoleTest : public EnvioConsoleTest {
+protected:
+    void SetUp() override
+    {
+        EnvioConsoleTest::SetUp();
+        for (const char* s : {"envEvento", "eventoEPEC", "envCCe", "envEventoCancNFe"})
+            gravar(dir->file(QStringLiteral("schemas/%1_v1.00.xsd").arg(QLatin1String(s))), esquema("envEvento").toUtf8());
+        escolher0 = TfrmIntegracaoNFe::EscolherArquivo();
+        perguntar0 = TfrmIntegracaoNFe::PerguntarTexto();
+        selecao0 = TfrmIntegracaoNFe::EscolherTipoSelecao();
+        carta0 = TfrmIntegracaoNFe::EscolherCartaCorrecao();
+        TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
+            escolhas << e.titulo;
+            return arquivoEscolhido;
+        };
+        // The input boxes answer in turn; an empty script cancels.
+        TfrmIntegracaoNFe::PerguntarTexto() = [this](QWidget*, const QString& t, const QString& p, QString& v) {
+            perguntas << t + QLatin1Char('/') + p + QLatin1Char('/') + v;
+            if (respostas.isEmpty())
+                return false;
+            const QString r = respostas.takeFirst();
+            if (r != QLatin1String("="))
+                v = r;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        TfrmIntegracaoNFe::EscolherArquivo() = escolher0;
+        TfrmIntegracaoNFe::PerguntarTexto() = perguntar0;
+        TfrmIntegracaoNFe::EscolherTipoSelecao() = selecao0;
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = carta0;
+        EnvioConsoleTest::TearDown();
+    }
+
+    // Note 1 authorised: signed, its key and protocol stored and shown, issued Horas ago.
+    void notaFechada(qint64 segundosDesdeEmissao = 3600, const QString& arquivo = QString())
+    {
+        vorq::NotaFiscal& n = notaAssinada();
+        chave = n.NumID();
+        digest = n.NFe().signature.DigestValue;
+        if (!arquivo.isEmpty())
+            gravar(arquivo, n.XMLAssinado());
+        DMFiscal().VorqNFe.NotasFiscais().Clear();
+        const QDateTime emissao = QDateTime::currentDateTime().addSecs(-segundosDesdeEmissao);
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F', NFE_CHAVE = :C, NFE_FATURAMENTO_PROTOCOLO = '135240000000777', "
+             "NFE_DEMI = :D, NFE_HEMI = :H WHERE NFE_ID = 1",
+             {{"C", chave}, {"D", emissao.date()}, {"H", emissao}});
+        form->edtChave->setText(chave);
+        // The note list's row the console was opened from.
+        zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNotaFiscal;
+        lista.close();
+        lista.open();
+    }
+    // The note's XML where the console expects it.
+    QString arquivoNaPasta()
+    {
+        const QString arquivo = form->CaminhoArquivoNFe();
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        return arquivo;
+    }
+    void eventoResponde(int tpEvento, int cStat, const QString& motivo, const QString& nProt, int seq = 1,
+                        const QString& servico = QStringLiteral("RecepcaoEvento"))
+    {
+        stub->roteiroFixo(servico, {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                                          {zeltest::RetEvento(chave, tpEvento, seq, cStat, motivo, nProt)})});
+    }
+    QList<zeltest::SefazStub::Recebido> eventos(const QString& servico = QStringLiteral("RecepcaoEvento")) const
+    {
+        return stub->recebidos(servico);
+    }
+    static bool tem(const zeltest::SefazStub::Recebido& r, const QString& trecho)
+    {
+        return r.dados.contains(trecho.toUtf8());
+    }
+
+    std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolher0;
+    std::function<bool(QWidget*, const QString&, const QString&, QString&)> perguntar0;
+    std::function<int(QWidget*)> selecao0;
+    std::function<bool(QWidget*)> carta0;
+    QStringList escolhas, perguntas, respostas;
+    QString arquivoEscolhido, chave, digest;
+};
+
+TEST_F(EventosConsoleTest, WholeHoursSinceEmission)
+{
+    const QDateTime e(QDate(2024, 3, 15), QTime(9, 30));
+    EXPECT_EQ(EventosNFe::HorasEntre(e, e.addSecs(24 * 3600 + 50 * 60)), 24);
+    EXPECT_EQ(EventosNFe::HorasEntre(e, e.addSecs(25 * 3600)), 25);
+    EXPECT_EQ(EventosNFe::HorasEntre(e, e.addSecs(-25 * 3600 - 1)), 25);
+}
+
+TEST_F(EventosConsoleTest, CancelByKeyWithinTheLimitSendsTheStoredProtocolAndMarksTheNoteCancelled)
+{
+    notaFechada(24 * 3600 + 50 * 60);
+    eventoResponde(110111, 135, kRegistrado, QStringLiteral("135240000001000"));
+    respostas = {QStringLiteral("=")};   // the proposed justification, unchanged
+    const int antes = lote();
+    form->btnCancelarChave->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+    EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/Justificativa do Cancelamento/"
+                                     "Justificativa do Cancelamento"});
+    const auto r = eventos();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].assinaturasValidas, 1);
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<idLote>%1</idLote>").arg(antes + 1)));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<chNFe>%1</chNFe>").arg(chave)));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<CNPJ>11222333000181</CNPJ>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<tpEvento>110111</tpEvento>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<nProt>135240000000777</nProt>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<xJust>Justificativa do Cancelamento</xJust>")));
+    EXPECT_EQ(lote(), antes + 1);
+    EXPECT_EQ(status(), "C");
+    EXPECT_EQ(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000001000");
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
+    EXPECT_TRUE(form->memoRespWS->toPlainText().contains("Envelope"));
+    fotografar("eventos_cancelamento_chave");
+}
+
+TEST_F(EventosConsoleTest, CancelByKeyPastTheLimitAsksForAnOutOfTimeCancellation)
+{
+    notaFechada(25 * 3600);
+    eventoResponde(110111, 135, kRegistrado, QStringLiteral("135240000001001"));
+
+    // No: nothing asked, taken or sent.
+    const int antes = lote();
+    dialogs.answer(zel::ui::BtnNo);
+    form->btnCancelarChave->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, kForaDoPrazo);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Cancelamento Extemporâneo");
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Question);
+    EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnYes | zel::ui::BtnNo);
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(lote(), antes);
+    EXPECT_TRUE(eventos().isEmpty());
+    EXPECT_EQ(status(), "F");
+
+    // Yes: the typed protocol is the one sent.
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnYes);
+    respostas = {QStringLiteral("135240000009999"), QStringLiteral("Cliente desistiu da compra")};
+    form->btnCancelarChave->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    EXPECT_EQ(perguntas, (QStringList{"WebServices Eventos: Cancelamento/Protocolo de Autorização/",
+                                      "WebServices Eventos: Cancelamento/Justificativa do Cancelamento/"
+                                      "Justificativa do Cancelamento"}));
+    const auto r = eventos();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<nProt>135240000009999</nProt>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<xJust>Cliente desistiu da compra</xJust>")));
+    EXPECT_EQ(status(), "C");
+}
+
+TEST_F(EventosConsoleTest, RejectedCancellationLeavesTheNoteAuthorisedAndShowsTheAnswer)
+{
+    notaFechada();
+    eventoResponde(110111, 501, QStringLiteral("Rejeição: Prazo de cancelamento superior ao previsto"), QString());
+    respostas = {QStringLiteral("=")};
+    form->btnCancelarChave->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(eventos().size(), 1);
+    EXPECT_EQ(status(), "F");
+    EXPECT_TRUE(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString().isEmpty());
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("Prazo de cancelamento superior"));
+}
+
+TEST_F(EventosConsoleTest, CancelFromAFileWithoutItsProtocolQueriesItFirst)
+{
+    notaFechada();
+    notaFechada(3600, arquivoNaPasta());
+    stub->roteiroFixo(QStringLiteral("NfeConsultaProtocolo"),
+                      {zeltest::RetConsSitNFe(100, QStringLiteral("Autorizado o uso da NF-e"), chave,
+                                              zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                               QStringLiteral("135240000000555"), digest))});
+    eventoResponde(110111, 135, kRegistrado, QStringLiteral("135240000001002"));
+    TfrmIntegracaoNFe::EscolherTipoSelecao() = [](QWidget*) { return int(TfrmTipoSelecaoNF::tsXML); };
+    respostas = {QStringLiteral("Nota emitida com valor errado")};
+    const int antes = lote();
+    form->btnCancelar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(escolhas.isEmpty());
+    EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/Justificativa/"});
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
+    const auto r = eventos();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<nProt>135240000000555</nProt>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<chNFe>%1</chNFe>").arg(chave)));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<CNPJ>11222333000181</CNPJ>")));
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<xJust>Nota emitida com valor errado</xJust>")));
+    EXPECT_EQ(lote(), antes + 1);
+    EXPECT_EQ(status(), "C");
+    EXPECT_EQ(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000001002");
+
+    // A cancelled prompt still uses up its batch number and sends nothing.
+    exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = 1");
+    respostas.clear();
+    form->btnCancNF->click();
+    EXPECT_EQ(lote(), antes + 2);
+    EXPECT_EQ(eventos().size(), 1);
+}
+
+TEST_F(EventosConsoleTest, EventsNeedAnAuthorisedNote)
+{
+    notaFechada();
+    notaFechada(3600, arquivoNaPasta());
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    const struct {
+        QPushButton* botao;
+        QString aviso;
+    } casos[] = {{form->btnCancelarChave, kAvisoCancelamento},
+                 {form->btnCancNF, kAvisoCancelamento},
+                 {form->btnCartadeCorrecao, kAvisoCarta}};
+    for (const char* s : {"A", "C", "D"}) {
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = :S WHERE NFE_ID = 1", {{"S", s}});
+        for (const auto& c : casos) {
+            dialogs.clear();
+            const int antes = lote();
+            c.botao->click();
+            ASSERT_EQ(dialogs.shown().size(), 1u) << s << c.botao->text().toStdString();
+            EXPECT_EQ(dialogs.shown()[0].text, c.aviso);
+            EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+            EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnOk);
+            EXPECT_EQ(lote(), antes);
+            EXPECT_EQ(status(), s);
+        }
+    }
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+    form->pgcFuncionalidades->setCurrentWidget(form->tsAuxiliar);
+    fotografar("eventos_auxiliares");
+}
+
+TEST_F(EventosConsoleTest, CorrectionLetterRegisteredIsMarkedSentWithItsProtocol)
+{
+    notaFechada();
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(1, 1, 1, 'Texto enviado antes', 'E'), (2, 1, 2, 'Corrige o endereco do destinatario para Rua B', 'A'), "
+         "(3, 1, 3, 'Corrige o peso bruto para 12 kg', 'A')");
+    auto ret = [this](int seq, int cStat) {
+        return zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                     {zeltest::RetEvento(chave, 110110, seq, cStat, kRegistrado,
+                                                         QStringLiteral("13524000000200%1").arg(seq))});
+    };
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"), {ret(2, 136), ret(3, 135)});
+    int enviados = 0;
+    for (const int cStat : {136, 135}) {
+        SCOPED_TRACE(cStat);
+        const int seq = cStat == 136 ? 2 : 3;
+        QStringList vistas;
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [&vistas](QWidget*) {
+            zel::db::DataSet& abertas = *DMPesquisaFiscal().cdsCartaCorrecaoPesquisar;
+            vistas.clear();
+            for (abertas.first(); !abertas.eof(); abertas.next())
+                vistas << abertas.field(QStringLiteral("NCC_TEXTO")).asString();
+            abertas.first();
+            return true;
+        };
+        form->memoRespWS->setPlainText("antes");
+        form->btnCartadeCorrecao->click();
+        ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+        // Only open letters are offered.
+        EXPECT_FALSE(vistas.contains("Texto enviado antes"));
+        ASSERT_FALSE(vistas.isEmpty());
+        const auto r = eventos().mid(enviados++);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].assinaturasValidas, 1);
+        EXPECT_TRUE(tem(r[0], QStringLiteral("<tpEvento>110110</tpEvento>")));
+        EXPECT_TRUE(tem(r[0], QStringLiteral("<nSeqEvento>%1</nSeqEvento>").arg(seq)));
+        EXPECT_TRUE(tem(r[0], QStringLiteral("<CNPJ>11222333000181</CNPJ>")));
+        EXPECT_TRUE(tem(r[0], QStringLiteral("<xCorrecao>%1</xCorrecao>").arg(vistas.first())));
+        EXPECT_EQ(scalar("SELECT NCC_STATUS FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_SEQUENCIA = :S", {{"S", seq}}).toString(), "E");
+        EXPECT_EQ(scalar("SELECT NCC_PROTOCOLO FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_SEQUENCIA = :S", {{"S", seq}}).toString(),
+                  QStringLiteral("13524000000200%1").arg(seq));
+        EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
+        EXPECT_EQ(form->memoRespWS->toPlainText(), "antes");
+        EXPECT_EQ(status(), "F");
+    }
+}
+
+TEST_F(EventosConsoleTest, CorrectionLetterNotChosenOrRejectedChangesNothing)
+{
+    notaFechada();
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(2, 1, 1, 'Corrige o endereco do destinatario para Rua B', 'A')");
+    const int antes = lote();
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return false; };
+    form->btnCartadeCorrecao->click();
+    EXPECT_EQ(lote(), antes);
+    EXPECT_TRUE(eventos().isEmpty());
+
+    eventoResponde(110110, 594, QStringLiteral("Rejeição: O número de sequencia do evento informado é maior que o permitido"),
+                   QString());
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    form->btnCartadeCorrecao->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(eventos().size(), 1);
+    EXPECT_EQ(lote(), antes + 1);
+    EXPECT_EQ(scalar("SELECT NCC_STATUS FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_ID = 2").toString(), "A");
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("maior que o permitido"));
+}
+
+class EpecConsoleTest : public EventosConsoleTest {
+protected:
+    void SetUp() override
+    {
+        EventosConsoleTest::SetUp();
+        nota1("NFE_TPEMIS = 4, NFE_DHCONT = '2024-03-15', NFE_HCONT = '2024-03-15 09:20:00', "
+              "NFE_XJUST = 'Servico da SEFAZ fora do ar para autorizacao'");
+        // The note's own key, with the numeric code stored with it.
+        chave = QStringLiteral("35240311222333000181550010000001234") + QStringLiteral("48213577");
+        chave += TUtil::Modulo11(chave);
+        form->cbVersaoDF->setCurrentIndex(2);   // 3.10, the stand-in's layout
+    }
+    // The EPEC answer, whichever of the national event addresses the component uses.
+    void epecResponde(int cStat, const QString& motivo, const QString& nProt)
+    {
+        for (const char* s : {"RecepcaoEvento", "EventoEPEC"})
+            eventoResponde(110140, cStat, motivo, nProt, 1, QLatin1String(s));
+    }
+    QList<zeltest::SefazStub::Recebido> epecs() const
+    {
+        return eventos(QStringLiteral("RecepcaoEvento")) + eventos(QStringLiteral("EventoEPEC"));
+    }
+    static QString protocoloEPEC()
+    {
+        return scalar("SELECT NFE_EPEC_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString();
+    }
+};
+
+TEST_F(EpecConsoleTest, RegisteredDeclarationStoresItsProtocolAndPrintsTheDANFE)
+{
+    epecResponde(136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"), QStringLiteral("891240000000001"));
+    const int antes = lote();
+    form->btnEPEC->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+    const auto r = epecs();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].assinaturasValidas, 1);
+    for (const QString& t : {QStringLiteral("<idLote>%1</idLote>").arg(antes + 1), QStringLiteral("<cOrgao>91</cOrgao>"),
+                             QStringLiteral("<chNFe>%1</chNFe>").arg(chave), QStringLiteral("<CNPJ>11222333000181</CNPJ>"),
+                             QStringLiteral("<tpEvento>110140</tpEvento>"), QStringLiteral("<nSeqEvento>1</nSeqEvento>"),
+                             QStringLiteral("<descEvento>EPEC</descEvento>"), QStringLiteral("<cOrgaoAutor>35</cOrgaoAutor>"),
+                             QStringLiteral("<verAplic>2.0.0001</verAplic>"), QStringLiteral("<IE>110042490114</IE>"),
+                             QStringLiteral("<UF>SP</UF>"), QStringLiteral("<tpNF>1</tpNF>")})
+        EXPECT_TRUE(tem(r[0], t)) << t.toStdString() << "\n" << r[0].dados.toStdString();
+    EXPECT_EQ(protocoloEPEC(), "891240000000001");
+    EXPECT_FALSE(scalar("SELECT NFE_EPEC_EMISSAO FROM NOTA_FISCAL WHERE NFE_ID = 1").isNull());
+    EXPECT_EQ(status(), "A");
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
+    fotografar("eventos_epec");
+
+    // A second declaration for the same note is refused.
+    dialogs.clear();
+    form->btnEPEC->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "A Nota Fiscal já possui o envio de EPEC.");
+    EXPECT_EQ(epecs().size(), 1);
+}
+
+TEST_F(EpecConsoleTest, ProtocolIsStoredEvenWhenTheDANFECannotBePrinted)
+{
+    vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+    epecResponde(136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"), QStringLiteral("891240000000002"));
+    form->btnEPEC->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "Impressora não disponível neste programa.");
+    EXPECT_EQ(protocoloEPEC(), "891240000000002");
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
+}
+
+TEST_F(EpecConsoleTest, RecipientAbroadAndIssuerWithoutIE)
+{
+    nota1("NFE_PRT_ID = 12");
+    exec("UPDATE empresa SET inscricao_estadual = 'ISENTO' WHERE id = 1");
+    epecResponde(136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"), QStringLiteral("891240000000003"));
+    form->btnEPEC->click();
+    const auto r = epecs();
+    ASSERT_EQ(r.size(), 1) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<UF>EX</UF>"))) << r[0].dados.toStdString();
+    EXPECT_TRUE(tem(r[0], QStringLiteral("<idEstrangeiro>AR998877</idEstrangeiro>")));
+    // The only IE left would be the recipient's, and one abroad has none.
+    EXPECT_FALSE(tem(r[0], QStringLiteral("<IE>")));
+}
+
+TEST_F(EpecConsoleTest, RejectionShowsTheReasonAndLeavesTheNote)
+{
+    epecResponde(467, QStringLiteral("Rejeição: Dados da NF-e divergentes do EPEC"), QString());
+    form->btnEPEC->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Error);
+    EXPECT_EQ(dialogs.lastText(), "EPEC não enviado. Motivo:\rRejeição: Dados da NF-e divergentes do EPEC");
+    EXPECT_TRUE(protocoloEPEC().isEmpty());
+    EXPECT_EQ(impressoes, 0);
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("divergentes do EPEC"));
+}
+
+TEST_F(EpecConsoleTest, ChecksStopBeforeAnythingIsBuiltOrSent)
+{
+    const struct {
+        const char* colunas;
+        const char* aviso;
+    } casos[] = {
+        {"NFE_TPNF = 2", "A Nota Fiscal deverá ser de \"Entrada\" ou \"Saída\" para enviar a EPEC."},
+        {"NFE_STATUS = 'F'", "A Nota Fiscal deverá estar com \"Status\" \"Aberta\" para enviar o EPEC."},
+        {"NFE_EPEC_PROTOCOLO = '891240000000009'", "A Nota Fiscal já possui o envio de EPEC."},
+        {"NFE_TPEMIS = 1", "A Nota Fiscal deverá selecionar \"Tipo de Emissão\" como \"4 - Contingência DPEC "
+                           "(Declaração Prévia da Emissão em Contingência)\"."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colunas);
+        exec("UPDATE NOTA_FISCAL SET NFE_TPNF = 1, NFE_STATUS = 'A', NFE_EPEC_PROTOCOLO = NULL, NFE_TPEMIS = 4 "
+             "WHERE NFE_ID = 1");
+        nota1(QLatin1String(c.colunas));
+        dialogs.clear();
+        const int antes = lote();
+        form->btnEPEC->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+        EXPECT_EQ(lote(), antes);
+    }
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+    EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
+}
+
+TEST_F(EventosConsoleTest, EventPrintWithTheNoteFileInPlaceAsksOnlyForTheEvent)
+{
+    notaFechada();
+    notaFechada(3600, arquivoNaPasta());
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
+    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    form->btnCartadeCorrecao->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The registered letter is kept as an event file.
+    const QStringList arquivos = arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml"));
+    ASSERT_EQ(arquivos.size(), 1);
+    arquivoEscolhido = arquivos[0];
+
+    form->btnImprimirEvento->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento"});
+    EXPECT_EQ(impressoes, 1);
+    const vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
+    ASSERT_EQ(ev.Evento.Count(), 1);
+    EXPECT_EQ(ev.Evento.Items(0).InfEvento.chNFe, chave);
+
+    // Without an event chosen nothing is printed.
+    arquivoEscolhido.clear();
+    escolhas.clear();
+    form->btnImprimirEvento->click();
+    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento"});
+    EXPECT_EQ(impressoes, 1);
+}
+
+TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
+{
+    notaFechada();
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
+    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    form->btnCartadeCorrecao->click();
+    const QStringList arquivos = arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml"));
+    ASSERT_EQ(arquivos.size(), 1) << dialogs.lastText().toStdString();
+
+    zeltest::SmtpSink sink(zeltest::certificadosTeste());
+    vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;
+    mail.Smtp.host = "127.0.0.1";
+    mail.Smtp.porta = sink.porta();
+    mail.Smtp.tlsImplicito = true;
+    mail.Smtp.caBundle = zeltest::gravarCA(dir->path());
+    mail.Smtp.usuario = "loja@exemplo.com.br";
+    mail.Smtp.senha = "s3nha-smtp";
+    mail.Smtp.remetente = "loja@exemplo.com.br";
+    if (auto* danfe = dynamic_cast<vorq::TVorqNFeDANFEClass*>(DMFiscal().VorqNFe.DANFE()))
+        danfe->SetPathPDF(dir->file("pdf"));
+
+    // Cancelling the address or the event sends nothing; the note is optional.
+    form->btnEnviarEvento->click();
+    EXPECT_EQ(perguntas, QStringList{"Enviar Email/Email de destino/"});
+    respostas = {QStringLiteral("cliente@exemplo.com.br")};
+    form->btnEnviarEvento->click();
+    EXPECT_EQ(escolhas, (QStringList{"Selecione a NFE", "Selecione ao Evento"}));
+    EXPECT_TRUE(sink.mensagens().isEmpty());
+
+    escolhas.clear();
+    respostas = {QStringLiteral("cliente@exemplo.com.br")};
+    // Both dialogs answer with the event file: as the note it loads nothing, as the event it is sent.
+    TfrmIntegracaoNFe::EscolherArquivo() = [&](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
+        escolhas << e.titulo;
+        return e.titulo == QLatin1String("Selecione ao Evento") ? arquivos[0] : QString();
+    };
+    form->btnEnviarEvento->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const auto m = sink.mensagens();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0].destinatarios, QList<QByteArray>{"<cliente@exemplo.com.br>"});
+    EXPECT_TRUE(m[0].dados.contains(QFileInfo(arquivos[0]).fileName().toUtf8()));
+    EXPECT_TRUE(m[0].dados.contains("-procEventoNFe.pdf"));
+}
