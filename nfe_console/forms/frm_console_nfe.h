@@ -21,6 +21,7 @@ class QTreeWidget;
 class QWidget;
 class QButtonGroup;
 class QGroupBox;
+class TfrmManutencaoInutilizacao;
 
 enum TTipoIntegracaoNF { tiEnvio, tiInutilizacao, tiImportacao };
 
@@ -124,6 +125,18 @@ public:
     QString EscolherArquivoNFe();
     // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
     static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
+
+    // Recipient manifest, addressed notes and distribution ("Auxiliares / Gerais"); number voiding
+    // ("Inutilização") and the registry query ("Auxiliares / Escpecíficos").
+    QPushButton *btnManifDestConfirmacao, *btnNfeDestinadas, *btnDistribuicaoDFe, *btnInutilizar, *btnConsCad;
+    void btnManifDestConfirmacaoClick();
+    void btnNfeDestinadasClick();
+    void btnDistribuicaoDFeClick();
+    void btnInutilizarClick();
+    void btnConsCadClick();
+    // Shows the voiding request form modally; true when it closed with OK. Replaceable in tests.
+    static std::function<bool(TfrmManutencaoInutilizacao&)>& ExibirPedidoInutilizacao();
+    void CriarOperacoesDestinatarioInutilizacao();
 
 protected:
     void showEvent(QShowEvent* e) override;
