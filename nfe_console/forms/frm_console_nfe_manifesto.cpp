@@ -34,8 +34,11 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
 void acrescentar(QWidget* pagina, QPushButton* b)
 {
     auto* g = qobject_cast<QGridLayout*>(pagina->layout());
-    if (!g)
+    if (!g) {
         g = new QGridLayout(pagina);
+        for (int c = 0; c < 3; ++c)
+            g->setColumnStretch(c, 1);
+    }
     const int n = g->count();
     for (int r = 0; r < g->rowCount(); ++r)
         g->setRowStretch(r, 0);

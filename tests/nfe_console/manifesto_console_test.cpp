@@ -95,6 +95,9 @@ TEST_F(ManifestoConsoleTest, ConfirmationSendsOnlyTheKeyDigitsToTheNationalEnvir
     EXPECT_GT(form->WBResposta->topLevelItemCount(), 0);
     // Nothing of the company's notes changed.
     EXPECT_EQ(status(), "A");
+    form->pgcFuncionalidades->setCurrentWidget(form->tsAuxiliar);
+    form->tsAuxiliar->findChild<QTabWidget*>("pgcAuxiliares")->setCurrentIndex(1);
+    fotografar(QStringLiteral("console_manifesto"));
 }
 
 TEST_F(ManifestoConsoleTest, CancelABadBatchOrAKeyNotAmongTheLoadedNotesSendNothing)
@@ -209,12 +212,15 @@ TEST_F(ManifestoConsoleTest, DistributedDocumentsAreReadWithoutEntitiesAndWithin
         QString docZip;
     } casos[] = {{zeltest::DocZip("000000000000043", "resNFe_v1.01.xsd", comEntidade)},
                  {zeltest::DocZip("000000000000044", "resNFe_v1.01.xsd", "<resNFe>" + enorme + "</resNFe>")}};
+    int n = 0;
     for (const auto& k : casos) {
         dialogs.clear();
         stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                           {zeltest::RetDistDFeInt(138, QStringLiteral("Documento localizado"), {k.docZip})});
         respostas = {"35", "11222333000181", "", "43"};
         form->btnDistribuicaoDFe->click();
+        ASSERT_EQ(stub->recebidos(QStringLiteral("NFeDistribuicaoDFe")).size(), ++n);
+        EXPECT_TRUE(form->MemoResp->toPlainText().contains("<cStat>138</cStat>"));
         EXPECT_FALSE(form->MemoResp->toPlainText().contains("CONTEUDO-SECRETO"));
         EXPECT_FALSE(form->memoRespWS->toPlainText().contains("CONTEUDO-SECRETO"));
         for (const QString& f : arquivosSob(dir->path(), "*.xml"))
