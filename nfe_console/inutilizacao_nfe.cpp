@@ -93,6 +93,10 @@ TRespostaConsole ConsultarCadastro(const QString& UF, const QString& Documento)
     const QString documento = VorqUtil::SomenteDigitos(Documento).trimmed();
     TNFeConsultaCadastro& c = DMFiscal().VorqNFe.WebServices().ConsultaCadastro();
     c.UF = UF;
+    // A document of an earlier query never goes with this one.
+    c.SetIE(QString());
+    c.SetCNPJ(QString());
+    c.SetCPF(QString());
     if (documento.size() < 12)
         c.SetCPF(documento);
     else

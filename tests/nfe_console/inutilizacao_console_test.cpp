@@ -139,9 +139,18 @@ TEST_F(InutilizacaoConsoleTest, RefusalsBeforeTheRequestAndAnswersOtherThan102St
     EXPECT_EQ(dialogs.lastText(), "'A1' não é um valor inteiro válido");
     EXPECT_TRUE(stub->recebidos().isEmpty());
 
-    // The authority refuses: the answer is shown, nothing is stored.
+    // An invalid company CNPJ is the component's error.
     dialogs.clear();
     serie = QStringLiteral("001");
+    exec("UPDATE empresa SET cnpj = '11.222.333/0001-00' WHERE id = 1");
+    form->btnInutilizar->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "CNPJ: 11222333000100, inválido.");
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+    exec("UPDATE empresa SET cnpj = '11.222.333/0001-81' WHERE id = 1");
+
+    // The authority refuses: the answer is shown, nothing is stored.
+    dialogs.clear();
     inutilizacaoResponde(241, QStringLiteral("Rejeição: Um número da faixa já foi utilizado"));
     form->btnInutilizar->click();
     EXPECT_EQ(stub->recebidos(QStringLiteral("NfeInutilizacao")).size(), 1);
@@ -222,9 +231,16 @@ TEST_F(InutilizacaoConsoleTest, RegistryQueryTakesElevenDigitsAsACpfAndFourteenA
                                "xMotivo: Consulta cadastro com uma ocorrencia\nDhCons: "))
         << dados.toStdString();
 
+    // An empty document after a CNPJ query sends no document of before.
+    respostas = {"SP", ""};
+    form->btnConsCad->click();
+    ASSERT_EQ(stub->recebidos(QStringLiteral("NfeConsultaCadastro")).size(), 3);
+    EXPECT_FALSE(stub->recebidos(QStringLiteral("NfeConsultaCadastro")).last().dados.contains("11222333000181"));
+    dialogs.clear();
+
     // Cancel on the second box: nothing sent.
     respostas = {"SP"};
     form->btnConsCad->click();
-    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaCadastro")).size(), 2);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaCadastro")).size(), 3);
     EXPECT_TRUE(dialogs.shown().empty());
 }
