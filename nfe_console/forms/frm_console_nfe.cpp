@@ -428,6 +428,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
 
     CriarOperacoesEnvio();
     CriarOperacoesEventos();
+    CriarOperacoesDestinatarioInutilizacao();
     FormCreate();
 }
 

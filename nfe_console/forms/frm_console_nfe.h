@@ -21,6 +21,7 @@ class QTreeWidget;
 class QWidget;
 class QButtonGroup;
 class QGroupBox;
+class TfrmManutencaoInutilizacao;
 
 enum TTipoIntegracaoNF { tiEnvio, tiInutilizacao, tiImportacao };
 
@@ -139,6 +140,17 @@ public:
     // The letter picker over the note's open letters (TDMPesquisaFiscal.cdsCartaCorrecaoPesquisar, its
     // current row the chosen one); true when one was chosen. Replaceable in tests.
     static std::function<bool(QWidget*)>& EscolherCartaCorrecao();
+    // Recipient manifest, addressed notes and distribution ("Auxiliares / Gerais"); number voiding
+    // ("Inutilização") and the registry query ("Auxiliares / Escpecíficos").
+    QPushButton *btnManifDestConfirmacao, *btnNfeDestinadas, *btnDistribuicaoDFe, *btnInutilizar, *btnConsCad;
+    void btnManifDestConfirmacaoClick();
+    void btnNfeDestinadasClick();
+    void btnDistribuicaoDFeClick();
+    void btnInutilizarClick();
+    void btnConsCadClick();
+    // Shows the voiding request form modally; true when it closed with OK. Replaceable in tests.
+    static std::function<bool(TfrmManutencaoInutilizacao&)>& ExibirPedidoInutilizacao();
+    void CriarOperacoesDestinatarioInutilizacao();
 
 protected:
     void showEvent(QShowEvent* e) override;
