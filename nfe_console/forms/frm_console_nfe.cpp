@@ -427,6 +427,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
     }
 
     CriarOperacoesEnvio();
+    CriarOperacoesArquivos();
     FormCreate();
 }
 

@@ -4,6 +4,7 @@
 // the settings that persist in the ini file named like the program and are applied to the fiscal
 // data module's NF-e component.
 #include "nfe_console/configuracao_console.h"
+#include "fiscal/importacao_nfe.h"
 #include "nfe_console/envio_nfe.h"
 
 #include <QDialog>
@@ -125,12 +126,31 @@ public:
     // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
     static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
 
+    // --- DANFE, XML and TXT files, slips and e-mail; the NF-e file viewer; the import of NF-e files
+    QPushButton *btnPrevisualizar, *btnImprimir, *btnGerarNFE, *btnGerarBoleto, *btnEnviarEmail;
+    QPushButton *btnGerarTXT, *btnImportarXML, *btnGerarPDF, *btnImportacao;
+    void btnPrevisualizarClick();
+    void btnImprimirClick();
+    void btnGerarNFEClick();
+    void btnGerarBoletoClick();
+    void btnEnviarEmailClick();
+    void btnGerarTXTClick();
+    void btnImportarXMLClick();
+    void btnGerarPDFClick();
+    void btnImportacaoClick();
+    // The import run over the chosen file's notes, with the screens below.
+    void ImportarNFe();
+    // The screens the import opens (party, carrier, item relation); replaceable in tests.
+    static std::function<zel::fiscal::TelasImportacao(QWidget*)>& TelasImportacaoConsole();
+    // --- end of the files block
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void FormCreate();
     void CriarOperacoesEnvio();
+    void CriarOperacoesArquivos();
     TConfiguracaoConsole DaTela() const;
     void ParaTela(const TConfiguracaoConsole& c);
     void MostrarSenha(QLineEdit* e, const QString& senha);
