@@ -7,6 +7,7 @@
 #include "bank_slips/boletos_receber.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "nfe_console/configuracao_console.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/notas_fiscais.h"
@@ -160,13 +161,33 @@ void ImprimirBoletos(int Identificador, const QString& Numero)
     gerarBoletos(Identificador, Numero, vorq::tbImpressao);
 }
 
-void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF,
-                 const QString& ArquivoXML)
+QString ArquivoXMLNota(int Identificador, const QString& Chave)
+{
+    QString cnpj;
+    {
+        auto emp = DMManutencaoFiscal().GetEmpresa();
+        if (!emp->isEmpty())
+            cnpj = emp->field(QStringLiteral("EMP_CNPJ")).asString();
+    }
+    int modelo = 0;
+    QDateTime emissao;
+    {
+        auto nota = DMManutencaoFiscal().GetNotaFiscalNFe(Identificador);
+        if (!nota->isEmpty()) {
+            modelo = nota->field(QStringLiteral("NFE_MOD")).asString().toInt();
+            emissao = nota->field(QStringLiteral("NFE_DEMI")).value().toDateTime();
+        }
+    }
+    return ConfiguracaoConsole::CaminhoArquivoNFe(DMFiscal().VorqNFe, cnpj, modelo, emissao, Chave);
+}
+
+void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF)
 {
     if (DMPesquisaFiscal().GetNotaFiscalStatus(Identificador) != QLatin1String("F"))
         recusar(QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para enviar por email."));
     if (Chave.trimmed().isEmpty())
         recusar(QStringLiteral("A Nota Fiscal deverá possuir chave para enviar por email."));
+    const QString ArquivoXML = ArquivoXMLNota(Identificador, Chave);
     if (!QFileInfo::exists(ArquivoXML))
         recusar(QStringLiteral("O Arqquivo XML [") + ArquivoXML + QStringLiteral("] não existe na pasta. Favor verificar."));
 
@@ -174,14 +195,22 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
     QStringList cc;
     {
         auto nota = DMManutencaoFiscal().GetNotaFiscalNFe(Identificador);
+        int participante = 0;
         if (!nota->isEmpty()) {
             para = nota->field(QStringLiteral("PRT_EMAIL")).asString().trimmed();
-            for (const char* campo : {"email_fiscal", "email_financeiro"}) {
-                const QString e = nota->field(QLatin1String(campo)).asString().trimmed();
-                if (!e.isEmpty())
+            participante = nota->field(QStringLiteral("NFE_PRT_ID")).asInteger();
+        }
+        // The fiscal and financial addresses are copied; one equal to the recipient is not sent twice.
+        zel::db::Query q(QStringLiteral("SELECT email_fiscal, email_financeiro FROM clientes_fornecedores_colaboradores "
+                                        "WHERE id = :ID"));
+        q.bind(QStringLiteral("ID"), participante);
+        q.exec();
+        if (q.next())
+            for (int c = 0; c < 2; ++c) {
+                const QString e = q.value(c).toString().trimmed();
+                if (!e.isEmpty() && e.compare(para, Qt::CaseInsensitive) != 0 && !cc.contains(e, Qt::CaseInsensitive))
                     cc << e;
             }
-        }
     }
 
     DMFiscal().VorqNFeDANFeRL.SetPathPDF(PastaPDF);

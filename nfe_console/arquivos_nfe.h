@@ -45,11 +45,14 @@ QStringList LancamentosBoleto(int Identificador, int& ContaCaixa);
 // "Boleto": prints the note's open slips; nothing when it has none.
 void ImprimirBoletos(int Identificador, const QString& Numero);
 
+// The note's XML file as the transmission keeps it: the component's NF-e folder for the company,
+// the note's model and issue date, then the key (digits only) + "-nfe.xml".
+QString ArquivoXMLNota(int Identificador, const QString& Chave);
+
 // "Email": the checks, then the stored XML with its DANFE PDF and the note's slips (one PDF) to
 // the participant, copied to its fiscal and financial addresses, through the mail settings of the
-// note parameters. ArquivoXML is the note's file in the NF-e folder.
-void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF,
-                 const QString& ArquivoXML);
+// note parameters. The XML is the note's file in the NF-e folder (ArquivoXMLNota).
+void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF);
 
 // --- the file viewer ---------------------------------------------------------------------------
 struct TNoArvore {

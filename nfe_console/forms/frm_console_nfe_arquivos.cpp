@@ -170,9 +170,7 @@ void TfrmIntegracaoNFe::btnGerarBoletoClick()
 void TfrmIntegracaoNFe::btnEnviarEmailClick()
 {
     const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
-    // The file name needs the key; without one the rules refuse before looking for it.
-    const QString arquivo = edtChave->text().trimmed().isEmpty() ? QString() : CaminhoArquivoNFe();
-    ArquivosNFe::EnviarEmail(id, edtChave->text(), edtNumero->text(), edtPathPDF->text(), arquivo);
+    ArquivosNFe::EnviarEmail(id, edtChave->text(), edtNumero->text(), edtPathPDF->text());
 }
 
 void TfrmIntegracaoNFe::btnImportarXMLClick()
