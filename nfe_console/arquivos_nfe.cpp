@@ -80,7 +80,7 @@ void ImprimirDANFE(const QString& Arquivo, int Identificador, const QString& Cha
     n.LoadFromFile(Arquivo, false);
     if (n.Count() != 1)
         recusar(QStringLiteral("O XML deverá possuir uma Nota Fiscal."));
-    if (ChaveDoId(n.Items(0).NFe().infNFe.ID) != Chave)
+    if (ChaveDoId(n.Items(0).NFe().infNFe.ID) != Chave.trimmed())
         recusar(QStringLiteral("O XML não pertence a esta Nota Fiscal."));
     vorq::TVorqNFeDANFeRL& danfe = DMFiscal().VorqNFeDANFeRL;
     danfe.NFeCancelada = DMPesquisaFiscal().GetNotaFiscalStatus(Identificador) == QLatin1String("C");

@@ -189,6 +189,7 @@ void TfrmIntegracaoNFe::btnImportarXMLClick()
     for (const ArquivosNFe::TNoArvore& raiz : ArquivosNFe::ArvoreNotasCarregadas()) {
         auto* item = new QTreeWidgetItem(trvwNFe, {raiz.Texto});
         adicionarNos(item, raiz.Filhos);
+        item->setExpanded(true);
     }
     pgRespostas->setCurrentIndex(3);
 }

@@ -348,6 +348,10 @@ TEST_F(ArquivosConsoleTest, ViewerShowsATxtNoteAsATreeAndRefusesAnInvalidFile)
     EXPECT_FALSE(textos(pis2).contains("pPIS=0"));
     EXPECT_FALSE(filho(filho(filho(raiz, "Produto001"), "Imposto"), "IPI"));
     EXPECT_TRUE(filho(raiz, "Total") && filho(filho(raiz, "Total"), "ICMSTot"));
+    EXPECT_TRUE(raiz->isExpanded());
+    filho(raiz, "Produto001")->setExpanded(true);
+    filho(filho(raiz, "Produto001"), "Imposto")->setExpanded(true);
+    form->resize(940, 900);
     fotografar("console_visualizador_nfe");
 
     // Neither TXT nor XML: the message, and the tree as it was.
