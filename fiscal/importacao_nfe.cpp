@@ -806,6 +806,12 @@ QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Te
     const QString cnpjEmpresa = dm.GetEmpresaCNPJ();
     QList<Preparado> preparados;
     for (const TNFe& nfe : Documentos) {
+        const QString empresa = digitos(cnpjEmpresa);
+        if (empresa.isEmpty() || (digitos(nfe.Emit.CNPJCPF) != empresa && digitos(nfe.Dest.CNPJCPF) != empresa)) {
+            Dialogs::instance().warning(
+                QStringLiteral("A NFe não refere-se a esta empresa. Favor verificar o emissor e o destinatário."));
+            return {};
+        }
         Preparado p;
         p.tipo = TipoEmissaoDocumento(nfe, cnpjEmpresa);
         // The other party: the issuer of a supplier's document, the recipient of the company's own.
@@ -875,8 +881,11 @@ QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Te
                                     QString::fromUtf8(e.what()));
         return {};
     }
-    Dialogs::instance().information(QStringLiteral("Nota(s) Fiscal(is) importada(s): ") +
-                                    numeros.join(QStringLiteral(", ")));
+    QStringList formatados;
+    for (const QString& n : numeros)
+        formatados << n.rightJustified(9, QLatin1Char('0'));
+    Dialogs::instance().information(QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r") +
+                                    formatados.join(QLatin1Char(',')));
     return numeros;
 }
 

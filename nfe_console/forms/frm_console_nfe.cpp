@@ -429,6 +429,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
     CriarOperacoesEnvio();
     CriarOperacoesEventos();
     CriarOperacoesDestinatarioInutilizacao();
+    CriarOperacoesArquivos();
     FormCreate();
 }
 

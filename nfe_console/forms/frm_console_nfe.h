@@ -4,6 +4,7 @@
 // the settings that persist in the ini file named like the program and are applied to the fiscal
 // data module's NF-e component.
 #include "nfe_console/configuracao_console.h"
+#include "fiscal/importacao_nfe.h"
 #include "nfe_console/envio_nfe.h"
 
 #include <QDialog>
@@ -151,6 +152,23 @@ public:
     // Shows the voiding request form modally; true when it closed with OK. Replaceable in tests.
     static std::function<bool(TfrmManutencaoInutilizacao&)>& ExibirPedidoInutilizacao();
     void CriarOperacoesDestinatarioInutilizacao();
+    // --- DANFE, XML and TXT files, slips and e-mail; the NF-e file viewer; the import of NF-e files
+    QPushButton *btnPrevisualizar, *btnImprimir, *btnGerarNFE, *btnGerarBoleto, *btnEnviarEmail;
+    QPushButton *btnGerarTXT, *btnImportarXML, *btnGerarPDF, *btnImportacao;
+    void btnPrevisualizarClick();
+    void btnImprimirClick();
+    void btnGerarNFEClick();
+    void btnGerarBoletoClick();
+    void btnEnviarEmailClick();
+    void btnGerarTXTClick();
+    void btnImportarXMLClick();
+    void btnGerarPDFClick();
+    void btnImportacaoClick();
+    // The import run over the chosen file's notes, with the screens below.
+    void ImportarNFe();
+    // The screens the import opens (party, carrier, item relation); replaceable in tests.
+    static std::function<zel::fiscal::TelasImportacao(QWidget*)>& TelasImportacaoConsole();
+    // --- end of the files block
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -158,6 +176,7 @@ protected:
 private:
     void FormCreate();
     void CriarOperacoesEnvio();
+    void CriarOperacoesArquivos();
     TConfiguracaoConsole DaTela() const;
     void ParaTela(const TConfiguracaoConsole& c);
     void MostrarSenha(QLineEdit* e, const QString& senha);

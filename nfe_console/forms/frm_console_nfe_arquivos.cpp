@@ -1,0 +1,223 @@
+// The console's outputs of the note (DANFE, XML, TXT, slips, e-mail), the NF-e file viewer and
+// the import of NF-e files into the note tables.
+#include "fiscal/forms/controles_nf.h"
+#include "fiscal/forms/frm_importacao_nfe.h"
+#include "nfe_console/arquivos_nfe.h"
+#include "nfe_console/dm_fiscal.h"
+#include "nfe_console/envio_nfe.h"
+#include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_services/notas_fiscais.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using zel::fiscal::telas::Seguro;
+
+namespace {
+
+QPushButton* botaoArquivos(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+// Buttons appended, three a row, to the page's grid (made when the page has none).
+void acrescentarBotoes(QWidget* pagina, std::initializer_list<QPushButton*> botoes)
+{
+    auto* g = qobject_cast<QGridLayout*>(pagina->layout());
+    if (!g)
+        g = new QGridLayout(pagina);
+    int ocupados = 0;
+    for (int i = 0; i < g->count(); ++i)
+        if (g->itemAt(i)->widget())
+            ++ocupados;
+    for (QPushButton* b : botoes) {
+        g->addWidget(b, ocupados / 3, ocupados % 3);
+        ++ocupados;
+    }
+    g->setRowStretch(ocupados / 3 + 1, 1);
+}
+
+void adicionarNos(QTreeWidgetItem* pai, const QList<ArquivosNFe::TNoArvore>& nos)
+{
+    for (const ArquivosNFe::TNoArvore& no : nos) {
+        auto* item = new QTreeWidgetItem(pai, {no.Texto});
+        adicionarNos(item, no.Filhos);
+    }
+}
+
+} // namespace
+
+std::function<zel::fiscal::TelasImportacao(QWidget*)>& TfrmIntegracaoNFe::TelasImportacaoConsole()
+{
+    static std::function<zel::fiscal::TelasImportacao(QWidget*)> f = [](QWidget* pai) {
+        return TelasImportacaoPadrao(pai);
+    };
+    return f;
+}
+
+void TfrmIntegracaoNFe::CriarOperacoesArquivos()
+{
+    btnPrevisualizar = botaoArquivos(tsNFe, "btnPrevisualizar", QStringLiteral("Pré-Visualizar DANFE"));
+    btnImprimir = botaoArquivos(tsNFe, "btnImprimir", QStringLiteral("Imprimir DANFE"));
+    btnGerarNFE = botaoArquivos(tsNFe, "btnGerarNFE", QStringLiteral("Gerar NFe"));
+    btnGerarBoleto = botaoArquivos(tsNFe, "btnGerarBoleto", QStringLiteral("Boleto"));
+    btnEnviarEmail = botaoArquivos(tsNFe, "btnEnviarEmail", QStringLiteral("Email"));
+    acrescentarBotoes(tsNFe, {btnPrevisualizar, btnImprimir, btnGerarNFE, btnGerarBoleto, btnEnviarEmail});
+
+    QWidget* especificos = tsAuxiliar->findChild<QWidget*>(QStringLiteral("tsEspecificos"));
+    QWidget* exibicao = tsAuxiliar->findChild<QWidget*>(QStringLiteral("tsExibicao"));
+    btnGerarTXT = botaoArquivos(especificos, "btnGerarTXT", QStringLiteral("Gerar TXT"));
+    btnImportarXML = botaoArquivos(especificos, "btnImportarXML", QStringLiteral("Importar TXT/XML"));
+    acrescentarBotoes(especificos, {btnGerarTXT, btnImportarXML});
+    btnGerarPDF = botaoArquivos(exibicao, "btnGerarPDF", QStringLiteral("Gerar PDF"));
+    acrescentarBotoes(exibicao, {btnGerarPDF});
+
+    btnImportacao = botaoArquivos(tsImportacao, "btnImportacao", QStringLiteral("Importação"));
+    acrescentarBotoes(tsImportacao, {btnImportacao});
+
+    const std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()> acoes[] = {
+        {btnPrevisualizar, &TfrmIntegracaoNFe::btnPrevisualizarClick},
+        {btnImprimir, &TfrmIntegracaoNFe::btnImprimirClick},
+        {btnGerarNFE, &TfrmIntegracaoNFe::btnGerarNFEClick},
+        {btnGerarBoleto, &TfrmIntegracaoNFe::btnGerarBoletoClick},
+        {btnEnviarEmail, &TfrmIntegracaoNFe::btnEnviarEmailClick},
+        {btnGerarTXT, &TfrmIntegracaoNFe::btnGerarTXTClick},
+        {btnImportarXML, &TfrmIntegracaoNFe::btnImportarXMLClick},
+        {btnGerarPDF, &TfrmIntegracaoNFe::btnGerarPDFClick},
+        {btnImportacao, &TfrmIntegracaoNFe::btnImportacaoClick}};
+    for (const auto& [b, acao] : acoes) {
+        auto a = acao;
+        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
+    }
+}
+
+void TfrmIntegracaoNFe::btnPrevisualizarClick()
+{
+    const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
+    QString chave = edtChave->text();
+    const OpcoesMontarNFe opcoes{rgTipoAmbGrupo->checkedId(), rgTipoDanfeGrupo->checkedId()};
+    try {
+        ArquivosNFe::PrevisualizarDANFE(id, chave, opcoes);
+    } catch (...) {
+        edtChave->setText(chave);
+        throw;
+    }
+    edtChave->setText(chave);
+}
+
+void TfrmIntegracaoNFe::btnGerarNFEClick()
+{
+    const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
+    QString chave = edtChave->text();
+    const OpcoesMontarNFe opcoes{rgTipoAmbGrupo->checkedId(), rgTipoDanfeGrupo->checkedId()};
+    QString arquivo;
+    try {
+        arquivo = ArquivosNFe::GerarNFe(id, chave, opcoes);
+    } catch (...) {
+        edtChave->setText(chave);
+        throw;
+    }
+    edtChave->setText(chave);
+    const QString texto = QStringLiteral("Arquivo gerado em: ") + arquivo;
+    zel::ui::Dialogs::instance().plain(texto);
+    MemoDados->appendPlainText(texto);
+    QFile f(arquivo);
+    if (f.open(QIODevice::ReadOnly))
+        MemoResp->setPlainText(QString::fromUtf8(f.readAll()));
+    ExibirXMLResposta(MemoResp, WBResposta);
+    pgRespostas->setCurrentIndex(1);
+}
+
+void TfrmIntegracaoNFe::btnImprimirClick()
+{
+    const QString arquivo = EscolherArquivoNFe();
+    if (arquivo.isEmpty())
+        return;
+    ArquivosNFe::ImprimirDANFE(arquivo, EnvioNFe::IdentificadorNota(edtIdentificador->text()), edtChave->text());
+}
+
+void TfrmIntegracaoNFe::btnGerarPDFClick()
+{
+    DMFiscal().VorqNFe.NotasFiscais().Clear();
+    const QString arquivo = EscolherArquivoNFe();
+    ArquivosNFe::GerarPDF(arquivo, edtPathPDF->text());
+}
+
+void TfrmIntegracaoNFe::btnGerarTXTClick()
+{
+    QString nota, lote;
+    if (!PerguntarTexto()(this, QStringLiteral("WebServices Enviar"), QStringLiteral("Numero da Nota"), nota))
+        return;
+    if (!PerguntarTexto()(this, QStringLiteral("WebServices Enviar"), QStringLiteral("Numero do Lote"), lote))
+        return;
+    ArquivosNFe::GerarTXT(nota, lote);
+}
+
+void TfrmIntegracaoNFe::btnGerarBoletoClick()
+{
+    ArquivosNFe::ImprimirBoletos(EnvioNFe::IdentificadorNota(edtIdentificador->text()), edtNumero->text());
+}
+
+void TfrmIntegracaoNFe::btnEnviarEmailClick()
+{
+    const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
+    ArquivosNFe::EnviarEmail(id, edtChave->text(), edtNumero->text(), edtPathPDF->text());
+}
+
+void TfrmIntegracaoNFe::btnImportarXMLClick()
+{
+    const QString arquivo = EscolherArquivo()(
+        this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.XML"),
+               QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Arquivos TXT (*.TXT);;Todos os Arquivos (*.*)"),
+               DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()});
+    if (arquivo.isEmpty())
+        return;
+    if (!ArquivosNFe::CarregarArquivoVisualizar(arquivo)) {
+        zel::ui::Dialogs::instance().plain(QStringLiteral("Arquivo NFe Inválido"));
+        return;
+    }
+    trvwNFe->clear();
+    for (const ArquivosNFe::TNoArvore& raiz : ArquivosNFe::ArvoreNotasCarregadas()) {
+        auto* item = new QTreeWidgetItem(trvwNFe, {raiz.Texto});
+        adicionarNos(item, raiz.Filhos);
+        item->setExpanded(true);
+    }
+    pgRespostas->setCurrentIndex(3);
+}
+
+void TfrmIntegracaoNFe::btnImportacaoClick()
+{
+    ImportarNFe();
+}
+
+void TfrmIntegracaoNFe::ImportarNFe()
+{
+    const QString arquivo = EscolherArquivo()(
+        this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.XML"),
+               QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Arquivos TXT (*.TXT);;Todos os Arquivos (*.*)"),
+               QString()});
+    if (arquivo.isEmpty())
+        return;
+    vorq::TNotasFiscais& notas = DMFiscal().VorqNFe.NotasFiscais();
+    QList<TNFe> documentos;
+    try {
+        notas.Clear();
+        if (!notas.LoadFromFile(arquivo, true) || notas.Count() == 0)
+            throw std::runtime_error("sem notas");
+        for (int i = 0; i < notas.Count(); ++i)
+            documentos << notas.Items(i).NFe();
+    } catch (const std::exception&) {
+        zel::ui::Dialogs::instance().warning(QStringLiteral("NFe Inválida."));
+        return;
+    }
+    zel::fiscal::ImportarNFe(documentos, TelasImportacaoConsole()(this));
+}

@@ -1,0 +1,500 @@
+// The console's outputs of the note (DANFE preview and print, PDF, XML and TXT files, e-mail
+// through the TLS mail sink), the NF-e file viewer and the import of NF-e files into the note
+// tables, on the real database and the real DANFE.
+#include "envio_fixture.h"
+
+#include "app/config/codifica.h"
+#include "app/config/configuracao.h"
+#include "app/db/dm_bd.h"
+#include "fiscal/importacao_nfe.h"
+#include "nfe_console/arquivos_nfe.h"
+#include "support/tls_server.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QTreeWidgetItem* filho(QTreeWidgetItem* pai, const QString& texto)
+{
+    for (int i = 0; pai && i < pai->childCount(); ++i)
+        if (pai->child(i)->text(0) == texto)
+            return pai->child(i);
+    return nullptr;
+}
+
+QStringList textos(QTreeWidgetItem* pai)
+{
+    QStringList r;
+    for (int i = 0; pai && i < pai->childCount(); ++i)
+        r << pai->child(i)->text(0);
+    return r;
+}
+
+} // namespace
+
+class ArquivosConsoleTest : public EnvioConsoleTest {
+protected:
+    void SetUp() override
+    {
+        EnvioConsoleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        DMFiscal().VorqNFe.Configuracoes().Arquivos().SetPathSalvar(dir->file("docs"));
+        QDir().mkpath(dir->file("docs"));
+        escolherOriginal = TfrmIntegracaoNFe::EscolherArquivo();
+        perguntarOriginal = TfrmIntegracaoNFe::PerguntarTexto();
+        TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
+            escolhas << e;
+            return arquivoEscolhido;
+        };
+        TfrmIntegracaoNFe::PerguntarTexto() = [this](QWidget*, const QString& t, const QString& p, QString& v) {
+            perguntas << t + "|" + p;
+            if (respostas.isEmpty())
+                return false;
+            v = respostas.takeFirst();
+            return true;
+        };
+        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao(
+            [this](const zel::report::Documento&, bool, const QString&, int) {
+                ++impressoes;
+                canceladaAoImprimir << DMFiscal().VorqNFeDANFeRL.NFeCancelada;
+            });
+    }
+    void TearDown() override
+    {
+        if (escolherOriginal)
+            TfrmIntegracaoNFe::EscolherArquivo() = escolherOriginal;
+        if (perguntarOriginal)
+            TfrmIntegracaoNFe::PerguntarTexto() = perguntarOriginal;
+        EnvioConsoleTest::TearDown();
+    }
+
+    // The note's signed XML as the console keeps it in its NF-e folder, and its key.
+    QString gravarArquivoNota()
+    {
+        vorq::NotaFiscal& n = notaAssinada();
+        chave = n.NFe().infNFe.ID.mid(3);
+        exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = :C WHERE NFE_ID = 1", {{"C", chave}});
+        form->edtChave->setText(chave);
+        const QString arquivo = dir->file("docs/" + chave + "-nfe.xml");
+        gravar(arquivo, n.XMLAssinado());
+        return arquivo;
+    }
+
+    std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolherOriginal;
+    std::function<bool(QWidget*, const QString&, const QString&, QString&)> perguntarOriginal;
+    QString arquivoEscolhido;
+    QList<TfrmIntegracaoNFe::TEscolhaArquivo> escolhas;
+    QStringList perguntas, respostas;
+    QList<bool> canceladaAoImprimir;
+    QString chave;
+};
+
+// ------------------------------------------------------------------------------ DANFE and files
+
+TEST_F(ArquivosConsoleTest, PreviewStoresTheKeyOnceAndPrintsWithoutSending)
+{
+    form->btnPrevisualizar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const QString guardada = scalar("SELECT NFE_CHAVE FROM NOTA_FISCAL WHERE NFE_ID = 1").toString();
+    ASSERT_EQ(guardada.size(), 44);
+    EXPECT_EQ(form->edtChave->text(), guardada);
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(status(), "A");
+
+    // A second preview keeps the key shown and stored, though the new signature has another cNF.
+    form->btnPrevisualizar->click();
+    EXPECT_EQ(scalar("SELECT NFE_CHAVE FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), guardada);
+    EXPECT_EQ(form->edtChave->text(), guardada);
+    EXPECT_EQ(impressoes, 2);
+    EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeAutorizacao")).isEmpty());
+}
+
+TEST_F(ArquivosConsoleTest, GerarNFeWritesTheSignedFileAndShowsIt)
+{
+    form->btnGerarNFE->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const QString texto = dialogs.lastText();
+    ASSERT_TRUE(texto.startsWith("Arquivo gerado em: ")) << texto.toStdString();
+    const QString arquivo = texto.mid(QStringLiteral("Arquivo gerado em: ").size());
+    EXPECT_TRUE(ler(arquivo).contains("<Signature")) << arquivo.toStdString();
+    EXPECT_TRUE(form->MemoDados->toPlainText().contains(texto));
+    EXPECT_TRUE(form->MemoResp->toPlainText().contains("<infNFe"));
+    EXPECT_EQ(form->pgRespostas->currentIndex(), 1);
+    EXPECT_EQ(impressoes, 0);   // normal emission: no DANFE
+    EXPECT_EQ(form->edtChave->text().size(), 44);
+}
+
+TEST_F(ArquivosConsoleTest, PrintChecksTheFileAndMarksACancelledNoteOnlyWhilePrinting)
+{
+    arquivoEscolhido = gravarArquivoNota();
+
+    // Two notes in one file, and a file of another note, are refused.
+    const QString duas = dir->file("docs/duas.xml");
+    gravar(duas, ler(arquivoEscolhido) + ler(arquivoEscolhido));
+    const QString outra = dir->file("docs/outra.xml");
+    gravar(outra, ler(arquivoEscolhido));
+    const struct {
+        QString arquivo, chaveTela, mensagem;
+    } casos[] = {{duas, chave, "O XML deverá possuir uma Nota Fiscal."},
+                 {outra, QString(44, '9'), "O XML não pertence a esta Nota Fiscal."}};
+    for (const auto& c : casos) {
+        dialogs.clear();
+        arquivoEscolhido = c.arquivo;
+        form->edtChave->setText(c.chaveTela);
+        form->btnImprimir->click();
+        EXPECT_EQ(dialogs.lastText(), c.mensagem);
+    }
+    EXPECT_EQ(impressoes, 0);
+
+    arquivoEscolhido = dir->file("docs/" + chave + "-nfe.xml");
+    form->edtChave->setText(chave);
+    nota1("NFE_STATUS = 'C'");
+    dialogs.clear();
+    form->btnImprimir->click();
+    nota1("NFE_STATUS = 'F'");
+    form->btnImprimir->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(canceladaAoImprimir, (QList<bool>{true, false}));
+    EXPECT_FALSE(DMFiscal().VorqNFeDANFeRL.NFeCancelada);
+
+    // Cancelling the dialog prints nothing.
+    arquivoEscolhido.clear();
+    form->btnImprimir->click();
+    EXPECT_EQ(impressoes, 2);
+}
+
+TEST_F(ArquivosConsoleTest, GerarPDFWritesTheDanfeOfTheChosenFile)
+{
+    arquivoEscolhido = gravarArquivoNota();
+    form->edtPathPDF->setText(dir->file("pdf"));
+    form->btnGerarPDF->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const QStringList pdfs = arquivosSob(dir->file("pdf"), "*.pdf");
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs[0].endsWith(chave + "-nfe.pdf")) << pdfs[0].toStdString();
+    EXPECT_TRUE(ler(pdfs[0]).startsWith("%PDF"));
+    const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+    if (!pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        QFile::copy(pdfs[0], pasta + "/danfe_console.pdf");
+    }
+
+    // Cancelled: no file, nothing written.
+    QDir(dir->file("pdf")).removeRecursively();
+    arquivoEscolhido.clear();
+    form->btnGerarPDF->click();
+    EXPECT_TRUE(arquivosSob(dir->file("pdf"), "*.pdf").isEmpty());
+}
+
+TEST_F(ArquivosConsoleTest, GerarTXTRefusesABatchWithoutDigitsAndWritesTheLayoutFile)
+{
+    respostas = {"1", "abc"};
+    form->btnGerarTXT->click();
+    EXPECT_EQ(perguntas, (QStringList{"WebServices Enviar|Numero da Nota", "WebServices Enviar|Numero do Lote"}));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "Número do Lote inválido.");
+    EXPECT_FALSE(QFile::exists(dir->file("docs/NFe.TXT")));
+
+    // Cancel on the second box ends quietly.
+    dialogs.clear();
+    respostas = {"1"};
+    form->btnGerarTXT->click();
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    respostas = {"1", "7"};
+    form->btnGerarTXT->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const QByteArray txt = ler(dir->file("docs/NFe.TXT"));
+    EXPECT_TRUE(txt.contains("NOTA FISCAL|1\r\n")) << txt.left(60).toStdString();
+    EXPECT_TRUE(txt.contains("|123|")) << txt.left(400).toStdString();
+}
+
+TEST_F(ArquivosConsoleTest, SlipsOfANoteWithoutOpenInstalmentsDoNothing)
+{
+    int conta = -1;
+    EXPECT_TRUE(ArquivosNFe::LancamentosBoleto(1, conta).isEmpty());
+    EXPECT_EQ(conta, 0);
+    form->btnGerarBoleto->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+
+    // Only open instalments marked for slips count; the first gives the cash account.
+    exec("INSERT INTO contas_pagar_receber (id, tipo, CPR_NFE_ID) VALUES (5, 'Receita', 1), (6, 'Receita', 2)");
+    exec("INSERT INTO contas_pagar_receber_parcelas (id, id_contas_pagar_receber, numero, status, crp_boleto, "
+         "crp_id_conta) VALUES (51, 5, 1, 'Aberta', 'S', 3), (52, 5, 2, 'Aberta', 'S', 4), "
+         "(53, 5, 3, 'Paga', 'S', 3), (54, 5, 4, 'Aberta', 'N', 3), (61, 6, 1, 'Aberta', 'S', 3)");
+    EXPECT_EQ(ArquivosNFe::LancamentosBoleto(1, conta), (QStringList{"51", "52"}));
+    EXPECT_EQ(conta, 3);
+}
+
+// ------------------------------------------------------------------------------ e-mail
+
+TEST_F(ArquivosConsoleTest, EmailChecksStatusKeyAndFileBeforeAnything)
+{
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    const struct {
+        const char* status;
+        QString chaveTela;
+        QString mensagem;
+    } casos[] = {
+        {"A", QString(44, '1'), "A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para enviar por email."},
+        {"F", QString(), "A Nota Fiscal deverá possuir chave para enviar por email."},
+    };
+    for (const auto& c : casos) {
+        dialogs.clear();
+        nota1(QStringLiteral("NFE_STATUS = '%1'").arg(QLatin1String(c.status)));
+        form->edtChave->setText(c.chaveTela);
+        form->btnEnviarEmail->click();
+        EXPECT_EQ(dialogs.lastText(), c.mensagem);
+    }
+    dialogs.clear();
+    nota1("NFE_STATUS = 'F', NFE_CHAVE = '" + QString(44, '1') + "'");
+    form->edtChave->setText(QString(44, '1'));
+    form->btnEnviarEmail->click();
+    EXPECT_TRUE(dialogs.lastText().startsWith("O Arqquivo XML [")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().endsWith(QString(44, '1') + "-nfe.xml] não existe na pasta. Favor verificar."));
+    EXPECT_TRUE(sink.mensagens().isEmpty());
+}
+
+TEST_F(ArquivosConsoleTest, EmailSendsXmlAndDanfeToTheCustomerOverTls)
+{
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_EMAIL_HOST = '127.0.0.1', PNF_EMAIL_PORT = :P, "
+         "PNF_EMAIL_USERNAME = 'loja@zelmora.com.br', PNF_EMAIL_PASSWORD = :S, PNF_EMAIL_SSL = 'S', "
+         "PNF_EMAIL_TSL = 'N', PNF_EMAIL_IS_HTML = 'N', PNF_EMAIL_CORPO = 'Segue a nota fiscal.'",
+         {{"P", QString::number(sink.porta())}, {"S", TUtil::Codifica("C", "s3nha-do-smtp")}});
+    // After the cipher, which may keep a new key in the settings and reload them.
+    DM_Bd().Configuracao().emailArquivoCa = zeltest::gravarCA(dir->path());
+    exec("UPDATE clientes_fornecedores_colaboradores SET email1 = 'cliente@exemplo.com.br', email_fiscal = NULL, "
+         "email_financeiro = '' WHERE id = 10");
+    nota1("NFE_STATUS = 'F'");
+    // The note's file where the console looks for it: the NF-e folder for the list's row.
+    const QString noPasta = gravarArquivoNota();
+    const QString arquivo = ArquivosNFe::ArquivoXMLNota(1, chave);
+    QDir().mkpath(QFileInfo(arquivo).path());
+    if (!QFile::exists(arquivo))
+        ASSERT_TRUE(QFile::copy(noPasta, arquivo)) << arquivo.toStdString();
+    form->edtPathPDF->setText(dir->file("pdf"));
+
+    form->btnEnviarEmail->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    auto msgs = sink.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs[0].destinatarios, (QList<QByteArray>{"<cliente@exemplo.com.br>"}));
+    EXPECT_EQ(msgs[0].usuario, "loja@zelmora.com.br");
+    EXPECT_EQ(msgs[0].senha, "s3nha-do-smtp");
+    const QByteArray& dados = msgs[0].dados;
+    EXPECT_TRUE(dados.contains("Nota Fiscal - 000000123")) << dados.left(600).toStdString();
+    EXPECT_TRUE(dados.contains("name=\"" + chave.toLatin1() + "-nfe.xml\""));
+    EXPECT_TRUE(dados.contains("name=\"" + chave.toLatin1() + "-nfe.pdf\""));
+    EXPECT_FALSE(dados.toLower().contains("\ncc:"));
+    EXPECT_FALSE(dados.contains("s3nha-do-smtp"));
+    // The password does not stay in the shared mail component.
+    EXPECT_TRUE(DMFiscal().VorqMail.Smtp.senha.isEmpty());
+
+    // Fiscal and financial addresses are copied (the fiscal one is then the recipient).
+    exec("UPDATE clientes_fornecedores_colaboradores SET email_fiscal = 'fiscal@exemplo.com.br', "
+         "email_financeiro = 'financeiro@exemplo.com.br' WHERE id = 10");
+    form->btnEnviarEmail->click();
+    msgs = sink.mensagens();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_EQ(msgs[1].destinatarios,
+              (QList<QByteArray>{"<fiscal@exemplo.com.br>", "<financeiro@exemplo.com.br>"}));
+}
+
+// ------------------------------------------------------------------------------ file viewer
+
+TEST_F(ArquivosConsoleTest, ViewerShowsATxtNoteAsATreeAndRefusesAnInvalidFile)
+{
+    itemBens(2, 1, 2, {{"NFI_PIS_CST", "03"}, {"NFI_PIS_QBCPROD", 10}, {"NFI_PIS_VALIQPROD", 0.5}});
+    {
+        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+        n.Clear();
+        MontarNFe(n, 1, {1, 0});
+        n.GravarTXT(dir->file("nota.txt"));
+        n.Clear();
+    }
+    const QStringList antes = arquivosSob(dir->path(), "*.xml");
+    arquivoEscolhido = dir->file("nota.txt");
+    form->btnImportarXML->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(arquivosSob(dir->path(), "*.xml"), antes);   // only shown, nothing written
+    EXPECT_EQ(escolhas.last().filtro,
+              "Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Arquivos TXT (*.TXT);;Todos os Arquivos (*.*)");
+    EXPECT_EQ(form->pgRespostas->currentIndex(), 3);
+    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
+    QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(0);
+    EXPECT_TRUE(raiz->text(0).startsWith("NFe35")) << raiz->text(0).toStdString();
+    EXPECT_EQ(raiz->child(0)->text(0), "ID= " + raiz->text(0));
+    QTreeWidgetItem* ide = filho(raiz, "Ide");
+    ASSERT_TRUE(ide);
+    EXPECT_TRUE(textos(ide).contains("nNF= 123"));
+    EXPECT_TRUE(textos(ide).contains("tpNF= 1"));
+    EXPECT_TRUE(textos(filho(raiz, "Emit")).contains("CNPJCPF=11222333000181"));
+    for (const char* p : {"Produto001", "Produto002"}) {
+        QTreeWidgetItem* prod = filho(raiz, p);
+        ASSERT_TRUE(prod) << p;
+        ASSERT_TRUE(filho(prod, "Imposto")) << p;
+        EXPECT_TRUE(filho(filho(prod, "Imposto"), "ICMS")) << p;
+    }
+    QTreeWidgetItem* pis1 = filho(filho(filho(raiz, "Produto001"), "Imposto"), "PIS");
+    QTreeWidgetItem* pis2 = filho(filho(filho(raiz, "Produto002"), "Imposto"), "PIS");
+    EXPECT_EQ(textos(pis1), (QStringList{"CST=01", "vBC=100", "pPIS=1.65", "vPIS=1.65"}));
+    EXPECT_TRUE(textos(pis2).contains("qBCProd=10")) << textos(pis2).join(' ').toStdString();
+    EXPECT_FALSE(textos(pis2).contains("pPIS=0"));
+    EXPECT_FALSE(filho(filho(filho(raiz, "Produto001"), "Imposto"), "IPI"));
+    EXPECT_TRUE(filho(raiz, "Total") && filho(filho(raiz, "Total"), "ICMSTot"));
+    EXPECT_TRUE(raiz->isExpanded());
+    filho(raiz, "Produto001")->setExpanded(true);
+    filho(filho(raiz, "Produto001"), "Imposto")->setExpanded(true);
+    form->resize(940, 900);
+    fotografar("console_visualizador_nfe");
+
+    // Neither TXT nor XML: the message, and the tree as it was.
+    gravar(dir->file("lixo.txt"), "isto não é uma nota\n");
+    arquivoEscolhido = dir->file("lixo.txt");
+    form->btnImportarXML->click();
+    EXPECT_EQ(dialogs.lastText(), "Arquivo NFe Inválido");
+    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
+    EXPECT_EQ(form->trvwNFe->topLevelItem(0), raiz);
+}
+
+// ------------------------------------------------------------------------------ import
+
+class ImportacaoConsoleTest : public ArquivosConsoleTest {
+protected:
+    void SetUp() override
+    {
+        ArquivosConsoleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
+             "cnpj_cpf, endereco1, id_cidade1, id_pais1, end_nfe) VALUES "
+             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-77', 'Rua F', 1, 1, "
+             "'Endereço 1')");
+        // Note 1 and its item were written with their ids: the counters go past them.
+        exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), 10) "
+             "WHERE ID IN ('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')");
+        telasOriginal = TfrmIntegracaoNFe::TelasImportacaoConsole();
+        TfrmIntegracaoNFe::TelasImportacaoConsole() = [this](QWidget*) {
+            zel::fiscal::TelasImportacao t;
+            t.InserirParticipante = [this](const TNFe&, TTipoEmissaoNF) {
+                ++participantesCriados;
+                throw zel::ui::SilentAbort();
+                return -1;
+            };
+            t.Relacionar = [this](zel::db::DataSet& lista, int participante) {
+                ++relacoes;
+                for (int r = 0; r < lista.recordCount(); ++r) {
+                    lista.first();
+                    for (int i = 0; i < r; ++i)
+                        lista.next();
+                    lista.edit();
+                    lista.setValue("CodigoProduto", 1);
+                    lista.setValue("Unidade", lista.value("UCom"));
+                    lista.post();
+                }
+                return zel::fiscal::GravarRelacionamento(lista, participante);
+            };
+            return t;
+        };
+        form->SetTipoIntegracaoNF(tiImportacao);
+    }
+    void TearDown() override
+    {
+        if (telasOriginal)
+            TfrmIntegracaoNFe::TelasImportacaoConsole() = telasOriginal;
+        ArquivosConsoleTest::TearDown();
+    }
+
+    // The fixture note as a supplier would send it to the company, numbered Numero.
+    QByteArray documentoFornecedor(int Numero, const QString& Emitente = "44555666000177")
+    {
+        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+        n.Clear();
+        MontarNFe(n, 1, {1, 0});
+        TNFe& d = n.Items(0).NFe();
+        d.Emit.CNPJCPF = Emitente;
+        d.Ide.nNF = Numero;
+        const QByteArray xml = n.Items(0).GerarXML();
+        n.Clear();
+        return xml;
+    }
+    int notas() { return scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(); }
+
+    std::function<zel::fiscal::TelasImportacao(QWidget*)> telasOriginal;
+    int participantesCriados = 0;
+    int relacoes = 0;
+};
+
+TEST_F(ImportacaoConsoleTest, TwoNotesOfOneFileAreImportedTogetherAndOnlyOnce)
+{
+    arquivoEscolhido = dir->file("fornecedor-nfe.xml");
+    gravar(arquivoEscolhido, documentoFornecedor(123) + "\n" + documentoFornecedor(124));
+    dialogs.answer(zel::ui::BtnYes);
+    form->btnImportacao->click();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text, "Todos os cadastros foram importados. Deseja importar a Nota Fiscal?");
+    EXPECT_EQ(dialogs.lastText(), "Nota(s) Fiscal(is) importada(s) com sucesso: \r000000123,000000124")
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(escolhas.last().titulo, "Selecione a NFE");
+    EXPECT_EQ(relacoes, 2);
+    EXPECT_EQ(participantesCriados, 0);
+    EXPECT_EQ(notas(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_TPNF = 2 AND NFE_PRT_ID = 20").toInt(), 2);
+
+    // The same file again: refused as a duplicate, nothing added.
+    dialogs.clear();
+    form->btnImportacao->click();
+    EXPECT_EQ(dialogs.lastText(), "A NFe já existe na base de dados. Favor verificar.");
+    EXPECT_EQ(notas(), 3);
+}
+
+TEST_F(ImportacaoConsoleTest, ANoteOfAnotherCompanyOrAnInvalidFileImportsNothing)
+{
+    // The company is neither issuer nor recipient (the second note); the first is not inserted.
+    QByteArray outra = documentoFornecedor(200, "44555666000177");
+    outra.replace("<CNPJ>11222333000181</CNPJ>", "<CNPJ>99888777000166</CNPJ>");
+    arquivoEscolhido = dir->file("outra-nfe.xml");
+    gravar(arquivoEscolhido, documentoFornecedor(199) + "\n" + outra);
+    form->btnImportacao->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "A NFe não refere-se a esta empresa. Favor verificar o emissor e o destinatário.");
+    EXPECT_EQ(notas(), 1);
+    EXPECT_EQ(participantesCriados, 0);
+
+    dialogs.clear();
+    gravar(dir->file("lixo-nfe.xml"), "<nada/>");
+    arquivoEscolhido = dir->file("lixo-nfe.xml");
+    form->btnImportacao->click();
+    EXPECT_EQ(dialogs.lastText(), "NFe Inválida.");
+
+    // A No to the final question imports nothing.
+    dialogs.clear();
+    arquivoEscolhido = dir->file("um-nfe.xml");
+    gravar(arquivoEscolhido, documentoFornecedor(300));
+    dialogs.answer(zel::ui::BtnNo);
+    form->btnImportacao->click();
+    EXPECT_EQ(notas(), 1);
+
+    // Cancelling the file dialog ends quietly.
+    dialogs.clear();
+    arquivoEscolhido.clear();
+    form->btnImportacao->click();
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ImportacaoConsoleTest, TheImportModeShowsOnlyTheImportPage)
+{
+    form->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->pgcFuncionalidades->isTabVisible(form->pgcFuncionalidades->indexOf(form->tsImportacao)));
+    EXPECT_FALSE(form->pgcFuncionalidades->isTabVisible(form->pgcFuncionalidades->indexOf(form->tsNFe)));
+    EXPECT_EQ(form->pgcFuncionalidades->currentWidget(), form->tsImportacao);
+    EXPECT_TRUE(form->btnImportacao->isVisible());
+    fotografar("console_importacao_nfe");
+}
