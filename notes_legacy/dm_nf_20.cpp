@@ -299,14 +299,15 @@ void TDM_NF_20::AbrirGerencia(const QString& condicao, const QVariantMap& params
     ds->open();
 }
 
-qint64 TDM_NF_20::GetNumeracaoNF(const QString& serie, const QString& ambiente, const QString& modelo)
+qint64 TDM_NF_20::GetNumeracaoNF(const QString& serie, const QString& ambiente, const QString& modelo,
+                                 zel::db::Connection& c)
 {
     // The parameter row is the lock every numbering takes: a second send waits here until the
     // first has stored its number (or given it up).
     const QVariantMap p{{QStringLiteral("serie"), serie},
                         {QStringLiteral("ambiente"), ambiente},
                         {QStringLiteral("modelo"), modelo}};
-    Query::scalar(QStringLiteral("SELECT id FROM parametros WHERE id = 1 FOR UPDATE"));
+    Query::scalar(QStringLiteral("SELECT id FROM parametros WHERE id = 1 FOR UPDATE"), {}, c);
     const QVariant v = Query::scalar(QStringLiteral(
         "SELECT CAST(1 + GREATEST("
         "COALESCE((SELECT nfe_ini_numero FROM parametros WHERE id = 1 AND nf_modelo = '55' "
@@ -315,7 +316,7 @@ qint64 TDM_NF_20::GetNumeracaoNF(const QString& serie, const QString& ambiente, 
         "AND nf1_ini_serie = :serie), 0), "
         "COALESCE((SELECT MAX(numero) FROM nf_movimentacao WHERE status IN ('1', '3') AND ambiente = :ambiente "
         "AND serie = :serie AND modelo = :modelo AND f_emite_nota = 'S'), 0)) AS SIGNED)"),
-        p);
+        p, c);
     return v.toLongLong();
 }
 

@@ -87,7 +87,8 @@ public:
     // number of the parameters (only for the model they name) and the numbers of the sent and
     // cancelled notes the company issued itself. Locks the parameter row: run it inside the
     // unit of work that stores the number, so two sends never get the same one.
-    static qint64 GetNumeracaoNF(const QString& serie, const QString& ambiente, const QString& modelo);
+    static qint64 GetNumeracaoNF(const QString& serie, const QString& ambiente, const QString& modelo,
+                                 zel::db::Connection& c = zel::db::Connection::shared());
 
     // The deletion of a document's stored instalments (before they are written again).
     static void DeleteParcelas(int idMovimentacao);
