@@ -59,6 +59,19 @@ const QString kGerencia = QStringLiteral(
     "WHEN '3' THEN 'Cancelada' WHEN '5' THEN 'Confirmada' ELSE 'Outras' END AS status_nome "
     "FROM nf_movimentacao m LEFT JOIN clientes_fornecedores_colaboradores c ON c.id = m.id_cliente_fornecedor");
 
+// The party's NF-e address: the first one when end_nfe names it, the second otherwise; the state
+// is that of the chosen city.
+const QString kEnderecoNFe = QStringLiteral(
+    "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.endereco1 ELSE c.endereco2 END AS endereco, "
+    "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.bairro1 ELSE c.bairro2 END AS bairro, "
+    "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.numero1 ELSE c.numero2 END AS numero, "
+    "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.cep1 ELSE c.cep_2 END AS cep, "
+    "ci.nome AS cidade, ci.ibge AS cod_cidade, e.uf AS uf, e.ibge AS cod_uf, pa.nome AS pais, pa.ibge AS cod_pais");
+const QString kCidadeNFe = QStringLiteral(
+    "LEFT JOIN cidades ci ON ci.id = CASE WHEN c.end_nfe = 'Endereço 1' THEN c.id_cidade1 ELSE c.id_cidade2 END "
+    "LEFT JOIN estados e ON e.id = ci.id_estado "
+    "LEFT JOIN pais pa ON pa.id = CASE WHEN c.end_nfe = 'Endereço 1' THEN c.id_pais1 ELSE c.id_pais2 END");
+
 } // namespace
 
 TDM_NF_20::TDM_NF_20(QObject* parent) : QObject(parent)
@@ -154,6 +167,31 @@ TDM_NF_20::TDM_NF_20(QObject* parent) : QObject(parent)
         QStringLiteral("SELECT id, nome, descricao, data_inicio, data_fim FROM tabela_preco "
                        "WHERE data_inicio <= NOW() AND data_fim >= NOW()"));
     CDS_Gerencia_Movimentacao = NovaCadeia(this, kGerencia);
+
+    CDS_EnviaNota_Clientes = NovaCadeia(this,
+        QStringLiteral("SELECT c.id, c.nome, c.empresa, c.cnpj_cpf, c.rg_inscestadual, c.telefone1, c.tipo_pessoa, "
+                       "c.suframa, c.email1, c.consumidor_final, c.contribuinte_icms, ") +
+            kEnderecoNFe + QStringLiteral(" FROM clientes_fornecedores_colaboradores c ") + kCidadeNFe +
+            QStringLiteral(" WHERE c.id = :id"));
+    CDS_EnviaNota_GetProduto = NovaCadeia(this,
+        QStringLiteral("SELECT m.*, t.descricao AS tri_descricao, d.uf, d.cod_tribu, d.perc_icms, d.redu_icms, "
+                       "d.cod_strib, d.class_ipi, d.perc_ipi, d.valor_ipi, d.icms_impf, d.mva_st, d.perc_icms_st, "
+                       "d.cfop_int, d.cfop_ext, d.obs, c.perc_reducao_mva AS per_red_mva, "
+                       "COALESCE(n.codigo, m.cod_ncm) AS ncm, "
+                       "(SELECT de.perc_icms FROM nf_detalhes_trib de WHERE de.id = m.id_tributacao "
+                       "AND de.uf = :uf_empresa) AS aliq_int "
+                       "FROM materia_prima m JOIN clientes_fornecedores_colaboradores c ON c.id = :id_cliente ") +
+            kCidadeNFe +
+            QStringLiteral(" JOIN nf_detalhes_trib d ON d.id = m.id_tributacao AND d.uf = e.uf "
+                           "LEFT JOIN nf_tributacao t ON t.id = m.id_tributacao "
+                           "LEFT JOIN nf_ncm n ON n.id = m.id_ncm WHERE m.id = :id_produto"));
+    CDS_EnviaNota_Transportadores = NovaCadeia(this,
+        QStringLiteral("SELECT t.codigo, t.nome, t.cgccpf, t.insc_estadual, "
+                       "CONCAT_WS(', ', t.endereco, t.bairro, t.numero) AS endereco, t.tipo_pessoa, "
+                       "ci.nome AS cidade, e.uf AS uf, pa.nome AS pais FROM transportadoras t "
+                       "LEFT JOIN cidades ci ON ci.id = t.id_municipio LEFT JOIN estados e ON e.id = ci.id_estado "
+                       "LEFT JOIN pais pa ON pa.id = t.id_pais WHERE t.codigo = :id"));
+    CDS_EnviaNota_GetOperacao = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_operacao WHERE id = :pid"));
 
     // Choosing a category narrows the cost centres to it; a category without an id leaves them
     // as they are.
@@ -345,6 +383,60 @@ double TDM_NF_20::EstoqueVerifica(int idProduto)
                                         "AS saldo_fisico FROM estoque_movimento WHERE id_produto = :id_produto"),
                          {{QStringLiteral("id_produto"), idProduto}})
         .toDouble();
+}
+
+TDM_NF_20::EstoqueProduto TDM_NF_20::VerificaEstoque(int idProduto)
+{
+    EstoqueProduto r;
+    auto q = zel::db::AbrirConsulta(
+        QStringLiteral("SELECT p.id, p.nome, ROUND(COALESCE((SELECT m.estoque_atual_fisico FROM estoque_movimento m "
+                       "WHERE m.id_produto = p.id ORDER BY m.data DESC, m.id DESC LIMIT 1), 0), 4) AS estoque "
+                       "FROM materia_prima p WHERE p.id = :id"),
+        {{kId, idProduto}});
+    if (!q->isEmpty()) {
+        r.id = q->value(kId).toInt();
+        r.nome = q->value(QStringLiteral("nome")).toString();
+        r.estoque = q->value(QStringLiteral("estoque")).toDouble();
+    }
+    return r;
+}
+
+void TDM_NF_20::UltimoPreco(int idProduto, double& venda, double& compra)
+{
+    auto ultimo = [idProduto](const QString& tipo, const QString& coluna) {
+        return Query::scalar(
+                   QStringLiteral("SELECT ROUND(COALESCE((SELECT m.") + coluna +
+                       QStringLiteral(" FROM estoque_movimento m JOIN estoque_tipo t ON t.id = m.id_tipo "
+                                      "WHERE m.id_produto = :id AND t.pri = 's' AND t.tipo = :tipo "
+                                      "ORDER BY m.data DESC, m.id DESC LIMIT 1), 0), 4)"),
+                   {{kId, idProduto}, {QStringLiteral("tipo"), tipo}})
+            .toDouble();
+    };
+    venda = ultimo(QStringLiteral("Saida"), QStringLiteral("saida_uni_financeiro"));
+    compra = ultimo(QStringLiteral("Entrada"), QStringLiteral("entrada_uni_financeiro"));
+}
+
+QVariant TDM_NF_20::TabelaPrecoItem(int idProduto, int idTabelaPreco)
+{
+    return Query::scalar(QStringLiteral("SELECT preco_venda FROM tabela_preco_itens WHERE id_produto = :id_produto "
+                                        "AND id_tabela_preco = :id_tabela_preco"),
+                         {{QStringLiteral("id_produto"), idProduto}, {QStringLiteral("id_tabela_preco"), idTabelaPreco}});
+}
+
+void TDM_NF_20::EstoqueBaixa(int idProduto, double entradaFisico, double saidaFisico, double entradaUni,
+                             double saidaUni, int idClienteFornecedor, int idNf, int idTipo)
+{
+    Query::execute(QStringLiteral("CALL estoque_movimento_pro(:p_id_produto, :p_entrada_fisico, :p_saida_fisico, "
+                                  ":p_entrada_uni_financeiro, :p_saida_uni_financeiro, :p_id_cliente_fornecedor, "
+                                  ":p_id_nf, :p_id_tipo)"),
+                   {{QStringLiteral("p_id_produto"), idProduto},
+                    {QStringLiteral("p_entrada_fisico"), entradaFisico},
+                    {QStringLiteral("p_saida_fisico"), saidaFisico},
+                    {QStringLiteral("p_entrada_uni_financeiro"), entradaUni},
+                    {QStringLiteral("p_saida_uni_financeiro"), saidaUni},
+                    {QStringLiteral("p_id_cliente_fornecedor"), idClienteFornecedor},
+                    {QStringLiteral("p_id_nf"), idNf},
+                    {QStringLiteral("p_id_tipo"), idTipo}});
 }
 
 void TDM_NF_20::SetXml(const QString& chave, const QByteArray& xml, int numero, int serie)

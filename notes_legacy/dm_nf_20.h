@@ -62,6 +62,16 @@ public:
     zel::db::DataSet* CDS_ListaCat_CentroCusto;
     zel::db::DataSet* CDS_Lista_CentroCusto;
     zel::db::DataSet* CDS_TabelaPreco;
+    // Data of the send and of the tax routines. The party (id) with its NF-e address: the first
+    // address when end_nfe is "Endereço 1", the second otherwise (empty included).
+    zel::db::DataSet* CDS_EnviaNota_Clientes;
+    // A product's taxation for a party (uf_empresa, id_produto, id_cliente): the product, its
+    // group's details for the party's state, and as aliq_int the group's ICMS rate in the
+    // company's state. No row when the group has no details for the party's state.
+    zel::db::DataSet* CDS_EnviaNota_GetProduto;
+    // A carrier (id = codigo) and an operation (pid).
+    zel::db::DataSet* CDS_EnviaNota_Transportadores;
+    zel::db::DataSet* CDS_EnviaNota_GetOperacao;
     // The documents list; opened by AbrirGerencia.
     zel::db::DataSet* CDS_Gerencia_Movimentacao;
 
@@ -98,6 +108,20 @@ public:
     static void CaixaCancela(int idCaixa);
     // A product's physical balance: entries minus exits of its movements, 0 when none.
     static double EstoqueVerifica(int idProduto);
+    struct EstoqueProduto {
+        int id = 0;
+        QString nome;
+        double estoque = 0;   // physical stock after its most recent movement, 4 places
+    };
+    static EstoqueProduto VerificaEstoque(int idProduto);
+    // Last sale and purchase unit prices: of the most recent movement of the primary exit / entry
+    // stock type, 0 when none, 4 places.
+    static void UltimoPreco(int idProduto, double& venda, double& compra);
+    // The product's price in a price table (invalid when it has none there).
+    static QVariant TabelaPrecoItem(int idProduto, int idTabelaPreco);
+    // A stock movement posted through estoque_movimento_pro.
+    static void EstoqueBaixa(int idProduto, double entradaFisico, double saidaFisico, double entradaUni,
+                             double saidaUni, int idClienteFornecedor, int idNf, int idTipo);
     // Stores the XML of a sent note (replacing the one of the same number).
     static void SetXml(const QString& chave, const QByteArray& xml, int numero, int serie);
 

@@ -300,3 +300,88 @@ TEST_F(NF20Test, OwnNfeComponentSettings)
     EXPECT_EQ(c.WebServices().QuebradeLinha, "|");
     EXPECT_EQ(c.WebServices().UF(), "SP");
 }
+
+// The party's NF-e address comes from its first address only when end_nfe says "Endereço 1";
+// anything else, empty included, takes the second; the state is that of the chosen city.
+TEST_F(NF20Test, PartyAddressForTheNfe)
+{
+    exec("INSERT INTO pais (id, sigla, nome, ibge) VALUES (901, 'BR', 'Brasil', '1058') ON DUPLICATE KEY UPDATE id = id");
+    exec("INSERT INTO estados (id, uf, nome, ibge) VALUES (951, 'XA', 'Estado A', '91'), (952, 'XB', 'Estado B', '92')");
+    exec("INSERT INTO cidades (id, id_estado, nome, ibge) VALUES (9901, 951, 'Cidade Um', '9100001'), "
+         "(9902, 952, 'Cidade Dois', '9200002')");
+    const struct {
+        int id;
+        QVariant endNfe;
+        const char* endereco;
+        const char* cidade;
+        const char* uf;
+    } casos[] = {{81, "Endereço 1", "Rua Um", "Cidade Um", "XA"},
+                 {82, "Endereço 2", "Rua Dois", "Cidade Dois", "XB"},
+                 {83, "", "Rua Dois", "Cidade Dois", "XB"},
+                 {84, QVariant(), "Rua Dois", "Cidade Dois", "XB"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.id);
+        exec("INSERT INTO clientes_fornecedores_colaboradores (id, nome, end_nfe, endereco1, numero1, cep1, id_cidade1, "
+             "id_pais1, endereco2, numero2, cep_2, id_cidade2, id_pais2) VALUES (:id, 'Parte', :e, 'Rua Um', '1', "
+             "'11111111', 9901, 901, 'Rua Dois', '2', '22222222', 9902, 901)",
+             {{"id", c.id}, {"e", c.endNfe}});
+        TDM_NF_20::Abrir(dm().CDS_EnviaNota_Clientes, "id", c.id);
+        DataSet* q = dm().CDS_EnviaNota_Clientes;
+        ASSERT_EQ(q->recordCount(), 1);
+        EXPECT_EQ(q->value("endereco").toString(), c.endereco);
+        EXPECT_EQ(q->value("cidade").toString(), c.cidade);
+        EXPECT_EQ(q->value("uf").toString(), c.uf);
+        EXPECT_EQ(q->value("cep").toString(), QString(c.endereco) == "Rua Um" ? "11111111" : "22222222");
+        EXPECT_EQ(q->value("cod_pais").toString(), "1058");
+    }
+
+    // A product's taxation follows the party's state; the internal rate is the company's state's.
+    exec("INSERT INTO nf_tributacao (id, descricao) VALUES (31, 'Revenda')");
+    exec("INSERT INTO nf_detalhes_trib (uf, id, perc_icms, cfop_int) VALUES ('XA', 31, 18, '5102'), "
+         "('SP', 31, 12, '5101')");
+    exec("INSERT INTO materia_prima (codigo, nome, id_tributacao, cod_ncm) VALUES ('PX', 'Produto X', 31, '84713012')");
+    const int prod = scalar("SELECT MAX(id) FROM materia_prima").toInt();
+    DataSet* g = dm().CDS_EnviaNota_GetProduto;
+    g->close();
+    g->setParam("uf_empresa", "SP");
+    g->setParam("id_produto", prod);
+    g->setParam("id_cliente", 81);
+    g->open();
+    ASSERT_EQ(g->recordCount(), 1);
+    EXPECT_EQ(g->value("tri_descricao").toString(), "Revenda");
+    EXPECT_DOUBLE_EQ(g->value("perc_icms").toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(g->value("aliq_int").toDouble(), 12.0);
+    EXPECT_EQ(g->value("ncm").toString(), "84713012");
+    // No details for the second party's state: no row.
+    g->close();
+    g->setParam("id_cliente", 82);
+    g->open();
+    EXPECT_EQ(g->recordCount(), 0);
+}
+
+// The stock look-ups after postings through the stock procedure: balance, current stock and the
+// last prices of the primary entry and exit types; none yet gives 0.
+TEST_F(NF20Test, StockLookUps)
+{
+    exec("INSERT INTO materia_prima (codigo, nome) VALUES ('E1', 'Estoque')");
+    const int prod = scalar("SELECT MAX(id) FROM materia_prima").toInt();
+    double venda = -1, compra = -1;
+    TDM_NF_20::UltimoPreco(prod, venda, compra);
+    EXPECT_EQ(venda, 0);
+    EXPECT_EQ(compra, 0);
+    EXPECT_EQ(TDM_NF_20::EstoqueVerifica(prod), 0);
+    EXPECT_EQ(TDM_NF_20::VerificaEstoque(prod).estoque, 0);
+
+    TDM_NF_20::EstoqueBaixa(prod, 10, 0, 2.5, 0, 0, 0, 1);
+    TDM_NF_20::EstoqueBaixa(prod, 0, 3, 0, 4.25, 0, 0, 2);
+    EXPECT_DOUBLE_EQ(TDM_NF_20::EstoqueVerifica(prod), 7.0);
+    TDM_NF_20::UltimoPreco(prod, venda, compra);
+    EXPECT_DOUBLE_EQ(venda, 4.25);
+    EXPECT_DOUBLE_EQ(compra, 2.5);
+    const auto e = TDM_NF_20::VerificaEstoque(prod);
+    EXPECT_EQ(e.id, prod);
+    EXPECT_EQ(e.nome, "Estoque");
+    EXPECT_DOUBLE_EQ(e.estoque, 7.0);
+
+    EXPECT_FALSE(TDM_NF_20::TabelaPrecoItem(prod, 1).isValid());
+}
