@@ -57,7 +57,7 @@ TEST_F(NF20Test, NextNoteNumber)
 
 // Taken inside a transaction, the number holds the parameter row until it ends: another session
 // asking for a number waits instead of reading the same one, and once the first has stored its
-// note it gets the next.
+// note it gets the next, even though its own transaction had read the notes before.
 TEST_F(NF20Test, NumberingLocksTheParameterRow)
 {
     nota(41, "1");
@@ -71,10 +71,12 @@ TEST_F(NF20Test, NumberingLocksTheParameterRow)
         outra.beginTransaction();
         EXPECT_THROW(TDM_NF_20::GetNumeracaoNF("1", "2", "55", outra), zel::db::DbError);
         outra.rollback();
+        // The other session's transaction reads the notes before the first stores its note.
+        outra.beginTransaction();
+        EXPECT_EQ(zel::db::Query::scalar("SELECT MAX(numero) FROM nf_movimentacao", {}, outra).toInt(), 41);
         nota(42, "1");
         t.commit();
     }
-    outra.beginTransaction();
     EXPECT_EQ(TDM_NF_20::GetNumeracaoNF("1", "2", "55", outra), 43);
     outra.rollback();
     outra.close();
