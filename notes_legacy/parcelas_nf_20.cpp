@@ -1,0 +1,120 @@
+#include "notes_legacy/parcelas_nf_20.h"
+
+#include "app/formatacao.h"
+#include "financial/gerador_parcelas.h"
+#include "platform/text/moeda.h"
+
+#include <QRegularExpression>
+#include <optional>
+
+using zel::db::DataSet;
+using zel::texto::Moeda;
+
+namespace {
+
+std::optional<Moeda> lerValor(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return Moeda::DeTexto(RetirarPontos(t).trimmed());
+}
+
+std::optional<int> lerInteiro(const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+Moeda centavos(double v) { return Moeda::DeDouble(ArredondarCasas(v, 2)); }
+
+} // namespace
+
+QString GerarParcelasNF20(const EntradaParcelasNF20& e, DataSet& parcelas)
+{
+    const auto total = lerValor(e.total);
+    if (!total)
+        return QStringLiteral("Preencha o total com um valor valido!");
+    const auto n = lerInteiro(e.numeroParcelas);
+    if (!n)
+        return QStringLiteral("Preencha o número de parcelas com um valor valido!");
+    if (e.frequencia < 0 || e.frequencia >= 12)
+        return QStringLiteral("Selecione uma frequência!");
+    const QDate primeiro = QDate::fromString(e.primeiroVencimento.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!primeiro.isValid())
+        return QStringLiteral("Vencimento 1° Parcela é invalida!");
+    const auto inicio = lerInteiro(e.numeroInicial);
+    if (!inicio)
+        return QStringLiteral("Numero inicial é invalido, digite apenas números!");
+    // A count of zero fails the division; a negative one would leave no instalment for the
+    // rounding to land on, so it is refused the same way.
+    if (*n <= 0)
+        return QStringLiteral(
+            "Ocorreu um erro na geração dos valores das parcelas, verifique o total e o número de parcelas!");
+    if (e.pedeDocumento && e.idDocumento < 0)
+        return QStringLiteral("Escolha um tipo de documento!");
+
+    const double v = ArredondarCasas(static_cast<long double>(total->Unidades()) / Moeda::Escala / *n, 2);
+    const Moeda vm = Moeda::DeDouble(v);
+    Moeda soma;
+    for (int k = 0; k < *n; ++k)
+        soma += vm;
+    const double ultimo = ArredondarCasas((vm + (*total - soma)).ParaDouble(), 2);
+
+    const QString codigo = FrequenciaCodigo[e.frequencia];
+    parcelas.createDataSet();
+    QDate venc = primeiro;
+    for (int k = 0; k < *n; ++k) {
+        parcelas.append();
+        parcelas.setValue(QStringLiteral("numero"), *inicio + k);
+        parcelas.setValue(QStringLiteral("valor"), k == *n - 1 ? ultimo : v);
+        parcelas.setValue(QStringLiteral("vencimento"), venc);
+        if (e.pedeDocumento) {
+            parcelas.setValue(QStringLiteral("id_doc"), e.idDocumento);
+            parcelas.setValue(QStringLiteral("nome_doc"), e.nomeDocumento);
+        }
+        parcelas.post();
+        venc = ProximoVencimento(venc, codigo);
+    }
+    parcelas.first();
+    return QString();
+}
+
+QString PreviaParcelaNF20(const QString& total, const QString& numeroParcelas)
+{
+    QString t = total;
+    QString c = numeroParcelas;
+    t.remove(QLatin1Char('.'));
+    c.remove(QLatin1Char('.'));
+    const Moeda tm = Moeda::DeTexto(t.trimmed()).value_or(Moeda());
+    const int n = lerInteiro(c).value_or(0);
+    if (n == 0)
+        return QStringLiteral("0");
+    const double v = ArredondarCasas(static_cast<long double>(tm.Unidades()) / Moeda::Escala / n, 2);
+    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString ConfereCamposParcelaNF20(const QString& numero, const QString& vencimento, const QString& valor)
+{
+    QString faltam;
+    if (numero.trimmed().isEmpty())
+        faltam += QStringLiteral("Número, ");
+    if (vencimento.trimmed().isEmpty())
+        faltam += QStringLiteral("Vencimento,");
+    if (valor.trimmed().isEmpty())
+        faltam += QStringLiteral("Valor,");
+    if (faltam.isEmpty())
+        return QString();
+    return QStringLiteral("Campos (") + faltam + QStringLiteral(") devem estar preenchidos antes de salvar!");
+}
+
+bool ParcelasConferemNF20(const DataSet& parcelas, double totalNota)
+{
+    Moeda soma;
+    for (int i = 0; i < parcelas.recordCount(); ++i)
+        soma += centavos(parcelas.valueAt(i, QStringLiteral("valor")).toDouble());
+    return soma == centavos(totalNota);
+}
