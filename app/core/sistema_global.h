@@ -119,6 +119,25 @@ public:
     int verifica_texto_substituicao_tributaria(const QString& uf, const QString& produto);
     int verifica_texto_reducao_icms(const QString& uf, const QString& produto);
 
+    // --- IPI look-up (sistema_global_impostos.cpp) ---
+    double verifica_aliquota_ipi(const QString& produto);
+
+    // --- sales-order rules (sistema_global_pedidos.cpp); dates as text in dd/MM/yyyy ---
+    // Splits an item's commission among its sellers; the rounding remainder lands on the last.
+    void calcula_distribuicao_comissao(const QString& tipo, int cod_estab, int codigo, int item,
+                                       double base_comissao, double valor_comissao);
+    double verifica_ultimo_preco(int cod_estab, int cliente, const QString& codigo_produto,
+                                 const QString& data_ref, const QString& ficha_tecnica);
+    QString verifica_ultima_condicao_pagamento(int cod_estab, int cliente, const QString& data_ref);
+    bool verifica_produto_cadastrado_tabela_precos(int cod_estab, const QString& tabela, const QString& produto,
+                                                   const QString& flag_tabprecos, const QString& obriga_tabprecos);
+    double verifica_tabela_preco(const QString& tabela, const QString& codigo_produto);
+    // Rebuilds the order's blocks from the reasons in force; true when any blocks it.
+    bool bloqueia_pedido(int cod_estab, int pedido, int cliente, double valor_total_pedido, bool concedeu_desconto,
+                         bool comissao_maior, int representante_pedido, int representante_cliente,
+                         bool unit_dif_tab);
+    void gera_registro_bloqueio(int cod_estab, int pedido, int bloqueio);
+
     // --- validation, numbering, date, money-base and text utilities (sistema_global_utilidades.cpp) ---
     bool verifica_produto(const QString& origem);
     double VerificaEstoque(int id_produto);

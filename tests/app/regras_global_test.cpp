@@ -244,3 +244,95 @@ TEST(RegrasGlobalTexto, SearchStatusAndTextUtilities)
     EXPECT_EQ(TSistema_Global::formata_tamanho_string("ab", 5, "Esquerda", ""), QStringLiteral("ab"));
     EXPECT_EQ(TSistema_Global::formata_valor(12.5, 6, 2), QStringLiteral("0012,5"));
 }
+
+TEST_F(RegrasGlobalTest, IpiRateUnlessAnIncentiveApplies)
+{
+    x("update nf_ncm set incentivo_ipi = 'Não', perc_ipi = 15 where id = 1");
+    x("update nf_ncm set incentivo_ipi = 'Sim', perc_ipi = 15 where id = 2");
+    EXPECT_DOUBLE_EQ(g().verifica_aliquota_ipi("P1"), 15);
+    EXPECT_DOUBLE_EQ(g().verifica_aliquota_ipi("P2"), 0);
+    EXPECT_DOUBLE_EQ(g().verifica_aliquota_ipi("NAO"), 0);
+    x("update nf_ncm set perc_ipi = NULL where id = 1");
+    EXPECT_DOUBLE_EQ(g().verifica_aliquota_ipi("P1"), 0);
+}
+
+TEST_F(RegrasGlobalTest, CommissionSplitPutsTheRemainderOnTheLastSeller)
+{
+    x("insert into VEDIVCOM (TIPO, COD_ESTAB, CODIGO, ITEM, REPRESENTANTE, PERC_COMISS) values "
+      "('Pedido', 1, 10, 1, 7, 3.33), ('Pedido', 1, 10, 1, 8, 3.33), ('Pedido', 1, 10, 1, 9, 3.33), "
+      "('Pedido', 1, 10, 2, 7, 50)");
+    g().calcula_distribuicao_comissao("Pedido", 1, 10, 1, 100, 10);
+    Query q(QStringLiteral("select BASE_COMISS, VALOR_COMISS from VEDIVCOM where ITEM = 1 order by REPRESENTANTE"));
+    q.exec();
+    QStringList v;
+    while (q.next())
+        v << QString::number(q.value(0).toDouble()) + QLatin1Char('/') + QString::number(q.value(1).toDouble());
+    EXPECT_EQ(v, (QStringList{"100/3.33", "100/3.33", "100/3.34"}));
+    // another item of the same document is left alone
+    EXPECT_DOUBLE_EQ(Query::scalar(QStringLiteral("select VALOR_COMISS from VEDIVCOM where ITEM = 2")).toDouble(), 0);
+}
+
+TEST_F(RegrasGlobalTest, LastPriceConditionAndPriceTable)
+{
+    x("insert into FACONPAG (CODIGO, DESCRICAO) values (3, ' 30/60 dias '), (12, 'A vista')");
+    x("insert into facadped (cod_estab, pedido, data_pedido, cliente, condicao_pagto) values "
+      "(1, 1, '2024-01-10', 5, 12), (1, 2, '2024-02-10', 5, 3), (1, 3, '2024-03-10', 5, 12), (2, 9, '2024-02-20', 5, 12)");
+    x("insert into faiteped (cod_estab, pedido, item, produto, valor_unit) values "
+      "(1, 1, 1, 'P1', 10), (1, 2, 1, 'P2', 99), (1, 3, 1, 'P1', 12)");
+    EXPECT_DOUBLE_EQ(g().verifica_ultimo_preco(1, 5, "P1", "15/02/2024", ""), 10);
+    EXPECT_DOUBLE_EQ(g().verifica_ultimo_preco(1, 5, "P1", "10/03/2024", ""), 12);
+    EXPECT_DOUBLE_EQ(g().verifica_ultimo_preco(1, 5, "P1", "01/01/2024", ""), 0);
+    EXPECT_DOUBLE_EQ(g().verifica_ultimo_preco(1, 6, "P1", "10/03/2024", ""), 0);
+    EXPECT_EQ(g().verifica_ultima_condicao_pagamento(1, 5, "15/02/2024"), QStringLiteral("(0003) 30/60 dias"));
+    EXPECT_EQ(g().verifica_ultima_condicao_pagamento(1, 5, "31/12/2023"), QString());
+
+    x("insert into tabela_preco (id, nome) values (1, 'VAREJO')");
+    const int p1 = Query::scalar(QStringLiteral("select id from materia_prima where codigo = 'P1'")).toInt();
+    Query::execute(QStringLiteral("insert into tabela_preco_itens (id_tabela_preco, id_produto, preco_venda) values (1, :p, 21.5)"),
+                   {{QStringLiteral("p"), p1}});
+    EXPECT_DOUBLE_EQ(g().verifica_tabela_preco("VAREJO", "P1"), 21.5);
+    EXPECT_DOUBLE_EQ(g().verifica_tabela_preco("VAREJO", "P2"), 0);
+    EXPECT_DOUBLE_EQ(g().verifica_tabela_preco("VAREJO", "NAO"), 0);
+    EXPECT_TRUE(g().verifica_produto_cadastrado_tabela_precos(1, "VAREJO", "P1", "Sim", "Sim"));
+    EXPECT_TRUE(g().verifica_produto_cadastrado_tabela_precos(1, "VAREJO", "P2", "Sim", "Não"));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(g().verifica_produto_cadastrado_tabela_precos(1, "VAREJO", "P2", "Sim", "Sim"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Produto não cadastrado na tabela de preços.")});
+}
+
+TEST_F(RegrasGlobalTest, OrderBlocksAreRebuiltFromTheReasonsInForce)
+{
+    const auto blocos = [] {
+        Query q(QStringLiteral("select cod_blo from vecadpeb where cod_estab = 1 and pedido = 50 order by cod_blo"));
+        q.exec();
+        QList<int> b;
+        while (q.next())
+            b << q.value(0).toInt();
+        return b;
+    };
+    x("insert into VEBLOATI (CODIGO, ATIVO_INATIVO) values (99, 'Ativo'), (4, 'Inativo'), (9, 'Ativo')");
+    EXPECT_TRUE(g().bloqueia_pedido(1, 50, 5, 100, true, false, 3, 3, false));
+    EXPECT_EQ(blocos(), QList<int>{99});
+    x("update VEBLOATI set ATIVO_INATIVO = 'Ativo' where CODIGO = 4");
+    EXPECT_TRUE(g().bloqueia_pedido(1, 50, 5, 100, true, false, 3, 3, false));
+    EXPECT_EQ(blocos(), QList<int>{4});
+    EXPECT_TRUE(g().bloqueia_pedido(1, 50, 5, 100, true, false, 3, 4, false));
+    EXPECT_EQ(blocos(), (QList<int>{4, 9}));
+
+    // credit limit: other open orders' remaining value plus open instalments plus this order
+    x("update VEBLOATI set ATIVO_INATIVO = 'Inativo'");
+    x("insert into VEBLOATI (CODIGO, ATIVO_INATIVO) values (1, 'Ativo'), (2, 'Ativo')");
+    x("update parametros set LIM_CRE_PDV_LIB = 'Sim' where id = 1");
+    x("insert into clientes_fornecedores_colaboradores (id, tipo_cadastro, vlr_credito) values (5, 'cliente', 1000)");
+    x("insert into facadped (cod_estab, pedido, cliente, situacao) values (1, 40, 5, 'Emitido')");
+    x("insert into faiteped (cod_estab, pedido, item, quantidade, quantidade_fat, valor_total) values (1, 40, 1, 10, 4, 500)");
+    EXPECT_FALSE(g().bloqueia_pedido(1, 50, 5, 700, false, false, 3, 3, false));  // 300 + 700 = limit
+    EXPECT_TRUE(blocos().isEmpty());
+    EXPECT_TRUE(g().bloqueia_pedido(1, 50, 5, 700.01, false, false, 3, 3, false));
+    EXPECT_EQ(blocos(), QList<int>{1});
+    // an open receivable instalment: both the limit and the open-debt reason
+    x("insert into contas_pagar_receber (id, id_cli_for, tipo) values (1, 5, 'Receita')");
+    x("insert into contas_pagar_receber_parcelas (id_contas_pagar_receber, valor, status) values (1, 10, 'Aberta')");
+    EXPECT_TRUE(g().bloqueia_pedido(1, 50, 5, 695, false, false, 3, 3, false));
+    EXPECT_EQ(blocos(), (QList<int>{1, 2}));
+}
