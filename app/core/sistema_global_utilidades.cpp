@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/texto.h"
 
+#include <QHash>
 #include <QLocale>
 #include <stdexcept>
 
@@ -170,14 +171,20 @@ QDate TSistema_Global::verifica_vencimento_documento(const QString& flag_final_s
     const bool antecipa = flag_antecipa != QString::fromUtf8("Não");
     bool okMultiplo = false;
     const int multiplo = multiplos.trimmed().toInt(&okMultiplo);
-    auto feriado = [](const QDate& dia) {
-        return primeira(QStringLiteral("select * from FINANC_CALEND where DATA = :data"), {{QStringLiteral("data"), dia}})
-            .has_value();
+    QHash<QDate, bool> feriados;
+    auto feriado = [&feriados](const QDate& dia) {
+        const auto it = feriados.constFind(dia);
+        if (it != feriados.constEnd())
+            return *it;
+        const bool f = primeira(QStringLiteral("select * from FINANC_CALEND where DATA = :data"), {{QStringLiteral("data"), dia}})
+                           .has_value();
+        feriados.insert(dia, f);
+        return f;
     };
     // Anticipating weekends while permitted weekdays, multiples or holidays push forward can
-    // turn for ever: after a year of passes the rules admit no date.
+    // turn for ever; a date that several rules together only admit years ahead is as useless.
     for (int passo = 0;; ++passo) {
-        if (passo > 400)
+        if (passo > 3000)
             throw std::runtime_error(QStringLiteral("Não há data de vencimento que atenda às regras informadas (a partir de %1).")
                                          .arg(data_venc.toString(QStringLiteral("dd/MM/yyyy")))
                                          .toStdString());
