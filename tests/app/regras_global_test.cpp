@@ -336,3 +336,31 @@ TEST_F(RegrasGlobalTest, OrderBlocksAreRebuiltFromTheReasonsInForce)
     EXPECT_TRUE(g().bloqueia_pedido(1, 50, 5, 695, false, false, 3, 3, false));
     EXPECT_EQ(blocos(), (QList<int>{1, 2}));
 }
+
+TEST_F(RegrasGlobalTest, MoneyBaseValueAndSupplierItemHistory)
+{
+    g().PDadosParametros->f_base_monetaria = 1;
+    const QDate dia(2024, 3, 1);
+    EXPECT_DOUBLE_EQ(g().pega_valor_base(1, dia, 12.345), 12.345);  // the company's own base
+    EXPECT_DOUBLE_EQ(g().pega_valor_base(2, dia, 10), 0);            // no value that day
+    x("insert into VALORES_BASE_MON (BASE_MONETARIA, DATA, VALOR) values (2, '2024-03-01', 5.123)");
+    EXPECT_DOUBLE_EQ(g().pega_valor_base(2, dia, 10), 51.23);
+
+    x("insert into CPPROFOR (FORNECEDOR, TIPO_MATERIAL, MATERIAL) values (4, 'MP', 'P1')");
+    g().atualiza_item_fornecedor(4, "MP", "P1", "05/03/2024", 2.5, 10, QString::fromUtf8("Devolução"));
+    g().atualiza_item_fornecedor(4, "MP", "P1", "06/03/2024", 3, 7, "Pedido");
+    g().atualiza_item_fornecedor(4, "MP", "P1", "07/03/2024", 9, 9, "Outro");   // unknown kind: nothing
+    g().atualiza_item_fornecedor(5, "MP", "P1", "07/03/2024", 9, 9, "Pedido");  // no row: nothing
+    Query q(QStringLiteral("select ULT_DEVOLUCAO, VLR_DEVOLUCAO, QTD_DEVOLUCAO, ULT_PEDIDO, VLR_PEDIDO, QTD_PEDIDO, ULT_COTACAO "
+                           "from CPPROFOR where FORNECEDOR = 4"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDate(), QDate(2024, 3, 5));
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 10);
+    EXPECT_EQ(q.value(3).toDate(), QDate(2024, 3, 6));
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 7);
+    EXPECT_TRUE(q.value(6).isNull());
+    EXPECT_EQ(Query::scalar(QStringLiteral("select count(*) from CPPROFOR")).toInt(), 1);
+}
