@@ -1,9 +1,15 @@
 #pragma once
 // The program's global object: the company, permission and parameter records every screen reads,
 // plus rounding, status labels and error display.
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <exception>
 #include <memory>
+
+namespace zel::db {
+class DataSet;
+}
 
 class TObj_DadosEmpresa {
 public:
@@ -93,6 +99,78 @@ public:
                      bool mail_confirmacao_leitura, const QString& email_copias);
 
     void onClose();
+
+    // --- ICMS and tax-substitution look-ups (sistema_global_icms.cpp); rates in percent, a
+    // missing row gives 0 (or the default text) ---
+    double verifica_aliquota_icms(int cod_estab, const QString& uf, const QString& produto,
+                                  const QString& consumo_cliente, const QString& consumo_operacao,
+                                  const QString& flag_zf, const QString& contribuinte_icms);
+    double verifica_aliquota_interna_icms(const QString& uf, const QString& produto);
+    double verifica_aliquota_interna_icms_compras(const QString& uf_fornec, const QString& uf_estab,
+                                                  double perc_icms);
+    double verifica_aliquota_icms_frete(const QString& uf);
+    // tipo "PERC": the percentage as text ("0" when none); otherwise the tax code ("" when none)
+    QString verifica_reducao_icms(int cod_estab, const QString& tipo, const QString& uf,
+                                  const QString& produto, const QString& flag_simples,
+                                  const QString& inscricao_produtor, const QString& inscricao_estadual,
+                                  const QString& modalidade, const QString& contribuinte_icms);
+    double substituicao_tributaria_mva(const QString& produto, const QString& uf);
+    double substituicao_tributaria_reducao(const QString& produto, const QString& uf);
+    int verifica_texto_substituicao_tributaria(const QString& uf, const QString& produto);
+    int verifica_texto_reducao_icms(const QString& uf, const QString& produto);
+
+    // --- IPI look-up (sistema_global_impostos.cpp) ---
+    double verifica_aliquota_ipi(const QString& produto);
+
+    // --- sales-order rules (sistema_global_pedidos.cpp); dates as text in dd/MM/yyyy ---
+    // Splits an item's commission among its sellers; the rounding remainder lands on the last.
+    void calcula_distribuicao_comissao(const QString& tipo, int cod_estab, int codigo, int item,
+                                       double base_comissao, double valor_comissao);
+    double verifica_ultimo_preco(int cod_estab, int cliente, const QString& codigo_produto,
+                                 const QString& data_ref, const QString& ficha_tecnica);
+    QString verifica_ultima_condicao_pagamento(int cod_estab, int cliente, const QString& data_ref);
+    bool verifica_produto_cadastrado_tabela_precos(int cod_estab, const QString& tabela, const QString& produto,
+                                                   const QString& flag_tabprecos, const QString& obriga_tabprecos);
+    double verifica_tabela_preco(const QString& tabela, const QString& codigo_produto);
+    // Rebuilds the order's blocks from the reasons in force; true when any blocks it.
+    bool bloqueia_pedido(int cod_estab, int pedido, int cliente, double valor_total_pedido, bool concedeu_desconto,
+                         bool comissao_maior, int representante_pedido, int representante_cliente,
+                         bool unit_dif_tab);
+    void gera_registro_bloqueio(int cod_estab, int pedido, int bloqueio);
+
+    // --- validation, numbering, date, money-base and text utilities (sistema_global_utilidades.cpp) ---
+    bool verifica_produto(const QString& origem);
+    double VerificaEstoque(int id_produto);
+    int sugere_ultimo_movimento(int cod_estab, int movimento);
+    int verifica_ultimo_movimento(int cod_estab, int movimento);
+    void volta_numeracao_movimento(int cod_estab, int movimento, int registro);
+    void atualiza_item_fornecedor(int fornecedor, const QString& tipo_material, const QString& material,
+                                  const QString& data_mov, double unit_mov, double qtde_mov,
+                                  const QString& tipo_mov);
+    double pega_valor_base(int base_monetaria, const QDate& data_ref, double valor);
+    // Raises std::runtime_error when the rules never give an acceptable date.
+    QDate verifica_vencimento_documento(const QString& flag_final_semana, const QDate& data_venc,
+                                        int num_dias, const QString& cod_vencto,
+                                        const QString& flag_antecipa, const QString& dias_permitidos,
+                                        const QString& multiplos);
+    // Weekday digits (Sunday = 1) of the current row's flag_seg ... flag_dom that read "Sim".
+    static QString monta_dias_permitidos(const zel::db::DataSet& dataset);
+    static QDate retorna_periodo_inicial(const QDateTime& data_ref);
+    static QDateTime retorna_final_periodo(const QDateTime& data_ref);
+    bool valida_campo(const QString& tipo, const QString& valor, const QString& mostra_erro);
+    static int Localiza_string(const QString& conteudo, const QString& procurado, int ocorrencia);
+    static bool isST_Aberta(const QString& status);
+    static bool isST_Paga(const QString& status);
+    static bool isST_Inativa(const QString& status);
+    static bool isST_CustodiaAberta(const QString& status);
+    static bool isST_CustodiaPaga(const QString& status);
+    static QString zero_esquerda(const QString& valor, int tam);
+    static QString Remove_Char(const QString& Char);
+    static QString RetMesExt(const QString& mes);
+    static QString tira_acentos(const QString& palavra);
+    static QString formata_tamanho_string(const QString& valor_str, int tamanho,
+                                          const QString& alinhamento, const QString& caracter);
+    static QString formata_valor(double valor, int tam, int num_dec);
 };
 
 // The one instance (created at start-up before any form or data module).

@@ -2,7 +2,11 @@
 
 #include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
+#include "notes_legacy/forms/frm_atualiza_lei_transp.h"
 #include "notes_legacy/forms/frm_cadastros_nf.h"
+#include "platform/ui/cadastro_dialogo.h"
+
+#include <memory>
 
 void RegistrarNotasAntigas()
 {
@@ -18,4 +22,8 @@ void RegistrarNotasAntigas()
     };
     for (const auto& [acao, fabrica] : listas)
         Alvos::registrarFrame(QLatin1String(acao), fabrica);
+    // "Transparencia Fiscal": the rates import, shown modally over the main window and freed
+    Alvos::registrarForm(QLatin1String(Acao::ACM_Atualiza_Transparencia), [](QWidget* janela) {
+        zel::ui::ExibirELiberar(std::make_unique<TFrm_Atualiza_Lei_Transp>(janela));
+    });
 }
