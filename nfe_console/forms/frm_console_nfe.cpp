@@ -791,3 +791,24 @@ void TfrmIntegracaoNFe::EscolherVariante(const std::function<void()>& PorChave, 
     else
         PorChave();
 }
+
+void TfrmIntegracaoNFe::LigarBotoes(std::initializer_list<std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()>> Acoes)
+{
+    for (const auto& [b, acao] : Acoes) {
+        auto a = acao;
+        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
+    }
+}
+
+void ComResposta(TfrmIntegracaoNFe& f, TRespostaConsole& r, const std::function<void()>& operacao, bool SoPreenchida)
+{
+    try {
+        operacao();
+    } catch (...) {
+        if (r.Preenchida)
+            f.MostrarResposta(r);
+        throw;
+    }
+    if (r.Preenchida || !SoPreenchida)
+        f.MostrarResposta(r);
+}

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -122,6 +124,8 @@ public:
     void btnValidarAssinaturaClick();
     // The answer in "Respostas", "Retorno Completo WS" and "XML Resposta"; its lines into "Dados".
     void MostrarResposta(const TRespostaConsole& Resposta);
+    // Connects each operation button to its handler, through the last-resort error handler.
+    void LigarBotoes(std::initializer_list<std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()>> Acoes);
     // "Selecione a NFE" in the component's save folder; empty when cancelled.
     QString EscolherArquivoNFe();
     // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
@@ -185,3 +189,8 @@ private:
     QString FSenhaGuardada, FProxySenhaGuardada;
     bool FMostrado = false;
 };
+
+// Runs an operation whose answer may arrive before a later step fails: what the authority answered
+// is shown either way (after a success an empty answer too, unless SoPreenchida).
+void ComResposta(TfrmIntegracaoNFe& f, TRespostaConsole& r, const std::function<void()>& operacao,
+                 bool SoPreenchida = false);

@@ -84,7 +84,7 @@ void TfrmIntegracaoNFe::CriarOperacoesArquivos()
     btnImportacao = botaoArquivos(tsImportacao, "btnImportacao", QStringLiteral("Importação"));
     acrescentarBotoes(tsImportacao, {btnImportacao});
 
-    const std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()> acoes[] = {
+    LigarBotoes({
         {btnPrevisualizar, &TfrmIntegracaoNFe::btnPrevisualizarClick},
         {btnImprimir, &TfrmIntegracaoNFe::btnImprimirClick},
         {btnGerarNFE, &TfrmIntegracaoNFe::btnGerarNFEClick},
@@ -93,11 +93,7 @@ void TfrmIntegracaoNFe::CriarOperacoesArquivos()
         {btnGerarTXT, &TfrmIntegracaoNFe::btnGerarTXTClick},
         {btnImportarXML, &TfrmIntegracaoNFe::btnImportarXMLClick},
         {btnGerarPDF, &TfrmIntegracaoNFe::btnGerarPDFClick},
-        {btnImportacao, &TfrmIntegracaoNFe::btnImportacaoClick}};
-    for (const auto& [b, acao] : acoes) {
-        auto a = acao;
-        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
-    }
+        {btnImportacao, &TfrmIntegracaoNFe::btnImportacaoClick}});
 }
 
 void TfrmIntegracaoNFe::btnPrevisualizarClick()

@@ -86,7 +86,7 @@ void TfrmIntegracaoNFe::CriarOperacoesEnvio()
     btnValidarAssinatura = botao(gerais, "btnValidarAssinatura", QStringLiteral("Validar Assinatura"));
     dispor(gerais, {btnAdicionarProtNFe, btnValidarAssinatura});
 
-    const std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()> acoes[] = {
+    LigarBotoes({
         {btnCriarEnviar, &TfrmIntegracaoNFe::btnCriarEnviarClick},
         {btnStatusServ, &TfrmIntegracaoNFe::btnStatusServClick},
         {btnConsultaGeral, &TfrmIntegracaoNFe::btnConsultaGeralClick},
@@ -96,11 +96,7 @@ void TfrmIntegracaoNFe::CriarOperacoesEnvio()
         {btnAdicionarProtNFe, &TfrmIntegracaoNFe::btnAdicionarProtNFeClick},
         {btnCarregarXMLEnviar, &TfrmIntegracaoNFe::btnCarregarXMLEnviarClick},
         {btnValidarXML, &TfrmIntegracaoNFe::btnValidarXMLClick},
-        {btnValidarAssinatura, &TfrmIntegracaoNFe::btnValidarAssinaturaClick}};
-    for (const auto& [b, acao] : acoes) {
-        auto a = acao;
-        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
-    }
+        {btnValidarAssinatura, &TfrmIntegracaoNFe::btnValidarAssinaturaClick}});
 }
 
 void TfrmIntegracaoNFe::MostrarResposta(const TRespostaConsole& Resposta)
@@ -119,21 +115,6 @@ QString TfrmIntegracaoNFe::EscolherArquivoNFe()
 }
 
 namespace {
-
-// Runs an operation whose answer may arrive before a later step fails: what the authority
-// answered is shown either way.
-template <class F>
-void ComResposta(TfrmIntegracaoNFe& f, TRespostaConsole& r, F&& operacao)
-{
-    try {
-        operacao();
-    } catch (...) {
-        if (r.Preenchida)
-            f.MostrarResposta(r);
-        throw;
-    }
-    f.MostrarResposta(r);
-}
 
 } // namespace
 

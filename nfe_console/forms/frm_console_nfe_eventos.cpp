@@ -68,18 +68,14 @@ void TfrmIntegracaoNFe::CriarOperacoesEventos()
     btnEnviarEvento = botao(gerais, "btnEnviarEvento", QStringLiteral("Enviar Evento Email"));
     acrescentarBotoes(gerais, {btnCancelarChave, btnEnviarEvento});
 
-    const std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()> acoes[] = {
+    LigarBotoes({
         {btnCancelar, &TfrmIntegracaoNFe::btnCancelarClick},
         {btnCancNF, &TfrmIntegracaoNFe::btnCancNFClick},
         {btnCancelarChave, &TfrmIntegracaoNFe::btnCancelarChaveClick},
         {btnCartadeCorrecao, &TfrmIntegracaoNFe::btnCartadeCorrecaoClick},
         {btnEPEC, &TfrmIntegracaoNFe::btnEPECClick},
         {btnImprimirEvento, &TfrmIntegracaoNFe::btnImprimirEventoClick},
-        {btnEnviarEvento, &TfrmIntegracaoNFe::btnEnviarEventoClick}};
-    for (const auto& [b, acao] : acoes) {
-        auto a = acao;
-        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
-    }
+        {btnEnviarEvento, &TfrmIntegracaoNFe::btnEnviarEventoClick}});
 }
 
 std::function<bool(QWidget*)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
@@ -93,20 +89,11 @@ std::function<bool(QWidget*)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
 
 namespace {
 
-// Runs an event whose answer may arrive before a later step fails: what the authority answered
-// is shown either way.
+// Events show their answer only when the authority gave one.
 template <class F>
 void ComRespostaEvento(TfrmIntegracaoNFe& f, TRespostaConsole& r, F&& operacao)
 {
-    try {
-        operacao();
-    } catch (...) {
-        if (r.Preenchida)
-            f.MostrarResposta(r);
-        throw;
-    }
-    if (r.Preenchida)
-        f.MostrarResposta(r);
+    ComResposta(f, r, operacao, true);
 }
 
 } // namespace

@@ -46,20 +46,6 @@ void acrescentar(QWidget* pagina, QPushButton* b)
     g->setRowStretch(n / 3 + 1, 1);
 }
 
-// What the authority answered is shown even when the operation fails after it.
-template <class F>
-void ComResposta(TfrmIntegracaoNFe& f, TRespostaConsole& r, F&& operacao)
-{
-    try {
-        operacao();
-    } catch (...) {
-        if (r.Preenchida)
-            f.MostrarResposta(r);
-        throw;
-    }
-    f.MostrarResposta(r);
-}
-
 // The input boxes of one operation in turn; false as soon as one is cancelled.
 bool Perguntar(QWidget* pai, const QString& titulo, std::initializer_list<std::pair<QString, QString*>> perguntas)
 {
@@ -86,16 +72,12 @@ void TfrmIntegracaoNFe::CriarOperacoesDestinatarioInutilizacao()
     btnInutilizar = botao(tsInutilizacao, "btnInutilizar", QStringLiteral("Inutilizar Numeração"));
     acrescentar(tsInutilizacao, btnInutilizar);
 
-    const std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()> acoes[] = {
+    LigarBotoes({
         {btnManifDestConfirmacao, &TfrmIntegracaoNFe::btnManifDestConfirmacaoClick},
         {btnNfeDestinadas, &TfrmIntegracaoNFe::btnNfeDestinadasClick},
         {btnDistribuicaoDFe, &TfrmIntegracaoNFe::btnDistribuicaoDFeClick},
         {btnInutilizar, &TfrmIntegracaoNFe::btnInutilizarClick},
-        {btnConsCad, &TfrmIntegracaoNFe::btnConsCadClick}};
-    for (const auto& [b, acao] : acoes) {
-        auto a = acao;
-        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
-    }
+        {btnConsCad, &TfrmIntegracaoNFe::btnConsCadClick}});
 }
 
 void TfrmIntegracaoNFe::btnManifDestConfirmacaoClick()
