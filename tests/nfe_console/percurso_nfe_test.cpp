@@ -8,6 +8,7 @@
 #include "app/config/codifica.h"
 #include "app/config/configuracao.h"
 #include "app/db/dm_bd.h"
+#include "fiscal/dm_manutencao_fiscal.h"
 #include "nfe_console/arquivos_nfe.h"
 #include "platform/sys/system.h"
 #include "support/tls_server.h"
@@ -43,6 +44,37 @@ protected:
 
 TEST_F(PercursoNFeTest, ANoteGoesFromTheConsoleToTheCustomersMailbox)
 {
+    // 0. The note is made again in the note editor's data module: the save takes the next number
+    //    and draws the key's random code; its goods item is the fixture's.
+    exec("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1");
+    exec("DELETE FROM NOTA_FISCAL WHERE NFE_ID = 1");
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_NUMERO_CODIGO_ATUAL = 122");
+    int id = 0;
+    {
+        zel::db::DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+        n.setParam("NFE_ID", -1);
+        n.close();
+        n.open();
+        n.insert();
+        const QVariantMap valores = {
+            {"NFE_TPNF", 1},          {"NFE_PRT_ID", 10},        {"NFE_VENDEDOR_PRT_ID", 13},
+            {"NFE_CFOP", 5102},       {"NFE_MOD", "55"},         {"NFE_SERIE", "1"},
+            {"NFE_DEMI", QDate(2024, 3, 15)}, {"NFE_HEMI", QDateTime(QDate(2024, 3, 15), QTime(9, 30))},
+            {"NFE_DSAIENT", QDate(2024, 3, 15)}, {"NFE_HSAIENT", QTime(11, 0)},
+            {"NFE_INDPAG", 1},        {"NFE_TPEMIS", 1},         {"NFE_FINNFE", 1},
+            {"NFE_IDDEST", 1},        {"NFE_INDFINAL", 0},       {"NFE_INDPRES", 1},
+            {"NFE_TRANSP_MODFRETE", 0}, {"NFE_NFCPL", "Pedido 77. "}, {"NFE_INFADFISCO", "Fisco"}};
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            n.setValue(it.key(), it.value());
+        ASSERT_TRUE(DMManutencaoFiscal().GravarNotaFiscal(false)) << dialogs.lastText().toStdString();
+        id = n.value("NFE_ID").toInt();
+        n.close();
+    }
+    ASSERT_EQ(id, 1);   // the id the console was opened on
+    EXPECT_EQ(scalar("SELECT NFE_NNF FROM NOTA_FISCAL WHERE NFE_ID = 1").toString().trimmed(), "000000123");
+    EXPECT_EQ(status(), "A");
+    itemBens(1, 1, 1);
+
     const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
     zeltest::SmtpSink sink(certs);
 
