@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <stdexcept>
 
 using namespace vorq;
 
@@ -87,7 +88,8 @@ static int InteiroDeTexto(const QString& texto)
     bool ok = false;
     const int i = texto.trimmed().toInt(&ok);
     if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(texto).toStdString());
+        throw std::invalid_argument(
+            (QStringLiteral("'") + texto + QStringLiteral("' não é um valor inteiro válido")).toStdString());
     return i;
 }
 

@@ -212,5 +212,12 @@ TEST_F(MontarNFeTest, NumeroQueNaoEInteiroFalha)
 {
     nota1("NFE_NNF = '12A'");
     TVorqNFe componente;
-    EXPECT_ANY_THROW(MontarNFe(componente.NotasFiscais(), 1, {}));
+    try {
+        MontarNFe(componente.NotasFiscais(), 1, {});
+        FAIL() << "montou";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "'12A' não é um valor inteiro válido");
+    }
+    // The document added before the failure stays until the caller clears the collection.
+    EXPECT_EQ(componente.NotasFiscais().Count(), 1);
 }
