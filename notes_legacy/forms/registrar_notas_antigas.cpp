@@ -4,6 +4,7 @@
 #include "app/mainwindow/alvos.h"
 #include "notes_legacy/forms/frm_atualiza_lei_transp.h"
 #include "notes_legacy/forms/frm_cadastros_nf.h"
+#include "notes_legacy/forms/frm_nf20_lista.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ void RegistrarNotasAntigas()
     };
     for (const auto& [acao, fabrica] : listas)
         Alvos::registrarFrame(QLatin1String(acao), fabrica);
+    // "Nota Fiscal": the documents list of the older note model, shown inside the main window
+    Alvos::registrarFrame(QLatin1String(Acao::AC_Estoque_MP), [](QWidget* p) -> QWidget* { return CriarListaNF20(p); });
     // "Transparencia Fiscal": the rates import, shown modally over the main window and freed
     Alvos::registrarForm(QLatin1String(Acao::ACM_Atualiza_Transparencia), [](QWidget* janela) {
         zel::ui::ExibirELiberar(std::make_unique<TFrm_Atualiza_Lei_Transp>(janela));

@@ -36,7 +36,7 @@ bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "
 // buttons still say the area is not available.
 bool emConstrucao(const char* area)
 {
-    if (QLatin1String(area) == QLatin1String("stock") || QLatin1String(area) == QLatin1String("notes_legacy"))
+    if (QLatin1String(area) == QLatin1String("stock"))
         return true;
     // A folder made ready for an area whose code has not landed yet holds only its build file.
     QDirIterator fontes(QStringLiteral(ZEL_SOURCE_DIR "/") + QLatin1String(area), {QStringLiteral("*.cpp")},
