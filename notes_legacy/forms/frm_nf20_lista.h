@@ -1,6 +1,8 @@
 #pragma once
 // "Entradas e Saidas": the documents list of the older note model with its filter panels and the
 // buttons that open the model's editors and actions.
+#include "platform/ui/tela.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
@@ -22,7 +24,7 @@ struct TFiltro_SQLNF {
     QVariantMap params;
 };
 
-class TFrm_Estoque_MP : public QWidget {
+class TFrm_Estoque_MP : public QWidget, public zel::ui::Tela {
     Q_OBJECT
 public:
     explicit TFrm_Estoque_MP(QWidget* parent = nullptr);
@@ -70,8 +72,10 @@ public:
 
     void show();
     void Btn_AtualizarClick() { CarregaLista(); }
-    QString getTitulo() const { return titulo; }
-    void onClose();
+    QString getTitulo() const override { return titulo; }
+    // Shown again by the work area: the list is reloaded.
+    void recarregar() override { CarregaLista(); }
+    void onClose() override;
 
     void CarregaLista();
     bool FiltraLista();

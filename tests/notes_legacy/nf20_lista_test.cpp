@@ -167,10 +167,10 @@ TEST_F(NF20ListaTest, PartyFromPickerWithBothTypes)
         ASSERT_EQ(d.CDS_Filtro->recordCount(), 1);
         d.Btn_OkClick();
     };
+    f.Pnl_CliFor->setChecked(true);
     f.Btn_CliFor->click();
     EXPECT_EQ(f.FornecedoresId, 81);
     EXPECT_EQ(f.Edt_CliFor->text(), "Fornecedor Alfa");
-    f.Pnl_CliFor->setChecked(true);
     f.Pnl_Tipo->setChecked(true);
     f.Chk_Entrada->setChecked(true);
     f.Chk_Saida->setChecked(true);
