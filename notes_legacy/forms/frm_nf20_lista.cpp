@@ -131,7 +131,7 @@ TFrm_Estoque_MP::TFrm_Estoque_MP(QWidget* parent) : QWidget(parent)
                            {{QStringLiteral("numero"), QStringLiteral("Numero"), 80},
                             {QStringLiteral("f_tipo_nome"), QStringLiteral("Tipo"), 80},
                             {QStringLiteral("status_nome"), QStringLiteral("Status"), 110},
-                            {QStringLiteral("nome_clifor"), QStringLiteral("Cliente/Fornecedor"), 280},
+                            {QStringLiteral("nome_clifor"), QStringLiteral("Cliente/Fornecedor"), 200},
                             {QStringLiteral("data_emissao"), QStringLiteral("Data de Emissão"), 110}});
     direita->addWidget(DBGrid_Registros);
 
@@ -146,7 +146,14 @@ TFrm_Estoque_MP::TFrm_Estoque_MP(QWidget* parent) : QWidget(parent)
     connect(Btn_MultiNotas, &QPushButton::clicked, this, &TFrm_Estoque_MP::AbreMultiNotas);
     connect(Btn_CliFor, &QPushButton::clicked, this, &TFrm_Estoque_MP::Btn_CliForClick);
     connect(Btn_Vendedor, &QPushButton::clicked, this, &TFrm_Estoque_MP::Btn_VendedorClick);
-    connect(Btn_Filtrar, &QPushButton::clicked, this, &TFrm_Estoque_MP::FiltraLista);
+    // A failure of the server must not escape through the event loop.
+    connect(Btn_Filtrar, &QPushButton::clicked, this, [this] {
+        try {
+            FiltraLista();
+        } catch (const std::exception&) {
+            avisar(QStringLiteral("Ocorreu um erro, atualize os registros manualmente!"));
+        }
+    });
 
     CarregaLista();
 }
