@@ -135,6 +135,7 @@ TFrm_Estoque_MP::TFrm_Estoque_MP(QWidget* parent) : QWidget(parent)
                             {QStringLiteral("data_emissao"), QStringLiteral("Data de Emissão"), 110}});
     direita->addWidget(DBGrid_Registros);
 
+    cadastro->setFixedWidth(320);
     raiz->addWidget(cadastro);
     raiz->addWidget(registros, 1);
 
