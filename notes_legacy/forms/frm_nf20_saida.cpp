@@ -3,7 +3,10 @@
 #include "notes_legacy/dm_nf_20.h"
 #include "notes_legacy/forms/frame_parcelas_nf_20.h"
 #include "platform/db/connection.h"
+#include "notes_legacy/forms/frm_filtros_nf.h"
 #include "platform/dialogs/dialogs.h"
+#include "registrations/parties/forms/frm_filtro_clifor.h"
+#include "stock/forms/frm_filtro_produto.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/enter_as_tab.h"
@@ -59,6 +62,24 @@ QLineEdit* caixa(QFormLayout* f, const QString& rotulo, const QString& mascara =
     f->addRow(rotulo, e);
     return e;
 }
+// An id box with its "..." picker button and, when asked, the chosen name beside it.
+QLineEdit* caixaBusca(QFormLayout* f, const QString& rotulo, QPushButton** botao, QLineEdit** nome = nullptr)
+{
+    auto* linha = new QHBoxLayout;
+    auto* e = new QLineEdit;
+    *botao = new QPushButton(QStringLiteral("..."));
+    (*botao)->setFixedWidth(28);
+    linha->addWidget(e);
+    linha->addWidget(*botao);
+    if (nome) {
+        e->setMaximumWidth(80);
+        *nome = new QLineEdit;
+        (*nome)->setReadOnly(true);
+        linha->addWidget(*nome, 1);
+    }
+    f->addRow(rotulo, linha);
+    return e;
+}
 } // namespace
 
 // --- Itens ------------------------------------------------------------------------------------
@@ -68,14 +89,17 @@ TFrm_Estoque_MP_Saida_Update_Itens::TFrm_Estoque_MP_Saida_Update_Itens(DataSet* 
 {
     setWindowTitle(QStringLiteral("Itens"));
     auto* f = new QFormLayout;
-    Edt_Produto = caixa(f, QStringLiteral("Produto"));
+    QPushButton* btnProduto = nullptr;
+    QPushButton* btnOperacao = nullptr;
+    QLineEdit* nomeProduto = nullptr;
+    Edt_Produto = caixaBusca(f, QStringLiteral("Produto"), &btnProduto, &nomeProduto);
     Edt_Quantidade = caixa(f, QStringLiteral("Quantidade"));
     Edt_ValorUnitario = caixa(f, QStringLiteral("Valor Unitario"));
     Edt_Frete = caixa(f, QStringLiteral("Frete"));
     Edt_Desconto = caixa(f, QStringLiteral("Desconto"));
     Edt_ValorTotal = caixa(f, QStringLiteral("Valor Total"));
     Edt_ValorTotal->setReadOnly(true);
-    Edt_Operacao = caixa(f, QStringLiteral("Operação"));
+    Edt_Operacao = caixaBusca(f, QStringLiteral("Operação"), &btnOperacao);
     Edt_Aliquota = caixa(f, QStringLiteral("Alicota ICMS"));
     Edt_Aliquota->setReadOnly(true);
     Btn_Salvar = new QPushButton(QStringLiteral("Salvar"));
@@ -101,7 +125,24 @@ TFrm_Estoque_MP_Saida_Update_Itens::TFrm_Estoque_MP_Saida_Update_Itens(DataSet* 
         fechando_ = true;
         QDialog::reject();
     });
+    connect(btnProduto, &QPushButton::clicked, this, [this, nomeProduto] {
+        const auto r = Frm_Filtro_ProdutoPAMA().ShowForm(Edt_Produto->text());
+        if (r.F_retorno) {
+            Edt_Produto->setText(r.F_id);
+            nomeProduto->setText(r.F_nome);
+            itens_->setValue(QStringLiteral("codigo_produto"), r.F_descricao);
+            Calcular();
+        }
+    });
+    connect(btnOperacao, &QPushButton::clicked, this, [this] {
+        const TFiltro_Operacao r = Frm_Filtro_Operacao().ShowForm(Edt_Operacao->text(), QStringLiteral("S"));
+        if (r.F_retorno) {
+            Edt_Operacao->setText(r.F_id);
+            Calcular();
+        }
+    });
     zel::ui::EnterAsTab::install(this);
+    nomeProduto->setText(itens_->value(QStringLiteral("nome_produto")).toString());
 
     Edt_Produto->setText(itens_->value(QStringLiteral("id_produto")).toString());
     Edt_Quantidade->setText(texto(itens_->value(QStringLiteral("quantidade")).toDouble()));
@@ -199,9 +240,15 @@ TFrm_Estoque_MP_Saida::TFrm_Estoque_MP_Saida(QWidget* parent) : QDialog(parent)
     const QString mData = QStringLiteral("99/99/9999;_");
     Edt_Numero = caixa(gerais, QStringLiteral("Número Nota"));
     Edt_Serie = caixa(gerais, QStringLiteral("Serie"));
-    Edt_Operacao = caixa(gerais, QStringLiteral("Natureza da Operação"));
-    Edt_Cliente = caixa(gerais, QStringLiteral("Cliente/Fornecedor"));
-    Edt_Transportadora = caixa(gerais, QStringLiteral("Transportadora"));
+    QPushButton *btnOperacao = nullptr, *btnCliente = nullptr, *btnTransportadora = nullptr, *btnVendedor = nullptr;
+    QLineEdit *nomeCliente = nullptr, *nomeTransportadora = nullptr, *nomeVendedor = nullptr;
+    Edt_Operacao = caixaBusca(gerais, QStringLiteral("Natureza da Operação"), &btnOperacao);
+    Edt_Cliente = caixaBusca(gerais, QStringLiteral("Cliente/Fornecedor"), &btnCliente, &nomeCliente);
+    Edt_Transportadora =
+        caixaBusca(gerais, QStringLiteral("Transportadora"), &btnTransportadora, &nomeTransportadora);
+    btnOperacao->setObjectName(QStringLiteral("Btn_Operacao"));
+    btnCliente->setObjectName(QStringLiteral("Btn_Cliente"));
+    btnTransportadora->setObjectName(QStringLiteral("Btn_Transportadora"));
     Edt_DataEmissao = caixa(gerais, QStringLiteral("Data Emissão"), mData);
     Edt_DataSaida = caixa(gerais, QStringLiteral("Data Saida"), mData);
     Edt_HoraSaida = caixa(gerais, QStringLiteral("Hora Saida"), QStringLiteral("99:99:99;_"));
@@ -250,7 +297,7 @@ TFrm_Estoque_MP_Saida::TFrm_Estoque_MP_Saida(QWidget* parent) : QDialog(parent)
     Edt_Historico->setMaxLength(40);
     CB_Documento = new QComboBox;
     ff->addRow(QStringLiteral("Documento"), CB_Documento);
-    Edt_Vendedor = caixa(ff, QStringLiteral("Vendedor"));
+    Edt_Vendedor = caixaBusca(ff, QStringLiteral("Vendedor"), &btnVendedor, &nomeVendedor);
     CB_Tipo = new QComboBox;
     CB_Tipo->addItem(QStringLiteral("Compra"), QStringLiteral("compra"));
     CB_Tipo->addItem(QStringLiteral("Venda"), QStringLiteral("venda"));
@@ -283,6 +330,32 @@ TFrm_Estoque_MP_Saida::TFrm_Estoque_MP_Saida(QWidget* parent) : QDialog(parent)
     connect(Btn_Cancelar, &QPushButton::clicked, this, [this] {
         pendente_ = false;
         close();
+    });
+    auto escolha = [this](QLineEdit* id, QLineEdit* nome, const TFiltro& r) {
+        if (!r.F_retorno)
+            return;
+        id->setText(r.F_id);
+        if (nome)
+            nome->setText(r.F_nome);
+        pendente_ = true;
+    };
+    connect(btnOperacao, &QPushButton::clicked, this, [this] {
+        const TFiltro_Operacao r = Frm_Filtro_Operacao().ShowForm(Edt_Operacao->text(), QStringLiteral("S"));
+        if (r.F_retorno) {
+            Edt_Operacao->setText(r.F_id);
+            pendente_ = true;
+        }
+    });
+    connect(btnCliente, &QPushButton::clicked, this, [this, escolha, nomeCliente] {
+        escolha(Edt_Cliente, nomeCliente, Frm_Filtro_CliFor().ShowForm(Edt_Cliente->text(), QStringLiteral("cliente")));
+    });
+    connect(btnVendedor, &QPushButton::clicked, this, [this, escolha, nomeVendedor] {
+        escolha(Edt_Vendedor, nomeVendedor,
+                Frm_Filtro_CliFor().ShowForm(Edt_Vendedor->text(), QStringLiteral("vendedor")));
+    });
+    connect(btnTransportadora, &QPushButton::clicked, this, [this, escolha, nomeTransportadora] {
+        escolha(Edt_Transportadora, nomeTransportadora,
+                Frm_Filtro_Transportadora().ShowForm(Edt_Transportadora->text()));
     });
     // The instalment total follows the note's total.
     connect(Edt_TotalNota, &QLineEdit::textChanged, Frame_Parcelas->Edt_Total, &QLineEdit::setText);

@@ -4,6 +4,7 @@
 
 #include "notes_legacy/forms/frame_parcelas_nf_20.h"
 #include "notes_legacy/forms/frm_nf20_saida.h"
+#include "registrations/parties/forms/frm_filtro_clifor.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/cadastro_dialogo.h"
 
@@ -26,7 +27,7 @@ protected:
         NF20Test::SetUp();
         zel::ui::ExibirModal() = false;
         exec("INSERT INTO documentos (id, nome, cod) VALUES (61, 'Boleto', 'BOL')");
-        exec("INSERT INTO clientes_fornecedores_colaboradores (id, nome) VALUES (93, 'Comprador')");
+        exec("INSERT INTO clientes_fornecedores_colaboradores (id, nome, tipo_cadastro) VALUES (93, 'Comprador', 'cliente')");
         exec("INSERT INTO nf_operacao (id, tipo, f_ativo, descricao_op, cod_trib_icms) VALUES (62, 'S', 'S', 'Venda', 'Isento')");
         exec("INSERT INTO materia_prima (codigo, nome) VALUES ('SX9', 'Sucata de cobre')");
         produto = scalar("SELECT MAX(id) FROM materia_prima").toInt();
@@ -62,7 +63,17 @@ TEST_F(SaidaTelaTest, EntersAndSavesAnExitDocument)
     QTest::keyClicks(f.Edt_Serie, "1");
     QTest::keyClicks(f.Edt_Chave, "35250100000000000000550010000003211000003210");
     QTest::keyClicks(f.Edt_Operacao, "62");
-    QTest::keyClicks(f.Edt_Cliente, "93");
+    // The party comes from its picker, its name shown beside the id.
+    TFrm_Filtro_Base::Simulador() = [](TFrm_Filtro_Base& d) {
+        d.Edt_Pesquisa->setText("Comprador");
+        d.Btn_PesquisarClick();
+        d.Btn_OkClick();
+    };
+    auto* busca = f.findChild<QPushButton*>("Btn_Cliente");
+    ASSERT_NE(busca, nullptr);
+    busca->click();
+    TFrm_Filtro_Base::Simulador() = nullptr;
+    EXPECT_EQ(f.Edt_Cliente->text(), "93");
     QTest::keyClicks(f.Edt_DataEmissao, "10012025");
     QTest::keyClicks(f.Edt_DataSaida, "10012025");
     QTest::keyClicks(f.Edt_HoraSaida, "103000");
