@@ -93,6 +93,17 @@ TFrm_Estoque_MP_Saida_Update_Itens::TFrm_Estoque_MP_Saida_Update_Itens(DataSet* 
     QPushButton* btnOperacao = nullptr;
     QLineEdit* nomeProduto = nullptr;
     Edt_Produto = caixaBusca(f, QStringLiteral("Produto"), &btnProduto, &nomeProduto);
+    CB_TabelaPreco = new QComboBox;
+    f->addRow(QStringLiteral("Tabela de Preço"), CB_TabelaPreco);
+    {
+        DataSet* tabelas = DM_NF_20().CDS_TabelaPreco;
+        tabelas->close();
+        tabelas->open();
+        for (int i = 0; i < tabelas->recordCount(); ++i)
+            CB_TabelaPreco->addItem(tabelas->valueAt(i, QStringLiteral("nome")).toString(),
+                                    tabelas->valueAt(i, QStringLiteral("id")));
+        CB_TabelaPreco->setCurrentIndex(CB_TabelaPreco->findData(itens_->value(QStringLiteral("id_tabelapreco"))));
+    }
     Edt_Quantidade = caixa(f, QStringLiteral("Quantidade"));
     Edt_ValorUnitario = caixa(f, QStringLiteral("Valor Unitario"));
     Edt_Frete = caixa(f, QStringLiteral("Frete"));
@@ -131,7 +142,7 @@ TFrm_Estoque_MP_Saida_Update_Itens::TFrm_Estoque_MP_Saida_Update_Itens(DataSet* 
             Edt_Produto->setText(r.F_id);
             nomeProduto->setText(r.F_nome);
             itens_->setValue(QStringLiteral("codigo_produto"), r.F_descricao);
-            Calcular();
+            precovenda();
         }
     });
     connect(btnOperacao, &QPushButton::clicked, this, [this] {
@@ -141,6 +152,7 @@ TFrm_Estoque_MP_Saida_Update_Itens::TFrm_Estoque_MP_Saida_Update_Itens(DataSet* 
             Calcular();
         }
     });
+    connect(CB_TabelaPreco, &QComboBox::activated, this, [this] { precovenda(); });
     zel::ui::EnterAsTab::install(this);
     nomeProduto->setText(itens_->value(QStringLiteral("nome_produto")).toString());
 
@@ -186,6 +198,23 @@ void TFrm_Estoque_MP_Saida_Update_Itens::Calcular()
     } catch (const std::exception& e) {
         Dialogs::instance().error(QString::fromUtf8(e.what()) +
                                   QStringLiteral("TFrm_Estoque_MP_Saida_Update_Itens.DBEdit7Exit"));
+    }
+}
+
+void TFrm_Estoque_MP_Saida_Update_Itens::precovenda()
+{
+    try {
+        const int idTabela = CB_TabelaPreco->currentData().toInt();
+        const int idProduto = Edt_Produto->text().toInt();
+        itens_->setValue(QStringLiteral("id_tabelapreco"), idTabela > 0 ? QVariant(idTabela) : QVariant());
+        if (idTabela > 0 && idProduto > 0) {
+            const double preco = TDM_NF_20::TabelaPrecoItem(idProduto, idTabela).toDouble();
+            Edt_ValorUnitario->setText(texto(preco));
+            Calcular();
+        }
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(QString::fromUtf8(e.what()) +
+                                  QStringLiteral("TFrm_Estoque_MP_Saida_Update_Itens.precovenda"));
     }
 }
 
@@ -304,6 +333,10 @@ TFrm_Estoque_MP_Saida::TFrm_Estoque_MP_Saida(QWidget* parent) : QDialog(parent)
     CB_Tipo->addItem(QStringLiteral("Ativo/Passivo"), QStringLiteral("ap"));
     CB_Tipo->addItem(QStringLiteral("Despesa"), QStringLiteral("dre"));
     ff->addRow(QStringLiteral("Tipo"), CB_Tipo);
+    CB_Categoria = new QComboBox;
+    ff->addRow(QStringLiteral("Categoria Plano de Contas"), CB_Categoria);
+    CB_CentroCusto = new QComboBox;
+    ff->addRow(QStringLiteral("Plano de Contas"), CB_CentroCusto);
     vf->addLayout(ff);
     Frame_Parcelas = new TFrame_Parcelas_NF20(dm.CDS_Temp_Parcelas, dm.CDS_Documentos, false);
     vf->addWidget(Frame_Parcelas);
@@ -357,6 +390,8 @@ TFrm_Estoque_MP_Saida::TFrm_Estoque_MP_Saida(QWidget* parent) : QDialog(parent)
         escolha(Edt_Transportadora, nomeTransportadora,
                 Frm_Filtro_Transportadora().ShowForm(Edt_Transportadora->text()));
     });
+    // A new category resets the cost centre.
+    connect(CB_Categoria, &QComboBox::activated, this, [this] { carregarCentros(); });
     // The instalment total follows the note's total.
     connect(Edt_TotalNota, &QLineEdit::textChanged, Frame_Parcelas->Edt_Total, &QLineEdit::setText);
     for (QLineEdit* e : findChildren<QLineEdit*>())
@@ -381,6 +416,16 @@ void TFrm_Estoque_MP_Saida::NovoShowModal()
                               dm.CDS_Documentos->valueAt(i, QStringLiteral("id")));
     CB_Documento->setCurrentIndex(-1);
     CB_Tipo->setCurrentIndex(-1);
+    for (DataSet* ds : {dm.CDS_ListaCat_CentroCusto, dm.CDS_Lista_CentroCusto}) {
+        ds->close();
+        ds->open();
+    }
+    CB_Categoria->clear();
+    for (int i = 0; i < dm.CDS_ListaCat_CentroCusto->recordCount(); ++i)
+        CB_Categoria->addItem(dm.CDS_ListaCat_CentroCusto->valueAt(i, QStringLiteral("nome")).toString(),
+                              dm.CDS_ListaCat_CentroCusto->valueAt(i, QStringLiteral("id")));
+    CB_Categoria->setCurrentIndex(-1);
+    carregarCentros();
     TDM_NF_20::Esvaziar(dm.CDS_TMP_Movimentacao_Itens);
     TDM_NF_20::Esvaziar(dm.CDS_Temp_Parcelas);
     pendente_ = false;
@@ -419,8 +464,25 @@ saida::Documento TFrm_Estoque_MP_Saida::Documento() const
     d.fatura = {{QStringLiteral("historico"), t(Edt_Historico)},
                 {QStringLiteral("id_documento"), CB_Documento->currentData()},
                 {QStringLiteral("id_vendedor"), id(Edt_Vendedor)},
-                {QStringLiteral("tipo_planocontas"), CB_Tipo->currentData()}};
+                {QStringLiteral("tipo_planocontas"), CB_Tipo->currentData()},
+                {QStringLiteral("id_cat_centrocusto"), CB_Categoria->currentData()},
+                {QStringLiteral("id_centrocusto"), CB_CentroCusto->currentIndex() < 0 ? QVariant(0)
+                                                                                       : CB_CentroCusto->currentData()}};
     return d;
+}
+
+void TFrm_Estoque_MP_Saida::carregarCentros()
+{
+    DataSet* cc = DM_NF_20().CDS_Lista_CentroCusto;
+    const QVariant cat = CB_Categoria->currentData();
+    CB_CentroCusto->clear();
+    if (!cat.isValid() || !cc->active())
+        return;
+    for (int i = 0; i < cc->recordCount(); ++i)
+        if (cc->valueAt(i, QStringLiteral("id_cat")).toInt() == cat.toInt())
+            CB_CentroCusto->addItem(cc->valueAt(i, QStringLiteral("nome")).toString(),
+                                    cc->valueAt(i, QStringLiteral("id")));
+    CB_CentroCusto->setCurrentIndex(-1);
 }
 
 void TFrm_Estoque_MP_Saida::editarItem(bool novo)

@@ -22,6 +22,7 @@ public:
     TFrm_Estoque_MP_Saida_Update_Itens(zel::db::DataSet* itens, int idParte, QWidget* parent = nullptr);
 
     QLineEdit* Edt_Produto;
+    QComboBox* CB_TabelaPreco;
     QLineEdit* Edt_Quantidade;
     QLineEdit* Edt_ValorUnitario;
     QLineEdit* Edt_Frete;
@@ -34,6 +35,8 @@ public:
 
     // Runs the item calculation from the edits into the item.
     void Calcular();
+    // The product's price in the chosen price table (0 when it has none there).
+    void precovenda();
     // The item's required fields; posts it on success.
     bool Valida();
 
@@ -83,6 +86,8 @@ public:
     QComboBox* CB_Documento;
     QLineEdit* Edt_Vendedor;
     QComboBox* CB_Tipo;
+    QComboBox* CB_Categoria;
+    QComboBox* CB_CentroCusto;
     zel::ui::DBGrid* DBGrid_Itens;
     QPushButton* Btn_NovoItem;
     QPushButton* Btn_EditarItem;
@@ -107,6 +112,7 @@ protected:
 
 private:
     void editarItem(bool novo);
+    void carregarCentros();
     bool pendente_ = false;
     bool salvo_ = false;
 };

@@ -32,6 +32,9 @@ protected:
         exec("INSERT INTO materia_prima (codigo, nome) VALUES ('SX9', 'Sucata de cobre')");
         produto = scalar("SELECT MAX(id) FROM materia_prima").toInt();
         TDM_NF_20::EstoqueBaixa(produto, 10, 0, 4, 0, 0, 0, 1);
+        exec("INSERT INTO tabela_preco (id, nome, data_inicio, data_fim) VALUES (71, 'Atacado', NOW() - INTERVAL 1 DAY, "
+             "NOW() + INTERVAL 1 DAY), (72, 'Vencida', '2020-01-01', '2020-12-31')");
+        exec("INSERT INTO tabela_preco_itens (id_tabela_preco, id_produto, preco_venda) VALUES (71, :p, 10)", {{"p", produto}});
     }
     TFrm_Estoque_MP_Saida_Update_Itens* editorItem(TFrm_Estoque_MP_Saida& f)
     {
@@ -89,7 +92,11 @@ TEST_F(SaidaTelaTest, EntersAndSavesAnExitDocument)
               "Campos (Produto, Quantidade, Valor Unitario, Valor Total, ) devem estar preenchidos antes de salvar!");
     it->Edt_Produto->setText(QString::number(produto));
     it->Edt_Quantidade->setText("3");
-    it->Edt_ValorUnitario->setText("10");
+    // Only valid price tables are offered; the chosen one gives the unit price.
+    EXPECT_EQ(it->CB_TabelaPreco->findText("Vencida"), -1);
+    it->CB_TabelaPreco->setCurrentIndex(it->CB_TabelaPreco->findText("Atacado"));
+    it->precovenda();
+    EXPECT_EQ(it->Edt_ValorUnitario->text(), "10,00");
     it->Edt_Desconto->setText("1");
     it->Calcular();
     EXPECT_EQ(it->Edt_ValorTotal->text(), "27,00");
@@ -124,7 +131,8 @@ TEST_F(SaidaTelaTest, EntersAndSavesAnExitDocument)
     EXPECT_FALSE(f.isVisible()) << dialogs.lastText().toStdString();
     const int id = scalar("SELECT id FROM nf_movimentacao WHERE numero = '321'").toInt();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_itens WHERE id_movimentacao = :id", {{"id", id}}).toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_itens WHERE id_movimentacao = :id AND id_tabelapreco = 71 "
+                     "AND valor_unitario = 10 AND desconto = 1 AND valor_total = 27", {{"id", id}}).toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM contas_pagar_receber_parcelas p JOIN nf_movimentacao m "
                      "ON m.id_contas_pagar_receber = p.id_contas_pagar_receber WHERE m.id = :id", {{"id", id}}).toInt(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM estoque_movimento WHERE nf_saida = '321' AND saida_fisico = 3").toInt(), 1);
