@@ -12,6 +12,7 @@
 #include "platform/ui/enter_as_tab.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -111,8 +112,18 @@ TFrm_Estoque_MP_Saida_Update_Itens::TFrm_Estoque_MP_Saida_Update_Itens(DataSet* 
     Edt_ValorTotal = caixa(f, QStringLiteral("Valor Total"));
     Edt_ValorTotal->setReadOnly(true);
     Edt_Operacao = caixaBusca(f, QStringLiteral("Operação"), &btnOperacao);
+    Edt_BaseIcms = caixa(f, QStringLiteral("Base Calc. ICMS"));
+    Edt_ValorIcms = caixa(f, QStringLiteral("Valor ICMS"));
+    Edt_ValorIpi = caixa(f, QStringLiteral("Valor IPI"));
     Edt_Aliquota = caixa(f, QStringLiteral("Alicota ICMS"));
-    Edt_Aliquota->setReadOnly(true);
+    Edt_AliquotaIpi = caixa(f, QStringLiteral("Alicota IPI"));
+    Edt_BaseIcmsSt = caixa(f, QStringLiteral("Base Calc ICMS S.T"));
+    Edt_ValorIcmsSt = caixa(f, QStringLiteral("Valor do ICMS S.T"));
+    Edt_Cst = caixa(f, QStringLiteral("CST"));
+    Edt_Ncm = caixa(f, QStringLiteral("NCM/SH"));
+    for (QLineEdit* e : {Edt_BaseIcms, Edt_ValorIcms, Edt_ValorIpi, Edt_Aliquota, Edt_AliquotaIpi, Edt_BaseIcmsSt,
+                         Edt_ValorIcmsSt, Edt_Cst, Edt_Ncm})
+        e->setReadOnly(true);
     Btn_Salvar = new QPushButton(QStringLiteral("Salvar"));
     Btn_Cancelar = new QPushButton(QStringLiteral("Cancelar"));
     auto* botoes = new QHBoxLayout;
@@ -154,6 +165,8 @@ TFrm_Estoque_MP_Saida_Update_Itens::TFrm_Estoque_MP_Saida_Update_Itens(DataSet* 
     });
     connect(CB_TabelaPreco, &QComboBox::activated, this, [this] { precovenda(); });
     zel::ui::EnterAsTab::install(this);
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->installEventFilter(this);
     nomeProduto->setText(itens_->value(QStringLiteral("nome_produto")).toString());
 
     Edt_Produto->setText(itens_->value(QStringLiteral("id_produto")).toString());
@@ -163,6 +176,34 @@ TFrm_Estoque_MP_Saida_Update_Itens::TFrm_Estoque_MP_Saida_Update_Itens(DataSet* 
     Edt_Desconto->setText(texto(itens_->value(QStringLiteral("desconto")).toDouble()));
     Edt_ValorTotal->setText(texto(itens_->value(QStringLiteral("valor_total")).toDouble()));
     Edt_Operacao->setText(itens_->value(QStringLiteral("id_operacao")).toString());
+    mostrar();
+}
+
+void TFrm_Estoque_MP_Saida_Update_Itens::mostrar()
+{
+    auto n = [this](const char* campo) { return texto(itens_->value(QLatin1String(campo)).toDouble()); };
+    Edt_ValorTotal->setText(n("valor_total"));
+    Edt_BaseIcms->setText(n("base_calc_icms"));
+    Edt_ValorIcms->setText(n("valor_icms"));
+    Edt_ValorIpi->setText(n("valor_ipi"));
+    Edt_Aliquota->setText(n("alicota_icms"));
+    Edt_AliquotaIpi->setText(n("alicota_ipi"));
+    Edt_BaseIcmsSt->setText(n("base_calc_icms_st"));
+    Edt_ValorIcmsSt->setText(n("valor_icms_st"));
+    Edt_Cst->setText(itens_->value(QStringLiteral("cst")).toString());
+    Edt_Ncm->setText(itens_->value(QStringLiteral("ncm_sh")).toString());
+}
+
+bool TFrm_Estoque_MP_Saida_Update_Itens::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Up || k == Qt::Key_Down) {
+            focusNextPrevChild(k == Qt::Key_Down);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TFrm_Estoque_MP_Saida_Update_Itens::paraItem()
@@ -193,8 +234,7 @@ void TFrm_Estoque_MP_Saida_Update_Itens::Calcular()
                              valor(Edt_Desconto), valor(Edt_Quantidade), QStringLiteral("S"),
                              Edt_Operacao->text().trimmed(), r);
         GravarCalculoItem(*itens_, r);
-        Edt_ValorTotal->setText(texto(r.F_totalIten));
-        Edt_Aliquota->setText(texto(r.F_aliquota));
+        mostrar();
     } catch (const std::exception& e) {
         Dialogs::instance().error(QString::fromUtf8(e.what()) +
                                   QStringLiteral("TFrm_Estoque_MP_Saida_Update_Itens.DBEdit7Exit"));

@@ -30,6 +30,15 @@ public:
     QLineEdit* Edt_ValorTotal;
     QLineEdit* Edt_Operacao;
     QLineEdit* Edt_Aliquota;
+    // Read only: the rest of the calculation's result.
+    QLineEdit* Edt_BaseIcms;
+    QLineEdit* Edt_ValorIcms;
+    QLineEdit* Edt_ValorIpi;
+    QLineEdit* Edt_AliquotaIpi;
+    QLineEdit* Edt_BaseIcmsSt;
+    QLineEdit* Edt_ValorIcmsSt;
+    QLineEdit* Edt_Cst;
+    QLineEdit* Edt_Ncm;
     QPushButton* Btn_Salvar;
     QPushButton* Btn_Cancelar;
 
@@ -43,9 +52,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override { close(); }
+    // The up and down arrows move to the previous and the next control.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void paraItem();
+    void mostrar();
     zel::db::DataSet* itens_;
     int idParte_;
     bool fechando_ = false;
