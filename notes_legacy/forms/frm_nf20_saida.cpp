@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTime>
@@ -588,4 +589,12 @@ void TFrm_Estoque_MP_Saida::closeEvent(QCloseEvent* e)
     }
     e->accept();
     QDialog::done(salvo_ ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void AbrirNovaSaida(QWidget* janela)
+{
+    static QPointer<TFrm_Estoque_MP_Saida> form;
+    if (!form)
+        form = new TFrm_Estoque_MP_Saida(janela);
+    form->NovoShowModal();
 }

@@ -128,3 +128,7 @@ private:
     bool pendente_ = false;
     bool salvo_ = false;
 };
+
+// "Nova Saida" of the documents list: the form is made once and kept, and opened for a new
+// document each time.
+void AbrirNovaSaida(QWidget* janela);

@@ -138,6 +138,23 @@ TEST_F(SaidaTelaTest, EntersAndSavesAnExitDocument)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM estoque_movimento WHERE nf_saida = '321' AND saida_fisico = 3").toInt(), 1);
 }
 
+// The list's opener keeps one form and opens it empty each time.
+TEST_F(SaidaTelaTest, OpenerKeepsOneForm)
+{
+    QWidget janela;
+    AbrirNovaSaida(&janela);
+    auto* f = janela.findChild<TFrm_Estoque_MP_Saida*>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    QTest::keyClicks(f->Edt_Numero, "77");
+    ScriptedDialogs dialogs;
+    dialogs.answer(zel::ui::BtnNo);
+    f->close();
+    AbrirNovaSaida(&janela);
+    EXPECT_EQ(janela.findChildren<TFrm_Estoque_MP_Saida*>().size(), 1);
+    EXPECT_TRUE(f->Edt_Numero->text().isEmpty());
+}
+
 // Deleting an item asks first; closing with typed data asks whether to save: Cancel stays, No
 // closes without writing.
 TEST_F(SaidaTelaTest, DeleteConfirmationAndPendingDataOnClose)
