@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <exception>
 
 using zel::db::Connection;
 using zel::db::DataSet;
@@ -270,7 +271,7 @@ Resultado Salvar(Documento& d, DataSet& itens, const DataSet& parcelas)
             Query::execute(QStringLiteral("UPDATE nf_movimentacao SET id_contas_pagar_receber = :t WHERE id = :id"),
                            {{QStringLiteral("t"), idTitulo}, {QStringLiteral("id"), idMov}}, c);
         });
-    } catch (const zel::db::DbError& e) {
+    } catch (const std::exception& e) {
         r.mensagem = QStringLiteral("Movimentação não foi salva. Verifique os campos!");
         r.detalhe = QString::fromUtf8(e.what());
         return r;
