@@ -1,0 +1,203 @@
+#include "notes_legacy/documento_entrada.h"
+
+#include "app/core/sistema_global.h"
+#include "notes_legacy/dm_nf_20.h"
+
+using zel::db::DataSet;
+
+namespace nota_entrada {
+namespace {
+
+// The product's taxation for the party as the routines read it; all zero without a row.
+struct Tributacao {
+    QString ncm, cod_strib, f_calc_ipi;
+    double ipi = 0, red_base_calc = 0, pis = 0, cofins = 0, ii = 0, mva_st = 0, perc_icms = 0, aliq_int = 0;
+    int origem = 0;
+};
+
+Tributacao LerTributacao(int idProduto, int idCliente, const QString& ufEmpresa)
+{
+    DataSet* g = DM_NF_20().CDS_EnviaNota_GetProduto;
+    g->close();
+    g->setParam(QStringLiteral("uf_empresa"), ufEmpresa);
+    g->setParam(QStringLiteral("id_produto"), idProduto);
+    g->setParam(QStringLiteral("id_cliente"), idCliente);
+    g->open();
+    Tributacao t;
+    if (g->isEmpty())
+        return t;
+    auto n = [g](const char* c) { return g->field(QLatin1String(c)).asFloat(); };
+    auto s = [g](const char* c) { return g->field(QLatin1String(c)).asString(); };
+    t.ncm = s("ncm");
+    t.cod_strib = s("cod_strib");
+    t.f_calc_ipi = s("f_calc_ipi");
+    t.ipi = n("ipi");
+    t.red_base_calc = n("red_base_calc");
+    t.pis = n("pis");
+    t.cofins = n("cofins");
+    t.ii = n("ii");
+    t.mva_st = n("mva_st");
+    t.perc_icms = n("perc_icms");
+    t.aliq_int = n("aliq_int");
+    t.origem = g->field(QStringLiteral("origem")).asInteger();
+    return t;
+}
+
+double Num(const DataSet& d, const char* c) { return d.field(QLatin1String(c)).asFloat(); }
+
+} // namespace
+
+QString UfEmpresa()
+{
+    const auto& e = Sistema_Global().PDadosEmpresa;
+    return e ? e->uf : QString();
+}
+
+TOBJ_TotaisItem CalculaTotaisItemEntrada(const QString& cst, int idProduto, int idCliente, double frete,
+                                         double percReducao, double aliqIcms, double valorIpi, double valorUnitario,
+                                         double desconto, double quantidade, const QString& ufEmpresa)
+{
+    const double u = (valorUnitario - desconto) * quantidade;
+    TOBJ_TotaisItem r;
+    const Tributacao t = LerTributacao(idProduto, idCliente, ufEmpresa);
+    r.f_ncm = t.ncm;
+    r.f_totalitem = u;
+    r.F_baseicms = u + frete;
+    r.F_valor_redu_basecal = (u + frete) * percReducao / 100;
+    if (t.pis != 0 && t.cofins != 0) {
+        r.F_pis = t.pis * u / 100;
+        r.F_cofins = t.cofins * u / 100;
+    }
+    if (t.origem == 1)
+        r.f_ii = t.ii * u / 100;
+
+    static const QStringList semIcms = {"101", "102", "103", "201", "202", "203", "300",
+                                        "400", "500", "900", "40",  "41",  "50",  "60"};
+    if (semIcms.contains(cst)) {
+        r.F_valorIcms = 0;
+        r.F_baseicms = 0;
+        r.F_valor_redu_basecal = 0;
+    } else if (cst == QLatin1String("00") || cst == QLatin1String("51") || cst == QLatin1String("20")) {
+        r.F_valorIcms = (u + frete) * aliqIcms / 100;
+    } else if (cst == QLatin1String("10") || cst == QLatin1String("70") || cst == QLatin1String("30")) {
+        const double b = u + frete + valorIpi;
+        const double m = 1 + t.mva_st / 100;
+        r.F_valorIcms = ((u + frete) - (u + frete) * percReducao / 100) * aliqIcms / 100;
+        r.F_bCalcIcmSt = b * m;
+        r.F_IcmSt = b * m * t.aliq_int / 100 - u * aliqIcms / 100;
+        // A zero base (nothing bought) gives no rate rather than a division by zero.
+        r.f_alic_icms_st = b != 0 ? r.F_IcmSt / b * 100 : 0;
+    }
+    return r;
+}
+
+TOBJ_CST CalculaItemNotaEntrada(int idProduto, int idCliente, const QString& flag, double frete,
+                                double valorUnitario, double desconto, double quantidade, const QString& ufEmpresa)
+{
+    const double u = (valorUnitario - desconto) * quantidade;
+    TOBJ_CST r;
+    const Tributacao t = LerTributacao(idProduto, idCliente, ufEmpresa);
+    r.F_totalIten = u;
+    r.F_ncm = t.ncm;
+    r.F_vlrFrete = frete;
+    if (flag != QLatin1String("S"))
+        return r;
+    r.F_cst = t.cod_strib;
+    if (t.f_calc_ipi == QLatin1String("S")) {
+        r.F_vlrIpi = (u + frete) * t.ipi / 100;
+        r.F_aliIpi = t.ipi;
+    }
+    r.F_valorIcms = ((u + frete) - (u + frete) * t.red_base_calc / 100) * t.perc_icms / 100;
+    r.F_aliquota = t.perc_icms;
+    r.F_bCalcIcms = u + frete;
+    const double b = u + frete + r.F_vlrIpi;
+    const double m = 1 + t.mva_st / 100;
+    r.F_bCalcIcmSt = b * m;
+    r.F_IcmSt = b * m * t.aliq_int / 100 - t.perc_icms * u / 100;
+    static const QStringList semSt = {"00", "60", "40", "41"};
+    if (semSt.contains(r.F_cst)) {
+        r.F_bCalcIcmSt = 0;
+        r.F_IcmSt = 0;
+    }
+    r.F_desconto = desconto;
+    return r;
+}
+
+TOBJ_Totais CalculaTotaisNotaEntrada(const DataSet& itens, DataSet& cabecalho)
+{
+    TOBJ_Totais t;
+    for (int i = 0; i < itens.recordCount(); ++i) {
+        auto v = [&](const char* c) { return itens.valueAt(i, QLatin1String(c)).toDouble(); };
+        t.F_valorIcms += v("valor_icms");
+        t.F_bCalcIcms += v("base_calc_icms");
+        t.F_bCalcIcmSt += v("base_calc_icms_st");
+        t.F_IcmSt += v("valor_icms_st");
+        t.F_vlrIpi += v("valor_ipi");
+        t.F_totalIten += v("valor_total");
+        t.F_totalfrete += v("frete");
+        t.F_desconto += v("desconto");
+        t.F_outrasdesp += v("outras_despesas");
+        t.F_valor_pis += v("valor_pis");
+        t.F_valor_cofins += v("valor_cofins");
+        t.F_valor_ii += v("valor_ii");
+    }
+    t.F_seguro = 0;
+    t.F_valor_total_nota =
+        t.F_totalIten + t.F_vlrIpi + t.F_outrasdesp + t.F_IcmSt + t.F_totalfrete + t.F_seguro - t.F_desconto;
+    auto w = [&](const char* c, double v) { cabecalho.setValue(QLatin1String(c), v); };
+    w("valor_icms", t.F_valorIcms);
+    w("base_calc_icms", t.F_bCalcIcms);
+    w("base_calc_icms_sub", t.F_bCalcIcmSt);
+    w("valor_icms_sub", t.F_IcmSt);
+    w("valor_ipi", t.F_vlrIpi);
+    w("valor_total_produtos", t.F_totalIten);
+    w("valor_frete", t.F_totalfrete);
+    w("desconto", t.F_desconto);
+    w("outras_despesas", t.F_outrasdesp);
+    w("valor_pis", t.F_valor_pis);
+    w("valor_cofins", t.F_valor_cofins);
+    w("valor_ii", t.F_valor_ii);
+    w("valor_seguro", 0.0);
+    w("valor_total_nota", t.F_valor_total_nota);
+    return t;
+}
+
+void RecalculaItemEntrada(DataSet& item, int idCliente, const QString& ufEmpresa)
+{
+    const double ipi = Num(item, "alicota_ipi") * Num(item, "valor_total") / 100;
+    item.setValue(QStringLiteral("valor_ipi"), ipi);
+    const TOBJ_TotaisItem r = CalculaTotaisItemEntrada(
+        item.field(QStringLiteral("cst")).asString(), item.field(QStringLiteral("id_produto")).asInteger(), idCliente,
+        Num(item, "frete"), Num(item, "perc_redu_icms"), Num(item, "alicota_icms"), ipi, Num(item, "valor_unitario"),
+        Num(item, "desconto"), Num(item, "quantidade"), ufEmpresa);
+    auto w = [&](const char* c, const QVariant& v) { item.setValue(QLatin1String(c), v); };
+    w("valor_icms", r.F_valorIcms);
+    w("base_calc_icms", r.F_baseicms);
+    w("val_redu_icms", r.F_valor_redu_basecal);
+    w("base_calc_icms_st", r.F_bCalcIcmSt);
+    w("valor_icms_st", r.F_IcmSt);
+    w("ncm_sh", r.f_ncm);
+    w("valor_total", r.f_totalitem);
+    w("alic_icms_st", r.f_alic_icms_st);
+    w("valor_pis", r.F_pis);
+    w("valor_cofins", r.F_cofins);
+    w("valor_ii", r.f_ii);
+}
+
+QString ConfereItemEntrada(const DataSet& item)
+{
+    QString faltam;
+    if (item.field(QStringLiteral("id_produto")).asInteger() <= 0)
+        faltam += QStringLiteral("Produto, ");
+    if (Num(item, "quantidade") <= 0)
+        faltam += QStringLiteral("Quantidade, ");
+    if (Num(item, "valor_unitario") <= 0)
+        faltam += QStringLiteral("Valor Unitario, ");
+    if (Num(item, "valor_total") <= 0)
+        faltam += QStringLiteral("Valor Total, ");
+    if (faltam.isEmpty())
+        return QString();
+    return QStringLiteral("Campos (") + faltam + QStringLiteral(") devem estar preenchidos antes de salvar!");
+}
+
+} // namespace nota_entrada

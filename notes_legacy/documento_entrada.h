@@ -1,0 +1,59 @@
+#pragma once
+// Taxes of an entry document's items and the document's totals, plus the item checks of the
+// entry item editor. Nothing here rounds: the figures are stored as computed.
+#include "platform/db/dataset.h"
+
+#include <QString>
+
+struct TOBJ_TotaisItem {
+    double F_valorIcms = 0, F_baseicms = 0, F_valor_redu_basecal = 0, F_bCalcIcmSt = 0, F_IcmSt = 0;
+    QString f_ncm;
+    double F_pis = 0, F_cofins = 0, f_totalitem = 0, f_alic_icms_st = 0, f_ii = 0;
+};
+
+struct TOBJ_CST {
+    double F_valorIcms = 0;
+    QString F_cst;
+    double F_aliquota = 0, F_aliIpi = 0, F_bCalcIcms = 0, F_bCalcIcmSt = 0, F_IcmSt = 0, F_vlrIpi = 0,
+           F_totalIten = 0, F_vlrFrete = 0, F_desconto = 0;
+    QString F_ncm;
+};
+
+struct TOBJ_Totais {
+    double F_valorIcms = 0, F_aliquota = 0, F_aliIpi = 0, F_bCalcIcms = 0, F_bCalcIcmSt = 0, F_IcmSt = 0,
+           F_vlrIpi = 0, F_totalIten = 0, F_totalfrete = 0, F_desconto = 0, F_seguro = 0, F_outrasdesp = 0,
+           F_valor_pis = 0, F_valor_cofins = 0, F_valor_ii = 0, F_valor_total_nota = 0;
+    QString F_ncm;
+};
+
+namespace nota_entrada {
+
+// The company's state, the product-taxation query's uf_empresa; empty when no company is loaded.
+QString UfEmpresa();
+
+// Taxes of one item as the item editor recalculates them. A product without taxation for the
+// party's state counts as one with every rate 0.
+TOBJ_TotaisItem CalculaTotaisItemEntrada(const QString& cst, int idProduto, int idCliente, double frete,
+                                         double percReducao, double aliqIcms, double valorIpi, double valorUnitario,
+                                         double desconto, double quantidade, const QString& ufEmpresa = UfEmpresa());
+
+// Taxes of one item from the product's own taxation (run again for every item when the party or
+// carrier changes); a flag other than "S" keeps only the total, NCM and freight.
+TOBJ_CST CalculaItemNotaEntrada(int idProduto, int idCliente, const QString& flag, double frete,
+                                double valorUnitario, double desconto, double quantidade,
+                                const QString& ufEmpresa = UfEmpresa());
+
+// Sums the items working copy (every row of its current view) into the header's current row,
+// which must be in insert or edit state. The import tax is not part of the note total.
+TOBJ_Totais CalculaTotaisNotaEntrada(const zel::db::DataSet& itens, zel::db::DataSet& cabecalho);
+
+// The item editor's recalculation of the item's current row (in insert or edit state) after
+// leaving a value field: IPI on the item's current total first, then the taxes above.
+void RecalculaItemEntrada(zel::db::DataSet& item, int idCliente, const QString& ufEmpresa = UfEmpresa());
+
+// The refusal of an item that cannot be saved: "Campos (" + the missing entries in the editor's
+// order ("Produto, ", "Quantidade, ", "Valor Unitario, ", "Valor Total, ") + ") devem estar
+// preenchidos antes de salvar!"; empty when the item may be saved.
+QString ConfereItemEntrada(const zel::db::DataSet& item);
+
+} // namespace nota_entrada
