@@ -2,6 +2,9 @@
 
 #include "app/core/sistema_global.h"
 #include "notes_legacy/dm_nf_20.h"
+#include "platform/db/connection.h"
+
+#include <QSet>
 
 using zel::db::DataSet;
 
@@ -44,6 +47,76 @@ Tributacao LerTributacao(int idProduto, int idCliente, const QString& ufEmpresa)
 }
 
 double Num(const DataSet& d, const char* c) { return d.field(QLatin1String(c)).asFloat(); }
+
+using Linha = QVariantMap;   // stored column → value; "id" above 0 for a row already stored
+
+// Brings the children of one parent row in `tabela` to `linhas`: stored rows missing from them
+// are deleted, the stored ones updated, the new ones inserted. Returns the stored ids in order.
+// Table and column names are this file's constants; every value is bound.
+QList<int> Sincronizar(const QString& tabela, const QString& pai, int idPai, const QList<Linha>& linhas)
+{
+    using zel::db::Query;
+    QSet<int> guardados;
+    {
+        Query q(QStringLiteral("SELECT id FROM ") + tabela + QStringLiteral(" WHERE ") + pai + QStringLiteral(" = :pai"));
+        q.bind(QStringLiteral("pai"), idPai);
+        q.exec();
+        while (q.next())
+            guardados.insert(q.value(0).toInt());
+    }
+    QSet<int> mantidos;
+    for (const Linha& l : linhas)
+        mantidos.insert(l.value(QStringLiteral("id")).toInt());
+    for (int id : std::as_const(guardados))
+        if (!mantidos.contains(id))
+            Query::execute(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE id = :id"), {{"id", id}});
+
+    QList<int> ids;
+    for (Linha l : linhas) {
+        const int id = l.take(QStringLiteral("id")).toInt();
+        l.insert(pai, idPai);
+        QStringList cols, sets, marcas;
+        for (auto it = l.cbegin(); it != l.cend(); ++it) {
+            cols << it.key();
+            marcas << QLatin1Char(':') + it.key();
+            sets << it.key() + QStringLiteral(" = :") + it.key();
+        }
+        if (id > 0 && guardados.contains(id)) {
+            l.insert(QStringLiteral("id_linha"), id);
+            Query::execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                               QStringLiteral(" WHERE id = :id_linha"),
+                           l);
+            ids << id;
+        } else {
+            Query q(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+                    QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            q.bindAll(l);
+            q.exec();
+            ids << q.lastInsertId().toInt();
+        }
+    }
+    return ids;
+}
+
+// The rows of a working copy (all of them: a filter left by an editor is taken off).
+QList<int> TodasAsLinhas(DataSet& d, const std::function<bool(int)>& aceita = {})
+{
+    d.setFiltered(false);
+    QList<int> r;
+    for (int i = 0; i < d.recordCount(); ++i)
+        if (!aceita || aceita(i))
+            r << i;
+    return r;
+}
+
+Linha Copiar(const DataSet& d, int i, const QStringList& colunas)
+{
+    Linha l;
+    l.insert(QStringLiteral("id"), d.valueAt(i, QStringLiteral("id")));
+    for (const QString& c : colunas)
+        l.insert(c, d.valueAt(i, c));
+    return l;
+}
 
 } // namespace
 
@@ -198,6 +271,94 @@ QString ConfereItemEntrada(const DataSet& item)
     if (faltam.isEmpty())
         return QString();
     return QStringLiteral("Campos (") + faltam + QStringLiteral(") devem estar preenchidos antes de salvar!");
+}
+
+ResultadoSalvar SalvarEntrada(TDM_NF_20& dm)
+{
+    DataSet& mp = *dm.CDS_Movimentacao_MP;
+    const QString status = mp.field(QStringLiteral("status")).asString();
+    if (status == QLatin1String("1") || status == QLatin1String("3") || status == QLatin1String("4")) {
+        if (mp.editing())
+            mp.cancel();
+        return {};
+    }
+    ResultadoSalvar r;
+    zel::db::runUnit(zel::db::Connection::shared(), [&] {
+        if (mp.editing())
+            mp.post();
+        const int idMov = mp.field(QStringLiteral("id")).asInteger();
+
+        static const QStringList colItem = {
+            "id_produto", "ncm_sh", "cst", "id_cfop", "unidade_medida", "quantidade", "valor_unitario", "valor_total",
+            "desconto", "base_calc_icms", "valor_icms", "valor_ipi", "alicota_icms", "alicota_ipi", "id_tabelapreco",
+            "frete", "outras_despesas", "valor_icms_st", "base_calc_icms_st", "perc_redu_icms", "val_redu_icms",
+            "alic_icms_st", "valor_pis", "valor_cofins", "valor_ii", "f_importado"};
+        static const QStringList colDi = {"n_di", "d_di", "x_loc_desemb", "uf_desmb", "d_desemb", "c_exportador"};
+        static const QStringList colAdi = {"n_adicao", "c_fabricante", "v_desc_di"};
+
+        DataSet& itens = *dm.CDS_TMP_Movimentacao_Itens;
+        DataSet& dis = *dm.CDS_TMP_DI;
+        DataSet& adis = *dm.CDS_TMP_Adi;
+        const QList<int> linhasItem = TodasAsLinhas(itens);
+        QList<Linha> li;
+        for (int i : linhasItem)
+            li << Copiar(itens, i, colItem);
+        const QList<int> idsItem = Sincronizar(QStringLiteral("nf_movimentacao_itens"), QStringLiteral("id_movimentacao"), idMov, li);
+
+        // Declarations are tied to their item by its sequence number in the working copy and by
+        // the stored item's id in the table; additions to their declaration by its id_sec.
+        for (int k = 0; k < linhasItem.size(); ++k) {
+            const QVariant seq = itens.valueAt(linhasItem[k], QStringLiteral("id_sequencial"));
+            const QList<int> linhasDi =
+                TodasAsLinhas(dis, [&](int i) { return dis.valueAt(i, QStringLiteral("id_item")).toInt() == seq.toInt(); });
+            QList<Linha> ld;
+            for (int i : linhasDi)
+                ld << Copiar(dis, i, colDi);
+            const QList<int> idsDi = Sincronizar(QStringLiteral("nf_di"), QStringLiteral("id_item"), idsItem[k], ld);
+            for (int j = 0; j < linhasDi.size(); ++j) {
+                const int sec = dis.valueAt(linhasDi[j], QStringLiteral("id_sec")).toInt();
+                const QList<int> linhasAdi =
+                    TodasAsLinhas(adis, [&](int i) { return adis.valueAt(i, QStringLiteral("id_di")).toInt() == sec; });
+                QList<Linha> la;
+                int n = 0;
+                for (int i : linhasAdi) {
+                    Linha l = Copiar(adis, i, colAdi);
+                    l.insert(QStringLiteral("n_seq_adic"), ++n);
+                    la << l;
+                }
+                Sincronizar(QStringLiteral("nf_adi"), QStringLiteral("id_di"), idsDi[j], la);
+            }
+        }
+
+        // A document that moves no money keeps no instalments.
+        const QString financeiro = mp.field(QStringLiteral("f_movimenta_financeiro")).asString();
+        DataSet& parcelas = *dm.CDS_Temp_Parcelas;
+        QList<Linha> lp;
+        if (financeiro == QLatin1String("S") || financeiro == QLatin1String("s")) {
+            for (int i : TodasAsLinhas(parcelas)) {
+                Linha l = Copiar(parcelas, i, {"numero", "obs", "valor", "vencimento"});
+                l.insert(QStringLiteral("id_documento"), parcelas.valueAt(i, QStringLiteral("id_doc")));
+                lp << l;
+            }
+        }
+        Sincronizar(QStringLiteral("nf_movimentacao_parcelas"), QStringLiteral("id_movimentacao"), idMov, lp);
+
+        const struct {
+            const char* tabela;
+            DataSet* copia;
+            QStringList colunas;
+        } outros[] = {{"nf_reboque", dm.CDS_TMP_Reboque, {"placa", "uf", "rntc"}},
+                      {"nf_obsfisco", dm.CDS_TMP_obsfisco, {"campo", "texto"}},
+                      {"nf_obscont", dm.CDS_TMP_obscont, {"campo", "texto"}}};
+        for (const auto& o : outros) {
+            QList<Linha> l;
+            for (int i : TodasAsLinhas(*o.copia))
+                l << Copiar(*o.copia, i, o.colunas);
+            Sincronizar(QLatin1String(o.tabela), QStringLiteral("id_movimentacao"), idMov, l);
+        }
+        r = {idMov, true};
+    });
+    return r;
 }
 
 } // namespace nota_entrada

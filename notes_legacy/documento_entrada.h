@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TDM_NF_20;
+
 struct TOBJ_TotaisItem {
     double F_valorIcms = 0, F_baseicms = 0, F_valor_redu_basecal = 0, F_bCalcIcmSt = 0, F_IcmSt = 0;
     QString f_ncm;
@@ -55,5 +57,17 @@ void RecalculaItemEntrada(zel::db::DataSet& item, int idCliente, const QString& 
 // order ("Produto, ", "Quantidade, ", "Valor Unitario, ", "Valor Total, ") + ") devem estar
 // preenchidos antes de salvar!"; empty when the item may be saved.
 QString ConfereItemEntrada(const zel::db::DataSet& item);
+
+// Saves the entry document open in the data module: the header (CDS_Movimentacao_MP, in insert or
+// edit state) and, from the working copies, its items with their import declarations and
+// additions, instalments, trailers and observations; stored rows missing from a working copy are
+// deleted. Everything runs in one unit of work, so a failure writes nothing. A document in a
+// closed state ("1", "3", "4") is not saved: its pending header changes are cancelled and
+// `salvo` is false. Throws zel::db::DbError when the database refuses a write.
+struct ResultadoSalvar {
+    int id = 0;
+    bool salvo = false;
+};
+ResultadoSalvar SalvarEntrada(TDM_NF_20& dm);
 
 } // namespace nota_entrada
