@@ -4,7 +4,10 @@
 #include "notes_legacy/dm_nf_20.h"
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QSet>
+#include <QTime>
+#include <cmath>
 
 using zel::db::DataSet;
 
@@ -359,6 +362,217 @@ ResultadoSalvar SalvarEntrada(TDM_NF_20& dm)
         r = {idMov, true};
     });
     return r;
+}
+
+namespace {
+void EsvaziarCopias(TDM_NF_20& dm)
+{
+    for (DataSet* d : {dm.CDS_Temp_Parcelas, dm.CDS_TMP_Reboque, dm.CDS_TMP_obsfisco, dm.CDS_TMP_obscont, dm.CDS_TMP_DI,
+                       dm.CDS_TMP_Adi, dm.CDS_TMP_Movimentacao_Itens})
+        TDM_NF_20::Esvaziar(d);
+}
+
+void CopiarLinhas(DataSet& de, DataSet& para, const QStringList& colunas)
+{
+    for (de.first(); !de.eof(); de.next()) {
+        para.append();
+        for (const QString& c : colunas)
+            para.setValue(c, de.value(c));
+        para.post();
+    }
+}
+} // namespace
+
+void NovaEntrada(TDM_NF_20& dm, Sequencias& seq)
+{
+    seq = {};
+    EsvaziarCopias(dm);
+    DataSet& mp = *dm.CDS_Movimentacao_MP;
+    TDM_NF_20::Abrir(&mp, QStringLiteral("id"), 0);
+    mp.append();
+    const auto& par = Sistema_Global().PDadosParametros;
+    const QVariantMap v{{"f_tipo", nf20::TipoEntrada}, {"modelo", "55"}, {"ambiente", "2"},
+                        {"data_emissao", QDate::currentDate()}, {"data_saida", QDate::currentDate()},
+                        {"hora_saida", QTime::currentTime()}, {"historico", "NF"}, {"tipo_planocontas", "compra"},
+                        {"serie", QString::number(par ? par->F_nf_serie : 0)}, {"forma_pagamento", 0},
+                        {"tipo_frete", 9}, {"numero", 0}};
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        mp.setValue(it.key(), it.value());
+}
+
+void CarregarEntrada(TDM_NF_20& dm, int idMovimentacao, Sequencias& seq)
+{
+    seq = {};
+    EsvaziarCopias(dm);
+    DataSet& mp = *dm.CDS_Movimentacao_MP;
+    TDM_NF_20::Abrir(&mp, QStringLiteral("id"), idMovimentacao);
+
+    TDM_NF_20::Abrir(dm.CDS_Reboque, QStringLiteral("ip_produto"), idMovimentacao);
+    CopiarLinhas(*dm.CDS_Reboque, *dm.CDS_TMP_Reboque, {"id", "placa", "uf", "rntc"});
+    TDM_NF_20::Abrir(dm.CDS_obsfisco, QStringLiteral("ip_produto"), idMovimentacao);
+    CopiarLinhas(*dm.CDS_obsfisco, *dm.CDS_TMP_obsfisco, {"id", "campo", "texto"});
+    TDM_NF_20::Abrir(dm.CDS_obscont, QStringLiteral("ip_produto"), idMovimentacao);
+    CopiarLinhas(*dm.CDS_obscont, *dm.CDS_TMP_obscont, {"id", "campo", "texto"});
+
+    static const QStringList colItem = {
+        "id", "id_produto", "ncm_sh", "cst", "id_cfop", "unidade_medida", "quantidade", "valor_unitario", "valor_total",
+        "desconto", "base_calc_icms", "valor_icms", "valor_ipi", "alicota_icms", "alicota_ipi", "id_tabelapreco",
+        "nome_produto", "frete", "outras_despesas", "valor_icms_st", "base_calc_icms_st", "perc_redu_icms",
+        "val_redu_icms", "alic_icms_st", "codigo_produto", "valor_pis", "valor_cofins", "valor_ii", "f_importado"};
+    DataSet& itens = *dm.CDS_Movimentacao_Itens;
+    DataSet& ti = *dm.CDS_TMP_Movimentacao_Itens;
+    TDM_NF_20::Abrir(&itens, QStringLiteral("id"), idMovimentacao);
+    for (itens.first(); !itens.eof(); itens.next()) {
+        const int seqItem = ++seq.item;
+        ti.append();
+        ti.setValue(QStringLiteral("id_sequencial"), seqItem);
+        for (const QString& c : colItem)
+            ti.setValue(c, itens.value(c));
+        ti.post();
+        TDM_NF_20::Abrir(dm.CDS_DI, QStringLiteral("ip_item"), itens.value(QStringLiteral("id")));
+        for (DataSet& d = *dm.CDS_DI; !d.eof(); d.next()) {
+            const int sec = ++seq.di;
+            dm.CDS_TMP_DI->append();
+            dm.CDS_TMP_DI->setValue(QStringLiteral("id_sec"), sec);
+            dm.CDS_TMP_DI->setValue(QStringLiteral("id_item"), seqItem);
+            for (const char* c : {"id", "n_di", "d_di", "x_loc_desemb", "uf_desmb", "d_desemb", "c_exportador"})
+                dm.CDS_TMP_DI->setValue(QLatin1String(c), d.value(QLatin1String(c)));
+            dm.CDS_TMP_DI->post();
+            TDM_NF_20::Abrir(dm.CDS_Adi, QStringLiteral("id_di"), d.value(QStringLiteral("id")));
+            for (DataSet& a = *dm.CDS_Adi; !a.eof(); a.next()) {
+                dm.CDS_TMP_Adi->append();
+                dm.CDS_TMP_Adi->setValue(QStringLiteral("id_di"), sec);
+                for (const char* c : {"id", "n_adicao", "n_seq_adic", "c_fabricante", "v_desc_di"})
+                    dm.CDS_TMP_Adi->setValue(QLatin1String(c), a.value(QLatin1String(c)));
+                dm.CDS_TMP_Adi->post();
+            }
+        }
+    }
+
+    const QString status = mp.field(QStringLiteral("status")).asString();
+    if (status == QLatin1String("0") || status == QLatin1String("2")) {
+        mp.edit();
+        DataSet& pc = *dm.CDS_Movimentacao_Parcelas;
+        TDM_NF_20::Abrir(&pc, QStringLiteral("id"), idMovimentacao);
+        for (pc.first(); !pc.eof(); pc.next()) {
+            DataSet& t = *dm.CDS_Temp_Parcelas;
+            t.append();
+            t.setValue(QStringLiteral("id"), pc.value(QStringLiteral("id")));
+            t.setValue(QStringLiteral("id_doc"), pc.value(QStringLiteral("id_documento")));
+            t.setValue(QStringLiteral("nome_doc"), pc.value(QStringLiteral("documento")));
+            for (const char* c : {"numero", "vencimento", "valor", "obs"})
+                t.setValue(QLatin1String(c), pc.value(QLatin1String(c)));
+            t.post();
+        }
+    }
+}
+
+void NovaDI(TDM_NF_20& dm, Sequencias& seq)
+{
+    const QVariant item = dm.CDS_TMP_Movimentacao_Itens->value(QStringLiteral("id_sequencial"));
+    DataSet& d = *dm.CDS_TMP_DI;
+    d.append();
+    d.setValue(QStringLiteral("id"), 0);
+    d.setValue(QStringLiteral("id_item"), item);
+    d.setValue(QStringLiteral("id_sec"), ++seq.di);
+}
+
+QString NovaAdicao(TDM_NF_20& dm)
+{
+    DataSet& d = *dm.CDS_TMP_DI;
+    const int sec = d.isEmpty() ? 0 : d.field(QStringLiteral("id_sec")).asInteger();
+    if (sec <= 0)
+        return QStringLiteral("Antes você deve criar ou selecionar uma DI");
+    DataSet& a = *dm.CDS_TMP_Adi;
+    a.append();
+    a.setValue(QStringLiteral("id"), 0);
+    a.setValue(QStringLiteral("id_di"), sec);
+    return QString();
+}
+
+void FiltraDeclaracoes(TDM_NF_20& dm)
+{
+    DataSet& itens = *dm.CDS_TMP_Movimentacao_Itens;
+    const int item = itens.isEmpty() ? 0 : itens.field(QStringLiteral("id_sequencial")).asInteger();
+    dm.CDS_TMP_DI->setFilter([item](const zel::db::RowRef& r) { return r.value(QStringLiteral("id_item")).toInt() == item; });
+    dm.CDS_TMP_DI->setFiltered(true);
+    dm.CDS_TMP_DI->first();
+    const int sec = dm.CDS_TMP_DI->isEmpty() ? 0 : dm.CDS_TMP_DI->field(QStringLiteral("id_sec")).asInteger();
+    dm.CDS_TMP_Adi->setFilter([sec](const zel::db::RowRef& r) { return r.value(QStringLiteral("id_di")).toInt() == sec; });
+    dm.CDS_TMP_Adi->setFiltered(true);
+    dm.CDS_TMP_Adi->first();
+}
+
+void RecalculaItensEntrada(TDM_NF_20& dm, int idCliente, const QString& ufEmpresa)
+{
+    DataSet& it = *dm.CDS_TMP_Movimentacao_Itens;
+    for (it.first(); !it.eof(); it.next()) {
+        const TOBJ_CST r = CalculaItemNotaEntrada(it.field(QStringLiteral("id_produto")).asInteger(), idCliente,
+                                                  QStringLiteral("S"), Num(it, "frete"), Num(it, "valor_unitario"),
+                                                  Num(it, "desconto"), Num(it, "quantidade"), ufEmpresa);
+        it.edit();
+        const QVariantMap v{{"valor_icms", r.F_valorIcms}, {"cst", r.F_cst}, {"alicota_icms", r.F_aliquota},
+                            {"valor_ipi", r.F_vlrIpi}, {"alicota_ipi", r.F_aliIpi}, {"valor_total", r.F_totalIten},
+                            {"base_calc_icms", r.F_bCalcIcms}, {"ncm_sh", r.F_ncm}, {"valor_icms_st", r.F_IcmSt},
+                            {"base_calc_icms_st", r.F_bCalcIcmSt}, {"frete", r.F_vlrFrete}, {"desconto", r.F_desconto}};
+        for (auto c = v.cbegin(); c != v.cend(); ++c)
+            it.setValue(c.key(), c.value());
+        it.post();
+    }
+    CalculaTotaisNotaEntrada(it, *dm.CDS_Movimentacao_MP);
+}
+
+QStringList DivergenciasTotais(const TDM_NF_20& dm)
+{
+    const DataSet& it = *dm.CDS_TMP_Movimentacao_Itens;
+    const DataSet& mp = *dm.CDS_Movimentacao_MP;
+    auto soma = [&](const char* c) {
+        double s = 0;
+        for (int i = 0; i < it.recordCount(); ++i)
+            s += it.valueAt(i, QLatin1String(c)).toDouble();
+        return std::round(s * 10000) / 10000;
+    };
+    QStringList r;
+    const struct {
+        const char* item;
+        const char* cabecalho;
+        const char* pergunta;
+    } totais[] = {
+        {"base_calc_icms", "base_calc_icms", "Total de Base de Calculo do ICMS não confere com o total de itens! \r\rDeseja salvar mesmo assim?"},
+        {"valor_icms", "valor_icms", "Total do Valor de ICMS não confere com o total de itens! \r\rDeseja salvar mesmo assim?"},
+        {"valor_total", "valor_total_produtos", "Total  dos Produtos não confere com o total de itens! \r\rDeseja salvar mesmo assim?"}};
+    for (const auto& t : totais)
+        if (soma(t.item) != Num(mp, t.cabecalho))
+            r << QString::fromUtf8(t.pergunta);
+    return r;
+}
+
+QString ConfereCabecalhoEntrada(const DataSet& mp)
+{
+    auto vazio = [&](const char* c) { return mp.field(QLatin1String(c)).asString().trimmed().isEmpty(); };
+    QString faltam;
+    if (vazio("serie"))
+        faltam += QStringLiteral("Serie, ");
+    if (mp.field(QStringLiteral("id_operacao")).asInteger() <= 0)
+        faltam += QStringLiteral("Operação, ");
+    if (mp.field(QStringLiteral("id_cliente_fornecedor")).asInteger() <= 0)
+        faltam += QStringLiteral("Cliente/Fornecedor, ");
+    if (vazio("data_emissao"))
+        faltam += QStringLiteral("Data Emissão, ");
+    if (vazio("data_saida"))
+        faltam += QStringLiteral("Data Saida, ");
+    if (vazio("hora_saida"))
+        faltam += QStringLiteral("Hora Saida, ");
+    if (vazio("tipo_frete"))
+        faltam += QStringLiteral("Modalidade de frete, ");
+    if (faltam.isEmpty())
+        return QString();
+    return QStringLiteral("Campos (") + faltam + QStringLiteral(") devem estar preenchidos antes de salvar!");
+}
+
+QString JuntaInformacoes(const QString& atual, const QString& escolhido)
+{
+    return atual.isEmpty() ? escolhido : atual + QStringLiteral(" | ") + escolhido;
 }
 
 } // namespace nota_entrada

@@ -70,4 +70,44 @@ struct ResultadoSalvar {
 };
 ResultadoSalvar SalvarEntrada(TDM_NF_20& dm);
 
+// The open document's counters: the item sequence (id_sequencial of the working items) and the
+// declaration sequence (id_sec of the working declarations); both restart at each opening.
+struct Sequencias {
+    int item = 0;
+    int di = 0;
+};
+
+// A new entry document: the working copies emptied and a header appended with the defaults of
+// an NF-e of model 55 in the test environment, today's dates, freight mode 9 and the series of
+// the note parameters.
+void NovaEntrada(TDM_NF_20& dm, Sequencias& seq);
+
+// A stored document read into the header and the working copies: trailers, observations, the
+// items with their declarations and additions (tied by the sequences), and, while the document
+// is editable (status "0" or "2"), its instalments, with the header put in edit state.
+void CarregarEntrada(TDM_NF_20& dm, int idMovimentacao, Sequencias& seq);
+
+// Appends a working declaration for the current item, left in insert state for its dialog.
+void NovaDI(TDM_NF_20& dm, Sequencias& seq);
+// Appends a working addition for the current declaration, left in insert state; without a
+// current declaration nothing is appended and "Antes você deve criar ou selecionar uma DI" is
+// returned.
+QString NovaAdicao(TDM_NF_20& dm);
+// Shows only the current item's declarations and the current declaration's additions.
+void FiltraDeclaracoes(TDM_NF_20& dm);
+
+// Every working item recalculated from its product's taxation for the party, then the totals
+// (the header must be in insert or edit state).
+void RecalculaItensEntrada(TDM_NF_20& dm, int idCliente, const QString& ufEmpresa = UfEmpresa());
+
+// The questions of the check before saving, in order, for each total of the items (kept to 4
+// places) that differs from the header's; each is answered Yes to save anyway.
+QStringList DivergenciasTotais(const TDM_NF_20& dm);
+// The refusal for missing header data ("Campos (...) devem estar preenchidos antes de salvar!"),
+// empty when nothing is missing.
+QString ConfereCabecalhoEntrada(const zel::db::DataSet& mp);
+
+// The additional information with a chosen text added after " | ".
+QString JuntaInformacoes(const QString& atual, const QString& escolhido);
+
 } // namespace nota_entrada

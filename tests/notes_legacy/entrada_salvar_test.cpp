@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include "app/core/sistema_global.h"
+
 using zel::db::DataSet;
 
 namespace {
@@ -190,6 +192,104 @@ TEST_F(EntradaSalvarTest, FailureWritesNothingAndClosedIsNotSaved)
     EXPECT_FALSE(mp->editing());
     EXPECT_EQ(scalar("SELECT serie FROM nf_movimentacao WHERE id = :i", {{"i", id}}).toString(), "1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_itens").toInt(), 0);
+}
+
+// A new document's defaults pass the header check; reopened after saving, it brings back its
+// items, declarations (tied by sequence) and additions, trailers and instalments; a declaration
+// needs a current one before an addition.
+TEST_F(EntradaSalvarTest, NewDocumentDefaultsReloadAndDeclarations)
+{
+    Sistema_Global().PDadosParametros->F_nf_serie = 4;
+    nota_entrada::Sequencias seq;
+    nota_entrada::NovaEntrada(dm(), seq);
+    DataSet* mp = dm().CDS_Movimentacao_MP;
+    EXPECT_EQ(mp->value("f_tipo").toString(), "0");
+    EXPECT_EQ(mp->value("modelo").toString(), "55");
+    EXPECT_EQ(mp->value("ambiente").toString(), "2");
+    EXPECT_EQ(mp->value("tipo_frete").toInt(), 9);
+    EXPECT_EQ(mp->value("forma_pagamento").toInt(), 0);
+    EXPECT_EQ(mp->value("historico").toString(), "NF");
+    EXPECT_EQ(mp->value("serie").toString(), "4");
+    EXPECT_EQ(mp->value("data_emissao").toDate(), QDate::currentDate());
+    EXPECT_EQ(nota_entrada::ConfereCabecalhoEntrada(*mp),
+              "Campos (Operação, Cliente/Fornecedor, ) devem estar preenchidos antes de salvar!");
+    mp->setValue("id_operacao", 60);
+    mp->setValue("id_cliente_fornecedor", 71);
+    mp->setValue("f_movimenta_financeiro", "S");
+    EXPECT_EQ(nota_entrada::ConfereCabecalhoEntrada(*mp), "");
+
+    // No declaration yet: no addition.
+    item(++seq.item, 0, 10);
+    EXPECT_EQ(nota_entrada::NovaAdicao(dm()), "Antes você deve criar ou selecionar uma DI");
+    EXPECT_EQ(dm().CDS_TMP_Adi->recordCount(), 0);
+    nota_entrada::NovaDI(dm(), seq);
+    dm().CDS_TMP_DI->setValue("n_di", "D1");
+    dm().CDS_TMP_DI->post();
+    EXPECT_EQ(dm().CDS_TMP_DI->value("id_item").toInt(), 1);
+    EXPECT_EQ(dm().CDS_TMP_DI->value("id_sec").toInt(), 1);
+    EXPECT_EQ(nota_entrada::NovaAdicao(dm()), "");
+    dm().CDS_TMP_Adi->setValue("n_adicao", 7);
+    dm().CDS_TMP_Adi->post();
+    EXPECT_EQ(dm().CDS_TMP_Adi->value("id_di").toInt(), 1);
+    item(++seq.item, 0, 20);
+    nota_entrada::FiltraDeclaracoes(dm());
+    EXPECT_EQ(dm().CDS_TMP_DI->recordCount(), 0);
+    EXPECT_EQ(dm().CDS_TMP_Adi->recordCount(), 0);
+    dm().CDS_TMP_Movimentacao_Itens->first();
+    nota_entrada::FiltraDeclaracoes(dm());
+    EXPECT_EQ(dm().CDS_TMP_DI->recordCount(), 1);
+    EXPECT_EQ(dm().CDS_TMP_Adi->recordCount(), 1);
+    DataSet* rb = dm().CDS_TMP_Reboque;
+    rb->append();
+    rb->setValue("placa", "XYZ9876");
+    rb->post();
+    DataSet* p = dm().CDS_Temp_Parcelas;
+    p->append();
+    p->setValue("numero", 1);
+    p->setValue("valor", 30);
+    p->post();
+
+    // The totals check compares the items with the header.
+    nota_entrada::CalculaTotaisNotaEntrada(*dm().CDS_TMP_Movimentacao_Itens, *mp);
+    EXPECT_TRUE(nota_entrada::DivergenciasTotais(dm()).isEmpty());
+    mp->setValue("valor_total_produtos", 29.99);
+    EXPECT_EQ(nota_entrada::DivergenciasTotais(dm()),
+              QStringList{"Total  dos Produtos não confere com o total de itens! \r\rDeseja salvar mesmo assim?"});
+    mp->setValue("valor_total_produtos", 30);
+
+    const auto r = nota_entrada::SalvarEntrada(dm());
+    ASSERT_TRUE(r.salvo);
+
+    nota_entrada::Sequencias seq2{5, 5};
+    nota_entrada::CarregarEntrada(dm(), r.id, seq2);
+    EXPECT_EQ(seq2.item, 2);
+    EXPECT_EQ(seq2.di, 1);
+    EXPECT_TRUE(mp->editing());
+    DataSet* it = dm().CDS_TMP_Movimentacao_Itens;
+    ASSERT_EQ(it->recordCount(), 2);
+    it->first();
+    EXPECT_EQ(it->value("id_sequencial").toInt(), 1);
+    EXPECT_EQ(it->value("nome_produto").toString(), "Materia");
+    EXPECT_GT(it->value("id").toInt(), 0);
+    ASSERT_EQ(dm().CDS_TMP_DI->recordCount(), 1);
+    EXPECT_EQ(dm().CDS_TMP_DI->value("n_di").toString(), "D1");
+    EXPECT_EQ(dm().CDS_TMP_DI->value("id_item").toInt(), 1);
+    ASSERT_EQ(dm().CDS_TMP_Adi->recordCount(), 1);
+    EXPECT_EQ(dm().CDS_TMP_Adi->value("n_adicao").toInt(), 7);
+    EXPECT_EQ(dm().CDS_TMP_Adi->value("n_seq_adic").toInt(), 1);
+    EXPECT_EQ(dm().CDS_TMP_Reboque->value("placa").toString(), "XYZ9876");
+    EXPECT_EQ(dm().CDS_Temp_Parcelas->recordCount(), 1);
+
+    // Saved again unchanged, nothing is duplicated.
+    EXPECT_TRUE(nota_entrada::SalvarEntrada(dm()).salvo);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_itens").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_di").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_adi").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_reboque").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_parcelas").toInt(), 1);
+
+    EXPECT_EQ(nota_entrada::JuntaInformacoes("A", "B"), "A | B");
+    EXPECT_EQ(nota_entrada::JuntaInformacoes("", "B"), "B");
 }
 
 } // namespace
