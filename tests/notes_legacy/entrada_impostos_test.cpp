@@ -143,6 +143,32 @@ TEST_F(EntradaImpostosTest, ItemFromProductTaxation)
     EXPECT_EQ(r.F_valorIcms, 0);
     EXPECT_EQ(r.F_vlrIpi, 0);
     EXPECT_EQ(r.F_bCalcIcms, 0);
+
+    // A change of party recalculates every working item from its product, then the totals.
+    DataSet* it = dm().CDS_TMP_Movimentacao_Itens;
+    TDM_NF_20::Esvaziar(it);
+    for (int prod : {st, proprio}) {
+        it->append();
+        it->setValue("id_produto", prod);
+        it->setValue("quantidade", 5);
+        it->setValue("valor_unitario", 10);
+        it->setValue("desconto", 2);
+        it->setValue("frete", 10);
+        it->post();
+    }
+    DataSet* mp = dm().CDS_Movimentacao_MP;
+    TDM_NF_20::Abrir(mp, "id", 0);
+    mp->append();
+    nota_entrada::RecalculaItensEntrada(dm(), 81, "SP");
+    it->first();
+    EXPECT_EQ(it->value("cst").toString(), "10");
+    EXPECT_NEAR(it->value("valor_icms_st").toDouble(), 9.06, 1e-9);
+    it->next();
+    EXPECT_DOUBLE_EQ(it->value("valor_icms").toDouble(), 3);   // same state: the reduction of the product
+    EXPECT_DOUBLE_EQ(it->value("valor_ipi").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(mp->value("valor_total_produtos").toDouble(), 80);
+    EXPECT_DOUBLE_EQ(mp->value("valor_ipi").toDouble(), 5);
+    mp->cancel();
 }
 
 // The item editor's recalculation: the IPI follows the item's previous total, then the taxes
