@@ -493,7 +493,8 @@ QString NovaAdicao(TDM_NF_20& dm)
 void FiltraDeclaracoes(TDM_NF_20& dm)
 {
     DataSet& itens = *dm.CDS_TMP_Movimentacao_Itens;
-    const int item = itens.isEmpty() ? 0 : itens.field(QStringLiteral("id_sequencial")).asInteger();
+    // An item being inserted is not among the rows yet but is the current one.
+    const int item = itens.isEmpty() && !itens.editing() ? 0 : itens.field(QStringLiteral("id_sequencial")).asInteger();
     dm.CDS_TMP_DI->setFilter([item](const zel::db::RowRef& r) { return r.value(QStringLiteral("id_item")).toInt() == item; });
     dm.CDS_TMP_DI->setFiltered(true);
     dm.CDS_TMP_DI->first();

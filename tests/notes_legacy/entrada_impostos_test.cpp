@@ -3,6 +3,11 @@
 #include "nf20_fixture.h"
 
 #include "notes_legacy/documento_entrada.h"
+#include "notes_legacy/forms/frm_nf20_entrada_itens.h"
+
+#include "app/core/sistema_global.h"
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +268,68 @@ TEST_F(EntradaImpostosTest, DocumentTotals)
     EXPECT_DOUBLE_EQ(mp->value("valor_cofins").toDouble(), 2);
     EXPECT_DOUBLE_EQ(mp->value("valor_seguro").toDouble(), 0);
     mp->cancel();
+}
+
+// The item editor: leaving a value field recalculates the item; "Salvar" names what is missing;
+// an addition needs a declaration; a new declaration belongs to the item.
+TEST_F(EntradaImpostosTest, ItemEditor)
+{
+    zel::ui::ExibirModal() = false;
+    Sistema_Global().PDadosEmpresa->uf = "SP";
+    const int p = produto("P7", 31, 1.65, 7.6, 1, 10);
+    DataSet* it = dm().CDS_TMP_Movimentacao_Itens;
+    TDM_NF_20::Esvaziar(it);
+    TDM_NF_20::Esvaziar(dm().CDS_TMP_DI);
+    TDM_NF_20::Esvaziar(dm().CDS_TMP_Adi);
+    nota_entrada::Sequencias seq;
+    it->append();
+    it->setValue("id_sequencial", ++seq.item);
+    it->setValue("nome_produto", "P7");
+    TFrm_Estoque_MP_Entrada_Update_Itens frm(dm(), seq);
+    frm.setIdCliente(81);
+    frm.resize(520, 640);
+    frm.show();
+    EXPECT_EQ(frm.windowTitle(), "Itens");
+    EXPECT_EQ(frm.PageControl->currentIndex(), 0);
+
+    frm.Btn_SalvarClick();
+    EXPECT_EQ(dialogs.lastText(),
+              "Campos (Produto, Quantidade, Valor Unitario, Valor Total, ) devem estar preenchidos antes de salvar!");
+    EXPECT_TRUE(it->editing());
+
+    it->setValue("id_produto", p);
+    frm.campo("cst")->setText("10");
+    frm.campo("quantidade")->setText("5");
+    frm.campo("valor_unitario")->setText("10");
+    frm.campo("desconto")->setText("2");
+    frm.campo("frete")->setText("10");
+    frm.campo("alicota_icms")->setText("12");
+    frm.Recalcular();
+    EXPECT_DOUBLE_EQ(it->value("valor_total").toDouble(), 40);
+    EXPECT_NEAR(it->value("valor_icms_st").toDouble(), 7.8, 1e-9);
+    EXPECT_EQ(frm.campo("ncm_sh")->text(), "84713012");
+
+    frm.PageControl->setCurrentIndex(1);
+    frm.Btn_NovoAdiClick();
+    EXPECT_EQ(dialogs.lastText(), "Antes você deve criar ou selecionar uma DI");
+    frm.Btn_NovoDIClick();
+    auto* dlgDi = frm.findChild<zel::ui::CadastroDialogo*>("Frm_Nf_Di");
+    ASSERT_NE(dlgDi, nullptr);
+    dlgDi->findChild<QLineEdit*>("DBEdt_NDi")->setText("D9");
+    dlgDi->Btn_SalvarClick();
+    EXPECT_EQ(dm().CDS_TMP_DI->value("id_item").toInt(), 1);
+    EXPECT_EQ(dm().CDS_TMP_DI->value("n_di").toString(), "D9");
+    frm.Btn_NovoAdiClick();
+    auto* dlgAdi = frm.findChild<zel::ui::CadastroDialogo*>("Frm_Nf_Adi");
+    ASSERT_NE(dlgAdi, nullptr);
+    dlgAdi->findChild<QLineEdit*>("DBEdt_NAdicao")->setText("3");
+    dlgAdi->Btn_SalvarClick();
+    EXPECT_EQ(dm().CDS_TMP_Adi->recordCount(), 1);
+    EXPECT_EQ(dm().CDS_TMP_Adi->value("id_di").toInt(), 1);
+
+    frm.Btn_SalvarClick();
+    EXPECT_FALSE(it->editing());
+    EXPECT_DOUBLE_EQ(it->value("quantidade").toDouble(), 5);
 }
 
 } // namespace
