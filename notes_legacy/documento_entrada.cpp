@@ -285,6 +285,7 @@ ResultadoSalvar SalvarEntrada(TDM_NF_20& dm)
             mp.cancel();
         return {};
     }
+    RateiaFreteDespesas(dm);
     ResultadoSalvar r;
     zel::db::runUnit(zel::db::Connection::shared(), [&] {
         if (mp.editing())
@@ -569,6 +570,23 @@ QString ConfereCabecalhoEntrada(const DataSet& mp)
     if (faltam.isEmpty())
         return QString();
     return QStringLiteral("Campos (") + faltam + QStringLiteral(") devem estar preenchidos antes de salvar!");
+}
+
+void RateiaFreteDespesas(TDM_NF_20& dm)
+{
+    DataSet& mp = *dm.CDS_Movimentacao_MP;
+    DataSet& it = *dm.CDS_TMP_Movimentacao_Itens;
+    const double produtos = Num(mp, "valor_total_produtos");
+    const double frete = Num(mp, "valor_frete");
+    const double outras = Num(mp, "outras_despesas");
+    for (it.first(); !it.eof(); it.next()) {
+        const double razao = produtos != 0 ? Num(it, "valor_total") / produtos : 0;
+        auto valor = [](double v) { return std::isfinite(v) ? v : 0.0; };
+        it.edit();
+        it.setValue(QStringLiteral("frete"), valor(frete * razao));
+        it.setValue(QStringLiteral("outras_despesas"), valor(outras * razao));
+        it.post();
+    }
 }
 
 QString JuntaInformacoes(const QString& atual, const QString& escolhido)

@@ -107,6 +107,10 @@ QStringList DivergenciasTotais(const TDM_NF_20& dm);
 // empty when nothing is missing.
 QString ConfereCabecalhoEntrada(const zel::db::DataSet& mp);
 
+// The header's freight and other expenses shared among the working items in proportion to each
+// item's total over the products total, unrounded; a products total of 0 gives 0.
+void RateiaFreteDespesas(TDM_NF_20& dm);
+
 // The additional information with a chosen text added after " | ".
 QString JuntaInformacoes(const QString& atual, const QString& escolhido);
 

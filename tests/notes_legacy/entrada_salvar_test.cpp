@@ -121,9 +121,19 @@ TEST_F(EntradaSalvarTest, StoresAndSynchronisesChildren)
     dm().CDS_TMP_Adi->setFilter([](const zel::db::RowRef& r) { return r.value("id_di").toInt() == 2; });
     dm().CDS_TMP_Adi->setFiltered(true);
 
+    // Freight 12 and other expenses 6 are shared by the items' totals 10, 20, 30.
+    DataSet* cab = dm().CDS_Movimentacao_MP;
+    cab->setValue("valor_total_produtos", 60);
+    cab->setValue("valor_frete", 12);
+    cab->setValue("outras_despesas", 6);
     const auto r = nota_entrada::SalvarEntrada(dm());
     ASSERT_TRUE(r.salvo);
     ASSERT_GT(r.id, 0);
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(CAST(frete AS SIGNED), '/', CAST(outras_despesas AS SIGNED)) ORDER BY valor_total) "
+                     "FROM nf_movimentacao_itens WHERE id_movimentacao = :m",
+                     {{"m", r.id}})
+                  .toString(),
+              "2/1,4/2,6/3");
     const QVariantMap m{{"m", r.id}};
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_itens WHERE id_movimentacao = :m", m).toInt(), 3);
     const int item2 = scalar("SELECT id FROM nf_movimentacao_itens WHERE id_movimentacao = :m AND valor_total = 20", m).toInt();
