@@ -1,6 +1,7 @@
 #pragma once
 // Taxes of an entry document's items and the document's totals, plus the item checks of the
 // entry item editor. Nothing here rounds: the figures are stored as computed.
+#include "notes_legacy/tobj_cst.h"
 #include "platform/db/dataset.h"
 
 #include <QString>
@@ -11,14 +12,6 @@ struct TOBJ_TotaisItem {
     double F_valorIcms = 0, F_baseicms = 0, F_valor_redu_basecal = 0, F_bCalcIcmSt = 0, F_IcmSt = 0;
     QString f_ncm;
     double F_pis = 0, F_cofins = 0, f_totalitem = 0, f_alic_icms_st = 0, f_ii = 0;
-};
-
-struct TOBJ_CST {
-    double F_valorIcms = 0;
-    QString F_cst;
-    double F_aliquota = 0, F_aliIpi = 0, F_bCalcIcms = 0, F_bCalcIcmSt = 0, F_IcmSt = 0, F_vlrIpi = 0,
-           F_totalIten = 0, F_vlrFrete = 0, F_desconto = 0;
-    QString F_ncm;
 };
 
 struct TOBJ_Totais {

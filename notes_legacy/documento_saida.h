@@ -6,29 +6,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "notes_legacy/tobj_cst.h"
+
 namespace zel::db {
 class DataSet;
 }
 
-// Taxes and totals of one exit item.
-struct TOBJ_CST {
-    double F_valorIcms = 0;
-    QString F_cst;
-    double F_aliquota = 0;
-    double F_aliIpi = 0;
-    double F_bCalcIcms = 0;
-    double F_bCalcIcmSt = 0;
-    double F_IcmSt = 0;
-    double F_vlrIpi = 0;
-    double F_totalIten = 0;
-    double F_vlrFrete = 0;
-    double F_desconto = 0;
-    double F_pis = 0;
-    double F_cofins = 0;
-    QString F_ncm;
-    double f_alic_icms_st = 0;
-    double F_aliquota_iss = 0;
-};
 
 // The discount is per unit: total = (price - discount) x quantity. The ICMS rate is looked up only
 // when the operation's ICMS taxation is "Tributado"; nothing else is computed here. The product id
