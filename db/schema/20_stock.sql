@@ -73,6 +73,13 @@ CREATE TABLE materia_prima (
   ceantrib VARCHAR(14) NULL,
   ipi_enquadramento VARCHAR(4) NULL,
   cst_icms VARCHAR(3) NULL,
+  -- ISS rate of a service, and PIS/COFINS per unit of quantity (tax situation "03");
+  -- the two IPI flags ("Sim"/"Não") keep the IPI out of the PIS/COFINS base.
+  aliquota_iss DECIMAL(12,4) NULL,
+  aliq_pis_pauta DECIMAL(15,6) NULL,
+  aliq_cofins_pauta DECIMAL(15,6) NULL,
+  flag_cred_ipi VARCHAR(3) NULL,
+  flag_destaque_ipi VARCHAR(3) NULL,
   bc_icms DECIMAL(12,2) NULL,
   uni_volume VARCHAR(4) NULL,
   id_tributacao INT NULL,
