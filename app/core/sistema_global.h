@@ -171,6 +171,44 @@ public:
     static QString formata_tamanho_string(const QString& valor_str, int tamanho,
                                           const QString& alinhamento, const QString& caracter);
     static QString formata_valor(double valor, int tam, int num_dec);
+
+    // --- IPI text, ISS and PIS/COFINS look-ups (sistema_global_tributos.cpp); imposto is "PIS"
+    // or "COFINS"; tax situation "03" taxes per unit of quantity ---
+    int verifica_texto_isencao_ipi(const QString& produto);
+    // The product's rate, else the customer's, else the establishment's parameters'.
+    double verifica_aliquota_iss(int cod_estab, int cliente, const QString& produto);
+    double calcula_base_pis_cofins(const QString& imposto, double valor_total, double icms_substituto,
+                                   double valor_ipi, double valor_pedagio, const QString& item_estoque,
+                                   const QString& cst_imposto);
+    double calcula_valor_pis_cofins(const QString& imposto, int cod_estab, const QString& item_estoque,
+                                    double base_imposto, double qtde_imposto, const QString& cst_imposto);
+    double retorna_aliquota_pis_cofins(const QString& imposto, int cod_estab, const QString& item_estoque,
+                                       const QString& cst_imposto);
+
+    // --- more sales-order rules (sistema_global_vendas.cpp) ---
+    // The seller's commission adjusted by the seller's rules on the distance from the table price.
+    double verifica_percentual_comissao(int cod_estab, const QString& produto, int cliente, int representante,
+                                        double valor_venda, double preco_tabela);
+    double verifica_ultima_comissao(int cod_estab, int cliente, int representante, const QString& codigo_produto,
+                                    const QString& data_ref);
+    // Quantity of the product in invoice requests not yet issued whose operation moves stock.
+    double verifica_solicitacoes_faturamento_produto(int cod_estab, const QString& produto,
+                                                     const QString& controla_lote);
+    bool verifica_produto_controlado_policia_federal(const QString& produto);
+    // True when the sale may go ahead; a refusal is shown and gives false.
+    bool verifica_controle_policia_federal(const QString& produto, int cliente, int transportadora,
+                                           int transp_redesp);
+    // True when the carrier (its code) may carry controlled products.
+    bool verifica_controle_policia_federal_transportadora(int transportadora);
+    // An invoice took quantidade of an order item that earlier took quantidade_ant: the item's
+    // invoiced quantity and the order's status follow.
+    void baixa_pedido_venda(int cod_estab, int pedido, int item, double quantidade, double quantidade_ant);
+
+    // --- money base and set-up (sistema_global_vendas.cpp) ---
+    // True for the company's own base, or when the older value table has that base on that date.
+    bool verifica_valor_base(int base_monetaria, const QDate& data_ref);
+    // (Re)creates the company, permission and parameter records.
+    void inicializar();
 };
 
 // The one instance (created at start-up before any form or data module).

@@ -160,6 +160,14 @@ CREATE TABLE VALORES_BASE_MON (
   PRIMARY KEY (BASE_MONETARIA, DATA)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The older table of the same daily values.
+CREATE TABLE fivalbas (
+  base_monetaria INT NOT NULL,
+  data DATE NOT NULL,
+  valor DOUBLE NULL DEFAULT 0,
+  PRIMARY KEY (base_monetaria, data)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- Newer parameter tables.
 CREATE TABLE PARAMETRO_NOTA_FISCAL (
   PNF_ID INT NOT NULL,

@@ -78,6 +78,7 @@ CREATE TABLE clientes_fornecedores_colaboradores (
   transportadora INT NULL,
   tipo_compra INT NULL,
   tabela_preco VARCHAR(15) NULL,
+  registro_policia VARCHAR(20) NULL,
   validade_policia DATE NULL,
   vlr_credito DOUBLE NULL,
   data_credito DATE NULL,
@@ -178,6 +179,9 @@ CREATE TABLE transportadoras (
   ativo VARCHAR(3) NULL,
   icms_status INT NULL,
   rntc VARCHAR(20) NULL,
+  -- Federal Police registration for carrying controlled products
+  registro_policia VARCHAR(20) NULL,
+  validade_policia DATE NULL,
   PRIMARY KEY (codigo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

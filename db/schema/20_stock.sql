@@ -80,6 +80,8 @@ CREATE TABLE materia_prima (
   aliq_cofins_pauta DECIMAL(15,6) NULL,
   flag_cred_ipi VARCHAR(3) NULL,
   flag_destaque_ipi VARCHAR(3) NULL,
+  -- "Sim": sold only to customers and carriers with a valid Federal Police registration
+  flag_policia VARCHAR(3) NULL,
   bc_icms DECIMAL(12,2) NULL,
   uni_volume VARCHAR(4) NULL,
   id_tributacao INT NULL,

@@ -179,6 +179,7 @@ CREATE TABLE facadnot (
   solicitacao INT NOT NULL,
   nota_fiscal INT NULL,
   serie VARCHAR(5) NULL,
+  tipo VARCHAR(20) NULL,
   classificacao VARCHAR(30) NULL,
   cod_cliente INT NULL,
   cod_fornecedor INT NULL,
@@ -201,6 +202,15 @@ CREATE TABLE faitenot (
   quantidade DOUBLE NULL DEFAULT 0,
   valor_unit DOUBLE NULL DEFAULT 0,
   valor_total DECIMAL(14,2) NULL DEFAULT 0,
+  oper_fat INT NULL,
   PRIMARY KEY (cod_estab, solicitacao, item),
   KEY ix_faitenot_produto (produto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Per-product tolerances: the share of an ordered quantity accepted below and above it (%).
+CREATE TABLE ESCADPRO (
+  codigo VARCHAR(18) NOT NULL,
+  toler_menor DOUBLE NULL DEFAULT 0,
+  toler_maior DOUBLE NULL DEFAULT 0,
+  PRIMARY KEY (codigo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

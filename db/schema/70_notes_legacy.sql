@@ -17,6 +17,8 @@ CREATE TABLE nf_ncm (
   trib_icms_red VARCHAR(25) NULL,
   incentivo_ipi VARCHAR(3) NULL,
   perc_ipi DOUBLE NULL,
+  -- code of the standard text printed when the IPI incentive applies
+  texto_ipi INT NULL,
   unidade_padrao VARCHAR(10) NULL,
   perc_aliq_nacional DOUBLE NULL,
   perc_aliq_importacao DOUBLE NULL,
