@@ -100,6 +100,25 @@ QString operacao(const QVariant& idOperacao, const char* coluna)
 
 } // namespace
 
+void CarregarParte(Contexto& ctx, int idCliente)
+{
+    ctx.idCliente = idCliente;
+    const auto r = primeira(QStringLiteral("SELECT consumidor_final, contribuinte_icms, simples_nacional, inscricao_produtor, "
+                                           "rg_inscestadual, liminar_sub FROM clientes_fornecedores_colaboradores "
+                                           "WHERE id = :id"),
+                            {{QStringLiteral("id"), idCliente}});
+    if (!r) {
+        ctx.idCliente = 0;
+        return;
+    }
+    ctx.consumidor = txt(*r, QStringLiteral("consumidor_final"));
+    ctx.contribuinte = txt(*r, QStringLiteral("contribuinte_icms"));
+    ctx.simples = txt(*r, QStringLiteral("simples_nacional"));
+    ctx.produtor = txt(*r, QStringLiteral("inscricao_produtor"));
+    ctx.inscricao = txt(*r, QStringLiteral("rg_inscestadual"));
+    ctx.liminar = txt(*r, QStringLiteral("liminar_sub"));
+}
+
 QString UfEmpresa()
 {
     const auto r = primeira(QStringLiteral("SELECT es.uf FROM empresa e LEFT JOIN cidades c ON c.id = e.id_cidade "

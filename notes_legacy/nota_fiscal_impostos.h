@@ -22,6 +22,9 @@ struct Contexto {
     bool icmsNaBase = false;
 };
 
+// The party's flags as its picker gives them, for a note opened with its party already chosen.
+void CarregarParte(Contexto& ctx, int idCliente);
+
 // The state of the company (empresa 1, through its city).
 QString UfEmpresa();
 // The state of a party's NF-e address (first or second address as end_nfe says).

@@ -463,7 +463,7 @@ void TFrm_Estoque_MP_NotaFiscal::EditarShowModal(int id_movimentacao)
         Frame_Parcelas->Novo();
         if (!nota_fiscal::CarregarNota(dm(), id_movimentacao))
             return;
-        Impostos.ctx.idCliente = nota()->value(QStringLiteral("id_cliente_fornecedor")).toInt();
+        nota_fiscal::CarregarParte(Impostos.ctx, nota()->value(QStringLiteral("id_cliente_fornecedor")).toInt());
         Impostos.ctx.tipoFrete = nota()->value(QStringLiteral("tipo_frete")).toInt();
         const bool livre = nota_fiscal::EdicaoPermitida(nota()->value(QStringLiteral("status")));
         HabilitarEdicao(livre);

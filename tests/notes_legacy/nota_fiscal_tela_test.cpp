@@ -164,6 +164,7 @@ TEST_F(NotaFiscalTelaTest, SentNoteOpensReadOnly)
     f.EditarShowModal(id);
     EXPECT_EQ(f.Edt_Cliente->text(), "Parte 94");
     EXPECT_TRUE(f.RB_Frete[0]->isChecked());
+    EXPECT_EQ(f.Impostos.ctx.contribuinte, "Sim");   // the stored party's flags for the tax routines
     EXPECT_EQ(dm().CDS_Movimentacao_Itens->recordCount(), 1);
     EXPECT_FALSE(f.Tab_Nota->isEnabled());
     EXPECT_FALSE(f.Btn_Visualizar->isHidden());
