@@ -12,7 +12,8 @@ CREATE TABLE nf_ncm (
   perc_icms DOUBLE NULL,
   sub_tributaria VARCHAR(3) NULL,
   icms_sub_trib DOUBLE NULL,
-  red_base_icms DOUBLE NULL,
+  -- the kind of ICMS reduction of the NCM: "Base" or "Valor"
+  red_base_icms VARCHAR(10) NULL,
   perc_red_icms DOUBLE NULL,
   trib_icms_red VARCHAR(25) NULL,
   incentivo_ipi VARCHAR(3) NULL,

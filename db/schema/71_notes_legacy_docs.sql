@@ -123,6 +123,17 @@ CREATE TABLE nf_movimentacao_itens (
   cst_cofins CHAR(2) NULL,
   cod_enquadramento CHAR(3) NULL,
   id_operacao INT NULL,
+  -- amounts typed and worked out on the sales-note editor's item
+  perc_desc DECIMAL(15,2) NULL,
+  valor_merc_tot DECIMAL(15,2) NULL,
+  base_frete DECIMAL(15,2) NULL,
+  perc_frete DECIMAL(15,2) NULL,
+  icms_retido DECIMAL(15,2) NULL,
+  icms_devido DECIMAL(15,2) NULL,
+  base_iss DECIMAL(15,2) NULL,
+  alic_iss DECIMAL(15,2) NULL,
+  valor_iss DECIMAL(15,2) NULL,
+  valor_merc_liq DECIMAL(15,2) NULL,
   PRIMARY KEY (id),
   KEY ix_nf_mov_itens_mov (id_movimentacao),
   KEY ix_nf_mov_itens_produto (id_produto)
