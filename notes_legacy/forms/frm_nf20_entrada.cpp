@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -96,6 +97,10 @@ QLineEdit* somenteLeitura(const char* nome = nullptr)
         e->setObjectName(QLatin1String(nome));
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::ClickFocus);
+    // Shown like a box that cannot be typed into.
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    e->setPalette(p);
     return e;
 }
 
@@ -196,10 +201,12 @@ TFrm_Estoque_MP_Entrada::TFrm_Estoque_MP_Entrada(QWidget* parent) : QDialog(pare
         ft->addRow(QString::fromUtf8(rotulo), e);
         if (QLatin1String(campo) == QLatin1String("valor_seguro")) {
             DBEdt_Frete = dbEdit("DBEdt_Frete", "valor_frete");
+            DBEdt_Frete->setAlignment(Qt::AlignRight);
             ft->addRow(QStringLiteral("Valor do Frete"), DBEdt_Frete);
         }
         if (QLatin1String(campo) == QLatin1String("desconto")) {
             DBEdt_OutrasDespesas = dbEdit("DBEdt_OutrasDespesas", "outras_despesas");
+            DBEdt_OutrasDespesas->setAlignment(Qt::AlignRight);
             ft->addRow(QStringLiteral("Outras Depesas"), DBEdt_OutrasDespesas);
         }
     }
@@ -350,7 +357,7 @@ TFrm_Estoque_MP_Entrada::TFrm_Estoque_MP_Entrada(QWidget* parent) : QDialog(pare
                         {QStringLiteral("ncm_sh"), QStringLiteral("NCM/SH"), 80},
                         {QStringLiteral("cst"), QStringLiteral("CST"), 45},
                         {QStringLiteral("quantidade"), QStringLiteral("Quantidade"), 80, 4},
-                        {QStringLiteral("valor_unitario"), QStringLiteral("Valor Unitario"), 90},
+                        {QStringLiteral("valor_unitario"), QStringLiteral("Valor Unitario"), 100},
                         {QStringLiteral("desconto"), QStringLiteral("Desconto"), 70},
                         {QStringLiteral("valor_total"), QStringLiteral("Valor Total"), 90},
                         {QStringLiteral("valor_icms"), QStringLiteral("Valor ICMS"), 80},
