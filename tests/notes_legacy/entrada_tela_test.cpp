@@ -126,6 +126,10 @@ TEST_F(EntradaTelaTest, NewDocumentTypedAndSaved)
     EXPECT_EQ(f.DBEdt_Serie->text(), "4");
     EXPECT_EQ(f.DBEdt_Numero->text(), "0");
     EXPECT_EQ(f.DBEdt_DataEmissao->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    // Dates take their mask as they are typed.
+    digitar(f.DBEdt_DataSaida, "02032025");
+    EXPECT_EQ(f.DBEdt_DataSaida->text(), "02/03/2025");
+    EXPECT_EQ(dm().CDS_Movimentacao_MP->value("data_saida").toDate(), QDate(2025, 3, 2));
     EXPECT_EQ(f.DBCB_TipoFrete->currentText(), "9 - sem frete");
     EXPECT_EQ(f.DBCB_FormaPagamento->currentText(), "0 - A Vista");
     EXPECT_TRUE(f.Rb_Compra->isChecked());
@@ -164,6 +168,9 @@ TEST_F(EntradaTelaTest, NewDocumentTypedAndSaved)
     digitar(ed->campo("quantidade"), "5");
     digitar(ed->campo("valor_unitario"), "8");
     digitar(ed->campo("alicota_icms"), "12");
+    // The computed boxes stay read only while the row changes under them.
+    EXPECT_TRUE(ed->campo("valor_total")->isReadOnly());
+    EXPECT_TRUE(ed->campo("valor_icms")->isReadOnly());
     ed->Btn_SalvarClick();
     EXPECT_FALSE(ed->isVisible()) << dialogs.lastText().toStdString();
     ASSERT_EQ(it->recordCount(), 1);
