@@ -635,6 +635,15 @@ void TFrm_Estoque_MP_Entrada::Btn_OperacaoClick()
     escreverCab(QStringLiteral("op_f_atualiza_estoque"), texto(r.F_f_atualiza_estoque));
     escreverCab(QStringLiteral("op_cfop_interno"), texto(r.F_cfop_interno));
     escreverCab(QStringLiteral("op_cfop_externo"), texto(r.F_cfop_externo));
+    // Whether the document moves money follows its operation; left unset, the save would drop
+    // every instalment typed on "Fatura".
+    try {
+        const QVariant caixa = nota_entrada::MovimentaCaixaOperacao(r.F_id.toInt());
+        if (caixa.isValid())
+            escreverCab(QStringLiteral("f_movimenta_financeiro"), caixa);
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFrm_Estoque_MP_Entrada::recalcularItens()

@@ -118,6 +118,8 @@ protected:
 // out, the account kind, a trailer, and the save through the real database.
 TEST_F(EntradaTelaTest, NewDocumentTypedAndSaved)
 {
+    exec("ALTER TABLE nf_operacao ADD COLUMN IF NOT EXISTS f_movimenta_caixa CHAR(1) NULL");
+    exec("UPDATE nf_operacao SET f_movimenta_caixa = 'S' WHERE id = 60");
     TFrm_Estoque_MP_Entrada f;
     f.NovoShowModal();
     ASSERT_TRUE(f.isVisible());
@@ -238,8 +240,12 @@ TEST_F(EntradaTelaTest, NewDocumentTypedAndSaved)
     EXPECT_DOUBLE_EQ(item("alicota_icms").toDouble(), 7);
     EXPECT_EQ(scalar("SELECT CONCAT(placa, '/', uf) FROM nf_reboque WHERE id_movimentacao = :m", m).toString(),
               "ABC1D23/XB");
-    // A new document keeps the column's default for money moves, so its instalments are not kept.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_parcelas WHERE id_movimentacao = :m", m).toInt(), 0);
+    // The operation moves money: the document says so and keeps its instalments.
+    EXPECT_EQ(scalar("SELECT f_movimenta_financeiro FROM nf_movimentacao WHERE id = :m", m).toString(), "S");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(numero, ':', id_documento, ':', CAST(valor AS SIGNED)) ORDER BY numero) "
+                     "FROM nf_movimentacao_parcelas WHERE id_movimentacao = :m", m)
+                  .toString(),
+              "1:61:25,2:61:25");
 }
 
 // A stored editable document comes back into the form with its children and is saved again in
@@ -263,6 +269,19 @@ TEST_F(EntradaTelaTest, StoredDocumentEditableOrReadOnly)
     EXPECT_FALSE(f.Frame_Parcelas->Pnl_Lista->isHidden());
     EXPECT_EQ(dm().CDS_Temp_Parcelas->recordCount(), 1);
 
+    // Another product for the item, from the item editor's picker.
+    exec("INSERT INTO materia_prima (codigo, nome, id_tributacao) VALUES ('CH2', 'Chapa de aco', 31)");
+    const int chapa = scalar("SELECT MAX(id) FROM materia_prima").toInt();
+    f.Btn_EditarItemClick();
+    ASSERT_TRUE(f.EditorItens()->isVisible());
+    escolher("Chapa");
+    f.EditorItens()->Btn_Produto->click();
+    EXPECT_EQ(dm().CDS_TMP_Movimentacao_Itens->value("codigo_produto").toString(), "CH2");
+    EXPECT_EQ(f.EditorItens()->campo("nome_produto")->text(), "Chapa de aco");
+    f.EditorItens()->Btn_SalvarClick();
+    EXPECT_FALSE(f.EditorItens()->isVisible()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dm().CDS_TMP_Movimentacao_Itens->value("id_sequencial").toInt(), 1);
+
     digitar(f.DBEdt_Chave, "CHAVE-NOVA");
     f.AdicionarInformacao("Texto A");
     f.AdicionarInformacao("Texto B");
@@ -272,7 +291,8 @@ TEST_F(EntradaTelaTest, StoredDocumentEditableOrReadOnly)
     const QVariantMap m{{"m", id}};
     EXPECT_EQ(scalar("SELECT CONCAT(chave, '|', informacoes_complemateres) FROM nf_movimentacao WHERE id = :m", m).toString(),
               "CHAVE-NOVA|Texto A | Texto B");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_itens WHERE id_movimentacao = :m", m).toInt(), 1);
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(id_produto) FROM nf_movimentacao_itens WHERE id_movimentacao = :m", m).toInt(),
+              chapa);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_parcelas WHERE id_movimentacao = :m", m).toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_reboque WHERE id_movimentacao = :m", m).toInt(), 1);
 
