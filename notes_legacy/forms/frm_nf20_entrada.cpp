@@ -436,8 +436,9 @@ TFrm_Estoque_MP_Entrada::TFrm_Estoque_MP_Entrada(QWidget* parent) : QDialog(pare
         connect(mp, sinal, this, &TFrm_Estoque_MP_Entrada::mostrarCabecalho);
 
     zel::ui::EnterAsTab::install(this);
+    // The arrows move within this window only; the dialogs it keeps have their own keys.
     for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (!frmItens_->isAncestorOf(e))
+        if (e->window() == this)
             e->installEventFilter(this);
 }
 

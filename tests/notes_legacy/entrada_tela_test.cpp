@@ -352,6 +352,13 @@ TEST_F(EntradaTelaTest, QuestionsBeforeSavingAndOnClose)
     const int antes = scalar("SELECT COUNT(*) FROM nf_movimentacao").toInt();
     TFrm_Estoque_MP_Entrada f;
     f.NovoShowModal();
+    // The arrows move between the boxes.
+    f.activateWindow();
+    f.DBEdt_Numero->setFocus();
+    QTest::keyClick(f.DBEdt_Numero, Qt::Key_Down);
+    EXPECT_EQ(f.focusWidget(), f.DBEdt_Serie);
+    QTest::keyClick(f.DBEdt_Serie, Qt::Key_Up);
+    EXPECT_EQ(f.focusWidget(), f.DBEdt_Numero);
     dialogs.answer(BtnCancel);
     f.close();
     EXPECT_TRUE(f.isVisible());
