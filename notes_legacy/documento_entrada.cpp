@@ -589,6 +589,16 @@ void RateiaFreteDespesas(TDM_NF_20& dm)
     }
 }
 
+QVariant MovimentaCaixaOperacao(int idOperacao)
+{
+    const auto op = zel::db::AbrirConsulta(QStringLiteral("SELECT * FROM nf_operacao WHERE id = :id"), {{"id", idOperacao}});
+    const zel::db::Field* f = op->isEmpty() ? nullptr : op->findField(QStringLiteral("f_movimenta_caixa"));
+    if (!f)
+        return {};
+    // A flag never set is "no money", as the save reads it.
+    return f->isNull() ? QVariant(QStringLiteral("N")) : QVariant(f->asString());
+}
+
 QString JuntaInformacoes(const QString& atual, const QString& escolhido)
 {
     return atual.isEmpty() ? escolhido : atual + QStringLiteral(" | ") + escolhido;

@@ -104,6 +104,11 @@ QString ConfereCabecalhoEntrada(const zel::db::DataSet& mp);
 // item's total over the products total, unrounded; a products total of 0 gives 0.
 void RateiaFreteDespesas(TDM_NF_20& dm);
 
+// The cash flag of an operation (nf_operacao.f_movimenta_caixa): the entry document takes it as
+// its f_movimenta_financeiro when the operation is chosen, so the instalments of an operation that
+// moves money are kept at save. Invalid when the operation or the flag column is missing.
+QVariant MovimentaCaixaOperacao(int idOperacao);
+
 // The additional information with a chosen text added after " | ".
 QString JuntaInformacoes(const QString& atual, const QString& escolhido);
 

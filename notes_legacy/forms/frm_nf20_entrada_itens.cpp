@@ -3,6 +3,7 @@
 #include "notes_legacy/dm_nf_20.h"
 #include "notes_legacy/forms/frm_nf20_entrada_dialogos.h"
 #include "platform/dialogs/dialogs.h"
+#include "stock/forms/frm_filtro_produto.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -47,9 +48,26 @@ TFrm_Estoque_MP_Entrada_Update_Itens::TFrm_Estoque_MP_Entrada_Update_Itens(TDM_N
         e->setObjectName(QStringLiteral("DBEdt_") + QLatin1String(c.campo));
         e->bind(it, QLatin1String(c.campo));
         e->setReadOnly(c.somenteLeitura);
+        // A bound box takes its field's state again whenever the row changes; the computed ones
+        // stay read only (connected after the box's own reload, so this runs last).
+        if (c.somenteLeitura)
+            for (auto sinal : {&DataSet::recordChanged, &DataSet::dataReset, &DataSet::stateChanged})
+                connect(it, sinal, e, [e] { e->setReadOnly(true); });
         if (c.recalcula)
             connect(e, &QLineEdit::editingFinished, this, &TFrm_Estoque_MP_Entrada_Update_Itens::Recalcular);
-        form->addRow(QString::fromUtf8(c.rotulo), e);
+        if (QLatin1String(c.campo) == QLatin1String("nome_produto")) {
+            // The product is chosen with its picker.
+            Btn_Produto = new QPushButton(QStringLiteral("..."));
+            Btn_Produto->setObjectName(QStringLiteral("Btn_Produto"));
+            Btn_Produto->setFixedWidth(28);
+            connect(Btn_Produto, &QPushButton::clicked, this, &TFrm_Estoque_MP_Entrada_Update_Itens::Btn_ProdutoClick);
+            auto* linha = new QHBoxLayout;
+            linha->addWidget(e, 1);
+            linha->addWidget(Btn_Produto);
+            form->addRow(QString::fromUtf8(c.rotulo), linha);
+        } else {
+            form->addRow(QString::fromUtf8(c.rotulo), e);
+        }
         edits_.insert(QLatin1String(c.campo), e);
     }
     PageControl->addTab(dados_, QStringLiteral("Dados gerais"));
@@ -103,6 +121,17 @@ TFrm_Estoque_MP_Entrada_Update_Itens::TFrm_Estoque_MP_Entrada_Update_Itens(TDM_N
 
     frmDi_ = CriarFrm_Nf_Di(dm.CDS_TMP_DI, this);
     frmAdi_ = CriarFrm_Nf_Adi(dm.CDS_TMP_Adi, this);
+}
+
+void TFrm_Estoque_MP_Entrada_Update_Itens::Btn_ProdutoClick()
+{
+    DataSet* it = dm_.CDS_TMP_Movimentacao_Itens;
+    const TFiltro r = Frm_Filtro_ProdutoPAMA().ShowForm(it->value(QStringLiteral("id_produto")).toString());
+    if (!r.F_retorno || !it->editing())
+        return;
+    it->setValue(QStringLiteral("id_produto"), r.F_id.toInt());
+    it->setValue(QStringLiteral("nome_produto"), r.F_nome);
+    it->setValue(QStringLiteral("codigo_produto"), r.F_descricao);
 }
 
 void TFrm_Estoque_MP_Entrada_Update_Itens::setEditavel(bool editavel)

@@ -23,6 +23,7 @@ public:
     void setEditavel(bool editavel);
 
     QTabWidget* PageControl;
+    QPushButton* Btn_Produto;   // "..." beside the product
     QPushButton* Btn_Salvar;
     QPushButton* Btn_Cancelar;
     zel::ui::DBGrid* DBGrid_DI;
@@ -31,6 +32,8 @@ public:
     zel::ui::DBEdit* campo(const QString& nome) const { return edits_.value(nome); }
     // Leaving a value field: writes it and recalculates the item.
     void Recalcular();
+    // The product picker on the item's product; a choice writes its id, name and code.
+    void Btn_ProdutoClick();
     void Btn_SalvarClick();
     void Btn_CancelarClick();
     void Btn_NovoDIClick();

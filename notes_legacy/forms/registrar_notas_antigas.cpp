@@ -4,6 +4,7 @@
 #include "app/mainwindow/alvos.h"
 #include "notes_legacy/forms/frm_atualiza_lei_transp.h"
 #include "notes_legacy/forms/frm_cadastros_nf.h"
+#include "notes_legacy/forms/frm_nf20_entrada.h"
 #include "notes_legacy/forms/frm_nf20_lista.h"
 #include "notes_legacy/forms/frm_nf20_nota_fiscal.h"
 #include "notes_legacy/forms/frm_nf20_saida.h"
@@ -32,6 +33,9 @@ void RegistrarNotasAntigas()
     // "Nova Nota" opens the sales-note editor, which is also the editor of every stored exit note.
     TFrm_Estoque_MP::acoes().novaNota = AbrirNovaNota;
     TFrm_Estoque_MP::acoes().editarSaida = AbrirEditarNota;
+    // "Nova Entrada" and "Editar" on an entry document open the entry document editor.
+    TFrm_Estoque_MP::acoes().novaEntrada = AbrirNovaEntrada;
+    TFrm_Estoque_MP::acoes().editarEntrada = AbrirEditarEntrada;
     // "Transparencia Fiscal": the rates import, shown modally over the main window and freed
     Alvos::registrarForm(QLatin1String(Acao::ACM_Atualiza_Transparencia), [](QWidget* janela) {
         zel::ui::ExibirELiberar(std::make_unique<TFrm_Atualiza_Lei_Transp>(janela));
