@@ -83,7 +83,9 @@ TDM_NF_20::TDM_NF_20(QObject* parent) : QObject(parent)
             "SELECT m.*, o.descricao_op AS op_descricao, o.tipo AS op_tipo, o.f_ativo AS op_f_ativo, "
             "o.f_calc_custo AS op_f_calc_custo, o.f_atualiza_estoque AS op_f_atualiza_estoque, "
             "o.cfop_dentro AS op_cfop_interno, o.cfop_fora AS op_cfop_fora, o.cfop_exterior AS op_cfop_externo, "
-            "o.id_cst_pis AS op_id_cst_pis, o.id_cst_cofins AS op_id_cst_cofins, v.nome AS nome_vendedor, "
+            "o.id_cst_pis AS op_id_cst_pis, o.id_cst_cofins AS op_id_cst_cofins, "
+            "o.f_movimenta_caixa AS op_f_movimenta_caixa, o.f_emite_nota AS op_f_emite_nota, "
+            "o.f_calc_icms AS op_f_calc_icms, v.nome AS nome_vendedor, "
             "c.nome AS nome_clifor, t.nome AS nome_transportadora "
             "FROM nf_movimentacao m LEFT JOIN nf_operacao o ON o.id = m.id_operacao "
             "LEFT JOIN clientes_fornecedores_colaboradores v ON v.id = m.id_vendedor "
@@ -192,6 +194,23 @@ TDM_NF_20::TDM_NF_20(QObject* parent) : QObject(parent)
                        "LEFT JOIN cidades ci ON ci.id = t.id_municipio LEFT JOIN estados e ON e.id = ci.id_estado "
                        "LEFT JOIN pais pa ON pa.id = t.id_pais WHERE t.codigo = :id"));
     CDS_EnviaNota_GetOperacao = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_operacao WHERE id = :pid"));
+    CDS_NF1 = NovaCadeia(this,
+        QStringLiteral(
+            "SELECT m.*, o.descricao_op AS op_descricao, c.nome AS dest_nome, c.empresa AS dest_empresa, "
+            "c.cnpj_cpf AS dest_cnpj_cpf, c.rg_inscestadual AS dest_ie, c.telefone1 AS dest_telefone, "
+            "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.endereco1 ELSE c.endereco2 END AS dest_endereco, "
+            "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.bairro1 ELSE c.bairro2 END AS dest_bairro, "
+            "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.numero1 ELSE c.numero2 END AS dest_numero, "
+            "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.cep1 ELSE c.cep_2 END AS dest_cep, "
+            "ci.nome AS dest_cidade, e.uf AS dest_uf, pa.nome AS dest_pais, "
+            "t.nome AS transp_nome, t.cgccpf AS transp_cnpj_cpf, t.insc_estadual AS transp_ie, "
+            "CONCAT_WS(', ', t.endereco, t.bairro, t.numero) AS transp_endereco, tc.nome AS transp_cidade, "
+            "te.uf AS transp_uf FROM nf_movimentacao m LEFT JOIN nf_operacao o ON o.id = m.id_operacao "
+            "LEFT JOIN clientes_fornecedores_colaboradores c ON c.id = m.id_cliente_fornecedor ") +
+            kCidadeNFe +
+            QStringLiteral(" LEFT JOIN transportadoras t ON t.codigo = m.id_transportadora "
+                           "LEFT JOIN cidades tc ON tc.id = t.id_municipio LEFT JOIN estados te ON te.id = tc.id_estado "
+                           "WHERE m.id = :id_movimentacao"));
 
     // Choosing a category narrows the cost centres to it; a category without an id leaves them
     // as they are.
