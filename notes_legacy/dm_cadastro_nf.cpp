@@ -53,7 +53,8 @@ TDM_CadastroNF::TDM_CadastroNF(QObject* parent) : QObject(parent)
                        "cfop_fora, cfop_exterior, id_cts, csosn, id_cst_pis, id_cst_cofins, cod_trib_icms, "
                        "cod_trib_ipi, cod_trib_iss, cod_trib_pis, cod_trib_cofins, flag_zf, flag_red_icms, "
                        "rec_ant_icms, flag_frete_cif, flag_sub_trib, sub_trib_ant, flag_nf_compl, flag_nf_ajuste, "
-                       "flag_consumo, flag_comissao, flag_estoque, texto_legal, situacao FROM nf_operacao "
+                       "flag_consumo, flag_comissao, flag_estoque, texto_legal, situacao, f_movimenta_caixa, f_emite_nota, "
+                       "f_calc_icms FROM nf_operacao "
                        "ORDER BY f_ativo, tipo"),
         QStringLiteral("nf_operacao"), id, QStringLiteral("id"));
     CDS_CFOP = cadeia(this,

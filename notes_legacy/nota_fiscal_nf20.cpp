@@ -296,7 +296,7 @@ void Finalizar(DataSet& nota, const DataSet& itens)
     }
 }
 
-void Recalcular(TDM_NF_20& dm)
+void Recalcular(TDM_NF_20& dm, TImpostosItem* impostos)
 {
     DataSet* nota = dm.CDS_Movimentacao_MP;
     DataSet* itens = dm.CDS_Movimentacao_Itens;
@@ -315,18 +315,17 @@ void Recalcular(TDM_NF_20& dm)
                              v("valor_unitario").toDouble(), v("desconto").toDouble(), v("quantidade").toDouble(),
                              QStringLiteral("S"), op, r);
         itens->edit();
-        itens->setValue(QStringLiteral("valor_icms"), r.F_valorIcms);
         itens->setValue(QStringLiteral("alicota_icms"), r.F_aliquota);
-        itens->setValue(QStringLiteral("cst"), r.F_cst);
-        itens->setValue(QStringLiteral("valor_ipi"), r.F_vlrIpi);
-        itens->setValue(QStringLiteral("alicota_ipi"), r.F_aliIpi);
         itens->setValue(QStringLiteral("valor_total"), r.F_totalIten);
-        itens->setValue(QStringLiteral("base_calc_icms"), r.F_bCalcIcms);
-        itens->setValue(QStringLiteral("ncm_sh"), r.F_ncm);
-        itens->setValue(QStringLiteral("valor_icms_st"), r.F_IcmSt);
-        itens->setValue(QStringLiteral("base_calc_icms_st"), r.F_bCalcIcmSt);
         itens->setValue(QStringLiteral("frete"), r.F_vlrFrete);
         itens->setValue(QStringLiteral("desconto"), r.F_desconto);
+        if (impostos) {
+            impostos->EntrarBaseIcms(*itens);
+            impostos->EntrarValorIcms(*itens);
+        } else {
+            itens->setValue(QStringLiteral("valor_icms"), r.F_valorIcms);
+            itens->setValue(QStringLiteral("base_calc_icms"), r.F_bCalcIcms);
+        }
         itens->post();
     }
     QVariantMap totais;

@@ -3,6 +3,7 @@
 // module's header, stored items and working copies; the checks its fields run; the header totals;
 // the recalculation after a party is chosen; and the save, which writes the header, items,
 // instalments, trailers and observations as one unit of work.
+#include "notes_legacy/nota_fiscal_impostos.h"
 #include <QString>
 #include <QVariant>
 
@@ -44,9 +45,11 @@ Resultado Salvar(TDM_NF_20& dm);
 
 // "Finalizar": products, IPI, ICMS, note total and freight of the header from the stored items.
 void Finalizar(zel::db::DataSet& nota, const zel::db::DataSet& itens);
-// After a party, supplier or carrier is chosen: the exit item calculation on every item, then the
-// items summed into the header.
-void Recalcular(TDM_NF_20& dm);
+// After a party, supplier or carrier is chosen: the exit item calculation on every item (its
+// total and ICMS rate), then the item's ICMS base and value again with the editor's tax routines
+// (when given), then the items summed into the header. The exit calculation gives no CST, NCM,
+// IPI or substitution figures, so the item keeps its own instead of losing them to zeros.
+void Recalcular(TDM_NF_20& dm, TImpostosItem* impostos = nullptr);
 
 // The item's CFOP by the operation and the party's state: abroad ("EX"), another state, or the
 // company's own state. Invalid when the operation is not there.

@@ -440,6 +440,17 @@ CadastroLista* CriarListaOperacao(QWidget* parent)
             {"flag_estoque", "Integra estoques?"}};
         for (const auto& [campo, rotulo] : flags)
             e << lista(QString::fromUtf8(rotulo), QString::fromUtf8(campo), kNaoSim, opcoes);
+        // What the send of the older notes does with a note of this operation: without a way to
+        // set them no note would ever post stock or finance.
+        const QList<QPair<const char*, const char*>> envio{
+            {"f_atualiza_estoque", "Atualiza estoque?"},
+            {"f_movimenta_caixa", "Gera contas a pagar/receber?"},
+            {"f_emite_nota", "Nota de entrada emitida pela empresa?"},
+            {"f_calc_icms", "CFOP do item pela tributação do produto?"},
+            {"f_calc_custo", "Calcula custo?"}};
+        for (const auto& [campo, rotulo] : envio)
+            e << lista(QString::fromUtf8(rotulo), QString::fromUtf8(campo), {QStringLiteral("S"), QStringLiteral("N")},
+                       opcoes);
         CadastroDialogo* d = dialogo(dono, ds, QStringLiteral("TFrm_CadastroNF_UpdateOperacao"),
                                      QStringLiteral("Cadastro de Operação"), e,
                                      {{QStringLiteral("tipo"), QStringLiteral("Tipo, ")},

@@ -527,7 +527,7 @@ void TFrm_Estoque_MP_NotaFiscal::EscolherCliente(const TFiltro& r)
         c.produtor = r.F_produtor;
         c.inscricao = r.F_incricao;
         c.liminar = r.F_liminar;
-        nota_fiscal::Recalcular(dm());
+        nota_fiscal::Recalcular(dm(), &Impostos);
     } catch (const std::exception& e) {
         msg(e, "BitBtn1Click");
     }
@@ -544,7 +544,7 @@ void TFrm_Estoque_MP_NotaFiscal::EscolherFornecedor(const TFiltro& r)
         Edt_Fornecedor->setText(r.F_nome);
         Impostos.ctx.idFornecedor = r.F_id.toInt();
         Impostos.ctx.inscricaoFornecedor = r.F_incricao;
-        nota_fiscal::Recalcular(dm());
+        nota_fiscal::Recalcular(dm(), &Impostos);
     } catch (const std::exception& e) {
         msg(e, "BitBtn3Click");
     }
@@ -559,7 +559,7 @@ void TFrm_Estoque_MP_NotaFiscal::EscolherTransportadora(const TFiltro& r)
             nota()->edit();
         nota()->setValue(QStringLiteral("id_transportadora"), r.F_id.toInt());
         Edt_Transportadora->setText(r.F_nome);
-        nota_fiscal::Recalcular(dm());
+        nota_fiscal::Recalcular(dm(), &Impostos);
     } catch (const std::exception& e) {
         msg(e, "BitBtn2Click");
     }

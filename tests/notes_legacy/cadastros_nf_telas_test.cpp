@@ -211,6 +211,28 @@ TEST_F(CadastroNFTelasTest, OperationCstFollowsTheCompanyRegime)
     }
 }
 
+// The send's flags of an operation (stock, finance, own entry note, CFOP from the product) are
+// set in its editor and stored.
+TEST_F(CadastroNFTelasTest, OperationKeepsTheSendFlags)
+{
+    exec("UPDATE empresa SET p_modalidade = '3'");
+    std::unique_ptr<CadastroLista> l(CriarListaOperacao(nullptr));
+    l->Btn_NovoClick();
+    CadastroDialogo* d = dialogo(*l);
+    ASSERT_NE(d, nullptr);
+    campo<QComboBox>(d, "tipo")->setCurrentText("S");
+    campo<QComboBox>(d, "f_ativo")->setCurrentText("S");
+    campo(d, "descricao_op")->setText("Venda");
+    for (const char* f : {"f_atualiza_estoque", "f_movimenta_caixa", "f_calc_icms"})
+        campo<QComboBox>(d, f)->setCurrentText("S");
+    campo<QComboBox>(d, "f_emite_nota")->setCurrentText("N");
+    d->Btn_SalvarClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT CONCAT(f_atualiza_estoque, f_movimenta_caixa, f_emite_nota, f_calc_icms) "
+                     "FROM nf_operacao WHERE descricao_op = 'Venda'").toString(), "SSNS");
+    l->onClose();
+}
+
 // The "..." buttons: the CFOP picked in the registrations' picker and the CST picked in the CST
 // picker go into their columns; a cancelled pick changes nothing.
 TEST_F(CadastroNFTelasTest, OperationPicksItsCfopsAndCst)

@@ -1,5 +1,6 @@
 // The sales-note editor's rules against a company database: the required fields, the save with
 // its items, instalments, trailers and observations, the refusals, the totals and the item checks.
+#include "app/core/sistema_global.h"
 #include "nota_fiscal_fixture.h"
 
 #include <QDate>
@@ -238,6 +239,36 @@ TEST_F(NotaFiscalSalvarTest, RecalculationAfterAParty)
     Recalcular(dm());
     EXPECT_DOUBLE_EQ(itens().value("valor_total").toDouble(), 27);
     EXPECT_DOUBLE_EQ(nota().value("valor_total_produtos").toDouble(), 27);
+}
+
+// The exit calculation gives only the total and the ICMS rate: the item's CST, NCM and IPI stay,
+// and its ICMS base and value are worked out again for the chosen party instead of becoming 0.
+TEST_F(NotaFiscalSalvarTest, RecalculationKeepsTheItemsTaxes)
+{
+    NovaNota(dm());
+    nota().setValue("id_cliente_fornecedor", 94);
+    nota().setValue("id_operacao", 901);
+    item(p1, 3, 10);
+    itens().edit();
+    itens().setValue("desconto", 1.0);
+    CalculaMercadoria(itens());
+    itens().setValue("cst", "000");
+    itens().setValue("ncm_sh", "11110000");
+    itens().setValue("alicota_ipi", 10.0);
+    itens().setValue("valor_ipi", 3.0);
+    itens().post();
+    TImpostosItem imp;
+    CarregarParte(imp.ctx, 94);
+    Recalcular(dm(), &imp);
+    EXPECT_EQ(itens().value("cst").toString(), "000");
+    EXPECT_EQ(itens().value("ncm_sh").toString(), "11110000");
+    EXPECT_DOUBLE_EQ(itens().value("valor_ipi").toDouble(), 3);
+    const double aliquota = itens().value("alicota_icms").toDouble();
+    const double base = itens().value("base_calc_icms").toDouble();
+    EXPECT_DOUBLE_EQ(base, itens().value("valor_merc_liq").toDouble());
+    EXPECT_GT(base, 0);
+    EXPECT_NEAR(itens().value("valor_icms").toDouble(), TSistema_Global::Arredonda(aliquota * base / 100, 2), 0.005);
+    EXPECT_NEAR(nota().value("valor_icms").toDouble(), itens().value("valor_icms").toDouble(), 0.005);
 }
 
 TEST_F(NotaFiscalSalvarTest, ItemChecks)
