@@ -4,6 +4,8 @@
 #include "app/mainwindow/alvos.h"
 #include "notes_legacy/forms/frm_atualiza_lei_transp.h"
 #include "notes_legacy/forms/frm_cadastros_nf.h"
+#include "notes_legacy/forms/frm_nf_enviar.h"
+#include "notes_legacy/forms/frm_nf_multinotas.h"
 #include "notes_legacy/forms/frm_nf20_lista.h"
 #include "notes_legacy/forms/frm_nf20_saida.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -28,6 +30,9 @@ void RegistrarNotasAntigas()
     Alvos::registrarFrame(QLatin1String(Acao::AC_Estoque_MP), [](QWidget* p) -> QWidget* { return CriarListaNF20(p); });
     // Its "Nova Saida" opens the exit document editor.
     TFrm_Estoque_MP::acoes().novaSaida = AbrirNovaSaida;
+    // Its "Enviar" opens the send form on the chosen note, "MultiNotas" the batch dialog.
+    TFrm_Estoque_MP::acoes().enviar = AbrirEnvioNF;
+    TFrm_Estoque_MP::acoes().multiNotas = AbrirMultiNotas;
     // "Transparencia Fiscal": the rates import, shown modally over the main window and freed
     Alvos::registrarForm(QLatin1String(Acao::ACM_Atualiza_Transparencia), [](QWidget* janela) {
         zel::ui::ExibirELiberar(std::make_unique<TFrm_Atualiza_Lei_Transp>(janela));
