@@ -150,5 +150,10 @@ CREATE TABLE nf_operacao (
   flag_estoque VARCHAR(3) NULL,
   texto_legal INT NULL,
   situacao VARCHAR(10) NULL,
+  -- "S": the note creates financial titles (and NF-e duplicates); an entry note is issued by the
+  -- company itself; the item CFOP comes from the product's taxation row instead of the operation.
+  f_movimenta_caixa CHAR(1) NULL,
+  f_emite_nota CHAR(1) NULL,
+  f_calc_icms CHAR(1) NULL,
   PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
