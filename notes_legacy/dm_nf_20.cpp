@@ -194,6 +194,23 @@ TDM_NF_20::TDM_NF_20(QObject* parent) : QObject(parent)
                        "LEFT JOIN cidades ci ON ci.id = t.id_municipio LEFT JOIN estados e ON e.id = ci.id_estado "
                        "LEFT JOIN pais pa ON pa.id = t.id_pais WHERE t.codigo = :id"));
     CDS_EnviaNota_GetOperacao = NovaCadeia(this, QStringLiteral("SELECT * FROM nf_operacao WHERE id = :pid"));
+    CDS_NF1 = NovaCadeia(this,
+        QStringLiteral(
+            "SELECT m.*, o.descricao_op AS op_descricao, c.nome AS dest_nome, c.empresa AS dest_empresa, "
+            "c.cnpj_cpf AS dest_cnpj_cpf, c.rg_inscestadual AS dest_ie, c.telefone1 AS dest_telefone, "
+            "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.endereco1 ELSE c.endereco2 END AS dest_endereco, "
+            "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.bairro1 ELSE c.bairro2 END AS dest_bairro, "
+            "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.numero1 ELSE c.numero2 END AS dest_numero, "
+            "CASE WHEN c.end_nfe = 'Endereço 1' THEN c.cep1 ELSE c.cep_2 END AS dest_cep, "
+            "ci.nome AS dest_cidade, e.uf AS dest_uf, pa.nome AS dest_pais, "
+            "t.nome AS transp_nome, t.cgccpf AS transp_cnpj_cpf, t.insc_estadual AS transp_ie, "
+            "CONCAT_WS(', ', t.endereco, t.bairro, t.numero) AS transp_endereco, tc.nome AS transp_cidade, "
+            "te.uf AS transp_uf FROM nf_movimentacao m LEFT JOIN nf_operacao o ON o.id = m.id_operacao "
+            "LEFT JOIN clientes_fornecedores_colaboradores c ON c.id = m.id_cliente_fornecedor ") +
+            kCidadeNFe +
+            QStringLiteral(" LEFT JOIN transportadoras t ON t.codigo = m.id_transportadora "
+                           "LEFT JOIN cidades tc ON tc.id = t.id_municipio LEFT JOIN estados te ON te.id = tc.id_estado "
+                           "WHERE m.id = :id_movimentacao"));
 
     // Choosing a category narrows the cost centres to it; a category without an id leaves them
     // as they are.

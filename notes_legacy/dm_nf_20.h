@@ -74,6 +74,9 @@ public:
     zel::db::DataSet* CDS_EnviaNota_GetOperacao;
     // The documents list; opened by AbrirGerencia.
     zel::db::DataSet* CDS_Gerencia_Movimentacao;
+    // The paper note (id_movimentacao): the document with its operation, its party (dest_ columns,
+    // the NF-e address) and its carrier (transp_ columns).
+    zel::db::DataSet* CDS_NF1;
 
     // Working copies: in memory only, emptied and filled by the editors, never applied.
     zel::db::DataSet* CDS_TMP_Movimentacao_Itens;
