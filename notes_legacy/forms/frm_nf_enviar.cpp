@@ -4,8 +4,10 @@
 #include "notes_legacy/dm_nf_20_vorq.h"
 #include "notes_legacy/forms/frm_nf_cancelar.h"
 #include "notes_legacy/forms/frm_nf_erro.h"
+#include "notes_legacy/nf20_nf1.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/forms/impressao.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QFileDialog>
@@ -57,6 +59,13 @@ std::function<FCancelamento(QWidget*)>& TFrm_NF_Enviar::PedirJustificativa()
     return f;
 }
 
+std::function<void(QWidget*, const zel::report::Documento&)>& TFrm_NF_Enviar::SaidaNF1()
+{
+    static std::function<void(QWidget*, const zel::report::Documento&)> f =
+        [](QWidget* pai, const zel::report::Documento& d) { zel::report::visualiza(d, pai); };
+    return f;
+}
+
 TFrm_NF_Enviar::TFrm_NF_Enviar(QWidget* parent)
     : QDialog(parent),
       FEnvio(std::make_unique<nf20::TNF_Envio>(DM_NF_20(), DM_NF_20_VORQ().VorqNFe_20, &DM_NF_20_VORQ().DANFE_20))
@@ -103,6 +112,9 @@ TFrm_NF_Enviar::TFrm_NF_Enviar(QWidget* parent)
     connect(Btn_Fechar, &QPushButton::clicked, this, &QDialog::accept);
 
     FEnvio->MostrarErro = [this](const QString& t) { MostrarErroNF(this, t); };
+    FEnvio->ImprimirNF1 = [this](int id) {
+        nf20::ImprimirNF1(id, [this](const zel::report::Documento& d) { SaidaNF1()(this, d); });
+    };
 }
 
 TFrm_NF_Enviar::~TFrm_NF_Enviar() = default;

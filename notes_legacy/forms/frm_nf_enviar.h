@@ -9,6 +9,9 @@
 #include <memory>
 
 class QGroupBox;
+namespace zel::report {
+struct Documento;
+}
 class QPushButton;
 
 class TFrm_NF_Enviar : public QDialog {
@@ -48,6 +51,8 @@ public:
     static std::function<QString(QWidget*)>& EscolherArquivoXML();
     static std::function<bool(QWidget*, const QString& titulo, const QString& texto, QString& valor)>& PerguntarTexto();
     static std::function<FCancelamento(QWidget*)>& PedirJustificativa();
+    // Where the printed paper note goes: the print preview.
+    static std::function<void(QWidget*, const zel::report::Documento&)>& SaidaNF1();
 
 private:
     // Runs a button's work; a failure is shown and the form stays open.

@@ -6,10 +6,12 @@
 #include "nf20_sefaz.h"
 
 #include "notes_legacy/forms/frm_nf_enviar.h"
+#include "platform/report/documento.h"
 #include "notes_legacy/nf20_envio.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QGroupBox>
+#include <QPushButton>
 
 namespace {
 const QString kAutorizada = QStringLiteral("Nf-e foi consultade e altorizada com sucesso!");
@@ -317,4 +319,26 @@ TEST_F(NF20EnvioNFeTest, PainelDoFormulario)
         EXPECT_EQ(!f.Pnl_NF1->isHidden(), !c.nfe);
     }
     zel::ui::ExibirModal() = true;
+}
+
+// "Enviar NF M.1" on the form: the paper note is marked sent, posted and its print handed to the
+// preview.
+TEST_F(NF20EnvioNFeTest, FormularioImprimeANotaDePapel)
+{
+    zel::ui::ExibirModal() = false;
+    Sistema_Global().PDadosParametros->F_nf_modelo = "1";
+    const auto saida0 = TFrm_NF_Enviar::SaidaNF1();
+    int paginas = 0;
+    TFrm_NF_Enviar::SaidaNF1() = [&](QWidget*, const zel::report::Documento& d) { paginas += d.quantidadePaginas(); };
+    {
+        TFrm_NF_Enviar f;
+        f.PrepararEnvio(id);
+        ASSERT_FALSE(f.Pnl_NF1->isHidden());
+        f.Btn_EnviarNF1->click();
+    }
+    TFrm_NF_Enviar::SaidaNF1() = saida0;
+    zel::ui::ExibirModal() = true;
+    EXPECT_EQ(dialogs.texts(), QStringList{"Nf foi altorizada com sucesso!"});
+    EXPECT_EQ(col("status").toString(), "1");
+    EXPECT_EQ(paginas, 1);
 }
