@@ -10,6 +10,8 @@
 #include "notes_legacy/nf20_envio.h"
 #include "platform/ui/cadastro_dialogo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -273,6 +275,10 @@ TEST_F(NF20EnvioNFeTest, DepoisDoEnvioDanfeCancelamentoEXml)
     EXPECT_FALSE(DM_NF_20_VORQ().DANFE_20.NFeCancelada);
     ASSERT_EQ(DM_NF_20_VORQ().VorqNFe_20.NotasFiscais().Count(), 1);
     EXPECT_EQ(DM_NF_20_VORQ().VorqNFe_20.NotasFiscais().Items(0).NumID(), chave);
+
+    const QString pdf = envio->SalvarDanfePDF(dir->file("pdf"));
+    EXPECT_EQ(pdf, QDir(dir->file("pdf")).filePath(chave + "-nfe.pdf"));
+    EXPECT_TRUE(QFile(pdf).size() > 0) << pdf.toStdString();
 
     EXPECT_TRUE(envio->SalvarXMLNota(dir->file("nota.xml")));
     EXPECT_EQ(dir->read("nota.xml"), nf20::TNF_Envio::getXML_db(1, 1));
