@@ -1,6 +1,9 @@
 #include "notes_legacy/nf20_envio.h"
 
+#include "app/config/codifica.h"
 #include "app/core/sistema_global.h"
+#include "app/db/dm_bd.h"
+#include "fiscal_toolkit/webservice/vorq_mail_smtp.h"
 #include "notes_legacy/dm_nf_20.h"
 #include "notes_legacy/nf20_validacao.h"
 #include "nfe_model/nfe.h"
@@ -17,6 +20,7 @@
 #include "registrations/tabela_preco_cauculo.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 #include <stdexcept>
@@ -614,6 +618,50 @@ bool TNF_Envio::SalvarXMLNota(const QString& arquivo)
         return false;
     DataSet& h = *FDm.CDS_Movimentacao_MP;
     return SalvarXML(h.value(kNumero).toInt(), h.value(QStringLiteral("serie")).toInt(), arquivo);
+}
+
+void TNF_Envio::EnviarEmail(const QString& para)
+{
+    DataSet& h = *FDm.CDS_Movimentacao_MP;
+    ConfiguraComponenteNF();
+    CarregarXMLs({{h.value(kNumero).toInt(), h.value(QStringLiteral("serie")).toInt()}});
+    NotaFiscal& nota = FNFe.NotasFiscais().Items(0);
+    auto* mail = dynamic_cast<TVorqMailSmtp*>(FNFe.MAIL);
+    if (!mail)
+        throw EVorqNFeException(QStringLiteral("Componente VorqMail não associado"));
+    if (FDANFE) {
+        FDANFE->NFeCancelada = texto(h, kStatus).trimmed() == QLatin1String(StatusCancelada);
+        FDANFE->SetPathPDF(zel::sys::programDir() + QStringLiteral("arquivos_nf/pdf"));
+    }
+
+    const TObj_DadosParametros& p = *Sistema_Global().PDadosParametros;
+    zel::net::SmtpMailer& s = mail->Smtp;
+    s.host = p.F_nf_host.trimmed();
+    bool ok = false;
+    const int porta = p.f_nf_porta.trimmed().toInt(&ok);
+    s.porta = ok && porta > 0 ? porta : 587;
+    s.usuario = p.F_nf_email.trimmed();
+    // The stored password is enciphered with the settings cipher.
+    s.senha = p.f_nf_senha.isEmpty() ? QString() : TUtil::Codifica(QStringLiteral("D"), p.f_nf_senha);
+    s.remetente = s.usuario;
+    s.nomeRemetente = p.f_nf_nome;
+    // Never in clear: implicit TLS for a secure server, STARTTLS required otherwise.
+    s.tlsImplicito = p.f_nf_smtp_seguro.trimmed().toUpper() == QLatin1String("S");
+    s.caBundle = DM_Bd().Configuracao().emailArquivoCa;
+    s.html = true;
+
+    QStringList copia;
+    if (!p.F_nf_email.trimmed().isEmpty())
+        copia << p.F_nf_email.trimmed();
+    const QStringList linhas = p.F_nf_emailhtml.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    try {
+        nota.EnviarEmail(para.trimmed(), p.f_nf_emailassunto, linhas, FDANFE != nullptr, &copia);
+    } catch (...) {
+        s.senha.clear();
+        throw;
+    }
+    // The password does not stay in the component after the message.
+    s.senha.clear();
 }
 
 void TNF_Envio::CancelaNF(const std::function<FCancelamento()>& justificativa)

@@ -192,8 +192,7 @@ void TFrm_NF_Enviar::Btn_EnviarEmailClick()
             zel::ui::Dialogs::instance().information(QStringLiteral("Cliente não possui email!"));
             return;
         }
-        zel::db::DataSet& h = *FEnvio->dm().CDS_Movimentacao_MP;
-        FEnvio->CarregarXMLs({{h.value(QStringLiteral("numero")).toInt(), h.value(QStringLiteral("serie")).toInt()}});
+        FEnvio->EnviarEmail(email);
     });
 }
 

@@ -5,7 +5,11 @@
 #include "nf20_nota_fixture.h"
 #include "nf20_sefaz.h"
 
+#include "app/config/codifica.h"
+#include "app/config/configuracao.h"
+#include "app/db/dm_bd.h"
 #include "notes_legacy/forms/frm_nf_enviar.h"
+#include "support/tls_server.h"
 #include "platform/report/documento.h"
 #include "notes_legacy/nf20_envio.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -347,4 +351,64 @@ TEST_F(NF20EnvioNFeTest, FormularioImprimeANotaDePapel)
     EXPECT_EQ(dialogs.texts(), QStringList{"Nf foi altorizada com sucesso!"});
     EXPECT_EQ(col("status").toString(), "1");
     EXPECT_EQ(paginas, 1);
+}
+
+// "Enviar e-mail": the address proposed is the party's; an empty one is refused; the note's XML
+// and DANFE go over TLS with the parameters' server, login, subject and text, a copy to the
+// company's address.
+TEST_F(NF20EnvioNFeTest, EmailLevaXmlEDanfePorTls)
+{
+    sefaz->loteResponde(100, "Autorizado o uso da NF-e", "135240000012345");
+    enviar();
+    ASSERT_EQ(col("status").toString(), "1");
+    const QString chave = col("chave").toString();
+
+    zeltest::SmtpSink sink(zeltest::certificadosTeste());
+    TObj_DadosParametros& p = *Sistema_Global().PDadosParametros;
+    p.F_nf_host = "127.0.0.1";
+    p.f_nf_porta = QString::number(sink.porta());
+    p.F_nf_email = "loja@zelmora.com.br";
+    p.f_nf_senha = TUtil::Codifica("C", "s3nha-do-smtp");
+    p.f_nf_smtp_seguro = "S";
+    p.f_nf_emailassunto = "Sua nota fiscal";
+    p.F_nf_emailhtml = "<p>Segue a nota fiscal.</p>";
+    p.f_nf_nome = "Zelmora Demo";
+    DM_Bd().Configuracao().emailArquivoCa = zeltest::gravarCA(dir->path());
+
+    zel::ui::ExibirModal() = false;
+    const auto perguntar0 = TFrm_NF_Enviar::PerguntarTexto();
+    QStringList propostos;
+    QString resposta;
+    TFrm_NF_Enviar::PerguntarTexto() = [&](QWidget*, const QString& titulo, const QString& texto, QString& valor) {
+        propostos << titulo + "/" + texto + "/" + valor;
+        valor = resposta;
+        return true;
+    };
+    dialogs.clear();
+    {
+        TFrm_NF_Enviar f;
+        f.PrepararEnvio(id);
+        f.Btn_EnviarEmail->click();
+        EXPECT_EQ(dialogs.lastText(), "Cliente não possui email!");
+        EXPECT_TRUE(sink.mensagens().isEmpty());
+        dialogs.clear();
+        resposta = "compras@cliente.com.br";
+        f.Btn_EnviarEmail->click();
+    }
+    TFrm_NF_Enviar::PerguntarTexto() = perguntar0;
+    zel::ui::ExibirModal() = true;
+
+    EXPECT_EQ(propostos.value(0), "E-mail/E-mail/cliente@example.com");
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const auto msgs = sink.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs[0].destinatarios, (QList<QByteArray>{"<compras@cliente.com.br>", "<loja@zelmora.com.br>"}));
+    EXPECT_EQ(msgs[0].usuario, "loja@zelmora.com.br");
+    EXPECT_EQ(msgs[0].senha, "s3nha-do-smtp");
+    const QByteArray& dados = msgs[0].dados;
+    EXPECT_TRUE(dados.contains("Sua nota fiscal"));
+    EXPECT_TRUE(dados.contains("name=\"" + chave.toLatin1() + "-nfe.xml\""));
+    EXPECT_TRUE(dados.contains("name=\"" + chave.toLatin1() + "-nfe.pdf\""));
+    EXPECT_FALSE(dados.contains("s3nha-do-smtp"));
+    EXPECT_TRUE(DM_NF_20_VORQ().Mail_20.Smtp.senha.isEmpty());
 }
