@@ -4,9 +4,11 @@
 #include "nf20_envio_fixture.h"
 
 #include "notes_legacy/forms/frm_nf_cancelar.h"
+#include "notes_legacy/forms/frm_nf_erro.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -213,5 +215,17 @@ TEST_F(NF20CancelamentoTest, DialogoDaJustificativa)
     d.Edt_Motivo->setText("123456789012345");
     d.Btn_Sair->click();
     EXPECT_FALSE(d.resposta.f_retorno);
+    zel::ui::ExibirModal() = true;
+}
+
+TEST_F(NF20CancelamentoTest, DialogoDeErroMostraOTexto)
+{
+    zel::ui::ExibirModal() = false;
+    TFrm_NF_Erro d;
+    d.ShowErro("Rejeição: Falha no Schema XML");
+    EXPECT_EQ(d.windowTitle(), "Erro");
+    EXPECT_EQ(d.Memo->toPlainText(), "Rejeição: Falha no Schema XML");
+    EXPECT_TRUE(d.Memo->isReadOnly());
+    EXPECT_EQ(d.Btn_Fechar->text(), "Fechar");
     zel::ui::ExibirModal() = true;
 }
