@@ -325,6 +325,9 @@ void Montagem::identificacao(TNFe& n)
     if (saida.isValid())
         ide.hSaiEnt = QDateTime(QDate(1899, 12, 30), saida);
     ide.cMunFG = f.nf_strTOint(e.cidade_ibge);
+    // An entry note the company issues is an entry document: declared as an exit it would carry
+    // entry CFOPs on an exit and be refused.
+    ide.tpNF = texto(m, "f_tipo") == QLatin1String(nf20::TipoEntrada) ? tnEntrada : tnSaida;
 }
 
 void Montagem::emitente(TNFe& n)
@@ -607,6 +610,8 @@ void Montagem::cobranca(TNFe& n)
     if (!sim(m, "op_f_movimenta_caixa"))
         return;
     DataSet& p = *dm.CDS_Movimentacao_Parcelas;
+    if (!p.active())
+        return;
     const QString numero = texto(m, "numero");
     for (p.first(); !p.eof(); p.next()) {
         TDupCollectionItem& d = n.Cobr.Dup.Add();

@@ -22,6 +22,7 @@ void BuscaProdutoNF(TDM_NF_20& dm, qint64 idProduto, const QString& ufEmpresa, q
 // Clears the component's notes and adds the loaded note; raises on a value that does not convert
 // (model, series, a declaration's date, a tax code without a layout code) and on an item whose
 // product has no taxation for the party's state. The access key's numeric code is drawn at random
-// by the writer unless the note's stored key is its own; the send stores the key it signs.
+// by the writer unless the note's stored key is its own; the send stores the key it signs. An entry
+// note is written as an entry (tpNF 0).
 void MontaNF(TDM_NF_20& dm, vorq::TVorqNFe& componente);
 } // namespace nf20

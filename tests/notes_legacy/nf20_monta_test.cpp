@@ -335,11 +335,14 @@ TEST_F(NF20MontaTest, EntryWithoutFinanceAndTexts)
     EXPECT_EQ(n.InfAdic.obsFisco[0].xTexto, "Especial");
     EXPECT_EQ(n.InfAdic.infCpl, "Entrega no período da manhã");
 
+    EXPECT_EQ(n.Ide.tpNF, tnSaida);
     exec("UPDATE nf_operacao SET f_movimenta_caixa = 'N' WHERE id = :op", {{"op", kOperacao}});
     exec("UPDATE nf_movimentacao SET f_tipo = '0' WHERE id = :id", {{"id", id}});
     EXPECT_EQ(montada().Cobr.Dup.Count(), 0);
+    EXPECT_EQ(comp->NotasFiscais().Items(0).NFe().Ide.tpNF, tnEntrada);
     const QByteArray xml = assinada();
     EXPECT_FALSE(xml.contains("<cobr>"));
+    EXPECT_TRUE(xml.contains("<tpNF>0</tpNF>"));
     EXPECT_TRUE(xml.contains("<obsCont xCampo=\"Pedido\">"));
 }
 
