@@ -16,6 +16,18 @@ TDM_NF_20_VORQ::TDM_NF_20_VORQ(QObject* parent) : QObject(parent)
     c.WebServices().SetUF(QStringLiteral("SP"));
     c.WebServices().AguardarConsultaRet = 0;
     c.WebServices().QuebradeLinha = QStringLiteral("|");
+
+    DANFE_20.SetTipoDANFE(tiRetrato);
+    DANFE_20.MostrarPreview = true;
+    DANFE_20.Sistema = QStringLiteral("Zelmora - Sistema de Gestão Empresarial");
+    DANFE_20.SetVorqNFe(&VorqNFe_20);
+    VorqNFe_20.MAIL = &Mail_20;
+}
+
+TDM_NF_20_VORQ::~TDM_NF_20_VORQ()
+{
+    VorqNFe_20.MAIL = nullptr;
+    DANFE_20.SetVorqNFe(nullptr);
 }
 
 TDM_NF_20_VORQ& DM_NF_20_VORQ()

@@ -5,6 +5,8 @@
 #include "notes_legacy/forms/frm_atualiza_lei_transp.h"
 #include "notes_legacy/forms/frm_cadastros_nf.h"
 #include "notes_legacy/forms/frm_nf20_entrada.h"
+#include "notes_legacy/forms/frm_nf_enviar.h"
+#include "notes_legacy/forms/frm_nf_multinotas.h"
 #include "notes_legacy/forms/frm_nf20_lista.h"
 #include "notes_legacy/forms/frm_nf20_nota_fiscal.h"
 #include "notes_legacy/forms/frm_nf20_saida.h"
@@ -36,6 +38,9 @@ void RegistrarNotasAntigas()
     // "Nova Entrada" and "Editar" on an entry document open the entry document editor.
     TFrm_Estoque_MP::acoes().novaEntrada = AbrirNovaEntrada;
     TFrm_Estoque_MP::acoes().editarEntrada = AbrirEditarEntrada;
+    // Its "Enviar" opens the send form on the chosen note, "MultiNotas" the batch dialog.
+    TFrm_Estoque_MP::acoes().enviar = AbrirEnvioNF;
+    TFrm_Estoque_MP::acoes().multiNotas = AbrirMultiNotas;
     // "Transparencia Fiscal": the rates import, shown modally over the main window and freed
     Alvos::registrarForm(QLatin1String(Acao::ACM_Atualiza_Transparencia), [](QWidget* janela) {
         zel::ui::ExibirELiberar(std::make_unique<TFrm_Atualiza_Lei_Transp>(janela));
