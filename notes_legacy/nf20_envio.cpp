@@ -221,14 +221,18 @@ void TNF_Envio::NumeraNF()
             itens.moveTo(i);
             const QVariant idItem = itens.value(kId);
             BuscaProdutoNF(FDm, itens.value(QStringLiteral("id_produto")).toLongLong(), ufEmpresa, idCliente);
-            const QVariant cfopProduto = texto(*FDm.CDS_EnviaNota_GetProduto, QStringLiteral("cfop_int"));
+            // A party in another state takes the interstate CFOP (the product row's cfop_ext or the
+            // operation's cfop_fora): the abroad CFOP is for a party abroad only, and an interstate
+            // note with an export CFOP is refused by the tax authority.
+            const bool mesmoEstado = ufParte == ufEmpresa;
+            const bool exterior = ufParte == QLatin1String("EX");
             QVariant cfop;
-            if (calcIcms == QLatin1String("S"))
-                cfop = cfopProduto;
-            else if (ufParte == ufEmpresa)
-                cfop = h.value(QStringLiteral("op_cfop_interno"));
-            else
+            if (exterior)
                 cfop = h.value(QStringLiteral("op_cfop_externo"));
+            else if (calcIcms == QLatin1String("S"))
+                cfop = texto(*FDm.CDS_EnviaNota_GetProduto, mesmoEstado ? QStringLiteral("cfop_int") : QStringLiteral("cfop_ext"));
+            else
+                cfop = h.value(mesmoEstado ? QStringLiteral("op_cfop_interno") : QStringLiteral("op_cfop_fora"));
             itens.edit();
             itens.setValue(QStringLiteral("id_cfop"), cfop.toString().trimmed().isEmpty() ? QVariant() : cfop);
             itens.post();

@@ -189,17 +189,18 @@ TEST_F(NF20EnvioNFeTest, NumeracaoDaSerie)
 }
 
 // The item CFOP of an exit note: from the product's tax row when the operation says so, else the
-// operation's CFOP for the party's state.
+// operation's CFOP for the party's state (another state: the interstate CFOP, not the abroad one).
 TEST_F(NF20EnvioNFeTest, CfopDosItensDaSaida)
 {
-    exec("UPDATE nf_operacao SET cfop_dentro = 5101, cfop_exterior = 7102 WHERE id = :op", {{"op", kOperacao}});
+    exec("UPDATE nf_operacao SET cfop_dentro = 5101, cfop_fora = 6101, cfop_exterior = 7102 WHERE id = :op",
+         {{"op", kOperacao}});
     const struct {
         const char* calcIcms;
         int cidade;
         int cfop;
     } casos[] = {
         {"N", 1, 5101},   // same state: the operation's internal CFOP
-        {"N", 3, 7102},   // another state: the operation's external CFOP
+        {"N", 3, 6101},   // another state: the operation's interstate CFOP
         {"S", 1, 5102},   // the product's tax row
     };
     for (const auto& c : casos) {
