@@ -2,6 +2,7 @@
 
 #include "app/core/sistema_global.h"
 #include "notes_legacy/dm_nf_20.h"
+#include "notes_legacy/linhas_nf20.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -51,54 +52,11 @@ Tributacao LerTributacao(int idProduto, int idCliente, const QString& ufEmpresa)
 
 double Num(const DataSet& d, const char* c) { return d.field(QLatin1String(c)).asFloat(); }
 
-using Linha = QVariantMap;   // stored column → value; "id" above 0 for a row already stored
+using nf20::Linha;
 
-// Brings the children of one parent row in `tabela` to `linhas`: stored rows missing from them
-// are deleted, the stored ones updated, the new ones inserted. Returns the stored ids in order.
-// Table and column names are this file's constants; every value is bound.
 QList<int> Sincronizar(const QString& tabela, const QString& pai, int idPai, const QList<Linha>& linhas)
 {
-    using zel::db::Query;
-    QSet<int> guardados;
-    {
-        Query q(QStringLiteral("SELECT id FROM ") + tabela + QStringLiteral(" WHERE ") + pai + QStringLiteral(" = :pai"));
-        q.bind(QStringLiteral("pai"), idPai);
-        q.exec();
-        while (q.next())
-            guardados.insert(q.value(0).toInt());
-    }
-    QSet<int> mantidos;
-    for (const Linha& l : linhas)
-        mantidos.insert(l.value(QStringLiteral("id")).toInt());
-    for (int id : std::as_const(guardados))
-        if (!mantidos.contains(id))
-            Query::execute(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE id = :id"), {{"id", id}});
-
-    QList<int> ids;
-    for (Linha l : linhas) {
-        const int id = l.take(QStringLiteral("id")).toInt();
-        l.insert(pai, idPai);
-        QStringList cols, sets, marcas;
-        for (auto it = l.cbegin(); it != l.cend(); ++it) {
-            cols << it.key();
-            marcas << QLatin1Char(':') + it.key();
-            sets << it.key() + QStringLiteral(" = :") + it.key();
-        }
-        if (id > 0 && guardados.contains(id)) {
-            l.insert(QStringLiteral("id_linha"), id);
-            Query::execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                               QStringLiteral(" WHERE id = :id_linha"),
-                           l);
-            ids << id;
-        } else {
-            Query q(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                    QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
-            q.bindAll(l);
-            q.exec();
-            ids << q.lastInsertId().toInt();
-        }
-    }
-    return ids;
+    return nf20::SincronizarLinhas(zel::db::Connection::shared(), tabela, pai, idPai, linhas);
 }
 
 // The rows of a working copy (all of them: a filter left by an editor is taken off).

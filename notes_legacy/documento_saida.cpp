@@ -2,6 +2,7 @@
 
 #include "app/core/sistema_global.h"
 #include "notes_legacy/dm_nf_20.h"
+#include "notes_legacy/linhas_nf20.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "stock/dm_estoque.h"
@@ -186,19 +187,6 @@ const char* const kColunasItem[] = {"id_produto", "id_tabelapreco", "ncm_sh", "c
                                     "quantidade", "valor_unitario", "valor_total", "desconto", "base_calc_icms",
                                     "valor_icms", "valor_ipi", "frete", "outras_despesas"};
 
-// INSERT of the given columns with their bound values; the new row's id.
-int inserir(Connection& c, const QString& tabela, const QVariantMap& valores)
-{
-    QStringList cols, marcas;
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        cols << it.key();
-        marcas << QLatin1Char(':') + it.key();
-    }
-    Query::execute(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                       QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                   valores, c);
-    return Query::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), {}, c).toInt();
-}
 } // namespace
 
 Resultado Salvar(Documento& d, DataSet& itens, const DataSet& parcelas)
@@ -218,14 +206,14 @@ Resultado Salvar(Documento& d, DataSet& itens, const DataSet& parcelas)
                 if (d.nota.contains(QLatin1String(col)))
                     nota[QLatin1String(col)] = d.nota.value(QLatin1String(col));
             nota[QStringLiteral("f_tipo")] = QString::fromLatin1(nf20::TipoSaida);
-            idMov = inserir(c, QStringLiteral("nf_movimentacao"), nota);
+            idMov = nf20::InserirLinha(c, QStringLiteral("nf_movimentacao"), nota);
 
             for (int i = 0; i < itens.recordCount(); ++i) {
                 QVariantMap item;
                 for (const char* col : kColunasItem)
                     item[QLatin1String(col)] = itens.valueAt(i, QLatin1String(col));
                 item[QStringLiteral("id_movimentacao")] = idMov;
-                inserir(c, QStringLiteral("nf_movimentacao_itens"), item);
+                nf20::InserirLinha(c, QStringLiteral("nf_movimentacao_itens"), item);
             }
 
             // One stock exit per item, valued at the product's last purchase price.
@@ -258,11 +246,11 @@ Resultado Salvar(Documento& d, DataSet& itens, const DataSet& parcelas)
             fatura[QStringLiteral("emissao")] = d.nota.value(QStringLiteral("data_emissao"));
             fatura[QStringLiteral("id_cli_for")] = idParte;
             fatura[kNumero] = d.nota.value(kNumero).toString();
-            idTitulo = inserir(c, QStringLiteral("contas_pagar_receber"), fatura);
+            idTitulo = nf20::InserirLinha(c, QStringLiteral("contas_pagar_receber"), fatura);
             if (idTitulo <= 0)
                 throw zel::db::DbError(QStringLiteral("Não foi possivel criar contas a pagar e receber!"));
             for (int i = 0; i < parcelas.recordCount(); ++i)
-                inserir(c, QStringLiteral("contas_pagar_receber_parcelas"),
+                nf20::InserirLinha(c, QStringLiteral("contas_pagar_receber_parcelas"),
                         {{QStringLiteral("status"), QStringLiteral("Aberta")},
                          {QStringLiteral("id_contas_pagar_receber"), idTitulo},
                          {kNumero, parcelas.valueAt(i, kNumero)},

@@ -3,6 +3,7 @@
 #include "app/core/sistema_global.h"
 #include "notes_legacy/dm_nf_20.h"
 #include "notes_legacy/documento_saida.h"
+#include "notes_legacy/linhas_nf20.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
@@ -47,49 +48,21 @@ void copiar(const QString& sql, const QVariantMap& params, DataSet* copia,
 void sincronizar(Connection& c, const QString& tabela, int idMov, DataSet& copia,
                  const QList<QPair<QString, QString>>& colunas)
 {
-    QSet<int> guardados;
-    {
-        Query q(QStringLiteral("SELECT id FROM ") + tabela + QStringLiteral(" WHERE id_movimentacao = :m"), c);
-        q.bind(QStringLiteral("m"), idMov);
-        q.exec();
-        while (q.next())
-            guardados.insert(q.value(0).toInt());
-    }
-    QSet<int> naCopia;
-    for (int i = 0; i < copia.recordCount(); ++i)
-        naCopia.insert(copia.valueAt(i, kId).toInt());
-    for (int id : guardados)
-        if (!naCopia.contains(id))
-            Query::execute(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE id = :id"), {{kId, id}}, c);
-
+    QList<nf20::Linha> linhas;
     for (int i = 0; i < copia.recordCount(); ++i) {
-        QVariantMap valores{{QStringLiteral("id_movimentacao"), idMov}};
+        nf20::Linha l{{kId, copia.valueAt(i, kId)}};
         for (const auto& [coluna, campo] : colunas)
-            valores[coluna] = copia.valueAt(i, campo);
-        const int id = copia.valueAt(i, kId).toInt();
-        if (id > 0 && guardados.contains(id)) {
-            QString sets;
-            for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-                sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + it.key() + QStringLiteral(" = :") + it.key();
-            valores[kId] = id;
-            Query::execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + sets +
-                               QStringLiteral(" WHERE id = :id"),
-                           valores, c);
-        } else {
-            QStringList cols, marcas;
-            for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-                cols << it.key();
-                marcas << QLatin1Char(':') + it.key();
-            }
-            Query::execute(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                               QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                           valores, c);
-            const int novo = Query::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), {}, c).toInt();
-            copia.moveTo(i);
-            copia.edit();
-            copia.setValue(kId, novo);
-            copia.post();
-        }
+            l[coluna] = copia.valueAt(i, campo);
+        linhas << l;
+    }
+    const QList<int> ids = nf20::SincronizarLinhas(c, tabela, QStringLiteral("id_movimentacao"), idMov, linhas);
+    for (int i = 0; i < ids.size(); ++i) {
+        if (copia.valueAt(i, kId).toInt() == ids[i])
+            continue;
+        copia.moveTo(i);
+        copia.edit();
+        copia.setValue(kId, ids[i]);
+        copia.post();
     }
 }
 
