@@ -14,6 +14,7 @@
 #include "notes_legacy/nf20_envio.h"
 #include "platform/ui/cadastro_dialogo.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -328,6 +329,15 @@ TEST_F(NF20EnvioNFeTest, PainelDoFormulario)
         EXPECT_EQ(f.windowTitle(), "Opções de Enviar");
         EXPECT_EQ(!f.Pnl_NFe->isHidden(), c.nfe);
         EXPECT_EQ(!f.Pnl_NF1->isHidden(), !c.nfe);
+        // With ZELMORA_SCREENSHOT_DIR set, one picture per panel (checked by eye).
+        const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+        if (!dir.isEmpty() && QLatin1String(c.status) == QLatin1String("0")) {
+            QDir().mkpath(dir);
+            f.show();
+            QApplication::processEvents();
+            f.grab().save(dir + (c.nfe ? QStringLiteral("/nf20_enviar_nfe.png") : QStringLiteral("/nf20_enviar_nf1.png")));
+            f.hide();
+        }
     }
     zel::ui::ExibirModal() = true;
 }
