@@ -108,7 +108,7 @@ TDM_Categorias::TDM_Categorias(QObject* parent) : QObject(parent)
             "i.valor_icms_st / i.quantidade AS valor_icms_st, i.valor_ipi / i.quantidade AS valor_ipi, "
             "i.valor_pis / i.quantidade AS valor_pis, i.valor_cofins / i.quantidade AS valor_cofins, "
             "i.outras_despesas / i.quantidade AS outras_despesas, i.frete / i.quantidade AS frete "
-            "FROM nf_movimentacao_itens i JOIN nf_movimentacao n ON n.id = i.id_nf "
+            "FROM nf_movimentacao_itens i JOIN nf_movimentacao n ON n.id = i.id_movimentacao "
             "WHERE i.id_produto = :id_produto AND n.status IN ('1', '5') AND n.f_tipo = '0' "
             "ORDER BY i.id DESC LIMIT 1"),
         QString());

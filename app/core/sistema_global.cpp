@@ -91,12 +91,7 @@ QString* TPermissoes::flag(const QString& fieldName)
     return nullptr;
 }
 
-TSistema_Global::TSistema_Global()
-    : PDadosEmpresa(std::make_unique<TObj_DadosEmpresa>()),
-      permissoes(std::make_unique<TPermissoes>()),
-      PDadosParametros(std::make_unique<TObj_DadosParametros>())
-{
-}
+TSistema_Global::TSistema_Global() { inicializar(); }
 
 TSistema_Global::~TSistema_Global() { onClose(); }
 

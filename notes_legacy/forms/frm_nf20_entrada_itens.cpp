@@ -48,11 +48,6 @@ TFrm_Estoque_MP_Entrada_Update_Itens::TFrm_Estoque_MP_Entrada_Update_Itens(TDM_N
         e->setObjectName(QStringLiteral("DBEdt_") + QLatin1String(c.campo));
         e->bind(it, QLatin1String(c.campo));
         e->setReadOnly(c.somenteLeitura);
-        // A bound box takes its field's state again whenever the row changes; the computed ones
-        // stay read only (connected after the box's own reload, so this runs last).
-        if (c.somenteLeitura)
-            for (auto sinal : {&DataSet::recordChanged, &DataSet::dataReset, &DataSet::stateChanged})
-                connect(it, sinal, e, [e] { e->setReadOnly(true); });
         if (c.recalcula)
             connect(e, &QLineEdit::editingFinished, this, &TFrm_Estoque_MP_Entrada_Update_Itens::Recalcular);
         if (QLatin1String(c.campo) == QLatin1String("nome_produto")) {

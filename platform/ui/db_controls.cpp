@@ -56,6 +56,7 @@ void DBEdit::bind(db::DataSet* ds, const QString& field)
     ds_ = ds;
     field_ = field;
     shown_ = QStringLiteral("\x01");
+    campoSomenteLeitura_ = -1;
     connect(ds, &db::DataSet::recordChanged, this, [this] { load(); });
     connect(ds, &db::DataSet::dataReset, this, [this] { load(); });
     connect(ds, &db::DataSet::stateChanged, this, [this] { load(); });
@@ -70,7 +71,10 @@ void DBEdit::load()
         // Never more than the column holds; a smaller limit the screen set stays.
         if (f->type() == db::FieldType::String && f->size() > 0 && f->size() < maxLength())
             setMaxLength(f->size());
-        setReadOnly(f->readOnly());
+        if (int(f->readOnly()) != campoSomenteLeitura_) {
+            campoSomenteLeitura_ = f->readOnly();
+            setReadOnly(f->readOnly());
+        }
     }
     const QString t = fieldText(ds_, field_);
     if (t == shown_ && !(ds_->active() && !ds_->editing()))

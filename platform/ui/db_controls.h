@@ -31,6 +31,9 @@ private:
     QString field_;
     QString shown_;   // the field's text when last shown: typed text survives other fields' changes
     bool loading_ = false;
+    // The field's read-only flag as last applied: the box follows the field when that flag
+    // changes, and a read-only state the screen set itself survives row changes.
+    int campoSomenteLeitura_ = -1;
 };
 
 class DBMemo : public QPlainTextEdit {

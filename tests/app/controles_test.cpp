@@ -53,3 +53,32 @@ TEST(UtilControles, GradeSomenteLeituraDeixaTeclas)
     EXPECT_EQ(TUtil::NaoInsereDBGrid(&g, &ds, Qt::Key_Insert), 0);
     EXPECT_EQ(TUtil::NaoInsereDBGrid(&g, &ds, Qt::Key_Down), 0);
 }
+
+// A bound box follows its field's read-only flag when that flag changes, and keeps a read-only
+// state the screen set itself (a computed box) when the row changes.
+TEST(UtilControles, CaixaSomenteLeituraSobreviveATrocaDeLinha)
+{
+    zel::db::DataSet ds;
+    ds.addField("a", zel::db::FieldType::Float);
+    ds.createDataSet();
+    for (double v : {1.0, 2.0}) {
+        ds.append();
+        ds.setValue("a", v);
+        ds.post();
+    }
+    zel::ui::DBEdit e;
+    e.bind(&ds, "a");
+    e.setReadOnly(true);
+    ds.first();
+    ds.next();
+    ds.edit();
+    EXPECT_TRUE(e.isReadOnly());
+    ds.cancel();
+    ds.field("a").setReadOnly(true);
+    ds.first();
+    EXPECT_TRUE(e.isReadOnly());
+    e.setReadOnly(false);
+    ds.field("a").setReadOnly(false);
+    ds.next();
+    EXPECT_FALSE(e.isReadOnly());
+}

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
+#include <tuple>
 
 using zel::ui::CadastroDialogo;
 using zel::ui::CadastroLista;
@@ -307,4 +308,23 @@ TEST_F(CadastrosTest, CountryChangedMeanwhileIsNotOverwritten)
     EXPECT_EQ(dialogs.lastText(), "Não foi possível salvar a modificação no banco de dados.");
     EXPECT_TRUE(l->dataSet()->editing());
     EXPECT_EQ(scalar("SELECT nome FROM pais WHERE sigla = 'BR'").toString(), "Brazil");
+}
+
+// The price composition's last purchase: the per-unit values of the newest item of a sent or
+// confirmed entry note of the product.
+TEST_F(CadastrosTest, LastPurchaseOfAProductFromTheOlderNotes)
+{
+    for (const auto& [id, tipo, status] : {std::tuple{71, "0", "1"}, {72, "0", "0"}, {73, "1", "1"}})
+        exec("INSERT INTO nf_movimentacao (id, f_tipo, status, serie, id_operacao, id_cliente_fornecedor, data_emissao, "
+             "data_saida, hora_saida) VALUES (:id, :t, :s, '1', 1, 1, CURDATE(), CURDATE(), CURTIME())",
+             {{"id", id}, {"t", tipo}, {"s", status}});
+    exec("INSERT INTO nf_movimentacao_itens (id, id_movimentacao, id_produto, quantidade, valor_unitario, valor_icms) "
+         "VALUES (1, 71, 5, 4, 10, 8), (2, 72, 5, 2, 99, 9), (3, 73, 5, 1, 77, 7)");
+    zel::db::DataSet* ds = DM_Categorias().CDS_NF_Movimentacao;
+    ds->close();
+    ds->setParam("id_produto", 5);
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(ds->value("valor_unitario").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(ds->value("valor_icms").toDouble(), 2);
 }
