@@ -6,8 +6,7 @@ CREATE PROCEDURE nf_xml_pro(IN p_chave VARCHAR(44), IN p_xml_nf LONGBLOB, IN p_n
 BEGIN
   INSERT INTO nf_xml (numero_nf, serie, data_xml_nf, xml_nf, chave)
   VALUES (p_numero, p_serie, CURDATE(), p_xml_nf, p_chave)
-  ON DUPLICATE KEY UPDATE serie = VALUES(serie), data_xml_nf = VALUES(data_xml_nf), xml_nf = VALUES(xml_nf),
-                          chave = VALUES(chave);
+  ON DUPLICATE KEY UPDATE data_xml_nf = VALUES(data_xml_nf), xml_nf = VALUES(xml_nf), chave = VALUES(chave);
 END$$
 
 DELIMITER ;

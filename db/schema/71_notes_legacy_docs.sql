@@ -218,13 +218,12 @@ CREATE TABLE nf_lote (
   PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- XML of the sent notes, one per note number; written through nf_xml_pro.
+-- XML of the sent notes, one per note number and series; written through nf_xml_pro.
 CREATE TABLE nf_xml (
   numero_nf INT NOT NULL,
   serie INT NOT NULL,
   data_xml_nf DATE NULL,
   xml_nf LONGBLOB NULL,
   chave VARCHAR(44) NULL,
-  PRIMARY KEY (numero_nf),
-  KEY ix_nf_xml_serie (numero_nf, serie)
+  PRIMARY KEY (numero_nf, serie)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

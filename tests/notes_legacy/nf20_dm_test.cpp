@@ -235,11 +235,15 @@ TEST_F(NF20Test, CompanionChainsWriteTheirTables)
                      {{"c", caixa}}).toString(), "Cancelado NF");
 }
 
-// The stored XML of a note: written by number through the procedure, a later send replacing it.
+// The stored XML of a note: written by number and series through the procedure, a later send of
+// the same note replacing it; the same number in another series is another note.
 TEST_F(NF20Test, NoteXmlIsStoredAndReplacedByNumber)
 {
     TDM_NF_20::SetXml("35250100000000000000550010000000071000000070", "<NFe>1</NFe>", 7, 1);
+    TDM_NF_20::SetXml("35250100000000000000550020000000071000000072", "<NFe>S2</NFe>", 7, 2);
     TDM_NF_20::SetXml("35250100000000000000550010000000071000000071", "<NFe>2</NFe>", 7, 1);
+    EXPECT_EQ(scalar("SELECT xml_nf FROM nf_xml WHERE numero_nf = 7 AND serie = 2").toByteArray(),
+              QByteArray("<NFe>S2</NFe>"));
     DataSet* x = dm().CDS_XML;
     x->close();
     x->setParam("numero", 7);
