@@ -310,7 +310,7 @@ void TDM_NF_20::criarCopias()
         DataSet* d = CDS_TMP_DI;
         d->addField(QStringLiteral("id"), FieldType::Integer);
         d->addField(QStringLiteral("id_item"), FieldType::Integer);
-        d->addField(QStringLiteral("n_di"), FieldType::String, 10);
+        d->addField(QStringLiteral("n_di"), FieldType::String, 12);
         d->addField(QStringLiteral("d_di"), FieldType::Date);
         d->addField(QStringLiteral("x_loc_desemb"), FieldType::String, 60);
         d->addField(QStringLiteral("uf_desmb"), FieldType::String, 2);

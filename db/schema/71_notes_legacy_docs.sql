@@ -160,7 +160,8 @@ CREATE TABLE nf_movimentacao_parcelas (
 CREATE TABLE nf_di (
   id INT NOT NULL AUTO_INCREMENT,
   id_item INT NULL,
-  n_di VARCHAR(10) NULL,
+  -- up to 12 characters, as the NF-e's declaration number takes
+  n_di VARCHAR(12) NULL,
   d_di DATE NULL,
   x_loc_desemb VARCHAR(60) NULL,
   uf_desmb VARCHAR(2) NULL,

@@ -42,7 +42,7 @@ void maiusculas(CadastroDialogo& d, const char* campo)
 std::unique_ptr<CadastroDialogo> CriarFrm_Nf_Di(zel::db::DataSet* di, QWidget* parent)
 {
     return criar(di, "DI", "Frm_Nf_Di",
-                 {texto("Numero Di", "n_di", "DBEdt_NDi", nullptr, 10), texto("Data da DI", "d_di", "DBEdt_DDi"),
+                 {texto("Numero Di", "n_di", "DBEdt_NDi", nullptr, 12), texto("Data da DI", "d_di", "DBEdt_DDi"),
                   texto("Local do desembaraço", "x_loc_desemb", "DBEdt_LocDesemb", nullptr, 60),
                   texto("UF do desembaraço", "uf_desmb", "DBEdt_UfDesemb", nullptr, 2),
                   texto("Data do desembaraço", "d_desemb", "DBEdt_DDesemb"),

@@ -82,11 +82,11 @@ TEST_F(EntradaDialogosTest, RequiredFieldsAndPosting)
     TDM_NF_20::Esvaziar(di);
     auto dd = CriarFrm_Nf_Di(di);
     di->append();
-    edit(*dd, "DBEdt_NDi")->setText("2501234");
+    edit(*dd, "DBEdt_NDi")->setText("250123456789");
     edit(*dd, "DBEdt_DDi")->setText("03/02/2025");
     edit(*dd, "DBEdt_LocDesemb")->setText("Santos");
     dd->Btn_SalvarClick();
-    EXPECT_EQ(di->value("n_di").toString(), "2501234");
+    EXPECT_EQ(di->value("n_di").toString(), "250123456789");
     EXPECT_EQ(di->value("d_di").toDate(), QDate(2025, 2, 3));
     EXPECT_EQ(di->value("x_loc_desemb").toString(), "Santos");
 }

@@ -352,10 +352,13 @@ TEST_F(NF20MontaTest, ImportDeclarations)
     regimeNormal();
     exec("UPDATE nf_movimentacao_itens SET cst = '00' WHERE id_movimentacao = :id", {{"id", id}});
     const int it = scalar("SELECT id FROM nf_movimentacao_itens WHERE id_movimentacao = :id", {{"id", id}}).toInt();
+    // Registered declaration numbers: 12 digits, the first two the year's.
+    const QString ano = QStringLiteral("%1").arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0'));
+    const QString di1 = ano + QStringLiteral("0123456789"), di2 = ano + QStringLiteral("0765432101");
     exec("INSERT INTO nf_di (id, id_item, n_di, d_di, x_loc_desemb, uf_desmb, d_desemb, c_exportador) VALUES "
-         "(91, :it, '2401234567', '2024-02-20', 'Porto de Santos', 'SP', '2024-02-28', 'EXP01'), "
-         "(92, :it, '2407654321', '2024-02-21', 'Porto de Santos', 'SP', '2024-02-29', 'EXP02')",
-         {{"it", it}});
+         "(91, :it, :d1, '2024-02-20', 'Porto de Santos', 'SP', '2024-02-28', 'EXP01'), "
+         "(92, :it, :d2, '2024-02-21', 'Porto de Santos', 'SP', '2024-02-29', 'EXP02')",
+         {{"it", it}, {"d1", di1}, {"d2", di2}});
     exec("INSERT INTO nf_adi (id_di, n_adicao, n_seq_adic, c_fabricante, v_desc_di) VALUES "
          "(91, 1, 1, 'FAB01', 0), (91, 2, 2, 'FAB02', 1.5), (92, 1, 1, 'FAB03', 0)");
     EXPECT_EQ(montada().Det[0].Prod.DI.Count(), 0);
@@ -364,7 +367,7 @@ TEST_F(NF20MontaTest, ImportDeclarations)
     const TNFe& n = montada();
     const TDICollection& di = n.Det[0].Prod.DI;
     ASSERT_EQ(di.Count(), 2);
-    EXPECT_EQ(di[0].nDi, "2401234567");
+    EXPECT_EQ(di[0].nDi, di1);
     EXPECT_EQ(di[0].dDi.date(), QDate(2024, 2, 20));
     EXPECT_EQ(di[0].xLocDesemb, "Porto de Santos");
     EXPECT_EQ(di[0].UFDesemb, "SP");
@@ -377,9 +380,7 @@ TEST_F(NF20MontaTest, ImportDeclarations)
     EXPECT_DOUBLE_EQ(di[0].adi[1].vDescDI, 1.5);
     ASSERT_EQ(di[1].adi.Count(), 1);
     EXPECT_EQ(di[1].adi[0].cFabricante, "FAB03");
-    // The declaration number column holds 10 characters, fewer than a registered number has: the
-    // writer warns about it and writes it as kept.
-    const QByteArray xml = assinada(QStringLiteral("nDI"));
+    const QByteArray xml = assinada();
     EXPECT_EQ(xml.count("<DI>"), 2);
     EXPECT_EQ(xml.count("<adi>"), 3);
 }
