@@ -28,6 +28,13 @@ std::optional<QSqlRecord> ncmPorId(int id)
     return primeira(QStringLiteral("Select * from nf_ncm where id = :id"), {{QStringLiteral("id"), id}});
 }
 
+// The NCM row of a product (by its code); none when the product or its NCM is missing.
+std::optional<QSqlRecord> ncmDaLinhaDoProduto(const QString& produto)
+{
+    const auto ncm = ncmDoProduto(produto);
+    return ncm ? ncmPorId(*ncm) : std::nullopt;
+}
+
 // The state-and-NCM rule; its reduction percentage is the PERC_ICMS column of the registration.
 std::optional<QSqlRecord> ncmUf(const QString& uf, const QString& classif)
 {
@@ -85,10 +92,7 @@ double TSistema_Global::verifica_aliquota_icms(int, const QString& uf, const QSt
 
 double TSistema_Global::verifica_aliquota_interna_icms(const QString& uf, const QString& produto)
 {
-    const auto ncm = ncmDoProduto(produto);
-    if (!ncm)
-        return 0;
-    const auto n = ncmPorId(*ncm);
+    const auto n = ncmDaLinhaDoProduto(produto);
     if (!n)
         return 0;
     if (const auto nu = ncmUf(uf, txt(*n, QStringLiteral("codigo"))); nu && presente(num(*nu, QStringLiteral("icms_sub_trib"))))
@@ -129,10 +133,7 @@ QString TSistema_Global::verifica_reducao_icms(int cod_estab, const QString& tip
     if (!estab)
         return padrao;
     const QString referencia = contribuinte_icms == kSim ? uf : txt(*estab, QStringLiteral("uf"));
-    const auto ncm = ncmDoProduto(produto);
-    if (!ncm)
-        return padrao;
-    const auto n = ncmPorId(*ncm);
+    const auto n = ncmDaLinhaDoProduto(produto);
     if (!n)
         return padrao;
     const QString tipoReducao = txt(*n, QStringLiteral("red_base_icms"));
@@ -155,14 +156,11 @@ QString TSistema_Global::verifica_reducao_icms(int cod_estab, const QString& tip
 
 double TSistema_Global::substituicao_tributaria_mva(const QString& produto, const QString& uf)
 {
-    const auto ncm = ncmDoProduto(produto);
-    if (!ncm)
+    const auto n = ncmDaLinhaDoProduto(produto);
+    if (!n)
         return 0;
     const auto det = detalhesUf(uf);
     if (!det)
-        return 0;
-    const auto n = ncmPorId(*ncm);
-    if (!n)
         return 0;
     const auto nu = ncmUf(uf, txt(*n, QStringLiteral("codigo")));
     if (!nu)
@@ -175,10 +173,7 @@ double TSistema_Global::substituicao_tributaria_mva(const QString& produto, cons
 
 double TSistema_Global::substituicao_tributaria_reducao(const QString& produto, const QString& uf)
 {
-    const auto ncm = ncmDoProduto(produto);
-    if (!ncm)
-        return 0;
-    const auto n = ncmPorId(*ncm);
+    const auto n = ncmDaLinhaDoProduto(produto);
     if (!n)
         return 0;
     const auto det = detalhesUf(uf);
@@ -193,10 +188,7 @@ double TSistema_Global::substituicao_tributaria_reducao(const QString& produto, 
 
 int TSistema_Global::verifica_texto_substituicao_tributaria(const QString& uf, const QString& produto)
 {
-    const auto ncm = ncmDoProduto(produto);
-    if (!ncm)
-        return 0;
-    const auto n = ncmPorId(*ncm);
+    const auto n = ncmDaLinhaDoProduto(produto);
     if (!n || txt(*n, QStringLiteral("sub_tributaria")) != kSim)
         return 0;
     const auto det = detalhesUf(uf);
@@ -205,10 +197,7 @@ int TSistema_Global::verifica_texto_substituicao_tributaria(const QString& uf, c
 
 int TSistema_Global::verifica_texto_reducao_icms(const QString& uf, const QString& produto)
 {
-    const auto ncm = ncmDoProduto(produto);
-    if (!ncm)
-        return 0;
-    const auto n = ncmPorId(*ncm);
+    const auto n = ncmDaLinhaDoProduto(produto);
     if (!n)
         return 0;
     // the reduction text applies to an NCM that has a reduction: a kind "Base"/"Valor", or a

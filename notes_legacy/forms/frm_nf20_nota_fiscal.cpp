@@ -510,15 +510,29 @@ bool TFrm_Estoque_MP_NotaFiscal::pendente() const
 
 // --- pickers ----------------------------------------------------------------------------------
 
-void TFrm_Estoque_MP_NotaFiscal::EscolherCliente(const TFiltro& r)
+// A party, supplier or carrier chosen: its id into the header and its name into the box, the
+// picker's own working values, then every item recalculated.
+void TFrm_Estoque_MP_NotaFiscal::AplicarEscolha(const TFiltro& r, const char* coluna, QLineEdit* caixa,
+                                                 const char* onde, const std::function<void()>& contexto)
 {
     if (!r.F_retorno)
         return;
     try {
         if (!nota()->editing())
             nota()->edit();
-        nota()->setValue(QStringLiteral("id_cliente_fornecedor"), r.F_id.toInt());
-        Edt_Cliente->setText(r.F_nome);
+        nota()->setValue(QLatin1String(coluna), r.F_id.toInt());
+        caixa->setText(r.F_nome);
+        if (contexto)
+            contexto();
+        nota_fiscal::Recalcular(dm(), &Impostos);
+    } catch (const std::exception& e) {
+        msg(e, onde);
+    }
+}
+
+void TFrm_Estoque_MP_NotaFiscal::EscolherCliente(const TFiltro& r)
+{
+    AplicarEscolha(r, "id_cliente_fornecedor", Edt_Cliente, "BitBtn1Click", [&] {
         auto& c = Impostos.ctx;
         c.idCliente = r.F_id.toInt();
         c.contribuinte = r.F_contribuinte;
@@ -527,42 +541,20 @@ void TFrm_Estoque_MP_NotaFiscal::EscolherCliente(const TFiltro& r)
         c.produtor = r.F_produtor;
         c.inscricao = r.F_incricao;
         c.liminar = r.F_liminar;
-        nota_fiscal::Recalcular(dm(), &Impostos);
-    } catch (const std::exception& e) {
-        msg(e, "BitBtn1Click");
-    }
+    });
 }
 
 void TFrm_Estoque_MP_NotaFiscal::EscolherFornecedor(const TFiltro& r)
 {
-    if (!r.F_retorno)
-        return;
-    try {
-        if (!nota()->editing())
-            nota()->edit();
-        nota()->setValue(QStringLiteral("id_cliente_fornecedor"), r.F_id.toInt());
-        Edt_Fornecedor->setText(r.F_nome);
+    AplicarEscolha(r, "id_cliente_fornecedor", Edt_Fornecedor, "BitBtn3Click", [&] {
         Impostos.ctx.idFornecedor = r.F_id.toInt();
         Impostos.ctx.inscricaoFornecedor = r.F_incricao;
-        nota_fiscal::Recalcular(dm(), &Impostos);
-    } catch (const std::exception& e) {
-        msg(e, "BitBtn3Click");
-    }
+    });
 }
 
 void TFrm_Estoque_MP_NotaFiscal::EscolherTransportadora(const TFiltro& r)
 {
-    if (!r.F_retorno)
-        return;
-    try {
-        if (!nota()->editing())
-            nota()->edit();
-        nota()->setValue(QStringLiteral("id_transportadora"), r.F_id.toInt());
-        Edt_Transportadora->setText(r.F_nome);
-        nota_fiscal::Recalcular(dm(), &Impostos);
-    } catch (const std::exception& e) {
-        msg(e, "BitBtn2Click");
-    }
+    AplicarEscolha(r, "id_transportadora", Edt_Transportadora, "BitBtn2Click", {});
 }
 
 void TFrm_Estoque_MP_NotaFiscal::EscolherVendedor(const TFiltro& r)

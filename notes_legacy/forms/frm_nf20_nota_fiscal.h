@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -88,6 +89,8 @@ public:
     void EscolherCliente(const TFiltro& r);
     void EscolherFornecedor(const TFiltro& r);
     void EscolherTransportadora(const TFiltro& r);
+    void AplicarEscolha(const TFiltro& r, const char* coluna, QLineEdit* caixa, const char* onde,
+                        const std::function<void()>& contexto);
     void EscolherVendedor(const TFiltro& r);
     void EscolherOperacao(const TFiltro_Operacao& r);
     void EscolherProduto(const TFiltro& r);
