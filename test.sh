@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
+inicio=$SECONDS
 jobs="$(nproc)"
 
 free_port() {   # first port from $1 up with nothing listening on it or on the next $2 - 1
@@ -17,11 +18,19 @@ free_port() {   # first port from $1 up with nothing listening on it or on the n
   done
 }
 
+# The test servers keep their data in memory when /dev/shm has room for it (2 GiB free), on disk
+# otherwise; either way they flush nothing (--volatile): their data lives only as long as the run.
+datadir=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ] \
+   && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge $((2 * 1024 * 1024)) ]; then
+  datadir=/dev/shm
+fi
+
 # The two-node cluster starts in the background while the build runs; its suite runs at the end.
-clusterdir="$(mktemp -d /tmp/zelmora-testcluster.XXXXXX)"
+clusterdir="$(mktemp -d "$datadir/zelmora-testcluster.XXXXXX")"
 cport="$(free_port 3330 2)"
 gport="$(free_port 4580 6)"
-bash scripts/cluster-start.sh --dir "$clusterdir" --port "$cport" --galera-port "$gport" --no-demo \
+bash scripts/cluster-start.sh --dir "$clusterdir" --port "$cport" --galera-port "$gport" --no-demo --volatile \
   > "$clusterdir/start.log" 2>&1 &
 clusterpid=$!
 dbdir=""
@@ -35,17 +44,20 @@ trap cleanup EXIT
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Testes -DZELMORA_TESTS=ON -DZELMORA_BENCH=ON > /dev/null
 cmake --build build -j "$jobs"
+compilado=$SECONDS
 
 # Readers of outside input under libFuzzer with AddressSanitizer, for a bounded time each.
 bash scripts/fuzz.sh "${ZELMORA_FUZZ_SECONDS:-10}" build-fuzz
+fuzz=$SECONDS
 
-dbdir="$(mktemp -d /tmp/zelmora-testdb.XXXXXX)"
+dbdir="$(mktemp -d "$datadir/zelmora-testdb.XXXXXX")"
 port=3311
 while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
-bash scripts/db-start.sh --port "$port" --dir "$dbdir" --no-demo > /dev/null
+bash scripts/db-start.sh --port "$port" --dir "$dbdir" --no-demo --volatile > /dev/null
 
+# Tests wait on the server as much as they compute: one more at a time than the cores.
 export ZELMORA_TEST_DB_HOST=127.0.0.1 ZELMORA_TEST_DB_PORT="$port" QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 900
+ctest --test-dir build --output-on-failure -j "$((jobs + 1))" --timeout 900
 
 # The cluster suite again, on the two nodes: node 1 creates its databases, two workers on each.
 if ! wait "$clusterpid"; then
@@ -55,3 +67,4 @@ if ! wait "$clusterpid"; then
 fi
 ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" \
   ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.'
+echo "Tempos: compilação $((compilado - inicio)) s, fuzzing $((fuzz - compilado)) s, testes $((SECONDS - fuzz)) s."

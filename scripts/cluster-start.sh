@@ -3,7 +3,7 @@
 # node 1 founds the cluster, gets the program's database user and (unless told otherwise) the demo
 # company "sistema", then node 2 joins and receives everything by state transfer (rsync). Returns
 # once both nodes are synced.
-#   scripts/cluster-start.sh [--dir FOLDER] [--port N] [--galera-port G] [--no-demo]
+#   scripts/cluster-start.sh [--dir FOLDER] [--port N] [--galera-port G] [--no-demo] [--volatile]
 # Node 1 answers on port N (default 3320), node 2 on N+1; the nodes talk on G and G+1 (default
 # 4570), receive state transfers on G+2, G+3 and increments on G+4, G+5.
 set -euo pipefail
@@ -12,12 +12,14 @@ port=3320
 gport=4570
 dir="$here/var/cluster"
 demo=1
+volatile=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port="$2"; shift 2 ;;
     --galera-port) gport="$2"; shift 2 ;;
     --dir) dir="$2"; shift 2 ;;
     --no-demo) demo=0; shift ;;
+    --volatile) volatile=1; shift ;;
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac
 done
@@ -47,6 +49,11 @@ start_node() {
   local n="$1" d; d="$(node_dir "$n")"
   local cport=$((port + n - 1)) g=$((gport + n - 1)) sst=$((gport + 1 + n)) ist=$((gport + 3 + n))
   local extra=()
+  if [ "$volatile" = 1 ]; then
+    extra+=(--innodb-flush-log-at-trx-commit=0 --skip-innodb-doublewrite --innodb-flush-method=nosync)
+  else
+    extra+=(--innodb-flush-log-at-trx-commit=2)
+  fi
   if [ "$n" = 1 ]; then
     # The first node founds the cluster unless the other one is already running.
     running 2 || extra+=(--wsrep-new-cluster)
@@ -55,7 +62,7 @@ start_node() {
   mariadbd --no-defaults --user="$run_as" --datadir="$d/data" --port="$cport" --bind-address=127.0.0.1 \
     --socket="$d/mysqld.sock" --pid-file="$d/mysqld.pid" --lower-case-table-names=1 \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-    --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2 \
+    --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
     --skip-name-resolve --log-error="$d/error.log" \
     --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2 \
     --log-bin-trust-function-creators=1 \

@@ -10,7 +10,7 @@ PKGS=(
   libssl-dev openssl libxml2-dev libxml2-utils libxmlsec1-dev xmlsec1 zlib1g-dev libjpeg-dev
   libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
   poppler-utils zbar-tools unzip
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang lld libclang-rt-14-dev
   xvfb xauth
   # Reports ask for Arial: Liberation Sans has its metrics, so pages break where they were laid out.
   fonts-liberation2

@@ -352,9 +352,11 @@ TEST(XmlGerador, CamposTipadosIguaisAoCampoComVariant)
     const qint64 inteiros[] = {0, 7, -5, 1234567, 2147483647, 2147483648LL, -2147483649LL, 123456789012LL};
     const QString tags[] = {"x", " x"};
     int comparados = 0;
-    for (const auto& [nomeOpcao, ajustar] : opcoes)
+    for (const auto& opcao : opcoes)
         for (const QString& tag : tags)
             for (const Limites& l : limites) {
+                const char* const nomeOpcao = opcao.first;
+                const std::function<void(TGerador&)>& ajustar = opcao.second;
                 auto comparar = [&](auto escreverTipado, const QVariant& valor, TdcTipoCampo tipo, bool parse) {
                     TGerador a, b;
                     ajustar(a);

@@ -1,5 +1,7 @@
 #include "support/test_db.h"
 
+#include "support/test_db_pool.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -91,12 +93,22 @@ QByteArray folderScripts(const QString& folder)
 
 } // namespace
 
+QByteArray companyScripts(bool withDemo)
+{
+    QByteArray script = folderScripts("schema") + folderScripts("routines");
+    if (withDemo)
+        script += folderScripts("demo");
+    return script;
+}
+
 void runSql(const QString& database, const QString& sql) { runClient(database, sql.toUtf8()); }
 
 void runSqlFile(const QString& database, const QString& path) { runClient(database, readFile(path)); }
 
 QString createDatabase(const QString& prefix, bool withDemo)
 {
+    if (pool::enabled())
+        return pool::acquire(withDemo);
     static QAtomicInt counter;
     const QString name = QString("t_%1_%2_%3")
                              .arg(prefix.toLower())
@@ -106,15 +118,14 @@ QString createDatabase(const QString& prefix, bool withDemo)
     // it that one; a leftover of the same name is dropped and made again empty.
     const QByteArray criar = "CALL zelmora_admin.criar_empresa('" + name.toUtf8() + "');";
     runClient(QString(), criar + "DROP DATABASE `" + name.toUtf8() + "`;" + criar);
-    QByteArray script = folderScripts("schema") + folderScripts("routines");
-    if (withDemo)
-        script += folderScripts("demo");
-    runClient(name, script);
+    runClient(name, companyScripts(withDemo));
     return name;
 }
 
 void dropDatabase(const QString& name)
 {
+    if (pool::release(name))
+        return;
     try {
         runClient(QString(), ("DROP DATABASE IF EXISTS `" + name + "`;").toUtf8());
     } catch (const std::runtime_error& e) {

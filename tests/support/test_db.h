@@ -18,10 +18,15 @@ struct DbServer {
 // From ZELMORA_TEST_DB_HOST/PORT/USER/PASSWORD (defaults: 127.0.0.1, 3311, the program's user).
 const DbServer& dbServer();
 
-// Creates a new empty database with the whole schema and routines (and the demo company when
-// asked); returns its name. Throws std::runtime_error with the client's message on failure.
+// A clean company database with the whole schema and routines (and the demo company when asked)
+// for this test; returns its name. Taken from the pool of reused copies (test_db_pool.h) unless
+// that is turned off, else made new under a name starting with the prefix. Throws
+// std::runtime_error with the server's or the client's message on failure.
 QString createDatabase(const QString& prefix, bool withDemo = false);
+// Gives the database back: a pool copy is freed for the next test, any other is dropped.
 void dropDatabase(const QString& name);
+// The text of db/schema and db/routines (and db/demo when asked), in the order they run.
+QByteArray companyScripts(bool withDemo);
 // Runs SQL text (DELIMITER allowed) in a database through the command-line client.
 void runSql(const QString& database, const QString& sql);
 void runSqlFile(const QString& database, const QString& path);
