@@ -29,6 +29,7 @@ struct TabelaModelo {
     QVariant soma;      // CHECKSUM TABLE of the template's rows
     QVariant autoInc;   // the template's next AUTO_INCREMENT value (null: none)
     bool temLinhas = false;
+    bool temGatilho = false;  // writing its rows runs triggers that may write other tables
 };
 
 struct Estado {
@@ -204,14 +205,21 @@ struct Leitura {
     QVariant autoInc;
 };
 
-// Every base table of the database with the checksum of its rows and its next AUTO_INCREMENT.
-QHash<QString, Leitura> lerTabelas(const QString& banco)
+// The base tables of the database (every one, or those named) with the checksum of their rows and
+// their next AUTO_INCREMENT.
+QHash<QString, Leitura> lerTabelas(const QString& banco, const QStringList& so = {})
 {
     QHash<QString, Leitura> tabelas;
     QStringList nomes;
-    QSqlQuery q = executar(QStringLiteral("SELECT table_name, auto_increment FROM information_schema.tables "
-                                          "WHERE table_schema = ? AND table_type = 'BASE TABLE'"),
-                           {banco});
+    QString sql = QStringLiteral("SELECT table_name, auto_increment FROM information_schema.tables "
+                                 "WHERE table_schema = ? AND table_type = 'BASE TABLE'");
+    QVariantList valores{banco};
+    if (!so.isEmpty()) {
+        sql += QStringLiteral(" AND table_name IN (%1)").arg(QStringList(so.size(), QStringLiteral("?")).join(','));
+        for (const QString& t : so)
+            valores << t;
+    }
+    QSqlQuery q = executar(sql, valores);
     while (q.next()) {
         tabelas[q.value(0).toString()].autoInc = q.value(1);
         nomes << aspas(banco) + '.' + aspas(q.value(0).toString());
@@ -268,6 +276,12 @@ const QHash<QString, TabelaModelo>& modelo(Estado& e, bool demo)
     QSqlQuery q = executar(QStringLiteral("SELECT tabela, soma, auto_inc, linhas FROM zt_pool.modelo_tabelas WHERE modelo = ?"), {nome});
     while (q.next())
         tabelas.insert(q.value(0).toString(), {q.value(1), q.value(2), q.value(3).toInt() != 0});
+    QSqlQuery g = executar(QStringLiteral("SELECT DISTINCT event_object_table FROM information_schema.triggers "
+                                          "WHERE trigger_schema = ?"),
+                           {nome});
+    while (g.next())
+        if (tabelas.contains(g.value(0).toString()))
+            tabelas[g.value(0).toString()].temGatilho = true;
     return *e.modelos.insert(nome, tabelas);
 }
 
@@ -322,16 +336,25 @@ bool restaurarDados(const QString& banco, const QString& nomeModelo, const QHash
         }
         executarDireto(QStringLiteral("SET SESSION foreign_key_checks = 1"));
         // Counters the refill did not bring back (the template's moved past its last row).
-        const QHash<QString, Leitura> depois = lerTabelas(banco);
+        const QHash<QString, Leitura> depois = lerTabelas(banco, sujas);
+        bool outraPassada = false;
         for (const QString& tabela : sujas) {
-            const QVariant& quer = m[tabela].autoInc;
-            if (!quer.isNull() && !iguais(depois.value(tabela).autoInc, quer)) {
+            const TabelaModelo& t = m[tabela];
+            if (!iguais(depois.value(tabela).soma, t.soma) || t.temGatilho)
+                outraPassada = true;
+            if (!t.autoInc.isNull() && !iguais(depois.value(tabela).autoInc, t.autoInc)) {
                 executarDireto(QStringLiteral("ALTER TABLE %1.%2 AUTO_INCREMENT = %3")
                                    .arg(aspas(banco), aspas(tabela))
-                                   .arg(quer.toULongLong()));
+                                   .arg(t.autoInc.toULongLong()));
                 alterou = true;
                 registrar(banco + ": AUTO_INCREMENT " + tabela);
             }
+        }
+        // Only a trigger writes beyond the tables refilled: without one they are the template's now.
+        if (!outraPassada) {
+            if (alterou)
+                proximoSegundo();
+            return true;
         }
     }
     return false;
