@@ -39,7 +39,7 @@ else
   extra=(--innodb-buffer-pool-size=64M --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2)
   if [ "$volatile" = 1 ]; then
     # Tests open many copies of the company tables; the caches hold them all.
-    extra=(--innodb-buffer-pool-size=512M --innodb-log-file-size=64M --innodb-flush-log-at-trx-commit=0 --skip-innodb-doublewrite
+    extra=(--innodb-buffer-pool-size=256M --innodb-log-file-size=64M --innodb-flush-log-at-trx-commit=0 --skip-innodb-doublewrite
            --innodb-flush-method=nosync --table-definition-cache=8192 --table-open-cache=8192)
   fi
   mariadbd --no-defaults --user="$me" --datadir="$dir/data" --port="$port" --bind-address=127.0.0.1 \
