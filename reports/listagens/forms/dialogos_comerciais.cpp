@@ -97,7 +97,7 @@ TfrmDialogoPedido::TfrmDialogoPedido(QWidget* pai) : TfrmDialogoListagem(QString
     ckbExibirItens = nomeado(new QCheckBox(QStringLiteral("Exibir Itens"), pagina), "ckbExibirItens");
     p->addWidget(ckbExibirItens);
 
-    botoes(v, QStringLiteral("OK"), QStringLiteral("Cancel"), [this] { btnOkClick(); });
+    botoes(v, QStringLiteral("OK"), QStringLiteral("Cancelar"), [this] { btnOkClick(); });
     connect(Btn_Pesquisa_Cliente, &QPushButton::clicked, this, [this] { Btn_Pesquisa_ClienteClick(); });
     connect(btnPesquisarVendedor, &QPushButton::clicked, this, [this] { btnPesquisarVendedorClick(); });
     connect(btnLimparCliente, &QPushButton::clicked, this, [this] { btnLimparClienteClick(); });
