@@ -63,6 +63,8 @@ public:
 
     // ---- Field formatters: each result starts with Delimitador ----
     // Text: cut to Size or left-padded with Caracter; empty with Nulo gives the delimiter alone.
+    // The separator and control characters (line breaks, tabs) of the value become blanks, so a
+    // field never splits its line; the same in RFill.
     QString LFill(const QString& Value, int Size = 0, bool Nulo = false, QChar Caracter = QLatin1Char('0')) const;
     // Decimal: through Mascara (else CurMascara) unless it is empty or "#"; then Decimal implied
     // places without separator, padded to Size. Only an exact zero with Nulo is left empty.
