@@ -215,6 +215,8 @@ public:
     virtual void WriteAbertura() = 0;
     // Writes the block's closing record x990 with its line count.
     virtual void WriteEncerramento() = 0;
+    // Whether WriteEncerramento wrote its line (a write handler may have emptied it).
+    virtual bool EncerramentoEscrito() const { return true; }
     // Lines written so far of one record type ("0150", "C170"): the block's Registro0150Count etc.
     virtual int ContagemRegistro(const QString& REG) const = 0;
     // The x990 count (QTD_LIN_0, QTD_LIN_C, ...) and its zeroing when a generation starts.
