@@ -316,14 +316,15 @@ QString sqlE220(const char* p4s)
         .arg(txt(p4s));
 }
 
-// Substitution ICMS (> 0) of the period's authorised notes with the participant in state :UF.
+// Substitution ICMS (> 0) of the period's authorised notes with the participant in state :UF (a
+// participant without a state is in no state's sums).
 QString sqlSt(const char* tipos, const char* modelos, const QString& condicaoCfop, const char* extemporanea)
 {
     return QStringLiteral("SELECT COALESCE(SUM(I.NFI_ICMS_VICMSST), 0) FROM NOTA_FISCAL N "
                           "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
                           "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN %1 AND N.NFE_MOD IN %2 AND %3 AND %4 "
-                          "AND I.NFI_ICMS_VICMSST > 0 AND COALESCE(NULLIF(P.PRT_ESTADO, ''), '99') = :UF "
+                          "AND I.NFI_ICMS_VICMSST > 0 AND P.PRT_ESTADO = :UF "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
         .arg(txt(tipos), txt(modelos), condicaoCfop, txt(extemporanea));
 }
@@ -426,12 +427,28 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE111(const QDate& DataInicial
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE200(const QDate& Inicial, const QDate& Final)
 {
-    return AbrirConsulta(QStringLiteral("SELECT DISTINCT COALESCE(NULLIF(P.PRT_ESTADO, ''), '99') AS ESTADO "
-                                        "FROM NOTA_FISCAL N LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
-                                        "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 "
+    // Only real states: a participant without one has no ST assessment to be filed under (see
+    // GetSpedE200SemEstado).
+    return AbrirConsulta(QStringLiteral("SELECT DISTINCT P.PRT_ESTADO AS ESTADO "
+                                        "FROM NOTA_FISCAL N INNER JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
+                                        "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 AND TRIM(P.PRT_ESTADO) <> '' "
                                         "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF AND EXISTS (SELECT 1 FROM "
                                         "NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = N.NFE_ID AND I.NFI_ICMS_VICMSST > 0) "
                                         "ORDER BY ESTADO")
+                             .arg(txt(kGrupoNU)),
+                         periodo(Inicial, Final));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE200SemEstado(const QDate& Inicial, const QDate& Final)
+{
+    return AbrirConsulta(QStringLiteral("SELECT N.NFE_PRT_ID AS PRT_ID, MAX(P.PRT_NOME) AS PRT_NOME, "
+                                        "SUM(I.NFI_ICMS_VICMSST) AS VL_ICMS_ST "
+                                        "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                                        "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
+                                        "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 AND I.NFI_ICMS_VICMSST > 0 "
+                                        "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
+                                        "AND COALESCE(TRIM(P.PRT_ESTADO), '') = '' "
+                                        "GROUP BY N.NFE_PRT_ID ORDER BY N.NFE_PRT_ID")
                              .arg(txt(kGrupoNU)),
                          periodo(Inicial, Final));
 }

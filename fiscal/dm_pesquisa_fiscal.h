@@ -87,8 +87,12 @@ public:
     std::unique_ptr<zel::db::DataSet> GetSpedE111(const QDate& DataInicial, const QDate& DataFinal);
 
     // --- ICMS substitution assessment (E200/E210) ---------------------------------------------
-    // ESTADO: one row per participant state ("99" when empty) with substitution ICMS in the period.
+    // ESTADO: one row per participant state with substitution ICMS in the period; participants
+    // without a state are not filed under any.
     std::unique_ptr<zel::db::DataSet> GetSpedE200(const QDate& Inicial, const QDate& Final);
+    // The participants of the period's ST notes that have no state, so no ST assessment: PRT_ID,
+    // PRT_NOME (empty when the participant is not registered) and their VL_ICMS_ST, by PRT_ID.
+    std::unique_ptr<zel::db::DataSet> GetSpedE200SemEstado(const QDate& Inicial, const QDate& Final);
     double GetSpedE210SLD_CRED_ANT_ST(const QDate& DataInicial, const QDate& DataFinal, const QString& UF);
     double GetSpedE210VL_DEVOL_ST(const QDate& DataInicial, const QDate& DataFinal, const QString& UF);
     double GetSpedE210VL_RESSARC_ST(const QDate& DataInicial, const QDate& DataFinal, const QString& UF);
