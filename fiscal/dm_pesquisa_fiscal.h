@@ -110,6 +110,11 @@ public:
     std::unique_ptr<zel::db::DataSet> GetSpedNFeInutilizacaoC100(const QDate& DataInicial, const QDate& DataFinal);
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC170(int CodigoNFe);
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC190(int CodigoNFe);
+    // The same for a whole month in one statement each, ordered by note (NFI_NFE_ID) and then as
+    // the two above order one note's rows: the C170 columns of the items of the month's authorised
+    // purchases that are not complementary, and C190's totals of every authorised note of GetSpedNFeC100.
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC170Mes(const QDate& DataInicial, const QDate& DataFinal);
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC190Mes(const QDate& DataInicial, const QDate& DataFinal);
     // Consumer notes (model 02): per model, series, sub-series and day the first and last number
     // and the totals (a cancelled note keeps its number in the range and counts 0).
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC300(const QDate& DataInicial, const QDate& DataFinal);
