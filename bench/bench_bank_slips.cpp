@@ -1,7 +1,7 @@
-// Bank-slip files at 1,000 and 10,000 titles: a Bradesco CNAB 400 remittance written to disk,
-// and a return of as many paid titles read and matched to the open instalments by nosso número
-// (what settlement needs before it posts). Both must grow linearly: titles/s at 10,000 close to
-// the rate at 1,000.
+// Bank-slip files at 1,000, 10,000 and 100,000 titles: a Bradesco CNAB 400 remittance written to
+// disk, and a return of as many paid titles read and matched to the open instalments by nosso
+// número (what settlement needs before it posts). Both must grow linearly: titles/s at 100,000
+// close to the rate at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -113,7 +113,7 @@ void BM_Retorno(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Remessa)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Retorno)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Remessa)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Retorno)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,12 @@
-// A month's EFD ICMS/IPI file with 1,000 and with 10,000 NF-e documents of 5 items each (one in
-// five a purchase, whose items are listed in C170), on the real database:
+// A month's EFD ICMS/IPI file with 1,000, 10,000 and 100,000 NF-e documents of 5 items each (one
+// in five a purchase, whose items are listed in C170), on the real database:
 // - GerarArquivo: block C filled from the fiscal tables (the document query, then the totals of
 //   each document and the items of each purchase) and the whole file written, blocks 0 to 9;
 // - GerarArquivoEmLotes: the same in the concurrent mode, block C written every 1,000 documents;
 // - EscreverBlocoC: the writing alone, from records already in memory.
-// Compare the times of the two sizes: a linear run takes ten times as long for ten times the notes.
-// Documents per second come out as the counter items_per_second.
+// Compare the times of the sizes: a linear run takes ten times as long for ten times the notes.
+// Documents per second come out as the counter items_per_second, on wall time (most of a
+// generation is spent waiting on the server, which CPU time does not see).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -33,8 +34,13 @@ constexpr int kItensPorNota = 5;
 
 std::unique_ptr<zeltest::TempDir> gPasta;
 
-// The month that holds `notas` documents: 1,000 in March, 10,000 in May.
-QDate mesDe(int notas) { return notas <= 1000 ? QDate(2026, 3, 1) : QDate(2026, 5, 1); }
+// The month that holds `notas` documents: 1,000 in March, 10,000 in May, 100,000 in July.
+QDate mesDe(int notas)
+{
+    if (notas <= 1000)
+        return QDate(2026, 3, 1);
+    return notas <= 10000 ? QDate(2026, 5, 1) : QDate(2026, 7, 1);
+}
 
 // Documents and items inserted in blocks of multi-row statements (the bench measures the
 // generation, not the loading).
@@ -114,6 +120,7 @@ void preparar()
                    + produtos.join(QLatin1Char(',')));
     carregarMes(1000, 1);
     carregarMes(10000, 100001);
+    carregarMes(100000, 1000001);
     gPasta = std::make_unique<zeltest::TempDir>();
 }
 
@@ -216,17 +223,23 @@ void registrar()
     benchmark::RegisterBenchmark("GerarArquivo", BM_GerarArquivo)
         ->Arg(1000)
         ->Arg(10000)
+        ->Arg(100000)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->Iterations(1);
     benchmark::RegisterBenchmark("GerarArquivoEmLotes", BM_GerarArquivoEmLotes)
         ->Arg(1000)
         ->Arg(10000)
+        ->Arg(100000)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->Iterations(1);
     benchmark::RegisterBenchmark("EscreverBlocoC", BM_EscreverBlocoC)
         ->Arg(1000)
         ->Arg(10000)
-        ->Unit(benchmark::kMillisecond);
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 void encerrar()

@@ -316,14 +316,15 @@ QString sqlE220(const char* p4s)
         .arg(txt(p4s));
 }
 
-// Substitution ICMS (> 0) of the period's authorised notes with the participant in state :UF.
+// Substitution ICMS (> 0) of the period's authorised notes with the participant in state :UF (a
+// participant without a state is in no state's sums).
 QString sqlSt(const char* tipos, const char* modelos, const QString& condicaoCfop, const char* extemporanea)
 {
     return QStringLiteral("SELECT COALESCE(SUM(I.NFI_ICMS_VICMSST), 0) FROM NOTA_FISCAL N "
                           "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
                           "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN %1 AND N.NFE_MOD IN %2 AND %3 AND %4 "
-                          "AND I.NFI_ICMS_VICMSST > 0 AND COALESCE(NULLIF(P.PRT_ESTADO, ''), '99') = :UF "
+                          "AND I.NFI_ICMS_VICMSST > 0 AND P.PRT_ESTADO = :UF "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
         .arg(txt(tipos), txt(modelos), condicaoCfop, txt(extemporanea));
 }
@@ -426,12 +427,28 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE111(const QDate& DataInicial
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE200(const QDate& Inicial, const QDate& Final)
 {
-    return AbrirConsulta(QStringLiteral("SELECT DISTINCT COALESCE(NULLIF(P.PRT_ESTADO, ''), '99') AS ESTADO "
-                                        "FROM NOTA_FISCAL N LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
-                                        "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 "
+    // Only real states: a participant without one has no ST assessment to be filed under (see
+    // GetSpedE200SemEstado).
+    return AbrirConsulta(QStringLiteral("SELECT DISTINCT P.PRT_ESTADO AS ESTADO "
+                                        "FROM NOTA_FISCAL N INNER JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
+                                        "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 AND TRIM(P.PRT_ESTADO) <> '' "
                                         "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF AND EXISTS (SELECT 1 FROM "
                                         "NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = N.NFE_ID AND I.NFI_ICMS_VICMSST > 0) "
                                         "ORDER BY ESTADO")
+                             .arg(txt(kGrupoNU)),
+                         periodo(Inicial, Final));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE200SemEstado(const QDate& Inicial, const QDate& Final)
+{
+    return AbrirConsulta(QStringLiteral("SELECT N.NFE_PRT_ID AS PRT_ID, MAX(P.PRT_NOME) AS PRT_NOME, "
+                                        "SUM(I.NFI_ICMS_VICMSST) AS VL_ICMS_ST "
+                                        "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                                        "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
+                                        "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 AND I.NFI_ICMS_VICMSST > 0 "
+                                        "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
+                                        "AND COALESCE(TRIM(P.PRT_ESTADO), '') = '' "
+                                        "GROUP BY N.NFE_PRT_ID ORDER BY N.NFE_PRT_ID")
                              .arg(txt(kGrupoNU)),
                          periodo(Inicial, Final));
 }
@@ -565,25 +582,66 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170(int CodigoNFe)
                          {{QStringLiteral("ID"), CodigoNFe}});
 }
 
-std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190(int CodigoNFe)
+namespace {
+
+// C190's totals by situation, CFOP and rate of the items (alias I) the joins and condition pick,
+// grouped and ordered first by `porNota` (empty, or "I.NFI_NFE_ID" to keep notes apart).
+QString sqlC190(const QString& juncao, const QString& condicao, const QString& porNota)
 {
     // The situation: origin and CST under the normal regimes (2 and 3), the CSOSN otherwise.
     const QString cst = QStringLiteral("CASE WHEN I.NFI_CRT IN (2, 3) THEN CONCAT(COALESCE(I.NFI_ICMS_ORIG, ''), "
                                        "COALESCE(I.NFI_ICMS_CST, '')) ELSE I.NFI_ICMS_CSOSN END");
-    return AbrirConsulta(
-        QStringLiteral("SELECT %1 AS CST, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) AS ALIQUOTA, "
-                       "SUM(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_ICMS_VICMSDESON, 0) - COALESCE(I.NFI_VDESC, 0) "
-                       "+ COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) "
-                       "+ COALESCE(I.NFI_VOUTRO, 0) + COALESCE(I.NFI_IPI_VIPI, 0)) AS VL_OPR, "
-                       "SUM(COALESCE(I.NFI_ICMS_VBC, 0)) AS NFI_ICMS_VBC, SUM(COALESCE(I.NFI_ICMS_VICMS, 0)) AS NFI_ICMS_VICMS, "
-                       "SUM(COALESCE(I.NFI_ICMS_VBCST, 0)) AS NFI_ICMS_VBCST, "
-                       "SUM(COALESCE(I.NFI_ICMS_VICMSST, 0)) AS NFI_ICMS_VICMSST, "
-                       "SUM(COALESCE(I.NFI_ICMS_VBC, 0) * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100) AS REDUCAO, "
-                       "SUM(COALESCE(I.NFI_IPI_VIPI, 0)) AS NFI_IPI_VIPI FROM NOTA_FISCAL_ITEM I "
-                       "WHERE I.NFI_NFE_ID = :ID AND COALESCE(I.NFI_TIPO_TRIBUTACAO, 0) <> 1 "
-                       "GROUP BY %1, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) ORDER BY CST, I.NFI_CFOP, ALIQUOTA")
-            .arg(cst),
-        {{QStringLiteral("ID"), CodigoNFe}});
+    const QString nota = porNota.isEmpty() ? QString() : porNota + QStringLiteral(", ");
+    return QStringLiteral("SELECT %4%1 AS CST, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) AS ALIQUOTA, "
+                          "SUM(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_ICMS_VICMSDESON, 0) - COALESCE(I.NFI_VDESC, 0) "
+                          "+ COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) "
+                          "+ COALESCE(I.NFI_VOUTRO, 0) + COALESCE(I.NFI_IPI_VIPI, 0)) AS VL_OPR, "
+                          "SUM(COALESCE(I.NFI_ICMS_VBC, 0)) AS NFI_ICMS_VBC, SUM(COALESCE(I.NFI_ICMS_VICMS, 0)) AS NFI_ICMS_VICMS, "
+                          "SUM(COALESCE(I.NFI_ICMS_VBCST, 0)) AS NFI_ICMS_VBCST, "
+                          "SUM(COALESCE(I.NFI_ICMS_VICMSST, 0)) AS NFI_ICMS_VICMSST, "
+                          "SUM(COALESCE(I.NFI_ICMS_VBC, 0) * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100) AS REDUCAO, "
+                          "SUM(COALESCE(I.NFI_IPI_VIPI, 0)) AS NFI_IPI_VIPI FROM NOTA_FISCAL_ITEM I %2"
+                          "WHERE %3 AND COALESCE(I.NFI_TIPO_TRIBUTACAO, 0) <> 1 "
+                          "GROUP BY %4%1, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) ORDER BY %4CST, I.NFI_CFOP, ALIQUOTA")
+        .arg(cst, juncao, condicao, nota);
+}
+
+// The item columns C170 is made of, beside the note they belong to.
+const char* const kColunasC170 =
+    "I.NFI_ID, I.NFI_NFE_ID, I.NFI_NITEM, I.NFI_PRD_ID, I.NFI_INFADPROD, I.NFI_QCOM, I.NFI_UCOM, I.NFI_VPROD, "
+    "I.NFI_VDESC, I.NFI_CRT, I.NFI_ICMS_CSOSN, I.NFI_ICMS_ORIG, I.NFI_ICMS_CST, I.NFI_CFOP, I.NFI_ICMS_VBC, "
+    "I.NFI_ICMS_PICMS, I.NFI_ICMS_VICMS, I.NFI_ICMS_VBCST, I.NFI_ICMS_PICMSST, I.NFI_ICMS_VICMSST, I.NFI_IPI_CST, "
+    "I.NFI_IPI_CENQ, I.NFI_IPI_VBC, I.NFI_IPI_PIPI, I.NFI_IPI_VIPI, I.NFI_PIS_CST, I.NFI_PIS_TIPO_CALCULO, "
+    "I.NFI_PIS_VBC, I.NFI_PIS_PPIS, I.NFI_PIS_QBCPROD, I.NFI_PIS_VALIQPROD, I.NFI_PIS_VPIS, I.NFI_COFINS_CST, "
+    "I.NFI_COFINS_TIPO_CALCULO, I.NFI_COFINS_VBC, I.NFI_COFINS_PCOFINS, I.NFI_COFINS_QBCPROD, "
+    "I.NFI_COFINS_VALIQPROD, I.NFI_COFINS_VCOFINS";
+
+} // namespace
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190(int CodigoNFe)
+{
+    return AbrirConsulta(sqlC190(QString(), QStringLiteral("I.NFI_NFE_ID = :ID"), QString()),
+                         {{QStringLiteral("ID"), CodigoNFe}});
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170Mes(const QDate& DataInicial, const QDate& DataFinal)
+{
+    return AbrirConsulta(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I INNER JOIN NOTA_FISCAL N ON N.NFE_ID = "
+                                        "I.NFI_NFE_ID WHERE N.NFE_MOD IN %2 AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = 2 "
+                                        "AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
+                                        "ORDER BY I.NFI_NFE_ID, I.NFI_NITEM, I.NFI_ID")
+                             .arg(QLatin1String(kColunasC170), txt(kGrupoN)),
+                         periodo(DataInicial, DataFinal));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Mes(const QDate& DataInicial, const QDate& DataFinal)
+{
+    return AbrirConsulta(sqlC190(QStringLiteral("INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "),
+                                 QStringLiteral("N.NFE_MOD IN %1 AND N.NFE_STATUS = 'F' "
+                                                "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
+                                     .arg(txt(kGrupoN)),
+                                 QStringLiteral("I.NFI_NFE_ID")),
+                         periodo(DataInicial, DataFinal));
 }
 
 namespace {

@@ -87,8 +87,12 @@ public:
     std::unique_ptr<zel::db::DataSet> GetSpedE111(const QDate& DataInicial, const QDate& DataFinal);
 
     // --- ICMS substitution assessment (E200/E210) ---------------------------------------------
-    // ESTADO: one row per participant state ("99" when empty) with substitution ICMS in the period.
+    // ESTADO: one row per participant state with substitution ICMS in the period; participants
+    // without a state are not filed under any.
     std::unique_ptr<zel::db::DataSet> GetSpedE200(const QDate& Inicial, const QDate& Final);
+    // The participants of the period's ST notes that have no state, so no ST assessment: PRT_ID,
+    // PRT_NOME (empty when the participant is not registered) and their VL_ICMS_ST, by PRT_ID.
+    std::unique_ptr<zel::db::DataSet> GetSpedE200SemEstado(const QDate& Inicial, const QDate& Final);
     double GetSpedE210SLD_CRED_ANT_ST(const QDate& DataInicial, const QDate& DataFinal, const QString& UF);
     double GetSpedE210VL_DEVOL_ST(const QDate& DataInicial, const QDate& DataFinal, const QString& UF);
     double GetSpedE210VL_RESSARC_ST(const QDate& DataInicial, const QDate& DataFinal, const QString& UF);
@@ -106,6 +110,11 @@ public:
     std::unique_ptr<zel::db::DataSet> GetSpedNFeInutilizacaoC100(const QDate& DataInicial, const QDate& DataFinal);
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC170(int CodigoNFe);
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC190(int CodigoNFe);
+    // The same for a whole month in one statement each, ordered by note (NFI_NFE_ID) and then as
+    // the two above order one note's rows: the C170 columns of the items of the month's authorised
+    // purchases that are not complementary, and C190's totals of every authorised note of GetSpedNFeC100.
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC170Mes(const QDate& DataInicial, const QDate& DataFinal);
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC190Mes(const QDate& DataInicial, const QDate& DataFinal);
     // Consumer notes (model 02): per model, series, sub-series and day the first and last number
     // and the totals (a cancelled note keeps its number in the range and counts 0).
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC300(const QDate& DataInicial, const QDate& DataFinal);

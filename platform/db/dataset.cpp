@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 namespace zel::db {
 
@@ -267,6 +268,69 @@ void DataSet::setApplyOnPost(bool apply, bool refreshAfterPost)
     applyOnDelete_ = apply;
 }
 
+// ---- names -----------------------------------------------------------------------------------
+
+void DataSet::IndiceNomes::clear()
+{
+    porChave_.clear();
+    porNome_.clear();
+}
+
+QString DataSet::IndiceNomes::chave(const QString& nome)
+{
+    QString k;
+    k.reserve(nome.size());
+    for (qsizetype i = 0; i < nome.size();) {
+        char32_t c = nome.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < nome.size() && nome.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(nome.at(i), nome.at(i + 1));
+            i += 2;
+        } else {
+            ++i;
+        }
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            k += QChar(QChar::highSurrogate(f));
+            k += QChar(QChar::lowSurrogate(f));
+        } else {
+            k += QChar(char16_t(f));
+        }
+    }
+    return k;
+}
+
+void DataSet::IndiceNomes::add(const QString& nome, int indice)
+{
+    // Only the first field of a key counts, as the first of two names equal but for case wins.
+    const QString k = chave(nome);
+    auto it = porChave_.find(k);
+    if (it == porChave_.end())
+        it = porChave_.insert(k, indice);
+    if (!porNome_.contains(nome))
+        porNome_.insert(nome, it.value());
+}
+
+int DataSet::IndiceNomes::find(const QString& nome) const
+{
+    if (const auto it = porNome_.constFind(nome); it != porNome_.cend())
+        return it.value();
+    return porChave_.value(chave(nome), -1);
+}
+
+void DataSet::reindexFields()
+{
+    fieldNames_.clear();
+    for (int i = 0; i < int(fields_.size()); ++i)
+        fieldNames_.add(fields_[i]->name_, i);
+}
+
+void DataSet::reindexExtras()
+{
+    extraNames_.clear();
+    for (int i = 0; i < int(extraFields_.size()); ++i)
+        extraNames_.add(extraFields_[i]->name_, i);
+}
+
 Field& DataSet::addField(const QString& name, FieldType type, int size, const QString& label)
 {
     auto f = std::make_unique<Field>();
@@ -278,6 +342,7 @@ Field& DataSet::addField(const QString& name, FieldType type, int size, const QS
     if (state_ != State::Inactive && !inMemory_)
         f->calculated_ = true;
     extraFields_.push_back(std::move(f));
+    extraNames_.add(name, int(extraFields_.size()) - 1);
     Field* def = extraFields_.back().get();
     if (state_ == State::Inactive)
         return *def;
@@ -285,6 +350,7 @@ Field& DataSet::addField(const QString& name, FieldType type, int size, const QS
     auto live = std::make_unique<Field>(*def);
     live->index_ = int(fields_.size());
     fields_.push_back(std::move(live));
+    fieldNames_.add(name, int(fields_.size()) - 1);
     for (Row& r : rows_) {
         r.values.append(QVariant());
         r.original.append(QVariant());
@@ -299,6 +365,8 @@ void DataSet::clearFields()
     close();
     extraFields_.clear();
     fields_.clear();
+    extraNames_.clear();
+    fieldNames_.clear();
 }
 
 void DataSet::createDataSet()
@@ -311,6 +379,7 @@ void DataSet::createDataSet()
         f->index_ = int(fields_.size());
         fields_.push_back(std::move(f));
     }
+    reindexFields();
     queryFieldCount_ = 0;
     state_ = State::Browse;
     rebuildView(false);
@@ -334,11 +403,10 @@ void DataSet::open()
     // Keep labels, flags and sizes set earlier on fields of the same name.
     std::vector<std::unique_ptr<Field>> old;
     old.swap(fields_);
+    const IndiceNomes oldNames = std::exchange(fieldNames_, IndiceNomes());
     auto findOld = [&](const QString& n) -> Field* {
-        for (auto& f : old)
-            if (f->name_.compare(n, Qt::CaseInsensitive) == 0)
-                return f.get();
-        return nullptr;
+        const int i = oldNames.find(n);
+        return i < 0 ? nullptr : old[i].get();
     };
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField sf = rec.field(i);
@@ -357,15 +425,14 @@ void DataSet::open()
         }
         f->index_ = int(fields_.size());
         fields_.push_back(std::move(f));
+        fieldNames_.add(fields_.back()->name_, fields_.back()->index_);
     }
     queryFieldCount_ = int(fields_.size());
     for (const auto& def : extraFields_) {
         // Among the query's columns only: findField would also answer the definition itself
         // while the dataset is still closed, and a calculated field would never be made.
-        Field* same = nullptr;
-        for (int i = 0; i < queryFieldCount_ && !same; ++i)
-            if (fields_[i]->name_.compare(def->name_, Qt::CaseInsensitive) == 0)
-                same = fields_[i].get();
+        const int coluna = fieldNames_.find(def->name_);
+        Field* same = coluna >= 0 && coluna < queryFieldCount_ ? fields_[coluna].get() : nullptr;
         if (same) {   // a definition for a query column: its settings apply
             same->label_ = def->label_;
             same->required_ = def->required_;
@@ -379,6 +446,7 @@ void DataSet::open()
         f->calculated_ = true;
         f->index_ = int(fields_.size());
         fields_.push_back(std::move(f));
+        fieldNames_.add(fields_.back()->name_, fields_.back()->index_);
     }
 
     rows_.clear();
@@ -463,13 +531,11 @@ const Field& DataSet::field(const QString& name) const
 
 Field* DataSet::findField(const QString& name)
 {
-    for (auto& f : fields_)
-        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+    if (const int i = fieldNames_.find(name); i >= 0)
+        return fields_[i].get();
     if (state_ == State::Inactive)
-        for (auto& f : extraFields_)
-            if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
-                return f.get();
+        if (const int i = extraNames_.find(name); i >= 0)
+            return extraFields_[i].get();
     return nullptr;
 }
 

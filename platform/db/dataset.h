@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -227,9 +228,28 @@ private:
     bool inMemory_ = false;
     quint64 watchedTx_ = 0;   // the transaction whose loss this dataset is told of
 
+    // Names to fields in constant time, with exactly QString's case-insensitive equality: a name's
+    // key is its case folding code point by code point (how that comparison folds), and each key
+    // gives the first field that has it; the names as spelled give the same answer without folding.
+    class IndiceNomes {
+    public:
+        void clear();
+        void add(const QString& nome, int indice);
+        int find(const QString& nome) const;   // -1 when no name matches
+        static QString chave(const QString& nome);
+
+    private:
+        QHash<QString, int> porChave_;
+        QHash<QString, int> porNome_;
+    };
+    void reindexFields();   // after fields_ changed
+    void reindexExtras();   // after extraFields_ changed
+
     std::vector<std::unique_ptr<Field>> fields_;
     int queryFieldCount_ = 0;      // fields from the query come first; added ones follow
     std::vector<std::unique_ptr<Field>> extraFields_;   // definitions kept across reopen
+    IndiceNomes fieldNames_;
+    IndiceNomes extraNames_;
     std::vector<Row> rows_;
     std::vector<Deleted> deleted_;
     std::vector<int> view_;

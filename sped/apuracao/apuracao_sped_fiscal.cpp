@@ -377,6 +377,10 @@ void TApuracaoSPEDFiscal::Selecionar(int IndiceMes, int Ano)
     RecarregarLista(TListaApuracao::E111);
     RecarregarLista(TListaApuracao::E116);
     MontarST();
+    // A party without a state has no ST assessment of its own: the user learns whose notes are
+    // left out.
+    if (const QStringList sem = ParticipantesSemUF(dm, DI, DF); !sem.isEmpty())
+        Dialogs::instance().warning(sem.join(QLatin1Char('\n')));
     RecarregarLista(TListaApuracao::E210);
     CarregarListasST();
     dm.GetSpedE510(DI, DF);
@@ -444,12 +448,17 @@ DataSet* TApuracaoSPEDFiscal::PrepararNovo(TListaApuracao l)
     }
     auto& dm = DMManutencaoFiscal();
     const int ano = Periodo.Ano(), mes = Periodo.Mes();
-    // The state rows take the state, year and month of the row chosen in the ST balance list.
-    DataSet* saldoST = DMPesquisaFiscal().cdsE210;
-    const bool temSaldoST = saldoST->active() && !saldoST->isEmpty();
-    auto doSaldoST = [&](const char* c) { return temSaldoST ? saldoST->value(QLatin1String(c)) : QVariant(); };
-    const QVariant ufST = doSaldoST("E210_UF");
-    const int anoST = doSaldoST("E210_ANO").toInt(), mesST = doSaldoST("E210_MES").toInt();
+    // The ST adjustments and obligations belong to the state assessment being edited: the state,
+    // year and month of the ST grid's row, whose lists show them (the balance list plays no part).
+    // Without an ST assessment in the month there is no state to file them under.
+    const bool deEstado = l == TListaApuracao::E220 || l == TListaApuracao::E250;
+    if (deEstado && (!cdsE210->active() || cdsE210->isEmpty())) {
+        Dialogs::instance().information(MsgSemApuracaoST());
+        return nullptr;
+    }
+    const QVariant ufST = deEstado ? cdsE210->value(QStringLiteral("UF")) : QVariant();
+    const int anoST = deEstado ? cdsE210->value(QStringLiteral("Ano")).toInt() : 0;
+    const int mesST = deEstado ? cdsE210->value(QStringLiteral("Mes")).toInt() : 0;
 
     DataSet* ds = nullptr;
     auto preset = [&](const char* c, const QVariant& v) { ds->setValue(QLatin1String(c), v); };
@@ -506,6 +515,12 @@ DataSet* TApuracaoSPEDFiscal::PrepararNovo(TListaApuracao l)
         break;
     }
     return ds;
+}
+
+QString TApuracaoSPEDFiscal::MsgSemApuracaoST()
+{
+    return QStringLiteral("Não há apuração de ICMS-ST neste mês. Os ajustes e as obrigações da Substituição "
+                          "Tributária são lançados no estado escolhido na apuração.");
 }
 
 namespace {

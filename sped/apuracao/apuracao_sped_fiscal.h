@@ -125,8 +125,11 @@ public:
     void CarregarListasST();
 
     // "Novo": the maintenance dataset with a new row and its presets; nullptr (after the
-    // information "A referência é de preenchimento obrigatório!") without a month.
+    // information "A referência é de preenchimento obrigatório!") without a month. The ST
+    // adjustments and obligations (E220, E250) take the state, year and month of the ST grid's
+    // current row; with the grid empty, nullptr after the information MsgSemApuracaoST.
     zel::db::DataSet* PrepararNovo(TListaApuracao l);
+    static QString MsgSemApuracaoST();
     // "Editar": the maintenance dataset in edit on the list's row; nullptr on an empty list.
     zel::db::DataSet* PrepararEdicao(TListaApuracao l);
     // "Excluir": deletes the list's row (the ICMS adjustments after the question) and reloads the

@@ -146,6 +146,7 @@ void TBloco_0::CriaRegistros()
     FRegistro0210Count = FRegistro0220Count = FRegistro0300Count = FRegistro0305Count = 0;
     FRegistro0400Count = FRegistro0450Count = FRegistro0460Count = FRegistro0500Count = 0;
     FRegistro0600Count = 0;
+    F0990Escrito = true;
 }
 
 void TBloco_0::LimpaRegistros()
@@ -172,9 +173,10 @@ int TBloco_0::ContagemRegistro(const QString& REG) const
         {QStringLiteral("0400"), &TBloco_0::FRegistro0400Count}, {QStringLiteral("0450"), &TBloco_0::FRegistro0450Count},
         {QStringLiteral("0460"), &TBloco_0::FRegistro0460Count}, {QStringLiteral("0500"), &TBloco_0::FRegistro0500Count},
         {QStringLiteral("0600"), &TBloco_0::FRegistro0600Count}};
-    if (REG == QLatin1String("0000") || REG == QLatin1String("0001") || REG == QLatin1String("0100") ||
-        REG == QLatin1String("0990"))
+    if (REG == QLatin1String("0000") || REG == QLatin1String("0001") || REG == QLatin1String("0100"))
         return 1;
+    if (REG == QLatin1String("0990"))
+        return F0990Escrito ? 1 : 0;
     const auto it = contadores.constFind(REG);
     return it == contadores.cend() ? 0 : this->*(it.value());
 }
@@ -245,12 +247,14 @@ TRegistro0305* TBloco_0::Registro0305New()
 
 // ---- writing -------------------------------------------------------------------------------------
 
-void TBloco_0::AddLinha(QString ALinha, const TWriteRegistroEvent& OnWrite)
+bool TBloco_0::AddLinha(QString ALinha, const TWriteRegistroEvent& OnWrite)
 {
     if (OnWrite)
         OnWrite(ALinha);
-    Add(ALinha, true);
+    if (Add(ALinha, true) < 0)
+        return false;
     ++FRegistro0990->QTD_LIN_0;
+    return true;
 }
 
 void TBloco_0::AddEvento(const TWriteRegistroEvent& Evento)
@@ -314,10 +318,10 @@ void TBloco_0::WriteRegistro0005()
           Erro("(0-0005) COMPLEMENTO DA ENTIDADE \"%s\": O CEP \"%s\" digitada é inválido para a unidade de "
                "federação \"%s\"!"),
           {r.FANTASIA, r.CEP, uf});
-    AddLinha(LFill(QStringLiteral("0005")) + LFill(r.FANTASIA) + LFill(r.CEP, 8) + LFill(r.ENDERECO) + LFill(r.NUM) +
-                 LFill(r.COMPL) + LFill(r.BAIRRO) + LFill(r.FONE) + LFill(r.FAX) + LFill(r.EMAIL),
-             {});
-    ++FRegistro0005Count;
+    if (AddLinha(LFill(QStringLiteral("0005")) + LFill(r.FANTASIA) + LFill(r.CEP, 8) + LFill(r.ENDERECO) + LFill(r.NUM) +
+                     LFill(r.COMPL) + LFill(r.BAIRRO) + LFill(r.FONE) + LFill(r.FAX) + LFill(r.EMAIL),
+                 {}))
+        ++FRegistro0005Count;
 }
 
 void TBloco_0::WriteRegistro0015()
@@ -328,9 +332,9 @@ void TBloco_0::WriteRegistro0015()
               {r->UF_ST});
         Check(IEEhValidaParaUF(r->IE_ST, r->UF_ST),
               Erro("(0-0015) CONTRIBUINTE SUBSTITUTO: A Inscrição Estadual \"%s\" digitada é inválida!"), {r->IE_ST});
-        AddLinha(LFill(QStringLiteral("0015")) + LFill(r->UF_ST) + LFill(r->IE_ST), {});
+        if (AddLinha(LFill(QStringLiteral("0015")) + LFill(r->UF_ST) + LFill(r->IE_ST), {}))
+            ++FRegistro0015Count;
     }
-    FRegistro0015Count += l.Count();
 }
 
 void TBloco_0::WriteRegistro0100()
@@ -364,13 +368,13 @@ void TBloco_0::WriteRegistro0150()
               {r->COD_PART, r->NOME, documento});
         const QString municipio =
             ParticipanteNacional(r->COD_PAIS) ? LFill(qint64(r->COD_MUN), 7) : LFill(QString(), 0, true);
-        AddLinha(LFill(QStringLiteral("0150")) + LFill(r->COD_PART) + LFill(r->NOME) + LFill(r->COD_PAIS) +
-                     LFill(r->CNPJ) + LFill(r->CPF) + LFill(r->IE) + municipio + LFill(r->SUFRAMA) +
-                     LFill(r->ENDERECO) + LFill(r->NUM) + LFill(r->COMPL) + LFill(r->BAIRRO),
-                 {});
+        if (AddLinha(LFill(QStringLiteral("0150")) + LFill(r->COD_PART) + LFill(r->NOME) + LFill(r->COD_PAIS) +
+                         LFill(r->CNPJ) + LFill(r->CPF) + LFill(r->IE) + municipio + LFill(r->SUFRAMA) +
+                         LFill(r->ENDERECO) + LFill(r->NUM) + LFill(r->COMPL) + LFill(r->BAIRRO),
+                     {}))
+            ++FRegistro0150Count;
         WriteRegistro0175(*r);
     }
-    FRegistro0150Count += l.Count();
 }
 
 void TBloco_0::WriteRegistro0175(const TRegistro0150& R0150)
@@ -381,17 +385,17 @@ void TBloco_0::WriteRegistro0175(const TRegistro0150& R0150)
               Erro("(0-0175) ALTERAÇÃO NO CADASTRO DE CLIENTES/FORNECEDORES: A data da alteração deve estar no "
                    "intervalo de: %s a %s!"),
               {DataCurta(DT_INI), DataCurta(DT_FIN)});
-        AddLinha(LFill(QStringLiteral("0175")) + LFill(r->DT_ALT) + LFill(r->NR_CAMPO, 2) + LFill(r->CONT_ANT), {});
+        if (AddLinha(LFill(QStringLiteral("0175")) + LFill(r->DT_ALT) + LFill(r->NR_CAMPO, 2) + LFill(r->CONT_ANT), {}))
+            ++FRegistro0175Count;
     }
-    FRegistro0175Count += l.Count();
 }
 
 void TBloco_0::WriteRegistro0190()
 {
     const auto& l = FRegistro0001->Registro0190();
     for (const TRegistro0190* r : l)
-        AddLinha(LFill(QStringLiteral("0190")) + LFill(r->UNID) + LFill(r->DESCR), {});
-    FRegistro0190Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0190")) + LFill(r->UNID) + LFill(r->DESCR), {}))
+            ++FRegistro0190Count;
 }
 
 void TBloco_0::WriteRegistro0200()
@@ -412,14 +416,14 @@ void TBloco_0::WriteRegistro0200()
                         VLFill(r->ALIQ_ICMS ? QVariant(*r->ALIQ_ICMS) : QVariant(), 0, 2);
         if (cest)
             linha += LFill(r->CEST);
-        AddLinha(linha, OnWriteRegistro0200);
+        if (AddLinha(linha, OnWriteRegistro0200))
+            ++FRegistro0200Count;
         WriteRegistro0205(*r);
         WriteRegistro0206(*r);
         if (DT_INI.isValid() && DT_INI >= kDesde0210)
             WriteRegistro0210(*r);
         WriteRegistro0220(*r);
     }
-    FRegistro0200Count += l.Count();
     AddEvento(OnAfterWriteRegistro0200);
 }
 
@@ -427,10 +431,10 @@ void TBloco_0::WriteRegistro0205(const TRegistro0200& R0200)
 {
     const auto& l = R0200.Registro0205();
     for (const TRegistro0205* r : l)
-        AddLinha(LFill(QStringLiteral("0205")) + LFill(r->DESCR_ANT_ITEM) + LFill(r->DT_INI) + LFill(r->DT_FIN) +
-                     LFill(r->COD_ANT_ITEM),
-                 {});
-    FRegistro0205Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0205")) + LFill(r->DESCR_ANT_ITEM) + LFill(r->DT_INI) + LFill(r->DT_FIN) +
+                         LFill(r->COD_ANT_ITEM),
+                     {}))
+            ++FRegistro0205Count;
 }
 
 void TBloco_0::WriteRegistro0206(const TRegistro0200& R0200)
@@ -438,8 +442,8 @@ void TBloco_0::WriteRegistro0206(const TRegistro0200& R0200)
     const auto& l = R0200.Registro0206();
     AddEvento(OnBeforeWriteRegistro0206);
     for (const TRegistro0206* r : l)
-        AddLinha(LFill(QStringLiteral("0206")) + LFill(r->COD_COMB), OnWriteRegistro0206);
-    FRegistro0206Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0206")) + LFill(r->COD_COMB), OnWriteRegistro0206))
+            ++FRegistro0206Count;
     AddEvento(OnAfterWriteRegistro0206);
 }
 
@@ -447,17 +451,18 @@ void TBloco_0::WriteRegistro0210(const TRegistro0200& R0200)
 {
     const auto& l = R0200.Registro0210();
     for (const TRegistro0210* r : l)
-        AddLinha(LFill(QStringLiteral("0210")) + LFill(r->COD_ITEM_COMP) + DFill(r->QTD_COMP, 6) + DFill(r->PERDA, 4),
-                 {});
-    FRegistro0210Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0210")) + LFill(r->COD_ITEM_COMP) + DFill(r->QTD_COMP, 6) +
+                         DFill(r->PERDA, 4),
+                     {}))
+            ++FRegistro0210Count;
 }
 
 void TBloco_0::WriteRegistro0220(const TRegistro0200& R0200)
 {
     const auto& l = R0200.Registro0220();
     for (const TRegistro0220* r : l)
-        AddLinha(LFill(QStringLiteral("0220")) + LFill(r->UNID_CONV) + DFill(r->FAT_CONV, 6), {});
-    FRegistro0220Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0220")) + LFill(r->UNID_CONV) + DFill(r->FAT_CONV, 6), {}))
+            ++FRegistro0220Count;
 }
 
 void TBloco_0::WriteRegistro0300()
@@ -466,40 +471,40 @@ void TBloco_0::WriteRegistro0300()
         return;
     const auto& l = FRegistro0001->Registro0300();
     for (const TRegistro0300* r : l) {
-        AddLinha(LFill(QStringLiteral("0300")) + LFill(r->COD_IND_BEM) + LFill(qint64(r->IDENT_MERC), 1) +
-                     LFill(r->DESCR_ITEM) + LFill(r->COD_PRNC) + LFill(r->COD_CTA) + DFill(r->NR_PARC, 0),
-                 {});
+        if (AddLinha(LFill(QStringLiteral("0300")) + LFill(r->COD_IND_BEM) + LFill(qint64(r->IDENT_MERC), 1) +
+                         LFill(r->DESCR_ITEM) + LFill(r->COD_PRNC) + LFill(r->COD_CTA) + DFill(r->NR_PARC, 0),
+                     {}))
+            ++FRegistro0300Count;
         const TRegistro0305& u = *r->Registro0305();
         if (!u.COD_CCUS.isEmpty() && !u.FUNC.isEmpty()) {
-            AddLinha(LFill(QStringLiteral("0305")) + LFill(u.COD_CCUS) + LFill(u.FUNC) + DFill(u.VIDA_UTIL, 0), {});
-            ++FRegistro0305Count;
+            if (AddLinha(LFill(QStringLiteral("0305")) + LFill(u.COD_CCUS) + LFill(u.FUNC) + DFill(u.VIDA_UTIL, 0), {}))
+                ++FRegistro0305Count;
         }
     }
-    FRegistro0300Count += l.Count();
 }
 
 void TBloco_0::WriteRegistro0400()
 {
     const auto& l = FRegistro0001->Registro0400();
     for (const TRegistro0400* r : l)
-        AddLinha(LFill(QStringLiteral("0400")) + LFill(r->COD_NAT) + LFill(r->DESCR_NAT), {});
-    FRegistro0400Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0400")) + LFill(r->COD_NAT) + LFill(r->DESCR_NAT), {}))
+            ++FRegistro0400Count;
 }
 
 void TBloco_0::WriteRegistro0450()
 {
     const auto& l = FRegistro0001->Registro0450();
     for (const TRegistro0450* r : l)
-        AddLinha(LFill(QStringLiteral("0450")) + LFill(r->COD_INF) + LFill(r->TXT), {});
-    FRegistro0450Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0450")) + LFill(r->COD_INF) + LFill(r->TXT), {}))
+            ++FRegistro0450Count;
 }
 
 void TBloco_0::WriteRegistro0460()
 {
     const auto& l = FRegistro0001->Registro0460();
     for (const TRegistro0460* r : l)
-        AddLinha(LFill(QStringLiteral("0460")) + LFill(r->COD_OBS) + LFill(r->TXT), {});
-    FRegistro0460Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0460")) + LFill(r->COD_OBS) + LFill(r->TXT), {}))
+            ++FRegistro0460Count;
 }
 
 void TBloco_0::WriteRegistro0500()
@@ -514,11 +519,11 @@ void TBloco_0::WriteRegistro0500()
               {r->COD_NAT_CC});
         Check(r->IND_CTA == QLatin1String("S") || r->IND_CTA == QLatin1String("A"),
               Erro("(0-0500) O indicador \"%s\" do tipo de conta, deve ser informado  S ou A!"), {r->IND_CTA});
-        AddLinha(LFill(QStringLiteral("0500")) + LFill(r->DT_ALT) + LFill(r->COD_NAT_CC, 2) + LFill(r->IND_CTA, 1) +
-                     LFill(r->NIVEL) + LFill(r->COD_CTA) + LFill(r->NOME_CTA),
-                 OnWriteRegistro0500);
+        if (AddLinha(LFill(QStringLiteral("0500")) + LFill(r->DT_ALT) + LFill(r->COD_NAT_CC, 2) +
+                         LFill(r->IND_CTA, 1) + LFill(r->NIVEL) + LFill(r->COD_CTA) + LFill(r->NOME_CTA),
+                     OnWriteRegistro0500))
+            ++FRegistro0500Count;
     }
-    FRegistro0500Count += l.Count();
     AddEvento(OnAfterWriteRegistro0500);
 }
 
@@ -527,9 +532,9 @@ void TBloco_0::WriteRegistro0600()
     const auto& l = FRegistro0001->Registro0600();
     AddEvento(OnBeforeWriteRegistro0600);
     for (const TRegistro0600* r : l)
-        AddLinha(LFill(QStringLiteral("0600")) + LFill(r->DT_ALT) + LFill(r->COD_CCUS) + LFill(r->CCUS),
-                 OnWriteRegistro0600);
-    FRegistro0600Count += l.Count();
+        if (AddLinha(LFill(QStringLiteral("0600")) + LFill(r->DT_ALT) + LFill(r->COD_CCUS) + LFill(r->CCUS),
+                     OnWriteRegistro0600))
+            ++FRegistro0600Count;
     AddEvento(OnAfterWriteRegistro0600);
 }
 
@@ -540,7 +545,10 @@ void TBloco_0::WriteRegistro0990()
     QString linha = LFill(QStringLiteral("0990")) + LFill(qint64(FRegistro0990->QTD_LIN_0));
     if (OnWriteRegistro0990)
         OnWriteRegistro0990(linha);
-    Add(linha, true);
+    // A closing line the handler empties is not in the file: the file's count leaves it out.
+    F0990Escrito = Add(linha, true) >= 0;
+    if (!F0990Escrito)
+        --FRegistro0990->QTD_LIN_0;
     AddEvento(OnAfterWriteRegistro0990);
 }
 

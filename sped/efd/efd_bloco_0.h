@@ -383,14 +383,17 @@ public:
     TVorqIndMov IndMovAbertura() const override { return FRegistro0001->IND_MOV; }
     void WriteAbertura() override;
     void WriteEncerramento() override { WriteRegistro0990(); }
+    bool EncerramentoEscrito() const override { return F0990Escrito; }
     int ContagemRegistro(const QString& REG) const override;
     int QtdLinhas() const override { return FRegistro0990->QTD_LIN_0; }
     void ZeraQtdLinhas() override { FRegistro0990->QTD_LIN_0 = 0; }
 
 private:
     void CriaRegistros();
-    // The record's line through its OnWrite handler (when set), then added; counted either way.
-    void AddLinha(QString ALinha, const TWriteRegistroEvent& OnWrite);
+    // The record's line through its OnWrite handler (when set), then added. A line the handler
+    // empties is not written and counts nowhere: true when the line was written (and counted in
+    // QTD_LIN_0; the caller counts its record type).
+    bool AddLinha(QString ALinha, const TWriteRegistroEvent& OnWrite);
     // A line of its own from an OnBefore/OnAfter handler; counted nowhere.
     void AddEvento(const TWriteRegistroEvent& Evento);
 
@@ -415,6 +418,7 @@ private:
     std::unique_ptr<TRegistro0000> FRegistro0000;
     std::unique_ptr<TRegistro0001> FRegistro0001;
     std::unique_ptr<TRegistro0990> FRegistro0990;
+    bool F0990Escrito = true;   // false when the 0990 handler emptied the line
     int FRegistro0005Count = 0;
     int FRegistro0015Count = 0;
     int FRegistro0150Count = 0;

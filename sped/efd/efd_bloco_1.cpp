@@ -18,13 +18,10 @@ QString CodigoConhecEmbarque(TVorqConhecEmbarque v)
     return int(v) < int(std::size(codigos)) ? QLatin1String(codigos[v]) : QString();
 }
 
-int CodigoLigacao(TVorqTpLigacao v)
+// 1 single-phase, 2 two-phase, 3 three-phase; a bill without a connection type leaves it empty.
+QString CodigoLigacao(TVorqTpLigacao v)
 {
-    switch (v) {
-    case tlBifasico: return 2;
-    case tlTrifasico: return 3;
-    default: return 1; // monofásico, and no connection type given
-    }
+    return v == tlNenhum ? QString() : QString::number(int(v));
 }
 
 QString CodigoGrupoTensao(TVorqGrupoTensao v)
@@ -296,7 +293,7 @@ void TBloco_1::WriteRegistro1001()
                   + money(x->VL_DOC) + money(x->VL_DESC) + money(x->VL_FORN) + money(x->VL_SERV_NT)
                   + money(x->VL_TERC) + money(x->VL_DA) + money(x->VL_BC_ICMS) + money(x->VL_ICMS)
                   + money(x->VL_BC_ICMS_ST) + money(x->VL_ICMS_ST) + txt(x->COD_INF) + money(x->VL_PIS)
-                  + money(x->VL_COFINS) + inteiro(CodigoLigacao(x->TP_LIGACAO))
+                  + money(x->VL_COFINS) + txt(CodigoLigacao(x->TP_LIGACAO))
                   + txt(CodigoGrupoTensao(x->COD_GRUPO_TENSAO)));
             for (const TRegistro1510* y : x->Registro1510)
                 Linha(txt(QStringLiteral("1510")) + txt(y->NUM_ITEM) + txt(y->COD_ITEM) + txt(y->COD_CLASS)

@@ -25,19 +25,6 @@ QString codigoPagamento(TVorqIndPgto v, const QDate& inicio)
     }
 }
 
-// Freight indicator by the period's first day (the codes were renumbered in January 2012).
-QString codigoFrete(TVorqIndFrt v, const QDate& inicio)
-{
-    const bool novo = inicio >= QDate(2012, 1, 1);
-    switch (v) {
-    case tfPorContaEmitente: return novo ? QStringLiteral("0") : QStringLiteral("1");
-    case tfPorContaDestinatario: return novo ? QStringLiteral("1") : QStringLiteral("2");
-    case tfPorContaTerceiros: return novo ? QStringLiteral("2") : QStringLiteral("0");
-    case tfSemCobrancaFrete: return QStringLiteral("9");
-    default: return QString();
-    }
-}
-
 QString codigoProcesso(TVorqOrigemProcesso v)
 {
     switch (v) {
@@ -344,11 +331,18 @@ QString TBloco_C::fTaxaZ(const TMoedaEFD& v) const
 
 // --- shared steps ----------------------------------------------------------------------------
 
-void TBloco_C::AddComEvento(QString linha, const TWriteRegistroEvent& evento)
+// One line of a record type written: in its counter and in C990.
+void TBloco_C::Contou(int& Contador)
+{
+    ++Contador;
+    FRegistroC990->QTD_LIN_C += 1;
+}
+
+bool TBloco_C::AddComEvento(QString linha, const TWriteRegistroEvent& evento)
 {
     if (evento)
         evento(linha);
-    Add(linha, true);
+    return Add(linha, true) >= 0;
 }
 
 void TBloco_C::AddExtra(const TWriteRegistroEvent& evento)
@@ -454,7 +448,7 @@ void TBloco_C::WriteRegistroC100()
         l += fMoeda(r.VL_DESC, semValor);
         l += fMoeda(r.VL_ABAT_NT, semValor);
         l += fMoeda(r.VL_MERC, semValor);
-        l += fTexto(semValor ? QString() : codigoFrete(r.IND_FRT, inicio));
+        l += fTexto(semValor ? QString() : IndFrtDoPeriodo(r.IND_FRT, inicio));
         l += fMoeda(r.VL_FRT, semValor);
         l += fMoeda(r.VL_SEG, semValor);
         l += fMoeda(r.VL_OUT_DA, semValor);
@@ -528,12 +522,11 @@ void TBloco_C::WriteRegistroC111(TRegistroC110& pai)
     TEventsBloco_C* ev = Eventos();
     AddExtra(ev ? ev->OnBeforeWriteRegistroC111 : TWriteRegistroEvent());
     for (const auto& p : pai.RegistroC111) {
-        AddComEvento(fTexto(QStringLiteral("C111")) + fTexto(p->NUM_PROC) + fTexto(codigoProcesso(p->IND_PROC)),
-                     ev ? ev->OnWriteRegistroC111 : TWriteRegistroEvent());
-        FRegistroC990->QTD_LIN_C += 1;
+        if (AddComEvento(fTexto(QStringLiteral("C111")) + fTexto(p->NUM_PROC) + fTexto(codigoProcesso(p->IND_PROC)),
+                         ev ? ev->OnWriteRegistroC111 : TWriteRegistroEvent()))
+            Contou(RegistroC111Count);
     }
     AddExtra(ev ? ev->OnAfterWriteRegistroC111 : TWriteRegistroEvent());
-    RegistroC111Count += pai.RegistroC111.Count();
 }
 
 void TBloco_C::WriteRegistroC112(TRegistroC110& pai)
@@ -605,13 +598,12 @@ void TBloco_C::WriteRegistroC120(TRegistroC100& pai)
     TEventsBloco_C* ev = Eventos();
     AddExtra(ev ? ev->OnBeforeWriteRegistroC120 : TWriteRegistroEvent());
     for (const auto& p : pai.RegistroC120) {
-        AddComEvento(fTexto(QStringLiteral("C120")) + fInt(int(p->COD_DOC_IMP)) + fTexto(p->NUM_DOC__IMP)
-                         + fMoeda(p->PIS_IMP) + fMoeda(p->COFINS_IMP) + fTexto(p->NUM_ACDRAW),
-                     ev ? ev->OnWriteRegistroC120 : TWriteRegistroEvent());
-        FRegistroC990->QTD_LIN_C += 1;
+        if (AddComEvento(fTexto(QStringLiteral("C120")) + fInt(int(p->COD_DOC_IMP)) + fTexto(p->NUM_DOC__IMP)
+                             + fMoeda(p->PIS_IMP) + fMoeda(p->COFINS_IMP) + fTexto(p->NUM_ACDRAW),
+                         ev ? ev->OnWriteRegistroC120 : TWriteRegistroEvent()))
+            Contou(RegistroC120Count);
     }
     AddExtra(ev ? ev->OnAfterWriteRegistroC120 : TWriteRegistroEvent());
-    RegistroC120Count += pai.RegistroC120.Count();
 }
 
 namespace {
@@ -694,7 +686,8 @@ void TBloco_C::WriteRegistroC170(TRegistroC100& pai)
         l += fTexto(r.NUM_ITEM);
         l += fTexto(r.COD_ITEM);
         l += fTexto(r.DESCR_COMPL);
-        l += fMascara(r.QTD, QStringLiteral("#0.00000"), false);
+        // A quantity, not an amount: its five places as they are, never through the four-place step.
+        l += fDec(r.QTD, 5);
         l += fTexto(r.UNID);
         l += fMoeda(r.VL_ITEM);
         l += fMoeda(r.VL_DESC);
@@ -727,7 +720,8 @@ void TBloco_C::WriteRegistroC170(TRegistroC100& pai)
         l += fMascara(r.ALIQ_COFINS_R, QStringLiteral("#0.0000"), true);
         l += fMoeda(r.VL_COFINS, true);
         l += fTexto(r.COD_CTA);
-        AddComEvento(l, ev ? ev->OnWriteRegistroC170 : TWriteRegistroEvent());
+        if (AddComEvento(l, ev ? ev->OnWriteRegistroC170 : TWriteRegistroEvent()))
+            Contou(RegistroC170Count);
         WriteRegistroC171(*p);
         WriteRegistroC172(*p);
         WriteRegistroC173(*p);
@@ -737,10 +731,8 @@ void TBloco_C::WriteRegistroC170(TRegistroC100& pai)
         WriteRegistroC177(*p);
         WriteRegistroC178(*p);
         WriteRegistroC179(*p);
-        FRegistroC990->QTD_LIN_C += 1;
     }
     AddExtra(ev ? ev->OnAfterWriteRegistroC170 : TWriteRegistroEvent());
-    RegistroC170Count += pai.RegistroC170.Count();
 }
 
 void TBloco_C::WriteRegistroC171(TRegistroC170& pai)
@@ -1019,16 +1011,16 @@ void TBloco_C::WriteRegistroC510(TRegistroC500& pai)
     AddExtra(ev ? ev->OnBeforeWriteRegistroC510 : TWriteRegistroEvent());
     for (const auto& p : pai.RegistroC510) {
         const TRegistroC510& r = *p;
-        AddComEvento(fTexto(QStringLiteral("C510")) + fTexto(r.NUM_ITEM, 3) + fTexto(r.COD_ITEM) + fTexto(r.COD_CLASS, 4)
-                         + fDec(r.QTD, 3) + fTexto(r.UNID) + fMoeda(r.VL_ITEM) + fMoeda(r.VL_DESC) + fTexto(r.CST_ICMS, 3)
-                         + fTexto(r.CFOP, 4) + fMoeda(r.VL_BC_ICMS) + fMoeda(r.ALIQ_ICMS) + fMoeda(r.VL_ICMS)
-                         + fMoeda(r.VL_BC_ICMS_ST) + fMoeda(r.ALIQ_ST) + fMoeda(r.VL_ICMS_ST) + fInt(int(r.IND_REC))
-                         + fTexto(r.COD_PART) + fMoeda(r.VL_PIS) + fMoeda(r.VL_COFINS) + fTexto(r.COD_CTA),
-                     ev ? ev->OnWriteRegistroC510 : TWriteRegistroEvent());
-        FRegistroC990->QTD_LIN_C += 1;
+        if (AddComEvento(fTexto(QStringLiteral("C510")) + fTexto(r.NUM_ITEM, 3) + fTexto(r.COD_ITEM)
+                             + fTexto(r.COD_CLASS, 4) + fDec(r.QTD, 3) + fTexto(r.UNID) + fMoeda(r.VL_ITEM)
+                             + fMoeda(r.VL_DESC) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4) + fMoeda(r.VL_BC_ICMS)
+                             + fMoeda(r.ALIQ_ICMS) + fMoeda(r.VL_ICMS) + fMoeda(r.VL_BC_ICMS_ST) + fMoeda(r.ALIQ_ST)
+                             + fMoeda(r.VL_ICMS_ST) + fInt(int(r.IND_REC)) + fTexto(r.COD_PART) + fMoeda(r.VL_PIS)
+                             + fMoeda(r.VL_COFINS) + fTexto(r.COD_CTA),
+                         ev ? ev->OnWriteRegistroC510 : TWriteRegistroEvent()))
+            Contou(RegistroC510Count);
     }
     AddExtra(ev ? ev->OnAfterWriteRegistroC510 : TWriteRegistroEvent());
-    RegistroC510Count += pai.RegistroC510.Count();
 }
 
 void TBloco_C::WriteRegistroC590(TRegistroC500& pai)
@@ -1122,14 +1114,14 @@ void TBloco_C::WriteRegistroC460(TRegistroC405& pai)
     TEventsBloco_C* ev = Eventos();
     for (const auto& p : pai.RegistroC460) {
         const TRegistroC460& r = *p;
-        AddComEvento(fTexto(QStringLiteral("C460")) + fTexto(r.COD_MOD) + fTexto(CodSitParaTexto(r.COD_SIT))
-                         + fTexto(r.NUM_DOC, TamanhoCupom()) + fData(r.DT_DOC) + fMoeda(r.VL_DOC, true)
-                         + fMoeda(r.VL_PIS, true) + fMoeda(r.VL_COFINS, true) + fTexto(r.CPF_CNPJ) + fTexto(r.NOM_ADQ),
-                     ev ? ev->OnWriteRegistroC460 : TWriteRegistroEvent());
+        if (AddComEvento(fTexto(QStringLiteral("C460")) + fTexto(r.COD_MOD) + fTexto(CodSitParaTexto(r.COD_SIT))
+                             + fTexto(r.NUM_DOC, TamanhoCupom()) + fData(r.DT_DOC) + fMoeda(r.VL_DOC, true)
+                             + fMoeda(r.VL_PIS, true) + fMoeda(r.VL_COFINS, true) + fTexto(r.CPF_CNPJ)
+                             + fTexto(r.NOM_ADQ),
+                         ev ? ev->OnWriteRegistroC460 : TWriteRegistroEvent()))
+            Contou(RegistroC460Count);
         WriteRegistroC470(*p);
-        FRegistroC990->QTD_LIN_C += 1;
     }
-    RegistroC460Count += pai.RegistroC460.Count();
 }
 
 void TBloco_C::WriteRegistroC470(TRegistroC460& pai)
@@ -1139,14 +1131,13 @@ void TBloco_C::WriteRegistroC470(TRegistroC460& pai)
     AddExtra(ev ? ev->OnBeforeWriteRegistroC470 : TWriteRegistroEvent());
     for (const auto& p : pai.RegistroC470) {
         const TRegistroC470& r = *p;
-        AddComEvento(fTexto(QStringLiteral("C470")) + fTexto(r.COD_ITEM) + fDec(r.QTD, 3) + fDec(r.QTD_CANC, 3)
-                         + fTexto(r.UNID) + fMoeda(r.VL_ITEM) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4)
-                         + fMoeda(r.ALIQ_ICMS, false, 2, 6) + fMoeda(r.VL_PIS) + fMoeda(r.VL_COFINS),
-                     ev ? ev->OnWriteRegistroC470 : TWriteRegistroEvent());
-        FRegistroC990->QTD_LIN_C += 1;
+        if (AddComEvento(fTexto(QStringLiteral("C470")) + fTexto(r.COD_ITEM) + fDec(r.QTD, 3) + fDec(r.QTD_CANC, 3)
+                             + fTexto(r.UNID) + fMoeda(r.VL_ITEM) + fTexto(r.CST_ICMS, 3) + fTexto(r.CFOP, 4)
+                             + fMoeda(r.ALIQ_ICMS, false, 2, 6) + fMoeda(r.VL_PIS) + fMoeda(r.VL_COFINS),
+                         ev ? ev->OnWriteRegistroC470 : TWriteRegistroEvent()))
+            Contou(RegistroC470Count);
     }
     AddExtra(ev ? ev->OnAfterWriteRegistroC470 : TWriteRegistroEvent());
-    RegistroC470Count += pai.RegistroC470.Count();
 }
 
 void TBloco_C::WriteRegistroC490(TRegistroC405& pai)

@@ -170,7 +170,10 @@ private:
     QString fTaxaZ(const TMoedaEFD& v) const;
 
     // Lines through the OnWrite event of a list; OnBefore/OnAfter around it.
-    void AddComEvento(QString linha, const TWriteRegistroEvent& evento);
+    // The record's line through its write event; false when the event emptied it and nothing was
+    // written (the caller then counts nothing).
+    bool AddComEvento(QString linha, const TWriteRegistroEvent& evento);
+    void Contou(int& Contador);
     void AddExtra(const TWriteRegistroEvent& evento);
     void CheckPerfil(bool cond, const char* reg, const char* perfil, const char* movimento);
     // The records no profile-A (or B) file carries, neither for entries nor for exits.

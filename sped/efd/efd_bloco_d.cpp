@@ -6,19 +6,6 @@
 
 namespace {
 
-// The freight codes of block D were renumbered for periods from July 2012.
-QString CodigoFreteD(TVorqIndFrt v, const QDate& inicio)
-{
-    const bool novo = inicio >= QDate(2012, 7, 1);
-    switch (v) {
-    case tfPorContaEmitente: return novo ? QStringLiteral("0") : QStringLiteral("1");
-    case tfPorContaDestinatario: return novo ? QStringLiteral("1") : QStringLiteral("2");
-    case tfPorContaTerceiros: return novo ? QStringLiteral("2") : QStringLiteral("0");
-    case tfSemCobrancaFrete: return QStringLiteral("9");
-    default: return QString();
-    }
-}
-
 QString CodigoFreteRedespacho(TVorqTipoFreteRedespacho v)
 {
     switch (v) {
@@ -197,19 +184,21 @@ TRegistroD697* TBloco_D::RegistroD697New()
 
 // ---- Writing ------------------------------------------------------------------------------
 
-void TBloco_D::Linha(const QString& ALinha)
+bool TBloco_D::Linha(const QString& ALinha)
 {
-    Add(ALinha);
+    if (Add(ALinha) < 0)
+        return false;
     FRegistroD990->QTD_LIN_D += 1;
+    return true;
 }
 
-// The record's line, without its closing delimiter, through the Write event; an emptied line is
-// not added (Add skips it) but the record still counts.
-void TBloco_D::LinhaComEvento(QString ALinha, const TWriteRegistroEvent& Evento)
+// The record's line, without its closing delimiter, through the Write event; a line the event
+// empties is not added and counts nowhere.
+bool TBloco_D::LinhaComEvento(QString ALinha, const TWriteRegistroEvent& Evento)
 {
     if (Evento)
         Evento(ALinha);
-    Linha(ALinha);
+    return Linha(ALinha);
 }
 
 void TBloco_D::LinhaExtra(const TWriteRegistroEvent& Evento)
@@ -249,13 +238,13 @@ void TBloco_D::WriteRegistroD100()
                           + LFill(r->COD_PART) + LFill(r->COD_MOD) + LFill(sit) + LFill(r->SER) + LFill(r->SUB)
                           + LFill(r->NUM_DOC) + LFill(sit == QLatin1String("05") ? QString() : r->CHV_CTE)
                           + LFill(r->DT_DOC) + LFill(r->DT_A_P) + LFill(r->TP_CT_e) + LFill(r->CHV_CTE_REF)
-                          + moneyS(r->VL_DOC) + moneyS(r->VL_DESC) + LFill(CodigoFreteD(r->IND_FRT, DT_INI))
+                          + moneyS(r->VL_DOC) + moneyS(r->VL_DESC) + LFill(IndFrtDoPeriodo(r->IND_FRT, DT_INI))
                           + moneyS(r->VL_SERV) + moneyS(r->VL_BC_ICMS) + moneyS(r->VL_ICMS) + moneyS(r->VL_NT)
                           + LFill(r->COD_INF) + LFill(r->COD_CTA);
-        LinhaComEvento(l, OnWriteRegistroD100);
+        if (LinhaComEvento(l, OnWriteRegistroD100))
+            ++RegistroD100Count;
         WriteFilhosD100(*r);
     }
-    RegistroD100Count += lista.Count();
     LinhaExtra(OnAfterWriteRegistroD100);
 }
 
@@ -268,15 +257,15 @@ void TBloco_D::WriteFilhosD100(const TRegistroD100& D100)
 
     LinhaExtra(OnBeforeWriteRegistroD110);
     for (const TRegistroD110* r : D100.RegistroD110) {
-        LinhaComEvento(txt(QStringLiteral("D110")) + LFill(r->NUN_ITEM, 3) + txt(r->COD_ITEM) + money(r->VL_SERV)
-                           + money(r->VL_OUT),
-                       OnWriteRegistroD110);
+        if (LinhaComEvento(txt(QStringLiteral("D110")) + LFill(r->NUN_ITEM, 3) + txt(r->COD_ITEM) + money(r->VL_SERV)
+                               + money(r->VL_OUT),
+                           OnWriteRegistroD110))
+            ++RegistroD110Count;
         for (const TRegistroD120* f : r->RegistroD120)
             Linha(txt(QStringLiteral("D120")) + txt(f->COD_MUN_ORIG) + txt(f->COD_MUN_DEST) + txt(f->VEIC_ID)
                   + txt(f->UF_ID));
         RegistroD120Count += r->RegistroD120.Count();
     }
-    RegistroD110Count += D100.RegistroD110.Count();
     LinhaExtra(OnAfterWriteRegistroD110);
 
     for (const TRegistroD101* r : D100.RegistroD101)
@@ -452,14 +441,14 @@ void TBloco_D::WriteRegistroD500()
 
         LinhaExtra(OnBeforeWriteRegistroD510);
         for (const TRegistroD510* f : r->RegistroD510)
-            LinhaComEvento(txt(QStringLiteral("D510")) + txt(f->NUM_ITEM) + txt(f->COD_ITEM) + txt(f->COD_CLASS)
-                               + LFill(f->QTD, 0, 3) + txt(f->UNID) + money(f->VL_ITEM) + money(f->VL_DESC)
-                               + LFill(f->CST_ICMS, 3) + LFill(f->CFOP, 4) + money(f->VL_BC_ICMS) + money(f->ALIQ_ICMS)
-                               + money(f->VL_ICMS) + money(f->VL_BC_ICMS_UF) + money(f->VL_ICMS_UF)
-                               + txt(NoveParaUltimo(f->IND_REC, recTerceiroOutras)) + txt(f->COD_PART)
-                               + money(f->VL_PIS) + money(f->VL_COFINS) + txt(f->COD_CTA),
-                           OnWriteRegistroD510);
-        RegistroD510Count += r->RegistroD510.Count();
+            if (LinhaComEvento(txt(QStringLiteral("D510")) + txt(f->NUM_ITEM) + txt(f->COD_ITEM) + txt(f->COD_CLASS)
+                                   + LFill(f->QTD, 0, 3) + txt(f->UNID) + money(f->VL_ITEM) + money(f->VL_DESC)
+                                   + LFill(f->CST_ICMS, 3) + LFill(f->CFOP, 4) + money(f->VL_BC_ICMS)
+                                   + money(f->ALIQ_ICMS) + money(f->VL_ICMS) + money(f->VL_BC_ICMS_UF)
+                                   + money(f->VL_ICMS_UF) + txt(NoveParaUltimo(f->IND_REC, recTerceiroOutras))
+                                   + txt(f->COD_PART) + money(f->VL_PIS) + money(f->VL_COFINS) + txt(f->COD_CTA),
+                               OnWriteRegistroD510))
+                ++RegistroD510Count;
         LinhaExtra(OnAfterWriteRegistroD510);
 
         for (const TRegistroD530* f : r->RegistroD530)

@@ -461,8 +461,8 @@ public:
 
 private:
     void CriaRegistros();
-    void Linha(const QString& ALinha); // appends one child line and counts it
-    void LinhaComEvento(QString ALinha, const TWriteRegistroEvent& Evento);
+    bool Linha(const QString& ALinha); // appends one child line and counts it (true when written)
+    bool LinhaComEvento(QString ALinha, const TWriteRegistroEvent& Evento);
     void LinhaExtra(const TWriteRegistroEvent& Evento);
     void WriteRegistroD100();
     void WriteFilhosD100(const TRegistroD100& D100);

@@ -44,6 +44,7 @@ void TBloco_E::CriaRegistros()
 {
     FRegistroE001 = std::make_unique<TRegistroE001>();
     FRegistroE990 = std::make_unique<TRegistroE990>();
+    FE990Escrito = true;
 }
 
 namespace {
@@ -374,6 +375,9 @@ void TBloco_E::WriteRegistroE990()
     QString l = LFill(QStringLiteral("E990")) + LFill(FRegistroE990->QTD_LIN_E, 0);
     if (OnWriteRegistroE990)
         OnWriteRegistroE990(l);
-    Add(l);
+    // A closing line the handler empties is not in the file: the file's count leaves it out.
+    FE990Escrito = Add(l) >= 0;
+    if (!FE990Escrito)
+        FRegistroE990->QTD_LIN_E -= 1;
     LinhaExtra(OnAfterWriteRegistroE990);
 }

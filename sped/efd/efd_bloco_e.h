@@ -271,6 +271,7 @@ public:
     TVorqIndMov IndMovAbertura() const override { return FRegistroE001->IND_MOV; }
     void WriteAbertura() override { WriteRegistroE001(); }
     void WriteEncerramento() override { WriteRegistroE990(); }
+    bool EncerramentoEscrito() const override { return FE990Escrito; }
     int ContagemRegistro(const QString& REG) const override;
     int QtdLinhas() const override { return FRegistroE990->QTD_LIN_E; }
     void ZeraQtdLinhas() override { FRegistroE990->QTD_LIN_E = 0; }
@@ -288,6 +289,7 @@ private:
     QString Obrigacao(const char* REG, const TRegistroObrigacaoE& r, bool ComMesRef) const;
     std::unique_ptr<TRegistroE001> FRegistroE001;
     std::unique_ptr<TRegistroE990> FRegistroE990;
+    bool FE990Escrito = true;
 };
 
 // The component's EventsBloco_E: setting an event stores it and hands it to the owner's block E.

@@ -30,6 +30,18 @@ TVorqIndFrt TextoParaIndFrt(const QString& AValue)
     return TVorqIndFrt(n);
 }
 
+QString IndFrtDoPeriodo(TVorqIndFrt AValue, const QDate& inicio)
+{
+    const bool novo = inicio >= QDate(2012, 1, 1);
+    switch (AValue) {
+    case tfPorContaEmitente: return novo ? QStringLiteral("0") : QStringLiteral("1");
+    case tfPorContaDestinatario: return novo ? QStringLiteral("1") : QStringLiteral("2");
+    case tfPorContaTerceiros: return novo ? QStringLiteral("2") : QStringLiteral("0");
+    case tfSemCobrancaFrete: return QStringLiteral("9");
+    default: return {};
+    }
+}
+
 QString CodSitParaTexto(TVorqCodSit AValue)
 {
     return QStringLiteral("%1").arg(int(AValue), 2, 10, QLatin1Char('0'));

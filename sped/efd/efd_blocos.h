@@ -3,6 +3,7 @@
 // (x001) and the three code converters the writers share. Each enumeration is one byte, numbered
 // from 0 in the order listed; the code a block writes for a value is the block's own business,
 // except for the converters below.
+#include <QDate>
 #include <QString>
 #include <cstdint>
 
@@ -119,6 +120,10 @@ QString CodVerParaTexto(TVorqCodVer AValue);
 QString IndFrtParaTexto(TVorqIndFrt AValue);
 // "9" tfSemCobrancaFrete, "" tfNenhum, else the text's integer value (0 when not a number) as ordinal.
 TVorqIndFrt TextoParaIndFrt(const QString& AValue);
+// IND_FRT of C100 and D100 for a period starting on `inicio`. The codes were renumbered from
+// 1 January 2012 (the NF-e's own freight codes: 0 issuer, 1 recipient, 2 third party); before,
+// 0 third party, 1 issuer, 2 recipient. 9 without freight in both; tfNenhum an empty field.
+QString IndFrtDoPeriodo(TVorqIndFrt AValue, const QDate& inicio);
 // The two-digit code of a document situation ("00" to "08").
 QString CodSitParaTexto(TVorqCodSit AValue);
 // Whether a situation code is one of a document without values: "02", "03", "04" or "05"

@@ -310,8 +310,9 @@ void TVorqSPEDFiscal::FechaBloco(TIndiceBloco AIndice)
     const QString letra = QString(QChar::fromLatin1(LetrasBlocos[AIndice]));
     Entrada(letra + QStringLiteral("001"), 1);
     EntradasDoBloco(AIndice);
-    Entrada(letra + QStringLiteral("990"), 1);
     b.WriteEncerramento();
+    if (b.EncerramentoEscrito())
+        Entrada(letra + QStringLiteral("990"), 1);
     GravaBuffer(b);
     b.Gravado = true;
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMetaType>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -24,6 +25,38 @@ QString Aparar(const QString& s)
     while (f > i && s[f - 1].unicode() <= 32)
         --f;
     return (i == 0 && f == s.size()) ? s : s.mid(i, f - i);
+}
+
+// Whether a character may not stand in a text field: the field separator, and every control,
+// line-separator or paragraph-separator character (a reader takes CR, LF and their Unicode kin as
+// the end of the line).
+bool ProibidoEmTexto(QChar c)
+{
+    if (c == u'|')
+        return true;
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        return true;
+    if (c.unicode() < 0x80)
+        return false;
+    const QChar::Category cat = c.category();
+    return cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
+}
+
+// A text value as a field carries it: each forbidden character and each occurrence of the
+// writer's own delimiter replaced by a blank, as the layout allows for text fields. The value is
+// returned as it is when there is nothing to replace.
+QString TextoDeCampo(const QString& v, const QString& delimitador)
+{
+    const bool outroDelimitador = !delimitador.isEmpty() && delimitador != QLatin1String("|");
+    if (std::none_of(v.cbegin(), v.cend(), ProibidoEmTexto) && !(outroDelimitador && v.contains(delimitador)))
+        return v;
+    QString r = v;
+    if (outroDelimitador)
+        r.replace(delimitador, QString(delimitador.size(), u' '));
+    for (QChar& c : r)
+        if (ProibidoEmTexto(c))
+            c = u' ';
+    return r;
 }
 
 // Adds one to a string of decimal digits.
@@ -280,10 +313,11 @@ void TVorqTXTClass::Check(bool Condicao, const QString& Msg, const QStringList& 
 
 // ---- Field formatters ----------------------------------------------------------------------
 
-QString TVorqTXTClass::LFill(const QString& Value, int Size, bool Nulo, QChar Caracter) const
+QString TVorqTXTClass::LFill(const QString& ValorDado, int Size, bool Nulo, QChar Caracter) const
 {
-    if (Nulo && Value.isEmpty())
+    if (Nulo && ValorDado.isEmpty())
         return Delimitador;
+    const QString Value = TextoDeCampo(ValorDado, Delimitador);
     QString v;
     if (Size > 0 && Value.size() > Size)
         v = Value.left(Size);
@@ -346,8 +380,9 @@ QString TVorqTXTClass::LFill(const QDate& Value, const QString& Mask, bool Nulo)
     return Delimitador + VorqUtil::FormatarData(Value, Mask);
 }
 
-QString TVorqTXTClass::RFill(const QString& Value, int Size, QChar Caracter) const
+QString TVorqTXTClass::RFill(const QString& ValorDado, int Size, QChar Caracter) const
 {
+    const QString Value = TextoDeCampo(ValorDado, Delimitador);
     QString v;
     if (Size > 0 && Value.size() > Size)
         v = Value.left(Size);

@@ -63,6 +63,8 @@ public:
 
     // ---- Field formatters: each result starts with Delimitador ----
     // Text: cut to Size or left-padded with Caracter; empty with Nulo gives the delimiter alone.
+    // The separator and control characters (line breaks, tabs) of the value become blanks, so a
+    // field never splits its line; the same in RFill.
     QString LFill(const QString& Value, int Size = 0, bool Nulo = false, QChar Caracter = QLatin1Char('0')) const;
     // Decimal: through Mascara (else CurMascara) unless it is empty or "#"; then Decimal implied
     // places without separator, padded to Size. Only an exact zero with Nulo is left empty.
@@ -213,6 +215,8 @@ public:
     virtual void WriteAbertura() = 0;
     // Writes the block's closing record x990 with its line count.
     virtual void WriteEncerramento() = 0;
+    // Whether WriteEncerramento wrote its line (a write handler may have emptied it).
+    virtual bool EncerramentoEscrito() const { return true; }
     // Lines written so far of one record type ("0150", "C170"): the block's Registro0150Count etc.
     virtual int ContagemRegistro(const QString& REG) const = 0;
     // The x990 count (QTD_LIN_0, QTD_LIN_C, ...) and its zeroing when a generation starts.

@@ -530,9 +530,10 @@ void TfrmManutencaoE220::AbrirListaCodigos()
     auto& dm = DMManutencaoFiscal();
     DataSet* ds = dm.cdsSPEDAjusteApuracaoE220;
     ds->close();
-    ds->setParam(QStringLiteral("AAI_UF"), DsPrincipal->active() && !DsPrincipal->isEmpty()
-                                               ? DsPrincipal->value(QStringLiteral("E220_UF")).toString()
-                                               : QString());
+    // The row's state, also while it is being inserted (the new row is not in the dataset's rows yet).
+    const bool temLinha = DsPrincipal->active() && (DsPrincipal->editing() || !DsPrincipal->isEmpty());
+    ds->setParam(QStringLiteral("AAI_UF"),
+                 temLinha ? DsPrincipal->value(QStringLiteral("E220_UF")).toString() : QString());
     ds->open();
     PreencherCodigos(cbAjuste, ds, QStringLiteral("E220_AAI_ID"), QStringLiteral("AAI_ID"),
                      QStringLiteral("AAI_CODIGO"), QStringLiteral("AAI_DESCRICAO"));

@@ -581,9 +581,10 @@ void TfrmSPEDFiscal::btnTXTClick()
         btnTXT->setEnabled(true);
         return;
     }
-    if (!executar([this] { geracao_->GerarTXT(); }))
-        return;
-    MostraArquivoGerado();
+    // Failed or not, the writer has cleared its records and closed the generation: the window
+    // is ready for a new run either way (the error has been shown).
+    if (executar([this] { geracao_->GerarTXT(); }))
+        MostraArquivoGerado();
     btnB_0->setEnabled(true);
     btnTXT->setEnabled(true);
     cbConcomitante->setEnabled(true);

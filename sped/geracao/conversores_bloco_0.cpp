@@ -13,9 +13,17 @@ TVorqCodVer GetCodigoVersao(const QString& Versao)
     const int n = v.toInt(&ok);
     if (!ok)
         throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(Versao).toStdString());
+    // A version the program does not write is refused, never filed as another one.
     if (n < 1 || n > 11)
-        return vlVersao100;
+        throw std::invalid_argument(MsgVersaoNaoGerada(Versao.trimmed()).toStdString());
     return TVorqCodVer(n - 1);
+}
+
+QString MsgVersaoNaoGerada(const QString& Versao)
+{
+    return QStringLiteral("A versão de leiaute \"%1\" não é gerada pelo sistema. O arquivo do SPED Fiscal é gerado "
+                          "nas versões de leiaute de \"001\" a \"011\".")
+        .arg(Versao);
 }
 
 TVorqCodFin GetCodigoFinalidade(int Indice) { return Indice == 1 ? raSubstituto : raOriginal; }

@@ -6,9 +6,12 @@
 
 namespace TUtil {
 
-// "001".."011" (or "1".."11") give vlVersao100..vlVersao110; an empty text and any other number
-// vlVersao100; a text that is not a number raises std::invalid_argument.
+// "001".."011" (or "1".."11") give vlVersao100..vlVersao110 and an empty text vlVersao100; any
+// other number (a later layout such as "012") and a text that is not a number raise
+// std::invalid_argument, the former with MsgVersaoNaoGerada.
 TVorqCodVer GetCodigoVersao(const QString& Versao);
+// The refusal of a layout version the program does not write, naming the ones it does.
+QString MsgVersaoNaoGerada(const QString& Versao);
 // 1 raSubstituto, anything else raOriginal.
 TVorqCodFin GetCodigoFinalidade(int Indice);
 // "A" pfPerfilA, "B" pfPerfilB, anything else pfPerfilC.

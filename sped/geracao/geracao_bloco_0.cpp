@@ -55,12 +55,14 @@ void GerarBloco0(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros, co
     const QDate& ini = Parametros.DataInicial;
     const QDate& fim = Parametros.DataFinal;
     const QString& perfil = Parametros.Perfil;
+    // A layout the program does not write stops here, before any record is made.
+    const TVorqCodVer versao = TUtil::GetCodigoVersao(Opcoes.VersaoLayout);
 
     auto empresa = DMManutencaoFiscal().GetEmpresa();
     const DataSet& emp = *empresa;
 
     TRegistro0000& r0000 = *bloco.Registro0000New();
-    r0000.COD_VER = TUtil::GetCodigoVersao(Opcoes.VersaoLayout);
+    r0000.COD_VER = versao;
     r0000.COD_FIN = TUtil::GetCodigoFinalidade(Opcoes.Finalidade);
     r0000.NOME = texto(emp, "EMP_NOME");
     // The company register keeps its documents punctuated; the layout takes the digits.
@@ -85,7 +87,8 @@ void GerarBloco0(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros, co
     r0005.COMPL = texto(emp, "EMP_COMPLEMENTO");
     r0005.BAIRRO = texto(emp, "EMP_BAIRRO");
     r0005.FONE = digitos(emp, "EMP_TELEFONE_1");
-    r0005.FAX = r0005.FONE;
+    // The company register keeps phones and no fax number: FAX stays empty, never the phone again.
+    r0005.FAX.clear();
     r0005.EMAIL = texto(emp, "EMP_EMAIL");
 
     if (perfil != QLatin1String("C") && !nulo(emp, "EMP_PRT_CONTADOR_ID")) {

@@ -8,6 +8,8 @@
 #include "sped/geracao/util_sped_c.h"
 
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 using zel::db::DataSet;
 
@@ -43,78 +45,112 @@ int finalidadeConta(const DataSet& d)
         .toInt();
 }
 
-void preencherC170(TBloco_C& C, const DataSet& nota, int idNota)
+// The rows of a month's dataset (ordered by note) that belong to each note: the first row and one
+// past the last, by NFI_NFE_ID. One query for the month instead of one per note.
+class LinhasPorNota {
+public:
+    explicit LinhasPorNota(std::unique_ptr<DataSet> linhas) : ds_(std::move(linhas))
+    {
+        if (!ds_)
+            return;
+        const zel::db::Field& nota = ds_->field(QStringLiteral("NFI_NFE_ID"));
+        int i = 0;
+        for (ds_->first(); !ds_->eof(); ds_->next(), ++i) {
+            auto [it, novo] = faixas_.try_emplace(nota.asInteger(), i, i + 1);
+            if (!novo)
+                it->second.second = i + 1;
+        }
+    }
+    // Runs f with the dataset on each row of the note, in order.
+    template <class F> void ParaCada(int idNota, F&& f)
+    {
+        const auto it = faixas_.find(idNota);
+        if (!ds_ || it == faixas_.end())
+            return;
+        for (int r = it->second.first; r < it->second.second; ++r) {
+            ds_->moveTo(r);
+            f(*ds_);
+        }
+    }
+
+private:
+    std::unique_ptr<DataSet> ds_;
+    std::unordered_map<int, std::pair<int, int>> faixas_;
+};
+
+void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& itens)
 {
-    std::unique_ptr<DataSet> q = DMPesquisaFiscal().GetSpedNFeC170(idNota);
-    for (q->first(); !q->eof(); q->next()) {
+    itens.ParaCada(idNota, [&](const DataSet& q) {
         TRegistroC170& r = C.RegistroC170New();
-        r.NUM_ITEM = texto(*q, "NFI_NITEM");
-        r.COD_ITEM = texto(*q, "NFI_PRD_ID");
-        r.DESCR_COMPL = texto(*q, "NFI_INFADPROD");
-        r.QTD = real(*q, "NFI_QCOM");
-        r.UNID = aparado(*q, "NFI_UCOM");
-        r.VL_ITEM = moeda(*q, "NFI_VPROD");
-        r.VL_DESC = moeda(*q, "NFI_VDESC");
+        r.NUM_ITEM = texto(q, "NFI_NITEM");
+        r.COD_ITEM = texto(q, "NFI_PRD_ID");
+        r.DESCR_COMPL = texto(q, "NFI_INFADPROD");
+        r.QTD = real(q, "NFI_QCOM");
+        r.UNID = aparado(q, "NFI_UCOM");
+        r.VL_ITEM = moeda(q, "NFI_VPROD");
+        r.VL_DESC = moeda(q, "NFI_VDESC");
         r.IND_MOV = inteiro(nota, "NFE_FINNFE") == 1 ? mfSim : mfNao;
-        r.CST_ICMS = situacaoItem(*q);
-        r.CFOP = texto(*q, "NFI_CFOP");
+        r.CST_ICMS = situacaoItem(q);
+        r.CFOP = texto(q, "NFI_CFOP");
         r.COD_NAT.clear();
-        r.VL_BC_ICMS = moeda(*q, "NFI_ICMS_VBC");
-        r.ALIQ_ICMS = moeda(*q, "NFI_ICMS_PICMS");
-        r.VL_ICMS = moeda(*q, "NFI_ICMS_VICMS");
-        if (real(*q, "NFI_ICMS_VICMSST") > 0) {
-            r.VL_BC_ICMS_ST = moeda(*q, "NFI_ICMS_VBCST");
-            r.ALIQ_ST = moeda(*q, "NFI_ICMS_PICMSST");
-            r.VL_ICMS_ST = moeda(*q, "NFI_ICMS_VICMSST");
+        r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
+        r.ALIQ_ICMS = moeda(q, "NFI_ICMS_PICMS");
+        r.VL_ICMS = moeda(q, "NFI_ICMS_VICMS");
+        if (real(q, "NFI_ICMS_VICMSST") > 0) {
+            r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
+            r.ALIQ_ST = moeda(q, "NFI_ICMS_PICMSST");
+            r.VL_ICMS_ST = moeda(q, "NFI_ICMS_VICMSST");
         }
         r.IND_APUR = iaMensal;
-        r.CST_IPI = texto(*q, "NFI_IPI_CST");
-        r.COD_ENQ = aparado(*q, "NFI_IPI_CENQ");
-        r.VL_BC_IPI = moeda(*q, "NFI_IPI_VBC");
-        r.ALIQ_IPI = moeda(*q, "NFI_IPI_PIPI");
-        r.VL_IPI = moeda(*q, "NFI_IPI_VIPI");
-        r.CST_PIS = texto(*q, "NFI_PIS_CST");
-        if (inteiro(*q, "NFI_PIS_TIPO_CALCULO") == 0) {
-            r.VL_BC_PIS = moeda(*q, "NFI_PIS_VBC");
-            r.ALIQ_PIS_PERC = moeda(*q, "NFI_PIS_PPIS");
+        r.CST_IPI = texto(q, "NFI_IPI_CST");
+        r.COD_ENQ = aparado(q, "NFI_IPI_CENQ");
+        r.VL_BC_IPI = moeda(q, "NFI_IPI_VBC");
+        r.ALIQ_IPI = moeda(q, "NFI_IPI_PIPI");
+        r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
+        r.CST_PIS = texto(q, "NFI_PIS_CST");
+        if (inteiro(q, "NFI_PIS_TIPO_CALCULO") == 0) {
+            r.VL_BC_PIS = moeda(q, "NFI_PIS_VBC");
+            r.ALIQ_PIS_PERC = moeda(q, "NFI_PIS_PPIS");
         } else {
-            r.QUANT_BC_PIS = real(*q, "NFI_PIS_QBCPROD");
-            r.ALIQ_PIS_R = real(*q, "NFI_PIS_VALIQPROD");
+            r.QUANT_BC_PIS = real(q, "NFI_PIS_QBCPROD");
+            r.ALIQ_PIS_R = real(q, "NFI_PIS_VALIQPROD");
         }
-        r.VL_PIS = moeda(*q, "NFI_PIS_VPIS");
-        r.CST_COFINS = texto(*q, "NFI_COFINS_CST");
-        if (inteiro(*q, "NFI_COFINS_TIPO_CALCULO") == 0) {
-            r.VL_BC_COFINS = moeda(*q, "NFI_COFINS_VBC");
-            r.ALIQ_COFINS_PERC = moeda(*q, "NFI_COFINS_PCOFINS");
+        r.VL_PIS = moeda(q, "NFI_PIS_VPIS");
+        r.CST_COFINS = texto(q, "NFI_COFINS_CST");
+        if (inteiro(q, "NFI_COFINS_TIPO_CALCULO") == 0) {
+            r.VL_BC_COFINS = moeda(q, "NFI_COFINS_VBC");
+            r.ALIQ_COFINS_PERC = moeda(q, "NFI_COFINS_PCOFINS");
         } else {
-            r.QUANT_BC_COFINS = real(*q, "NFI_COFINS_QBCPROD");
-            r.ALIQ_COFINS_R = real(*q, "NFI_COFINS_VALIQPROD");
+            r.QUANT_BC_COFINS = real(q, "NFI_COFINS_QBCPROD");
+            r.ALIQ_COFINS_R = real(q, "NFI_COFINS_VALIQPROD");
         }
-        r.VL_COFINS = moeda(*q, "NFI_COFINS_VCOFINS");
+        r.VL_COFINS = moeda(q, "NFI_COFINS_VCOFINS");
         r.COD_CTA.clear();
-    }
+    });
 }
 
-void preencherC190(TBloco_C& C, int idNota)
+void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais)
 {
-    std::unique_ptr<DataSet> q = DMPesquisaFiscal().GetSpedNFeC190(idNota);
-    for (q->first(); !q->eof(); q->next()) {
+    totais.ParaCada(idNota, [&](const DataSet& q) {
         TRegistroC190& r = C.RegistroC190New();
-        r.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(*q, "CST"));
-        r.CFOP = texto(*q, "NFI_CFOP");
-        r.ALIQ_ICMS = moeda(*q, "ALIQUOTA");
-        r.VL_OPR = moeda(*q, "VL_OPR");
-        r.VL_BC_ICMS = moeda(*q, "NFI_ICMS_VBC");
-        r.VL_ICMS = moeda(*q, "NFI_ICMS_VICMS");
-        r.VL_BC_ICMS_ST = moeda(*q, "NFI_ICMS_VBCST");
-        r.VL_ICMS_ST = moeda(*q, "NFI_ICMS_VICMSST");
-        r.VL_RED_BC = moeda(*q, "REDUCAO");
-        r.VL_IPI = moeda(*q, "NFI_IPI_VIPI");
+        r.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(q, "CST"));
+        r.CFOP = texto(q, "NFI_CFOP");
+        r.ALIQ_ICMS = moeda(q, "ALIQUOTA");
+        r.VL_OPR = moeda(q, "VL_OPR");
+        r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
+        r.VL_ICMS = moeda(q, "NFI_ICMS_VICMS");
+        r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
+        r.VL_ICMS_ST = moeda(q, "NFI_ICMS_VICMSST");
+        r.VL_RED_BC = moeda(q, "REDUCAO");
+        r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
         r.COD_OBS.clear();
-    }
+    });
 }
 
-void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil)
+// Items only of a third party's note (a purchase), and only in the profiles that list them.
+bool listaItens(const QString& Perfil) { return Perfil == QLatin1String("A") || Perfil == QLatin1String("B"); }
+
+void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil, LinhasPorNota& itens, LinhasPorNota& totais)
 {
     const bool autorizada = texto(q, "NFE_STATUS") == QLatin1String("F");
     const bool complementar = inteiro(q, "NFE_FINNFE") == 2;
@@ -156,11 +192,10 @@ void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil)
         r.VL_COFINS_ST = moeda(q, "NFI_COFINSST_VCOFINS");
     }
     const int id = inteiro(q, "NFE_ID");
-    // Items only of a third party's note (a purchase), and only in the profiles that list them.
-    if (autorizada && !complementar && tipo == 2 && (Perfil == QLatin1String("A") || Perfil == QLatin1String("B")))
-        preencherC170(C, q, id);
+    if (autorizada && !complementar && tipo == 2 && listaItens(Perfil))
+        preencherC170(C, q, id, itens);
     if (autorizada)
-        preencherC190(C, id);
+        preencherC190(C, id, totais);
 }
 
 void preencherC300(TBloco_C& C, const TParametrosGeracao& P, DataSet& q)
@@ -365,9 +400,13 @@ void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
 
     c001.IND_MOV = (!notas->isEmpty() || !consumidor->isEmpty() || !contas->isEmpty()) ? imComDados : imSemDados;
 
+    // The items and totals of every note of the month, read once.
+    LinhasPorNota itens(listaItens(P.Perfil) ? dm.GetSpedNFeC170Mes(P.DataInicial, P.DataFinal) : nullptr);
+    LinhasPorNota totais(dm.GetSpedNFeC190Mes(P.DataInicial, P.DataFinal));
+
     qint64 feitas = 0;
     for (notas->first(); !notas->eof(); notas->next()) {
-        preencherC100(C, *notas, P.Perfil);
+        preencherC100(C, *notas, P.Perfil, itens, totais);
         ++feitas;
         if (P.AposDocumentoC100)
             P.AposDocumentoC100(feitas);

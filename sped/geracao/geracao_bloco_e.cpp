@@ -296,6 +296,22 @@ void preencherE500(TBloco_E& E, const TParametrosGeracao& P)
 
 } // namespace
 
+QStringList ParticipantesSemUF(TDMPesquisaFiscal& dm, const QDate& DataInicial, const QDate& DataFinal)
+{
+    QStringList r;
+    std::unique_ptr<DataSet> sem = dm.GetSpedE200SemEstado(DataInicial, DataFinal);
+    for (sem->first(); !sem->eof(); sem->next()) {
+        const QString nome = sem->value(QStringLiteral("PRT_NOME")).toString().trimmed();
+        const QString quem = sem->value(QStringLiteral("PRT_ID")).toString()
+                             + (nome.isEmpty() ? QStringLiteral(" (não cadastrado)") : QStringLiteral(" - ") + nome);
+        r << QStringLiteral("O participante %1 não tem estado (UF) no cadastro: o ICMS-ST de R$ %2 das "
+                            "suas notas do período não entra na apuração de nenhum estado. Corrija o cadastro e "
+                            "refaça a apuração.")
+                 .arg(quem, Moeda::DeDouble(sem->value(QStringLiteral("VL_ICMS_ST")).toDouble()).Texto(2, true));
+    }
+    return r;
+}
+
 void GerarBlocoE(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
 {
     auto& E = dynamic_cast<TBloco_E&>(Sped.Bloco_E());
@@ -308,6 +324,9 @@ void GerarBlocoE(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
     std::unique_ptr<DataSet> estados = DMPesquisaFiscal().GetSpedE200(P.DataInicial, P.DataFinal);
     for (estados->first(); !estados->eof(); estados->next())
         preencherE200(E, P, texto(*estados, "ESTADO"));
+    if (const TErrorEvent& erro = Sped.OnError())
+        for (const QString& m : ParticipantesSemUF(DMPesquisaFiscal(), P.DataInicial, P.DataFinal))
+            erro(QStringLiteral("(E-E200) ") + m);
 
     if (Sped.Bloco_0().Registro0000()->IND_ATIV == atIndustrial)
         preencherE500(E, P);

@@ -8,8 +8,11 @@
 #include "sped/efd/efd_blocos.h"
 #include "sped/geracao/parametros_geracao.h"
 
+#include <QDate>
+#include <QStringList>
 #include <optional>
 
+class TDMPesquisaFiscal;
 class TVorqSPEDFiscal;
 class TRegistroE110;
 class TRegistroE210;
@@ -36,7 +39,12 @@ void CalculaSaldosE210(TRegistroE210& r);
 // E520's balances from its five sums: VL_SC_IPI and VL_SD_IPI.
 void CalculaSaldosE520(TRegistroE520& r);
 
+// The participants whose ST notes of the period are in no state's assessment (they have no state
+// in the register), one text each for the user: who, and how much ST is left out.
+QStringList ParticipantesSemUF(TDMPesquisaFiscal& dm, const QDate& DataInicial, const QDate& DataFinal);
+
 // Adds the month's block E records to the writer's block E. The IPI records are made only when
-// block 0's 0000 holds the industrial activity. Database and conversion errors leave by exception
+// block 0's 0000 holds the industrial activity. The participants without a state are reported
+// through the writer's error event (ParticipantesSemUF). Database and conversion errors leave by exception
 // with the records created so far kept.
 void GerarBlocoE(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros);

@@ -155,7 +155,9 @@ TEST_F(NotaEfeitosTest, IcmsAndIpiBooksCountOnlyWhatBelongsToThem)
     EXPECT_EQ(dm.cdsE510->recordCount(), 3);   // (1102, 00), (5102, 50), (5605, 50)
 }
 
-TEST_F(NotaEfeitosTest, SubstitutionStatesListParticipantsWithoutStateOnce)
+// The ST assessment is by state: a participant without one is no state ("99" is none), so its
+// notes are in no state's sums and are listed apart, by participant, with their ST.
+TEST_F(NotaEfeitosTest, SubstitutionStatesLeaveParticipantsWithoutStateApart)
 {
     notaLivro(1, "F", 1, 13, "55", QDate(2026, 3, 10));
     itemLivro(1, 1, 5403, 0, 0, "50", 8);
@@ -165,13 +167,23 @@ TEST_F(NotaEfeitosTest, SubstitutionStatesListParticipantsWithoutStateOnce)
     itemLivro(3, 3, 6403, 0, 0, "50", 5);
     notaLivro(4, "F", 1, 10, "55", QDate(2026, 3, 11));
     itemLivro(4, 4, 5102, 0);   // no substitution
+    notaLivro(5, "F", 1, 99, "55", QDate(2026, 3, 12));   // a participant that is not registered
+    itemLivro(5, 5, 5403, 0, 0, "50", 1);
     auto& dm = DMPesquisaFiscal();
     auto e200 = dm.GetSpedE200(kIni, kFim);
-    ASSERT_EQ(e200->recordCount(), 2);
-    EXPECT_EQ(e200->valueAt(0, "ESTADO").toString(), "99");
-    EXPECT_EQ(e200->valueAt(1, "ESTADO").toString(), "MG");
-    EXPECT_DOUBLE_EQ(dm.GetSpedE210VL_RETENCAO_ST(kIni, kFim, "99"), 10.0);
+    ASSERT_EQ(e200->recordCount(), 1);
+    EXPECT_EQ(e200->valueAt(0, "ESTADO").toString(), "MG");
+    EXPECT_DOUBLE_EQ(dm.GetSpedE210VL_RETENCAO_ST(kIni, kFim, "99"), 0.0);
+    EXPECT_DOUBLE_EQ(dm.GetSpedE210VL_RETENCAO_ST(kIni, kFim, ""), 0.0);
     EXPECT_DOUBLE_EQ(dm.GetSpedE210VL_RETENCAO_ST(kIni, kFim, "MG"), 5.0);
+    auto sem = dm.GetSpedE200SemEstado(kIni, kFim);
+    ASSERT_EQ(sem->recordCount(), 2);
+    EXPECT_EQ(sem->valueAt(0, "PRT_ID").toInt(), 13);
+    EXPECT_EQ(sem->valueAt(0, "PRT_NOME").toString(), "Vendedora");
+    EXPECT_DOUBLE_EQ(sem->valueAt(0, "VL_ICMS_ST").toDouble(), 10.0);
+    EXPECT_EQ(sem->valueAt(1, "PRT_ID").toInt(), 99);
+    EXPECT_TRUE(sem->valueAt(1, "PRT_NOME").toString().isEmpty());
+    EXPECT_DOUBLE_EQ(sem->valueAt(1, "VL_ICMS_ST").toDouble(), 1.0);
 }
 
 TEST_F(NotaEfeitosTest, InventoryCountsMovementsOfTheDayItself)

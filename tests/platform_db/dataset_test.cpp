@@ -282,3 +282,92 @@ TEST_F(DataSetDb, FieldsDeclaredBeforeTheFirstOpen)
     EXPECT_DOUBLE_EQ(ds.value("dobro").toDouble(), 6.0);
     EXPECT_DOUBLE_EQ(Query::scalar("SELECT valor FROM t WHERE nome = 'a'", {}, c).toDouble(), 3.0);
 }
+
+namespace {
+// The field a lookup must give: the first of `nomes` equal to `procurado` as QString compares
+// case-insensitively, or none.
+int esperadoPorNome(const QStringList& nomes, const QString& procurado)
+{
+    for (int i = 0; i < nomes.size(); ++i)
+        if (nomes[i].compare(procurado, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+} // namespace
+
+// Fields are found by name with QString's case-insensitive comparison and nothing else: letters
+// that fold to another (the long s, the Kelvin sign, final sigma, a letter outside the basic
+// plane) match it, letters that only change under full folding (ß and "SS", dotted and dotless i)
+// do not, and of two names equal but for case the first one wins.
+TEST(DataSetMemoria, CamposPorNomeComAsRegrasDeCaixaDoQString)
+{
+    const QStringList nomes = {
+        "Nome", "VALOR", "nome", "straße", "Kelvin", "σίγμα", "Istanbul", "ıcon", "İlk", "\U00010400x", "a_b", "ÁGUA",
+    };
+    const QStringList procurados = {
+        "nome", "NOME", "NoMe", "valor", "Valor", "nom", "nomes", "", "STRASSE", "STRAßE", "ſtraße", "\u212Aelvin",
+        "KELVIN", "ΣΊΓΜΑ", "σίγμας", "σίγμα", "ΣΊΓΜΑ", "ISTANBUL", "İstanbul", "ıstanbul", "ICON", "ıCON", "ilk",
+        "İLK", "i\u0307lk", "\U00010428X", "A_B", "a-b", "água", "AGUA", "Água ",
+    };
+    DataSet ds;
+    for (const QString& n : nomes)
+        ds.addField(n, FieldType::String);
+    auto confere = [&](const char* quando) {
+        for (const QString& p : procurados) {
+            const int esperado = esperadoPorNome(nomes, p);
+            const zel::db::Field* f = ds.findField(p);
+            SCOPED_TRACE(std::string(quando) + ": " + p.toStdString());
+            if (esperado < 0) {
+                EXPECT_EQ(f, nullptr);
+                EXPECT_THROW(ds.field(p), zel::db::DbError);
+            } else {
+                ASSERT_NE(f, nullptr);
+                EXPECT_EQ(f->name(), nomes[esperado]);
+                EXPECT_EQ(&ds.field(p), f);
+            }
+        }
+    };
+    confere("declared, closed");
+    ds.createDataSet();
+    confere("open");
+    EXPECT_EQ(ds.findField("nome")->index(), 0);
+    ds.close();
+    confere("closed again");
+    // A field added to an open dataset is found at once; the first of a name still wins.
+    ds.createDataSet();
+    ds.addField("NOVO", FieldType::Integer);
+    ds.addField("novo", FieldType::Integer);
+    ASSERT_NE(ds.findField("Novo"), nullptr);
+    EXPECT_EQ(ds.findField("novo")->name(), "NOVO");
+    ds.clearFields();
+    EXPECT_EQ(ds.findField("nome"), nullptr);
+    EXPECT_EQ(ds.findField("NOVO"), nullptr);
+}
+
+// On a query dataset: the columns come first, then the calculated fields; a closed dataset still
+// answers its last columns, and a declaration only while nothing shadows it.
+TEST_F(DataSetDb, CamposPorNomeAbertoFechadoEReaberto)
+{
+    Query::execute("INSERT INTO t (nome, valor) VALUES ('a', 2.5)", {}, c);
+    DataSet ds(nullptr, &c);
+    ds.setSql("SELECT id AS ID, nome, valor AS Valor, quando FROM t");
+    ds.addField("DOBRO", FieldType::Float);
+    ds.addField("NOME", FieldType::String, 0, "Nome declarado");
+    EXPECT_EQ(ds.findField("nome")->name(), "NOME");   // only the declaration while never opened
+    ds.open();
+    EXPECT_EQ(ds.findField("NOME")->name(), "nome");
+    EXPECT_EQ(ds.field("nome").displayLabel(), "Nome declarado");
+    EXPECT_EQ(ds.findField("id")->name(), "ID");
+    EXPECT_EQ(ds.findField("VALOR")->index(), 2);
+    EXPECT_TRUE(ds.findField("dobro")->calculated());
+    EXPECT_EQ(ds.findField("dobro")->index(), 4);
+    EXPECT_DOUBLE_EQ(ds.value("VaLoR").toDouble(), 2.5);
+    ds.close();
+    EXPECT_EQ(ds.findField("valor")->name(), "Valor");
+    ds.setSql("SELECT nome AS outro FROM t");
+    ds.open();
+    EXPECT_EQ(ds.findField("valor"), nullptr);
+    EXPECT_EQ(ds.findField("OUTRO")->index(), 0);
+    EXPECT_EQ(ds.findField("nome")->name(), "NOME");   // now a calculated field of its own
+    EXPECT_TRUE(ds.findField("nome")->calculated());
+}

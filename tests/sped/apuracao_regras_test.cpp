@@ -232,21 +232,36 @@ TEST_F(ApuracaoRegrasTest, NovoPedeOMesEGuardaOsRegistrosNoMes)
     EXPECT_DOUBLE_EQ(scalar("SELECT E10_VALOR FROM SPED_E110").toDouble(), 250);
 }
 
-TEST_F(ApuracaoRegrasTest, LinhasDeEstadoTomamOEstadoDaListaDeSaldos)
+// "Novo" on the ST adjustments and obligations files the row under the state, year and month of
+// the ST assessment being edited (the grid's row), whatever the balance list shows; the saved row
+// is then in that state's lists. Without an ST assessment in the month there is nothing to file
+// it under: refused with the reason, nothing kept.
+TEST_F(ApuracaoRegrasTest, LinhasDeEstadoTomamOEstadoDaApuracaoEmEdicao)
 {
+    exec("INSERT INTO SPED_OBRIGACAO_ICMS_RECOLHER (SIR_ID, SIR_CODIGO, SIR_DESCRICAO, SIR_UF) VALUES "
+         "(1, '000', 'ICMS ST a recolher', 'MG')");
     TApuracaoSPEDFiscal a;
     a.Selecionar(2, 2026);
-    // Without a row in the ST balance list: no state, year and month 0.
-    DataSet* vazio = a.PrepararNovo(TListaApuracao::E250);
-    ASSERT_NE(vazio, nullptr);
-    EXPECT_TRUE(vazio->value("E250_UF").isNull());
-    EXPECT_EQ(vazio->value("E250_ANO").toInt(), 0);
-    vazio->cancel();
+    for (TListaApuracao l : {TListaApuracao::E220, TListaApuracao::E250}) {
+        dialogs.clear();
+        EXPECT_EQ(a.PrepararNovo(l), nullptr);
+        EXPECT_EQ(dialogs.texts(), QStringList{TApuracaoSPEDFiscal::MsgSemApuracaoST()});
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPED_E250").toInt(), 0);
 
-    exec("INSERT INTO SPED_E210 (E210_UF, E210_ANO, E210_MES, E210_VALOR) VALUES ('SP', 2026, 3, 1), ('MG', 2026, 3, 2)");
-    a.RecarregarLista(TListaApuracao::E210);
-    DataSet* saldos = a.Lista(TListaApuracao::E210);
-    ASSERT_TRUE(saldos->locate("E210_UF", "MG"));
+    // ST retained on exits to SP (participant 10) and to MG (participant 11); an SP balance row.
+    nota(1, 1, QDate(2026, 3, 8));
+    itemImposto(1, 1, 5403, 0, 300);
+    nota(2, 1, QDate(2026, 3, 9));
+    exec("UPDATE NOTA_FISCAL SET NFE_PRT_ID = 11 WHERE NFE_ID = 2");
+    itemImposto(2, 2, 5403, 0, 40);
+    exec("INSERT INTO SPED_E210 (E210_UF, E210_ANO, E210_MES, E210_VALOR) VALUES ('SP', 2026, 3, 1)");
+    a.Selecionar(2, 2026);
+    ASSERT_EQ(a.cdsE210->recordCount(), 2);
+    ASSERT_TRUE(a.Lista(TListaApuracao::E210)->locate("E210_UF", "SP"));
+    ASSERT_TRUE(a.cdsE210->locate("UF", "MG"));
+    a.CarregarListasST();
+
     DataSet* e220 = a.PrepararNovo(TListaApuracao::E220);
     ASSERT_NE(e220, nullptr);
     EXPECT_EQ(e220->value("E220_UF").toString(), "MG");
@@ -254,9 +269,43 @@ TEST_F(ApuracaoRegrasTest, LinhasDeEstadoTomamOEstadoDaListaDeSaldos)
     EXPECT_EQ(e220->value("E220_MES").toInt(), 3);
     e220->cancel();
 
+    DataSet* e250 = a.PrepararNovo(TListaApuracao::E250);
+    ASSERT_NE(e250, nullptr);
+    EXPECT_EQ(e250->value("E250_UF").toString(), "MG");
+    EXPECT_EQ(e250->value("E250_ANO").toInt(), 2026);
+    EXPECT_EQ(e250->value("E250_MES").toInt(), 3);
+    e250->setValue("E250_SIR_ID", 1);
+    e250->setValue("E250_VALOR", 40);
+    GravarManutencao(*e250, true, {});
+    a.RecarregarLista(TListaApuracao::E250);
+    DataSet* lista = a.Lista(TListaApuracao::E250);
+    ASSERT_EQ(lista->recordCount(), 1);
+    EXPECT_EQ(lista->value("E250_UF").toString(), "MG");
+
     // "Excluir" on the balance list removes the row selected there.
     ASSERT_TRUE(a.Excluir(TListaApuracao::E210));
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(E210_UF) FROM SPED_E210").toString(), "SP");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPED_E210").toInt(), 0);
+}
+
+// A party without a state has no ST assessment of its own: its notes are left out of every
+// state's and the user is told which party, by name, when the month is chosen.
+TEST_F(ApuracaoRegrasTest, ParticipanteSemEstadoFicaForaDaApuracaoSTEAvisado)
+{
+    nota(1, 1, QDate(2026, 3, 8));
+    itemImposto(1, 1, 5403, 0, 300);
+    nota(2, 1, QDate(2026, 3, 9));
+    exec("UPDATE NOTA_FISCAL SET NFE_PRT_ID = 13 WHERE NFE_ID = 2");   // the seller: no address at all
+    itemImposto(2, 2, 5403, 0, 40);
+    TApuracaoSPEDFiscal a;
+    a.Selecionar(2, 2026);
+    ASSERT_EQ(a.cdsE210->recordCount(), 1);
+    a.cdsE210->first();
+    EXPECT_EQ(a.cdsE210->value("UF").toString(), "SP");
+    EXPECT_DOUBLE_EQ(a.cdsE210->value("VL_RETENCAO_ST").toDouble(), 300);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_TRUE(dialogs.lastText().contains("13 - Vendedora")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains("40,00")) << dialogs.lastText().toStdString();
 }
 
 TEST_F(ApuracaoRegrasTest, ExcluiAjusteComProcessosEDocumentosNumaUnidade)

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using zel::sped::TApuracaoSPEDFiscal;
 using zel::sped::TListaApuracao;
 
 namespace {
@@ -350,13 +351,34 @@ TEST_F(ApuracaoTelaTest, AjusteICMSRecebeProcessosSoDepoisDeGravado)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPED_E113").toInt(), 0);
 }
 
-TEST_F(ApuracaoTelaTest, AjusteSTSemEstadoNaoOfereceCodigos)
+// Without an ST assessment in the month a state row would have no state: "Novo" says so and
+// opens nothing. With one, the new ST adjustment is of the state chosen in the grid and offers
+// that state's codes.
+TEST_F(ApuracaoTelaTest, AjusteSTSoNoEstadoDaApuracaoEscolhida)
 {
     auto f = abrir();
     f->btnSelecionar->click();
+    for (TListaApuracao l : {TListaApuracao::E220, TListaApuracao::E250}) {
+        dialogs.clear();
+        f->Paginas.at(l).btnNovo->click();
+        EXPECT_EQ(dialogs.lastText(), TApuracaoSPEDFiscal::MsgSemApuracaoST());
+    }
+    EXPECT_EQ(editores, 0);
+
+    exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_PRT_ID, NFE_MOD, NFE_SERIE, NFE_NNF, NFE_DEMI, "
+         "NFE_DATA_REGISTRO, NFE_FINNFE, NFE_EXTEPORANEA) VALUES (1, 'F', 1, 10, '55', '1', 1, '2026-03-03', "
+         "'2026-03-03', 1, 'N'), (2, 'F', 1, 11, '55', '1', 2, '2026-03-04', '2026-03-04', 1, 'N')");
+    exec("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM, NFI_PRD_ID, NFI_CFOP, NFI_ICMS_VICMSST, NFI_CRT) "
+         "VALUES (1, 1, 1, 1, 5403, 10, 3), (2, 2, 1, 1, 6403, 20, 3)");
+    f->btnSelecionar->click();
+    auto* st = f->grdApuracaoST->model();
+    ASSERT_EQ(st->rowCount(), 2);
+    f->grdApuracaoST->selectRow(st->index(0, 0).data().toString() == "MG" ? 0 : 1);
     noEditor = [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Ajuste/Benefício/Incentivo ST");
-        EXPECT_EQ(itens(static_cast<TfrmManutencaoE220*>(d)->cbAjuste), QStringList({""}));
+        const QStringList codigos = itens(static_cast<TfrmManutencaoE220*>(d)->cbAjuste);
+        EXPECT_EQ(codigos.size(), 2) << codigos.join('/').toStdString();
+        EXPECT_TRUE(codigos.join('/').contains("MG020001")) << codigos.join('/').toStdString();
         d->findChild<QPushButton*>("btnCancelar")->click();
     };
     f->Paginas.at(TListaApuracao::E220).btnNovo->click();

@@ -309,7 +309,7 @@ TEST_F(Bloco0Escrita, EventosDeEscritaAcrescentamLinhasNaoContadas)
     b.OnBeforeWriteRegistro0990 = [](QString& l) { l = QStringLiteral("|X990|antes"); };
     b.OnBeforeWriteRegistro0200 = [](QString& l) { l = QStringLiteral("|X200|antes"); };
     b.OnAfterWriteRegistro0600 = [](QString& l) { l = QStringLiteral("|X600|depois"); };
-    // The handler empties the second item's line: not added, still counted.
+    // The handler empties the second item's line: not written, so not counted either.
     b.OnWriteRegistro0200 = [](QString& l) {
         if (l.startsWith(QLatin1String("|0200|2|")))
             l.clear();
@@ -321,9 +321,9 @@ TEST_F(Bloco0Escrita, EventosDeEscritaAcrescentamLinhasNaoContadas)
     EXPECT_EQ(linhas("0200"), QStringList{"|0200|1|||||00|||||||mais|"});
     EXPECT_EQ(linhas("X600"), QStringList{"|X600|depois|"});
     EXPECT_EQ(l.value(l.size() - 2), "|X990|antes|");
-    // 0000, 0001, 0005, 0100, two 0200 and 0990: the handlers' lines count nowhere.
-    EXPECT_EQ(l.last(), "|0990|7|");
-    EXPECT_EQ(b.Registro0200Count(), 2);
+    // 0000, 0001, 0005, 0100, the 0200 written and 0990: the handlers' lines count nowhere.
+    EXPECT_EQ(l.last(), "|0990|6|");
+    EXPECT_EQ(b.Registro0200Count(), 1);
 }
 
 TEST_F(Bloco0Escrita, LimpaRegistrosRecriaTudoVazioComOPeriodo)

@@ -118,9 +118,16 @@ TEST(Bloco1, ContasDeEnergiaCodigosPorConta)
     EXPECT_TRUE(l[2].startsWith(QStringLiteral("|1510||||2,500||0,00|0,00|090|1253|"))) << l[2].toStdString();
     const QStringList c2 = l[3].split(u'|');
     EXPECT_EQ(c2[9], QStringLiteral("01"));
-    EXPECT_EQ(c2[26], QStringLiteral("1"));       // no connection type is written as 1
+    EXPECT_EQ(c2[26], QString());                 // no connection type: empty, not single-phase
     EXPECT_EQ(c2[27], QString());                 // no voltage group: empty, whatever came before
     EXPECT_EQ(c2.size(), 29);
+
+    Bloco1 m;
+    m.Registro1500New()->TP_LIGACAO = tlMonofasico;
+    m.Registro1500New()->TP_LIGACAO = tlBifasico;
+    const QStringList lm = m.Escreve();
+    EXPECT_EQ(lm[1].split(u'|')[26], QStringLiteral("1"));
+    EXPECT_EQ(lm[2].split(u'|')[26], QStringLiteral("2"));
 }
 
 TEST(Bloco1, ZerosVaziosSoOndeOFormatoManda)

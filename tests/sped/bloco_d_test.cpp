@@ -69,10 +69,13 @@ TEST(BlocoD, DocumentoDeTransporteSituacaoPeriodoEOrdemDosFilhos)
         const char* chave;
         const char* codFrete;
     } casos[] = {
-        {sdCancelado, tfPorContaEmitente, QDate(2012, 6, 1), "", "CHAVE", "1"},
-        {sdRegular, tfPorContaEmitente, QDate(2012, 7, 1), "0,00", "CHAVE", "0"},
+        // The freight codes were renumbered on 1 January 2012, as in C100.
+        {sdCancelado, tfPorContaEmitente, QDate(2011, 12, 1), "", "CHAVE", "1"},
+        {sdRegular, tfPorContaEmitente, QDate(2012, 1, 1), "0,00", "CHAVE", "0"},
         {sdDoctoNumInutilizada, tfNenhum, QDate(2012, 7, 1), "", "", ""},
-        {sdRegular, tfPorContaTerceiros, QDate(2012, 6, 1), "0,00", "CHAVE", "0"},
+        {sdRegular, tfPorContaTerceiros, QDate(2011, 12, 1), "0,00", "CHAVE", "0"},
+        {sdRegular, tfPorContaTerceiros, QDate(2012, 6, 1), "0,00", "CHAVE", "2"},
+        {sdRegular, tfPorContaDestinatario, QDate(2012, 3, 1), "0,00", "CHAVE", "1"},
     };
     for (const Caso& c : casos) {
         BlocoD d(c.inicio);
@@ -181,12 +184,13 @@ TEST(BlocoD, EventosPeloComponenteEFilhoSemPai)
     EXPECT_EQ(d.RegistroD100Count, 1);
     EXPECT_EQ(d.QtdLinhas(), 3);
 
-    // A handler that empties the line: not written, still counted.
+    // A handler that empties the line: not written, so not counted either.
     d.LimpaRegistros();
     d.OnWriteRegistroD100 = [](QString& l) { l.clear(); };
     d.RegistroD001()->IND_MOV = imComDados;
     d.RegistroD100New();
     d.WriteRegistroD001();
     d.WriteRegistroD990();
-    EXPECT_EQ(d.Conteudo, QStringList({"|D001|0|", "|D990|3|"}));
+    EXPECT_EQ(d.Conteudo, QStringList({"|D001|0|", "|D990|2|"}));
+    EXPECT_EQ(d.RegistroD100Count, 0);
 }

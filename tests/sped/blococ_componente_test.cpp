@@ -4,6 +4,7 @@
 #include "escritor_verificacao.h"
 #include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_bloco_c.h"
+#include "sped/efd/efd_bloco_d.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "support/test_support.h"
 
@@ -91,7 +92,7 @@ TEST_F(BlocoCComponente, EventosDasLinhasDeItens)
     };
     ev.OnWriteRegistroC170 = [](QString& l) {
         if (l.startsWith(QLatin1String("|C170|2|")))
-            l.clear(); // dropped, still counted
+            l.clear(); // dropped, and so not counted
         else
             l += QStringLiteral("|X");
     };
@@ -99,8 +100,8 @@ TEST_F(BlocoCComponente, EventosDasLinhasDeItens)
     EXPECT_EQ(antes, 2);
     EXPECT_EQ(registros(l), (QStringList{"C001", "C100", "C170", "C100", "C990"}));
     EXPECT_TRUE(l[2].endsWith("|X|")) << l[2].toStdString();
-    EXPECT_EQ(c.RegistroC170Count, 2);
-    EXPECT_EQ(c.RegistroC990().QTD_LIN_C, 6); // C001, 2 x C100, 2 x C170, C990: the extra lines count nowhere
+    EXPECT_EQ(c.RegistroC170Count, 1);
+    EXPECT_EQ(c.RegistroC990().QTD_LIN_C, 5); // C001, 2 x C100, the C170 written, C990: the extra lines count nowhere
     QFile f(pasta.file(QStringLiteral("efd.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("|ANTES|\r\n"), 2);
@@ -210,3 +211,51 @@ TEST_F(BlocoCComponente, ArquivoCompletoPassaNaVerificacao)
 }
 
 } // namespace
+
+// A handler that empties a record's line drops that line from the file, and every count (the
+// record's 9900 entry, the block's x990, 9999) leaves it out, in blocks 0, C and D alike: the
+// file passes its self-check. The children of a dropped line are written and counted as usual.
+TEST_F(BlocoCComponente, LinhaEsvaziadaPeloEventoNaoEContadaEmNenhumBloco)
+{
+    TBloco_0& zero = s.Bloco_0();
+    zero.Registro0001New()->IND_MOV = imComDados;
+    for (const char* item : {"1", "2", "3"})
+        zero.Registro0200New()->COD_ITEM = QLatin1String(item);
+    zero.Registro0206New()->COD_COMB = QStringLiteral("910101001");
+    s.EventsBloco_0().SetOnWriteRegistro0200([](QString& l) {
+        if (l.startsWith(QLatin1String("|0200|3|")))
+            l.clear();
+    });
+    s.EventsBloco_0().SetOnWriteRegistro0206([](QString& l) { l.clear(); });
+
+    TBloco_C& c = s.Bloco_C();
+    c.RegistroC100New().COD_MOD = QStringLiteral("01");
+    c.RegistroC170New().NUM_ITEM = QStringLiteral("1");
+    c.RegistroC170New().NUM_ITEM = QStringLiteral("2");
+    c.RegistroC171New().NUM_TANQUE = QStringLiteral("7"); // under the dropped item
+    s.EventsBloco_C().OnWriteRegistroC170 = [](QString& l) {
+        if (l.startsWith(QLatin1String("|C170|2|")))
+            l.clear();
+    };
+
+    auto& d = dynamic_cast<TBloco_D&>(s.Bloco_D());
+    d.RegistroD001()->IND_MOV = imComDados;
+    d.RegistroD100New()->NUM_DOC = QStringLiteral("10");
+    d.RegistroD100New()->NUM_DOC = QStringLiteral("11");
+    s.EventsBloco_D().SetEvento(TEventsBloco_D::WriteD100, [](QString& l) {
+        if (l.contains(QLatin1String("|11|")))
+            l.clear();
+    });
+
+    s.SaveFileTXT();
+    QFile f(pasta.file(QStringLiteral("efd.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray arquivo = f.readAll();
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(arquivo), QStringList());
+    const QStringList l = efd_teste::LinhasEFD(arquivo);
+    EXPECT_TRUE(l.contains("|9900|0200|2|"));
+    EXPECT_TRUE(l.filter("|9900|0206|").isEmpty());
+    EXPECT_TRUE(l.contains("|9900|C170|1|"));
+    EXPECT_TRUE(l.contains("|9900|C171|1|"));
+    EXPECT_TRUE(l.contains("|9900|D100|1|"));
+}

@@ -294,7 +294,7 @@ protected:
     TVorqSPEDFiscal s;
 };
 
-TEST_F(BlocoCImpressoraEventos, CupomApagadoPeloEventoContaEMantemItens)
+TEST_F(BlocoCImpressoraEventos, CupomApagadoPeloEventoNaoContaEMantemItens)
 {
     TBloco_C& c = s.Bloco_C();
     c.RegistroC400New();
@@ -319,10 +319,10 @@ TEST_F(BlocoCImpressoraEventos, CupomApagadoPeloEventoContaEMantemItens)
     EXPECT_EQ(regs, (QStringList{"C001", "C400", "C405", "ANTES", "C470", "DEPOIS", "C460", "ANTES", "C470", "DEPOIS",
                                  "C990"}));
     EXPECT_TRUE(linhas[4].endsWith(QLatin1String("|X|"))) << linhas[4].toStdString();
-    // The dropped coupon is counted; the handlers' own lines are not.
-    EXPECT_EQ(c.RegistroC460Count, 2);
+    // Neither the dropped coupon nor the handlers' own lines are counted.
+    EXPECT_EQ(c.RegistroC460Count, 1);
     EXPECT_EQ(c.RegistroC470Count, 2);
-    EXPECT_EQ(linhas.last(), QStringLiteral("|C990|8|"));
+    EXPECT_EQ(linhas.last(), QStringLiteral("|C990|7|"));
 }
 
 TEST_F(BlocoCImpressoraEventos, EventoAntesDosItensTambemParaCupomSemItens)

@@ -194,7 +194,7 @@ TEST_F(BlocoCEscrita, ItemC170FormatosEAliquotasPeloPeriodo)
         x.WriteRegistroC001();
         const QStringList c = x.Conteudo[2].split(QLatin1Char('|'));
         ASSERT_EQ(c[1], "C170");
-        EXPECT_EQ(c[5], "2,12350");  // four places kept, the fifth written 0
+        EXPECT_EQ(c[5], "2,12346");  // a quantity keeps its five places
         EXPECT_EQ(c[10], "000");     // empty CST_ICMS, text of 3
         EXPECT_EQ(c[11], "0000");    // empty CFOP, text of 4
         EXPECT_EQ(c[19], "");        // IND_APUR without a value
@@ -203,6 +203,28 @@ TEST_F(BlocoCEscrita, ItemC170FormatosEAliquotasPeloPeriodo)
         EXPECT_EQ(c[27], taxa);
         EXPECT_EQ(c[33], "");        // COFINS rate 0
         EXPECT_EQ(x.RegistroC170Count, 1);
+    }
+}
+
+// The item quantity is not an amount: its five decimal places are written as they are, never cut
+// to the four places of the money values.
+TEST_F(BlocoCEscrita, QuantidadeDoItemComCincoCasas)
+{
+    const std::pair<double, const char*> casos[] = {
+        {0.00001, "0,00001"}, {1.23456, "1,23456"}, {2.000005, "2,00001"}, {1234567.12345, "1234567,12345"},
+        {3, "3,00000"},       {0, "0,00000"},       {-0.5, "-0,50000"},
+    };
+    for (const auto& [qtd, esperado] : casos) {
+        TBloco_C x;
+        x.Delimitador = QStringLiteral("|");
+        x.TrimString = true;
+        x.CurMascara = QStringLiteral("#0.00");
+        x.DT_INI = QDate(2026, 3, 1);
+        x.RegistroC001New().IND_MOV = imComDados;
+        x.RegistroC100New().COD_MOD = QStringLiteral("55");
+        x.RegistroC170New().QTD = qtd;
+        x.WriteRegistroC001();
+        EXPECT_EQ(x.Conteudo[2].split(QLatin1Char('|')).value(5), QLatin1String(esperado)) << qtd;
     }
 }
 

@@ -57,6 +57,35 @@ TEST(EscritorCampos, TextoEInteiro)
         EXPECT_EQ(c.obtido, c.esperado);
 }
 
+// A text field never carries the separator, a line break, a tab or any other control character:
+// each becomes a blank (a field is text the reader splits on "|" and lines on CR LF), and the
+// blanks at its end go with the trimming as for any value.
+TEST(EscritorCampos, TextoSemSeparadorNemCaracteresDeControle)
+{
+    Escritor e;
+    struct Caso {
+        QString valor, esperado;
+    } casos[] = {
+        {QStringLiteral("Loja | Filial"), QStringLiteral("|Loja   Filial")},
+        {QStringLiteral("Rua A\r\nSala 2"), QStringLiteral("|Rua A  Sala 2")},
+        {QStringLiteral("linha\nquebrada"), QStringLiteral("|linha quebrada")},
+        {QStringLiteral("tab\tinterno"), QStringLiteral("|tab interno")},
+        {QStringLiteral("nulo") + QChar(0) + QStringLiteral("x\x01\x1f\x7f"), QStringLiteral("|nulo x")},
+        {QStringLiteral("fim|\r\n"), QStringLiteral("|fim")},
+        {QStringLiteral("|||"), QStringLiteral("|")},
+        {QStringLiteral("C1 \u0085 \u2028 \u2029 fim"), QStringLiteral("|C1       fim")},
+        {QStringLiteral("Açúcar & Cia. – Ltda"), QStringLiteral("|Açúcar & Cia. – Ltda")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(e.LFill(c.valor), c.esperado) << c.valor.toStdString();
+    EXPECT_EQ(e.LFill(QStringLiteral("a|b"), 5, false, u'0'), QStringLiteral("|00a b"));
+    EXPECT_EQ(e.RFill(QStringLiteral("a\nb"), 4, u'?'), QStringLiteral("|a?b?"));
+    // Untrimmed, the blanks stay where the characters were.
+    Escritor cru;
+    cru.TrimString = false;
+    EXPECT_EQ(cru.LFill(QStringLiteral("x\r\n")), QStringLiteral("|x  "));
+}
+
 TEST(EscritorCampos, Decimais)
 {
     Escritor e;

@@ -4,6 +4,7 @@
 
 #include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/conversores_bloco_0.h"
 #include "sped/geracao/geracao_bloco_0.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     EXPECT_EQ(r5.COMPL, "Sala 2");
     EXPECT_EQ(r5.BAIRRO, "Centro");
     EXPECT_EQ(r5.FONE, "1932321000");
-    EXPECT_EQ(r5.FAX, "1932321000");
+    EXPECT_TRUE(r5.FAX.isEmpty()); // the company keeps a phone and no fax: never the phone again
     EXPECT_EQ(r5.EMAIL, "fiscal@zelmora.com.br");
 
     const TRegistro0100& c = *b.Registro0001()->Registro0100();
@@ -170,4 +171,31 @@ TEST_F(SpedBloco0Test, CodigoDeMunicipioQueNaoENumeroInterrompe)
     exec("UPDATE cidades SET ibge = '35O9502' WHERE id = 1");
     TVorqSPEDFiscal sped;
     EXPECT_THROW(GerarBloco0(sped, marco(), {}), std::invalid_argument);
+}
+
+// The layout versions the program writes are "001" to "011" (or 1 to 11); any other number is
+// refused with the versions it writes, before any record is made, never taken as "001".
+TEST_F(SpedBloco0Test, VersaoDoLeiauteForaDasGeradasRecusada)
+{
+    const std::pair<const char*, TVorqCodVer> aceitas[] = {
+        {"001", vlVersao100}, {"1", vlVersao100}, {"010", vlVersao109}, {"011", vlVersao110}, {" 11 ", vlVersao110},
+    };
+    for (const auto& [texto, versao] : aceitas)
+        EXPECT_EQ(TUtil::GetCodigoVersao(QLatin1String(texto)), versao) << texto;
+    for (const char* texto : {"012", "12", "017", "000", "-1"}) {
+        try {
+            TUtil::GetCodigoVersao(QLatin1String(texto));
+            ADD_FAILURE() << texto;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), TUtil::MsgVersaoNaoGerada(QLatin1String(texto)));
+        }
+    }
+    EXPECT_TRUE(TUtil::MsgVersaoNaoGerada("012").contains("\"001\" a \"011\""));
+
+    mes();
+    TVorqSPEDFiscal sped;
+    TOpcoesBloco0 opcoes;
+    opcoes.VersaoLayout = QStringLiteral("012");
+    EXPECT_THROW(GerarBloco0(sped, marco(), opcoes), std::invalid_argument);
+    EXPECT_TRUE(sped.Bloco_0().Registro0000()->NOME.isEmpty());
 }

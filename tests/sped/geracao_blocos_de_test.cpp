@@ -397,3 +397,25 @@ TEST_F(GeracaoBlocoEMes, AtividadeOutrosNaoFazApuracaoDoIPI)
     EXPECT_EQ(e001->RegistroE100.Count(), 1);
     EXPECT_EQ(e001->RegistroE200.Count(), 1);
 }
+
+// ST on a note to a party without a state: no E200 for a state that does not exist; the party is
+// named in the problems of the generation and its ST is in no state's E210.
+TEST_F(GeracaoBlocoEMes, ParticipanteSemEstadoNaoGeraE200EENomeado)
+{
+    maio();
+    documento(4, "F", 1, "55", QDate(2026, 5, 13));
+    exec("UPDATE NOTA_FISCAL SET NFE_PRT_ID = 13 WHERE NFE_ID = 4");   // the seller: no address at all
+    item(4, 4, 1, 5403, "60", 100, 0, 0, 0, 0, 7);
+    TGeracaoEFD g;
+    QStringList erros;
+    g.VorqSPEDFiscal().SetOnError([&](const QString& e) { erros << e; });
+    gerar(g, 1);
+    TRegistroE001* e001 = blocoE(g).RegistroE001();
+    ASSERT_EQ(e001->RegistroE200.Count(), 1);
+    EXPECT_EQ(e001->RegistroE200[0]->UF, "SP");
+    EXPECT_EQ(e001->RegistroE200[0]->RegistroE210[0]->VL_RETENCAO_ST, m(80));
+    const QStringList sobre = erros.filter("Vendedora");
+    ASSERT_EQ(sobre.size(), 1) << erros.join('\n').toStdString();
+    EXPECT_TRUE(sobre[0].contains("13 - Vendedora"));
+    EXPECT_TRUE(sobre[0].contains("7,00"));
+}

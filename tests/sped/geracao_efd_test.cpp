@@ -8,6 +8,7 @@
 #include "sped/geracao/geracao_efd.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -126,4 +127,44 @@ TEST_F(GeracaoEfdTest, BufferNotasAbaixoDeUmRecusadoAntesDeLer)
         EXPECT_EQ(QString::fromUtf8(e.what()), TGeracaoEFD::MsgBufferNotas());
     }
     EXPECT_FALSE(g.PreenchendoBlocoC());
+}
+
+// Names, addresses and descriptions typed with the separator, line breaks, tabs and control
+// characters: each field is written with blanks in their place, every line keeps its number of
+// fields, and the counts of blocks and 9999 are those of the lines in the file.
+TEST_F(GeracaoEfdTest, TextosComSeparadorEQuebrasSaemLimposEContados)
+{
+    mes();
+    exec("UPDATE empresa SET nome = 'Zelmora|Matriz', bairro = 'Centro\r\nNorte' WHERE id = 1");
+    exec("UPDATE clientes_fornecedores_colaboradores SET empresa = 'Cliente | SP\r\nLtda', "
+         "endereco1 = 'Rua A\tBloco|2', bairro1 = CONCAT('Jardim', CHAR(1), 'Sul|') WHERE id = 10");
+    exec("UPDATE clientes_fornecedores_colaboradores SET nome = 'Cliente\nMG' WHERE id = 11");
+    exec("UPDATE materia_prima SET nome = 'Parafuso|M8\nZincado' WHERE id = 1");
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_INFADPROD = 'Lote 5|\r\nValidade' WHERE NFI_ID = 3");
+    TGeracaoEFD g;
+    const QByteArray arquivo = gera(g, 2026, 3, "hostil.txt");
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(arquivo), QStringList());
+    const QStringList l = efd_teste::LinhasEFD(arquivo);
+    EXPECT_EQ(l.last(), QStringLiteral("|9999|%1|").arg(l.size()));
+    auto linha = [&](const QString& inicio) {
+        const QStringList achadas = l.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(inicio)));
+        EXPECT_EQ(achadas.size(), 1) << inicio.toStdString();
+        return efd_teste::CamposEFD(achadas.value(0));
+    };
+    const QStringList r0005 = linha("|0005|");
+    ASSERT_EQ(r0005.size(), 10);
+    EXPECT_EQ(r0005[1], "Zelmora Matriz");
+    EXPECT_EQ(r0005[6], "Centro  Norte");
+    const QStringList sp = linha("|0150|10|");
+    ASSERT_EQ(sp.size(), 13);
+    EXPECT_EQ(sp[2], "Cliente   SP  Ltda");
+    EXPECT_EQ(sp[9], "Rua A Bloco 2");
+    EXPECT_EQ(sp[12], "Jardim Sul");
+    EXPECT_EQ(linha("|0150|11|").value(2), "Cliente MG");
+    const QStringList item = linha("|0200|1|");
+    ASSERT_EQ(item.size(), 13);
+    EXPECT_EQ(item[2], "Parafuso M8 Zincado");
+    const QStringList c170 = linha("|C170|");
+    ASSERT_EQ(c170.size(), 37);
+    EXPECT_EQ(c170[3], "Lote 5   Validade");
 }

@@ -128,12 +128,36 @@ TEST_F(TelaSpedTest, GerarConcomitanteTrocaOsBotoes)
     EXPECT_FALSE(f->btnB_9->isEnabled());
 }
 
-TEST_F(TelaSpedTest, GerarTXTSemPeriodoMostraOErroDoEscritor)
+// A failed "Gerar TXT" shows the writer's error and leaves the window ready for another try.
+TEST_F(TelaSpedTest, GerarTXTQueFalhaMostraOErroEPodeSerRepetido)
 {
     auto f = abrir();
     f->btnTXT->click();
     EXPECT_EQ(dialogs.lastText(), "Informe a data inicial das informações contidas no arquivo!");
     EXPECT_FALSE(QFile::exists(escolhido));
+    EXPECT_TRUE(f->btnTXT->isEnabled());
+    EXPECT_TRUE(f->btnB_0->isEnabled());
+    EXPECT_TRUE(f->cbConcomitante->isEnabled());
+
+    // A folder that cannot be written: the write fails after block 0 was filled.
+    mes();
+    f->cbMes->setCurrentIndex(2);
+    f->btnB_0->click();
+    const QString bom = escolhido;
+    escolhido = dir->file("nao_existe/efd.txt");
+    dialogs.clear();
+    f->btnTXT->click();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(f->btnTXT->isEnabled());
+    EXPECT_TRUE(f->btnB_0->isEnabled());
+    EXPECT_TRUE(f->cbConcomitante->isEnabled());
+
+    escolhido = bom;
+    dialogs.clear();
+    f->btnB_0->click();
+    f->btnTXT->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(ler(escolhido).startsWith("|0000|"));
 }
 
 TEST_F(TelaSpedTest, Bloco0EGerarTXTEscrevemOArquivoEscolhido)
