@@ -116,6 +116,17 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
         return 0;
     }
     const int conta = Conta.toInt();
+    // The account's bank and beneficiary first: a bank without a layout of its own must refuse
+    // before a remittance number is spent and the instalments are marked as sent.
+    try {
+        if (!rotinas_.PreencherCabecalhoBoleto(conta))
+            throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(conta));
+    } catch (const zel::ui::SilentAbort&) {
+        return 0;
+    } catch (const std::exception& e) {
+        Dialogs::instance().warning(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") + motivo(e));
+        return 0;
+    }
     int numero = 0;
     try {
         // the number, the remittance, its items and the marks stand or fall together

@@ -1,14 +1,16 @@
 #include "bank_slips/retorno_bancario.h"
 
-#include "bank_slips/util_boleto.h"
+#include "bank_slips/cnab/remessa_retorno.h"
 #include "financial/status_parcela.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorq {
 
@@ -52,14 +54,59 @@ qlonglong codigo(const TVorqTitulo& t)
     return ok ? n : 0;
 }
 
+// The payment date of a title: the occurrence's, else the credit's; null when the file has none.
 QDate dataPagamento(const TVorqTitulo& t)
 {
     if (t.DataOcorrencia.isValid())
         return t.DataOcorrencia;
     if (t.DataCredito.isValid())
         return t.DataCredito;
-    return QDate::currentDate();
+    return {};
 }
+
+QString reais(double v)
+{
+    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+}
+
+QString data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+qint64 centavos(double v) { return std::llround(v * 100.0); }
+
+// Cents of a charge, up to the next cent (what the bank may charge is not below it).
+qint64 centavosAcima(double v) { return v > 0 ? qint64(std::ceil(v * 100.0 - 1e-6)) : 0; }
+
+// What keeps a paid title from being settled by the file alone (empty: nothing): a payment date
+// missing or impossible (after today, before the receivable's issue), or an amount outside what
+// the instalment's value, its discount and the slip's fine and daily interest for the days late
+// allow.
+QString pendencia(const QDate& pago, double recebido, const Query& q)
+{
+    const QDate emissao = q.value(QStringLiteral("emissao")).toDate();
+    if (!pago.isValid())
+        return QStringLiteral("Data de pagamento ausente ou inválida.");
+    if (pago > QDate::currentDate())
+        return QStringLiteral("Data de pagamento %1 posterior a hoje.").arg(data(pago));
+    if (emissao.isValid() && pago < emissao)
+        return QStringLiteral("Data de pagamento %1 anterior à emissão %2.").arg(data(pago), data(emissao));
+
+    const double valor = q.value(QStringLiteral("valor")).toDouble();
+    const QDate vencimento = q.value(QStringLiteral("vencimento")).toDate();
+    const qint64 dias = vencimento.isValid() && pago > vencimento ? vencimento.daysTo(pago) : 0;
+    const double multa = dias > 0 ? valor * q.value(QStringLiteral("ctc_multa")).toDouble() / 100.0 : 0;
+    const double mora = valor * q.value(QStringLiteral("ctc_mora_juros")).toDouble() / 100.0 * double(dias);
+    const qint64 minimo = centavos(valor) - centavos(q.value(QStringLiteral("desconto")).toDouble());
+    const qint64 maximo = centavos(valor) + centavos(q.value(QStringLiteral("juros")).toDouble()) + centavosAcima(multa)
+        + centavosAcima(mora);
+    const qint64 r = centavos(recebido);
+    if (r < minimo || r > maximo)
+        return QStringLiteral("Valor recebido %1 fora do aceito: de %2 a %3.")
+            .arg(reais(recebido), reais(double(minimo) / 100.0), reais(double(maximo) / 100.0));
+    return {};
+}
+
+// Codes bound in one statement: a file with more titles is matched in parts.
+constexpr qsizetype CodigosPorConsulta = 1000;
 
 } // namespace
 
@@ -92,6 +139,7 @@ void TRetornoBancario::criarLista()
     d.addField(QStringLiteral("data_paga"), FieldType::DateTime);
     d.addField(QStringLiteral("ocorrencia"), FieldType::String, 200, QStringLiteral("Ocorrência"));
     d.addField(QStringLiteral("pago"), FieldType::String, 1);
+    d.addField(QStringLiteral("pendencia"), FieldType::String, 200, QStringLiteral("Pendência"));
 }
 
 bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
@@ -104,25 +152,27 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         Dialogs::instance().warning(QStringLiteral("A Conta é de preenchimento obrigatório. Favor verificar."));
         return false;
     }
+    const int conta = Conta.toInt();
     try {
-        const int conta = Conta.toInt();
-        const QString cedente =
+        boleto_.ListadeBoletos().Clear();
+        // The account's bank and beneficiary, as its remittances carry them: the file is read
+        // only for them, never taking the bank or the beneficiary from the file.
+        if (!rotinas_.PreencherCabecalhoBoleto(conta))
+            throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(conta));
+        boleto_.Cedente().Convenio =
             Query::scalar(QStringLiteral("SELECT CTC_CODIGO_CEDENTE FROM conta WHERE id = :id"),
                           {{QStringLiteral("id"), conta}}, conexao_)
                 .toString();
-        const TVorqTipoCobranca banco = TUtil::GetBanco(rotinas_.GetBancoPorConta(conta).trimmed());
-        boleto_.ListadeBoletos().Clear();
         boleto_.NomeArqRetorno = Arquivo;
-        boleto_.Cedente().Convenio = cedente;
-        boleto_.LeCedenteRetorno = true;
-        boleto_.Banco().setTipoCobranca(banco);
-        QFile f(Arquivo);
-        if (!f.open(QIODevice::ReadOnly))
-            throw EVorqBoleto(QStringLiteral("O arquivo não existe. Favor verificar."));
-        boleto_.LerRetorno(&f);
+        boleto_.LeCedenteRetorno = false;
+        const QStringList linhas = LinhasArquivoRetorno(Arquivo);
+        ConferirRetornoDoCedente(boleto_, linhas, Arquivo);
+        LerRetornoLinhas(boleto_, linhas, Arquivo);
     } catch (const zel::ui::SilentAbort&) {
+        boleto_.ListadeBoletos().Clear();
         return false;
     } catch (const std::exception& e) {
+        boleto_.ListadeBoletos().Clear();
         Dialogs::instance().error(motivo(e));
         return false;
     }
@@ -142,56 +192,84 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         if (!antes || (!OcorrenciaLiquidacao(antes->OcorrenciaOriginal.Tipo) && OcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo)))
             porCodigo.insert(c, t.get());
     }
+    QList<qlonglong> codigos = porCodigo.keys();
+    std::sort(codigos.begin(), codigos.end());
+
     criarLista();
     ContasReceber->createDataSet();
     titulos_ = lista.Count();
     pagos_ = 0;
-    if (!porCodigo.isEmpty()) {
-        // the codes are bound one by one
-        QStringList marcas;
-        QVariantMap params;
-        int i = 0;
-        for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it, ++i) {
-            marcas << QStringLiteral(":c%1").arg(i);
-            params.insert(QStringLiteral("c%1").arg(i), it.key());
+    pendentes_ = 0;
+    DataSet& d = *ContasReceber;
+    try {
+        // Instalments of this account only, the codes bound one by one, in parts.
+        for (qsizetype inicio = 0; inicio < codigos.size(); inicio += CodigosPorConsulta) {
+            const QList<qlonglong> parte = codigos.mid(inicio, CodigosPorConsulta);
+            QStringList marcas;
+            QVariantMap params{{QStringLiteral("conta"), conta}};
+            for (qsizetype i = 0; i < parte.size(); ++i) {
+                marcas << QStringLiteral(":c%1").arg(i);
+                params.insert(QStringLiteral("c%1").arg(i), parte[i]);
+            }
+            Query q(conexao_);
+            q.prepare(QStringLiteral(
+                          "SELECT P.id, F.nome, C.historico, C.emissao, P.numero, P.vencimento, P.valor, P.crp_nosso_numero, "
+                          "CT.nome AS nome_1, P.status, P.total_pago, P.data_paga, P.crp_codigo_nosso_numero, P.juros, "
+                          "P.desconto, CT.ctc_mora_juros, CT.ctc_multa"
+                          " FROM contas_pagar_receber C"
+                          " INNER JOIN contas_pagar_receber_parcelas P ON C.id = P.id_contas_pagar_receber"
+                          " INNER JOIN clientes_fornecedores_colaboradores F ON F.id = C.id_cli_for"
+                          " INNER JOIN conta CT ON CT.id = P.crp_id_conta"
+                          " WHERE P.status = 'Aberta' AND C.tipo = 'receita' AND P.crp_boleto = 'S'"
+                          " AND P.crp_id_conta = :conta"
+                          " AND P.crp_codigo_nosso_numero IS NOT NULL AND P.crp_codigo_nosso_numero IN (%1)"
+                          " ORDER BY P.crp_codigo_nosso_numero, P.id")
+                          .arg(marcas.join(QLatin1Char(','))));
+            q.bindAll(params);
+            q.exec();
+            while (q.next()) {
+                const TVorqTitulo* t = porCodigo.value(q.value(QStringLiteral("crp_codigo_nosso_numero")).toLongLong());
+                if (!t)
+                    continue;
+                const bool liquidacao = OcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo);
+                const QDate pagamento = dataPagamento(*t);
+                const QString falta = liquidacao ? pendencia(pagamento, t->ValorRecebido, q) : QString();
+                const bool pago = liquidacao && falta.isEmpty();
+                d.append();
+                d.setValue(QStringLiteral("Selecionar"), QStringLiteral("N"));
+                for (const char* c : {"id", "nome", "historico", "emissao", "vencimento", "numero", "valor", "crp_nosso_numero",
+                                      "nome_1", "status", "total_pago", "data_paga"})
+                    d.setValue(QString::fromLatin1(c), q.value(QString::fromLatin1(c)));
+                d.setValue(QStringLiteral("data_pagamento"), pagamento.isValid() ? QVariant(pagamento) : QVariant());
+                d.setValue(QStringLiteral("valor_pagamento"), t->ValorRecebido);
+                d.setValue(QStringLiteral("ocorrencia"), t->OcorrenciaOriginal.Descricao());
+                d.setValue(QStringLiteral("pago"), pago ? QStringLiteral("S") : QStringLiteral("N"));
+                d.setValue(QStringLiteral("pendencia"), falta);
+                d.post();
+                if (pago)
+                    ++pagos_;
+                if (!falta.isEmpty())
+                    ++pendentes_;
+            }
         }
-        Query q(conexao_);
-        q.prepare(QStringLiteral(
-                      "SELECT P.id, F.nome, C.historico, C.emissao, P.numero, P.vencimento, P.valor, P.crp_nosso_numero, "
-                      "CT.nome AS nome_1, P.status, P.total_pago, P.data_paga, P.crp_codigo_nosso_numero"
-                      " FROM contas_pagar_receber C"
-                      " INNER JOIN contas_pagar_receber_parcelas P ON C.id = P.id_contas_pagar_receber"
-                      " INNER JOIN clientes_fornecedores_colaboradores F ON F.id = C.id_cli_for"
-                      " INNER JOIN conta CT ON CT.id = P.crp_id_conta"
-                      " WHERE P.status = 'Aberta' AND C.tipo = 'receita' AND P.crp_boleto = 'S'"
-                      " AND P.crp_codigo_nosso_numero IS NOT NULL AND P.crp_codigo_nosso_numero IN (%1)"
-                      " ORDER BY P.crp_codigo_nosso_numero, P.id")
-                      .arg(marcas.join(QLatin1Char(','))));
-        q.bindAll(params);
-        q.exec();
-        DataSet& d = *ContasReceber;
-        while (q.next()) {
-            const TVorqTitulo* t = porCodigo.value(q.value(QStringLiteral("crp_codigo_nosso_numero")).toLongLong());
-            if (!t)
-                continue;
-            const bool pago = OcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo);
-            d.append();
-            d.setValue(QStringLiteral("Selecionar"), QStringLiteral("N"));
-            for (const char* c : {"id", "nome", "historico", "emissao", "vencimento", "numero", "valor", "crp_nosso_numero",
-                                  "nome_1", "status", "total_pago", "data_paga"})
-                d.setValue(QString::fromLatin1(c), q.value(QString::fromLatin1(c)));
-            d.setValue(QStringLiteral("data_pagamento"), dataPagamento(*t));
-            d.setValue(QStringLiteral("valor_pagamento"), t->ValorRecebido);
-            d.setValue(QStringLiteral("ocorrencia"), t->OcorrenciaOriginal.Descricao());
-            d.setValue(QStringLiteral("pago"), pago ? QStringLiteral("S") : QStringLiteral("N"));
-            d.post();
-            if (pago)
-                ++pagos_;
-        }
-        d.first();
+    } catch (const zel::ui::SilentAbort&) {
+        criarLista();
+        carregado_ = false;
+        return false;
+    } catch (const std::exception& e) {
+        criarLista();
+        carregado_ = false;
+        Dialogs::instance().error(QStringLiteral("Não foi possível ler as parcelas do arquivo. Motivo: ") + motivo(e));
+        return false;
     }
+    d.first();
     carregado_ = true;
-    Dialogs::instance().information(QStringLiteral("Boletos importados com sucesso!"));
+    QString texto = QStringLiteral("Boletos importados com sucesso!");
+    if (pendentes_ > 0)
+        texto += QStringLiteral("\nParcelas pagas que não serão baixadas por divergência de data ou valor: %1 "
+                                "(veja a coluna Pendência).")
+                     .arg(pendentes_);
+    Dialogs::instance().information(texto);
     return true;
 }
 
@@ -214,23 +292,40 @@ int TRetornoBancario::Baixar()
     for (int i = 0; i < d.recordCount(); ++i) {
         if (d.valueAt(i, QStringLiteral("pago")).toString() != QLatin1String("S"))
             continue;
-        const double recebido = d.valueAt(i, QStringLiteral("valor_pagamento")).toDouble();
-        baixas.push_back({d.valueAt(i, QStringLiteral("id")).toInt(),
-                          recebido > 0 ? recebido : d.valueAt(i, QStringLiteral("valor")).toDouble(),
+        // only rows whose date and amount were found sound when the file was read
+        baixas.push_back({d.valueAt(i, QStringLiteral("id")).toInt(), d.valueAt(i, QStringLiteral("valor_pagamento")).toDouble(),
                           d.valueAt(i, QStringLiteral("data_pagamento")).toDate()});
     }
+    const QString pendentes = pendentes_ > 0
+        ? QStringLiteral("\nParcelas não baixadas por divergência de data ou valor: %1 (veja a coluna Pendência).")
+              .arg(pendentes_)
+        : QString();
     if (baixas.isEmpty()) {
         ignoradas_ = titulos_;
         Dialogs::instance().warning(
             QStringLiteral("Nenhuma parcela foi baixada: o arquivo não traz pagamento de boleto em aberto. "
                            "Títulos ignorados: %1.")
-                .arg(ignoradas_));
+                .arg(ignoradas_)
+            + pendentes);
         return 0;
     }
+    int jaBaixadas = 0;
     try {
         zel::db::runUnit(conexao_, [&] {
-            for (const Baixa& b : baixas)
+            jaBaixadas = 0;
+            for (const Baixa& b : baixas) {
+                // Still open: settled meanwhile (another window, another user) it stays as it is.
+                const QVariant status = Query::scalar(
+                    QStringLiteral("SELECT status FROM contas_pagar_receber_parcelas WHERE id = :id FOR UPDATE"),
+                    {{QStringLiteral("id"), b.id}}, conexao_);
+                if (!status.isValid())
+                    throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(b.id));
+                if (status.toString() != StatusParcela::Aberta) {
+                    ++jaBaixadas;
+                    continue;
+                }
                 rotinas_.AtualizarContasPagar(b.id, b.valor, b.data, StatusParcela::BancoPaga);
+            }
         });
     } catch (const zel::ui::SilentAbort&) {
         return -1;
@@ -238,13 +333,20 @@ int TRetornoBancario::Baixar()
         Dialogs::instance().warning(prefixo + motivo(e));
         return -1;
     }
-    baixadas_ = int(baixas.size());
+    baixadas_ = int(baixas.size()) - jaBaixadas;
     ignoradas_ = titulos_ - baixadas_;
     carregado_ = false;
-    Dialogs::instance().information(QStringLiteral("Parcelas pagas com sucesso!\nParcelas baixadas: %1. "
-                                                   "Títulos do arquivo ignorados: %2.")
-                                        .arg(baixadas_)
-                                        .arg(ignoradas_));
+    QString texto = QStringLiteral("Parcelas pagas com sucesso!\nParcelas baixadas: %1. Títulos do arquivo ignorados: %2.")
+                        .arg(baixadas_)
+                        .arg(ignoradas_);
+    if (jaBaixadas > 0)
+        texto += QStringLiteral("\nParcelas já baixadas por outro usuário, mantidas como estavam: %1.").arg(jaBaixadas);
+    texto += pendentes;
+    if (baixadas_ == 0) {
+        Dialogs::instance().warning(QStringLiteral("Nenhuma parcela foi baixada.") + texto.mid(texto.indexOf(QLatin1Char('\n'))));
+        return 0;
+    }
+    Dialogs::instance().information(texto);
     return baixadas_;
 }
 

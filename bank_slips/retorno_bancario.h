@@ -1,13 +1,16 @@
 #pragma once
 // The rules of the return screen, without widgets: a bank's return file read by the slip
-// component, its titles matched to the open slip receivables by nosso-número code, and the
-// settlement of the paid ones as "Banco Paga".
+// component for one account, its titles matched to that account's open slip receivables by
+// nosso-número code, and the settlement of the paid ones as "Banco Paga".
 //
-// Only a title whose occurrence means payment (a liquidation) settles its instalment, with the
-// payment date and amount of the file; the other listed titles (entries confirmed, rejections,
-// write-offs) are shown and skipped. The settlement is one unit of work, and it says how many
-// instalments it settled and how many titles of the file it skipped; a run that settles nothing
-// says so instead of reporting success.
+// The file is read only for the account chosen: its bank, and the beneficiary's CNPJ/CPF, branch
+// and account as the layout carries them, must be the account's, or it is refused naming what
+// differs. Only a title whose occurrence means payment (a liquidation) settles its instalment,
+// with the payment date and amount of the file, and only when that date is there and possible and
+// that amount is what the instalment's value, discount, fine and interest allow; the others are
+// listed with their reason (Pendência) and not settled. The settlement is one unit of work, and it
+// says how many instalments it settled and how many titles of the file it skipped; a run that
+// settles nothing says so instead of reporting success.
 #include "bank_slips/boletos_receber.h"
 #include "platform/db/dataset.h"
 
@@ -30,7 +33,8 @@ public:
 
     // The instalments of the file (in memory): Selecionar, id, nome, historico, emissao,
     // vencimento, numero, valor, crp_nosso_numero, nome_1, data_pagamento, valor_pagamento,
-    // status, total_pago, data_paga, ocorrencia (the file's text), pago ("S" when it settles).
+    // status, total_pago, data_paga, ocorrencia (the file's text), pago ("S" when it settles),
+    // pendencia (why a paid title is not settled).
     zel::db::DataSet* ContasReceber;
 
     // Reads the file for the account and lists its titles' open instalments; shows the outcome.
@@ -43,6 +47,8 @@ public:
     int TitulosArquivo() const { return titulos_; }
     int Baixadas() const { return baixadas_; }
     int Ignoradas() const { return ignoradas_; }
+    // Paid titles of the last file read that are not settled (date or amount out of place).
+    int Pendentes() const { return pendentes_; }
 
 private:
     void criarLista();
@@ -53,6 +59,7 @@ private:
     bool carregado_ = false;
     int titulos_ = 0;
     int pagos_ = 0;
+    int pendentes_ = 0;
     int baixadas_ = 0;
     int ignoradas_ = 0;
 };

@@ -37,6 +37,8 @@ QByteArray LerLimitado(QIODevice& d, const QString& nome)
 {
     // In pieces, so a small file costs a small buffer and a huge one stops at the limit.
     QByteArray dados;
+    if (!d.isSequential() && d.size() > 0)
+        dados.reserve(qMin(d.size(), zel::cnab::TamanhoMaximoRetorno + 1));
     while (!d.atEnd() || d.bytesAvailable() > 0) {
         const QByteArray pedaco = d.read(1 << 20);
         if (pedaco.isEmpty())
@@ -97,43 +99,51 @@ QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa)
     return nome;
 }
 
-void LerRetornoArquivo(TVorqBoleto& Boleto, const QByteArray* Dados)
+QString CodigoBancoRetorno(const QString& PrimeiraLinha)
+{
+    if (PrimeiraLinha.size() == 240)
+        return PrimeiraLinha.left(3);
+    if (PrimeiraLinha.size() == 400)
+        return PrimeiraLinha.mid(76, 3);
+    return {};
+}
+
+QStringList LinhasArquivoRetorno(const QString& Nome)
+{
+    const QFileInfo info(Nome);
+    QFile f(Nome);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        throw EVorqBoleto(QStringLiteral("Arquivo não encontrado:") + Quebra + Nome);
+    // By its size first, so a huge file is refused before a byte of it is read.
+    if (info.size() > zel::cnab::TamanhoMaximoRetorno)
+        throw EVorqBoleto(QStringLiteral("Arquivo de retorno grande demais: %1 (%2 MB; o limite é %3 MB).")
+                              .arg(Nome)
+                              .arg((info.size() + (1 << 20) - 1) >> 20)
+                              .arg(zel::cnab::TamanhoMaximoRetorno >> 20));
+    const QByteArray bytes = LerLimitado(f, Nome);
+    try {
+        return zel::cnab::LinhasRetorno(bytes);
+    } catch (const zel::cnab::ErroCnab& e) {
+        throw EVorqBoleto(e.Mensagem() + Quebra + QStringLiteral("Arquivo: ") + Nome);
+    }
+}
+
+void LerRetornoLinhas(TVorqBoleto& Boleto, const QStringList& linhas, const QString& nome)
 {
     Boleto.ListadeBoletos().Clear();
-    QString nome;
-    QByteArray bytes;
-    if (Dados) {
-        if (Dados->size() > zel::cnab::TamanhoMaximoRetorno)
-            throw EVorqBoleto(QStringLiteral("Arquivo de retorno grande demais."));
-        bytes = *Dados;
-    } else {
-        if (Boleto.NomeArqRetorno.trimmed().isEmpty())
-            throw EVorqBoleto(QStringLiteral("NomeArqRetorno deve ser informado."));
-        nome = Boleto.NomeArqRetorno;
-        if (!QFileInfo(nome).isFile())
-            nome = QDir(Boleto.DirArqRetorno.trimmed()).filePath(Boleto.NomeArqRetorno);
-        QFile f(nome);
-        if (!QFileInfo(nome).isFile() || !f.open(QIODevice::ReadOnly))
-            throw EVorqBoleto(QStringLiteral("Arquivo não encontrado:") + Quebra + nome);
-        bytes = LerLimitado(f, nome);
-    }
-
     try {
-        const QStringList linhas = zel::cnab::LinhasRetorno(bytes);
         if (linhas.isEmpty())
             throw EVorqBoleto(QStringLiteral("O Arquivo de Retorno:") + Quebra + nome + Quebra + QStringLiteral("está vazio.") +
                               Quebra + QStringLiteral(" Não há dados para processar"));
         const QString& primeira = linhas.first();
-        QString codigoBanco;
+        const QString codigoBanco = CodigoBancoRetorno(primeira);
         if (primeira.size() == 240) {
             if (primeira.at(142) != QLatin1Char('2'))
                 throw EVorqBoleto(nome + Quebra + QStringLiteral("Não é um arquivo de Retorno de cobrança com layout CNAB240"));
-            codigoBanco = primeira.left(3);
             Boleto.LayoutRemessa = c240;
         } else if (primeira.size() == 400) {
             if (!primeira.startsWith(QLatin1String("02RETORNO")))
                 throw EVorqBoleto(nome + Quebra + QStringLiteral("Não é um arquivo de Retorno de cobrança com layout CNAB400"));
-            codigoBanco = primeira.mid(76, 3);
             Boleto.LayoutRemessa = c400;
         } else {
             throw EVorqBoleto(nome + Quebra + QStringLiteral("Não é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400"));
@@ -156,6 +166,141 @@ void LerRetornoArquivo(TVorqBoleto& Boleto, const QByteArray* Dados)
     } catch (const zel::cnab::ErroCnab& e) {
         throw EVorqBoleto(e.Mensagem());
     }
+}
+
+void LerRetornoArquivo(TVorqBoleto& Boleto, const QByteArray* Dados)
+{
+    Boleto.ListadeBoletos().Clear();
+    QString nome;
+    QStringList linhas;
+    if (Dados) {
+        if (Dados->size() > zel::cnab::TamanhoMaximoRetorno)
+            throw EVorqBoleto(QStringLiteral("Arquivo de retorno grande demais."));
+        try {
+            linhas = zel::cnab::LinhasRetorno(*Dados);
+        } catch (const zel::cnab::ErroCnab& e) {
+            throw EVorqBoleto(e.Mensagem());
+        }
+    } else {
+        if (Boleto.NomeArqRetorno.trimmed().isEmpty())
+            throw EVorqBoleto(QStringLiteral("NomeArqRetorno deve ser informado."));
+        nome = Boleto.NomeArqRetorno;
+        if (!QFileInfo(nome).isFile())
+            nome = QDir(Boleto.DirArqRetorno.trimmed()).filePath(Boleto.NomeArqRetorno);
+        linhas = LinhasArquivoRetorno(nome);
+    }
+    LerRetornoLinhas(Boleto, linhas, nome);
+}
+
+namespace {
+
+// The digits of a text without the zeros on their left.
+QString Numero(const QString& t)
+{
+    QString d;
+    for (const QChar c : t)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d += c;
+    qsizetype i = 0;
+    while (i < d.size() && d.at(i) == QLatin1Char('0'))
+        ++i;
+    return d.mid(i);
+}
+
+// A branch or account as the file and the account hold it: the same number, written with or
+// without its check digit on either side.
+bool MesmoNumero(const QString& arquivo, const QString& digitoArquivo, const QString& conta, const QString& digitoConta)
+{
+    const QString a = Numero(arquivo), ad = Numero(arquivo + digitoArquivo);
+    const QString c = Numero(conta), cd = Numero(conta + digitoConta);
+    return a == c || a == cd || ad == c || ad == cd;
+}
+
+QString ComDigito(const QString& numero, const QString& digito)
+{
+    return digito.trimmed().isEmpty() ? numero.trimmed() : numero.trimmed() + QLatin1Char('-') + digito.trimmed();
+}
+
+// At most this many lines are read for the beneficiary: the header, the batch header and the
+// first details carry it, and the file's last line closes it.
+constexpr qsizetype LinhasDoCedente = 12;
+
+} // namespace
+
+void ConferirRetornoDoCedente(const TVorqBoleto& Boleto, const QStringList& Linhas, const QString& Nome)
+{
+    if (Linhas.isEmpty())
+        return;  // the reader says the file is empty
+    const QString& primeira = Linhas.first();
+    const bool retorno = (primeira.size() == 240 && primeira.at(142) == QLatin1Char('2'))
+        || (primeira.size() == 400 && primeira.startsWith(QLatin1String("02RETORNO")));
+    if (!retorno)
+        return;  // the reader says it is no return file
+    const QString codigo = CodigoBancoRetorno(primeira);
+    const TVorqBancoClass& banco = Boleto.Banco().BancoClass();
+    if (codigo != TresDigitos(banco.Numero()) && codigo != TresDigitos(banco.NumeroCorrespondente()))
+        throw EVorqBoleto(QStringLiteral("O arquivo de retorno %1 é do banco %2 e a conta escolhida é do banco %3 (%4). "
+                                         "Favor escolher a conta do banco do arquivo.")
+                              .arg(Nome, codigo, TresDigitos(banco.Numero()), banco.Nome()));
+
+    // The beneficiary as the file carries it: the account's layout reads it into a copy of the
+    // account's beneficiary, so whatever the layout does not carry stays the account's.
+    const TVorqCedente& c = Boleto.Cedente();
+    TVorqBoleto copia;
+    copia.Banco().setTipoCobranca(Boleto.Banco().TipoCobranca());
+    TVorqCedente& a = copia.Cedente();
+    a.Nome = c.Nome;
+    a.CodigoCedente = c.CodigoCedente;
+    a.CodigoTransmissao = c.CodigoTransmissao;
+    a.AgenciaDigito = c.AgenciaDigito;
+    a.ContaDigito = c.ContaDigito;
+    a.Modalidade = c.Modalidade;
+    a.Convenio = c.Convenio;
+    a.ResponEmissao = c.ResponEmissao;
+    a.CaracTitulo = c.CaracTitulo;
+    a.TipoDocumento = c.TipoDocumento;
+    a.setTipoInscricao(c.TipoInscricao());
+    a.setCNPJCPF(c.CNPJCPF());
+    a.setAgencia(c.Agencia());
+    a.setConta(c.Conta());
+    copia.LeCedenteRetorno = true;
+    copia.NomeArqRetorno = Boleto.NomeArqRetorno;
+    QStringList amostra = Linhas.mid(0, LinhasDoCedente);
+    if (Linhas.size() > LinhasDoCedente)
+        amostra.append(Linhas.last());
+    try {
+        LerRetornoLinhas(copia, amostra, Nome);
+    } catch (const std::exception&) {
+        // Before the first title it is the header or the beneficiary that is wrong: the file is
+        // refused with the reader's message. Within the titles the beneficiary was read already,
+        // and the titles' own faults are the reading's to report.
+        if (copia.ListadeBoletos().Count() == 0)
+            throw;
+    }
+    if (copia.Banco().TipoCobranca() != Boleto.Banco().TipoCobranca())
+        throw EVorqBoleto(QStringLiteral("O arquivo de retorno %1 é de outro banco que o da conta escolhida.").arg(Nome));
+
+    // A field the file leaves blank or zero is one the layout does not carry (the readers clear
+    // what their file lacks); a layout may carry the beneficiary code in the account's place.
+    QStringList diferencas;
+    if (!Numero(a.CNPJCPF()).isEmpty() && Numero(a.CNPJCPF()) != Numero(c.CNPJCPF()))
+        diferencas << QStringLiteral("CNPJ/CPF do arquivo %1, da empresa %2").arg(a.CNPJCPF(), c.CNPJCPF());
+    if (!Numero(a.Agencia()).isEmpty() && !MesmoNumero(a.Agencia(), a.AgenciaDigito, c.Agencia(), c.AgenciaDigito))
+        diferencas << QStringLiteral("agência do arquivo %1, da conta %2")
+                          .arg(ComDigito(a.Agencia(), a.AgenciaDigito), ComDigito(c.Agencia(), c.AgenciaDigito));
+    // the beneficiary code as the layout stores it in the account's place (cut to its size)
+    TVorqBoleto medida;
+    medida.Banco().setTipoCobranca(Boleto.Banco().TipoCobranca());
+    medida.Cedente().setConta(c.CodigoCedente);
+    if (!Numero(a.Conta()).isEmpty() && !MesmoNumero(a.Conta(), a.ContaDigito, c.Conta(), c.ContaDigito)
+        && !MesmoNumero(a.Conta(), a.ContaDigito, c.CodigoCedente, QString())
+        && !MesmoNumero(a.Conta(), a.ContaDigito, medida.Cedente().Conta(), QString()))
+        diferencas << QStringLiteral("conta do arquivo %1, da conta escolhida %2")
+                          .arg(ComDigito(a.Conta(), a.ContaDigito), ComDigito(c.Conta(), c.ContaDigito));
+    if (!diferencas.isEmpty())
+        throw EVorqBoleto(QStringLiteral("O arquivo de retorno %1 não é da conta escolhida: %2. Favor verificar o arquivo e a "
+                                         "conta.")
+                              .arg(Nome, diferencas.join(QStringLiteral("; "))));
 }
 
 QString TVorqBoleto::GerarRemessa(int NumeroRemessa) { return GerarRemessaArquivo(*this, NumeroRemessa); }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace vorq {
 
@@ -19,5 +20,23 @@ QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa);
 // Reads a return file: from Dados when given, else from NomeArqRetorno (as given when that file
 // exists, else inside DirArqRetorno). Clears the title list first.
 void LerRetornoArquivo(TVorqBoleto& Boleto, const QByteArray* Dados = nullptr);
+
+// The lines of the return file Nome, refused by its size before it is read; every refusal names
+// the file.
+QStringList LinhasArquivoRetorno(const QString& Nome);
+
+// The bank code of a return file's first line: characters 1-3 of a CNAB 240 line, 77-79 of a
+// CNAB 400 line; empty for a line of any other length.
+QString CodigoBancoRetorno(const QString& PrimeiraLinha);
+
+// Reads the lines of a return file from the layout's recognition on (what LerRetornoArquivo does
+// after reading the file); Nome names the file in the messages.
+void LerRetornoLinhas(TVorqBoleto& Boleto, const QStringList& Linhas, const QString& Nome);
+
+// Whether a return file is the component's, before its titles are trusted: the file's bank must
+// be the layout's (or its correspondent's), and the beneficiary's CNPJ/CPF, branch and account,
+// as the layout carries them, must be the component's beneficiary's. Raises EVorqBoleto naming
+// the file and what differs. Changes nothing in the component.
+void ConferirRetornoDoCedente(const TVorqBoleto& Boleto, const QStringList& Linhas, const QString& Nome);
 
 } // namespace vorq

@@ -34,7 +34,7 @@ TfrmCadastrarRetorno::TfrmCadastrarRetorno(vorq::TVorqBoleto& Boleto, QWidget* p
 {
     setObjectName(QStringLiteral("frmCadastrarRetorno"));
     setWindowTitle(QStringLiteral("Retorno Bancário"));
-    resize(1300, 600);
+    resize(1340, 600);
     auto* raiz = new QVBoxLayout(this);
 
     auto* topo = new QGroupBox;
@@ -93,18 +93,20 @@ void TfrmCadastrarRetorno::FormShow()
 {
     mostrado_ = true;
     boleto_telas::PreencherContas(cbConta);
-    grdTitulo->bind(retorno_->ContasReceber, {{QStringLiteral("id"), QStringLiteral("Código"), 55},
-                                              {QStringLiteral("nome"), QStringLiteral("Cliente"), 160},
-                                              {QStringLiteral("historico"), QStringLiteral("Histórico"), 110},
+    // Pendência beside the amounts received, so why a paid title is not settled is in sight.
+    grdTitulo->bind(retorno_->ContasReceber, {{QStringLiteral("id"), QStringLiteral("Código"), 50},
+                                              {QStringLiteral("nome"), QStringLiteral("Cliente"), 130},
+                                              {QStringLiteral("historico"), QStringLiteral("Histórico"), 90},
                                               {QStringLiteral("emissao"), QStringLiteral("Emissão"), 78},
                                               {QStringLiteral("vencimento"), QStringLiteral("Vencimento"), 78},
-                                              {QStringLiteral("numero"), QStringLiteral("Parcela"), 50},
-                                              {QStringLiteral("valor"), QStringLiteral("Valor"), 80},
+                                              {QStringLiteral("numero"), QStringLiteral("Parcela"), 46},
+                                              {QStringLiteral("valor"), QStringLiteral("Valor"), 76},
                                               {QStringLiteral("crp_nosso_numero"), QStringLiteral("Nosso Número"), 130},
-                                              {QStringLiteral("nome_1"), QStringLiteral("Conta"), 130},
+                                              {QStringLiteral("nome_1"), QStringLiteral("Conta"), 110},
                                               {QStringLiteral("data_pagamento"), QStringLiteral("Data Rec."), 78},
-                                              {QStringLiteral("valor_pagamento"), QStringLiteral("Valor Rec."), 80},
-                                              {QStringLiteral("ocorrencia"), QStringLiteral("Ocorrência"), 200}});
+                                              {QStringLiteral("valor_pagamento"), QStringLiteral("Valor Rec."), 78},
+                                              {QStringLiteral("pendencia"), QStringLiteral("Pendência"), 230},
+                                              {QStringLiteral("ocorrencia"), QStringLiteral("Ocorrência"), 170}});
 }
 
 void TfrmCadastrarRetorno::btnArquivoClick()

@@ -26,7 +26,8 @@ QStringList Gerar240(BoletoAmazonia& a, int numero = 42)
 using teste_cnab::S;
 using teste_cnab::Zeros;
 
-QString Direita(const QString& s, int n) { return s.rightJustified(n, QLatin1Char(' ')); }
+// A text field: left-aligned, blank-filled on the right.
+QString Texto(const QString& s, int n) { return s.leftJustified(n, QLatin1Char(' ')); }
 
 QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
@@ -72,10 +73,10 @@ TEST(BancoAmazoniaRemessa240, OneTitleFileLineByLine)
                         .Texto()));
     EXPECT_EQ(S(l[3]), S(LinhaFixa(240)
                         .Em(1, QStringLiteral("0030001300002Q 012011444777000161"))
-                        .Em(34, Direita(QStringLiteral("Padaria Sao Joao ltda"), 40))
-                        .Em(74, Direita(QStringLiteral("Rua das Flores 10 sala 2"), 40))
-                        .Em(114, Direita(QStringLiteral("Centro"), 15))
-                        .Em(129, QStringLiteral("66010000") + Direita(QStringLiteral("Belem"), 15) + QStringLiteral("PA"))
+                        .Em(34, Texto(QStringLiteral("Padaria Sao Joao ltda"), 40))
+                        .Em(74, Texto(QStringLiteral("Rua das Flores 10 sala 2"), 40))
+                        .Em(114, Texto(QStringLiteral("Centro"), 15))
+                        .Em(129, QStringLiteral("66010000") + Texto(QStringLiteral("Belem"), 15) + QStringLiteral("PA"))
                         .Em(154, Zeros(16))
                         .Em(210, QStringLiteral("000"))
                         .Texto()));

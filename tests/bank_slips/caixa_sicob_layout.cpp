@@ -384,7 +384,7 @@ TEST(CaixaSicobRemessa400, HeaderDetailAndTrailer)
                                       .Em(161, z13 + QStringLiteral("000000") + z13 + z13 + z13)
                                       .Em(219, QStringLiteral("0211444777000161PADARIA SAO JOAO"))
                                       .Em(275, QStringLiteral("RUA DAS FLORES, 10"))
-                                      .Em(315, QStringLiteral("CENTRO      80010000CURITIBA       PR0000000000002000PADARIA SAO JOAO"))
+                                      .Em(315, QStringLiteral("CENTRO      80010000CURITIBA       PR0000000000000020PADARIA SAO JOAO"))
                                       .Em(390, QStringLiteral("00001000002"))
                                       .Texto()
                                       .toStdString());
@@ -437,6 +437,29 @@ TEST(CaixaSicobRemessa400, NossoNumeroByPortfolioAndDetailVariants)
     EXPECT_EQ(l[1].mid(108, 2), QStringLiteral("32"));
     t.setDataProtesto(QDate(2025, 4, 10).addDays(100));
     EXPECT_TRUE(Mensagem([&] { b.Remessa400(); }).contains(QStringLiteral("99 dias")));
+}
+
+TEST(CaixaSicobRemessa400, MultaEmReaisInteiros)
+{
+    // Positions 358-367 carry the fine in whole reais, halves to even; no fine, zeros.
+    struct Caso {
+        double valor;
+        double percentual;
+        const char* multa;
+    };
+    const Caso casos[] = {
+        {1000.00, 2, "0000000020"},    // 20,00
+        {150.75, 2, "0000000003"},     // 3,015
+        {125.00, 2, "0000000002"},     // 2,50: to the even 2
+        {175.00, 2, "0000000004"},     // 3,50: to the even 4
+        {99.00, 0, "0000000000"},
+    };
+    for (const Caso& c : casos) {
+        BoletoSicob b;
+        TVorqTitulo& t = b.Titulo(QStringLiteral("SR"), QStringLiteral("12345678901"), c.valor);
+        t.PercentualMulta = c.percentual;
+        EXPECT_EQ(b.Remessa400()[1].mid(357, 10), QLatin1String(c.multa)) << c.valor << " " << c.percentual;
+    }
 }
 
 // ---- returns --------------------------------------------------------------------------------

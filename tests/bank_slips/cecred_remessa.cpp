@@ -266,6 +266,35 @@ TEST_F(CecredRemessa, CodigosDeOcorrenciaPorLayout)
     }
 }
 
+TEST_F(CecredRemessa, MultaComADataDaMultaNaoADosJurosNosDoisLayouts)
+{
+    // Interest from 11/04, fine from 15/04: the CNAB 400 fine record and segment R carry the
+    // fine's date. A fine without a date runs from the day after the due date (10/04).
+    struct Caso {
+        QDate dataMulta;
+        const char* d400;
+        const char* d240;
+    };
+    const Caso casos[] = {
+        {QDate(2025, 4, 15), "150425", "15042025"},
+        {QDate(), "110425", "11042025"},
+    };
+    for (const Caso& c : casos) {
+        TVorqTitulo& t = TituloCompleto();
+        t.DataMulta = c.dataMulta;
+    }
+    const QStringList l400 = Arquivo(1, c400);
+    const QStringList l240 = Arquivo(2, c240);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const QString& multa = l400[int(2 + 2 * i)];
+        ASSERT_TRUE(multa.startsWith(QStringLiteral("599"))) << multa.toStdString();
+        EXPECT_EQ(multa.mid(4, 6), QLatin1String(casos[i].d400)) << i;
+        const QString& r = l240[int(4 + 3 * i)];
+        ASSERT_EQ(r.mid(13, 1), QStringLiteral("R"));
+        EXPECT_EQ(r.mid(66, 8), QLatin1String(casos[i].d240)) << i;
+    }
+}
+
 TEST_F(CecredRemessa, Cnab240CamposQueDependemDoTitulo)
 {
     struct Caso {

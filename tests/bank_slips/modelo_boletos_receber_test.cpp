@@ -40,14 +40,14 @@ protected:
              "VALUES (1, 'Zelmora Ind. Ltda', 'Zelmora', '11.222.333/0001-81', 'Rua das Flores', '100', 'Centro', "
              "'13010-000', 1, 1, '1933334444')");
         exec("INSERT INTO banco (id, banco, numero, BNC_CODIGO_FEBRABAN) VALUES (1, 'Bradesco', '237', '237'), "
-             "(2, 'Sem código', '999', NULL)");
+             "(2, 'Sem código', '399', NULL)");
         exec("INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, "
              "CTC_CODIGO_CEDENTE, CTC_CARTEIRA, CTC_ESPECIE_DOCUMENTO, CTC_ACEITE, CTC_TIPO_DIAS_INSTRUCAO, "
              "CTC_MENSAGEM, CTC_INSTRUCAO_1, CTC_INSTRUCAO_2, ctc_mora_juros, ctc_multa, CTC_LAYOUT_REMESSA, "
              "CTC_CAMINHO_REMESSA, CTC_DADOS_CONVENIO) VALUES "
              "(7, 1, 1, 'Bradesco cobrança', '1234', '5', '98765', '0', '4567890', '9', 'DM', 1, 5, "
              "'Após o vencimento, só no banco', '6', '123', 2, 2.5, '0', '/tmp/remessas', 'CONV-A'), "
-             // Bank "999" has no layout of its own and falls back to HSBC's, which needs a portfolio.
+             // Bank "399" (HSBC, without a FEBRABAN code stored), whose layout needs a portfolio.
              "(8, 1, 2, 'Conta sem convênio', '77', NULL, '1', '1', NULL, '1', NULL, NULL, 0, NULL, NULL, NULL, "
              "NULL, NULL, NULL, NULL, NULL)");
         exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, cnpj_cpf, "

@@ -249,15 +249,34 @@ TEST(ModeloBanco, BankNumberOfAReturnFileToItsLayout)
               "Erro ao configurar o tipo de cobrança.\nNúmero do Banco inválido: 70")
         << "BRB is chosen only explicitly";
 
+    // An account's bank number chooses that bank's own layout: the banks with a layout of their
+    // own and no number in the return table once fell on the HSBC layout.
     const std::pair<const char*, TVorqTipoCobranca> contas[] = {
-        {"1", cobBancoDoBrasil}, {"001", cobBancoDoBrasil}, {"abc", cobBancoDoBrasil}, {"33", cobSantander},
-        {"0033", cobSantander},  {"353", cobSantander},     {"8", cobSantander},       {"21", cobBanestes},
-        {"041", cobBanrisul},    {"104", cobCaixaEconomica}, {"237", cobBradesco},     {"341", cobItau},
-        {"389", cobBancoMercantil}, {"748", cobSicred},     {"756", cobBancoob},       {"399", cobHSBC},
-        {"70", cobHSBC},         {"1234", cobHSBC},
+        {"1", cobBancoDoBrasil},    {"001", cobBancoDoBrasil},  {"33", cobSantander},       {"0033", cobSantander},
+        {"353", cobSantander},      {"8", cobSantander},        {"21", cobBanestes},        {"041", cobBanrisul},
+        {"104", cobCaixaEconomica}, {"237", cobBradesco},       {"341", cobItau},           {"389", cobBancoMercantil},
+        {"748", cobSicred},         {"756", cobBancoob},        {"399", cobHSBC},           {"3", cobBancoDaAmazonia},
+        {"003", cobBancoDaAmazonia}, {"4", cobBancoDoNordeste}, {"70", cobBRB},             {"070", cobBRB},
+        {"422", cobBancoSafra},     {"85", cobBancoCECRED},     {"320", cobBicBanco},       {" 237 ", cobBradesco},
     };
     for (const auto& [texto, tipo] : contas)
         EXPECT_EQ(TUtil::GetBanco(texto), tipo) << texto;
+
+    // A number without a layout, or no number at all, is refused by name, never given another
+    // bank's layout.
+    const std::pair<const char*, const char*> recusados[] = {
+        {"77", "O banco 077 não tem leiaute de boleto e CNAB neste sistema"},
+        {"1234", "O banco 1234 não tem leiaute de boleto e CNAB neste sistema"},
+        {"0", "Número do banco da conta inválido: \"0\""},
+        {"abc", "Número do banco da conta inválido: \"abc\""},
+        {"", "Número do banco da conta inválido: \"\""},
+    };
+    for (const auto& [texto, trecho] : recusados) {
+        const char* const numero = texto;
+        const QString m = mensagem([&] { TUtil::GetBanco(QString::fromUtf8(numero)); });
+        EXPECT_TRUE(m.startsWith("Erro ao configurar o tipo de cobrança.\n")) << texto << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(trecho))) << texto << ": " << m.toStdString();
+    }
 }
 
 TEST(ModeloBoleto, BeneficiaryChecksAndDocument)

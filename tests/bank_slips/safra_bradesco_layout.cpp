@@ -1,4 +1,4 @@
-// Safra in the Bradesco format: nosso-número digit over portfolio, this year and number, printed
+// Safra in the Bradesco format: nosso-número digit over portfolio, issue year and number, printed
 // fields, bar code (independent validator), remittance trailer counts and totals per file, and the
 // return reader with its tables.
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@ using teste_cnab::LinhaFixa;
 
 namespace {
 
-QString Ano() { return QDate::currentDate().toString(QStringLiteral("yy")); }
+// The year of the fixture's titles (issued 20/03/2025).
+QString Ano() { return QStringLiteral("25"); }
 
 // The remainder of the weighted sum (weights 2 to 7 from the right), computed here on its own.
 int Resto(const QString& s)
@@ -35,7 +36,7 @@ struct BoletoSafraBradesco : teste_cnab::BoletoSafra {
     TVorqTitulo& Titulo09(const QString& nosso, double valor) { return Titulo(nosso, valor, QStringLiteral("09")); }
 };
 
-TEST(SafraBradescoLayout, DigitoDoNossoNumeroComOAnoCorrente)
+TEST(SafraBradescoLayout, DigitoDoNossoNumeroComOAnoDaEmissao)
 {
     BoletoSafraBradesco b;
     EXPECT_EQ(b.Banco().Nome(), QStringLiteral("Safra"));
@@ -73,6 +74,23 @@ TEST(SafraBradescoLayout, CodigoDeBarrasELinhaDigitavel)
     EXPECT_EQ(codigo.left(4), QStringLiteral("4229"));
     EXPECT_EQ(codigo.mid(9, 10), QStringLiteral("0000123456"));
     EXPECT_EQ(codigo.mid(19), QStringLiteral("123409") + Ano() + QStringLiteral("00001234512345670"));
+    EXPECT_EQ(teste_cnab::ValidarLinhaDigitavel(b.Banco().MontarLinhaDigitavel(codigo, t).toStdString()),
+              codigo.toStdString());
+}
+
+TEST(SafraBradescoLayout, TituloReimpressoEmOutroAnoGuardaODigitoDoAnoDaEmissao)
+{
+    // Issued in December 2023 and printed or sent again later: digit, printed field and bar code
+    // keep 23, whatever today's year.
+    BoletoSafraBradesco b;
+    TVorqTitulo& t = b.Titulo09(QStringLiteral("12345"), 1234.56);
+    t.DataDocumento = QDate(2023, 12, 28);
+    const int r = Resto(QStringLiteral("0923000012345"));
+    const QString digito = r == 1 ? QStringLiteral("P") : r == 0 ? QStringLiteral("0") : QString::number(11 - r);
+    EXPECT_EQ(b.Banco().CalcularDigitoVerificador(t), digito);
+    EXPECT_EQ(b.Banco().MontarCampoNossoNumero(t), QStringLiteral("09/23 000012345-") + digito);
+    const QString codigo = b.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(codigo.mid(19), QStringLiteral("12340923000012345") + QStringLiteral("12345670"));
     EXPECT_EQ(teste_cnab::ValidarLinhaDigitavel(b.Banco().MontarLinhaDigitavel(codigo, t).toStdString()),
               codigo.toStdString());
 }

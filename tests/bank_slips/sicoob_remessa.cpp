@@ -224,6 +224,35 @@ TEST_F(SicoobRemessa, Cnab240ConformeATabelaDePosicoes)
                              .Em(18, QStringLiteral("000001000008000000")).Texto());
 }
 
+TEST_F(SicoobRemessa, Cnab240MultaComADataDaMultaNaoADosJuros)
+{
+    // Interest from 11/04, fine from 15/04: segment R carries the fine's date. A fine without a
+    // date runs from the day after the due date (10/04); no fine, no date.
+    struct Caso {
+        double multa;
+        QDate dataMulta;
+        const char* r66a74;
+    };
+    const Caso casos[] = {
+        {2, QDate(2025, 4, 15), "215042025"},
+        {2, QDate(), "211042025"},
+        {0, QDate(2025, 4, 15), "000000000"},
+    };
+    for (const Caso& c : casos) {
+        TVorqTitulo& t = Titulo(QStringLiteral("1"));
+        t.ValorMoraJuros = 1.50;
+        t.DataMoraJuros = QDate(2025, 4, 11);
+        t.PercentualMulta = c.multa;
+        t.DataMulta = c.dataMulta;
+    }
+    const QStringList linhas = Arquivo(1, c240);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const QString& r = linhas[int(4 + 4 * i)];
+        ASSERT_EQ(r.mid(13, 1), QStringLiteral("R"));
+        EXPECT_EQ(r.mid(65, 9), QLatin1String(casos[i].r66a74)) << i;
+    }
+}
+
 TEST_F(SicoobRemessa, Cnab240DoisTitulosEContagemQueRecomecaNoProximoArquivo)
 {
     Titulo(QStringLiteral("1"));

@@ -163,6 +163,71 @@ TEST_F(RemessaTest, ContadorQuarentaEUmGeraRemessaQuarentaEDoisNoArquivoENasParc
     EXPECT_TRUE(linhas.last().startsWith('9'));
 }
 
+TEST_F(RemessaTest, CadaBancoEscreveOArquivoDoSeuProprioLeiaute)
+{
+    // Banks that once fell on the HSBC layout (399 at 77-79): each account's file is its own
+    // bank's, recognised by the header.
+    struct Caso {
+        const char* numero;
+        const char* layout;     // CTC_LAYOUT_REMESSA: 0 CNAB 400, 1 CNAB 240
+        int posicao;            // 0-based position of the bank's mark in the header
+        const char* marca;
+    };
+    const Caso casos[] = {
+        {"003", "1", 0, "003"},                       // Banco da Amazônia, CNAB 240
+        {"004", "0", 76, "004B. DO NORDESTE"},
+        {"070", "0", 0, "DCB001075"},                 // BRB
+        {"422", "0", 76, "422BANCO SAFRA"},
+        {"085", "0", 76, "085CECRED"},
+        {"085", "1", 0, "085"},                       // Cecred, CNAB 240
+        {"320", "0", 76, "320BICBANCO"},
+    };
+    int numeroRemessa = 41;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + " layout " + c.layout);
+        exec(QStringLiteral("UPDATE banco SET numero = :n, BNC_CODIGO_FEBRABAN = :n WHERE id = 90"),
+             {{QStringLiteral("n"), QString::fromLatin1(c.numero)}});
+        exec(QStringLiteral("UPDATE conta SET CTC_LAYOUT_REMESSA = :l, CTC_MODALIDADE = '2', CTC_DADOS_CONVENIO = '1234', "
+                            "CTC_CARTEIRA = '1' WHERE id = :id"),
+             {{QStringLiteral("l"), QString::fromLatin1(c.layout)}, {QStringLiteral("id"), kConta}});
+        exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = NULL, crp_nosso_numero = NULL "
+                            "WHERE id = 1"));
+        for (const QString& a : arquivosRemessa())
+            QFile::remove(pastaRemessa + QLatin1Char('/') + a);
+        TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+        r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+        ASSERT_GT(r.ContasReceber->recordCount(), 0);
+        r.ContasReceber->moveTo(0);
+        r.Marcar();
+        ASSERT_EQ(r.Gerar(kConta), ++numeroRemessa) << dialogs.texts().join(" | ").toStdString();
+        const QList<QByteArray> linhas = registros(lerArquivo(r.ArquivoGerado()));
+        ASSERT_FALSE(linhas.isEmpty());
+        EXPECT_EQ(linhas[0].mid(c.posicao, qsizetype(strlen(c.marca))), QByteArray(c.marca)) << linhas[0].constData();
+    }
+}
+
+TEST_F(RemessaTest, BancoSemLeiauteRecusaAntesDeGravarARemessa)
+{
+    // Banco Inter (077) has no layout here: the remittance is refused by the bank's number and
+    // nothing is stored or written.
+    exec(QStringLiteral("UPDATE banco SET numero = '77', BNC_CODIGO_FEBRABAN = '077' WHERE id = 90"));
+    TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+    r.ContasReceber->moveTo(0);
+    r.Marcar();
+    EXPECT_EQ(r.Gerar(kConta), 0);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ")))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("O banco 077 não tem leiaute de boleto e CNAB neste sistema")))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = 71")).toInt(), 41);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE crp_numero_remessa IS NOT NULL "
+                                    "AND id <> 6")).toInt(),
+              0);
+    EXPECT_TRUE(arquivosRemessa().isEmpty());
+}
+
 TEST_F(RemessaTest, RemessaNaoFicaPelaMetadeQuandoAGravacaoFalha)
 {
     // items cannot be written: the number, the remittance and the marks go back together

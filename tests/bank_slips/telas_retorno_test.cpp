@@ -26,8 +26,10 @@ struct TituloRetorno {
     double valor = 0;
 };
 
-// A Bradesco CNAB 400 return file of the titles (the bank's positions, tests/bank_slips helper).
-QByteArray arquivoRetorno(const QList<TituloRetorno>& titulos)
+// A Bradesco CNAB 400 return file of the titles (the bank's positions, tests/bank_slips helper),
+// of the test company's account unless another beneficiary is given.
+QByteArray arquivoRetorno(const QList<TituloRetorno>& titulos,
+                          const teste_cnab::CedenteBradesco& cedente = teste_cnab::CedenteBradesco())
 {
     std::vector<teste_cnab::TituloRetornoBradesco> linhas;
     for (const TituloRetorno& t : titulos) {
@@ -41,7 +43,7 @@ QByteArray arquivoRetorno(const QList<TituloRetorno>& titulos)
         r.vencimento = QDate(2025, 4, 10);
         linhas.push_back(r);
     }
-    return teste_cnab::RetornoBradesco400(teste_cnab::CedenteBradesco(), linhas, QDate(2025, 4, 11), 15);
+    return teste_cnab::RetornoBradesco400(cedente, linhas, QDate(2025, 4, 11), 15);
 }
 
 } // namespace
@@ -56,11 +58,30 @@ protected:
         parcela(13, QDate(2025, 3, 1), QDate(2025, 4, 10), 300.00, 125, QStringLiteral("09/00000000125-1"));
         parcela(14, QDate(2025, 3, 1), QDate(2025, 4, 10), 400.00, 126, QStringLiteral("09/00000000126-P"));
     }
-    QString gravar(const QList<TituloRetorno>& titulos)
+    QString gravar(const QList<TituloRetorno>& titulos,
+                   const teste_cnab::CedenteBradesco& cedente = teste_cnab::CedenteBradesco())
     {
         const QString arq = dir->file(QStringLiteral("CB110401.RET"));
-        dir->write(QStringLiteral("CB110401.RET"), arquivoRetorno(titulos));
+        dir->write(QStringLiteral("CB110401.RET"), arquivoRetorno(titulos, cedente));
         return arq;
+    }
+    static QVariant totalPago(int id)
+    {
+        return scalar(QStringLiteral("SELECT total_pago FROM contas_pagar_receber_parcelas WHERE id = :id"),
+                      {{QStringLiteral("id"), id}});
+    }
+    // An Itaú account of the same company, with one open slip instalment whose nosso-número code
+    // (123) is also one of the Bradesco account's.
+    static constexpr int kContaItau = 72;
+    void contaItau()
+    {
+        exec(QStringLiteral("INSERT INTO banco (id, banco, numero, nome, BNC_CODIGO_FEBRABAN, BNC_DIGITO, BNC_NOME) "
+                            "VALUES (91, 'Itau', '341', 'Itau', '341', '7', 'Banco Itau')"));
+        exec(QStringLiteral("INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, "
+                            "CTC_EMITE_BOLETO, CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_LAYOUT_REMESSA) VALUES "
+                            "(:id, 1, 91, 'Itau Cobrança', '4321', '0', '54321', '1', 'S', '109', '54321', '0')"),
+             {{QStringLiteral("id"), kContaItau}});
+        parcela(21, QDate(2025, 3, 1), QDate(2025, 4, 10), 150.00, 123, QStringLiteral("109/00000123-4"), kContaItau);
     }
     static QString status(int id)
     {
@@ -86,13 +107,15 @@ TEST_F(RetornoTest, ArquivoInexistenteOuSemContaAvisaENaoLe)
     EXPECT_EQ(status(11), QStringLiteral("Aberta"));
 }
 
-TEST_F(RetornoTest, BaixaSoOsPagosComValorEDataDoArquivoEmUmaUnidade)
+TEST_F(RetornoTest, BaixaSoOsPagosComValorEDataAceitosEmUmaUnidade)
 {
     TfrmCadastrarRetorno f(vorq::ComponenteBoleto());
     f.FormShow();
     ASSERT_TRUE(boleto_telas::EscolherConta(f.cbConta, kConta));
-    // 123 and 124 paid (124 without the amount received), 125 only registered, 999 unknown
-    const QString arq = gravar({{QStringLiteral("123"), QStringLiteral("06"), 151.25, QDate(2025, 4, 9), 150.00},
+    // 123 paid two days late with interest (the account charges 0,50 % a day), 124 paid without
+    // the amount received (listed, not settled), 125 only registered, 999 unknown
+    exec(QStringLiteral("UPDATE conta SET ctc_mora_juros = 0.5 WHERE id = :id"), {{QStringLiteral("id"), kConta}});
+    const QString arq = gravar({{QStringLiteral("123"), QStringLiteral("06"), 151.25, QDate(2025, 4, 12), 150.00},
                                 {QStringLiteral("124"), QStringLiteral("17"), 0.00, QDate(2025, 4, 8), 200.00},
                                 {QStringLiteral("125"), QStringLiteral("02"), 0.00, QDate(2025, 4, 7), 300.00},
                                 {QStringLiteral("999"), QStringLiteral("06"), 10.00, QDate(2025, 4, 7), 10.00}});
@@ -103,21 +126,28 @@ TEST_F(RetornoTest, BaixaSoOsPagosComValorEDataDoArquivoEmUmaUnidade)
     f.btnArquivoClick();
     EXPECT_EQ(f.edtArquivo->text(), arq);
     f.btnCarregarClick();
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Boletos importados com sucesso!")) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Boletos importados com sucesso!")))
+        << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("divergência de data ou valor: 1"))) << dialogs.lastText().toStdString();
     zel::db::DataSet& l = *f.Retorno().ContasReceber;
     ASSERT_EQ(l.recordCount(), 3);
     EXPECT_EQ(l.valueAt(0, QStringLiteral("id")).toInt(), 11);
     EXPECT_DOUBLE_EQ(l.valueAt(0, QStringLiteral("valor_pagamento")).toDouble(), 151.25);
-    EXPECT_EQ(l.valueAt(0, QStringLiteral("data_pagamento")).toDate(), QDate(2025, 4, 9));
+    EXPECT_EQ(l.valueAt(0, QStringLiteral("data_pagamento")).toDate(), QDate(2025, 4, 12));
+    EXPECT_EQ(l.valueAt(1, QStringLiteral("pago")).toString(), QStringLiteral("N"));
+    EXPECT_TRUE(l.valueAt(1, QStringLiteral("pendencia")).toString().startsWith(QStringLiteral("Valor recebido R$ 0,00 fora")))
+        << l.valueAt(1, QStringLiteral("pendencia")).toString().toStdString();
     EXPECT_EQ(l.valueAt(2, QStringLiteral("pago")).toString(), QStringLiteral("N"));
+    EXPECT_TRUE(l.valueAt(2, QStringLiteral("pendencia")).toString().isEmpty()) << "a registration is no payment to check";
     fotografar(f, QStringLiteral("retorno_bancario"));
 
     f.btnBaixarClick();
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Parcelas pagas com sucesso!"))) << dialogs.lastText().toStdString();
-    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Parcelas baixadas: 2")));
-    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("ignorados: 2")));
-    EXPECT_EQ(f.Retorno().Baixadas(), 2);
-    EXPECT_EQ(f.Retorno().Ignoradas(), 2);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Parcelas baixadas: 1")));
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("ignorados: 3")));
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Parcelas não baixadas por divergência de data ou valor: 1")));
+    EXPECT_EQ(f.Retorno().Baixadas(), 1);
+    EXPECT_EQ(f.Retorno().Ignoradas(), 3);
 
     zel::db::Query q(QStringLiteral("SELECT id, status, total_pago, DATE(data_paga) FROM contas_pagar_receber_parcelas "
                                     "WHERE id IN (11, 12, 13, 14) ORDER BY id"));
@@ -128,8 +158,8 @@ TEST_F(RetornoTest, BaixaSoOsPagosComValorEDataDoArquivoEmUmaUnidade)
         QVariant total;
         QDate data;
     };
-    const Esperado esperados[] = {{11, "Banco Paga", 151.25, QDate(2025, 4, 9)},
-                                  {12, "Banco Paga", 200.00, QDate(2025, 4, 8)},
+    const Esperado esperados[] = {{11, "Banco Paga", 151.25, QDate(2025, 4, 12)},
+                                  {12, "Aberta", QVariant(), QDate()},
                                   {13, "Aberta", QVariant(), QDate()},
                                   {14, "Aberta", QVariant(), QDate()}};
     for (const Esperado& e : esperados) {
@@ -182,4 +212,185 @@ TEST_F(RetornoTest, ArquivoQueNaoERetornoMostraAMensagemDoLeitor)
     EXPECT_FALSE(r.Carregar(dir->file(QStringLiteral("lixo.ret")), kConta));
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Não é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400")))
         << dialogs.lastText().toStdString();
+}
+
+TEST_F(RetornoTest, ArquivoDeOutroCedenteOuDeOutroBancoERecusadoDizendoOQueDifere)
+{
+    // Another company's file (CNPJ, branch, account) pays the 400,00 title with 1,00; the same
+    // Bradesco file is also read for the Itaú account.
+    contaItau();
+    teste_cnab::CedenteBradesco outra;
+    outra.cnpj = QStringLiteral("11444777000161");
+    outra.codigoEmpresa = QStringLiteral("1111111");
+    outra.agencia = QStringLiteral("4321");
+    outra.conta = QStringLiteral("0099999");
+    outra.digitoConta = QStringLiteral("1");
+    const QList<TituloRetorno> titulos{{QStringLiteral("126"), QStringLiteral("06"), 1.00, QDate(2025, 4, 9), 400.00},
+                                       {QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 9), 150.00}};
+    struct Caso {
+        const char* nome;
+        bool outraEmpresa;
+        int conta;
+        QStringList trechos;
+    };
+    const Caso casos[] = {
+        {"outra empresa", true, kConta,
+         {QStringLiteral("não é da conta escolhida"), QStringLiteral("CNPJ/CPF do arquivo 11.444.777/0001-61, da empresa 11.222.333/0001-81"),
+          QStringLiteral("agência do arquivo 4321"), QStringLiteral("conta do arquivo 0099999-1")}},
+        {"outro banco", false, kContaItau,
+         {QStringLiteral("é do banco 237 e a conta escolhida é do banco 341")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+        const QString arq = gravar(titulos, c.outraEmpresa ? outra : teste_cnab::CedenteBradesco());
+        EXPECT_FALSE(r.Carregar(arq, c.conta));
+        for (const QString& t : c.trechos)
+            EXPECT_TRUE(dialogs.lastText().contains(t)) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(arq)) << "the file is named";
+        EXPECT_EQ(r.Baixar(), -1);
+    }
+    for (int id : {14, 11, 21})
+        EXPECT_EQ(status(id), QStringLiteral("Aberta")) << id;
+}
+
+TEST_F(RetornoTest, ParcelaEAchadaSoNaContaDoArquivo)
+{
+    // Code 123 is open in both accounts: the Bradesco file settles the Bradesco instalment only.
+    contaItau();
+    TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    ASSERT_TRUE(r.Carregar(gravar({{QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 9), 150.00}}), kConta));
+    ASSERT_EQ(r.ContasReceber->recordCount(), 1);
+    EXPECT_EQ(r.ContasReceber->valueAt(0, QStringLiteral("id")).toInt(), 11);
+    EXPECT_EQ(r.Baixar(), 1);
+    EXPECT_EQ(status(11), QStringLiteral("Banco Paga"));
+    EXPECT_EQ(status(21), QStringLiteral("Aberta"));
+}
+
+TEST_F(RetornoTest, ValorOuDataForaDoAceitoFicamListadosENaoSaoBaixados)
+{
+    // Due 10/04; the account charges a 2 % fine and 0,10 % a day: paid on 15/04, 150,00 may come
+    // to 150,00 + 3,00 + 5 x 0,15 = 153,75.
+    exec(QStringLiteral("UPDATE conta SET ctc_multa = 2, ctc_mora_juros = 0.1 WHERE id = :id"), {{QStringLiteral("id"), kConta}});
+    parcela(15, QDate(2025, 3, 1), QDate(2025, 4, 10), 150.00, 127);
+    parcela(16, QDate(2025, 3, 1), QDate(2025, 4, 10), 150.00, 128);
+    parcela(17, QDate(2025, 3, 1), QDate(2025, 4, 10), 150.00, 129);
+    struct Caso {
+        int id;
+        TituloRetorno titulo;
+        const char* pendencia;  // empty: settled with the file's amount and date
+    };
+    const QDate amanha = QDate::currentDate().addDays(1);
+    const Caso casos[] = {
+        {11, {QStringLiteral("123"), QStringLiteral("06"), 99999999999.99, QDate(2025, 4, 9), 150.00},
+         "Valor recebido R$ 99.999.999.999,99 fora do aceito: de R$ 150,00 a R$ 150,00."},
+        {12, {QStringLiteral("124"), QStringLiteral("06"), 200.00, QDate(), 200.00},
+         "Data de pagamento ausente ou inválida."},
+        {13, {QStringLiteral("125"), QStringLiteral("06"), 300.00, amanha, 300.00}, "posterior a hoje"},
+        {14, {QStringLiteral("126"), QStringLiteral("06"), 1.00, QDate(2025, 4, 9), 400.00},
+         "Valor recebido R$ 1,00 fora do aceito: de R$ 400,00 a R$ 400,00."},
+        {15, {QStringLiteral("127"), QStringLiteral("06"), 153.75, QDate(2025, 4, 15), 150.00}, ""},
+        {16, {QStringLiteral("128"), QStringLiteral("06"), 153.76, QDate(2025, 4, 15), 150.00}, "de R$ 150,00 a R$ 153,75."},
+        {17, {QStringLiteral("129"), QStringLiteral("06"), 150.00, QDate(2025, 2, 28), 150.00}, "anterior à emissão 01/03/2025"},
+    };
+    QList<TituloRetorno> titulos;
+    for (const Caso& c : casos)
+        titulos << c.titulo;
+    TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    ASSERT_TRUE(r.Carregar(gravar(titulos), kConta)) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("divergência de data ou valor: 6"))) << dialogs.lastText().toStdString();
+    const zel::db::DataSet& l = *r.ContasReceber;
+    ASSERT_EQ(l.recordCount(), int(std::size(casos)));
+    for (int i = 0; i < l.recordCount(); ++i) {
+        const Caso& c = casos[i];
+        EXPECT_EQ(l.valueAt(i, QStringLiteral("id")).toInt(), c.id);
+        const QString p = l.valueAt(i, QStringLiteral("pendencia")).toString();
+        EXPECT_EQ(l.valueAt(i, QStringLiteral("pago")).toString(), QString::fromLatin1(*c.pendencia ? "N" : "S")) << c.id;
+        EXPECT_TRUE(*c.pendencia ? p.contains(QString::fromUtf8(c.pendencia)) : p.isEmpty()) << c.id << ": " << p.toStdString();
+    }
+
+    // the rest of the file is settled in one unit; the others stay open and untouched
+    EXPECT_EQ(r.Baixar(), 1);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Parcelas não baixadas por divergência de data ou valor: 6")))
+        << dialogs.lastText().toStdString();
+    for (const Caso& c : casos) {
+        EXPECT_EQ(status(c.id), QString::fromLatin1(*c.pendencia ? "Aberta" : "Banco Paga")) << c.id;
+        if (*c.pendencia)
+            EXPECT_TRUE(totalPago(c.id).isNull()) << c.id;
+    }
+    EXPECT_DOUBLE_EQ(totalPago(15).toDouble(), 153.75);
+}
+
+TEST_F(RetornoTest, SegundaJanelaNaoRegravaParcelaQueJaSaiuDeAberta)
+{
+    // Two windows read the same file; the first settles it, and the payment is then reversed.
+    // The second "Baixar" must not settle the reversed instalment again.
+    TRetornoBancario a(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    TRetornoBancario b(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    const QString arq = gravar({{QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 9), 150.00}});
+    ASSERT_TRUE(a.Carregar(arq, kConta));
+    ASSERT_TRUE(b.Carregar(arq, kConta));
+    ASSERT_EQ(a.Baixar(), 1);
+    exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'extorno' WHERE id = 11"));
+    EXPECT_EQ(b.Baixar(), 0);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Nenhuma parcela foi baixada."))) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("já baixadas por outro usuário, mantidas como estavam: 1")));
+    EXPECT_EQ(status(11), QStringLiteral("extorno"));
+}
+
+TEST_F(RetornoTest, ArquivoGrandeDemaisERecusadoPeloNome)
+{
+    const QString arq = dir->file(QStringLiteral("ENORME.RET"));
+    {
+        QFile f(arq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(64) * 1024 * 1024 + 1));
+    }
+    TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    EXPECT_FALSE(r.Carregar(arq, kConta));
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Arquivo de retorno grande demais: ") + arq))
+        << dialogs.lastText().toStdString();
+}
+
+TEST_F(RetornoTest, ArquivoComMaisTitulosDoQueUmaConsultaLigaELidoEmPartes)
+{
+    // More distinct nosso números than the server binds in one statement (65535): the four open
+    // instalments among them (codes 123 to 126, paid) are found all the same. The other titles
+    // are registrations, each line a copy of one written at the bank's positions.
+    std::vector<teste_cnab::TituloRetornoBradesco> pagos;
+    for (int i = 0; i < 4; ++i) {
+        teste_cnab::TituloRetornoBradesco t;
+        t.nossoNumero = QStringLiteral("%1").arg(123 + i, 11, 10, QLatin1Char('0'));
+        t.valorPago = t.valorTitulo = i == 0 ? 150.0 : (i + 1) * 100.0;
+        t.dataOcorrencia = QDate(2025, 4, 9);
+        t.vencimento = QDate(2025, 4, 10);
+        pagos.push_back(t);
+    }
+    teste_cnab::TituloRetornoBradesco registro = pagos.front();
+    registro.ocorrencia = 2;
+    registro.valorPago = 0;
+    pagos.push_back(registro);
+    QList<QByteArray> modelo =
+        teste_cnab::RetornoBradesco400(teste_cnab::CedenteBradesco(), pagos, QDate(2025, 4, 11), 16).split('\n');
+    modelo.removeLast();  // after the last CR LF
+    const QByteArray trailer = modelo.takeLast();
+    const QByteArray copiado = modelo.takeLast();
+    const int total = 66000;
+    QByteArray arquivo = modelo.join('\n') + '\n';
+    arquivo.reserve(qsizetype(total + 2) * 402);
+    for (int i = int(pagos.size()) - 1; i < total; ++i) {
+        QByteArray l = copiado;
+        l.replace(70, 11, QByteArray::number(100000 + i).rightJustified(11, '0'));
+        l.replace(394, 6, QByteArray::number(i + 2).rightJustified(6, '0'));
+        arquivo += l + '\n';
+    }
+    arquivo += trailer.left(394) + QByteArray::number(total + 2).rightJustified(6, '0') + "\r\n";
+    dir->write(QStringLiteral("GRANDE.RET"), arquivo);
+    TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    ASSERT_TRUE(r.Carregar(dir->file(QStringLiteral("GRANDE.RET")), kConta)) << dialogs.lastText().toStdString();
+    EXPECT_EQ(r.TitulosArquivo(), total);
+    EXPECT_EQ(r.ContasReceber->recordCount(), 4);
+    EXPECT_EQ(r.Baixar(), 4) << dialogs.lastText().toStdString();
+    for (int id : {11, 12, 13, 14})
+        EXPECT_EQ(status(id), QStringLiteral("Banco Paga")) << id;
 }

@@ -198,17 +198,17 @@ const Registro<Envio>& SegmentoQ()
             Por(N(18, 1, "tipo de inscrição do sacado"),
                 [](const Envio& e) -> Valor { return qint64(e.titulo->Sacado.Pessoa == pJuridica ? 2 : 1); }),
             Por(Z(19, 15, "inscrição do sacado"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CNPJCPF); }),
-            Por(XEsquerda(34, 40, "nome do sacado"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.NomeSacado); }),
-            Por(XEsquerda(74, 40, "endereço"),
+            Por(X(34, 40, "nome do sacado"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.NomeSacado); }),
+            Por(X(74, 40, "endereço"),
                 [](const Envio& e) -> Valor {
                     const TVorqSacado& s = e.titulo->Sacado;
                     return RemoverAcentos(s.Logradouro + QLatin1Char(' ') + s.Numero + QLatin1Char(' ') + s.Complemento);
                 }),
-            Por(XEsquerda(114, 15, "bairro"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Bairro); }),
+            Por(X(114, 15, "bairro"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Bairro); }),
             // The CEP's digits: a stored hyphen would push its last digit out of the field.
-            Por(XEsquerda(129, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),
-            Por(XEsquerda(137, 15, "cidade"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Cidade); }),
-            Por(XEsquerda(152, 2, "UF"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.UF); }),
+            Por(X(129, 8, "CEP"), [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.CEP); }),
+            Por(X(137, 15, "cidade"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.Cidade); }),
+            Por(X(152, 2, "UF"), [](const Envio& e) -> Valor { return RemoverAcentos(e.titulo->Sacado.UF); }),
             Zerado(154, 16),
             Vazio(170, 40),
             Zerado(210, 3),

@@ -17,6 +17,19 @@ namespace tabelas = caixa_sicob;
 
 namespace {
 
+// An amount in whole reais, halves to even as the amounts in cents are.
+qint64 ReaisInteiros(zel::texto::Moeda valor)
+{
+    const qint64 u = valor.Unidades();
+    qint64 q = u / 10000;
+    const qint64 r = u % 10000;
+    if (r > 5000 || (r == 5000 && q % 2 != 0))
+        ++q;
+    else if (r < -5000 || (r == -5000 && q % 2 != 0))
+        --q;
+    return q;
+}
+
 // Filled on the left with `c`; a longer text keeps its first characters.
 QString Esquerda(const QString& t, int tamanho, QChar c = QLatin1Char('0'))
 {
@@ -760,8 +773,8 @@ void TVorqCaixaEconomicaSICOB::GerarRegistroTransacao400(const TVorqTitulo& ATit
     const bool protestar = Positiva(protesto) && venc.isValid() && protesto > venc;
     r.instrucao1 = protestar ? ATitulo.Instrucao1.trimmed() : QStringLiteral("07");
     r.diasProtesto = protestar ? Dias(venc, protesto, 2, ATitulo, QStringLiteral("protesto")) : QStringLiteral("00");
-    // Fines are sent in cents.
-    r.multa = Centavos(Reais(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100.0));
+    // The fine of the CNAB 400 detail is in whole reais (no cents): 2 % of 1.000,00 is 20.
+    r.multa = ReaisInteiros(Reais(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100.0));
 
     r.sequencia = ARemessa.size() + 1;
     const QString linha = Detalhe400().Escrever(r);

@@ -83,6 +83,15 @@ struct Remessa {
     const TVorqTitulo& t() const { return *titulo; }
 };
 
+// The fine's date when the title has a fine: its own date, or the day after the due date when
+// it has none (never the interest date).
+QDate DataMulta(const TVorqTitulo& t)
+{
+    if (!(t.PercentualMulta > 0))
+        return {};
+    return t.DataMulta.isValid() ? t.DataMulta : t.Vencimento().addDays(1);
+}
+
 using CampoR = Campo<Remessa>;
 template <class F>
 CampoR Dinheiro(Formato f, F valor)
@@ -196,8 +205,7 @@ const Registro<Remessa>& Multa400()
             Const(N(1, 1, "tipo de registro"), QStringLiteral("5")),
             Const(N(2, 2, "tipo de informação"), QStringLiteral("99")),
             Por(N(4, 1, "código da multa"), [](const Remessa& r) -> Valor { return Dois("2", "9", r.t().PercentualMulta > 0); }),
-            Por(D6(5, "data da multa"),
-                [](const Remessa& r) -> Valor { return r.t().PercentualMulta > 0 ? r.t().DataMoraJuros : QDate(); }),
+            Por(D6(5, "data da multa"), [](const Remessa& r) -> Valor { return DataMulta(r.t()); }),
             Por(N(11, 12, "percentual da multa"),
                 [](const Remessa& r) -> Valor {
                    return qint64(std::nearbyint((long double)r.t().PercentualMulta * 100));
@@ -405,8 +413,7 @@ const Registro<Remessa>& SegmentoR()
             Zerado(18, 48),
             Por(N(66, 1, "código da multa"),
                 [](const Remessa& r) -> Valor { return Dois("2", "1", r.t().CodigoMulta == cmPercentual); }),
-            Por(D8(67, "data da multa"),
-                [](const Remessa& r) -> Valor { return r.t().PercentualMulta > 0 ? r.t().DataMoraJuros : QDate(); }),
+            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return DataMulta(r.t()); }),
             Por(N(75, 15, "valor da multa"),
                 [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = r.t();

@@ -15,7 +15,13 @@ namespace vorq {
 
 namespace {
 
-QString AnoAtual() { return QDate::currentDate().toString(QStringLiteral("yy")); }
+// The two-digit year of the title's issue date, so that a slip printed or sent again in another
+// year keeps the digit the bank registered; a title without an issue date takes today's year.
+QString AnoTitulo(const TVorqTitulo& t)
+{
+    const QDate emissao = t.DataDocumento.isValid() ? t.DataDocumento : QDate::currentDate();
+    return emissao.toString(QStringLiteral("yy"));
+}
 
 // The branch's four digits: the layout keeps five, with a leading zero, and the bar code and the
 // remittance carry four (cut from the left, the zero would push out the last digit).
@@ -194,7 +200,7 @@ QString TVorqBancoSafraBradesco::CalcularDigitoVerificador(const TVorqTitulo& AT
 {
     FModulo.CalculoPadrao();
     FModulo.MultiplicadorFinal = 7;
-    FModulo.Documento = ATitulo.Carteira() + AnoAtual() + ATitulo.NossoNumero();
+    FModulo.Documento = ATitulo.Carteira() + AnoTitulo(ATitulo) + ATitulo.NossoNumero();
     FModulo.Calcular();
     const int r = FModulo.ModuloFinal();
     if (r == 1)
@@ -255,7 +261,7 @@ QString TVorqBancoSafraBradesco::CodigoEspecie(const QString& EspecieDoc)
 
 QString TVorqBancoSafraBradesco::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 {
-    return ATitulo.Carteira() + QLatin1Char('/') + AnoAtual() + QLatin1Char(' ') + ATitulo.NossoNumero() +
+    return ATitulo.Carteira() + QLatin1Char('/') + AnoTitulo(ATitulo) + QLatin1Char(' ') + ATitulo.NossoNumero() +
            QLatin1Char('-') + CalcularDigitoVerificador(ATitulo);
 }
 
@@ -273,7 +279,7 @@ QString TVorqBancoSafraBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)
         throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
     const QString corpo = QStringLiteral("4229") + FatorVencimento(ATitulo.Vencimento()) +
                           QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) +
-                          Agencia4(c, ATitulo.NumeroDocumento.trimmed()) + ATitulo.Carteira() + AnoAtual() +
+                          Agencia4(c, ATitulo.NumeroDocumento.trimmed()) + ATitulo.Carteira() + AnoTitulo(ATitulo) +
                           ATitulo.NossoNumero() + ZerosEsquerda(c.Conta().right(7), 7) + QLatin1Char('0');
     bool digitos = corpo.size() == 43;
     for (QChar ch : corpo)

@@ -753,7 +753,8 @@ QString TVorqBancoob::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
     if (ATitulo.PercentualMulta > 0) {
         r.codigoMulta = QStringLiteral("2");
         r.multa = Arredondar((long double)ATitulo.PercentualMulta * 100);
-        r.dataMulta = ATitulo.DataMoraJuros;
+        // The fine's own date; without one the fine runs from the day after the due date.
+        r.dataMulta = ATitulo.DataMulta.isValid() ? ATitulo.DataMulta : ATitulo.Vencimento().addDays(1);
     } else {
         r.codigoMulta = QStringLiteral("0");
     }

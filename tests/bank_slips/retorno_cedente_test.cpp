@@ -1,0 +1,131 @@
+// The return screen's check that a file is the chosen account's before its titles are trusted:
+// every bank's own file passes, a file of another bank or of another beneficiary (CNPJ, branch,
+// account as the layout carries them) is refused naming what differs, and the component is left
+// as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "bank_slips/cnab/remessa_retorno.h"
+#include "caixa_fixture.h"
+#include "cecred_fixture.h"
+#include "cnab_fixture_bradesco.h"
+#include "sicoob_fixture.h"
+
+using namespace vorq;
+
+namespace {
+
+// The test company's Bradesco account, as the Bradesco fixture's files carry it.
+struct BoletoBradesco : teste_cnab::BoletoTeste {
+    BoletoBradesco() : BoletoTeste(cobBradesco)
+    {
+        TVorqCedente& c = boleto.Cedente();
+        c.CodigoCedente = QStringLiteral("4567890");
+        c.setAgencia(QStringLiteral("1234"));
+        c.AgenciaDigito = QStringLiteral("5");
+        c.setConta(QStringLiteral("0012345"));
+        c.ContaDigito = QStringLiteral("6");
+    }
+};
+
+QStringList Linhas(const QByteArray& dados) { return QString::fromLatin1(dados).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+
+QString Recusa(const TVorqBoleto& b, const QStringList& linhas)
+{
+    return teste_cnab::MensagemDoErro([&] { ConferirRetornoDoCedente(b, linhas, QStringLiteral("retorno.ret")); }, QString());
+}
+
+struct Caso {
+    const char* nome;
+    std::function<std::unique_ptr<teste_cnab::BoletoTeste>()> conta;
+    std::function<QStringList()> arquivo;
+    std::function<QStringList()> outro;  // another beneficiary's file (empty: none)
+    QStringList trechos;                  // of the refusal of the other file
+};
+
+teste_cnab::CedenteBradesco OutraEmpresa()
+{
+    teste_cnab::CedenteBradesco o;
+    o.cnpj = QStringLiteral("11444777000161");
+    o.agencia = QStringLiteral("4321");
+    o.conta = QStringLiteral("0099999");
+    o.digitoConta = QStringLiteral("1");
+    return o;
+}
+
+} // namespace
+
+TEST(RetornoDoCedente, ArquivoDaContaPassaEDeOutroCedenteERecusadoDizendoOQueDifere)
+{
+    teste_cnab::TituloRetornoBradesco bradesco;
+    bradesco.nossoNumero = QStringLiteral("00000000123");
+    bradesco.valorPago = bradesco.valorTitulo = 150.00;
+    bradesco.dataOcorrencia = QDate(2025, 4, 9);
+    const teste_cnab::TituloRetornoSicoob sicoob;
+    const teste_cnab::TituloCaixa240 caixa;
+    const teste_cnab::TituloRetornoCecred cecred;
+    const Caso casos[] = {
+        {"Bradesco 400", [] { return std::make_unique<BoletoBradesco>(); },
+         [&] { return Linhas(teste_cnab::RetornoBradesco400(teste_cnab::CedenteBradesco(), {bradesco})); },
+         [&] { return Linhas(teste_cnab::RetornoBradesco400(OutraEmpresa(), {bradesco})); },
+         {QStringLiteral("CNPJ/CPF do arquivo 11.444.777/0001-61, da empresa 11.222.333/0001-81"),
+          QStringLiteral("agência do arquivo 4321-0, da conta 1234-5"), QStringLiteral("conta do arquivo 0099999-1, da conta escolhida 0012345-6")}},
+        {"Bradesco 240", [] { return std::make_unique<BoletoBradesco>(); },
+         [&] { return Linhas(teste_cnab::RetornoBradesco240(teste_cnab::CedenteBradesco(), {bradesco})); },
+         [&] { return Linhas(teste_cnab::RetornoBradesco240(OutraEmpresa(), {bradesco})); },
+         {QStringLiteral("CNPJ/CPF do arquivo 11.444.777/0001-61")}},
+        // SICOOB's CNAB 400 reader checks nothing of its own: the branch and account are caught here
+        {"SICOOB 400", [] { return std::make_unique<teste_cnab::BoletoSicoob>(); },
+         [&] { return teste_cnab::LinhasRetornoSicoob400({sicoob}); },
+         [&] { return teste_cnab::LinhasRetornoSicoob400({sicoob}, QStringLiteral("9999"), QStringLiteral("00077777")); },
+         {QStringLiteral("agência do arquivo 9999-2, da conta 3069-2"), QStringLiteral("conta do arquivo 00077777-6")}},
+        {"SICOOB 240", [] { return std::make_unique<teste_cnab::BoletoSicoob>(); },
+         [&] { return teste_cnab::LinhasRetornoSicoob240({sicoob}); },
+         [&] { return teste_cnab::LinhasRetornoSicoob240({sicoob}, QStringLiteral("11444777000161")); },
+         {QStringLiteral("CNPJ/CPF do arquivo 11.444.777/0001-61")}},
+        // Caixa carries the beneficiary code in the account's place
+        {"Caixa 240", [] { return std::make_unique<teste_cnab::BoletoCaixa>(); },
+         [&] { return teste_cnab::RetornoCaixa240({caixa}); },
+         [&] { return teste_cnab::RetornoCaixa240({caixa}, QStringLiteral("104"), QStringLiteral("11222333000181"), QStringLiteral("04321")); },
+         {QStringLiteral("agência do arquivo 04321")}},
+        {"Cecred 400", [] { return std::make_unique<teste_cnab::BoletoCecred>(); },
+         [&] { return teste_cnab::LinhasRetornoCecred400({cecred}); },
+         [&] { return teste_cnab::LinhasRetornoCecred400({cecred}, QStringLiteral("0101"), QStringLiteral("00009999")); },
+         {QStringLiteral("conta do arquivo")}},
+        {"Cecred 240", [] { return std::make_unique<teste_cnab::BoletoCecred>(); },
+         [&] { return teste_cnab::LinhasRetornoCecred240({cecred}); },
+         [&] { return teste_cnab::LinhasRetornoCecred240({cecred}, QStringLiteral("11444777000161")); },
+         {QStringLiteral("CNPJ/CPF do arquivo 11.444.777/0001-61")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto conta = c.conta();
+        TVorqBoleto& b = conta->boleto;
+        const QString cnpj = b.Cedente().CNPJCPF();
+        const QString agencia = b.Cedente().Agencia();
+        const QString contaCorrente = b.Cedente().Conta();
+        EXPECT_EQ(Recusa(b, c.arquivo()), QString());
+        const QString m = Recusa(b, c.outro());
+        EXPECT_TRUE(m.startsWith(QStringLiteral("O arquivo de retorno retorno.ret não é da conta escolhida: "))) << m.toStdString();
+        for (const QString& t : c.trechos)
+            EXPECT_TRUE(m.contains(t)) << m.toStdString();
+        // the component's beneficiary and titles are untouched
+        EXPECT_EQ(b.Cedente().CNPJCPF(), cnpj);
+        EXPECT_EQ(b.Cedente().Agencia(), agencia);
+        EXPECT_EQ(b.Cedente().Conta(), contaCorrente);
+        EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+    }
+}
+
+TEST(RetornoDoCedente, ArquivoDeOutroBancoERecusadoPeloNumeroDosDois)
+{
+    BoletoBradesco b;
+    const teste_cnab::TituloRetornoSicoob t;
+    EXPECT_EQ(Recusa(b.boleto, teste_cnab::LinhasRetornoSicoob400({t})),
+              QStringLiteral("O arquivo de retorno retorno.ret é do banco 756 e a conta escolhida é do banco 237 (Bradesco). "
+                             "Favor escolher a conta do banco do arquivo."));
+    // What is no return file is left to the reader, which says so.
+    EXPECT_EQ(Recusa(b.boleto, {QStringLiteral("isto nao e um retorno")}), QString());
+    EXPECT_EQ(Recusa(b.boleto, {}), QString());
+}
