@@ -74,7 +74,7 @@ QList<int> idsDaLista(const QStringList& lista)
 } // namespace
 
 TBoletosReceber::TBoletosReceber(TVorqBoleto& Boleto, zel::db::Connection& Conexao)
-    : PastaBase(zel::sys::programDir()), boleto_(Boleto), conexao_(Conexao)
+    : PastaBase(zel::sys::userDataDir()), boleto_(Boleto), conexao_(Conexao)
 {
 }
 

@@ -58,8 +58,9 @@ public:
     void AtualizarContasPagar(int Codigo, double ValorRecebimento, const QDate& DataRecebimento,
                               const QString& Status);
 
-    // Base of the tbGerar PDF folders and of the default remittance folder "Billet" (the
-    // program's folder unless set).
+    // Base of the tbGerar PDF folders and of the default remittance folder "Billet" (an account's
+    // own remittance folder, CTC_CAMINHO_REMESSA, comes first): the user's data folder unless
+    // set, never the program's folder, which an installation may keep read-only.
     QString PastaBase;
 
 private:

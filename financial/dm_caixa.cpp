@@ -202,13 +202,46 @@ int TDM_Caixa::InserirContaComMarcador()
     return id;
 }
 
+namespace {
+
+// The counter row of each kind's account numbers.
+QString ContadorNumero(TipoConta tipo)
+{
+    return tipo == TipoConta::Pagar ? QStringLiteral("CPR_NUMERO_DESPESA") : QStringLiteral("CPR_NUMERO_RECEITA");
+}
+
+// The greatest number of the kind that is a whole number (up to nine digits, as the counter
+// holds); numbers with letters or marks ("NF-10", "2024/3") are the user's own and not counted.
+const QString kMaiorNumero = QStringLiteral(
+    "(SELECT COALESCE(MAX(CAST(numero AS UNSIGNED)), 0) FROM contas_pagar_receber "
+    "WHERE LOWER(tipo)=LOWER(?) AND numero REGEXP '^[0-9]{1,9}$')");
+
+} // namespace
+
 QString TDM_Caixa::NumeroProposto(TipoConta tipo)
 {
-    const QVariant v = Query::scalar(
-        QStringLiteral("SELECT MAX(numero) FROM contas_pagar_receber WHERE LOWER(tipo)=LOWER(:tipo)"),
-        {{QStringLiteral("tipo"), TipoContaTexto(tipo)}});
-    const QString n = v.toString();
-    return n.isEmpty() ? QStringLiteral("1") : n;
+    Query q(QStringLiteral("SELECT GREATEST(COALESCE((SELECT VALOR FROM IDENTIFICADOR WHERE ID = :contador), 0), "
+                           "(SELECT COALESCE(MAX(CAST(numero AS UNSIGNED)), 0) FROM contas_pagar_receber "
+                           "WHERE LOWER(tipo)=LOWER(:tipo) AND numero REGEXP '^[0-9]{1,9}$')) + 1"));
+    q.bind(QStringLiteral("contador"), ContadorNumero(tipo));
+    q.bind(QStringLiteral("tipo"), TipoContaTexto(tipo));
+    q.exec();
+    return q.next() ? QString::number(q.value(0).toLongLong()) : QStringLiteral("1");
+}
+
+QString TDM_Caixa::ProximoNumero(TipoConta tipo, Connection& c)
+{
+    // One statement on the kind's counter row: it is locked until the caller's unit ends, so a
+    // second save waits and then counts past the first one's number.
+    QVariant n;
+    Query::executePrepared(QStringLiteral("INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES (?, LAST_INSERT_ID(%1 + 1)) "
+                                          "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(GREATEST(COALESCE(VALOR, 0), "
+                                          "%1) + 1)")
+                               .arg(kMaiorNumero),
+                           {ContadorNumero(tipo), TipoContaTexto(tipo), TipoContaTexto(tipo)}, c, &n);
+    if (!n.isValid() || n.toLongLong() <= 0)
+        throw DbError(QStringLiteral("O contador %1 não devolveu o número gravado").arg(ContadorNumero(tipo)));
+    return QString::number(n.toLongLong());
 }
 
 void TDM_Caixa::PreencherTempParcelas(const std::vector<ParcelaGerada>& parcelas)
@@ -258,6 +291,11 @@ int TDM_Caixa::GravarConta(TipoConta tipo, const QString& status, int idConta, c
         if (!h->editing())
             h->insert();
         h->setValue(QStringLiteral("tipo"), TipoContaTexto(tipo));
+        // The number offered on opening is a preview: kept by the user, the number is taken from
+        // the counter here, so two users saving at once never get the same one.
+        if (h->state() == DataSet::State::Insert && !numeroOferecido.isEmpty()
+            && h->field(QStringLiteral("numero")).asString().trimmed() == numeroOferecido)
+            h->setValue(QStringLiteral("numero"), ProximoNumero(tipo, Connection::shared()));
         id = InserirContaComMarcador();
         if (id <= 0)
             throw DbError(QStringLiteral("Ocorreu um erro, não foi possivel salvar as parcelas na conta."));
@@ -292,6 +330,7 @@ int TDM_Caixa::GravarConta(TipoConta tipo, const QString& status, int idConta, c
                 AposGravarParcela()(i);
         }
     });
+    numeroOferecido.clear();
     return id;
 }
 

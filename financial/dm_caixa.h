@@ -59,9 +59,19 @@ public:
     static int GetIdPorMarcador(const QString& marcador);
     static void LimparMarcador(int id);
 
-    // The number proposed for a new account: the greatest numero (text order) of the accounts of
-    // that kind, itself; "1" when there are none.
+    // The number offered for a new account: one above the greatest whole number among the
+    // accounts of that kind ("10" after "9"; numbers with other characters are not counted) or
+    // above the last number the kind's counter gave, whichever is greater; "1" when there is none.
+    // Only a preview: see numeroOferecido.
     static QString NumeroProposto(TipoConta tipo);
+    // Takes the next number of the kind inside the caller's unit of work: the kind's counter row
+    // (IDENTIFICADOR) moved past the greatest whole number stored, in one statement that holds
+    // the row until the unit ends.
+    static QString ProximoNumero(TipoConta tipo, zel::db::Connection& c);
+    // The number the entry form offered for the header being inserted (empty: none). When the
+    // header still holds it at the save, GravarConta takes the number from ProximoNumero instead,
+    // so two users saving at once get different numbers; a number typed over it is kept.
+    QString numeroOferecido;
 
     // Fills CDS_Temp_Parcelas with the generated instalments (emptied first).
     void PreencherTempParcelas(const std::vector<ParcelaGerada>& parcelas);
@@ -73,7 +83,7 @@ public:
     int GravarConta(TipoConta tipo, const QString& status, int idConta = 0,
                     const QString& numeroBanco = QString(), int idDocumentoPg = 0);
 
-    // Reversal (5.123). True when any instalment of the account has status "30".
+    // Reversal of accounts and instalments. True when any instalment of the account has status "30".
     static bool ContaExtornada(int idConta);
     // Whole account: every instalment "30" (server procedure ca_extorno), one unit of work.
     static void ExtornarConta(int idConta);

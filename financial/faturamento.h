@@ -1,7 +1,8 @@
 #pragma once
 // The billing statement ("Faturamento"): per customer or supplier, every instalment of their
 // accounts, whatever its status, as a debit (receivables) or a credit (payables), with the
-// party's totals. Reads only.
+// party's totals, and its print. Reads only.
+#include "platform/report/documento.h"
 #include "platform/text/moeda.h"
 
 #include <QDate>
@@ -49,6 +50,10 @@ struct NoFaturamento {
     zel::texto::Moeda debito, credito;
 };
 QVector<NoFaturamento> CarregarFaturamento(const ConsultaFaturamento& c);
+
+// "Relatório de Faturamento": the statement as loaded, grouped by party with each party's debit
+// and credit totals and the grand totals; filtro (may be empty) is printed under the title.
+zel::report::Documento GerarRelatorioFaturamento(const QVector<NoFaturamento>& nos, const QString& filtro = {});
 
 // The earliest due date, up to today, of the open payable instalments; today when there is none.
 QDate DataInicialFaturamento();

@@ -61,7 +61,7 @@ QDate DataInicialFluxo()
         if (v.isValid() && !v.isNull())
             return v.toDate();
     } catch (const std::exception&) {
-        // the Part falls back to today silently
+        // No reading: the cash flow starts today, as when nothing is overdue.
     }
     return QDate::currentDate();
 }

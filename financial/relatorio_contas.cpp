@@ -268,34 +268,6 @@ void RegistrarRelatoriosContas()
     });
 }
 
-namespace {
-// Until the payables list filters, every payable instalment.
-TFiltro_SQL FiltroPagarInicial()
-{
-    TFiltro_SQL d;
-    d.F_Retorno = true;
-    d.F_sql_filtro = QStringLiteral("a.tipo=:tipo_conta");
-    d.parametros.insert(QStringLiteral("tipo_conta"), QStringLiteral("despesa"));
-    return d;
-}
-
-TFiltro_SQL& FiltroPagar()
-{
-    static TFiltro_SQL f = FiltroPagarInicial();
-    return f;
-}
-} // namespace
-
-void GuardarFiltroPagar(const TFiltro_SQL& f)
-{
-    if (f.F_Retorno)
-        FiltroPagar() = f;
-}
-
-TFiltro_SQL UltimoFiltroPagar() { return FiltroPagar(); }
-
-void EsquecerFiltroPagar() { FiltroPagar() = FiltroPagarInicial(); }
-
 zel::report::Documento GerarRelatorioContas(TipoConta t, const TFiltro_SQL& f)
 {
     RegistrarRelatoriosContas();

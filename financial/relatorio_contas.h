@@ -41,13 +41,6 @@ zel::report::Parametros ParametrosRelatorio(TipoConta t, const DadosRelatorio& d
 // when given, names the grand total.
 void MontarRelatorioPorParte(TipoConta t, zel::report::Relatorio& r, const zel::report::Parametros& p);
 
-// The payables list's last filter, which the billing statement prints by; every payable
-// instalment until the list has filtered.
-void GuardarFiltroPagar(const TFiltro_SQL& f);
-TFiltro_SQL UltimoFiltroPagar();
-// Back to every payable instalment, as when the program starts.
-void EsquecerFiltroPagar();
-
 // Binds both projects' "Report1" to their layout (once; later calls do nothing).
 void RegistrarRelatoriosContas();
 

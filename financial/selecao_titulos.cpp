@@ -176,19 +176,38 @@ QString ValidarCustodia(const QString& totalTexto, const QString& bordero, int i
     return QStringLiteral("Campos (") + faltam + QStringLiteral(") devem estar preenchidos antes de salvar!");
 }
 
-void GravarCustodia(const SelecaoTitulos& s, const QString& bordero, int idConta, const QDateTime& agora)
+QStringList GravarCustodia(const SelecaoTitulos& s, const QString& bordero, int idConta, const QDateTime& agora)
 {
+    QStringList foraDoBordero;
     db::runUnit(db::Connection::shared(), [&] {
+        foraDoBordero.clear();   // the unit may run again
         for (const ItemSelecionado& i : s.itens()) {
             if (i.id_parcela <= 0)
                 continue;
+            // Read under a row lock: a title settled, reversed or put into another batch since it
+            // was picked keeps its account, batch and dates (a payment through a bank would
+            // otherwise move to this batch's account in the statement and the day balance).
+            Query q(QStringLiteral("SELECT p.status, p.numero, a.numero AS numero_conta "
+                                   "FROM contas_pagar_receber_parcelas p "
+                                   "LEFT JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber "
+                                   "WHERE p.id = :id FOR UPDATE"));
+            q.bind("id", i.id_parcela);
+            q.exec();
+            if (!q.next()) {
+                foraDoBordero << i.numero;
+                continue;
+            }
+            if (q.value("status").toString() != QLatin1String("Aberta")) {
+                foraDoBordero << q.value("numero_conta").toString() + QStringLiteral(" / ") + q.value("numero").toString();
+                continue;
+            }
             Query::execute(
-                QStringLiteral("UPDATE contas_pagar_receber_parcelas SET "
-                               "status=IF(status='Aberta','20',status), data_custodia=:agora, id_conta=:conta, "
-                               "bordero=:bordero WHERE id=:id"),
+                QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status='20', data_custodia=:agora, "
+                               "id_conta=:conta, bordero=:bordero WHERE id=:id AND status='Aberta'"),
                 {{"agora", agora}, {"conta", idConta}, {"bordero", bordero}, {"id", i.id_parcela}});
         }
     });
+    return foraDoBordero;
 }
 
 bool SalvarCustodia(const SelecaoTitulos& s, const QString& totalTexto, const QString& bordero, int idConta)
@@ -198,8 +217,15 @@ bool SalvarCustodia(const SelecaoTitulos& s, const QString& totalTexto, const QS
         ui::Dialogs::instance().warning(erro);
         return false;
     }
-    GravarCustodia(s, bordero, idConta);
-    return true;
+    const QStringList fora = GravarCustodia(s, bordero, idConta);
+    if (fora.isEmpty())
+        return true;
+    const bool algumGravado = fora.size() < s.itens().size();
+    ui::Dialogs::instance().warning(
+        QStringLiteral("Os títulos a seguir não estão mais em aberto e ficaram fora do borderô: ")
+        + fora.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    // Nothing written: the dialog stays open with the selection to be reviewed.
+    return algumGravado;
 }
 
 } // namespace zel::financeiro

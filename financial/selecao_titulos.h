@@ -67,12 +67,15 @@ private:
 // de salvar!"; empty when it may save.
 QString ValidarCustodia(const QString& totalTexto, const QString& bordero, int idConta, const SelecaoTitulos& s);
 
-// Puts the picked titles into custody as one unit of work: "Aberta" becomes "20"; every picked
-// title that still exists gets the batch text, the account and the custody moment.
-void GravarCustodia(const SelecaoTitulos& s, const QString& bordero, int idConta,
-                    const QDateTime& agora = QDateTime::currentDateTime());
+// Puts the picked titles into custody as one unit of work: each title still "Aberta" becomes "20"
+// with the batch text, the account and the custody moment. A title that is no longer open (paid,
+// reversed, in another batch) or no longer exists is left as it is; the result lists them as
+// "account number / instalment number".
+QStringList GravarCustodia(const SelecaoTitulos& s, const QString& bordero, int idConta,
+                           const QDateTime& agora = QDateTime::currentDateTime());
 
-// Validates (showing the message) and saves; true when saved.
+// Validates (showing the message) and saves; titles left out are named in a warning. True when
+// at least one title went into the batch.
 bool SalvarCustodia(const SelecaoTitulos& s, const QString& totalTexto, const QString& bordero, int idConta);
 
 } // namespace zel::financeiro

@@ -1,6 +1,7 @@
 #include "fiscal/exclusao_nf.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
+#include "financial/lista_arvore.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -33,6 +34,35 @@ void excluirDependentesItens(const char* itens, int codigo, Connection& c)
     };
     for (const QString& s : sqls)
         Query::execute(s.arg(sel), {{QStringLiteral("ID"), codigo}}, c);
+}
+
+// The note has instalments already paid: deleting it would turn those payments into "Cancelado NF"
+// and take them out of the statement and the day balances.
+class ParcelasPagas : public std::runtime_error {
+public:
+    explicit ParcelasPagas(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+};
+
+// The paid instalments of the note's entries, "account / instalment" (the instalment number alone
+// when the account has no number), locked until the unit ends so no payment slips in meanwhile.
+QStringList ParcelasPagasDaNota(int Codigo, Connection& c)
+{
+    Query q(QStringLiteral("SELECT a.numero AS conta, p.numero, p.status FROM contas_pagar_receber_parcelas p "
+                           "JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber "
+                           "WHERE a.CPR_NFE_ID = :ID ORDER BY a.id, p.numero, p.id FOR UPDATE"),
+            c);
+    q.bind(QStringLiteral("ID"), Codigo);
+    q.exec();
+    QStringList pagas;
+    while (q.next()) {
+        const auto classe = zel::financeiro::ClasseDoStatus(q.value(QStringLiteral("status")).toString());
+        if (classe != zel::financeiro::ClasseStatus::Paga && classe != zel::financeiro::ClasseStatus::CustodiaPaga)
+            continue;
+        const QString conta = q.value(QStringLiteral("conta")).toString().trimmed();
+        const QString parcela = q.value(QStringLiteral("numero")).toString();
+        pagas << (conta.isEmpty() ? parcela : conta + QStringLiteral(" / ") + parcela);
+    }
+    return pagas;
 }
 
 } // namespace
@@ -142,6 +172,11 @@ bool ExcluirNotaFiscalLista(int Codigo, zel::db::DataSet* Lista)
                                       .toString();
             if (agora != QLatin1String("A"))
                 throw zel::db::DbError(QStringLiteral("a Nota Fiscal não está mais com status \"Aberta\"."));
+            const QStringList pagas = ParcelasPagasDaNota(Codigo, c);
+            if (!pagas.isEmpty())
+                throw ParcelasPagas(QStringLiteral("A Nota Fiscal não pode ser excluída: há parcelas pagas (")
+                                    + pagas.join(QStringLiteral(", "))
+                                    + QStringLiteral("). Estorne os pagamentos antes de excluir."));
             DeleteEstoque(Codigo, c);
             CancelarFinanceiro(Codigo, c);
             ExcluirNotaFiscal(Codigo, c);
@@ -152,6 +187,9 @@ bool ExcluirNotaFiscalLista(int Codigo, zel::db::DataSet* Lista)
         });
     } catch (const zel::ui::SilentAbort&) {
         throw;
+    } catch (const ParcelasPagas& e) {
+        dialogos.warning(QString::fromUtf8(e.what()));
+        return false;
     } catch (const std::exception& e) {
         dialogos.warning(QStringLiteral("Não foi possível excluir a Nota Fiscal. Motivo: ") + QString::fromUtf8(e.what()));
         throw zel::ui::SilentAbort();

@@ -37,7 +37,8 @@ void CancelarFinanceiro(int IdNotaFiscal, zel::db::Connection& c);
 // The note list's "Excluir" for note Codigo (<= 0: the list has no row). Refuses an empty list
 // and a note not "A", asks, then in one unit of work deletes the note, undoes its stock and
 // instalments and recomputes the sales orders it invoiced; refreshes Lista when given and says
-// "Nota Fiscal excluída com sucesso!". True when deleted; false when refused or answered No; a
+// "Nota Fiscal excluída com sucesso!". A note with a paid instalment is refused, naming the paid
+// instalments, and nothing changes. True when deleted; false when refused or answered No; a
 // failure shows its warning and aborts silently (zel::ui::SilentAbort).
 bool ExcluirNotaFiscalLista(int Codigo, zel::db::DataSet* Lista = nullptr);
 

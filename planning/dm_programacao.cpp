@@ -112,10 +112,13 @@ QString sqlTotalFat()
 
 QString sqlMovimentoEstoque()
 {
+    // A figure not typed counts as 0, as the stock screen reads it: a missing closing stock must
+    // not blank the month's cost of goods (NULL arithmetic) while the screen shows a value.
     QStringList s;
-    s << QStringLiteral("JAN_M_Inicial + JAN_M_Entrada - JAN_M_Final AS JAN_V_Final");
+    s << QStringLiteral("COALESCE(JAN_M_Inicial, 0) + COALESCE(JAN_M_Entrada, 0) - COALESCE(JAN_M_Final, 0) AS JAN_V_Final");
     for (int i = 1; i < 12; ++i)
-        s << QStringLiteral("%1_M_Final + %2_M_Entrada - %2_M_Final AS %2_V_Final").arg(mes(i - 1), mes(i));
+        s << QStringLiteral("COALESCE(%1_M_Final, 0) + COALESCE(%2_M_Entrada, 0) - COALESCE(%2_M_Final, 0) AS %2_V_Final")
+                 .arg(mes(i - 1), mes(i));
     return QStringLiteral("SELECT %1 FROM movimento_estoque WHERE id_orcamento_geral = :prm_id")
         .arg(s.join(QStringLiteral(", ")));
 }

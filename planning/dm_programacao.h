@@ -53,7 +53,8 @@ public:
 
     // --- budget stock movement ------------------------------------------------------------
     // JAN_V_Final .. DEZ_V_Final: the month's cost of goods (opening or previous closing + entries
-    // - closing) of the budget's movimento_estoque row; empty result when it has none.
+    // - closing) of the budget's movimento_estoque row, a figure not typed counting as 0 as on the
+    // stock screen; empty result when it has none.
     zel::db::DataSet* SQL_OrcamentoValoresMovimentoEstoque;
     void AbrirMovimentoEstoque(const QString& idOrcamento);
 

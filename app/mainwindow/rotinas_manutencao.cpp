@@ -39,12 +39,14 @@ int AtualizaAliqTransparencia()
     Query lista(QStringLiteral("Select * from materia_prima where aliq_total_imposto is null"));
     lista.exec();
     struct Linha {
+        QVariant id;
         QVariant idNcm;
         int origem;
     };
     QList<Linha> linhas;
     while (lista.next())
-        linhas.append({lista.value(QStringLiteral("id_ncm")), lista.value(QStringLiteral("origem")).toInt()});
+        linhas.append({lista.value(QStringLiteral("id")), lista.value(QStringLiteral("id_ncm")),
+                       lista.value(QStringLiteral("origem")).toInt()});
     int n = 0;
     for (const Linha& l : linhas) {
         Query ncm(QStringLiteral("Select perc_aliq_nacional, perc_aliq_importacao from nf_ncm where id =:id"));
@@ -55,8 +57,11 @@ int AtualizaAliqTransparencia()
             const bool nacional = l.origem == 0 || l.origem == 3 || l.origem == 4 || l.origem == 5;
             imposto = ncm.value(nacional ? QStringLiteral("perc_aliq_nacional") : QStringLiteral("perc_aliq_importacao"));
         }
-        Query::execute(QStringLiteral("update materia_prima set aliq_total_imposto = :imposto where id_ncm = :id"),
-                       {{QStringLiteral("imposto"), imposto}, {QStringLiteral("id"), l.idNcm}});
+        // The listed product alone: the rate depends on its own origin, and the other products of
+        // the same NCM may have an origin of their own or a rate already set.
+        Query::execute(QStringLiteral("update materia_prima set aliq_total_imposto = :imposto "
+                                      "where id = :id and aliq_total_imposto is null"),
+                       {{QStringLiteral("imposto"), imposto}, {QStringLiteral("id"), l.id}});
         ++n;
     }
     return n;
@@ -67,12 +72,14 @@ int AtualizaFichaTecnica()
     Query lista(QStringLiteral("Select * from ficha_tecnica_materiaprima where nome is null"));
     lista.exec();
     struct Linha {
+        QVariant id;
         QVariant idMateria;
         double quantidade;
     };
     QList<Linha> linhas;
     while (lista.next())
-        linhas.append({lista.value(QStringLiteral("id_materia_prima")), lista.value(QStringLiteral("quantidade")).toDouble()});
+        linhas.append({lista.value(QStringLiteral("id")), lista.value(QStringLiteral("id_materia_prima")),
+                       lista.value(QStringLiteral("quantidade")).toDouble()});
     int n = 0;
     for (const Linha& l : linhas) {
         Query mp(QStringLiteral(
@@ -84,15 +91,17 @@ int AtualizaFichaTecnica()
         if (!mp.next())
             continue;
         const double custo = mp.value(QStringLiteral("custo_unitario")).toDouble();
+        // The listed row alone: its total is its own quantity times the cost, and the other sheets'
+        // rows of the same material keep their quantities and totals.
         Query::execute(QStringLiteral("update ficha_tecnica_materiaprima set nome = :nome, un_medida = :un, "
                                       "cod_barras = :barras, c_unitario = :unitario, c_total = :total "
-                                      "where id_materia_prima = :id"),
+                                      "where id = :id"),
                        {{QStringLiteral("nome"), mp.value(QStringLiteral("nome"))},
                         {QStringLiteral("un"), mp.value(QStringLiteral("uni_medida"))},
                         {QStringLiteral("barras"), mp.value(QStringLiteral("codigo_barras"))},
                         {QStringLiteral("unitario"), custo},
                         {QStringLiteral("total"), l.quantidade * custo},
-                        {QStringLiteral("id"), l.idMateria}});
+                        {QStringLiteral("id"), l.id}});
         ++n;
     }
     return n;

@@ -6,11 +6,13 @@ namespace RotinasManutencao {
 
 // "NCM Produtos": cod_ncm and desc_ncm of products still without them, from nf_ncm.
 int AtualizaNCM();
-// "Aliq Produto Tranp Fiscal": aliq_total_imposto of products without it, from the NCM's
-// national rate (origin 0, 3, 4, 5) or import rate (any other origin).
+// "Aliq Produto Tranp Fiscal": aliq_total_imposto of each product without it, from its NCM's
+// national rate (origin 0, 3, 4, 5) or import rate (any other origin); a product that has a
+// rate keeps it.
 int AtualizaAliqTransparencia();
-// "Ficha Técnica Mat. Prima": name, unit, bar code and costs of technical-sheet materials
-// still without a name, from the product and its latest stock movement.
+// "Ficha Técnica Mat. Prima": name, unit, bar code and costs of each technical-sheet row still
+// without a name, from the product and its latest stock movement (total = the row's quantity ×
+// that cost).
 int AtualizaFichaTecnica();
 
 } // namespace RotinasManutencao

@@ -73,23 +73,21 @@ TAtualizacao::Resultado TAtualizacao::processar()
         lista.append({CDS_Pendentes.valueAt(i, QStringLiteral("VERSAO")).toInt(),
                       CDS_Pendentes.valueAt(i, QStringLiteral("INSTRUCAO")).toString()});
 
-    int ultima = -1;
     for (const Versao& v : lista) {
         const QDate hoje = QDate::currentDate();
         const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
         QString situacao = QStringLiteral("Executado");
         QVariant mensagem;
-        // A statement and its log line stand or fall together where the server allows it
-        // (statements that change the schema commit on their own).
+        // A statement, its log line and the company version stand or fall together where the
+        // server allows it (statements that change the schema commit on their own).
         zel::db::Transaction t;
         try {
             ExecutarInstrucao(v.instrucao);
-            ++r.executadas;
         } catch (const std::exception& e) {
             situacao = QStringLiteral("Não executado");
             mensagem = QString::fromUtf8(e.what());
-            r.falharam << QString::number(v.versao);
         }
+        const bool executou = mensagem.isNull();
         try {
             Query::execute(QStringLiteral("INSERT INTO UTLOGATU (VERSAO, INSTRUCAO, SITUACAO, MENSAGEM_ERRO, DATA, HORA) "
                                           "VALUES (:versao, :instrucao, :situacao, :mensagem, :data, :hora)"),
@@ -99,27 +97,55 @@ TAtualizacao::Resultado TAtualizacao::processar()
                             {QStringLiteral("mensagem"), mensagem},
                             {QStringLiteral("data"), hoje},
                             {QStringLiteral("hora"), hora}});
-            t.commit();
-        } catch (const std::exception&) {
-            // Without its log line the run stops here and the company version stays.
+        } catch (const std::exception& e) {
+            // Without its log line the run stops here; the company version stays before it.
+            r.erro = true;
+            r.mensagem = QStringLiteral("Não foi possível gravar o log da versão %1. A atualização foi interrompida. "
+                                        "Motivo: %2")
+                             .arg(v.versao)
+                             .arg(QString::fromUtf8(e.what()));
             return r;
         }
-        ultima = v.versao;
-    }
-    if (ultima >= 0) {
+        if (executou) {
+            try {
+                // The version moves past each statement that ran, so a later failure or a lost
+                // session never makes the next run repeat it.
+                Query::execute(QStringLiteral("update empresa set versao = :versao"),
+                               {{QStringLiteral("versao"), QString::number(v.versao)}});
+            } catch (const std::exception& e) {
+                r.erro = true;
+                r.mensagem = QStringLiteral("Não foi possível gravar a versão %1 do banco de dados. A atualização foi "
+                                            "interrompida. Motivo: %2")
+                                 .arg(v.versao)
+                                 .arg(QString::fromUtf8(e.what()));
+                return r;
+            }
+        }
         try {
-            Query::execute(QStringLiteral("update empresa set versao = :versao"),
-                           {{QStringLiteral("versao"), QString::number(ultima)}});
-        } catch (const std::exception&) {
+            t.commit();
+        } catch (const std::exception& e) {
+            r.erro = true;
+            r.mensagem = QStringLiteral("Não foi possível gravar a versão %1 do banco de dados. A atualização foi "
+                                        "interrompida. Motivo: %2")
+                             .arg(v.versao)
+                             .arg(QString::fromUtf8(e.what()));
             return r;
         }
+        if (!executou) {
+            // The later versions may rely on this one: the run stops, and the version stays below
+            // it so the next run starts again from it.
+            r.erro = true;
+            r.falharam << QString::number(v.versao);
+            r.mensagem = QStringLiteral("A atualização foi interrompida na versão %1, que não pôde ser executada: %2. "
+                                        "As versões seguintes não foram executadas; a versão %1 será executada de novo "
+                                        "na próxima atualização. Consulte o log de atualizações (UTLOGATU).")
+                             .arg(v.versao)
+                             .arg(mensagem.toString());
+            return r;
+        }
+        ++r.executadas;
     }
     r.concluido = true;
-    if (r.falharam.isEmpty())
-        r.mensagem = QStringLiteral("Atualização concluída!");
-    else
-        r.mensagem = QStringLiteral("Atualização concluída com erros! Versões não executadas: ") +
-                     r.falharam.join(QStringLiteral(", ")) +
-                     QStringLiteral(". Consulte o log de atualizações (UTLOGATU).");
+    r.mensagem = QStringLiteral("Atualização concluída!");
     return r;
 }

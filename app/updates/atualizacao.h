@@ -29,12 +29,16 @@ public:
 
     struct Resultado {
         bool concluido = false;    // the run went through every pending version
-        QStringList falharam;      // versions whose statement failed
+        bool erro = false;         // the run stopped on a failure (mensagem says which and why)
+        QStringList falharam;      // the version whose statement failed
         int executadas = 0;
         QString mensagem;          // what the window shows
     };
-    // Runs every pending version in order. A failing statement is logged "Não executado" with the
-    // server's message and the run goes on; the company version becomes the last version run.
+    // Runs every pending version in order; each statement that runs moves the company version to
+    // it, together with its log line. A failing statement is logged "Não executado" with the
+    // server's message and stops the run there: the company version stays below it, so the next
+    // run starts with it again. A log line or version that cannot be written stops the run too,
+    // and the message gives the reason.
     Resultado processar();
 
     // Highest stored version (all of them, not only pending ones); 0 when none.

@@ -346,8 +346,6 @@ bool TFrm_Caixa_Contas::Btn_FiltrarClick()
         zel::ui::Dialogs::instance().warning(f.mensagem);
         return false;
     }
-    if (tipo_ == TipoConta::Pagar)
-        GuardarFiltroPagar(f);   // the billing statement prints by it
     preencherArvore(CarregarLista(tipo_, f));
     return true;
 }

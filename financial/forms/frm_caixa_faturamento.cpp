@@ -1,7 +1,5 @@
 #include "financial/forms/frm_caixa_faturamento.h"
 
-#include "financial/relatorio_contas.h"
-
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/br_edits.h"
@@ -144,6 +142,7 @@ bool TFrm_Caixa_Faturamento::AplicarFiltro()
         return false;
     }
     const QVector<NoFaturamento> v = CarregarFaturamento(c);
+    mostrado_ = v;
     VTT->clear();
     for (const NoFaturamento& n : v) {
         auto* raiz = new QTreeWidgetItem(VTT, QStringList{n.parte.f_historico, n.parte.f_cnpj, QString(),
@@ -163,11 +162,21 @@ bool TFrm_Caixa_Faturamento::AplicarFiltro()
     return true;
 }
 
+QString TFrm_Caixa_Faturamento::DescricaoFiltro() const
+{
+    QStringList partes;
+    if (Panel_Vencimento->isChecked())
+        partes << QStringLiteral("Vencimento: ") + Edit_Vencimento1->text() + QStringLiteral(" a ") + Edit_Vencimento2->text();
+    if (Panel_Emissao->isChecked())
+        partes << QStringLiteral("Emissão: ") + Edit_Emissao1->text() + QStringLiteral(" a ") + Edit_Emissao2->text();
+    return partes.join(QStringLiteral("    "));
+}
+
 bool TFrm_Caixa_Faturamento::Relatorio()
 {
     if (!AplicarFiltro())
         return false;
-    // The payables report as the payables list last filtered it; this screen's filter is not applied.
-    SaidaRelatorio()(GerarRelatorioContas(TipoConta::Pagar, UltimoFiltroPagar()), this);
+    // The statement the screen now shows, under this screen's own filter.
+    SaidaRelatorio()(GerarRelatorioFaturamento(mostrado_, DescricaoFiltro()), this);
     return true;
 }

@@ -21,7 +21,8 @@ public:
 
     void IniciarFaturamento();
     bool AplicarFiltro();
-    // The print of the filtered rows (nothing when the filter refuses).
+    // "Relatório de Faturamento": the statement as the filter shows it (nothing when the filter
+    // refuses).
     bool Relatorio();
     zel::financeiro::FiltroFaturamento Painel() const;
 
@@ -34,5 +35,8 @@ public:
     zel::ui::TCheckedComboBox* CheckedComboBox_Status;
 
 private:
+    // The line under the print's title: the date filters applied.
+    QString DescricaoFiltro() const;
     int fornecedoresId_ = 0, vendedorId_ = 0;
+    QVector<zel::financeiro::NoFaturamento> mostrado_;   // what the tree shows
 };

@@ -315,8 +315,11 @@ void TFrm_Caixa_Update_Conta::FormShow()
         Cb_CatCentroCusto->setEnabled(false);
         Cb_CentroCusto->setEnabled(false);
     }
-    if (!nota && h->state() == DataSet::State::Insert)
-        h->setValue(QStringLiteral("numero"), TDM_Caixa::NumeroProposto(tipo_));
+    DM_Caixa().numeroOferecido.clear();
+    if (!nota && h->state() == DataSet::State::Insert) {
+        DM_Caixa().numeroOferecido = TDM_Caixa::NumeroProposto(tipo_);
+        h->setValue(QStringLiteral("numero"), DM_Caixa().numeroOferecido);
+    }
     if (nota && tipo_ == TipoConta::Pagar)
         Edt_NumParcelas->setFocus();
 }

@@ -154,8 +154,10 @@ void Tfficalfin_man::b_salvarClick()
     nota_.anoRef = e_ano->text().toInt();
     try {
         GravarNotaCalendario(nota_);
-    } catch (const std::exception&) {
-        return;   // the row stays pending, as the form always did
+    } catch (const std::exception& e) {
+        // Refused: said, and the row stays on screen to be corrected and saved again.
+        zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
+        return;
     }
     Limpar();
 }
@@ -175,7 +177,8 @@ void Tfficalfin_man::b_excluirClick()
         try {
             ExcluirNotaCalendario(nota_.data);
             Limpar();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
         }
     }
     ocupado_ = false;

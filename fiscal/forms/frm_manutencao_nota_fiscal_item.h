@@ -60,7 +60,8 @@ public:
     double GetQuantidadeConvertida() const;
     void ConferirGrade(bool validar);
 
-    // 9.155: one family per list.
+    // The item's sub-lists (import declarations and their additions, export data, batches, ...):
+    // open, new, edit and delete, one family of operations per list.
     void AbrirDeclaracoesImportacao();
     void NovaDeclaracaoImportacao();
     void EditarDeclaracaoImportacao();

@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/ini_file.h"
+#include "platform/sys/system.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -745,7 +746,9 @@ bool TfrmIntegracaoNFe::CarregarArvoreXML(QTreeWidget* Arvore, const QByteArray&
 
 void TfrmIntegracaoNFe::ExibirXMLResposta(QPlainTextEdit* Memo, QTreeWidget* Arvore)
 {
-    const QString arquivo = CC::PastaPrograma() + QStringLiteral("temp.xml");
+    // A scratch file of the program's own: under the user's data folder, not the program's.
+    QDir().mkpath(zel::sys::userDataDir());
+    const QString arquivo = zel::sys::userDataFile(QStringLiteral("temp.xml"));
     const QByteArray dados = Memo->toPlainText().toUtf8();
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -3,6 +3,7 @@
 #include "app/config/dm_manutencao_configuracao.h"
 #include "nfe_console/entrada/dtmxml.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/sys/system.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
@@ -251,10 +252,11 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
     });
 
     // FormCreate: the day's log, the summaries page, the certificate.
-    FFileLog = QStringLiteral("./Log/log-") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) +
-               QStringLiteral(".txt");
+    // The day's log lives in the user's data folder, wherever the program was started from.
+    FFileLog = zel::sys::userDataFile(QStringLiteral("Log/log-") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))
+                                      + QStringLiteral(".txt"));
     PageControl->setCurrentIndex(1);
-    QDir().mkpath(QStringLiteral("./Log"));
+    QDir().mkpath(QFileInfo(FFileLog).absolutePath());
     QFile log(FFileLog);
     if (log.exists() && log.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&log);

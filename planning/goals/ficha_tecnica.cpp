@@ -229,12 +229,29 @@ bool SalvarDespesa(int idProduto, int id, const QString& nome, double percentual
 
 bool SalvarMateriaPrima(int idProduto, int id, int idMateria, double quantidade)
 {
+    // Read before the unit: the registered cost is a plain read of the stock module.
+    const double custo = DM_Estoque().GetPrecoCusto(idMateria);
     return zel::db::unit(Connection::shared(), [&] {
         if (!pertence(AbaFicha::MateriaPrima, idProduto, id))
             return false;
-        Query::execute(QStringLiteral("UPDATE ficha_tecnica_materiaprima SET id_materia_prima = :m, quantidade = :q, "
+        const QVariantMap p{{QStringLiteral("m"), idMateria}, {QStringLiteral("q"), quantidade},
+                            {QStringLiteral("c"), custo}, {QStringLiteral("id"), id}};
+        const QVariant atual = Query::scalar(
+            QStringLiteral("SELECT id_materia_prima FROM ficha_tecnica_materiaprima WHERE id = :id FOR UPDATE"),
+            {{QStringLiteral("id"), id}});
+        if (atual.isNull() || atual.toInt() != idMateria) {
+            // Another material for the row: its code, name, unit, bar code and cost come with it, so
+            // the row never shows one material under another's figures.
+            return Query::execute(QStringLiteral(
+                               "UPDATE ficha_tecnica_materiaprima f JOIN materia_prima m ON m.id = :m "
+                               "SET f.id_materia_prima = m.id, f.codigo = m.codigo, f.nome = m.nome, "
+                               "f.un_medida = m.uni_medida, f.cod_barras = m.codigo_barras, f.c_unitario = :c, "
+                               "f.quantidade = :q, f.c_total = :c * :q WHERE f.id = :id"),
+                           p) > 0;
+        }
+        Query::execute(QStringLiteral("UPDATE ficha_tecnica_materiaprima SET quantidade = :q, "
                                       "c_total = COALESCE(c_unitario, 0) * :q WHERE id = :id"),
-                       {{QStringLiteral("m"), idMateria}, {QStringLiteral("q"), quantidade}, {QStringLiteral("id"), id}});
+                       p);
         return true;
     });
 }

@@ -84,7 +84,9 @@ bool SalvarLinha(AbaFicha aba, int idProduto, int id, const QString& nome, const
                  double quantidade, double custoUnitario);
 // Mark-up: name and percentage (stored with 2 decimals).
 bool SalvarDespesa(int idProduto, int id, const QString& nome, double percentual);
-// Raw material: the material id and quantity; c_total = the row's stored unit cost × quantity.
+// Raw material: the material id and quantity. A material other than the row's brings its code,
+// name, unit, bar code and registered cost price; c_total = the row's unit cost × quantity. False
+// when the row is not one of the product's (or the material does not exist).
 bool SalvarMateriaPrima(int idProduto, int id, int idMateria, double quantidade);
 bool ExcluirMateriaPrima(int idProduto, int id);
 // Sectors: a new one, or a new name.

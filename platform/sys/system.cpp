@@ -30,6 +30,25 @@ void setProgramDir(const QString& dir) { overrideDir() = dir; }
 
 QString programFile(const QString& name) { return QDir(programDir()).filePath(name); }
 
+namespace {
+QString& overrideDataDir()
+{
+    static QString d;
+    return d;
+}
+} // namespace
+
+QString userDataDir()
+{
+    if (!overrideDataDir().isEmpty())
+        return overrideDataDir();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zelmora");
+}
+
+void setUserDataDir(const QString& dir) { overrideDataDir() = dir; }
+
+QString userDataFile(const QString& name) { return QDir(userDataDir()).filePath(name); }
+
 QString hostName() { return QHostInfo::localHostName(); }
 
 QString localIPv4()

@@ -12,6 +12,15 @@ void setProgramDir(const QString& dir);
 // programDir() + name.
 QString programFile(const QString& name);
 
+// The user's own folder for what the program writes by itself (scratch files, logs, default
+// output folders): "zelmora" under the user's configuration folder ($XDG_CONFIG_HOME, else
+// ~/.config), beside the certificate store; an installed program folder may be read-only. A
+// folder the user chose in the settings always comes first. Tests may point it elsewhere.
+QString userDataDir();
+void setUserDataDir(const QString& dir);
+// userDataDir() + name.
+QString userDataFile(const QString& name);
+
 QString hostName();
 // This machine's first IPv4 address that is not loopback, as "a.b.c.d"; "127.0.0.1" when none.
 QString localIPv4();

@@ -1,5 +1,7 @@
 #include "registrations/forms/frm_base_monetaria.h"
 
+#include "app/core/sistema_global.h"
+
 #include "platform/db/dataset.h"
 #include "registrations/base_monetaria.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -393,7 +395,8 @@ void Tffivalbas_man::b_gravarClick()
     valor->updateRecord();
     try {
         zel::db::runUnit(cds_valor->connection(), [this] { cds_valor->post(); });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        TSistema_Global::ShowErro(e);
         return;   // the row stays as typed
     }
     AtualizarValores();
@@ -434,7 +437,10 @@ void Tffivalbas_man::edi_excClick()
                 zel::db::runUnit(cds_valor->connection(), [this] { cds_valor->remove(); });
                 LimparValor();
                 AtualizarValores();
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                TSistema_Global::ShowErro(e);
+                if (cds_valor->active() && !cds_valor->isEmpty() && !cds_valor->editing())
+                    cds_valor->edit();
             }
         }
     } else {

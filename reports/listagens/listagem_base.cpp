@@ -21,6 +21,14 @@ QDateTime DataOuZero(const QDate& d)
     return QDateTime(d.isValid() ? d : QDate(1899, 12, 30), QTime(0, 0));
 }
 
+void ExigirPeriodo(const QDate& de, const QDate& ate)
+{
+    if (!de.isValid())
+        throw ErroListagem(QStringLiteral("O valor \"de\" deve ser preenchido."));
+    if (!ate.isValid())
+        throw ErroListagem(QStringLiteral("O valor \"até\" deve ser preenchido."));
+}
+
 QDateTime FimDoDia(const QDate& d)
 {
     return QDateTime(d.isValid() ? d : QDate(1899, 12, 30), d.isValid() ? QTime(23, 59, 59) : QTime(0, 0));

@@ -39,6 +39,10 @@ struct FiltroListagem {
 int ComoInteiro(const QString& texto);
 // An empty date box stands for 30/12/1899, so a period with empty dates selects nothing.
 QDateTime DataOuZero(const QDate& d);
+// A period is asked for with both its dates: ErroListagem "O valor "de" deve ser preenchido." or
+// "O valor "até" deve ser preenchido." when one is empty, so no listing prints empty for want of
+// a date.
+void ExigirPeriodo(const QDate& de, const QDate& ate);
 QDateTime FimDoDia(const QDate& d);
 // "dd/mm/yyyy"; empty for a null date.
 QString Data(const QVariant& v);

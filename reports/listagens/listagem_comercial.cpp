@@ -43,10 +43,11 @@ FiltroListagem FiltrarPedido(const CriteriosPedido& c)
     f.sql = SqlVendaRelatorio();
     sql(f, QStringLiteral("WHERE 1 = 1"));
     auto data = [&](const QString& rotulo) {
-        f.parametros[QStringLiteral("DE")] = DataOuZero(c.inicial).date();
-        f.parametros[QStringLiteral("ATE")] = DataOuZero(c.final).date();
-        f.descricao += rotulo + DataOuZero(c.inicial).date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
-                       DataOuZero(c.final).date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("],");
+        ExigirPeriodo(c.inicial, c.final);
+        f.parametros[QStringLiteral("DE")] = c.inicial;
+        f.parametros[QStringLiteral("ATE")] = c.final;
+        f.descricao += rotulo + c.inicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
+                       c.final.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("],");
     };
     if (!c.codigo.isEmpty()) {
         sql(f, QStringLiteral("AND (VND_ID = :VND_ID)"));
@@ -219,8 +220,9 @@ QList<QVariantMap> ProdutosPorPedido(const QDate& inicial, const QDate& final)
         "I.VNI_COMPRIMENTO, I.VNI_DIAMETRO_DESCRICAO FROM VENDA V INNER JOIN VENDA_ITEM I ON V.VND_ID = I.VNI_VND_ID "
         "INNER JOIN MATERIA_PRIMA M ON VNI_PTR_ID = M.ID WHERE VND_DATA_CADASTRO BETWEEN :DE AND :ATE "
         "GROUP BY M.ID, M.nome, I.VNI_COMPRIMENTO, I.VNI_DIAMETRO_DESCRICAO ORDER BY M.NOME");
-    f.parametros[QStringLiteral("DE")] = DataOuZero(inicial).date();
-    f.parametros[QStringLiteral("ATE")] = DataOuZero(final).date();
+    ExigirPeriodo(inicial, final);
+    f.parametros[QStringLiteral("DE")] = inicial;
+    f.parametros[QStringLiteral("ATE")] = final;
     Abrir(cds, f);
     QList<QVariantMap> linhas = Linhas(cds);
     for (QVariantMap& l : linhas) {

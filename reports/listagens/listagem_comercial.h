@@ -25,14 +25,15 @@ struct CriteriosPedido {
 
 QString SqlVendaRelatorio();
 // Statement, parameters and description; ErroListagem for an order id, customer or seller code
-// that is not an integer. The period's dates are checked by the dialog before.
+// that is not an integer, and for a period chosen without both dates (the dialog asks first).
 FiltroListagem FiltrarPedido(const CriteriosPedido& c);
 // "Relatório de Pedidos de Vendas" (A4 landscape).
 rp::Documento ImprimirPedidos(const CriteriosPedido& c);
 
 // --- products per order (TfrmDialogoProdutoPedido) ------------------------------------------------
 // Each product sold in orders registered in the period, per length and diameter: QUANTIDADE,
-// TOTAL and VALOR_UNITARIO (0 when the quantity is 0), by product name.
+// TOTAL and VALOR_UNITARIO (0 when the quantity is 0), by product name. ErroListagem when a date
+// of the period is missing.
 QList<QVariantMap> ProdutosPorPedido(const QDate& inicial, const QDate& final);
 // "Relatório de Produtos Por Pedidos" (A4 portrait).
 rp::Documento ImprimirProdutoPedido(const QDate& inicial, const QDate& final);

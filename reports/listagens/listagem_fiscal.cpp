@@ -18,8 +18,8 @@ void desc(FiltroListagem& f, const QString& peca) { f.descricao += QLatin1Char('
 
 QString periodo(const QDate& de, const QDate& ate)
 {
-    return DataOuZero(de).date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
-           DataOuZero(ate).date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("],");
+    return de.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") + ate.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral("],");
 }
 
 const QString kTotalItem = QStringLiteral(
@@ -83,9 +83,10 @@ FiltroListagem FiltrarNotaFiscal(const CriteriosNotaFiscal& c)
     static const char* const rotulosPeriodo[] = {nullptr, "Data de Emissão:[", "Data de Entrada/Saída:[",
                                                  "Data de Contingência:["};
     if (c.tipoPeriodo >= 1 && c.tipoPeriodo <= 3) {
+        ExigirPeriodo(c.inicial, c.final);
         sql(f, QStringLiteral("AND (%1 BETWEEN :DE AND :ATE)").arg(QLatin1String(colunasPeriodo[c.tipoPeriodo])));
-        f.parametros[QStringLiteral("DE")] = DataOuZero(c.inicial).date();
-        f.parametros[QStringLiteral("ATE")] = DataOuZero(c.final).date();
+        f.parametros[QStringLiteral("DE")] = c.inicial;
+        f.parametros[QStringLiteral("ATE")] = c.final;
         desc(f, QString::fromUtf8(rotulosPeriodo[c.tipoPeriodo]));
         desc(f, periodo(c.inicial, c.final));
     }
@@ -370,11 +371,12 @@ FiltroListagem FiltrarImpostos(const QDate& inicial, const QDate& final)
                 "WHERE (NFE_DEMI BETWEEN :DE AND :ATE) AND NFE_STATUS = 'F' AND COALESCE(NFE_FINNFE, 1) IN (1, 2, 3) "
                 "AND NFE_TPNF = 1")
                 .arg(kTotalItem);
+    ExigirPeriodo(inicial, final);
     sql(f, QStringLiteral("AND (NFE_DEMI BETWEEN :DE AND :ATE)"));
-    f.parametros[QStringLiteral("DE")] = DataOuZero(inicial).date();
-    f.parametros[QStringLiteral("ATE")] = DataOuZero(final).date();
-    f.descricao = QStringLiteral("Período: [") + DataOuZero(inicial).date().toString(QStringLiteral("dd/MM/yyyy")) +
-                  QStringLiteral(" a ") + DataOuZero(final).date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(']');
+    f.parametros[QStringLiteral("DE")] = inicial;
+    f.parametros[QStringLiteral("ATE")] = final;
+    f.descricao = QStringLiteral("Período: [") + inicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
+                  final.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(']');
     return f;
 }
 
@@ -441,9 +443,10 @@ FiltroListagem FiltrarComissao(const CriteriosComissao& c)
                            "INNER JOIN NOTA_FISCAL_ITEM ON NFE_ID = NFI_NFE_ID WHERE NFE_TPNF = 1 AND NFE_STATUS = 'F'")
                 .arg(kTotalItem);
     if (c.periodo == 1) {
+        ExigirPeriodo(c.inicial, c.final);
         f.sql += QStringLiteral(" AND (NFE_DEMI BETWEEN :DE AND :ATE) ");
-        f.parametros[QStringLiteral("DE")] = DataOuZero(c.inicial).date();
-        f.parametros[QStringLiteral("ATE")] = DataOuZero(c.final).date();
+        f.parametros[QStringLiteral("DE")] = c.inicial;
+        f.parametros[QStringLiteral("ATE")] = c.final;
         f.descricao += QStringLiteral("Data de Emissão: [") + periodo(c.inicial, c.final);
     }
     if (!c.codigoVendedor.isEmpty()) {

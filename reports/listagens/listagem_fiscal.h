@@ -28,7 +28,7 @@ struct CriteriosNotaFiscal {
 // The report statement of cdsNotaFiscal (no condition).
 QString SqlNotaFiscalRelatorio();
 // Statement, parameters and description ("Ordenação:[Número]," and the rest); ErroListagem for an
-// identifier or party code that is not an integer.
+// identifier or party code that is not an integer, and for a period chosen without both dates.
 FiltroListagem FiltrarNotaFiscal(const CriteriosNotaFiscal& c);
 // Filters, opens and lays out "Relatório de Notas Fiscais" (A4 landscape).
 rp::Documento ImprimirNotaFiscal(const CriteriosNotaFiscal& c);
@@ -37,6 +37,7 @@ rp::Documento ImprimirNotaFiscal(const CriteriosNotaFiscal& c);
 // "O campo inicial e final são de preenchimento obrigatório. Favor verificar." when a date is
 // missing, else empty.
 QString ValidarImpostos(const QDate& inicial, const QDate& final);
+// ErroListagem when a date is missing (see ExigirPeriodo).
 FiltroListagem FiltrarImpostos(const QDate& inicial, const QDate& final);
 // The one row of cdsImpostos with TOTAL_IMPOSTOS and IMPOSTOSSN worked out.
 QVariantMap ImpostosDoPeriodo(const QDate& inicial, const QDate& final);
@@ -48,6 +49,7 @@ struct CriteriosComissao {
     QDate inicial, final;
     QString codigoVendedor, nomeVendedor;
 };
+// ErroListagem for the "Emissão" period without both dates, or a seller code that is no integer.
 FiltroListagem FiltrarComissao(const CriteriosComissao& c);
 // Opens TDMManutencaoFiscal.cdsComissao on the filter (its comissao field is calculated there).
 QList<QVariantMap> Comissoes(const CriteriosComissao& c, QString* descricao = nullptr);

@@ -2,6 +2,8 @@
 
 #include "platform/db/dataset.h"
 
+#include <QHash>
+
 namespace relatorios::listagens {
 
 using zel::db::DataSet;
@@ -99,10 +101,12 @@ QList<QVariantMap> MovimentosLote(const QString& lote, bool entradas)
     DataSet ds;
     FiltroListagem f;
     f.sql = QStringLiteral(
-                "SELECT PTR_CODIGO_INTERNO, PTR_NOME, lote, entrada_fisico, saida_fisico, lote_data_vencimento, data, NFE_NNF, "
-                "PRT_NOME, NFI_NITEM FROM ESTOQUE_MOVIMENTO INNER JOIN produto_servico ON ESTOQUE_MOVIMENTO.id_produto = ptr_id "
+                "SELECT ESTOQUE_MOVIMENTO.id_produto, PTR_CODIGO_INTERNO, PTR_NOME, lote, entrada_fisico, saida_fisico, "
+                "lote_data_vencimento, data, NFE_NNF, PRT_NOME, NFI_NITEM FROM ESTOQUE_MOVIMENTO "
+                "INNER JOIN produto_servico ON ESTOQUE_MOVIMENTO.id_produto = ptr_id "
                 "LEFT OUTER JOIN NOTA_FISCAL ON ETM_NFE_ID = NFE_ID LEFT OUTER JOIN NOTA_FISCAL_ITEM ON ETM_NFI_ID = NFI_ID "
-                "LEFT OUTER JOIN participante ON prt_id = NFE_PRT_ID WHERE COALESCE(%1, 0) > 0 AND lote = :lote")
+                "LEFT OUTER JOIN participante ON prt_id = NFE_PRT_ID WHERE COALESCE(%1, 0) > 0 AND lote = :lote "
+                "ORDER BY data, ESTOQUE_MOVIMENTO.id")
                 .arg(entradas ? QStringLiteral("entrada_fisico") : QStringLiteral("saida_fisico"));
     f.parametros[QStringLiteral("lote")] = lote;
     Abrir(ds, f);
@@ -113,22 +117,40 @@ rp::Documento ImprimirRastreabilidade(const QString& lote)
 {
     const QList<QVariantMap> entradas = MovimentosLote(lote, true);
     const QList<QVariantMap> saidas = MovimentosLote(lote, false);
-    // Every exit of the batch follows each entry: the exits are not tied to one entry.
+    // A batch number belongs to one product's lot: the same number may name lots of other
+    // products. Each product's entries of the batch are listed, then that lot's exits once under
+    // them; exits of a product with no entry of the batch are listed under the product alone.
+    const QString kProduto = QStringLiteral("id_produto");
+    QStringList produtos;
+    QHash<QString, QList<QVariantMap>> entradasDe, saidasDe;
+    QHash<QString, QString> nomeDe;
+    auto registrar = [&](const QVariantMap& m, QHash<QString, QList<QVariantMap>>& onde) {
+        const QString p = m.value(kProduto).toString();
+        if (!nomeDe.contains(p)) {
+            produtos << p;
+            nomeDe.insert(p, m.value(QStringLiteral("PTR_CODIGO_INTERNO")).toString() + QStringLiteral(" - ")
+                                 + m.value(QStringLiteral("PTR_NOME")).toString());
+        }
+        onde[p] << m;
+    };
+    for (const QVariantMap& e : entradas)
+        registrar(e, entradasDe);
+    for (const QVariantMap& s : saidas)
+        registrar(s, saidasDe);
     QList<QVariantMap> linhas;
-    for (const QVariantMap& e : entradas) {
-        linhas << QVariantMap{{QStringLiteral("tipo"), QStringLiteral("produto")},
-                              {QStringLiteral("produto"), e.value(QStringLiteral("PTR_CODIGO_INTERNO")).toString() +
-                                                              QStringLiteral(" - ") + e.value(QStringLiteral("PTR_NOME")).toString()}};
-        linhas << QVariantMap{{QStringLiteral("tipo"), QStringLiteral("entrada")},
-                              {QStringLiteral("lote"), e.value(QStringLiteral("lote")).toString()},
-                              {QStringLiteral("quantidade"), Numero(num(e.value(QStringLiteral("entrada_fisico"))), 4)},
-                              {QStringLiteral("vencimento"), Data(e.value(QStringLiteral("lote_data_vencimento")))},
-                              {QStringLiteral("data"), Data(e.value(QStringLiteral("data")))},
-                              {QStringLiteral("nota"), e.value(QStringLiteral("NFE_NNF")).toString()},
-                              {QStringLiteral("participante"), e.value(QStringLiteral("PRT_NOME")).toString()},
-                              {QStringLiteral("item"), e.value(QStringLiteral("NFI_NITEM")).toString()}};
+    for (const QString& p : produtos) {
+        linhas << QVariantMap{{QStringLiteral("tipo"), QStringLiteral("produto")}, {QStringLiteral("produto"), nomeDe.value(p)}};
+        for (const QVariantMap& e : entradasDe.value(p))
+            linhas << QVariantMap{{QStringLiteral("tipo"), QStringLiteral("entrada")},
+                                  {QStringLiteral("lote"), e.value(QStringLiteral("lote")).toString()},
+                                  {QStringLiteral("quantidade"), Numero(num(e.value(QStringLiteral("entrada_fisico"))), 4)},
+                                  {QStringLiteral("vencimento"), Data(e.value(QStringLiteral("lote_data_vencimento")))},
+                                  {QStringLiteral("data"), Data(e.value(QStringLiteral("data")))},
+                                  {QStringLiteral("nota"), e.value(QStringLiteral("NFE_NNF")).toString()},
+                                  {QStringLiteral("participante"), e.value(QStringLiteral("PRT_NOME")).toString()},
+                                  {QStringLiteral("item"), e.value(QStringLiteral("NFI_NITEM")).toString()}};
         linhas << QVariantMap{{QStringLiteral("tipo"), QStringLiteral("saida_titulo")}};
-        for (const QVariantMap& s : saidas)
+        for (const QVariantMap& s : saidasDe.value(p))
             linhas << QVariantMap{{QStringLiteral("tipo"), QStringLiteral("saida")},
                                   {QStringLiteral("data"), Data(s.value(QStringLiteral("data")))},
                                   {QStringLiteral("quantidade"), Numero(num(s.value(QStringLiteral("saida_fisico"))), 4)},

@@ -1,7 +1,7 @@
 #pragma once
 // The batch reports of the "Relatório" page: the balance of each batch of the batch-controlled
 // products (entries - exits - quantities reserved on open exit invoices) and the traceability of
-// one batch (its entries, each followed by the batch's exits).
+// one batch (per product, its entries of the batch followed once by that lot's exits).
 #include "reports/listagens/listagem_base.h"
 
 #include <QDate>
@@ -23,7 +23,8 @@ QList<QVariantMap> SaldoLotes(const CriteriosLote& c);
 // "Relatório de Lotes".
 rp::Documento ImprimirLotes(const CriteriosLote& c);
 
-// The entries (entrada) or exits (saida) of a batch, with product, invoice and party.
+// The entries (entrada) or exits (saida) of a batch, with product (id_produto), invoice and
+// party, by date.
 QList<QVariantMap> MovimentosLote(const QString& lote, bool entradas);
 // "Relatório de Rastreabilidade".
 rp::Documento ImprimirRastreabilidade(const QString& lote);

@@ -248,7 +248,7 @@ void TfrmRelatorioImpressaoVenda::Montar()
     auto soma = [it](const char* c) {
         return [it, c] { return QStringLiteral("R$ ") + dinheiro(it->active() ? it->sum(QLatin1String(c)) : 0.0); };
     };
-    res.campo(144.5, 1, 22, 4.5, soma("UNITARIO"), tot, rp::Alinhamento::Centro);
+    // Only the total adds up: a sum of unit prices of different products means nothing.
     res.campo(167.5, 1, 22, 4.5, soma("TOTAL"), tot, rp::Alinhamento::Centro);
     auto rpar = [&](double y, double wr, const QString& r, std::function<QString()> f) {
         res.rotulo(0, y, wr, 4, r, rot);

@@ -293,15 +293,20 @@ void TDM_MRP_Mec::FinalizaProducao(int IdItemProducao)
 int TDM_MRP_Mec::GerarOrdemProducao(int CodigoPedido, const QStringList& Itens)
 {
     Query venda;
-    venda.prepare(QStringLiteral("SELECT VND_FUN_ID, VND_PRT_CLIENTE_ID, VND_DATA_VALIDADE FROM VENDA WHERE VND_ID = :VND_ID"));
+    venda.prepare(QStringLiteral("SELECT VND_FUN_ID, VND_PRT_CLIENTE_ID, VND_DATA_VALIDADE, VND_DATA_ENTREGA FROM VENDA "
+                                 "WHERE VND_ID = :VND_ID"));
     venda.bind(QStringLiteral("VND_ID"), CodigoPedido);
     venda.exec();
     if (!venda.next())
         throw std::runtime_error("Venda/Pedido não encontrado.");
-    // Both dates take the sales order's validity; an empty one stays NULL.
-    QVariant validade = venda.value(QStringLiteral("VND_DATA_VALIDADE"));
-    if (!validade.toDate().isValid())
-        validade = QVariant(QMetaType::fromType<QDate>());
+    // The order's validity is the quote's; the delivery deadline is the order's delivery date,
+    // left empty when the order has none (its validity is no delivery date). Empty dates stay NULL.
+    auto data = [&](const char* coluna) {
+        const QVariant v = venda.value(QLatin1String(coluna));
+        return v.toDate().isValid() ? v : QVariant(QMetaType::fromType<QDate>());
+    };
+    const QVariant validade = data("VND_DATA_VALIDADE");
+    const QVariant entrega = data("VND_DATA_ENTREGA");
 
     Query ordem;
     ordem.prepare(QStringLiteral(
@@ -311,7 +316,7 @@ int TDM_MRP_Mec::GerarOrdemProducao(int CodigoPedido, const QStringList& Itens)
     ordem.bind(QStringLiteral("data"), QDate::currentDate())
         .bind(QStringLiteral("vendedor"), venda.value(QStringLiteral("VND_FUN_ID")))
         .bind(QStringLiteral("cliente"), venda.value(QStringLiteral("VND_PRT_CLIENTE_ID")))
-        .bind(QStringLiteral("prazo"), validade)
+        .bind(QStringLiteral("prazo"), entrega)
         .bind(QStringLiteral("validade"), validade);
     ordem.exec();
     // The id of the row just inserted on this session, not the highest of the table.

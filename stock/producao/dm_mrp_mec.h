@@ -77,7 +77,9 @@ public:
 
     // Creates a production order from sales order CodigoPedido with one item per sales item id of
     // Itens (each with the quantity still open on it and a new lot) and copies the buffered grid
-    // cells. Runs in the caller's transaction; returns the new order's id; raises on failure.
+    // cells. The order's delivery deadline (prazo_entrega) is the sales order's delivery date and
+    // its validity the sales order's validity (each empty when the order has none). Runs in the
+    // caller's transaction; returns the new order's id; raises on failure.
     int GerarOrdemProducao(int CodigoPedido, const QStringList& Itens);
     void InserirOPGrade(int CodigoItem, int CodigoItemOP);
     void GravarGrade(int CodigoItem);

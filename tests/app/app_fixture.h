@@ -1,6 +1,7 @@
 #pragma once
 // A fresh company database per test, the program folder in a temporary place with a config.ini
-// pointing at the test server (read by the data module's creation), and scripted message boxes.
+// pointing at the test server (read by the data module's creation), the user's data folder in a
+// subfolder "dados" of it, and scripted message boxes.
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "platform/settings/ini_file.h"
@@ -18,6 +19,7 @@ protected:
     {
         dir = std::make_unique<zeltest::TempDir>();
         zel::sys::setProgramDir(dir->path());
+        zel::sys::setUserDataDir(dir->file("dados"));
         const auto& s = zeltest::dbServer();
         database = zeltest::createDatabase(QStringLiteral("app"), withDemo());
         zel::settings::IniFile ini(dir->file("config.ini"));
@@ -39,6 +41,7 @@ protected:
         zel::db::Connection::shared().close();
         zeltest::dropDatabase(database);
         zel::sys::setProgramDir(QString());
+        zel::sys::setUserDataDir(QString());
     }
     virtual bool withDemo() const { return true; }
 

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(AtualizacaoTest, RunsPendingVersionsLogsEachAndReportsFailures)
+TEST_F(AtualizacaoTest, AFailedStatementStopsTheRunAndRunsAgainNextTime)
 {
     Tfatualiza f;
     f.FormShow();
@@ -38,7 +38,8 @@ TEST_F(AtualizacaoTest, RunsPendingVersionsLogsEachAndReportsFailures)
 
     f.Btn_ProcessarClick();
     EXPECT_FALSE(f.Btn_Processar->isEnabled());
-    const auto r = f.Timer1Timer();
+    auto r = f.Timer1Timer();
+    EXPECT_FALSE(r.concluido);
     EXPECT_EQ(r.falharam, QStringList{"6"});
 
     Query log("SELECT VERSAO, SITUACAO, MENSAGEM_ERRO, INSTRUCAO, DATA, HORA FROM UTLOGATU ORDER BY id");
@@ -49,17 +50,42 @@ TEST_F(AtualizacaoTest, RunsPendingVersionsLogsEachAndReportsFailures)
     EXPECT_TRUE(log.value("MENSAGEM_ERRO").toString().contains("tabela_que_nao_existe"));
     EXPECT_EQ(log.value("DATA").toDate(), QDate::currentDate());
     EXPECT_EQ(log.value("HORA").toString().size(), 8);
-    ASSERT_TRUE(log.next());
-    EXPECT_EQ(log.value("VERSAO").toInt(), 7);
-    EXPECT_EQ(log.value("SITUACAO").toString(), "Executado");
-    EXPECT_TRUE(log.value("MENSAGEM_ERRO").isNull());
-    EXPECT_FALSE(log.next());
-    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM nova_versao").toInt(), 0);   // ran as written
-    EXPECT_EQ(Query::scalar("SELECT versao FROM empresa WHERE id = 1").toString(), "7");
-
+    EXPECT_FALSE(log.next());   // 7 was not run after it
+    EXPECT_FALSE(Query::scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() "
+                               "AND table_name = 'nova_versao'").toBool());
+    EXPECT_EQ(Query::scalar("SELECT versao FROM empresa WHERE id = 1").toString(), "5");
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_NE(dialogs.lastText(), "Atualização concluída!");
-    EXPECT_TRUE(dialogs.lastText().contains("6"));
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_TRUE(dialogs.lastText().startsWith("A atualização foi interrompida na versão 6")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains("tabela_que_nao_existe"));
+
+    // Corrected, version 6 is pending again and runs with 7; a failing 8 stops after them.
+    Query::execute("UPDATE UTALTARQ SET INSTRUCAO = 'CREATE TABLE sexta_versao (id INT)' WHERE VERSAO = 6");
+    Query::execute("INSERT INTO UTALTARQ (VERSAO, INSTRUCAO) VALUES (8, 'UPDATE tabela_que_nao_existe SET x = 1'), "
+                   "(9, 'CREATE TABLE nona_versao (id INT)')");
+    Tfatualiza g;
+    g.FormShow();
+    EXPECT_EQ(g.Lbl_Quantidade->text(), "Atualizações a serem processadas: 4");
+    dialogs.clear();
+    r = g.Timer1Timer();
+    EXPECT_EQ(r.executadas, 2);
+    EXPECT_EQ(r.falharam, QStringList{"8"});
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM nova_versao").toInt(), 0);   // ran as written
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM sexta_versao").toInt(), 0);
+    EXPECT_EQ(Query::scalar("SELECT versao FROM empresa WHERE id = 1").toString(), "7");
+    EXPECT_EQ(Query::scalar("SELECT GROUP_CONCAT(CONCAT(VERSAO, ':', SITUACAO) ORDER BY id) FROM UTLOGATU").toString(),
+              "6:Não executado,6:Executado,7:Executado,8:Não executado");
+    EXPECT_TRUE(dialogs.lastText().startsWith("A atualização foi interrompida na versão 8"));
+
+    // Once 8 is put right, the rest runs and the run is complete.
+    Query::execute("UPDATE UTALTARQ SET INSTRUCAO = 'CREATE TABLE oitava_versao (id INT)' WHERE VERSAO = 8");
+    Tfatualiza h;
+    h.FormShow();
+    dialogs.clear();
+    r = h.Timer1Timer();
+    EXPECT_TRUE(r.concluido);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Atualização concluída!"});
+    EXPECT_EQ(Query::scalar("SELECT versao FROM empresa WHERE id = 1").toString(), "9");
 }
 
 TEST_F(AtualizacaoTest, NothingPendingWritesNothing)
@@ -127,17 +153,44 @@ TEST_F(AtualizacaoTest, OnlyTheAdmLoginRunsScripts)
     EXPECT_FALSE(cad.Btn_SalvarClick());
 }
 
-TEST_F(AtualizacaoTest, LogThatCannotBeWrittenStopsAndUndoesTheVersion)
+TEST_F(AtualizacaoTest, LogOrVersionThatCannotBeWrittenStopsTheRunWithItsReason)
 {
     Query::execute("DELETE FROM UTALTARQ");
-    Query::execute("INSERT INTO UTALTARQ (VERSAO, INSTRUCAO) VALUES (6, 'UPDATE empresa SET cnae = ''1234567''')");
-    Query::execute("DROP TABLE UTLOGATU");
-    TAtualizacao a;
-    a.abrir();
-    const auto r = a.processar();
-    EXPECT_FALSE(r.concluido);
-    EXPECT_TRUE(r.mensagem.isEmpty());
-    EXPECT_TRUE(Query::scalar("SELECT cnae FROM empresa WHERE id = 1").isNull());
-    EXPECT_EQ(Query::scalar("SELECT versao FROM empresa WHERE id = 1").toString(), "5");
-    EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
+    Query::execute("INSERT INTO UTALTARQ (VERSAO, INSTRUCAO) VALUES (6, 'UPDATE parametros SET ALIQ_ISS = 7')");
+    const QVariant issAntes = Query::scalar("SELECT ALIQ_ISS FROM parametros WHERE id = 1");
+    {
+        SCOPED_TRACE("the company version refused");
+        Query::execute("CREATE TRIGGER empresa_travada BEFORE UPDATE ON empresa FOR EACH ROW "
+                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Empresa bloqueada'");
+        TAtualizacao a;
+        a.abrir();
+        const auto r = a.processar();
+        EXPECT_FALSE(r.concluido);
+        EXPECT_TRUE(r.erro);
+        EXPECT_EQ(r.mensagem, "Não foi possível gravar a versão 6 do banco de dados. A atualização foi interrompida. "
+                              "Motivo: Empresa bloqueada");
+        // The statement and its log line went back with it.
+        EXPECT_EQ(Query::scalar("SELECT ALIQ_ISS FROM parametros WHERE id = 1"), issAntes);
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM UTLOGATU").toInt(), 0);
+        EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
+        Query::execute("DROP TRIGGER empresa_travada");
+    }
+    {
+        SCOPED_TRACE("the log refused");
+        Query::execute("DROP TABLE UTLOGATU");
+        Tfatualiza f;
+        f.FormShow();
+        dialogs.clear();
+        const auto r = f.Timer1Timer();
+        EXPECT_FALSE(r.concluido);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+        EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível gravar o log da versão 6. A atualização foi "
+                                                  "interrompida. Motivo: "))
+            << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains("utlogatu", Qt::CaseInsensitive)) << dialogs.lastText().toStdString();
+        EXPECT_EQ(Query::scalar("SELECT ALIQ_ISS FROM parametros WHERE id = 1"), issAntes);
+        EXPECT_EQ(Query::scalar("SELECT versao FROM empresa WHERE id = 1").toString(), "5");
+        EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
+    }
 }

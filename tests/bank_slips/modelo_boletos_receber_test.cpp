@@ -8,6 +8,7 @@
 #include "modelo_impressao_qt.h"
 #include "validador_boleto.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -281,6 +282,28 @@ TEST_F(BoletosReceberTest, RemittanceFileCarriesTheNumberAndEverySlipHasAValidLi
         const QString linha = boleto.Banco().MontarLinhaDigitavel(codigo, *ptr);
         EXPECT_EQ(teste_cnab::ValidarLinhaDigitavel(linha.toStdString()), codigo.toStdString()) << linha.toStdString();
     }
+}
+
+TEST_F(BoletosReceberTest, WhatTheProgramWritesGoesToTheUsersFolderUnlessTheAccountNamesOne)
+{
+    // Made after the program and user folders are known, as the program makes it.
+    TBoletosReceber proprias(boleto, zel::db::Connection::shared());
+    EXPECT_EQ(proprias.PastaBase, zel::sys::userDataDir());
+    EXPECT_NE(QDir(proprias.PastaBase), QDir(zel::sys::programDir()));
+    // An account with its own remittance folder keeps it; one without gets "Billet" there.
+    proprias.GerarBoletos({"1"}, 7, -1, tbAtualizarNossoNumero);
+    EXPECT_EQ(boleto.DirArqRemessa, "/tmp/remessas");
+    exec("UPDATE contas_pagar_receber_parcelas SET crp_id_conta = 8 WHERE id = 2");
+    proprias.GerarBoletos({"2"}, 8, -1, tbAtualizarNossoNumero);
+    EXPECT_EQ(QDir::cleanPath(boleto.DirArqRemessa), QDir::cleanPath(zel::sys::userDataFile("Billet")));
+    // The slip PDFs too.
+    TVorqBoletoFCFortes impressora;
+    boleto.setVorqBoletoFC(&impressora);
+    const QString pdf = proprias.GerarBoletos({"1"}, 7, -1, tbGerar, "000123");
+    boleto.setVorqBoletoFC(nullptr);
+    EXPECT_TRUE(pdf.startsWith(zel::sys::userDataFile("Boleto/"))) << pdf.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_FALSE(QDir(zel::sys::programFile("Boleto")).exists());
 }
 
 TEST_F(BoletosReceberTest, PdfGoesUnderTheBaseFolderInNamesMadeSafe)

@@ -130,6 +130,41 @@ TEST_F(LegadoTest, PaymentConditionWithoutLinesIsDroppedWhenFinished)
     EXPECT_FALSE(f.cds_faconpag->active());
 }
 
+TEST_F(LegadoTest, PaymentConditionRefusedRowsAreShownAndStayOnScreen)
+{
+    Tfveconpag_man f;
+    f.codigo->setText("50");
+    f.codigoExit();
+    f.descricao->setText("À vista");
+    f.qtde_dup->setText("1");
+    // Another user stored line 1 of the same code meanwhile: the line is refused, said, and stays.
+    exec("INSERT INTO FAITECPG (CODIGO, NUM_DUP, QTDE_DIAS, PERCENTUAL) VALUES (50, 1, 0, 100)");
+    dialogs.clear();
+    linha(f, 1, 10, "À vista", "100");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Erro");
+    EXPECT_TRUE(dialogs.lastText().contains("Duplicate entry")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(f.cds_faitecpg->editing());
+    EXPECT_EQ(f.qtde_dias->text(), "10");
+    EXPECT_FALSE(f.b_finalizar->isEnabled());
+    EXPECT_EQ(scalar("SELECT QTDE_DIAS FROM FAITECPG WHERE CODIGO = 50 AND NUM_DUP = 1").toInt(), 0);
+
+    // Dropping a condition without lines that the database refuses to delete keeps it on screen.
+    exec("INSERT INTO FACONPAG (CODIGO, DESCRICAO, QTDE_DUP) VALUES (60, 'Em uso', 1)");
+    exec("CREATE TRIGGER condicao_em_uso BEFORE DELETE ON FACONPAG FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Condicao em uso'");
+    Tfveconpag_man g;
+    g.codigo->setText("60");
+    g.codigoExit();
+    dialogs.clear();
+    g.b_finalizarClick();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().contains("Condicao em uso")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(g.codigo->text(), "60");
+    EXPECT_TRUE(g.cds_faconpag->active());
+    EXPECT_TRUE(scalar("SELECT CODIGO FROM FACONPAG WHERE CODIGO = 60").isValid());
+}
+
 TEST_F(LegadoTest, PaymentConditionSearch)
 {
     exec("INSERT INTO FACONPAG (CODIGO, DESCRICAO, QTDE_DUP) VALUES (1, 'À vista', 1), (2, '30 DIAS', 1), (3, '30/60', 2)");

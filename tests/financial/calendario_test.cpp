@@ -52,6 +52,38 @@ TEST_F(CalendarioTest, NovaDataGravadaExistenteCarregadaEExcluida)
     EXPECT_THROW(LerNotaCalendario("31/02/2026"), std::invalid_argument);
 }
 
+TEST_F(CalendarioTest, GravacaoEExclusaoRecusadasSaoDitasEADataFicaNaTela)
+{
+    exec("CREATE TRIGGER calendario_fechado BEFORE INSERT ON FINANC_CALEND FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ano fechado'");
+    Tfficalfin_man f;
+    f.me_data->setText("01/01/2027");
+    f.DataExit();
+    f.e_descricao->setText("Ano Novo");
+    f.b_salvarClick();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "Erro");
+    EXPECT_TRUE(dialogs.lastText().contains("Ano fechado")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(f.b_salvar->isEnabled());   // still pending, as typed
+    EXPECT_EQ(f.me_data->text(), "01/01/2027");
+    EXPECT_EQ(f.e_descricao->text(), "Ano Novo");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FINANC_CALEND").toInt(), 0);
+
+    exec("DROP TRIGGER calendario_fechado");
+    exec("INSERT INTO FINANC_CALEND (DATA, DESCRICAO, ANO_REF) VALUES ('2027-04-21', 'Tiradentes', 2027)");
+    exec("CREATE TRIGGER calendario_travado BEFORE DELETE ON FINANC_CALEND FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data travada'");
+    f.b_novoClick();
+    f.me_data->setText("21/04/2027");
+    f.DataExit();
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnYes);
+    f.b_excluirClick();
+    EXPECT_TRUE(dialogs.lastText().contains("Data travada")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(f.e_descricao->text(), "Tiradentes");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FINANC_CALEND").toInt(), 1);
+}
+
 TEST_F(CalendarioTest, ImpressaoDosAnosBase)
 {
     GravarNotaCalendario({QDate(2026, 1, 1), "Ano novo", 2026, false});

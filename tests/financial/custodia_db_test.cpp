@@ -31,10 +31,18 @@ TEST_F(FinanceiroDbTest, CustodiaGravaStatusBorderoContaEData)
 
     EXPECT_FALSE(SalvarCustodia(s, s.TotalTexto(), "", banco));
     EXPECT_EQ(dialogs.lastText(), "Campos (Borderô, ) devem estar preenchidos antes de salvar!");
-    // a title that changed meanwhile keeps its status but joins the batch
-    exec("UPDATE contas_pagar_receber_parcelas SET status='Paga' WHERE id=:id", {{"id", futura}});
+    // A title paid through another bank account since it was picked stays out of the batch with
+    // its account and payment untouched, and is named.
+    exec("INSERT INTO conta (id_tipoconta, id_banco, nome) VALUES (1, 1, 'Outro Banco')");
+    const int outroBanco = scalar("SELECT MAX(id) FROM conta").toInt();
+    exec("UPDATE contas_pagar_receber_parcelas SET status='Banco Paga', id_conta=:c, data_paga='2026-01-05 10:00:00' "
+         "WHERE id=:id",
+         {{"c", outroBanco}, {"id", futura}});
+    dialogs.clear();
     ASSERT_TRUE(SalvarCustodia(s, s.TotalTexto(), "BD-001", banco));
-    zel::db::Query q("SELECT id, status, bordero, id_conta, data_custodia FROM contas_pagar_receber_parcelas "
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Os títulos a seguir não estão mais em aberto e ficaram fora do borderô: R-9 / 2."});
+    zel::db::Query q("SELECT id, status, bordero, id_conta, data_custodia, data_paga FROM contas_pagar_receber_parcelas "
                      "WHERE id IN (:a, :b) ORDER BY id");
     q.bind("a", vencida).bind("b", futura);
     q.exec();
@@ -44,6 +52,16 @@ TEST_F(FinanceiroDbTest, CustodiaGravaStatusBorderoContaEData)
     EXPECT_EQ(q.value("id_conta").toInt(), banco);
     EXPECT_EQ(q.value("data_custodia").toDateTime().date(), hoje);
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value("status").toString(), "Paga");
-    EXPECT_EQ(q.value("bordero").toString(), "BD-001");
+    EXPECT_EQ(q.value("status").toString(), "Banco Paga");
+    EXPECT_TRUE(q.value("bordero").isNull());
+    EXPECT_EQ(q.value("id_conta").toInt(), outroBanco);
+    EXPECT_TRUE(q.value("data_custodia").isNull());
+    EXPECT_EQ(q.value("data_paga").toDateTime(), QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+
+    // Saved again with nothing left open: nothing is written and the dialog stays.
+    dialogs.clear();
+    EXPECT_FALSE(SalvarCustodia(s, s.TotalTexto(), "BD-002", banco));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Os títulos a seguir não estão mais em aberto e ficaram fora do borderô: "
+                                           "R-9 / 1, R-9 / 2."});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE bordero='BD-002'").toInt(), 0);
 }

@@ -146,13 +146,49 @@ TEST_F(CaixaTest, DroppedSessionInTheMiddleOfTheSaveLeavesNoHalfAccount)
     EXPECT_EQ(scalar("SELECT historico FROM contas_pagar_receber").toString(), "Compra de papel");
 }
 
-TEST_F(CaixaTest, ProposedNumberIsTheGreatestOfTheKindInTextOrder)
+TEST_F(CaixaTest, ProposedNumberIsOneAboveTheGreatestWholeNumberOfTheKind)
 {
     EXPECT_EQ(TDM_Caixa::NumeroProposto(TipoConta::Pagar), "1");
     exec("INSERT INTO contas_pagar_receber (numero, tipo) VALUES ('9', 'Despesa'), ('10', 'Despesa'), "
-         "('99', 'Receita')");
-    EXPECT_EQ(TDM_Caixa::NumeroProposto(TipoConta::Pagar), "9");
-    EXPECT_EQ(TDM_Caixa::NumeroProposto(TipoConta::Receber), "99");
+         "('NF-500', 'Despesa'), ('99', 'Receita')");
+    // Compared as numbers: "10" beats "9"; a number with letters is the user's own.
+    EXPECT_EQ(TDM_Caixa::NumeroProposto(TipoConta::Pagar), "11");
+    EXPECT_EQ(TDM_Caixa::NumeroProposto(TipoConta::Receber), "100");
+}
+
+TEST_F(CaixaTest, TwoSavesOfTheOfferedNumberGetDifferentNumbers)
+{
+    exec("INSERT INTO contas_pagar_receber (numero, tipo) VALUES ('9', 'Despesa'), ('10', 'Despesa')");
+    auto& dm = DM_Caixa();
+    const QString oferecido = TDM_Caixa::NumeroProposto(TipoConta::Pagar);
+    ASSERT_EQ(oferecido, "11");
+    // Two users were offered "11"; both keep it and save, one after the other.
+    int ids[2];
+    for (int& id : ids) {
+        prepararConta(dm, 50, "10,00", "1", QDate(2024, 3, 10));
+        dm.CDS_Conta_PagarReceber->setValue("numero", oferecido);
+        dm.numeroOferecido = oferecido;
+        id = dm.GravarConta(TipoConta::Pagar, StatusParcela::Aberta);
+    }
+    EXPECT_EQ(scalar("SELECT numero FROM contas_pagar_receber WHERE id=:id", {{"id", ids[0]}}).toString(), "11");
+    EXPECT_EQ(scalar("SELECT numero FROM contas_pagar_receber WHERE id=:id", {{"id", ids[1]}}).toString(), "12");
+    // A number stored meanwhile outside the counter is not offered nor taken again.
+    exec("INSERT INTO contas_pagar_receber (numero, tipo) VALUES ('20', 'despesa')");
+    EXPECT_EQ(TDM_Caixa::NumeroProposto(TipoConta::Pagar), "21");
+    prepararConta(dm, 50, "10,00", "1", QDate(2024, 3, 10));
+    dm.CDS_Conta_PagarReceber->setValue("numero", "13");
+    dm.numeroOferecido = "13";
+    const int id = dm.GravarConta(TipoConta::Pagar, StatusParcela::Aberta);
+    EXPECT_EQ(scalar("SELECT numero FROM contas_pagar_receber WHERE id=:id", {{"id", id}}).toString(), "21");
+
+    // A number typed over the offer is kept as typed.
+    prepararConta(dm, 50, "10,00", "1", QDate(2024, 3, 10));
+    dm.numeroOferecido = TDM_Caixa::NumeroProposto(TipoConta::Pagar);
+    dm.CDS_Conta_PagarReceber->setValue("numero", "NF-77");
+    const int digitado = dm.GravarConta(TipoConta::Pagar, StatusParcela::Aberta);
+    EXPECT_EQ(scalar("SELECT numero FROM contas_pagar_receber WHERE id=:id", {{"id", digitado}}).toString(), "NF-77");
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM contas_pagar_receber WHERE LOWER(tipo)='despesa' GROUP BY numero "
+                     "ORDER BY COUNT(*) DESC LIMIT 1"), 1);
 }
 
 TEST_F(CaixaTest, MarkerFindsItsRowAndIsClearedToABlank)

@@ -68,7 +68,7 @@ TEST_F(EntradaTest, ShowPreparesTheGeneratorAndProposesTheNumber)
     EXPECT_EQ(f->Cb_Frequencia->currentText(), "Mensal");
     EXPECT_EQ(f->Cb_Frequencia->count(), 12);
     EXPECT_EQ(f->Edt_Vencimento->date(), QDate::currentDate());
-    EXPECT_EQ(f->DBEdt_Numero->text(), "9");
+    EXPECT_EQ(f->DBEdt_Numero->text(), "11");   // one above the greatest number, compared as numbers
     EXPECT_FALSE(f->Cb_CatCentroCusto->isEnabled());
     EXPECT_TRUE(f->Panel_Gerar->isVisibleTo(f));
     EXPECT_FALSE(f->Panel_Parcelas->isVisibleTo(f));

@@ -265,38 +265,51 @@ TEST_F(RelatoriosFinanceiroTest, TransferenciasDoFiltroComTotal)
     EXPECT_EQ(l[h + 3], "Total (2 transferências) R$ 1.520,75");
 }
 
-TEST_F(RelatoriosFinanceiroTest, FaturamentoImprimeContasAPagarPeloUltimoFiltroDaLista)
+TEST_F(RelatoriosFinanceiroTest, FaturamentoImprimeOQueATelaMostraPeloProprioFiltro)
 {
-    EsquecerFiltroPagar();
     const QDate hoje = QDate::currentDate();
+    const QString dia = hoje.toString("dd/MM/yyyy");
     const int a = conta("despesa", 9001, "NF-10");
     parcela(a, 1, "100.50", hoje);
-    parcela(a, 2, "20.00", hoje.addDays(200));   // beyond any default range
-    parcela(a, 3, "30.00", hoje, "Paga");
-    parcela(conta("receita", 9002, "PED-1"), 1, "555.00", hoje);   // a receivable: never
+    parcela(a, 2, "20.00", hoje.addDays(200));   // beyond the due-date range
+    parcela(a, 3, "30.00", hoje, "Paga");        // the statement lists every status
+    parcela(conta("receita", 9002, "PED-1"), 1, "555.00", hoje);
+    // A payables list filtered elsewhere changes nothing here.
+    {
+        TFrm_Caixa_Contas lista(TipoConta::Pagar);
+        lista.Edt_Vencimento1->setDate(hoje.addDays(199));
+        lista.Edt_Vencimento2->setDate(hoje.addDays(201));
+        ASSERT_TRUE(lista.Btn_FiltrarClick());
+    }
 
-    // before the payables list has filtered: every payable instalment
     TFrm_Caixa_Faturamento fat;
     ASSERT_TRUE(fat.Btn_Relatorio->isEnabled());
     fat.Btn_Relatorio->click();
-    auto pags = paginas("faturamento_todas");
+    auto pags = paginas("faturamento");
     ASSERT_EQ(pags.size(), 1);
-    cabecalho(pags, "Relatório de Contas a Pagar");
-    linha(pags[0], "Total a Pagar (3 títulos) 150,50");
-    EXPECT_FALSE(pags[0].join('\n').contains("555,00"));
+    cabecalho(pags, "Relatório de Faturamento");
+    const QStringList& l = pags[0];
+    linha(l, "Vencimento: " + dia + " a " + dia);
+    linha(l, "Documento Histórico Emissão Vencimento Débito Crédito");
+    const int alfa = linha(l, "Cliente/Fornecedor: Fornecedor Alfa CNPJ/CPF: Fone:");
+    const int beta = linha(l, "Cliente/Fornecedor: Cliente Beta CNPJ/CPF: Fone:");
+    // The screen's order (by name) and its rows: debits for receivables, credits for payables.
+    EXPECT_LT(beta, alfa);
+    EXPECT_EQ(l.value(beta + 1), "PED-1 / 1 Teste " + dia + " " + dia + " 555,00 0,00");
+    EXPECT_EQ(l.value(beta + 2), "Total (1 título) 555,00 0,00");
+    EXPECT_EQ(l.value(alfa + 1), "NF-10 / 1 Teste " + dia + " " + dia + " 0,00 100,50");
+    EXPECT_EQ(l.value(alfa + 2), "NF-10 / 3 Teste " + dia + " " + dia + " 0,00 30,00");
+    EXPECT_EQ(l.value(alfa + 3), "Total (2 títulos) 0,00 130,50");
+    linha(l, "Total Geral (3 títulos) 555,00 130,50");
+    EXPECT_FALSE(l.join('\n').contains("20,00"));
+    EXPECT_FALSE(l.join('\n').contains("Relatório de Contas a Pagar"));
 
-    // once the list has filtered (open, due up to today), the statement prints what it shows
-    {
-        TFrm_Caixa_Contas lista(TipoConta::Pagar);
-        lista.Edt_Vencimento1->setDate(hoje.addDays(-1));
-        lista.Edt_Vencimento2->setDate(hoje);
-        ASSERT_TRUE(lista.Btn_FiltrarClick());
-    }
+    // The receivables alone, as the screen then shows them.
+    fat.CheckedComboBox_Status->setChecked(0, false);
     doc.reset();
     ASSERT_TRUE(fat.Relatorio());
-    pags = paginas("faturamento_filtro");
+    pags = paginas("faturamento_receber");
     ASSERT_EQ(pags.size(), 1);
-    linha(pags[0], "NF-10 / 1 Teste " + hoje.toString("dd/MM/yyyy") + " 100,50");
-    linha(pags[0], "Total a Pagar (1 título) 100,50");
-    EsquecerFiltroPagar();
+    EXPECT_FALSE(pags[0].join('\n').contains("Fornecedor Alfa"));
+    linha(pags[0], "Total Geral (1 título) 555,00 0,00");
 }

@@ -83,6 +83,33 @@ TEST_F(NotaEfeitosTest, DeletingAnOpenNoteUndoesItsEffectsAndRecomputesItsOrders
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 2"), 1);
 }
 
+TEST_F(NotaEfeitosTest, ANoteWithAPaidInstalmentIsNotDeletedAndNothingChanges)
+{
+    nota(1);
+    item(1, 1, 1);
+    movimento(500, 1, 0, 5, 1);
+    financeiro(70, 1, 3);
+    exec("UPDATE contas_pagar_receber SET numero = 'NF-1' WHERE id = 70");
+    // One paid through the bank, one settled in custody, one still open.
+    exec("UPDATE contas_pagar_receber_parcelas SET status = 'Banco Paga', total_pago = 50 WHERE numero = 1");
+    exec("UPDATE contas_pagar_receber_parcelas SET status = '23' WHERE numero = 3");
+    dialogs.answer(zel::ui::BtnYes);
+    EXPECT_FALSE(ExcluirNotaFiscalLista(1));
+    EXPECT_EQ(dialogs.lastText(), "A Nota Fiscal não pode ser excluída: há parcelas pagas (NF-1 / 1, NF-1 / 3). "
+                                  "Estorne os pagamentos antes de excluir.");
+    EXPECT_EQ(statusNota(1), "A");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM estoque_movimento"), 1);
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT(status ORDER BY numero) FROM contas_pagar_receber_parcelas").toString(),
+              "Banco Paga,Aberta,23");
+    EXPECT_EQ(valor("SELECT tipo_planocontas FROM contas_pagar_receber").toString(), "venda");
+
+    // Once the payments are reversed the note goes, its open instalments marked.
+    exec("UPDATE contas_pagar_receber_parcelas SET status = 'Aberta', total_pago = 0");
+    EXPECT_TRUE(ExcluirNotaFiscalLista(1));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE status = 'Cancelado NF'"), 3);
+}
+
 TEST_F(NotaEfeitosTest, PrimitivesRemoveOnlyWhatTheyName)
 {
     nota(1);

@@ -200,8 +200,10 @@ TEST_F(ConsoleFormTest, AnswerShowsAsATreeThroughAnOwnerOnlyTempFile)
     f.MemoResp->setPlainText("<retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cStat>107</cStat>"
                              "<xMotivo>Servico em Operacao</xMotivo></retConsStatServ>");
     f.ExibirXMLResposta(f.MemoResp, f.WBResposta);
-    const QString temp = CC::PastaPrograma() + "temp.xml";
+    // An installed program folder may be read-only: the scratch file goes to the user's folder.
+    const QString temp = zel::sys::userDataFile("temp.xml");
     ASSERT_TRUE(QFile::exists(temp));
+    EXPECT_FALSE(QFile::exists(CC::PastaPrograma() + "temp.xml"));
     EXPECT_EQ(QFileInfo(temp).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     ASSERT_EQ(f.WBResposta->topLevelItemCount(), 1);
     QTreeWidgetItem* raiz = f.WBResposta->topLevelItem(0);

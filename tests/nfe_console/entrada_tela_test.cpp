@@ -38,8 +38,9 @@ protected:
     {
         EntradaTest::SetUp();
         antes = QDir::currentPath();
-        // The day's log lives under the current folder.
-        QDir::setCurrent(dir->path());
+        // Started from some other folder: nothing of the program's lands there.
+        QDir().mkpath(dir->file("inicio"));
+        QDir::setCurrent(dir->file("inicio"));
     }
     void TearDown() override
     {
@@ -86,7 +87,9 @@ TEST_F(EntradaTelaTest, ConsultaPelaTelaRegistraAsMensagensNoLogDoDia)
     f->close();
     f.reset();
     EXPECT_FALSE(dm->AutoExec.isActive());
-    const QString log = dir->file("Log/log-" + QDate::currentDate().toString("ddMMyyyy") + ".txt");
+    // The day's log is in the user's data folder, not where the program was started.
+    const QString log = zel::sys::userDataFile("Log/log-" + QDate::currentDate().toString("ddMMyyyy") + ".txt");
+    EXPECT_FALSE(QDir(dir->file("inicio/Log")).exists());
     QFile arq(log);
     ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
     EXPECT_TRUE(arq.readAll().contains(" - Nenhuma XML de NFe consultada!"));

@@ -89,7 +89,9 @@ TEST_F(DreTest, PrintsTheRealizedFigureOfThePeriod)
     const NoArvore* lp = raiz(dre.demonstrativo(), QStringLiteral("Lucro ou Prejuízo"));
     EXPECT_EQ(cds.field("REALIZADO").asString(), lp->dados.valor(GrupoAcumulado(7), REA));
     EXPECT_EQ(cds.field("PERCENTUAL").asString(), lp->dados.valor(GrupoAcumulado(7), POR_REA));
-    EXPECT_EQ(cds.field("REALIZADO").asString(), QStringLiteral("1.580,00"));
+    // February opens with January's closing stock and has no closing typed: 4.200,00 of cost of
+    // goods, as the stock screen shows it.
+    EXPECT_EQ(cds.field("REALIZADO").asString(), QStringLiteral("-2.620,00"));
     const QString textoDoc = zel::report::html(*doc);
     EXPECT_TRUE(textoDoc.contains(QStringLiteral("DRE - Demonstração do Resultado do Exercício")));
     EXPECT_TRUE(textoDoc.contains(QStringLiteral("Orçamento Geral: [2024] Mês:[AC Julho]")));

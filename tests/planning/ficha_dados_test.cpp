@@ -60,6 +60,32 @@ TEST_F(FichaDados, ComponentRowsGiveTheIdealPrice)
     EXPECT_TRUE(ficha::Linhas(AbaFicha::MateriaPrima, 1).isEmpty());
 }
 
+TEST_F(FichaDados, AnotherMaterialForARowBringsItsOwnFigures)
+{
+    produto(1, "PA1", 0);
+    produto(2, "MP1", 4.25);
+    produto(3, "MP2", 10);
+    exec(QStringLiteral("UPDATE materia_prima SET uni_medida = 'M2', codigo_barras = '123' WHERE id = 3"));
+    const int mp = ficha::NovaMateriaPrima(1, 2);
+    ASSERT_TRUE(ficha::SalvarMateriaPrima(1, mp, 2, 3));
+    // The row now names MP2: code, name, unit, bar code and cost are MP2's, the total from them.
+    ASSERT_TRUE(ficha::SalvarMateriaPrima(1, mp, 3, 2));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONCAT(id_materia_prima, '|', codigo, '|', nome, '|', un_medida, '|', "
+                                    "cod_barras, '|', c_unitario, '|', c_total) FROM ficha_tecnica_materiaprima "
+                                    "WHERE id = :id"),
+                     {{QStringLiteral("id"), mp}}).toString(),
+              QStringLiteral("3|MP2|Item MP2|M2|123|10|20"));
+    EXPECT_DOUBLE_EQ(ficha::Somas(1).MP, 20.0);
+    // The same material again keeps the row's own cost; only the quantity changes the total.
+    exec(QStringLiteral("UPDATE materia_prima SET PRT_PRECO_CUSTO = 11 WHERE id = 3"));
+    ASSERT_TRUE(ficha::SalvarMateriaPrima(1, mp, 3, 4));
+    EXPECT_DOUBLE_EQ(ficha::Somas(1).MP, 40.0);
+    // A material that does not exist is not saved.
+    EXPECT_FALSE(ficha::SalvarMateriaPrima(1, mp, 999, 4));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT id_materia_prima FROM ficha_tecnica_materiaprima WHERE id = :id"),
+                     {{QStringLiteral("id"), mp}}).toInt(), 3);
+}
+
 TEST_F(FichaDados, PriceTableItemIsUpdatedNotDuplicated)
 {
     produto(1, "PA1", 0);

@@ -119,3 +119,38 @@ TEST_F(FichaTela, TabsFeedTheFiguresAndPricesAreStored)
     EXPECT_FALSE(t.Btn_Salvar->isEnabled());
     t.onclose();
 }
+
+TEST_F(FichaTela, ChangingOrDeletingARawMaterialRecomputesTheSheet)
+{
+    exec(QStringLiteral("INSERT INTO materia_prima (id, codigo, nome, uni_medida, PRT_PRECO_CUSTO, tipo_produto) VALUES "
+                        "(3, 'MP2', 'Aço', 'KG', 10, 0)"));
+    TFrm_Programacao_FichaTecnica t(nullptr);
+    t.Button2Click();
+    auto* mp = t.Frm_MateriaPrima;
+    mp->Btn_NovoClick();
+    mp->Edt_Quantidade->setText(QStringLiteral("3"));
+    mp->Btn_SalvarClick();
+    EXPECT_EQ(t.Lbl_CustoTotalProduto->text(), QStringLiteral("12,7500"));
+
+    // Another material for the row: its code, name, unit and cost, and the figures from them.
+    escolha = 3;
+    mp->Button1Click();
+    mp->Btn_SalvarClick();
+    QTreeWidgetItem* it = mp->VTT->topLevelItem(0);
+    ASSERT_TRUE(it);
+    EXPECT_EQ(it->text(1), QStringLiteral("MP2"));
+    EXPECT_EQ(it->text(2), QStringLiteral("Aço"));
+    EXPECT_EQ(it->text(4), QStringLiteral("KG"));
+    EXPECT_EQ(it->text(6), QStringLiteral("10,0000"));
+    EXPECT_EQ(it->text(7), QStringLiteral("30,0000"));
+    EXPECT_EQ(t.Lbl_CustoTotalProduto->text(), QStringLiteral("30,0000"));
+    EXPECT_EQ(t.Lbl_CustoProduto->text(), QStringLiteral("30,0000"));
+
+    // Deleted: the totals and the ideal price no longer count it.
+    mp->Button2Click();
+    EXPECT_EQ(mp->VTT->topLevelItemCount(), 0);
+    EXPECT_EQ(t.Lbl_CustoTotalProduto->text(), QStringLiteral("0,0000"));
+    EXPECT_EQ(t.Lbl_CustoProduto->text(), QStringLiteral("0,0000"));
+    EXPECT_EQ(t.Lbl_PrecoVendaTotalIdeal->text(), QStringLiteral("0,0000"));
+    t.onclose();
+}

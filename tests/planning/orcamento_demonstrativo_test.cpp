@@ -108,7 +108,9 @@ TEST_F(PlanejamentoTest, TheWorkedMonthFromTheDatabase)
     EXPECT_EQ(texto(raiz(d, QStringLiteral("Ponto de Equilíbrio")), 2, PRO), QStringLiteral("0,00"));
     EXPECT_EQ(texto(raiz(d, QStringLiteral("Faturamento")), 2, POR_PRO), QStringLiteral("0,00%"));
     // Accumulated through February: January's figures, against the accumulated totals.
-    EXPECT_EQ(raiz(d, QStringLiteral("Lucro Bruto"))->dados.valor(GrupoAcumulado(2), REA), QStringLiteral("5.480,00"));
+    // February opens with January's closing stock and has no closing typed: 4.200,00 more cost of
+    // goods, as the stock screen shows it.
+    EXPECT_EQ(raiz(d, QStringLiteral("Lucro Bruto"))->dados.valor(GrupoAcumulado(2), REA), QStringLiteral("1.280,00"));
     EXPECT_EQ(raiz(d, QStringLiteral("Faturamento"))->dados.valor(GrupoAcumulado(12), POR_REA), QStringLiteral("100,00%"));
 }
 

@@ -80,7 +80,8 @@ TEST_F(OrcamentoTelaTest, StartsWithNoBudgetAndOpensTheChosenOne)
     EXPECT_TRUE(t.VTT->isColumnHidden(3 + 1));
     EXPECT_FALSE(t.VTT->isColumnHidden(3 + 4 * 9 + 4));
     const QModelIndex lb = t.modelo()->index(4, 3 + 4 * 9 + 4);
-    EXPECT_EQ(t.modelo()->data(lb, Qt::DisplayRole).toString(), QStringLiteral("5.480,00"));
+    // through March: February's cost of goods is January's closing stock (no closing typed)
+    EXPECT_EQ(t.modelo()->data(lb, Qt::DisplayRole).toString(), QStringLiteral("1.280,00"));
     EXPECT_EQ(t.modelo()->headerData(3 + 4 * 9 + 4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Realizado"));
     // Colours by style: revenue line, computed line, an account's value and percentage cells.
     EXPECT_EQ(t.modelo()->data(t.modelo()->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(132, 190, 255));
@@ -269,7 +270,7 @@ TEST_F(OrcamentoTelaTest, TheBudgetPrintWithItsFilterLineAndExports)
     for (cds.first(); !cds.eof(); cds.next())
         EXPECT_LE(cds.field("NIVEL").asInteger(), 1);
     ASSERT_TRUE(cds.locate(QStringLiteral("CONTA"), QStringLiteral("Lucro Bruto")));
-    EXPECT_EQ(cds.field("REALIZADO").asString(), QStringLiteral("5.480,00"));
+    EXPECT_EQ(cds.field("REALIZADO").asString(), QStringLiteral("1.280,00"));
 
     // From the preview: PDF and spreadsheet under the names chosen.
     zeltest::TempDir pasta;

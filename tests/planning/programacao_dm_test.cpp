@@ -1,6 +1,8 @@
 // The planning data module: the chart of accounts with its pseudo rows, the goal values with
 // their accumulated columns, the revenue totals and the budget stock movement.
 #include "orcamento_fixture.h"
+#include "planning/goals/movimento_estoque.h"
+#include "planning/goals/numeros.h"
 
 TEST_F(PlanejamentoTest, ChartOfAccountsWithThePseudoRows)
 {
@@ -79,7 +81,16 @@ TEST_F(PlanejamentoTest, CostOfGoodsPerMonthFromTheBudgetStockMovement)
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_DOUBLE_EQ(ds.field("JAN_V_Final").asFloat(), 800);
     EXPECT_DOUBLE_EQ(ds.field("FEV_V_Final").asFloat(), 400);
-    EXPECT_TRUE(ds.field("MAR_V_Final").isNull());   // a missing closing stock: no figure
+    // A missing closing stock counts as 0, as the stock screen shows it: 600 + 50 - 0.
+    EXPECT_DOUBLE_EQ(ds.field("MAR_V_Final").asFloat(), 650);
+    EXPECT_DOUBLE_EQ(ds.field("ABR_V_Final").asFloat(), 0);
+    // Month by month the same figure as the stock screen's cost of goods line.
+    const QVector<TTreeDataEstoque> tela = MontarLinhasEstoque(movimento_estoque::Abrir(orc));
+    static const char* const meses[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
+                                        "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+    for (int m = 0; m < 12; ++m)
+        EXPECT_DOUBLE_EQ(ds.field(QString::fromLatin1(meses[m]) + "_V_Final").asFloat(), metas::Num(tela[0].meses[m]))
+            << meses[m];
     dm.AbrirMovimentoEstoque(QString::number(orc + 1));
     EXPECT_EQ(dm.SQL_OrcamentoValoresMovimentoEstoque->recordCount(), 0);
     EXPECT_THROW(dm.AbrirValores(QStringLiteral("x1"), QStringLiteral("2024")), std::invalid_argument);

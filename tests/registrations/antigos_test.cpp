@@ -127,6 +127,98 @@ TEST_F(CadastrosTest, BaseCurrencyFormAndSearch)
     EXPECT_EQ(p.sigla_retorno, "EUR");
 }
 
+// A row the database refuses (another user stored the same code meanwhile, or a rule forbids the
+// delete) is said through the usual error box and stays on screen, unsaved, to be corrected.
+TEST_F(CadastrosTest, RefusedSavesAndDeletesOfTheCodeEditorsAreShownAndTheRowStays)
+{
+    auto recusado = [&](const char* trecho) {
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_TRUE(dialogs.lastText().startsWith("Classe: ")) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(QString::fromUtf8(trecho))) << dialogs.lastText().toStdString();
+    };
+    {
+        SCOPED_TRACE("base currency, duplicate code");
+        Tfficadbas_man f;
+        f.codigo->setText("7");
+        f.codigoExit();
+        f.descricao->setText("Euro");
+        exec("INSERT INTO BASE_MONETARIA (CODIGO, DESCRICAO) VALUES (7, 'Outro usuário')");
+        dialogs.clear();
+        f.b_gravarClick();
+        recusado("Duplicate entry");
+        EXPECT_EQ(f.codigo->text(), "7");
+        EXPECT_EQ(f.descricao->text(), "Euro");
+        EXPECT_EQ(f.ds->state(), zel::db::DataSet::State::Insert);
+        EXPECT_EQ(scalar("SELECT DESCRICAO FROM BASE_MONETARIA WHERE CODIGO = 7").toString(), "Outro usuário");
+    }
+    {
+        SCOPED_TRACE("exit type, duplicate code");
+        Tfestipsai_man f;
+        f.codigo->setText("5");
+        f.codigoExit();
+        f.descricao->setText("Venda");
+        f.cod_trib_ipi->setCurrentIndex(0);
+        f.cod_trib_icms->setCurrentIndex(0);
+        exec("INSERT INTO ESTIPSAI (CODIGO, DESCRICAO) VALUES (5, 'Outro usuário')");
+        dialogs.clear();
+        f.b_gravarClick();
+        recusado("Duplicate entry");
+        EXPECT_EQ(f.descricao->text(), "Venda");
+        EXPECT_TRUE(f.b_gravar->isEnabled());
+    }
+    {
+        SCOPED_TRACE("base currency, delete refused");
+        exec("CREATE TRIGGER base_em_uso BEFORE DELETE ON BASE_MONETARIA FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Base monetaria em uso'");
+        Tfficadbas_man f;
+        f.codigo->setText("7");
+        f.codigoExit();
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        f.b_excluirClick();
+        recusado("Base monetaria em uso");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM BASE_MONETARIA WHERE CODIGO = 7").toInt(), 1);
+        EXPECT_EQ(f.codigo->text(), "7");
+        EXPECT_EQ(f.ds->state(), zel::db::DataSet::State::Edit);
+    }
+}
+
+TEST_F(CadastrosTest, RefusedDailyValueIsShownAndStaysTyped)
+{
+    exec("INSERT INTO BASE_MONETARIA (CODIGO, DESCRICAO, SIGLA) VALUES (2, 'Dólar', 'US$')");
+    Tffivalbas_man f;
+    f.mes_ref->setText("03");
+    f.ano_ref->setText("2024");
+    f.codigo->setText("2");
+    f.codigoExit();
+    f.group_manutencaoEnter();
+    f.dataEnter();
+    f.data->setText("05/03/2024");
+    f.dataExit();
+    f.valor->setText("5,5");
+    exec("INSERT INTO VALORES_BASE_MON (BASE_MONETARIA, DATA, VALOR) VALUES (2, '2024-03-05', 1)");
+    dialogs.clear();
+    f.b_gravarClick();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.lastText().contains("Duplicate entry")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(f.data->text(), "05/03/2024");
+    EXPECT_EQ(f.valor->text(), "5,5");
+    EXPECT_TRUE(f.cds_valor->editing());
+    EXPECT_DOUBLE_EQ(scalar("SELECT VALOR FROM VALORES_BASE_MON WHERE BASE_MONETARIA = 2").toDouble(), 1.0);
+
+    // A delete the database refuses is said too; the value stays.
+    exec("CREATE TRIGGER valor_fechado BEFORE DELETE ON VALORES_BASE_MON FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Mes fechado'");
+    f.dataEnter();
+    f.data->setText("05/03/2024");
+    f.dataExit();
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnYes);
+    f.edi_excClick();
+    EXPECT_TRUE(dialogs.lastText().contains("Mes fechado")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VALORES_BASE_MON").toInt(), 1);
+}
+
 TEST_F(CadastrosTest, SalesOrderTypeEditorAndGenericSearch)
 {
     Tfutmanpad_man f;

@@ -38,8 +38,27 @@ TEST_F(ParametrosTest, EmptyTableGetsRowOneOnSave)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM parametros").toInt(), 1);
     EXPECT_EQ(scalar("SELECT RETENCAO_ISS FROM parametros WHERE id = 1").toString(), "Sem retenção");
     EXPECT_DOUBLE_EQ(scalar("SELECT ALIQ_ISS FROM parametros WHERE id = 1").toDouble(), 2.5);
-    // The logo box starts empty, so an empty logotipo is stored.
     EXPECT_EQ(scalar("SELECT logotipo FROM parametros WHERE id = 1").toString(), "");
+}
+
+TEST_F(ParametrosTest, LogoSurvivesASaveThatDidNotChangeIt)
+{
+    exec("DELETE FROM parametros");
+    exec("INSERT INTO parametros (id, logotipo) VALUES (1, '/srv/empresa/logo.bmp')");
+    {
+        TFrm_Sis_Parametros f(DM_Categorias().CDS_Parametros);
+        EXPECT_EQ(f.Edt_Logo->text(), "/srv/empresa/logo.bmp");
+        static_cast<QLineEdit*>(f.editor("ALIQ_ISS"))->setText("3");
+        f.Btn_SalvarClick();
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(scalar("SELECT logotipo FROM parametros WHERE id = 1").toString(), "/srv/empresa/logo.bmp");
+    EXPECT_DOUBLE_EQ(scalar("SELECT ALIQ_ISS FROM parametros WHERE id = 1").toDouble(), 3);
+    // A logo chosen in the box is what the next save stores.
+    TFrm_Sis_Parametros f(DM_Categorias().CDS_Parametros);
+    f.Edt_Logo->setText("/srv/empresa/novo.bmp");
+    f.Btn_SalvarClick();
+    EXPECT_EQ(scalar("SELECT logotipo FROM parametros WHERE id = 1").toString(), "/srv/empresa/novo.bmp");
 }
 
 TEST_F(ParametrosTest, LookupsOfPaymentFormAndBankAccount)

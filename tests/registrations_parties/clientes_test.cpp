@@ -181,6 +181,7 @@ TEST_F(ClientesTest, RotulosPorTipoDePessoa)
 {
     inserir(3, "todos", "Sem Tipo", QString(), QString());
     inserir(4, "cliente", "Pessoa", "529.982.247-25", "Física");
+    zel::db::Query::execute("UPDATE clientes_fornecedores_colaboradores SET data_nasc = '17/05/1980' WHERE id = 4");
     abrirLista();
     auto* ds = lista->dataSet();
     ASSERT_TRUE(ds->locate("id", 3));
@@ -202,15 +203,29 @@ TEST_F(ClientesTest, RotulosPorTipoDePessoa)
     d->CB_Pessoa->setCurrentIndex(0);
     d->CB_PessoaChange();
     EXPECT_EQ(d->Lbl_RG->text(), "R.G.");
-    // Leaving the list empties the document: it must be typed again under the new mask.
-    d->CB_PessoaExit();
-    EXPECT_EQ(d->DBEdit_CNPJ_CPF->text(), "");
     d->Btn_CancelClick();
 
+    // Passing through the list of an existing customer keeps its document and birth date; only a
+    // new kind empties them, to be typed again under the new mask.
     ASSERT_TRUE(ds->locate("id", 4));
     lista->Btn_EditarClick();
     EXPECT_EQ(d->DBEdit_CNPJ_CPF->text(), "529.982.247-25");
     EXPECT_EQ(d->Lbl_CNPJ_CPF->text(), "C.P.F");
+    d->CB_PessoaExit();
+    EXPECT_EQ(d->DBEdit_CNPJ_CPF->text(), "529.982.247-25");
+    EXPECT_EQ(ds->field("cnpj_cpf").asString(), "529.982.247-25");
+    EXPECT_EQ(d->DBEdit_Nascimento->text(), "17/05/1980");
+    d->CB_Pessoa->setCurrentIndex(1);   // "Jurídica"
+    d->CB_PessoaChange();
+    d->CB_PessoaExit();
+    EXPECT_EQ(d->DBEdit_CNPJ_CPF->text(), "");
+    EXPECT_TRUE(ds->field("cnpj_cpf").isNull());
+    EXPECT_TRUE(ds->field("data_nasc").isNull());
+    // Leaving it again under the same new kind keeps what was typed since.
+    d->DBEdit_CNPJ_CPF->setText("11.222.333/0001-81");
+    d->DBEdit_CNPJ_CPF->updateRecord();
+    d->CB_PessoaExit();
+    EXPECT_EQ(d->DBEdit_CNPJ_CPF->text(), "11.222.333/0001-81");
     d->Btn_CancelClick();
 }
 

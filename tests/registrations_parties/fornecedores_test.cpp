@@ -2,6 +2,7 @@
 #include "participantes_fixture.h"
 #include "registrations/parties/forms/frm_clifor_fornecedor.h"
 #include "registrations/parties/forms/frm_clifor_transportadores.h"
+#include "app/company/forms/db_lookup_combo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -102,17 +103,52 @@ TEST_F(FornecedoresTest, TransportadoraEstadoECodigo)
     d->Btn_SalvarClick();
     EXPECT_EQ(dialogs.lastText(), "Campos (Nome) devem estar preenchidos antes de salvar!");
 
+    // Choosing the state lists its cities and takes none of them for the user.
     const QString estado = valor("SELECT nome FROM estados WHERE uf = 'SP'").toString();
     d->enderecos[0].estado->setCurrentText(estado);
     d->EstadoChange();
     EXPECT_EQ(ds->field("uf").asString(), "SP");
-    EXPECT_EQ(ds->field("cidade").asString(),
-              valor("SELECT c.nome FROM cidades c JOIN estados e ON e.id = c.id_estado WHERE e.uf = 'SP' ORDER BY c.nome LIMIT 1")
-                  .toString());
+    EXPECT_TRUE(ds->field("cidade").isNull());
+    EXPECT_TRUE(ds->field("id_municipio").isNull());
+    // A city chosen past the first of the list is the one stored, id and name.
+    auto* cidade = d->enderecos[0].cidade;
+    ASSERT_GE(cidade->count(), 2);
+    const QVariant escolhida = cidade->itemData(cidade->count() - 1);
+    const QString nome = cidade->itemText(cidade->count() - 1);
+    ASSERT_NE(nome, cidade->itemText(0));
+    cidade->escolher(escolhida);
+    EXPECT_EQ(ds->field("cidade").asString(), nome);
+    // Choosing the same state again keeps it.
+    d->EstadoChange();
+    EXPECT_EQ(ds->field("id_municipio").value().toString(), escolhida.toString());
+    EXPECT_EQ(ds->field("cidade").asString(), nome);
     d->DBEdit_Nome->setText("Rápido");
     d->Btn_SalvarClick();
     EXPECT_FALSE(ds->editing());
     const int codigo = valor("SELECT codigo FROM transportadoras WHERE nome = 'Rápido'").toInt();
     EXPECT_GT(codigo, 0);
     EXPECT_EQ(valor("SELECT uf FROM transportadoras WHERE codigo = :c", {{"c", codigo}}).toString(), "SP");
+    EXPECT_EQ(valor("SELECT cidade FROM transportadoras WHERE codigo = :c", {{"c", codigo}}).toString(), nome);
+    EXPECT_EQ(valor("SELECT id_municipio FROM transportadoras WHERE codigo = :c", {{"c", codigo}}).toString(),
+              escolhida.toString());
+}
+
+TEST_F(FornecedoresTest, TransportadoraDeOutroEstadoPerdeACidadeEscolhida)
+{
+    auto* d = abrir<TFrm_ClieFor_Update_Transportadores>(CriarListaTransportadores(nullptr));
+    ASSERT_TRUE(d);
+    auto* ds = lista->dataSet();
+    d->enderecos[0].estado->setCurrentText(valor("SELECT nome FROM estados WHERE uf = 'SP'").toString());
+    d->EstadoChange();
+    auto* cidade = d->enderecos[0].cidade;
+    ASSERT_GE(cidade->count(), 1);
+    cidade->escolher(cidade->itemData(0));
+    ASSERT_FALSE(ds->field("id_municipio").isNull());
+    // A city of São Paulo does not stay under another state.
+    d->enderecos[0].estado->setCurrentText(valor("SELECT nome FROM estados WHERE uf = 'RJ'").toString());
+    d->EstadoChange();
+    EXPECT_EQ(ds->field("uf").asString(), "RJ");
+    EXPECT_TRUE(ds->field("id_municipio").isNull());
+    EXPECT_TRUE(ds->field("cidade").isNull());
+    d->Btn_CancelClick();
 }

@@ -180,6 +180,17 @@ TEST_F(ListagemPedidoTest, ProductsPerOrderGroupByLengthAndDiameterWithAGuardedU
     const auto linhas = linhasXlsx(doc);
     EXPECT_EQ(linhas.value(0), (QStringList{"Código", "Produto", "Quantidade", "Unitário", "Total", "Compr.", "Diâmetro"}));
     EXPECT_EQ(linhas.size(), 4);
-    // Empty dates select nothing.
-    EXPECT_TRUE(ProdutosPorPedido(QDate(), QDate()).isEmpty());
+
+    // The dialog asks for an empty date instead of printing an empty listing.
+    relatorios::TfrmDialogoProdutoPedido d;
+    QList<zel::report::Documento> saidas;
+    relatorios::TfrmDialogoListagem::Saida() = [&](QWidget*, const zel::report::Documento& doc) { saidas << doc; };
+    d.edtInicial->setDate(QDate(2024, 3, 1));
+    EXPECT_FALSE(d.btnOkClick());
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("O valor \"até\" deve ser preenchido."));
+    EXPECT_TRUE(saidas.isEmpty());
+    d.edtFinal->setDate(QDate(2024, 3, 31));
+    EXPECT_TRUE(d.btnOkClick());
+    EXPECT_EQ(saidas.size(), 1);
+    relatorios::TfrmDialogoListagem::Saida() = nullptr;
 }

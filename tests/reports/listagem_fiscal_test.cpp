@@ -2,7 +2,9 @@
 // the tax forecast and the commissions, printed to PDF and to a spreadsheet.
 #include "listagem_fixture.h"
 #include "platform/ui/br_edits.h"
+#include "reports/listagens/forms/dialogos_comerciais.h"
 #include "reports/listagens/forms/dialogos_fiscais.h"
+#include "reports/listagens/listagem_comercial.h"
 #include "reports/listagens/listagem_fiscal.h"
 
 #include <QCheckBox>
@@ -88,6 +90,41 @@ TEST(ListagemFiltroNotaFiscal, AnIdentifierThatIsNoNumberIsRefusedWithItsText)
     } catch (const ErroListagem& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("'12a' não é um valor inteiro válido"));
     }
+}
+
+// A listing with a period never reads an empty date as 30/12/1899 and prints nothing: the missing
+// date is asked for.
+TEST(ListagemPeriodo, AnEmptyDateOfAChosenPeriodIsAskedFor)
+{
+    const QDate dia(2024, 1, 10);
+    const QString de = QStringLiteral("O valor \"de\" deve ser preenchido.");
+    const QString ate = QStringLiteral("O valor \"até\" deve ser preenchido.");
+    const struct {
+        const char* nome;
+        std::function<void()> filtra;
+        QString aviso;
+    } casos[] = {
+        {"invoices by issue date", [&] { CriteriosNotaFiscal c; c.tipoPeriodo = 1; c.final = dia; FiltrarNotaFiscal(c); }, de},
+        {"invoices by contingency", [&] { CriteriosNotaFiscal c; c.tipoPeriodo = 3; c.inicial = dia; FiltrarNotaFiscal(c); }, ate},
+        {"commissions by issue date", [&] { CriteriosComissao c; c.periodo = 1; FiltrarComissao(c); }, de},
+        {"orders by delivery date", [&] { CriteriosPedido c; c.periodo = 3; c.inicial = dia; FiltrarPedido(c); }, ate},
+        {"products per order", [&] { ProdutosPorPedido(QDate(), dia); }, de},
+        {"tax forecast", [&] { FiltrarImpostos(dia, QDate()); }, ate},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        try {
+            k.filtra();
+            ADD_FAILURE() << "no message";
+        } catch (const ErroListagem& e) {
+            EXPECT_EQ(e.texto(), k.aviso);
+        }
+    }
+    // Without a period the dates are not needed.
+    CriteriosNotaFiscal todas;
+    EXPECT_NO_THROW(FiltrarNotaFiscal(todas));
+    CriteriosComissao todos;
+    EXPECT_NO_THROW(FiltrarComissao(todos));
 }
 
 class ListagemNotaFiscalTest : public ListagemTest {
@@ -207,6 +244,20 @@ TEST_F(ListagemNotaFiscalTest, TheDialogPrintsFromItsBoxesAndStaysOpenOnABadIden
     ASSERT_EQ(saidas.size(), 1);
     EXPECT_TRUE(textoPdf(saidas[0]).contains(QStringLiteral("Status:[Cancelada]")));
     EXPECT_EQ(numeros(linhasXlsx(saidas[0])), QStringList{"13"});
+
+    // A period with a date box left empty asks for it and prints nothing.
+    d.rdgTipoPeriodo->setItemIndex(1);
+    d.edtFinal->setDate(QDate(2024, 1, 31));
+    EXPECT_FALSE(d.btnOkClick());
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("O valor \"de\" deve ser preenchido."));
+    EXPECT_EQ(saidas.size(), 1);
+    d.edtInicial->setDate(QDate(2024, 1, 1));
+    d.ckbCancelada->setChecked(false);
+    EXPECT_TRUE(d.btnOkClick());
+    ASSERT_EQ(saidas.size(), 2);
+    QStringList janeiro = numeros(linhasXlsx(saidas[1]));
+    janeiro.sort();
+    EXPECT_EQ(janeiro, (QStringList{"112", "12"}));
     relatorios::TfrmDialogoListagem::Saida() = nullptr;
 }
 
@@ -309,5 +360,11 @@ TEST_F(ListagemTest, CommissionsPerSellerAtTheSellersPercentage)
     EXPECT_EQ(primeira, QStringLiteral("Data de Emissão: [01/01/2024 a 31/01/2024],Vendedor: [Vendedor Bruno]"));
     d.btnLimparVendedorClick();
     EXPECT_TRUE(d.edtCodigoVendedor->text().isEmpty());
+
+    // "Emissão" with a date box left empty asks for it.
+    d.edtFinal->setDate(QDate());
+    dialogs.clear();
+    EXPECT_FALSE(d.btnGerarClick());
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("O valor \"até\" deve ser preenchido."));
     relatorios::TfrmDialogoListagem::Saida() = nullptr;
 }

@@ -144,3 +144,50 @@ TEST_F(ListagemLoteTest, TraceabilityListsEachEntryWithTheBatchsExits)
     d.edtLote->clear();
     EXPECT_TRUE(MovimentosLote(QString(), true).isEmpty());
 }
+
+TEST_F(ListagemLoteTest, TraceabilityPrintsEachExitOnceUnderTheEntryOfItsLot)
+{
+    produto(12, "P12", "Vacina", "S");
+    nota(50, "501", 2, 0, "F", QDate(2024, 1, 2));
+    item(500, 50, 1, 10, 100, 1000);
+    nota(51, "502", 2, 0, "F", QDate(2024, 1, 3));
+    item(510, 51, 1, 10, 50, 500);
+    nota(52, "503", 2, 0, "F", QDate(2024, 1, 4));
+    item(520, 52, 1, 12, 10, 100);
+    nota(60, "601", 1, 1, "F", QDate(2024, 1, 9));
+    item(600, 60, 1, 10, 30, 600);
+    nota(61, "611", 1, 1, "F", QDate(2024, 1, 10));
+    item(610, 61, 1, 12, 4, 40);
+    // Two entries of the antibiotic's lot L7, one exit of it; the vaccine has a lot L7 of its own.
+    movimento(10, 100, 0, "L7", QDate(2025, 6, 30), QDate(2024, 1, 2), 50, 500);
+    movimento(10, 50, 0, "L7", QDate(2025, 6, 30), QDate(2024, 1, 3), 51, 510);
+    movimento(12, 10, 0, "L7", QDate(2025, 3, 31), QDate(2024, 1, 4), 52, 520);
+    movimento(10, 0, 30, "L7", QDate(2025, 6, 30), QDate(2024, 1, 9), 60, 600);
+    movimento(12, 0, 4, "L7", QDate(2025, 3, 31), QDate(2024, 1, 10), 61, 610);
+
+    const auto doc = ImprimirRastreabilidade(QStringLiteral("L7"));
+    const auto linhas = linhasXlsx(doc);
+    EXPECT_EQ(com(linhas, QStringLiteral("601")).size(), 1);
+    EXPECT_EQ(com(linhas, QStringLiteral("611")).size(), 1);
+    // Each exit sits under its own product's entries: the antibiotic's after notes 501 and 502,
+    // the vaccine's after note 503.
+    auto posicao = [&](const QString& texto) {
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].contains(texto))
+                return i;
+        return -1;
+    };
+    const int antibiotico = posicao(QStringLiteral("P10 - Antibiótico"));
+    const int vacina = posicao(QStringLiteral("P12 - Vacina"));
+    ASSERT_GE(antibiotico, 0);
+    ASSERT_GE(vacina, 0);
+    EXPECT_EQ(com(linhas, QStringLiteral("P10 - Antibiótico")).size(), 1);
+    for (const char* n : {"501", "502", "601"}) {
+        const int i = posicao(QString::fromLatin1(n));
+        EXPECT_GT(i, antibiotico) << n;
+        EXPECT_LT(i, vacina) << n;
+    }
+    EXPECT_GT(posicao(QStringLiteral("503")), vacina);
+    EXPECT_GT(posicao(QStringLiteral("611")), posicao(QStringLiteral("503")));
+    EXPECT_TRUE(textoPdf(doc).contains(QStringLiteral("Quantidade: 3")));
+}

@@ -112,6 +112,9 @@ TEST_F(PedidoImpressaoTest, ThePrintShowsTheOrderItsItemsGridAndRemarkLinesAndTo
                           "Transportadora: Transportes Rápidos", "1 - POR CONTA DO DESTINATÁRIO/REMETENTE",
                           "Condição de Pagamento: 30/60 dias", "Entregar pela manhã", "1/1"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    // Under "Unitário" no sum is printed: 5,30 + 2,50 of different products adds up to nothing.
+    EXPECT_FALSE(t.contains("7,80")) << t.toStdString();
+    EXPECT_EQ(t.count("R$ "), 1);   // the order's total alone
     // Only the grid item prints grid and remark lines.
     EXPECT_EQ(t.count("Grade:"), 1);
     EXPECT_EQ(t.count("Observação:"), 2);   // the item's and the order's

@@ -180,6 +180,30 @@ protected:
     }
 };
 
+TEST_F(GeracaoTest, TheDeliveryDeadlineIsTheSalesOrdersDeliveryDateNotItsValidity)
+{
+    const struct {
+        const char* validade;
+        const char* entrega;
+        QVariant prazo;
+    } casos[] = {
+        {"2026-04-30", "2026-06-15", QDate(2026, 6, 15)},
+        {"2026-04-30", nullptr, QVariant()},   // no delivery date: no deadline, never the validity
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrega ? c.entrega : "sem entrega");
+        sql("DELETE FROM mrp_mec_oproducao_itens");   // the sales item open again
+        sql("UPDATE VENDA SET VND_DATA_VALIDADE = :p0, VND_DATA_ENTREGA = :p1 WHERE VND_ID = 50",
+            {c.validade, c.entrega ? QVariant(c.entrega) : QVariant()});
+        const int id = gerar({"502"});
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(valor("SELECT prazo_entrega FROM mrp_mec_oproducao WHERE id_orcamento = :p0", {id}).toDate(),
+                  c.prazo.toDate());
+        EXPECT_EQ(valor("SELECT validade_orcamento FROM mrp_mec_oproducao WHERE id_orcamento = :p0", {id}).toDate(),
+                  QDate(2026, 4, 30));
+    }
+}
+
 TEST_F(GeracaoTest, AnOrderIsGeneratedWithOneItemPerSalesItemEachWithItsLotAndCells)
 {
     sql("UPDATE IDENTIFICADOR SET VALOR = 41 WHERE ID = 'OP_LOTE'");
@@ -190,7 +214,7 @@ TEST_F(GeracaoTest, AnOrderIsGeneratedWithOneItemPerSalesItemEachWithItsLotAndCe
     EXPECT_EQ(valor("SELECT status_orcamento FROM mrp_mec_oproducao WHERE id_orcamento = :p0", {id}).toString(), "1");
     EXPECT_EQ(valor("SELECT id_cliente FROM mrp_mec_oproducao WHERE id_orcamento = :p0", {id}).toInt(), 7);
     EXPECT_EQ(valor("SELECT id_vendedor FROM mrp_mec_oproducao WHERE id_orcamento = :p0", {id}).toInt(), 3);
-    // No validity date on the sales order: both dates stay empty.
+    // No dates on the sales order: both stay empty.
     EXPECT_TRUE(valor("SELECT prazo_entrega FROM mrp_mec_oproducao WHERE id_orcamento = :p0", {id}).isNull());
     EXPECT_TRUE(valor("SELECT validade_orcamento FROM mrp_mec_oproducao WHERE id_orcamento = :p0", {id}).isNull());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM mrp_mec_oproducao_itens WHERE id_orcamento = :p0", {id}), 2);

@@ -164,8 +164,7 @@ void TEditorCodigo::codigoExit()
             ds->setValue(QStringLiteral("CODIGO"), chave);
         }
     } catch (const std::exception& e) {
-        if (cfg_.mostrarErros)
-            TSistema_Global::ShowErro(e);
+        TSistema_Global::ShowErro(e);
         codigo->setFocus();
         return;
     }
@@ -202,8 +201,7 @@ void TEditorCodigo::b_gravarClick()
         zel::db::runUnit(ds->connection(), [&] { ds->post(); });
     } catch (const std::exception& e) {
         // The row stays as typed.
-        if (cfg_.mostrarErros)
-            TSistema_Global::ShowErro(e);
+        TSistema_Global::ShowErro(e);
         return;
     }
     Reset();
@@ -230,8 +228,10 @@ void TEditorCodigo::b_excluirClick()
                 zel::db::runUnit(ds->connection(), [&] { ds->remove(); });
                 Reset();
             } catch (const std::exception& e) {
-                if (cfg_.mostrarErros)
-                    TSistema_Global::ShowErro(e);
+                // Refused (a row that others use): said, and the row stays loaded for editing.
+                TSistema_Global::ShowErro(e);
+                if (ds->active() && !ds->isEmpty() && !ds->editing())
+                    ds->edit();
             }
         }
     }

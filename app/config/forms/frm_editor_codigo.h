@@ -2,7 +2,8 @@
 // Base of the older code/description editors: a plain code box whose exit loads the row with that
 // code (or starts one), checks when the cursor leaves a field (captioned "Consistência"), "Gravar"
 // stamping DATA_CAD/DATA_ALT with today, "Excluir" with its question, and the busy flag that
-// suspends the checks while a toolbar command resets the screen.
+// suspends the checks while a toolbar command resets the screen. A read, save or delete the
+// database refuses is shown (TSistema_Global::ShowErro) and the row stays on screen as typed.
 #include "platform/ui/db_controls.h"
 
 #include <QDialog>
@@ -25,7 +26,6 @@ struct ConfigEditorCodigo {
     int tamanhoCodigo = 4;
     bool datas = true;         // DATA_CAD / DATA_ALT
     bool codigoVazioAvisa = false;   // "Código inválido." instead of just keeping the focus
-    bool mostrarErros = false;       // save/delete errors shown (ShowErro) instead of ignored
     QString rotuloGravar = QStringLiteral("&Gravar");
 };
 

@@ -15,7 +15,6 @@ ConfigEditorCodigo config()
     c.codigoInteiro = false;
     c.tamanhoCodigo = 8;
     c.codigoVazioAvisa = true;
-    c.mostrarErros = true;
     return c;
 }
 } // namespace

@@ -145,6 +145,9 @@ void TFrm_Sis_Parametros::FormShow()
     } else {
         ds_->edit();
     }
+    // The box is written back on "Salvar": it must start with the stored logo, or a save that
+    // never touched it would blank it.
+    Edt_Logo->setText(ds_->field(QStringLiteral("logotipo")).asString());
     paginas()->setCurrentIndex(3);
 }
 

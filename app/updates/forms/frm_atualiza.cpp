@@ -94,10 +94,10 @@ TAtualizacao::Resultado Tfatualiza::Timer1Timer()
         return r;
     }
     if (!r.mensagem.isEmpty()) {
-        if (r.falharam.isEmpty())
-            zel::ui::Dialogs::instance().plain(r.mensagem);
-        else
+        if (r.erro)
             zel::ui::Dialogs::instance().warning(r.mensagem);
+        else
+            zel::ui::Dialogs::instance().plain(r.mensagem);
     }
     return r;
 }

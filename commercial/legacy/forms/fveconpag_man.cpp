@@ -383,8 +383,10 @@ void Tfveconpag_man::b_salvarClick()
         try {
             if (GravarControles())
                 zel::db::runUnit(cds_faitecpg->connection(), [&] { cds_faitecpg->post(); });
-        } catch (const std::exception&) {
-            // The line stays as typed; the user corrects it and saves again.
+        } catch (const std::exception& e) {
+            // Said; the line stays as typed for the user to correct and save again.
+            zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
+            return;
         }
     }
     b_finalizar->setEnabled(true);
@@ -417,8 +419,11 @@ void Tfveconpag_man::b_finalizarClick()
             CarimbarDatas(*cds_faconpag);
             zel::db::runUnit(cds_faconpag->connection(), [&] { cds_faconpag->post(); });
             Reset();
-        } catch (const std::exception&) {
-            // A refused save leaves the screen as it was.
+        } catch (const std::exception& e) {
+            // Said; the screen stays as it was.
+            zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
+            finalizando = false;
+            return;
         }
     } else {
         try {
@@ -428,7 +433,11 @@ void Tfveconpag_man::b_finalizarClick()
                 cds_faconpag->cancel();
                 zel::db::runUnit(cds_faconpag->connection(), [&] { cds_faconpag->remove(); });
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // The condition without lines could not be dropped: said, and it stays on screen.
+            zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
+            finalizando = false;
+            return;
         }
         Reset();
     }

@@ -496,6 +496,8 @@ void TFrm_Programacao_MatreriaPrima::Button2Click()
         return;
     }
     atualizar(QString::number(id_produto_acabado));
+    // The sheet's totals and prices counted the row: they are worked out again without it.
+    emit OnAfeterSalve(this);
 }
 
 // ---- sectors ----------------------------------------------------------------------------------

@@ -212,14 +212,30 @@ void TFrm_ClieFor_Update_Cliente::FormShow()
     if (novo)
         ds_->field(QStringLiteral("tipo_pessoa")).setValue(QStringLiteral("Jurídica"));
     RelabelShow();
+    lembrarPessoa();
     Edt_CidadeConsulta->setVisible(false);
+}
+
+void TFrm_ClieFor_Update_Cliente::lembrarPessoa()
+{
+    pessoaLembrada_ = ds_->field(QStringLiteral("tipo_pessoa")).asString();
+    registroLembrado_ = ds_->field(QStringLiteral("id")).value();
 }
 
 void TFrm_ClieFor_Update_Cliente::CB_PessoaExit()
 {
-    // The number must be typed again under the new mask.
     if (!ds_->editing())
         return;
+    // Another row came under the dialog (the document check switched to it): its kind is its own.
+    if (ds_->field(QStringLiteral("id")).value() != registroLembrado_) {
+        lembrarPessoa();
+        return;
+    }
+    // Only a new kind makes the number be typed again under the new mask; passing through the
+    // list keeps what the row has.
+    if (ds_->field(QStringLiteral("tipo_pessoa")).asString() == pessoaLembrada_)
+        return;
+    lembrarPessoa();
     ds_->field(QStringLiteral("cnpj_cpf")).clear();
     ds_->field(QStringLiteral("data_nasc")).clear();
     DBEdit_CNPJ_CPF->clear();

@@ -36,6 +36,11 @@ private:
     QWidget* dataCredito_ = nullptr;
     void RelabelShow();
     QString mascaraDocumento() const;
+    // The person kind the row had when the dialog showed it or the list was last left, and the
+    // row it belongs to: leaving the list clears the document only when the kind changed.
+    void lembrarPessoa();
+    QString pessoaLembrada_;
+    QVariant registroLembrado_;
 };
 
 // The customer list frame ("Clientes", 50 a page).

@@ -47,6 +47,8 @@ TFrm_ClieFor_Update_Transportadores::TFrm_ClieFor_Update_Transportadores(QWidget
     edit(g, QStringLiteral("Fone Contato"), QStringLiteral("fone_contato"), QStringLiteral("DBEdit_FoneContato"));
     memo(g, QStringLiteral("Obeservação"), QStringLiteral("observacao"), QStringLiteral("DBMemo_Observacao"), 250);
     connect(b.estado, qOverload<int>(&QComboBox::activated), this, [this] { Protegido([&] { EstadoChange(); }); });
+    // After the look-up has written id_municipio: the city's name goes with it.
+    connect(b.cidade, qOverload<int>(&QComboBox::activated), this, [this] { Protegido([&] { CidadeChange(); }); });
 }
 
 void TFrm_ClieFor_Update_Transportadores::showEvent(QShowEvent* e)
@@ -73,8 +75,31 @@ void TFrm_ClieFor_Update_Transportadores::EstadoChange()
         ds_->edit();
     ds_->field(QStringLiteral("uf")).setValue(dm.UfEstado(id));
     TDM_Participantes::CarregarCidadesDoEstado(dm.CDS_Cidade1, id);
-    ds_->field(QStringLiteral("cidade"))
-        .setValue(dm.CDS_Cidade1->isEmpty() ? QVariant() : dm.CDS_Cidade1->valueAt(0, QStringLiteral("nome")));
+    // The chosen city stays when it is of this state; a city of another state no longer fits and
+    // is cleared, to be chosen from the new list. No city is ever taken for the user.
+    const QVariant cidade = ds_->field(QStringLiteral("id_municipio")).value();
+    QVariant nomeCidade;
+    for (int i = 0; !cidade.isNull() && i < dm.CDS_Cidade1->recordCount(); ++i)
+        if (dm.CDS_Cidade1->valueAt(i, QStringLiteral("id")).toString() == cidade.toString())
+            nomeCidade = dm.CDS_Cidade1->valueAt(i, QStringLiteral("nome"));
+    if (nomeCidade.isNull())
+        ds_->field(QStringLiteral("id_municipio")).clear();
+    ds_->field(QStringLiteral("cidade")).setValue(nomeCidade);
+}
+
+void TFrm_ClieFor_Update_Transportadores::CidadeChange()
+{
+    if (!ds_->editing())
+        return;
+    ds_->field(QStringLiteral("cidade")).setValue(NomeCidade(ds_->field(QStringLiteral("id_municipio")).value()));
+}
+
+QVariant TFrm_ClieFor_Update_Transportadores::NomeCidade(const QVariant& idCidade)
+{
+    if (idCidade.isNull())
+        return {};
+    return zel::db::Query::scalar(QStringLiteral("SELECT nome FROM cidades WHERE id = :id"),
+                                  {{QStringLiteral("id"), idCidade}});
 }
 
 bool TFrm_ClieFor_Update_Transportadores::Validar()
@@ -91,6 +116,9 @@ void TFrm_ClieFor_Update_Transportadores::Btn_SalvarClick()
     gravarEditores();
     if (!Validar())
         return;
+    // The name stored beside the city id is the chosen city's (the notes' carrier city reads it).
+    if (!ds_->field(QStringLiteral("id_municipio")).isNull())
+        ds_->field(QStringLiteral("cidade")).setValue(NomeCidade(ds_->field(QStringLiteral("id_municipio")).value()));
     zel::db::runUnit(ds_->connection(), [this] { ds_->post(); });
     fechar();
 }

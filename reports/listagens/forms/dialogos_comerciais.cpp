@@ -204,6 +204,11 @@ TfrmDialogoProdutoPedido::TfrmDialogoProdutoPedido(QWidget* pai)
 
 bool TfrmDialogoProdutoPedido::btnOkClick()
 {
+    try {
+        TUtil::DatasValidas(edtInicial, edtFinal);
+    } catch (const zel::ui::SilentAbort&) {
+        return false;
+    }
     const QDate de = edtInicial->date(), ate = edtFinal->date();
     return Imprimir([de, ate] { return listagens::ImprimirProdutoPedido(de, ate); });
 }

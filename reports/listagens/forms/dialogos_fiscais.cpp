@@ -1,5 +1,6 @@
 #include "reports/listagens/forms/dialogos_fiscais.h"
 
+#include "app/forms/util_controles.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/br_edits.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
@@ -163,6 +164,14 @@ listagens::CriteriosNotaFiscal TfrmDialogoNotaFiscal::Criterios() const
 
 bool TfrmDialogoNotaFiscal::btnOkClick()
 {
+    // A period chosen asks for both its dates, as the order listing does.
+    if (rdgTipoPeriodo->itemIndex() > 0) {
+        try {
+            TUtil::DatasValidas(edtInicial, edtFinal);
+        } catch (const zel::ui::SilentAbort&) {
+            return false;
+        }
+    }
     const listagens::CriteriosNotaFiscal c = Criterios();
     return Imprimir([c] { return listagens::ImprimirNotaFiscal(c); });
 }
@@ -257,6 +266,13 @@ TfrmDialogoComissao::TfrmDialogoComissao(QWidget* pai) : TfrmDialogoListagem(QSt
 
 bool TfrmDialogoComissao::btnGerarClick()
 {
+    if (rdgPeriodo->itemIndex() == 1) {
+        try {
+            TUtil::DatasValidas(edtInicial, edtFinal);
+        } catch (const zel::ui::SilentAbort&) {
+            return false;
+        }
+    }
     listagens::CriteriosComissao c;
     c.periodo = rdgPeriodo->itemIndex();
     c.inicial = edtInicial->date();
