@@ -30,6 +30,10 @@ TNFeR::~TNFeR()
 bool TNFeR::LerXml()
 {
     vorq::TLeitor& L = *FLeitor;
+    // Comments and processing instructions are not part of the note (nor of what its signature
+    // covers), and no tag is read inside CDATA: every search below, the reader's and this
+    // file's own, works on the text without them.
+    L.LimparArquivo();
     L.Grupo = L.Arquivo;
     const QChar aspas = L.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
 
