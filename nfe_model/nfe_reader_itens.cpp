@@ -15,8 +15,8 @@ const QString FIM_DET = QStringLiteral("</det>");
 
 // The PIS and COFINS groups, and their ST twins, carry the same five amounts under the tax's names.
 template <class R>
-void LerContribuicao(R& L, const char* aliquota, const char* valor, double& vBC, double& pAliquota,
-                     double& qBCProd, double& vAliqProd, double& vValor)
+void LerContribuicao(R& L, const char* aliquota, const char* valor, Currency& vBC, Currency& pAliquota,
+                     Currency& qBCProd, Currency& vAliqProd, Currency& vValor)
 {
     LerDecimais(L, {{"vBC", &vBC}, {aliquota, &pAliquota}, {"qBCProd", &qBCProd}, {"vAliqProd", &vAliqProd},
                     {valor, &vValor}});

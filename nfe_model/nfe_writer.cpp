@@ -96,8 +96,34 @@ void TNFeW::Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int 
     FGerador->wCampoDecimal(t, id, tag, mn, mx, occ, v, desc);
 }
 
+void TNFeW::Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, const Currency& v,
+                QStringView desc)
+{
+    // Rounded in fixed point, then handed on as the double nearest those digits, which the
+    // generator writes back as exactly them.
+    qint64 u = v.Valor().Unidades();
+    if (casas >= 0 && casas < zel::texto::Moeda::Casas) {
+        qint64 passo = 1;
+        for (int k = casas; k < zel::texto::Moeda::Casas; ++k)
+            passo *= 10;
+        const qint64 resto = u % passo;
+        u -= resto;
+        if (2 * (resto < 0 ? -resto : resto) >= passo)
+            u += resto < 0 ? -passo : passo;
+    }
+    Dec(casas, id, tag, mn, mx, occ, double(u) / double(zel::texto::Moeda::Escala), desc);
+}
+
 // Rates carry four decimals from layout 3.10, two before.
 void TNFeW::Taxa(QStringView id, QStringView tag, int occ, double v, QStringView desc)
+{
+    if (Usar_tcDe4)
+        Dec(4, id, tag, 1, 7, occ, v, desc);
+    else
+        Dec(2, id, tag, 1, 5, occ, v, desc);
+}
+
+void TNFeW::Taxa(QStringView id, QStringView tag, int occ, const Currency& v, QStringView desc)
 {
     if (Usar_tcDe4)
         Dec(4, id, tag, 1, 7, occ, v, desc);
