@@ -1445,10 +1445,18 @@ const TDFeSSLXmlSignXmlSec::TChavePublica* TDFeSSLXmlSignXmlSec::ChavePublica(co
 
 QByteArray TDFeSSLXmlSignXmlSec::InserirDTD(const QByteArray& AXml, const QByteArray& DTD)
 {
-    const qsizetype p = AXml.indexOf("?>");
-    if (p >= 0)
-        return AXml.left(p + 2) + DTD + AXml.mid(p + 2);
-    return DTD + AXml;
+    // After the XML declaration when there is one; any other "?>" may close a processing
+    // instruction inside the document.
+    qsizetype i = AXml.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < AXml.size() && (AXml[i] == ' ' || AXml[i] == '\t' || AXml[i] == '\r' || AXml[i] == '\n'))
+        ++i;
+    if (AXml.mid(i, 5) == "<?xml" && i + 5 < AXml.size() && (AXml[i + 5] == ' ' || AXml[i + 5] == '\t'
+                                                              || AXml[i + 5] == '\r' || AXml[i + 5] == '\n')) {
+        const qsizetype p = AXml.indexOf("?>", i);
+        if (p >= 0)
+            return AXml.left(p + 2) + DTD + AXml.mid(p + 2);
+    }
+    return AXml.left(i) + DTD + AXml.mid(i);
 }
 
 void TDFeSSLXmlSignXmlSec::DestruirContextoAssinatura()
