@@ -319,8 +319,6 @@ double TextoParaFloatDef(const QString& Texto, double Padrao)
 
 namespace {
 
-// Digits of |v| rounded half away from zero at 'casas' decimals, using the 15 significant
-// digits the number really carries. Returns the integer and the fraction digits.
 // Whether the digits hold any other than '0' (a fraction that is not zero).
 bool temDigitoNaoZero(const QString& digitos)
 {
@@ -330,6 +328,8 @@ bool temDigitoNaoZero(const QString& digitos)
     return false;
 }
 
+// Digits of |v| rounded half away from zero at 'casas' decimals, using the 15 significant
+// digits the number really carries. Returns the integer and the fraction digits.
 void arredondarDecimal(double v, int casas, QString& inteiros, QString& fracao)
 {
     v = std::fabs(v);
