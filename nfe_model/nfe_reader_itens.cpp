@@ -85,8 +85,9 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
             if (B < 0 || abre < B)
                 B = abre;
         }
-    if (X.TemVazios())
-        B = texto.indexOf(QLatin1String("<total"));
+    for (const vorq::TLeitorIndexado::TVazio& v : X.Vazios())
+        if (t.sliced(v.nome, v.tamanho).startsWith(QLatin1String("total")) && (B < 0 || v.abre < B))
+            B = v.abre;
     if (A < 0 || B < 0 || B <= A)
         return true;
     const QStringView S = QStringView(texto).sliced(A, B - A);

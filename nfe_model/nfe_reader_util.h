@@ -28,9 +28,14 @@ struct LeitorTexto {
     QString Esp(const QString& tag) { return L.rCampo(tcEsp, tag).toString(); }
     qlonglong Int(const QString& tag) { return L.rCampo(tcInt, tag).toLongLong(); }
     double Dec(const QString& tag) { return L.rCampo(tcDe2, tag).toDouble(); }
-    // A decimal element's text as found (trimmed, not decoded).
-    QString Decimal(const QString& tag) { return L.rCampo(tcEsp, tag).toString(); }
-    QString Decimal(const char* tag, QString& nome)
+    // A decimal element's text as found (trimmed, not decoded), valid until the next call.
+    QString FDecimal;
+    QStringView Decimal(const QString& tag)
+    {
+        FDecimal = L.rCampo(tcEsp, tag).toString();
+        return FDecimal;
+    }
+    QStringView Decimal(const char* tag, QString& nome)
     {
         nome.resize(0);
         nome += QLatin1StringView(tag);
@@ -65,10 +70,9 @@ struct LeitorIndice {
     QString Esp(const QString& tag) { return L.CampoPorId(Id(tag)).toString(); }
     qlonglong Int(const QString& tag) { return X::ValorInt(L.CampoPorId(Id(tag))); }
     double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag))); }
-    // The element's text in place, without a copy: the indexed text outlives the reading.
-    QString Decimal(const QString& tag) { return Bruto(L.CampoPorId(Id(tag))); }
-    QString Decimal(const char* tag, QString&) { return Bruto(L.CampoPorId(L.IdFixo(tag))); }
-    static QString Bruto(QStringView v) { return QString::fromRawData(v.data(), v.size()); }
+    // The element's text in place: the indexed text outlives the reading.
+    QStringView Decimal(const QString& tag) { return L.CampoPorId(Id(tag)); }
+    QStringView Decimal(const char* tag, QString&) { return L.CampoPorId(L.IdFixo(tag)); }
     QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.CampoVariant(tipo, tag); }
     // A code is only compared by the converter: handed over in place, without a copy, when
     // it holds no entity to decode.
@@ -105,7 +109,7 @@ int I(R& L, const QString& tag)
 // money field (Currency) the four-place amount read from its digits, never through a binary
 // fraction.
 struct DecimalLido {
-    QString texto;
+    QStringView texto; // the reader's, used at once
     operator double() const { return vorq::TLeitorIndexado::ValorDouble(texto); }
     operator Currency() const { return vorq::TLeitorIndexado::ValorMoeda(texto); }
 };

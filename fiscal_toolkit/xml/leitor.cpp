@@ -504,6 +504,12 @@ const QString& TLeitor::LimparArquivo()
     return Arquivo;
 }
 
+void TLeitor::ArquivoParaLeitura()
+{
+    FArquivoFonte = Arquivo;
+    FArquivoLimpo = Arquivo;
+}
+
 void TLeitor::PrepararGrupo()
 {
     if (mesmoTexto(Grupo, FGrupoPreparado))
@@ -1054,11 +1060,11 @@ bool TLeitorIndexado::Montar(const QString& texto)
         g = kNenhum;
     FNivel[0] = kTexto;
     FGrupo = kTexto;
-    FTemVazios = false;
     FTemRetornos = false;
-    FVaziosComAtributos.clear();
+    FVazios.clear();
     auto recusar = [this] {
         ++FGeracao; // no names: the ids remembered are forgotten
+        FVazios.clear();
         FNomesAnteriores.clear();
         FEl.clear();
         FNomes.clear();
@@ -1241,7 +1247,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             // "<name/>" is never matched by a search: not an element for them
             if (q + 1 >= n || d[q + 1] != u'>')
                 return recusar();
-            FTemVazios = true;
+            FVazios.push_back({qint32(i), qint32(p), qint32(q - p), false});
             i = q + 2;
             continue;
         } else if (d[q] == u' ') {
@@ -1267,8 +1273,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
                 // "<name .../>": no field search matches it, and a group search ("<name ")
                 // only inside a window closed by a "</name>": none when no element has the
                 // name, which is checked once the names are all known.
-                FTemVazios = true;
-                FVaziosComAtributos.emplace_back(qint32(p), qint32(q - p));
+                FVazios.push_back({qint32(i), qint32(p), qint32(q - p), true});
                 i = k + 1;
                 continue;
             }
@@ -1294,7 +1299,10 @@ bool TLeitorIndexado::Montar(const QString& texto)
     }
     if (!pilha.empty())
         return recusar();
-    for (const auto& [ini, tam] : FVaziosComAtributos) {
+    for (const TVazio& v : FVazios) {
+        if (!v.atributos)
+            continue;
+        const qint32 ini = v.nome, tam = v.tamanho;
         const size_t h = hashNome(d + ini, tam);
         const size_t mascara = FSlots.size() - 1;
         for (size_t s = h & mascara; FSlots[s] >= 0; s = (s + 1) & mascara) {
@@ -1549,27 +1557,31 @@ double TLeitorIndexado::ValorDouble(QStringView v)
 zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v)
 {
     using zel::texto::Moeda;
-    v = aparadoView(v);
-    const qsizetype n = v.size();
-    qsizetype i = 0;
-    const bool negativo = n > 0 && v[0] == u'-';
-    if (n > 0 && (v[0] == u'-' || v[0] == u'+'))
+    if (v.isEmpty()) // an absent element: most of a note's
+        return Moeda();
+    const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
+    qsizetype i = 0, n = v.size();
+    while (i < n && d[i] <= 32)
         ++i;
-    auto digito = [&](qsizetype k) { return v[k].unicode() >= u'0' && v[k].unicode() <= u'9'; };
+    while (n > i && d[n - 1] <= 32)
+        --n;
+    const bool negativo = i < n && d[i] == u'-';
+    if (i < n && (d[i] == u'-' || d[i] == u'+'))
+        ++i;
+    const qsizetype inicio = i;
     qint64 unidades = 0;
-    int digitosInteiros = 0;
-    bool algum = false;
-    for (; i < n && digito(i); ++i, algum = true) {
-        if (++digitosInteiros > 14) // beyond what the fast way holds: the other way decides
-            return Moeda::TentarDeDouble(ValorDouble(v)).value_or(Moeda());
-        unidades = unidades * 10 + (v[i].unicode() - u'0');
-    }
+    for (; i < n && d[i] >= u'0' && d[i] <= u'9'; ++i)
+        if (i - inicio < 15) // more are not taken here (below)
+            unidades = unidades * 10 + (d[i] - u'0');
+    const qsizetype inteiros = i - inicio;
+    qsizetype decimais = 0;
     int casas = 0;
     int primeiraSobra = -1; // the fifth decimal, and whether any after it is not 0
     bool sobraAlem = false;
-    if (i < n && (v[i] == u'.' || v[i] == u',')) {
-        for (++i; i < n && digito(i); ++i, algum = true) {
-            const int dg = v[i].unicode() - u'0';
+    if (i < n && (d[i] == u'.' || d[i] == u',')) {
+        const qsizetype ini = ++i;
+        for (; i < n && d[i] >= u'0' && d[i] <= u'9'; ++i) {
+            const int dg = d[i] - u'0';
             if (casas < Moeda::Casas) {
                 unidades = unidades * 10 + dg;
                 ++casas;
@@ -1579,9 +1591,12 @@ zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v)
                 sobraAlem = true;
             }
         }
+        decimais = i - ini;
     }
-    if (i != n || !algum)
-        return v.isEmpty() ? Moeda() : Moeda::TentarDeDouble(ValorDouble(v)).value_or(Moeda());
+    // Any other form (an exponent, thousands marks, more than fourteen whole digits): as the
+    // double reading gives it, at its nearest four-place value.
+    if (i != n || inteiros + decimais == 0 || inteiros > 14)
+        return Moeda::TentarDeDouble(ValorDouble(v)).value_or(Moeda());
     for (; casas < Moeda::Casas; ++casas)
         unidades *= 10;
     if (primeiraSobra > 5 || (primeiraSobra == 5 && (sobraAlem || unidades % 2 != 0)))

@@ -39,6 +39,10 @@ public:
     static QString TextoParaLeitura(const QString& Texto);
     // Puts TextoParaLeitura(Arquivo) in Arquivo (for callers that search the text themselves).
     const QString& LimparArquivo();
+    // Takes Arquivo as its own text for reading, without the pass that looks for what
+    // TextoParaLeitura leaves out: for a caller that knows it holds none of it (a text
+    // TLeitorIndexado accepted).
+    void ArquivoParaLeitura();
 
     QString rExtrai(int nivel, const QString& TagInicio, const QString& TagFim = QString(), int item = 1);
     QVariant rCampo(TdcTipoCampo Tipo, const QString& TAG, const QString& TAGparada = QString());
@@ -255,8 +259,14 @@ public:
     QString CampoCNPJCPF() const;
     QString Atributo(const QString& Atributo, const QString& Tag = QString()) const;
     // Whether the text holds empty-element tags ("<name/>", "<name a=\"1\"/>"), which the index
-    // leaves out.
-    bool TemVazios() const { return FTemVazios; }
+    // leaves out; and where they are: their '<' and name, in text order.
+    bool TemVazios() const { return !FVazios.empty(); }
+    struct TVazio {
+        qint32 abre;
+        qint32 nome, tamanho;
+        bool atributos;
+    };
+    const std::vector<TVazio>& Vazios() const { return FVazios; }
     // Whether the text holds a carriage return anywhere.
     bool TemRetornos() const { return FTemRetornos; }
 
@@ -313,13 +323,12 @@ private:
         qint32 ini, tam; // its name, where first written: what its closing tag must repeat
     };
     std::vector<TAberto> FPilha; // open elements
-    std::vector<std::pair<qint32, qint32>> FVaziosComAtributos; // names of "<name a=.../>" tags
+    std::vector<TVazio> FVazios;
     std::vector<qint32> FAbertos;  // per name id: how many are open
     std::vector<qint32> FSeguinte; // per name id + 1: the name seen after it last time
     std::vector<qint32> FProximo;  // per name id: next free place in FPorNome
     TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};
     TGrupo FGrupo = kTexto;
-    bool FTemVazios = false;
     bool FTemRetornos = false;
     struct TCacheNome {
         const void* chave = nullptr;

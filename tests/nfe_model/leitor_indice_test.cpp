@@ -184,8 +184,14 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
     // Inside nfeProc, with signature, supplement and protocol, as it comes from the authority.
     QString proc = xml;
     const qsizetype fimInf = proc.indexOf(QLatin1String("</infNFe>")) + 9;
+    // The signature's empty-element tags with attributes are taken by the index.
     proc.insert(fimInf, QStringLiteral(
-        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#NFe1\">"
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+        "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#NFe1\">"
+        "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" /></Transforms>"
+        "<DigestMethod Algorithm='http://www.w3.org/2000/09/xmldsig#sha1'/>"
         "<DigestValue>abc=</DigestValue></Reference></SignedInfo><SignatureValue>c2ln</SignatureValue>"
         "<KeyInfo><X509Data><X509Certificate>MIIC</X509Certificate></X509Data></KeyInfo></Signature>"));
     proc.insert(fimInf, QStringLiteral("<infNFeSupl><qrCode><![CDATA[https://qr?p=1&amp;x|2]]></qrCode>"
