@@ -99,19 +99,15 @@ void TNFeW::Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int 
 void TNFeW::Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, const Currency& v,
                 QStringView desc)
 {
-    // Rounded in fixed point, then handed on as the double nearest those digits, which the
-    // generator writes back as exactly them.
-    qint64 u = v.Valor().Unidades();
-    if (casas >= 0 && casas < zel::texto::Moeda::Casas) {
-        qint64 passo = 1;
-        for (int k = casas; k < zel::texto::Moeda::Casas; ++k)
-            passo *= 10;
-        const qint64 resto = u % passo;
-        u -= resto;
-        if (2 * (resto < 0 ? -resto : resto) >= passo)
-            u += resto < 0 ? -passo : passo;
+    TdcTipoCampo t = tcDe2;
+    switch (casas) {
+    case 3: t = tcDe3; break;
+    case 4: t = tcDe4; break;
+    case 6: t = tcDe6; break;
+    case 10: t = tcDe10; break;
+    default: break;
     }
-    Dec(casas, id, tag, mn, mx, occ, double(u) / double(zel::texto::Moeda::Escala), desc);
+    FGerador->wCampoMoeda(t, id, tag, mn, mx, occ, v.Valor().Unidades(), desc);
 }
 
 // Rates carry four decimals from layout 3.10, two before.
