@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <cstddef>
 #include <type_traits>
 
@@ -38,6 +39,8 @@ public:
     Currency(zel::texto::Moeda m) : m_(m) {}
 
     operator double() const { return m_.ParaDouble(); }
+    // Into a dataset field or query parameter, as the double the column takes.
+    operator QVariant() const { return m_.ParaDouble(); }
     zel::texto::Moeda Valor() const { return m_; }
 
     Currency& operator+=(Currency o)
