@@ -29,6 +29,10 @@ QByteArray escreverNota(int itens)
     g.wCampo(tcStr, QStringLiteral("B04"), QStringLiteral("natOp"), 1, 60, 1, QStringLiteral("VENDA DE MERCADORIA"));
     g.wCampo(tcInt, QStringLiteral("B08"), QStringLiteral("nNF"), 1, 9, 1, 1);
     g.wGrupo(QStringLiteral("/ide"));
+    // The issuer, whose CNPJ the signing certificate carries.
+    g.wGrupo(QStringLiteral("emit"), QStringLiteral("C01"));
+    g.wCampo(tcStr, QStringLiteral("C02"), QStringLiteral("CNPJ"), 14, 14, 1, QStringLiteral("11222333000181"));
+    g.wGrupo(QStringLiteral("/emit"));
     for (int i = 1; i <= itens; ++i) {
         g.wGrupo(QStringLiteral("det nItem=\"") + QString::number(i) + QLatin1Char('"'), QStringLiteral("H01"));
         g.wGrupo(QStringLiteral("prod"), QStringLiteral("I01"));

@@ -107,6 +107,26 @@ void LerNFe(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The 50-item note as it comes back signed (its Signature carries the self-closing tags with
+// attributes every signature has).
+void LerNFeAssinada(benchmark::State& state)
+{
+    TNFe origem;
+    Montar(origem, static_cast<int>(state.range(0)));
+    TNFeW w(origem);
+    w.GerarXml();
+    const QString xml =
+        QString::fromUtf8(ssl().Assinar(w.Gerador().ArquivoFormatoXML.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe")));
+    for (auto _ : state) {
+        TNFe nfe;
+        TNFeR r(nfe);
+        r.Leitor().Arquivo = xml;
+        r.LerXml();
+        benchmark::DoNotOptimize(nfe.Det.Count());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 // Mean wall time of f over n runs, in nanoseconds, after one untimed run: each measure starts
 // from warm caches whatever ran before it (the xmlsec comparisons evict much of them).
 template <class F>
@@ -120,11 +140,12 @@ double Medir(int n, F&& f)
 }
 
 // One iteration measures, one after the other: bare signatures, writing the 50-item note,
-// writing + signing + verifying it, reading it, and reading the 500-item note. The counters
-// are the ratios the note's path is held to:
+// writing + signing + verifying it, reading it (bare and signed), and reading the 500-item note.
+// The counters are the ratios the note's path is held to:
 //   razao_escrever           write / bare signature              (goal <= 0.5)
 //   razao_escr_assin_verif   (write + sign + verify) / signature (goal <= 2)
 //   razao_ler_escrever       read / write                        (goal <= 1.5)
+//   razao_ler_assinada_escrever  read of the signed note / write (goal <= 1.5)
 //   razao_ler_500_50         read of 500 items / read of 50      (linear: about 10)
 void RazoesNota50(benchmark::State& state)
 {
@@ -154,7 +175,9 @@ void RazoesNota50(benchmark::State& state)
         r.LerXml();
         benchmark::DoNotOptimize(nfe.Det.Count());
     };
-    double tAss = 0, tEsc = 0, tCiclo = 0, tLer = 0, tLer500 = 0, tAssinar = 0, tVerificar = 0;
+    const QString assinada50 =
+        QString::fromUtf8(ssl().Assinar(xml50.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe")));
+    double tAss = 0, tEsc = 0, tCiclo = 0, tLer = 0, tLerAssinada = 0, tLer500 = 0, tAssinar = 0, tVerificar = 0;
     double tAssinarXmlSec = 0, tVerificarXmlSec = 0; // the same through xmlsec alone, for comparison
     auto& assinador = dynamic_cast<vorq::TDFeSSLXmlSignXmlSec&>(ssl().SSLXmlSignClass());
     for (auto _ : state) {
@@ -189,6 +212,7 @@ void RazoesNota50(benchmark::State& state)
         });
         assinador.SetViaDireta(true);
         tLer += Medir(10, [&] { ler(xml50); });
+        tLerAssinada += Medir(10, [&] { ler(assinada50); });
         tLer500 += Medir(2, [&] { ler(xml500); });
     }
     const double n = double(state.iterations());
@@ -196,6 +220,7 @@ void RazoesNota50(benchmark::State& state)
     state.counters["escrever_us"] = tEsc / n / 1000;
     state.counters["escr_assin_verif_us"] = tCiclo / n / 1000;
     state.counters["ler_us"] = tLer / n / 1000;
+    state.counters["ler_assinada_us"] = tLerAssinada / n / 1000;
     state.counters["assinar_us"] = tAssinar / n / 1000;
     state.counters["verificar_us"] = tVerificar / n / 1000;
     state.counters["assinar_xmlsec_us"] = tAssinarXmlSec / n / 1000;
@@ -203,6 +228,7 @@ void RazoesNota50(benchmark::State& state)
     state.counters["razao_escrever"] = tEsc / tAss;
     state.counters["razao_escr_assin_verif"] = tCiclo / tAss;
     state.counters["razao_ler_escrever"] = tLer / tEsc;
+    state.counters["razao_ler_assinada_escrever"] = tLerAssinada / tEsc;
     state.counters["razao_ler_500_50"] = tLer500 / tLer;
 }
 
@@ -211,5 +237,6 @@ void RazoesNota50(benchmark::State& state)
 BENCHMARK(RazoesNota50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(EscreverNFe)->Arg(1)->Arg(50)->Arg(500)->Complexity(benchmark::oN);
 BENCHMARK(LerNFe)->Arg(1)->Arg(50)->Arg(500)->Complexity();
+BENCHMARK(LerNFeAssinada)->Arg(50);
 
 BENCHMARK_MAIN();

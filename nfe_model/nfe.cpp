@@ -4,6 +4,8 @@
 #include "nfe_model/nfe_reader.h"
 
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -83,6 +85,13 @@ void TDetCollectionItem::operator delete(void* p, std::size_t tamanho) noexcept
     }
 #endif
     ::operator delete(p);
+}
+
+zel::texto::Moeda Currency::DeDoubleExato(double v)
+{
+    if (const std::optional<zel::texto::Moeda> m = zel::texto::Moeda::TentarDeDouble(v))
+        return *m;
+    throw std::out_of_range(QStringLiteral("Valor monetário fora da faixa: %1").arg(v).toStdString());
 }
 
 TNFe::TNFe()

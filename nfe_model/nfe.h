@@ -6,12 +6,15 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <cstddef>
+#include <type_traits>
 
 #include "nfe_model/nfe_enums.h"
 #include "nfe_model/owned_collection.h"
 #include "nfe_model/proc_nfe.h"
 #include "nfe_model/nfe_signature.h"
+#include "platform/text/moeda.h"
 
 // Model constants for an address abroad.
 inline constexpr int CMUN_EXTERIOR = 9999999;
@@ -19,7 +22,51 @@ inline const char* const XMUN_EXTERIOR = "EXTERIOR";
 inline const char* const UF_EXTERIOR = "EX";
 
 using TDateTime = QDateTime; // invalid = "not set"
-using Currency = double;
+
+// The model's money (Currency): the platform's four-place fixed-point amount. An amount keeps
+// exactly the places it was given (2.675 stays 2.675, not the binary fraction below it), and the
+// writer rounds it half away from zero to the places of its element. Whole numbers and doubles
+// are taken at their nearest four-place value (a double that is not finite or beyond the range
+// raises std::out_of_range); read as a double it gives that value.
+class Currency {
+public:
+    constexpr Currency() = default;
+    template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+    constexpr Currency(T v) : m_(zel::texto::Moeda::DeUnidades(qint64(v) * zel::texto::Moeda::Escala))
+    {
+    }
+    Currency(double v) : m_(DeDouble(v)) {}
+    Currency(zel::texto::Moeda m) : m_(m) {}
+
+    operator double() const { return m_.ParaDouble(); }
+    // Into a dataset field or query parameter, as the double the column takes.
+    operator QVariant() const { return m_.ParaDouble(); }
+    zel::texto::Moeda Valor() const { return m_; }
+
+    Currency& operator+=(Currency o)
+    {
+        m_ += o.m_;
+        return *this;
+    }
+    Currency& operator-=(Currency o)
+    {
+        m_ -= o.m_;
+        return *this;
+    }
+
+private:
+    static zel::texto::Moeda DeDouble(double v)
+    {
+        // v * 10^4 computed in double and whole is v's four-place value (below 2^51 the product's
+        // rounding error stays under a quarter); anything else is rounded exactly.
+        const double u = v * double(zel::texto::Moeda::Escala);
+        if (u > -2251799813685248.0 && u < 2251799813685248.0 && u == double(qint64(u)))
+            return zel::texto::Moeda::DeUnidades(qint64(u));
+        return DeDoubleExato(v);
+    }
+    static zel::texto::Moeda DeDoubleExato(double v);
+    zel::texto::Moeda m_;
+};
 
 struct TInfNFe {
     QString ID;

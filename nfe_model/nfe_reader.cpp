@@ -30,6 +30,24 @@ TNFeR::~TNFeR()
 bool TNFeR::LerXml()
 {
     vorq::TLeitor& L = *FLeitor;
+    // Comments and processing instructions are not part of the note (nor of what its signature
+    // covers), and no tag is read inside CDATA: every search below, the reader's and this
+    // file's own, works on the text without them. A text the index takes holds none of them
+    // (see TLeitorIndexado): it is read as it is, without a pass to look for them.
+    bool indexado = false;
+    if (!SomentePorTexto) {
+        if (!FIndice)
+            FIndice = vorq::TLeitorIndexado::Emprestar();
+        indexado = FIndice->Montar(L.Arquivo);
+    }
+    if (indexado) {
+        L.ArquivoParaLeitura();
+    } else {
+        const QString bruto = L.Arquivo;
+        L.LimparArquivo();
+        if (!SomentePorTexto && !(L.Arquivo.constData() == bruto.constData() && L.Arquivo.size() == bruto.size()))
+            indexado = FIndice->Montar(L.Arquivo);
+    }
     L.Grupo = L.Arquivo;
     const QChar aspas = L.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
 
@@ -49,12 +67,7 @@ bool TNFeR::LerXml()
     const QString texto = L.Arquivo;
     // The index stands for the text scans only when it answers them exactly: a text with forms
     // it does not take (see TLeitorIndexado), or items LerDet would cut otherwise, is scanned.
-    FLidoPeloIndice = false;
-    if (!SomentePorTexto) {
-        if (!FIndice)
-            FIndice = vorq::TLeitorIndexado::Emprestar();
-        FLidoPeloIndice = FIndice->Montar(texto) && ItensNoIndice(texto, aspas);
-    }
+    FLidoPeloIndice = indexado && ItensNoIndice(texto, aspas);
     if (FLidoPeloIndice) {
         LeitorIndice R{*FIndice};
         LerCorpo(R, texto, aspas);

@@ -15,8 +15,8 @@ const QString FIM_DET = QStringLiteral("</det>");
 
 // The PIS and COFINS groups, and their ST twins, carry the same five amounts under the tax's names.
 template <class R>
-void LerContribuicao(R& L, const char* aliquota, const char* valor, double& vBC, double& pAliquota,
-                     double& qBCProd, double& vAliqProd, double& vValor)
+void LerContribuicao(R& L, const char* aliquota, const char* valor, Currency& vBC, Currency& pAliquota,
+                     Currency& qBCProd, Currency& vAliqProd, Currency& vValor)
 {
     LerDecimais(L, {{"vBC", &vBC}, {aliquota, &pAliquota}, {"qBCProd", &qBCProd}, {"vAliqProd", &vAliqProd},
                     {valor, &vValor}});
@@ -85,8 +85,9 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
             if (B < 0 || abre < B)
                 B = abre;
         }
-    if (X.TemVazios())
-        B = texto.indexOf(QLatin1String("<total"));
+    for (const vorq::TLeitorIndexado::TVazio& v : X.Vazios())
+        if (t.sliced(v.nome, v.tamanho).startsWith(QLatin1String("total")) && (B < 0 || v.abre < B))
+            B = v.abre;
     if (A < 0 || B < 0 || B <= A)
         return true;
     const QStringView S = QStringView(texto).sliced(A, B - A);

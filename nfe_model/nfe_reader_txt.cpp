@@ -52,6 +52,26 @@ QStringList LinhasUtf8(const QByteArray& d, qsizetype inicio)
     return linhas;
 }
 
+// A file without a byte-order mark, as suppliers' programs write it: single-byte Windows-1252
+// text, every byte a character (so no line is refused for its bytes). Line breaks as above.
+QStringList LinhasAnsi(const QByteArray& d)
+{
+    const QString t = VorqUtil::AnsiParaTexto(d);
+    QStringList linhas;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n) {
+        qsizetype f = i;
+        while (f < n && t[f] != QLatin1Char('\r') && t[f] != QLatin1Char('\n'))
+            ++f;
+        linhas.append(t.sliced(i, f - i));
+        if (f < n && t[f] == QLatin1Char('\r') && f + 1 < n && t[f + 1] == QLatin1Char('\n'))
+            ++f;
+        i = f + 1;
+    }
+    return linhas;
+}
+
 QStringList LinhasUtf16(const QByteArray& d, bool bigEndian)
 {
     QStringList linhas;
@@ -160,7 +180,7 @@ void TNFeRTXT::CarregarConteudo(const QByteArray& d)
     else if (d.startsWith("\xFE\xFF"))
         ConteudoArquivo = LinhasUtf16(d, true);
     else
-        ConteudoArquivo = LinhasUtf8(d, 0);
+        ConteudoArquivo = LinhasAnsi(d);
 }
 
 bool TNFeRTXT::LerTxt()

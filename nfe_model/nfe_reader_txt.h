@@ -29,8 +29,9 @@ public:
     // document of a longer file: messages then name the file's own line numbers.
     qsizetype LinhasAntesDoRegistroA = 0;
 
-    // False when the file does not exist. A file whose bytes are not valid in its encoding
-    // (the one its byte-order mark names, UTF-8 without one) raises an error naming the line.
+    // False when the file does not exist. A file with a byte-order mark is read in the encoding
+    // it names (a file whose bytes are not valid in it raises an error naming the line); one
+    // without a mark is single-byte Windows-1252 text.
     bool CarregarArquivo(const QString& CaminhoArquivo);
     // The same for the bytes of a file already in memory.
     void CarregarConteudo(const QByteArray& Dados);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "fiscal_toolkit/xml/leitor.h"
+#include "nfe_model/nfe.h"
 #include "nfe_model/nfe_enums.h"
 
 namespace nfer {
@@ -27,11 +28,18 @@ struct LeitorTexto {
     QString Esp(const QString& tag) { return L.rCampo(tcEsp, tag).toString(); }
     qlonglong Int(const QString& tag) { return L.rCampo(tcInt, tag).toLongLong(); }
     double Dec(const QString& tag) { return L.rCampo(tcDe2, tag).toDouble(); }
-    double Dec(const char* tag, QString& nome)
+    // A decimal element's text as found (trimmed, not decoded), valid until the next call.
+    QString FDecimal;
+    QStringView Decimal(const QString& tag)
+    {
+        FDecimal = L.rCampo(tcEsp, tag).toString();
+        return FDecimal;
+    }
+    QStringView Decimal(const char* tag, QString& nome)
     {
         nome.resize(0);
         nome += QLatin1StringView(tag);
-        return Dec(nome);
+        return Decimal(nome);
     }
     QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.rCampo(tipo, tag); }
     template <class F>
@@ -62,7 +70,9 @@ struct LeitorIndice {
     QString Esp(const QString& tag) { return L.CampoPorId(Id(tag)).toString(); }
     qlonglong Int(const QString& tag) { return X::ValorInt(L.CampoPorId(Id(tag))); }
     double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag))); }
-    double Dec(const char* tag, QString&) { return X::ValorDouble(L.CampoPorId(L.IdFixo(tag))); }
+    // The element's text in place: the indexed text outlives the reading.
+    QStringView Decimal(const QString& tag) { return L.CampoPorId(Id(tag)); }
+    QStringView Decimal(const char* tag, QString&) { return L.CampoPorId(L.IdFixo(tag)); }
     QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.CampoVariant(tipo, tag); }
     // A code is only compared by the converter: handed over in place, without a copy, when
     // it holds no entity to decode.
@@ -93,12 +103,20 @@ template <class R>
 int I(R& L, const QString& tag)
 {
     const qlonglong v = L.Int(tag);
-    return (v > 2147483647LL || v < 0) ? 0 : int(v);
+    return (v > 2147483647LL || v < -2147483648LL) ? 0 : int(v);
 }
+// A decimal element as read: for a Double field the number (as TLeitor's tcDe2 gives it), for a
+// money field (Currency) the four-place amount read from its digits, never through a binary
+// fraction.
+struct DecimalLido {
+    QStringView texto; // the reader's, used at once
+    operator double() const { return vorq::TLeitorIndexado::ValorDouble(texto); }
+    operator Currency() const { return vorq::TLeitorIndexado::ValorMoeda(texto); }
+};
 template <class R>
-double D(R& L, const QString& tag)
+DecimalLido D(R& L, const QString& tag)
 {
-    return L.Dec(tag);
+    return {L.Decimal(tag)};
 }
 template <class R>
 QDateTime Dt(R& L, const QString& tag)
@@ -118,17 +136,25 @@ QDateTime H(R& L, const QString& tag)
     const QVariant v = L.Variant(tcHor, tag);
     return v.typeId() == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime()) : QDateTime();
 }
-// Decimal elements of one group into their fields, one row per element.
+// Decimal elements of one group into their fields (Double or Currency), one row per element.
 struct CampoDecimal {
+    CampoDecimal(const char* t, double* c) : tag(t), campo(c) {}
+    CampoDecimal(const char* t, Currency* m) : tag(t), moeda(m) {}
     const char* tag;
-    double* campo;
+    double* campo = nullptr;
+    Currency* moeda = nullptr;
 };
 template <class R>
 void LerDecimais(R& L, std::initializer_list<CampoDecimal> campos)
 {
     QString tag; // one buffer for the list's names, not a new string per field
-    for (const CampoDecimal& c : campos)
-        *c.campo = L.Dec(c.tag, tag);
+    for (const CampoDecimal& c : campos) {
+        const DecimalLido v{L.Decimal(c.tag, tag)};
+        if (c.moeda)
+            *c.moeda = v;
+        else
+            *c.campo = v;
+    }
 }
 // code X: the converter's fallback for a code outside its table, silently.
 template <class R, class F>
@@ -156,7 +182,7 @@ auto CI(R& L, const QString& tag, F conv)
 template <class R, class F>
 auto CD(R& L, const QString& tag, F conv)
 {
-    const double v = D(L, tag);
+    const double v = L.Dec(tag);
     // A whole number below 10^15 prints the same without the general double formatting.
     if (v > -1e15 && v < 1e15 && v == double(qint64(v)) && !(v == 0 && std::signbit(v)))
         return ConverterInteiro(qint64(v), conv);

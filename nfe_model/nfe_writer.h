@@ -8,6 +8,7 @@
 #include "nfe_model/nfe_enums.h"
 
 class TNFe;
+class Currency;
 namespace vorq {
 class TGerador;
 }
@@ -64,6 +65,10 @@ private:
     void Hor(QStringView id, QStringView tag, int mn, int mx, int occ, const QDateTime& v, QStringView desc);
     void Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, double v, QStringView desc);
     void Taxa(QStringView id, QStringView tag, int occ, double v, QStringView desc);
+    // Money and quantities of the model: the four-place amount rounded half away from zero to
+    // the element's places (2.675 is written 2.68).
+    void Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, const Currency& v, QStringView desc);
+    void Taxa(QStringView id, QStringView tag, int occ, const Currency& v, QStringView desc);
     void CNPJCPF(const QString& id, const QString& id2, const QString& v, bool obrigatorio,
                  bool zeros);
     void Alerta(const QString& id, const QString& tag, const QString& msg, const QString& desc);

@@ -24,7 +24,9 @@ public:
 
     T& Add()
     {
-        items_.push_back(std::make_unique<T>());
+        // Default-initialised: every member of the model's items has its initialiser, so the
+        // large item is not filled with zeros first.
+        items_.push_back(std::unique_ptr<T>(new T));
         return *items_.back();
     }
     int Count() const { return static_cast<int>(items_.size()); }

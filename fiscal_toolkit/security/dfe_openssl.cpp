@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <QIODevice>
+#include <QTimeZone>
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -19,6 +20,7 @@
 #include <openssl/provider.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <ctime>
 #include <mutex>
 
 namespace vorq {
@@ -102,11 +104,17 @@ QString X509IssuerName(X509* cert) { return X509NameToString(X509_get_issuer_nam
 
 QDateTime X509NotAfter(X509* cert)
 {
+    // The certificate gives the end of validity in UTC (two-digit years as the X.509 rule
+    // reads them); the program shows and compares it in local time.
     const ASN1_TIME* t = X509_get0_notAfter(cert);
-    QString d = VorqUtil::SomenteDigitos(QString::fromLatin1(reinterpret_cast<const char*>(t->data), t->length));
-    if (t->type == V_ASN1_UTCTIME)
-        d.prepend(QString::number(QDate::currentDate().year()).left(2));
-    return VorqUtil::TextoCompactoParaDataHora(d);
+    std::tm tm{};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1)
+        return {};
+    const QDate d(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    const QTime h(tm.tm_hour, tm.tm_min, tm.tm_sec);
+    if (!d.isValid() || !h.isValid())
+        return {};
+    return QDateTime(d, h, QTimeZone::utc()).toLocalTime();
 }
 
 QString X509CNPJ(X509* cert)

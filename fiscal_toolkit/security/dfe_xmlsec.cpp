@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/security/documento_plano.h"
 
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/validation/validador.h"
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
@@ -295,6 +296,90 @@ void ContarElementos(xmlNodePtr no, const QByteArray& nome, QList<xmlNodePtr>& a
                 achados << c;
             ContarElementos(c->children, nome, achados);
         }
+}
+
+// ---- What a valid signature holds besides the digest and the signature value ----------------
+
+// A signed element of the fiscal documents holds no comment, processing instruction or CDATA:
+// the canonical form leaves comments out and turns CDATA into text, so any of them could be
+// added or reshaped after signing, while the text readers would read it.
+QString MensagemMarcacaoOculta(const QByteArray& inf)
+{
+    return QStringLiteral("Erro: O elemento <%1> assinado contém comentário, instrução de processamento ou seção CDATA")
+        .arg(QString::fromUtf8(inf));
+}
+
+bool TemMarcacaoOculta(xmlNodePtr no)
+{
+    for (xmlNodePtr c = no ? no->children : nullptr; c; c = c->next) {
+        if (c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE || c->type == XML_CDATA_SECTION_NODE)
+            return true;
+        if (c->type == XML_ELEMENT_NODE && TemMarcacaoOculta(c))
+            return true;
+    }
+    return false;
+}
+
+// The signed elements of the fiscal documents, which always name their issuer: a signature of
+// one of them is valid only from a certificate of that issuer.
+bool EmitenteObrigatorio(const QByteArray& inf)
+{
+    return inf == "infNFe" || inf == "infEvento" || inf == "infInut";
+}
+
+QString DescreverDocumento(const QString& digitos)
+{
+    return (digitos.size() == 14 ? QStringLiteral("CNPJ ") : QStringLiteral("CPF ")) + FormatarCNPJouCPF(digitos);
+}
+
+// Empty when the certificate is the issuer's: the same CPF, or a CNPJ of the same company (the
+// root, its first eight digits); otherwise what failed. emitente and certificado are digits; an
+// element that names no issuer is checked only when it is one that always does.
+QString ConferirEmitente(const QByteArray& inf, const QString& certificado, const QString& emitente)
+{
+    if (emitente.isEmpty())
+        return EmitenteObrigatorio(inf) ? QStringLiteral("Erro: O elemento <%1> assinado não informa o CNPJ ou CPF do emitente")
+                                               .arg(QString::fromUtf8(inf))
+                                         : QString();
+    if (certificado.isEmpty())
+        return QStringLiteral("Erro: O certificado da assinatura não informa CNPJ nem CPF; o emitente do documento é ")
+               + DescreverDocumento(emitente);
+    const bool mesmo = emitente.size() == 14 ? certificado.size() == 14 && certificado.left(8) == emitente.left(8)
+                                             : certificado == emitente;
+    if (mesmo)
+        return QString();
+    return QStringLiteral("Erro: O certificado da assinatura (%1) não é do emitente do documento (%2)")
+        .arg(DescreverDocumento(certificado), DescreverDocumento(emitente));
+}
+
+// The first child element of no with that local name.
+xmlNodePtr FilhoElemento(xmlNodePtr no, const char* nome)
+{
+    for (xmlNodePtr c = no ? no->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, BAD_CAST nome))
+            return c;
+    return nullptr;
+}
+
+QString TextoDoNo(xmlNodePtr no)
+{
+    if (!no)
+        return QString();
+    xmlChar* v = xmlNodeGetContent(no);
+    const QString r = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString();
+    xmlFree(v);
+    return r;
+}
+
+// The issuer's CNPJ or CPF (digits) in the signed element: its "emit" group's, or its own.
+QString EmitenteDe(xmlNodePtr assinado)
+{
+    xmlNodePtr grupoEmit = FilhoElemento(assinado, "emit");
+    xmlNodePtr base = grupoEmit ? grupoEmit : assinado;
+    QString r = VorqUtil::SomenteDigitos(TextoDoNo(FilhoElemento(base, "CNPJ")));
+    if (r.isEmpty())
+        r = VorqUtil::SomenteDigitos(TextoDoNo(FilhoElemento(base, "CPF")));
+    return r;
 }
 
 // Sets the limits above on a verification context.
@@ -1055,6 +1140,38 @@ int LocalizarAssinaturaPlana(const TDocumentoPlano& d, const QByteArray& inf)
     return no;
 }
 
+// TemMarcacaoOculta: the plain form holds comments only (it refuses the rest).
+bool TemComentarioPlano(const TDocumentoPlano& d, int e)
+{
+    if (!d.TemComentarios() || e < 0)
+        return false;
+    const TDocumentoPlano::Elemento& el = d.Elementos()[size_t(e)];
+    return d.Bytes().sliced(el.ini, el.fim - el.ini).indexOf(QByteArrayView("<!--")) >= 0;
+}
+
+int FilhoPlanoDeNome(const TDocumentoPlano& d, int e, QByteArrayView nome)
+{
+    int c = e >= 0 ? FilhoPlano(d, e) : -1;
+    while (c >= 0 && d.Nome(c) != nome)
+        c = ProximoPlano(d, c);
+    return c;
+}
+
+// EmitenteDe.
+QString EmitentePlano(const TDocumentoPlano& d, int assinado)
+{
+    const int grupoEmit = FilhoPlanoDeNome(d, assinado, "emit");
+    const int base = grupoEmit >= 0 ? grupoEmit : assinado;
+    auto digitos = [&](QByteArrayView nome) {
+        const int c = FilhoPlanoDeNome(d, base, nome);
+        return c < 0 ? QString() : VorqUtil::SomenteDigitos(QString::fromUtf8(d.Texto(c)));
+    };
+    QString r = digitos("CNPJ");
+    if (r.isEmpty())
+        r = digitos("CPF");
+    return r;
+}
+
 // ConferirReferencias.
 QStringList ConferirReferenciasPlanas(const TDocumentoPlano& d, int assinatura)
 {
@@ -1306,6 +1423,11 @@ const TDFeSSLXmlSignXmlSec::TChavePublica* TDFeSSLXmlSignXmlSec::ChavePublica(co
     TChavePublica nova;
     nova.der = der;
     nova.assunto = X509SubjectName(c);
+    // The holder's CNPJ or CPF as the certificate data reads it: from the subject, else from
+    // the ICP-Brasil other-name.
+    nova.documento = VorqUtil::SomenteDigitos(TDadosCertificado::GetCNPJFromSubjectName(nova.assunto));
+    if (nova.documento.isEmpty())
+        nova.documento = VorqUtil::SomenteDigitos(X509CNPJ(c));
     EVP_PKEY* chave = X509_get0_pubkey(c);
     nova.chave = chave ? ChaveXmlSec(chave, c) : nullptr;
     X509_free(c);
@@ -1323,10 +1445,18 @@ const TDFeSSLXmlSignXmlSec::TChavePublica* TDFeSSLXmlSignXmlSec::ChavePublica(co
 
 QByteArray TDFeSSLXmlSignXmlSec::InserirDTD(const QByteArray& AXml, const QByteArray& DTD)
 {
-    const qsizetype p = AXml.indexOf("?>");
-    if (p >= 0)
-        return AXml.left(p + 2) + DTD + AXml.mid(p + 2);
-    return DTD + AXml;
+    // After the XML declaration when there is one; any other "?>" may close a processing
+    // instruction inside the document.
+    qsizetype i = AXml.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < AXml.size() && (AXml[i] == ' ' || AXml[i] == '\t' || AXml[i] == '\r' || AXml[i] == '\n'))
+        ++i;
+    if (AXml.mid(i, 5) == "<?xml" && i + 5 < AXml.size() && (AXml[i + 5] == ' ' || AXml[i + 5] == '\t'
+                                                              || AXml[i + 5] == '\r' || AXml[i + 5] == '\n')) {
+        const qsizetype p = AXml.indexOf("?>", i);
+        if (p >= 0)
+            return AXml.left(p + 2) + DTD + AXml.mid(p + 2);
+    }
+    return AXml.left(i) + DTD + AXml.mid(i);
 }
 
 void TDFeSSLXmlSignXmlSec::DestruirContextoAssinatura()
@@ -1592,6 +1722,8 @@ bool TDFeSSLXmlSignXmlSec::VerificarXmlSec(const QByteArray& ConteudoXML, const 
                 throw EVorqDFeException(
                     QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
                         .arg(QString::fromUtf8(inf)));
+            if (TemMarcacaoOculta(assinado))
+                throw EVorqDFeException(MensagemMarcacaoOculta(inf));
         }
         ctx = xmlSecDSigCtxCreate(mngr);
         if (!ctx || !RestringirContexto(ctx))
@@ -1610,8 +1742,12 @@ bool TDFeSSLXmlSignXmlSec::VerificarXmlSec(const QByteArray& ConteudoXML, const 
                 auto* r = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&ctx->signedInfoReferences, i));
                 todas = todas && r && r->status == xmlSecDSigStatusSucceeded;
             }
+            const QString emitente = !todas || !assinado ? QString()
+                                                         : ConferirEmitente(inf, chavePublica->documento, EmitenteDe(assinado));
             if (!todas)
                 MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+            else if (!emitente.isEmpty())
+                MsgErro = emitente;
             else {
                 FAssinanteVerificado = chavePublica->assunto;
                 ok = true;
@@ -1795,6 +1931,8 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
                 throw EVorqDFeException(
                     QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
                         .arg(QString::fromUtf8(inf)));
+            if (TemMarcacaoOculta(assinado))
+                throw EVorqDFeException(MensagemMarcacaoOculta(inf));
             FormaAssinatura forma;
             if (!forma.Ler(sig) || ElementoReferido(doc, achados, forma.id) != assinado)
                 throw TVerificacao::ForaDoFormato;
@@ -1817,11 +1955,12 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
                 valida = EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
                                                size_t(valor.size())) == 1;
             }
-            if (valida) {
+            const QString emitente = valida ? ConferirEmitente(inf, chavePublica->documento, EmitenteDe(assinado)) : QString();
+            if (valida && emitente.isEmpty()) {
                 FAssinanteVerificado = assunto;
                 r = TVerificacao::Valida;
             } else {
-                MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+                MsgErro = valida ? emitente : QStringLiteral("Erro: Assinatura é inválida");
                 r = TVerificacao::Invalida;
             }
         }
@@ -1988,6 +2127,8 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
         if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
             throw EVorqDFeException(QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
                                         .arg(QString::fromUtf8(inf)));
+        if (TemComentarioPlano(d, assinado))
+            throw EVorqDFeException(MensagemMarcacaoOculta(inf));
         FormaPlana forma;
         if (!forma.Ler(d, sig) || ElementoReferidoPlano(d, achados, forma.id) != assinado)
             return TVerificacao::ForaDoFormato;
@@ -2019,6 +2160,11 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
         }
         if (!valida) {
             MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+            return TVerificacao::Invalida;
+        }
+        const QString emitente = ConferirEmitente(inf, chavePublica->documento, EmitentePlano(d, assinado));
+        if (!emitente.isEmpty()) {
+            MsgErro = emitente;
             return TVerificacao::Invalida;
         }
         FAssinanteVerificado = assunto;

@@ -89,6 +89,7 @@ private:
         QByteArray der;
         void* chave = nullptr; // xmlSecKeyPtr
         QString assunto;
+        QString documento; // the holder's CNPJ or CPF, digits (empty when it names none)
         // The key's RSA checking context for one digest, set up at its first use (EVP_PKEY_CTX).
         mutable void* verificacao = nullptr;
         mutable const void* mdVerificacao = nullptr;

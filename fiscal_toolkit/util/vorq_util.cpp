@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -320,6 +319,15 @@ double TextoParaFloatDef(const QString& Texto, double Padrao)
 
 namespace {
 
+// Whether the digits hold any other than '0' (a fraction that is not zero).
+bool temDigitoNaoZero(const QString& digitos)
+{
+    for (const QChar c : digitos)
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            return true;
+    return false;
+}
+
 // Digits of |v| rounded half away from zero at 'casas' decimals, using the 15 significant
 // digits the number really carries. Returns the integer and the fraction digits.
 void arredondarDecimal(double v, int casas, QString& inteiros, QString& fracao)
@@ -432,7 +440,7 @@ QString formatarSecao(double v, const QString& secao, QChar dec, QChar mil, bool
     arredondarDecimal(v, maxDec, inteiros, fracao);
     while (fracao.size() > minDec && fracao.endsWith(QLatin1Char('0')))
         fracao.chop(1);
-    const bool zero = inteiros.isEmpty() && !fracao.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = inteiros.isEmpty() && !temDigitoNaoZero(fracao);
     while (inteiros.size() < minInt)
         inteiros.prepend(QLatin1Char('0'));
     if (milhar && !mil.isNull()) {
@@ -458,7 +466,7 @@ QString FormatarNumero(double Valor, const QString& Formato, QChar SeparadorDeci
     if (s.size() > 2 && !s[2].isEmpty()) {
         QString i, f;
         arredondarDecimal(Valor, 15, i, f);
-        if (i.isEmpty() && !f.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        if (i.isEmpty() && !temDigitoNaoZero(f))
             return formatarSecao(0, s[2], SeparadorDecimal, SeparadorMilhar, false);
     }
     return r;

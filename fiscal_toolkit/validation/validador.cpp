@@ -2,7 +2,9 @@
 
 #include "fiscal_toolkit/util/vorq_util.h"
 
+#include <arpa/inet.h>
 #include <cmath>
+#include <sys/socket.h>
 
 namespace vorq {
 
@@ -39,6 +41,78 @@ QString nomeTipo(TVorqValTipoDocto t)
 bool digitos(const QString& s, int tamanho) { return s.size() == tamanho && EhNumero(s); }
 
 int valor(QChar c) { return c.unicode() - '0'; }
+
+bool letraOuDigitoAscii(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// The local part of an address: dot-separated runs of letters, digits and !#$%&'*+-/=?^_`{|}~,
+// or a quoted string of printable ASCII (a quote or backslash inside escaped by a backslash).
+bool emailLocalValido(QStringView l)
+{
+    if (l.isEmpty() || l.size() > 64)
+        return false;
+    if (l.size() >= 2 && l.front() == u'"' && l.back() == u'"') {
+        for (qsizetype i = 1; i + 1 < l.size(); ++i) {
+            const char16_t c = l[i].unicode();
+            if (c < 0x20 || c > 0x7E)
+                return false;
+            if (c == u'\\') {
+                if (i + 2 >= l.size() || l[i + 1].unicode() < 0x20 || l[i + 1].unicode() > 0x7E)
+                    return false;
+                ++i;
+            } else if (c == u'"') {
+                return false;
+            }
+        }
+        return true;
+    }
+    static const QStringView kSimbolos = u"!#$%&'*+-/=?^_`{|}~";
+    bool inicioDeRun = true;
+    for (const QChar ch : l) {
+        const char16_t c = ch.unicode();
+        if (c == u'.') {
+            if (inicioDeRun)
+                return false; // leading dot or ".."
+            inicioDeRun = true;
+            continue;
+        }
+        if (!letraOuDigitoAscii(c) && !kSimbolos.contains(ch))
+            return false;
+        inicioDeRun = false;
+    }
+    return !inicioDeRun; // no trailing dot
+}
+
+bool emailDominioValido(QStringView d)
+{
+    if (d.isEmpty() || d.size() > 255)
+        return false;
+    if (d.front() == u'[' && d.back() == u']') {
+        // an address literal: [192.0.2.1] or [IPv6:2001:db8::1]
+        QStringView a = d.sliced(1, d.size() - 2);
+        int familia = AF_INET;
+        if (a.startsWith(u"IPv6:")) {
+            familia = AF_INET6;
+            a = a.sliced(5);
+        }
+        unsigned char buf[16];
+        return !a.contains(QChar(0)) && inet_pton(familia, a.toLatin1().constData(), buf) == 1;
+    }
+    // host-name labels of letters, digits and inner hyphens, at least two of them
+    const QList<QStringView> rotulos = d.split(u'.');
+    if (rotulos.size() < 2)
+        return false;
+    for (const QStringView r : rotulos) {
+        if (r.isEmpty() || r.size() > 63 || r.front() == u'-' || r.back() == u'-')
+            return false;
+        for (const QChar c : r)
+            if (!letraOuDigitoAscii(c.unicode()) && c != u'-')
+                return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -308,24 +382,19 @@ void TVorqValidador::validarRenavam()
 
 void TVorqValidador::validarEmail()
 {
-    // On the text as set: surrounding blanks count as characters and as forbidden blanks.
+    // On the text as set: surrounding blanks count as characters and make it invalid. The forms
+    // mail servers take (RFC 5321): a local part of "atext" characters in dot-separated runs
+    // ("joao+nfe", "o'neil") or in quotes; a domain of host-name labels with at least one dot,
+    // or an address in brackets. ASCII only: accented addresses need servers that few offices
+    // have.
     const QString& e = documento_;
     if (e.size() < 8) {
         msgErro_ = QStringLiteral("e-mail não pode conter menos do que 8 caracteres!");
         return;
     }
-    static const QString proibidos = QStringLiteral(
-        " àâêôûãõáéíóúçüñýÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ*;:\\|#$%&§!()[]{}<>˜ˆ´ªº+¹²³");
-    const qsizetype arroba = e.indexOf(QLatin1Char('@'));
-    bool ok = e.count(QLatin1Char('@')) == 1 && e.contains(QLatin1Char('.')) &&
-              !e.contains(QLatin1String("..")) && !QStringLiteral(".@").contains(e.front()) &&
-              !QStringLiteral(".@").contains(e.back()) && arroba > 0 && arroba + 1 < e.size() &&
-              e[arroba - 1] != QLatin1Char('.') && e[arroba + 1] != QLatin1Char('.') &&
-              e.indexOf(QLatin1Char('.'), arroba) > arroba;
-    for (QChar c : e)
-        if (proibidos.contains(c))
-            ok = false;
-    if (!ok)
+    const qsizetype arroba = e.lastIndexOf(QLatin1Char('@'));
+    if (arroba <= 0 || !emailLocalValido(QStringView(e).first(arroba))
+        || !emailDominioValido(QStringView(e).sliced(arroba + 1)))
         msgErro_ = QStringLiteral("e-mail inválido!");
 }
 

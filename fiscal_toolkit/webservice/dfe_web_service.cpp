@@ -14,6 +14,9 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 const QChar Q = QLatin1Char('"');
+// Sends of one request at most: the transmit-error handler may ask for the send again, and a
+// server that keeps failing must not hold the program in the loop forever.
+constexpr int kMaxTentativasEnvio = 10;
 
 QString MensagemDe(const std::exception& e)
 {
@@ -203,9 +206,11 @@ void TDFeWebService::EnviarDados()
         FPEnvelopeSoap.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     TDFeSSL& ssl = FPDFeOwner.SSL();
     bool retentar = false;
+    int tentativas = 0;
     do {
         retentar = false;
         bool tratado = false;
+        ++tentativas;
         if (CertificadoConfigurado(FPConfiguracoes) && FPConfiguracoes.Certificados().VerificarValidade) {
             const QDateTime venc = ssl.CertDataVenc();
             if (QDateTime::currentDateTime() > venc)
@@ -214,12 +219,17 @@ void TDFeWebService::EnviarDados()
         }
         try {
             FPRetornoWS = ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             if (FPDFeOwner.OnTransmitError)
                 FPDFeOwner.OnTransmitError(ssl.HTTPResultCode(), ssl.InternalErrorCode(), FPURL, FPEnvelopeSoap,
                                            FPSoapAction, retentar, tratado);
             if (!retentar && !tratado)
                 throw;
+            if (retentar && tentativas >= kMaxTentativasEnvio)
+                throw EVorqDFeException(QStringLiteral("Envio cancelado após %1 tentativas sem resposta do servidor. "
+                                                       "Último erro: %2")
+                                            .arg(kMaxTentativasEnvio)
+                                            .arg(MensagemDe(e)));
         }
     } while (retentar);
 }

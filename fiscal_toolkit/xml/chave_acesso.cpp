@@ -393,32 +393,45 @@ QString DecodificarEntidadesXML(const QString& Texto)
     // Most values hold no reference at all: no copies and no searches for them.
     if (!Texto.contains(QLatin1Char('&')))
         return aparar(Texto);
-    QString t = Texto;
-    t.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    t.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    t.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    t.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    t.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    // Hexadecimal references in one pass over the text: what a reference puts in is never
-    // read again, and the work grows with the text, not with the number of references.
-    const QLatin1String marca("&#x");
-    qsizetype p = t.indexOf(marca);
-    if (p < 0)
-        return aparar(t);
+    // One pass from left to right: what a reference puts in is never read again, so "&amp;lt;"
+    // is the text "&lt;" and never a less-than sign, and the work grows with the text.
+    static const struct {
+        QLatin1StringView entidade;
+        QChar caractere;
+    } kEntidades[] = {{QLatin1StringView("&amp;"), QLatin1Char('&')},
+                      {QLatin1StringView("&lt;"), QLatin1Char('<')},
+                      {QLatin1StringView("&gt;"), QLatin1Char('>')},
+                      {QLatin1StringView("&quot;"), QLatin1Char('"')},
+                      {QLatin1StringView("&#39;"), QLatin1Char('\'')}};
+    const QStringView t(Texto);
     QString r;
     r.reserve(t.size());
     qsizetype de = 0;
-    while (p >= 0) {
-        r += QStringView(t).sliced(de, p - de);
-        const qsizetype fim = t.indexOf(QLatin1Char(';'), p);
-        const qsizetype fimHex = fim < 0 ? t.size() : fim;
-        r += HexParaTexto(t.sliced(p + 3, fimHex - p - 3));
-        de = fim < 0 ? t.size() : fim + 1;
-        p = t.indexOf(marca, de);
+    for (qsizetype p = t.indexOf(QLatin1Char('&')); p >= 0; p = t.indexOf(QLatin1Char('&'), de)) {
+        const QStringView resto = t.sliced(p);
+        r += t.sliced(de, p - de);
+        de = p + 1;
+        if (resto.startsWith(QLatin1StringView("&#x"))) {
+            // hexadecimal digits in pairs up to the semicolon (to the end without one)
+            const qsizetype fim = t.indexOf(QLatin1Char(';'), p);
+            const qsizetype fimHex = fim < 0 ? t.size() : fim;
+            r += HexParaTexto(t.sliced(p + 3, fimHex - p - 3).toString());
+            de = fim < 0 ? t.size() : fim + 1;
+            continue;
+        }
+        bool achou = false;
+        for (const auto& e : kEntidades)
+            if (resto.startsWith(e.entidade)) {
+                r += e.caractere;
+                de = p + e.entidade.size();
+                achou = true;
+                break;
+            }
+        if (!achou)
+            r += QLatin1Char('&');
     }
-    r += QStringView(t).sliced(de);
-    t = r;
-    return aparar(t);
+    r += t.sliced(de);
+    return aparar(r);
 }
 
 QString DataHoraParaXML(const QDateTime& DataHora)

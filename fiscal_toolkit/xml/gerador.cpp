@@ -832,6 +832,63 @@ void TGerador::wCampoInteiro(TdcTipoCampo Tipo, QStringView ID, QStringView TAG,
     wCampo(Tipo, ID.toString(), TAG.toString(), min, max, ocorrencias, valor, Descricao.toString());
 }
 
+void TGerador::wCampoMoeda(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                           qint64 unidades, QStringView Descricao)
+{
+    int casas = -1;
+    switch (Tipo) {
+    case tcDe2: casas = 2; break;
+    case tcDe3: casas = 3; break;
+    case tcDe4: casas = 4; break;
+    case tcDe6: casas = 6; break;
+    case tcDe10: casas = 10; break;
+    default: break;
+    }
+    // The amount in units of 10^-exatas: the type's places, or the four the amount has.
+    static constexpr qint64 kPotencias[] = {1, 10, 100, 1000, 10000};
+    const int exatas = casas < 0 || casas > 4 ? 4 : casas;
+    const qint64 passo = kPotencias[4 - exatas];
+    qint64 q = unidades / passo;
+    const qint64 resto = unidades % passo;
+    if (2 * (resto < 0 ? -resto : resto) >= passo)
+        q += resto < 0 ? -1 : 1;
+    if (casas > 0 && !Opcoes.SuprimirDecimais && Opcoes.DecimalChar == QLatin1Char('.') && CampoDireto(TAG)) {
+        // wCampoDecimal's usual field, from the digits: an optional zero ("0.00", of casas + 2
+        // characters) is left out when that length fits min and max
+        if (q == 0 && ocorrencias == 0 && casas + 2 >= min + 1 && casas + 2 <= max + 1)
+            return;
+        char16_t texto[48];
+        int n = 0;
+        if (q < 0)
+            texto[n++] = u'-';
+        const quint64 a = q < 0 ? quint64(0) - quint64(q) : quint64(q);
+        quint64 inteiro = a / quint64(kPotencias[exatas]);
+        quint64 fracao = a % quint64(kPotencias[exatas]);
+        char16_t inv[24];
+        int k = 0;
+        do {
+            inv[k++] = char16_t(u'0' + inteiro % 10);
+            inteiro /= 10;
+        } while (inteiro != 0);
+        while (k > 0)
+            texto[n++] = inv[--k];
+        texto[n++] = u'.';
+        for (int i = exatas - 1; i >= 0; --i) {
+            texto[n + i] = char16_t(u'0' + fracao % 10);
+            fracao /= 10;
+        }
+        n += exatas;
+        for (int i = exatas; i < casas; ++i)
+            texto[n++] = u'0';
+        if (n >= min + 1 && n <= max + 1) {
+            if (!(q == 0 && ocorrencias == 0)) // an optional zero is left out
+                anexarCampo(ArquivoFormatoXML, TAG, QStringView(texto, n));
+            return;
+        }
+    }
+    wCampoDecimal(Tipo, ID, TAG, min, max, ocorrencias, double(q) / double(kPotencias[exatas]), Descricao);
+}
+
 void TGerador::wCampoNFSe(TdcTipoCampo Tipo, const QString& ID, const QString& TAG, int min, int max,
                           int ocorrencias, const QVariant& valor, const QString& Descricao,
                           bool ParseTextoXML, const QString& Atributo)

@@ -61,6 +61,11 @@ public:
                        double valor, QStringView Descricao = {});
     void wCampoInteiro(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
                        qint64 valor, QStringView Descricao = {});
+    // wCampoDecimal for an amount in four-place fixed point (unidades of 1/10,000): rounded half
+    // away from zero to the type's places from the exact amount, never through a binary
+    // fraction; then the same output and alerts as wCampoDecimal with that rounded value.
+    void wCampoMoeda(TdcTipoCampo Tipo, QStringView ID, QStringView TAG, int min, int max, int ocorrencias,
+                     qint64 unidades, QStringView Descricao = {});
     void wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF,
                        bool obrigatorio = true, bool PreencheZeros = true);
     void wCampoCNPJ(const QString& ID, const QString& CNPJ, int cPais, bool obrigatorio);

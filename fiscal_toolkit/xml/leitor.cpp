@@ -159,6 +159,37 @@ qsizetype proximoMenor(const char16_t* d, qsizetype i, qsizetype n)
     return -1;
 }
 
+// Whether a and b are the same text in the same buffer (a copy that shares it).
+bool mesmoTexto(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size() && a.isNull() == b.isNull();
+}
+
+// Next "<!" or "<?" at or after i in d[0, n), or -1: eight places a step, looking for a '<'
+// followed by one of the two (in a document they are rare, where '<' is everywhere).
+qsizetype proximaMarcacaoEspecial(const char16_t* d, qsizetype i, qsizetype n)
+{
+#ifdef __SSE2__
+    const __m128i menor = _mm_set1_epi16(short(u'<'));
+    const __m128i exclamacao = _mm_set1_epi16(short(u'!'));
+    const __m128i interrogacao = _mm_set1_epi16(short(u'?'));
+    auto carregar = [](const char16_t* x) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(x)); };
+    for (; i + 9 <= n; i += 8) {
+        const __m128i seguinte = carregar(d + i + 1);
+        const __m128i par = _mm_and_si128(_mm_cmpeq_epi16(carregar(d + i), menor),
+                                          _mm_or_si128(_mm_cmpeq_epi16(seguinte, exclamacao),
+                                                       _mm_cmpeq_epi16(seguinte, interrogacao)));
+        const unsigned m = unsigned(_mm_movemask_epi8(par));
+        if (m != 0)
+            return i + __builtin_ctz(m) / 2;
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if (d[i] == u'<' && (d[i + 1] == u'!' || d[i + 1] == u'?'))
+            return i;
+    return -1;
+}
+
 // s, or its trimmed copy kept in guarda when it has blanks at an end.
 const QString& aparadoEm(const QString& s, QString& guarda)
 {
@@ -328,7 +359,7 @@ qsizetype TLeitor::TIndiceMarcas::Procurar(QStringView padrao, qsizetype de, qsi
 
 bool TLeitor::AtualizarRaiz()
 {
-    const QString& t = Arquivo;
+    const QString& t = FNivel[0]; // Arquivo's text for reading
     auto mesmo = [&t](const TRaiz& r) {
         return r.geracao != 0 && t.constData() == r.texto.constData() && t.size() == r.texto.size()
                && t.isNull() == r.texto.isNull();
@@ -404,6 +435,98 @@ TLeitor::TLeitor()
     FNivel.resize(10);
 }
 
+QString TLeitor::TextoParaLeitura(const QString& Texto)
+{
+    const char16_t* d = reinterpret_cast<const char16_t*>(Texto.constData());
+    const qsizetype n = Texto.size();
+    const QStringView t(Texto);
+    // A leading XML declaration stays: it holds no tag, and callers look for it.
+    qsizetype de = 0;
+    while (de < n && (d[de] <= 0x20 || d[de] == 0xFEFF))
+        ++de;
+    if (t.sliced(de).startsWith(u"<?xml") && de + 5 < n && (d[de + 5] <= 0x20 || d[de + 5] == u'?')) {
+        const qsizetype f = t.indexOf(u"?>", de + 5);
+        if (f >= 0 && t.sliced(de + 1, f - de - 1).indexOf(u'<') < 0)
+            de = f + 2;
+        else
+            de = 0;
+    } else {
+        de = 0;
+    }
+    qsizetype p = proximaMarcacaoEspecial(d, de, n);
+    if (p < 0)
+        return Texto;
+    QString r;
+    r.reserve(n);
+    de = 0;
+    while (p >= 0) {
+        const QStringView resto = t.sliced(p);
+        if (resto.startsWith(u"<?") || resto.startsWith(u"<!--")) {
+            // left out, up to its end (or the end of an unfinished text)
+            const bool instrucao = d[p + 1] == u'?';
+            const qsizetype f = t.indexOf(instrucao ? u"?>" : u"-->", p + (instrucao ? 2 : 4));
+            r += t.sliced(de, p - de);
+            de = f < 0 ? n : f + (instrucao ? 2 : 3);
+        } else if (resto.startsWith(u"<![CDATA[")) {
+            const qsizetype f = t.indexOf(u"]]>", p + 9);
+            const qsizetype fim = f < 0 ? n : f;
+            r += t.sliced(de, p + 9 - de);
+            for (qsizetype k = p + 9; k < fim; ++k) {
+                if (d[k] == u'<')
+                    r += QLatin1String("&lt;");
+                else
+                    r += QChar(d[k]);
+            }
+            de = fim;
+        } else { // a DOCTYPE or the like: kept as it is
+            r += t.sliced(de, p + 2 - de);
+            de = p + 2;
+        }
+        p = proximaMarcacaoEspecial(d, de, n);
+    }
+    r += t.sliced(de);
+    return r;
+}
+
+const QString& TLeitor::ArquivoLimpo()
+{
+    if (!mesmoTexto(Arquivo, FArquivoFonte)) {
+        FArquivoFonte = Arquivo;
+        FArquivoLimpo = TextoParaLeitura(Arquivo);
+    }
+    return FArquivoLimpo;
+}
+
+const QString& TLeitor::LimparArquivo()
+{
+    Arquivo = ArquivoLimpo();
+    FArquivoFonte = Arquivo;
+    return Arquivo;
+}
+
+void TLeitor::ArquivoParaLeitura()
+{
+    FArquivoFonte = Arquivo;
+    FArquivoLimpo = Arquivo;
+}
+
+void TLeitor::PrepararGrupo()
+{
+    if (mesmoTexto(Grupo, FGrupoPreparado))
+        return;
+    if (mesmoTexto(Grupo, Arquivo)) {
+        Grupo = ArquivoLimpo();
+    } else {
+        // The texts the reader cut itself are read already.
+        bool lido = mesmoTexto(Grupo, FArquivoLimpo);
+        for (int k = 1; !lido && k < 10; ++k)
+            lido = mesmoTexto(Grupo, FNivel[k]);
+        if (!lido)
+            Grupo = TextoParaLeitura(Grupo);
+    }
+    FGrupoPreparado = Grupo;
+}
+
 bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo)
 {
     QFile f(CaminhoArquivo);
@@ -443,9 +566,9 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
     const QString TagFim = aparado(TagFim_).isEmpty() ? TagInicio : aparado(TagFim_);
     const qsizetype L = TagFim.size();
-    if (FNivel[0].constData() != Arquivo.constData() || FNivel[0].size() != Arquivo.size()
-        || FNivel[0].isNull() != Arquivo.isNull())
-        FNivel[0] = Arquivo; // not reassigned when it is the same text: no reference counting per group
+    const QString& fonte = ArquivoLimpo();
+    if (!mesmoTexto(FNivel[0], fonte))
+        FNivel[0] = fonte; // not reassigned when it is the same text: no reference counting per group
     Grupo.clear();
 
     // The search narrows a window [ini, fimJanela) of the parent level, found through the
@@ -518,6 +641,7 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, const QString& Tag
     FNivelInicio[nivel] = naRaiz ? inicioPai + s : 0;
     FNivelGeracao[nivel] = naRaiz ? FRaiz.geracao : 0;
     Grupo = resultado;
+    FGrupoPreparado = Grupo;
     return resultado;
 }
 
@@ -641,6 +765,7 @@ qsizetype TLeitor::PosTag(const QString& Tag, qsizetype de)
 
 QVariant TLeitor::rCampo(TdcTipoCampo Tipo, const QString& TAG_, const QString& TAGparada)
 {
+    PrepararGrupo();
     // Field names are plain ASCII: compared without case in place, with no upper-case copy.
     QString tagAparada;
     const QString* tag = &aparadoEm(TAG_, tagAparada);
@@ -688,8 +813,12 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
     const QString& s = conteudo;
     switch (Tipo) {
     case tcInt: {
+        // The digits, with the minus sign the value starts with.
         const QString dig = SomenteDigitos(s);
-        return dig.isEmpty() ? QVariant(0) : QVariant(dig.toLongLong());
+        if (dig.isEmpty())
+            return QVariant(0);
+        const qlonglong v = dig.toLongLong();
+        return QVariant(s.front() == QLatin1Char('-') ? -v : v);
     }
     case tcDat:
         return montarData(numero(s, 1, 4), numero(s, 6, 2), numero(s, 9, 2), s);
@@ -729,6 +858,7 @@ QString TLeitor::rCampoCNPJCPF(const QString& TAGparada)
 
 QVariant TLeitor::rAtributo(const QString& Atributo, const QString& Tag)
 {
+    PrepararGrupo();
     return AtributoEm(Grupo, Atributo, Tag);
 }
 
@@ -930,10 +1060,11 @@ bool TLeitorIndexado::Montar(const QString& texto)
         g = kNenhum;
     FNivel[0] = kTexto;
     FGrupo = kTexto;
-    FTemVazios = false;
     FTemRetornos = false;
+    FVazios.clear();
     auto recusar = [this] {
         ++FGeracao; // no names: the ids remembered are forgotten
+        FVazios.clear();
         FNomesAnteriores.clear();
         FEl.clear();
         FNomes.clear();
@@ -1065,19 +1196,22 @@ bool TLeitorIndexado::Montar(const QString& texto)
             continue;
         }
         if (c1 == u'?' || c1 == u'!') {
-            // Declarations, comments and CDATA are left alone when they hold no '<': no search
-            // can match inside them then.
+            // The leading XML declaration and CDATA without '<' are left alone: no search can
+            // match inside them. Comments and other processing instructions, which the scans
+            // leave out of the text, are not taken.
             static const char16_t kFimPI[] = u"?>";
-            static const char16_t kFimComentario[] = u"-->";
             static const char16_t kFimCData[] = u"]]>";
             const QStringView resto(d + i, n - i);
             qsizetype f = -1;
-            if (c1 == u'?')
-                f = fimSemMenor(d, i + 2, n, kFimPI, 2);
-            else if (resto.startsWith(u"<!--"))
-                f = fimSemMenor(d, i + 4, n, kFimComentario, 3);
-            else if (resto.startsWith(u"<![CDATA["))
+            if (c1 == u'?') {
+                bool primeira = FEl.empty();
+                for (qsizetype k = 0; primeira && k < i; ++k)
+                    primeira = d[k] <= 0x20 || d[k] == 0xFEFF;
+                if (primeira && resto.startsWith(u"<?xml") && i + 5 < n && (d[i + 5] <= 0x20 || d[i + 5] == u'?'))
+                    f = fimSemMenor(d, i + 5, n, kFimPI, 2);
+            } else if (resto.startsWith(u"<![CDATA[")) {
                 f = fimSemMenor(d, i + 9, n, kFimCData, 3);
+            }
             if (f < 0)
                 return recusar();
             i = f + (c1 == u'?' ? 2 : 3);
@@ -1113,7 +1247,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             // "<name/>" is never matched by a search: not an element for them
             if (q + 1 >= n || d[q + 1] != u'>')
                 return recusar();
-            FTemVazios = true;
+            FVazios.push_back({qint32(i), qint32(p), qint32(q - p), false});
             i = q + 2;
             continue;
         } else if (d[q] == u' ') {
@@ -1133,8 +1267,16 @@ bool TLeitorIndexado::Montar(const QString& texto)
                     break;
                 }
             }
-            if (k >= n || d[k - 1] == u'/') // unfinished, or "<name .../>"
+            if (k >= n)
                 return recusar();
+            if (d[k - 1] == u'/') {
+                // "<name .../>": no field search matches it, and a group search ("<name ")
+                // only inside a window closed by a "</name>": none when no element has the
+                // name, which is checked once the names are all known.
+                FVazios.push_back({qint32(i), qint32(p), qint32(q - p), true});
+                i = k + 1;
+                continue;
+            }
             fimTag = k;
         } else {
             return recusar();
@@ -1157,6 +1299,18 @@ bool TLeitorIndexado::Montar(const QString& texto)
     }
     if (!pilha.empty())
         return recusar();
+    for (const TVazio& v : FVazios) {
+        if (!v.atributos)
+            continue;
+        const qint32 ini = v.nome, tam = v.tamanho;
+        const size_t h = hashNome(d + ini, tam);
+        const size_t mascara = FSlots.size() - 1;
+        for (size_t s = h & mascara; FSlots[s] >= 0; s = (s + 1) & mascara) {
+            const auto [iniNome, tamNome] = FNomes[size_t(FSlots[s])];
+            if (FSlotHash[s] == h && tamNome == tam && iguais(d + iniNome, d + ini, tam))
+                return recusar();
+        }
+    }
     if (foraAscii)
         for (qsizetype k = 0; k < n; ++k)
             if (d[k] >= 0x80 && !maiusculaMantemPosicoes(d[k]))
@@ -1376,7 +1530,10 @@ QString TLeitorIndexado::ValorStr(QStringView v)
 
 qlonglong TLeitorIndexado::ValorInt(QStringView v)
 {
-    // The digits of the text as one number; 0 when there are none or they do not fit.
+    // The digits of the text as one number, negative when the text starts with a minus sign;
+    // 0 when there are none or they do not fit.
+    v = aparadoView(v);
+    const bool negativo = !v.isEmpty() && v.front() == u'-';
     qint64 r = 0;
     bool digitos = false;
     for (const QChar ch : v) {
@@ -1387,7 +1544,7 @@ qlonglong TLeitorIndexado::ValorInt(QStringView v)
         if (__builtin_mul_overflow(r, qint64(10), &r) || __builtin_add_overflow(r, qint64(c - u'0'), &r))
             return 0;
     }
-    return digitos ? r : 0;
+    return digitos ? (negativo ? -r : r) : 0;
 }
 
 double TLeitorIndexado::ValorDouble(QStringView v)
@@ -1395,6 +1552,56 @@ double TLeitorIndexado::ValorDouble(QStringView v)
     if (v.isEmpty())
         return 0;
     return lerDecimal(v);
+}
+
+zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v)
+{
+    using zel::texto::Moeda;
+    if (v.isEmpty()) // an absent element: most of a note's
+        return Moeda();
+    const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
+    qsizetype i = 0, n = v.size();
+    while (i < n && d[i] <= 32)
+        ++i;
+    while (n > i && d[n - 1] <= 32)
+        --n;
+    const bool negativo = i < n && d[i] == u'-';
+    if (i < n && (d[i] == u'-' || d[i] == u'+'))
+        ++i;
+    const qsizetype inicio = i;
+    qint64 unidades = 0;
+    for (; i < n && d[i] >= u'0' && d[i] <= u'9'; ++i)
+        if (i - inicio < 15) // more are not taken here (below)
+            unidades = unidades * 10 + (d[i] - u'0');
+    const qsizetype inteiros = i - inicio;
+    qsizetype decimais = 0;
+    int casas = 0;
+    int primeiraSobra = -1; // the fifth decimal, and whether any after it is not 0
+    bool sobraAlem = false;
+    if (i < n && (d[i] == u'.' || d[i] == u',')) {
+        const qsizetype ini = ++i;
+        for (; i < n && d[i] >= u'0' && d[i] <= u'9'; ++i) {
+            const int dg = d[i] - u'0';
+            if (casas < Moeda::Casas) {
+                unidades = unidades * 10 + dg;
+                ++casas;
+            } else if (primeiraSobra < 0) {
+                primeiraSobra = dg;
+            } else if (dg != 0) {
+                sobraAlem = true;
+            }
+        }
+        decimais = i - ini;
+    }
+    // Any other form (an exponent, thousands marks, more than fourteen whole digits): as the
+    // double reading gives it, at its nearest four-place value.
+    if (i != n || inteiros + decimais == 0 || inteiros > 14)
+        return Moeda::TentarDeDouble(ValorDouble(v)).value_or(Moeda());
+    for (; casas < Moeda::Casas; ++casas)
+        unidades *= 10;
+    if (primeiraSobra > 5 || (primeiraSobra == 5 && (sobraAlem || unidades % 2 != 0)))
+        ++unidades;
+    return Moeda::DeUnidades(negativo ? -unidades : unidades);
 }
 
 QVariant TLeitorIndexado::CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const

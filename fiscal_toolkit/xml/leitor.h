@@ -1,7 +1,9 @@
 #pragma once
 // Light text-scanning XML reader: cuts nested groups out of the text by tag name, level by
 // level, and reads typed values of the current group. Its matching rules (case, prefixes,
-// attributes, first match) are what the document readers rely on.
+// attributes, first match) are what the document readers rely on. Comments and processing
+// instructions are never read, and nothing inside a CDATA section is taken for a tag: the
+// reader works on TextoParaLeitura of the texts it is given.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +15,7 @@
 class QIODevice;
 
 #include "fiscal_toolkit/layout/conversao.h"
+#include "platform/text/moeda.h"
 
 namespace vorq {
 
@@ -29,6 +32,18 @@ public:
     bool CarregarArquivo(QIODevice& Stream);
     bool CarregarArquivoTexto(const QString& Dados);
 
+    // The text as the reader reads it: comments and processing instructions (a leading XML
+    // declaration aside) left out, and every '<' inside a CDATA section written "&lt;", so no tag
+    // is found where the document has none (a signature leaves comments out of what it covers).
+    // A text holding none of them comes back as it is, sharing its buffer.
+    static QString TextoParaLeitura(const QString& Texto);
+    // Puts TextoParaLeitura(Arquivo) in Arquivo (for callers that search the text themselves).
+    const QString& LimparArquivo();
+    // Takes Arquivo as its own text for reading, without the pass that looks for what
+    // TextoParaLeitura leaves out: for a caller that knows it holds none of it (a text
+    // TLeitorIndexado accepted).
+    void ArquivoParaLeitura();
+
     QString rExtrai(int nivel, const QString& TagInicio, const QString& TagFim = QString(), int item = 1);
     QVariant rCampo(TdcTipoCampo Tipo, const QString& TAG, const QString& TAGparada = QString());
     QString rCampoCNPJCPF(const QString& TAGparada = QString());
@@ -40,6 +55,14 @@ public:
     static QString AtributoEm(QStringView Texto, const QString& Atributo, const QString& Tag = QString());
 
 private:
+    // Arquivo as last seen (sharing its buffer) and its text for reading.
+    QString FArquivoFonte;
+    QString FArquivoLimpo;
+    const QString& ArquivoLimpo();
+    // Grupo as last made ready for reading: a text the caller puts in Grupo is read through
+    // TextoParaLeitura (the raw Arquivo as its text for reading).
+    QString FGrupoPreparado;
+    void PrepararGrupo();
     QStringList FNivel;
     // Where each tag of a level's text starts, by its name (the text after '<' up to the first
     // '>', ' ', ':' or '<'), built once per text: looking for a group, present or not, no longer
@@ -121,10 +144,12 @@ private:
 // The same searches as TLeitor (groups by level and item, fields by name without case, attributes)
 // answered from an index of the document's elements, made in one pass over its text, instead of
 // by scanning texts. Montar accepts only texts on which every look-up gives exactly what
-// TLeitor's scans give: no '<' inside comments, CDATA or processing instructions, no DOCTYPE,
-// no prefixed names, every element closed in order, no element inside one of the same name
-// (letters' case aside), one spelling per name, and only characters whose upper case keeps
-// positions. Any other text is read by TLeitor. Names asked for are plain ASCII element names.
+// TLeitor's scans give: no comments and no processing instructions but a leading XML
+// declaration (TLeitor reads neither: give it TextoParaLeitura of a text), no '<' inside CDATA,
+// no DOCTYPE, no prefixed names, every element closed in order, no element inside one of the
+// same name (letters' case aside), one spelling per name, an empty-element tag with attributes
+// only under a name no element has, and only characters whose upper case keeps positions. Any
+// other text is read by TLeitor. Names asked for are plain ASCII element names.
 class TLeitorIndexado {
 public:
     // A group: an element, the whole text, or none (what a failed search leaves).
@@ -221,6 +246,11 @@ public:
     static QStringView Aparado(QStringView v);
     static qlonglong ValorInt(QStringView v);
     static double ValorDouble(QStringView v);
+    // A money value in four-place fixed point, read from its digits ('.' or ',' for the decimal
+    // mark; places beyond the fourth rounded half to even); a text in another form (an exponent,
+    // thousands marks) is taken as ValorDouble reads it, at its nearest four-place value; 0 when
+    // it is not a number or is beyond the range.
+    static zel::texto::Moeda ValorMoeda(QStringView v);
     QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
     QString CampoEsp(QStringView TAG) const { return Campo(TAG).toString(); }
     qlonglong CampoInt(QStringView TAG) const { return ValorInt(Campo(TAG)); }
@@ -228,8 +258,15 @@ public:
     QVariant CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const;
     QString CampoCNPJCPF() const;
     QString Atributo(const QString& Atributo, const QString& Tag = QString()) const;
-    // Whether the text holds empty-element tags ("<name/>"), which the index leaves out.
-    bool TemVazios() const { return FTemVazios; }
+    // Whether the text holds empty-element tags ("<name/>", "<name a=\"1\"/>"), which the index
+    // leaves out; and where they are: their '<' and name, in text order.
+    bool TemVazios() const { return !FVazios.empty(); }
+    struct TVazio {
+        qint32 abre;
+        qint32 nome, tamanho;
+        bool atributos;
+    };
+    const std::vector<TVazio>& Vazios() const { return FVazios; }
     // Whether the text holds a carriage return anywhere.
     bool TemRetornos() const { return FTemRetornos; }
 
@@ -286,12 +323,12 @@ private:
         qint32 ini, tam; // its name, where first written: what its closing tag must repeat
     };
     std::vector<TAberto> FPilha; // open elements
+    std::vector<TVazio> FVazios;
     std::vector<qint32> FAbertos;  // per name id: how many are open
     std::vector<qint32> FSeguinte; // per name id + 1: the name seen after it last time
     std::vector<qint32> FProximo;  // per name id: next free place in FPorNome
     TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};
     TGrupo FGrupo = kTexto;
-    bool FTemVazios = false;
     bool FTemRetornos = false;
     struct TCacheNome {
         const void* chave = nullptr;

@@ -13,6 +13,9 @@ namespace {
     throw std::invalid_argument(mensagem.toStdString());
 }
 
+// Year in which the last daylight-saving period began (it ended in February 2019).
+constexpr int kUltimoAnoHorarioVerao = 2018;
+
 int numeroOu99(const QString& s)
 {
     bool ok = false;
@@ -120,6 +123,9 @@ bool HorarioVeraoAtivo(const QString& UF, const QDateTime& Data)
     int ano = Data.date().year();
     if (Data.date().month() < 10)
         --ano;
+    // Brazil abolished daylight saving in 2019: the summer that began in 2018 was the last one.
+    if (ano > kUltimoAnoHorarioVerao)
+        return false;
     return Data >= InicioHorarioVerao(ano) && Data <= FimHorarioVerao(ano + 1) &&
            QStringLiteral(".MT.MS.GO.MG.ES.RJ.SP.PR.SC.RS.DF.").contains(QLatin1Char('.') + UF + QLatin1Char('.'));
 }

@@ -45,10 +45,12 @@ const CasoAssinatura* casosAssinatura()
         {"nfe_utf8",
          bytesUTF8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
                    "<infNFe Id=\"NFe35200111222333000181550010000000011000000019\" versao=\"4.00\"><ide><cUF>35"
-                   "</cUF><natOp>VENDA DE A\xC3\x87\xC3\x9A" "CAR</natOp></ide></infNFe></NFe>"),
+                   "</cUF><natOp>VENDA DE A\xC3\x87\xC3\x9A" "CAR</natOp></ide>"
+                   "<emit><CNPJ>11222333000181</CNPJ></emit></infNFe></NFe>"),
          "NFe", "infNFe"},
         {"evento_sem_declaracao",
          QByteArrayLiteral("<evento versao=\"1.00\"><infEvento Id=\"ID1101113520\"><cOrgao>35</cOrgao>"
+                           "<CNPJ>11222333000181</CNPJ>"
                            "<detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento></detEvento>"
                            "</infEvento></evento>"),
          "evento", "infEvento"},
@@ -56,7 +58,7 @@ const CasoAssinatura* casosAssinatura()
         // the signed text is handed back without them).
         {"espacos_entre_elementos",
          bytesUTF8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NFe><infNFe Id=\"NFe1\" versao=\"4.00\">  "
-                   "<x>a b</x>  </infNFe></NFe>"),
+                   "<x>a b</x>  <emit><CNPJ>11222333000181</CNPJ></emit></infNFe></NFe>"),
          "NFe", "infNFe"},
     };
     return casos;

@@ -269,7 +269,8 @@ TEST(ChaveAcesso, TextRoutines)
     EXPECT_EQ(PrepararTextoXML(true, QString::fromUtf8("  Ação  &  <x>\r\nlinha "), true, true, ";"),
               "Acao &amp; &lt;x&gt;;linha");
     EXPECT_EQ(PrepararTextoXML(false, "a  'b'", false, false, ";"), "a  &#39;b&#39;");
-    EXPECT_EQ(DecodificarEntidadesXML("&#x41;&amp;lt; "), "A<");
+    EXPECT_EQ(DecodificarEntidadesXML("&#x41;&amp;lt; "), "A&lt;"); // one pass: "&amp;" gives "&" and no more
+    EXPECT_EQ(DecodificarEntidadesXML("&amp;amp;&lt;&gt;&quot;&#39;&x;"), "&amp;<>\"'&x;");
     EXPECT_EQ(DecodificarEntidadesXML("x&#x4142"), "xAB");
     EXPECT_EQ(DecodificarEntidadesXML("&#x26;#x41;"), "&#x41;");  // decoded once, not again
     // What one reference puts in is never taken for another reference, wherever it stands.
@@ -322,6 +323,22 @@ TEST(ChaveTimeZone, StateModeAndDaylightSaving)
     EXPECT_TRUE(HorarioVeraoAtivo("SP", QDateTime(QDate(2018, 2, 18), QTime(0, 0))));
     EXPECT_FALSE(HorarioVeraoAtivo("SP", QDateTime(QDate(2018, 2, 18), QTime(0, 0, 1))));
     EXPECT_FALSE(HorarioVeraoAtivo("SP", QDateTime(QDate(2017, 10, 14), QTime(23, 59))));
+
+    // Brazil abolished daylight saving in 2019: the summer begun in 2018 was the last one.
+    struct Caso {
+        QDate data;
+        const char* uf;
+        const char* fuso;
+    };
+    const Caso casos[] = {
+        {QDate(2018, 12, 15), "SP", "-02:00"}, {QDate(2019, 1, 15), "SP", "-02:00"},
+        {QDate(2019, 1, 15), "MS", "-03:00"},  {QDate(2019, 11, 15), "SP", "-03:00"},
+        {QDate(2020, 1, 15), "SP", "-03:00"},  {QDate(2020, 1, 15), "DF", "-03:00"},
+        {QDate(2020, 1, 15), "MT", "-04:00"},  {QDate(2024, 12, 1), "RS", "-03:00"},
+        {QDate(2025, 2, 10), "PR", "-03:00"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ObterFusoHorario(c.uf, QDateTime(c.data, QTime(12, 0))), c.fuso) << c.uf << " " << c.data.toString().toStdString();
     conf.Assign(&salvo);
 }
 

@@ -304,7 +304,7 @@ struct AssinaturaFluxoTest : ::testing::Test {
 // the libxml2 way and still comes out the same.
 TEST_F(AssinaturaFluxoTest, AssinaComOsMesmosBytes)
 {
-    const QByteArray abre = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">";
+    const QByteArray abre = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">" + kEmit;
     const QByteArray fecha = "</infNFe></NFe>";
     struct Caso {
         const char* nome;
@@ -316,7 +316,7 @@ TEST_F(AssinaturaFluxoTest, AssinaComOsMesmosBytes)
         {"entidades no texto", kDecl + abre + "<xNome>A &amp; B &lt;C&gt; \"D\" 'E'</xNome>" + fecha, true},
         {"referencias de caractere", kDecl + abre + "<xNome b=\"&#65;&quot;\">&#65;&#x20AC;</xNome>" + fecha, false},
         {"atributos fora de ordem", kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe versao=\"4.00\" Id=\"" + kIdNFe
-                                        + "\"><det z=\"1\" a=\"2\" nItem=\"1\"/>" + fecha,
+                                        + "\">" + kEmit + "<det z=\"1\" a=\"2\" nItem=\"1\"/>" + fecha,
          true},
         {"elementos vazios", kDecl + abre + "<a/><b><c/></b>" + fecha, true},
         {"aspas simples", kDecl + abre + "<a b='1'>x</a>" + fecha, false},
@@ -325,7 +325,7 @@ TEST_F(AssinaturaFluxoTest, AssinaComOsMesmosBytes)
         {"texto nao ASCII", kDecl + abre + "<xNome b=\"\xc3\xa7\">A\xc3\xa7\xc3\xa3o \xf0\x9f\x98\x80</xNome>" + fecha, true},
         {"comentario", kDecl + abre + "<!-- c --><a>1</a>" + fecha, true},
         {"namespace desfeito", kDecl + abre + "<a xmlns=\"\"><b>1</b></a>" + fecha, true},
-        {"prefixo", kDecl + "<NFe xmlns=\"" + kNs + "\" xmlns:x=\"urn:x\"><infNFe Id=\"" + kIdNFe + "\"><ide/>" + fecha,
+        {"prefixo", kDecl + "<NFe xmlns=\"" + kNs + "\" xmlns:x=\"urn:x\"><infNFe Id=\"" + kIdNFe + "\"><ide/>" + kEmit + fecha,
          false},
         {"CDATA", kDecl + abre + "<a><![CDATA[x<y]]></a>" + fecha, false},
     };
@@ -337,7 +337,9 @@ TEST_F(AssinaturaFluxoTest, AssinaComOsMesmosBytes)
         EXPECT_EQ(r, direta.Assinar(c.xml, "NFe", "infNFe"));
         EXPECT_EQ(r, soXmlSec.Assinar(c.xml, "NFe", "infNFe"));
         QString msg;
-        EXPECT_EQ(soXmlSec.VerificarAssinatura(r, msg, "infNFe"), !c.xml.contains('\r')) << msg.toStdString();
+        // line breaks are dropped after signing; comments and CDATA inside the note are refused
+        const bool esperado = !c.xml.contains('\r') && !c.xml.contains("<!--") && !c.xml.contains("<![CDATA[");
+        EXPECT_EQ(soXmlSec.VerificarAssinatura(r, msg, "infNFe"), esperado) << msg.toStdString();
     }
 }
 
@@ -383,7 +385,7 @@ TEST_F(AssinaturaFluxoTest, VariantesDeEscritaComOsMesmosBytes)
 TEST_F(AssinaturaFluxoTest, Xmlsec1AceitaOQueAssina)
 {
     const QByteArray xml = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe
-                           + "\" versao=\"4.00\"><emit><xNome>Pe\xc3\xa7" "as &amp; Cia &lt;Ltda&gt;</xNome></emit>"
+                           + "\" versao=\"4.00\"><emit><CNPJ>11222333000181</CNPJ><xNome>Pe\xc3\xa7" "as &amp; Cia &lt;Ltda&gt;</xNome></emit>"
                            + "<det nItem=\"1\"><prod><cProd/><xProd>A\xc3\xa7\xc3\xa3o</xProd></prod></det></infNFe></NFe>";
     const quint64 antes = usosFluxo();
     const QByteArray r = fluxo.Assinar(xml, "NFe", "infNFe");
@@ -402,7 +404,7 @@ TEST_F(AssinaturaFluxoTest, AlteracoesJulgadasComoAsOutrasVias)
 {
     const QByteArray xml = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe
                            + "\" versao=\"4.00\"><ide><cUF>35</cUF><nNF>1</nNF></ide>"
-                           + "<emit CRT=\"3\"><xNome>A &amp; B</xNome></emit></infNFe></NFe>";
+                           + "<emit CRT=\"3\"><CNPJ>11222333000181</CNPJ><xNome>A &amp; B</xNome></emit></infNFe></NFe>";
     const QByteArray assinado = fluxo.Assinar(xml, "NFe", "infNFe");
     const qsizetype iniSig = assinado.indexOf("<Signature");
     const QByteArray assinatura = assinado.mid(iniSig, assinado.indexOf("</Signature>") + 12 - iniSig);
@@ -442,7 +444,10 @@ TEST_F(AssinaturaFluxoTest, AlteracoesJulgadasComoAsOutrasVias)
         {"valor da assinatura sem o '='", "==</SignatureValue>", "</SignatureValue>", false, false},
         {"digest em linhas: outro SignedInfo", "<DigestValue>", "<DigestValue>\n", false},
         {"prefixo: pela libxml2", "<NFe ", "<NFe xmlns:x=\"urn:x\" ", false, false},
-        {"CDATA: pela libxml2", "<nNF>1</nNF>", "<nNF><![CDATA[1]]></nNF>", true, false},
+        // Outside the canonical form, and read by text readers: refused.
+        {"CDATA: pela libxml2", "<nNF>1</nNF>", "<nNF><![CDATA[1]]></nNF>", false, false},
+        {"comentario no elemento assinado", "<nNF>1</nNF>", "<!--<nNF>2</nNF>--><nNF>1</nNF>", false},
+        {"comentario no emitente", "<xNome>", "<!-- x --><xNome>", false},
         {"malformado: pela libxml2", "</ide>", "</idee>", false, false},
     };
     for (const Caso& c : casos) {
@@ -480,7 +485,7 @@ TEST_F(AssinaturaFluxoTest, MarcasAchadasEmQualquerPosicao)
         const QByteArray antes = QByteArray(desloc, 'x');
         // "Signature" in a value: the note goes the libxml2 way, which gives the same bytes.
         for (const QByteArray& texto : {QByteArray("Signature"), QByteArray("Signatur"), QByteArray("ignature")}) {
-            const QByteArray xml = kDecl + abre + "<xObs>" + antes + texto + "</xObs></infNFe></NFe>";
+            const QByteArray xml = kDecl + abre + kEmit + "<xObs>" + antes + texto + "</xObs></infNFe></NFe>";
             const quint64 n = usosFluxo();
             const QByteArray r = fluxo.Assinar(xml, "NFe", "infNFe");
             EXPECT_EQ(usosFluxo() - n, texto == "Signature" ? 0u : 1u) << texto.toStdString();
@@ -500,7 +505,7 @@ TEST_F(AssinaturaFluxoTest, MarcasAchadasEmQualquerPosicao)
 TEST_F(AssinaturaFluxoTest, DigestsAlternadosComAMesmaChave)
 {
     const QByteArray nota = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe
-                            + "\"><ide><nNF>1</nNF></ide></infNFe>";
+                            + "\"><ide><nNF>1</nNF></ide>" + kEmit + "</infNFe>";
     const QByteArray modelo256 = nota + ModeloSha256() + "</NFe>";
     const QByteArray sha1 = fluxo.Assinar(nota + "</NFe>", "NFe", "infNFe");
     const QByteArray sha256 = soXmlSec.Assinar(modelo256, "NFe", "infNFe");

@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QTimeZone>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -52,6 +54,38 @@ TEST_F(SSLTest, DadosDoCertificado)
     outro.SetSenha(certs.senha);
     EXPECT_EQ(outro.CertRazaoSocial(), "EMPRESA Y");
     EXPECT_EQ(outro.CertCNPJ(), "11222333000181");
+}
+
+// The end of validity is a UTC time: read as such and shown in local time, whatever the
+// machine's zone (here São Paulo's); a two-digit year follows the X.509 rule (50-99: 19xx).
+TEST(SSLValidade, FimDaValidadeLidoEmUTC)
+{
+    const QByteArray tzAntes = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    struct Caso {
+        const char* asn1;
+        QDateTime utc;
+    };
+    const Caso casos[] = {
+        {"301231230000Z", QDateTime(QDate(2030, 12, 31), QTime(23, 0), QTimeZone::utc())},
+        {"20501231023000Z", QDateTime(QDate(2050, 12, 31), QTime(2, 30), QTimeZone::utc())},
+        {"491231235959Z", QDateTime(QDate(2049, 12, 31), QTime(23, 59, 59), QTimeZone::utc())},
+        {"500101000000Z", QDateTime(QDate(1950, 1, 1), QTime(0, 0), QTimeZone::utc())},
+    };
+    for (const Caso& c : casos) {
+        X509* cert = X509_new();
+        ASSERT_TRUE(ASN1_TIME_set_string(X509_getm_notAfter(cert), c.asn1) == 1);
+        const QDateTime lido = X509NotAfter(cert);
+        X509_free(cert);
+        EXPECT_EQ(lido, c.utc) << c.asn1 << " " << lido.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(lido.timeSpec(), Qt::LocalTime) << c.asn1;
+    }
+    if (tzAntes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tzAntes);
+    tzset();
 }
 
 TEST_F(SSLTest, SenhaErradaEOrigensDoCertificado)

@@ -22,7 +22,8 @@ const QString kId = QStringLiteral("NFe35240311222333000181550010000000011000000
 QByteArray nota(const QString& extra = QString())
 {
     return QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"%1\" versao=\"4.00\">"
-                          "<ide><cUF>35</cUF><nNF>1</nNF><natOp>VENDA</natOp></ide>%2</infNFe></NFe>")
+                          "<ide><cUF>35</cUF><nNF>1</nNF><natOp>VENDA</natOp></ide>"
+                          "<emit><CNPJ>11222333000181</CNPJ></emit>%2</infNFe></NFe>")
         .arg(kId, extra)
         .toUtf8();
 }

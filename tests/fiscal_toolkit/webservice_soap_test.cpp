@@ -167,6 +167,25 @@ TEST_F(SoapTest, RetentativasPeloTratadorDeErro)
     EXPECT_TRUE(ws.respostaTratada.isEmpty());
 }
 
+// A handler that always asks for the send again does not hold the program forever: the loop
+// gives up after ten sends, saying so with the last error.
+TEST_F(SoapTest, RetentativasTemLimite)
+{
+    srv.definirResposta(500, "<falha/>");
+    int chamadas = 0;
+    dfe.OnTransmitError = [&](int, int, const QString&, const QByteArray&, const QString&, bool& retentar, bool&) {
+        ++chamadas;
+        retentar = true;
+    };
+    TNFeStatusTeste ws(dfe, srv.url());
+    const QString msg = mensagemDe([&] { ws.Executar(); });
+    EXPECT_TRUE(msg.contains(QString::fromUtf8("Envio cancelado após 10 tentativas sem resposta do servidor. Último erro: ")))
+        << msg.toStdString();
+    EXPECT_EQ(srv.requisicoes().size(), 10);
+    EXPECT_EQ(chamadas, 10);
+    EXPECT_EQ(ws.finalizou, 1);
+}
+
 TEST_F(SoapTest, ArquivosSalvos)
 {
     struct Caso {

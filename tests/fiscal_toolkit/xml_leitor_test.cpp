@@ -43,8 +43,8 @@ TEST(XmlLeitor, CamposPrefixoAtributoCaixaEParada)
     EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vNF").toDouble(), 0.0);    // prefixed element not found
     EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vProd").toDouble(), 0.0);  // element with attributes not found
     EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vTotTrib").toDouble(), 3.5); // any case, ',' decimal
-    EXPECT_EQ(r.rCampo(tcStr, "xObs").toString(), "x < y");      // doubly escaped sign
-    EXPECT_EQ(r.rCampo(tcInt, "nNF").toInt(), 42);                // sign dropped
+    EXPECT_EQ(r.rCampo(tcStr, "xObs").toString(), "x &lt; y");   // decoded once: the text "&lt;"
+    EXPECT_EQ(r.rCampo(tcInt, "nNF").toInt(), -42);               // sign kept
     EXPECT_EQ(r.rCampo(tcInt, "vazio").toInt(), 0);
     EXPECT_EQ(r.rCampo(tcDatHor, "dhEmi").toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(10, 11, 12)));
     EXPECT_EQ(r.rCampo(tcInt, "cUF", "det").toInt(), 35);         // before the stop element
@@ -170,7 +170,7 @@ struct ExtracaoPorTexto {
     {
         const QString tagFim = fimTag.isEmpty() ? ini : fimTag;
         const qsizetype L = tagFim.size();
-        niveis[0] = arquivo;
+        niveis[0] = TLeitor::TextoParaLeitura(arquivo); // comments and instructions are not read
         const QString pai = niveis[nivel - 1];
         QStringView T(pai);
         const QString fim = "</" + tagFim + ">";
@@ -210,9 +210,10 @@ struct ExtracaoPorTexto {
 
 } // namespace
 
-// Groups found through the tag index are the ones a text search finds, in the awkward cases too:
-// tags inside comments and CDATA, prefixes, attributes, the same name nested, a group that never
-// closes, names that begin alike, and text that changes between searches.
+// Groups found through the tag index are the ones a text search of the text for reading finds,
+// in the awkward cases too: tags inside comments and CDATA (never found), prefixes, attributes,
+// the same name nested, a group that never closes, names that begin alike, and text that
+// changes between searches.
 TEST(XmlLeitor, IndiceDeMarcasAchaOQueABuscaNoTextoAcha)
 {
     const QStringList documentos = {

@@ -184,8 +184,14 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
     // Inside nfeProc, with signature, supplement and protocol, as it comes from the authority.
     QString proc = xml;
     const qsizetype fimInf = proc.indexOf(QLatin1String("</infNFe>")) + 9;
+    // The signature's empty-element tags with attributes are taken by the index.
     proc.insert(fimInf, QStringLiteral(
-        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#NFe1\">"
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+        "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#NFe1\">"
+        "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" /></Transforms>"
+        "<DigestMethod Algorithm='http://www.w3.org/2000/09/xmldsig#sha1'/>"
         "<DigestValue>abc=</DigestValue></Reference></SignedInfo><SignatureValue>c2ln</SignatureValue>"
         "<KeyInfo><X509Data><X509Certificate>MIIC</X509Certificate></X509Data></KeyInfo></Signature>"));
     proc.insert(fimInf, QStringLiteral("<infNFeSupl><qrCode><![CDATA[https://qr?p=1&amp;x|2]]></qrCode>"
@@ -222,7 +228,8 @@ TEST(NFeLeitorIndice, NotasSalvasDaoOMesmoModeloPelosDoisCaminhos)
 }
 
 // Texts with forms the index does not take are scanned; the others it answers itself. Either
-// way the result is what the scans give.
+// way the result is what the scans give. Comments and processing instructions are left out of
+// the text before either way reads it, and '<' inside CDATA is text: the index then takes it.
 TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
 {
     TNFe base;
@@ -240,9 +247,9 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         bool indice; // whether the index reads it
     };
     const Caso casos[] = {
-        {"comentario com marca", "<xNome>", "<!-- <xNome>OUTRO</xNome> --><xNome>", false},
+        {"comentario com marca", "<xNome>", "<!-- <xNome>OUTRO</xNome> --><xNome>", true},
         {"comentario sem marca", "<xNome>", "<!-- nada aqui --><xNome>", true},
-        {"CDATA com marca", "<xNome>", "<xFant><![CDATA[<xNome>X</xNome>]]></xFant><xNome>", false},
+        {"CDATA com marca", "<xNome>", "<xFant><![CDATA[<xNome>X</xNome>]]></xFant><xNome>", true},
         {"CDATA sem marca", "<xNome>", "<xFant><![CDATA[A & B > C]]></xFant><xNome>", true},
         {"marca sem fechamento", "</xLgr>", "", false},
         {"fechamento trocado", "</nro>", "</xLgr>", false},
@@ -252,7 +259,18 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         {"campo em outra caixa", "<xBairro>", "<XCPL>C</XCPL><xBairro>", true},
         {"campo com atributo", "<vProd>", "<vProd moeda=\"BRL\">", true},
         {"elemento vazio", "<xLgr>", "<xCpl/><xLgr>", true},
-        {"elemento vazio com atributo", "<xLgr>", "<xCpl a=\"1\"/><xLgr>", false},
+        // Empty-element tags with attributes: no search matches them while no element has
+        // their name (the scans' group search would find "<name " when one does).
+        {"elemento vazio com atributo", "<xLgr>", "<xCpl a=\"1\"/><xLgr>", true},
+        {"elemento vazio com atributo em apostrofos", "<xLgr>", "<xCpl a='1'/><xLgr>", true},
+        {"elemento vazio com espaco", "<xLgr>", "<xCpl /><xLgr>", true},
+        {"elemento vazio com espaco depois do atributo", "<xLgr>", "<xCpl a=\"1\" /><xLgr>", true},
+        {"elemento vazio com varios atributos", "<xLgr>", "<xCpl a=\"1\" b='2' c=\"x/y>\"/><xLgr>", true},
+        {"elemento vazio com atributo entre itens", "<det nItem", "<Transform Algorithm=\"x#y\"/><det nItem", true},
+        {"elemento vazio com atributo de nome de campo", "<xLgr>", "<xLgr a=\"1\"/><xLgr>", false},
+        {"elemento vazio com atributo de nome de grupo", "<enderEmit>", "<enderEmit a=\"1\"/><enderEmit>", false},
+        {"elemento vazio com atributo de nome em outra caixa", "<xLgr>", "<XLGR a=\"1\"/><xLgr>", true},
+        {"elemento vazio com atributo sem fim", "<xLgr>", "<xCpl a=\"1\"/<xLgr>", false},
         {"prefixo de nome", "<xLgr>", "<ns:x>1</ns:x><xLgr>", false},
         {"quebra de linha no item", "<cProd>", "<cProd>\r\n", false},
         {"quebra de linha fora dos itens", "<xNome>", "<xNome>\r\n", true},
@@ -266,7 +284,8 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         {"s agudo alemao", "<xNome>", "<xNome>STRAßE ", false},
         {"acentos", "<xNome>", "<xNome>AÇÃO É ", true},
         {"declaracao de tipo", "<NFe", "<!DOCTYPE NFe><NFe", false},
-        {"instrucao com marca", "<NFe", "<?pi <x>?><NFe", false},
+        {"instrucao com marca", "<NFe", "<?pi <x>?><NFe", true},
+        {"instrucao no meio", "<xNome>", "<?pi x?><xNome>", true},
         {"tabulacao no nome", "<xLgr>", "<xLgr\t>", false},
         {"menor solto no texto", "<xLgr>", "<xLgr>a < b ", false},
         {"numero grande", "<cMun>", "<cMun>99999999999999999999", true},

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_writer.h"
+#include "support/test_certs.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
 
 namespace {
@@ -199,4 +204,145 @@ TEST(NFeLeitor, EntidadesExternasNaoSaoExpandidas)
     Ler(n, xml);
     EXPECT_EQ(n.Dest.xNome, QStringLiteral("&xxe;"));
     EXPECT_EQ(n.Det.Count(), 2);
+}
+
+// A signed note changed where its signature does not look: a comment or processing instruction
+// inside the note with other values, CDATA hiding a tag, a protocol in a comment after the note.
+// The three ways of checking (from the bytes, on libxml2's tree, through xmlsec) refuse every
+// change inside the signed element, and the reader reads only what the note itself says.
+TEST(NFeLeitor, NotaAssinadaAlteradaForaDaAssinatura)
+{
+    TNFe original;
+    PreencherNotaFixture(original, crtRegimeNormal);
+    original.Ide.cNF = 87654321;
+    original.Emit.xNome = QStringLiteral("EMPRESA <IE>999</IE>"); // written escaped
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    vorq::TDFeSSL assinante;
+    assinante.SetSSLCryptLib(vorq::cryOpenSSL);
+    assinante.SetSSLXmlSignLib(vorq::xsXmlSec);
+    assinante.SetDadosPFX(certs.empresa.pfx);
+    assinante.SetSenha(certs.senha);
+    const QString assinada = QString::fromUtf8(assinante.Assinar(Escrever(original).toUtf8(), "NFe", "infNFe"));
+    ASSERT_TRUE(assinada.contains(QLatin1String("<nNF>1234</nNF>")));
+    ASSERT_TRUE(assinada.contains(QLatin1String("EMPRESA &lt;IE&gt;999&lt;/IE&gt;")));
+
+    vorq::TDFeSSL fluxo, direta, soXmlSec;
+    for (vorq::TDFeSSL* s : {&fluxo, &direta, &soXmlSec})
+        s->SetSSLXmlSignLib(vorq::xsXmlSec);
+    dynamic_cast<vorq::TDFeSSLXmlSignXmlSec&>(direta.SSLXmlSignClass()).SetViaFluxo(false);
+    dynamic_cast<vorq::TDFeSSLXmlSignXmlSec&>(soXmlSec.SSLXmlSignClass()).SetViaDireta(false);
+    // The verdicts of the three ways, with their message when they refuse.
+    auto verificar = [&](const QString& xml) {
+        QStringList r;
+        for (vorq::TDFeSSL* s : {&fluxo, &direta, &soXmlSec}) {
+            QString msg;
+            r << (s->VerificarAssinatura(xml.toUtf8(), msg, "infNFe") ? QStringLiteral("valida") : msg);
+        }
+        return r;
+    };
+    ASSERT_EQ(verificar(assinada), QStringList(3, QStringLiteral("valida")));
+
+    const QString oculta =
+        QString::fromUtf8("Erro: O elemento <infNFe> assinado contém comentário, instrução de processamento ou seção CDATA");
+    struct Caso {
+        const char* nome;
+        QList<QPair<QString, QString>> trocas;
+        bool valida; // what the three ways say (an intact note in a document that adds a comment)
+    };
+    const QString protocolo = QStringLiteral(
+        "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><chNFe>35230511222333000181550010000012341876543210</chNFe>"
+        "<nProt>135230000000001</nProt><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>");
+    const Caso casos[] = {
+        {"numero, total e destinatario em comentarios",
+         {{"<nNF>", "<!--<nNF>999999</nNF>--><nNF>"},
+          {"<vNF>", "<!--<vNF>1.00</vNF>--><vNF>"},
+          {"<dest>", "<dest><!--<CNPJ>99888777000100</CNPJ><xNome>OUTRO</xNome>-->"}},
+         false},
+        {"instrucao com numero", {{"<nNF>", "<?x <nNF>5</nNF>?><nNF>"}}, false},
+        {"CDATA com marca", {{"EMPRESA &lt;IE&gt;999&lt;/IE&gt;", "<![CDATA[EMPRESA <IE>999</IE>]]>"}}, false},
+        {"protocolo em comentario depois da nota",
+         {{"<NFe ", "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe "},
+          {"</NFe>", "</NFe><!--" + protocolo + "--></nfeProc>"}},
+         true},
+    };
+    TNFe lidoOriginal;
+    Ler(lidoOriginal, assinada);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString x = assinada;
+        for (const auto& [de, para] : c.trocas) {
+            ASSERT_TRUE(x.contains(de)) << de.toStdString();
+            x.replace(x.indexOf(de), de.size(), para);
+        }
+        EXPECT_EQ(verificar(x), QStringList(3, c.valida ? QStringLiteral("valida") : oculta));
+        TNFe lido;
+        Ler(lido, x);
+        EXPECT_EQ(lido.Ide.nNF, 1234);
+        EXPECT_DOUBLE_EQ(lido.Total.ICMSTot.vNF, lidoOriginal.Total.ICMSTot.vNF);
+        EXPECT_EQ(lido.Dest.CNPJCPF, QStringLiteral("11444777000161"));
+        EXPECT_EQ(lido.Dest.xNome, lidoOriginal.Dest.xNome);
+        EXPECT_EQ(lido.Emit.IE, lidoOriginal.Emit.IE);
+        EXPECT_EQ(lido.procNFe.cStat, 0); // never authorised
+        EXPECT_TRUE(lido.procNFe.nProt.isEmpty());
+    }
+}
+
+// Money of the model is four-place fixed point: half cents are written rounded half away from
+// zero (not by their binary form), amounts read back exactly, the Double fields stay Double.
+TEST(NFeMoeda, MeiosCentavosArredondadosComoNoPontoFixo)
+{
+    struct Caso {
+        double valor;
+        const char* escrito;
+    };
+    const Caso casos[] = {
+        {2.675, "2.68"}, {1.005, "1.01"}, {10.045, "10.05"}, {0.125, "0.13"}, {-2.675, "-2.68"},
+        {0.005, "0.01"}, {99.995, "100.00"}, {1.0049, "1.00"}, {123456789.12345, "123456789.12"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        TNFe n;
+        PreencherNotaFixture(n, crtRegimeNormal);
+        n.Ide.cNF = 87654321;
+        n.Det[0].Prod.vFrete = c.valor;
+        const QString xml = Escrever(n);
+        EXPECT_TRUE(xml.contains(QStringLiteral("<vFrete>%1</vFrete>").arg(QLatin1String(c.escrito)))) << xml.toStdString();
+    }
+
+    // Read from the digits: 4 places exactly, the fifth and later rounded half to even; the
+    // quantities (4 places) the same; vUnCom keeps its ten places as a Double.
+    const QString base = [] {
+        TNFe n;
+        PreencherNotaFixture(n, crtRegimeNormal);
+        n.Ide.cNF = 87654321;
+        return Escrever(n);
+    }();
+    struct Lido {
+        const char* texto;
+        qint64 unidades;
+    };
+    const Lido lidos[] = {
+        {"2.675", 26750}, {"-2.675", -26750}, {"1,5", 15000}, {"0.00005", 0}, {"0.00015", 2}, {"0.000051", 1},
+        {"12345678901234.5678", 123456789012345678}, {"1e2", 1000000}, {"abc", 0}, {"", 0},
+    };
+    for (const Lido& l : lidos) {
+        SCOPED_TRACE(l.texto);
+        QString x = base;
+        const qsizetype p = x.indexOf(QLatin1String("<vProd>"));
+        x.replace(p, x.indexOf(QLatin1String("</vProd>"), p) - p, QStringLiteral("<vProd>") + QLatin1String(l.texto));
+        TNFe lido;
+        Ler(lido, x);
+        EXPECT_EQ(lido.Det[0].Prod.vProd.Valor().Unidades(), l.unidades);
+        TNFe porTexto;
+        TNFeR r(porTexto);
+        r.SomentePorTexto = true;
+        r.Leitor().Arquivo = x;
+        r.LerXml();
+        EXPECT_EQ(porTexto.Det[0].Prod.vProd.Valor().Unidades(), l.unidades);
+    }
+    QString x = base;
+    x.replace(QRegularExpression(QStringLiteral("<vUnCom>[^<]*</vUnCom>")), QStringLiteral("<vUnCom>0.1234567891</vUnCom>"));
+    TNFe lido;
+    Ler(lido, x);
+    EXPECT_DOUBLE_EQ(lido.Det[0].Prod.vUnCom, 0.1234567891);
 }

@@ -2,12 +2,15 @@
 // (header, version, field conversions, record mapping, bad input, and the twin read back).
 #include <gtest/gtest.h>
 
+#include "fiscal_toolkit/util/vorq_util.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "fiscal_toolkit/layout/conversao_nfe.h"
+#include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
@@ -319,24 +322,38 @@ TEST(LeitorTXT, RegistrosAntesDoPaiDaoErroComALinha)
 
 TEST(LeitorTXT, CodificacaoDoArquivo)
 {
+    // A supplier's file without a byte-order mark is Windows-1252, one byte per character.
+    const QString corpoAnsi =
+        QString::fromUtf8("NOTA FISCAL|1\r\nA|3.10|%1\nC|AÇÚCAR & CIA\r\nE|JOSÉ DA CONCEIÇÃO – Nº 5 € ½\r\n"
+                          "Z||São João &#x7C; ü\r\n")
+            .arg(kId);
+    const QByteArray bytesAnsi = VorqUtil::TextoParaAnsi(corpoAnsi);
+    ASSERT_EQ(bytesAnsi.size(), corpoAnsi.size()); // every character has its byte
+    auto ansi = Ler(bytesAnsi);
+    ASSERT_TRUE(ansi->ok) << ansi->erro.toStdString();
+    EXPECT_EQ(ansi->nfe.Emit.xNome, QString::fromUtf8("AÇÚCAR & CIA"));
+    EXPECT_EQ(ansi->nfe.Dest.xNome, QString::fromUtf8("JOSÉ DA CONCEIÇÃO – Nº 5 € ½"));
+    EXPECT_EQ(ansi->nfe.InfAdic.infCpl, QString::fromUtf8("São João | ü"));
+    // The files this program writes carry the UTF-8 mark: read as UTF-8, any character.
     const QString corpo = QString::fromUtf8("NOTA FISCAL|1\r\nA|3.10|%1\r\nC|AÇÚCAR & CIA\r\nZ||Łódź &#x7C; 5\r\n").arg(kId);
-    auto utf8 = Ler(corpo.toUtf8());
-    ASSERT_TRUE(utf8->ok);
-    EXPECT_EQ(utf8->nfe.Emit.xNome, QString::fromUtf8("AÇÚCAR & CIA"));
-    EXPECT_EQ(utf8->nfe.InfAdic.infCpl, QString::fromUtf8("Łódź | 5"));
     auto bom = Ler("\xEF\xBB\xBF" + corpo.toUtf8());
     ASSERT_TRUE(bom->ok);
     EXPECT_EQ(bom->nfe.Emit.xNome, QString::fromUtf8("AÇÚCAR & CIA"));
+    EXPECT_EQ(bom->nfe.InfAdic.infCpl, QString::fromUtf8("Łódź | 5"));
+    // ... and a marked file whose bytes are not UTF-8 names its line
+    auto ruim = Ler("\xEF\xBB\xBFNOTA FISCAL|1\r\nA|3.10|" + kId.toUtf8() + "\nC|A\xC7UCAR\r\n");
+    EXPECT_FALSE(ruim->ok);
+    EXPECT_EQ(ruim->erro, QString::fromUtf8("Arquivo TXT com caracteres inválidos na linha 3."));
+    EXPECT_TRUE(ruim->nfe.infNFe.ID.isEmpty());
     QByteArray u16("\xFF\xFE", 2);
     u16.append(reinterpret_cast<const char*>(corpo.utf16()), corpo.size() * 2);
     auto le = Ler(u16);
     ASSERT_TRUE(le->ok) << le->erro.toStdString();
     EXPECT_EQ(le->nfe.Emit.xNome, QString::fromUtf8("AÇÚCAR & CIA"));
-    // Windows-1252 bytes without a mark are not UTF-8: the error names the line, nothing is read
-    auto ansi = Ler("NOTA FISCAL|1\r\nA|3.10|" + kId.toUtf8() + "\nC|A\xC7UCAR\r\n");
-    EXPECT_FALSE(ansi->ok);
-    EXPECT_EQ(ansi->erro, QString::fromUtf8("Arquivo TXT com caracteres inválidos na linha 3."));
-    EXPECT_TRUE(ansi->nfe.infNFe.ID.isEmpty());
+    // UTF-8 without the mark is taken byte by byte, as the supplier's code page says
+    auto semMarca = Ler(QString::fromUtf8("NOTA FISCAL|1\r\nA|3.10|%1\r\nC|Ç\r\n").arg(kId).toUtf8());
+    ASSERT_TRUE(semMarca->ok);
+    EXPECT_EQ(semMarca->nfe.Emit.xNome, QString::fromUtf8("Ã‡"));
     // line breaks CR, LF or CR LF, empty lines skipped
     auto quebras = Ler("NOTA FISCAL|1\rA|3.10|" + kId.toUtf8() + "\n\nH|1|\r\rH|2|\r\n");
     ASSERT_TRUE(quebras->ok);

@@ -384,7 +384,8 @@ TEST_F(NotasTest, TXTComDefeitoNaoAcrescentaNotas)
         {"sem registro A", "NOTA FISCAL|1\r\nB|35|\r\n", "Arquivo TXT sem nota: nenhum registro A."},
         // the second note's item record before its H record: named by its line in the file
         {"registro antes do pai", "NOTA FISCAL|2\r\n" + corpo + "A|3.10|NFe35\r\nI|X\r\n", nullptr},
-        {"byte invalido", "NOTA FISCAL|1\r\nA|3.10|NFe35\r\nC|EMPRESA \xE9\r\n",
+        // a file marked UTF-8 whose bytes are not (one without the mark is Windows-1252: é)
+        {"byte invalido com a marca UTF-8", "\xEF\xBB\xBFNOTA FISCAL|1\r\nA|3.10|NFe35\r\nC|EMPRESA \xE9\r\n",
          "Arquivo TXT com caracteres inválidos na linha 3."},
     };
     const int linhasCorpo = int(corpo.count('\n'));
