@@ -253,6 +253,12 @@ void InstalarNotasPedido()
         DMManutencaoFiscal().InserirNFItens(nf, vni, q, item, tipo, uf, grade, &celulas, false);
     };
     g.GetNotaFiscalUltimoItem = [](int nf) { return DMManutencaoFiscal().GetNotaFiscalUltimoItem(nf); };
+    g.TipoNFParametros = [] {
+        auto par = DMManutencaoFiscal().GetParametros();
+        return par->isEmpty() || par->value(QStringLiteral("PNF_TPNF")).isNull()
+                   ? 1
+                   : par->value(QStringLiteral("PNF_TPNF")).toInt();
+    };
     g.GerarLoteNotaFiscal = [](int nf) { GerarLoteNotaFiscal(nf); };
     importacao::InstalarGravacaoNota(std::move(g));
 }

@@ -29,7 +29,7 @@ GravacaoNota& gravacao()
 const GravacaoNota& gravacaoInstalada()
 {
     const GravacaoNota& g = gravacao();
-    if (!g.InserirNF || !g.InserirNFItens || !g.GetNotaFiscalUltimoItem)
+    if (!g.InserirNF || !g.InserirNFItens || !g.GetNotaFiscalUltimoItem || !g.TipoNFParametros)
         throw zel::db::DbError(QStringLiteral("A gravação de Notas Fiscais não está disponível."));
     return g;
 }
@@ -75,9 +75,7 @@ QString fmt2(double v)
 QList<ItemSelecionado> ItensSelecionados(DataSet& itens, const QList<int>& linhas)
 {
     QList<ItemSelecionado> r;
-    QList<int> ordem = linhas;
-    std::sort(ordem.begin(), ordem.end());
-    for (int l : ordem) {
+    for (int l : linhas) {
         ItemSelecionado s;
         s.VNI_ID = itens.valueAt(l, QStringLiteral("VNI_ID")).toInt();
         s.VNI_ITEM = itens.valueAt(l, QStringLiteral("VNI_ITEM")).toInt();
@@ -87,6 +85,9 @@ QList<ItemSelecionado> ItensSelecionados(DataSet& itens, const QList<int>& linha
         s.VNI_QUANTIDADE = itens.valueAt(l, QStringLiteral("VNI_QUANTIDADE")).toDouble();
         r << s;
     }
+    // The note items follow the order's item numbers, whatever order the grid shows.
+    std::stable_sort(r.begin(), r.end(),
+                     [](const ItemSelecionado& a, const ItemSelecionado& b) { return a.VNI_ITEM < b.VNI_ITEM; });
     return r;
 }
 
@@ -140,14 +141,13 @@ bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoClient
         zel::db::runUnit(zel::db::Connection::shared(), [&] {
             if (imp.FTipoNF == TTipoNF::tnfNF) {
                 const GravacaoNota& g = gravacaoInstalada();
+                // The items take the direction of the NF parameters, as a new note does.
+                const int tpnf = g.TipoNFParametros();
                 int numero = 0;
                 if (imp.FCodigoParticipante < 1)
                     nota = g.InserirNF(codigoVenda);
                 else
                     numero = g.GetNotaFiscalUltimoItem(nota);
-                const int tpnf = Query::scalar(QStringLiteral("SELECT NFE_TPNF FROM NOTA_FISCAL WHERE NFE_ID = :id"),
-                                               {{QStringLiteral("id"), nota}})
-                                     .toInt();
                 for (const auto& i : itens)
                     g.InserirNFItens(nota, i.VNI_ID, i.VNI_QUANTIDADE, ++numero, tpnf, estadoCliente, i.PTR_UTILIZAR_GRADE,
                                    gradeImportar);

@@ -44,6 +44,9 @@ struct GravacaoNota {
                        const QString& ufDestinatario, const QString& utilizarGrade, zel::db::DataSet& gradeImportar)>
         InserirNFItens;
     std::function<int(int codigoNotaFiscal)> GetNotaFiscalUltimoItem;
+    // PNF_TPNF of the NF parameters, the direction the new note items are taxed for (1, exit,
+    // when the parameters do not say).
+    std::function<int()> TipoNFParametros;
     // The note's batches, after the import's unit is stored.
     std::function<void(int codigoNotaFiscal)> GerarLoteNotaFiscal;
 };

@@ -7,6 +7,7 @@
 #include "platform/report/relatorio.h"
 #include "platform/ui/cadastro_dialogo.h"
 
+#include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,10 +47,14 @@ void RegistrarRelatorioCalendario()
         negrito.negrito = true;
         Fonte grande = negrito;
         grande.pontos = 13;
-        Banda& c = r.cabecalhoPagina(22);
-        c.rotulo(0, 0, 190, 7, p.texto(QStringLiteral("empresa")), grande);
-        c.rotulo(0, 8, 190, 6, QStringLiteral("Calendário financeiro"), negrito, Alinhamento::Centro);
-        c.sistema(140, 0, 50, 5, QStringLiteral("Página {pagina} de {paginas}"));
+        // In a frame: the company, the title, the day of the print and the page.
+        Banda& c = r.cabecalhoPagina(19);
+        c.retangulo(0, 0, 190, 17);
+        c.rotulo(2, 1.5, 140, 7, p.texto(QStringLiteral("empresa")), grande);
+        c.rotulo(2, 9.5, 140, 6, QStringLiteral("Calendário financeiro"), negrito);
+        c.rotulo(145, 2, 43, 5, QStringLiteral("Data : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), {},
+                 Alinhamento::Direita);
+        c.sistema(145, 9.5, 43, 5, QStringLiteral("Página : {pagina}"));
         Banda& h = r.cabecalhoColunas(7);
         h.rotulo(0, 1, 30, 5, QStringLiteral("Data"), negrito);
         h.rotulo(32, 1, 150, 5, QStringLiteral("Descrição"), negrito);
@@ -59,9 +64,9 @@ void RegistrarRelatorioCalendario()
         Banda& d = r.detalhe(5);
         d.campo(0, 0, 30, 5, QStringLiteral("DATA"));
         d.campo(32, 0, 150, 5, QStringLiteral("DESCRICAO"));
-        Banda& s = r.resumo(9);
-        s.linha(0, 1, 190, 1);
-        s.rotulo(0, 3, 190, 5, QStringLiteral("Registro(s) impresso(s) : ") + QString::number(linhas.size()), negrito);
+        Banda& s = r.resumo(10);
+        s.retangulo(0, 1, 190, 8);
+        s.rotulo(2, 2.5, 186, 5, QStringLiteral("Registro(s) impresso(s) : ") + QString::number(linhas.size()), negrito);
     });
 }
 

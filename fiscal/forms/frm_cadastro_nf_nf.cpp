@@ -222,7 +222,6 @@ TFrm_CadastroNF_NF::TFrm_CadastroNF_NF(QWidget* parent) : QWidget(parent)
                                   {QStringLiteral("NFE_TPEMIS"), QStringLiteral("Tipo Emissão"), 85},
                                   {QStringLiteral("NFE_TPNF_TIPO"), QStringLiteral("Tipo"), 40},
                                   {QStringLiteral("PRT_ID"), QStringLiteral("Cód. Cliente/Fornecedor"), 140}});
-    grdNotaFiscal->setSortingEnabled(false);
     vr->addWidget(grdNotaFiscal);
     raiz->addWidget(reg, 1);
 

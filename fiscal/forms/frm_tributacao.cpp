@@ -547,9 +547,7 @@ TfrmManutencaoTributacaoICMSUF::TfrmManutencaoTributacaoICMSUF(TFrameLinhasUF::T
     pgcManutencao->setTabText(0, QStringLiteral("Configuração"));
     auto* h = new QHBoxLayout(Panel2);
     auto* f = new QFormLayout;
-    const QStringList ufs{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
-    cbxUF = ComboCampo(Panel2, linhas, col("UF"), ufs, ufs);
+    cbxUF = ComboCampo(Panel2, linhas, col("UF"), EstadosTributacao(), EstadosTributacao());
     f->addRow(QStringLiteral("Estado"), cbxUF);
     f->addRow(QStringLiteral("CFOP"), EditCampo(Panel2, linhas, col("CFO_ID")));
     f->addRow(QStringLiteral("Origem"), ComboCampo(Panel2, linhas, col("ICMS_ORIG"), origens(), digitos(9)));

@@ -4,6 +4,7 @@
 #include "platform/ui/db_controls.h"
 
 #include <QButtonGroup>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -76,6 +77,11 @@ zel::ui::DBComboBox* ComboCampo(QWidget* dono, db::DataSet* ds, const QString& c
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(14);
     c->bind(ds, campo, itens, valores);
+    // The list itself opens as wide as its longest caption (up to most of the screen), and each
+    // caption can be read whole in its tip.
+    for (int i = 0; i < c->count(); ++i)
+        c->setItemData(i, c->itemText(i), Qt::ToolTipRole);
+    c->view()->setMinimumWidth(std::min(c->view()->sizeHintForColumn(0) + 24, 1200));
     return c;
 }
 
@@ -89,12 +95,6 @@ QStringList rotulados(const QStringList& codigos, const QStringList& textos)
     return r;
 }
 
-QStringList estados()
-{
-    return QStringList{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                       "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
-}
-
 } // namespace
 
 const QStringList& CodigosCST()
@@ -103,20 +103,34 @@ const QStringList& CodigosCST()
     return c;
 }
 
+// The three codes of the system's own ("11", "42", "91") are captioned with the national code they
+// stand for and the group they add.
 QStringList ItensCST()
 {
-    return rotulados(CodigosCST(),
-                     {QStringLiteral("Tributada integralmente"),
-                      QStringLiteral("Tributada e com cobrança do ICMS por substituição tributária"),
-                      QStringLiteral("Tributada com ST e partilha interestadual"),
-                      QStringLiteral("Com redução de base de cálculo"),
-                      QStringLiteral("Isenta ou não tributada e com cobrança do ICMS por substituição tributária"),
-                      QStringLiteral("Isenta"), QStringLiteral("Não tributada"),
-                      QStringLiteral("Não tributada com ST retido anteriormente"), QStringLiteral("Suspensão"),
-                      QStringLiteral("Diferimento"),
-                      QStringLiteral("ICMS cobrado anteriormente por substituição tributária"),
-                      QStringLiteral("Com redução de base de cálculo e cobrança do ICMS por substituição tributária"),
-                      QStringLiteral("Outros"), QStringLiteral("Outros com partilha interestadual")});
+    return {QStringLiteral("00 – Tributada integralmente"),
+            QStringLiteral("10 - Tributada e com cobrança do ICMS por substituição tributária"),
+            QStringLiteral("10 - Tributada e com cobrança do ICMS por substituição tributária(Grupo de partilha do ICMS "
+                           "entre a UF de origem e UF de destino ou a UF definida na legislação)"),
+            QStringLiteral("20 - Com redução de base de cálculo"),
+            QStringLiteral("30 - Isenta ou não tributada e com cobrança do ICMS por substituição tributária"),
+            QStringLiteral("40 - Isenta"),
+            QStringLiteral("41 - Não tributada"),
+            QStringLiteral("41 - Não tributada (Grupo de repasse de ICMS ST retido anteriormente em operações "
+                           "interestaduais com repasses através do Substituto Tributário)"),
+            QStringLiteral("50 - Suspensão"),
+            QStringLiteral("51 - Diferimento"),
+            QStringLiteral("60 - ICMS cobrado anteriormente por substituição tributária"),
+            QStringLiteral("70 - Com redução de base de cálculo e cobrança do ICMS por substituição tributária"),
+            QStringLiteral("90 - Outros"),
+            QStringLiteral("90 - Outros (Grupo de partilha do ICMS entre a UF de origem e UF de destino ou a UF "
+                           "definida na legislação)")};
+}
+
+const QStringList& EstadosTributacao()
+{
+    static const QStringList e{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                               "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+    return e;
 }
 
 const QStringList& CodigosCSOSN()
@@ -200,7 +214,7 @@ void ControlesICMS::criar(QWidget* dono, QFormLayout* f)
     edit("PMVAST", QStringLiteral("Margem Adicionada (%)"), grpST, fs);
     edit("PREDBCST", QStringLiteral("Redução BC ICMS ST (%)"), grpST, fs);
     edit("PICMSST", QStringLiteral("ICMS ST (%)"), grpST, fs);
-    auto* ufst = ComboCampo(grpST, ds, coluna(QStringLiteral("UFST")), estados(), estados());
+    auto* ufst = ComboCampo(grpST, ds, coluna(QStringLiteral("UFST")), EstadosTributacao(), EstadosTributacao());
     campos.insert(QStringLiteral("UFST"), ufst);
     fs->addRow(QStringLiteral("UF ST"), ufst);
     f->addRow(grpST);

@@ -52,6 +52,8 @@ const QStringList& CodigosCST();
 QStringList ItensCST();
 const QStringList& CodigosCSOSN();
 QStringList ItensCSOSN();
+// The states offered for a rule's state rows and substitution state, in the rule editors' order.
+const QStringList& EstadosTributacao();
 
 // The ICMS inputs of a rule (prefix "TRT_") or of a per-state row ("TIC_", "TTT_"): the CST and
 // CSOSN combos in one place, base, rates, relief reason, IPI-included radio and the substitution

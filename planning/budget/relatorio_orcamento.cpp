@@ -1,8 +1,10 @@
 #include "planning/budget/relatorio_orcamento.h"
 
 #include "platform/db/connection.h"
+#include "platform/report/registro.h"
 
 #include <QDateTime>
+#include <vector>
 
 namespace planejamento {
 
@@ -219,6 +221,131 @@ rp::Documento DocumentoDRE(DataSet& cds, const QString& filtro)
     if (ImpressaoDRE())
         return ImpressaoDRE()(cds, filtro);
     return rp::renderiza(*RelatorioDRE(cds, filtro));
+}
+
+namespace {
+
+// Where the picture may be cut: its row ends, from its text "linhas"; none: only its bottom.
+QVector<double> fimDasLinhas(const QImage& imagem, double altura)
+{
+    QVector<double> r;
+    for (const QString& t : imagem.text(QStringLiteral("linhas")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double v = t.trimmed().toDouble(&ok);
+        if (ok && v > 0 && v <= altura && (r.isEmpty() || v > r.last()))
+            r << v;
+    }
+    if (r.isEmpty() || r.last() < altura)
+        r << altura;
+    return r;
+}
+
+// The strip of the picture between two heights (device-independent pixels).
+QImage faixa(const QImage& imagem, double de, double ate)
+{
+    const double dpr = imagem.devicePixelRatio();
+    QImage f = imagem.copy(QRect(0, qRound(de * dpr), imagem.width(), std::max(1, qRound((ate - de) * dpr))));
+    f.setDevicePixelRatio(dpr);
+    return f;
+}
+
+void layoutProgramacao(rp::Relatorio& r, const rp::Parametros& p)
+{
+    const QImage imagem = p.imagens.value(QStringLiteral("Bitmap1"));
+    const double dpr = imagem.isNull() ? 1.0 : imagem.devicePixelRatio();
+    const double largura = imagem.width() / dpr, altura = imagem.height() / dpr;   // pixels
+    // Landscape when the picture is wider than a portrait page holds.
+    if (rp::px(largura) > r.pagina.largura - r.pagina.margemEsquerda - r.pagina.margemDireita) {
+        r.pagina.largura = 297;
+        r.pagina.altura = 210;
+        r.pagina.orientacao = rp::Orientacao::Paisagem;
+    }
+    r.info.titulo = p.texto(QStringLiteral("titulo"));
+    r.info.autor = p.texto(QStringLiteral("empresa"));
+    const double L = r.pagina.largura - r.pagina.margemEsquerda - r.pagina.margemDireita;
+    // Shrunk to the page's width, never enlarged.
+    const double escala = largura > 0 ? std::min(1.0, L / rp::px(largura)) : 1.0;
+    const auto mm = [escala](double pixels) { return rp::px(pixels) * escala; };
+
+    rp::Fonte normal;
+    normal.pontos = 8;
+    rp::Fonte negrito = normal;
+    negrito.negrito = true;
+    rp::Banda& cab = r.cabecalhoPagina(24);
+    rp::Fonte fEmpresa = negrito;
+    fEmpresa.pontos = 11;
+    cab.rotulo(0, 0, L * 0.7, 6, p.texto(QStringLiteral("empresa")), fEmpresa);
+    cab.rotulo(L * 0.7, 0, L * 0.3, 5, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")), normal,
+               rp::Alinhamento::Direita);
+    rp::Fonte fTitulo = negrito;
+    fTitulo.pontos = 13;
+    cab.rotulo(0, 7, L, 7, p.texto(QStringLiteral("titulo")), fTitulo, rp::Alinhamento::Centro);
+    cab.rotulo(0, 15, L, 5, p.texto(QStringLiteral("filtro")), normal);
+    cab.linha(0, 22, L, 22, rp::Caneta{0.4});
+    rp::Banda& pe = r.rodapePagina(7);
+    pe.linha(0, 1, L, 1);
+    pe.sistema(0, 2, L, 4.5, QStringLiteral("Página {pagina} de {paginas}"), normal, rp::Alinhamento::Direita);
+
+    if (imagem.isNull()) {
+        r.registros(0);
+        return;
+    }
+    const QVector<double> fins = fimDasLinhas(imagem, altura);
+    // The column titles head every page; the rows follow, as many whole ones as a page holds.
+    const double titulos = fins.size() > 1 ? fins.first() : 0;
+    if (titulos > 0) {
+        rp::Banda& col = r.cabecalhoColunas(mm(titulos));
+        col.imagem(0, 0, mm(largura), mm(titulos), faixa(imagem, 0, titulos), rp::EscalaImagem::Esticar);
+    }
+    const double cabe = r.pagina.altura - r.pagina.margemSuperior - r.pagina.margemInferior - 24 - 7 - mm(titulos) - 0.5;
+    std::vector<QImage> faixas;
+    double inicio = titulos;
+    int i = titulos > 0 ? 1 : 0;
+    while (inicio < altura - 1e-9 && i < fins.size()) {
+        double fim = -1;
+        while (i < fins.size() && mm(fins[i] - inicio) <= cabe) {
+            fim = fins[i];
+            ++i;
+        }
+        if (fim < 0)   // one row taller than a page: cut it where the page ends
+            fim = std::min(altura, inicio + cabe / mm(1.0));
+        faixas.push_back(faixa(imagem, inicio, fim));
+        inicio = fim;
+        while (i < fins.size() && fins[i] <= inicio + 1e-9)
+            ++i;
+    }
+    r.registros(int(faixas.size()));
+    rp::Banda& det = r.detalhe(1);
+    rp::Elemento& foto = det.imagem(0, 0, mm(largura), 1, QImage(), rp::EscalaImagem::Esticar);
+    foto.nome = QStringLiteral("Bitmap1");
+    rp::Relatorio* rel = &r;
+    det.aoImprimir = [rel, faixas, mm](rp::Banda& b, bool&) {
+        const QImage& f = faixas[size_t(rel->registroAtual())];
+        rp::Elemento* e = b.elemento(QStringLiteral("Bitmap1"));
+        e->imagem = f;
+        e->altura = mm(f.height() / f.devicePixelRatio());
+        b.altura = e->altura;
+    };
+}
+
+} // namespace
+
+void RegistrarProjetoProgramacao()
+{
+    if (!rp::relatorioRegistrado(kProjetoProgramacao, kRelatorioProgramacao))
+        rp::registraRelatorio(kProjetoProgramacao, kRelatorioProgramacao, layoutProgramacao);
+}
+
+rp::Documento DocumentoProjetoProgramacao(const QImage& imagem, const QString& titulo, const QString& filtro)
+{
+    RegistrarProjetoProgramacao();
+    rp::Parametros p;
+    p.textos[QStringLiteral("titulo")] = titulo;
+    p.textos[QStringLiteral("empresa")] = nomeEmpresa();
+    p.textos[QStringLiteral("filtro")] = filtro;
+    p.imagens[QStringLiteral("Bitmap1")] = imagem;
+    auto rel = rp::criaRelatorio(kProjetoProgramacao, kRelatorioProgramacao, p);
+    return rp::renderiza(*rel);
 }
 
 } // namespace planejamento

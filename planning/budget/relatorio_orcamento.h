@@ -9,6 +9,7 @@
 #include "platform/report/documento.h"
 #include "platform/report/relatorio.h"
 
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -43,5 +44,15 @@ ImpressaoPlanejamento& ImpressaoOrcamento();
 ImpressaoPlanejamento& ImpressaoDRE();
 zel::report::Documento DocumentoOrcamento(zel::db::DataSet& cds, const QString& filtro);
 zel::report::Documento DocumentoDRE(zel::db::DataSet& cds, const QString& filtro);
+
+// The report project of the screens' second print: a picture of the statement as the screen shows
+// it, put into the layout's picture component "Bitmap1", under the texts "titulo", "empresa" and
+// "filtro". A tall picture goes on over the next pages, cut between its rows: the picture tells
+// where its rows end in its text "linhas" (device-independent pixels, comma-separated, ascending;
+// the first is the bottom of the column titles, which head every page).
+inline const QString kProjetoProgramacao = QStringLiteral("relatorios\\programacao\\Programacao_Orcamento.rav");
+inline const QString kRelatorioProgramacao = QStringLiteral("Relatorio_Programacao");
+void RegistrarProjetoProgramacao();
+zel::report::Documento DocumentoProjetoProgramacao(const QImage& imagem, const QString& titulo, const QString& filtro);
 
 } // namespace planejamento

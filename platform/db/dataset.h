@@ -164,6 +164,7 @@ public:
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
     void setIndexFieldNames(const QString& names);   // "a;b"
+    const QStringList& indexFieldNames() const { return sortFields_; }
     double sum(const QString& field) const;
 
     // --- master-detail ------------------------------------------------------------------

@@ -22,6 +22,7 @@ struct Parametros {
     QMap<QString, QString> textos;                    // "titulo", "empresa", "dados_empresa", ...
     QMap<QString, zel::db::DataSet*> dados;           // datasets by the name the layout reads
     QMap<QString, QList<QVariantMap>> linhas;         // simple row sources by name
+    QMap<QString, QImage> imagens;                    // pictures put into the layout's image components
     QString texto(const QString& nome) const { return textos.value(nome); }
 };
 

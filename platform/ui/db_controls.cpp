@@ -317,6 +317,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setVisible(false);
     horizontalHeader()->setStretchLastSection(true);
+    conectarTitulos();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
                 db::DataSet* ds = model_->dataSet();
@@ -329,12 +330,63 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
 void DBGrid::bind(db::DataSet* ds, const QList<GridColumn>& columns)
 {
     model_->bind(ds, columns);
+    // A screen may have put its own title bar in place since the grid was made.
+    conectarTitulos();
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].width > 0)
             setColumnWidth(i, columns[i].width);
     connect(ds, &db::DataSet::recordChanged, this, [this] { syncFromDataSet(); });
-    connect(ds, &db::DataSet::dataReset, this, [this] { syncFromDataSet(); });
+    connect(ds, &db::DataSet::dataReset, this, [this] {
+        syncFromDataSet();
+        mostrarOrdem();
+    });
     syncFromDataSet();
+    mostrarOrdem();
+}
+
+void DBGrid::conectarTitulos()
+{
+    disconnect(tituloClicado_);
+    QHeaderView* h = horizontalHeader();
+    h->setSectionsClickable(true);
+    // Titles keep their weight when a row is selected: a bold title and the sort arrow would not
+    // fit the column.
+    h->setHighlightSections(false);
+    tituloClicado_ = connect(h, &QHeaderView::sectionClicked, this, [this](int coluna) { ordenarPor(coluna); });
+}
+
+void DBGrid::ordenarPor(int coluna)
+{
+    db::DataSet* ds = model_->dataSet();
+    const QList<GridColumn>& cols = model_->columns();
+    // A row being typed keeps its place until it is posted or cancelled.
+    if (!ordenar_ || !ds || !ds->active() || ds->editing() || coluna < 0 || coluna >= cols.size()
+        || !ds->findField(cols[coluna].field))
+        return;
+    try {
+        ds->setIndexFieldNames(cols[coluna].field);
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void DBGrid::mostrarOrdem()
+{
+    db::DataSet* ds = model_->dataSet();
+    const QStringList campos = ds ? ds->indexFieldNames() : QStringList();
+    int coluna = -1;
+    const QList<GridColumn>& cols = model_->columns();
+    for (int i = 0; i < cols.size() && !campos.isEmpty(); ++i)
+        if (cols[i].field.compare(campos.first(), Qt::CaseInsensitive) == 0) {
+            coluna = i;
+            break;
+        }
+    QHeaderView* h = horizontalHeader();
+    h->setSortIndicatorShown(coluna >= 0);
+    h->setSortIndicator(coluna, Qt::AscendingOrder);
 }
 
 void DBGrid::syncFromDataSet()

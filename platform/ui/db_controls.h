@@ -111,17 +111,29 @@ private:
 };
 
 // A read-only grid over a dataset; the selected row follows the dataset's cursor and back.
+// A click on a column title sorts the loaded rows by that column's field (the dataset's own
+// order, so the row clicked afterwards is the dataset's current row); the title of the field the
+// dataset is sorted by shows the sort arrow.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);
     void bind(db::DataSet* ds, const QList<GridColumn>& columns);
     DataSetModel* dataModel() const { return model_; }
+    // On by default; a grid whose rows must keep the order the screen gave them turns it off.
+    void setOrdenarPeloTitulo(bool ordenar) { ordenar_ = ordenar; }
+    bool ordenaPeloTitulo() const { return ordenar_; }
+    // What a click on the title of column `coluna` does.
+    void ordenarPor(int coluna);
 
 private:
     void syncFromDataSet();
+    void conectarTitulos();
+    void mostrarOrdem();
     DataSetModel* model_;
     bool syncing_ = false;
+    bool ordenar_ = true;
+    QMetaObject::Connection tituloClicado_;
 };
 
 } // namespace zel::ui

@@ -109,12 +109,6 @@ TFrm_Estoque_Movimento::TFrm_Estoque_Movimento(QWidget* parent) : QWidget(parent
                                          {QStringLiteral("lote_data_vencimento"), QStringLiteral("Vencimento"), 90}});
     vd->addWidget(DBGrid1);
     h->addWidget(direito, 1);
-    // A click on a column title sorts the list by it.
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
-        const auto& cols = DBGrid1->dataModel()->columns();
-        if (col >= 0 && col < cols.size() && CDS_MovimentoEstoque->active())
-            Protegido([&] { CDS_MovimentoEstoque->setIndexFieldNames(cols[col].field); });
-    });
 
     auto p = [this](void (TFrm_Estoque_Movimento::*f)()) { return [this, f] { Protegido([&] { (this->*f)(); }); }; };
     connect(Btn_Atualizar, &QPushButton::clicked, this, p(&TFrm_Estoque_Movimento::Inicializar));

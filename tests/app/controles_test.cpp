@@ -5,6 +5,8 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(UtilControles, DatasValidas)
@@ -81,4 +83,71 @@ TEST(UtilControles, CaixaSomenteLeituraSobreviveATrocaDeLinha)
     ds.field("a").setReadOnly(false);
     ds.next();
     EXPECT_FALSE(e.isReadOnly());
+}
+
+// A click on a column title sorts the loaded rows by that column's field (numbers as numbers,
+// dates as dates, empty ones first), keeps the current row and puts the arrow on that title; a
+// row clicked afterwards is the dataset's current row. A row being typed keeps the order, and a
+// grid that turns sorting off ignores the click.
+TEST(UtilControles, TituloDaGradeOrdenaAsLinhasCarregadas)
+{
+    using zel::db::FieldType;
+    zel::db::DataSet ds;
+    ds.addField("nome", FieldType::String, 30);
+    ds.addField("valor", FieldType::Float);
+    ds.addField("data", FieldType::Date);
+    ds.createDataSet();
+    const struct {
+        const char* nome;
+        double valor;
+        QDate data;
+    } linhas[] = {{"Carla", 100.5, QDate(2024, 3, 1)}, {"Bruno", 9.75, QDate(2023, 12, 31)}, {"Ana", 20, QDate()}};
+    for (const auto& l : linhas) {
+        ds.append();
+        ds.setValue("nome", l.nome);
+        ds.setValue("valor", l.valor);
+        ds.setValue("data", l.data.isValid() ? QVariant(l.data) : QVariant());
+        ds.post();
+    }
+    zel::ui::DBGrid g;
+    g.bind(&ds, {{"nome", "Nome", 120}, {"valor", "Valor", 90}, {"data", "Data", 90}});
+    g.resize(400, 200);
+    g.show();
+    ASSERT_TRUE(ds.locate("nome", "Bruno"));
+    QHeaderView* h = g.horizontalHeader();
+    const auto clicarTitulo = [&](int coluna) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(coluna) + 10, h->height() / 2));
+    };
+    const auto nomes = [&] {
+        QStringList l;
+        for (int r = 0; r < g.model()->rowCount(); ++r)
+            l << g.model()->index(r, 0).data().toString();
+        return l;
+    };
+    const struct {
+        int coluna;
+        QStringList ordem;
+    } casos[] = {{1, {"Bruno", "Ana", "Carla"}}, {2, {"Ana", "Bruno", "Carla"}}, {0, {"Ana", "Bruno", "Carla"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        clicarTitulo(c.coluna);
+        EXPECT_EQ(nomes(), c.ordem);
+        EXPECT_EQ(ds.value("nome").toString(), "Bruno");   // the current row stays
+        EXPECT_EQ(g.currentIndex().row(), ds.recNo());
+        EXPECT_TRUE(h->isSortIndicatorShown());
+        EXPECT_EQ(h->sortIndicatorSection(), c.coluna);
+    }
+    clicarTitulo(1);
+    const int carla = int(nomes().indexOf("Carla"));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(carla, 1)).center());
+    EXPECT_EQ(ds.value("nome").toString(), "Carla");
+    EXPECT_EQ(ds.value("valor").toDouble(), 100.5);
+
+    ds.edit();
+    clicarTitulo(0);
+    EXPECT_EQ(nomes(), (QStringList{"Bruno", "Ana", "Carla"}));
+    ds.cancel();
+    g.setOrdenarPeloTitulo(false);
+    clicarTitulo(0);
+    EXPECT_EQ(nomes(), (QStringList{"Bruno", "Ana", "Carla"}));
 }

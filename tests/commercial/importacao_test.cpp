@@ -1,8 +1,12 @@
 #include "comercial_fixture.h"
 
+#include "commercial/importacao/forms/frm_importacao_venda.h"
 #include "commercial/importacao/importacao_venda.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/notas_pedido.h"
+
+#include <QHeaderView>
+#include <QTest>
 
 using importacao::Importacao;
 using importacao::ItemSelecionado;
@@ -182,4 +186,86 @@ TEST_F(ImportacaoTest, RecusasEFalhaNaoGravamNada)
     ASSERT_TRUE(importacao::ImportarItens(imp, 1, "SP", itens, grade));
     EXPECT_DOUBLE_EQ(scalar("SELECT SUM(NIG_QUANTIDADE) FROM NOTA_FISCAL_ITEM_GRADE").toDouble(), 10);
     EXPECT_EQ(tipoVenda(1), "F");
+}
+
+// The two grids show the order's carrier, classification, payment condition and seller codes and
+// the audit columns, and the item's id, product, insurance, other charges, audit columns and quote
+// item; each column shows its field's value.
+TEST_F(ImportacaoTest, GradesMostramAsColunasDoPedidoEDosItens)
+{
+    pedido(1, {10});
+    exec("INSERT INTO CLASSIFICACAO_ORC_VENDA (CLO_ID, CLO_DESCRICAO) VALUES (4, 'Atacado')");
+    exec("INSERT INTO CONDICAO_PAGAMENTO (CDP_ID, CDP_DESCRICAO) VALUES (6, '30/60 dias')");
+    exec("UPDATE VENDA SET VND_PRT_TRANSPORTADORA_ID = 31, VND_CLO_ID = 4, VND_CDP_ID = 6, VND_CRIADO_POR = 'maria', "
+         "VND_CRIADO_EM = '2026-02-03 09:15:00', VND_ALTERADO_POR = 'joao'");
+    exec("UPDATE VENDA_ITEM SET VNI_SEGURO = 1.5, VNI_OUTROS = 2.25, VNI_VOI_ID = 77, VNI_CRIADO_POR = 'maria'");
+    TfrmImportacaoVenda f;
+    f.FormShow();
+    f.FiltrarVendas();
+    const auto celula = [](zel::ui::DBGrid* g, const QString& campo) {
+        const auto& cols = g->dataModel()->columns();
+        for (int c = 0; c < cols.size(); ++c)
+            if (cols[c].field == campo)
+                return g->model()->index(0, c).data().toString();
+        return QStringLiteral("<sem coluna>");
+    };
+    const struct {
+        zel::ui::DBGrid* grade;
+        const char* campo;
+        QString texto;
+    } casos[] = {
+        {f.grdVendas, "VND_PRT_TRANSPORTADORA_ID", "31"}, {f.grdVendas, "VND_CLO_ID", "4"},
+        {f.grdVendas, "CLO_DESCRICAO", "Atacado"},        {f.grdVendas, "VND_CDP_ID", "6"},
+        {f.grdVendas, "CDP_DESCRICAO", "30/60 dias"},     {f.grdVendas, "VND_FUN_ID", "20"},
+        {f.grdVendas, "FUN_NOME", "Carlos Vendedor"},     {f.grdVendas, "VND_CRIADO_POR", "maria"},
+        {f.grdVendas, "VND_ALTERADO_POR", "joao"},        {f.grdVendas, "VND_CRIADO_EM", "03/02/2026 09:15"},
+        {f.grdVendas, "VND_ALTERADO_EM", ""},             {f.grdItens, "VNI_ID", "101"},
+        {f.grdItens, "VNI_PTR_ID", "100"},                {f.grdItens, "VNI_SEGURO", "1,50"},
+        {f.grdItens, "VNI_OUTROS", "2,25"},               {f.grdItens, "VNI_CRIADO_POR", "maria"},
+        {f.grdItens, "VNI_ALTERADO_POR", ""},             {f.grdItens, "VNI_CRIADO_EM", ""},
+        {f.grdItens, "VNI_ALTERADO_EM", ""},              {f.grdItens, "VNI_VOI_ID", "77"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        EXPECT_EQ(celula(c.grade, QLatin1String(c.campo)), c.texto);
+    }
+    // Every column reads a field the lists carry.
+    for (zel::ui::DBGrid* g : {f.grdVendas, f.grdItens})
+        for (const auto& col : g->dataModel()->columns())
+            EXPECT_NE(g->dataModel()->dataSet()->findField(col.field), nullptr) << col.field.toStdString();
+    f.resize(1280, 680);
+    fotografar(f, "importacao_venda");
+}
+
+// Items taken into a note follow the order's item numbers whatever order the grid shows, and are
+// taxed for the direction of the NF parameters (here entry), not the note's.
+TEST_F(ImportacaoTest, ItensNaOrdemDoPedidoETipoDosParametros)
+{
+    pedido(1, {2, 3, 4});
+    notaAberta(70, 3);
+    exec("UPDATE materia_prima SET PTR_CFOP_SAIDA = 5102, PTR_CFOP_ENTRADA = 1102");
+    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_TPNF) VALUES (1, 0)");
+    TfrmImportacaoVenda f;
+    f.FCodigoNotaFiscal = 70;
+    f.FCodigoParticipante = 10;
+    f.FormShow();
+    f.FiltrarVendas();
+    f.resize(1280, 680);
+    f.show();
+    QHeaderView* h = f.grdItens->horizontalHeader();
+    int produto = -1;
+    for (int c = 0; c < f.grdItens->dataModel()->columns().size(); ++c)
+        if (f.grdItens->dataModel()->columns()[c].field == "PTR_NOME")
+            produto = c;
+    ASSERT_GE(produto, 0);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(produto) + 10, h->height() / 2));
+    auto* itens = dm().cdsVendaItemImportar;
+    ASSERT_EQ(itens->recordCount(), 3);
+    EXPECT_EQ(itens->valueAt(0, "PTR_NOME").toString(), "Arruela lisa 1/4");   // item 3 shown first
+    f.grdItens->selectAll();
+    ASSERT_TRUE(f.ImportarItens());
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(NFI_VNI_ID, ':', NFI_NITEM, ':', NFI_CFOP) ORDER BY NFI_NITEM) "
+                     "FROM NOTA_FISCAL_ITEM WHERE NFI_VNI_ID IS NOT NULL")
+                  .toString(),
+              "101:4:1102,102:5:1102,103:6:1102");
 }

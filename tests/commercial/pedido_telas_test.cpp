@@ -12,7 +12,9 @@
 #include "commercial/pedido/impressao_venda.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 
 using zel::ui::SilentAbort;
 
@@ -130,6 +132,36 @@ TEST_F(PedidoTelasTest, PedidoParcialNaoRecebeItensEFecharPelaLista)
     lista.FiltrarPedidos();
     ASSERT_EQ(dm().cdsPedido->recordCount(), 1);
     EXPECT_EQ(dm().cdsPedido->value("VND_ID").toInt(), 1);
+    lista.onClose();
+}
+
+// A click on a column title sorts the loaded orders; the order clicked afterwards is the one
+// "Editar" opens.
+TEST_F(PedidoTelasTest, TituloOrdenaAListaEAbreOPedidoClicado)
+{
+    for (int id : {1, 2, 3})
+        pedido(id, {1});
+    exec("UPDATE VENDA SET VND_NUMERO_CLIENTE = ELT(VND_ID, 'OC-B', 'OC-C', 'OC-A')");
+    TFrm_Comercial_Pedido lista;
+    lista.resize(1200, 600);
+    lista.show();
+    zel::ui::DBGrid* g = lista.DBGrid_Pedidos;
+    QHeaderView* h = g->horizontalHeader();
+    const int oc = 3;
+    ASSERT_EQ(g->dataModel()->columns()[oc].field, "VND_NUMERO_CLIENTE");
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(oc) + 10, h->height() / 2));
+    auto* p = dm().cdsPedido;
+    QList<int> ordem;
+    for (int r = 0; r < p->recordCount(); ++r)
+        ordem << p->valueAt(r, "VND_ID").toInt();
+    EXPECT_EQ(ordem, (QList<int>{3, 1, 2}));
+    fotografar(lista, "pedido_lista_ordenada");
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(2, oc)).center());
+    lista.Btn_EditarClick();
+    ASSERT_NE(lista.editor, nullptr);
+    EXPECT_EQ(lista.editor->DBEdit_Numero->text(), "000002");
+    EXPECT_EQ(lista.editor->DBEdit_NumeroCliente->text(), "OC-C");
+    lista.editor->Btn_CancelarClick();
     lista.onClose();
 }
 

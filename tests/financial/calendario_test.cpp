@@ -93,9 +93,20 @@ TEST_F(CalendarioTest, ImpressaoDosAnosBase)
     ASSERT_EQ(v.size(), 2);
     EXPECT_EQ(v[0].descricao, "Feriado");   // by date
 
+    exec("UPDATE empresa SET nome = 'Metalúrgica Zelmora' WHERE id = 1");
     Tffcalfin_imp imp;
     int paginas = 0;
-    Tffcalfin_imp::Saida() = [&](const zel::report::Documento& d) { paginas = d.quantidadePaginas(); };
+    QStringList textos;
+    Tffcalfin_imp::Saida() = [&](const zel::report::Documento& d) {
+        paginas = d.quantidadePaginas();
+        for (const auto& p : d.paginas)
+            for (const auto& i : p.itens)
+                if (i.tipo == zel::report::Item::Tipo::Texto)
+                    textos << i.texto;
+        const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            zel::report::salvaPdf(d, dir + QStringLiteral("/calendario.pdf"));
+    };
     imp.e_inicial->setText("2030");
     imp.e_final->setText("2031");
     imp.b_imprimirClick();
@@ -106,4 +117,11 @@ TEST_F(CalendarioTest, ImpressaoDosAnosBase)
     imp.b_imprimirClick();
     Tffcalfin_imp::Saida() = nullptr;
     EXPECT_EQ(paginas, 1);
+    // The page header: the company in place of the design text, the title, the day printed and
+    // the page; the rows in date order; the count at the end.
+    for (const QString& t : {QStringLiteral("Metalúrgica Zelmora"), QStringLiteral("Calendário financeiro"),
+                             QStringLiteral("Data : ") + QDate::currentDate().toString("dd/MM/yyyy"),
+                             QStringLiteral("Página : 1"), QStringLiteral("Registro(s) impresso(s) : 3")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString() << " in " << textos.join(" | ").toStdString();
+    EXPECT_LT(textos.indexOf("Feriado"), textos.indexOf("Ano novo"));
 }

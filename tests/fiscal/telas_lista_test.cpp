@@ -8,7 +8,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 
 using zel::db::DataSet;
 
@@ -83,6 +85,38 @@ TEST_F(TelasNotaTest, EditOpensTheSelectedNoteAndNewAnEmptyOne)
     dialogs.clear();
     f.Editar();
     EXPECT_EQ(dialogs.texts(), QStringList{"Favor selecionar no mínimo uma Nota Fiscal. Favor verificar."});
+}
+
+// A click on a column title sorts the loaded notes by that column (dates as dates); the note
+// clicked afterwards is the one "Editar" opens.
+TEST_F(TelasNotaTest, ColumnTitleSortsTheListAndTheClickedNoteOpens)
+{
+    notaCompleta("A");
+    nota(2);
+    nota(3);
+    exec("UPDATE NOTA_FISCAL SET NFE_DEMI = CASE NFE_ID WHEN 2 THEN '2025-12-31' WHEN 3 THEN '2026-01-05' "
+         "ELSE '2026-03-10' END");
+    QList<QVariant> abertas;
+    trocar(TFrm_CadastroNF_NF::ExibirEditor(), std::function<void(QDialog&)>([&](QDialog&) {
+               abertas << DMManutencaoFiscal().cdsNotaFiscal->value("NFE_ID");
+           }));
+    TFrm_CadastroNF_NF f;
+    f.resize(1280, 640);
+    f.show();
+    zel::ui::DBGrid* g = f.grdNotaFiscal;
+    QHeaderView* h = g->horizontalHeader();
+    const int emissao = 4;
+    ASSERT_EQ(g->dataModel()->columns()[emissao].field, "NFE_DEMI");
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(emissao) + 10, h->height() / 2));
+    DataSet* l = TFrm_CadastroNF_NF::Lista();
+    QList<int> ordem;
+    for (int r = 0; r < l->recordCount(); ++r)
+        ordem << l->valueAt(r, "NFE_ID").toInt();
+    EXPECT_EQ(ordem, (QList<int>{2, 3, 1}));
+    fotografar(f, "lista_nota_fiscal_ordenada", {1280, 640});
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, emissao)).center());
+    f.Editar();
+    EXPECT_EQ(abertas, QList<QVariant>{3});
 }
 
 TEST_F(TelasNotaTest, OrderItemsGoOnlyIntoAnOpenExitNote)

@@ -125,6 +125,58 @@ TEST_F(TributacaoTelasTest, CSTHabilitaELimpaCamposEISSQNEsvaziaICMS)
     EXPECT_EQ(r.value("TRT_ICMS_UFST").toString(), "MG");
 }
 
+// The CST list reads the national code of each of the system's own codes with the group it adds,
+// and stores the system's code; a saved rule's stored code is shown with its caption. The states
+// are offered in their usual order.
+TEST_F(TributacaoTelasTest, LegendasDoCSTEOrdemDosEstados)
+{
+    empresa(3);
+    DataSet& r = regraSalva();
+    r.setValue("TRT_ICMS_CST", "42");
+    TfrmManutencaoTributacao f;
+    f.FormShow();
+    auto* cst = qobject_cast<zel::ui::DBComboBox*>(f.icms.campos.value("CST"));
+    ASSERT_NE(cst, nullptr);
+    EXPECT_EQ(cst->currentText(), "41 - Não tributada (Grupo de repasse de ICMS ST retido anteriormente em operações "
+                                  "interestaduais com repasses através do Substituto Tributário)");
+    const struct {
+        const char* legenda;
+        const char* codigo;
+    } casos[] = {
+        {"00 – Tributada integralmente", "00"},
+        {"10 - Tributada e com cobrança do ICMS por substituição tributária", "10"},
+        {"10 - Tributada e com cobrança do ICMS por substituição tributária(Grupo de partilha do ICMS entre a UF de "
+         "origem e UF de destino ou a UF definida na legislação)",
+         "11"},
+        {"41 - Não tributada", "41"},
+        {"90 - Outros", "90"},
+        {"90 - Outros (Grupo de partilha do ICMS entre a UF de origem e UF de destino ou a UF definida na legislação)",
+         "91"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const int i = cst->findText(QString::fromUtf8(c.legenda));
+        ASSERT_GE(i, 0);
+        cst->setCurrentIndex(i);
+        cst->updateRecord();
+        EXPECT_EQ(r.value("TRT_ICMS_CST").toString(), c.codigo);
+    }
+    EXPECT_EQ(cst->count(), 14);
+    f.pgcManutencao->setCurrentWidget(f.tabTributos);
+    fotografar(f, "tributacao_cst_91", {820, 640});
+    if (!qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR").isEmpty()) {
+        cst->showPopup();
+        cst->view()->window()->grab().save(qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR") + "/tributacao_cst_lista.png");
+        cst->hidePopup();
+    }
+    auto* ufst = qobject_cast<QComboBox*>(f.icms.campos.value("UFST"));
+    ASSERT_NE(ufst, nullptr);
+    QStringList ufs;
+    for (int i = 0; i < ufst->count(); ++i)
+        ufs << ufst->itemText(i);
+    EXPECT_EQ(ufs.join(' '), "AC AL AP AM BA CE DF ES GO MA MT MS MG PA PB PR PE PI RJ RN RS RO RR SC SP SE TO");
+}
+
 // Regime 1 reads CSOSN; 900 empties only the relief reason and "UF ST". The IPI rate goes with an
 // IPI CST that does not take one.
 TEST_F(TributacaoTelasTest, SimplesNacionalCSOSNEIPI)

@@ -42,6 +42,13 @@ protected:
         zel::ui::ExibirModal() = true;
         PlanejamentoTest::TearDown();
     }
+    // With ZELMORA_SCREENSHOT_DIR set, the print is saved there as PDF (checked by eye).
+    static void salvarPdf(const zel::report::Documento& d, const QString& nome)
+    {
+        const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            zel::report::salvaPdf(d, dir + QLatin1Char('/') + nome + QStringLiteral(".pdf"));
+    }
     std::function<std::optional<NivelRelatorio>(QWidget*)> nivelOriginal = TFrm_Programacao_OrcamentoBase::EscolherNivel();
     std::function<void(const zel::report::Documento&, QWidget*)> saidaOriginal = TFrm_Programacao_OrcamentoBase::SaidaRelatorio();
 };
@@ -288,5 +295,81 @@ TEST_F(OrcamentoTelaTest, TheBudgetPrintWithItsFilterLineAndExports)
     QFile xlsx(pasta.file(QStringLiteral("orcamento.xlsx")));
     ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
     EXPECT_TRUE(xlsx.read(2).startsWith("PK"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}
+
+// The second print of the budget and of the income statement: the statement as the screen shows
+// it (its columns, open rows and colours) as one picture under the title and the filter line,
+// cut between rows over the pages it needs, the column titles heading each page; the budget's
+// wide picture on landscape pages, the income statement's on portrait ones.
+TEST_F(OrcamentoTelaTest, TheScreenPrintIsThePictureOfTheStatementCutBetweenRows)
+{
+    const Mes m = mesTrabalhado();
+    for (int i = 1; i <= 40; ++i)
+        conta(m.catFix, QStringLiteral("DESPESA %1").arg(i, 2, 10, QLatin1Char('0')));
+    std::optional<zel::report::Documento> doc;
+    TFrm_Programacao_OrcamentoBase::SaidaRelatorio() = [&](const zel::report::Documento& d, QWidget*) { doc = d; };
+    const struct {
+        bool dre;
+        const char* titulo;
+        zel::report::Orientacao orientacao;
+    } casos[] = {{false, "Programação - Orçamento", zel::report::Orientacao::Paisagem},
+                 {true, "DRE - Demonstração do Resultado do Exercício", zel::report::Orientacao::Retrato}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        std::unique_ptr<TFrm_Programacao_OrcamentoBase> t;
+        if (c.dre)
+            t = std::make_unique<TFrm_Programacao_Dre>();
+        else
+            t = std::make_unique<TFrm_Programacao_Orcamento>();
+        EXPECT_FALSE(t->btnImprimirTela->isEnabled());
+        escolher(*t, QStringLiteral("2024"));
+        EXPECT_TRUE(t->btnImprimirTela->isEnabled());
+        t->VTT->expandAll();
+
+        const QImage img = t->ImagemDemonstrativo();
+        const double dpr = img.devicePixelRatio();
+        int largura = 0;
+        for (int col = 0; col < t->modelo()->columnCount(); ++col)
+            if (!t->VTT->isColumnHidden(col))
+                largura += t->VTT->columnWidth(col);
+        EXPECT_EQ(qRound(img.width() / dpr), largura);
+        int linhas = 0;
+        for (QModelIndex i = t->modelo()->index(0, 1); i.isValid(); i = t->VTT->indexBelow(i))
+            ++linhas;
+        EXPECT_GT(linhas, 50);   // every account of the open categories
+        QList<int> fins;
+        for (const QString& f : img.text(QStringLiteral("linhas")).split(QLatin1Char(',')))
+            fins << f.toInt();
+        ASSERT_EQ(fins.size(), linhas + 1);
+        EXPECT_EQ(qRound(img.height() / dpr), fins.last());
+        // "Faturamento", the first row, in its colour.
+        const int meioLinha = (fins[0] + fins[1]) / 2;
+        EXPECT_EQ(img.pixelColor(int((t->VTT->columnWidth(1) - 8) * dpr), int(meioLinha * dpr)), QColor(132, 190, 255));
+
+        t->btnImprimirTelaClick();
+        ASSERT_TRUE(doc.has_value());
+        EXPECT_GT(doc->quantidadePaginas(), 1);
+        const QString texto = zel::report::html(*doc);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo)));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Orçamento Geral: [2024] Mês:[Janeiro]")));
+        int altura = fins[0];
+        for (const zel::report::Pagina& p : doc->paginas) {
+            EXPECT_EQ(p.orientacao, c.orientacao);
+            QList<const zel::report::Item*> fotos;
+            for (const zel::report::Item& i : p.itens)
+                if (i.tipo == zel::report::Item::Tipo::Imagem)
+                    fotos << &i;
+            ASSERT_GE(fotos.size(), 2);
+            EXPECT_EQ(qRound(fotos[0]->imagem.height() / dpr), fins[0]);   // the column titles
+            for (int k = 1; k < fotos.size(); ++k) {
+                altura += qRound(fotos[k]->imagem.height() / dpr);
+                EXPECT_TRUE(fins.contains(altura)) << altura;   // cut where a row ends
+            }
+        }
+        EXPECT_EQ(altura, fins.last());
+        salvarPdf(*doc, c.dre ? QStringLiteral("dre_tela") : QStringLiteral("orcamento_tela"));
+        doc.reset();
+    }
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
 }

@@ -117,8 +117,15 @@ void TPri_Modulo::ShowLista(const QString& acao)
     const Alvos::FabricaFrame* fabrica = Alvos::frame(acao);
     if (!fabrica)
         return;
-    esconderListas(recriarListas_ ? QString() : acao);
-    if (!area_ || !area_->isVisible())
+    if (recriarListas_ && sobrepostas_.contains(acao)) {
+        for (const QPointer<QWidget>& outra : std::as_const(listas_))
+            if (outra)
+                outra->setVisible(false);
+    } else {
+        esconderListas(recriarListas_ ? QString() : acao);
+    }
+    // The area frame itself, not the window: a window not on screen yet keeps its lists.
+    if (!area_ || area_->isHidden())
         Show();
     QWidget* w = listas_.value(acao);
     if (w) {
@@ -168,6 +175,14 @@ TPri_CadastroNF::TPri_CadastroNF(QWidget* fobj_parent, QObject* fobj_pai)
 {
     recriarListas_ = true;
     manterListas_.insert(QLatin1String(Acao::AC_CadNF_NF));
+}
+
+TPri_Comercial::TPri_Comercial(QWidget* fobj_parent, QObject* fobj_pai)
+    : TPri_Modulo(Modulo::Comercial, fobj_parent, fobj_pai)
+{
+    recriarListas_ = true;
+    // "Pedido" and "Orcamento" (ShowPedido, ShowOrcamento), by their action names.
+    sobrepostas_ = {QStringLiteral("ACM_Comercial_Pedido"), QStringLiteral("AC_Extra_Orcamento")};
 }
 
 TFrm_Model_Principal* TPri_Inicial::criarArea() { return new TFrm_Inicial(obj_parent); }

@@ -58,6 +58,10 @@ protected:
     // With recriarListas_: lists that are only hidden (after their onClose) instead of freed, and
     // shown again through their recarregar.
     QSet<QString> manterListas_;
+    // With recriarListas_: the actions of the lists shown over the others, which stay alive
+    // (hidden) behind them until a list that is not one of these opens, the area's start is shown
+    // or the page changes; shown again through their recarregar while they live.
+    QSet<QString> sobrepostas_;
     QPointer<TFrm_Model_Principal> area_;
     QHash<QString, QPointer<QWidget>> listas_;
 };
@@ -77,9 +81,13 @@ public:
     TPri_Categorias(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Categorias, fobj_parent, fobj_pai) {}
 };
 
+// The commercial area ("Comercial"): opening the classifications or the payment conditions closes
+// and frees every list first (the order list with its editors included); the order list and the
+// quotes open over the lists shown, which stay behind them until another list, the area's start
+// or another page closes them.
 class TPri_Comercial : public TPri_Modulo {
 public:
-    TPri_Comercial(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Comercial, fobj_parent, fobj_pai) {}
+    TPri_Comercial(QWidget* fobj_parent, QObject* fobj_pai);
 };
 
 class TPri_ClienteFornecedor : public TPri_Modulo {

@@ -93,42 +93,59 @@ TfrmImportacaoVenda::TfrmImportacaoVenda(QWidget* parent) : QDialog(parent)
     grdVendas->setObjectName(QStringLiteral("grdVendas"));
     grdVendas->bind(dm().cdsVendaImportar, {{QStringLiteral("VND_ID"), QStringLiteral("Código"), 55},
                                             {QStringLiteral("VND_NUMERO"), QStringLiteral("Número"), 70},
-                                            {QStringLiteral("VND_NUMERO_CLIENTE"), QStringLiteral("OC do Cliente"), 90},
-                                            {QStringLiteral("VND_PRT_CLIENTE_ID"), QStringLiteral("Cód. Cliente"), 70},
+                                            {QStringLiteral("VND_NUMERO_CLIENTE"), QStringLiteral("OC do Cliente"), 105},
+                                            {QStringLiteral("VND_PRT_CLIENTE_ID"), QStringLiteral("Cód. Cliente"), 90},
                                             {QStringLiteral("NOME_CLIENTE"), QStringLiteral("Cliente"), 220},
                                             {QStringLiteral("VND_DATA_VALIDADE"), QStringLiteral("Validade"), 80},
                                             {QStringLiteral("VND_DATA_ENTREGA"), QStringLiteral("Entrega"), 80},
                                             {QStringLiteral("VND_TIPO_FRETE"), QStringLiteral("Tipo de Frete"), 200},
-                                            {QStringLiteral("VND_PRR_ID_COMPRADOR"), QStringLiteral("Cód. Comprador"), 90},
+                                            {QStringLiteral("VND_PRR_ID_COMPRADOR"), QStringLiteral("Cód. Comprador"), 115},
                                             {QStringLiteral("PRR_NOME"), QStringLiteral("Comprador"), 100},
-                                            {QStringLiteral("NOME_TRANSPORTADORA"), QStringLiteral("Transportadora"), 150},
+                                            {QStringLiteral("VND_PRT_TRANSPORTADORA_ID"), QStringLiteral("Cód. Transportadora"), 145},
+                                            {QStringLiteral("NOME_TRANSPORTADORA"), QStringLiteral("Transportadora"), 160},
+                                            {QStringLiteral("VND_CLO_ID"), QStringLiteral("Cód. Classificação"), 135},
                                             {QStringLiteral("CLO_DESCRICAO"), QStringLiteral("Classificação"), 110},
                                             {QStringLiteral("VND_TIPO"), QStringLiteral("Situação"), 100},
                                             {QStringLiteral("VND_ENVIADO"), QStringLiteral("Enviado"), 55},
                                             {QStringLiteral("VND_DATA_CADASTRO"), QStringLiteral("Data"), 80},
+                                            {QStringLiteral("VND_CDP_ID"), QStringLiteral("Cód. Condição"), 110},
                                             {QStringLiteral("CDP_DESCRICAO"), QStringLiteral("Condição"), 120},
-                                            {QStringLiteral("FUN_NOME"), QStringLiteral("Vendedor"), 140}});
+                                            {QStringLiteral("VND_FUN_ID"), QStringLiteral("Cód. Vendedor"), 110},
+                                            {QStringLiteral("FUN_NOME"), QStringLiteral("Vendedor"), 140},
+                                            {QStringLiteral("VND_CRIADO_POR"), QStringLiteral("Criado por"), 95},
+                                            {QStringLiteral("VND_CRIADO_EM"), QStringLiteral("Criado em"), 130},
+                                            {QStringLiteral("VND_ALTERADO_POR"), QStringLiteral("Alterado por"), 105},
+                                            {QStringLiteral("VND_ALTERADO_EM"), QStringLiteral("Alterado em"), 130}});
     grdVendas->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->addWidget(grdVendas, 1);
     auto* gi = new QGroupBox(QStringLiteral("Itens"), this);
     auto* vi = new QVBoxLayout(gi);
     grdItens = new zel::ui::DBGrid(gi);
     grdItens->setObjectName(QStringLiteral("grdItens"));
-    grdItens->bind(dm().cdsVendaItemImportar, {{QStringLiteral("VNI_ITEM"), QStringLiteral("Item"), 40},
-                                               {QStringLiteral("PTR_CODIGO_INTERNO"), QStringLiteral("Código"), 80},
+    grdItens->bind(dm().cdsVendaItemImportar, {{QStringLiteral("VNI_ID"), QStringLiteral("Código"), 55},
+                                               {QStringLiteral("VNI_ITEM"), QStringLiteral("Item"), 40},
+                                               {QStringLiteral("VNI_PTR_ID"), QStringLiteral("Cód. Produto"), 95},
+                                               {QStringLiteral("PTR_CODIGO_INTERNO"), QStringLiteral("Código Interno"), 110},
                                                {QStringLiteral("PTR_NOME"), QStringLiteral("Produto"), 240},
                                                {QStringLiteral("PTR_ID_UNIDADE_PRODUTO"), QStringLiteral("Un."), 40},
                                                {QStringLiteral("VNI_QUANTIDADE"), QStringLiteral("Quantidade"), 90, 4},
-                                               {QStringLiteral("VNI_VALOR_UNITARIO"), QStringLiteral("Valor Unitário"), 90},
+                                               {QStringLiteral("VNI_VALOR_UNITARIO"), QStringLiteral("Valor Unitário"), 105},
                                                {QStringLiteral("VNI_DESCONTO"), QStringLiteral("Desconto"), 70},
                                                {QStringLiteral("VNI_ACRESCIMO"), QStringLiteral("Acréscimo"), 70},
                                                {QStringLiteral("VNI_PERCENTUAL_ICMS"), QStringLiteral("ICMS %"), 60},
                                                {QStringLiteral("VNI_PERCENTUAL_IPI"), QStringLiteral("IPI %"), 60},
                                                {QStringLiteral("VNI_PERCENTUAL_ICMS_ST"), QStringLiteral("ICMS ST %"), 70},
                                                {QStringLiteral("VNI_FRETE"), QStringLiteral("Frete"), 70},
+                                               {QStringLiteral("VNI_SEGURO"), QStringLiteral("Seguro"), 70},
+                                               {QStringLiteral("VNI_OUTROS"), QStringLiteral("Outros"), 70},
                                                {QStringLiteral("VNI_TOTAL_ITEM"), QStringLiteral("Total"), 80},
                                                {QStringLiteral("VNI_DATA_ENTREGA"), QStringLiteral("Entrega"), 80},
-                                               {QStringLiteral("VNI_OBSERVACAO"), QStringLiteral("Observação"), 160}});
+                                               {QStringLiteral("VNI_OBSERVACAO"), QStringLiteral("Observação"), 160},
+                                               {QStringLiteral("VNI_CRIADO_POR"), QStringLiteral("Criado por"), 95},
+                                               {QStringLiteral("VNI_CRIADO_EM"), QStringLiteral("Criado em"), 130},
+                                               {QStringLiteral("VNI_ALTERADO_POR"), QStringLiteral("Alterado por"), 105},
+                                               {QStringLiteral("VNI_ALTERADO_EM"), QStringLiteral("Alterado em"), 130},
+                                               {QStringLiteral("VNI_VOI_ID"), QStringLiteral("Item Orçamento"), 115}});
     grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItens->setSelectionMode(QAbstractItemView::MultiSelection);
     vi->addWidget(grdItens);

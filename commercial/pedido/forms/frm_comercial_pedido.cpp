@@ -182,7 +182,6 @@ TFrm_Comercial_Pedido::TFrm_Comercial_Pedido(QWidget* parent) : QWidget(parent)
                                           {QStringLiteral("VND_TIPO_FRETE"), QStringLiteral("Tipo de Frete"), 80},
                                           {QStringLiteral("VND_VALOR_FRETE"), QStringLiteral("Frete (%)"), 70},
                                           {QStringLiteral("VND_TABELA"), QStringLiteral("Tabela"), 55}});
-    DBGrid_Pedidos->setSortingEnabled(false);
     vr->addWidget(DBGrid_Pedidos);
     raiz->addWidget(reg, 1);
 

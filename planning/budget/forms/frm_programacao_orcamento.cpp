@@ -274,10 +274,14 @@ void TFrm_Programacao_OrcamentoBase::montar()
     Btn_AtualizarCombo->setObjectName(QStringLiteral("Btn_AtualizarCombo"));
     btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    // The second print: the statement as the screen shows it, as a picture.
+    btnImprimirTela = new QPushButton(QStringLiteral("Imprimir Tela"), this);
+    btnImprimirTela->setObjectName(QStringLiteral("btnImprimirTela"));
     barra->addWidget(Label12);
     barra->addWidget(ComboBox_OrcamentoGeral);
     barra->addWidget(Btn_AtualizarCombo);
     barra->addWidget(btnImprimir);
+    barra->addWidget(btnImprimirTela);
     barra->addStretch();
     raiz->addLayout(barra);
 
@@ -364,6 +368,7 @@ void TFrm_Programacao_OrcamentoBase::montar()
     });
     connect(Btn_AtualizarCombo, &QPushButton::clicked, this, [this] { AbrirOrcamento(); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+    connect(btnImprimirTela, &QPushButton::clicked, this, [this] { btnImprimirTelaClick(); });
     connect(ComboBox_Mes, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0)
             return;
@@ -425,12 +430,14 @@ void TFrm_Programacao_OrcamentoBase::CarregarOrcamentos()
     ComboBox_OrcamentoGeral->blockSignals(false);
     Btn_AtualizarCombo->setEnabled(false);
     btnImprimir->setEnabled(false);
+    btnImprimirTela->setEnabled(false);
 }
 
 void TFrm_Programacao_OrcamentoBase::AbrirOrcamento()
 {
     Btn_AtualizarCombo->setEnabled(true);
     btnImprimir->setEnabled(true);
+    btnImprimirTela->setEnabled(true);
     const int i = ComboBox_OrcamentoGeral->currentIndex();
     bool achou = false;
     modelo_->inicioReset();
@@ -658,6 +665,75 @@ void TFrm_Programacao_OrcamentoBase::btnImprimirClick()
         const zel::report::Documento doc =
             somenteRealizado_ ? DocumentoDRE(*cds_, filtro_) : DocumentoOrcamento(*cds_, filtro_);
         SaidaRelatorio()(doc, this);
+    } catch (const std::exception& e) {
+        mostrarErro(e);
+    }
+}
+
+QImage TFrm_Programacao_OrcamentoBase::ImagemDemonstrativo() const
+{
+    // A copy of the tree with the screen's columns, widths and open rows, tall and wide enough to
+    // show every row without scrolling, painted off the screen.
+    struct ArvoreImpressa : QTreeView {
+        using QTreeView::rowHeight;
+    } copia;
+    copia.setAttribute(Qt::WA_DontShowOnScreen);
+    copia.setFont(VTT->font());
+    copia.setModel(modelo_);
+    copia.setItemDelegate(new LinhaGradeDelegate(&copia));
+    copia.setSelectionMode(QAbstractItemView::NoSelection);
+    copia.setFocusPolicy(Qt::NoFocus);
+    copia.setUniformRowHeights(true);
+    copia.setFrameShape(QFrame::NoFrame);
+    copia.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    copia.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    copia.header()->setStretchLastSection(false);
+    copia.setTreePosition(1);
+    int largura = 0;
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+        copia.setColumnHidden(c, VTT->isColumnHidden(c));
+        copia.setColumnWidth(c, VTT->columnWidth(c));
+        if (!VTT->isColumnHidden(c))
+            largura += VTT->columnWidth(c);
+    }
+    std::function<void(const QModelIndex&)> abrir = [&](const QModelIndex& pai) {
+        for (int r = 0; r < modelo_->rowCount(pai); ++r) {
+            const QModelIndex i = modelo_->index(r, 0, pai);
+            if (VTT->isExpanded(i)) {
+                copia.expand(i);
+                abrir(i);
+            }
+        }
+    };
+    abrir(QModelIndex());
+    copia.resize(std::max(largura, 1), 200);
+    copia.show();
+    copia.doItemsLayout();
+    const int titulos = copia.header()->sizeHint().height();
+    QStringList fins{QString::number(titulos)};
+    int altura = titulos;
+    for (QModelIndex i = modelo_->index(0, 1); i.isValid(); i = copia.indexBelow(i)) {
+        altura += copia.rowHeight(i);
+        fins << QString::number(altura);
+    }
+    copia.resize(std::max(largura, 1), altura);
+    copia.doItemsLayout();
+    const qreal escala = 2;   // sharp enough on paper
+    QImage imagem(QSize(std::max(largura, 1), altura) * escala, QImage::Format_ARGB32_Premultiplied);
+    imagem.setDevicePixelRatio(escala);
+    imagem.fill(Qt::white);
+    copia.render(&imagem);
+    imagem.setText(QStringLiteral("linhas"), fins.join(QLatin1Char(',')));
+    return imagem;
+}
+
+void TFrm_Programacao_OrcamentoBase::btnImprimirTelaClick()
+{
+    try {
+        const QString titulo = somenteRealizado_ ? QStringLiteral("DRE - Demonstração do Resultado do Exercício")
+                                                 : QStringLiteral("Programação - Orçamento");
+        filtro_ = FiltroRelatorio(ComboBox_OrcamentoGeral->currentText(), ComboBox_Mes->currentText());
+        SaidaRelatorio()(DocumentoProjetoProgramacao(ImagemDemonstrativo(), titulo, filtro_), this);
     } catch (const std::exception& e) {
         mostrarErro(e);
     }

@@ -9,6 +9,7 @@
 #include "planning/forms/tela_programacao.h"
 
 #include <QAbstractItemModel>
+#include <QImage>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -71,6 +72,7 @@ public:
     QComboBox* ComboBox_OrcamentoGeral;
     QPushButton* Btn_AtualizarCombo;
     QPushButton* btnImprimir;
+    QPushButton* btnImprimirTela;
     QTreeView* VTT;
     QWidget* Panel_Orcamento;
     QLabel* Label3;
@@ -100,6 +102,11 @@ public:
     void HabilitarPorTipo(const QString& tipo, const TTreeData& linha);
     void Btn_SalvarClick();
     void btnImprimirClick();
+    // The second print: the report project with the picture of the statement (ImagemDemonstrativo).
+    void btnImprimirTelaClick();
+    // The statement as the screen shows it (its columns, widths and open rows, every row, no
+    // scrolling), with the ends of its rows in the text "linhas" for the print to cut between.
+    QImage ImagemDemonstrativo() const;
     // Focuses the row (as a click on it does).
     void FocarNo(planejamento::NoArvore* no);
     planejamento::NoArvore* NoFocado() const;
