@@ -7,6 +7,7 @@ inline constexpr char AC_Cat_Ger_Cidades[] = "AC_Cat_Ger_Cidades";
 inline constexpr char AC_Cat_Ger_CatClienteFornecedor[] = "AC_Cat_Ger_CatClienteFornecedor";
 inline constexpr char AC_Cat_Ger_ClassClienteFornecedor[] = "AC_Cat_Ger_ClassClienteFornecedor";
 inline constexpr char AC_Cat_Ger_Cargos[] = "AC_Cat_Ger_Cargos";
+inline constexpr char AC_CAT_TabelaPreco[] = "AC_CAT_TabelaPreco";
 inline constexpr char AC_Cat_Fin_Documentos[] = "AC_Cat_Fin_Documentos";
 inline constexpr char AC_Cat_Fin_Bancos[] = "AC_Cat_Fin_Bancos";
 inline constexpr char AC_Cat_Fin_TipoContas[] = "AC_Cat_Fin_TipoContas";

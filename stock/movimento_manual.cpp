@@ -67,4 +67,32 @@ ArgumentosMovimento LancarManual(int idProduto, int idTipoEscolhido, double q, d
     return a;
 }
 
+QString ValidarPreco(int idProduto, const QString& valor, int idTipo, int idCliFor)
+{
+    QString s;
+    if (idProduto <= 0)
+        s += QStringLiteral("Produto,");
+    if (valor.trimmed().isEmpty())
+        s += QStringLiteral("Valor,");
+    if (!produto::LerNumero(valor))
+        s += QStringLiteral("Valor é Invalido,");
+    if (idTipo <= 0)
+        s += QStringLiteral("Tipo, ");
+    if (idCliFor <= 0)
+        s += QStringLiteral("Cliente/Fornecedor,");
+    return s;
+}
+
+ArgumentosMovimento LancarUltimoPreco(int idProduto, int idTipo, int idCliFor, double v)
+{
+    ArgumentosMovimento a;
+    a.p_id_produto = idProduto;
+    a.p_entrada_uni_financeiro = v;
+    a.p_saida_uni_financeiro = v;
+    a.p_id_cliente_fornecedor = idCliFor;
+    a.p_id_tipo = idTipo;
+    EstoqueMovimentoPro(a);
+    return a;
+}
+
 } // namespace estoque::movimento

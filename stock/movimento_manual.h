@@ -1,6 +1,7 @@
 #pragma once
-// Manual stock movements: the check of the quantity dialog and the posting through the server
-// procedure estoque_movimento_pro, always with the primary type of the chosen direction.
+// Manual stock movements: the checks of the quantity and valued dialogs and their postings
+// through the server procedure estoque_movimento_pro (the quantity entry always under the primary
+// type of the chosen direction).
 #include <QString>
 
 namespace estoque::movimento {
@@ -30,5 +31,14 @@ QString DirecaoTipo(int idTipo);
 // says, under the primary type of that direction. Returns the arguments passed (nothing is posted
 // for a type of another direction: p_id_produto is then 0).
 ArgumentosMovimento LancarManual(int idProduto, int idTipoEscolhido, double q, double v);
+
+// Labels of the failing checks of the valued dialog, in order: "Produto,", "Valor,",
+// "Valor é Invalido,", "Tipo, ", "Cliente/Fornecedor," (empty: all good).
+QString ValidarPreco(int idProduto, const QString& valor, int idTipo, int idCliFor);
+
+// Records a new last purchase and sale price of the product: a movement of the chosen type and
+// party that moves no quantity (so no balance and no amount), with v as both unit values, dated
+// now. Returns the arguments passed.
+ArgumentosMovimento LancarUltimoPreco(int idProduto, int idTipo, int idCliFor, double v);
 
 } // namespace estoque::movimento

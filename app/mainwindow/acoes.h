@@ -1,7 +1,7 @@
 #pragma once
 // The main window's actions: the ribbon's pages, and the actions every area declares in its own
-// table (acoes_app.h for this subsystem's, acoes_por_vir.h for the areas still to be built, and
-// one table per area under its forms/ folder): each action's button (page, position, group), the
+// table (acoes_app.h for this subsystem's, one table per area under its forms/ folder with the
+// names in the area's acoes header): each action's button (page, position, group), the
 // permission flag that guards it and what it does. The ribbon and the permission checks are built
 // from the declared actions; the screens an action opens are looked up by name (Alvos).
 #include <QString>

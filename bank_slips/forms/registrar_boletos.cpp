@@ -1,7 +1,7 @@
 #include "bank_slips/forms/registrar_boletos.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
+#include "bank_slips/acoes_boletos.h"
 #include "bank_slips/forms/frm_cadastrar_retorno.h"
 #include "bank_slips/forms/frm_cadastro_remessa.h"
 #include "bank_slips/impressao/componente_boleto.h"
@@ -10,16 +10,33 @@
 
 #include <memory>
 
+namespace {
+using M = Modulo;
+using T = TipoAcao;
+
+// "Remessa": the remittance list in the financial work area; "Retorno": the return form, shown
+// modally over the main window and freed.
+const std::vector<Alvos::AcaoTela>& tabela()
+{
+    static const std::vector<Alvos::AcaoTela> t = {
+        {{Acao::AC_Caixa_Remessa, "Remessa", 2, 10, "Integração Bancária",
+          "F_FIN_REMESSA", M::Caixa, "ShowRemessa", T::Abrir, "network-transmit"},
+         [](QWidget* painel) -> QWidget* { return new TFrm_Cadastro_Remessa(vorq::ComponenteBoleto(), painel); },
+         {}},
+        {{Acao::AC_Caixa_Retorno, "Retorno", 2, 11, "Integração Bancária",
+          "F_FIN_RETORNO", M::Caixa, "ShowRetorno", T::Abrir, "network-receive"},
+         {},
+         [](QWidget* janela) {
+             zel::ui::ExibirELiberar(std::make_unique<TfrmCadastrarRetorno>(vorq::ComponenteBoleto(), janela));
+         }},
+    };
+    return t;
+}
+} // namespace
+
 void RegistrarBoletos()
 {
-    // "Remessa": the remittance list in the financial work area
-    Alvos::registrarFrame(QLatin1String(Acao::AC_Caixa_Remessa), [](QWidget* painel) -> QWidget* {
-        return new TFrm_Cadastro_Remessa(vorq::ComponenteBoleto(), painel);
-    });
-    // "Retorno": the return form, shown modally over the main window and freed
-    Alvos::registrarForm(QLatin1String(Acao::AC_Caixa_Retorno), [](QWidget* janela) {
-        zel::ui::ExibirELiberar(std::make_unique<TfrmCadastrarRetorno>(vorq::ComponenteBoleto(), janela));
-    });
+    Alvos::registrarArea("bank_slips", tabela());
     // slips go to the preview or the printer of the report engine
     vorq::TVorqBoletoFCFortes::Saida() = [](const zel::report::Documento& Doc, bool Preview, bool,
                                             const QString& Impressora, int Copias) {

@@ -1,4 +1,4 @@
 #pragma once
-// The bank-slip area's registration: the screens of its ribbon actions ("Remessa", "Retorno")
-// and the paper and preview output of the slip printer.
+// The bank-slip area's registration: its table of ribbon actions ("Remessa", "Retorno") with
+// their screens, and the paper and preview output of the slip printer.
 void RegistrarBoletos();

@@ -317,6 +317,18 @@ CREATE TABLE ESTIPSAI (
   PRIMARY KEY (CODIGO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Purchase types of each establishment, as their search lists them.
+CREATE TABLE tipo_compra (
+  cod_estab INT NOT NULL,
+  codigo INT NOT NULL,
+  descricao VARCHAR(40) NULL,
+  situacao VARCHAR(7) NULL,
+  cfo_dentro VARCHAR(7) NULL,
+  cfo_fora VARCHAR(7) NULL,
+  cfo_exterior VARCHAR(7) NULL,
+  PRIMARY KEY (cod_estab, codigo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- Additional-information texts of the notes, as the text picker reads them (the note screens
 -- may define the table first).
 CREATE TABLE IF NOT EXISTS nf_adicional (

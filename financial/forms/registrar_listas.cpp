@@ -1,7 +1,5 @@
 #include "financial/forms/registrar_listas.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
-#include "app/mainwindow/alvos.h"
 #include "financial/dm_caixa.h"
 #include "financial/forms/frm_caixa_contas.h"
 #include "financial/forms/frm_caixa_extorno.h"
@@ -32,11 +30,6 @@ void AbrirEntrada(TipoConta t, QWidget* dono)
 
 void RegistrarListasFinanceiro()
 {
-    Alvos::registrarFrame(QLatin1String(Acao::AC_Caixa_ContasPagar),
-                          [](QWidget* painel) -> QWidget* { return new TFrm_Caixa_ContasPagar(painel); });
-    Alvos::registrarFrame(QLatin1String(Acao::AC_Caixa_ContasReceber),
-                          [](QWidget* painel) -> QWidget* { return new TFrm_Caixa_ContasReceber(painel); });
-
     for (TipoConta t : {TipoConta::Pagar, TipoConta::Receber})
         TFrm_Caixa_Contas::AbrirEntrada(t) = [t](QWidget* dono) { AbrirEntrada(t, dono); };
     TFrm_Caixa_Contas::AbrirEstorno() = [](QWidget* dono, int idConta) {

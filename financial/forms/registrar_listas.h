@@ -1,4 +1,4 @@
 #pragma once
-// Registers the payables and receivables lists on their ribbon actions (AC_Caixa_ContasPagar,
-// AC_Caixa_ContasReceber; flags F_CONTAS_PAGAR, F_CONTAS_RECEBER).
+// Installs the dialogs the payables and receivables lists open (entry forms, reversal, multiple
+// payment's interest and new instalment); the lists themselves are in the financial table.
 void RegistrarListasFinanceiro();

@@ -1,18 +1,12 @@
 #pragma once
-// The financial area's table: the screen each of its ribbon actions opens (the actions and their
-// permission flags are declared with the main window's actions, app/mainwindow/acoes_por_vir).
-// Every frame is built anew each time its action runs (TPri_Caixa frees the one shown before).
-// The payables and receivables lists are registered by RegistrarListasFinanceiro; the bank-slip
-// actions ("Remessa", "Retorno") by the bank-slip area when it lands.
+// The financial area's table: its ribbon actions (names in financial/acoes_financeiro.h), their
+// permission flags and the screens they open. Every frame is built anew each time its action runs
+// (TPri_Caixa frees the one shown before). The bank-slip actions ("Remessa", "Retorno") are the
+// bank-slip area's. RegistrarListasFinanceiro installs the dialogs the payables and receivables
+// lists open.
 #include "app/mainwindow/alvos.h"
 
 #include <vector>
 
-struct TelaFinanceiro {
-    const char* acao;
-    Alvos::FabricaFrame frame = {};
-    Alvos::AbrirForm form = {};
-};
-
-const std::vector<TelaFinanceiro>& TabelaFinanceiro();
+const std::vector<Alvos::AcaoTela>& TabelaFinanceiro();
 void RegistrarFinanceiro();

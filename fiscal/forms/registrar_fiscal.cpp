@@ -1,8 +1,8 @@
 #include "fiscal/forms/registrar_fiscal.h"
 
 #include "app/mainwindow/acoes.h"
-#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
+#include "fiscal/acoes_fiscal.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
 #include "fiscal/forms/frm_inutilizacao.h"
 #include "fiscal/forms/frm_parametro_nf.h"
@@ -14,8 +14,8 @@ using M = Modulo;
 using T = TipoAcao;
 
 // The fiscal ribbon actions that open their screens here, in ribbon order. The older-notes lists
-// (NCM, CFOP, CST, operations, tax details, additional texts, older tax list) stay declared with
-// the actions still to come.
+// of the same page (NCM, CFOP, CST, operations, tax details, additional texts, older tax list) are
+// the older-notes area's.
 std::vector<Alvos::AcaoTela> tabela()
 {
     auto frame = [](AcaoPrincipal a, Alvos::FabricaFrame f) { return Alvos::AcaoTela{a, std::move(f), {}}; };

@@ -1,3 +1,4 @@
 #pragma once
-// The NF-e console area's screens reached from the ribbon.
+// Registers the NF-e console area's table ("XML", the inbound-document tool) and installs the
+// console that the note and voiding lists open.
 void RegistrarNFeConsole();

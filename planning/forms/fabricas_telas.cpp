@@ -1,7 +1,7 @@
 #include "planning/forms/fabricas_telas.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
+#include "planning/acoes_planejamento.h"
 
 #include <QString>
 #include <array>

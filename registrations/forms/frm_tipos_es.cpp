@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -153,26 +154,50 @@ TPesquisaPadrao* CriarPesquisaOperacoes(QWidget* parent)
     return p;
 }
 
-TPesquisaPadrao* CriarPesquisaTipoCompra(int cod_estab, bool mostrarInativos, QWidget* parent)
+namespace {
+ConfigPesquisa configTipoCompra()
 {
     ConfigPesquisa c;
     c.caption = QStringLiteral("Pesquisa tiipo de compra");
     c.colunas = QStringLiteral("codigo, descricao, situacao, "
                                "CONCAT_WS(', ', cfo_dentro, cfo_fora, cfo_exterior) AS cfos");
     c.tabela = QStringLiteral("tipo_compra");
-    c.filtroFixo = mostrarInativos ? QStringLiteral("cod_estab = :cod_estab AND situacao IN ('Ativo', 'Inativo')")
-                                   : QStringLiteral("cod_estab = :cod_estab AND situacao = 'Ativo'");
-    c.paramsFixos = {{QStringLiteral("cod_estab"), cod_estab}};
     c.ordens = {{QStringLiteral("Descrição"), OrdemPesquisa::Tipo::Texto, QStringLiteral("descricao"),
                  QStringLiteral("cod_estab, descricao")},
                 {QStringLiteral("Código"), OrdemPesquisa::Tipo::CodigoMaiorIgual, QStringLiteral("codigo"),
                  QStringLiteral("cod_estab, codigo")}};
-    auto* p = new TPesquisaPadrao(c, {{QStringLiteral("codigo"), QStringLiteral("Código"), 50},
-                                      {QStringLiteral("descricao"), QStringLiteral("Descrição"), 300},
-                                      {QStringLiteral("situacao"), QStringLiteral("Situação"), 80}},
-                                  parent);
-    p->setObjectName(QStringLiteral("Tfcptipcpr_pes"));
-    return p;
+    return c;
+}
+} // namespace
+
+Tfcptipcpr_pes::Tfcptipcpr_pes(QWidget* parent)
+    : TPesquisaPadrao(configTipoCompra(),
+                      {{QStringLiteral("codigo"), QStringLiteral("Código"), 50},
+                       {QStringLiteral("descricao"), QStringLiteral("Descrição"), 300},
+                       {QStringLiteral("situacao"), QStringLiteral("Situação"), 80}},
+                      parent)
+{
+    setObjectName(QStringLiteral("Tfcptipcpr_pes"));
+    chk_inativos = new QCheckBox(QStringLiteral("Mostrar tipos de compra inativos"), this);
+    chk_inativos->setObjectName(QStringLiteral("chk_inativos"));
+    if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
+        v->insertWidget(1, chk_inativos);
+    connect(chk_inativos, &QCheckBox::toggled, this, [this] { aplicarFiltro(); });
+    aplicarFiltro();
+}
+
+void Tfcptipcpr_pes::aplicarFiltro()
+{
+    config.filtroFixo = chk_inativos->isChecked()
+                            ? QStringLiteral("cod_estab = :cod_estab AND situacao IN ('Ativo', 'Inativo')")
+                            : QStringLiteral("cod_estab = :cod_estab AND situacao = 'Ativo'");
+    config.paramsFixos = {{QStringLiteral("cod_estab"), cod_estab.trimmed().toInt()}};
+}
+
+void Tfcptipcpr_pes::FormShow()
+{
+    TPesquisaPadrao::FormShow();
+    aplicarFiltro();   // the establishment the caller set
 }
 
 TPesquisaPadrao* CriarPesquisaEstados(QWidget* parent)

@@ -1,10 +1,11 @@
 #pragma once
 // Entry and exit types of the older stock documents (ESTIPENT, ESTIPSAI) and their searches.
 #include "app/config/forms/frm_editor_codigo.h"
+#include "app/config/forms/frm_pesquisa_padrao.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
-class TPesquisaPadrao;
 
 class TEditorTipoES : public TEditorCodigo {
     Q_OBJECT
@@ -41,8 +42,21 @@ public:
 
 // "Pesquisa Tipo de entrada" / "Pesquisa tipo de saida".
 TPesquisaPadrao* CriarPesquisaTipoES(bool saida, QWidget* parent);
-// The other searches of the same family: operations, purchase types of one establishment
-// (inactive ones only when asked) and states.
+// The other searches of the same family: operations and states.
 TPesquisaPadrao* CriarPesquisaOperacoes(QWidget* parent);
-TPesquisaPadrao* CriarPesquisaTipoCompra(int cod_estab, bool mostrarInativos, QWidget* parent);
 TPesquisaPadrao* CriarPesquisaEstados(QWidget* parent);
+
+// "Pesquisa tiipo de compra": the purchase types of the establishment cod_estab (set before it is
+// shown), the active ones only unless "Mostrar tipos de compra inativos" is ticked when
+// "&Aplicar" runs.
+class Tfcptipcpr_pes : public TPesquisaPadrao {
+    Q_OBJECT
+public:
+    explicit Tfcptipcpr_pes(QWidget* parent = nullptr);
+    QCheckBox* chk_inativos;
+    QString cod_estab;
+    void FormShow() override;
+
+private:
+    void aplicarFiltro();
+};

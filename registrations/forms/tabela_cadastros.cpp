@@ -8,8 +8,10 @@
 #include "registrations/dm_categorias.h"
 #include "registrations/forms/frm_base_monetaria.h"
 #include "registrations/forms/frm_catalogos.h"
+#include "registrations/forms/frm_categorias_tabela_preco.h"
 #include "registrations/forms/frm_centro_custo.h"
 #include "registrations/forms/frm_tipos_es.h"
+#include "registrations/tabela_preco.h"
 #include "registrations/parties/filtro.h"
 #include "registrations/parties/forms/frm_clifor_cliente.h"
 #include "registrations/parties/forms/frm_clifor_fornecedor.h"
@@ -78,6 +80,9 @@ const std::vector<Linha>& linhas()
         {{Acao::AC_Cat_Ger_Cargos, "Cargos e Funções Vendedor", 1, 6, "Categorias Gerais",
           "F_CARGOS_FUNCOES", M::Categorias, "ShowCargos", T::Abrir, "contact-new"},
          catalogo(Acao::AC_Cat_Ger_Cargos)},
+        {{Acao::AC_CAT_TabelaPreco, "Tabela Preço", 1, 7, "Categorias Financeiras",
+          "F_TABELA_PRECO", M::Categorias, "ShowTabelaPreco", T::Abrir, "x-office-spreadsheet"},
+         frame([](QWidget* p) -> QWidget* { return new TFrm_Categorias_TabelaPreco(p); })},
         {{Acao::AC_Cat_Fin_Documentos, "Tipos de Documentos", 1, 8, "Categorias Financeiras",
           "F_TIPOS_DOCUMENTOS", M::Categorias, "ShowDocumentos", T::Abrir, "x-office-document"},
          catalogo(Acao::AC_Cat_Fin_Documentos)},
@@ -148,6 +153,7 @@ const std::vector<Alvos::AcaoTela>& TabelaCadastros()
 void RegistrarCadastros()
 {
     Alvos::registrarArea("registrations", TabelaCadastros());
+    tabela_preco::RegistrarRelatorio();
     // The company form (app/company) picks its party with this area's picker.
     TFrm_Principal_Empresa::PesquisarParticipante() = [](QString& id, QString& nome) {
         const TFiltro r = Frm_Filtro_CliFor().ShowForm(QString(), QStringLiteral("all"));

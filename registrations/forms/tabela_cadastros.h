@@ -1,7 +1,7 @@
 #pragma once
 // The registrations area's table: its ribbon actions (names in registrations/acoes_cadastros.h),
-// their permission flags and the screens they open, catalogues, cost centres, accounts, base
-// currencies, parameters, parties and the company form.
+// their permission flags and the screens they open, catalogues, price tables, cost centres,
+// accounts, base currencies, parameters, parties and the company form.
 #include "app/mainwindow/alvos.h"
 
 #include <vector>

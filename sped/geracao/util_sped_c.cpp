@@ -36,6 +36,8 @@ TVorqIndPgto GetIndPagamento(int IndPag)
     }
 }
 
+TVorqIndMovFisica GetMovimentacaoFisica(const QString& Valor) { return Valor == QLatin1String("S") ? mfSim : mfNao; }
+
 TVorqTpLigacao GetTipoLigacao(int Codigo)
 {
     switch (Codigo) {

@@ -17,6 +17,8 @@ TVorqIndEmit GetIndicadorEmitente(int TipoNF);
 TVorqIndOper GetIndicadorOperacao(int TipoNF);
 // 0 cash, 1 instalments, anything else other.
 TVorqIndPgto GetIndPagamento(int IndPag);
+// "S" the document moves goods (mfSim); anything else mfNao.
+TVorqIndMovFisica GetMovimentacaoFisica(const QString& Valor);
 // 1 to 3 single, two and three phase; anything else none.
 TVorqTpLigacao GetTipoLigacao(int Codigo);
 // "01" to "14" the tension groups A1 to B4b; anything else none.

@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 #include "registrations/parties/forms/protegido.h"
+#include "stock/forms/frm_estoque_update_preco.h"
 #include "stock/forms/frm_estoque_update_quantidade.h"
 #include "stock/forms/frm_inventario.h"
 #include "stock/seletor_produto.h"
@@ -42,10 +43,14 @@ TFrm_Estoque_Movimento::TFrm_Estoque_Movimento(QWidget* parent) : QWidget(parent
     };
     Btn_Atualizar = botao(QStringLiteral("Atualizar"), "Btn_Atualizar", esquerdo);
     btnGrade = botao(QStringLiteral("Grade"), "btnGrade", esquerdo);
+    // The two manual movement dialogs are not offered: their buttons stay hidden.
+    Btn_Preco = botao(QStringLiteral("Alterar Ult. Preço"), "Btn_Preco", esquerdo);
+    Btn_Preco->setVisible(false);
     Btn_Quantidade = botao(QStringLiteral("X"), "Btn_Quantidade", esquerdo);
     Btn_Quantidade->setVisible(false);
     v->addWidget(Btn_Atualizar);
     v->addWidget(btnGrade);
+    v->addWidget(Btn_Preco);
     v->addWidget(Btn_Quantidade);
 
     auto* gFiltro = new QGroupBox(QStringLiteral("Filtro"), esquerdo);
@@ -114,6 +119,7 @@ TFrm_Estoque_Movimento::TFrm_Estoque_Movimento(QWidget* parent) : QWidget(parent
     connect(Btn_Atualizar, &QPushButton::clicked, this, p(&TFrm_Estoque_Movimento::Inicializar));
     connect(btnGrade, &QPushButton::clicked, this, p(&TFrm_Estoque_Movimento::btnGradeClick));
     connect(Btn_Quantidade, &QPushButton::clicked, this, p(&TFrm_Estoque_Movimento::Btn_QuantidadeClick));
+    connect(Btn_Preco, &QPushButton::clicked, this, p(&TFrm_Estoque_Movimento::Btn_PrecoClick));
     connect(Btn_Produto, &QPushButton::clicked, this, p(&TFrm_Estoque_Movimento::Btn_ProdutoClick));
     connect(Btn_CliFor, &QPushButton::clicked, this, p(&TFrm_Estoque_Movimento::Btn_CliForClick));
     connect(Btn_Inventario, &QPushButton::clicked, this, p(&TFrm_Estoque_Movimento::Btn_InventarioClick));
@@ -220,9 +226,19 @@ void TFrm_Estoque_Movimento::Btn_QuantidadeClick()
     quantidade_->Exibir();
 }
 
+// The valued entry records a movement of its own; the list then shows it.
+void TFrm_Estoque_Movimento::Btn_PrecoClick()
+{
+    if (!preco_)
+        preco_ = new TFrm_Estoque_Update_Preco(this);
+    preco_->Exibir();
+    Filtrar();
+}
+
 void TFrm_Estoque_Movimento::onClose()
 {
     CDS_MovimentoEstoque->close();
+    delete preco_.data();
     delete quantidade_.data();
     delete inventario_.data();
 }

@@ -17,6 +17,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 #include "stock/forms/frm_inventario.h"
+#include "stock/forms/frm_estoque_update_preco.h"
 #include "stock/forms/frm_estoque_update_quantidade.h"
 
 class TFrm_Estoque_Movimento : public QWidget, public zel::ui::Tela {
@@ -37,6 +38,7 @@ public:
     void btnGradeClick();
     void Btn_InventarioClick();
     void Btn_QuantidadeClick();   // the hidden "X"
+    void Btn_PrecoClick();        // the hidden "Alterar Ult. Preço"
 
     QString titulo;
     int id_produt = 0;
@@ -46,6 +48,7 @@ public:
 
     QPushButton* Btn_Atualizar;
     QPushButton* btnGrade;
+    QPushButton* Btn_Preco;        // "Alterar Ult. Preço", never visible
     QPushButton* Btn_Quantidade;   // "X", never visible
     QLineEdit* Edit_Data1;
     QLineEdit* Edit_Data2;
@@ -65,8 +68,10 @@ public:
     static std::function<void(QWidget* dono, int idProduto, int idMovimento)>& AbrirGrade();
     TFrm_Inventario* dialogoInventario() const { return inventario_; }
     TFrm_Estoque_Update_Quantidade* dialogoQuantidade() const { return quantidade_; }
+    TFrm_Estoque_Update_Preco* dialogoPreco() const { return preco_; }
 
 private:
     QPointer<TFrm_Inventario> inventario_;
     QPointer<TFrm_Estoque_Update_Quantidade> quantidade_;
+    QPointer<TFrm_Estoque_Update_Preco> preco_;
 };

@@ -1,3 +1,4 @@
 #pragma once
-// Registers the stock area's screens on the "Estoque" ribbon actions (app/mainwindow/alvos.h).
+// Registers the stock area's table (its ribbon actions and screens, app/mainwindow/alvos.h) and
+// installs its pickers, dialogs and prints.
 void RegistrarEstoque();

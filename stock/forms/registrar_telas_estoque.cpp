@@ -1,18 +1,15 @@
 #include "stock/forms/registrar_telas_estoque.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
-#include "app/mainwindow/alvos.h"
-#include "stock/forms/frm_categorias_grade.h"
-#include "stock/forms/frm_categorias_tabela_produto.h"
+#include "registrations/forms/frm_categorias_tabela_preco.h"
 #include "stock/forms/frm_estoque_movimento.h"
 #include "stock/forms/frm_estoque_produto.h"
-#include "stock/forms/frm_estoque_subgrupo.h"
 #include "stock/forms/frm_filtro_produto.h"
 #include "stock/dm_estoque.h"
 #include "stock/forms/frm_filtro_ncm.h"
 #include "stock/forms/frm_grade.h"
 #include "stock/forms/frm_lote_produto_estoque.h"
 #include "stock/inventario.h"
+#include "stock/seletor_produto.h"
 
 #include <memory>
 
@@ -79,14 +76,8 @@ void RegistrarTelasEstoque()
     TFrm_Categorias_Update_Produtos::VisualizarGrade() = [](QWidget* dono, int idGrade) {
         MostrarGrade(dono, idGrade, nullptr);
     };
-    Alvos::registrarFrame(QLatin1String(Acao::AC_Estoque_Produto),
-                          [](QWidget* painel) -> QWidget* { return new TFrm_Estoque_Produto(painel); });
-    Alvos::registrarFrame(QLatin1String(Acao::AC_Estoque_Movimento),
-                          [](QWidget* painel) -> QWidget* { return new TFrm_Estoque_Movimento(painel); });
-    Alvos::registrarFrame(QLatin1String(Acao::AC_Estouque_SubGrupos),
-                          [](QWidget* painel) -> QWidget* { return CriarListaSubGrupo(painel); });
-    Alvos::registrarFrame(QLatin1String(Acao::actGrade),
-                          [](QWidget* painel) -> QWidget* { return CriarListaGrade(painel); });
-    Alvos::registrarFrame(QLatin1String(Acao::ACT_Tabela_Produto),
-                          [](QWidget* painel) -> QWidget* { return CriarListaTabelaProduto(painel); });
+    // The price tables' composition screen picks its product with this area's picker.
+    TFrm_Categoria_TabelaPreco_MP::EscolherProduto() = [](const QString& idAtual) {
+        return estoque::seletor::EscolherProduto(idAtual);
+    };
 }

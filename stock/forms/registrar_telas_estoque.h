@@ -1,4 +1,5 @@
 #pragma once
-// Registers the stock screens with the ribbon's actions (product list, movement list,
-// sub-groups) and installs the product pickers and the inventory print.
+// Installs the stock screens' pickers and dialogs (product pickers, grid and lot views, the NCM
+// picker of the product form, the product picker of the price tables' composition screen) and
+// the inventory print.
 void RegistrarTelasEstoque();

@@ -279,6 +279,33 @@ TEST(ModeloBanco, BankNumberOfAReturnFileToItsLayout)
     }
 }
 
+// The bank account's stored slip codes: every listed code, and codes outside the lists (0, a
+// negative one, one past the end) fall to the first kind.
+TEST(ModeloBoleto, AccountSlipCodesToComponentKinds)
+{
+    const struct {
+        int codigo;
+        TVorqBolLayOut layout;
+        TVorqResponEmissao emissao;
+        TVorqCaracTitulo carac;
+    } casos[] = {
+        {1, lPadrao, tbCliEmite, tcSimples},
+        {2, lCarne, tbBancoEmite, tcVinculada},
+        {3, lFatura, tbBancoReemite, tcCaucionada},
+        {4, lPadraoEntrega, tbBancoNaoReemite, tcDescontada},
+        {5, lPadrao, tbCliEmite, tcVendor},
+        {6, lPadrao, tbCliEmite, tcSimples},
+        {0, lPadrao, tbCliEmite, tcSimples},
+        {-2, lPadrao, tbCliEmite, tcSimples},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(TUtil::GetLayoutBoleto(c.codigo), c.layout);
+        EXPECT_EQ(TUtil::GetResponsavelEmissao(c.codigo), c.emissao);
+        EXPECT_EQ(TUtil::GetCaracTitulo(c.codigo), c.carac);
+    }
+}
+
 TEST(ModeloBoleto, BeneficiaryChecksAndDocument)
 {
     TVorqBoleto b;

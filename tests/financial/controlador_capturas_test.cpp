@@ -2,7 +2,7 @@
 // ZELMORA_FIN_SCREENSHOTS names a folder (for instance under xvfb-run with QT_QPA_PLATFORM=xcb).
 #include "caixa2_fixture.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
+#include "financial/acoes_financeiro.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "app/mainwindow/forms/frm_principal.h"

@@ -2,7 +2,8 @@
 // totals, the status check, the settlement window and the custody dialog they open.
 #include "financeiro_fixture.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
+#include "financial/acoes_financeiro.h"
+#include "financial/forms/tabela_financeiro.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
@@ -42,6 +43,7 @@ protected:
             p.*(f[i].field) = "S";
         Alvos::limpar();
         RegistrarApp();
+        RegistrarFinanceiro();
         RegistrarListasFinanceiro();
     }
     void TearDown() override

@@ -6,7 +6,7 @@
 #include "app/config/codifica.h"
 #include "app/config/dm_manutencao_configuracao.h"
 #include "app/mainwindow/acoes.h"
-#include "app/mainwindow/acoes_por_vir.h"
+#include "fiscal/acoes_fiscal.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"

@@ -4,6 +4,7 @@
 #include "nf20_fixture.h"
 
 #include "app/core/sistema_global.h"
+#include "app/mainwindow/alvos.h"
 #include "notes_legacy/forms/frame_parcelas_nf_20.h"
 #include "notes_legacy/forms/frm_nf20_entrada.h"
 #include "notes_legacy/forms/frm_nf20_entrada_itens.h"
@@ -423,7 +424,9 @@ TEST_F(EntradaTelaTest, QuestionsBeforeSavingAndOnClose)
 // The documents list's "Nova Entrada" and "Editar" on an entry document open one kept form.
 TEST_F(EntradaTelaTest, DocumentsListOpensTheEntryForm)
 {
+    Alvos::limpar();
     RegistrarNotasAntigas();
+    Alvos::limpar();
     auto& acoes = TFrm_Estoque_MP::acoes();
     ASSERT_TRUE(acoes.novaEntrada);
     ASSERT_TRUE(acoes.editarEntrada);

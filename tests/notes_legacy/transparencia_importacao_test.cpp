@@ -3,7 +3,7 @@
 #include "cadastros_nf_fixture.h"
 #include "transparencia_fixture.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
+#include "notes_legacy/acoes_notas_antigas.h"
 #include "app/mainwindow/alvos.h"
 #include "notes_legacy/forms/frm_atualiza_lei_transp.h"
 #include "notes_legacy/forms/registrar_notas_antigas.h"
@@ -150,6 +150,7 @@ TEST_F(TransparenciaTest, CancelledOrBadFileLeavesTheGridAsItWas)
 
 TEST_F(TransparenciaTest, TheRibbonActionOpensTheDialog)
 {
+    Alvos::limpar();
     RegistrarNotasAntigas();
     const Alvos::AbrirForm* abrir = Alvos::form(QLatin1String(Acao::ACM_Atualiza_Transparencia));
     ASSERT_NE(abrir, nullptr);
@@ -161,4 +162,5 @@ TEST_F(TransparenciaTest, TheRibbonActionOpensTheDialog)
     EXPECT_EQ(f->Btn_Sair->toolTip(), QStringLiteral("Sair da rotina"));
     f->Btn_Sair->click();
     EXPECT_FALSE(f->isVisible());
+    Alvos::limpar();
 }

@@ -2,7 +2,7 @@
 // the budget stock movement only hidden, and the ribbon actions under their permission flags.
 #include "orcamento_fixture.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
+#include "planning/acoes_planejamento.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
@@ -140,8 +140,8 @@ protected:
     {
         PlanejamentoTest::SetUp();
         Alvos::limpar();
-        RegistrarApp();   // declares the planning page's actions
-        RegistrarPlanejamento();
+        RegistrarApp();
+        RegistrarPlanejamento();   // declares the planning page's actions
         TPermissoes& p = *Sistema_Global().permissoes;
         p.F_Login = "adm";
         p.F_Nome = "Administrador";

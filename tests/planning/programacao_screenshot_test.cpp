@@ -3,7 +3,7 @@
 // the real look). Skipped otherwise.
 #include "orcamento_fixture.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
+#include "planning/acoes_planejamento.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"

@@ -6,6 +6,7 @@
 #include "registrations/forms/frm_base_monetaria.h"
 #include "registrations/forms/frm_tipos_es.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
@@ -332,12 +333,56 @@ TEST_F(CadastrosTest, StatesSearchAndPurchaseTypeStatement)
     EXPECT_EQ(p->retorno, "SP");
     EXPECT_EQ(p->desc_retorno, "São Paulo");
 
-    // Inactive purchase types are left out unless asked for; the establishment is bound.
-    std::unique_ptr<TPesquisaPadrao> t(CriarPesquisaTipoCompra(3, false, nullptr));
-    const SqlPesquisa s = MontarPesquisa(t->config, 0, "x'y");
-    EXPECT_TRUE(s.sql.contains("situacao = 'Ativo'"));
-    EXPECT_EQ(s.params.value("cod_estab").toInt(), 3);
-    EXPECT_EQ(s.params.value("texto").toString(), "%x'y%");
+}
+
+// The purchase-type search lists the types of its establishment: the active ones, and the
+// inactive ones too only while "Mostrar tipos de compra inativos" is ticked.
+TEST_F(CadastrosTest, PurchaseTypeSearchShowsInactiveTypesOnlyWhenTicked)
+{
+    exec("INSERT INTO tipo_compra (cod_estab, codigo, descricao, situacao, cfo_dentro, cfo_fora, cfo_exterior) VALUES "
+         "(3, 1, 'Revenda', 'Ativo', '1102', '2102', '3102'), (3, 2, 'Revenda antiga', 'Inativo', '1102', NULL, NULL), "
+         "(3, 5, 'Industrialização', 'Ativo', '1101', '2101', NULL), (4, 1, 'Revenda filial', 'Ativo', '1102', NULL, NULL)");
+    Tfcptipcpr_pes t;
+    EXPECT_EQ(t.windowTitle(), "Pesquisa tiipo de compra");
+    EXPECT_EQ(t.chk_inativos->text(), "Mostrar tipos de compra inativos");
+    EXPECT_FALSE(t.chk_inativos->isChecked());
+    t.cod_estab = "3";
+    t.FormShow();
+    auto listados = [&] {
+        QStringList r;
+        for (int i = 0; i < t.cds_pesq->recordCount(); ++i)
+            r << t.cds_pesq->valueAt(i, "codigo").toString() + " " + t.cds_pesq->valueAt(i, "situacao").toString();
+        return r;
+    };
+    const struct {
+        bool inativos;
+        int ordem;
+        const char* texto;
+        QStringList esperado;
+    } casos[] = {
+        {false, 0, "revenda", {"1 Ativo"}},
+        {true, 0, "revenda", {"1 Ativo", "2 Inativo"}},
+        {false, 1, "", {"1 Ativo", "5 Ativo"}},
+        {true, 1, "2", {"2 Inativo", "5 Ativo"}},
+        {false, 0, "x'y", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        t.chk_inativos->setChecked(c.inativos);
+        t.ordem->setCurrentIndex(c.ordem);
+        t.procura->setText(c.texto);
+        t.b_aplicarClick();
+        EXPECT_EQ(listados(), c.esperado);
+    }
+    t.chk_inativos->setChecked(false);
+    t.ordem->setCurrentIndex(0);
+    t.procura->setText("Indus");
+    t.b_aplicarClick();
+    ASSERT_EQ(t.cds_pesq->recordCount(), 1);
+    EXPECT_EQ(t.cds_pesq->value("cfos").toString(), "1101, 2101");
+    t.b_selecionaClick();
+    EXPECT_EQ(t.retorno, "5");
+    EXPECT_EQ(t.desc_retorno, "Industrialização");
 }
 
 TEST(Calendario, DateCalculator)

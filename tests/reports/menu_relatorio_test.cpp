@@ -3,7 +3,7 @@
 #include "../app/app_fixture.h"
 
 #include "app/mainwindow/acoes.h"
-#include "app/mainwindow/acoes_por_vir.h"
+#include "reports/acoes_relatorios.h"
 #include "app/mainwindow/alvos.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "reports/forms/registrar_relatorios.h"
@@ -22,13 +22,13 @@ protected:
     {
         AppDbTest::SetUp();
         zel::ui::ExibirModal() = false;
-        if (!AcaoPorNome(Acao::ACM_RelatorioCliente))   // the main window declares them in the program
-            DeclararAcoesPorVir();
+        Alvos::limpar();
         RegistrarRelatorios();
     }
     void TearDown() override
     {
         zel::ui::ExibirModal() = true;
+        Alvos::limpar();
         AppDbTest::TearDown();
     }
 };

@@ -3,15 +3,16 @@
 #include "foto.h"
 #include "telas_fixture.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
-#include "stock/legacy/forms/registrar_legado_estoque.h"
+#include "stock/acoes_estoque.h"
+#include "stock/forms/registrar_estoque.h"
 
 #include <QApplication>
 
 TEST_F(TelasEstoqueTest, AcoesAbremImplantacaoDeSaldoEProdutosPorFornecedor)
 {
-    RegistrarLegadoEstoque();
+    Alvos::limpar();
+    RegistrarEstoque();
     struct Caso {
         const char* acao;
         const char* objeto;
@@ -30,4 +31,5 @@ TEST_F(TelasEstoqueTest, AcoesAbremImplantacaoDeSaldoEProdutosPorFornecedor)
         EXPECT_EQ(aberto->windowTitle(), QString::fromUtf8(c.titulo));
         aberto->close();
     }
+    Alvos::limpar();
 }

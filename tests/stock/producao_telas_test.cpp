@@ -1,7 +1,7 @@
 // The production screens: the area controller and its ribbon actions under F_PRODUCAO, the
 // order list's filter, the order editor's states, approve/reject/finish and item editing, the
 // production list and item detail, and pictures of each screen for the eye.
-#include "app/mainwindow/acoes_por_vir.h"
+#include "stock/acoes_estoque.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"

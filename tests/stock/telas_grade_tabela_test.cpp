@@ -1,6 +1,6 @@
 // The grid ("Grade") and product-table ("Tabela de Produto") lists: their rows, the dialog that
 // "Novo" and "Editar" open on the right row, and the ribbon actions under F_COMPRAS.
-#include "app/mainwindow/acoes_por_vir.h"
+#include "stock/acoes_estoque.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/frm_principal.h"
 #include "app/mainwindow/forms/controladores.h"
@@ -13,7 +13,7 @@
 #include "stock/forms/frm_cadastro_update_tabela_produto.h"
 #include "stock/forms/frm_categorias_grade.h"
 #include "stock/forms/frm_categorias_tabela_produto.h"
-#include "stock/forms/registrar_telas_estoque.h"
+#include "stock/forms/registrar_estoque.h"
 #include "telas_fixture.h"
 
 #include <QApplication>
@@ -144,7 +144,7 @@ TEST_F(TelasGradeTabelaTest, RibbonOpensTheListsOnlyWithTheFlag)
 {
     Alvos::limpar();
     RegistrarApp();
-    RegistrarTelasEstoque();
+    RegistrarEstoque();
     TPermissoes& p = *Sistema_Global().permissoes;
     p.F_Login = "adm";
     p.F_Nome = "Administrador";

@@ -3,7 +3,6 @@
 #include "app/formatacao.h"
 #include "app/mainwindow/acoes.h"
 #include "app/mainwindow/acoes_app.h"
-#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/login/forms/frm_login.h"
@@ -12,7 +11,11 @@
 #include "platform/db/connection.h"
 #include "platform/ui/ribbon.h"
 #include "platform/ui/tela.h"
+#include "fiscal/acoes_fiscal.h"
+#include "planning/acoes_planejamento.h"
 #include "registrations/acoes_cadastros.h"
+#include "sped/acoes_sped.h"
+#include "stock/acoes_estoque.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -170,7 +173,8 @@ TEST_F(MainWindowTest, FlagsGuardEveryAction)
                  {Acao::AC_Cad_CFOP_Correspondencia, "F_NF_TRIBUTACAO_CUST"},
                  {Acao::AC_SPED_Fiscal, "F_NF_TRIBUTACAO_NF"},      {Acao::AC_SPED_Apucacao, "F_NF_TRIBUTACAO_NF"},
                  {Acao::Action1, "F_CLIENTES"},
-                 {Acao::AC_MPR_MEC_Oproducao, "F_PRODUCAO"},       {Acao::AC_Extra_Backup, "F_BACKUP"}};
+                 {Acao::AC_MPR_MEC_Oproducao, "F_PRODUCAO"},       {Acao::AC_Extra_Backup, "F_BACKUP"},
+                 {Acao::AC_CAT_TabelaPreco, "F_TABELA_PRECO"}};
     for (const Caso& c : casos) {
         Contador alvo;
         alvo.registrar(c.acao, "Alvo");
@@ -200,7 +204,9 @@ TEST_F(MainWindowTest, FlagsGuardEveryAction)
 TEST_F(MainWindowTest, UnregisteredTargetsSayTheAreaIsNotAvailable)
 {
     TFrm_Principal& w = abrir();
-    w.executarAcao(Acao::AC_CAT_TabelaPreco);   // the price tables have no screen yet
+    // An action whose area registered no screen for it.
+    DeclararAcoes("app", {{"AC_SemTela", "Sem Tela", -1, 0, "", "", Modulo::Categorias, "ShowSemTela", TipoAcao::Abrir}});
+    w.executarAcao("AC_SemTela");
     EXPECT_EQ(dialogs.texts(), QStringList{"Esta área do sistema ainda não está disponível."});
     dialogs.clear();
     w.executarAcao(Acao::Ac_Estoque_Producao);   // a handler that does nothing

@@ -1,6 +1,6 @@
 // Every action the areas declare, run as a user with every permission would: it opens the screen
-// its area registered or, only for an area whose folder does not exist yet, says the area is not
-// available. Nothing runs a modal loop: forms are shown without exec() and modal windows recorded.
+// its area registered, and the area's folder is the one that declared it. Nothing runs a modal
+// loop: forms are shown without exec() and modal windows recorded.
 #include "mainwindow_fixture.h"
 
 #include "app/mainwindow/acoes_app.h"
@@ -13,7 +13,6 @@
 #include "registrations/parties/dm_participantes.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QLabel>
 #include <QSet>
 #include <QToolButton>
@@ -32,28 +31,16 @@ QSet<QDialog*> dialogosVisiveis(QWidget& janela)
 
 bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "/") + QLatin1String(area)).exists(); }
 
-// Areas whose folder exists while some of their screens are still to be built: their remaining
-// buttons still say the area is not available.
-bool emConstrucao(const char* area)
-{
-    if (QLatin1String(area) == QLatin1String("stock"))
-        return true;
-    // A folder made ready for an area whose code has not landed yet holds only its build file.
-    QDirIterator fontes(QStringLiteral(ZEL_SOURCE_DIR "/") + QLatin1String(area), {QStringLiteral("*.cpp")},
-                        QDir::Files, QDirIterator::Subdirectories);
-    return !fontes.hasNext();
-}
-
 } // namespace
 
-TEST_F(MainWindowTest, EveryRibbonActionOpensItsScreenOrSaysTheAreaIsNotAvailable)
+TEST_F(MainWindowTest, EveryRibbonActionOpensItsScreen)
 {
     zel::ui::ExibirModal() = false;
     TFrm_Principal& w = abrir();
     auto* r = w.Ribbon_Menu_Principal;
     std::vector<AcaoPrincipal> acoes = AcoesPrincipal();
     ASSERT_GT(acoes.size(), 100u);
-    int telas = 0, indisponiveis = 0;
+    int telas = 0;
     for (const AcaoPrincipal& a : acoes) {
         const QString nome = QLatin1String(a.nome);
         SCOPED_TRACE(nome.toStdString());
@@ -92,10 +79,7 @@ TEST_F(MainWindowTest, EveryRibbonActionOpensItsScreenOrSaysTheAreaIsNotAvailabl
                 EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
                 delete *novos.begin();
             } else {
-                ++indisponiveis;
-                EXPECT_TRUE(!pastaExiste(a.area) || emConstrucao(a.area))
-                    << a.area << " exists: its actions open their screens";
-                EXPECT_EQ(dialogs.texts(), QStringList{TPri_Modulo::MsgIndisponivel()});
+                ADD_FAILURE() << a.area << " registered no screen for it: " << dialogs.lastText().toStdString();
             }
             EXPECT_TRUE(modais.isEmpty());
             break;
@@ -123,8 +107,7 @@ TEST_F(MainWindowTest, EveryRibbonActionOpensItsScreenOrSaysTheAreaIsNotAvailabl
             break;
         }
     }
-    EXPECT_GE(telas, 25);   // registrations and the users list, at least
-    EXPECT_GT(indisponiveis, 0) << "no area left to build: drop the not-available branch";
+    EXPECT_GE(telas, 100);
     r->setCurrentIndex(0);   // leaving the pages closes the lists
     zel::ui::ExibirModal() = true;
     janela.reset();

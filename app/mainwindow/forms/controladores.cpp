@@ -1,6 +1,5 @@
 #include "app/mainwindow/forms/controladores.h"
 
-#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/frm_inicial.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
@@ -13,6 +12,16 @@
 namespace {
 
 zel::ui::Tela* tela(QWidget* w) { return dynamic_cast<zel::ui::Tela*>(w); }
+
+// app/ does not name the areas' actions: a controller finds its own by the operation the area's
+// table gives them (empty when no area declared it).
+QString acaoDaOperacao(Modulo m, const char* operacao)
+{
+    for (const AcaoPrincipal& a : AcoesPrincipal())
+        if (a.modulo == m && qstrcmp(a.operacao, operacao) == 0)
+            return QLatin1String(a.nome);
+    return {};
+}
 
 } // namespace
 
@@ -61,7 +70,7 @@ void TPri_Modulo::esconderListas(const QString& exceto)
     for (const QString& a : chaves) {
         if (a == exceto)
             continue;
-        if (recriarListas_ && manterListas_.contains(a)) {
+        if (recriarListas_ && manter(a)) {
             if (QWidget* w = listas_.value(a); w && !w->isHidden()) {
                 if (zel::ui::Tela* t = tela(w))
                     t->onClose();
@@ -72,6 +81,29 @@ void TPri_Modulo::esconderListas(const QString& exceto)
         else if (QWidget* w = listas_.value(a))
             w->setVisible(false);
     }
+}
+
+void TPri_Modulo::esconder(const char* operacao)
+{
+    const QString acao = acaoDaOperacao(modulo_, operacao);
+    if (!acao.isEmpty())
+        HiddenLista(acao);
+}
+
+bool TPri_Modulo::manter(const QString& acao) const
+{
+    if (manterOperacoes_.isEmpty())
+        return false;
+    const AcaoPrincipal* a = AcaoPorNome(acao);
+    return a && a->modulo == modulo_ && manterOperacoes_.contains(QLatin1String(a->operacao));
+}
+
+bool TPri_Modulo::sobreposta(const QString& acao) const
+{
+    if (sobrepostas_.isEmpty())
+        return false;
+    const AcaoPrincipal* a = AcaoPorNome(acao);
+    return a && a->modulo == modulo_ && sobrepostas_.contains(QLatin1String(a->operacao));
 }
 
 void TPri_Modulo::liberarLista(const QString& acao)
@@ -101,7 +133,8 @@ void TPri_Modulo::Abrir(const QString& acao)
         if (modulo_ == Modulo::Relatorio && (!area_ || !area_->isVisible()))
             Show();
         // The fiscal parameters and the inbound-document tool take the place of the list shown.
-        if (acao == QLatin1String(Acao::ACM_NF_Parametro) || acao == QLatin1String(Acao::AC_Distribuicao_DFe)) {
+        if (modulo_ == Modulo::CadastroNF && (acao == acaoDaOperacao(modulo_, "ShowParametroNotaFiscal") ||
+                                              acao == acaoDaOperacao(modulo_, "ShowDistribuicao"))) {
             esconderListas();
             if (area_)
                 area_->setTitulo(QString());
@@ -117,7 +150,7 @@ void TPri_Modulo::ShowLista(const QString& acao)
     const Alvos::FabricaFrame* fabrica = Alvos::frame(acao);
     if (!fabrica)
         return;
-    if (recriarListas_ && sobrepostas_.contains(acao)) {
+    if (recriarListas_ && sobreposta(acao)) {
         for (const QPointer<QWidget>& outra : std::as_const(listas_))
             if (outra)
                 outra->setVisible(false);
@@ -150,7 +183,7 @@ void TPri_Modulo::ShowLista(const QString& acao)
 
 void TPri_Modulo::HiddenLista(const QString& acao)
 {
-    if (recriarListas_ && manterListas_.contains(acao)) {
+    if (recriarListas_ && manter(acao)) {
         QWidget* w = listas_.value(acao);
         if (!w)
             return;
@@ -174,15 +207,15 @@ TPri_CadastroNF::TPri_CadastroNF(QWidget* fobj_parent, QObject* fobj_pai)
     : TPri_Modulo(Modulo::CadastroNF, fobj_parent, fobj_pai)
 {
     recriarListas_ = true;
-    manterListas_.insert(QLatin1String(Acao::AC_CadNF_NF));
+    manterOperacoes_.insert(QStringLiteral("ShowNF"));
 }
 
 TPri_Comercial::TPri_Comercial(QWidget* fobj_parent, QObject* fobj_pai)
     : TPri_Modulo(Modulo::Comercial, fobj_parent, fobj_pai)
 {
     recriarListas_ = true;
-    // "Pedido" and "Orcamento" (ShowPedido, ShowOrcamento), by their action names.
-    sobrepostas_ = {QStringLiteral("ACM_Comercial_Pedido"), QStringLiteral("AC_Extra_Orcamento")};
+    // "Pedido" and "Orcamento" open over the lists shown.
+    sobrepostas_ = {QStringLiteral("ShowPedido"), QStringLiteral("ShowOrcamento")};
 }
 
 TFrm_Model_Principal* TPri_Inicial::criarArea() { return new TFrm_Inicial(obj_parent); }
@@ -215,34 +248,34 @@ void TPri_Contas::HiddenContas()
         HiddenLista(acao);
 }
 
-void TPri_Caixa::mostrar(const char* acao)
+void TPri_Caixa::mostrar(const char* operacao)
 {
-    const QString a = QLatin1String(acao);
-    if (Alvos::frame(a))
+    const QString a = acaoDaOperacao(modulo_, operacao);
+    if (!a.isEmpty() && Alvos::frame(a))
         ShowLista(a);
     else
         zel::ui::Dialogs::instance().information(MsgIndisponivel());
 }
 
-void TPri_Caixa::ShowContasPagar() { mostrar(Acao::AC_Caixa_ContasPagar); }
-void TPri_Caixa::ShowContasReceber() { mostrar(Acao::AC_Caixa_ContasReceber); }
-void TPri_Caixa::ShowCaixa() { mostrar(Acao::AC_Caixa_Caixa); }
-void TPri_Caixa::ShowFluxo() { mostrar(Acao::AC_Caixa_Fluxo); }
-void TPri_Caixa::ShowCustodia() { mostrar(Acao::AC_Caixa_Custodia); }
-void TPri_Caixa::ShowExtrato() { mostrar(Acao::AC_Caixa_Extrato); }
-void TPri_Caixa::ShowTransferencia() { mostrar(Acao::AC_Caixa_Tranferencia); }
-void TPri_Caixa::ShowFaturamento() { mostrar(Acao::AC_Caixa_Faturamento); }
-void TPri_Caixa::ShowRemessa() { mostrar(Acao::AC_Caixa_Remessa); }
-void TPri_Caixa::ShowRetorno() { Abrir(QLatin1String(Acao::AC_Caixa_Retorno)); }
-void TPri_Caixa::HiddenContasPagar() { HiddenLista(QLatin1String(Acao::AC_Caixa_ContasPagar)); }
-void TPri_Caixa::HiddenContasReceber() { HiddenLista(QLatin1String(Acao::AC_Caixa_ContasReceber)); }
-void TPri_Caixa::HiddenCaixa() { HiddenLista(QLatin1String(Acao::AC_Caixa_Caixa)); }
-void TPri_Caixa::HiddenFluxo() { HiddenLista(QLatin1String(Acao::AC_Caixa_Fluxo)); }
-void TPri_Caixa::HiddenCustodia() { HiddenLista(QLatin1String(Acao::AC_Caixa_Custodia)); }
-void TPri_Caixa::HiddenExtrato() { HiddenLista(QLatin1String(Acao::AC_Caixa_Extrato)); }
-void TPri_Caixa::HiddenTransferencia() { HiddenLista(QLatin1String(Acao::AC_Caixa_Tranferencia)); }
-void TPri_Caixa::HiddenFaturamento() { HiddenLista(QLatin1String(Acao::AC_Caixa_Faturamento)); }
-void TPri_Caixa::HiddenRemessa() { HiddenLista(QLatin1String(Acao::AC_Caixa_Remessa)); }
+void TPri_Caixa::ShowContasPagar() { mostrar("ShowContasPagar"); }
+void TPri_Caixa::ShowContasReceber() { mostrar("ShowContasReceber"); }
+void TPri_Caixa::ShowCaixa() { mostrar("ShowCaixa"); }
+void TPri_Caixa::ShowFluxo() { mostrar("ShowFluxo"); }
+void TPri_Caixa::ShowCustodia() { mostrar("ShowCustodia"); }
+void TPri_Caixa::ShowExtrato() { mostrar("ShowExtrato"); }
+void TPri_Caixa::ShowTransferencia() { mostrar("ShowTransferencia"); }
+void TPri_Caixa::ShowFaturamento() { mostrar("ShowFaturamento"); }
+void TPri_Caixa::ShowRemessa() { mostrar("ShowRemessa"); }
+void TPri_Caixa::ShowRetorno() { Abrir(acaoDaOperacao(modulo_, "ShowRetorno")); }
+void TPri_Caixa::HiddenContasPagar() { esconder("ShowContasPagar"); }
+void TPri_Caixa::HiddenContasReceber() { esconder("ShowContasReceber"); }
+void TPri_Caixa::HiddenCaixa() { esconder("ShowCaixa"); }
+void TPri_Caixa::HiddenFluxo() { esconder("ShowFluxo"); }
+void TPri_Caixa::HiddenCustodia() { esconder("ShowCustodia"); }
+void TPri_Caixa::HiddenExtrato() { esconder("ShowExtrato"); }
+void TPri_Caixa::HiddenTransferencia() { esconder("ShowTransferencia"); }
+void TPri_Caixa::HiddenFaturamento() { esconder("ShowFaturamento"); }
+void TPri_Caixa::HiddenRemessa() { esconder("ShowRemessa"); }
 
 QWidget* TPri_Caixa::telaAtual() const
 {
@@ -256,38 +289,38 @@ TPri_Programacao::TPri_Programacao(QWidget* fobj_parent, QObject* fobj_pai)
     : TPri_Modulo(Modulo::Programacao, fobj_parent, fobj_pai)
 {
     recriarListas_ = true;
-    manterListas_.insert(QLatin1String(Acao::AC_Programacao_MovimentoEstoque));
+    manterOperacoes_.insert(QStringLiteral("ShowMovimentoEstoque"));
 }
 
-void TPri_Programacao::mostrar(const char* acao)
+void TPri_Programacao::mostrar(const char* operacao)
 {
-    const QString a = QLatin1String(acao);
-    if (Alvos::frame(a))
+    const QString a = acaoDaOperacao(modulo_, operacao);
+    if (!a.isEmpty() && Alvos::frame(a))
         ShowLista(a);
     else
         zel::ui::Dialogs::instance().information(MsgIndisponivel());
 }
 
-void TPri_Programacao::ShowOrcamentoGeral() { mostrar(Acao::AC_Programacao_OrcamentoGeral); }
-void TPri_Programacao::ShowOrcamento() { mostrar(Acao::AC_Programacao_Orcamento); }
-void TPri_Programacao::ShowDRE() { mostrar(Acao::AC_Pro_DRE); }
-void TPri_Programacao::ShowMetas() { mostrar(Acao::AC_Programacao_Metas); }
-void TPri_Programacao::ShowMetasFisica() { mostrar(Acao::AC_Programacao_MetasFisica); }
-void TPri_Programacao::ShowMetas_20() { mostrar(Acao::AC_METAS); }
-void TPri_Programacao::ShowMovimentoEstoque() { mostrar(Acao::AC_Programacao_MovimentoEstoque); }
-void TPri_Programacao::ShowConsolidado() { mostrar(Acao::AC_Programacao_Consolidado); }
-void TPri_Programacao::ShowProjetado() { mostrar(Acao::AC_Programacao_Projetado); }
-void TPri_Programacao::ShowFichaTecnica() { mostrar(Acao::AC_Programacao_FichaTecnica); }
-void TPri_Programacao::HiddenOrcamentoGeral() { HiddenLista(QLatin1String(Acao::AC_Programacao_OrcamentoGeral)); }
-void TPri_Programacao::HiddenOrcamento() { HiddenLista(QLatin1String(Acao::AC_Programacao_Orcamento)); }
-void TPri_Programacao::HiddenDRE() { HiddenLista(QLatin1String(Acao::AC_Pro_DRE)); }
-void TPri_Programacao::HiddenMetas() { HiddenLista(QLatin1String(Acao::AC_Programacao_Metas)); }
-void TPri_Programacao::HiddenMetasFisica() { HiddenLista(QLatin1String(Acao::AC_Programacao_MetasFisica)); }
-void TPri_Programacao::HiddenMetas_20() { HiddenLista(QLatin1String(Acao::AC_METAS)); }
-void TPri_Programacao::HiddenMovimentoEstoque() { HiddenLista(QLatin1String(Acao::AC_Programacao_MovimentoEstoque)); }
-void TPri_Programacao::HiddenConsolidado() { HiddenLista(QLatin1String(Acao::AC_Programacao_Consolidado)); }
-void TPri_Programacao::HiddenProjetado() { HiddenLista(QLatin1String(Acao::AC_Programacao_Projetado)); }
-void TPri_Programacao::HiddenFichaTecnica() { HiddenLista(QLatin1String(Acao::AC_Programacao_FichaTecnica)); }
+void TPri_Programacao::ShowOrcamentoGeral() { mostrar("ShowOrcamentoGeral"); }
+void TPri_Programacao::ShowOrcamento() { mostrar("ShowOrcamento"); }
+void TPri_Programacao::ShowDRE() { mostrar("ShowDRE"); }
+void TPri_Programacao::ShowMetas() { mostrar("ShowMetas"); }
+void TPri_Programacao::ShowMetasFisica() { mostrar("ShowMetasFisica"); }
+void TPri_Programacao::ShowMetas_20() { mostrar("ShowMetas_20"); }
+void TPri_Programacao::ShowMovimentoEstoque() { mostrar("ShowMovimentoEstoque"); }
+void TPri_Programacao::ShowConsolidado() { mostrar("ShowConsolidado"); }
+void TPri_Programacao::ShowProjetado() { mostrar("ShowProjetado"); }
+void TPri_Programacao::ShowFichaTecnica() { mostrar("ShowFichaTecnica"); }
+void TPri_Programacao::HiddenOrcamentoGeral() { esconder("ShowOrcamentoGeral"); }
+void TPri_Programacao::HiddenOrcamento() { esconder("ShowOrcamento"); }
+void TPri_Programacao::HiddenDRE() { esconder("ShowDRE"); }
+void TPri_Programacao::HiddenMetas() { esconder("ShowMetas"); }
+void TPri_Programacao::HiddenMetasFisica() { esconder("ShowMetasFisica"); }
+void TPri_Programacao::HiddenMetas_20() { esconder("ShowMetas_20"); }
+void TPri_Programacao::HiddenMovimentoEstoque() { esconder("ShowMovimentoEstoque"); }
+void TPri_Programacao::HiddenConsolidado() { esconder("ShowConsolidado"); }
+void TPri_Programacao::HiddenProjetado() { esconder("ShowProjetado"); }
+void TPri_Programacao::HiddenFichaTecnica() { esconder("ShowFichaTecnica"); }
 
 void TPri_Programacao::FecharTelas()
 {
@@ -311,23 +344,23 @@ QWidget* TPri_Programacao::telaAtual() const
     return nullptr;
 }
 
-void TPri_MRP_MEC::mostrar(const char* acao)
+void TPri_MRP_MEC::mostrar(const char* operacao)
 {
-    const QString a = QLatin1String(acao);
-    if (Alvos::frame(a))
+    const QString a = acaoDaOperacao(modulo_, operacao);
+    if (!a.isEmpty() && Alvos::frame(a))
         ShowLista(a);
     else
         zel::ui::Dialogs::instance().information(MsgIndisponivel());
 }
 
-void TPri_MRP_MEC::ShowOproducao() { mostrar(Acao::AC_MPR_MEC_Oproducao); }
-void TPri_MRP_MEC::ShowListaProducao() { mostrar(Acao::AC_MRP_MEC_ListaOProducao); }
-void TPri_MRP_MEC::ShowLista_OCompra() { mostrar(Acao::AC_MRP_MEC_OCompra); }
-void TPri_MRP_MEC::ShowOrdemCompra() { mostrar(Acao::AC_MRP_MEC_OrdemCompra); }
-void TPri_MRP_MEC::HiddenOproducao() { HiddenLista(QLatin1String(Acao::AC_MPR_MEC_Oproducao)); }
-void TPri_MRP_MEC::HiddenListaProducao() { HiddenLista(QLatin1String(Acao::AC_MRP_MEC_ListaOProducao)); }
-void TPri_MRP_MEC::HiddenLista_OCompra() { HiddenLista(QLatin1String(Acao::AC_MRP_MEC_OCompra)); }
-void TPri_MRP_MEC::HiddenOrdemCompra() { HiddenLista(QLatin1String(Acao::AC_MRP_MEC_OrdemCompra)); }
+void TPri_MRP_MEC::ShowOproducao() { mostrar("ShowOproducao"); }
+void TPri_MRP_MEC::ShowListaProducao() { mostrar("ShowListaProducao"); }
+void TPri_MRP_MEC::ShowLista_OCompra() { mostrar("ShowLista_OCompra"); }
+void TPri_MRP_MEC::ShowOrdemCompra() { mostrar("ShowOrdemCompra"); }
+void TPri_MRP_MEC::HiddenOproducao() { esconder("ShowOproducao"); }
+void TPri_MRP_MEC::HiddenListaProducao() { esconder("ShowListaProducao"); }
+void TPri_MRP_MEC::HiddenLista_OCompra() { esconder("ShowLista_OCompra"); }
+void TPri_MRP_MEC::HiddenOrdemCompra() { esconder("ShowOrdemCompra"); }
 
 QWidget* TPri_MRP_MEC::telaAtual() const
 {

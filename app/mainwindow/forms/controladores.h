@@ -2,7 +2,7 @@
 // The module controllers (TPri_ + area): each owns its area frame in the main window's work
 // panel and the list frames of the area, one visible at a time. What an action opens is looked
 // up by action name in Alvos when it runs (Abrir; the controllers' Show<X> operations are the actions'
-// "operacao" in the areas' tables):
+// "operacao" in the areas' tables, through which they find their action):
 //  - a registered frame is created once inside the area's work panel (the stock and production
 //    areas build a fresh one on every use) and shown again later; frames implement
 //    zel::ui::Tela: its getTitulo() is the area's sub-title (empty, or a frame without it: the
@@ -52,13 +52,17 @@ protected:
     void esconderListas(const QString& exceto = {});
     void liberarLista(const QString& acao);
     void ShowLista(const QString& acao);
+    // HiddenLista of the area's action whose operation this is ("ShowNF").
+    void esconder(const char* operacao);
+    bool manter(const QString& acao) const;
+    bool sobreposta(const QString& acao) const;
 
     Modulo modulo_;
     bool recriarListas_ = false;
-    // With recriarListas_: lists that are only hidden (after their onClose) instead of freed, and
-    // shown again through their recarregar.
-    QSet<QString> manterListas_;
-    // With recriarListas_: the actions of the lists shown over the others, which stay alive
+    // With recriarListas_: the lists of these operations ("ShowNF") are only hidden (after their
+    // onClose) instead of freed, and shown again through their recarregar.
+    QSet<QString> manterOperacoes_;
+    // With recriarListas_: the operations of the lists shown over the others, which stay alive
     // (hidden) behind them until a list that is not one of these opens, the area's start is shown
     // or the page changes; shown again through their recarregar while they live.
     QSet<QString> sobrepostas_;
@@ -143,13 +147,13 @@ public:
     QWidget* telaAtual() const;
 
 private:
-    void mostrar(const char* acao);
+    void mostrar(const char* operacao);
 };
 
 // The financial area: one screen at a time, each built anew by its Show<X> (the one shown before
 // is closed and freed, so a screen always opens with its filters at their first values). The
 // screens are the financial table's (financial/forms/tabela_financeiro); "Remessa" and "Retorno"
-// are the bank-slip area's and say the area is not available until it registers them.
+// are the bank-slip area's.
 class TPri_Caixa : public TPri_Modulo {
 public:
     TPri_Caixa(QWidget* fobj_parent, QObject* fobj_pai) : TPri_Modulo(Modulo::Caixa, fobj_parent, fobj_pai) { recriarListas_ = true; }
@@ -177,7 +181,7 @@ public:
     QWidget* telaAtual() const;
 
 private:
-    void mostrar(const char* acao);
+    void mostrar(const char* operacao);
 };
 
 class TPri_Estoque : public TPri_Modulo {
@@ -215,7 +219,7 @@ public:
     QWidget* telaAtual() const;
 
 private:
-    void mostrar(const char* acao);
+    void mostrar(const char* operacao);
 };
 
 class TPri_Relatorio : public TPri_Modulo {

@@ -1,7 +1,6 @@
 #include "app/mainwindow/forms/registrar_app.h"
 
 #include "app/mainwindow/acoes_app.h"
-#include "app/mainwindow/acoes_por_vir.h"
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/frame_login.h"
 
@@ -39,5 +38,4 @@ const std::vector<Alvos::AcaoTela>& TabelaApp()
 void RegistrarApp()
 {
     Alvos::registrarArea("app", TabelaApp());
-    DeclararAcoesPorVir();
 }

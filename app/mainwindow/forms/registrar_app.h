@@ -1,4 +1,4 @@
 #pragma once
 // Registers this subsystem's own ribbon actions (the users list, backup, database settings, the
-// maintenance routines, the update runner) and declares those of the areas still to come.
+// maintenance routines, the update runner and the handlers that do nothing).
 void RegistrarApp();

@@ -1,3 +1,3 @@
 #pragma once
-// Registers the production module's screens for the ribbon page "Produção" and its prints.
+// Installs the production module's prints and the dialogs its lists open.
 void RegistrarProducao();
