@@ -377,7 +377,14 @@ QString Codifica(const QString& Action, const QString& Src)
     const QString chave = ChaveCifra();
     if (Action == QLatin1String("C"))
         return cifrar(chave, Src);
-    return decifrar(semRepetir({chave, ChaveCifraLocal(), TConfiguracao::kChaveCifraAntiga}), Src).value_or(QString());
+    // The desktop's own key only when it has one: a key made now to read with deciphers nothing,
+    // and keeping it rewrites the settings.
+    const TConfiguracao& config = DM_Bd().Configuracao();
+    QStringList candidatas{chave};
+    if (config.chaveCifraPropria)
+        candidatas << config.chaveCifra;
+    candidatas << TConfiguracao::kChaveCifraAntiga;
+    return decifrar(semRepetir(candidatas), Src).value_or(QString());
 }
 
 QString CodificaLocal(const QString& Action, const QString& Src)
