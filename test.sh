@@ -55,8 +55,11 @@ port=3311
 while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
 bash scripts/db-start.sh --port "$port" --dir "$dbdir" --no-demo --volatile > /dev/null
 
-# Tests wait on the server as much as they compute: one more at a time than the cores.
+# Tests wait on the server as much as they compute: one more at a time than the cores. The
+# program user's password is the one db-start.sh keeps beside the server; the server's folder lets
+# the access tests run its set-up again and act as its administrator.
 export ZELMORA_TEST_DB_HOST=127.0.0.1 ZELMORA_TEST_DB_PORT="$port" QT_QPA_PLATFORM=offscreen
+export ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$dbdir/senha-programa")" ZELMORA_TEST_DB_DIR="$dbdir"
 ctest --test-dir build --output-on-failure -j "$((jobs + 1))" --timeout 900
 
 # The cluster suite again, on the two nodes: node 1 creates its databases, two workers on each.
@@ -65,6 +68,6 @@ if ! wait "$clusterpid"; then
   echo "O cluster de teste não iniciou." >&2
   exit 1
 fi
-ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" \
-  ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.'
+ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR= \
+  ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")" ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.'
 echo "Tempos: compilação $((compilado - inicio)) s, fuzzing $((fuzz - compilado)) s, testes $((SECONDS - fuzz)) s."

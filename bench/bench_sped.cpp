@@ -75,7 +75,7 @@ void carregarMes(int notas, int primeiroId)
         linhasNota << QStringLiteral("(%1, 'F', %2, '55', '1', '%3', '%4', '%5', '%5', '%5', %6, %7, 9, 1, 'N')")
                           .arg(id)
                           .arg(compra ? 2 : 1)
-                          .arg(n + 1)
+                          .arg(id)   // a number of its own: model, series and number are unique
                           .arg(QStringLiteral("3526051111111100019155001%1").arg(id, 19, 10, QLatin1Char('0')))
                           .arg(dia)
                           .arg(1 + n % 50)

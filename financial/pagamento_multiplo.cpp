@@ -2,6 +2,7 @@
 
 #include "app/formatacao.h"
 #include "platform/db/connection.h"
+#include "platform/db/unidade_confirmada.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace zel::financeiro {
@@ -107,6 +108,18 @@ QDate DataDigitada(const QString& s)
     return d;
 }
 
+// The numbers of ticked instalments, in tree order ("?" for an id that no longer exists).
+QString NumerosDasParcelas(const QVector<int>& ids)
+{
+    QStringList numeros;
+    for (int id : ids) {
+        const QVariant n = Query::scalar(QStringLiteral("SELECT numero FROM contas_pagar_receber_parcelas WHERE id=:id"),
+                                         {{"id", id}});
+        numeros << (n.isValid() && !n.isNull() ? n.toString() : QStringLiteral("?"));
+    }
+    return numeros.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 ResultadoQuitacao Quitar(const PedidoQuitacao& p, const std::function<void(int)>& passo)
@@ -118,19 +131,25 @@ ResultadoQuitacao Quitar(const PedidoQuitacao& p, const std::function<void(int)>
         if (passo)
             passo(escritas);
     };
-    db::runUnit(db::Connection::shared(), [&] {
+    const bool substitui = p.forma == FormaPagamento::Multiplo || p.forma == FormaPagamento::Renegociacao;
+    const db::DesfechoUnidade desfecho = db::runUnitConfirmada(db::Connection::shared(), [&] {
         res = {};
         escritas = 0;
         QStringList fechadas;
+        QVector<int> fechadasOutra;   // ticked, no longer open in this account
         for (const ParcelaMarcada& m : p.marcadas) {
             Query q(QStringLiteral("SELECT numero, valor, status FROM contas_pagar_receber_parcelas "
-                                   "WHERE id=:id AND id_contas_pagar_receber=:conta AND status <> 'extorno' FOR UPDATE"));
+                                   "WHERE id=:id AND id_contas_pagar_receber=:conta "
+                                   "AND status IN ('Aberta', 'Reembolso') FOR UPDATE"));
             q.bind("id", m.id).bind("conta", p.idConta);
             q.exec();
             if (!q.next()) {
                 ++res.naoEncontradas;
+                fechadasOutra << m.id;
                 continue;
             }
+            if (substitui && !fechadasOutra.isEmpty())
+                continue;   // refused below: nothing more to write
             const Moeda valor = Moeda::DeDouble(q.value("valor").toDouble());
             const Moeda juros = ValorDigitado(m.juros), desconto = ValorDigitado(m.descontos);
             QVariantMap par{{"id", m.id},
@@ -151,6 +170,16 @@ ResultadoQuitacao Quitar(const PedidoQuitacao& p, const std::function<void(int)>
             fechadas << q.value("numero").toString();
             escreveu();
         }
+        if (!p.marcadas.isEmpty() && fechadasOutra.size() == p.marcadas.size())
+            throw QuitacaoRecusada(QStringLiteral(
+                "Nenhuma das parcelas selecionadas está mais em aberto nesta conta: o pagamento já foi gravado ou as "
+                "parcelas foram alteradas por outro usuário. Nada foi gravado."));
+        if (substitui && !fechadasOutra.isEmpty())
+            throw QuitacaoRecusada(
+                QStringLiteral("As parcelas %1 não estão mais em aberto nesta conta: foram pagas, renegociadas ou "
+                               "alteradas por outro usuário. Nada foi gravado; feche e abra a tela para ver as "
+                               "parcelas em aberto.")
+                    .arg(NumerosDasParcelas(fechadasOutra)));
         if (p.forma != FormaPagamento::Multiplo && p.forma != FormaPagamento::Renegociacao)
             return;
         const QString numeroAss = fechadas.join(u';');
@@ -211,6 +240,7 @@ ResultadoQuitacao Quitar(const PedidoQuitacao& p, const std::function<void(int)>
             escreveu();
         }
     });
+    res.gravadaAposQueda = desfecho == db::DesfechoUnidade::GravadaAposQueda;
     return res;
 }
 
@@ -228,9 +258,28 @@ bool SalvarQuitacao(const PedidoQuitacao& p)
         dlg.warning(erro);
         return false;
     }
-    const ResultadoQuitacao r = Quitar(p);
+    ResultadoQuitacao r;
+    try {
+        r = Quitar(p);
+    } catch (const QuitacaoRecusada& e) {
+        dlg.warning(QString::fromUtf8(e.what()));
+        return false;
+    } catch (const db::DesfechoIncerto&) {
+        dlg.error(QStringLiteral("A conexão com o banco de dados caiu durante a gravação e não foi possível saber se o "
+                                 "pagamento foi gravado. Confira as parcelas da conta antes de salvar novamente."));
+        return false;
+    } catch (const db::DbError& e) {
+        if (!db::ehConexaoPerdida(e.code()))
+            throw;
+        dlg.error(QStringLiteral("A conexão com o banco de dados caiu e o pagamento não foi gravado. "
+                                 "Salve novamente."));
+        return false;
+    }
     for (int i = 0; i < r.naoEncontradas + r.titulosIgnorados; ++i)
         dlg.warning(QStringLiteral("Não foi possivel alterar o status da parcela!"));
+    if (r.gravadaAposQueda)
+        dlg.information(QStringLiteral("A conexão com o banco de dados caiu ao final da gravação, mas o pagamento "
+                                       "foi gravado."));
     return true;
 }
 

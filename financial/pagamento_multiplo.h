@@ -1,7 +1,9 @@
 #pragma once
 // Multiple payment and receipt of one account's open instalments: the totals that must balance
 // (fixed point, four places), the checks of each way with their messages, and the writes. Each
-// save runs as one unit of work: a failure part-way leaves every instalment as it was.
+// save runs as one unit of work: a failure part-way leaves every instalment as it was. Only
+// instalments still open in the account are closed, so a request saved twice (a second window,
+// or "save" again after an error) changes nothing the second time.
 #include "financial/lista_filtro.h"
 #include "platform/text/moeda.h"
 
@@ -9,6 +11,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <stdexcept>
 
 namespace zel::financeiro {
 
@@ -78,17 +81,32 @@ struct PedidoQuitacao {
 };
 
 struct ResultadoQuitacao {
-    int naoEncontradas = 0;   // ticked instalments no longer open in this account
+    int naoEncontradas = 0;   // ticked instalments no longer open in this account (cash and bank)
     int titulosIgnorados = 0; // picked titles no longer open
+    // The link went while the COMMIT was on its way, and the unit's mark shows it was stored.
+    bool gravadaAposQueda = false;
+};
+
+// A save refused before anything was stored: the text says why (ticked instalments no longer
+// open in the account).
+class QuitacaoRecusada : public std::runtime_error {
+public:
+    explicit QuitacaoRecusada(const QString& texto) : std::runtime_error(texto.toStdString()) {}
 };
 
 // Writes the settlement as one unit of work: closed instalments, new instalments, handed-over
-// titles. Raises on a database failure, with nothing stored. passo, when given, is called after
-// each row written (tests use it to break the session part-way).
+// titles. Only ticked instalments still open ("Aberta", "Reembolso") in this account are closed:
+// none of them open raises QuitacaoRecusada; in the multiple and renegotiation ways, which
+// replace the ticked instalments by new ones, any of them no longer open does too (new
+// instalments for the whole amount would stand beside what was already paid). Raises on a
+// database failure, with nothing stored; after a lost link it finds out whether the unit was
+// stored (runUnitConfirmada). passo, when given, is called after each row written (tests use it
+// to break the session part-way).
 ResultadoQuitacao Quitar(const PedidoQuitacao& p, const std::function<void(int)>& passo = {});
 
 // The window's save: checks the way's rules (a failed check shows its message and writes
-// nothing), writes, and tells of instalments that could not be changed. True when written.
+// nothing), writes, and tells of instalments that could not be changed, of a refusal, and of a
+// lost link what became of the save. True when written.
 bool SalvarQuitacao(const PedidoQuitacao& p);
 
 } // namespace zel::financeiro

@@ -505,7 +505,14 @@ void TDMManutencaoFiscal::cdsNotaFiscalBeforePost(DataSet& ds)
 {
     if (ds.field(QStringLiteral("NFE_DATA_REGISTRO")).isNull())
         ds.setValue(QStringLiteral("NFE_DATA_REGISTRO"), ds.value(QStringLiteral("NFE_DEMI")));
-    chaveDaSequencia(ds, QStringLiteral("NFE_ID"), QStringLiteral("GEN_NOTA_FISCAL_ID"));
+    // From the notes' counter as the header save takes it (moved past ids stored without it).
+    if (ds.field(QStringLiteral("NFE_ID")).isNull()) {
+        Connection& c = ds.connection();
+        ds.setValue(QStringLiteral("NFE_ID"), zel::db::unit(c, [&] {
+                        return TUtil::ProximoCodigo(c, QStringLiteral("GEN_NOTA_FISCAL_ID"), QStringLiteral("NOTA_FISCAL"),
+                                                    QStringLiteral("NFE_ID"));
+                    }));
+    }
 }
 
 void TDMManutencaoFiscal::cdsNotaFiscalCalcFields(DataSet& ds)

@@ -146,12 +146,23 @@ public:
     // so two users never get the same. Transacao true: a unit of its own (on failure a warning
     // "Não foi possível ... Motivo: ..." and SilentAbort); false: joins the caller's unit on the
     // shared connection and a failure raises DbError with the same text. -1 without a row.
+    // A number already used by a note of the company of that model and series (one typed by
+    // hand, say) is skipped: the counter moves on to the next free one. Modelo and Serie empty:
+    // those of the parameters row.
     bool PossuiCodigoAutomaticamente(const QString& Modelo);   // a row numbers this model
-    int GerarCodigoAutomaticamente(bool Transacao);            // next note number
+    int GerarCodigoAutomaticamente(bool Transacao, const QString& Modelo = {}, const QString& Serie = {});
     bool PossuiCodigoAutomaticamenteSCAN();                    // SCAN notes are numbered
-    int GerarCodigoAutomaticamenteSCAN(bool Transacao);        // next SCAN note number
+    int GerarCodigoAutomaticamenteSCAN(bool Transacao, const QString& Modelo = {}, const QString& Serie = {});
     static bool PossuiSerieSCANValida(const QString& Serie);   // digits only, 900 to 999
     static QString FormatarNumeroNotaFiscal(int Numero);       // nine digits, "000000042"
+    // What the unique key of note numbers (NOTA_FISCAL.NFE_NUMERACAO, kept by the table's
+    // triggers) holds for a note: model, series and number without leading zeros, and whose
+    // numbering it is ("E" the company's, "P" + participant a supplier's, TipoNF 2); empty when
+    // the note has no number.
+    static QString ChaveNumeracao(const QString& Modelo, const QString& Serie, const QString& Numero, int TipoNF,
+                                  const QVariant& Participante);
+    // The note other than ExcetoId holding that key; -1 when none.
+    int NotaComNumeracao(const QString& Chave, int ExcetoId = -1);
 
     // --- notes from sales orders (notas_pedido.cpp) ---------------------------------------------
     // They open no unit of their own with Transacao false: the order import runs the header, the
@@ -269,6 +280,8 @@ public:
     // Any other column name is refused (DbError).
     int ProximoContadorParametro(const QString& Coluna, zel::db::Connection& c);
     int ProximoContadorParametro(const QString& Coluna);
+    // The counter's next number not used by a note of the company of that model and series.
+    int ProximoNumeroLivre(const QString& Contador, const QString& Modelo, const QString& Serie);
 
     // Named values of the item defaults' target (an item dataset or an insert's parameters:
     // zel::fiscal::DestinoDataSet, DestinoParametros of fiscal/item_padrao.h).

@@ -5,6 +5,7 @@
 #include "fiscal/dm_manutencao_fiscal.h"
 
 #include "app/util_excecao.h"
+#include "app/util_sequencias.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -42,6 +43,12 @@ const char* const kSemEstado =
 const char* const kChaveInvalida =
     "A chave de acesso da Nota Fiscal não pôde ser gerada com 44 dígitos. Verifique o CNPJ do Emitente(Empresa), "
     "o modelo, a série e o número da Nota Fiscal.";
+
+QString NumeroEmUso(const QString& modelo, const QString& serie, const QString& numero)
+{
+    return QStringLiteral("Já existe uma Nota Fiscal do modelo %1, série %2, com o número %3. Favor verificar.")
+        .arg(modelo.trimmed(), serie.trimmed(), numero.trimmed());
+}
 
 } // namespace
 
@@ -146,20 +153,37 @@ bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoR
     const QVariant numeroAntes = n.value(kNNF);
     const QVariant idAntes = n.value(QStringLiteral("NFE_ID"));
     const int emissao = inteiro(n, "NFE_TPEMIS");
+    QString numeroTentado;
     try {
-        zel::db::runUnit(zel::db::Connection::shared(), [&] {
+        zel::db::Connection& c = zel::db::Connection::shared();
+        zel::db::runUnit(c, [&] {
             n.setValue(kNNF, numeroAntes);
+            // A new note takes its id inside the unit that writes it, from the notes' counter, as
+            // party ids are taken: when the unit runs again (a cluster conflict) it takes a new
+            // one, since the one taken before went back with the rollback.
+            n.setValue(QStringLiteral("NFE_ID"), idAntes);
+            if (n.state() == DataSet::State::Insert && idAntes.isNull())
+                n.setValue(QStringLiteral("NFE_ID"), TUtil::ProximoCodigo(c, QStringLiteral("GEN_NOTA_FISCAL_ID"),
+                                                                          QStringLiteral("NOTA_FISCAL"),
+                                                                          QStringLiteral("NFE_ID")));
+            const QString serie = textoDe(n, "NFE_SERIE");
             if (emitida && numeroAntes.toString().trimmed().isEmpty()) {
                 int numero = -1;
                 if (emissao == 3) {
                     if (PossuiCodigoAutomaticamenteSCAN())
-                        numero = GerarCodigoAutomaticamenteSCAN(false);
+                        numero = GerarCodigoAutomaticamenteSCAN(false, modelo, serie);
                 } else {
-                    numero = GerarCodigoAutomaticamente(false);
+                    numero = GerarCodigoAutomaticamente(false, modelo, serie);
                 }
                 if (numero > 0)
                     n.setValue(kNNF, FormatarNumeroNotaFiscal(numero));
             }
+            // A number typed by hand that another note of the same numbering holds.
+            numeroTentado = textoDe(n, "NFE_NNF");
+            const QString numeracao =
+                ChaveNumeracao(modelo, serie, numeroTentado, tipo, n.value(QStringLiteral("NFE_PRT_ID")));
+            if (NotaComNumeracao(numeracao, nulo(n, "NFE_ID") ? -1 : inteiro(n, "NFE_ID")) > 0)
+                throw RecusaGravacao(NumeroEmUso(modelo, serie, numeroTentado));
             if (emitida) {
                 const QString numero = textoDe(n, "NFE_NNF").trimmed();
                 const qint64 valorNumero = numero.toLongLong();
@@ -194,6 +218,10 @@ bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoR
             return false;
         if (dynamic_cast<const RecusaGravacao*>(&e))
             avisos.warning(QString::fromUtf8(e.what()));
+        else if (auto* d = dynamic_cast<const zel::db::DbError*>(&e);
+                 d && d->code() == 1062 && QByteArray(d->what()).contains("ux_nota_fiscal_numeracao"))
+            // Another user stored the same number between the check and the write.
+            avisos.warning(NumeroEmUso(modelo, textoDe(n, "NFE_SERIE"), numeroTentado));
         else
             TUtil::TratarExcecao(e);
         return false;

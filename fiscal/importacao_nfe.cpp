@@ -10,6 +10,8 @@
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QSet>
+
 using zel::db::Connection;
 using zel::db::DataSet;
 using zel::db::DbError;
@@ -794,8 +796,68 @@ TTipoEmissaoNF TipoEmissaoDocumento(const TNFe& NFe, const QString& CNPJEmpresa)
     return teEntradaProdutos;
 }
 
+namespace {
+
+// "A NFe já existe na base de dados. Favor verificar." naming the document by its key (by its
+// number when it has none).
+QString JaExiste(const TNFe& NFe)
+{
+    const QString chave = ChaveDocumento(NFe);
+    return QStringLiteral("A NFe já existe na base de dados. Favor verificar.\r") +
+           (chave.isEmpty() ? QStringLiteral("Número: %1, série %2").arg(NFe.Ide.nNF, 9, 10, QLatin1Char('0')).arg(NFe.Ide.serie)
+                            : QStringLiteral("Chave de acesso: ") + chave);
+}
+
+// A document found stored while the import's unit runs (another user imported it meanwhile).
+struct DocumentoJaExiste : std::runtime_error {
+    explicit DocumentoJaExiste(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+};
+
+} // namespace
+
 QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Telas)
 {
+    // Before any question: a number that is not one, a key twice in the run (a file holding the
+    // same note many times) or a key already stored ends the import with nothing imported.
+    {
+        QSet<QString> chaves, numeracoes;
+        for (const TNFe& nfe : Documentos) {
+            if (nfe.Ide.nNF <= 0 || nfe.Ide.nNF > 999999999) {
+                Dialogs::instance().warning(
+                    QStringLiteral("O número da NFe (nNF) deve ser um número de 1 a 999999999. Favor verificar."));
+                return {};
+            }
+            const QString chave = ChaveDocumento(nfe);
+            if (!chave.isEmpty() && chaves.contains(chave)) {
+                Dialogs::instance().warning(
+                    QStringLiteral("A NFe de chave de acesso %1 aparece mais de uma vez no arquivo. Nenhuma nota foi "
+                                   "importada.")
+                        .arg(chave));
+                return {};
+            }
+            chaves.insert(chave);
+            // The same number of the same issuer twice (documents without a key, or keys that differ).
+            const QString numeracao = QStringLiteral("%1|%2|%3|%4")
+                                          .arg(nfe.Ide.modelo)
+                                          .arg(nfe.Ide.serie)
+                                          .arg(nfe.Ide.nNF)
+                                          .arg(digitos(nfe.Emit.CNPJCPF));
+            if (numeracoes.contains(numeracao)) {
+                Dialogs::instance().warning(
+                    QStringLiteral("A NFe de número %1, série %2, aparece mais de uma vez no arquivo. Nenhuma nota foi "
+                                   "importada.")
+                        .arg(nfe.Ide.nNF, 9, 10, QLatin1Char('0'))
+                        .arg(nfe.Ide.serie));
+                return {};
+            }
+            numeracoes.insert(numeracao);
+            if (!chave.isEmpty() && GetNotaFiscalExistente(chave)) {
+                Dialogs::instance().warning(JaExiste(nfe));
+                return {};
+            }
+        }
+    }
+
     struct Preparado {
         int participante = -1, transportadora = -1, cfop = 0;
         TTipoEmissaoNF tipo = teEntradaProdutos;
@@ -839,9 +901,10 @@ QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Te
         if (NotaFiscalExiste(nfe.Ide.nNF, nfe.Ide.modelo, nfe.Ide.serie, TUtil::GetToTpNF(p.tipo), digitosParte,
                              digitosParte)
             || GetNotaFiscalExistente(ChaveDocumento(nfe))) {
-            Dialogs::instance().warning(QStringLiteral("A NFe já existe na base de dados. Favor verificar."));
+            Dialogs::instance().warning(JaExiste(nfe));
             return {};
         }
+
         for (int r = 0; r < lista.recordCount(); ++r) {
             QVariantMap linha;
             for (const QString& campo : {QStringLiteral("Item"), QStringLiteral("CProd"), QStringLiteral("UCom"),
@@ -870,12 +933,27 @@ QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Te
                         lista.setValue(it.key(), it.value());
                     lista.post();
                 }
-                InserirNF(Documentos[d], p.cfop, p.participante, p.transportadora, p.tipo);
-                numeros << QString::number(Documentos[d].Ide.nNF);
+                const TNFe& nfe = Documentos[d];
+                // Checked again inside the unit: another user may have imported it since.
+                const QString doc = digitos(p.tipo == teEntradaProdutos ? nfe.Emit.CNPJCPF : nfe.Dest.CNPJCPF);
+                if (GetNotaFiscalExistente(ChaveDocumento(nfe))
+                    || NotaFiscalExiste(nfe.Ide.nNF, nfe.Ide.modelo, nfe.Ide.serie, TUtil::GetToTpNF(p.tipo), doc, doc))
+                    throw DocumentoJaExiste(JaExiste(nfe));
+                try {
+                    InserirNF(nfe, p.cfop, p.participante, p.transportadora, p.tipo);
+                } catch (const DbError& e) {
+                    if (e.code() == 1062 && QByteArray(e.what()).contains("ux_nota_fiscal_numeracao"))
+                        throw DocumentoJaExiste(JaExiste(nfe));
+                    throw;
+                }
+                numeros << QString::number(nfe.Ide.nNF);
             }
         });
     } catch (const zel::ui::SilentAbort&) {
         throw;
+    } catch (const DocumentoJaExiste& e) {
+        Dialogs::instance().warning(QString::fromUtf8(e.what()));
+        return {};
     } catch (const std::exception& e) {
         Dialogs::instance().warning(QStringLiteral("Não foi possível inserir a Nota Fiscal. Motivo: ") +
                                     QString::fromUtf8(e.what()));

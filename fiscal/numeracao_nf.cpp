@@ -45,21 +45,76 @@ bool TDMManutencaoFiscal::PossuiCodigoAutomaticamenteSCAN()
                        "Motivo: "));
 }
 
-int TDMManutencaoFiscal::GerarCodigoAutomaticamente(bool Transacao)
+namespace {
+
+QString semZerosAEsquerda(const QString& s)
+{
+    QString t = s.trimmed();
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == QLatin1Char('0'))
+        ++i;
+    return t.mid(i);
+}
+
+} // namespace
+
+QString TDMManutencaoFiscal::ChaveNumeracao(const QString& Modelo, const QString& Serie, const QString& Numero,
+                                            int TipoNF, const QVariant& Participante)
+{
+    const QString numero = semZerosAEsquerda(Numero);
+    if (numero.isEmpty())
+        return {};
+    const QString dono = TipoNF == 2 ? QStringLiteral("P") + (Participante.isNull() ? QString() : Participante.toString())
+                                     : QStringLiteral("E");
+    return QStringList{semZerosAEsquerda(Modelo), semZerosAEsquerda(Serie), numero, dono}.join(QLatin1Char('|'));
+}
+
+int TDMManutencaoFiscal::NotaComNumeracao(const QString& Chave, int ExcetoId)
+{
+    if (Chave.isEmpty())
+        return -1;
+    const QVariant v = escalar(QStringLiteral("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NUMERACAO = :CHAVE "
+                                              "AND NFE_ID <> :ID LIMIT 1"),
+                               {{QStringLiteral("CHAVE"), Chave}, {QStringLiteral("ID"), ExcetoId}});
+    return v.isValid() ? v.toInt() : -1;
+}
+
+int TDMManutencaoFiscal::ProximoNumeroLivre(const QString& Contador, const QString& Modelo, const QString& Serie)
+{
+    QString modelo = Modelo, serie = Serie;
+    if (modelo.trimmed().isEmpty() && serie.trimmed().isEmpty()) {
+        auto p = GetParametros();
+        if (p && !p->isEmpty()) {
+            modelo = p->value(QStringLiteral("PNF_MOD")).toString();
+            serie = p->value(QStringLiteral("PNF_SERIE")).toString();
+        }
+    }
+    // Each turn advances the counter by one; numbers taken by hand are few, so the loop is short.
+    // It stops rather than run through a whole series of used numbers.
+    for (int passo = 0; passo < 100000; ++passo) {
+        const int numero = ProximoContadorParametro(Contador, conexao());
+        if (numero <= 0 || NotaComNumeracao(ChaveNumeracao(modelo, serie, QString::number(numero), 1, {})) < 0)
+            return numero;
+    }
+    throw zel::db::DbError(QStringLiteral("Todos os números seguintes da série %1 do modelo %2 já estão em uso.")
+                               .arg(serie, modelo));
+}
+
+int TDMManutencaoFiscal::GerarCodigoAutomaticamente(bool Transacao, const QString& Modelo, const QString& Serie)
 {
     int numero = -1;
     zel::fiscal::EscreverNF(Transacao, QStringLiteral("Não foi possível atualizar a geração de NFe. Motivo: "), [&] {
-        numero = ProximoContadorParametro(QStringLiteral("PNF_NUMERO_CODIGO_ATUAL"), conexao());
+        numero = ProximoNumeroLivre(QStringLiteral("PNF_NUMERO_CODIGO_ATUAL"), Modelo, Serie);
     });
     return numero;
 }
 
-int TDMManutencaoFiscal::GerarCodigoAutomaticamenteSCAN(bool Transacao)
+int TDMManutencaoFiscal::GerarCodigoAutomaticamenteSCAN(bool Transacao, const QString& Modelo, const QString& Serie)
 {
     int numero = -1;
     zel::fiscal::EscreverNF(Transacao,
                             QStringLiteral("Não foi possível atualizar a geração do código de SCAN. Motivo: "), [&] {
-                                numero = ProximoContadorParametro(QStringLiteral("PNF_SCAN_CODIGO_NNF"), conexao());
+                                numero = ProximoNumeroLivre(QStringLiteral("PNF_SCAN_CODIGO_NNF"), Modelo, Serie);
                             });
     return numero;
 }

@@ -27,19 +27,20 @@ const QString sArq = QStringLiteral("Arquivos");
 const QString sDANFE = QStringLiteral("DANFE");
 
 // Stored passwords carry the cipher's prefix; a value without it was written as typed by an
-// earlier version and is taken as it is (the next save enciphers it).
+// earlier version and is taken as it is (the next save enciphers it). The file is this desktop's:
+// its key, whichever company is open.
 QString decifrar(const QString& guardada)
 {
     if (guardada.isEmpty())
         return {};
     if (guardada.startsWith(QLatin1String("v2:")))
-        return TUtil::Codifica(QStringLiteral("D"), guardada);
+        return TUtil::CodificaLocal(QStringLiteral("D"), guardada);
     return guardada;
 }
 
 QString cifrar(const QString& senha)
 {
-    return senha.isEmpty() ? QString() : TUtil::Codifica(QStringLiteral("C"), senha);
+    return senha.isEmpty() ? QString() : TUtil::CodificaLocal(QStringLiteral("C"), senha);
 }
 
 // StrToInt: decimal with an optional sign; anything else is the conversion error the user sees.

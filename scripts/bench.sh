@@ -23,7 +23,9 @@ while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); don
 cleanup() { bash scripts/db-stop.sh --dir "$dbdir"; rm -rf "$dbdir"; }
 trap cleanup EXIT
 bash scripts/db-start.sh --port "$port" --dir "$dbdir" --no-demo > /dev/null
+# The program user's password made for this server (db-start.sh keeps it beside it).
 export ZELMORA_TEST_DB_HOST=127.0.0.1 ZELMORA_TEST_DB_PORT="$port" QT_QPA_PLATFORM=offscreen
+export ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$dbdir/senha-programa")"
 for n in "${names[@]}"; do
   echo "== $n"
   "build-bench/bench/$n" "${extra[@]}"

@@ -1,8 +1,10 @@
 #include "app/config/codifica.h"
 
 #include "app/db/dm_bd.h"
+#include "platform/db/connection.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QStringDecoder>
 #include <optional>
 #include <openssl/evp.h>
@@ -82,7 +84,7 @@ QString PadWithZeros(const QString& Str, int Size)
     return s;
 }
 
-QString ChaveCifra()
+QString ChaveCifraLocal()
 {
     TConfiguracao& config = DM_Bd().Configuracao();
     if (!config.chaveCifraPropria) {
@@ -167,36 +169,230 @@ bool pareceDigitado(const QString& s)
 
 } // namespace
 
+namespace {
+
+QString cifrar(const QString& chave, const QString& Src)
+{
+    unsigned char iv[16];
+    if (RAND_bytes(iv, sizeof iv) != 1)
+        return {};
+    QByteArray dados = aparar(Src).toUtf8();
+    const int pad = 16 - int(dados.size()) % 16;   // PKCS#7
+    dados.append(QByteArray(pad, char(pad)));
+    if (!cbc(dados, int(dados.size()), chaveV2(chave), iv, true))
+        return {};
+    return prefixo + QString::fromLatin1((QByteArray(reinterpret_cast<const char*>(iv), 16) + dados).toBase64());
+}
+
+// The value under the first of the keys that opens it.
+std::optional<QString> decifrar(const QStringList& chaves, const QString& Src)
+{
+    const QString s = aparar(Src);
+    if (!s.startsWith(prefixo)) {
+        std::optional<QString> primeira;
+        for (const QString& k : chaves) {
+            const QString t = CodificaLegado(QStringLiteral("D"), s, k);
+            if (pareceDigitado(t))
+                return t;
+            if (!primeira)
+                primeira = t;
+        }
+        return primeira;
+    }
+    for (const QString& k : chaves)
+        if (auto t = decifrarV2(s, k))
+            return t;
+    return std::nullopt;
+}
+
+QStringList semRepetir(const QStringList& chaves)
+{
+    QStringList r;
+    for (const QString& k : chaves)
+        if (!k.isEmpty() && !r.contains(k))
+            r << k;
+    return r;
+}
+
+// --- the company key -----------------------------------------------------------------------
+
+// Desktop keys whose values were moved under a company key, as "database|company key|desktop key".
+QSet<QString>& movidas()
+{
+    static QSet<QString> m;
+    return m;
+}
+
+QString identidade(const zel::db::Connection& c)
+{
+    const zel::db::ConnectionParams& p = c.params();
+    return p.host + QLatin1Char('|') + QString::number(p.port) + QLatin1Char('|') + p.database;
+}
+
+bool conectadoAEmpresa(const zel::db::Connection& c)
+{
+    return c.isOpen() && !c.lost() && !c.params().database.isEmpty();
+}
+
+QString chaveAleatoria()
+{
+    unsigned char bytes[32];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toBase64());
+}
+
+// The company key stored in the database; made there when missing, but only outside another
+// unit's transaction (whose rollback would take a key already in use away). A database made before
+// the table existed gets it then.
+std::optional<QString> lerChaveDaEmpresa(zel::db::Connection& c)
+{
+    using zel::db::Query;
+    const QString ler = QStringLiteral("SELECT CCF_CHAVE FROM CHAVE_CIFRA WHERE CCF_ID = 1");
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        try {
+            const QVariant v = Query::scalar(ler, {}, c);
+            if (v.isValid() && !v.toString().isEmpty())
+                return v.toString();
+            if (c.inTransaction())
+                return std::nullopt;
+            const QString nova = chaveAleatoria();
+            if (nova.isEmpty())
+                return std::nullopt;
+            // Two desktops making it at once: the first stored wins and both read it.
+            zel::db::runUnit(c, [&] {
+                Query::execute(QStringLiteral("INSERT IGNORE INTO CHAVE_CIFRA (CCF_ID, CCF_CHAVE) VALUES (1, :CHAVE)"),
+                               {{QStringLiteral("CHAVE"), nova}}, c);
+            }, zel::db::UnitKind::SingleStatement);
+            const QVariant feita = Query::scalar(ler, {}, c);
+            if (feita.isValid() && !feita.toString().isEmpty())
+                return feita.toString();
+            return std::nullopt;
+        } catch (const zel::db::DbError& e) {
+            if (e.code() != 1146 /* no such table */ || c.inTransaction() || tentativa > 0)
+                return std::nullopt;
+            try {
+                Query::execute(QStringLiteral("CREATE TABLE IF NOT EXISTS CHAVE_CIFRA (CCF_ID INT NOT NULL, "
+                                              "CCF_CHAVE VARCHAR(100) NOT NULL, PRIMARY KEY (CCF_ID)) "
+                                              "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"),
+                               {}, c);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The company key of the database connected. Read at each use (one small query, and the uses are
+// few): a database restored or made again under the same name brings its own.
+std::optional<QString> chaveEmpresaAtual()
+{
+    zel::db::Connection& c = zel::db::Connection::shared();
+    if (!conectadoAEmpresa(c))
+        return std::nullopt;
+    return lerChaveDaEmpresa(c);
+}
+
+// The enciphered values kept in the company database: table, key column, value column.
+struct Segredo {
+    const char* tabela;
+    const char* chave;
+    const char* coluna;
+};
+const Segredo kSegredos[] = {
+    {"PARAMETRO_VENDA", "PVN_ID", "PVN_EMAIL_PASSWORD"},
+    {"PARAMETRO_NOTA_FISCAL", "PNF_ID", "PNF_EMAIL_PASSWORD"},
+    {"parametros", "id", "nf_senha"},
+    {"xmlcfg", "idDFe", "Senha"},
+};
+
+} // namespace
+
+QString ChaveCifra()
+{
+    if (auto k = chaveEmpresaAtual())
+        return *k;
+    return ChaveCifraLocal();
+}
+
+void PrepararChaveCifraEmpresa()
+{
+    using zel::db::Query;
+    zel::db::Connection& c = zel::db::Connection::shared();
+    if (!conectadoAEmpresa(c) || c.inTransaction())
+        return;
+    const auto chave = chaveEmpresaAtual();
+    if (!chave)
+        return;
+    const QString local = ChaveCifraLocal();
+    const QString feito = identidade(c) + QLatin1Char('|') + *chave + QLatin1Char('|') + local;
+    if (movidas().contains(feito))
+        return;
+    const QStringList antigas = semRepetir({local, TConfiguracao::kChaveCifraAntiga});
+    try {
+        zel::db::runUnit(c, [&] {
+            for (const Segredo& s : kSegredos) {
+                const QString tabela = QLatin1String(s.tabela), id = QLatin1String(s.chave),
+                              coluna = QLatin1String(s.coluna);
+                QList<QPair<QVariant, QString>> valores;
+                try {
+                    Query q(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL AND %2 <> ''")
+                                .arg(id, coluna, tabela),
+                            c);
+                    q.exec();
+                    while (q.next())
+                        valores.append({q.value(0), q.value(1).toString()});
+                } catch (const zel::db::DbError& erro) {
+                    if (erro.code() == 1146)   // a table this database does not have yet
+                        continue;
+                    throw;
+                }
+                for (const auto& [linha, guardado] : valores) {
+                    const QString v = aparar(guardado);
+                    if (v.startsWith(prefixo) && decifrarV2(v, *chave))
+                        continue;   // already under the company key
+                    const auto claro = decifrar(antigas, v);
+                    if (!claro || (!v.startsWith(prefixo) && !pareceDigitado(*claro)))
+                        continue;   // another desktop's: moved when that desktop starts
+                    Query::execute(QStringLiteral("UPDATE %1 SET %2 = :NOVO WHERE %3 = :ID AND %2 = :VELHO")
+                                       .arg(tabela, coluna, id),
+                                   {{QStringLiteral("NOVO"), cifrar(*chave, *claro)},
+                                    {QStringLiteral("ID"), linha},
+                                    {QStringLiteral("VELHO"), guardado}},
+                                   c);
+                }
+            }
+        });
+        movidas().insert(feito);
+    } catch (const std::exception&) {
+        // Tried again at the next start; the values stay readable by this desktop meanwhile.
+    }
+}
+
 QString Codifica(const QString& Action, const QString& Src)
 {
     const QString chave = ChaveCifra();
+    if (Action == QLatin1String("C"))
+        return cifrar(chave, Src);
+    // The desktop's own key only when it has one: a key made now to read with deciphers nothing,
+    // and keeping it rewrites the settings.
+    const TConfiguracao& config = DM_Bd().Configuracao();
+    QStringList candidatas{chave};
+    if (config.chaveCifraPropria)
+        candidatas << config.chaveCifra;
+    candidatas << TConfiguracao::kChaveCifraAntiga;
+    return decifrar(semRepetir(candidatas), Src).value_or(QString());
+}
 
-    if (Action == QLatin1String("C")) {
-        unsigned char iv[16];
-        if (RAND_bytes(iv, sizeof iv) != 1)
-            return {};
-        QByteArray dados = aparar(Src).toUtf8();
-        const int pad = 16 - int(dados.size()) % 16;   // PKCS#7
-        dados.append(QByteArray(pad, char(pad)));
-        if (!cbc(dados, int(dados.size()), chaveV2(chave), iv, true))
-            return {};
-        return prefixo + QString::fromLatin1((QByteArray(reinterpret_cast<const char*>(iv), 16) + dados).toBase64());
-    }
-    const QString s = aparar(Src);
-    const QString& antiga = TConfiguracao::kChaveCifraAntiga;
-    if (!s.startsWith(prefixo)) {
-        const QString t = CodificaLegado(Action, s, chave);
-        if (pareceDigitado(t) || chave == antiga)
-            return t;
-        const QString a = CodificaLegado(Action, s, antiga);
-        return pareceDigitado(a) ? a : t;
-    }
-    if (auto t = decifrarV2(s, chave))
-        return *t;
-    if (chave != antiga)
-        if (auto t = decifrarV2(s, antiga))
-            return *t;
-    return {};
+QString CodificaLocal(const QString& Action, const QString& Src)
+{
+    const QString chave = ChaveCifraLocal();
+    if (Action == QLatin1String("C"))
+        return cifrar(chave, Src);
+    return decifrar(semRepetir({chave, TConfiguracao::kChaveCifraAntiga}), Src).value_or(QString());
 }
 
 QString RecifrarSeAntigo(const QString& Src)

@@ -246,3 +246,20 @@ CREATE TABLE INCREMENTAL (
   VALOR INT NULL,
   PRIMARY KEY (CAMPO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Marks of units of work whose outcome must be known after a lost link (one row per unit, kept
+-- only until its outcome is read).
+CREATE TABLE UNIDADE_MARCA (
+  UNM_ID CHAR(32) NOT NULL,
+  UNM_EM DATETIME NOT NULL,
+  PRIMARY KEY (UNM_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The company's key of the settings cipher: the passwords kept enciphered in this database are
+-- read with it by every desktop of the company. One row, made at random by the first desktop
+-- that needs it; only the program's database user reaches this database.
+CREATE TABLE CHAVE_CIFRA (
+  CCF_ID INT NOT NULL,
+  CCF_CHAVE VARCHAR(100) NOT NULL,
+  PRIMARY KEY (CCF_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -47,7 +47,7 @@ CREATE TABLE contas_pagar_receber_parcelas (
   id_documento_pg INT NULL,
   id_conta INT NULL,
   numero_banco VARCHAR(10) NULL,
-  numero_ass VARCHAR(30) NULL,
+  numero_ass TEXT NULL,
   id_conta_multiplo INT NULL,
   bordero VARCHAR(20) NULL,
   data_custodia TIMESTAMP NULL DEFAULT NULL,

@@ -2,6 +2,8 @@
 // the import of NF-e files into the note tables.
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_importacao_nfe.h"
+#include "fiscal/dm_manutencao_fiscal.h"
+#include "nfe_console/importacao_arquivo_nfe.h"
 #include "nfe_console/arquivos_nfe.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/envio_nfe.h"
@@ -203,17 +205,13 @@ void TfrmIntegracaoNFe::ImportarNFe()
                QString()});
     if (arquivo.isEmpty())
         return;
-    vorq::TNotasFiscais& notas = DMFiscal().VorqNFe.NotasFiscais();
-    QList<TNFe> documentos;
-    try {
-        notas.Clear();
-        if (!notas.LoadFromFile(arquivo, true) || notas.Count() == 0)
-            throw std::runtime_error("sem notas");
-        for (int i = 0; i < notas.Count(); ++i)
-            documentos << notas.Items(i).NFe();
-    } catch (const std::exception&) {
-        zel::ui::Dialogs::instance().warning(QStringLiteral("NFe Inválida."));
+    // Refused by its size before it is read; its notes checked (number, signature, authorisation)
+    // before anything reaches the tables.
+    const zel::console::LeituraImportacao lidos = zel::console::LerArquivoImportacao(
+        arquivo, DMFiscal().VorqNFe.NotasFiscais(), DMManutencaoFiscal().GetEmpresaCNPJ());
+    if (!lidos.Recusa.isEmpty()) {
+        zel::ui::Dialogs::instance().warning(lidos.Recusa);
         return;
     }
-    zel::fiscal::ImportarNFe(documentos, TelasImportacaoConsole()(this));
+    zel::fiscal::ImportarNFe(lidos.Documentos, TelasImportacaoConsole()(this));
 }

@@ -198,10 +198,21 @@ void Connection::onTransactionLost(std::function<void()> f)
         onTxLost_.push_back(std::move(f));
 }
 
+bool Connection::encerrarNoServidor()
+{
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("ROLLBACK")))
+        return !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt());
+    if (txGuarded_)
+        q.exec(QStringLiteral("SET autocommit = 1"));
+    return true;
+}
+
 void Connection::transactionEnded(bool lostOne)
 {
     txLost_ = false;
     txAborted_ = false;
+    txGuarded_ = false;
     auto ouvintes = std::move(onTxLost_);
     onTxLost_.clear();
     if (!lostOne)
@@ -227,15 +238,31 @@ void Connection::beginTransaction()
     if (!db.isOpen())
         throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
     if (depth_ == 0) {
+        // A unit's transaction: autocommit off, so that statements sent after the server ended the
+        // transaction behind the program's back are not stored one by one, and a savepoint that
+        // only this transaction holds, checked before COMMIT. (Session isolation: the unit's
+        // READ COMMITTED, which a single statement outside a transaction hardly notices.)
+        const bool guardada = unitDepth_ > 0;
         // Nothing is open yet, so a session found gone here is replaced and the start repeated.
         for (int tentativa = 0;; ++tentativa) {
             QSqlQuery q(database());
-            if (q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")) &&
-                q.exec(QStringLiteral("START TRANSACTION")))
+            if (guardada ? q.exec(QStringLiteral("SET @@session.tx_isolation = 'READ-COMMITTED', "
+                                                 "@@session.autocommit = 0")) &&
+                               q.exec(QStringLiteral("SAVEPOINT zel_unidade"))
+                         : q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")) &&
+                               q.exec(QStringLiteral("START TRANSACTION"))) {
+                txGuarded_ = guardada;
                 break;
+            }
             const DbError e = errorOf(q.lastError());
-            if (!ehConexaoPerdida(e.code()) || tentativa > 0)
+            if (!ehConexaoPerdida(e.code()) || tentativa > 0) {
+                // Statements outside units are stored one by one, as before.
+                if (guardada && !ehConexaoPerdida(e.code())) {
+                    QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+                    QSqlQuery(database()).exec(QStringLiteral("SET autocommit = 1"));
+                }
                 throw e;
+            }
             markLost();
             reconnect();
         }
@@ -272,14 +299,29 @@ void Connection::commit()
     if (txAborted_) {
         // The server rolled it back (deadlock, certification): nothing of it is stored.
         if (depth_ == 0) {
-            QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+            encerrarNoServidor();
             transactionEnded(true);
         }
         throw DbError(QString::fromLatin1(textoConflito), 1213);
     }
     QSqlQuery q(database());
+    if (depth_ == 0 && txGuarded_ && !q.exec(QStringLiteral("RELEASE SAVEPOINT zel_unidade"))) {
+        const DbError e = errorOf(q.lastError());
+        if (ehConexaoPerdida(e.code())) {
+            markLost();
+            transactionEnded(true);
+            throw e;
+        }
+        // The savepoint is gone: the server ended the transaction behind the program's back, and
+        // what came after it sits in a transaction of its own, rolled back here.
+        encerrarNoServidor();
+        transactionEnded(true);
+        throw DbError(QString::fromLatin1(textoConflito), 1213);
+    }
     const bool ok = depth_ == 0 ? q.exec(QStringLiteral("COMMIT"))
                                 : q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_));
+    if (depth_ == 0 && txGuarded_ && (ok || !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())))
+        QSqlQuery(database()).exec(QStringLiteral("SET autocommit = 1"));
     if (!ok) {
         const DbError e = errorOf(q.lastError());
         if (ehConexaoPerdida(e.code())) {
@@ -314,14 +356,20 @@ void Connection::rollback()
     if (txAborted_) {
         // Only the outermost level has anything left to end; its savepoints went with it.
         if (depth_ == 0) {
-            QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+            encerrarNoServidor();
             transactionEnded(true);
         }
         return;
     }
+    if (depth_ == 0) {
+        const bool perdida = !encerrarNoServidor();
+        if (perdida)
+            markLost();
+        transactionEnded(perdida);
+        return;
+    }
     QSqlQuery q(database());
-    const bool ok = depth_ == 0 ? q.exec(QStringLiteral("ROLLBACK"))
-                                : q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_sp%1").arg(depth_));
+    const bool ok = q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_sp%1").arg(depth_));
     bool perdida = false;
     if (!ok && ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())) {
         markLost();
@@ -587,22 +635,8 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             body();
             if (c.depth_ != 1)
                 throw DbError(QStringLiteral("Transação aberta e não encerrada dentro da unidade"));
-            // A transaction the cluster rolled back between statements leaves no error behind:
-            // the session is simply outside any transaction. Committed then, nothing would be
-            // stored and the save would be reported as done.
-            QSqlQuery& q = c.preparedStatement(QStringLiteral("SELECT @@in_transaction"));
-            if (!q.exec()) {
-                const DbError e = errorOf(q.lastError());
-                if (ehConexaoPerdida(e.code()))
-                    c.markLost();
-                throw e;
-            }
-            const bool aberta = q.next() && q.value(0).toInt() == 1;
-            q.finish();
-            if (!aberta) {
-                c.markAborted();
-                throw DbError(QString::fromLatin1(textoConflito), 1213);
-            }
+            // A transaction the cluster rolled back between statements leaves no error behind;
+            // the commit finds its savepoint gone and reports the conflict, with nothing stored.
             c.commit();
             c.resetUnitState();
             return;

@@ -130,6 +130,9 @@ private:
     // Before a statement outside a transaction: a new session when the old one is known lost.
     void ensureSession();
     void transactionEnded(bool lostOne);
+    // Ends the outermost transaction on the server (ROLLBACK, autocommit back on); false when the
+    // session is gone.
+    bool encerrarNoServidor();
 
     QString name_;
     ConnectionParams params_;
@@ -139,6 +142,9 @@ private:
     quint64 txSerial_ = 0;
     std::vector<std::function<void()>> onTxLost_;
     bool txAborted_ = false;   // the server rolled the open transaction back (deadlock, certification)
+    // The outermost transaction of a unit runs with autocommit off and a savepoint of its own
+    // (see beginTransaction): a statement sent after the server ended it cannot be stored alone.
+    bool txGuarded_ = false;
     int unitDepth_ = 0;
     int unitPatienceMs_ = 20000;
     std::vector<std::function<void()>> unitRestores_;
@@ -148,9 +154,11 @@ private:
 };
 
 // Runs body as one unit of work on c: every save, counter and multi-row write goes through here.
-// The outermost unit begins the transaction, checks before COMMIT that the server still holds it
-// open (a cluster may roll it back between two statements without telling the next read), and
-// commits. When the server rolled it back (deadlock, certification failure, silent rollback) or
+// The outermost unit begins the transaction with autocommit off and a savepoint of its own, and
+// checks before COMMIT that the savepoint still stands: a cluster may roll the transaction back
+// between two statements without telling the next one, and with autocommit on the statements sent
+// after it would each be stored on their own (half a save, and the whole of it again when the unit
+// runs again). With autocommit off they wait in a transaction of their own, which is rolled back. When the server rolled it back (deadlock, certification failure, silent rollback) or
 // an id the unit took from a counter proved taken, the whole unit runs again after a short random
 // pause, for a bounded time (setUnitPatience), with the datasets it touched put back as they were; then the
 // failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is

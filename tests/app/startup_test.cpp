@@ -108,7 +108,12 @@ TEST_F(AppDbTest, SettingsDialogWritesConfigAndTestsConnection)
     for (const char* n : {"Edt_Ip", "Edt_Porta", "Btn_Testar", "Btn_Salvar", "Btn_Cancelar"})
         EXPECT_NE(f.findChild<QWidget*>(n), nullptr) << n;
     const auto& s = zeltest::dbServer();
-    zeltest::runSql(QString(), "CALL zelmora_admin.criar_empresa('sistema')");   // the dialog tests against it
+    // The dialog tests against it; made once per server (the routine refuses a name that exists).
+    try {
+        zeltest::runSql(QString(), "CALL zelmora_admin.criar_empresa('sistema')");
+    } catch (const std::runtime_error& e) {
+        ASSERT_TRUE(QByteArray(e.what()).contains("já existe")) << e.what();
+    }
     EXPECT_TRUE(f.testabanco(s.host, QString::number(s.port)));
     EXPECT_EQ(dialogs.lastText(), "Conectado ao banco com sucesso!");
     EXPECT_FALSE(f.testabanco("127.0.0.1", "1"));

@@ -1,9 +1,10 @@
-// Counters and party saves from two processes on each of two servers at once. Against a Galera
+// Counters, party saves and note saves from two processes on each of two servers at once. Against a Galera
 // cluster (ZELMORA_TEST_CLUSTER_PORTS="node1,node2", set by test.sh) every save is certified by the
 // cluster and many conflict; against the plain test server both "nodes" are the same server. Either
 // way: every number handed out is distinct and stored, no failure reaches the user, and every save
 // reported as done is in the table on both nodes.
 #include "app/util_sequencias.h"
+#include "fiscal/dm_manutencao_fiscal.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -94,6 +95,44 @@ TEST(ClusterWorker, DISABLED_Trabalhar)
         dialogos.clear();
     }
     fflush(stdout);
+    c.close();
+}
+
+// Note saves as the invoice editor makes them (ZELMORA_CLUSTER_NOTE_WORKER: database, port, calls);
+// prints "@@ NFE id number" for each note saved and "@@ ERR text" for each message shown.
+TEST(ClusterWorker, DISABLED_GravarNotas)
+{
+    const QStringList a = qEnvironmentVariable("ZELMORA_CLUSTER_NOTE_WORKER").split(',');
+    ASSERT_EQ(a.size(), 3);
+    Connection& c = Connection::shared();
+    c.setParams(parametros(a[0], a[1].toInt()));
+    c.open();
+    zel::ui::ScriptedDialogs dialogos;
+    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
+    DataSet& n = *dm.cdsNotaFiscal;
+    n.setParam("NFE_ID", -1);
+    n.open();
+    const int chamadas = a[2].toInt();
+    for (int i = 0; i < chamadas; ++i) {
+        try {
+            if (n.editing())
+                n.cancel();
+            n.insert();
+            n.setValue("NFE_PRT_ID", 11);
+            n.setValue("NFE_VENDEDOR_PRT_ID", 13);
+            if (dm.GravarNotaFiscal(false))
+                printf("@@ NFE %d %s\n", n.value("NFE_ID").toInt(), qPrintable(n.value("NFE_NNF").toString().trimmed()));
+            else
+                printf("@@ ERR not saved on port %s\n", qPrintable(a[1]));
+        } catch (const std::exception& e) {
+            printf("@@ ERR %s\n", e.what());
+        }
+        for (const QString& t : dialogos.texts())
+            printf("@@ ERR %s\n", qPrintable(QString(t).replace('\n', ' ')));
+        dialogos.clear();
+    }
+    fflush(stdout);
+    DestruirDMManutencaoFiscal();
     c.close();
 }
 
@@ -275,4 +314,101 @@ TEST_F(ClusterTest, IdGravadoSemOContadorFazASalvarPassarAdiante)
     EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.lastText().toStdString();
     EXPECT_EQ(ds.recordCount(), 5);
     c.close();
+}
+
+// The invoice editor's save on both nodes at once: every note takes its own id and its own number
+// inside the unit that stores it, so a conflict certified on the other node runs the save again
+// instead of reaching the user, and no id or number is stored twice.
+TEST_F(ClusterTest, NotasSalvasNosDoisNosSemRepetirIdNemNumero)
+{
+    Connection& a = *nos[0];
+    for (const char* sql :
+         {"INSERT INTO pais (id, sigla, nome, ibge) VALUES (1, 'BR', 'Brasil', '1058')",
+          "INSERT INTO estados (id, uf, nome, ibge) VALUES (1, 'SP', 'São Paulo', '35'), (2, 'MG', 'Minas Gerais', '31')",
+          "INSERT INTO cidades (id, id_estado, nome, ibge) VALUES (1, 1, 'Campinas', '3509502'), "
+          "(2, 2, 'Uberlândia', '3170206')",
+          "INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (5102, 'Venda de mercadoria')",
+          "INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, cnpj_cpf, endereco1, "
+          "id_cidade1, id_pais1, end_nfe) VALUES (11, 'cliente', 'Física', 'Cliente MG', '123.456.789-09', 'Rua B', 2, "
+          "1, 'Endereço 1'), (13, 'vendedor', 'Física', 'Vendedora', NULL, NULL, NULL, NULL, NULL)",
+          "INSERT INTO empresa (id, razao, nome, cnpj, id_cidade, id_pais, EMP_CRT) VALUES "
+          "(1, 'Zelmora Ind. Ltda', 'Zelmora', '11.111.111/0001-91', 1, 1, 3)",
+          "INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_INDPAG, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
+          "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_TRANSP_MODFRETE, PNF_NUMERO_CODIGO_ATUAL) "
+          "VALUES (1, 5102, 1, '55', '1', 1, 1, 1, 2, 1, 9, 0)"})
+        Query::execute(sql, {}, a);
+    esperarReplicacao(*nos[1]);
+    ASSERT_EQ(Query::scalar("SELECT COUNT(*) FROM PARAMETRO_NOTA_FISCAL", {}, *nos[1]).toInt(), 1);
+
+    const int chamadas = qEnvironmentVariableIntValue("ZELMORA_CLUSTER_NOTE_CALLS") > 0
+                             ? qEnvironmentVariableIntValue("ZELMORA_CLUSTER_NOTE_CALLS")
+                             : 250;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int k = 0; k < 4; ++k) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELMORA_CLUSTER_NOTE_WORKER", QString("%1,%2,%3").arg(banco).arg(portas[k % 2]).arg(chamadas));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=ClusterWorker.DISABLED_GravarNotas", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        procs.push_back(std::move(p));
+    }
+    QHash<int, QString> numeroDoId;
+    QList<int> ids;
+    QStringList numeros, erros;
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(480000)) << "a worker did not finish";
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& linha : p->readAllStandardOutput().split('\n')) {
+            if (!linha.startsWith("@@ "))
+                continue;
+            const QString l = QString::fromUtf8(linha.mid(3));
+            if (l.startsWith("ERR")) {
+                erros << l;
+                continue;
+            }
+            ids << l.section(' ', 1, 1).toInt();
+            numeros << l.section(' ', 2, 2);
+            numeroDoId.insert(ids.last(), numeros.last());
+        }
+    }
+    const int total = 4 * chamadas;
+    EXPECT_TRUE(erros.isEmpty()) << erros.size() << " failures, first: " << erros.value(0).toStdString();
+    {
+        QStringList d = erros;
+        d.removeDuplicates();
+        for (const QString& e : d.mid(0, 8))
+            ADD_FAILURE() << "distinct: " << e.toStdString();
+    }
+    EXPECT_EQ(ids.size(), total);
+    EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), total) << "an id was handed out twice";
+    EXPECT_EQ(QSet<QString>(numeros.begin(), numeros.end()).size(), total) << "a number was handed out twice";
+    for (auto& no : nos) {
+        esperarReplicacao(*no);
+        EXPECT_EQ(Query::scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL", {}, *no).toInt(), total);
+        int diferentes = 0, linhas = 0;
+        Query q("SELECT NFE_ID, NFE_NNF FROM NOTA_FISCAL", *no);
+        q.exec();
+        while (q.next()) {
+            ++linhas;
+            if (numeroDoId.value(q.value(0).toInt()) != q.value(1).toString().trimmed()) {
+                ++diferentes;
+                ADD_FAILURE() << "stored " << q.value(0).toInt() << " " << q.value(1).toString().toStdString()
+                              << ", reported " << numeroDoId.value(q.value(0).toInt()).toStdString();
+            }
+        }
+        EXPECT_EQ(linhas, total) << no->name().toStdString();
+        {
+            // Numbers go out in order: a save run again takes its number again, leaving no hole.
+            Query g(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) FROM (SELECT seq AS n FROM seq_1_to_%1) s "
+                                   "WHERE n NOT IN (SELECT CAST(NFE_NNF AS UNSIGNED) FROM NOTA_FISCAL)")
+                        .arg(total),
+                    *no);
+            g.exec();
+            ASSERT_TRUE(g.next());
+            EXPECT_TRUE(g.value(0).toString().isEmpty()) << "numbers never stored: " << g.value(0).toString().toStdString();
+        }
+        EXPECT_EQ(diferentes, 0) << "notes reported as saved but stored otherwise on " << no->name().toStdString();
+    }
 }

@@ -499,13 +499,84 @@ TEST_F(ImportacaoRunTest, ADocumentAlreadyStoredIsRefusedByNumberOrKey)
     mesmoNumero.infNFe.ID.clear();
     // Same key under another number.
     TNFe mesmaChave = documentoFornecedor(999);
-    for (const TNFe& n : {mesmoNumero, mesmaChave}) {
+    // The message names the note: by its key, or by its number when it has none.
+    const QString porNumero = "A NFe já existe na base de dados. Favor verificar.\rNúmero: 000001234, série 1";
+    const QString porChave = "A NFe já existe na base de dados. Favor verificar.\rChave de acesso: " + QString(kChave);
+    for (const auto& [n, texto] : {std::pair{mesmoNumero, porNumero}, std::pair{mesmaChave, porChave}}) {
         dialogs.clear();
         EXPECT_TRUE(ImportarNFe({n}, telas()).isEmpty());
         ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.lastText(), "A NFe já existe na base de dados. Favor verificar.");
+        EXPECT_EQ(dialogs.lastText(), texto);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+}
+
+// A file that holds the same note many times, or a number that is not one: refused before any
+// question, with nothing imported.
+TEST_F(ImportacaoRunTest, AKeyTwiceInTheRunOrANumberThatIsNotOneImportsNothing)
+{
+    int relacoes = 0;
+    TelasImportacao t = telas();
+    auto relacionar = t.Relacionar;
+    t.Relacionar = [&](zel::db::DataSet& lista, int participante) {
+        ++relacoes;
+        return relacionar(lista, participante);
+    };
+    dialogs.answer(zel::ui::BtnYes);
+    QList<TNFe> copias;
+    for (int i = 0; i < 200; ++i)
+        copias << documentoFornecedor();
+    EXPECT_TRUE(ImportarNFe(copias, t).isEmpty());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "A NFe de chave de acesso " + QString(kChave) +
+                                      " aparece mais de uma vez no arquivo. Nenhuma nota foi importada.");
+
+    // Without keys, the same number of the same supplier twice.
+    dialogs.clear();
+    TNFe semChave = documentoFornecedor();
+    semChave.infNFe.ID.clear();
+    EXPECT_TRUE(ImportarNFe({semChave, semChave}, t).isEmpty());
+    EXPECT_EQ(dialogs.lastText(),
+              "A NFe de número 000001234, série 1, aparece mais de uma vez no arquivo. Nenhuma nota foi importada.");
+
+    for (int numero : {0, -5}) {
+        dialogs.clear();
+        TNFe n = documentoFornecedor(numero);
+        n.infNFe.ID.clear();
+        EXPECT_TRUE(ImportarNFe({n}, t).isEmpty());
+        EXPECT_EQ(dialogs.lastText(), "O número da NFe (nNF) deve ser um número de 1 a 999999999. Favor verificar.");
+    }
+    EXPECT_EQ(relacoes, 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+}
+
+// Another user imports the same note while this run waits on its questions: found again inside
+// the run's unit, refused naming it, and nothing of the run stored.
+TEST_F(ImportacaoRunTest, ANoteImportedByAnotherUserMeanwhileIsRefusedInsideTheUnit)
+{
+    TNFe b = documentoFornecedor(1235);
+    b.infNFe.ID = "NFe35260411222333000181550010000012351000012340";
+    TelasImportacao t = telas();
+    auto relacionar = t.Relacionar;
+    int vez = 0;
+    t.Relacionar = [&](zel::db::DataSet& lista, int participante) {
+        if (++vez == 2) {
+            // The other user's import of the first note, committed on its own session.
+            zel::db::Connection outra(QStringLiteral("outro_importador"));
+            outra.setParams(zel::db::Connection::shared().params());
+            outra.open();
+            zel::db::Query::execute("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_MOD, NFE_SERIE, NFE_NNF, NFE_TPNF, NFE_PRT_ID, "
+                                    "NFE_CHAVE, NFE_STATUS) VALUES (900, '55', '1', '000001234', 2, 10, :C, 'A')",
+                                    {{"C", QString(kChave)}}, outra);
+            outra.close();
+        }
+        return relacionar(lista, participante);
+    };
+    dialogs.answer(zel::ui::BtnYes);
+    EXPECT_TRUE(ImportarNFe({documentoFornecedor(), b}, t).isEmpty());
+    EXPECT_EQ(dialogs.lastText(), "A NFe já existe na base de dados. Favor verificar.\rChave de acesso: " + QString(kChave));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 0);
 }
 
 TEST_F(ImportacaoRunTest, AFailureRollsEveryDocumentBackAndSaysWhy)

@@ -282,7 +282,7 @@ TEST_F(GravacaoNotaTest, ParticipantOfANoteWithOrderItemsCannotChange)
     nota(30, "A", 1, 11);
     nota(31, "A", 1, 11);
     exec("UPDATE NOTA_FISCAL SET NFE_VENDEDOR_PRT_ID = 13, NFE_IDDEST = 2, NFE_TPEMIS = 1, NFE_INDPAG = 1, "
-         "NFE_FINNFE = 1, NFE_INDFINAL = 1, NFE_TRANSP_MODFRETE = 9, NFE_NNF = '000000007'");
+         "NFE_FINNFE = 1, NFE_INDFINAL = 1, NFE_TRANSP_MODFRETE = 9, NFE_NNF = LPAD(NFE_ID, 9, '0')");
     item(300, 30, 1, 1);
     exec("UPDATE NOTA_FISCAL_ITEM SET NFI_VNI_ID = 5 WHERE NFI_ID = 300");
     item(310, 31, 1, 1);
@@ -342,4 +342,81 @@ TEST_F(GravacaoNotaTest, SaveWaitsForAnotherUserHoldingTheCounterAndTakesTheNext
     ASSERT_TRUE(ok) << dialogs.lastText().toStdString();
     EXPECT_EQ(n.field("NFE_NNF").asString().trimmed(), "000000043");
     EXPECT_EQ(contador(), 43);
+}
+
+// A number typed by hand equal to the counter's next one: the counter skips it later, and a
+// number another note of the company holds (typed again, leading zeros or not) is refused with
+// nothing stored.
+TEST_F(GravacaoNotaTest, ANumberTypedByHandIsNeverHandedOutAgain)
+{
+    DataSet& n = notaNova();
+    n.setValue("NFE_NNF", "000000042");
+    ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(contador(), 41);
+    n.cancel();
+
+    DataSet& m = notaNova();
+    ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(m.field("NFE_NNF").asString().trimmed(), "000000043");
+    EXPECT_EQ(contador(), 43);
+    m.cancel();
+
+    for (const char* digitado : {"43", "000000042"}) {
+        dialogs.clear();
+        DataSet& o = notaNova();
+        o.setValue("NFE_NNF", digitado);
+        EXPECT_FALSE(grava());
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("Já existe uma Nota Fiscal do modelo 55, série 2, com o número %1. Favor verificar.")
+                      .arg(digitado));
+        EXPECT_EQ(notas(), 2);
+        o.cancel();
+    }
+    EXPECT_EQ(contador(), 43);
+}
+
+// The schema keeps model, series and number unique per numbering, whoever writes the row: the
+// company's own notes (entry and exit alike) share one; each supplier's notes have their own; a
+// note without a number yet holds none.
+TEST_F(GravacaoNotaTest, ModelSeriesAndNumberAreUniquePerNumbering)
+{
+    struct Caso {
+        const char* modelo;
+        const char* serie;
+        const char* numero;
+        int tipo;
+        int participante;
+        bool aceita;
+    } casos[] = {
+        {"55", "1", "000000100", 1, 11, true},
+        {"55", "001", "100", 0, 12, false},   // the company's again: an entry note, other zeros
+        {"55", "2", "100", 1, 11, true},      // another series
+        {"65", "1", "100", 1, 11, true},      // another model
+        {"55", "1", "100", 2, 11, true},      // a supplier's note: the supplier's numbering
+        {"55", "1", "0100", 2, 11, false},    // the same supplier's again
+        {"55", "1", "100", 2, 12, true},      // another supplier
+        {"55", "1", "", 1, 11, true},         // no number yet, as many as there are
+        {"55", "1", "", 1, 11, true},
+    };
+    int id = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1/%2/%3 tipo %4 participante %5")
+                         .arg(c.modelo, c.serie, c.numero)
+                         .arg(c.tipo)
+                         .arg(c.participante)
+                         .toStdString());
+        bool gravou = true;
+        try {
+            exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_MOD, NFE_SERIE, NFE_NNF, NFE_TPNF, NFE_PRT_ID, NFE_STATUS) "
+                 "VALUES (:ID, :M, :S, :N, :T, :P, 'A')",
+                 {{"ID", ++id}, {"M", c.modelo}, {"S", c.serie}, {"N", c.numero}, {"T", c.tipo}, {"P", c.participante}});
+        } catch (const zel::db::DbError& e) {
+            gravou = false;
+            EXPECT_EQ(e.code(), 1062) << e.what();
+        }
+        EXPECT_EQ(gravou, c.aceita);
+    }
+    // A number changed into one in use is refused as well.
+    EXPECT_THROW(exec("UPDATE NOTA_FISCAL SET NFE_NNF = '100', NFE_SERIE = '1', NFE_MOD = '55' WHERE NFE_ID = 103"),
+                 zel::db::DbError);
 }

@@ -8,9 +8,12 @@
 #include "app/db/dm_bd.h"
 #include "fiscal/importacao_nfe.h"
 #include "nfe_console/arquivos_nfe.h"
+#include "fiscal_toolkit/security/dfe_ssl.h"
 #include "support/tls_server.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -426,6 +429,45 @@ protected:
     }
     int notas() { return scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(); }
 
+    struct Autorizado {
+        QByteArray xml;   // the nfeProc: the signed note and the tax authority's protocol
+        QString chave;
+        QByteArray assinado;   // the signed note alone
+    };
+    // The fixture note numbered Numero as its issuer (a supplier unless told) sends it: signed with
+    // the issuer's certificate and wrapped with the tax authority's answer cStat for its key and
+    // digest.
+    Autorizado documentoAutorizado(int Numero, int cStat = 100, const QString& xMotivo = "Autorizado o uso da NF-e",
+                                   const QString& Emitente = "44555666000177", const QString& Destinatario = {})
+    {
+        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+        n.Clear();
+        MontarNFe(n, 1, {1, 0});
+        TNFe& d = n.Items(0).NFe();
+        d.Emit.CNPJCPF = Emitente;
+        d.Ide.nNF = Numero;
+        if (!Destinatario.isEmpty())
+            d.Dest.CNPJCPF = Destinatario;
+        const QByteArray xml = n.Items(0).GerarXML();
+        Autorizado a;
+        a.chave = d.infNFe.ID.mid(3);
+        n.Clear();
+        const auto& certs = zeltest::certificadosTeste();
+        vorq::TDFeSSL ssl;
+        ssl.SetSSLCryptLib(vorq::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(vorq::xsXmlSec);
+        ssl.SetDadosPFX(Emitente == "11222333000181" ? certs.empresa.pfx : certs.fornecedor.pfx);
+        ssl.SetSenha(certs.senha);
+        a.assinado = ssl.Assinar(xml, "NFe", "infNFe");
+        if (a.assinado.startsWith("<?xml"))
+            a.assinado = a.assinado.mid(a.assinado.indexOf("?>") + 2);
+        const QRegularExpression digest("<DigestValue>([^<]+)</DigestValue>");
+        const QString valor = digest.match(QString::fromUtf8(a.assinado)).captured(1);
+        a.xml = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + a.assinado +
+                zeltest::ProtNFe(a.chave, cStat, xMotivo, "135240000000001", valor).toUtf8() + "</nfeProc>";
+        return a;
+    }
+
     std::function<zel::fiscal::TelasImportacao(QWidget*)> telasOriginal;
     int participantesCriados = 0;
     int relacoes = 0;
@@ -434,7 +476,8 @@ protected:
 TEST_F(ImportacaoConsoleTest, TwoNotesOfOneFileAreImportedTogetherAndOnlyOnce)
 {
     arquivoEscolhido = dir->file("fornecedor-nfe.xml");
-    gravar(arquivoEscolhido, documentoFornecedor(123) + "\n" + documentoFornecedor(124));
+    const Autorizado primeira = documentoAutorizado(123);
+    gravar(arquivoEscolhido, primeira.xml + "\n" + documentoAutorizado(124).xml);
     dialogs.answer(zel::ui::BtnYes);
     form->btnImportacao->click();
     ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.lastText().toStdString();
@@ -447,20 +490,20 @@ TEST_F(ImportacaoConsoleTest, TwoNotesOfOneFileAreImportedTogetherAndOnlyOnce)
     EXPECT_EQ(notas(), 3);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_TPNF = 2 AND NFE_PRT_ID = 20").toInt(), 2);
 
-    // The same file again: refused as a duplicate, nothing added.
+    // The same file again: refused as a duplicate naming the note, nothing added.
     dialogs.clear();
     form->btnImportacao->click();
-    EXPECT_EQ(dialogs.lastText(), "A NFe já existe na base de dados. Favor verificar.");
+    EXPECT_EQ(dialogs.lastText(), "A NFe já existe na base de dados. Favor verificar.\rChave de acesso: " + primeira.chave);
     EXPECT_EQ(notas(), 3);
 }
 
 TEST_F(ImportacaoConsoleTest, ANoteOfAnotherCompanyOrAnInvalidFileImportsNothing)
 {
     // The company is neither issuer nor recipient (the second note); the first is not inserted.
-    QByteArray outra = documentoFornecedor(200, "44555666000177");
-    outra.replace("<CNPJ>11222333000181</CNPJ>", "<CNPJ>99888777000166</CNPJ>");
+    const QByteArray outra = documentoAutorizado(200, 100, "Autorizado o uso da NF-e", "44555666000177",
+                                                 "99888777000166").xml;
     arquivoEscolhido = dir->file("outra-nfe.xml");
-    gravar(arquivoEscolhido, documentoFornecedor(199) + "\n" + outra);
+    gravar(arquivoEscolhido, documentoAutorizado(199).xml + "\n" + outra);
     form->btnImportacao->click();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.lastText(), "A NFe não refere-se a esta empresa. Favor verificar o emissor e o destinatário.");
@@ -476,7 +519,7 @@ TEST_F(ImportacaoConsoleTest, ANoteOfAnotherCompanyOrAnInvalidFileImportsNothing
     // A No to the final question imports nothing.
     dialogs.clear();
     arquivoEscolhido = dir->file("um-nfe.xml");
-    gravar(arquivoEscolhido, documentoFornecedor(300));
+    gravar(arquivoEscolhido, documentoAutorizado(300).xml);
     dialogs.answer(zel::ui::BtnNo);
     form->btnImportacao->click();
     EXPECT_EQ(notas(), 1);
@@ -497,4 +540,125 @@ TEST_F(ImportacaoConsoleTest, TheImportModeShowsOnlyTheImportPage)
     EXPECT_EQ(form->pgcFuncionalidades->currentWidget(), form->tsImportacao);
     EXPECT_TRUE(form->btnImportacao->isVisible());
     fotografar("console_importacao_nfe");
+}
+
+// What an outsider may hand the import: a supplier's note that the tax authority did not
+// authorise, that is not signed, that was altered after signing, or whose protocol belongs to
+// another note; a number that is not one. Each is refused naming the note, with nothing stored and
+// no question asked.
+TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
+{
+    const Autorizado boa = documentoAutorizado(400);
+    const Autorizado outraNota = documentoAutorizado(401);
+    QByteArray alterada = boa.xml;
+    alterada.replace("<vNF>", "<vNF>1");
+    QByteArray protocoloDeOutra = boa.xml;
+    protocoloDeOutra.replace(("<chNFe>" + boa.chave + "</chNFe>").toUtf8(),
+                             ("<chNFe>" + outraNota.chave + "</chNFe>").toUtf8());
+    QByteArray resumoDeOutra = boa.xml;
+    {
+        const QRegularExpression dv("<digVal>([^<]+)</digVal>");
+        resumoDeOutra.replace(("<digVal>" + dv.match(QString::fromUtf8(boa.xml)).captured(1) + "</digVal>").toUtf8(),
+                              "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>");
+    }
+    QByteArray numeroComLetra = boa.xml;
+    numeroComLetra.replace("<nNF>400</nNF>", "<nNF>4A0</nNF>");
+    const Autorizado denegada = documentoAutorizado(402, 110, "Uso Denegado");
+    const Autorizado rejeitada = documentoAutorizado(403, 539, "Rejeição: Duplicidade de NF-e");
+    const QString nome = "de chave de acesso " + boa.chave;
+    struct Caso {
+        const char* arquivo;
+        QByteArray xml;
+        QString inicio;
+    } casos[] = {
+        {"denegada", denegada.xml,
+         "A NFe de chave de acesso " + denegada.chave + " não foi autorizada pela SEFAZ (situação 110: Uso Denegado)."},
+        {"rejeitada", rejeitada.xml,
+         "A NFe de chave de acesso " + rejeitada.chave +
+             " não foi autorizada pela SEFAZ (situação 539: Rejeição: Duplicidade de NF-e)."},
+        {"sem-assinatura", documentoFornecedor(404),
+         " não tem assinatura digital: de outro emitente, só notas assinadas e autorizadas pela SEFAZ podem ser "
+         "importadas."},
+        {"sem-protocolo", boa.assinado, "A NFe " + nome + " não traz o protocolo de autorização da SEFAZ"},
+        {"alterada", alterada, "A assinatura digital da NFe " + nome + " não confere"},
+        {"protocolo-de-outra", protocoloDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
+        {"resumo-de-outra", resumoDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
+        {"numero-com-letra", numeroComLetra, "O número da NFe (nNF) \"4A0\" não é um número válido."},
+    };
+    for (Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        dialogs.clear();
+        arquivoEscolhido = dir->file(QString::fromLatin1(c.arquivo) + "-nfe.xml");
+        gravar(arquivoEscolhido, c.xml);
+        form->btnImportacao->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(c.inicio)) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains("Nenhuma nota foi importada.")) << dialogs.lastText().toStdString();
+        EXPECT_EQ(relacoes, 0);
+        EXPECT_EQ(notas(), 1);
+    }
+}
+
+// The same note many times in one file, and a file far too large: refused whole, the large one
+// by its size before a byte of it is read.
+TEST_F(ImportacaoConsoleTest, RepeatedKeysAndOversizedFilesAreRefused)
+{
+    const Autorizado a = documentoAutorizado(500);
+    QByteArray muitas;
+    for (int i = 0; i < 50; ++i)
+        muitas += a.xml + "\n";
+    arquivoEscolhido = dir->file("repetidas-nfe.xml");
+    gravar(arquivoEscolhido, muitas);
+    form->btnImportacao->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "A NFe de chave de acesso " + a.chave +
+                                      " aparece mais de uma vez no arquivo. Nenhuma nota foi importada.");
+    EXPECT_EQ(relacoes, 0);
+    EXPECT_EQ(notas(), 1);
+
+    // 150 MB: a sparse file, so the disk holds nothing of it.
+    dialogs.clear();
+    arquivoEscolhido = dir->file("enorme-nfe.xml");
+    {
+        QFile f(arquivoEscolhido);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(150LL * 1024 * 1024));
+    }
+    form->btnImportacao->click();
+    EXPECT_EQ(dialogs.lastText(), "O arquivo \"enorme-nfe.xml\" tem 150,0 MB, acima do limite de 20,0 MB para a "
+                                  "importação de NF-e. Nada foi importado.");
+    EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
+    EXPECT_EQ(notas(), 1);
+}
+
+// The company's own note not yet sent (no signature, no protocol) is imported on purpose, as an
+// open note to be sent; once signed, an alteration of it is refused like any other.
+TEST_F(ImportacaoConsoleTest, TheCompanysOwnNoteNotYetSentIsImportedOpen)
+{
+    const Autorizado propria = documentoAutorizado(600, 100, "Autorizado o uso da NF-e", "11222333000181",
+                                                   "44555666000177");
+    QByteArray alterada = propria.assinado;
+    alterada.replace("<vNF>", "<vNF>1");
+    arquivoEscolhido = dir->file("propria-alterada-nfe.xml");
+    gravar(arquivoEscolhido, alterada);
+    form->btnImportacao->click();
+    EXPECT_TRUE(dialogs.lastText().startsWith("A assinatura digital da NFe de chave de acesso " + propria.chave))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(notas(), 1);
+
+    dialogs.clear();
+    vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+    n.Clear();
+    MontarNFe(n, 1, {1, 0});
+    n.Items(0).NFe().Ide.nNF = 601;
+    n.Items(0).NFe().Dest.CNPJCPF = "44555666000177";
+    const QByteArray semAssinatura = n.Items(0).GerarXML();
+    n.Clear();
+    arquivoEscolhido = dir->file("propria-nfe.xml");
+    gravar(arquivoEscolhido, semAssinatura);
+    dialogs.answer(zel::ui::BtnYes);
+    form->btnImportacao->click();
+    EXPECT_EQ(dialogs.lastText(), "Nota(s) Fiscal(is) importada(s) com sucesso: \r000000601")
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_NNF = '000000601'").toString(), "A");
 }

@@ -229,3 +229,28 @@ TEST_F(Unidade, InstrucaoAposRollbackDoServidorNaoCorreSozinha)
     EXPECT_EQ(contar(), 0);
     EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 1", {}, outra).toInt(), 10);
 }
+
+TEST_F(Unidade, EscritaAposRollbackSilenciosoNaoFicaGravadaSozinha)
+{
+    // The server ends the transaction between two statements without a word (a cluster does when
+    // another node's write wins); what the unit writes after that must not be stored on its own:
+    // it would stand beside the whole unit run again.
+    int tentativas = 0;
+    zel::db::runUnit(c, [&] {
+        ++tentativas;
+        Query::execute("INSERT INTO t (nome) VALUES ('antes')", {}, c);
+        Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 1", {}, c);
+        if (tentativas == 1)
+            encerrarEmSilencio();
+        Query::execute("INSERT INTO t (nome) VALUES ('depois')", {}, c);
+        Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 2", {}, c);
+    });
+    EXPECT_EQ(tentativas, 2);
+    EXPECT_EQ(contar("nome = 'antes'"), 1);
+    EXPECT_EQ(contar("nome = 'depois'"), 1);
+    EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 1", {}, outra).toInt(), 1);
+    EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 2", {}, outra).toInt(), 1);
+    // Outside units the session stores each statement as before.
+    Query::execute("INSERT INTO t (nome) VALUES ('fora')", {}, c);
+    EXPECT_EQ(contar("nome = 'fora'"), 1);
+}

@@ -150,6 +150,7 @@ CertificadosTeste gerar()
     s.empresa = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 3, -1, 365, s.senha);
     s.semCnpjNoNome = folha(ca, caKey, "EMPRESA Y", "11222333000181", 4, -1, 365, s.senha);
     s.vencido = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 5, -30, -1, s.senha);
+    s.fornecedor = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 7, -1, 365, s.senha);
 
     EVP_PKEY* outraKey = novaChave();
     X509* outra = novoCert(outraKey, "AC ESTRANHA", nullptr, nullptr, 1, -1, 3650);

@@ -21,6 +21,7 @@ struct CertificadosTeste {
     CertificadoTeste semCnpjNoNome; // CN=EMPRESA Y (no CNPJ in the subject), otherName 11222333000181
     CertificadoTeste vencido;    // like empresa, already expired
     CertificadoTeste estranho;   // signed by another CA (not trusted by the stand-in)
+    CertificadoTeste fornecedor; // CN=FORNECEDOR W:44555666000177, otherName CNPJ (a supplier)
     QByteArray senha;            // password of every PFX
 };
 

@@ -115,9 +115,16 @@ QString createDatabase(const QString& prefix, bool withDemo)
                              .arg(QCoreApplication::applicationPid())
                              .arg(counter.fetchAndAddRelaxed(1));
     // The program's user creates a database only through the administrator's routine, which grants
-    // it that one; a leftover of the same name is dropped and made again empty.
+    // it that one and refuses a name that exists; a leftover of the same name (ours: made by the
+    // routine before) is dropped and made again empty.
     const QByteArray criar = "CALL zelmora_admin.criar_empresa('" + name.toUtf8() + "');";
-    runClient(QString(), criar + "DROP DATABASE `" + name.toUtf8() + "`;" + criar);
+    try {
+        runClient(QString(), criar);
+    } catch (const std::runtime_error& e) {
+        if (!QByteArray(e.what()).contains("já existe"))
+            throw;
+        runClient(QString(), "DROP DATABASE `" + name.toUtf8() + "`;" + criar);
+    }
     runClient(name, companyScripts(withDemo));
     return name;
 }

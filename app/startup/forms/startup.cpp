@@ -1,5 +1,6 @@
 #include "app/startup/forms/startup.h"
 
+#include "app/config/codifica.h"
 #include "app/config/configuracao.h"
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
@@ -57,6 +58,9 @@ bool Startup::run()
             }
         }
         if (DM_Bd().GetStatus() && !terminating_) {
+            // The company's cipher key, and its passwords this desktop wrote under an older key
+            // moved under it, before anything reads them.
+            TUtil::PrepararChaveCifraEmpresa();
             Sistema_Global().getDadosEmpresaBanco();
             Sistema_Global().getDadosParametrosBanco();
         }

@@ -1,0 +1,225 @@
+#include "nfe_console/importacao_arquivo_nfe.h"
+
+#include "fiscal/chave_acesso_nf.h"
+#include "fiscal/importacao_nfe.h"
+#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "nfe_services/notas_fiscais.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace zel::console {
+
+namespace {
+
+const QString kNada = QStringLiteral(" Nenhuma nota foi importada.");
+
+QString digitos(const QString& s)
+{
+    QString r;
+    for (const QChar ch : s)
+        if (ch.isDigit())
+            r += ch;
+    return r;
+}
+
+// As the layout writes nNF: 1 to 9 digits, the first not a zero.
+bool numeroValido(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[1-9][0-9]{0,8}$"));
+    return re.match(s).hasMatch();
+}
+
+// A file in the TXT layout: its first line (after a byte-order mark) is the "NOTA FISCAL" header.
+bool ehTXT(const QByteArray& dados)
+{
+    QByteArrayView d(dados);
+    if (d.startsWith("\xEF\xBB\xBF"))
+        d = d.sliced(3);
+    const qsizetype fim = d.indexOf('\n');
+    const QByteArrayView linha = fim >= 0 ? d.first(fim) : d;
+    return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
+}
+
+// The numbers as written (nNF of ide in infNFe) of the notes of an XML text, in order; false when
+// the text is not well-formed XML. Comments are not content and are passed over.
+bool numerosEscritosXML(const QByteArray& xml, QStringList& numeros)
+{
+    QXmlStreamReader r(xml);
+    QStringList pilha;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const QString nome = r.name().toString();
+            if (nome == QLatin1String("nNF") && !pilha.isEmpty() && pilha.last() == QLatin1String("ide")
+                && pilha.size() >= 2 && pilha[pilha.size() - 2] == QLatin1String("infNFe")) {
+                numeros << r.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                continue;
+            }
+            pilha << nome;
+        } else if (r.isEndElement() && !pilha.isEmpty()) {
+            pilha.removeLast();
+        }
+    }
+    return !r.hasError();
+}
+
+// nNF of every B record of a TXT file (the seventh field in every version of the layout).
+QStringList numerosEscritosTXT(const QByteArray& dados)
+{
+    QStringList numeros;
+    for (const QByteArray& bruta : dados.split('\n')) {
+        const QString linha = QString::fromLatin1(bruta).trimmed();
+        if (!linha.startsWith(QLatin1String("B|"), Qt::CaseInsensitive))
+            continue;
+        const QStringList campos = linha.split(QLatin1Char('|'));
+        numeros << (campos.size() > 7 ? campos[7].trimmed() : QString());
+    }
+    return numeros;
+}
+
+QString nomeDaNota(const TNFe& n)
+{
+    const QString chave = fiscal::ChaveDocumento(n);
+    return chave.isEmpty() ? QStringLiteral("de número %1").arg(n.Ide.nNF, 9, 10, QLatin1Char('0'))
+                           : QStringLiteral("de chave de acesso %1").arg(chave);
+}
+
+// The key holds (check digit) and names the note's issuer, model, series and number.
+bool chaveConfere(const TNFe& n, const QString& chave)
+{
+    if (!fiscal::ChaveAcessoNFValida(chave))
+        return false;
+    return chave.mid(6, 14) == digitos(n.Emit.CNPJCPF).rightJustified(14, QLatin1Char('0'))
+           && chave.mid(20, 2).toInt() == n.Ide.modelo && chave.mid(22, 3).toInt() == n.Ide.serie
+           && chave.mid(25, 9).toInt() == n.Ide.nNF;
+}
+
+// The refusal of one note, empty when it may be imported.
+QString Recusa(vorq::NotaFiscal& nota, bool txt, const QString& cnpjEmpresa)
+{
+    const TNFe& n = nota.NFe();
+    const QString nome = nomeDaNota(n);
+    const bool propria = !cnpjEmpresa.isEmpty() && digitos(n.Emit.CNPJCPF) == cnpjEmpresa;
+    const QByteArray xml = txt ? QByteArray() : nota.XMLOriginal();
+    const bool assinada = xml.contains("Signature");
+    const bool comProtocolo = xml.contains("protNFe");
+    if (propria && !assinada && !comProtocolo)
+        return {};   // the company's own note not yet sent: imported to be sent
+    if (!assinada)
+        return QStringLiteral("A NFe %1 não tem assinatura digital: de outro emitente, só notas assinadas e autorizadas "
+                              "pela SEFAZ podem ser importadas.")
+                   .arg(nome) + kNada;
+
+    const QString chave = fiscal::ChaveDocumento(n);
+    if (!chaveConfere(n, chave))
+        return QStringLiteral("A chave de acesso da NFe %1 não confere com o emitente, o modelo, a série e o número "
+                              "da nota.")
+                   .arg(nome) + kNada;
+    vorq::TDFeSSL verificador;   // a signature is checked against the certificate it carries
+    verificador.SetSSLXmlSignLib(vorq::xsXmlSec);
+    QString motivo;
+    if (!verificador.VerificarAssinatura(xml, motivo, QStringLiteral("infNFe")))
+        return QStringLiteral("A assinatura digital da NFe %1 não confere: a nota foi alterada depois de assinada ou a "
+                              "assinatura é inválida.")
+                   .arg(nome) + kNada + (motivo.isEmpty() ? QString() : QStringLiteral("\r") + motivo);
+    if (propria && !comProtocolo)
+        return {};   // signed, not yet sent
+
+    const TProcNFe& prot = n.procNFe;
+    if (!comProtocolo || prot.cStat == 0)
+        return QStringLiteral("A NFe %1 não traz o protocolo de autorização da SEFAZ: só notas autorizadas podem ser "
+                              "importadas.")
+                   .arg(nome) + kNada;
+    if (prot.cStat != 100 && prot.cStat != 150)
+        return QStringLiteral("A NFe %1 não foi autorizada pela SEFAZ (situação %2: %3).")
+                   .arg(nome)
+                   .arg(prot.cStat)
+                   .arg(prot.xMotivo.trimmed()) + kNada;
+    if (prot.chNFe.trimmed() != chave || prot.digVal.trimmed().isEmpty()
+        || prot.digVal.trimmed() != n.signature.DigestValue.trimmed())
+        return QStringLiteral("O protocolo de autorização da NFe %1 não é o desta nota (a chave ou o resumo da "
+                              "assinatura são outros).")
+                   .arg(nome) + kNada;
+    return {};
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFiscais& Notas, const QString& CNPJEmpresa)
+{
+    LeituraImportacao r;
+    Notas.Clear();   // nothing of an earlier file stays behind a refusal
+    const QFileInfo info(Arquivo);
+    const QString invalida = QStringLiteral("NFe Inválida.");
+    if (!info.isFile()) {
+        r.Recusa = invalida;
+        return r;
+    }
+    if (info.size() > kTamanhoMaximoArquivoNFe) {
+        r.Recusa = QStringLiteral("O arquivo \"%1\" tem %2 MB, acima do limite de %3 MB para a importação de NF-e. "
+                                  "Nada foi importado.")
+                       .arg(info.fileName(), megabytes(info.size()), megabytes(kTamanhoMaximoArquivoNFe));
+        return r;
+    }
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.Recusa = invalida;
+        return r;
+    }
+    const QByteArray dados = f.read(kTamanhoMaximoArquivoNFe + 1);
+    if (dados.size() > kTamanhoMaximoArquivoNFe) {   // grew since it was measured
+        r.Recusa = invalida;
+        return r;
+    }
+    const bool txt = ehTXT(dados);
+    try {
+        if (!Notas.LoadFromFile(Arquivo, false) || Notas.Count() == 0)
+            throw std::runtime_error("sem notas");
+    } catch (const std::exception&) {
+        Notas.Clear();
+        r.Recusa = invalida;
+        return r;
+    }
+
+    // The numbers as written: a reader that keeps only the digits would turn "12A4" into 124.
+    QStringList escritos;
+    if (txt) {
+        escritos = numerosEscritosTXT(dados);
+    } else {
+        for (int i = 0; i < Notas.Count(); ++i) {
+            QStringList daNota;
+            if (!numerosEscritosXML(Notas.Items(i).XMLOriginal(), daNota)) {
+                r.Recusa = invalida;
+                return r;
+            }
+            escritos << (daNota.isEmpty() ? QString() : daNota.first());
+        }
+    }
+    for (const QString& numero : escritos)
+        if (!numeroValido(numero)) {
+            r.Recusa = QStringLiteral("O número da NFe (nNF) \"%1\" não é um número válido.").arg(numero) + kNada;
+            return r;
+        }
+
+    const QString empresa = digitos(CNPJEmpresa);
+    for (int i = 0; i < Notas.Count(); ++i) {
+        const QString recusa = Recusa(Notas.Items(i), txt, empresa);
+        if (!recusa.isEmpty()) {
+            r.Recusa = recusa;
+            return r;
+        }
+    }
+    for (int i = 0; i < Notas.Count(); ++i)
+        r.Documentos << Notas.Items(i).NFe();
+    return r;
+}
+
+} // namespace zel::console
