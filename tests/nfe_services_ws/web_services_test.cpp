@@ -376,6 +376,22 @@ TEST_F(WsTest, ConsultaDeReciboMantemOProtocoloDasNotasQueNaoEstaoNaResposta)
     }
 }
 
+// A synchronous send that the authority takes as a batch (103 and a receipt) goes on to the
+// receipt query as an asynchronous one does, even when the log handler does not take reports.
+TEST_F(WsTest, EnvioSincronoRespondido103SegueORecibo)
+{
+    NovaNota(1001);
+    RoteiroLote({Protocolos(100, QStringLiteral("Autorizado o uso da NF-e"))});
+    tratarLog = false;
+    ASSERT_TRUE(comp->Enviar(1, false, true));
+    EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeAutorizacao"))[0].dados.contains("<indSinc>1</indSinc>"));
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeRetAutorizacao")).size(), 1);
+    NotaFiscal& n = comp->NotasFiscais()[0];
+    EXPECT_EQ(n.NFe().procNFe.cStat, 100);
+    EXPECT_TRUE(n.XMLOriginal().contains("<nfeProc"));
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
 TEST_F(WsTest, LoteCompactadoAbaixoDe400UsaAcaoLoteZipECabecalho)
 {
     Preparar(QStringLiteral("3.10"));
