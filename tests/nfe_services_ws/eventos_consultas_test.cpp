@@ -445,6 +445,34 @@ TEST_F(EvTest, CancelamentoConsultaOProtocoloEEnviaOEvento)
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
+// Two correction letters of one note in one batch: each takes the answer of its own sequence
+// number, whatever order the authority answers in.
+TEST_F(EvTest, EventosDaMesmaChaveRecebemCadaUmSuaResposta)
+{
+    NotaFiscal& n = NotaAssinada(1001);
+    const QString chave = n.NumID();
+    for (int seq = 1; seq <= 2; ++seq) {
+        TInfEvento& e = Evento(chave, teCCe);
+        e.nSeqEvento = seq;
+        e.detEvento.xCorrecao = QStringLiteral("Correcao numero %1 do endereco").arg(seq);
+    }
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(chave, 110110, 2, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000002")),
+                                              zeltest::RetEvento(chave, 110110, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000001"))})});
+    ASSERT_TRUE(comp->EnviarEvento(8));
+    EXPECT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).last().eventos, 2);
+    for (int i = 0; i < 2; ++i) {
+        const TRetInfEvento& r = comp->EventoNFe().Evento[i].RetInfEvento;
+        const QString protocolo = QStringLiteral("13524000000000%1").arg(i + 1);
+        EXPECT_EQ(r.nProt, protocolo) << i;
+        EXPECT_TRUE(r.XML.contains(protocolo)) << i;
+        EXPECT_TRUE(r.XML.contains(QStringLiteral("Correcao numero %1").arg(i + 1))) << i;
+    }
+}
+
 TEST_F(EvTest, CSCRespondido151EArquivosSalvosSemOCodigo)
 {
     TConfiguracoesNFe& c = comp->ConfiguracoesNFe();
