@@ -473,6 +473,62 @@ TEST_F(EvTest, EventosDaMesmaChaveRecebemCadaUmSuaResposta)
     }
 }
 
+// Cancelling the loaded notes sends one event per note in one batch; the result is true only
+// when every note's event was registered, and the report names the notes that were not.
+TEST_F(EvTest, CancelamentoDeVariasNotasEnviaUmEventoPorNota)
+{
+    NotaFiscal& a = NotaAssinada(1001);
+    NotaFiscal& b = NotaAssinada(1002);
+    QHash<QString, QString> digest{{a.NumID(), a.NFe().signature.DigestValue}, {b.NumID(), b.NFe().signature.DigestValue}};
+    stub->roteiro(QStringLiteral("NfeConsultaProtocolo"), {[digest](const SefazStub::Recebido& r) {
+                      const QString d = QString::fromUtf8(r.dados);
+                      const qsizetype i = d.indexOf(QStringLiteral("<chNFe>")) + 7;
+                      const QString chave = d.mid(i, 44);
+                      return zeltest::RetConsSitNFe(100, QStringLiteral("Autorizado o uso da NF-e"), chave,
+                                                    zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                                     QStringLiteral("1352400000") + chave.mid(39, 5),
+                                                                     digest.value(chave)));
+                  }});
+    const struct {
+        int cStatB;
+        bool ok;
+    } casos[] = {{135, true}, {573, false}};
+    for (const auto& k : casos) {
+        log.clear();
+        tratarLog = true;
+        const int cStatB = k.cStatB;
+        const QString ca = a.NumID(), cb = b.NumID();
+        stub->roteiro(QStringLiteral("RecepcaoEvento"), {[ca, cb, cStatB](const SefazStub::Recebido& r) {
+                          // each event carries the protocol of its own note
+                          const bool protocolos = r.dados.contains(("1352400000" + ca.mid(39, 5)).toUtf8()) &&
+                                                  r.dados.contains(("1352400000" + cb.mid(39, 5)).toUtf8());
+                          return zeltest::RetEnvEvento(
+                              128, QStringLiteral("Lote de evento processado"),
+                              {zeltest::RetEvento(ca, 110111, 1, protocolos ? 135 : 218, QStringLiteral("Evento registrado"),
+                                                  QStringLiteral("135240000000901")),
+                               zeltest::RetEvento(cb, 110111, 1, cStatB,
+                                                  cStatB == 135 ? QStringLiteral("Evento registrado")
+                                                                : QStringLiteral("Rejeição: Duplicidade de evento"),
+                                                  QStringLiteral("135240000000902"))});
+                      }});
+        EXPECT_EQ(comp->Cancelamento(QStringLiteral("Cancelamento por erro de digitação"), 4), k.ok) << k.cStatB;
+        const auto enviados = stub->recebidos(QStringLiteral("RecepcaoEvento"));
+        ASSERT_FALSE(enviados.isEmpty());
+        EXPECT_EQ(enviados.last().eventos, 2);
+        EXPECT_EQ(enviados.last().assinaturasValidas, 2);
+        ASSERT_EQ(comp->EventoNFe().Evento.Count(), 2);
+        EXPECT_EQ(comp->EventoNFe().Evento[0].RetInfEvento.cStat, 135);
+        EXPECT_EQ(comp->EventoNFe().Evento[1].RetInfEvento.cStat, k.cStatB);
+        if (k.ok) {
+            EXPECT_TRUE(log.filter(QStringLiteral("ERRO")).isEmpty()) << log.join('\n').toStdString();
+        } else {
+            ASSERT_FALSE(log.isEmpty());
+            EXPECT_EQ(log.last(), QStringLiteral("ERRO: Nota(s) não canceladas:\r\n1002->573 - Rejeição: Duplicidade de evento\r\n"));
+        }
+    }
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
 TEST_F(EvTest, CSCRespondido151EArquivosSalvosSemOCodigo)
 {
     TConfiguracoesNFe& c = comp->ConfiguracoesNFe();
