@@ -529,6 +529,36 @@ TEST_F(EvTest, CancelamentoDeVariasNotasEnviaUmEventoPorNota)
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
+// A download answer in which one NF-e has no emission time: that document is reported, the
+// others are read and saved.
+TEST_F(EvTest, DownloadComUmaNotaSemDataLeAsOutras)
+{
+    const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
+    const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
+    auto entrada = [](const QString& ch, const QString& ide) {
+        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>140</cStat><xMotivo>x</xMotivo>"
+                              "<procNFe><nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe%1\"><ide>%2</ide></infNFe></NFe>"
+                              "</nfeProc></procNFe></retNFe>")
+            .arg(ch, ide);
+    };
+    stub->roteiroFixo(QStringLiteral("NfeDownloadNF"),
+                      {zeltest::RetDownloadNFe(139, QStringLiteral("Pedido de download processado"),
+                                               {entrada(ch1, QStringLiteral("<dEmi>2011-03-10</dEmi>")),
+                                                entrada(ch2, QStringLiteral("<dhEmi>2024-03-10T10:00:00-03:00</dhEmi>"))})});
+    comp->DownloadNFe().Download().CNPJ = QStringLiteral("11222333000181");
+    comp->DownloadNFe().Download().Chaves.Add().chNFe = ch1;
+    comp->DownloadNFe().Download().Chaves.Add().chNFe = ch2;
+    TNFeDownloadNFe& s = comp->WebServices().DownloadNFe();
+    ASSERT_TRUE(s.Executar());
+    EXPECT_TRUE(ArquivosSob(dir.path(), ch1 + QStringLiteral("-nfe.xml")).isEmpty());
+    EXPECT_EQ(ArquivosSob(dir.path(), ch2 + QStringLiteral("-nfe.xml")).size(), 1);
+    ASSERT_EQ(s.retDownloadNFe().retNFe.Count(), 2);
+    EXPECT_FALSE(s.retDownloadNFe().retNFe[0].Erro.isEmpty());
+    EXPECT_TRUE(s.retDownloadNFe().retNFe[1].Erro.isEmpty());
+    EXPECT_TRUE(s.Msg().contains(QStringLiteral("Documento(s) não lido(s):\r\n") + ch1 + QStringLiteral(": ")))
+        << s.Msg().toStdString();
+}
+
 TEST_F(EvTest, CSCRespondido151EArquivosSalvosSemOCodigo)
 {
     TConfiguracoesNFe& c = comp->ConfiguracoesNFe();
