@@ -117,6 +117,7 @@ TDANFeInutilizacaoTextos TextosInutilizacao(const TinutNFe& Inut, const QString&
     t.Protocolo = r.nProt + QLatin1Char(' ') + dataHora(r.dhRecbto);
     t.Justificativa = r.xJust;
     t.Rodape = (!Sistema.isEmpty() || !Usuario.isEmpty()) ? Sistema + QStringLiteral(" - ") + Usuario : LinhaCredito;
+    t.DataHoraImpressao = dataHora(QDateTime::currentDateTime());
     return t;
 }
 
@@ -309,7 +310,8 @@ std::unique_ptr<Relatorio> MontarRelatorioInutilizacao(const TDANFeInutilizacaoT
     {
         Banda& b = rel->rodapePagina(6);
         b.linha(0, 0.5, W, 0.5);
-        b.rotulo(0, 1.5, W / 2, 3, QStringLiteral("DATA E HORA DA IMPRESSÃO: "), Fonte{face, 6});
+        b.rotulo(0, 1.5, W / 2, 3, QStringLiteral("DATA E HORA DA IMPRESSÃO: ") + t.DataHoraImpressao, Fonte{face, 6})
+            .nome = QStringLiteral("rllDataHoraImpressao");
         b.rotulo(W / 2, 1.5, W / 2, 3, t.Rodape, Fonte{face, 6}, Alinhamento::Direita).nome = QStringLiteral("rllblSistema");
     }
     return rel;

@@ -37,6 +37,7 @@ TDANFeEventoTextos TextosEvento(const TInfEventoCollectionItem& Evento, const TN
 struct TDANFeInutilizacaoTextos {
     QString Orgao, Ambiente, Ano, Modelo, Serie, Numeracao, Status, Protocolo, Justificativa;
     QString Rodape;
+    QString DataHoraImpressao; // when the texts were made, printed after its footer caption
 };
 
 // LinhaCredito: the footer when neither system nor user name is given.

@@ -1,6 +1,7 @@
 // The DANFE, event and voiding prints as PDF files, read back with the PDF tools: text, title,
 // pages and the bar codes decoded from the rendered page.
 #include "nfe_model/nfe.h"
+#include "nfe_services/danfe/danfe_evento_rl.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
@@ -11,6 +12,7 @@
 #include "tests/nfe_services/nfe_services_fixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -227,6 +229,12 @@ TEST(DANFePDF, EventoEInutilizacao)
     EXPECT_TRUE(ti.contains(QStringLiteral("10 a 15")));
     EXPECT_TRUE(ti.contains(QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")));
     EXPECT_TRUE(ti.contains(d.LinhaCredito));
+    // The footer's caption carries the moment of the print.
+    const QRegularExpression impressao(QStringLiteral("DATA E HORA DA IMPRESSÃO: (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)"));
+    const auto m = impressao.match(ti);
+    ASSERT_TRUE(m.hasMatch()) << ti.toStdString();
+    const QDateTime quando = QDateTime::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    EXPECT_LE(qAbs(quando.secsTo(QDateTime::currentDateTime())), 120);
 }
 
 TEST(DANFePDF, ImpressaoDeTresNotasEmUmTrabalho)
