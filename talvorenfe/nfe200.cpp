@@ -403,8 +403,9 @@ QString GerarNFe(const EntradaNFe& e, bool assinar)
         if (f.write(documento) != documento.size() || !f.flush())
             throw ErroNFe(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(caminho, f.errorString()).toStdString());
         f.close();
-        if (assinar)
-            AssinaArquivo(caminho, QStringLiteral("infNFe"));
+        // A note that was to be signed and was not is a failure (the signing has shown why).
+        if (assinar && !AssinaArquivo(caminho, QStringLiteral("infNFe")))
+            return QStringLiteral("Erro 1.10!");
         return id;
     } catch (const std::exception& ex) {
         MostraMensagem(QStringLiteral("Erro inesperado ao gerar NF-e.") + CR + QString::fromUtf8(ex.what()),
