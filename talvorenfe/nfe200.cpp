@@ -110,8 +110,10 @@ ConfiguracaoNFe LeConfiguracaoNFe()
 {
     ConfiguracaoNFe c;
     c.cnpj = LeConfiguracao(QStringLiteral("CNPJ"), QString());
-    c.ufChave = LeConfiguracao(QStringLiteral("UnidadeFederada"), QStringLiteral("PB"));
+    // One state for the key, cUF and the issuer's UF, whether configured or not: a key of another
+    // state than the note's is refused by the authority.
     c.ufEmitente = LeConfiguracao(QStringLiteral("UnidadeFederada"), QStringLiteral("BA"));
+    c.ufChave = c.ufEmitente;
     c.pathPrincipal = LeConfiguracao(QStringLiteral("PathPrincipal"), QStringLiteral("/nfe-app"));
     c.versao = LeConfiguracao(QStringLiteral("VerProc"), QStringLiteral("2.00"));
     c.tipoDanfe = LeConfiguracao(QStringLiteral("TipoDanfe"), QStringLiteral("1"));

@@ -161,12 +161,13 @@ TEST_F(Nfe200Test, LinhasFixadasParaEntradasVazias)
     EXPECT_TRUE(dialogos.mostrados.isEmpty());
 }
 
-TEST_F(Nfe200Test, SemUFNaConfiguracaoChaveDePBEEmitenteDaBA)
+TEST_F(Nfe200Test, SemUFNaConfiguracaoChaveEEmitenteNoMesmoEstado)
 {
+    // Without the setting the note is of BA, and so is its key.
     registro().apagaValor(ChaveTalvore, "UnidadeFederada");
     QString id;
     const QString xml = Gera(EntradaExemplo(), &id);
-    EXPECT_TRUE(id.startsWith("NFe25")) << id.toStdString();
+    EXPECT_TRUE(id.startsWith("NFe29")) << id.toStdString();
     EXPECT_TRUE(xml.contains("    <cUF>29</cUF>"));
     EXPECT_TRUE(xml.contains("      <UF>BA</UF>\r\n      <CEP>"));
     EXPECT_EQ(CalculaDV(id.mid(3, 43)), id.right(1));
