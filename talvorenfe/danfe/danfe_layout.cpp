@@ -4,6 +4,7 @@
 #include "talvorenfe/danfe/danfe_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace talvorenfe::danfe {
 
@@ -174,8 +175,53 @@ QString valorColuna(const DanfeParaImprimir& d, const Relatorio& r, const QStrin
     return dadoItemAtual(d, r).valor(campo);
 }
 
-void bandaItens(Relatorio& rel, const DanfeParaImprimir& d, const QList<Coluna>& cols, double largura,
-                Banda& cab, double yCab, double altura, double tamanhoDado, Estado* estado)
+// Blank item rows below the page's last item down to the first page footer: the column lines
+// and the dotted separators of as many whole rows as fit, on every page (a layer, laid out once
+// the page's bands stand where they are).
+void linhasEmBranco(Relatorio& rel, Banda& det, const Banda& cab, const QList<Coluna>& cols, double largura,
+                    double altura)
+{
+    const double h = P(altura);
+    // A band of no height right after each item: its top is where that item ended.
+    Banda& fimItem = det.filha(0);
+    fimItem.nome = QStringLiteral("fimItem");
+    Camada& grade = rel.camada(rel.pagina.margemEsquerda, 0, P(largura), 0);
+    grade.nome = QStringLiteral("linhasEmBranco");
+    for (const Coluna& c : cols)
+        grade.linha(P(c.x), 0, P(c.x), 0).nome = QStringLiteral("coluna");
+    grade.linha(P(largura), 0, P(largura), 0).nome = QStringLiteral("coluna");
+    const double alturaPagina = std::max(rel.pagina.altura, rel.pagina.largura);
+    const int maximo = int(alturaPagina / h) + 1;
+    for (int i = 1; i <= maximo; ++i)
+        grade.linha(0, i * h, P(largura), i * h, Caneta{0.1, true}).nome = QStringLiteral("separador");
+    Relatorio* r = &rel;
+    const Banda* pFim = &fimItem;
+    const Banda* pCab = &cab;
+    grade.aoImprimir = [r, pFim, pCab, h](Banda& b, bool& imprimir) {
+        double topo = r->topoBanda(*pFim);
+        if (topo < 0 && r->topoBanda(*pCab) >= 0) topo = r->topoBanda(*pCab) + pCab->altura;
+        double base = -1;
+        for (const auto& banda : r->bandas())
+            if (banda->tipo() == TipoBanda::RodapePagina) {
+                const double t = r->topoBanda(*banda);
+                if (t >= 0 && (base < 0 || t < base)) base = t;
+            }
+        const int linhas = topo >= 0 && base > topo ? int(std::floor((base - topo) / h + 1e-6)) : 0;
+        imprimir = linhas > 0;
+        if (!imprimir) return;
+        auto& grade = static_cast<Camada&>(b);
+        grade.y = topo;
+        grade.altura = linhas * h;
+        int n = 0;
+        for (Elemento& e : grade.elementos()) {
+            if (e.nome == QLatin1String("coluna")) e.altura = linhas * h;
+            else e.visivel = ++n <= linhas;
+        }
+    };
+}
+
+Banda& bandaItens(Relatorio& rel, const DanfeParaImprimir& d, const QList<Coluna>& cols, double largura,
+                  Banda& cab, double yCab, double altura, double tamanhoDado, Estado* estado)
 {
     for (const Coluna& c : cols) {
         cab.retangulo(P(c.x), P(yCab), P(c.w), P(40 - yCab));
@@ -208,6 +254,7 @@ void bandaItens(Relatorio& rel, const DanfeParaImprimir& d, const QList<Coluna>&
         det.aoImprimir = [&d, r, estado](Banda&, bool&) {
             estado->somaGrupo += itemAtual(d, *r).valor(QStringLiteral("calcvProd")).toDouble();
         };
+    return det;
 }
 
 }  // namespace
@@ -408,7 +455,9 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
         Banda& g = rel->cabecalhoGrupo(0, [&d, r] { return QVariant(dadoItemAtual(d, *r).valor(QStringLiteral("CFOP"))); });
         g.nome = QStringLiteral("RLGroup1");
     }
-    bandaItens(*rel, d, cols, W, cab, 12, 11, 8, d.totalizarCfop ? estado.get() : nullptr);
+    Banda& itens = bandaItens(*rel, d, cols, W, cab, 12, 11, 8, d.totalizarCfop ? estado.get() : nullptr);
+    // Blank rows fill each page down to the footers, unless the items are grouped by CFOP.
+    if (!d.totalizarCfop) linhasEmBranco(*rel, itens, cab, cols, W, 11);
     if (d.totalizarCfop) {
         Banda& soma = rel->rodapeGrupo(P(14));
         soma.nome = QStringLiteral("RLBand12");
@@ -599,7 +648,8 @@ std::unique_ptr<Relatorio> montaDanfePaisagem(const DanfeParaImprimir& d)
         {QStringLiteral("ALÍQUOTAS"), QStringLiteral("IPI"), QStringLiteral("calcpIPI"), 1007, 40, Alinhamento::Direita},
     };
     rel->registros(int(d.ordem.size()));
-    bandaItens(*rel, d, cols, W, cab, 12, 15, 9, nullptr);
+    Banda& itens = bandaItens(*rel, d, cols, W, cab, 12, 15, 9, nullptr);
+    linhasEmBranco(*rel, itens, cab, cols, W, 15);
 
     // RLBand1: ISSQN and additional data, first page only, at the page bottom
     Banda& b1 = rel->rodapePagina(P(118));
