@@ -326,11 +326,9 @@ CalculadosDanfe calculaNota(const DadosDanfe& dados, ControlesDanfe& ctl, const 
     }
 
     // 12. duplicates
-    for (int i = 0; i < 12; ++i) {
-        ctl.dupNum[i].clear();
-        ctl.dupVen[i].clear();
-        ctl.dupVal[i].clear();
-    }
+    ctl.dupNum.clear();
+    ctl.dupVen.clear();
+    ctl.dupVal.clear();
     QString duplicatas;
     if (dados.duplicatas.isEmpty()) {
         const QString ip = f("indPag");
@@ -346,16 +344,12 @@ CalculadosDanfe calculaNota(const DadosDanfe& dados, ControlesDanfe& ctl, const 
             if (!dt.isValid()) throw ErroCalculoDanfe(QStringLiteral("'%1' não é uma data válida").arg(t));
             return dt.toString(QStringLiteral("dd/MM/yyyy"));
         };
-        int i = 0;
         for (const RegistroDanfe& d : dados.duplicatas) {
             const QString venc = vencimento(d);
             const double valor = leNumero(d.valor(QStringLiteral("vDup")));
-            if (i < 12) {
-                ctl.dupNum[i] = d.valor(QStringLiteral("nDup"));
-                ctl.dupVen[i] = venc;
-                ctl.dupVal[i] = formataValor(valor, 2);
-            }
-            ++i;
+            ctl.dupNum << d.valor(QStringLiteral("nDup"));
+            ctl.dupVen << venc;
+            ctl.dupVal << formataValor(valor, 2);
         }
         for (const RegistroDanfe& d : dados.duplicatas)
             duplicatas += d.valor(QStringLiteral("nDup")) + QStringLiteral(" R$ ")

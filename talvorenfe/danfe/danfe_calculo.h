@@ -62,7 +62,8 @@ struct ControlesDanfe {
     QString rlbMarca = QStringLiteral("(Ver Inf. Comp.)");
     QString rlbNumero = QStringLiteral("(Ver Inf. Comp.)");
     QString rlbEspP, rlbMarcaP, rlbNumeroP;
-    QString dupNum[12], dupVen[12], dupVal[12];
+    // One entry per duplicate, in order: the portrait invoice box shows every one of them.
+    QStringList dupNum, dupVen, dupVal;
     QString rlLabel105 = QStringLiteral("Título");
     bool rlLabel105Pequeno = false;     // 7-point font
     bool cabecalhosFatura = true;       // the other eleven headings and three separators

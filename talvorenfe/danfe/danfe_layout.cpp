@@ -343,8 +343,12 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
         caixa(ide, 590, 160, 128, 29, QStringLiteral("CNPJ"), calc("calcemit_CNPJ"));
     }
 
-    // rlbDadosNFe: recipient, invoice, taxes, carrier and volumes, first page only
-    Banda& dadosB = rel->cabecalhoColunas(P(319));
+    // rlbDadosNFe: recipient, invoice, taxes, carrier and volumes, first page only. The invoice
+    // box has three rows of four duplicates; more duplicates add rows (filled column by column as
+    // the first twelve are) and push the sections below down.
+    const int linhasFatura = std::max(3, int((ctl.dupNum.size() + 3) / 4));
+    const double dy = (linhasFatura - 3) * 11.5;
+    Banda& dadosB = rel->cabecalhoColunas(P(319 + dy));
     dadosB.nome = QStringLiteral("rlbDadosNFe");
     {
         Banda& b = dadosB;
@@ -366,13 +370,14 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
         caixa(b, 608, 63, 110, 25, saida ? QStringLiteral("HORA DA SAIDA") : QStringLiteral("HORA DA ENTRADA"), campo("hSaiEnt"))
             .nome = QStringLiteral("RLLabel30");
 
-        // FATURA: four groups of three slots
+        // FATURA: four groups of columns, duplicates down each group in turn
         titulo(b, 0, 91, W, QStringLiteral("FATURA"));
-        b.retangulo(0, P(102), P(W), P(48));
+        b.retangulo(0, P(102), P(W), P(48 + dy));
         const double gw = W / 4.0;
+        auto slot = [&ctl](const QStringList& l, int i) { return i < l.size() ? l[i] : QString(); };
         for (int g = 0; g < 4; ++g) {
             const double gx = g * gw;
-            if (g > 0 && ctl.cabecalhosFatura) b.linha(P(gx), P(102), P(gx), P(150));
+            if (g > 0 && ctl.cabecalhosFatura) b.linha(P(gx), P(102), P(gx), P(150 + dy));
             const bool primeiro = g == 0;
             if (primeiro) {
                 Elemento& t = b.rotulo(P(gx + 3), P(103), P(primeiro && !ctl.cabecalhosFatura ? W - 6 : 58), P(11), ctl.rlLabel105,
@@ -386,46 +391,46 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
                 b.rotulo(P(gx + 62), P(103), P(58), P(11), QStringLiteral("Vencimento"), fonte(8));
                 b.rotulo(P(gx + 120), P(103), P(gw - 124), P(11), QStringLiteral("Valor"), fonte(8), Alinhamento::Direita);
             }
-            for (int l = 0; l < 3; ++l) {
-                const int i = g * 3 + l;
+            for (int l = 0; l < linhasFatura; ++l) {
+                const int i = g * linhasFatura + l;
                 const double y = 115 + l * 11.5;
-                b.rotulo(P(gx + 3), P(y), P(58), P(12), ctl.dupNum[i], fonte(9)).ajustaFonte = true;
-                b.rotulo(P(gx + 62), P(y), P(58), P(12), ctl.dupVen[i], fonte(9));
-                b.rotulo(P(gx + 120), P(y), P(gw - 124), P(12), ctl.dupVal[i], fonte(9), Alinhamento::Direita);
+                b.rotulo(P(gx + 3), P(y), P(58), P(12), slot(ctl.dupNum, i), fonte(9)).ajustaFonte = true;
+                b.rotulo(P(gx + 62), P(y), P(58), P(12), slot(ctl.dupVen, i), fonte(9));
+                b.rotulo(P(gx + 120), P(y), P(gw - 124), P(12), slot(ctl.dupVal, i), fonte(9), Alinhamento::Direita);
             }
         }
 
-        titulo(b, 0, 153, W, QStringLiteral("CALCULO DO IMPOSTO"));
+        titulo(b, 0, 153 + dy, W, QStringLiteral("CALCULO DO IMPOSTO"));
         const double c6 = W / 6.0;
-        caixa(b, 0, 164, c6 * 1.2, 25, QStringLiteral("BASE DE CÁLCULO DO ICMS"), calc("calcvBC"), Alinhamento::Direita);
-        caixa(b, c6 * 1.2, 164, c6 * 0.9, 25, QStringLiteral("VALOR DO ICMS"), calc("calcvICMS"), Alinhamento::Direita);
-        caixa(b, c6 * 2.1, 164, c6 * 1.3, 25, QStringLiteral("BASE DE CÁLC. DO ICMS SUBSTITUIÇÃO"), calc("calcvBCST"), Alinhamento::Direita);
-        caixa(b, c6 * 3.4, 164, c6 * 1.2, 25, QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"), calc("calcvST"), Alinhamento::Direita);
-        caixa(b, c6 * 4.6, 164, W - c6 * 4.6, 25, QStringLiteral("VALOR TOTAL PRODUTOS / SERVIÇOS"), calc("calcvProd"), Alinhamento::Direita);
-        caixa(b, 0, 189, c6, 25, QStringLiteral("VALOR DO FRETE"), calc("calcvFrete"), Alinhamento::Direita);
-        caixa(b, c6, 189, c6, 25, QStringLiteral("VALOR DO SEGURO"), calc("calcvSeg"), Alinhamento::Direita);
-        caixa(b, c6 * 2, 189, c6, 25, QStringLiteral("DESCONTO"), calc("calcvDesc"), Alinhamento::Direita);
-        caixa(b, c6 * 3, 189, c6, 25, QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"), calc("calcvOutro"), Alinhamento::Direita);
-        caixa(b, c6 * 4, 189, c6, 25, QStringLiteral("VALOR IPI"), calc("calcvIPI"), Alinhamento::Direita);
-        caixa(b, c6 * 5, 189, W - c6 * 5, 25, QStringLiteral("VALOR TOTAL DA NOTA"), calc("calcvNF"), Alinhamento::Direita, 11, true);
+        caixa(b, 0, 164 + dy, c6 * 1.2, 25, QStringLiteral("BASE DE CÁLCULO DO ICMS"), calc("calcvBC"), Alinhamento::Direita);
+        caixa(b, c6 * 1.2, 164 + dy, c6 * 0.9, 25, QStringLiteral("VALOR DO ICMS"), calc("calcvICMS"), Alinhamento::Direita);
+        caixa(b, c6 * 2.1, 164 + dy, c6 * 1.3, 25, QStringLiteral("BASE DE CÁLC. DO ICMS SUBSTITUIÇÃO"), calc("calcvBCST"), Alinhamento::Direita);
+        caixa(b, c6 * 3.4, 164 + dy, c6 * 1.2, 25, QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"), calc("calcvST"), Alinhamento::Direita);
+        caixa(b, c6 * 4.6, 164 + dy, W - c6 * 4.6, 25, QStringLiteral("VALOR TOTAL PRODUTOS / SERVIÇOS"), calc("calcvProd"), Alinhamento::Direita);
+        caixa(b, 0, 189 + dy, c6, 25, QStringLiteral("VALOR DO FRETE"), calc("calcvFrete"), Alinhamento::Direita);
+        caixa(b, c6, 189 + dy, c6, 25, QStringLiteral("VALOR DO SEGURO"), calc("calcvSeg"), Alinhamento::Direita);
+        caixa(b, c6 * 2, 189 + dy, c6, 25, QStringLiteral("DESCONTO"), calc("calcvDesc"), Alinhamento::Direita);
+        caixa(b, c6 * 3, 189 + dy, c6, 25, QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"), calc("calcvOutro"), Alinhamento::Direita);
+        caixa(b, c6 * 4, 189 + dy, c6, 25, QStringLiteral("VALOR IPI"), calc("calcvIPI"), Alinhamento::Direita);
+        caixa(b, c6 * 5, 189 + dy, W - c6 * 5, 25, QStringLiteral("VALOR TOTAL DA NOTA"), calc("calcvNF"), Alinhamento::Direita, 11, true);
 
-        titulo(b, 0, 217, W, QStringLiteral("TRANSPORTADOR/VOLUMES TRANSPORTADOS"));
-        caixa(b, 0, 228, 250, 25, QStringLiteral("RAZÃO SOCIAL"), campo("xNome"));
-        caixa(b, 250, 228, 100, 25, QStringLiteral("FRETE POR CONTA"), calc("calcModFrete"));
-        caixa(b, 350, 228, 90, 25, QStringLiteral("CÓDIGO ANTT"), campo("RNTC"));
-        caixa(b, 440, 228, 80, 25, QStringLiteral("PLACA VEÍCULO"), campo("placa"));
-        caixa(b, 520, 228, 30, 25, QStringLiteral("UF"), campo("veicTransp_UF"));
-        caixa(b, 550, 228, 168, 25, QStringLiteral("CNPJ/CPF"), calc("calcTranspCPF_CNPJ"));
-        caixa(b, 0, 253, 350, 25, QStringLiteral("ENDEREÇO"), campo("xEnder"));
-        caixa(b, 350, 253, 170, 25, QStringLiteral("MUNICÍPIO"), campo("transporta_xMun"));
-        caixa(b, 520, 253, 30, 25, QStringLiteral("UF"), campo("transporta_UF"));
-        caixa(b, 550, 253, 168, 25, QStringLiteral("INSCRIÇÃO ESTADUAL"), campo("IE"));
-        caixa(b, 0, 278, 90, 25, QStringLiteral("QUANTIDADE"), calc("calcQVol"), Alinhamento::Direita);
-        caixa(b, 90, 278, 130, 25, QStringLiteral("ESPÉCIE"), fixo(ctl.rlbEsp)).nome = QStringLiteral("rlbEsp");
-        caixa(b, 220, 278, 130, 25, QStringLiteral("MARCA"), fixo(ctl.rlbMarca)).nome = QStringLiteral("rlbMarca");
-        caixa(b, 350, 278, 130, 25, QStringLiteral("NUMERO"), fixo(ctl.rlbNumero)).nome = QStringLiteral("rlbNumero");
-        caixa(b, 480, 278, 119, 25, QStringLiteral("PESO BRUTO"), calc("calcpesoB"), Alinhamento::Direita);
-        caixa(b, 599, 278, 119, 25, QStringLiteral("PESO LIQUIDO"), calc("calcpesoL"), Alinhamento::Direita);
+        titulo(b, 0, 217 + dy, W, QStringLiteral("TRANSPORTADOR/VOLUMES TRANSPORTADOS"));
+        caixa(b, 0, 228 + dy, 250, 25, QStringLiteral("RAZÃO SOCIAL"), campo("xNome"));
+        caixa(b, 250, 228 + dy, 100, 25, QStringLiteral("FRETE POR CONTA"), calc("calcModFrete"));
+        caixa(b, 350, 228 + dy, 90, 25, QStringLiteral("CÓDIGO ANTT"), campo("RNTC"));
+        caixa(b, 440, 228 + dy, 80, 25, QStringLiteral("PLACA VEÍCULO"), campo("placa"));
+        caixa(b, 520, 228 + dy, 30, 25, QStringLiteral("UF"), campo("veicTransp_UF"));
+        caixa(b, 550, 228 + dy, 168, 25, QStringLiteral("CNPJ/CPF"), calc("calcTranspCPF_CNPJ"));
+        caixa(b, 0, 253 + dy, 350, 25, QStringLiteral("ENDEREÇO"), campo("xEnder"));
+        caixa(b, 350, 253 + dy, 170, 25, QStringLiteral("MUNICÍPIO"), campo("transporta_xMun"));
+        caixa(b, 520, 253 + dy, 30, 25, QStringLiteral("UF"), campo("transporta_UF"));
+        caixa(b, 550, 253 + dy, 168, 25, QStringLiteral("INSCRIÇÃO ESTADUAL"), campo("IE"));
+        caixa(b, 0, 278 + dy, 90, 25, QStringLiteral("QUANTIDADE"), calc("calcQVol"), Alinhamento::Direita);
+        caixa(b, 90, 278 + dy, 130, 25, QStringLiteral("ESPÉCIE"), fixo(ctl.rlbEsp)).nome = QStringLiteral("rlbEsp");
+        caixa(b, 220, 278 + dy, 130, 25, QStringLiteral("MARCA"), fixo(ctl.rlbMarca)).nome = QStringLiteral("rlbMarca");
+        caixa(b, 350, 278 + dy, 130, 25, QStringLiteral("NUMERO"), fixo(ctl.rlbNumero)).nome = QStringLiteral("rlbNumero");
+        caixa(b, 480, 278 + dy, 119, 25, QStringLiteral("PESO BRUTO"), calc("calcpesoB"), Alinhamento::Direita);
+        caixa(b, 599, 278 + dy, 119, 25, QStringLiteral("PESO LIQUIDO"), calc("calcpesoL"), Alinhamento::Direita);
     }
 
     // rlbCabItens + RLBand2: item headings and rows

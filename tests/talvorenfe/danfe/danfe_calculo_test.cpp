@@ -189,7 +189,7 @@ TEST(DanfeCalculoNota, CamposCalculadosDaNotaFixture)
     EXPECT_EQ(c.ctl.dupNum[1], QStringLiteral("1234-02"));
     EXPECT_EQ(c.ctl.dupVen[1], QStringLiteral("15/03/2011"));
     EXPECT_EQ(c.ctl.dupVal[0], QStringLiteral("1.000,00"));
-    EXPECT_EQ(c.ctl.dupNum[2], QString());
+    EXPECT_EQ(c.ctl.dupNum.size(), 2);   // one entry per duplicate
     EXPECT_TRUE(c.ctl.cabecalhosFatura);
     EXPECT_EQ(c.ctl.lblCmp2, QStringLiteral("Protocolo de Autorização de Uso:"));
     EXPECT_FALSE(c.ctl.barcodeFSDA);
@@ -288,8 +288,12 @@ TEST(DanfeCalculoNota, FaturaSemDuplicatasEComCatorze)
                     .arg(i)
                     .arg(i <= 12 ? i : 12, 2, 10, QLatin1Char('0'));
     const Calculo c = calcula(notaCom({{semCobr, QStringLiteral("<cobr>") + dups + QStringLiteral("</cobr>")}}));
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(c.ctl.dupNum[i], QStringLiteral("D%1").arg(i + 1));
+    // every duplicate reaches the portrait box, the thirteenth and fourteenth too
+    ASSERT_EQ(c.ctl.dupNum.size(), 14);
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(c.ctl.dupNum[i], QStringLiteral("D%1").arg(i + 1));
     EXPECT_EQ(c.ctl.dupVal[11], QStringLiteral("12,50"));
+    EXPECT_EQ(c.ctl.dupVal[13], QStringLiteral("14,50"));
+    EXPECT_EQ(c.ctl.dupVen[13], QStringLiteral("10/12/2011"));
     const QString memo = c.nota.texto(QStringLiteral("calcDuplicatas"));
     EXPECT_EQ(memo.count(QStringLiteral(" | ")), 14);
     EXPECT_TRUE(memo.endsWith(QStringLiteral("D14 R$ 14,50 10/12/2011 | ")));

@@ -411,3 +411,36 @@ TEST(DanfeImpressao, LinhasEmBrancoAteOsRodapes)
     }
 }
 
+// The portrait invoice box prints every duplicate: beyond twelve it grows by rows, filled down
+// each group as the first twelve are, and the boxes below move down with it.
+TEST(DanfeImpressao, FaturaDoRetratoComTodasAsDuplicatas)
+{
+    const QString cobr = QString::fromUtf8(notaFixture()).section(QStringLiteral("<cobr>"), 1).section(QStringLiteral("</cobr>"), 0, 0);
+    QString dups;
+    for (int i = 1; i <= 14; ++i)
+        dups += QStringLiteral("<dup><nDup>DUP%1</nDup><dVenc>2011-%2-10</dVenc><vDup>%1.50</vDup></dup>")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(i <= 12 ? i : 12, 2, 10, QLatin1Char('0'));
+    Impressao p(notaCom({{QStringLiteral("<cobr>") + cobr + QStringLiteral("</cobr>"), QStringLiteral("<cobr>") + dups + QStringLiteral("</cobr>")}}),
+                QStringLiteral("1"), QStringLiteral("0"));
+    ASSERT_TRUE(p.roda());
+    const QString t = p.paginas().value(0);
+    for (int i = 1; i <= 14; ++i)
+        EXPECT_TRUE(t.contains(QStringLiteral("DUP%1").arg(i, 2, 10, QLatin1Char('0')))) << i;
+    EXPECT_TRUE(t.contains(QStringLiteral("14,50")));
+    // four rows per group, filled down each group: 1-4, 5-8, 9-12, 13-14
+    const QStringList linhas = rel::paginasTexto(p.pdf).value(0).split(QLatin1Char('\n'));
+    auto linha = [&linhas](int dup) {
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].contains(QStringLiteral("DUP%1").arg(dup, 2, 10, QLatin1Char('0')))) return i;
+        return -1;
+    };
+    for (int dup = 1; dup <= 14; ++dup) {
+        const int primeiraDoGrupo = (dup - 1) % 4 + 1;
+        EXPECT_GE(linha(dup), 0) << dup;
+        EXPECT_EQ(linha(dup), linha(primeiraDoGrupo)) << dup;
+    }
+    EXPECT_LT(linha(1), linha(2));
+    EXPECT_LT(linha(3), linha(4));
+    EXPECT_TRUE(t.contains(QStringLiteral("CALCULO DO IMPOSTO")));
+}
