@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 using zel::ui::Dialogs;
 
@@ -104,19 +105,53 @@ void GerarPDF(const QString& Arquivo, const QString& PastaPDF)
         n.ImprimirPDF();
 }
 
-QString GerarTXT(const QString& Identificador, const QString& Lote)
+QString GerarTXT(const QString& Numero, const QString& Lote, const std::function<bool(QString& Serie)>& PerguntarSerie)
 {
     if (digitos(Lote).trimmed().isEmpty()) {
         Dialogs::instance().error(QStringLiteral("Número do Lote inválido."));
         throw zel::ui::SilentAbort();
     }
     bool ok = false;
-    const int id = Identificador.trimmed().toInt(&ok);
-    if (!ok)
+    const qlonglong numero = Numero.trimmed().toLongLong(&ok);
+    if (!ok || numero <= 0)
         recusar(QStringLiteral("Número da Nota inválido."));
+
+    // The company's own notes of that number, with their series.
+    QList<std::pair<int, qlonglong>> achadas;
+    {
+        zel::db::Query q(QStringLiteral("SELECT NFE_ID, CAST(NFE_SERIE AS UNSIGNED) FROM NOTA_FISCAL "
+                                        "WHERE CAST(NFE_NNF AS UNSIGNED) = :N AND COALESCE(NFE_TIPO_CADASTRO, 'M') <> 'I' "
+                                        "ORDER BY NFE_ID"));
+        q.bind(QStringLiteral("N"), numero);
+        q.exec();
+        while (q.next())
+            achadas.append({q.value(0).toInt(), q.value(1).toLongLong()});
+    }
+    if (achadas.isEmpty())
+        recusar(QStringLiteral("Nota Fiscal número %1 não encontrada.").arg(numero));
+
+    QSet<qlonglong> series;
+    for (const auto& a : std::as_const(achadas))
+        series.insert(a.second);
+    if (series.size() > 1) {
+        QString texto;
+        if (!PerguntarSerie || !PerguntarSerie(texto))
+            throw zel::ui::SilentAbort();
+        const qlonglong serie = digitos(texto).toLongLong(&ok);
+        QList<std::pair<int, qlonglong>> daSerie;
+        for (const auto& a : std::as_const(achadas))
+            if (ok && a.second == serie)
+                daSerie.append(a);
+        if (daSerie.isEmpty())
+            recusar(QStringLiteral("Nota Fiscal número %1 série %2 não encontrada.").arg(numero).arg(texto.trimmed()));
+        achadas = daSerie;
+    }
+    if (achadas.size() > 1)
+        recusar(QStringLiteral("Há mais de uma Nota Fiscal com o número %1 nesta série.").arg(numero));
+
     vorq::TNotasFiscais& n = notas();
     n.Clear();
-    MontarNFe(n, id, {});
+    MontarNFe(n, achadas.first().first, {});
     n.GravarTXT(QString());
     QString pasta = n.Configuracoes().Arquivos().PathSalvar();
     return QDir(pasta).filePath(QStringLiteral("NFe.TXT"));

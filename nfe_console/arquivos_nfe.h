@@ -6,6 +6,7 @@
 #include "nfe_console/montar_nfe.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -35,9 +36,11 @@ void ImprimirDANFE(const QString& Arquivo, int Identificador, const QString& Cha
 void GerarPDF(const QString& Arquivo, const QString& PastaPDF);
 
 // "Gerar TXT": the batch text must hold digits ("Número do Lote inválido." otherwise); the note
-// whose NFE_ID is the typed text is written in the TXT layout to the component's default file
-// (returned).
-QString GerarTXT(const QString& Identificador, const QString& Lote);
+// is found by the typed number among the company's own notes (the imported ones are suppliers'),
+// and when that number stands in more than one series, PerguntarSerie asks which (false ends the
+// operation quietly). The note is written in the TXT layout to the component's default file
+// (returned). A number or series no note has is refused with a warning.
+QString GerarTXT(const QString& Numero, const QString& Lote, const std::function<bool(QString& Serie)>& PerguntarSerie);
 
 // The note's open slip instalments (LAN_ID as text) and the cash account of the first (0 none).
 QStringList LancamentosBoleto(int Identificador, int& ContaCaixa);

@@ -170,6 +170,14 @@ bool TProcNFe::GerarXML()
         XML_prot = P;
     }
 
+    // A document needs both parts: with one of them missing nothing can be written, and that is
+    // a failure, not a success.
+    if (G.ListaDeAlertas.isEmpty() && XML_NFe.isEmpty() != XML_prot.isEmpty()) {
+        if (XML_NFe.isEmpty())
+            alerta("XR01", QStringLiteral("NFE"), QStringLiteral("NFE"), NENHUM_VALOR);
+        else
+            alerta("XR01", QStringLiteral("PROTOCOLO/NFe"), QStringLiteral("Numero do protocolo"), NENHUM_VALOR);
+    }
     if (G.ListaDeAlertas.isEmpty() && !XML_NFe.isEmpty() && !XML_prot.isEmpty()) {
         G.ArquivoFormatoXML.clear();
         G.wGrupo(QStringLiteral("?xml version=\"1.0\" encoding=\"UTF-8\"?"), QString(), false);

@@ -450,13 +450,31 @@ bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe)
     QString texto = AXMLString.trimmed().startsWith(QLatin1String("<?xml")) ? VorqUtil::RemoverDeclaracaoXml(AXMLString)
                                                                           : AXMLString;
     const QString fimNFe = QStringLiteral("</NFe>");
+    // The first element that opens in what is left decides where its document ends: a bare NF-e
+    // at its "</NFe>", a processed one at its wrapper's end. A bare NF-e followed by an nfeProc
+    // are two notes.
+    auto abre = [](const QString& t, const QString& tag) {
+        for (qsizetype i = t.indexOf(tag); i >= 0; i = t.indexOf(tag, i + 1)) {
+            const qsizetype d = i + tag.size();
+            if (d >= t.size() || t.at(d) == QLatin1Char('>') || t.at(d) == QLatin1Char('/') || t.at(d).isSpace())
+                return i;
+        }
+        return qsizetype(-1);
+    };
     while (texto.contains(fimNFe)) {
         QString fim = fimNFe;
-        if (texto.contains(QStringLiteral("</nfeProc>")))
-            fim = QStringLiteral("</nfeProc>");
-        else if (texto.contains(QStringLiteral("</procNFe>")))
-            fim = QStringLiteral("</procNFe>");
-        const int p = texto.indexOf(fim) + fim.size();
+        qsizetype primeiro = abre(texto, QStringLiteral("<NFe"));
+        for (const QString& envelope : {QStringLiteral("nfeProc"), QStringLiteral("procNFe")}) {
+            const qsizetype i = abre(texto, QLatin1Char('<') + envelope);
+            if (i >= 0 && (primeiro < 0 || i < primeiro) && texto.indexOf(QStringLiteral("</") + envelope + QLatin1Char('>'), i) >= 0) {
+                primeiro = i;
+                fim = QStringLiteral("</") + envelope + QLatin1Char('>');
+            }
+        }
+        qsizetype f = texto.indexOf(fim, qMax(primeiro, qsizetype(0)));
+        if (f < 0)
+            f = texto.indexOf(fim);
+        const qsizetype p = f + fim.size();
         const QString doc = texto.left(p);
         texto = texto.mid(p).trimmed();
         NotaFiscal& n = Add();

@@ -235,7 +235,9 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     Moeda vTotTrib, vBC, vICMS, vICMSDeson, vBCST, vST, vFrete, vSeg, vDesc,
           vOutro, vII, vIPI, vPIS, vCOFINS, vServ, vProd;
     bool faturamentoDireto = false, importacao = false;
-    static const QString kCFOPNFCe = QStringLiteral("XXXX,5101,5102,5103,5104,5115,5401,5403,5405,5653,5656,5667,5933");
+    // Whole codes are compared: "510" or "01" is no CFOP of this list.
+    static const QStringList kCFOPNFCe = QStringLiteral("5101,5102,5103,5104,5115,5401,5403,5405,5653,5656,5667,5933")
+                                             .split(QLatin1Char(','));
     for (int i = 0; i < n.Det.Count(); ++i) {
         const TDetCollectionItem& det = n.Det[i];
         const TProd& p = det.Prod;

@@ -166,30 +166,37 @@ bool TRetDownloadNFe::LerXml()
         for (int n = 1; !Leitor.rExtrai(2, QStringLiteral("retNFe"), QString(), n).isEmpty(); ++n) {
             const QString grupo = Leitor.Grupo;
             TRetNFeCollectionItem& it = retNFe.Add();
-            it.chNFe = c.s("chNFe");
-            it.cStat = c.i("cStat");
-            it.xMotivo = c.s("xMotivo");
-            if (grupo.contains(QStringLiteral("procNFeZip"))) {
-                it.NFeZip = DescompactarBase64(ExtrairEntre(grupo, QStringLiteral("<procNFeZip>"), QStringLiteral("</procNFeZip")));
-                it.dhEmi = DataHoraEstrita(ExtrairEntre(it.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
-                it.procNFe = QString(it.NFeZip).remove(DECLARACAO_UTF8);
-            }
-            if (!Leitor.rExtrai(3, QStringLiteral("procNFe")).isEmpty()) {
-                it.dhEmi = DataHoraEstrita(ExtrairEntre(grupo, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
-                it.procNFe = VorqUtil::LerTagXML(grupo, QStringLiteral("procNFe")).remove(DECLARACAO_UTF8);
-            }
-            Leitor.rExtrai(2, QStringLiteral("retNFe"), QString(), n);
-            if (!Leitor.rExtrai(3, QStringLiteral("procNFeGrupoZip")).isEmpty()) {
-                it.NFeZip = DescompactarBase64(ExtrairEntre(grupo, QStringLiteral("<NFeZip>"), QStringLiteral("</NFeZip")));
-                it.dhEmi = DataHoraEstrita(ExtrairEntre(it.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
-                it.ProtNFeZip =
-                    DescompactarBase64(ExtrairEntre(grupo, QStringLiteral("<protNFeZip>"), QStringLiteral("</protNFeZip")));
-                const int pv = it.NFeZip.indexOf(QStringLiteral("versao=\""));
-                const QString versaoNFe = pv >= 0 ? it.NFeZip.mid(pv + 8, 4) : QString();
-                it.procNFe = QStringLiteral("<nfeProc versao=\"") + versaoNFe + QStringLiteral("\" xmlns=\"") +
-                             NAMESPACE_NFE_SERVICOS + QStringLiteral("\">") + it.NFeZip + QStringLiteral("<protNFe") +
-                             ExtrairEntre(it.ProtNFeZip, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>")) +
-                             QStringLiteral("</protNFe>") + QStringLiteral("</nfeProc>");
+            // One document that cannot be read is reported on its own item; the answer and the
+            // documents after it are still read.
+            try {
+                it.chNFe = c.s("chNFe");
+                it.cStat = c.i("cStat");
+                it.xMotivo = c.s("xMotivo");
+                if (grupo.contains(QStringLiteral("procNFeZip"))) {
+                    it.NFeZip = DescompactarBase64(ExtrairEntre(grupo, QStringLiteral("<procNFeZip>"), QStringLiteral("</procNFeZip")));
+                    it.procNFe = QString(it.NFeZip).remove(DECLARACAO_UTF8);
+                    it.dhEmi = DataHoraEstrita(ExtrairEntre(it.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                }
+                if (!Leitor.rExtrai(3, QStringLiteral("procNFe")).isEmpty()) {
+                    it.procNFe = VorqUtil::LerTagXML(grupo, QStringLiteral("procNFe")).remove(DECLARACAO_UTF8);
+                    it.dhEmi = DataHoraEstrita(ExtrairEntre(grupo, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                }
+                Leitor.rExtrai(2, QStringLiteral("retNFe"), QString(), n);
+                if (!Leitor.rExtrai(3, QStringLiteral("procNFeGrupoZip")).isEmpty()) {
+                    it.NFeZip = DescompactarBase64(ExtrairEntre(grupo, QStringLiteral("<NFeZip>"), QStringLiteral("</NFeZip")));
+                    it.ProtNFeZip =
+                        DescompactarBase64(ExtrairEntre(grupo, QStringLiteral("<protNFeZip>"), QStringLiteral("</protNFeZip")));
+                    const int pv = it.NFeZip.indexOf(QStringLiteral("versao=\""));
+                    const QString versaoNFe = pv >= 0 ? it.NFeZip.mid(pv + 8, 4) : QString();
+                    it.procNFe = QStringLiteral("<nfeProc versao=\"") + versaoNFe + QStringLiteral("\" xmlns=\"") +
+                                 NAMESPACE_NFE_SERVICOS + QStringLiteral("\">") + it.NFeZip + QStringLiteral("<protNFe") +
+                                 ExtrairEntre(it.ProtNFeZip, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>")) +
+                                 QStringLiteral("</protNFe>") + QStringLiteral("</nfeProc>");
+                    it.dhEmi = DataHoraEstrita(ExtrairEntre(it.NFeZip, QStringLiteral("<dhEmi>"), QStringLiteral("</dhEmi")));
+                }
+            } catch (const std::exception& e) {
+                it.Erro = QString::fromUtf8(e.what());
+                it.dhEmi = QDateTime();
             }
         }
         return true;

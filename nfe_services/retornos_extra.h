@@ -91,6 +91,7 @@ struct TRetNFeCollectionItem {
     QString procNFe;
     QDateTime dhEmi;
     QString NFeZip, ProtNFeZip;
+    QString Erro; // why this document could not be read (the others still are); empty when read
 };
 
 class TRetDownloadNFe {

@@ -59,6 +59,26 @@ QList<int> Sincronizar(const QString& tabela, const QString& pai, int idPai, con
     return nf20::SincronizarLinhas(zel::db::Connection::shared(), tabela, pai, idPai, linhas);
 }
 
+// Ids of the stored rows of `tabela` under one parent, and their removal. The names come from
+// the fixed calls in this file, never from input.
+QList<int> IdsFilhos(const QString& tabela, const QString& pai, int idPai)
+{
+    QList<int> r;
+    zel::db::Query q(QStringLiteral("SELECT id FROM ") + tabela + QStringLiteral(" WHERE ") + pai + QStringLiteral(" = :pai"));
+    q.bind(QStringLiteral("pai"), idPai);
+    q.exec();
+    while (q.next())
+        r << q.value(0).toInt();
+    return r;
+}
+
+void ApagarFilhos(const QString& tabela, const QString& pai, int idPai)
+{
+    zel::db::Query::execute(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") + pai +
+                                QStringLiteral(" = :pai"),
+                            {{QStringLiteral("pai"), idPai}});
+}
+
 // The rows of a working copy (all of them: a filter left by an editor is taken off).
 QList<int> TodasAsLinhas(DataSet& d, const std::function<bool(int)>& aceita = {})
 {
@@ -265,6 +285,18 @@ ResultadoSalvar SalvarEntrada(TDM_NF_20& dm)
         QList<Linha> li;
         for (int i : linhasItem)
             li << Copiar(itens, i, colItem);
+        // A stored item that is going away takes its declarations and their additions with it.
+        {
+            QSet<int> mantidos;
+            for (const Linha& l : std::as_const(li))
+                mantidos.insert(l.value(QStringLiteral("id")).toInt());
+            for (int id : IdsFilhos(QStringLiteral("nf_movimentacao_itens"), QStringLiteral("id_movimentacao"), idMov))
+                if (!mantidos.contains(id)) {
+                    for (int di : IdsFilhos(QStringLiteral("nf_di"), QStringLiteral("id_item"), id))
+                        ApagarFilhos(QStringLiteral("nf_adi"), QStringLiteral("id_di"), di);
+                    ApagarFilhos(QStringLiteral("nf_di"), QStringLiteral("id_item"), id);
+                }
+        }
         const QList<int> idsItem = Sincronizar(QStringLiteral("nf_movimentacao_itens"), QStringLiteral("id_movimentacao"), idMov, li);
 
         // Declarations are tied to their item by its sequence number in the working copy and by
@@ -274,8 +306,15 @@ ResultadoSalvar SalvarEntrada(TDM_NF_20& dm)
             const QList<int> linhasDi =
                 TodasAsLinhas(dis, [&](int i) { return dis.valueAt(i, QStringLiteral("id_item")).toInt() == seq.toInt(); });
             QList<Linha> ld;
-            for (int i : linhasDi)
+            QSet<int> disMantidas;
+            for (int i : linhasDi) {
                 ld << Copiar(dis, i, colDi);
+                disMantidas.insert(ld.last().value(QStringLiteral("id")).toInt());
+            }
+            // A stored declaration that is going away takes its additions with it.
+            for (int di : IdsFilhos(QStringLiteral("nf_di"), QStringLiteral("id_item"), idsItem[k]))
+                if (!disMantidas.contains(di))
+                    ApagarFilhos(QStringLiteral("nf_adi"), QStringLiteral("id_di"), di);
             const QList<int> idsDi = Sincronizar(QStringLiteral("nf_di"), QStringLiteral("id_item"), idsItem[k], ld);
             for (int j = 0; j < linhasDi.size(); ++j) {
                 const int sec = dis.valueAt(linhasDi[j], QStringLiteral("id_sec")).toInt();
@@ -424,6 +463,33 @@ void CarregarEntrada(TDM_NF_20& dm, int idMovimentacao, Sequencias& seq)
             t.post();
         }
     }
+}
+
+void ExcluirItem(TDM_NF_20& dm)
+{
+    DataSet& itens = *dm.CDS_TMP_Movimentacao_Itens;
+    if (itens.isEmpty())
+        return;
+    const int item = itens.field(QStringLiteral("id_sequencial")).asInteger();
+    DataSet& dis = *dm.CDS_TMP_DI;
+    DataSet& adis = *dm.CDS_TMP_Adi;
+    QSet<int> secs;
+    for (int i : TodasAsLinhas(dis, [&](int i) { return dis.valueAt(i, QStringLiteral("id_item")).toInt() == item; }))
+        secs.insert(dis.valueAt(i, QStringLiteral("id_sec")).toInt());
+    // From the last row up, so the rows still to remove keep their places.
+    const QList<int> linhasAdi =
+        TodasAsLinhas(adis, [&](int i) { return secs.contains(adis.valueAt(i, QStringLiteral("id_di")).toInt()); });
+    for (qsizetype k = linhasAdi.size() - 1; k >= 0; --k) {
+        adis.moveTo(linhasAdi[k]);
+        adis.remove();
+    }
+    const QList<int> linhasDi =
+        TodasAsLinhas(dis, [&](int i) { return dis.valueAt(i, QStringLiteral("id_item")).toInt() == item; });
+    for (qsizetype k = linhasDi.size() - 1; k >= 0; --k) {
+        dis.moveTo(linhasDi[k]);
+        dis.remove();
+    }
+    itens.remove();
 }
 
 void NovaDI(TDM_NF_20& dm, Sequencias& seq)

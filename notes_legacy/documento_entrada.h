@@ -54,7 +54,7 @@ QString ConfereItemEntrada(const zel::db::DataSet& item);
 // Saves the entry document open in the data module: the header (CDS_Movimentacao_MP, in insert or
 // edit state) and, from the working copies, its items with their import declarations and
 // additions, instalments, trailers and observations; stored rows missing from a working copy are
-// deleted. Everything runs in one unit of work, so a failure writes nothing. A document in a
+// deleted, an item with its declarations and their additions, a declaration with its additions. Everything runs in one unit of work, so a failure writes nothing. A document in a
 // closed state ("1", "3", "4") is not saved: its pending header changes are cancelled and
 // `salvo` is false. Throws zel::db::DbError when the database refuses a write.
 struct ResultadoSalvar {
@@ -82,6 +82,9 @@ void CarregarEntrada(TDM_NF_20& dm, int idMovimentacao, Sequencias& seq);
 
 // Appends a working declaration for the current item, left in insert state for its dialog.
 void NovaDI(TDM_NF_20& dm, Sequencias& seq);
+// Removes the current row of the items working copy with its import declarations and their
+// additions (the save then deletes the stored ones too). Nothing when the copy is empty.
+void ExcluirItem(TDM_NF_20& dm);
 // Appends a working addition for the current declaration, left in insert state; without a
 // current declaration nothing is appended and "Antes você deve criar ou selecionar uma DI" is
 // returned.

@@ -66,9 +66,9 @@ int tipoEstoque(const QString& tipo, Connection& c)
 
 bool JustificativaValida(const QString& texto) { return texto.size() >= MinimoJustificativa; }
 
-bool DentroDoPrazoCancelamento(const QDate& emissao, const QDate& hoje)
+bool DentroDoPrazoCancelamento(const QDateTime& autorizacao, const QDateTime& agora)
 {
-    return emissao.isValid() && hoje.isValid() && hoje <= emissao.addDays(1);
+    return autorizacao.isValid() && agora.isValid() && agora <= autorizacao.addSecs(24 * 3600);
 }
 
 bool StatusAutorizado(int cStat) { return cStat == 100 || cStat == 150; }
@@ -484,12 +484,16 @@ void TNF_Envio::EnviarNFe()
     }
     const QString protocolo = retorno.Protocolo;
     NotaFiscal& nota = FNFe.NotasFiscais().Items(0);
+    // The authorisation's time starts the 24 hours in which the note may be cancelled.
+    const QDateTime autorizada =
+        nota.NFe().procNFe.dhRecbto.isValid() ? nota.NFe().procNFe.dhRecbto : QDateTime::currentDateTime();
     GravaXML_db(texto(h, QStringLiteral("chave")).trimmed(), nota.XMLAssinado(),
                 h.value(QStringLiteral("serie")).toInt(), h.value(kNumero).toInt());
     zel::db::runUnit(Connection::shared(), [&] {
         h.edit();
         h.setValue(kStatus, QString::fromLatin1(StatusEnviado));
         h.setValue(QStringLiteral("protocologo_envio"), protocolo);
+        h.setValue(QStringLiteral("data_autorizacao"), autorizada);
         h.post();
     });
     // Already authorised: a failed query only shows its error.
@@ -679,7 +683,13 @@ void TNF_Envio::CancelaNF(const std::function<FCancelamento()>& justificativa)
         mensagem(QStringLiteral("Você deve cancelar somentes NF-e!"));
         return;
     }
-    if (!DentroDoPrazoCancelamento(h.value(QStringLiteral("data_emissao")).toDate(), Hoje())) {
+    // The authorisation's own time when the note has it; a note sent before it was kept counts
+    // from the start of its day of issue (it cannot have been authorised earlier), so the limit
+    // is never later than the authority's.
+    QDateTime autorizacao = h.value(QStringLiteral("data_autorizacao")).toDateTime();
+    if (!autorizacao.isValid())
+        autorizacao = h.value(QStringLiteral("data_emissao")).toDate().startOfDay();
+    if (!DentroDoPrazoCancelamento(autorizacao, Agora())) {
         mensagem(QStringLiteral("Prazo limite de cancelamento é de 24 horas!"));
         return;
     }

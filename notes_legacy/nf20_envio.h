@@ -33,9 +33,9 @@ namespace nf20 {
 inline constexpr int MinimoJustificativa = 15;
 // The justification dialog's rule: nothing shorter than MinimoJustificativa characters.
 bool JustificativaValida(const QString& texto);
-// A note issued on `emissao` (a date without time) may be cancelled on `hoje`: the day of issue
-// and the following day.
-bool DentroDoPrazoCancelamento(const QDate& emissao, const QDate& hoje);
+// A note authorised at `autorizacao` may be cancelled until 24 hours later, as the authority
+// counts them; an unknown authorisation time is never within the limit.
+bool DentroDoPrazoCancelamento(const QDateTime& autorizacao, const QDateTime& agora);
 
 // The authority authorised the note (its protocol's status).
 bool StatusAutorizado(int cStat);
@@ -110,8 +110,8 @@ public:
     // The paper-note print of a sent note (by id); unset: the note is numbered, marked and
     // posted but not printed.
     std::function<void(int id)> ImprimirNF1;
-    // Today, for the cancellation window.
-    std::function<QDate()> Hoje = [] { return QDate::currentDate(); };
+    // Now, for the cancellation window.
+    std::function<QDateTime()> Agora = [] { return QDateTime::currentDateTime(); };
 
 private:
     void erro(const QString& texto);

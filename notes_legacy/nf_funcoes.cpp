@@ -74,12 +74,12 @@ int TNF_Funcoes::nf_strTOint(const QString& valor) const
 
 double TNF_Funcoes::strTOfloat(const QString& valor) const
 {
-    const QString digitos = nf_limpamascaracter(valor);
-    if (digitos.isEmpty())
-        return 0;
-    bool ok = false;
-    const double n = digitos.toDouble(&ok);
-    return ok ? n : 0;
+    // A money text may carry the currency sign in front.
+    QStringView t = QStringView(valor).trimmed();
+    if (t.startsWith(QLatin1String("R$")))
+        t = t.mid(2);
+    const zel::texto::FormatoNumero formato{u',', zel::texto::FormatoNumero::Milhar::Agrupado, false};
+    return zel::texto::LerDouble(t, formato).value_or(0);
 }
 
 TdcCSTIcms TNF_Funcoes::nf_strTOcstIcms(const QString& valor) const

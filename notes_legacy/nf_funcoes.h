@@ -18,7 +18,8 @@ public:
     QString nf_limpamascaracter(const QString& valor) const;
     // The digits as a 32-bit integer; 0 without digits or beyond the integer's range.
     int nf_strTOint(const QString& valor) const;
-    // The digits as a number (every separator is dropped, the decimal comma too); 0 without digits.
+    // A number in the Brazilian format ("1.234,56", "-7,5", "R$ 7"), read by the one number
+    // reader; 0 when the text is not such a number.
     double strTOfloat(const QString& valor) const;
 
     // Each raises ErroCodigoTributario naming the text when it is not one of the layout's codes.

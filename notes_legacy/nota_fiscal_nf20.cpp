@@ -203,6 +203,10 @@ Resultado Salvar(TDM_NF_20& dm)
             nota->cancel();
         return r;
     }
+    // Every save checks the required fields, not only the one asked for on closing.
+    r.mensagem = CamposObrigatorios(*nota);
+    if (!r.mensagem.isEmpty())
+        return r;
     DataSet* itens = dm.CDS_Movimentacao_Itens;
     Connection& c = Connection::shared();
     int id = 0;

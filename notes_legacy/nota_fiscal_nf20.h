@@ -38,7 +38,8 @@ struct Resultado {
     QString detalhe;    // the database's own error behind a failed save
     int id = 0;
 };
-// The save. A note sent or cancelled is not saved (its header's edit is cancelled); otherwise the
+// The save. A note sent or cancelled is not saved (its header's edit is cancelled); a note whose
+// required fields are not all filled is not saved either (the message names them); otherwise the
 // header, the stored items and the note's instalments, trailers and observations are written
 // together, or nothing is.
 Resultado Salvar(TDM_NF_20& dm);

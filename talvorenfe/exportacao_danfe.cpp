@@ -18,7 +18,6 @@ class AmbienteExportacao : public talvorenfe::danfe::AmbienteDanfe {
 public:
     QString leConfiguracao(const QString& nome, const QString& padrao) override { return LeConfiguracao(nome, padrao); }
     void mostraMensagem(const QString& texto) override { Avisa(texto); }
-    void mensagemSimples(const QString& texto) override { dialogo().mensagemSimples(texto); }
     QString abreArquivo(const QString& filtro, const QString& pasta) override
     {
         return talvorenfe::danfe::janelasDanfe().abreArquivo(filtro, pasta);

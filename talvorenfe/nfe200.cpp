@@ -110,8 +110,10 @@ ConfiguracaoNFe LeConfiguracaoNFe()
 {
     ConfiguracaoNFe c;
     c.cnpj = LeConfiguracao(QStringLiteral("CNPJ"), QString());
-    c.ufChave = LeConfiguracao(QStringLiteral("UnidadeFederada"), QStringLiteral("PB"));
+    // One state for the key, cUF and the issuer's UF, whether configured or not: a key of another
+    // state than the note's is refused by the authority.
     c.ufEmitente = LeConfiguracao(QStringLiteral("UnidadeFederada"), QStringLiteral("BA"));
+    c.ufChave = c.ufEmitente;
     c.pathPrincipal = LeConfiguracao(QStringLiteral("PathPrincipal"), QStringLiteral("/nfe-app"));
     c.versao = LeConfiguracao(QStringLiteral("VerProc"), QStringLiteral("2.00"));
     c.tipoDanfe = LeConfiguracao(QStringLiteral("TipoDanfe"), QStringLiteral("1"));
@@ -403,8 +405,9 @@ QString GerarNFe(const EntradaNFe& e, bool assinar)
         if (f.write(documento) != documento.size() || !f.flush())
             throw ErroNFe(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(caminho, f.errorString()).toStdString());
         f.close();
-        if (assinar)
-            AssinaArquivo(caminho, QStringLiteral("infNFe"));
+        // A note that was to be signed and was not is a failure (the signing has shown why).
+        if (assinar && !AssinaArquivo(caminho, QStringLiteral("infNFe")))
+            return QStringLiteral("Erro 1.10!");
         return id;
     } catch (const std::exception& ex) {
         MostraMensagem(QStringLiteral("Erro inesperado ao gerar NF-e.") + CR + QString::fromUtf8(ex.what()),

@@ -70,6 +70,8 @@ CREATE TABLE nf_movimentacao (
   informacoes_complemateres VARCHAR(5000) NULL,
   protocologo_envio VARCHAR(30) NULL,
   protocologo_cancelamento VARCHAR(50) NULL,
+  -- when the authority authorised the note: the 24 hours to cancel it count from here
+  data_autorizacao DATETIME NULL,
   PRIMARY KEY (id),
   KEY ix_nf_mov_numeracao (serie, ambiente, modelo, status),
   KEY ix_nf_mov_tmp (tmp)

@@ -640,13 +640,15 @@ void TfrmIntegracaoNFe::LerConfiguracao()
         if (!emp->isEmpty())
             ufEmpresa = emp->field(QStringLiteral("EMP_UF")).asString();
     }
-    if (CC::UFGravada(ini) != ufEmpresa) {
+    // Saving the company's state enables the operations again, as reopening the console would.
+    const bool ufConfere = CC::UFGravada(ini) == ufEmpresa;
+    pgcFuncionalidades->setEnabled(ufConfere);
+    if (!ufConfere) {
         zel::ui::Dialogs::instance().message(
             QStringLiteral("Atenção"),
             QStringLiteral("A UF selecionada está diferente da UF do cadastro de empresa. ") + QChar(13) +
                 QStringLiteral("Faça o ajuste nas configurações para utilizar as funcionalidades."),
             zel::ui::Icon::Warning, zel::ui::BtnOk);
-        pgcFuncionalidades->setEnabled(false);
     }
 
     try {

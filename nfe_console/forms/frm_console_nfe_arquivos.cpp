@@ -157,7 +157,9 @@ void TfrmIntegracaoNFe::btnGerarTXTClick()
         return;
     if (!PerguntarTexto()(this, QStringLiteral("WebServices Enviar"), QStringLiteral("Numero do Lote"), lote))
         return;
-    ArquivosNFe::GerarTXT(nota, lote);
+    ArquivosNFe::GerarTXT(nota, lote, [this](QString& serie) {
+        return PerguntarTexto()(this, QStringLiteral("WebServices Enviar"), QStringLiteral("Série da Nota"), serie);
+    });
 }
 
 void TfrmIntegracaoNFe::btnGerarBoletoClick()

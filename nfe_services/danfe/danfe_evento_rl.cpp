@@ -5,6 +5,7 @@
 #include "nfe_model/nfe.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
+#include "nfe_services/danfe/danfe_rl_desenho.h"
 #include "platform/report/relatorio.h"
 
 #include <QDateTime>
@@ -64,8 +65,10 @@ TDANFeEventoTextos TextosEvento(const TInfEventoCollectionItem& Item, const TNFe
         t.CondUso = cond;
         t.Correcao = ev.detEvento.xCorrecao;
         t.Correcao.replace(QLatin1Char(';'), QLatin1Char('\n'));
+        t.Marca = TDANFeEventoTextos::ReferenciaMarca::Correcao;
     } else if (ev.tpEvento == teCancelamento) {
         t.Titulo = QStringLiteral("CANCELAMENTO DE NF-E");
+        t.Marca = TDANFeEventoTextos::ReferenciaMarca::Destinatario;
         t.CondUsoVisivel = false;
         t.CorrecaoVisivel = false;
         t.Justificativa = ev.detEvento.xJust;
@@ -117,6 +120,7 @@ TDANFeInutilizacaoTextos TextosInutilizacao(const TinutNFe& Inut, const QString&
     t.Protocolo = r.nProt + QLatin1Char(' ') + dataHora(r.dhRecbto);
     t.Justificativa = r.xJust;
     t.Rodape = (!Sistema.isEmpty() || !Usuario.isEmpty()) ? Sistema + QStringLiteral(" - ") + Usuario : LinhaCredito;
+    t.DataHoraImpressao = dataHora(QDateTime::currentDateTime());
     return t;
 }
 
@@ -220,10 +224,13 @@ std::unique_ptr<Relatorio> MontarRelatorioEvento(const TDANFeEventoTextos& t, co
         b.memo(1, 6.5, W - 2, 10, t.Justificativa, val).nome = QStringLiteral("rllJustificativa");
         b.altura = 18.5;
     }
+    const Banda* destinatario = nullptr; // the last party band: the recipient's
+    const Banda* correcao = nullptr;
     auto parte = [&](const QString& titulo, const QString& nome, const QString& cnpj, const QString& end,
                      const QString& bairro, const QString& cep, const QString& cidade, const QString& fone,
                      const QString& uf, const QString& ie) {
         Banda& b = rel->titulo(0);
+        destinatario = &b;
         b.rotulo(0, 1, W, 4, titulo, secao);
         Celulas c{b, cap, val, 5.5, h};
         c.add(0, 140, QStringLiteral("NOME / RAZÃO SOCIAL"), nome);
@@ -245,23 +252,57 @@ std::unique_ptr<Relatorio> MontarRelatorioEvento(const TDANFeEventoTextos& t, co
         parte(QStringLiteral("DESTINATÁRIO / REMETENTE"), t.DestNome, t.DestCNPJ, t.DestEndereco, t.DestBairro,
               t.DestCEP, t.DestCidade, t.DestFone, t.DestUF, t.DestIE);
     }
-    auto memo = [&](const QString& titulo, const QString& texto, const QString& nome) {
+    auto memo = [&](const QString& titulo, const QString& texto, const QString& nome) -> Banda& {
         Banda& b = rel->titulo(0);
         b.rotulo(0, 1, W, 4, titulo, secao);
         Elemento& m = b.memo(1, 6, W - 2, 6, texto, Fonte{face, 8 - menos, true}, true);
         m.nome = nome;
         b.altura = 13;
+        return b;
     };
     if (t.CondUsoVisivel)
         memo(QStringLiteral("CONDIÇÕES DE USO"), t.CondUso, QStringLiteral("rlmCondUso"));
     if (t.CorrecaoVisivel)
-        memo(QStringLiteral("CORREÇÃO"), t.Correcao, QStringLiteral("rlmCorrecao"));
+        correcao = &memo(QStringLiteral("CORREÇÃO"), t.Correcao, QStringLiteral("rlmCorrecao"));
+    Banda& rodape = rel->titulo(6);
     {
-        Banda& b = rel->titulo(6);
+        Banda& b = rodape;
         if (t.UsuarioVisivel)
             b.rotulo(0, 1.5, W / 2, 3, t.Usuario, Fonte{face, 6});
         if (t.SistemaVisivel)
             b.rotulo(W / 2, 1.5, W / 2, 3, t.Sistema, Fonte{face, 6}, Alinhamento::Direita);
+    }
+
+    // Watermark: behind the bands, centred across the page; a correction letter and a
+    // cancellation place it by their reference band (the correction, the recipient).
+    const QImage marca = desenho::carregarMarcaDagua(o.MarcaDagua);
+    if (!marca.isNull()) {
+        const double wm = desenho::larguraMarcaDagua(), hm = desenho::alturaMarcaDagua();
+        Camada& fundo = rel->fundo(0, 0, wm, hm);
+        fundo.nome = QStringLiteral("rliMarcaDagua1");
+        fundo.imagem(0, 0, wm, hm, marca, EscalaImagem::Proporcional);
+        fundo.x = (rel->pagina.largura - wm) / 2;
+        const double topoDesenho = (rel->pagina.altura - hm) / 2;
+        fundo.y = topoDesenho;
+        const Banda* referencia = t.Marca == TDANFeEventoTextos::ReferenciaMarca::Correcao       ? correcao
+                                  : t.Marca == TDANFeEventoTextos::ReferenciaMarca::Destinatario ? destinatario
+                                                                                                 : nullptr;
+        if (referencia) {
+            Relatorio* pr = rel.get();
+            Camada* pf = &fundo;
+            const Banda* seguinte = &rodape; // the band printed right after either reference
+            fundo.aoImprimir = [pr, pf, referencia, seguinte, hm, topoDesenho](Banda&, bool&) {
+                const double topo = pr->topoBanda(*referencia);
+                if (topo < 0) {
+                    pf->y = topoDesenho;
+                    return;
+                }
+                // the height as printed: a correction longer than its box makes the band grow
+                const double abaixo = pr->topoBanda(*seguinte);
+                const double altura = abaixo > topo ? abaixo - topo : referencia->altura;
+                pf->y = (topo + altura) / 2 - hm / 2;
+            };
+        }
     }
     return rel;
 }
@@ -309,7 +350,8 @@ std::unique_ptr<Relatorio> MontarRelatorioInutilizacao(const TDANFeInutilizacaoT
     {
         Banda& b = rel->rodapePagina(6);
         b.linha(0, 0.5, W, 0.5);
-        b.rotulo(0, 1.5, W / 2, 3, QStringLiteral("DATA E HORA DA IMPRESSÃO: "), Fonte{face, 6});
+        b.rotulo(0, 1.5, W / 2, 3, QStringLiteral("DATA E HORA DA IMPRESSÃO: ") + t.DataHoraImpressao, Fonte{face, 6})
+            .nome = QStringLiteral("rllDataHoraImpressao");
         b.rotulo(W / 2, 1.5, W / 2, 3, t.Rodape, Fonte{face, 6}, Alinhamento::Direita).nome = QStringLiteral("rllblSistema");
     }
     return rel;

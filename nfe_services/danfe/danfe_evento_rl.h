@@ -28,6 +28,9 @@ struct TDANFeEventoTextos {
     QString DestNome, DestCNPJ, DestEndereco, DestBairro, DestCEP, DestCidade, DestFone, DestUF, DestIE;
     QString Sistema, Usuario;
     bool SistemaVisivel = false, UsuarioVisivel = false;
+    // The band the watermark is placed by: the correction of a correction letter, the recipient
+    // of a cancellation; other events keep the watermark where the layout has it.
+    enum class ReferenciaMarca { Desenho, Correcao, Destinatario } Marca = ReferenciaMarca::Desenho;
 };
 
 // NFe null: the event prints without the emitter and recipient blocks.
@@ -37,6 +40,7 @@ TDANFeEventoTextos TextosEvento(const TInfEventoCollectionItem& Evento, const TN
 struct TDANFeInutilizacaoTextos {
     QString Orgao, Ambiente, Ano, Modelo, Serie, Numeracao, Status, Protocolo, Justificativa;
     QString Rodape;
+    QString DataHoraImpressao; // when the texts were made, printed after its footer caption
 };
 
 // LinhaCredito: the footer when neither system nor user name is given.
@@ -49,6 +53,7 @@ struct TDANFeEventoOpcoes {
     int NomeFonte = 0; // TNomeFonte
     bool Negrito = false;
     double MargemSuperior = 0.7, MargemInferior = 0.7, MargemEsquerda = 0.7, MargemDireita = 0.7;
+    QString MarcaDagua; // picture drawn behind the event report (none when empty or missing)
 };
 
 std::unique_ptr<zel::report::Relatorio> MontarRelatorioEvento(const TDANFeEventoTextos& t,

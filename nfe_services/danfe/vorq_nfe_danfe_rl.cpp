@@ -318,7 +318,7 @@ void TVorqNFeDANFeRL::ImprimirEVENTO(TNFe*)
         throw EVorqNFeException(QStringLiteral("Impressora não disponível neste programa."));
     TEventoNFe& ev = VorqNFe()->EventoNFe();
     TDANFeEventoOpcoes o{Logo, int(FFonte.Nome), FFonte.Negrito, MargemSuperior, MargemInferior, MargemEsquerda,
-                         MargemDireita};
+                         MargemDireita, MarcadAgua};
     comErroDoComponente([&] {
         for (int i = 0; i < ev.Evento.Count(); ++i) {
             const TInfEventoCollectionItem& item = ev.Evento.Items(i);
@@ -337,7 +337,7 @@ void TVorqNFeDANFeRL::ImprimirEVENTOPDF(TNFe*)
     TEventoNFe& ev = VorqNFe()->EventoNFe();
     const QStringList arquivos = ArquivosEventoPDF();
     TDANFeEventoOpcoes o{Logo, int(FFonte.Nome), FFonte.Negrito, MargemSuperior, MargemInferior, MargemEsquerda,
-                         MargemDireita};
+                         MargemDireita, MarcadAgua};
     for (int i = 0; i < ev.Evento.Count(); ++i) {
         const QString arquivo = PrepararArquivoPDF(arquivos[i]);
         const TInfEventoCollectionItem& item = ev.Evento.Items(i);

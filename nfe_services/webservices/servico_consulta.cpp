@@ -209,8 +209,9 @@ bool TNFeConsulta::TratarResposta()
             proc.XML_NFe = VorqUtil::DecodificarDocumento(VorqUtil::RemoverDeclaracao(nota->XMLOriginal()));
             proc.XML_prot = r.XMLprotNFe;
             proc.Versao = FPVersaoServico;
-            proc.GerarXML();
-            nota->SetXMLOriginal(ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML));
+            // Without a protocol in the answer no document is made: the note keeps its XML.
+            if (proc.GerarXML())
+                nota->SetXMLOriginal(ParaBytesUTF8(proc.Gerador().ArquivoFormatoXML));
         }
     }
 

@@ -202,12 +202,30 @@ bool TNFeEnvEvento::TratarResposta()
         return false;
 
     const QString v = FPVorqNFe.LerVersaoDeParams(LayNFeEvento);
+    // Each answer goes to one event: the one of its key, type and sequence number. An answer
+    // that names no type (some rejections) goes to the first event of its key still without one.
+    QList<bool> usada(r.retEvento.Count(), false);
+    auto resposta = [&](const TInfEvento& e, bool exata) {
+        const QString chave = VorqUtil::SomenteDigitos(e.chNFe);
+        for (int k = 0; k < r.retEvento.Count(); ++k) {
+            const TRetInfEvento& a = r.retEvento[k].RetInfEvento;
+            if (usada[k] || VorqUtil::SomenteDigitos(a.chNFe) != chave)
+                continue;
+            if (!exata || (a.tpEvento == e.tpEvento && a.nSeqEvento == e.nSeqEvento))
+                return k;
+        }
+        return -1;
+    };
+    QList<int> respostas(FEvento.Evento.Count(), -1);
+    for (int i = 0; i < FEvento.Evento.Count(); ++i)
+        if ((respostas[i] = resposta(FEvento.Evento[i].InfEvento, true)) >= 0)
+            usada[respostas[i]] = true;
+    for (int i = 0; i < FEvento.Evento.Count(); ++i)
+        if (respostas[i] < 0 && (respostas[i] = resposta(FEvento.Evento[i].InfEvento, false)) >= 0)
+            usada[respostas[i]] = true;
     for (int i = 0; i < FEvento.Evento.Count(); ++i) {
         TInfEventoCollectionItem& ev = FEvento.Evento[i];
-        int j = -1;
-        for (int k = 0; k < r.retEvento.Count() && j < 0; ++k)
-            if (r.retEvento[k].RetInfEvento.chNFe == ev.InfEvento.chNFe)
-                j = k;
+        const int j = respostas[i];
         if (j < 0)
             continue;
         TRetInfEvento& ent = r.retEvento[j].RetInfEvento;

@@ -294,24 +294,8 @@ void TNFeRetRecepcao::Clear()
     ChaveNFe.clear();
     cMsg = 0;
     LimparResposta(FPConfiguracoesNFe.WebServices().Ambiente(), FPConfiguracoesNFe.WebServices().UFCodigo());
-    // Protocol data the previous answer put into notes still loaded is undone.
-    if (FNFeRetorno) {
-        for (int i = 0; i < FNFeRetorno->ProtNFe.Count(); ++i) {
-            const QString ch = VorqUtil::SomenteDigitos(FNFeRetorno->ProtNFe[i].chNFe);
-            for (int j = 0; j < FNotasFiscais.Count(); ++j) {
-                if (FNotasFiscais[j].NumID() != ch)
-                    continue;
-                TProcNFe& p = FNotasFiscais[j].NFe().procNFe;
-                p.verAplic.clear();
-                p.chNFe.clear();
-                p.dhRecbto = QDateTime();
-                p.nProt.clear();
-                p.digVal.clear();
-                p.cStat = 0;
-                p.xMotivo.clear();
-            }
-        }
-    }
+    // The notes keep the protocol data an earlier answer gave them: a note changes only when the
+    // answer for it arrives.
     FNFeRetorno = std::make_unique<TRetConsReciNFe>();
 }
 

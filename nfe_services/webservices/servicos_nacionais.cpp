@@ -123,8 +123,13 @@ bool TNFeDownloadNFe::TratarResposta()
     FRet->Leitor.Arquivo = decodificado;
     FRet->LerXml();
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+    QString naoLidos;
     for (int i = 0; i < FRet->retNFe.Count(); ++i) {
         const TRetNFeCollectionItem& e = FRet->retNFe[i];
+        if (!e.Erro.isEmpty()) {
+            naoLidos += CRLF + e.chNFe + QStringLiteral(": ") + e.Erro;
+            continue;
+        }
         if (e.cStat != 140)
             continue;
         const QString chave = VorqUtil::SomenteDigitos(e.chNFe);
@@ -136,6 +141,8 @@ bool TNFeDownloadNFe::TratarResposta()
     FRet->Leitor.Arquivo = decodificado;
     FRet->LerXml();
     FPMsg = FRet->xMotivo;
+    if (!naoLidos.isEmpty())
+        FPMsg += CRLF + QStringLiteral("Documento(s) não lido(s):") + naoLidos;
     return FRet->cStat == 139;
 }
 

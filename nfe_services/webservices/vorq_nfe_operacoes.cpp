@@ -81,14 +81,15 @@ bool TVorqNFe::Cancelamento(const QString& AJustificativa, int ALote)
         GerarException(QStringLiteral("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!"));
         return false;
     }
+    // One event per loaded note, all in one batch.
+    TEventoNFe& ev = EventoNFe();
+    ev.Evento.Clear();
     TNFeConsulta& c = WebServices().Consulta();
     for (int i = 0; i < notas.Count(); ++i) {
         const QString chave = notas[i].NumID();
         c.SetNFeChave(chave);
         if (!c.Executar())
             GerarException(c.Msg());
-        TEventoNFe& ev = EventoNFe();
-        ev.Evento.Clear();
         TInfEvento& e = ev.Evento.Add().InfEvento;
         const QString d = VorqUtil::SomenteDigitos(chave);
         e.CNPJ = d.mid(6, 14);
@@ -102,12 +103,29 @@ bool TVorqNFe::Cancelamento(const QString& AJustificativa, int ALote)
         e.detEvento.xJust = AJustificativa;
     }
     try {
-        return EnviarEvento(ALote);
+        EnviarEvento(ALote);
     } catch (const EVorqNFeException&) {
         throw;
     } catch (const EVorqDFeException&) {
         GerarException(WebServices().EnvEvento().EventoRetorno().xMotivo);
+        return false;
     }
+    // The batch was processed; each note's own answer says whether it was cancelled.
+    QString recusadas;
+    for (int i = 0; i < ev.Evento.Count(); ++i) {
+        const TRetInfEvento& r = ev.Evento[i].RetInfEvento;
+        if (r.cStat == 135 || r.cStat == 136 || r.cStat == 155)
+            continue;
+        NotaFiscal* n = i < notas.Count() ? &notas[i] : nullptr;
+        const QString nota = n && n->NFe().Ide.nNF > 0 ? QString::number(n->NFe().Ide.nNF)
+                                                        : VorqUtil::SomenteDigitos(ev.Evento[i].InfEvento.chNFe);
+        const QString motivo = r.cStat > 0 ? QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo
+                                           : QStringLiteral("sem resposta da SEFAZ");
+        recusadas += nota + QStringLiteral("->") + motivo + QStringLiteral("\r\n");
+    }
+    if (recusadas.isEmpty())
+        return true;
+    GerarException(QStringLiteral("Nota(s) não canceladas:\r\n") + recusadas);
     return false;
 }
 

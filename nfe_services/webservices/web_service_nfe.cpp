@@ -450,9 +450,12 @@ bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado)
     FEnviar->Sincrono = ASincrono;
     FEnviar->Zipado = AZipado;
     const bool enviado = FEnviar->Executar();
-    if (!enviado)
+    // A synchronous send the authority took as a batch (103 with a receipt) is not a failure: its
+    // receipt is followed as after an asynchronous send.
+    const bool seguirRecibo = ASincrono && FEnviar->cStat == 103 && !FEnviar->Recibo().isEmpty();
+    if (!enviado && !seguirRecibo)
         FVorqNFe.GerarException(FEnviar->Msg());
-    if (ASincrono && (FEnviar->Recibo().isEmpty() || FEnviar->cStat != 103))
+    if (ASincrono && !seguirRecibo)
         return enviado;
     // A refused batch has no receipt to follow.
     if (FEnviar->Recibo().isEmpty())

@@ -789,7 +789,7 @@ void TFrm_Estoque_MP_Entrada::Btn_ExcluirItemClick()
     DataSet& it = itens();
     if (it.isEmpty() || !zel::ui::ConfirmarExclusao())
         return;
-    it.remove();
+    nota_entrada::ExcluirItem(DM_NF_20());
     totais();
 }
 

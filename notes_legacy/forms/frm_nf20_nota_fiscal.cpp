@@ -851,12 +851,7 @@ void TFrm_Estoque_MP_NotaFiscal::closeEvent(QCloseEvent* e)
             return;
         }
         if (r == BtnYes) {
-            const QString falta = nota_fiscal::CamposObrigatorios(*nota());
-            if (!falta.isEmpty()) {
-                Dialogs::instance().warning(falta);
-                e->ignore();
-                return;
-            }
+            // Salvar checks the required fields and says which are missing.
             if (!Salvar()) {
                 e->ignore();
                 return;

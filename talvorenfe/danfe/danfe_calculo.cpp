@@ -106,16 +106,14 @@ QString formataValorVariavel(double v, int casasMaximas)
 
 QString formataPercentual(double v) { return formataValorVariavel(v, 2) + QLatin1Char('%'); }
 
-double DanfeValorCurrency(const QString& campo, const QString& texto, const MensagemDanfe& mensagem)
+double DanfeValorCurrency(const QString& campo, const QString& texto)
 {
     if (texto.isEmpty()) return 0;
     try {
         return leMoeda(texto);
     } catch (const ErroCalculoDanfe& e) {
-        if (mensagem)
-            mensagem(QStringLiteral("Falha na conversão para valor currency.") + CR + QStringLiteral("Campo: ") + campo + CR
-                     + QStringLiteral("vlString: ") + texto + CR + QStringLiteral("Erro: ") + e.texto());
-        return -0.01;
+        throw ErroCalculoDanfe(QStringLiteral("Falha na conversão para valor currency.") + CR + QStringLiteral("Campo: ") + campo
+                               + CR + QStringLiteral("vlString: ") + texto + CR + QStringLiteral("Erro: ") + e.texto());
     }
 }
 
@@ -328,11 +326,9 @@ CalculadosDanfe calculaNota(const DadosDanfe& dados, ControlesDanfe& ctl, const 
     }
 
     // 12. duplicates
-    for (int i = 0; i < 12; ++i) {
-        ctl.dupNum[i].clear();
-        ctl.dupVen[i].clear();
-        ctl.dupVal[i].clear();
-    }
+    ctl.dupNum.clear();
+    ctl.dupVen.clear();
+    ctl.dupVal.clear();
     QString duplicatas;
     if (dados.duplicatas.isEmpty()) {
         const QString ip = f("indPag");
@@ -348,16 +344,12 @@ CalculadosDanfe calculaNota(const DadosDanfe& dados, ControlesDanfe& ctl, const 
             if (!dt.isValid()) throw ErroCalculoDanfe(QStringLiteral("'%1' não é uma data válida").arg(t));
             return dt.toString(QStringLiteral("dd/MM/yyyy"));
         };
-        int i = 0;
         for (const RegistroDanfe& d : dados.duplicatas) {
             const QString venc = vencimento(d);
             const double valor = leNumero(d.valor(QStringLiteral("vDup")));
-            if (i < 12) {
-                ctl.dupNum[i] = d.valor(QStringLiteral("nDup"));
-                ctl.dupVen[i] = venc;
-                ctl.dupVal[i] = formataValor(valor, 2);
-            }
-            ++i;
+            ctl.dupNum << d.valor(QStringLiteral("nDup"));
+            ctl.dupVen << venc;
+            ctl.dupVal << formataValor(valor, 2);
         }
         for (const RegistroDanfe& d : dados.duplicatas)
             duplicatas += d.valor(QStringLiteral("nDup")) + QStringLiteral(" R$ ")
@@ -390,7 +382,7 @@ CalculadosDanfe calculaNota(const DadosDanfe& dados, ControlesDanfe& ctl, const 
     };
     for (const Total& t : totais)
         c.valores.insert(QString::fromLatin1(t.calc),
-                         DanfeValorCurrency(QString::fromLatin1(t.rotulo) + QString::fromLatin1(t.campo), f(t.campo), op.mensagem));
+                         DanfeValorCurrency(QString::fromLatin1(t.rotulo) + QString::fromLatin1(t.campo), f(t.campo)));
     c.valores.insert(QStringLiteral("calcpesoB"), pesoB);
     c.valores.insert(QStringLiteral("calcpesoL"), pesoL);
     c.valores.insert(QStringLiteral("calcQVol"), quantidade);
@@ -423,8 +415,8 @@ CalculadosDanfe calculaItem(const RegistroDanfe& it, const OpcoesCalculo& op)
             valor = numero(g + QStringLiteral("_vICMS"));
             base = numero(g + QStringLiteral("_vBC"));
         } else if (g == QLatin1String("ICMSSN900")) {
-            base = DanfeValorCurrency(QStringLiteral("ClienteDSItensICMSSN900_vBC"), f(QStringLiteral("ICMSSN900_vBC")), op.mensagem);
-            aliquota = DanfeValorCurrency(QStringLiteral("ClienteDSItensICMSSN900_pICMS"), f(QStringLiteral("ICMSSN900_pICMS")), op.mensagem);
+            base = DanfeValorCurrency(QStringLiteral("ClienteDSItensICMSSN900_vBC"), f(QStringLiteral("ICMSSN900_vBC")));
+            aliquota = DanfeValorCurrency(QStringLiteral("ClienteDSItensICMSSN900_pICMS"), f(QStringLiteral("ICMSSN900_pICMS")));
             valor = numero(QStringLiteral("ICMSSN900_vICMS"));
         }
         break;

@@ -24,12 +24,10 @@ public:
     QString texto() const { return QString::fromStdString(what()); }
 };
 
-// Shows a plain message box (the conversion message of DanfeValorCurrency).
-using MensagemDanfe = std::function<void(const QString&)>;
-
 // --- formatting routines ----------------------------------------------------------------------
-// Empty text -> 0; an unreadable number shows the conversion message naming `campo` and gives -0.01.
-double DanfeValorCurrency(const QString& campo, const QString& texto, const MensagemDanfe& mensagem);
+// Empty text -> 0; an unreadable number ends the print: ErroCalculoDanfe with the conversion
+// message naming `campo` (a made-up amount such as -0.01 would print as if it were the note's).
+double DanfeValorCurrency(const QString& campo, const QString& texto);
 QString DanfeFormataCEP(const QString& texto);
 QString DanfeDigitosCpfCnpj(const QString& base);
 QString DanfeFormataCpfCnpj(const QString& texto);
@@ -64,7 +62,8 @@ struct ControlesDanfe {
     QString rlbMarca = QStringLiteral("(Ver Inf. Comp.)");
     QString rlbNumero = QStringLiteral("(Ver Inf. Comp.)");
     QString rlbEspP, rlbMarcaP, rlbNumeroP;
-    QString dupNum[12], dupVen[12], dupVal[12];
+    // One entry per duplicate, in order: the portrait invoice box shows every one of them.
+    QStringList dupNum, dupVen, dupVal;
     QString rlLabel105 = QStringLiteral("Título");
     bool rlLabel105Pequeno = false;     // 7-point font
     bool cabecalhosFatura = true;       // the other eleven headings and three separators
@@ -83,7 +82,6 @@ struct CalculadosDanfe {
 
 struct OpcoesCalculo {
     QDate dataImpressao = QDate::currentDate();   // its day goes into the contingency data
-    MensagemDanfe mensagem;                       // plain message box
 };
 
 // Runs the note's calculation over the record sets; changes `controles`.

@@ -83,7 +83,6 @@ bool imprimeDanfe(AmbienteDanfe& amb, const QString& arquivoXml, const QString& 
             return true;
         }
         OpcoesCalculo op;
-        op.mensagem = [&amb](const QString& t) { amb.mensagemSimples(t); };
         d.nota = calculaNota(d.dados, d.controles, op);
         for (int i = 0; i < d.dados.itens.size(); ++i) {
             d.itens.push_back(calculaItem(d.dados.itens[i], op));

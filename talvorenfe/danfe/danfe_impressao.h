@@ -16,8 +16,6 @@ public:
     virtual QString leConfiguracao(const QString& nome, const QString& padrao) = 0;
     // The library's warning box (button OK).
     virtual void mostraMensagem(const QString& texto) = 0;
-    // A plain message box.
-    virtual void mensagemSimples(const QString& texto) = 0;
     // File-open dialog; empty when cancelled.
     virtual QString abreArquivo(const QString& filtro, const QString& pastaInicial) = 0;
     // Save dialog filled with `nomeInicial`; empty when cancelled.

@@ -4,6 +4,7 @@
 #include "talvorenfe/danfe/danfe_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace talvorenfe::danfe {
 
@@ -174,8 +175,53 @@ QString valorColuna(const DanfeParaImprimir& d, const Relatorio& r, const QStrin
     return dadoItemAtual(d, r).valor(campo);
 }
 
-void bandaItens(Relatorio& rel, const DanfeParaImprimir& d, const QList<Coluna>& cols, double largura,
-                Banda& cab, double yCab, double altura, double tamanhoDado, Estado* estado)
+// Blank item rows below the page's last item down to the first page footer: the column lines
+// and the dotted separators of as many whole rows as fit, on every page (a layer, laid out once
+// the page's bands stand where they are).
+void linhasEmBranco(Relatorio& rel, Banda& det, const Banda& cab, const QList<Coluna>& cols, double largura,
+                    double altura)
+{
+    const double h = P(altura);
+    // A band of no height right after each item: its top is where that item ended.
+    Banda& fimItem = det.filha(0);
+    fimItem.nome = QStringLiteral("fimItem");
+    Camada& grade = rel.camada(rel.pagina.margemEsquerda, 0, P(largura), 0);
+    grade.nome = QStringLiteral("linhasEmBranco");
+    for (const Coluna& c : cols)
+        grade.linha(P(c.x), 0, P(c.x), 0).nome = QStringLiteral("coluna");
+    grade.linha(P(largura), 0, P(largura), 0).nome = QStringLiteral("coluna");
+    const double alturaPagina = std::max(rel.pagina.altura, rel.pagina.largura);
+    const int maximo = int(alturaPagina / h) + 1;
+    for (int i = 1; i <= maximo; ++i)
+        grade.linha(0, i * h, P(largura), i * h, Caneta{0.1, true}).nome = QStringLiteral("separador");
+    Relatorio* r = &rel;
+    const Banda* pFim = &fimItem;
+    const Banda* pCab = &cab;
+    grade.aoImprimir = [r, pFim, pCab, h](Banda& b, bool& imprimir) {
+        double topo = r->topoBanda(*pFim);
+        if (topo < 0 && r->topoBanda(*pCab) >= 0) topo = r->topoBanda(*pCab) + pCab->altura;
+        double base = -1;
+        for (const auto& banda : r->bandas())
+            if (banda->tipo() == TipoBanda::RodapePagina) {
+                const double t = r->topoBanda(*banda);
+                if (t >= 0 && (base < 0 || t < base)) base = t;
+            }
+        const int linhas = topo >= 0 && base > topo ? int(std::floor((base - topo) / h + 1e-6)) : 0;
+        imprimir = linhas > 0;
+        if (!imprimir) return;
+        auto& grade = static_cast<Camada&>(b);
+        grade.y = topo;
+        grade.altura = linhas * h;
+        int n = 0;
+        for (Elemento& e : grade.elementos()) {
+            if (e.nome == QLatin1String("coluna")) e.altura = linhas * h;
+            else e.visivel = ++n <= linhas;
+        }
+    };
+}
+
+Banda& bandaItens(Relatorio& rel, const DanfeParaImprimir& d, const QList<Coluna>& cols, double largura,
+                  Banda& cab, double yCab, double altura, double tamanhoDado, Estado* estado)
 {
     for (const Coluna& c : cols) {
         cab.retangulo(P(c.x), P(yCab), P(c.w), P(40 - yCab));
@@ -208,6 +254,7 @@ void bandaItens(Relatorio& rel, const DanfeParaImprimir& d, const QList<Coluna>&
         det.aoImprimir = [&d, r, estado](Banda&, bool&) {
             estado->somaGrupo += itemAtual(d, *r).valor(QStringLiteral("calcvProd")).toDouble();
         };
+    return det;
 }
 
 }  // namespace
@@ -296,8 +343,12 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
         caixa(ide, 590, 160, 128, 29, QStringLiteral("CNPJ"), calc("calcemit_CNPJ"));
     }
 
-    // rlbDadosNFe: recipient, invoice, taxes, carrier and volumes, first page only
-    Banda& dadosB = rel->cabecalhoColunas(P(319));
+    // rlbDadosNFe: recipient, invoice, taxes, carrier and volumes, first page only. The invoice
+    // box has three rows of four duplicates; more duplicates add rows (filled column by column as
+    // the first twelve are) and push the sections below down.
+    const int linhasFatura = std::max(3, int((ctl.dupNum.size() + 3) / 4));
+    const double dy = (linhasFatura - 3) * 11.5;
+    Banda& dadosB = rel->cabecalhoColunas(P(319 + dy));
     dadosB.nome = QStringLiteral("rlbDadosNFe");
     {
         Banda& b = dadosB;
@@ -319,13 +370,14 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
         caixa(b, 608, 63, 110, 25, saida ? QStringLiteral("HORA DA SAIDA") : QStringLiteral("HORA DA ENTRADA"), campo("hSaiEnt"))
             .nome = QStringLiteral("RLLabel30");
 
-        // FATURA: four groups of three slots
+        // FATURA: four groups of columns, duplicates down each group in turn
         titulo(b, 0, 91, W, QStringLiteral("FATURA"));
-        b.retangulo(0, P(102), P(W), P(48));
+        b.retangulo(0, P(102), P(W), P(48 + dy));
         const double gw = W / 4.0;
+        auto slot = [&ctl](const QStringList& l, int i) { return i < l.size() ? l[i] : QString(); };
         for (int g = 0; g < 4; ++g) {
             const double gx = g * gw;
-            if (g > 0 && ctl.cabecalhosFatura) b.linha(P(gx), P(102), P(gx), P(150));
+            if (g > 0 && ctl.cabecalhosFatura) b.linha(P(gx), P(102), P(gx), P(150 + dy));
             const bool primeiro = g == 0;
             if (primeiro) {
                 Elemento& t = b.rotulo(P(gx + 3), P(103), P(primeiro && !ctl.cabecalhosFatura ? W - 6 : 58), P(11), ctl.rlLabel105,
@@ -339,46 +391,46 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
                 b.rotulo(P(gx + 62), P(103), P(58), P(11), QStringLiteral("Vencimento"), fonte(8));
                 b.rotulo(P(gx + 120), P(103), P(gw - 124), P(11), QStringLiteral("Valor"), fonte(8), Alinhamento::Direita);
             }
-            for (int l = 0; l < 3; ++l) {
-                const int i = g * 3 + l;
+            for (int l = 0; l < linhasFatura; ++l) {
+                const int i = g * linhasFatura + l;
                 const double y = 115 + l * 11.5;
-                b.rotulo(P(gx + 3), P(y), P(58), P(12), ctl.dupNum[i], fonte(9)).ajustaFonte = true;
-                b.rotulo(P(gx + 62), P(y), P(58), P(12), ctl.dupVen[i], fonte(9));
-                b.rotulo(P(gx + 120), P(y), P(gw - 124), P(12), ctl.dupVal[i], fonte(9), Alinhamento::Direita);
+                b.rotulo(P(gx + 3), P(y), P(58), P(12), slot(ctl.dupNum, i), fonte(9)).ajustaFonte = true;
+                b.rotulo(P(gx + 62), P(y), P(58), P(12), slot(ctl.dupVen, i), fonte(9));
+                b.rotulo(P(gx + 120), P(y), P(gw - 124), P(12), slot(ctl.dupVal, i), fonte(9), Alinhamento::Direita);
             }
         }
 
-        titulo(b, 0, 153, W, QStringLiteral("CALCULO DO IMPOSTO"));
+        titulo(b, 0, 153 + dy, W, QStringLiteral("CALCULO DO IMPOSTO"));
         const double c6 = W / 6.0;
-        caixa(b, 0, 164, c6 * 1.2, 25, QStringLiteral("BASE DE CÁLCULO DO ICMS"), calc("calcvBC"), Alinhamento::Direita);
-        caixa(b, c6 * 1.2, 164, c6 * 0.9, 25, QStringLiteral("VALOR DO ICMS"), calc("calcvICMS"), Alinhamento::Direita);
-        caixa(b, c6 * 2.1, 164, c6 * 1.3, 25, QStringLiteral("BASE DE CÁLC. DO ICMS SUBSTITUIÇÃO"), calc("calcvBCST"), Alinhamento::Direita);
-        caixa(b, c6 * 3.4, 164, c6 * 1.2, 25, QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"), calc("calcvST"), Alinhamento::Direita);
-        caixa(b, c6 * 4.6, 164, W - c6 * 4.6, 25, QStringLiteral("VALOR TOTAL PRODUTOS / SERVIÇOS"), calc("calcvProd"), Alinhamento::Direita);
-        caixa(b, 0, 189, c6, 25, QStringLiteral("VALOR DO FRETE"), calc("calcvFrete"), Alinhamento::Direita);
-        caixa(b, c6, 189, c6, 25, QStringLiteral("VALOR DO SEGURO"), calc("calcvSeg"), Alinhamento::Direita);
-        caixa(b, c6 * 2, 189, c6, 25, QStringLiteral("DESCONTO"), calc("calcvDesc"), Alinhamento::Direita);
-        caixa(b, c6 * 3, 189, c6, 25, QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"), calc("calcvOutro"), Alinhamento::Direita);
-        caixa(b, c6 * 4, 189, c6, 25, QStringLiteral("VALOR IPI"), calc("calcvIPI"), Alinhamento::Direita);
-        caixa(b, c6 * 5, 189, W - c6 * 5, 25, QStringLiteral("VALOR TOTAL DA NOTA"), calc("calcvNF"), Alinhamento::Direita, 11, true);
+        caixa(b, 0, 164 + dy, c6 * 1.2, 25, QStringLiteral("BASE DE CÁLCULO DO ICMS"), calc("calcvBC"), Alinhamento::Direita);
+        caixa(b, c6 * 1.2, 164 + dy, c6 * 0.9, 25, QStringLiteral("VALOR DO ICMS"), calc("calcvICMS"), Alinhamento::Direita);
+        caixa(b, c6 * 2.1, 164 + dy, c6 * 1.3, 25, QStringLiteral("BASE DE CÁLC. DO ICMS SUBSTITUIÇÃO"), calc("calcvBCST"), Alinhamento::Direita);
+        caixa(b, c6 * 3.4, 164 + dy, c6 * 1.2, 25, QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"), calc("calcvST"), Alinhamento::Direita);
+        caixa(b, c6 * 4.6, 164 + dy, W - c6 * 4.6, 25, QStringLiteral("VALOR TOTAL PRODUTOS / SERVIÇOS"), calc("calcvProd"), Alinhamento::Direita);
+        caixa(b, 0, 189 + dy, c6, 25, QStringLiteral("VALOR DO FRETE"), calc("calcvFrete"), Alinhamento::Direita);
+        caixa(b, c6, 189 + dy, c6, 25, QStringLiteral("VALOR DO SEGURO"), calc("calcvSeg"), Alinhamento::Direita);
+        caixa(b, c6 * 2, 189 + dy, c6, 25, QStringLiteral("DESCONTO"), calc("calcvDesc"), Alinhamento::Direita);
+        caixa(b, c6 * 3, 189 + dy, c6, 25, QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"), calc("calcvOutro"), Alinhamento::Direita);
+        caixa(b, c6 * 4, 189 + dy, c6, 25, QStringLiteral("VALOR IPI"), calc("calcvIPI"), Alinhamento::Direita);
+        caixa(b, c6 * 5, 189 + dy, W - c6 * 5, 25, QStringLiteral("VALOR TOTAL DA NOTA"), calc("calcvNF"), Alinhamento::Direita, 11, true);
 
-        titulo(b, 0, 217, W, QStringLiteral("TRANSPORTADOR/VOLUMES TRANSPORTADOS"));
-        caixa(b, 0, 228, 250, 25, QStringLiteral("RAZÃO SOCIAL"), campo("xNome"));
-        caixa(b, 250, 228, 100, 25, QStringLiteral("FRETE POR CONTA"), calc("calcModFrete"));
-        caixa(b, 350, 228, 90, 25, QStringLiteral("CÓDIGO ANTT"), campo("RNTC"));
-        caixa(b, 440, 228, 80, 25, QStringLiteral("PLACA VEÍCULO"), campo("placa"));
-        caixa(b, 520, 228, 30, 25, QStringLiteral("UF"), campo("veicTransp_UF"));
-        caixa(b, 550, 228, 168, 25, QStringLiteral("CNPJ/CPF"), calc("calcTranspCPF_CNPJ"));
-        caixa(b, 0, 253, 350, 25, QStringLiteral("ENDEREÇO"), campo("xEnder"));
-        caixa(b, 350, 253, 170, 25, QStringLiteral("MUNICÍPIO"), campo("transporta_xMun"));
-        caixa(b, 520, 253, 30, 25, QStringLiteral("UF"), campo("transporta_UF"));
-        caixa(b, 550, 253, 168, 25, QStringLiteral("INSCRIÇÃO ESTADUAL"), campo("IE"));
-        caixa(b, 0, 278, 90, 25, QStringLiteral("QUANTIDADE"), calc("calcQVol"), Alinhamento::Direita);
-        caixa(b, 90, 278, 130, 25, QStringLiteral("ESPÉCIE"), fixo(ctl.rlbEsp)).nome = QStringLiteral("rlbEsp");
-        caixa(b, 220, 278, 130, 25, QStringLiteral("MARCA"), fixo(ctl.rlbMarca)).nome = QStringLiteral("rlbMarca");
-        caixa(b, 350, 278, 130, 25, QStringLiteral("NUMERO"), fixo(ctl.rlbNumero)).nome = QStringLiteral("rlbNumero");
-        caixa(b, 480, 278, 119, 25, QStringLiteral("PESO BRUTO"), calc("calcpesoB"), Alinhamento::Direita);
-        caixa(b, 599, 278, 119, 25, QStringLiteral("PESO LIQUIDO"), calc("calcpesoL"), Alinhamento::Direita);
+        titulo(b, 0, 217 + dy, W, QStringLiteral("TRANSPORTADOR/VOLUMES TRANSPORTADOS"));
+        caixa(b, 0, 228 + dy, 250, 25, QStringLiteral("RAZÃO SOCIAL"), campo("xNome"));
+        caixa(b, 250, 228 + dy, 100, 25, QStringLiteral("FRETE POR CONTA"), calc("calcModFrete"));
+        caixa(b, 350, 228 + dy, 90, 25, QStringLiteral("CÓDIGO ANTT"), campo("RNTC"));
+        caixa(b, 440, 228 + dy, 80, 25, QStringLiteral("PLACA VEÍCULO"), campo("placa"));
+        caixa(b, 520, 228 + dy, 30, 25, QStringLiteral("UF"), campo("veicTransp_UF"));
+        caixa(b, 550, 228 + dy, 168, 25, QStringLiteral("CNPJ/CPF"), calc("calcTranspCPF_CNPJ"));
+        caixa(b, 0, 253 + dy, 350, 25, QStringLiteral("ENDEREÇO"), campo("xEnder"));
+        caixa(b, 350, 253 + dy, 170, 25, QStringLiteral("MUNICÍPIO"), campo("transporta_xMun"));
+        caixa(b, 520, 253 + dy, 30, 25, QStringLiteral("UF"), campo("transporta_UF"));
+        caixa(b, 550, 253 + dy, 168, 25, QStringLiteral("INSCRIÇÃO ESTADUAL"), campo("IE"));
+        caixa(b, 0, 278 + dy, 90, 25, QStringLiteral("QUANTIDADE"), calc("calcQVol"), Alinhamento::Direita);
+        caixa(b, 90, 278 + dy, 130, 25, QStringLiteral("ESPÉCIE"), fixo(ctl.rlbEsp)).nome = QStringLiteral("rlbEsp");
+        caixa(b, 220, 278 + dy, 130, 25, QStringLiteral("MARCA"), fixo(ctl.rlbMarca)).nome = QStringLiteral("rlbMarca");
+        caixa(b, 350, 278 + dy, 130, 25, QStringLiteral("NUMERO"), fixo(ctl.rlbNumero)).nome = QStringLiteral("rlbNumero");
+        caixa(b, 480, 278 + dy, 119, 25, QStringLiteral("PESO BRUTO"), calc("calcpesoB"), Alinhamento::Direita);
+        caixa(b, 599, 278 + dy, 119, 25, QStringLiteral("PESO LIQUIDO"), calc("calcpesoL"), Alinhamento::Direita);
     }
 
     // rlbCabItens + RLBand2: item headings and rows
@@ -408,7 +460,9 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
         Banda& g = rel->cabecalhoGrupo(0, [&d, r] { return QVariant(dadoItemAtual(d, *r).valor(QStringLiteral("CFOP"))); });
         g.nome = QStringLiteral("RLGroup1");
     }
-    bandaItens(*rel, d, cols, W, cab, 12, 11, 8, d.totalizarCfop ? estado.get() : nullptr);
+    Banda& itens = bandaItens(*rel, d, cols, W, cab, 12, 11, 8, d.totalizarCfop ? estado.get() : nullptr);
+    // Blank rows fill each page down to the footers, unless the items are grouped by CFOP.
+    if (!d.totalizarCfop) linhasEmBranco(*rel, itens, cab, cols, W, 11);
     if (d.totalizarCfop) {
         Banda& soma = rel->rodapeGrupo(P(14));
         soma.nome = QStringLiteral("RLBand12");
@@ -599,7 +653,8 @@ std::unique_ptr<Relatorio> montaDanfePaisagem(const DanfeParaImprimir& d)
         {QStringLiteral("ALÍQUOTAS"), QStringLiteral("IPI"), QStringLiteral("calcpIPI"), 1007, 40, Alinhamento::Direita},
     };
     rel->registros(int(d.ordem.size()));
-    bandaItens(*rel, d, cols, W, cab, 12, 15, 9, nullptr);
+    Banda& itens = bandaItens(*rel, d, cols, W, cab, 12, 15, 9, nullptr);
+    linhasEmBranco(*rel, itens, cab, cols, W, 15);
 
     // RLBand1: ISSQN and additional data, first page only, at the page bottom
     Banda& b1 = rel->rodapePagina(P(118));

@@ -32,7 +32,6 @@ void roda(const QByteArray& xml, bool protocolo)
         if (!d.temNota) return;
         ControlesDanfe c;
         OpcoesCalculo op;
-        op.mensagem = [](const QString&) {};
         const CalculadosDanfe n = calculaNota(d, c, op);
         for (const QString& nome : n.valores.keys()) (void)n.texto(nome);
         for (const RegistroDanfe& r : d.itens) {

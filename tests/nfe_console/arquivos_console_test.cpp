@@ -194,7 +194,7 @@ TEST_F(ArquivosConsoleTest, GerarPDFWritesTheDanfeOfTheChosenFile)
 
 TEST_F(ArquivosConsoleTest, GerarTXTRefusesABatchWithoutDigitsAndWritesTheLayoutFile)
 {
-    respostas = {"1", "abc"};
+    respostas = {"123", "abc"};
     form->btnGerarTXT->click();
     EXPECT_EQ(perguntas, (QStringList{"WebServices Enviar|Numero da Nota", "WebServices Enviar|Numero do Lote"}));
     ASSERT_EQ(dialogs.shown().size(), 1u);
@@ -203,16 +203,68 @@ TEST_F(ArquivosConsoleTest, GerarTXTRefusesABatchWithoutDigitsAndWritesTheLayout
 
     // Cancel on the second box ends quietly.
     dialogs.clear();
-    respostas = {"1"};
+    respostas = {"123"};
     form->btnGerarTXT->click();
     EXPECT_TRUE(dialogs.shown().empty());
 
-    respostas = {"1", "7"};
+    // The typed number is the note's number (note 1 is number 123), not its identifier.
+    respostas = {"123", "7"};
     form->btnGerarTXT->click();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     const QByteArray txt = ler(dir->file("docs/NFe.TXT"));
     EXPECT_TRUE(txt.contains("NOTA FISCAL|1\r\n")) << txt.left(60).toStdString();
     EXPECT_TRUE(txt.contains("|123|")) << txt.left(400).toStdString();
+}
+
+// "Gerar TXT" finds the note by its number among the company's own notes; a number in two series
+// asks which; a number or series no note has is refused and writes nothing.
+TEST_F(ArquivosConsoleTest, GerarTXTFindsTheNoteByNumberAndSeries)
+{
+    // Note 8 is number 123 of series 2; note 9 a supplier's imported number 456. No note has
+    // number 1, the identifier of note 1.
+    exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_PRT_ID, NFE_CFOP, NFE_MOD, NFE_SERIE, NFE_NNF, "
+         "NFE_DEMI, NFE_TIPO_CADASTRO) SELECT 8, 'A', 1, 10, 5102, '55', '2', '000000123', '2024-03-15', 'M' UNION ALL "
+         "SELECT 9, 'A', 0, 10, 1102, '55', '1', '000000456', '2024-03-15', 'I'");
+    const struct {
+        QStringList respostas;
+        QString aviso;      // empty: the TXT is written
+        QStringList perguntas;
+    } casos[] = {
+        {{"1", "7"}, "Nota Fiscal número 1 não encontrada.", {"Numero da Nota", "Numero do Lote"}},
+        {{"999", "7"}, "Nota Fiscal número 999 não encontrada.", {"Numero da Nota", "Numero do Lote"}},
+        {{"456", "7"}, "Nota Fiscal número 456 não encontrada.", {"Numero da Nota", "Numero do Lote"}},
+        {{"123", "7", "3"}, "Nota Fiscal número 123 série 3 não encontrada.",
+         {"Numero da Nota", "Numero do Lote", "Série da Nota"}},
+        {{"123", "7", "1"}, "", {"Numero da Nota", "Numero do Lote", "Série da Nota"}},
+        {{"123", "7"}, "", {"Numero da Nota", "Numero do Lote", "Série da Nota"}},   // series box cancelled
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.respostas.join(' ').toStdString());
+        QFile::remove(dir->file("docs/NFe.TXT"));
+        dialogs.clear();
+        perguntas.clear();
+        respostas = c.respostas;
+        form->btnGerarTXT->click();
+        QStringList esperadas;
+        for (const QString& p : c.perguntas)
+            esperadas << "WebServices Enviar|" + p;
+        EXPECT_EQ(perguntas, esperadas);
+        const bool escrito = QFile::exists(dir->file("docs/NFe.TXT"));
+        const bool cancelado = c.perguntas.size() > c.respostas.size();
+        if (!c.aviso.isEmpty()) {
+            EXPECT_EQ(dialogs.lastText(), c.aviso);
+            EXPECT_FALSE(escrito);
+        } else if (cancelado) {
+            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_FALSE(escrito);
+        } else {
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+            ASSERT_TRUE(escrito);
+            // note 1: number 123 of series 1
+            const QByteArray txt = ler(dir->file("docs/NFe.TXT"));
+            EXPECT_TRUE(txt.contains("|123|")) << txt.left(400).toStdString();
+        }
+    }
 }
 
 TEST_F(ArquivosConsoleTest, SlipsOfANoteWithoutOpenInstalmentsDoNothing)

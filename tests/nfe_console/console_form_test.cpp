@@ -54,11 +54,20 @@ TEST_F(ConsoleFormTest, FirstOpeningWarnsAndDisablesUntilTheCompanysStateIsSaved
         EXPECT_EQ(f.TipoIntegracaoNF(), tiEnvio);
         EXPECT_FALSE(QFile::exists(CC::ArquivoConfiguracao()));
 
-        f.cbUF->setCurrentText("SP");
+        // Saving another state keeps them off and warns again; saving the company's state turns
+        // them on in this console, without reopening it.
+        dialogs.clear();
+        f.cbUF->setCurrentText("RJ");
         f.btnSalvarConfig->click();
         EXPECT_TRUE(QFile::exists(CC::ArquivoConfiguracao()));
-        // Saving does not enable the operations of this console.
         EXPECT_FALSE(f.pgcFuncionalidades->isEnabled());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, kAvisoUF);
+        dialogs.clear();
+        f.cbUF->setCurrentText("SP");
+        f.btnSalvarConfig->click();
+        EXPECT_TRUE(f.pgcFuncionalidades->isEnabled());
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     }
     dialogs.clear();
     TfrmIntegracaoNFe f;

@@ -40,11 +40,24 @@ TEST(ProcNFe, RotaDeTextosMontaNfeProc)
                              "xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
                   NFE + p.XML_prot + QStringLiteral("</nfeProc>"));
 
-    // Only one of the two texts: nothing written, previous document kept, no alert.
-    TProcNFe q;
-    q.XML_NFe = NFE;
-    EXPECT_TRUE(q.GerarXML());
-    EXPECT_TRUE(q.Gerador().ArquivoFormatoXML.isEmpty());
+    // Only one of the two texts: nothing can be written, and the result says so with an alert
+    // naming the part that is missing; a document written before stays.
+    const struct {
+        QString nfe, prot, alerta;
+    } casos[] = {{NFE, QString(), QStringLiteral("Numero do protocolo")},
+                 {QString(), Prot(CHAVE, QStringLiteral("1")), QStringLiteral("NFE")}};
+    for (const auto& k : casos) {
+        TProcNFe q;
+        q.XML_NFe = k.nfe;
+        q.XML_prot = k.prot;
+        EXPECT_FALSE(q.GerarXML());
+        EXPECT_TRUE(q.Gerador().ArquivoFormatoXML.isEmpty());
+        ASSERT_EQ(q.Gerador().ListaDeAlertas.size(), 1);
+        EXPECT_TRUE(q.Gerador().ListaDeAlertas[0].contains(k.alerta)) << q.Gerador().ListaDeAlertas[0].toStdString();
+    }
+    p.XML_prot.clear();
+    EXPECT_FALSE(p.GerarXML());
+    EXPECT_TRUE(p.Gerador().ArquivoFormatoXML.contains(QLatin1String("<nfeProc")));
 }
 
 TEST(ProcNFe, ArquivoDeReciboEscolheOProtocoloDaNota)

@@ -266,12 +266,21 @@ TEST(Respostas, CadastroDownloadECSC)
     EXPECT_EQ(g.retNFe[0].procNFe, "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
                                        QString::fromLatin1(nfeSolta) + QString::fromLatin1(protZip) + "</nfeProc>");
 
+    // A document without its emission time is reported on its item; the answer and the
+    // documents after it are still read.
     TRetDownloadNFe semData;
-    semData.Leitor.Arquivo = "<retDownloadNFe><retNFe><chNFe>K</chNFe><cStat>140</cStat><procNFe><nfeProc/></procNFe>"
-                             "</retNFe></retDownloadNFe>";
-    EXPECT_FALSE(semData.LerXml());
-    ASSERT_EQ(semData.retNFe.Count(), 1);
+    semData.Leitor.Arquivo = "<retDownloadNFe><cStat>139</cStat><retNFe><chNFe>K</chNFe><cStat>140</cStat><procNFe><nfeProc/></procNFe>"
+                             "</retNFe><retNFe><chNFe>L</chNFe><cStat>140</cStat><procNFe><nfeProc><ide><dhEmi>"
+                             "2024-03-10T10:20:30</dhEmi></ide></nfeProc></procNFe></retNFe></retDownloadNFe>";
+    EXPECT_TRUE(semData.LerXml());
+    EXPECT_EQ(semData.cStat, 139);
+    ASSERT_EQ(semData.retNFe.Count(), 2);
     EXPECT_EQ(semData.retNFe[0].chNFe, "K");
+    EXPECT_EQ(semData.retNFe[0].Erro, QStringLiteral("Data de emissão inválida"));
+    EXPECT_FALSE(semData.retNFe[0].dhEmi.isValid());
+    EXPECT_EQ(semData.retNFe[1].chNFe, "L");
+    EXPECT_TRUE(semData.retNFe[1].Erro.isEmpty());
+    EXPECT_EQ(semData.retNFe[1].dhEmi, QDateTime(QDate(2024, 3, 10), QTime(10, 20, 30)));
 
     TRetAdmCSCNFCe csc;
     csc.Leitor.Arquivo = "<retAdmCscNFCe><tpAmb>2</tpAmb><indOp>1</indOp><cStat>150</cStat>"

@@ -246,6 +246,12 @@ TEST_F(NotasTest, CarregaDuasNotasDeUmTexto)
     b.NFe().Ide.nNF = 1235;
     const QString xa = QString::fromUtf8(VorqUtil::RemoverDeclaracao(a.GerarXML()));
     const QString xb = QString::fromUtf8(VorqUtil::RemoverDeclaracao(b.GerarXML()));
+    // b again, as authorised: its nfeProc
+    b.NFe().procNFe.nProt = "135240000000456";
+    b.NFe().procNFe.cStat = 100;
+    b.NFe().procNFe.chNFe = b.NumID();
+    const QString pb = QString::fromUtf8(VorqUtil::RemoverDeclaracao(b.GerarXML()));
+    ASSERT_TRUE(pb.startsWith("<nfeProc"));
     TNotasFiscais& notas = comp->NotasFiscais();
     notas.Clear();
     EXPECT_FALSE(notas.LoadFromString("<semNota/>"));
@@ -255,6 +261,24 @@ TEST_F(NotasTest, CarregaDuasNotasDeUmTexto)
     EXPECT_EQ(notas[0].NFe().Ide.nNF, 1234);
     EXPECT_EQ(notas[1].NFe().Ide.nNF, 1235);
     EXPECT_EQ(notas[0].NFe().Emit.xNome, "EMPRESA EMITENTE LTDA");
+
+    // A bare NF-e and a processed one in either order are two notes, each with what it carries.
+    const struct {
+        QString texto;
+        int numeros[2];
+        bool comProtocolo[2];
+    } casos[] = {{xa + "\r\n" + pb, {1234, 1235}, {false, true}},
+                 {pb + xa, {1235, 1234}, {true, false}},
+                 {pb + "\n" + pb, {1235, 1235}, {true, true}}};
+    for (const auto& k : casos) {
+        notas.Clear();
+        ASSERT_TRUE(notas.LoadFromString(k.texto));
+        ASSERT_EQ(notas.Count(), 2) << k.texto.left(80).toStdString();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(notas[i].NFe().Ide.nNF, k.numeros[i]) << i;
+            EXPECT_EQ(notas[i].NFe().procNFe.nProt.isEmpty(), !k.comProtocolo[i]) << i;
+        }
+    }
 }
 
 // The TXT layout exists for versions up to 3.10.

@@ -92,6 +92,11 @@ TEST_F(RegrasTest, CadaFalhaDaSuaMensagem)
          {}},
         {true, [](TNFe& n) { n.Det[0].Prod.CFOP = "6.102"; n.Det[1].Prod.CFOP = ""; },
          {"725-Rejeição: NFC-e com CFOP inválido", "725-Rejeição: NFC-e com CFOP inválido"}},
+        // whole codes only: a piece of a listed code, or two of them run together, is no CFOP
+        {true, [](TNFe& n) { n.Det[0].Prod.CFOP = "510"; n.Det[1].Prod.CFOP = "1,5"; },
+         {"725-Rejeição: NFC-e com CFOP inválido", "725-Rejeição: NFC-e com CFOP inválido"}},
+        {true, [](TNFe& n) { n.Det[0].Prod.CFOP = "5.405"; n.Det[1].Prod.CFOP = "51015102"; },
+         {"725-Rejeição: NFC-e com CFOP inválido"}},
         {true, [](TNFe& n) { n.Transp.modFrete = mfContaEmitente; }, {"753-Rejeição: NFC-e com Frete"}},
         {true, [](TNFe& n) { n.Ide.finNFe = fnDevolucao; }, {"715-Rejeição: Rejeição: NFC-e com finalidade inválida"}},
     };

@@ -1,6 +1,7 @@
 // The DANFE, event and voiding prints as PDF files, read back with the PDF tools: text, title,
 // pages and the bar codes decoded from the rendered page.
 #include "nfe_model/nfe.h"
+#include "nfe_services/danfe/danfe_evento_rl.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
@@ -11,6 +12,7 @@
 #include "tests/nfe_services/nfe_services_fixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -227,6 +229,100 @@ TEST(DANFePDF, EventoEInutilizacao)
     EXPECT_TRUE(ti.contains(QStringLiteral("10 a 15")));
     EXPECT_TRUE(ti.contains(QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")));
     EXPECT_TRUE(ti.contains(d.LinhaCredito));
+    // The footer's caption carries the moment of the print.
+    const QRegularExpression impressao(QStringLiteral("DATA E HORA DA IMPRESSÃO: (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)"));
+    const auto m = impressao.match(ti);
+    ASSERT_TRUE(m.hasMatch()) << ti.toStdString();
+    const QDateTime quando = QDateTime::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    EXPECT_LE(qAbs(quando.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+// The watermark of the event report lies behind the bands, centred across the page; a correction
+// letter places it by its correction band, a cancellation with its note by the recipient band,
+// other events (and a cancellation without its note) where the layout has it.
+TEST(DANFePDF, MarcaDaguaDoEventoPorTipo)
+{
+    zeltest::TempDir dir;
+    QImage img(353, 245, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString marca = dir.file(QStringLiteral("marca.png"));
+    ASSERT_TRUE(img.save(marca));
+    TNFe nota;
+    PreencherNotaDANFE(nota);
+    const double wm = zel::report::px(353), hm = zel::report::px(245);
+    struct Caso {
+        TdcTpEvento tipo;
+        bool comNota;
+        QString banda;     // the reference band's section title; empty: the layout's place
+        double alturaBanda;
+    };
+    const Caso casos[] = {{teCCe, false, QStringLiteral("CORREÇÃO"), 13},
+                          {teCancelamento, true, QStringLiteral("DESTINATÁRIO / REMETENTE"), 5.5 + 3 * 9 + 1},
+                          {teCancelamento, false, QString(), 0},
+                          {teManifDestCiencia, true, QString(), 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.tipo));
+        TInfEventoCollectionItem ev;
+        ev.InfEvento.chNFe = QStringLiteral("35230511222333000181550010000012341123456781");
+        ev.InfEvento.tpEvento = c.tipo;
+        ev.InfEvento.detEvento.SetxCondUso(QString());
+        ev.InfEvento.detEvento.xCorrecao = QStringLiteral("LEIA-SE Y");
+        ev.InfEvento.detEvento.xJust = QStringLiteral("ERRO NA DIGITACAO DO PEDIDO");
+        TDANFeEventoOpcoes o;
+        o.MarcaDagua = marca;
+        auto rel = MontarRelatorioEvento(TextosEvento(ev, c.comNota ? &nota : nullptr, QString(), QString()), o);
+        const zel::report::Documento doc = zel::report::renderiza(*rel);
+        ASSERT_GE(doc.paginas.size(), 1);
+        const QList<zel::report::Item>& itens = doc.paginas[0].itens;
+        int imagem = -1, primeiroTexto = -1;
+        double topoBanda = -1;
+        for (int i = 0; i < itens.size(); ++i) {
+            if (itens[i].tipo == zel::report::Item::Tipo::Imagem && imagem < 0)
+                imagem = i;
+            if (itens[i].tipo == zel::report::Item::Tipo::Texto && primeiroTexto < 0)
+                primeiroTexto = i;
+            if (itens[i].tipo == zel::report::Item::Tipo::Texto && itens[i].texto == c.banda && topoBanda < 0)
+                topoBanda = itens[i].caixa.top() - 1; // the title stands 1 mm below the band's top
+        }
+        ASSERT_GE(imagem, 0);
+        EXPECT_LT(imagem, primeiroTexto); // drawn first: behind everything
+        const QRectF caixa = itens[imagem].caixa;
+        EXPECT_NEAR(caixa.left() + wm / 2, 105, 0.5);
+        if (c.banda.isEmpty()) {
+            EXPECT_NEAR(caixa.top(), (297 - hm) / 2, 0.5);
+        } else {
+            ASSERT_GE(topoBanda, 0);
+            EXPECT_NEAR(caixa.top(), (topoBanda + c.alturaBanda) / 2 - hm / 2, 0.5);
+        }
+    }
+
+    // Through the DANFE component: the configured picture reaches the PDF of the event.
+    auto comp = nfetest::CriarComponente(dir);
+    TVorqNFeDANFeRL d;
+    d.SetPathPDF(dir.file(QStringLiteral("pdf")));
+    d.SetVorqNFe(comp.get());
+    TInfEventoCollectionItem& ev = comp->EventoNFe().Evento.Add();
+    ev.InfEvento.id = QStringLiteral("ID11011035230511222333000181550010000012341123456781" "01");
+    ev.InfEvento.chNFe = QStringLiteral("35230511222333000181550010000012341123456781");
+    ev.InfEvento.tpEvento = teCancelamento;
+    ev.InfEvento.detEvento.xJust = QStringLiteral("ERRO NA DIGITACAO DO PEDIDO");
+    for (const bool comMarca : {false, true}) {
+        d.MarcadAgua = comMarca ? marca : QString();
+        d.ImprimirEVENTOPDF(nullptr);
+        const QString base = dir.file(QStringLiteral("evento"));
+        ASSERT_EQ(zeltest::runProgram(QStringLiteral("pdftoppm"),
+                                      {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), d.ArquivosEventoPDF().first(), base}),
+                  0);
+        const QImage pg(base + QStringLiteral(".png"));
+        ASSERT_FALSE(pg.isNull());
+        int vermelhos = 0;
+        for (int y = 0; y < pg.height(); ++y)
+            for (int x = 0; x < pg.width(); ++x)
+                if (qRed(pg.pixel(x, y)) > 200 && qGreen(pg.pixel(x, y)) < 80 && qBlue(pg.pixel(x, y)) < 80)
+                    ++vermelhos;
+        EXPECT_EQ(vermelhos > 100, comMarca) << vermelhos;
+    }
 }
 
 TEST(DANFePDF, ImpressaoDeTresNotasEmUmTrabalho)

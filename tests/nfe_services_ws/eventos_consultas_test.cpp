@@ -445,6 +445,120 @@ TEST_F(EvTest, CancelamentoConsultaOProtocoloEEnviaOEvento)
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
+// Two correction letters of one note in one batch: each takes the answer of its own sequence
+// number, whatever order the authority answers in.
+TEST_F(EvTest, EventosDaMesmaChaveRecebemCadaUmSuaResposta)
+{
+    NotaFiscal& n = NotaAssinada(1001);
+    const QString chave = n.NumID();
+    for (int seq = 1; seq <= 2; ++seq) {
+        TInfEvento& e = Evento(chave, teCCe);
+        e.nSeqEvento = seq;
+        e.detEvento.xCorrecao = QStringLiteral("Correcao numero %1 do endereco").arg(seq);
+    }
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(chave, 110110, 2, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000002")),
+                                              zeltest::RetEvento(chave, 110110, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000001"))})});
+    ASSERT_TRUE(comp->EnviarEvento(8));
+    EXPECT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).last().eventos, 2);
+    for (int i = 0; i < 2; ++i) {
+        const TRetInfEvento& r = comp->EventoNFe().Evento[i].RetInfEvento;
+        const QString protocolo = QStringLiteral("13524000000000%1").arg(i + 1);
+        EXPECT_EQ(r.nProt, protocolo) << i;
+        EXPECT_TRUE(r.XML.contains(protocolo)) << i;
+        EXPECT_TRUE(r.XML.contains(QStringLiteral("Correcao numero %1").arg(i + 1))) << i;
+    }
+}
+
+// Cancelling the loaded notes sends one event per note in one batch; the result is true only
+// when every note's event was registered, and the report names the notes that were not.
+TEST_F(EvTest, CancelamentoDeVariasNotasEnviaUmEventoPorNota)
+{
+    NotaFiscal& a = NotaAssinada(1001);
+    NotaFiscal& b = NotaAssinada(1002);
+    QHash<QString, QString> digest{{a.NumID(), a.NFe().signature.DigestValue}, {b.NumID(), b.NFe().signature.DigestValue}};
+    stub->roteiro(QStringLiteral("NfeConsultaProtocolo"), {[digest](const SefazStub::Recebido& r) {
+                      const QString d = QString::fromUtf8(r.dados);
+                      const qsizetype i = d.indexOf(QStringLiteral("<chNFe>")) + 7;
+                      const QString chave = d.mid(i, 44);
+                      return zeltest::RetConsSitNFe(100, QStringLiteral("Autorizado o uso da NF-e"), chave,
+                                                    zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                                     QStringLiteral("1352400000") + chave.mid(39, 5),
+                                                                     digest.value(chave)));
+                  }});
+    const struct {
+        int cStatB;
+        bool ok;
+    } casos[] = {{135, true}, {573, false}};
+    for (const auto& k : casos) {
+        log.clear();
+        tratarLog = true;
+        const int cStatB = k.cStatB;
+        const QString ca = a.NumID(), cb = b.NumID();
+        stub->roteiro(QStringLiteral("RecepcaoEvento"), {[ca, cb, cStatB](const SefazStub::Recebido& r) {
+                          // each event carries the protocol of its own note
+                          const bool protocolos = r.dados.contains(("1352400000" + ca.mid(39, 5)).toUtf8()) &&
+                                                  r.dados.contains(("1352400000" + cb.mid(39, 5)).toUtf8());
+                          return zeltest::RetEnvEvento(
+                              128, QStringLiteral("Lote de evento processado"),
+                              {zeltest::RetEvento(ca, 110111, 1, protocolos ? 135 : 218, QStringLiteral("Evento registrado"),
+                                                  QStringLiteral("135240000000901")),
+                               zeltest::RetEvento(cb, 110111, 1, cStatB,
+                                                  cStatB == 135 ? QStringLiteral("Evento registrado")
+                                                                : QStringLiteral("Rejeição: Duplicidade de evento"),
+                                                  QStringLiteral("135240000000902"))});
+                      }});
+        EXPECT_EQ(comp->Cancelamento(QStringLiteral("Cancelamento por erro de digitação"), 4), k.ok) << k.cStatB;
+        const auto enviados = stub->recebidos(QStringLiteral("RecepcaoEvento"));
+        ASSERT_FALSE(enviados.isEmpty());
+        EXPECT_EQ(enviados.last().eventos, 2);
+        EXPECT_EQ(enviados.last().assinaturasValidas, 2);
+        ASSERT_EQ(comp->EventoNFe().Evento.Count(), 2);
+        EXPECT_EQ(comp->EventoNFe().Evento[0].RetInfEvento.cStat, 135);
+        EXPECT_EQ(comp->EventoNFe().Evento[1].RetInfEvento.cStat, k.cStatB);
+        if (k.ok) {
+            EXPECT_TRUE(log.filter(QStringLiteral("ERRO")).isEmpty()) << log.join('\n').toStdString();
+        } else {
+            ASSERT_FALSE(log.isEmpty());
+            EXPECT_EQ(log.last(), QStringLiteral("ERRO: Nota(s) não canceladas:\r\n1002->573 - Rejeição: Duplicidade de evento\r\n"));
+        }
+    }
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
+// A download answer in which one NF-e has no emission time: that document is reported, the
+// others are read and saved.
+TEST_F(EvTest, DownloadComUmaNotaSemDataLeAsOutras)
+{
+    const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
+    const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
+    auto entrada = [](const QString& ch, const QString& ide) {
+        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>140</cStat><xMotivo>x</xMotivo>"
+                              "<procNFe><nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe%1\"><ide>%2</ide></infNFe></NFe>"
+                              "</nfeProc></procNFe></retNFe>")
+            .arg(ch, ide);
+    };
+    stub->roteiroFixo(QStringLiteral("NfeDownloadNF"),
+                      {zeltest::RetDownloadNFe(139, QStringLiteral("Pedido de download processado"),
+                                               {entrada(ch1, QStringLiteral("<dEmi>2011-03-10</dEmi>")),
+                                                entrada(ch2, QStringLiteral("<dhEmi>2024-03-10T10:00:00-03:00</dhEmi>"))})});
+    comp->DownloadNFe().Download().CNPJ = QStringLiteral("11222333000181");
+    comp->DownloadNFe().Download().Chaves.Add().chNFe = ch1;
+    comp->DownloadNFe().Download().Chaves.Add().chNFe = ch2;
+    TNFeDownloadNFe& s = comp->WebServices().DownloadNFe();
+    ASSERT_TRUE(s.Executar());
+    EXPECT_TRUE(ArquivosSob(dir.path(), ch1 + QStringLiteral("-nfe.xml")).isEmpty());
+    EXPECT_EQ(ArquivosSob(dir.path(), ch2 + QStringLiteral("-nfe.xml")).size(), 1);
+    ASSERT_EQ(s.retDownloadNFe().retNFe.Count(), 2);
+    EXPECT_FALSE(s.retDownloadNFe().retNFe[0].Erro.isEmpty());
+    EXPECT_TRUE(s.retDownloadNFe().retNFe[1].Erro.isEmpty());
+    EXPECT_TRUE(s.Msg().contains(QStringLiteral("Documento(s) não lido(s):\r\n") + ch1 + QStringLiteral(": ")))
+        << s.Msg().toStdString();
+}
+
 TEST_F(EvTest, CSCRespondido151EArquivosSalvosSemOCodigo)
 {
     TConfiguracoesNFe& c = comp->ConfiguracoesNFe();

@@ -347,6 +347,51 @@ TEST_F(WsTest, EnvioSincronoEntregaOProtocoloOuARejeicao)
     }
 }
 
+// A receipt query keeps what an earlier answer gave the notes still loaded: a query still in
+// process, and an answer that brings only another note's protocol, change nothing in them.
+TEST_F(WsTest, ConsultaDeReciboMantemOProtocoloDasNotasQueNaoEstaoNaResposta)
+{
+    NovaNota(1001);
+    RoteiroLote({Protocolos(100, QStringLiteral("Autorizado o uso da NF-e"))});
+    ASSERT_TRUE(comp->Enviar(1, false));
+    NotaFiscal& a = comp->NotasFiscais()[0];
+    const QString protocolo = a.NFe().procNFe.nProt;
+    ASSERT_FALSE(protocolo.isEmpty());
+
+    const QString outraChave = QStringLiteral("35240311444777000161550010000099991000012349");
+    const QList<SefazStub::Resposta> respostas[] = {
+        {Fixo(zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), QStringLiteral("351000000000002")))},
+        {Fixo(zeltest::RetConsReciNFe(104, QStringLiteral("Lote processado"), QStringLiteral("351000000000002"),
+                                      {zeltest::ProtNFe(outraChave, 100, QStringLiteral("Autorizado"),
+                                                        QStringLiteral("135240000009999"), QString())}))}};
+    comp->ConfiguracoesNFe().WebServices().SetTentativas(1);
+    for (const auto& r : respostas) {
+        stub->roteiro(QStringLiteral("NfeRetAutorizacao"), r);
+        TNFeRetRecepcao& ret = comp->WebServices().Retorno();
+        ret.SetRecibo(QStringLiteral("351000000000002"));
+        ret.Executar();
+        EXPECT_EQ(a.NFe().procNFe.cStat, 100);
+        EXPECT_EQ(a.NFe().procNFe.nProt, protocolo);
+        EXPECT_TRUE(a.Confirmada());
+    }
+}
+
+// A synchronous send that the authority takes as a batch (103 and a receipt) goes on to the
+// receipt query as an asynchronous one does, even when the log handler does not take reports.
+TEST_F(WsTest, EnvioSincronoRespondido103SegueORecibo)
+{
+    NovaNota(1001);
+    RoteiroLote({Protocolos(100, QStringLiteral("Autorizado o uso da NF-e"))});
+    tratarLog = false;
+    ASSERT_TRUE(comp->Enviar(1, false, true));
+    EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeAutorizacao"))[0].dados.contains("<indSinc>1</indSinc>"));
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeRetAutorizacao")).size(), 1);
+    NotaFiscal& n = comp->NotasFiscais()[0];
+    EXPECT_EQ(n.NFe().procNFe.cStat, 100);
+    EXPECT_TRUE(n.XMLOriginal().contains("<nfeProc"));
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
 TEST_F(WsTest, LoteCompactadoAbaixoDe400UsaAcaoLoteZipECabecalho)
 {
     Preparar(QStringLiteral("3.10"));

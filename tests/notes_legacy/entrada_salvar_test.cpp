@@ -171,6 +171,72 @@ TEST_F(EntradaSalvarTest, StoresAndSynchronisesChildren)
               QString("%1,%2").arg(ids[0]).arg(ids[2]));
     EXPECT_DOUBLE_EQ(scalar("SELECT valor_total FROM nf_movimentacao_itens WHERE id = :i", {{"i", ids[0]}}).toDouble(), 11);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_parcelas WHERE id_movimentacao = :m", m).toInt(), 0);
+    // The removed item's declarations and their additions went with it.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_di").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_adi").toInt(), 0);
+}
+
+// Removing an item in the editor takes its declarations and their additions out of the working
+// copies, and the save out of the tables; a declaration removed from a kept item takes its
+// additions; the other item's declaration and additions stay.
+TEST_F(EntradaSalvarTest, RemovingAnItemTakesItsDeclarationsAndAdditions)
+{
+    novoCabecalho();
+    item(1, 0, 10);
+    item(2, 0, 20);
+    di(1, 1, "DI-1");
+    di(2, 2, "DI-2A");
+    di(2, 3, "DI-2B");
+    adi(1, 1, 101);
+    adi(2, 1, 201);
+    adi(3, 1, 301);
+    adi(3, 2, 302);
+    const auto r = nota_entrada::SalvarEntrada(dm());
+    ASSERT_TRUE(r.salvo);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_di").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_adi").toInt(), 4);
+
+    // Reopened as the editor does, then item 2 removed.
+    nota_entrada::Sequencias seq;
+    nota_entrada::CarregarEntrada(dm(), r.id, seq);
+    DataSet& itens = *dm().CDS_TMP_Movimentacao_Itens;
+    ASSERT_EQ(itens.recordCount(), 2);
+    for (int i = 0; i < itens.recordCount(); ++i)
+        if (itens.valueAt(i, "valor_total").toDouble() == 20)
+            itens.moveTo(i);
+    const int seqItem2 = itens.value("id_sequencial").toInt();
+    nota_entrada::ExcluirItem(dm());
+    EXPECT_EQ(itens.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(itens.valueAt(0, "valor_total").toDouble(), 10);
+    DataSet& dis = *dm().CDS_TMP_DI;
+    dis.setFiltered(false);
+    ASSERT_EQ(dis.recordCount(), 1);
+    EXPECT_EQ(dis.valueAt(0, "n_di").toString(), "DI-1");
+    EXPECT_NE(dis.valueAt(0, "id_item").toInt(), seqItem2);
+    DataSet& adis = *dm().CDS_TMP_Adi;
+    adis.setFiltered(false);
+    ASSERT_EQ(adis.recordCount(), 1);
+    EXPECT_EQ(adis.valueAt(0, "n_adicao").toInt(), 101);
+
+    DataSet* mp = dm().CDS_Movimentacao_MP;
+    if (!mp->editing())
+        mp->edit();
+    const auto r2 = nota_entrada::SalvarEntrada(dm());
+    ASSERT_TRUE(r2.salvo);
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(n_di) FROM nf_di").toString(), "DI-1");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(n_adicao) FROM nf_adi").toString(), "101");
+
+    // A declaration taken out of the kept item takes its additions.
+    nota_entrada::CarregarEntrada(dm(), r.id, seq);
+    dis.setFiltered(false);
+    ASSERT_EQ(dis.recordCount(), 1);
+    dis.moveTo(0);
+    dis.remove();
+    if (!mp->editing())
+        mp->edit();
+    ASSERT_TRUE(nota_entrada::SalvarEntrada(dm()).salvo);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_di").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_adi").toInt(), 0);
 }
 
 // A write the database refuses (an item without product) leaves nothing behind, header included;

@@ -28,9 +28,25 @@ TEST(NF_Funcoes, DigitsAndNumbersFromTypedText)
     for (const auto& c : inteiros)
         EXPECT_EQ(f.nf_strTOint(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 
-    EXPECT_DOUBLE_EQ(f.strTOfloat(QStringLiteral("1.234,56")), 123456.0);
-    EXPECT_DOUBLE_EQ(f.strTOfloat(QStringLiteral("R$ 7")), 7.0);
-    EXPECT_DOUBLE_EQ(f.strTOfloat(QStringLiteral("x")), 0.0);
+    // Numbers in the Brazilian format: the comma is the decimal mark, points group thousands.
+    const struct {
+        const char* texto;
+        double esperado;
+    } numeros[] = {
+        {"1.234,56", 1234.56},
+        {"1234,56", 1234.56},
+        {"1.234.567,8", 1234567.8},
+        {"-7,5", -7.5},
+        {" 12 ", 12},
+        {"R$ 7", 7},
+        {"R$ 1.000,00", 1000},
+        {"x", 0},
+        {"", 0},
+        {"1,2,3", 0},     // two decimal marks
+        {"12.34", 0},     // a point that groups no thousands
+    };
+    for (const auto& c : numeros)
+        EXPECT_DOUBLE_EQ(f.strTOfloat(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
 
 TEST(NF_Funcoes, TaxSituationTextsMapToTheLayoutCodes)

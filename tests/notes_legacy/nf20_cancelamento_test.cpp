@@ -36,17 +36,20 @@ protected:
     {
         NF20EnvioTest::SetUp();
         Sistema_Global().PDadosEmpresa->cnpj = "11.222.333/0001-81";
-        envio->Hoje = [] { return hoje; };
+        envio->Agora = [] { return agora; };
         chave = chaveTeste();
     }
-    // A sent exit note with one item posted out of stock and one open instalment in a title.
-    int notaEnviada(const QString& status = "1", const QString& modelo = "55", const QDate& emissao = hoje)
+    // A sent exit note with one item posted out of stock and one open instalment in a title,
+    // authorised at `autorizacao` (none kept: a note sent before the time was stored).
+    int notaEnviada(const QString& status = "1", const QString& modelo = "55",
+                    const QDateTime& autorizacao = QDateTime(hoje, QTime(9, 0)))
     {
-        const int id = notaEnvio(operacao(), "1", status, modelo, emissao);
+        const int id = notaEnvio(operacao(), "1", status, modelo, autorizacao.isValid() ? autorizacao.date() : hoje);
         prod = produto();
         item(id, prod, 12, 2);
-        exec("UPDATE nf_movimentacao SET chave = :c, protocologo_envio = '135250000000111' WHERE id = :id",
-             {{"c", chave}, {"id", id}});
+        exec("UPDATE nf_movimentacao SET chave = :c, protocologo_envio = '135250000000111', data_autorizacao = :a "
+             "WHERE id = :id",
+             {{"c", chave}, {"id", id}, {"a", autorizacao.isValid() ? QVariant(autorizacao) : QVariant()}});
         exec("INSERT INTO contas_pagar_receber (tipo, numero) VALUES ('Receita', '123')");
         titulo = scalar("SELECT MAX(id) FROM contas_pagar_receber").toInt();
         exec("INSERT INTO contas_pagar_receber_parcelas (id_contas_pagar_receber, numero, valor, status) "
@@ -65,6 +68,7 @@ protected:
     }
 
     static inline const QDate hoje = QDate(2025, 6, 10);
+    static inline const QDateTime agora = QDateTime(hoje, QTime(20, 0));
     QString chave;
     int prod = 0;
     int titulo = 0;
@@ -88,47 +92,54 @@ TEST(NF20Cancelamento, JustificativaDe15CaracteresOuMais)
         EXPECT_EQ(nf20::JustificativaValida(QString::fromUtf8(c.texto)), c.aceita) << c.texto;
 }
 
-TEST(NF20Cancelamento, PrazoEhODiaDaEmissaoEOSeguinte)
+TEST(NF20Cancelamento, PrazoEhDe24HorasDesdeAAutorizacao)
 {
-    const QDate emissao(2025, 6, 10);
+    const QDateTime autorizacao(QDate(2025, 6, 9), QTime(9, 0));
     const struct {
-        QDate hoje;
+        QDateTime agora;
         bool dentro;
     } casos[] = {
-        {QDate(2025, 6, 10), true},
-        {QDate(2025, 6, 11), true},
-        {QDate(2025, 6, 12), false},
-        {QDate(2025, 7, 11), false},
-        {QDate(2025, 6, 9), true},
+        {QDateTime(QDate(2025, 6, 9), QTime(9, 0)), true},
+        {QDateTime(QDate(2025, 6, 10), QTime(8, 59, 59)), true},
+        {QDateTime(QDate(2025, 6, 10), QTime(9, 0)), true},
+        {QDateTime(QDate(2025, 6, 10), QTime(9, 0, 1)), false},
+        {QDateTime(QDate(2025, 6, 10), QTime(20, 0)), false}, // authorised yesterday morning, tonight
+        {QDateTime(QDate(2025, 6, 11), QTime(8, 0)), false},
+        {QDateTime(QDate(2025, 6, 8), QTime(23, 0)), true},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(nf20::DentroDoPrazoCancelamento(emissao, c.hoje), c.dentro) << c.hoje.toString().toStdString();
-    EXPECT_FALSE(nf20::DentroDoPrazoCancelamento(QDate(), emissao));
+        EXPECT_EQ(nf20::DentroDoPrazoCancelamento(autorizacao, c.agora), c.dentro) << c.agora.toString().toStdString();
+    EXPECT_FALSE(nf20::DentroDoPrazoCancelamento(QDateTime(), autorizacao));
 }
 
 // Each refusal stops with its message before anything is sent or written.
 TEST_F(NF20CancelamentoTest, RecusasNaOrdem)
 {
+    const QDateTime ontemManha(hoje.addDays(-1), QTime(9, 0)), ontemNoite(hoje.addDays(-1), QTime(21, 0));
     const struct {
         const char* status;
         const char* modelo;
-        int dias;
+        QDateTime autorizacao;
         bool confirma;
         const char* mensagem;
         int perguntas;
     } casos[] = {
-        {"0", "55", 0, true, "Você deve cancelar somentes NF-e enviadas!", 0},
-        {"2", "1", 0, true, "Você deve cancelar somentes NF-e enviadas!", 0},
-        {"3", "55", 0, true, "Você deve cancelar somentes NF-e enviadas!", 0},
-        {"1", "1", 0, true, "Você deve cancelar somentes NF-e!", 0},
-        {"1", "55", -2, true, "Prazo limite de cancelamento é de 24 horas!", 0},
-        {"1", "55", -1, false, "Cancelamento da NF-e não foi realizado!", 1},
+        {"0", "55", QDateTime(hoje, QTime(9, 0)), true, "Você deve cancelar somentes NF-e enviadas!", 0},
+        {"2", "1", QDateTime(hoje, QTime(9, 0)), true, "Você deve cancelar somentes NF-e enviadas!", 0},
+        {"3", "55", QDateTime(hoje, QTime(9, 0)), true, "Você deve cancelar somentes NF-e enviadas!", 0},
+        {"1", "1", QDateTime(hoje, QTime(9, 0)), true, "Você deve cancelar somentes NF-e!", 0},
+        // authorised yesterday morning: past the 24 hours tonight, though yesterday is the day before
+        {"1", "55", ontemManha, true, "Prazo limite de cancelamento é de 24 horas!", 0},
+        {"1", "55", QDateTime(hoje.addDays(-2), QTime(21, 0)), true, "Prazo limite de cancelamento é de 24 horas!", 0},
+        // a note sent before the time was kept counts from the start of its day of issue
+        {"1", "55", QDateTime(), false, "Cancelamento da NF-e não foi realizado!", 1},
+        {"1", "55", ontemNoite, false, "Cancelamento da NF-e não foi realizado!", 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
         dialogs.clear();
         perguntas = 0;
-        const int id = notaEnviada(c.status, c.modelo, hoje.addDays(c.dias));
+        const int id = notaEnviada(c.status, c.modelo, c.autorizacao);
         envio->CarregaNota(id);
         envio->CancelaNF(responde(c.confirma));
         EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.mensagem)});
@@ -141,7 +152,7 @@ TEST_F(NF20CancelamentoTest, RecusasNaOrdem)
 
 TEST_F(NF20CancelamentoTest, EventoRegistradoCancelaNotaParcelasEEstoque)
 {
-    const int id = notaEnviada("1", "55", hoje.addDays(-1));
+    const int id = notaEnviada("1", "55", QDateTime(hoje.addDays(-1), QTime(21, 30)));
     sefaz->eventoResponde(chave, 135, "Evento registrado e vinculado a NF-e", "135250000000999");
     envio->CarregaNota(id);
     envio->CancelaNF(responde(true));

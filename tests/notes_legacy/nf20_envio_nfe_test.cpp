@@ -81,6 +81,8 @@ TEST_F(NF20EnvioNFeTest, AutorizadaEhGuardadaMarcadaEPostada)
     EXPECT_EQ(col("chave").toString(), chave);
     EXPECT_EQ(chave.mid(25, 9), "000000001");
     EXPECT_EQ(col("protocologo_envio").toString(), "135240000012345");
+    // The authorisation's time, from the protocol, starts the 24 hours to cancel.
+    EXPECT_EQ(col("data_autorizacao").toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(10, 0, 5)));
     EXPECT_EQ(col("data_emissao").toDate(), QDate::currentDate());
     EXPECT_EQ(col("f_emite_nota").toString(), "S");
     EXPECT_EQ(col("f_movimenta_financeiro").toString(), "S");
@@ -127,6 +129,7 @@ TEST_F(NF20EnvioNFeTest, RejeitadaNaoEhPostadaEReenviadaGanhaNovoNumero)
     EXPECT_EQ(col("status").toString(), "2");
     EXPECT_EQ(col("numero").toInt(), 0);
     EXPECT_TRUE(col("protocologo_envio").isNull());
+    EXPECT_TRUE(col("data_autorizacao").isNull());
     EXPECT_EQ(movimentosDaNota(), 0);
     EXPECT_TRUE(col("id_contas_pagar_receber").isNull());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao_parcelas WHERE id_movimentacao = :id", {{"id", id}}).toInt(), 1);
@@ -290,6 +293,8 @@ TEST_F(NF20EnvioNFeTest, DepoisDoEnvioDanfeCancelamentoEXml)
     EXPECT_EQ(dir->read("nota.xml"), nf20::TNF_Envio::getXML_db(1, 1));
 
     sefaz->eventoResponde(chave, 135, "Evento registrado e vinculado a NF-e", "135240000077777");
+    // an hour after the authorisation the stand-in gave
+    envio->Agora = [] { return QDateTime(QDate(2024, 3, 15), QTime(11, 0, 5)); };
     envio->CancelaNF([] { return FCancelamento{true, QStringLiteral("Cliente desistiu da compra")}; });
     ASSERT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     const auto ev = sefaz->stub->recebidos("RecepcaoEvento");

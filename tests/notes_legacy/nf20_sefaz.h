@@ -33,6 +33,9 @@ public:
                  QStringLiteral("/VorqNFeServicos-nf20-%1.ini").arg(QCoreApplication::applicationPid());
         gravar(tabela, stub->tabelaServicos().toUtf8());
         cfg.Arquivos().SetIniServicos(tabela);
+        // The component outlives each test: it takes this stand-in's addresses, not an earlier one's.
+        cfg.WebServices().SetParams({});
+        c.CarregarTabelaServicos(false);
         cfg.WebServices().SetArquivoCA(zeltest::gravarCA(dir.path()));
         QDir().mkpath(dir.file("schemas"));
         cfg.Arquivos().SetPathSchemas(dir.file("schemas"));

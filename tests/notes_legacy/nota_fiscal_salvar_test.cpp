@@ -114,6 +114,15 @@ TEST_F(NotaFiscalSalvarTest, RequiredFieldsNamedInOrder)
     NovaNota(dm());
     nota().setValue("id_cliente_fornecedor", 94);
     EXPECT_TRUE(CamposObrigatorios(nota()).isEmpty());
+
+    // The save itself refuses a note with a required field missing (a party id of 0 would
+    // pass the table), naming the fields, and writes nothing.
+    NovaNota(dm());
+    nota().setValue("id_cliente_fornecedor", 0);
+    const Resultado r = Salvar(dm());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, "Campos (Cliente/Fornecedor, ) devem estar preenchidos antes de salvar!");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao").toInt(), 0);
 }
 
 TEST_F(NotaFiscalSalvarTest, SaveWritesEverythingOfANewNote)

@@ -89,6 +89,12 @@ TEST_F(NotaFiscalTelaTest, NewNoteThroughTheScreen)
     EXPECT_TRUE(f.RB_Frete[3]->isChecked());   // "9 - sem frete"
     EXPECT_EQ(f.Frame_Parcelas->CB_Frequencia->currentText(), "Mensal");
 
+    // "Salvar" before a party is chosen: refused, naming it, as closing does.
+    dm().CDS_Movimentacao_MP->setValue("id_cliente_fornecedor", 0);
+    f.Btn_Salvar->click();
+    EXPECT_EQ(dialogs.lastText(), "Campos (Cliente/Fornecedor, ) devem estar preenchidos antes de salvar!");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_movimentacao").toInt(), 0);
+
     // Closing with Yes before a party is chosen: refused, naming it.
     dialogs.answer(BtnYes);
     EXPECT_FALSE(f.close());

@@ -161,12 +161,13 @@ TEST_F(Nfe200Test, LinhasFixadasParaEntradasVazias)
     EXPECT_TRUE(dialogos.mostrados.isEmpty());
 }
 
-TEST_F(Nfe200Test, SemUFNaConfiguracaoChaveDePBEEmitenteDaBA)
+TEST_F(Nfe200Test, SemUFNaConfiguracaoChaveEEmitenteNoMesmoEstado)
 {
+    // Without the setting the note is of BA, and so is its key.
     registro().apagaValor(ChaveTalvore, "UnidadeFederada");
     QString id;
     const QString xml = Gera(EntradaExemplo(), &id);
-    EXPECT_TRUE(id.startsWith("NFe25")) << id.toStdString();
+    EXPECT_TRUE(id.startsWith("NFe29")) << id.toStdString();
     EXPECT_TRUE(xml.contains("    <cUF>29</cUF>"));
     EXPECT_TRUE(xml.contains("      <UF>BA</UF>\r\n      <CEP>"));
     EXPECT_EQ(CalculaDV(id.mid(3, 43)), id.right(1));
@@ -196,7 +197,7 @@ TEST_F(Nfe200Test, FalhasTerminamComErro110SemArquivo)
     }
 }
 
-TEST_F(Nfe200Test, AssinaturaPedidaChamaOGatewayEDevolveOId)
+TEST_F(Nfe200Test, AssinaturaPedidaChamaOGatewayEFalhaSemAssinatura)
 {
     QString id;
     Gera(EntradaExemplo(), &id, true);
@@ -204,10 +205,10 @@ TEST_F(Nfe200Test, AssinaturaPedidaChamaOGatewayEDevolveOId)
     EXPECT_EQ(chamadas(), QStringList{"AssinarXML|" + nfe + "|xxx|infNFe"});
     EXPECT_EQ(le(arquivo("nfe/arquivos/assinado/" + id + "-assinado.xml")), le(nfe));
 
-    // A failed signing is shown; the Id still comes back and no stale signed copy is left.
+    // A failed signing is shown and is the call's failure; no stale signed copy is left.
     qputenv("TV_GATEWAY_FALHA_AssinarXML", "sem certificado");
     dialogos.mostrados.clear();
-    EXPECT_EQ(GerarNFe(EntradaExemplo(), true), id);
+    EXPECT_EQ(GerarNFe(EntradaExemplo(), true), "Erro 1.10!");
     EXPECT_EQ(dialogos.textos(), QStringList{"Erro 96 - AssinarXMLNFe.\rsem certificado\r" + nfe});
     EXPECT_FALSE(QFile::exists(arquivo("nfe/arquivos/assinado/" + id + "-assinado.xml")));
 }

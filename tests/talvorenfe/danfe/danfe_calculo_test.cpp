@@ -17,7 +17,6 @@ struct Calculo {
     ControlesDanfe ctl;
     CalculadosDanfe nota;
     QList<CalculadosDanfe> itens;
-    QStringList mensagens;
 };
 
 Calculo calcula(const QByteArray& xml, bool comProtocolo = true, QDate data = QDate(2011, 1, 7))
@@ -27,7 +26,6 @@ Calculo calcula(const QByteArray& xml, bool comProtocolo = true, QDate data = QD
     EXPECT_TRUE(c.dados.temNota);
     OpcoesCalculo op;
     op.dataImpressao = data;
-    op.mensagem = [&c](const QString& t) { c.mensagens << t; };
     c.nota = calculaNota(c.dados, c.ctl, op);
     for (const RegistroDanfe& r : c.dados.itens) c.itens << calculaItem(r, op);
     return c;
@@ -82,16 +80,17 @@ TEST(DanfeFormatacao, DocumentosFonesCepsDatasEDigitos)
 
 TEST(DanfeFormatacao, ValoresEFormatosDeExibicao)
 {
-    QStringList msgs;
-    const MensagemDanfe m = [&msgs](const QString& t) { msgs << t; };
-    EXPECT_EQ(DanfeValorCurrency(QStringLiteral("X"), QString(), m), 0);
-    EXPECT_DOUBLE_EQ(DanfeValorCurrency(QStringLiteral("X"), QStringLiteral("1234.567891"), m), 1234.5679);
-    EXPECT_TRUE(msgs.isEmpty());
-    EXPECT_DOUBLE_EQ(DanfeValorCurrency(QStringLiteral("ClientDsProvidervST"), QStringLiteral("1,5"), m), -0.01);
-    ASSERT_EQ(msgs.size(), 1);
-    EXPECT_TRUE(msgs[0].startsWith(QStringLiteral("Falha na conversão para valor currency.\rCampo: ClientDsProvidervST\r"
-                                                  "vlString: 1,5\rErro: ")))
-        << msgs[0].toStdString();
+    EXPECT_EQ(DanfeValorCurrency(QStringLiteral("X"), QString()), 0);
+    EXPECT_DOUBLE_EQ(DanfeValorCurrency(QStringLiteral("X"), QStringLiteral("1234.567891")), 1234.5679);
+    // An unreadable amount is a failure naming the field, never a made-up -0.01.
+    try {
+        DanfeValorCurrency(QStringLiteral("ClientDsProvidervST"), QStringLiteral("1,5"));
+        ADD_FAILURE() << "esperava a falha";
+    } catch (const ErroCalculoDanfe& e) {
+        EXPECT_TRUE(e.texto().startsWith(QStringLiteral("Falha na conversão para valor currency.\rCampo: ClientDsProvidervST\r"
+                                                        "vlString: 1,5\rErro: ")))
+            << e.texto().toStdString();
+    }
 
     EXPECT_EQ(formataValor(1234567.891, 2), QStringLiteral("1.234.567,89"));
     EXPECT_EQ(formataValor(-0.001, 2), QStringLiteral("0,00"));
@@ -151,7 +150,6 @@ TEST(DanfeDados, LeOsCamposPorGrupoEOProtocoloSoNaDistribuicao)
 TEST(DanfeCalculoNota, CamposCalculadosDaNotaFixture)
 {
     const Calculo c = calcula(notaFixture());
-    EXPECT_TRUE(c.mensagens.isEmpty());
     const struct { const char* campo; const char* texto; } esperados[] = {
         {"calcModFrete", "DESTINATARIO"},
         {"calcID", "3511 0111 2223 3300 0181 5500 1000 0012 3411 2345 6780 "},
@@ -191,7 +189,7 @@ TEST(DanfeCalculoNota, CamposCalculadosDaNotaFixture)
     EXPECT_EQ(c.ctl.dupNum[1], QStringLiteral("1234-02"));
     EXPECT_EQ(c.ctl.dupVen[1], QStringLiteral("15/03/2011"));
     EXPECT_EQ(c.ctl.dupVal[0], QStringLiteral("1.000,00"));
-    EXPECT_EQ(c.ctl.dupNum[2], QString());
+    EXPECT_EQ(c.ctl.dupNum.size(), 2);   // one entry per duplicate
     EXPECT_TRUE(c.ctl.cabecalhosFatura);
     EXPECT_EQ(c.ctl.lblCmp2, QStringLiteral("Protocolo de Autorização de Uso:"));
     EXPECT_FALSE(c.ctl.barcodeFSDA);
@@ -217,23 +215,27 @@ TEST(DanfeCalculoItens, CodigoDoIcmsValoresEDescricao)
     };
     for (const auto& e : esperados) EXPECT_EQ(c.itens[e.item].texto(s(e.campo)), s(e.texto)) << e.item << " " << e.campo;
 
-    // ICMSSN900 reads base and rate through the currency reader (message, -0.01)
-    QStringList msgs;
+    // ICMSSN900 reads base and rate through the currency reader; an unreadable base ends the
+    // print naming the field
     OpcoesCalculo op;
-    op.mensagem = [&msgs](const QString& t) { msgs << t; };
     RegistroDanfe sn;
     sn.define(QStringLiteral("ICMSSN900_orig"), QStringLiteral("2"));
     sn.define(QStringLiteral("ICMSSN900_CSOSN"), QStringLiteral("900"));
-    sn.define(QStringLiteral("ICMSSN900_vBC"), QStringLiteral("x"));
+    sn.define(QStringLiteral("ICMSSN900_vBC"), QStringLiteral("40.00"));
     sn.define(QStringLiteral("ICMSSN900_pICMS"), QStringLiteral("7.00"));
     sn.define(QStringLiteral("ICMSSN900_vICMS"), QStringLiteral("3.50"));
     const CalculadosDanfe r = calculaItem(sn, op);
     EXPECT_EQ(r.texto(QStringLiteral("calcCST")), QStringLiteral("2900"));
-    EXPECT_EQ(r.texto(QStringLiteral("calcBCalc")), QStringLiteral("-0,01"));
+    EXPECT_EQ(r.texto(QStringLiteral("calcBCalc")), QStringLiteral("40,00"));
     EXPECT_EQ(r.texto(QStringLiteral("calcpICMS")), QStringLiteral("7%"));
     EXPECT_EQ(r.texto(QStringLiteral("calcvICMS")), QStringLiteral("3,50"));
-    ASSERT_EQ(msgs.size(), 1);
-    EXPECT_TRUE(msgs[0].contains(QStringLiteral("Campo: ClienteDSItensICMSSN900_vBC")));
+    sn.define(QStringLiteral("ICMSSN900_vBC"), QStringLiteral("x"));
+    try {
+        calculaItem(sn, op);
+        ADD_FAILURE() << "esperava a falha";
+    } catch (const ErroCalculoDanfe& e) {
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("Campo: ClienteDSItensICMSSN900_vBC"))) << e.texto().toStdString();
+    }
 
     // a description longer than its field is cut at 1000 characters
     RegistroDanfe longo;
@@ -286,8 +288,12 @@ TEST(DanfeCalculoNota, FaturaSemDuplicatasEComCatorze)
                     .arg(i)
                     .arg(i <= 12 ? i : 12, 2, 10, QLatin1Char('0'));
     const Calculo c = calcula(notaCom({{semCobr, QStringLiteral("<cobr>") + dups + QStringLiteral("</cobr>")}}));
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(c.ctl.dupNum[i], QStringLiteral("D%1").arg(i + 1));
+    // every duplicate reaches the portrait box, the thirteenth and fourteenth too
+    ASSERT_EQ(c.ctl.dupNum.size(), 14);
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(c.ctl.dupNum[i], QStringLiteral("D%1").arg(i + 1));
     EXPECT_EQ(c.ctl.dupVal[11], QStringLiteral("12,50"));
+    EXPECT_EQ(c.ctl.dupVal[13], QStringLiteral("14,50"));
+    EXPECT_EQ(c.ctl.dupVen[13], QStringLiteral("10/12/2011"));
     const QString memo = c.nota.texto(QStringLiteral("calcDuplicatas"));
     EXPECT_EQ(memo.count(QStringLiteral(" | ")), 14);
     EXPECT_TRUE(memo.endsWith(QStringLiteral("D14 R$ 14,50 10/12/2011 | ")));
@@ -312,11 +318,13 @@ TEST(DanfeCalculoNota, VolumesUmNenhumEValoresIlegiveis)
     EXPECT_EQ(nenhum.ctl.rlbNumeroP, QString());
     EXPECT_EQ(nenhum.nota.texto(QStringLiteral("calcpesoB")), QStringLiteral("0,000"));
 
-    // an unreadable total: the message names the field, the box shows -0,01, the print goes on
-    const Calculo st = calcula(notaCom({{QStringLiteral("<vST>0.00</vST>"), QStringLiteral("<vST>abc</vST>")}}));
-    ASSERT_EQ(st.mensagens.size(), 1);
-    EXPECT_TRUE(st.mensagens[0].contains(QStringLiteral("Campo: ClientDsProvidervST\rvlString: abc")));
-    EXPECT_EQ(st.nota.texto(QStringLiteral("calcvST")), QStringLiteral("-0,01"));
+    // an unreadable total ends the print, naming the field
+    try {
+        calcula(notaCom({{QStringLiteral("<vST>0.00</vST>"), QStringLiteral("<vST>abc</vST>")}}));
+        ADD_FAILURE() << "esperava a falha";
+    } catch (const ErroCalculoDanfe& e) {
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("Campo: ClientDsProvidervST\rvlString: abc"))) << e.texto().toStdString();
+    }
 
     // other unreadable values end the print
     for (const auto& [de, para] : QList<QPair<QString, QString>>{

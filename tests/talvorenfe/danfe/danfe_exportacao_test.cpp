@@ -102,15 +102,16 @@ TEST_F(ExportacaoDanfe, MensagensPeloGanchoDeDialogos)
     ASSERT_EQ(dialogos.mostrados.size(), 1);
     EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Não foi encontrado dados para emissão do DANFE.\r")));
 
-    // an unreadable total: the plain box naming the field, and the print goes on
+    // an unreadable total: the print fails with the warning naming the field; no file, False
     dialogos.mostrados.clear();
     pasta.write(QStringLiteral("app/nfe/vst.xml"), notaCom({{QStringLiteral("<vST>0.00</vST>"), QStringLiteral("<vST>x</vST>")}}));
     const QString pdf = pasta.file(QStringLiteral("vst.pdf"));
-    EXPECT_TRUE(imprime(principal + QStringLiteral("/nfe/vst.xml"), pdf, 2, false));
+    EXPECT_FALSE(imprime(principal + QStringLiteral("/nfe/vst.xml"), pdf, 2, false));
     ASSERT_EQ(dialogos.mostrados.size(), 1);
-    EXPECT_EQ(dialogos.mostrados[0].janela, QStringLiteral("simples"));
+    EXPECT_EQ(dialogos.mostrados[0].janela, QStringLiteral("mensagem"));
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Ocorreu um erro inesperado!\r")));
     EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("Campo: ClientDsProvidervST")));
-    EXPECT_TRUE(rel::paginasTexto(pdf).join(QString()).contains(QStringLiteral("-0,01")));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 
     // the configured logo is missing: unexpected error, False, no file
     dialogos.mostrados.clear();

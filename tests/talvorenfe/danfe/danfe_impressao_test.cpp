@@ -4,11 +4,14 @@
 #include "ferramentas.h"
 
 #include "support/test_support.h"
+#include "platform/report/documento.h"
 #include "talvorenfe/danfe/danfe_calculo.h"
+#include "talvorenfe/danfe/danfe_layout.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace talvorenfe::danfe;
@@ -334,4 +337,110 @@ TEST(DanfeImpressao, NotaLongaEmVariasFolhas)
     EXPECT_TRUE(pq[0].contains(QStringLiteral("RECEBEMOS DE")));
     EXPECT_FALSE(pq[1].contains(QStringLiteral("RECEBEMOS DE")));
     EXPECT_TRUE(pq.last().contains(QStringLiteral("Produto numero 120 ")));
+}
+
+namespace {
+
+// The note laid out on the engine as the print does, without a file.
+zel::report::Documento desenha(const QByteArray& xml, bool paisagem, bool totalizar, DanfeParaImprimir& d)
+{
+    d.dados = leDadosDanfeXml(xml, true);
+    const OpcoesCalculo op;
+    d.nota = calculaNota(d.dados, d.controles, op);
+    for (int i = 0; i < d.dados.itens.size(); ++i) {
+        d.itens.push_back(calculaItem(d.dados.itens[i], op));
+        d.ordem.push_back(i);
+    }
+    d.totalizarCfop = totalizar && !paisagem;
+    if (totalizar) ordenaPorCfop(d);
+    auto rel = paisagem ? montaDanfePaisagem(d) : montaDanfeRetrato(d);
+    return zel::report::renderiza(*rel);
+}
+
+}  // namespace
+
+// Blank item rows fill each page down to the footers (portrait without CFOP totals, and
+// landscape): the dotted row lines go on below the last item until less than a row is left.
+TEST(DanfeImpressao, LinhasEmBrancoAteOsRodapes)
+{
+    const double px = 25.4 / 96;
+    const struct Caso {
+        const char* nome;
+        int itens;
+        bool paisagem, totalizar;
+        double alturaLinha;                 // mm
+        double rodapePrimeira, rodapeSeguintes; // footers' height, mm
+        bool preenche;
+    } casos[] = {
+        {"retrato", 4, false, false, 11 * px, (177 + 1 + 7) * px, 8 * px, true},
+        {"retrato com totais por CFOP", 4, false, true, 11 * px, (177 + 1 + 7) * px, 8 * px, false},
+        {"paisagem", 3, true, true, 15 * px, (118 + 60 + 1 + 8) * px, 9 * px, true},
+        {"retrato em tres folhas", 120, false, false, 11 * px, (177 + 1 + 7) * px, 8 * px, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DanfeParaImprimir d;
+        const zel::report::Documento doc = desenha(c.itens == 4 ? notaFixture() : notaComItens(c.itens), c.paisagem, c.totalizar, d);
+        ASSERT_GE(doc.paginas.size(), 1);
+        int linhas = 0;
+        for (int p = 0; p < doc.paginas.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const zel::report::Pagina& pg = doc.paginas[p];
+            // the item rows' dotted lines run the whole width of the band area
+            double maisBaixa = -1;
+            int naPagina = 0;
+            for (const zel::report::Item& it : pg.itens)
+                if (it.tipo == zel::report::Item::Tipo::Linha && it.caneta.pontilhada &&
+                    std::abs(it.caneta.largura - 0.1) < 1e-6 && it.caixa.width() > pg.tamanho.width() - 21) {
+                    maisBaixa = std::max(maisBaixa, it.caixa.bottom());
+                    ++naPagina;
+                }
+            linhas += naPagina;
+            const double topoRodape = pg.tamanho.height() - 10 - (p == 0 ? c.rodapePrimeira : c.rodapeSeguintes);
+            ASSERT_GT(maisBaixa, 0);
+            EXPECT_LE(maisBaixa, topoRodape + 0.05);
+            if (c.preenche)
+                EXPECT_GT(maisBaixa, topoRodape - c.alturaLinha - 0.05);
+            else
+                EXPECT_LT(maisBaixa, topoRodape - 3 * c.alturaLinha);
+        }
+        if (c.preenche)
+            EXPECT_GT(linhas, c.itens);   // blank rows beyond the items' own
+        else
+            EXPECT_EQ(linhas, c.itens);
+    }
+}
+
+// The portrait invoice box prints every duplicate: beyond twelve it grows by rows, filled down
+// each group as the first twelve are, and the boxes below move down with it.
+TEST(DanfeImpressao, FaturaDoRetratoComTodasAsDuplicatas)
+{
+    const QString cobr = QString::fromUtf8(notaFixture()).section(QStringLiteral("<cobr>"), 1).section(QStringLiteral("</cobr>"), 0, 0);
+    QString dups;
+    for (int i = 1; i <= 14; ++i)
+        dups += QStringLiteral("<dup><nDup>DUP%1</nDup><dVenc>2011-%2-10</dVenc><vDup>%1.50</vDup></dup>")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(i <= 12 ? i : 12, 2, 10, QLatin1Char('0'));
+    Impressao p(notaCom({{QStringLiteral("<cobr>") + cobr + QStringLiteral("</cobr>"), QStringLiteral("<cobr>") + dups + QStringLiteral("</cobr>")}}),
+                QStringLiteral("1"), QStringLiteral("0"));
+    ASSERT_TRUE(p.roda());
+    const QString t = p.paginas().value(0);
+    for (int i = 1; i <= 14; ++i)
+        EXPECT_TRUE(t.contains(QStringLiteral("DUP%1").arg(i, 2, 10, QLatin1Char('0')))) << i;
+    EXPECT_TRUE(t.contains(QStringLiteral("14,50")));
+    // four rows per group, filled down each group: 1-4, 5-8, 9-12, 13-14
+    const QStringList linhas = rel::paginasTexto(p.pdf).value(0).split(QLatin1Char('\n'));
+    auto linha = [&linhas](int dup) {
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].contains(QStringLiteral("DUP%1").arg(dup, 2, 10, QLatin1Char('0')))) return i;
+        return -1;
+    };
+    for (int dup = 1; dup <= 14; ++dup) {
+        const int primeiraDoGrupo = (dup - 1) % 4 + 1;
+        EXPECT_GE(linha(dup), 0) << dup;
+        EXPECT_EQ(linha(dup), linha(primeiraDoGrupo)) << dup;
+    }
+    EXPECT_LT(linha(1), linha(2));
+    EXPECT_LT(linha(3), linha(4));
+    EXPECT_TRUE(t.contains(QStringLiteral("CALCULO DO IMPOSTO")));
 }

@@ -16,7 +16,6 @@ namespace danfeteste {
 struct AmbienteRoteiro : talvorenfe::danfe::AmbienteDanfe {
     QMap<QString, QString> configuracao;
     QStringList avisos;                 // MostraMensagem
-    QStringList simples;                // plain boxes
     QStringList leituras;               // configuration names read
     QString respostaAbrir;              // answer of the open dialog ("" = cancel)
     QString respostaSalvar;             // answer of the save dialog
@@ -32,7 +31,6 @@ struct AmbienteRoteiro : talvorenfe::danfe::AmbienteDanfe {
         return configuracao.value(nome, padrao);
     }
     void mostraMensagem(const QString& t) override { avisos << t; }
-    void mensagemSimples(const QString& t) override { simples << t; }
     QString abreArquivo(const QString& filtro, const QString& pasta) override
     {
         dialogos << QStringLiteral("abrir|%1|%2").arg(filtro, pasta);
