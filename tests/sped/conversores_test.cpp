@@ -37,10 +37,12 @@ TEST(ConversoresSped, VersaoDoLeiaute)
     const std::pair<const char*, TVorqCodVer> casos[] = {
         {"", vlVersao100},   {"1", vlVersao100},   {"001", vlVersao100}, {"2", vlVersao101},
         {"007", vlVersao106}, {"10", vlVersao109}, {"11", vlVersao110},  {"011", vlVersao110},
-        {"12", vlVersao100}, {"0", vlVersao100},   {"-3", vlVersao100},
     };
     for (const auto& [texto, versao] : casos)
         EXPECT_EQ(TUtil::GetCodigoVersao(texto), versao) << texto;
+    // A version the program does not write is refused, never filed as the first one.
+    for (const char* texto : {"12", "0", "-3"})
+        EXPECT_THROW(TUtil::GetCodigoVersao(texto), std::invalid_argument) << texto;
     // Text that is no number is the conversion error, not a silent version.
     EXPECT_THROW(TUtil::GetCodigoVersao("abc"), std::invalid_argument);
     EXPECT_THROW(TUtil::GetCodigoVersao("1.5"), std::invalid_argument);
