@@ -324,13 +324,6 @@ void DataSet::reindexFields()
         fieldNames_.add(fields_[i]->name_, i);
 }
 
-void DataSet::reindexExtras()
-{
-    extraNames_.clear();
-    for (int i = 0; i < int(extraFields_.size()); ++i)
-        extraNames_.add(extraFields_[i]->name_, i);
-}
-
 Field& DataSet::addField(const QString& name, FieldType type, int size, const QString& label)
 {
     auto f = std::make_unique<Field>();

@@ -244,7 +244,6 @@ private:
         QHash<QString, int> porNome_;
     };
     void reindexFields();   // after fields_ changed
-    void reindexExtras();   // after extraFields_ changed
 
     std::vector<std::unique_ptr<Field>> fields_;
     int queryFieldCount_ = 0;      // fields from the query come first; added ones follow
