@@ -20,10 +20,11 @@ preparar() {
   [ -s "$pasta/empresa.pfx" ] && [ -s "$pasta/servidor.pem" ] && [ -s "$pasta/ca.pem" ] && return 0
   command -v openssl > /dev/null || { echo "openssl não encontrado" >&2; exit 1; }
   ( umask 077; mkdir -p "$pasta" )
-  local t
+  # Made in a folder of their own, moved in place only when all are there.
+  (
   t="$(mktemp -d "$pasta/novo-XXXXXX")"
-  trap 'rm -rf "$t"' RETURN
-  local dias=3650
+  trap 'rm -rf "$t"' EXIT
+  dias=3650
   openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days "$dias" -keyout "$t/ca.key" -out "$t/ca.pem" \
     -subj "/C=BR/O=ICP-Brasil/CN=Zelmora AC de Teste (homologação)" -utf8 \
     -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" 2> /dev/null
@@ -47,7 +48,7 @@ preparar() {
   openssl x509 -req -in "$t/empresa.csr" -CA "$t/ca.pem" -CAkey "$t/ca.key" -CAcreateserial -days "$dias" \
     -sha256 -extfile "$t/empresa.ext" -out "$t/empresa.pem" 2> /dev/null
 
-  local senha="${ZELMORA_CERT_PASSWORD:-}"
+  senha="${ZELMORA_CERT_PASSWORD:-}"
   if [ -z "$senha" ]; then
     senha="$(head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)"
   fi
@@ -59,6 +60,7 @@ preparar() {
   for f in ca.pem ca.key servidor.pem servidor.key empresa.pem empresa.pfx senha-certificado; do
     mv "$t/$f" "$pasta/$f"
   done
+  )
   echo "Certificados de teste criados em $pasta."
 }
 
