@@ -153,7 +153,8 @@ TConfiguracaoConsole Ler(const IniFile& Ini)
 
     const QString uf = Ini.readString(sWS, QStringLiteral("UF"), QStringLiteral("MG"));
     c.UF = ListaUF().contains(uf) ? uf : QString();
-    c.Ambiente = Ini.readInteger(sWS, QStringLiteral("Ambiente"), 0);
+    // Nothing is sent to the production services until someone chooses them.
+    c.Ambiente = Ini.readInteger(sWS, QStringLiteral("Ambiente"), 1);
     if (c.Ambiente < 0 || c.Ambiente > 1)
         c.Ambiente = -1;
     c.Visualizar = Ini.readBool(sWS, QStringLiteral("Visualizar"), false);
@@ -162,6 +163,7 @@ TConfiguracaoConsole Ler(const IniFile& Ini)
     c.Aguardar = Ini.readString(sWS, QStringLiteral("Aguardar"), QStringLiteral("0"));
     c.Tentativas = Ini.readString(sWS, QStringLiteral("Tentativas"), QStringLiteral("5"));
     c.Intervalo = Ini.readString(sWS, QStringLiteral("Intervalo"), QStringLiteral("0"));
+    c.ArquivoCA = Ini.readString(sWS, QStringLiteral("ArquivoCA"));
 
     c.ProxyHost = Ini.readString(sProxy, QStringLiteral("Host"));
     c.ProxyPorta = Ini.readString(sProxy, QStringLiteral("Porta"));
@@ -219,6 +221,7 @@ void Gravar(IniFile& Ini, const TConfiguracaoConsole& c)
     Ini.writeString(sWS, QStringLiteral("Aguardar"), c.Aguardar);
     Ini.writeString(sWS, QStringLiteral("Tentativas"), c.Tentativas);
     Ini.writeString(sWS, QStringLiteral("Intervalo"), c.Intervalo);
+    Ini.writeString(sWS, QStringLiteral("ArquivoCA"), c.ArquivoCA);
 
     Ini.writeString(sProxy, QStringLiteral("Host"), c.ProxyHost);
     Ini.writeString(sProxy, QStringLiteral("Porta"), c.ProxyPorta);
@@ -277,6 +280,8 @@ void AplicarWebServices(TVorqNFe& NFe, TConfiguracaoConsole& c)
     const TdcTipoAmbiente amb = StrParaTipoAmbiente(ok, QString::number(c.Ambiente + 1));
     if (ok)
         w.SetAmbiente(amb);
+    // Empty: the system's trusted roots.
+    w.SetArquivoCA(c.ArquivoCA);
     w.Visualizar = c.Visualizar;
     w.Salvar = c.SalvarSOAP;
     w.AjustaAguardaConsultaRet = c.AjustarAut;

@@ -38,7 +38,8 @@ struct TConfiguracaoConsole {
     QString PathSchemas;
     // WebService
     QString UF;                     // cbUF text; empty when the stored state is not in the list
-    int Ambiente = 0;               // rgTipoAmb: 0 production, 1 test
+    int Ambiente = 1;               // rgTipoAmb: 0 production, 1 test (homologation until chosen)
+    QString ArquivoCA;              // edtArquivoCA: CAs trusted for the services (empty: the system's)
     bool Visualizar = false;
     bool SalvarSOAP = false;
     bool AjustarAut = false;

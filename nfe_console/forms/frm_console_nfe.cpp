@@ -318,6 +318,10 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
             f->addRow(QStringLiteral("Aguardar"), edtAguardar);
             f->addRow(QStringLiteral("Tentativas"), edtTentativas);
             f->addRow(QStringLiteral("Intervalo"), edtIntervalo);
+            // The authorities' servers are checked against these CAs (empty: the system's).
+            edtArquivoCA = edit(gWS, "edtArquivoCA");
+            sbtnArquivoCA = botaoPasta(gWS, "sbtnArquivoCA");
+            f->addRow(QStringLiteral("Certificados das AC"), comBotao(edtArquivoCA, sbtnArquivoCA));
         }
         // Proxy
         auto* gProxy = new QGroupBox(QStringLiteral("Proxy"), conteudo);
@@ -418,6 +422,14 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
     connect(sbtnCaminhoCert, &QToolButton::clicked, this, Seguro([this] { sbtnCaminhoCertClick(); }));
     connect(sbtnLogoMarca, &QToolButton::clicked, this, Seguro([this] { sbtnLogoMarcaClick(); }));
     connect(sbtnGetCert, &QToolButton::clicked, this, Seguro([this] { sbtnGetCertClick(); }));
+    connect(sbtnArquivoCA, &QToolButton::clicked, this, Seguro([this] {
+                const QString f = EscolherArquivo()(
+                    this, {QStringLiteral("Selecione os certificados das AC"), QStringLiteral("*.pem"),
+                           QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*.*)"),
+                           CC::PastaPrograma()});
+                if (!f.isEmpty())
+                    edtArquivoCA->setText(f);
+            }));
     const std::pair<QToolButton*, QLineEdit*> pastas[] = {
         {sbtnPathSalvar, edtPathLogs}, {btnPathPDF, edtPathPDF},     {sbPathNFe, edtPathNFe},
         {sbPathInu, edtPathInu},       {sbPathEvento, edtPathEvento}, {spPathSchemas, edtPathSchemas},
@@ -537,6 +549,7 @@ TConfiguracaoConsole TfrmIntegracaoNFe::DaTela() const
     c.Aguardar = edtAguardar->text();
     c.Tentativas = edtTentativas->text();
     c.Intervalo = edtIntervalo->text();
+    c.ArquivoCA = edtArquivoCA->text();
     c.ProxyHost = edtProxyHost->text();
     c.ProxyPorta = edtProxyPorta->text();
     c.ProxyUser = edtProxyUser->text();
@@ -594,6 +607,7 @@ void TfrmIntegracaoNFe::ParaTela(const TConfiguracaoConsole& c)
     edtAguardar->setText(c.Aguardar);
     edtTentativas->setText(c.Tentativas);
     edtIntervalo->setText(c.Intervalo);
+    edtArquivoCA->setText(c.ArquivoCA);
     edtProxyHost->setText(c.ProxyHost);
     edtProxyPorta->setText(c.ProxyPorta);
     edtProxyUser->setText(c.ProxyUser);

@@ -60,6 +60,8 @@ public:
     QButtonGroup* rgTipoAmbGrupo;
     QCheckBox *cbxVisualizar, *cbxSalvarSOAP, *cbxAjustarAut;
     QLineEdit *edtAguardar, *edtTentativas, *edtIntervalo;
+    QLineEdit* edtArquivoCA;
+    QToolButton* sbtnArquivoCA;
     QLineEdit *edtProxyHost, *edtProxyPorta, *edtProxyUser, *edtProxySenha;
     QCheckBox *cbxSalvarArqs, *cbxPastaMensal, *cbxAdicionaLiteral, *cbxEmissaoPathNFe,
         *cbxSalvaCCeCancelamentoPathEvento, *cbxSepararPorCNPJ, *cbxSepararPorModelo;

@@ -30,7 +30,8 @@ TConfiguracaoConsole todosAlterados()
     c.PathSalvar = "/dados/logs";
     c.PathSchemas = "/dados/schemas";
     c.UF = "RS";
-    c.Ambiente = 1;
+    c.Ambiente = 0;
+    c.ArquivoCA = "/dados/ca.pem";
     c.Visualizar = true;
     c.SalvarSOAP = true;
     c.AjustarAut = true;
@@ -59,7 +60,7 @@ TConfiguracaoConsole todosAlterados()
 
 #define CAMPOS(X)                                                                                                      \
     X(TipoEmissao) X(Caminho) X(Senha) X(NumSerie) X(AtualizarXML) X(ExibirErroSchema) X(FormatoAlerta) X(ModeloDF)   \
-    X(VersaoDF) X(IdToken) X(Token) X(RetirarAcentos) X(Salvar) X(PathSalvar) X(PathSchemas) X(UF) X(Ambiente)        \
+    X(VersaoDF) X(IdToken) X(Token) X(RetirarAcentos) X(Salvar) X(PathSalvar) X(PathSchemas) X(UF) X(Ambiente) X(ArquivoCA) \
     X(Visualizar) X(SalvarSOAP) X(AjustarAut) X(Aguardar) X(Tentativas) X(Intervalo) X(ProxyHost) X(ProxyPorta)       \
     X(ProxyUser) X(ProxySenha) X(SalvarArqs) X(PastaMensal) X(AddLiteral) X(EmissaoPathNFe)                           \
     X(SalvarCCeCanPathEvento) X(SepararPorCNPJ) X(SepararPorModelo) X(PathNFe) X(PathCan) X(PathInu) X(PathDPEC)      \
@@ -115,7 +116,9 @@ TEST_F(ConsoleConfiguracaoTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(c.TipoEmissao, 4);
     EXPECT_EQ(CC::ListaSSLLib().at(c.TipoEmissao), "libWinCrypt");
     EXPECT_EQ(c.UF, "MG");
-    EXPECT_EQ(c.Ambiente, 0);
+    // Homologation until someone chooses production.
+    EXPECT_EQ(c.Ambiente, 1);
+    EXPECT_EQ(c.ArquivoCA, "");
     EXPECT_EQ(c.Tentativas, "5");
     EXPECT_EQ(c.Aguardar, "0");
     EXPECT_EQ(c.Intervalo, "0");
@@ -166,7 +169,8 @@ TEST_F(ConsoleConfiguracaoTest, AppliedSettingsReachTheComponentAndItsDANFE)
     EXPECT_FALSE(cfg.Geral().Salvar);
     EXPECT_EQ(cfg.Geral().SSLLib(), libOpenSSL);
     EXPECT_EQ(cfg.WebServices().UF(), "RS");
-    EXPECT_EQ(cfg.WebServices().Ambiente(), taHomologacao);
+    EXPECT_EQ(cfg.WebServices().Ambiente(), taProducao);
+    EXPECT_EQ(cfg.WebServices().ArquivoCA(), "/dados/ca.pem");
     EXPECT_TRUE(cfg.WebServices().Visualizar);
     EXPECT_TRUE(cfg.WebServices().Salvar);
     EXPECT_TRUE(cfg.WebServices().AjustaAguardaConsultaRet);
@@ -187,10 +191,10 @@ TEST_F(ConsoleConfiguracaoTest, AppliedSettingsReachTheComponentAndItsDANFE)
     EXPECT_EQ(dm.VorqNFeDANFeRL.TipoDANFE(), tiPaisagem);
     EXPECT_EQ(dm.VorqNFeDANFeRL.Logo, "/dados/logo.bmp");
 
-    c.Ambiente = 0;
+    c.Ambiente = 1;
     c.TipoDanfe = 0;
     CC::Aplicar(dm.VorqNFe, c);
-    EXPECT_EQ(cfg.WebServices().Ambiente(), taProducao);
+    EXPECT_EQ(cfg.WebServices().Ambiente(), taHomologacao);
     EXPECT_EQ(dm.VorqNFeDANFeRL.TipoDANFE(), tiRetrato);
 
     // A state not in the list leaves the component's state as it was.

@@ -47,7 +47,7 @@ TEST_F(ConsoleFormTest, FirstOpeningWarnsAndDisablesUntilTheCompanysStateIsSaved
         EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnOk);
         EXPECT_FALSE(f.pgcFuncionalidades->isEnabled());
         EXPECT_EQ(f.cbUF->currentText(), "MG");
-        EXPECT_EQ(f.rgTipoAmbGrupo->checkedId(), 0);
+        EXPECT_EQ(f.rgTipoAmbGrupo->checkedId(), 1);   // homologation until production is chosen
         EXPECT_EQ(f.cbTipoEmissao->currentText(), "libWinCrypt");
         EXPECT_EQ(f.edtTentativas->text(), "5");
         EXPECT_EQ(f.pgRespostas->currentWidget(), f.MemoResp);
@@ -373,4 +373,40 @@ TEST_F(ConsoleFormTest, ActionTypeDialogPicksTheByKeyOrTheByFileVariant)
     }
     EXPECT_EQ(feitos, QStringList({"chave", "xml"}));
     escolher = e0;
+}
+
+// The settings run.sh writes for the demo company: its certificate (password as typed), the
+// stand-in's CA, homologation and the company's state, shown as such and in force at once.
+TEST_F(ConsoleFormTest, DemoSettingsShowHomologationAndTheCompanysState)
+{
+    auto i = ini();
+    i.writeString("Certificado", "TipoEmissao", "1");
+    i.writeString("Certificado", "Caminho", "/demo/var/sefaz/empresa.pfx");
+    i.writeString("Certificado", "Senha", "senhaDemo123");
+    i.writeString("WebService", "UF", "SP");
+    i.writeString("WebService", "Ambiente", "1");
+    i.writeString("WebService", "ArquivoCA", "/demo/var/sefaz/ca.pem");
+
+    TfrmIntegracaoNFe f;
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(f.pgcFuncionalidades->isEnabled());
+    EXPECT_EQ(f.cbUF->currentText(), "SP");
+    ASSERT_EQ(f.rgTipoAmbGrupo->checkedId(), 1);
+    EXPECT_EQ(f.rgTipoAmbGrupo->checkedButton()->text(), "Homologação");
+    EXPECT_EQ(f.cbTipoEmissao->currentText(), "libOpenSSL");
+    EXPECT_EQ(f.edtCaminho->text(), "/demo/var/sefaz/empresa.pfx");
+    EXPECT_NE(f.edtSenha->text(), "senhaDemo123");
+    EXPECT_EQ(f.edtArquivoCA->text(), "/demo/var/sefaz/ca.pem");
+    vorq::TConfiguracoesNFe& cfg = DMFiscal().VorqNFe.ConfiguracoesNFe();
+    EXPECT_EQ(cfg.WebServices().ArquivoCA(), "/demo/var/sefaz/ca.pem");
+    EXPECT_EQ(cfg.WebServices().Ambiente(), vorq::taHomologacao);
+    EXPECT_EQ(cfg.WebServices().UF(), "SP");
+    f.pgcPrincipal->setCurrentWidget(f.tsConfiguracao);
+    fotografar(f, "console_configuracao_demo");
+
+    // Saved again, the password is enciphered and the CA file kept.
+    f.btnSalvarConfig->click();
+    EXPECT_TRUE(ini().readString("Certificado", "Senha").startsWith("v2:"));
+    EXPECT_EQ(ini().readString("WebService", "ArquivoCA"), "/demo/var/sefaz/ca.pem");
+    EXPECT_EQ(CC::Ler(ini()).Senha, "senhaDemo123");
 }
