@@ -256,10 +256,12 @@ TEST_F(ImportacaoTest, ItensEscolhidosComCliquesSeSomam)
     auto clicar = [&](int linha) {
         QTest::mouseClick(vp, Qt::LeftButton, {}, f.grdItens->visualRect(f.grdItens->model()->index(linha, 1)).center());
     };
-    clicar(0);
+    auto escolhidos = [&] { return f.grdItens->selectionModel()->selectedRows().size(); };
+    EXPECT_EQ(escolhidos(), 1);   // the first item comes chosen
     clicar(2);
-    EXPECT_EQ(f.grdItens->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(escolhidos(), 2);
     clicar(1);
+    EXPECT_EQ(escolhidos(), 3);
     clicar(1);
     const QModelIndexList linhas = f.grdItens->selectionModel()->selectedRows();
     ASSERT_EQ(linhas.size(), 2);

@@ -158,6 +158,8 @@ TEST_F(ListaTelaTest, JanelaDeRecebimentoQuitaPeloCaixa)
 {
     dados();
     TFrm_Caixa_ContasReceber lista;
+    lista.Edt_Vencimento2->setDate(QDate::currentDate());   // the instalment due in 30 days left out
+    ASSERT_TRUE(lista.Btn_FiltrarClick());
     const int conta = lista.VTT->topLevelItem(0)->text(12).toInt();
     TFrm_Caixa_pagamentomultiplos j(TipoConta::Receber, conta, MontarFiltro(TipoConta::Receber, lista.Painel()));
     ASSERT_EQ(j.VTT_Parcelas->topLevelItemCount(), 1);   // the list's due-date range still applies
