@@ -61,6 +61,24 @@ MontadorLista CarregarLista(TipoConta t, const TFiltro_SQL& f, const QDate& hoje
     return m;
 }
 
+QDate UltimoVencimentoAberto(TipoConta t)
+{
+    const QDate hoje = QDate::currentDate();
+    try {
+        const QVariant v = Query::scalar(
+            QStringLiteral("SELECT MAX(p.vencimento) FROM contas_pagar_receber_parcelas p "
+                           "JOIN contas_pagar_receber a ON a.id=p.id_contas_pagar_receber "
+                           "WHERE a.tipo=:tipo AND p.status IN ('Aberta','Reembolso')"),
+            {{"tipo", t == TipoConta::Pagar ? QStringLiteral("despesa") : QStringLiteral("receita")}});
+        const QDate d = v.toDate();
+        if (d.isValid() && d > hoje)
+            return d;
+    } catch (const std::exception&) {
+        // today, as when nothing is open
+    }
+    return hoje;
+}
+
 QDate PrimeiroVencimentoAberto(TipoConta t)
 {
     try {

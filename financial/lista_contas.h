@@ -10,5 +10,8 @@ MontadorLista CarregarLista(TipoConta t, const TFiltro_SQL& f, const QDate& hoje
 // The earliest due date of the open ("Aberta", "Reembolso") instalments of the kind due up to now;
 // today when there is none or the lookup fails.
 QDate PrimeiroVencimentoAberto(TipoConta t);
+// The latest due date of the open instalments of the kind when it is after today, else today: the
+// list opens showing every open instalment, also those of a sale made today.
+QDate UltimoVencimentoAberto(TipoConta t);
 
 } // namespace zel::financeiro

@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -35,6 +36,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QToolBar>
 #include <QToolButton>
@@ -209,7 +211,7 @@ Tfrm_vizu_imp::Tfrm_vizu_imp(QWidget* AOwner, zel::report::Documento Relatorio, 
     const char* nomesFormato[] = {"PDF2", "RTF2", "HTML2", "XT2"};
     const char* rotulos[] = {"PDF", "RTF", "HTML", "TXT"};
     for (int i = 0; i < 4; ++i) {
-        formatos[i] = acao(QLatin1String(rotulos[i]), nomesFormato[i], [this, i] { SalvarComo(i + 1, "Sim"); },
+        formatos[i] = acao(QLatin1String(rotulos[i]), nomesFormato[i], [this, i] { SalvarPerguntando(i + 1); },
                            QStringLiteral("Salvar no formato ") + QLatin1String(rotulos[i]));
         formatos[i]->setData(i + 1);
     }
@@ -428,13 +430,54 @@ void Tfrm_vizu_imp::b_divide_telaClick()
     }
 }
 
-QString Tfrm_vizu_imp::SalvarComo(int Index, const QString& abrir_diretorio)
+namespace {
+const char* const kExtensoes[] = {"pdf", "rtf", "html", "txt"};
+}
+
+std::function<QString(QWidget*, const QString&, const QString&, const QString&)>& Tfrm_vizu_imp::EscolherArquivo()
 {
-    const char* extensoes[] = {"pdf", "rtf", "html", "txt"};
+    static std::function<QString(QWidget*, const QString&, const QString&, const QString&)> f =
+        [](QWidget* dono, const QString& titulo, const QString& proposto, const QString& filtro) {
+            return QFileDialog::getSaveFileName(dono, titulo, proposto, filtro);
+        };
+    return f;
+}
+
+QString Tfrm_vizu_imp::SalvarPerguntando(int Index)
+{
     if (Index < 1 || Index > 4)
         return {};
-    const QString arquivo =
-        zel::sys::programFile(nomeSeguro(nome_default) + QLatin1Char('.') + QLatin1String(extensoes[Index - 1]));
+    const QString ext = QLatin1String(kExtensoes[Index - 1]);
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QDir(pasta).exists())
+        pasta = QDir::homePath();
+    const QString proposto = QDir(pasta).filePath(nomeSeguro(nome_default) + QLatin1Char('.') + ext);
+    QString arquivo = EscolherArquivo()(this, QStringLiteral("Salvar como"), proposto,
+                                        ext.toUpper() + QStringLiteral(" (*.") + ext + QLatin1Char(')'));
+    if (arquivo.trimmed().isEmpty())
+        return {};
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += QLatin1Char('.') + ext;
+    try {
+        return SalvarEm(Index, arquivo, QString());
+    } catch (const std::exception& e) {
+        zel::ui::Dialogs::instance().error(QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
+QString Tfrm_vizu_imp::SalvarComo(int Index, const QString& abrir_diretorio)
+{
+    if (Index < 1 || Index > 4)
+        return {};
+    return SalvarEm(Index,
+                    zel::sys::programFile(nomeSeguro(nome_default) + QLatin1Char('.') +
+                                          QLatin1String(kExtensoes[Index - 1])),
+                    abrir_diretorio);
+}
+
+QString Tfrm_vizu_imp::SalvarEm(int Index, const QString& arquivo, const QString& abrir_diretorio)
+{
     switch (Index) {
     case 1:
         zel::report::salvaPdf(doc_, arquivo);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -80,6 +81,12 @@ public:
     // folder's nome_default file; with abrir_diretorio "Sim" the folder is opened afterwards.
     // Returns the file written.
     QString SalvarComo(int Index, const QString& abrir_diretorio);
+    // "Salvar como..." of the menu: asks where, proposing the report's name in the user's
+    // documents folder, and writes there; empty when the user gave up.
+    QString SalvarPerguntando(int Index);
+    // The save-file question (replaced by tests); empty when cancelled.
+    static std::function<QString(QWidget* Dono, const QString& Titulo, const QString& Proposto,
+                                 const QString& Filtro)>& EscolherArquivo();
 
     void FormShow();
     void primeiraClick();
@@ -98,6 +105,8 @@ public:
     void Sair1Click();
 
 protected:
+    QString SalvarEm(int Index, const QString& arquivo, const QString& abrir_diretorio);
+
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -282,7 +282,7 @@ void TFrm_Caixa_Contas::Inicializar()
     for (int i = 0; i < CheckedComboBox_Status->checkCount(); ++i)
         CheckedComboBox_Status->setChecked(i, iniciais.contains(CheckedComboBox_Status->checkData(i).toString()));
     Edt_Vencimento1->setDate(PrimeiroVencimentoAberto(tipo_));
-    Edt_Vencimento2->setDate(QDate::currentDate());
+    Edt_Vencimento2->setDate(UltimoVencimentoAberto(tipo_));
     cliForId_ = vendedorId_ = 0;
     Edt_CliFor->clear();
     Edt_Vendedor->clear();

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -561,4 +562,10 @@ void TFrm_Caixa_Update_Conta::closeEvent(QCloseEvent* e)
     } else {
         e->ignore();
     }
+}
+
+void TFrm_Caixa_Update_Conta::keyPressEvent(QKeyEvent* e)
+{
+    if (!zel::ui::EscComoFechar(this, e))
+        QDialog::keyPressEvent(e);
 }

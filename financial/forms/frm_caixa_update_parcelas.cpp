@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -150,4 +151,10 @@ void TFrm_Caixa_Update_Parcelas::closeEvent(QCloseEvent* e)
         t->cancel();
         e->accept();
     }
+}
+
+void TFrm_Caixa_Update_Parcelas::keyPressEvent(QKeyEvent* e)
+{
+    if (!zel::ui::EscComoFechar(this, e))
+        QDialog::keyPressEvent(e);
 }

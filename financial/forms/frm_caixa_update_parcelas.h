@@ -27,6 +27,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;   // Esc asks as the close button does
 };
 using TFrm_Caixa_Update_Parcelas_ContasPagar = TFrm_Caixa_Update_Parcelas;
 using TFrm_Caixa_Update_Parcelas_ContasReceber = TFrm_Caixa_Update_Parcelas;

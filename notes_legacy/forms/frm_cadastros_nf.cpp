@@ -185,9 +185,15 @@ CadastroLista* CriarListaNCM(QWidget* parent)
         ds->setFiltered(false);
         TDM_CadastroNF::Reabrir(ds);
     };
-    c.criarDialogo = [ds](QWidget* dono) -> QDialog* {
+    // Eight digits, or "00" for what has no classification.
+    const auto codigoNcm = [] {
+        EditorCadastro e = texto(QStringLiteral("Codigo"), QStringLiteral("codigo"));
+        e.formato = QStringLiteral("[0-9]{8}|00");
+        return e;
+    };
+    c.criarDialogo = [ds, codigoNcm](QWidget* dono) -> QDialog* {
         CadastroDialogo* d = dialogo(dono, ds, QStringLiteral("TFrm_CadastroNF_Update_NCM"), QStringLiteral("NCM"),
-                                     {texto(QStringLiteral("Codigo"), QStringLiteral("codigo")),
+                                     {codigoNcm(),
                                       texto(QStringLiteral("Descrição"), QStringLiteral("descricao"))},
                                      {{QStringLiteral("codigo"), QStringLiteral("Codigo, ")},
                                       {QStringLiteral("descricao"), QStringLiteral("Descrição")}});

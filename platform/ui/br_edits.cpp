@@ -1,6 +1,9 @@
 #include "platform/ui/br_edits.h"
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/text/texto.h"
+
+#include <algorithm>
 
 #include <QLocale>
 #include <QRegularExpressionValidator>
@@ -18,6 +21,42 @@ const QLocale& br()
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
+    aceito_ = text();
+    // A good date the program writes is the one to go back to; typing is checked when left.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus() && !conferindo_ && dataAceitavel())
+            aceito_ = text();
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] { conferir(); });
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    conferir();
+}
+
+void DateEdit::conferir()
+{
+    if (conferindo_)
+        return;
+    if (dataAceitavel()) {
+        aceito_ = text();
+        return;
+    }
+    conferindo_ = true;
+    setText(aceito_);
+    Dialogs::instance().warning(QStringLiteral("Data inválida!"));
+    setFocus();
+    selectAll();
+    conferindo_ = false;
+}
+
+bool DateEdit::dataAceitavel() const
+{
+    const QString t = text();
+    const bool vazio = std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    return vazio || date().isValid();
 }
 
 QDate DateEdit::date() const

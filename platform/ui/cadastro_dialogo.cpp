@@ -5,9 +5,11 @@
 
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -135,6 +137,21 @@ void TFrm_Cadastro_Model::showEvent(QShowEvent* e)
     if (QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr)
         move(dono->geometry().center() - rect().center());
     QDialog::showEvent(e);
+}
+
+bool EscComoFechar(QWidget* janela, QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape || e->modifiers() != Qt::NoModifier)
+        return false;
+    e->accept();
+    janela->close();
+    return true;
+}
+
+void TFrm_Cadastro_Model::keyPressEvent(QKeyEvent* e)
+{
+    if (!EscComoFechar(this, e))
+        QDialog::keyPressEvent(e);
 }
 
 bool& ExibirModal()
@@ -349,10 +366,27 @@ bool CadastroDialogo::Validar()
             rotulos += d.rotuloObrigatorio;
     if (validacaoExtra)
         rotulos += validacaoExtra(*this);
-    if (rotulos.isEmpty())
-        return true;
-    AvisarCamposObrigatorios(rotulos);
-    return false;
+    if (!rotulos.isEmpty()) {
+        AvisarCamposObrigatorios(rotulos);
+        return false;
+    }
+    for (int i = 0; i < defs_.size(); ++i) {
+        const EditorCadastro& d = defs_[i];
+        const QString t = textoEditor(d.campo).trimmed();
+        if (d.formato.isEmpty() || t.isEmpty() ||
+            QRegularExpression(QRegularExpression::anchoredPattern(d.formato)).match(t).hasMatch())
+            continue;
+        Dialogs::instance().warning(QStringLiteral("O valor  ") + t + QStringLiteral(" não é válido."));
+        if (QWidget* w = editores_.value(i)) {
+            if (paginas_)
+                for (int p = 0; p < paginas_->count(); ++p)
+                    if (paginas_->widget(p)->isAncestorOf(w))
+                        paginas_->setCurrentIndex(p);
+            w->setFocus();
+        }
+        return false;
+    }
+    return true;
 }
 
 bool CadastroDialogo::temPendencia() const

@@ -16,14 +16,18 @@
 class QPushButton;
 class QVBoxLayout;
 class QFormLayout;
+class QKeyEvent;
 class QScrollArea;
 class QTabWidget;
 
 namespace zel::ui {
 
-// No registration window is taller than this: it fits a 1366 x 768 screen with its task bar,
-// so "Salvar" stays in reach.
-constexpr int kAlturaMaximaCadastro = 740;
+// The smallest screen the program is used on is 1366 x 768; less a 40-pixel task bar and a
+// 30-pixel title bar, no window's inside is larger than this, so its buttons stay in reach.
+constexpr int kLarguraMaximaJanela = 1366;
+constexpr int kAlturaMaximaJanela = 698;
+// No registration window is taller than this.
+constexpr int kAlturaMaximaCadastro = kAlturaMaximaJanela;
 // Puts the last n rows of a form on one row: the first label on the left, then each editor
 // followed by the next pair's label, as an office form lays them out.
 void JuntarLinhas(QFormLayout* f, int n);
@@ -33,6 +37,10 @@ QScrollArea* AreaRolavel(QWidget* conteudo, int alturaMaxima, QWidget* parent = 
 // Before a window with such a frame is first shown: the size it asks for, within the screen
 // (Qt would otherwise give it two thirds of the screen and cut the page's width).
 void DimensionarJanela(QWidget* janela);
+
+// Esc closes a window as its close button does, so a pending change is asked about (Qt's own
+// Esc hides a dialog without a word). True when the key was Esc.
+bool EscComoFechar(QWidget* janela, QKeyEvent* e);
 
 // Centred on its owner, 8-point Tahoma, the flat button panel along the bottom edge; a page
 // longer than the window scrolls above the buttons.
@@ -47,6 +55,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Modal show that tests can turn off (they drive the handlers directly).
@@ -86,6 +95,9 @@ struct EditorCadastro {
     bool visivel = true;
     // On the row of the editor declared before it, to its right.
     bool aoLado = false;
+    // A text the editor must match whole when filled (a code of digits): anything else is
+    // refused on saving with "O valor  ... não é válido.".
+    QString formato;
 };
 
 class CadastroDialogo : public TFrm_Cadastro_Model {

@@ -395,8 +395,13 @@ void DBGrid::syncFromDataSet()
     if (!ds || ds->recNo() < 0 || ds->recNo() >= model_->rowCount())
         return;
     syncing_ = true;
+    // A grid of several selected rows keeps the rows the user picked: following the current row
+    // must not clear them.
+    const bool varias = selectionMode() == QAbstractItemView::MultiSelection ||
+                        selectionMode() == QAbstractItemView::ExtendedSelection;
     selectionModel()->setCurrentIndex(model_->index(ds->recNo(), 0),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                      varias ? QItemSelectionModel::NoUpdate
+                                             : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     syncing_ = false;
 }
 

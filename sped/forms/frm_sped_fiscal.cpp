@@ -563,12 +563,26 @@ void TfrmSPEDFiscal::btnB_CompletoClick()
                             {btnB_D, &TfrmSPEDFiscal::btnB_DClick}, {btnB_E, &TfrmSPEDFiscal::btnB_EClick},
                             {btnB_G, &TfrmSPEDFiscal::btnB_GClick}, {btnB_H, &TfrmSPEDFiscal::btnB_HClick},
                             {btnB_K, &TfrmSPEDFiscal::btnB_KClick}, {btnB_1, &TfrmSPEDFiscal::btnB_1Click}};
+    // The blocks go on from the one the window is at (block 0 on a fresh window; the next one
+    // when some were pressed by hand), then the file is written: the button always ends with the
+    // whole file or a message, never with records left waiting for another button.
+    bool comecou = false;
     for (const Passo& p : passos) {
-        if (!p.botao->isEnabled())
-            return;
+        if (!p.botao->isEnabled()) {
+            if (comecou)
+                return;
+            continue;
+        }
+        comecou = true;
         (this->*p.acao)();
         if (!ok_)
             return;
+    }
+    if (cbConcomitante->isChecked()) {
+        if (btnB_9->isEnabled())
+            btnB_9Click();
+    } else if (btnTXT->isEnabled()) {
+        btnTXTClick();
     }
 }
 

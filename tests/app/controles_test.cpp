@@ -4,7 +4,9 @@
 #include "platform/ui/db_controls.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,6 +24,41 @@ TEST(UtilControles, DatasValidas)
     EXPECT_NO_THROW(TUtil::DatasValidas(&de, &ate));
     EXPECT_EQ(dlg.texts(), (QStringList{"O valor \"de\" deve ser preenchido.", "O valor \"até\" deve ser preenchido.",
                                         "O valor \"até\" não deve ser menor que o valor \"de\"."}));
+}
+
+// A typed day that is not in the calendar, or a half-typed date, is refused when the box is left:
+// "Data inválida!" and the last good date back, never an empty date taken silently.
+TEST(UtilControles, DataInexistenteERecusadaAoSair)
+{
+    zel::ui::ScriptedDialogs dlg;
+    zel::ui::DateEdit de;
+    de.setDate(QDate(2026, 1, 15));
+    auto sair = [&de] {
+        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&de, &e);
+    };
+    const struct {
+        const char* digitado;
+        bool aceito;
+    } casos[] = {
+        {"31/02/2026", false}, {"29/02/2026", false}, {"00/01/2026", false}, {"12/13/2026", false},
+        {"12/03/20", false},   {"29/02/2028", true},  {"", true},           {"31/12/2026", true},
+    };
+    QDate ultima(2026, 1, 15);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dlg.clear();
+        de.setText(QString::fromLatin1(c.digitado));
+        sair();
+        if (c.aceito) {
+            EXPECT_TRUE(dlg.texts().isEmpty());
+            EXPECT_EQ(de.date(), QDate::fromString(QString::fromLatin1(c.digitado), "dd/MM/yyyy"));
+            ultima = de.date();
+        } else {
+            EXPECT_EQ(dlg.texts(), QStringList{"Data inválida!"});
+            EXPECT_EQ(de.date(), ultima);
+        }
+    }
 }
 
 TEST(UtilControles, EstadosENumeros)

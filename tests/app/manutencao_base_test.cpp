@@ -126,3 +126,66 @@ TEST_F(ManutencaoBaseTest, PagesWrapAndEscapeCancels)
     EXPECT_EQ(e.result(), QDialog::Rejected);
     EXPECT_FALSE(ds.editing());
 }
+
+// Esc on a form with changes asks, as closing a window with a pending change does; on a form left
+// as it was shown it cancels at once.
+TEST_F(ManutencaoBaseTest, EscapeAsksWhenSomethingWasTyped)
+{
+    const QString pergunta = QStringLiteral("Você está no meio de uma inserção ou alteração de dados! \r\r"
+                                            "Deseja salvar os registros antes de sair?");
+    auto esc = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    {
+        Editor e(&ds);
+        e.show();
+        e.nome->setText("Centro");
+        e.nome->updateRecord();
+        dialogs.answer(zel::ui::BtnCancel);
+        esc(&e);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.lastText(), pergunta);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_TRUE(ds.editing());
+
+        // Yes saves and closes.
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        e.banco->setText("1");
+        e.banco->updateRecord();
+        esc(&e);
+        EXPECT_EQ(dialogs.lastText(), pergunta);
+        EXPECT_EQ(e.result(), QDialog::Accepted);
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM agencia_t").toInt(), 1);
+    }
+    {
+        // No discards.
+        ds.insert();
+        Editor e(&ds);
+        e.show();
+        e.nome->setText("Outra");
+        e.nome->updateRecord();
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnNo);
+        esc(&e);
+        EXPECT_EQ(dialogs.lastText(), pergunta);
+        EXPECT_EQ(e.result(), QDialog::Rejected);
+        EXPECT_FALSE(ds.editing());
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM agencia_t").toInt(), 1);
+    }
+    {
+        // Typed and put back as it was: nothing to ask.
+        ds.insert();
+        Editor e(&ds);
+        e.show();
+        e.nome->setText("x");
+        e.nome->updateRecord();
+        e.nome->setText("");
+        e.nome->updateRecord();
+        dialogs.clear();
+        esc(&e);
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_FALSE(ds.editing());
+    }
+}

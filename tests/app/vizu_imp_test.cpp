@@ -10,10 +10,13 @@
 #include "support/test_certs.h"
 #include "support/tls_server.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,6 +173,42 @@ TEST_F(PreviewTest, SavesInTheFourFormatsInsideTheProgramFolder)
     p.SalvarComo(3, QStringLiteral("Não"));
     EXPECT_TRUE(dir.read("PDV12x.html").contains("Pedido 1"));
     (void)txt;
+}
+
+// The menu's "Salvar como..." asks where to write, proposing the report's name in the user's
+// documents folder; nothing lands beside the program, and a cancelled question writes nothing.
+TEST_F(PreviewTest, SaveFromTheMenuAsksWhere)
+{
+    auto& escolher = Tfrm_vizu_imp::EscolherArquivo();
+    const auto original = escolher;
+    QStringList propostos;
+    QString resposta;
+    escolher = [&](QWidget*, const QString&, const QString& proposto, const QString&) {
+        propostos << proposto;
+        return resposta;
+    };
+    Tfrm_vizu_imp p(nullptr, relatorio(2), QStringLiteral("Relatório de Inventario"));
+    p.nome_default = QStringLiteral("Inventario");
+    QAction* pdf = p.findChild<QAction*>(QStringLiteral("PDF2"));
+    ASSERT_NE(pdf, nullptr);
+
+    pdf->trigger();   // cancelled
+    ASSERT_EQ(propostos.size(), 1);
+    EXPECT_EQ(QFileInfo(propostos[0]).fileName(), "Inventario.pdf");
+    EXPECT_NE(QFileInfo(propostos[0]).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_FALSE(QFile::exists(dir.file("Inventario.pdf")));
+
+    resposta = dir.file("escolhido/estoque");   // no extension typed: the format's is added
+    QDir().mkpath(dir.file("escolhido"));
+    pdf->trigger();
+    EXPECT_EQ(contarPaginas(dir.file("escolhido/estoque.pdf")), 2);
+    EXPECT_FALSE(QFile::exists(dir.file("Inventario.pdf")));
+
+    // A folder that cannot be written is said, not thrown out of the menu.
+    resposta = dir.file("nao_existe/x.txt");
+    p.findChild<QAction*>(QStringLiteral("XT2"))->trigger();
+    EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível gravar o arquivo")) << dialogs.lastText().toStdString();
+    escolher = original;
 }
 
 TEST_F(PreviewTest, PrintDialogPageChoices)

@@ -288,6 +288,38 @@ TEST_F(ImportacaoTest, GradesMostramAsColunasDoPedidoEDosItens)
     fotografar(f, "importacao_venda");
 }
 
+// Items are picked with the mouse: each click adds its row to the ones already chosen (a second
+// click leaves it out).
+TEST_F(ImportacaoTest, ItensEscolhidosComCliquesSeSomam)
+{
+    pedido(1, {2, 3, 4});
+    notaAberta(70, 3);
+    exec("UPDATE materia_prima SET PTR_CFOP_SAIDA = 5102, PTR_CFOP_ENTRADA = 1102");
+    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_TPNF) VALUES (1, 0)");
+    TfrmImportacaoVenda f;
+    f.FCodigoNotaFiscal = 70;
+    f.FCodigoParticipante = 10;
+    f.FormShow();
+    f.FiltrarVendas();
+    f.resize(1280, 680);
+    f.show();
+    QWidget* vp = f.grdItens->viewport();
+    auto clicar = [&](int linha) {
+        QTest::mouseClick(vp, Qt::LeftButton, {}, f.grdItens->visualRect(f.grdItens->model()->index(linha, 1)).center());
+    };
+    auto escolhidos = [&] { return f.grdItens->selectionModel()->selectedRows().size(); };
+    EXPECT_EQ(escolhidos(), 1);   // the first item comes chosen
+    clicar(2);
+    EXPECT_EQ(escolhidos(), 2);
+    clicar(1);
+    EXPECT_EQ(escolhidos(), 3);
+    clicar(1);
+    const QModelIndexList linhas = f.grdItens->selectionModel()->selectedRows();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_NE(linhas[0].row(), 1);
+    EXPECT_NE(linhas[1].row(), 1);
+}
+
 // Items taken into a note follow the order's item numbers whatever order the grid shows, and are
 // taxed for the direction of the NF parameters (here entry), not the note's.
 TEST_F(ImportacaoTest, ItensNaOrdemDoPedidoETipoDosParametros)

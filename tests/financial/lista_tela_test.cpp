@@ -102,7 +102,12 @@ TEST_F(ListaTelaTest, LinhasCoresTotaisEStatus)
 {
     dados();
     TFrm_Caixa_ContasPagar f;
-    EXPECT_EQ(f.VTT->topLevelItemCount(), 1);   // the other account falls due after today
+    // Opened, the list reaches the last open instalment: the account due in ten days is there.
+    EXPECT_EQ(f.Edt_Vencimento2->date(), QDate::currentDate().addDays(10));
+    EXPECT_EQ(f.VTT->topLevelItemCount(), 2);
+    f.Edt_Vencimento2->setDate(QDate::currentDate());
+    ASSERT_TRUE(f.Btn_FiltrarClick());
+    EXPECT_EQ(f.VTT->topLevelItemCount(), 1);
     f.Edt_Vencimento2->setDate(QDate::currentDate().addDays(30));
     ASSERT_TRUE(f.Btn_FiltrarClick());
     ASSERT_EQ(f.VTT->topLevelItemCount(), 2);
@@ -130,14 +135,31 @@ TEST_F(ListaTelaTest, LinhasCoresTotaisEStatus)
     // "Atualizar" brings every filter back
     f.Btn_Atualizar->click();
     EXPECT_EQ(f.CheckedComboBox_Status->checkedCount(), 2);
-    EXPECT_EQ(f.Edt_Vencimento2->date(), QDate::currentDate());
-    EXPECT_EQ(f.VTT->topLevelItemCount(), 1);
+    EXPECT_EQ(f.Edt_Vencimento2->date(), QDate::currentDate().addDays(10));
+    EXPECT_EQ(f.VTT->topLevelItemCount(), 2);
+}
+
+// A sale's instalments fall due after today: the receivables open showing them, from the oldest
+// overdue one on.
+TEST_F(ListaTelaTest, RecebiveisAbremComAsParcelasFuturas)
+{
+    dados();
+    TFrm_Caixa_ContasReceber f;
+    EXPECT_EQ(f.Edt_Vencimento1->date(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(f.Edt_Vencimento2->date(), QDate::currentDate().addDays(30));
+    EXPECT_EQ(f.VTT->topLevelItemCount(), 2);
+    int parcelas = 0;
+    for (int i = 0; i < f.VTT->topLevelItemCount(); ++i)
+        parcelas += f.VTT->topLevelItem(i)->childCount();
+    EXPECT_EQ(parcelas, 3);
 }
 
 TEST_F(ListaTelaTest, JanelaDeRecebimentoQuitaPeloCaixa)
 {
     dados();
     TFrm_Caixa_ContasReceber lista;
+    lista.Edt_Vencimento2->setDate(QDate::currentDate());   // the instalment due in 30 days left out
+    ASSERT_TRUE(lista.Btn_FiltrarClick());
     const int conta = lista.VTT->topLevelItem(0)->text(12).toInt();
     TFrm_Caixa_pagamentomultiplos j(TipoConta::Receber, conta, MontarFiltro(TipoConta::Receber, lista.Painel()));
     ASSERT_EQ(j.VTT_Parcelas->topLevelItemCount(), 1);   // the list's due-date range still applies

@@ -435,3 +435,31 @@ TEST_F(CadastroNFTelasTest, NcmFormStoresTheChosenTaxationRules)
     EXPECT_TRUE(scalar("SELECT NCM_TRT_ID_ENTRADA FROM nf_ncm").isNull());
     l->onClose();
 }
+
+// An NCM code is eight digits ("00" for what has no classification): anything else is refused on
+// saving and nothing is stored.
+TEST_F(CadastroNFTelasTest, NcmCodeOfLettersIsRefused)
+{
+    std::unique_ptr<CadastroLista> l(CriarListaNCM(nullptr));
+    l->Btn_NovoClick();
+    CadastroDialogo* d = dialogo(*l);
+    campo(d, "descricao")->setText("Computador portátil");
+    for (const char* errado : {"ABCDEFGH", "8471301", "847130120", "8471.30.12"}) {
+        campo(d, "codigo")->setText(errado);
+        dialogs.clear();
+        d->Btn_SalvarClick();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("O valor  %1 não é válido.").arg(errado));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_ncm").toInt(), 0) << errado;
+    }
+    for (const char* certo : {"84713012", "00"}) {
+        if (!l->dataSet()->editing())
+            l->Btn_NovoClick();
+        campo(d, "codigo")->setText(certo);
+        campo(d, "descricao")->setText("Item");
+        dialogs.clear();
+        d->Btn_SalvarClick();
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM nf_ncm WHERE codigo = :c", {{"c", certo}}).toInt(), 1) << certo;
+    }
+    l->onClose();
+}

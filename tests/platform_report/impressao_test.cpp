@@ -3,7 +3,11 @@
 #include "platform/report/forms/impressao.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace zel::report;
@@ -70,4 +74,35 @@ TEST(Impressao, VisualizacaoMostraTodasAsPaginas) {
     if (const QByteArray destino = qgetenv("ZEL_RELATORIO_CAPTURA"); !destino.isEmpty())
         dlg.grab().save(QString::fromLocal8Bit(destino));
     dlg.close();
+}
+
+// The slip's title names its bank account ("Ag:", "Conta:"): the file the print dialog proposes
+// holds no character a file name cannot take and, with no printer, lies in the documents folder.
+TEST(Impressao, ArquivoPropostoTemNomeDeArquivoValido) {
+    const struct {
+        const char* titulo;
+        const char* nome;
+    } casos[] = {
+        {"Boleto - Itaú Ag:1234-5 Conta:5678-9", "Boleto - Itaú Ag 1234-5 Conta 5678-9"},
+        {"Vendas 01/12/2026 a 31/12/2026", "Vendas 01 12 2026 a 31 12 2026"},
+        {"a\\b*c?\"d<e>f|g", "a b c d e f g"},
+        {"", "relatorio"},
+        {":/", "relatorio"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(nomeDeArquivo(QString::fromUtf8(c.titulo)), QString::fromUtf8(c.nome)) << c.titulo;
+
+    Documento d = cincoPaginas();
+    d.info.titulo = QStringLiteral("Boleto - Itaú Ag:1234-5 Conta:5678-9");
+    VisualizacaoRelatorio dlg(d);
+    EXPECT_EQ(dlg.windowTitle(), d.info.titulo);
+    EXPECT_EQ(dlg.printer()->docName(), QStringLiteral("Boleto - Itaú Ag 1234-5 Conta 5678-9"));
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        const QFileInfo f(dlg.printer()->outputFileName());
+        EXPECT_EQ(f.fileName(), QStringLiteral("Boleto - Itaú Ag 1234-5 Conta 5678-9.pdf"));
+        QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (pasta.isEmpty() || !QDir(pasta).exists())
+            pasta = QDir::homePath();
+        EXPECT_EQ(f.absolutePath(), QDir(pasta).absolutePath());
+    }
 }

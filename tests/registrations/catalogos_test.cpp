@@ -2,8 +2,10 @@
 
 #include "registrations/forms/frm_catalogos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +155,73 @@ TEST_F(CidadesTest, ClosingWithPendingInsertAsksThreeWays)
     dialogs.clear();
     EXPECT_TRUE(d->FormCloseQuery());
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Esc is the close button: a pending change is asked about, an untouched form just closes.
+TEST_F(CidadesTest, EscapeAsksLikeTheCloseButton)
+{
+    auto l = abrir("AC_Cat_Ger_Cidades");
+    const int antes = scalar("SELECT COUNT(*) FROM cidades").toInt();
+    l->Btn_NovoClick();
+    CadastroDialogo* d = dialogo(*l);
+    d->show();
+    achar<QLineEdit>(d, "DBEdit_Cidade")->setText("Nova");
+    auto esc = [d] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d, &e);
+    };
+
+    dialogs.answer(zel::ui::BtnCancel);
+    esc();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), sairMsg);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(l->dataSet()->editing());
+
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnNo);
+    esc();
+    EXPECT_EQ(dialogs.lastText(), sairMsg);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(l->dataSet()->editing());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cidades").toInt(), antes);
+
+    // Opened and left as it was: Esc closes without a question.
+    ASSERT_TRUE(l->dataSet()->locate("nome", "Campinas"));
+    l->Btn_EditarClick();
+    d->show();
+    l->dataSet()->cancel();
+    dialogs.clear();
+    esc();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(d->isVisible());
+}
+
+// A municipality code is seven digits: letters or a short code are refused on saving, with the
+// message a value the field cannot hold gets, and the cursor goes back to the box.
+TEST_F(CidadesTest, IbgeCodeOfLettersIsRefused)
+{
+    auto l = abrir("AC_Cat_Ger_Cidades");
+    const int antes = scalar("SELECT COUNT(*) FROM cidades").toInt();
+    l->Btn_NovoClick();
+    CadastroDialogo* d = dialogo(*l);
+    achar<QLineEdit>(d, "DBEdit_Cidade")->setText("Ilhéus");
+    auto* estado = achar<QComboBox>(d, "DBLCB_Estado");
+    estado->setCurrentIndex(estado->findText("Bahia"));
+    auto* ibge = achar<QLineEdit>(d, "DBEdit1");
+    for (const char* errado : {"ABC", "29135", "29135O7", "291350700"}) {
+        ibge->setText(errado);
+        dialogs.clear();
+        d->Btn_SalvarClick();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("O valor  %1 não é válido.").arg(errado));
+        EXPECT_TRUE(l->dataSet()->editing());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM cidades").toInt(), antes);
+    }
+    ibge->setText("2999997");
+    dialogs.clear();
+    d->Btn_SalvarClick();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cidades WHERE ibge = '2999997'").toInt(), 1);
 }
 
 TEST_F(CidadesTest, EditOnEmptyListStartsInsert)

@@ -132,6 +132,55 @@ TEST_F(ClientesTest, ValidarENovoCliente)
     EXPECT_FALSE(lista->dataSet()->editing());
 }
 
+// A document whose check digits do not match is refused where it was typed, with the validator's
+// message, and nothing is stored; the right one goes in.
+TEST_F(ClientesTest, DocumentoComDigitoErradoERecusado)
+{
+    abrirLista();
+    const struct {
+        const char* pessoa;
+        const char* errado;
+        const char* mensagem;
+        const char* certo;
+    } casos[] = {
+        {"Jurídica", "11.222.333/0001-82", "CNPJ inválido.", "11.222.333/0001-81"},
+        {"Jurídica", "00.000.000/0000-00", "CNPJ inválido.", "11.222.333/0001-81"},
+        {"Jurídica", "11.222.333/0001", "CNPJ deve ter 14 dígitos. (Apenas números)", "11.222.333/0001-81"},
+        {"Física", "529.982.247-24", "CPF inválido.", "529.982.247-25"},
+        {"Física", "111.111.111-11", "CPF inválido !", "529.982.247-25"},
+    };
+    int salvos = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.errado);
+        lista->Btn_NovoClick();
+        auto* d = dialogo();
+        ASSERT_TRUE(d);
+        d->CB_Pessoa->setCurrentText(QString::fromUtf8(c.pessoa));
+        d->DBEdit_CNPJ_CPF->setText(c.errado);
+        d->DBEdit_Nome->setText(QStringLiteral("Cliente %1").arg(salvos));
+        d->CB_IndicadorIE->setCurrentIndex(0);
+        dialogs.clear();
+        d->Btn_SalvarClick();
+        EXPECT_EQ(dialogs.lastText(), QString::fromUtf8(c.mensagem));
+        EXPECT_TRUE(lista->dataSet()->editing());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), salvos);
+        d->Btn_CancelClick();
+    }
+    // The right numbers are taken (the person's CPF, the company's CNPJ).
+    for (const auto& c : {casos[0], casos[3]}) {
+        lista->Btn_NovoClick();
+        auto* d = dialogo();
+        d->CB_Pessoa->setCurrentText(QString::fromUtf8(c.pessoa));
+        d->DBEdit_CNPJ_CPF->setText(c.certo);
+        d->DBEdit_Nome->setText(QStringLiteral("Cliente %1").arg(salvos));
+        d->CB_IndicadorIE->setCurrentIndex(0);
+        dialogs.clear();
+        d->Btn_SalvarClick();
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), ++salvos);
+    }
+}
+
 TEST_F(ClientesTest, DocumentoDeFornecedorViraTodos)
 {
     inserir(7, "fornecedor", "Fornecedor Sete", "11.222.333/0001-81");

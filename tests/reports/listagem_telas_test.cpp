@@ -6,6 +6,7 @@
 #include "reports/listagens/forms/dialogos_fiscais.h"
 #include "reports/listagens/forms/dialogos_lotes.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QPixmap>
@@ -31,8 +32,16 @@ TEST_F(ListagemTest, EveryListingDialogOpensWithItsCaptionAndDefaults)
         {&com, "Comissão"}, {&ped, "Filtrar Pedido"}, {&pp, "Relatório de Produto"},
         {&pes, "Diálogo de Impressão - Fornecedor"}, {&pro, "Relatório de Produto"}, {&lot, "Relatório de Lote"},
         {&ras, "Relatório de Rastreabilidade"}};
-    for (const auto& [tela, titulo] : telas)
+    for (const auto& [tela, titulo] : telas) {
         EXPECT_EQ(tela->windowTitle(), titulo);
+        // Every button speaks Portuguese ("Filtrar Pedido" once had an English "Cancel").
+        for (const QAbstractButton* b : tela->findChildren<QAbstractButton*>()) {
+            const QString t = b->text().remove(QLatin1Char('&'));
+            EXPECT_FALSE(t == "Cancel" || t == "Close" || t == "Yes" || t == "No" || t == "Apply")
+                << titulo.toStdString() << ": " << t.toStdString();
+        }
+    }
+    EXPECT_EQ(ped.btnCancelar->text(), "Cancelar");
     EXPECT_EQ(nf.rdgTipoPeriodo->itemIndex(), 0);
     EXPECT_EQ(nf.rdgOrdenacao->itemIndex(), 0);
     EXPECT_FALSE(nf.ckbExibirItens->isChecked());

@@ -205,13 +205,11 @@ TEST_F(GeracaoBlocosTela, CompletoEGerarTXTEscrevemOMesInteiro)
     f.show();
     ASSERT_EQ(f.cbMes->currentText(), "Fevereiro");
     f.cbAtividade->setCurrentIndex(1); // "1 – Outros": no IPI assessment
+    // One press runs every block and writes the file; the window is ready for the next run.
     f.btnB_Completo->click();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    for (QPushButton* b : {f.btnB_0, f.btnB_C, f.btnB_D, f.btnB_E, f.btnB_G, f.btnB_H, f.btnB_K, f.btnB_1, f.btnB_9})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(f.btnB_0->isEnabled());
     EXPECT_TRUE(f.btnTXT->isEnabled());
-    f.btnTXT->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     const QByteArray arquivo = ler(escolhido);
     EXPECT_EQ(efd_teste::VerificaEstruturaEFD(arquivo), QStringList());
     const QStringList l = efd_teste::LinhasEFD(arquivo);

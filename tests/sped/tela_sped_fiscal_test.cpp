@@ -190,6 +190,35 @@ TEST_F(TelaSpedTest, Bloco0EGerarTXTEscrevemOArquivoEscolhido)
         f->grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath("sped_fiscal_gerado.png"));
 }
 
+// "Gerar o arquivo do SPED Fiscal completo" on a fresh window is the whole road: the blocks and
+// the file, at every press, also after blocks pressed one by one.
+TEST_F(TelaSpedTest, CompletoSozinhoEscreveOArquivo)
+{
+    mes();
+    auto f = abrir();
+    f->cbMes->setCurrentIndex(2);
+    f->btnB_Completo->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    ASSERT_EQ(propostos.size(), 1);
+    const QByteArray primeiro = ler(escolhido);
+    ASSERT_TRUE(primeiro.startsWith("|0000|011|"));
+    EXPECT_TRUE(primeiro.contains("|9999|"));
+    EXPECT_TRUE(f->memoTXT->toPlainText().startsWith("|0000|011|"));
+
+    // Pressed again: a second file, the same.
+    escolhido = dir->file("efd_de_novo.txt");
+    f->btnB_Completo->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(ler(escolhido), primeiro);
+
+    // Block 0 by hand, then the whole: it goes on from block C.
+    escolhido = dir->file("efd_continuado.txt");
+    f->btnB_0->click();
+    f->btnB_Completo->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(ler(escolhido), primeiro);
+}
+
 TEST_F(TelaSpedTest, ArquivoExistenteSoESubstituidoComConsentimento)
 {
     mes();
@@ -244,8 +273,7 @@ TEST_F(TelaSpedTest, ConcomitanteGravaEmLotesOMesmoArquivo)
 
     auto f = abrir();
     f->cbMes->setCurrentIndex(2);
-    f->btnB_Completo->click();
-    f->btnTXT->click();
+    f->btnB_Completo->click();   // the blocks and the file in one press
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     const QByteArray deUmaVez = ler(escolhido);
     ASSERT_FALSE(deUmaVez.isEmpty());
@@ -265,14 +293,11 @@ TEST_F(TelaSpedTest, ConcomitanteGravaEmLotesOMesmoArquivo)
         EXPECT_FALSE(f->btnB_D->isEnabled());
         EXPECT_TRUE(f->btnCancelaGeracao->isEnabled());
     };
-    f->btnB_Completo->click();
+    f->btnB_Completo->click();   // block 9 too: the file is finished
     EXPECT_EQ(lotes, (QList<qint64>{2, 4}));
     EXPECT_FALSE(f->pbNotas->isVisible());
-    EXPECT_TRUE(f->btnB_9->isEnabled());
-    for (QPushButton* b : {f->btnB_0, f->btnB_C, f->btnB_D, f->btnB_E, f->btnB_G, f->btnB_H, f->btnB_K, f->btnB_1,
-                           f->btnTXT})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    f->btnB_9->click();
+    EXPECT_FALSE(f->btnB_9->isEnabled());
+    EXPECT_TRUE(f->btnB_0->isEnabled());
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(ler(escolhido), deUmaVez);
     EXPECT_TRUE(f->memoTXT->toPlainText().endsWith(QLatin1String("|9999|") +
@@ -282,7 +307,6 @@ TEST_F(TelaSpedTest, ConcomitanteGravaEmLotesOMesmoArquivo)
     EXPECT_FALSE(f->Geracao().VorqSPEDFiscal().Inicializado());
     escolhido = dir->file("efd_segunda.txt");
     f->btnB_Completo->click();
-    f->btnB_9->click();
     EXPECT_EQ(ler(escolhido), deUmaVez);
 }
 

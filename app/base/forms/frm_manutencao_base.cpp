@@ -4,12 +4,15 @@
 #include "app/util_excecao.h"
 #include "platform/ui/db_controls.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/enter_as_tab.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -44,7 +47,10 @@ TfrmManutencaoBase::TfrmManutencaoBase(QWidget* parent) : QDialog(parent)
     b->addWidget(btnOk);
     b->addWidget(btnCancelar);
     auto* top = new QVBoxLayout(this);
-    top->addWidget(pgcManutencao);
+    // Pages taller than the screen scroll above the buttons, which stay in reach.
+    const int rodape = 41 + stbManutencao->sizeHint().height() + 2 * top->contentsMargins().top() +
+                       2 * top->spacing();
+    top->addWidget(zel::ui::AreaRolavel(pgcManutencao, zel::ui::kAlturaMaximaJanela - rodape, this), 1);
     top->addWidget(panel1);
     top->addWidget(stbManutencao);
     QFont f = font();
@@ -66,6 +72,12 @@ void TfrmManutencaoBase::btnOkClick()
 
 void TfrmManutencaoBase::showEvent(QShowEvent* e)
 {
+    // Never larger than the screen it opens on: the pages scroll instead.
+    if (QScreen* tela = screen()) {
+        const QSize limite = tela->availableGeometry().size();
+        if (width() > limite.width() || height() > limite.height())
+            resize(size().boundedTo(limite).expandedTo(minimumSizeHint()));
+    }
     QDialog::showEvent(e);
     FormShow();
 }
@@ -74,6 +86,45 @@ void TfrmManutencaoBase::FormShow()
 {
     PrepararManutencao();
     AposExibir();
+    inicial_.clear();
+    if (DsPrincipal)
+        for (int i = 0; i < DsPrincipal->fieldCount(); ++i)
+            inicial_ << DsPrincipal->fieldAt(i).value();
+}
+
+bool TfrmManutencaoBase::alterado() const
+{
+    // Never shown: nothing the user could have typed.
+    if (!DsPrincipal || !DsPrincipal->editing() || inicial_.isEmpty())
+        return false;
+    if (inicial_.size() != DsPrincipal->fieldCount())
+        return true;
+    for (int i = 0; i < DsPrincipal->fieldCount(); ++i) {
+        const QVariant v = DsPrincipal->fieldAt(i).value();
+        const QVariant& antes = inicial_[i];
+        // A box emptied again is as it was.
+        const bool vazio = v.isNull() || v.toString().isEmpty();
+        const bool vazioAntes = antes.isNull() || antes.toString().isEmpty();
+        if (vazio != vazioAntes || (!vazio && v != antes))
+            return true;
+    }
+    return false;
+}
+
+void TfrmManutencaoBase::FecharComEsc()
+{
+    // The box being typed in hands its text to the record first.
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+    if (!alterado()) {
+        Cancelar();
+        return;
+    }
+    const int r = zel::ui::PerguntarSalvarAntesDeSair();
+    if (r == zel::ui::BtnYes)
+        btnOkClick();
+    else if (r == zel::ui::BtnNo)
+        Cancelar();
 }
 
 QWidget* TfrmManutencaoBase::controleDoCampo(const QString& field) const
@@ -196,7 +247,7 @@ void TfrmManutencaoBase::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_Escape) {
-        Cancelar();
+        FecharComEsc();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -5,6 +5,8 @@
 #include "platform/db/dataset.h"
 
 #include <QDialog>
+#include <QVariant>
+#include <QVector>
 
 class QPushButton;
 class QTabWidget;
@@ -59,4 +61,9 @@ protected:
 
 private:
     void btnOkClick();
+    // Esc: a form left as it was shown is cancelled; one with changes asks first, as a window
+    // closed with a change pending does.
+    void FecharComEsc();
+    bool alterado() const;
+    QVector<QVariant> inicial_;
 };

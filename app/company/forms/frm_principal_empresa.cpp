@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,7 +42,9 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     auto* v = new QVBoxLayout(pagina);
     v->setContentsMargins(0, 0, 0, 0);
     const int botoesAltura = 40;
-    raiz->addWidget(zel::ui::AreaRolavel(pagina, zel::ui::kAlturaMaximaCadastro - botoesAltura, this), 1);
+    // The window's own margins and spacing count too.
+    const int margens = 2 * raiz->contentsMargins().top() + raiz->spacing();
+    raiz->addWidget(zel::ui::AreaRolavel(pagina, zel::ui::kAlturaMaximaCadastro - botoesAltura - margens, this), 1);
     auto* form = new QFormLayout;
     v->addLayout(form);
     auto editEm = [&](QFormLayout* f, const QString& rotulo, const QString& campo, const QString& nome) {
@@ -433,4 +436,10 @@ void TFrm_Principal_Empresa::closeEvent(QCloseEvent* e)
         e->accept();
     else
         e->ignore();
+}
+
+void TFrm_Principal_Empresa::keyPressEvent(QKeyEvent* e)
+{
+    if (!zel::ui::EscComoFechar(this, e))
+        QDialog::keyPressEvent(e);
 }

@@ -59,6 +59,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;   // Esc asks as the close button does
 
 private:
     // False when a typed date or number was refused (the user was told).

@@ -25,6 +25,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,7 +35,11 @@ TFrm_Principal::TFrm_Principal(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Frm_Principal"));
     setWindowTitle(QStringLiteral("Corvanta"));
-    resize(1280, 800);
+    // The size the window asks for, within the screen it opens on (a 1366 x 768 notebook too).
+    QSize tamanho(1280, 800);
+    if (QScreen* tela = screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+    resize(tamanho);
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Frm_Principal_Fundo"));
     central->setAutoFillBackground(true);
@@ -59,7 +65,16 @@ TFrm_Principal::TFrm_Principal(QWidget* parent) : QMainWindow(parent)
     Panel_Area_Trabalho->setObjectName(QStringLiteral("Panel_Area_Trabalho"));
     auto* a = new QVBoxLayout(Panel_Area_Trabalho);
     a->setContentsMargins(10, 10, 10, 10);
-    v->addWidget(Panel_Area_Trabalho, 1);
+    // A page taller or wider than the screen scrolls inside the work area instead of growing the
+    // window past the screen's edge.
+    auto* rolagem = new QScrollArea(central);
+    rolagem->setObjectName(QStringLiteral("Rolagem_Area_Trabalho"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(Panel_Area_Trabalho);
+    rolagem->viewport()->setAutoFillBackground(false);
+    Panel_Area_Trabalho->setAutoFillBackground(false);
+    v->addWidget(rolagem, 1);
 
     status_menu = new QStatusBar(central);
     status_menu->setObjectName(QStringLiteral("status_menu"));

@@ -1,9 +1,11 @@
 #include "platform/report/forms/impressao.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -66,10 +68,30 @@ void imprime(const Documento& doc, const OpcoesImpressao& op) {
     desenhaNaImpressora(pr, doc);
 }
 
+QString nomeDeArquivo(const QString& titulo) {
+    QString r;
+    for (QChar c : titulo) {
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            c = QLatin1Char(' ');
+        r += c;
+    }
+    r = r.simplified();
+    return r.isEmpty() ? QStringLiteral("relatorio") : r;
+}
+
 VisualizacaoRelatorio::VisualizacaoRelatorio(Documento doc, QWidget* pai)
     : QPrintPreviewDialog(pai), doc_(std::move(doc)) {
     if (!doc_.paginas.isEmpty()) printer()->setPageLayout(layoutDe(doc_.paginas.first()));
-    printer()->setDocName(doc_.info.titulo);
+    // The print dialog proposes the document's name as the file to print to: a name a file can
+    // take, and, with no printer to choose, a PDF in the user's documents folder.
+    const QString nome = nomeDeArquivo(doc_.info.titulo);
+    printer()->setDocName(nome);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (pasta.isEmpty() || !QDir(pasta).exists())
+            pasta = QDir::homePath();
+        printer()->setOutputFileName(QDir(pasta).filePath(nome + QStringLiteral(".pdf")));
+    }
     setWindowTitle(doc_.info.titulo.isEmpty() ? QStringLiteral("Visualizar impressão") : doc_.info.titulo);
     resize(900, 700);
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { desenhaNaImpressora(*p, doc_); });

@@ -33,6 +33,10 @@ private:
     Documento doc_;
 };
 
+// A report title as a file name: the characters no file name may hold (":" of "Ag:", "/" of a
+// date) become blanks.
+QString nomeDeArquivo(const QString& titulo);
+
 // Shows the document in the print preview dialog (modal).
 void visualiza(const Documento& doc, QWidget* pai = nullptr);
 

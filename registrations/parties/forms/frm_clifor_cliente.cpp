@@ -264,6 +264,8 @@ bool TFrm_ClieFor_Update_Cliente::Validar()
     if (!parte.isEmpty())
         zel::ui::AvisarCamposObrigatorios(parte);
     const QString doc = textoEditor(QStringLiteral("cnpj_cpf"));
+    if (parte.isEmpty() && AvisarDocumentoInvalido(doc))
+        return false;
     const bool duplicado = !doc.isEmpty() && AvisarDocumentoDuplicado(doc);
     return parte.isEmpty() && !duplicado;
 }

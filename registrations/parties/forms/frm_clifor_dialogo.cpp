@@ -3,6 +3,7 @@
 #include "app/company/forms/db_lookup_combo.h"
 #include "app/formatacao.h"
 #include "app/util_datas.h"
+#include "fiscal_toolkit/validation/validador.h"
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
@@ -189,6 +190,23 @@ bool TFrm_ClieFor_Dialogo::AssumirCadastroDoOutroTipo(const QString& tipoOutro, 
 bool TFrm_ClieFor_Dialogo::AvisarDocumentoDuplicado(const QString& doc)
 {
     return participantes::AvisarDocumentoDuplicado(*ds_, doc);
+}
+
+bool TFrm_ClieFor_Dialogo::AvisarDocumentoInvalido(const QString& doc)
+{
+    const QString digitos = TUtil::SomenteNumeros(doc);
+    if (digitos.isEmpty())
+        return false;
+    const bool fisica = CB_Pessoa ? CB_Pessoa->currentText() == QStringLiteral("Física") : digitos.size() <= 11;
+    const QString msg = fisica ? vorq::MensagemValidacaoCPF(digitos) : vorq::MensagemValidacaoCNPJ(digitos);
+    if (msg.isEmpty())
+        return false;
+    Dialogs::instance().warning(msg);
+    if (DBEdit_CNPJ_CPF && DBEdit_CNPJ_CPF->isVisible()) {
+        PageControl->setCurrentIndex(0);
+        DBEdit_CNPJ_CPF->setFocus();
+    }
+    return true;
 }
 
 void TFrm_ClieFor_Dialogo::prepararEnderecos()

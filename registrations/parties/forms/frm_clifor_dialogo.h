@@ -93,6 +93,9 @@ protected:
     bool AssumirCadastroDoOutroTipo(const QString& tipoOutro, TipoListaParticipante tipo, const QString& aviso);
     // Warns and returns true when another party already has this document.
     bool AvisarDocumentoDuplicado(const QString& doc);
+    // A CNPJ or CPF whose check digits do not match is refused with the validator's message
+    // (a person's CPF, a company's CNPJ). True when it was refused.
+    bool AvisarDocumentoInvalido(const QString& doc);
     // Captcha, lookup and copy into the row. Returns false when nothing was written.
     bool PreencherDaReceita(bool cliente);
     // After a CNPJ lookup: the state and city found (city 0 when not registered) and the city name.

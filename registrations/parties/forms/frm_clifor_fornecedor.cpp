@@ -203,6 +203,8 @@ bool TFrm_ClieFor_Update_Fornecedor::Validar()
         parte = QStringLiteral("Indicador I.E.;");
     if (!parte.isEmpty())
         zel::ui::AvisarCamposObrigatorios(parte);
+    if (parte.isEmpty() && estrangeiro.isEmpty() && AvisarDocumentoInvalido(doc))
+        return false;
     const bool duplicado = estrangeiro.isEmpty() && !doc.isEmpty() && AvisarDocumentoDuplicado(doc);
     return parte.isEmpty() && !duplicado;
 }

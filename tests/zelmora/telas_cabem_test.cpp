@@ -1,0 +1,166 @@
+// Every screen fits the smallest office screen (1366 x 768 with its task bar): the main window
+// with each page the ribbon opens and every window an action opens. A screen that cannot shrink
+// within it must scroll inside.
+#include "mainwindow_fixture.h"
+
+#include "app/mainwindow/acoes_app.h"
+#include "app/mainwindow/forms/controladores.h"
+#include "app/mainwindow/forms/frm_model_principal.h"
+#include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/ribbon.h"
+#include "registrations/dm_categorias.h"
+#include "registrations/parties/dm_participantes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLayout>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QSize kLimite(zel::ui::kLarguraMaximaJanela, zel::ui::kAlturaMaximaJanela);
+
+// The smallest size the user can give the window, and the size it opens with.
+QString foraDaTela(QWidget* w, bool tamanhoAberto = true)
+{
+    if (QLayout* l = w->layout())
+        l->activate();
+    const QSize minimo = w->minimumSize().expandedTo(w->minimumSizeHint());
+    QStringList falhas;
+    if (minimo.width() > kLimite.width() || minimo.height() > kLimite.height())
+        falhas << QStringLiteral("mínimo %1x%2").arg(minimo.width()).arg(minimo.height());
+    if (tamanhoAberto && (w->width() > kLimite.width() || w->height() > kLimite.height()))
+        falhas << QStringLiteral("aberta com %1x%2").arg(w->width()).arg(w->height());
+    if (falhas.isEmpty())
+        return {};
+    return QStringLiteral("%1 \"%2\": %3")
+        .arg(QLatin1String(w->metaObject()->className()), w->windowTitle(), falhas.join(QStringLiteral(", ")));
+}
+
+// Every window shown while it lives; a window run modally is measured and closed at once, so
+// the walk goes on.
+class Janelas : public QObject {
+public:
+    explicit Janelas(QWidget* principal) : principal_(principal)
+    {
+        qApp->installEventFilter(this);
+        relogio_.setInterval(20);
+        QObject::connect(&relogio_, &QTimer::timeout, [this] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                medir(m);
+                if (auto* d = qobject_cast<QDialog*>(m))
+                    d->reject();
+                else
+                    m->close();
+            }
+        });
+        relogio_.start();
+    }
+    ~Janelas() override { qApp->removeEventFilter(this); }
+
+    // The main window opens on the whole screen it is on: only how far it can shrink counts.
+    void medir(QWidget* w)
+    {
+        const QString f = foraDaTela(w, w != principal_);
+        if (!f.isEmpty() && !falhas.contains(f))
+            falhas << f;
+    }
+    // Measures what opened since the last call and closes it.
+    void medirEFechar(const QString& acao)
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int antes = falhas.size();
+        medir(principal_);
+        for (const QPointer<QWidget>& w : std::as_const(abertas_))
+            if (w && w->isVisible())
+                medir(w);
+        for (int i = antes; i < falhas.size(); ++i)
+            falhas[i] = acao + QStringLiteral(": ") + falhas[i];
+        // With ZELMORA_TELAS_DIR set, every screen is kept as a picture to be looked at.
+        if (const QString pasta = qEnvironmentVariable("ZELMORA_TELAS_DIR"); !pasta.isEmpty()) {
+            QDir().mkpath(pasta);
+            QString nome = acao;
+            nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]+")), QStringLiteral("_"));
+            principal_->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+            int n = 0;
+            for (const QPointer<QWidget>& w : std::as_const(abertas_))
+                if (w && w->isVisible())
+                    w->grab().save(QDir(pasta).filePath(nome + QStringLiteral("_%1.png").arg(++n)));
+        }
+        for (const QPointer<QWidget>& w : std::as_const(abertas_))
+            if (w && w != principal_)
+                delete w.data();
+        abertas_.clear();
+    }
+    QStringList falhas;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w != principal_ && !w->inherits("QMenu") && !abertas_.contains(w))
+                abertas_ << w;
+        }
+        return false;
+    }
+
+private:
+    QWidget* principal_;
+    QList<QPointer<QWidget>> abertas_;
+    QTimer relogio_;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryScreenFitsTheSmallestOfficeScreen)
+{
+    zel::ui::ExibirModal() = false;
+    TFrm_Principal& w = abrir();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The main window opens within the screen it is on, whatever its size.
+    const QSize tela = w.screen()->availableGeometry().size();
+    EXPECT_LE(w.width(), tela.width());
+    EXPECT_LE(w.height(), tela.height());
+    auto* r = w.Ribbon_Menu_Principal;
+    {
+        Janelas janelas(&w);
+        for (const AcaoPrincipal& a : AcoesPrincipal()) {
+            const QString nome = QLatin1String(a.nome);
+            if (a.tipo != TipoAcao::Abrir)
+                continue;
+            if (QToolButton* b = r->button(nome)) {
+                r->setCurrentIndex(a.aba);
+                b->click();
+            } else {
+                w.executarAcao(nome);
+            }
+            janelas.medirEFechar(nome);
+        }
+        // Editors opened from a list: the tax rules' (the tallest registration form).
+        for (const char* acao : {"AC_CadNF_Tributacao_NF", "AC_CadNF_TributacaoCustIMCS_NF"}) {
+            const AcaoPrincipal* a = AcaoPorNome(QLatin1String(acao));
+            ASSERT_NE(a, nullptr) << acao;
+            r->setCurrentIndex(a->aba);
+            r->button(QLatin1String(acao))->click();
+            QWidget* lista = w.controlador(a->modulo)->listaFrame(QLatin1String(acao));
+            ASSERT_NE(lista, nullptr) << acao;
+            auto* novo = lista->findChild<QAbstractButton*>(QStringLiteral("Btn_Novo"));
+            ASSERT_NE(novo, nullptr) << acao;
+            novo->click();
+            janelas.medirEFechar(QLatin1String(acao) + QStringLiteral(" → Novo"));
+        }
+        EXPECT_TRUE(janelas.falhas.isEmpty()) << janelas.falhas.join(QLatin1Char('\n')).toStdString();
+    }
+    dialogs.clear();
+    r->setCurrentIndex(0);
+    zel::ui::ExibirModal() = true;
+    janela.reset();
+    DM_Participantes().FecharTudo();
+    DestruirDM_Categorias();
+}
