@@ -155,8 +155,8 @@ public:
     int GerarCodigoAutomaticamenteSCAN(bool Transacao, const QString& Modelo = {}, const QString& Serie = {});
     static bool PossuiSerieSCANValida(const QString& Serie);   // digits only, 900 to 999
     static QString FormatarNumeroNotaFiscal(int Numero);       // nine digits, "000000042"
-    // What the unique key of note numbers (NOTA_FISCAL.NFE_NUMERACAO, kept by the table's
-    // triggers) holds for a note: model, series and number without leading zeros, and whose
+    // What the unique key of note numbers (NOTA_FISCAL.NFE_NUMERACAO, a column the server works
+    // out from the row) holds for a note: model, series and number without leading zeros, and whose
     // numbering it is ("E" the company's, "P" + participant a supplier's, TipoNF 2); empty when
     // the note has no number.
     static QString ChaveNumeracao(const QString& Modelo, const QString& Serie, const QString& Numero, int TipoNF,

@@ -112,9 +112,14 @@ CREATE TABLE NOTA_FISCAL (
   NFE_EPEC_PROTOCOLO VARCHAR(500) NULL,
   NFE_EPEC_EMISSAO DATETIME NULL,
   -- Model, series and number as numbers, and whose numbering the number belongs to (E: the
-  -- company's own, P + participant: a supplier's); empty when the note has no number yet. Kept by
-  -- the triggers below, whatever a writer puts in it: no number is used twice.
-  NFE_NUMERACAO VARCHAR(60) NULL,
+  -- company's own, P + participant: a supplier's); empty when the note has no number yet. Worked
+  -- out by the server from the row, whatever a writer does: no number is used twice. Leading zeros
+  -- do not make another number ("001" is series 1, "000004042" number 4042). A generated column
+  -- rather than a trigger: on a cluster a session rolled back while opening the table could leave
+  -- the table's triggers half read in the server's table cache, failing every later write there.
+  NFE_NUMERACAO VARCHAR(60) AS (IF(IFNULL(TRIM(NFE_NNF), '') REGEXP '^0*$', NULL,
+    CONCAT_WS('|', IFNULL(TRIM(LEADING '0' FROM TRIM(NFE_MOD)), ''), IFNULL(TRIM(LEADING '0' FROM TRIM(NFE_SERIE)), ''),
+      TRIM(LEADING '0' FROM TRIM(NFE_NNF)), IF(NFE_TPNF = 2, CONCAT('P', IFNULL(NFE_PRT_ID, '')), 'E')))) PERSISTENT,
   PRIMARY KEY (NFE_ID),
   UNIQUE KEY ux_nota_fiscal_numeracao (NFE_NUMERACAO),
   KEY ix_nota_fiscal_prt (NFE_PRT_ID),
@@ -125,17 +130,6 @@ CREATE TABLE NOTA_FISCAL (
   KEY ix_nota_fiscal_vendedor (NFE_VENDEDOR_PRT_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- Leading zeros do not make another number ("001" is series 1, "000004042" number 4042).
-DELIMITER $$
-CREATE TRIGGER nota_fiscal_numeracao_bi BEFORE INSERT ON NOTA_FISCAL FOR EACH ROW
-  SET NEW.NFE_NUMERACAO = IF(TRIM(IFNULL(NEW.NFE_NNF, '')) REGEXP '^0*$', NULL,
-    CONCAT_WS('|', TRIM(LEADING '0' FROM TRIM(IFNULL(NEW.NFE_MOD, ''))), TRIM(LEADING '0' FROM TRIM(IFNULL(NEW.NFE_SERIE, ''))),
-      TRIM(LEADING '0' FROM TRIM(NEW.NFE_NNF)), IF(NEW.NFE_TPNF = 2, CONCAT('P', IFNULL(NEW.NFE_PRT_ID, '')), 'E')))$$
-CREATE TRIGGER nota_fiscal_numeracao_bu BEFORE UPDATE ON NOTA_FISCAL FOR EACH ROW
-  SET NEW.NFE_NUMERACAO = IF(TRIM(IFNULL(NEW.NFE_NNF, '')) REGEXP '^0*$', NULL,
-    CONCAT_WS('|', TRIM(LEADING '0' FROM TRIM(IFNULL(NEW.NFE_MOD, ''))), TRIM(LEADING '0' FROM TRIM(IFNULL(NEW.NFE_SERIE, ''))),
-      TRIM(LEADING '0' FROM TRIM(NEW.NFE_NNF)), IF(NEW.NFE_TPNF = 2, CONCAT('P', IFNULL(NEW.NFE_PRT_ID, '')), 'E')))$$
-DELIMITER ;
 
 -- An item number is unique inside its note: the numbering locks the note while it takes the next.
 CREATE TABLE NOTA_FISCAL_ITEM (

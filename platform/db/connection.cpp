@@ -565,6 +565,21 @@ bool Connection::unitRetryable(const DbError& e)
     return nosso;
 }
 
+bool Connection::unitEndedByServer()
+{
+    if (depth_ == 0 || !txGuarded_ || txLost_ || txAborted_)
+        return false;
+    // Releasing the savepoint is harmless here: the unit is being rolled back anyway.
+    QSqlQuery q(database());
+    if (q.exec(QStringLiteral("RELEASE SAVEPOINT zel_unidade")))
+        return false;
+    if (ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())) {
+        markLost();
+        return false;
+    }
+    return true;
+}
+
 void Connection::abandonUnit()
 {
     while (depth_ > 0) {
@@ -641,16 +656,22 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             c.resetUnitState();
             return;
         } catch (const DbError& e) {
-            const bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) && c.unitRetryable(e);
+            const bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) &&
+                                (c.unitRetryable(e) || c.unitEndedByServer());
             c.abandonUnit();
             if (!denovo) {
                 c.resetUnitState();
                 throw;
             }
         } catch (...) {
+            // A refusal the body reached on rows read after the cluster had rolled the unit back
+            // (a number another node had just stored) is a conflict like any other.
+            const bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) && c.unitEndedByServer();
             c.abandonUnit();
-            c.resetUnitState();
-            throw;
+            if (!denovo) {
+                c.resetUnitState();
+                throw;
+            }
         }
         QThread::msleep(QRandomGenerator::global()->bounded(1u, 3u + 2u * quint32(std::min(n, 15))));
     }

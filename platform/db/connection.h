@@ -126,6 +126,9 @@ private:
     void markAborted();
     void resetUnitState();
     bool unitRetryable(const DbError& e);
+    // Only as the unit is given up: true when the server had already ended its transaction (the
+    // savepoint is gone), so what the body read last and failed on came from outside the unit.
+    bool unitEndedByServer();
     void abandonUnit();
     // Before a statement outside a transaction: a new session when the old one is known lost.
     void ensureSession();
@@ -159,7 +162,8 @@ private:
 // between two statements without telling the next one, and with autocommit on the statements sent
 // after it would each be stored on their own (half a save, and the whole of it again when the unit
 // runs again). With autocommit off they wait in a transaction of their own, which is rolled back. When the server rolled it back (deadlock, certification failure, silent rollback) or
-// an id the unit took from a counter proved taken, the whole unit runs again after a short random
+// an id the unit took from a counter proved taken, or the body failed (a refusal, a duplicate key)
+// after the server had silently rolled it back, the whole unit runs again after a short random
 // pause, for a bounded time (setUnitPatience), with the datasets it touched put back as they were; then the
 // failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is
 // not retried on its own: only the outermost one is. So the body must do nothing outside the

@@ -318,11 +318,11 @@ TEST_F(ClusterTest, IdGravadoSemOContadorFazASalvarPassarAdiante)
 
 // The invoice editor's save on both nodes at once: every note takes its own id and its own number
 // inside the unit that stores it, so a conflict certified on the other node runs the save again
-// instead of reaching the user, and no id or number is stored twice.
-// Kept out of the run for now: on a two-core machine about one run in four has node 1 answer some
-// saves with "Unknown trigger has an error in its body: 'Query was empty'" and the numbers after
-// them are never stored; the cause is not found yet.
-TEST_F(ClusterTest, DISABLED_NotasSalvasNosDoisNosSemRepetirIdNemNumero)
+// instead of reaching the user, and no id or number is stored twice. The numbering key is a stored
+// generated column, not a trigger: a session the cluster rolls back while it opens the table could
+// leave the table's triggers half read in the server's table cache, and later saves failed with
+// "Trigger ... has an error in its body" until that copy of the table was dropped.
+TEST_F(ClusterTest, NotasSalvasNosDoisNosSemRepetirIdNemNumero)
 {
     Connection& a = *nos[0];
     for (const char* sql :

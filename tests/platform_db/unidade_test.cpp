@@ -101,6 +101,49 @@ TEST_F(Unidade, RollbackSilenciosoRepeteComODataSetComoAntes)
     EXPECT_FALSE(c.inTransaction());
 }
 
+// A body that fails after the server silently ended its transaction failed on rows read outside
+// the unit (on a cluster: a number another node had just stored), so the unit runs again; the same
+// failure inside an intact transaction is passed on at once, with nothing stored.
+TEST_F(Unidade, FalhaDepoisDeRollbackSilenciosoRepeteAUnidade)
+{
+    struct Caso {
+        const char* nome;
+        bool silencioso;
+        bool chaveDuplicada;   // a real duplicate key from the server, else a refusal of the body
+    };
+    const Caso casos[] = {{"recusa depois do rollback", true, false},
+                          {"chave duplicada depois do rollback", true, true},
+                          {"recusa na transação inteira", false, false},
+                          {"chave duplicada na transação inteira", false, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Query::execute("DELETE FROM t", {}, c);
+        int tentativas = 0;
+        QString falha;
+        try {
+            zel::db::runUnit(c, [&] {
+                ++tentativas;
+                Query::execute("INSERT INTO t (nome) VALUES ('gravado')", {}, c);
+                if (tentativas > 1)
+                    return;
+                if (k.silencioso)
+                    encerrarEmSilencio();
+                if (k.chaveDuplicada)
+                    Query::execute("INSERT INTO saldo VALUES (1, 0)", {}, c);
+                throw std::runtime_error("Já existe uma Nota Fiscal com este número");
+            });
+        } catch (const std::exception& e) {
+            falha = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(tentativas, k.silencioso ? 2 : 1);
+        EXPECT_EQ(falha.isEmpty(), k.silencioso) << falha.toStdString();
+        if (!k.silencioso)
+            EXPECT_TRUE(falha.contains(k.chaveDuplicada ? "Duplicate entry" : "Já existe")) << falha.toStdString();
+        EXPECT_EQ(contar("nome = 'gravado'"), k.silencioso ? 1 : 0);
+        EXPECT_FALSE(c.inTransaction());
+    }
+}
+
 TEST_F(Unidade, DeadlockEntreDuasSessoesRepeteAUnidade)
 {
     // The other session first writes several rows, then waits for row 1 that the unit holds; the
