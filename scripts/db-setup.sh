@@ -133,7 +133,8 @@ if [ "$demo" = 1 ] && ! client -e 'USE sistema' >/dev/null 2>&1; then
   trap 'rm -f "$opcoes"' EXIT
   printf '[client]\nuser=%s\npassword=%s\nhost=127.0.0.1\nport=%s\nprotocol=TCP\n' "$DB_USER" "$DB_PASS" "$port" > "$opcoes"
   shopt -s nullglob
-  cat "$here"/db/schema/*.sql "$here"/db/routines/*.sql "$here"/db/demo/*.sql \
+  # db/demo_venda: what a first sale needs (kept apart from db/demo, which the tests share).
+  cat "$here"/db/schema/*.sql "$here"/db/routines/*.sql "$here"/db/demo/*.sql "$here"/db/demo_venda/*.sql \
     | mariadb --defaults-file="$opcoes" --default-character-set=utf8mb4 sistema
   rm -f "$opcoes"
 fi

@@ -1,34 +1,3 @@
 #pragma once
-// Certificates made by the test run: a test CA, a server certificate for 127.0.0.1 and
-// ICP-Brasil-style company certificates (CNPJ in the subject's CN and in the 2.16.76.1.3.3
-// other-name), exported as PFX. Generated once per process.
-#include <QByteArray>
-#include <QString>
-
-namespace zeltest {
-
-struct CertificadoTeste {
-    QByteArray pfx;      // PKCS#12 with key and certificate
-    QByteArray certPem;
-    QByteArray keyPem;
-    QByteArray certDer;
-};
-
-struct CertificadosTeste {
-    QByteArray caPem;            // trusted CA
-    CertificadoTeste servidor;   // CN=127.0.0.1, SAN IP 127.0.0.1
-    CertificadoTeste empresa;    // CN=EMPRESA X:11222333000181, otherName CNPJ
-    CertificadoTeste semCnpjNoNome; // CN=EMPRESA Y (no CNPJ in the subject), otherName 11222333000181
-    CertificadoTeste vencido;    // like empresa, already expired
-    CertificadoTeste estranho;   // signed by another CA (not trusted by the stand-in)
-    CertificadoTeste fornecedor; // CN=FORNECEDOR W:44555666000177, otherName CNPJ (a supplier)
-    QByteArray senha;            // password of every PFX
-};
-
-// The set for this process (made on first use).
-const CertificadosTeste& certificadosTeste();
-
-// Writes the CA bundle into dir and returns its path.
-QString gravarCA(const QString& dir);
-
-} // namespace zeltest
+// The stand-in lives with its program, in sefaz_local/.
+#include "sefaz_local/test_certs.h"

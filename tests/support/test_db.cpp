@@ -101,6 +101,8 @@ QByteArray companyScripts(bool withDemo)
     return script;
 }
 
+void loadFirstSale(const QString& database) { runClient(database, folderScripts("demo_venda")); }
+
 void runSql(const QString& database, const QString& sql) { runClient(database, sql.toUtf8()); }
 
 void runSqlFile(const QString& database, const QString& path) { runClient(database, readFile(path)); }

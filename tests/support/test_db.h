@@ -27,6 +27,9 @@ QString createDatabase(const QString& prefix, bool withDemo = false);
 void dropDatabase(const QString& name);
 // The text of db/schema and db/routines (and db/demo when asked), in the order they run.
 QByteArray companyScripts(bool withDemo);
+// Adds to a database made with the demo company what its first sale needs (db/demo_venda), as
+// the set-up of run.sh does.
+void loadFirstSale(const QString& database);
 // Runs SQL text (DELIMITER allowed) in a database through the command-line client.
 void runSql(const QString& database, const QString& sql);
 void runSqlFile(const QString& database, const QString& path);

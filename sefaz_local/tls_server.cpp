@@ -1,6 +1,6 @@
-#include "support/tls_server.h"
+#include "sefaz_local/tls_server.h"
 
-#include "support/test_certs.h"
+#include "sefaz_local/test_certs.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -114,7 +114,8 @@ SSL_CTX* novoContextoServidor(const CertificadosTeste& certs)
     return ctx;
 }
 
-// A socket listening on a free port of 127.0.0.1, and the pipe that tells the accept loop to end.
+// A socket listening on 127.0.0.1 (on a free port when porta is 0), and the pipe that tells the
+// accept loop to end.
 void abrirEscuta(const char* nome, int backlog, int& fd, quint16& porta, int pipeFim[2])
 {
     fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -123,7 +124,7 @@ void abrirEscuta(const char* nome, int backlog, int& fd, quint16& porta, int pip
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
+    a.sin_port = htons(porta);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, backlog) != 0)
         throw std::runtime_error(std::string(nome) + ": cannot listen on 127.0.0.1");
     socklen_t len = sizeof a;
@@ -174,7 +175,7 @@ void encerrar(std::thread& th, int fd, const int pipeFim[2], SSL_CTX* ctx)
 
 } // namespace
 
-TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoCliente) : d(new Impl)
+TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoCliente, quint16 porta) : d(new Impl)
 {
     d->ctx = novoContextoServidor(certs);
     X509* ca = lerCert(certs.caPem);
@@ -189,6 +190,7 @@ TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoClien
 
     // A client that leaves in the middle of a streamed answer must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
+    d->porta = porta;
     abrirEscuta("stand-in server", 16, d->fd, d->porta, d->pipeFim);
     d->responder = [](const Requisicao&) { return Resposta{200, "<ok/>"}; };
     d->th = std::thread([this] { d->loop(); });

@@ -1,4 +1,4 @@
-#include "support/test_certs.h"
+#include "sefaz_local/test_certs.h"
 
 #include <QFile>
 #include <openssl/bio.h>

@@ -1,13 +1,15 @@
-#include "support/sefaz_stub.h"
+#include "sefaz_local/sefaz_stub.h"
 
-#include "support/test_certs.h"
-#include "support/test_support.h"
-#include "support/tls_server.h"
+#include "sefaz_local/test_certs.h"
+#include "sefaz_local/tls_server.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QMutexLocker>
+#include <stdexcept>
+#include <QProcess>
 #include <zlib.h>
 
 namespace zeltest {
@@ -149,6 +151,7 @@ struct SefazStub::Impl {
     QString pasta;
     QString ca;
     bool v400 = true;
+    bool ambasVersoes = false; // the layout of each request from its body's namespace
     mutable QMutex mutex;
     QMap<QString, QList<Resposta>> roteiros;
     QMap<QString, int> usados;
@@ -163,14 +166,14 @@ struct SefazStub::Impl {
         f.open(QIODevice::WriteOnly);
         f.write(documento);
         f.close();
-        QByteArray err;
-        const int rc = runProgram(QStringLiteral("xmlsec1"),
-                                  {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ca,
-                                   QStringLiteral("--id-attr:Id"), kNs + QLatin1Char(':') + elementoAssinado, arq},
-                                  nullptr, {}, &err);
+        QProcess p;
+        p.start(QStringLiteral("xmlsec1"),
+                {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ca, QStringLiteral("--id-attr:Id"),
+                 kNs + QLatin1Char(':') + elementoAssinado, arq});
+        const bool terminou = p.waitForStarted(10000) && p.waitForFinished(300000);
         QFile::remove(arq);
-        erro = QString::fromUtf8(err);
-        return rc == 0;
+        erro = terminou ? QString::fromUtf8(p.readAllStandardError()) : QStringLiteral("xmlsec1 não executou");
+        return terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
     // A signed element cut from its batch keeps the national namespace in scope.
@@ -220,7 +223,11 @@ struct SefazStub::Impl {
         const QByteArrayView dadosNoCorpo = Meio(body, gt + 1, body.lastIndexOf("</") - gt - 1);
         QByteArray dados = QByteArray::fromRawData(dadosNoCorpo.data(), dadosNoCorpo.size());
 
-        const Nomes n = NomesEsperados(r.servico, v400);
+        bool quatro = v400;
+        if (ambasVersoes)
+            quatro = nsCorpo == kNs + QStringLiteral("/wsdl/") + QString::fromLatin1(NomesEsperados(r.servico, true).wsdl);
+        r.versaoLayout = quatro ? QStringLiteral("4.00") : QStringLiteral("3.10");
+        const Nomes n = NomesEsperados(r.servico, quatro);
         const QString esperado = kNs + QStringLiteral("/wsdl/") + QString::fromLatin1(n.wsdl);
         if (nsCorpo != esperado)
             r.problemas << QStringLiteral("namespace do corpo ") + nsCorpo + QStringLiteral(" <> ") + esperado;
@@ -228,7 +235,7 @@ struct SefazStub::Impl {
         if (*n.operacao)
             acao += QLatin1Char('/') + QString::fromLatin1(n.operacao);
         if (r.elementoCorpo == QLatin1String("nfeDadosMsgZip")) {
-            acao += v400 ? QStringLiteral("ZIP") : QStringLiteral("LoteZip");
+            acao += quatro ? QStringLiteral("ZIP") : QStringLiteral("LoteZip");
             dados = Gunzip(QByteArray::fromBase64(dados.trimmed()));
             if (dados.isEmpty())
                 r.problemas << QStringLiteral("dados compactados ilegíveis");
@@ -236,7 +243,7 @@ struct SefazStub::Impl {
         r.dados = dados;
         if (r.soapAction != '"' + acao.toLatin1() + '"')
             r.problemas << QStringLiteral("SOAPAction ") + QString::fromLatin1(r.soapAction) + QStringLiteral(" <> ") + acao;
-        const bool deveTerHeader = !v400 && r.servico != QLatin1String("NFeDistribuicaoDFe");
+        const bool deveTerHeader = !quatro && r.servico != QLatin1String("NFeDistribuicaoDFe");
         if (r.temHeader != deveTerHeader)
             r.problemas << QStringLiteral("cabeçalho SOAP inesperado");
         if (r.temHeader && (r.cUF.isEmpty() || r.versaoDados.isEmpty()))
@@ -265,14 +272,20 @@ struct SefazStub::Impl {
     }
 };
 
-SefazStub::SefazStub(const CertificadosTeste& certs, const QString& pastaTrabalho, const QString& versaoLayout)
+SefazStub::SefazStub(const CertificadosTeste& certs, const QString& pastaTrabalho, const QString& versaoLayout,
+                     quint16 porta)
     : d(std::make_unique<Impl>())
 {
     d->pasta = pastaTrabalho;
     QDir().mkpath(pastaTrabalho);
-    d->ca = gravarCA(pastaTrabalho);
+    // The signatures are checked against the CA this stand-in was given.
+    d->ca = pastaTrabalho + QStringLiteral("/ca-assinaturas.pem");
+    QFile ca(d->ca);
+    if (!ca.open(QIODevice::WriteOnly) || ca.write(certs.caPem) != certs.caPem.size())
+        throw std::runtime_error("cannot write the stand-in's CA");
     d->v400 = versaoLayout == QLatin1String("4.00");
-    d->servidor = std::make_unique<TlsServer>(certs, true);
+    d->ambasVersoes = versaoLayout.isEmpty();
+    d->servidor = std::make_unique<TlsServer>(certs, true, porta);
     d->servidor->definirResponder([this](const TlsServer::Requisicao& q) {
         Recebido r = d->Analisar(q, verificarAssinaturas);
         Resposta gerar;
@@ -294,7 +307,7 @@ SefazStub::SefazStub(const CertificadosTeste& certs, const QString& pastaTrabalh
                          "</soap12:Text></soap12:Reason></soap12:Fault></soap12:Body></soap12:Envelope>";
             return resp;
         }
-        const Nomes n = NomesEsperados(r.servico, d->v400);
+        const Nomes n = NomesEsperados(r.servico, r.versaoLayout == QLatin1String("4.00"));
         resp.corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope xmlns:soap12=\"" + kSoap12.toLatin1() +
                      "\"><soap12:Body><nfeResultMsg xmlns=\"" + kNs.toLatin1() + "/wsdl/" + n.wsdl + "\">" +
                      gerar(r).toUtf8() + "</nfeResultMsg></soap12:Body></soap12:Envelope>";
@@ -380,8 +393,17 @@ QStringList SefazStub::problemas() const
 namespace {
 const QString kCab = QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009</verAplic>");
 QString Versao() { return QStringLiteral(" versao=\"4.00\" xmlns=\"") + kNs + QLatin1Char('"'); }
-QString Agora() { return QStringLiteral("2024-03-15T10:00:05-03:00"); }
+bool g_horaAtual = false;
+// A fixed moment, which the tests compare, unless the answers carry the current time (Brasília).
+QString Agora()
+{
+    if (g_horaAtual)
+        return QDateTime::currentDateTimeUtc().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate);
+    return QStringLiteral("2024-03-15T10:00:05-03:00");
 }
+}
+
+void RespostasComHoraAtual() { g_horaAtual = true; }
 
 QString RetConsStatServ(int cStat, const QString& xMotivo, int tMed, const QString& xObs)
 {
