@@ -34,6 +34,7 @@
 #include "nfe_console/configuracao_console.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/report/documento.h"
 #include "platform/settings/ini_file.h"
@@ -54,6 +55,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <iostream>
@@ -105,9 +108,13 @@ protected:
         MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
+        // What run.sh's set-up adds to the demo company for its first sale.
+        zeltest::loadFirstSale(database);
+        Sistema_Global().getDadosEmpresaBanco();
         zel::ui::ExibirModal() = false;
         const auto& certs = zeltest::certificadosTeste();
-        stub = std::make_unique<zeltest::SefazStub>(certs, dir->file("stub"), QStringLiteral("3.10"));
+        zeltest::RespostasComHoraAtual();
+        stub = std::make_unique<zeltest::SefazStub>(certs, dir->file("stub"), QString());
         tabela = QCoreApplication::applicationDirPath() +
                  QStringLiteral("/VorqNFeServicos-primeira-venda-%1.ini").arg(QCoreApplication::applicationPid());
         QFile t(tabela);
@@ -127,10 +134,14 @@ protected:
         vorq::TVorqBoletoFCFortes::Saida() = [this](const zel::report::Documento& d, bool, bool, const QString&, int) {
             boletos << d;
         };
+        // The DANFE printed after the authorisation goes to the printer: counted, not run.
+        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao(
+            [this](const zel::report::Documento&, bool, const QString&, int) { ++impressoes; });
     }
     void TearDown() override
     {
         vorq::TVorqBoletoFCFortes::Saida() = {};
+        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao({});
         TFrm_CadastroNF_NF::ExibirImportacaoVenda() = importacaoOriginal;
         TFrm_CadastroNF_NF::ExibirEditor() = editorOriginal;
         TfrmManutencaoNotaFiscal::ExibirFinanceiro() = financeiroOriginal;
@@ -176,6 +187,7 @@ protected:
     std::unique_ptr<zeltest::SefazStub> stub;
     QString tabela, passo;
     QList<zel::report::Documento> boletos;
+    int impressoes = 0;
     const std::function<bool(TfrmImportacaoVenda&)> importacaoOriginal = TFrm_CadastroNF_NF::ExibirImportacaoVenda();
     const std::function<void(QDialog&)> editorOriginal = TFrm_CadastroNF_NF::ExibirEditor();
     const std::function<void(QDialog&, bool)> financeiroOriginal = TfrmManutencaoNotaFiscal::ExibirFinanceiro();
@@ -188,7 +200,7 @@ protected:
     const std::function<QDate()> hojeOriginal = TfrmSPEDFiscal::Hoje();
 };
 
-TEST_F(PrimeiraVendaTest, DISABLED_PrimeiraVendaDoPedidoAoSpedPelasTelas)
+TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
 {
     TFrm_Principal& w = abrir();
     const QDate hoje = QDate::currentDate();
@@ -209,7 +221,10 @@ TEST_F(PrimeiraVendaTest, DISABLED_PrimeiraVendaDoPedidoAoSpedPelasTelas)
     ped->Btn_NovoItemClick();
     ASSERT_NE(ped->itens, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
     zel::db::DataSet& item = *DMManutencaoComercial().cdsPedidoItem;
+    // What the product picker writes for the demo's first product.
     item.setValue("VNI_PTR_ID", 1);
+    item.setValue("codigo", "1");
+    item.setValue("nome", "Cadeira de escritório giratória");
     item.setValue("VNI_QUANTIDADE", 2.0);
     item.setValue("VNI_VALOR_UNITARIO", 350.0);
     ped->itens->FormShow();
@@ -244,11 +259,13 @@ TEST_F(PrimeiraVendaTest, DISABLED_PrimeiraVendaDoPedidoAoSpedPelasTelas)
 
     // 3. "Editar" → "Gerar Financeiro": two instalments by slip on the Itaú account.
     Passo("3. parcelas da nota");
-    int parcelas = -1;
+    int parcelas = -1, porBoleto = 0, lancamentos = -1;
+    QString documento;
     TfrmManutencaoNotaFiscal::ExibirFinanceiro() = [&](QDialog& d, bool receber) {
         auto* c = qobject_cast<TFrm_Caixa_Update_Conta*>(&d);
         if (!c || !receber)
             return;
+        c->RG_Tipo->button(0)->click();   // "Venda"
         c->Edt_NumParcelas->setText("2");
         c->AtualizarValorParcela();
         c->Edt_Vencimento->setDate(hoje.addDays(30));
@@ -256,7 +273,11 @@ TEST_F(PrimeiraVendaTest, DISABLED_PrimeiraVendaDoPedidoAoSpedPelasTelas)
         c->Cb_Documento->setCurrentIndex(c->Cb_Documento->findData(1));
         c->Cb_Conta->setCurrentIndex(c->Cb_Conta->findData(1));
         c->Btn_GerarParcelasClick();
-        parcelas = DM_Caixa().CDS_Temp_Parcelas->recordCount();
+        zel::db::DataSet& geradas = *DM_Caixa().CDS_Temp_Parcelas;
+        parcelas = geradas.recordCount();
+        for (int i = 0; i < geradas.recordCount(); ++i)
+            porBoleto += geradas.valueAt(i, "boleto").toString() == "S" ? 1 : 0;
+        documento = c->Cb_Documento->currentText() + " / " + c->Cb_Conta->currentText();
         c->Btn_AbertoClick();
     };
     TFrm_CadastroNF_NF::ExibirEditor() = [&](QDialog& d) {
@@ -266,9 +287,12 @@ TEST_F(PrimeiraVendaTest, DISABLED_PrimeiraVendaDoPedidoAoSpedPelasTelas)
         if (!e->Salvar(false))
             return;
         e->btnGerarFinanceiro->click();
+        lancamentos = DMManutencaoFiscal().cdsLancamento->recordCount();   // the "Financeiro" page's grid
     };
     notas->btnEditar->click();
     ASSERT_EQ(parcelas, 2) << passo.toStdString() << ": " << caixas().toStdString();
+    ASSERT_EQ(porBoleto, 2) << passo.toStdString() << ": " << documento.toStdString();
+    ASSERT_EQ(lancamentos, 2) << passo.toStdString() << ": " << caixas().toStdString();
 
     // 4. "Integração NF-e": the console sends the note; the stand-in authorises it.
     Passo("4. envio e autorização (cStat 100)");
