@@ -194,8 +194,10 @@ public:
     // the number (when it has none), the 44-digit access key, the consumption flag and the row;
     // a refused or failed save takes no number. Shows the refusal or the translated failure and
     // answers false; with MostrarMensagem also "Nota Fiscal salva com sucesso!". The row is put
-    // in edit again. CampoRecusado receives the field a required-field refusal names.
-    bool GravarNotaFiscal(bool MostrarMensagem, QString* CampoRecusado = nullptr);
+    // in edit again. CampoRecusado receives the field a required-field refusal names. Numerar
+    // false stores a note without number as it is, without number and key (the editor's silent
+    // save before the first item: the number is taken when the user saves the note).
+    bool GravarNotaFiscal(bool MostrarMensagem, QString* CampoRecusado = nullptr, bool Numerar = true);
     // The header rule that refuses the row in cdsNotaFiscal, empty when none does (no number taken).
     QString RegraCabecalhoNotaFiscal(const zel::db::DataSet& Nota);
 

@@ -143,6 +143,55 @@ void CancelarFinanceiro(int IdNotaFiscal, Connection& c)
     executar("UPDATE contas_pagar_receber SET tipo_planocontas = 'nf_canc' WHERE CPR_NFE_ID = :ID", IdNotaFiscal, c);
 }
 
+namespace {
+
+// Inside the caller's unit: an open note goes with its stock, its instalments (none of them paid)
+// and its items, and the sales orders it invoiced are recomputed.
+void excluirNotaAberta(int Codigo, Connection& c)
+{
+    // Read inside the unit, before the items go: a rerun reads them again.
+    const QList<int> pedidos = DMManutencaoComercial().GetPedidoNotaFiscal(Codigo);
+    // The status may have changed since it was read: only an open note goes.
+    const QString agora = Query::scalar(QStringLiteral("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = :ID "
+                                                       "FOR UPDATE"),
+                                        {{QStringLiteral("ID"), Codigo}}, c)
+                              .toString();
+    if (agora != QLatin1String("A"))
+        throw zel::db::DbError(QStringLiteral("a Nota Fiscal não está mais com status \"Aberta\"."));
+    const QStringList pagas = ParcelasPagasDaNota(Codigo, c);
+    if (!pagas.isEmpty())
+        throw ParcelasPagas(QStringLiteral("A Nota Fiscal não pode ser excluída: há parcelas pagas (")
+                            + pagas.join(QStringLiteral(", "))
+                            + QStringLiteral("). Estorne os pagamentos antes de excluir."));
+    DeleteEstoque(Codigo, c);
+    CancelarFinanceiro(Codigo, c);
+    ExcluirNotaFiscal(Codigo, c);
+    for (int pedido : pedidos) {
+        DMManutencaoComercial().AtualizarStatusVendaPorVenda(pedido, false);
+        DMManutencaoComercial().AtualizarStatusVendaItemPorVenda(pedido, false);
+    }
+}
+
+} // namespace
+
+bool DescartarNotaFiscal(int Codigo)
+{
+    Connection& c = Connection::shared();
+    if (!Query::scalar(QStringLiteral("SELECT 1 FROM NOTA_FISCAL WHERE NFE_ID = :ID"), {{QStringLiteral("ID"), Codigo}}, c)
+             .isValid())
+        return true;
+    try {
+        zel::db::runUnit(c, [&] { excluirNotaAberta(Codigo, c); });
+    } catch (const zel::ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        zel::ui::Dialogs::instance().warning(QStringLiteral("Não foi possível descartar a Nota Fiscal. Motivo: ") +
+                                             QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
 bool ExcluirNotaFiscalLista(int Codigo, zel::db::DataSet* Lista)
 {
     auto& dialogos = zel::ui::Dialogs::instance();
@@ -162,29 +211,7 @@ bool ExcluirNotaFiscalLista(int Codigo, zel::db::DataSet* Lista)
 
     Connection& c = Connection::shared();
     try {
-        zel::db::runUnit(c, [&] {
-            // Read inside the unit, before the items go: a rerun reads them again.
-            const QList<int> pedidos = DMManutencaoComercial().GetPedidoNotaFiscal(Codigo);
-            // The status may have changed since it was read above: only an open note goes.
-            const QString agora = Query::scalar(QStringLiteral("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = :ID "
-                                                               "FOR UPDATE"),
-                                                {{QStringLiteral("ID"), Codigo}}, c)
-                                      .toString();
-            if (agora != QLatin1String("A"))
-                throw zel::db::DbError(QStringLiteral("a Nota Fiscal não está mais com status \"Aberta\"."));
-            const QStringList pagas = ParcelasPagasDaNota(Codigo, c);
-            if (!pagas.isEmpty())
-                throw ParcelasPagas(QStringLiteral("A Nota Fiscal não pode ser excluída: há parcelas pagas (")
-                                    + pagas.join(QStringLiteral(", "))
-                                    + QStringLiteral("). Estorne os pagamentos antes de excluir."));
-            DeleteEstoque(Codigo, c);
-            CancelarFinanceiro(Codigo, c);
-            ExcluirNotaFiscal(Codigo, c);
-            for (int pedido : pedidos) {
-                DMManutencaoComercial().AtualizarStatusVendaPorVenda(pedido, false);
-                DMManutencaoComercial().AtualizarStatusVendaItemPorVenda(pedido, false);
-            }
-        });
+        zel::db::runUnit(c, [&] { excluirNotaAberta(Codigo, c); });
     } catch (const zel::ui::SilentAbort&) {
         throw;
     } catch (const ParcelasPagas& e) {

@@ -34,6 +34,12 @@ void DeleteEstoque(int NotaFiscal, zel::db::Connection& c);
 void CancelarFinanceiro(int IdNotaFiscal);
 void CancelarFinanceiro(int IdNotaFiscal, zel::db::Connection& c);
 
+// Cancelling the editor of a note that was created in it and never saved by the user: the note
+// stored for its items goes in one unit of work as "Excluir" takes it (stock, instalments, items,
+// the orders it invoiced recomputed). True when nothing is left (also when the note was never
+// stored); a failure shows its warning, keeps everything and answers false.
+bool DescartarNotaFiscal(int Codigo);
+
 // The note list's "Excluir" for note Codigo (<= 0: the list has no row). Refuses an empty list
 // and a note not "A", asks, then in one unit of work deletes the note, undoes its stock and
 // instalments and recomputes the sales orders it invoiced; refreshes Lista when given and says

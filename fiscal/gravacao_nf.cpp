@@ -89,7 +89,7 @@ QString TDMManutencaoFiscal::RegraCabecalhoNotaFiscal(const DataSet& n)
     return {};
 }
 
-bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoRecusado)
+bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoRecusado, bool Numerar)
 {
     DataSet& n = *cdsNotaFiscal;
     auto& avisos = zel::ui::Dialogs::instance();
@@ -167,7 +167,7 @@ bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoR
                                                                           QStringLiteral("NOTA_FISCAL"),
                                                                           QStringLiteral("NFE_ID")));
             const QString serie = textoDe(n, "NFE_SERIE");
-            if (emitida && numeroAntes.toString().trimmed().isEmpty()) {
+            if (emitida && Numerar && numeroAntes.toString().trimmed().isEmpty()) {
                 int numero = -1;
                 if (emissao == 3) {
                     if (PossuiCodigoAutomaticamenteSCAN())
@@ -184,7 +184,8 @@ bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoR
                 ChaveNumeracao(modelo, serie, numeroTentado, tipo, n.value(QStringLiteral("NFE_PRT_ID")));
             if (NotaComNumeracao(numeracao, nulo(n, "NFE_ID") ? -1 : inteiro(n, "NFE_ID")) > 0)
                 throw RecusaGravacao(NumeroEmUso(modelo, serie, numeroTentado));
-            if (emitida) {
+            // Without a number there is no key yet: it is built when the number is taken.
+            if (emitida && !textoDe(n, "NFE_NNF").trimmed().isEmpty()) {
                 const QString numero = textoDe(n, "NFE_NNF").trimmed();
                 const qint64 valorNumero = numero.toLongLong();
                 int cnf = inteiro(n, "NFE_CNF");

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringList>
 #include <QTime>
 
 using zel::db::DataSet;
@@ -62,6 +63,37 @@ void executar(bool Transacao, const QString& motivo, const std::function<void()>
 }
 
 } // namespace
+
+namespace zel::fiscal {
+
+void ConferirParametrosNotaPedido(const DataSet& par)
+{
+    auto valor = [&](const char* c) { return par.isEmpty() ? QVariant() : par.value(QLatin1String(c)); };
+    QStringList faltam;
+    if (texto(valor("PNF_MOD")).isEmpty())
+        faltam << QStringLiteral("Modelo");
+    if (texto(valor("PNF_SERIE")).isEmpty())
+        faltam << QStringLiteral("Série");
+    if (valor("PNF_CFOP").toInt() <= 0)
+        faltam << QStringLiteral("CFOP");
+    if (valor("PNF_TPNF").isNull())
+        faltam << QStringLiteral("Tipo de Operação");
+    if (valor("PNF_TPEMIS").toInt() <= 0)
+        faltam << QStringLiteral("Tipo de Emissão");
+    if (!faltam.isEmpty())
+        recusar(QStringLiteral("Os Parâmetros da Nota Fiscal não estão preenchidos (") + faltam.join(QStringLiteral(", ")) +
+                QStringLiteral("). Favor preencher em Fiscal > Parâmetros da NF.\rOperação não realizada."));
+    // The note editor reads the note with its CFOP row: a code missing from the CFOP list would
+    // make a note that cannot be opened.
+    const int cfop = valor("PNF_CFOP").toInt();
+    if (Query::scalar(QStringLiteral("SELECT COUNT(*) FROM CFOP WHERE CFO_ID = :c"), {{QStringLiteral("c"), cfop}})
+            .toInt() == 0)
+        recusar(QStringLiteral("O CFOP %1 dos Parâmetros da Nota Fiscal não está cadastrado. Favor cadastrá-lo em "
+                               "Fiscal > CFOP.\rOperação não realizada.")
+                    .arg(cfop));
+}
+
+} // namespace zel::fiscal
 
 int TDMManutencaoFiscal::GetNotaFiscalUltimoItem(int CodigoNotaFiscal)
 {
@@ -246,6 +278,7 @@ void InstalarNotasPedido()
     importacao::GravacaoNota g;
     g.InserirNF = [](int codigoVenda) {
         auto par = DMManutencaoFiscal().GetParametros();
+        ConferirParametrosNotaPedido(*par);
         return DMManutencaoFiscal().InserirNF(codigoVenda, *par, false);
     };
     g.InserirNFItens = [](int nf, int vni, double q, int item, int tipo, const QString& uf, const QString& grade,

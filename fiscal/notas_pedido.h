@@ -3,7 +3,16 @@
 // GetNotaFiscalUltimoItem (dm_manutencao_fiscal.h) write them; the order import of the commercial
 // area reaches them through what this installs.
 
+namespace zel::db {
+class DataSet;
+}
+
 namespace zel::fiscal {
+
+// Refuses (a warning, then a silent abort) to make a note from an order while the NF parameters
+// lack what the note's header takes from them: model, series, CFOP (registered), operation type
+// and emission type.
+void ConferirParametrosNotaPedido(const zel::db::DataSet& par);
 
 // Makes the commercial order import write its notes through the fiscal data module. Called by the
 // fiscal area's registration at start-up.

@@ -13,8 +13,8 @@ std::unique_ptr<TDMManutencaoCadastro>& instancia()
     return dm;
 }
 
-// A chain applied at every post and delete whose new rows take their key from `sequencia` right
-// after insertion, unless one was given already.
+// A chain applied at every post and delete whose new rows take their key from `sequencia` when
+// they are posted, unless one was given already: a row the user abandons takes no code.
 DataSet* regra(QObject* dono, const QString& sql, const QString& tabela, const QString& chave,
                const QString& sequencia)
 {
@@ -23,8 +23,8 @@ DataSet* regra(QObject* dono, const QString& sql, const QString& tabela, const Q
     ds->setUpdateTable(tabela, {chave});
     ds->setApplyOnPost(true, true);
     ds->setApplyOnDelete(true);
-    ds->afterInsert = [chave, sequencia](DataSet& d) {
-        if (d.field(chave).isNull())
+    ds->beforePost = [chave, sequencia](DataSet& d) {
+        if (d.state() == DataSet::State::Insert && d.field(chave).isNull())
             d.setValue(chave, TUtil::GetSequence(sequencia, true));
     };
     return ds;

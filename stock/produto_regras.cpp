@@ -6,6 +6,7 @@
 #include "stock/movimento_manual.h"
 
 #include <QLocale>
+#include <QSqlRecord>
 
 using zel::db::Connection;
 using zel::db::DataSet;
@@ -157,6 +158,52 @@ QString GerarCodigoProduto()
     throw zel::db::DbError(QStringLiteral("Não foi possível gerar o código do produto."));
 }
 
+void AplicarTributacoesProduto(DataSet& p)
+{
+    struct Direcao {
+        const char* regra;
+        const char* prefixo;
+        const char* cfop;
+    };
+    const Direcao direcoes[] = {{"PTR_TRT_ID_SAIDA", "PTR_S_", "PTR_CFOP_SAIDA"},
+                                {"PTR_TRT_ID_ENTRADA", "PTR_E_", "PTR_CFOP_ENTRADA"}};
+    auto vazio = [&](const char* coluna) {
+        const zel::db::Field* f = p.findField(QLatin1String(coluna));
+        return f && (f->isNull() || f->asString().trimmed().isEmpty());
+    };
+    for (const Direcao& d : direcoes) {
+        const QVariant id = p.value(QLatin1String(d.regra));
+        if (id.isNull() || id.toInt() <= 0)
+            continue;
+        Query r(QStringLiteral("SELECT * FROM TRIBUTACAO WHERE TRT_ID = :id"));
+        r.bind(QStringLiteral("id"), id.toInt());
+        r.exec();
+        if (!r.next())
+            continue;
+        const QSqlRecord regra = r.record();
+        const QString prefixo = QLatin1String(d.prefixo);
+        for (int i = 0; i < p.fieldCount(); ++i) {
+            const QString nome = p.fieldAt(i).name();
+            if (!nome.startsWith(prefixo, Qt::CaseInsensitive))
+                continue;
+            const QString origem = QStringLiteral("TRT_") + nome.mid(prefixo.size());
+            if (regra.indexOf(origem) >= 0)
+                p.setValue(nome, regra.value(origem));
+        }
+        if (!regra.value(QStringLiteral("TRT_CFOP")).isNull())
+            p.setValue(QLatin1String(d.cfop), regra.value(QStringLiteral("TRT_CFOP")));
+        if (d.prefixo == QLatin1String("PTR_S_") && !regra.value(QStringLiteral("TRT_TIPO_TRIBUTACAO")).isNull())
+            p.setValue(QStringLiteral("PTR_TIPO_TRIBUTACAO"), regra.value(QStringLiteral("TRT_TIPO_TRIBUTACAO")));
+        const std::pair<const char*, const char*> auxiliares[] = {
+            {"PTR_NCM", "TRT_NCM"}, {"cod_cest", "TRT_CEST"}, {"PTR_TIPO_ITEM", "TRT_TIPO_ITEM"}};
+        for (const auto& [produto, origem] : auxiliares) {
+            const QString valor = regra.value(QLatin1String(origem)).toString().trimmed();
+            if (!valor.isEmpty() && vazio(produto))
+                p.setValue(QLatin1String(produto), valor);
+        }
+    }
+}
+
 int GravarProduto(DadosProduto& d)
 {
     DataSet& p = *d.CDS_Produtos;
@@ -169,8 +216,10 @@ int GravarProduto(DadosProduto& d)
             if (p.value(QStringLiteral("codigo")).toString().trimmed().isEmpty())
                 p.setValue(QStringLiteral("codigo"), GerarCodigoProduto());
         }
-        if (p.editing())
+        if (p.editing()) {
+            AplicarTributacoesProduto(p);
             p.post();
+        }
         p.applyUpdates();
         const QVariant idPai = p.value(QStringLiteral("id"));
         if (novo)

@@ -54,6 +54,15 @@ public:
     void Novo();
 };
 
+// The tax data a product takes from the tax rules it names ("Tributação" of "Saída" and of
+// "Entrada"): each rule's own tax columns become the product's columns of that direction
+// (PTR_S_..., PTR_E_... by the same names after the prefix), its CFOP the product's CFOP of that
+// direction; the exit rule's kind of taxation (ICMS or ISSQN) becomes the product's; the rule's
+// NCM, CEST and item type fill those of the product that are still empty. A direction without a
+// rule keeps what the product holds. The note items read these columns in the simple tax
+// configuration. The row must be in insert or edit state.
+void AplicarTributacoesProduto(zel::db::DataSet& p);
+
 // Saves the product being edited with its pending kit changes, in one unit of work. A new
 // product gets its id from the database, a code from "GEN_CODIGO_PRODUTO" ("000042") when none
 // was typed, its kit rows linked to it, and its opening stock entry through estoque_movimento_pro

@@ -673,6 +673,22 @@ void TfrmManutencaoNotaFiscal::FormShow()
     dm().cdsNotaFiscalProcesso->close();
     btnParticipante->setFocus();
     empresa_ = dm().GetEmpresa();
+    notaNova_ = notaEmInsercao();
+    salvaPeloUsuario_ = false;
+}
+
+void TfrmManutencaoNotaFiscal::reject()
+{
+    DataSet* n = notaDs();
+    if (notaNova_ && !salvaPeloUsuario_ && n->active() && n->state() != DataSet::State::Insert) {
+        const QVariant id = n->value(QStringLiteral("NFE_ID"));
+        if (!id.isNull() && !zel::fiscal::DescartarNotaFiscal(id.toInt()))
+            return;
+        notaNova_ = false;
+    }
+    if (n->active() && n->editing())
+        n->cancel();
+    QDialog::reject();
 }
 
 void TfrmManutencaoNotaFiscal::aoMudarPagina()
@@ -794,6 +810,9 @@ void TfrmManutencaoNotaFiscal::NovoItem()
     item->setParam(QStringLiteral("NFI_ID"), -1);
     item->open();
     item->append();
+    // The item belongs to this note from the start: the product's defaults are taken for the
+    // note's direction and participant.
+    item->setValue(QStringLiteral("NFI_NFE_ID"), notaId());
     {
         TfrmManutencaoNotaFiscalItem editor(this);
         ExibirEditor()(editor);
@@ -1041,7 +1060,11 @@ bool TfrmManutencaoNotaFiscal::Salvar(bool MostrarMensagem)
     for (auto* m : findChildren<zel::ui::DBMemo*>())
         m->updateRecord();
     QString campoRecusado;
-    const bool ok = dm().GravarNotaFiscal(MostrarMensagem, &campoRecusado);
+    // The silent save before the first item takes no number: a note abandoned afterwards gives
+    // nothing back, and "Salvar" numbers it.
+    const bool ok = dm().GravarNotaFiscal(MostrarMensagem, &campoRecusado, MostrarMensagem);
+    if (ok && MostrarMensagem)
+        salvaPeloUsuario_ = true;
     if (!ok && !campoRecusado.isEmpty())
         for (DBEdit* e : findChildren<DBEdit*>())
             if (e->fieldName().compare(campoRecusado, Qt::CaseInsensitive) == 0) {

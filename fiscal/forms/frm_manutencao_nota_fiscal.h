@@ -89,6 +89,11 @@ public:
     // The item list of the note (the fiscal query module's item dataset).
     static zel::db::DataSet* ListaItens();
 
+    // "Cancelar", Esc and the close box: a note created in this dialog and stored only for its
+    // items (never saved by the user) is discarded with what it made; the dialog stays open
+    // when that fails.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -99,4 +104,6 @@ private:
     bool notaEmInsercao() const;
     QVariant notaId() const;
     std::unique_ptr<zel::db::DataSet> empresa_;
+    bool notaNova_ = false;          // opened on a new note
+    bool salvaPeloUsuario_ = false;  // "Salvar" stored it
 };

@@ -1011,8 +1011,9 @@ void TfrmManutencaoNotaFiscalItem::PesquisarProduto()
     ds->setValue(QStringLiteral("NFI_PRD_ID"), escolhido);
     ds->setValue(QStringLiteral("NOME"), p->value(QStringLiteral("nome")));
     ds->setValue(QStringLiteral("CODIGO"), p->value(QStringLiteral("codigo")));
-    ds->setValue(QStringLiteral("NFI_VUNCOM"), p->value(QStringLiteral("preco_venda")));
-    ds->setValue(QStringLiteral("NFI_VUNTRIB"), p->value(QStringLiteral("preco_venda")));
+    // The product's sale price ("Valor de Venda" of the product form).
+    ds->setValue(QStringLiteral("NFI_VUNCOM"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
+    ds->setValue(QStringLiteral("NFI_VUNTRIB"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
     if (ds->findField(QStringLiteral("PTR_UTILIZAR_GRADE")))
         ds->setValue(QStringLiteral("PTR_UTILIZAR_GRADE"), p->value(QStringLiteral("PTR_UTILIZAR_GRADE")));
     gbGrade->setVisible(p->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S"));

@@ -32,6 +32,7 @@ TFiltro TFrm_Filtro_NCM::ShowForm(const QString& codigo)
         r.F_id = CDS_Filtro->field(QStringLiteral("id")).asString();
         r.F_nome = CDS_Filtro->field(QStringLiteral("descricao")).asString();
         r.f_ncm = CDS_Filtro->field(QStringLiteral("codigo")).asString();
+        r.F_descricao = r.f_ncm;   // the code, as the NF-e item editor and the NCM rules read it
     }
     CDS_Filtro->close();
     return r;

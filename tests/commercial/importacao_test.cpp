@@ -20,11 +20,21 @@ protected:
         // The notes are written by the fiscal data module, as in the program.
         zel::fiscal::InstalarNotasPedido();
         exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id = 10");
+        // A note takes its header from the NF parameters and its CFOP from the CFOP list.
+        exec("INSERT INTO NF_CFOP (CODIGO, nat_op) VALUES (5102, 'Venda de mercadoria')");
+        parametrosNF();
         grade.addField("CodigoItem", zel::db::FieldType::Integer);
         grade.addField("Linha", zel::db::FieldType::Integer);
         grade.addField("Coluna", zel::db::FieldType::Integer);
         grade.addField("Quantidade", zel::db::FieldType::Float);
         grade.createDataSet();
+    }
+    static void parametrosNF()
+    {
+        exec("DELETE FROM PARAMETRO_NOTA_FISCAL");
+        exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
+             "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_INDPAG, PNF_NUMERO_MOD, PNF_NUMERO_CODIGO_ATUAL) "
+             "VALUES (1, 5102, '55', '1', 1, 1, 1, 1, 0, 0, '55', 0)");
     }
     // The open items of the order as the import screen lists them, all selected.
     QList<ItemSelecionado> itensAbertos(int venda)
@@ -188,6 +198,47 @@ TEST_F(ImportacaoTest, RecusasEFalhaNaoGravamNada)
     EXPECT_EQ(tipoVenda(1), "F");
 }
 
+// NF parameters that cannot make a usable note: the import refuses before anything is written
+// (no note, no number, the order still open), then goes through once they are filled.
+TEST_F(ImportacaoTest, ParametrosDaNotaIncompletosRecusamAImportacao)
+{
+    pedido(1, {10});
+    const auto itens = itensAbertos(1);
+    const QString fim = QStringLiteral(". Favor preencher em Fiscal > Parâmetros da NF.\rOperação não realizada.");
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        QString texto;
+    };
+    const QList<Caso> casos = {
+        {"sem parâmetros", "DELETE FROM PARAMETRO_NOTA_FISCAL",
+         "Os Parâmetros da Nota Fiscal não estão preenchidos (Modelo, Série, CFOP, Tipo de Operação, Tipo de Emissão)" + fim},
+        {"série e CFOP vazios", "UPDATE PARAMETRO_NOTA_FISCAL SET PNF_SERIE = ' ', PNF_CFOP = NULL",
+         "Os Parâmetros da Nota Fiscal não estão preenchidos (Série, CFOP)" + fim},
+        {"CFOP fora da lista", "UPDATE PARAMETRO_NOTA_FISCAL SET PNF_CFOP = 5405",
+         "O CFOP 5405 dos Parâmetros da Nota Fiscal não está cadastrado. Favor cadastrá-lo em Fiscal > CFOP.\r"
+         "Operação não realizada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        parametrosNF();
+        exec(c.sql);
+        Importacao imp;
+        dialogs.clear();
+        EXPECT_THROW(importacao::ImportarItens(imp, 1, "SP", itens, grade), SilentAbort);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.texto});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT COALESCE(MAX(PNF_NUMERO_CODIGO_ATUAL), 0) FROM PARAMETRO_NOTA_FISCAL").toInt(), 0);
+        EXPECT_EQ(tipoVenda(1), "A");
+    }
+    parametrosNF();
+    Importacao imp;
+    ASSERT_TRUE(importacao::ImportarItens(imp, 1, "SP", itens, grade));
+    EXPECT_EQ(scalar("SELECT CONCAT(NFE_MOD, '/', NFE_SERIE, '/', NFE_NNF, '/', NFE_CFOP) FROM NOTA_FISCAL").toString(),
+              "55/1/000000001/5102");
+    EXPECT_EQ(tipoVenda(1), "F");
+}
+
 // The two grids show the order's carrier, classification, payment condition and seller codes and
 // the audit columns, and the item's id, product, insurance, other charges, audit columns and quote
 // item; each column shows its field's value.
@@ -244,7 +295,7 @@ TEST_F(ImportacaoTest, ItensNaOrdemDoPedidoETipoDosParametros)
     pedido(1, {2, 3, 4});
     notaAberta(70, 3);
     exec("UPDATE materia_prima SET PTR_CFOP_SAIDA = 5102, PTR_CFOP_ENTRADA = 1102");
-    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_TPNF) VALUES (1, 0)");
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_TPNF = 0");
     TfrmImportacaoVenda f;
     f.FCodigoNotaFiscal = 70;
     f.FCodigoParticipante = 10;

@@ -4,8 +4,10 @@
 
 #include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
 #include "platform/ui/db_controls.h"
+#include "registrations/parties/forms/frm_filtro_clifor.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 using zel::db::DataSet;
 
@@ -149,4 +151,43 @@ TEST_F(TelasNotaTest, ChoosingAnICMSSituationOpensOnlyTheInputsItUses)
     editor.SairDaColuna("NFI_ICMS_CST");
     EXPECT_FALSE(aliquota->isEnabled());
     EXPECT_TRUE(editor.lkpTributacaoICMS->isVisible() || !editor.isVisible());
+}
+
+// The "..." of the product and of the NCM through the real pickers: the product brings its sale
+// price and its fiscal data without an error, and the NCM chosen in the picker lands in the item.
+TEST_F(TelasNotaTest, ProductAndNcmPickersFillTheItem)
+{
+    notaCompleta();
+    exec("UPDATE materia_prima SET PRT_VALOR_VENDA = 12.5, PTR_NCM = '73181500', uni_medida = 'UN', "
+         "PTR_TIPO_TRIBUTACAO = 0, PTR_CFOP_SAIDA = 5102, PTR_S_ICMS_ORIG = 0, PTR_S_ICMS_CST = '00', "
+         "PTR_S_ICMS_MODBC = 3, PTR_S_ICMS_PICMS = 18, PTR_S_PIS_CST = '01', PTR_S_COFINS_CST = '01' WHERE id = 1");
+    exec("INSERT INTO nf_ncm (codigo, descricao) VALUES ('73181500', 'Parafusos'), ('84713012', 'Computadores portáteis')");
+    trocar(TFrm_Filtro_Base::Simulador(), std::function<void(TFrm_Filtro_Base&)>([](TFrm_Filtro_Base& p) {
+               p.Edt_Pesquisa->setText(p.windowTitle() == QLatin1String("NCM") ? "8471" : "Parafuso");
+               p.Btn_PesquisarClick();
+               p.Btn_OkClick();
+           }));
+    editarNota(1);
+    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+    i.close();
+    i.setParam("NFI_ID", -1);
+    i.open();
+    i.append();
+    i.setValue("NFI_NFE_ID", 1);   // as the note editor's "Novo Item" appends it
+    TfrmManutencaoNotaFiscalItem editor;
+    editor.FormShow();
+    dialogs.clear();
+    editor.findChild<QPushButton*>("btnPesquisarProduto")->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(i.value("NFI_PRD_ID").toInt(), 1);
+    EXPECT_EQ(i.value("NOME").toString(), "Parafuso");
+    EXPECT_DOUBLE_EQ(i.value("NFI_VUNCOM").toDouble(), 12.5);
+    EXPECT_EQ(i.value("NFI_NCM").toString(), "73181500");
+    EXPECT_EQ(i.value("NFI_CFOP").toInt(), 5102);
+    EXPECT_EQ(i.value("NFI_ICMS_CST").toString().trimmed(), "00");
+    EXPECT_DOUBLE_EQ(i.value("NFI_ICMS_PICMS").toDouble(), 18);
+    editor.findChild<QPushButton*>("btnPesquisarNCM")->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(i.value("NFI_NCM").toString(), "84713012");
+    fotografar(editor, "item_produto_escolhido", {1200, 700});
 }

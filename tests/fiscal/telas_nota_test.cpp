@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -211,4 +213,66 @@ TEST_F(TelasNotaTest, EditorPagesLoadTheirListsForTheNote)
     fotografar(editor, "nota_transporte", {1040, 700});
     editor.pgcNotaFiscal->setCurrentWidget(editor.tbsTotais);
     fotografar(editor, "nota_totais", {1040, 700});
+}
+
+// A new note stored only to hold its items, then abandoned ("Cancelar" or Esc): nothing stays,
+// not the note, its items or a number; two abandoned notes later, the note the user saves takes
+// number 1, and "Cancelar" after "Salvar" keeps that note.
+TEST_F(TelasNotaTest, AbandonedNewNoteLeavesNothingAndTakesNoNumber)
+{
+    empresa();
+    parametros();
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_NUMERO_MOD = '55', PNF_NUMERO_CODIGO_ATUAL = 0");
+    exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id IN (10, 11)");
+    exec("UPDATE materia_prima SET uni_medida = 'UN', PTR_NCM = '73181500', PRT_VALOR_VENDA = 10 WHERE id = 1");
+    // The item editor stores the item the user typed, as its "Salvar" does.
+    trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog& d) {
+               auto* item = dynamic_cast<TfrmManutencaoNotaFiscalItem*>(&d);
+               EXPECT_NE(item, nullptr);
+               DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+               item->FormShow();
+               for (auto [campo, valor] : std::initializer_list<std::pair<const char*, QVariant>>{
+                        {"NFI_PRD_ID", 1}, {"NOME", "Parafuso"}, {"NFI_NCM", "73181500"}, {"NFI_CFOP", 5102},
+                        {"NFI_UCOM", "UN"}, {"NFI_QCOM", 2}, {"NFI_VUNCOM", 10}, {"NFI_PIS_CST", "01"},
+                        {"NFI_COFINS_CST", "01"}})
+                   i.setValue(campo, valor);
+               EXPECT_NO_THROW(item->Salvar()) << dialogs.lastText().toStdString();
+               return true;
+           }));
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    auto novaNota = [&](TfrmManutencaoNotaFiscal& editor) {
+        n.close();
+        n.setParam("NFE_ID", -1);
+        n.open();
+        n.append();
+        editor.FormShow();
+        n.setValue("NFE_PRT_ID", 10);
+        n.setValue("NOME", "Cliente SP");
+        n.setValue("NFE_VENDEDOR_PRT_ID", 13);
+        n.setValue("NFE_IDDEST", 1);
+        editor.NovoItem();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
+        EXPECT_EQ(scalar("SELECT COALESCE(TRIM(NFE_NNF), '') FROM NOTA_FISCAL").toString(), "");
+    };
+    const std::pair<const char*, std::function<void(TfrmManutencaoNotaFiscal&)>> saidas[] = {
+        {"Cancelar", [](TfrmManutencaoNotaFiscal& e) { e.btnCancelar->click(); }},
+        {"Esc", [](TfrmManutencaoNotaFiscal& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+    };
+    for (const auto& [nome, sair] : saidas) {
+        SCOPED_TRACE(nome);
+        TfrmManutencaoNotaFiscal editor;
+        novaNota(editor);
+        dialogs.clear();
+        sair(editor);
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL").toInt(), 0);
+    }
+    TfrmManutencaoNotaFiscal editor;
+    novaNota(editor);
+    ASSERT_TRUE(editor.Salvar(true)) << dialogs.lastText().toStdString();
+    editor.btnCancelar->click();
+    EXPECT_EQ(scalar("SELECT CONCAT(TRIM(NFE_NNF), '/', LENGTH(NFE_CHAVE)) FROM NOTA_FISCAL").toString(), "000000001/44");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
 }

@@ -413,3 +413,32 @@ TEST_F(TributacaoTelasTest, ListaDeRegrasAbreEditores)
     EXPECT_EQ(regras().state(), DataSet::State::Insert);
     regras().cancel();
 }
+
+// "Novo" then "Cancelar" on the rule list twice stores nothing and takes no code: the rule saved
+// next gets the first code.
+TEST_F(TributacaoTelasTest, RegrasAbandonadasNaoGastamCodigo)
+{
+    empresa();
+    std::unique_ptr<TFrm_CadastroNF_ListaRegras> lista(CriarListaTributacao(nullptr));
+    DataSet* ds = lista->dataSet();
+    for (int vez = 0; vez < 2; ++vez) {
+        lista->Btn_NovoClick();
+        auto* e = qobject_cast<TfrmManutencaoTributacao*>(lista->editor.data());
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(ds->value("TRT_ID").isNull());
+        ds->setValue("TRT_DESCRICAO", "Abandonada");
+        e->btnCancelar->click();
+    }
+    EXPECT_EQ(contar("TRIBUTACAO"), 0);
+    lista->Btn_NovoClick();
+    auto* e = qobject_cast<TfrmManutencaoTributacao*>(lista->editor.data());
+    ASSERT_NE(e, nullptr);
+    ds->setValue("TRT_DESCRICAO", "Venda interna");
+    ds->setValue("TRT_TIPO", "S");
+    ds->setValue("TRT_SITUACAO", "A");
+    ds->setValue("TRT_CFOP", 5102);
+    ds->setValue("TRT_IPI_CST", "99");
+    ds->setValue("TRT_PIS_CST", "99");
+    ASSERT_NO_THROW(e->Salvar()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(TRT_ID) FROM TRIBUTACAO").toString(), "1");
+}

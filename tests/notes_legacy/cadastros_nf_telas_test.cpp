@@ -151,6 +151,8 @@ TEST_F(CadastroNFTelasTest, CfopFormSavesAndRefusesAnExistingCode)
     d->Btn_SalvarClick();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT ATUALIZAR_ESTOQUE FROM nf_cfop WHERE codigo = 5102").toString(), "N");
+    // One CFOP list: the NF-e notes read the same code and description.
+    EXPECT_EQ(scalar("SELECT CFO_DESCRICAO FROM CFOP WHERE CFO_ID = 5102").toString(), "Venda");
 
     l->Btn_NovoClick();
     campo(d, "codigo")->setText("5102");

@@ -192,3 +192,69 @@ TEST_F(ProdutoFormTest, ChoosingAnNcmCopiesItsDefaultRulesAndAMissingOneAsZero)
     TFrm_Categorias_Update_Produtos::EscolherNCM() = nullptr;
     f.Btn_CancelarClick();
 }
+
+// A choice in a look-up combo, as the user's pick makes it.
+static void escolher(QComboBox* combo, const char* texto)
+{
+    const int i = combo->findText(QString::fromUtf8(texto));
+    ASSERT_GE(i, 0) << texto;
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+// The tax rules picked in "Tributação" give the product the tax data the note items read: each
+// direction's rule fills that direction's columns and CFOP; changing the exit rule to a service
+// rule changes them again; a direction left without a rule keeps what it had.
+TEST_F(ProdutoFormTest, PickedTaxRulesFillTheProductsOwnTaxData)
+{
+    sql("UPDATE TRIBUTACAO SET TRT_TIPO_TRIBUTACAO = 0, TRT_CFOP = 5102, TRT_CEST = '0100100', TRT_ICMS_ORIG = 0, "
+        "TRT_ICMS_CST = '00', TRT_ICMS_MODBC = 3, TRT_ICMS_PICMS = 18, TRT_IPI_CST = '53', TRT_PIS_CST = '01', "
+        "TRT_PIS_PPIS = 1.65, TRT_COFINS_CST = '01', TRT_COFINS_PCOFINS = 7.6 WHERE TRT_ID = 5");
+    sql("INSERT INTO TRIBUTACAO (TRT_ID, TRT_DESCRICAO, TRT_TIPO, TRT_SITUACAO, TRT_TIPO_TRIBUTACAO, TRT_CFOP, "
+        "TRT_ISSQN_VALIQ, TRT_ISSQN_CLISTSERV, TRT_PIS_CST, TRT_COFINS_CST) VALUES "
+        "(6, 'Serviço', 'S', 'A', 1, 5933, 5, '1401', '01', '01'), "
+        "(7, 'Compra para revenda', 'E', 'A', 0, 1102, NULL, NULL, '50', '50')");
+    sql("UPDATE TRIBUTACAO SET TRT_ICMS_CST = '00', TRT_ICMS_PICMS = 12 WHERE TRT_ID = 7");
+    TFrm_Categorias_Update_Produtos f;
+    f.ShowNovo();
+    preencher(f, "PF1");
+    f.dados->CDS_Produtos->setValue("PTR_TRT_ID_SAIDA", QVariant());
+    for (auto [combo, texto] : {std::pair{f.Cbx_TributacaoSaida, "Venda normal"},
+                                std::pair{f.Cbx_TributacaoEntrada, "Compra para revenda"}}) {
+        escolher(combo, texto);
+    }
+    f.Btn_SalvarClick();
+    const int id = f.CodigoInserido;
+    ASSERT_GT(id, 0);
+    auto coluna = [&](const char* c) {
+        return valor(QStringLiteral("SELECT %1 FROM materia_prima WHERE id = :p0").arg(QLatin1String(c)), {id});
+    };
+    struct Esperado {
+        const char* coluna;
+        QVariant valor;
+    };
+    const Esperado vendaECompra[] = {
+        {"PTR_TIPO_TRIBUTACAO", 0}, {"PTR_CFOP_SAIDA", 5102},   {"PTR_S_ICMS_CST", "00"},  {"PTR_S_ICMS_PICMS", 18.0},
+        {"PTR_S_ICMS_MODBC", 3},    {"PTR_S_IPI_CST", "53"},    {"PTR_S_PIS_PPIS", 1.65},  {"PTR_S_COFINS_PCOFINS", 7.6},
+        {"cod_cest", "0100100"},    {"PTR_CFOP_ENTRADA", 1102}, {"PTR_E_ICMS_PICMS", 12.0}, {"PTR_E_PIS_CST", "50"},
+    };
+    for (const auto& e : vendaECompra) {
+        SCOPED_TRACE(e.coluna);
+        EXPECT_EQ(coluna(e.coluna).toString().trimmed(), e.valor.toString());
+    }
+
+    // The exit rule becomes the service rule; the entry rule is cleared with its "-".
+    f.ShowEditar(id);
+    escolher(f.Cbx_TributacaoSaida, "Serviço");
+    f.Cbx_TributacaoEntrada->limpar();
+    f.Btn_SalvarClick();
+    const Esperado servico[] = {
+        {"PTR_TIPO_TRIBUTACAO", 1}, {"PTR_CFOP_SAIDA", 5933},   {"PTR_S_ISSQN_CLISTSERV", "1401"},
+        {"PTR_S_ISSQN_VALIQ", 5.0}, {"PTR_CFOP_ENTRADA", 1102}, {"PTR_E_ICMS_PICMS", 12.0},
+    };
+    for (const auto& e : servico) {
+        SCOPED_TRACE(e.coluna);
+        EXPECT_EQ(coluna(e.coluna).toString().trimmed(), e.valor.toString());
+    }
+    EXPECT_TRUE(coluna("PTR_S_ICMS_CST").isNull());
+}

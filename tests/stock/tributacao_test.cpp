@@ -13,7 +13,7 @@ protected:
     }
 };
 
-TEST_F(TributacaoTest, NewRulesTakeTheirSequenceUnlessAKeyWasGiven)
+TEST_F(TributacaoTest, NewRulesTakeTheirSequenceAtPostUnlessAKeyWasGiven)
 {
     TDMManutencaoCadastro& m = DMManutencaoCadastro();
     struct Caso {
@@ -30,14 +30,19 @@ TEST_F(TributacaoTest, NewRulesTakeTheirSequenceUnlessAKeyWasGiven)
         SCOPED_TRACE(c.chave);
         exec(QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = 40 WHERE ID = :s"), {{"s", c.sequencia}});
         c.ds->open();
+        // A row abandoned before its post takes no code.
         c.ds->append();
-        EXPECT_EQ(c.ds->value(c.chave).toInt(), 41);
+        c.ds->cancel();
+        c.ds->append();
+        EXPECT_TRUE(c.ds->value(c.chave).isNull());
         c.ds->post();
         c.ds->append();
         c.ds->setValue(c.chave, 500);
         c.ds->post();
     }
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(TRT_ID ORDER BY TRT_ID) FROM TRIBUTACAO").toString(), "41,500");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(TCI_ID ORDER BY TCI_ID) FROM TRIBUTACAO_CUST_ICMS").toString(), "41,500");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(TIC_ID ORDER BY TIC_ID) FROM TRIBUTACAO_ICMS_UF").toString(), "41,500");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(TTT_ID ORDER BY TTT_ID) FROM TRIBUTACAO_CUST_ICMS_UF").toString(), "41,500");
 }
 
