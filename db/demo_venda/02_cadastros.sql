@@ -26,8 +26,12 @@ INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES
   (6202, 'Devolução de compra para comercialização'),
   (6910, 'Remessa em bonificação, doação ou brinde'),
   (6949, 'Outra saída de mercadoria ou prestação de serviço não especificado');
+-- Copied through a temporary table: NF_CFOP's triggers write CFOP, which the copy cannot read
+-- at the same time.
+CREATE TEMPORARY TABLE cfop_demo AS SELECT CFO_ID, CFO_DESCRICAO FROM CFOP;
 INSERT INTO NF_CFOP (CODIGO, nat_op, tipo, atuliza_est, ATUALIZAR_ESTOQUE)
-  SELECT CFO_ID, CFO_DESCRICAO, IF(CFO_ID < 5000, 'E', 'S'), 'S', 'S' FROM CFOP;
+  SELECT CFO_ID, CFO_DESCRICAO, IF(CFO_ID < 5000, 'E', 'S'), 'S', 'S' FROM cfop_demo;
+DROP TEMPORARY TABLE cfop_demo;
 
 INSERT INTO nf_cst (cst, descricao, f_calcula) VALUES
   ('00', 'Tributada integralmente', 'S'),
