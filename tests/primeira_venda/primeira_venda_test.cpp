@@ -91,14 +91,6 @@ T* janelaAberta()
     return nullptr;
 }
 
-int linhaCom(zel::db::DataSet& ds, const QString& campo, const QString& texto)
-{
-    for (int i = 0; i < ds.recordCount(); ++i)
-        if (ds.valueAt(i, campo).toString().contains(texto, Qt::CaseInsensitive))
-            return i;
-    return -1;
-}
-
 } // namespace
 
 class PrimeiraVendaTest : public MainWindowTest {
@@ -400,7 +392,7 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     // 8. Financeiro → Retorno: the bank's return settles the first instalment.
     Passo("8. retorno bancário");
     const QByteArray nosso = detalhes[0].mid(62, 8);   // the title's nosso número, as the remittance sent it
-    const QByteArray carteira = detalhes[0].mid(107, 1) == "I" ? QByteArray("109") : detalhes[0].mid(83, 3);
+    const QByteArray carteira("109");                  // the demo account's portfolio
     const double valor = detalhes[0].mid(126, 13).toLongLong() / 100.0;
     const QString retorno = dir->file("RETORNO.RET");
     {
