@@ -11,6 +11,7 @@
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/retornos_extra.h"
+#include "nfe_services/schemas_proprios.h"
 
 #include <QCryptographicHash>
 #include <cmath>
@@ -142,6 +143,8 @@ QString TVorqNFe::NomeServicoToNomeSchema(const QString& NomeServico) const
     const TLayOut l = ServicoParaLayOut(ok, NomeServico);
     return ok ? SchemaParaStr(LayOutParaSchema(l)) : QString();
 }
+
+QString TVorqNFe::PastaSchemasProprios() { return vorq::PastaSchemasProprios(); }
 
 QString TVorqNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico)
 {

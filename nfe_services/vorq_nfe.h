@@ -136,6 +136,7 @@ public:
 
 protected:
     std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
+    QString PastaSchemasProprios() override;
 
 private:
     std::shared_ptr<void> FWebServices;

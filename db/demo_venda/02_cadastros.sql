@@ -26,8 +26,12 @@ INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES
   (6202, 'Devolução de compra para comercialização'),
   (6910, 'Remessa em bonificação, doação ou brinde'),
   (6949, 'Outra saída de mercadoria ou prestação de serviço não especificado');
+-- Copied through a temporary table: NF_CFOP's triggers write CFOP, which the copy cannot read
+-- at the same time.
+CREATE TEMPORARY TABLE cfop_demo AS SELECT CFO_ID, CFO_DESCRICAO FROM CFOP;
 INSERT INTO NF_CFOP (CODIGO, nat_op, tipo, atuliza_est, ATUALIZAR_ESTOQUE)
-  SELECT CFO_ID, CFO_DESCRICAO, IF(CFO_ID < 5000, 'E', 'S'), 'S', 'S' FROM CFOP;
+  SELECT CFO_ID, CFO_DESCRICAO, IF(CFO_ID < 5000, 'E', 'S'), 'S', 'S' FROM cfop_demo;
+DROP TEMPORARY TABLE cfop_demo;
 
 INSERT INTO nf_cst (cst, descricao, f_calcula) VALUES
   ('00', 'Tributada integralmente', 'S'),
@@ -74,13 +78,14 @@ INSERT INTO tipos_contas (id, conta) VALUES (1, 'Conta Corrente'), (2, 'Caixa');
 INSERT INTO banco (id, banco, numero, nome, agencia, BNC_NUMERO, BNC_CODIGO_FEBRABAN, BNC_DIGITO, BNC_NOME, BNC_NOME_REDUZIDO)
   VALUES (1, 'Itaú', '341', 'Itaú Unibanco', '0057', '341', '341', '7', 'Itaú Unibanco S.A.', 'Itaú');
 -- Branch 0057, account 12345-7 (the bank's check digit over branch and account), portfolio 109,
--- CNAB 400 remittances.
+-- CNAB 400 remittances. Itaú branches have no check digit of their own: the field holds 0, since
+-- the slips refuse a beneficiary whose branch digit is empty.
 INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, valor, data, CTC_EMITE_BOLETO,
                    conta_ativa, codigo, CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_CEDENTE, CTC_CNPJ_CEDENTE, CTC_LAYOUT_REMESSA,
                    CTC_TIPO_DOCUMENTO, CTC_RESPONSAVEL_EMISSAO, CTC_CARACTERISTICA_TITULO, CTC_TIPO_IMPRESSAO,
                    CTC_ESPECIE_DOCUMENTO, CTC_ESPECIE_MODALIDADE, CTC_ACEITE, CTC_LOCAL_PAGAMENTO, CTC_MENSAGEM,
                    CTC_NOSSO_NUMERO_ATUAL, CTC_NUMERO_REMESSA_ATUAL, ctc_mora_juros, ctc_multa)
-  VALUES (1, 1, 1, 'Itaú Cobrança', '0057', '', '12345', '7', 0, '2026-01-02', 'S',
+  VALUES (1, 1, 1, 'Itaú Cobrança', '0057', '0', '12345', '7', 0, '2026-01-02', 'S',
           'Sim', '1', '109', '12345', 'Zelmora Demonstração Indústria e Comércio Ltda', '11.222.333/0001-81', '0',
           1, 1, 1, 1,
           'DM', 'R$', 0, 'Pagável em qualquer banco até o vencimento', 'Após o vencimento cobrar juros de 1% ao mês.',

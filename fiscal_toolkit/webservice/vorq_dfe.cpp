@@ -254,10 +254,28 @@ void TVorqDFe::AchaArquivoSchema(const QString& NomeSchema, double& Versao, QStr
         return;
     ArqSchema.clear();
     const QString pasta = Configuracoes().Arquivos().PathSchemas();
+    auto listar = [](const QString& p) {
+        return QDir(p).entryList({QStringLiteral("*.xsd")}, QDir::Files | QDir::Hidden | QDir::System);
+    };
     if (FListaDeSchemas.isEmpty()) {
-        FListaDeSchemas = QDir(pasta).entryList({QStringLiteral("*.xsd")}, QDir::Files | QDir::Hidden | QDir::System);
-        if (FListaDeSchemas.isEmpty())
-            throw EVorqDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: ") + CRLF + pasta);
+        FPastaSchemasProprios.clear();
+        FListaDeSchemas = listar(pasta);
+        if (FListaDeSchemas.isEmpty()) {
+            // The published schemas are not in the folder: the program's own structure check
+            // stands in for them, and the log says so, since it checks less than they do.
+            const QString propria = PastaSchemasProprios();
+            if (!propria.isEmpty())
+                FListaDeSchemas = listar(propria);
+            if (FListaDeSchemas.isEmpty())
+                throw EVorqDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: ") + CRLF + pasta);
+            FPastaSchemasProprios = VorqUtil::IncluirBarraFinal(propria);
+            bool tratado = false;
+            FazerLog(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: ") + pasta +
+                         QStringLiteral(". Os documentos serão conferidos pelos schemas próprios do programa, que "
+                                        "verificam só a estrutura; copie os schemas publicados para essa pasta para "
+                                        "a validação completa."),
+                     tratado);
+        }
         std::sort(FListaDeSchemas.begin(), FListaDeSchemas.end(),
                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     }
@@ -287,7 +305,7 @@ void TVorqDFe::AchaArquivoSchema(const QString& NomeSchema, double& Versao, QStr
         }
     }
     if (!ArqSchema.isEmpty())
-        ArqSchema = pasta + ArqSchema;
+        ArqSchema = (FPastaSchemasProprios.isEmpty() ? pasta : FPastaSchemasProprios) + ArqSchema;
 }
 
 void TVorqDFe::CarregarTabelaServicos(bool SomenteSeNecessario)

@@ -119,12 +119,16 @@ public:
 protected:
     virtual std::unique_ptr<TConfiguracoes> CriarConfiguracoes();
     TMemIniFile& IniParams() { return FPIniParams; }
+    // A folder of schemas the program carries, used only when the configured schema folder holds
+    // no schema at all; empty when the document kind carries none.
+    virtual QString PastaSchemasProprios() { return QString(); }
 
 private:
     bool GravarBytes(const QString& NomeArquivo, const QByteArray& conteudo, const QString& aPath);
     std::unique_ptr<TDFeSSL> FSSL;
     std::unique_ptr<TConfiguracoes> FPConfiguracoes;
     QStringList FListaDeSchemas;
+    QString FPastaSchemasProprios;   // set when the list came from the program's own schemas
     TMemIniFile FPIniParams;
     bool FPIniParamsCarregado = false;
 };

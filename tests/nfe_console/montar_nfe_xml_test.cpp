@@ -44,6 +44,8 @@ protected:
         QByteArray err;
         EXPECT_EQ(nfetest::VerificarComXmlsec1(*pasta, xml, &err), 0) << err.toStdString();
         EXPECT_TRUE(nf.VerificarAssinatura()) << nf.ErroValidacao().toStdString();
+        // No published schema in the folder: the program's own structure check accepts it.
+        EXPECT_NO_THROW(nf.Validar()) << nf.ErroValidacaoCompleto().toStdString();
     }
 
     std::unique_ptr<zeltest::TempDir> pasta;

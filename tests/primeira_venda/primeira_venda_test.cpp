@@ -1,0 +1,470 @@
+// The demo company's first sale, walked through the screens as an office worker would: a sales
+// order, its note, sent to the local stand-in of the tax authority and authorised, the DANFE as PDF,
+// the note's instalments, their slips as PDF, the CNAB remittance, a bank return that settles one
+// instalment, and the month's EFD holding the note. The test types no SQL: the demo company is the
+// one run.sh loads, the stand-in runs on 127.0.0.1, and everything else is done on the screens. A
+// failure names the step where the road breaks.
+#include "../zelmora/mainwindow_fixture.h"
+#include "../bank_slips/linha_fixa.h"
+#include "../platform_report/ferramentas.h"
+
+#include "app/mainwindow/forms/controladores.h"
+#include "app/mainwindow/forms/frm_model_principal.h"
+#include "bank_slips/acoes_boletos.h"
+#include "bank_slips/forms/frm_cadastrar_remessa.h"
+#include "bank_slips/forms/frm_cadastrar_retorno.h"
+#include "bank_slips/forms/frm_cadastro_remessa.h"
+#include "bank_slips/forms/lookup_conta.h"
+#include "bank_slips/impressao/vorq_boleto_fc.h"
+#include "bank_slips/remessa_bancaria.h"
+#include "bank_slips/retorno_bancario.h"
+#include "commercial/acoes_comercial.h"
+#include "commercial/importacao/forms/frm_importacao_venda.h"
+#include "commercial/pedido/dm_manutencao_comercial.h"
+#include "commercial/pedido/forms/frm_comercial_pedido.h"
+#include "commercial/pedido/forms/frm_comercial_pedido_itens.h"
+#include "commercial/pedido/forms/frm_comercial_pedido_update.h"
+#include "financial/dm_caixa.h"
+#include "financial/forms/frm_caixa_update_conta.h"
+#include "fiscal/acoes_fiscal.h"
+#include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/forms/frm_cadastro_nf_nf.h"
+#include "fiscal/forms/frm_manutencao_nota_fiscal.h"
+#include "nfe_console/arquivos_nfe.h"
+#include "nfe_console/configuracao_console.h"
+#include "nfe_console/dm_fiscal.h"
+#include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
+#include "nfe_services/webservices/web_services_nfe.h"
+#include "platform/report/documento.h"
+#include "platform/settings/ini_file.h"
+#include "platform/ui/br_edits.h"
+#include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/db_controls.h"
+#include "sped/acoes_sped.h"
+#include "sped/forms/frm_sped_fiscal.h"
+#include "support/sefaz_stub.h"
+#include "support/test_certs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <iostream>
+
+namespace {
+
+QByteArray ler(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList arquivosSob(const QString& pasta, const QString& filtro)
+{
+    QStringList r;
+    QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << it.next();
+    return r;
+}
+
+// The one visible top-level window of that class (the screens the ribbon shows over the window).
+template <class T>
+T* janelaAberta()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+class PrimeiraVendaTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // What run.sh's set-up adds to the demo company for its first sale.
+        zeltest::loadFirstSale(database);
+        Sistema_Global().getDadosEmpresaBanco();
+        zel::ui::ExibirModal() = false;
+        const auto& certs = zeltest::certificadosTeste();
+        zeltest::RespostasComHoraAtual();
+        stub = std::make_unique<zeltest::SefazStub>(certs, dir->file("stub"), QString());
+        tabela = QCoreApplication::applicationDirPath() +
+                 QStringLiteral("/VorqNFeServicos-primeira-venda-%1.ini").arg(QCoreApplication::applicationPid());
+        QFile t(tabela);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(stub->tabelaServicos().toUtf8());
+        t.close();
+        // The console's settings as an office keeps them: homologation in the company's state, the
+        // folders under the program's, and no schema folder filled (the program's own are used).
+        zel::settings::IniFile ini(ConfiguracaoConsole::ArquivoConfiguracao());
+        ini.writeString("WebService", "UF", "SP");
+        ini.writeInteger("WebService", "Ambiente", 1);
+        ini.writeString("Geral", "PathSalvar", dir->file("docs"));
+        ini.writeString("Geral", "PathSchemas", dir->file("schemas"));
+        ini.writeBool("Arquivos", "Salvar", true);
+        ini.writeString("Arquivos", "PathNFe", dir->file("nfe"));
+        QDir().mkpath(dir->file("schemas"));
+        vorq::TVorqBoletoFCFortes::Saida() = [this](const zel::report::Documento& d, bool, bool, const QString&, int) {
+            boletos << d;
+        };
+        // The DANFE printed after the authorisation goes to the printer: counted, not run.
+        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao(
+            [this](const zel::report::Documento&, bool, const QString&, int) { ++impressoes; });
+    }
+    void TearDown() override
+    {
+        vorq::TVorqBoletoFCFortes::Saida() = {};
+        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao({});
+        TFrm_CadastroNF_NF::ExibirImportacaoVenda() = importacaoOriginal;
+        TFrm_CadastroNF_NF::ExibirEditor() = editorOriginal;
+        TfrmManutencaoNotaFiscal::ExibirFinanceiro() = financeiroOriginal;
+        TfrmIntegracaoNFe::EscolherArquivo() = escolherOriginal;
+        TFrm_Cadastro_Remessa::AoAbrirNovo() = {};
+        TfrmCadastrarRetorno::EscolherArquivo() = retornoOriginal;
+        TfrmSPEDFiscal::EscolherArquivo() = spedOriginal;
+        TfrmSPEDFiscal::Hoje() = hojeOriginal;
+        QList<QWidget*> abertas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmIntegracaoNFe*>(w) || qobject_cast<TfrmCadastrarRetorno*>(w) ||
+                qobject_cast<TfrmSPEDFiscal*>(w))
+                abertas << w;
+        qDeleteAll(abertas);
+        if (HasFailure())
+            std::cerr << "passo: " << passo.toStdString() << "\ncaixas: " << dialogs.texts().join(" | ").toStdString()
+                      << "\n";
+        janela.reset();
+        DestruirDMFiscal();
+        DestruirDM_Caixa();
+        DestruirDMManutencaoComercial();
+        stub.reset();
+        QFile::remove(tabela);
+        zel::ui::ExibirModal() = true;
+        MainWindowTest::TearDown();
+    }
+
+    // The list frame a ribbon button showed.
+    template <class T>
+    T* frame(TFrm_Principal& w, const char* acao, Modulo modulo)
+    {
+        w.executarAcao(QString::fromLatin1(acao));
+        TPri_Modulo* c = w.controlador(modulo);
+        return c ? dynamic_cast<T*>(c->listaFrame(QString::fromLatin1(acao))) : nullptr;
+    }
+    void Passo(const char* nome)
+    {
+        passo = QString::fromUtf8(nome);
+        dialogs.clear();
+    }
+    QString caixas() const { return dialogs.texts().join(QStringLiteral(" | ")); }
+
+    std::unique_ptr<zeltest::SefazStub> stub;
+    QString tabela, passo;
+    QList<zel::report::Documento> boletos;
+    int impressoes = 0;
+    const std::function<bool(TfrmImportacaoVenda&)> importacaoOriginal = TFrm_CadastroNF_NF::ExibirImportacaoVenda();
+    const std::function<void(QDialog&)> editorOriginal = TFrm_CadastroNF_NF::ExibirEditor();
+    const std::function<void(QDialog&, bool)> financeiroOriginal = TfrmManutencaoNotaFiscal::ExibirFinanceiro();
+    const std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolherOriginal =
+        TfrmIntegracaoNFe::EscolherArquivo();
+    const std::function<QString(QWidget*, const QString&, const QString&)> retornoOriginal =
+        TfrmCadastrarRetorno::EscolherArquivo();
+    const std::function<QString(QWidget*, const QString&, const QString&)> spedOriginal =
+        TfrmSPEDFiscal::EscolherArquivo();
+    const std::function<QDate()> hojeOriginal = TfrmSPEDFiscal::Hoje();
+};
+
+TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
+{
+    TFrm_Principal& w = abrir();
+    const QDate hoje = QDate::currentDate();
+
+    // 1. Comercial → Pedido → "Novo": the demo customer and salesperson, two chairs.
+    Passo("1. pedido de venda");
+    auto* pedidos = frame<TFrm_Comercial_Pedido>(w, Acao::ACM_Comercial_Pedido, Modulo::Comercial);
+    ASSERT_NE(pedidos, nullptr) << passo.toStdString();
+    pedidos->Btn_NovoClick();
+    TFrm_Comercial_Pedido_Update* ped = pedidos->editor;
+    ASSERT_NE(ped, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
+    zel::db::DataSet& venda = *DMManutencaoComercial().cdsPedido;
+    // What the customer and salesperson pickers write when a row is chosen.
+    venda.setValue("VND_PRT_CLIENTE_ID", 2);
+    venda.setValue("nome_cliente", "Papelaria Campineira");
+    venda.setValue("VND_FUN_ID", 1);
+    venda.setValue("nome_vendedor", "Marcos Almeida");
+    ped->Btn_NovoItemClick();
+    ASSERT_NE(ped->itens, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
+    zel::db::DataSet& item = *DMManutencaoComercial().cdsPedidoItem;
+    // What the product picker writes for the demo's first product.
+    item.setValue("VNI_PTR_ID", 1);
+    item.setValue("codigo", "1");
+    item.setValue("nome", "Cadeira de escritório giratória");
+    item.setValue("VNI_QUANTIDADE", 2.0);
+    item.setValue("VNI_VALOR_UNITARIO", 350.0);
+    ped->itens->FormShow();
+    ped->itens->CalcularTotalItem();
+    ASSERT_TRUE(ped->itens->Btn_SalvarClick()) << passo.toStdString() << ": " << caixas().toStdString();
+    ASSERT_TRUE(ped->Btn_SalvarClick()) << passo.toStdString() << ": " << caixas().toStdString();
+    const QString numeroPedido = venda.value("VND_NUMERO").toString();
+    ASSERT_FALSE(numeroPedido.isEmpty()) << passo.toStdString();
+
+    // 2. Fiscal → Nota Fiscal → "Imp. Pedido": the order becomes an open note.
+    Passo("2. nota fiscal do pedido");
+    auto* notas = frame<TFrm_CadastroNF_NF>(w, Acao::AC_CadNF_NF, Modulo::CadastroNF);
+    ASSERT_NE(notas, nullptr) << passo.toStdString();
+    TFrm_CadastroNF_NF::ExibirImportacaoVenda() = [&](TfrmImportacaoVenda& d) {
+        d.FormShow();
+        d.edtNumero->setText(numeroPedido);
+        d.FiltrarVendas();
+        zel::db::DataSet* vendas = DMManutencaoComercial().cdsVendaImportar;
+        if (!vendas || vendas->recordCount() != 1)
+            return false;
+        d.AbrirItensVenda();
+        d.grdItens->selectAll();
+        return d.ImportarItens();
+    };
+    notas->ImportarPedido();
+    zel::db::DataSet* lista = TFrm_CadastroNF_NF::Lista();
+    ASSERT_TRUE(lista->active() && lista->recordCount() == 1) << passo.toStdString() << ": " << caixas().toStdString();
+    const int nota = lista->value("NFE_ID").toInt();
+    const QString numeroNota = lista->value("NFE_NNF").toString();
+    ASSERT_FALSE(numeroNota.trimmed().isEmpty()) << passo.toStdString();
+    ASSERT_EQ(lista->value("NFE_STATUS").toString(), "A") << passo.toStdString();
+
+    // 3. "Editar" → "Gerar Financeiro": two instalments by slip on the Itaú account.
+    Passo("3. parcelas da nota");
+    int parcelas = -1, porBoleto = 0, lancamentos = -1;
+    QString documento;
+    TfrmManutencaoNotaFiscal::ExibirFinanceiro() = [&](QDialog& d, bool receber) {
+        auto* c = qobject_cast<TFrm_Caixa_Update_Conta*>(&d);
+        if (!c || !receber)
+            return;
+        c->RG_Tipo->button(0)->click();   // "Venda"
+        c->Edt_NumParcelas->setText("2");
+        c->AtualizarValorParcela();
+        c->Edt_Vencimento->setDate(hoje.addDays(30));
+        // The demo's document type 1 is the bank slip and account 1 the Itaú one.
+        c->Cb_Documento->setCurrentIndex(c->Cb_Documento->findData(1));
+        c->Cb_Conta->setCurrentIndex(c->Cb_Conta->findData(1));
+        c->Btn_GerarParcelasClick();
+        zel::db::DataSet& geradas = *DM_Caixa().CDS_Temp_Parcelas;
+        parcelas = geradas.recordCount();
+        for (int i = 0; i < geradas.recordCount(); ++i)
+            porBoleto += geradas.valueAt(i, "boleto").toString() == "S" ? 1 : 0;
+        documento = c->Cb_Documento->currentText() + " / " + c->Cb_Conta->currentText();
+        c->Btn_AbertoClick();
+    };
+    TFrm_CadastroNF_NF::ExibirEditor() = [&](QDialog& d) {
+        auto* e = qobject_cast<TfrmManutencaoNotaFiscal*>(&d);
+        if (!e)
+            return;
+        if (!e->Salvar(false))
+            return;
+        e->btnGerarFinanceiro->click();
+        lancamentos = DMManutencaoFiscal().cdsLancamento->recordCount();   // the "Financeiro" page's grid
+    };
+    notas->btnEditar->click();
+    ASSERT_EQ(parcelas, 2) << passo.toStdString() << ": " << caixas().toStdString();
+    ASSERT_EQ(porBoleto, 2) << passo.toStdString() << ": " << documento.toStdString();
+    ASSERT_EQ(lancamentos, 2) << passo.toStdString() << ": " << caixas().toStdString();
+
+    // 4. "Integração NF-e": the console sends the note; the stand-in authorises it.
+    Passo("4. envio e autorização (cStat 100)");
+    stub->roteiroFixo(QStringLiteral("NfeAutorizacao"),
+                      {zeltest::RetEnviNFeAssinc(103, QStringLiteral("Lote recebido com sucesso"),
+                                                 QStringLiteral("351000000000001"))});
+    zeltest::SefazStub* s = stub.get();
+    stub->roteiro(QStringLiteral("NfeRetAutorizacao"), {[s](const zeltest::SefazStub::Recebido&) {
+                      const auto n = s->recebidos(QStringLiteral("NfeAutorizacao")).last().notas.value(0);
+                      return zeltest::RetConsReciNFe(104, QStringLiteral("Lote processado"),
+                                                     QStringLiteral("351000000000001"),
+                                                     {zeltest::ProtNFe(n.chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                                       QStringLiteral("135260000000001"), n.digest)});
+                  }});
+    ASSERT_TRUE(lista->locate("NFE_ID", nota)) << passo.toStdString();
+    notas->btnIntegracao->click();
+    TfrmIntegracaoNFe* console = janelaAberta<TfrmIntegracaoNFe>();
+    ASSERT_NE(console, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
+    {
+        // The stand-in's address table, its CA and the homologation certificate, as set-up gives them.
+        vorq::TConfiguracoesNFe& cfg = DMFiscal().VorqNFe.ConfiguracoesNFe();
+        const auto& certs = zeltest::certificadosTeste();
+        cfg.Certificados().SetArquivoPFX(QString());
+        cfg.Certificados().SetNumeroSerie(QString());
+        cfg.Certificados().SetDadosPFX(certs.empresa.pfx);
+        cfg.Certificados().SetSenha(certs.senha);
+        cfg.Arquivos().SetIniServicos(tabela);
+        cfg.WebServices().SetArquivoCA(zeltest::gravarCA(dir->path()));
+        DMFiscal().VorqNFe.WebServices().Aguardar = [](unsigned) {};
+    }
+    console->btnCriarEnviar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+    const auto envios = stub->recebidos(QStringLiteral("NfeAutorizacao"));
+    ASSERT_EQ(envios.size(), 1) << passo.toStdString();
+    EXPECT_EQ(envios[0].assinaturasValidas, 1);
+    ASSERT_TRUE(console->MemoDados->toPlainText().split('\n').contains("cStat: 100"))
+        << passo.toStdString() << ": " << console->MemoDados->toPlainText().toStdString();
+    const QString chave = envios[0].notas.value(0).chave;
+    ASSERT_EQ(chave.size(), 44) << passo.toStdString();
+    EXPECT_EQ(console->edtChave->text(), chave);
+    notas->Filtrar();
+    ASSERT_TRUE(lista->locate("NFE_ID", nota));
+    EXPECT_EQ(lista->value("NFE_STATUS").toString(), "F") << passo.toStdString();
+
+    // 5. "Gerar PDF": the DANFE of the processed file; its key is printed and its bar code reads back.
+    Passo("5. DANFE em PDF");
+    const QString nfeProc = ArquivosNFe::ArquivoXMLNota(nota, chave);
+    ASSERT_TRUE(QFile::exists(nfeProc)) << passo.toStdString() << ": " << nfeProc.toStdString();
+    console->edtPathPDF->setText(dir->file("pdf"));
+    TfrmIntegracaoNFe::EscolherArquivo() = [nfeProc](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&) {
+        return nfeProc;
+    };
+    console->btnGerarPDF->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
+    const QStringList danfes = arquivosSob(dir->file("pdf"), "*.pdf");
+    ASSERT_EQ(danfes.size(), 1) << passo.toStdString();
+    QString textoDanfe = zeltest::relatorio::paginasTexto(danfes[0]).value(0);
+    textoDanfe.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(textoDanfe.contains(chave)) << passo.toStdString();
+    EXPECT_TRUE(zeltest::relatorio::codigosLidos(danfes[0], 1).contains(chave)) << passo.toStdString();
+
+    // 6. "Gerar Boleto": the note's slips, saved as PDF from the preview; both bar codes read back.
+    Passo("6. boletos em PDF");
+    console->btnGerarBoletoClick();
+    ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
+    ASSERT_EQ(boletos.size(), 1) << passo.toStdString();
+    const QString pdfBoletos = dir->file("boletos.pdf");
+    zel::report::salvaPdf(boletos[0], pdfBoletos);
+    QStringList lidos;
+    for (int p = 1; p <= boletos[0].paginas.size(); ++p)
+        lidos << zeltest::relatorio::codigosLidos(pdfBoletos, p);
+    ASSERT_EQ(lidos.size(), 2) << passo.toStdString() << ": " << lidos.join(',').toStdString();
+    for (const QString& c : lidos) {
+        EXPECT_EQ(c.size(), 44) << c.toStdString();
+        EXPECT_TRUE(c.startsWith("3419")) << c.toStdString();   // Itaú, in reais
+    }
+
+    // 7. Financeiro → Remessa → "Novo": both slips go in a CNAB 400 remittance.
+    Passo("7. remessa CNAB");
+    auto* remessas = frame<TFrm_Cadastro_Remessa>(w, Acao::AC_Caixa_Remessa, Modulo::Caixa);
+    ASSERT_NE(remessas, nullptr) << passo.toStdString();
+    QString arquivoRemessa;
+    TFrm_Cadastro_Remessa::AoAbrirNovo() = [&](TfrmCadastrarRemessa& d) {
+        if (!boleto_telas::EscolherConta(d.cbConta, 1))
+            return;
+        d.btnFiltrarClick();
+        const int n = d.Remessa().ContasReceber->recordCount();
+        for (int i = 0; i < n; ++i)
+            d.grdTituloCellClick(i);
+        d.btnGerarClick();
+        arquivoRemessa = d.Remessa().ArquivoGerado();
+    };
+    remessas->Btn_NovoClick();
+    ASSERT_EQ(dialogs.lastText(), "Remessa gerada com sucesso!") << passo.toStdString() << ": " << caixas().toStdString();
+    ASSERT_TRUE(QFile::exists(arquivoRemessa)) << passo.toStdString() << ": " << arquivoRemessa.toStdString();
+    QList<QByteArray> linhas = ler(arquivoRemessa).split('\n');
+    QList<QByteArray> detalhes;
+    for (QByteArray& l : linhas)
+        if (l.startsWith('1'))
+            detalhes << l.trimmed();
+    ASSERT_EQ(detalhes.size(), 2) << passo.toStdString();
+    ASSERT_TRUE(linhas.value(0).startsWith("01REMESSA")) << linhas.value(0).constData();
+
+    // 8. Financeiro → Retorno: the bank's return settles the first instalment.
+    Passo("8. retorno bancário");
+    const QByteArray nosso = detalhes[0].mid(62, 8);   // the title's nosso número, as the remittance sent it
+    const QByteArray carteira("109");                  // the demo account's portfolio
+    const double valor = detalhes[0].mid(126, 13).toLongLong() / 100.0;
+    const QString retorno = dir->file("RETORNO.RET");
+    {
+        using teste_cnab::LinhaFixa;
+        const QString cabecalho = LinhaFixa(400)
+                                      .Em(1, QStringLiteral("02RETORNO01COBRANCA"))
+                                      .Em(27, QStringLiteral("0057"))
+                                      .Em(31, QStringLiteral("00"))
+                                      .Em(33, QStringLiteral("12345"))
+                                      .Em(38, QStringLiteral("7"))
+                                      .Em(47, QStringLiteral("ZELMORA DEMONSTRACAO"))
+                                      .Em(77, QStringLiteral("341BANCO ITAU SA"))
+                                      .Data6(95, hoje)
+                                      .Num(109, 5, 1)
+                                      .Data6(114, hoje)
+                                      .Num(395, 6, 1)
+                                      .Texto();
+        LinhaFixa d(400);
+        d.Em(1, QStringLiteral("1"))
+            .Em(2, QStringLiteral("02") + QStringLiteral("11222333000181"))
+            .Em(18, QStringLiteral("005700123457"))
+            .Em(63, QString::fromLatin1(nosso))
+            .Em(83, QString::fromLatin1(carteira))
+            .Em(86, QString::fromLatin1(nosso))
+            .Em(108, QStringLiteral("I"))
+            .Num(109, 2, 6)   // liquidação
+            .Data6(111, hoje)
+            .Em(117, numeroNota.right(10).leftJustified(10, QLatin1Char(' ')))
+            .Data6(147, hoje.addDays(30))
+            .Cent(153, 13, valor)
+            .Em(166, QStringLiteral("341"))
+            .Em(174, QStringLiteral("01"));
+        for (int p : {176, 189, 202, 215, 228, 241, 267, 280})
+            d.Num(p, 13, 0);
+        d.Cent(254, 13, valor).Data6(296, hoje).Em(302, QStringLiteral("0000")).Em(378, QStringLiteral("00000000"))
+            .Em(393, QStringLiteral("AA"))
+            .Num(395, 6, 2);
+        const QString rodape = LinhaFixa(400).Em(1, QStringLiteral("9201341")).Num(395, 6, 3).Texto();
+        dir->write("RETORNO.RET", (cabecalho + "\r\n" + d.Texto() + "\r\n" + rodape + "\r\n").toLatin1());
+    }
+    TfrmCadastrarRetorno::EscolherArquivo() = [retorno](QWidget*, const QString&, const QString&) { return retorno; };
+    w.executarAcao(QString::fromLatin1(Acao::AC_Caixa_Retorno));
+    TfrmCadastrarRetorno* ret = janelaAberta<TfrmCadastrarRetorno>();
+    ASSERT_NE(ret, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
+    ASSERT_TRUE(boleto_telas::EscolherConta(ret->cbConta, 1)) << passo.toStdString();
+    ret->btnArquivoClick();
+    ret->btnCarregarClick();
+    ASSERT_TRUE(dialogs.lastText().startsWith("Boletos importados com sucesso!"))
+        << passo.toStdString() << ": " << caixas().toStdString();
+    ret->btnBaixarClick();
+    ASSERT_TRUE(dialogs.lastText().contains("Parcelas baixadas: 1")) << passo.toStdString() << ": " << caixas().toStdString();
+
+    // 9. SPED → SPED Fiscal: the month's file holds the note in C100 with its key.
+    Passo("9. EFD do mês");
+    const QString efd = dir->file("efd.txt");
+    TfrmSPEDFiscal::Hoje() = [hoje] { return hoje.addMonths(1); };
+    TfrmSPEDFiscal::EscolherArquivo() = [efd](QWidget*, const QString&, const QString&) { return efd; };
+    w.executarAcao(QString::fromLatin1(Acao::AC_SPED_Fiscal));
+    TfrmSPEDFiscal* sped = janelaAberta<TfrmSPEDFiscal>();
+    ASSERT_NE(sped, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
+    sped->cbMes->setCurrentIndex(hoje.month() - 1);
+    sped->cbAno->setCurrentIndex(sped->cbAno->findText(QString::number(hoje.year())));
+    for (QPushButton* b : {sped->btnB_0, sped->btnB_C, sped->btnB_D, sped->btnB_E, sped->btnB_G, sped->btnB_H,
+                           sped->btnB_K, sped->btnB_1})
+        if (b->isEnabled())
+            b->click();
+    sped->btnTXT->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
+    const QByteArray arquivo = ler(efd);
+    ASSERT_TRUE(arquivo.startsWith("|0000|")) << passo.toStdString();
+    bool c100 = false;
+    for (const QByteArray& l : arquivo.split('\n'))
+        c100 = c100 || (l.startsWith("|C100|") && l.contains("|" + chave.toLatin1() + "|"));
+    EXPECT_TRUE(c100) << passo.toStdString() << ": no C100 with key " << chave.toStdString();
+}
