@@ -2006,6 +2006,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; }))
         return false;
     TDocumentoPlano& d = FPlano;
+    FPlanoAssinado.clear();
     // FormaEscrita is what FormaDeDump tells of a text the reader takes.
     // Outside comments the reader lets "<?" through only as the declaration at the start, and no
     // "<!" but comments.
@@ -2081,13 +2082,19 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     // Line breaks dropped, as AjustarXMLAssinado drops them.
     QByteArray r;
     r.reserve(ConteudoXML.size() + 2048 + der.size());
+    bool semQuebras = true;
     for (const char *p = ConteudoXML.constData(), *f = p + corte; p < f;) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(f - p)));
         r.append(p, (lf ? lf : f) - p);
         p = lf ? lf + 1 : f;
+        semQuebras = semQuebras && !lf;
     }
     r += TextoAssinatura(forma.algAssinatura, id, forma.algDigest, digest64, valor.toBase64(), der);
     r += fim;
+    // Without line breaks the signed text repeats the note up to its root's end tag: the reading
+    // goes on from there over the signature alone.
+    if (semQuebras && d.Continuar(r, corte))
+        FPlanoAssinado = r;
     Resultado = r;
     return true;
 }
@@ -2107,9 +2114,19 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
     if (!chave)
         return TVerificacao::ForaDoFormato;
     TDocumentoPlano& d = FPlano;
+    // The text just signed here is read already (the reading is the bytes' alone).
+    const bool lido = !FPlanoAssinado.isNull() && FPlanoAssinado.size() == ConteudoXML.size()
+                      && (FPlanoAssinado.constData() == ConteudoXML.constData()
+                          || std::memcmp(FPlanoAssinado.constData(), ConteudoXML.constData(),
+                                         size_t(ConteudoXML.size())) == 0);
+    if (!lido) {
+        FPlanoAssinado.clear();
+        if (!d.Ler(ConteudoXML))
+            return TVerificacao::ForaDoFormato;
+    }
     // Outside comments the reader lets no "<!" through, and every "<name" of the text is an
     // element's start tag: the searches of the bytes are needed only when there are comments.
-    if (!d.Ler(ConteudoXML) || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE")))
+    if (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE"))
         return TVerificacao::ForaDoFormato;
     const QString assunto = chavePublica->assunto;
     try {
