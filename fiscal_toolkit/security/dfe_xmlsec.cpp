@@ -456,6 +456,19 @@ const EVP_MD* DigestDe(const QByteArray& alg)
     return nullptr;
 }
 
+// The digest's implementation, fetched once: handed the built-in name (EVP_sha1()), every
+// digest started looks it up again among the providers, a microsecond each time.
+const EVP_MD* Buscado(const EVP_MD* md)
+{
+    static EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (md == EVP_sha1() && sha1)
+        return sha1;
+    if (md == EVP_sha256() && sha256)
+        return sha256;
+    return md;
+}
+
 const EVP_MD* AssinaturaDe(const QByteArray& alg)
 {
     if (alg == "http://www.w3.org/2000/09/xmldsig#rsa-sha1")
@@ -679,7 +692,7 @@ QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg
     unsigned char d[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
     if (!TextoCanonico(doc, sub, texto, previsto)
-        || EVP_Digest(texto.constData(), size_t(texto.size()), d, &n, alg, nullptr) != 1)
+        || EVP_Digest(texto.constData(), size_t(texto.size()), d, &n, Buscado(alg), nullptr) != 1)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(d), int(n));
 }
@@ -1296,7 +1309,7 @@ QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const 
         return QByteArray();
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (EVP_DigestInit_ex(dg.ctx, alg, nullptr) == 1) {
+    if (EVP_DigestInit_ex(dg.ctx, Buscado(alg), nullptr) == 1) {
         d.Canonico(apice, excluida, [](void* c, const char* p, qsizetype tam) {
             auto* g = static_cast<Digestao*>(c);
             g->ok = g->ok && EVP_DigestUpdate(g->ctx, p, size_t(tam)) == 1;
@@ -2069,7 +2082,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     unsigned int tamH = 0;
     size_t n = 0;
     QByteArray valor;
-    bool feito = ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, forma.assinatura, nullptr) == 1
+    bool feito = ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, Buscado(forma.assinatura), nullptr) == 1
                  && EVP_PKEY_sign(ctx, nullptr, &n, h, tamH) == 1;
     if (feito) {
         valor.resize(qsizetype(n));
@@ -2167,7 +2180,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
             unsigned char h[EVP_MAX_MD_SIZE];
             unsigned int tamH = 0;
             const bool iniciado =
-                ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, forma.assinatura, nullptr) == 1;
+                ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, Buscado(forma.assinatura), nullptr) == 1;
             valida = iniciado
                      && EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char*>(valor.constData()),
                                         size_t(valor.size()), h, tamH) == 1;
