@@ -179,6 +179,14 @@ void RazoesNota50(benchmark::State& state)
         QString::fromUtf8(ssl().Assinar(xml50.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe")));
     double tAss = 0, tEsc = 0, tCiclo = 0, tLer = 0, tLerAssinada = 0, tLer500 = 0, tAssinar = 0, tVerificar = 0;
     double tAssinarXmlSec = 0, tVerificarXmlSec = 0; // the same through xmlsec alone, for comparison
+    // Another signed note (its number changed): checked after the signer signed this one, it is
+    // read whole, where the note just signed is read on from its signing.
+    QString outraXml = xml50;
+    outraXml.replace(QStringLiteral("<nNF>1000</nNF>"), QStringLiteral("<nNF>1001</nNF>"));
+    if (outraXml == xml50)
+        throw std::runtime_error("o número da nota não foi achado");
+    const QByteArray outra = ssl().Assinar(outraXml.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    double tVerificarOutra = 0;
     auto& assinador = dynamic_cast<vorq::TDFeSSLXmlSignXmlSec&>(ssl().SSLXmlSignClass());
     for (auto _ : state) {
         tAss += Medir(40, AssinaturaNua);
@@ -202,6 +210,10 @@ void RazoesNota50(benchmark::State& state)
             const bool ok = ssl().VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"));
             benchmark::DoNotOptimize(ok);
         });
+        tVerificarOutra += Medir(10, [&] {
+            const bool ok = ssl().VerificarAssinatura(outra, msg, QStringLiteral("infNFe"));
+            benchmark::DoNotOptimize(ok);
+        });
         assinador.SetViaDireta(false);
         tAssinarXmlSec += Medir(10, [&] {
             assinado = ssl().Assinar(texto, QStringLiteral("NFe"), QStringLiteral("infNFe"));
@@ -223,6 +235,7 @@ void RazoesNota50(benchmark::State& state)
     state.counters["ler_assinada_us"] = tLerAssinada / n / 1000;
     state.counters["assinar_us"] = tAssinar / n / 1000;
     state.counters["verificar_us"] = tVerificar / n / 1000;
+    state.counters["verificar_outra_us"] = tVerificarOutra / n / 1000;
     state.counters["assinar_xmlsec_us"] = tAssinarXmlSec / n / 1000;
     state.counters["verificar_xmlsec_us"] = tVerificarXmlSec / n / 1000;
     state.counters["razao_escrever"] = tEsc / tAss;

@@ -456,6 +456,19 @@ const EVP_MD* DigestDe(const QByteArray& alg)
     return nullptr;
 }
 
+// The digest's implementation, fetched once: handed the built-in name (EVP_sha1()), every
+// digest started looks it up again among the providers, a microsecond each time.
+const EVP_MD* Buscado(const EVP_MD* md)
+{
+    static EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (md == EVP_sha1() && sha1)
+        return sha1;
+    if (md == EVP_sha256() && sha256)
+        return sha256;
+    return md;
+}
+
 const EVP_MD* AssinaturaDe(const QByteArray& alg)
 {
     if (alg == "http://www.w3.org/2000/09/xmldsig#rsa-sha1")
@@ -679,7 +692,7 @@ QByteArray DigestCanonico(xmlDocPtr doc, const Subarvore& sub, const EVP_MD* alg
     unsigned char d[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
     if (!TextoCanonico(doc, sub, texto, previsto)
-        || EVP_Digest(texto.constData(), size_t(texto.size()), d, &n, alg, nullptr) != 1)
+        || EVP_Digest(texto.constData(), size_t(texto.size()), d, &n, Buscado(alg), nullptr) != 1)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(d), int(n));
 }
@@ -1296,7 +1309,7 @@ QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const 
         return QByteArray();
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (EVP_DigestInit_ex(dg.ctx, alg, nullptr) == 1) {
+    if (EVP_DigestInit_ex(dg.ctx, Buscado(alg), nullptr) == 1) {
         d.Canonico(apice, excluida, [](void* c, const char* p, qsizetype tam) {
             auto* g = static_cast<Digestao*>(c);
             g->ok = g->ok && EVP_DigestUpdate(g->ctx, p, size_t(tam)) == 1;
@@ -2006,6 +2019,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         || !std::all_of(ConteudoXML.cbegin() + corte + fim.size(), ConteudoXML.cend(), [](char c) { return c == '\n'; }))
         return false;
     TDocumentoPlano& d = FPlano;
+    FPlanoAssinado.clear();
     // FormaEscrita is what FormaDeDump tells of a text the reader takes.
     // Outside comments the reader lets "<?" through only as the declaration at the start, and no
     // "<!" but comments.
@@ -2068,7 +2082,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     unsigned int tamH = 0;
     size_t n = 0;
     QByteArray valor;
-    bool feito = ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, forma.assinatura, nullptr) == 1
+    bool feito = ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, Buscado(forma.assinatura), nullptr) == 1
                  && EVP_PKEY_sign(ctx, nullptr, &n, h, tamH) == 1;
     if (feito) {
         valor.resize(qsizetype(n));
@@ -2081,13 +2095,19 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     // Line breaks dropped, as AjustarXMLAssinado drops them.
     QByteArray r;
     r.reserve(ConteudoXML.size() + 2048 + der.size());
+    bool semQuebras = true;
     for (const char *p = ConteudoXML.constData(), *f = p + corte; p < f;) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(f - p)));
         r.append(p, (lf ? lf : f) - p);
         p = lf ? lf + 1 : f;
+        semQuebras = semQuebras && !lf;
     }
     r += TextoAssinatura(forma.algAssinatura, id, forma.algDigest, digest64, valor.toBase64(), der);
     r += fim;
+    // Without line breaks the signed text repeats the note up to its root's end tag: the reading
+    // goes on from there over the signature alone.
+    if (semQuebras && d.Continuar(r, corte))
+        FPlanoAssinado = r;
     Resultado = r;
     return true;
 }
@@ -2107,9 +2127,19 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
     if (!chave)
         return TVerificacao::ForaDoFormato;
     TDocumentoPlano& d = FPlano;
+    // The text just signed here is read already (the reading is the bytes' alone).
+    const bool lido = !FPlanoAssinado.isNull() && FPlanoAssinado.size() == ConteudoXML.size()
+                      && (FPlanoAssinado.constData() == ConteudoXML.constData()
+                          || std::memcmp(FPlanoAssinado.constData(), ConteudoXML.constData(),
+                                         size_t(ConteudoXML.size())) == 0);
+    if (!lido) {
+        FPlanoAssinado.clear();
+        if (!d.Ler(ConteudoXML))
+            return TVerificacao::ForaDoFormato;
+    }
     // Outside comments the reader lets no "<!" through, and every "<name" of the text is an
     // element's start tag: the searches of the bytes are needed only when there are comments.
-    if (!d.Ler(ConteudoXML) || (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE")))
+    if (d.TemComentarios() && Contem(ConteudoXML, "<!DOCTYPE"))
         return TVerificacao::ForaDoFormato;
     const QString assunto = chavePublica->assunto;
     try {
@@ -2150,7 +2180,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
             unsigned char h[EVP_MAX_MD_SIZE];
             unsigned int tamH = 0;
             const bool iniciado =
-                ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, forma.assinatura, nullptr) == 1;
+                ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, Buscado(forma.assinatura), nullptr) == 1;
             valida = iniciado
                      && EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char*>(valor.constData()),
                                         size_t(valor.size()), h, tamH) == 1;

@@ -45,6 +45,10 @@ private:
     // (a hundred kilobytes for a note) is then not taken from and given back to the system on
     // every signature, which cost page faults on the output as well.
     TDocumentoPlano FPlano;
+    // The signed text the streaming way handed out last, when FPlano is its reading: it is read
+    // on from the note's own reading, and a check of the same text right after (as the program
+    // does after signing) then finds it read.
+    QByteArray FPlanoAssinado;
     // The direct ways; false (nothing done) when the document is not of their shape.
     bool AssinarDireto(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
                        const QString& SignatureNode, const QString& SelectionNamespaces,

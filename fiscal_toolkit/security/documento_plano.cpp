@@ -679,6 +679,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     FMarcaAssinatura = false;
     FComentarios = false;
     FFormaEscrita = true;
+    FCompleto = false;
     if (texto.isEmpty() || texto.size() > kMaxTexto)
         return false;
     const char* const base = texto.data();
@@ -689,7 +690,38 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     FElementos.reserve(size_t(texto.size() / 16 + 8)); // a note has an element every 20 bytes or so
     std::vector<int> pilha;
     pilha.reserve(32);
-    bool raizLida = false;
+    FCompleto = LerDesde(p, pilha, false);
+    return FCompleto;
+}
+
+bool TDocumentoPlano::Continuar(QByteArrayView texto, qsizetype de)
+{
+    if (!FCompleto || FElementos.empty())
+        return false;
+    FCompleto = false;
+    Elemento& raiz = FElementos.front();
+    // The root's end tag at de, written "</name>", and nothing but line feeds after it: none of
+    // these bytes changed anything but the root's end, undone here. A root without content is
+    // left out: its start tag looked at the end tag right after it.
+    if (raiz.iniFechamento != de || raiz.fim != de + 3 + raiz.tamNome || raiz.fimAbertura >= de
+        || texto.size() < de || texto.size() > kMaxTexto)
+        return false;
+    for (const char* c = FTexto.data() + raiz.fim; c < FTexto.data() + FTexto.size(); ++c)
+        if (*c != '\n')
+            return false;
+    if (texto.data() != FTexto.data() && std::memcmp(texto.data(), FTexto.data(), size_t(de)) != 0)
+        return false;
+    FTexto = texto;
+    raiz.iniFechamento = raiz.fim = 0;
+    std::vector<int> pilha{0};
+    FCompleto = LerDesde(texto.data() + de, pilha, true);
+    return FCompleto;
+}
+
+bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raizLida)
+{
+    const char* const base = FTexto.data();
+    const char* const fim = base + FTexto.size();
     while (p < fim) {
         if (pilha.empty()) { // before and after the root: white space and comments
             if (EhEspaco(*p)) {

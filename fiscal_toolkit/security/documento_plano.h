@@ -32,6 +32,12 @@ public:
     // False when the text is outside the plain form or not well-formed. The text must outlive
     // the reading.
     bool Ler(QByteArrayView texto);
+    // Reads texto, whose first de bytes are those of the text read last, which Ler (or this)
+    // took and where the root's end tag "</name>" starts at de, with nothing but line feeds
+    // after it (a document given a last child, as a signature is added): the elements before
+    // de are kept and the reading goes on from there, to the same result as Ler(texto). False
+    // when the text read last is not of that kind or texto is not read (then call Ler).
+    bool Continuar(QByteArrayView texto, qsizetype de);
 
     // In document order (the root first); descendants follow their element.
     const std::vector<Elemento>& Elementos() const { return FElementos; }
@@ -69,7 +75,9 @@ private:
     bool FMarcaAssinatura = false;
     bool FComentarios = false;
     bool FFormaEscrita = false;
+    bool FCompleto = false; // the last reading took the text
 
+    bool LerDesde(const char* p, std::vector<int>& pilha, bool raizLida);
     bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);
     void LigarAoPai(int indice, int pai);
     bool LerMarcaComAtributos(const char*& p, const char* fim, std::vector<int>& pilha);

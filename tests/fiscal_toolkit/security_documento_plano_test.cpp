@@ -14,6 +14,7 @@
 #include <libxml/tree.h>
 
 #include <QString>
+#include <tuple>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -269,6 +270,104 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
 
 namespace {
 
+// Everything a reading leaves: each element's places and links, the flags, and the canonical text.
+void EsperarMesmaLeitura(const TDocumentoPlano& a, const TDocumentoPlano& b)
+{
+    ASSERT_EQ(a.Elementos().size(), b.Elementos().size());
+    for (size_t i = 0; i < a.Elementos().size(); ++i) {
+        SCOPED_TRACE(i);
+        const TDocumentoPlano::Elemento& x = a.Elementos()[i];
+        const TDocumentoPlano::Elemento& y = b.Elementos()[i];
+        EXPECT_EQ(std::tie(x.ini, x.fimAbertura, x.iniFechamento, x.fim, x.nome, x.tamNome, x.pai, x.primeiroFilho,
+                           x.ultimoFilho, x.proximo, x.atributos, x.literal),
+                  std::tie(y.ini, y.fimAbertura, y.iniFechamento, y.fim, y.nome, y.tamNome, y.pai, y.primeiroFilho,
+                           y.ultimoFilho, y.proximo, y.atributos, y.literal));
+        EXPECT_EQ(a.Namespace(int(i)), b.Namespace(int(i)));
+    }
+    EXPECT_EQ(a.MarcaAssinatura(), b.MarcaAssinatura());
+    EXPECT_EQ(a.TemComentarios(), b.TemComentarios());
+    EXPECT_EQ(a.FormaEscrita(), b.FormaEscrita());
+    QByteArray ca, cb;
+    a.Canonico(0, -1, ca);
+    b.Canonico(0, -1, cb);
+    EXPECT_EQ(ca, cb);
+}
+
+} // namespace
+
+// A document given a last child (a signature added before the root's end tag) is read on from
+// the reading of the document alone, to the reading of the whole text; what is not of that kind
+// is left to a reading from the start.
+TEST(DocumentoPlanoTest, LeituraContinuadaIgualALeituraToda)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray antes; // read first
+        QByteArray depois; // read on from the root's end tag of antes
+        bool continua;     // Continuar takes it (else it refuses and Ler decides)
+    };
+    const QByteArray sig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+                           "<Reference URI=\"#x\"/></SignedInfo><SignatureValue>YQ==</SignatureValue></Signature>";
+    const QByteArray nota = kDecl + "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\"><ide><cUF>35</cUF>"
+                            + "</ide><emit><xNome>A &amp; B</xNome></emit></infNFe>";
+    const Caso casos[] = {
+        {"nota e assinatura", nota + "</NFe>", nota + sig + "</NFe>", true},
+        {"linhas depois da raiz", nota + "</NFe>\n\n", nota + sig + "</NFe>\n", true},
+        {"sem declaracao", "<a><b>1</b></a>", "<a><b>1</b><c d=\"2\"/></a>", true},
+        // "<a></a>" is not as libxml2 writes it, "<a><c/></a>" is: the end tag right after the
+        // start tag told it.
+        {"raiz sem conteudo", "<a></a>", "<a><c/></a>", false},
+        {"raiz com texto", "<a>x</a>", "<a>x<c>y</c>z</a>", true},
+        {"comentario na parte lida", "<a><!-- c --><b/></a>", "<a><!-- c --><b/><c/></a>", true},
+        {"comentario na parte nova", "<a><b/></a>", "<a><b/><!-- c --><c/></a>", true},
+        {"parte nova fora da forma escrita", "<a><b/></a>", "<a><b/><c></c><d b='1'/></a>", true},
+        {"namespace desfeito na parte nova", "<a xmlns=\"urn:a\"><b/></a>", "<a xmlns=\"urn:a\"><b/><c xmlns=\"\"/></a>",
+         true},
+        {"parte nova malformada", nota + "</NFe>", nota + "<Signature></NFe>", true},
+        {"fim da raiz repetido", nota + "</NFe>", nota + "</NFe></NFe>", true},
+        {"nada depois do ponto", nota + "</NFe>", nota, true},
+        {"marca de fim com espaco", "<a><b/></a >", "<a><b/><c/></a >", false},
+        {"texto depois da raiz", "<a><b/></a> ", "<a><b/><c/></a> ", false},
+        {"comentario depois da raiz", "<a><b/></a><!-- c -->", "<a><b/><c/></a><!-- c -->", false},
+        {"raiz vazia", "<a/>", "<a/>", false},
+        {"parte lida diferente", "<a><b>1</b></a>", "<a><b>2</b><c/></a>", false},
+        {"leitura anterior recusada", "<a><b></a>", "<a><b><c/></a>", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDocumentoPlano inteiro, continuado;
+        const bool lido = inteiro.Ler(c.depois);
+        continuado.Ler(c.antes);
+        const qsizetype ponto = c.antes.lastIndexOf("</");
+        const bool continuou = continuado.Continuar(c.depois, ponto);
+        if (!c.continua) {
+            EXPECT_FALSE(continuou);
+            continue;
+        }
+        EXPECT_EQ(continuou, lido);
+        if (lido)
+            EsperarMesmaLeitura(continuado, inteiro);
+    }
+    // Read on twice: the second goes on from the first.
+    TDocumentoPlano d, inteiro;
+    ASSERT_TRUE(d.Ler(QByteArrayView("<a><b/></a>")));
+    const QByteArray um = "<a><b/><c/></a>", dois = "<a><b/><c/><d>1</d></a>";
+    ASSERT_TRUE(d.Continuar(um, 7));
+    ASSERT_TRUE(d.Continuar(dois, 11));
+    ASSERT_TRUE(inteiro.Ler(dois));
+    EsperarMesmaLeitura(d, inteiro);
+    // A long note with every kind of element, and its signature: the same as read whole.
+    const QByteArray longo = TextoLongo();
+    const qsizetype fimInf = longo.indexOf("<Signature");
+    const QByteArray semAssinatura = longo.left(fimInf) + "</NFe>";
+    ASSERT_TRUE(d.Ler(semAssinatura));
+    ASSERT_TRUE(d.Continuar(longo, fimInf));
+    ASSERT_TRUE(inteiro.Ler(longo));
+    EsperarMesmaLeitura(d, inteiro);
+}
+
+namespace {
+
 TDFeSSLXmlSignXmlSec& assinador(TDFeSSL& ssl) { return dynamic_cast<TDFeSSLXmlSignXmlSec&>(ssl.SSLXmlSignClass()); }
 
 // Three ways side by side: from the bytes (the default), the libxml2 direct way, and xmlsec.
@@ -379,6 +478,51 @@ TEST_F(AssinaturaFluxoTest, VariantesDeEscritaComOsMesmosBytes)
         EXPECT_EQ(r, soXmlSec.Assinar(xml, "NFe", "infNFe"));
     }
     EXPECT_GE(pelosBytes, 10);
+}
+
+// A note checked right after it is signed (its reading then goes on from the signing's) gets the
+// verdict and message a signer that never saw it gives, and xmlsec's: every check still runs.
+TEST_F(AssinaturaFluxoTest, VerificadaLogoAposAssinarComoPorOutroAssinador)
+{
+    const QByteArray abre = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kIdNFe + "\" versao=\"4.00\">";
+    const QByteArray fecha = "</infNFe></NFe>";
+    struct Caso {
+        const char* nome;
+        QByteArray xml;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"nota", kDecl + abre + kEmit + "<ide><nNF>1</nNF></ide>" + fecha, true},
+        {"nota sem declaracao", abre + kEmit + "<a/>" + fecha, true},
+        {"linhas depois da nota", kDecl + abre + kEmit + fecha + "\n", true},
+        {"quebra de linha antes da nota", kDecl + "\n" + abre + kEmit + "<a>1</a>" + fecha, true},
+        {"comentario no elemento assinado", kDecl + abre + kEmit + "<!-- c --><a>1</a>" + fecha, false},
+        {"outro emitente", kDecl + abre + "<emit><CNPJ>99888777000166</CNPJ></emit>" + fecha, false},
+        {"sem emitente", kDecl + abre + "<ide/>" + fecha, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const quint64 antes = usosFluxo();
+        const QByteArray r = fluxo.Assinar(c.xml, "NFe", "infNFe");
+        ASSERT_EQ(usosFluxo(), antes + 1);
+        TDFeSSL outro;
+        outro.SetSSLCryptLib(cryOpenSSL);
+        outro.SetSSLXmlSignLib(xsXmlSec);
+        QString m1, m2, m3;
+        EXPECT_EQ(fluxo.VerificarAssinatura(r, m1, "infNFe"), c.valido) << m1.toStdString();
+        EXPECT_EQ(usosFluxo(), antes + 2);
+        EXPECT_EQ(outro.VerificarAssinatura(r, m2, "infNFe"), c.valido) << m2.toStdString();
+        EXPECT_EQ(soXmlSec.VerificarAssinatura(r, m3, "infNFe"), c.valido) << m3.toStdString();
+        EXPECT_EQ(m1, m2);
+        EXPECT_EQ(m1, m3);
+        // Checked again, and a copy altered after it: judged anew.
+        EXPECT_EQ(fluxo.VerificarAssinatura(QByteArray(r.constData(), r.size()), m1, "infNFe"), c.valido);
+        QByteArray alterada = r;
+        alterada.replace("versao=\"4.00\"", "versao=\"4.01\"");
+        EXPECT_FALSE(fluxo.VerificarAssinatura(alterada, m1, "infNFe"));
+        EXPECT_FALSE(soXmlSec.VerificarAssinatura(alterada, m3, "infNFe"));
+        EXPECT_EQ(m1, m3);
+    }
 }
 
 // What xmlsec1 itself accepts, with entities and non-ASCII text in the signed element.
