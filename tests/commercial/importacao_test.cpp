@@ -295,7 +295,7 @@ TEST_F(ImportacaoTest, ItensEscolhidosComCliquesSeSomam)
     pedido(1, {2, 3, 4});
     notaAberta(70, 3);
     exec("UPDATE materia_prima SET PTR_CFOP_SAIDA = 5102, PTR_CFOP_ENTRADA = 1102");
-    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_TPNF) VALUES (1, 0)");
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_TPNF = 0");
     TfrmImportacaoVenda f;
     f.FCodigoNotaFiscal = 70;
     f.FCodigoParticipante = 10;

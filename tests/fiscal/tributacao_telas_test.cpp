@@ -10,6 +10,7 @@
 #include "registrations/dm_manutencao_cadastro.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 
 TEST_F(ListagemTest, EveryListingDialogOpensWithItsCaptionAndDefaults)
 {
