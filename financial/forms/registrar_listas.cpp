@@ -6,6 +6,7 @@
 #include "financial/forms/frm_caixa_multiplos_dialogos.h"
 #include "financial/forms/frm_caixa_pagamentomultiplos.h"
 #include "financial/forms/frm_caixa_update_conta.h"
+#include "platform/ui/cadastro_dialogo.h"
 
 #include <memory>
 
@@ -24,6 +25,9 @@ void AbrirEntrada(TipoConta t, QWidget* dono)
     else
         f = std::make_unique<TFrm_Caixa_Update_ContasReceber>(dono);
     f->Exibir();
+    // shown without waiting (tests' screen walks): the form outlives this call
+    if (!zel::ui::ExibirModal())
+        f.release()->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 } // namespace
