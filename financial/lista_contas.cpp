@@ -61,39 +61,38 @@ MontadorLista CarregarLista(TipoConta t, const TFiltro_SQL& f, const QDate& hoje
     return m;
 }
 
+namespace {
+
+// The earliest or latest due date among a kind's open instalments (invalid when none, or when the
+// database cannot be asked: the lists then open on today's date).
+QDate VencimentoAberto(TipoConta t, const char* agregado, const char* condicao)
+{
+    try {
+        return Query::scalar(
+                   QStringLiteral("SELECT %1(p.vencimento) FROM contas_pagar_receber_parcelas p "
+                                  "JOIN contas_pagar_receber a ON a.id=p.id_contas_pagar_receber "
+                                  "WHERE a.tipo=:tipo AND p.status IN ('Aberta','Reembolso')%2")
+                       .arg(QLatin1String(agregado), QLatin1String(condicao)),
+                   {{"tipo", t == TipoConta::Pagar ? QStringLiteral("despesa") : QStringLiteral("receita")}})
+            .toDate();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
 QDate UltimoVencimentoAberto(TipoConta t)
 {
     const QDate hoje = QDate::currentDate();
-    try {
-        const QVariant v = Query::scalar(
-            QStringLiteral("SELECT MAX(p.vencimento) FROM contas_pagar_receber_parcelas p "
-                           "JOIN contas_pagar_receber a ON a.id=p.id_contas_pagar_receber "
-                           "WHERE a.tipo=:tipo AND p.status IN ('Aberta','Reembolso')"),
-            {{"tipo", t == TipoConta::Pagar ? QStringLiteral("despesa") : QStringLiteral("receita")}});
-        const QDate d = v.toDate();
-        if (d.isValid() && d > hoje)
-            return d;
-    } catch (const std::exception&) {
-        // today, as when nothing is open
-    }
-    return hoje;
+    const QDate d = VencimentoAberto(t, "MAX", "");
+    return d.isValid() && d > hoje ? d : hoje;
 }
 
 QDate PrimeiroVencimentoAberto(TipoConta t)
 {
-    try {
-        const QVariant v = Query::scalar(
-            QStringLiteral("SELECT MIN(p.vencimento) FROM contas_pagar_receber_parcelas p "
-                           "JOIN contas_pagar_receber a ON a.id=p.id_contas_pagar_receber "
-                           "WHERE a.tipo=:tipo AND p.status IN ('Aberta','Reembolso') AND p.vencimento <= NOW()"),
-            {{"tipo", t == TipoConta::Pagar ? QStringLiteral("despesa") : QStringLiteral("receita")}});
-        const QDate d = v.toDate();
-        if (d.isValid())
-            return d;
-    } catch (const std::exception&) {
-        // the lists open on today's date instead
-    }
-    return QDate::currentDate();
+    const QDate d = VencimentoAberto(t, "MIN", " AND p.vencimento <= NOW()");
+    return d.isValid() ? d : QDate::currentDate();
 }
 
 } // namespace zel::financeiro
