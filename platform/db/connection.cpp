@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QStringDecoder>
 #include <QUuid>
 
@@ -66,6 +67,19 @@ bool ehConexaoPerdida(int code)
 }
 
 bool ehConflitoRepetivel(int code) { return code == 1213; }
+
+bool ehGatilhoIlegivel(const DbError& e, QString* gatilho)
+{
+    if (e.code() != 1064 /* parse error */)
+        return false;
+    static const QRegularExpression texto(QStringLiteral("^(?:Trigger '([^']*)'|Unknown trigger) has an error in its body"));
+    const auto m = texto.match(QString::fromUtf8(e.what()));
+    if (!m.hasMatch())
+        return false;
+    if (gatilho)
+        *gatilho = m.captured(1);
+    return true;
+}
 
 namespace {
 // What the server says on a deadlock; also what a silently rolled-back transaction reports, so the
@@ -201,11 +215,85 @@ void Connection::onTransactionLost(std::function<void()> f)
 bool Connection::encerrarNoServidor()
 {
     QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("ROLLBACK")))
-        return !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt());
-    if (txGuarded_)
-        q.exec(QStringLiteral("SET autocommit = 1"));
+    // A cluster node that rolled the transaction back behind the session's back reports it (a
+    // deadlock) on the next statement, which may be this ROLLBACK; the second one ends what is left.
+    bool ok = q.exec(QStringLiteral("ROLLBACK"));
+    if (!ok && !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()))
+        ok = q.exec(QStringLiteral("ROLLBACK"));
+    if (!ok && ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()))
+        return false;
+    if (!ok || (txGuarded_ && !autocommitDeVolta()))
+        lost_ = true;
     return true;
+}
+
+bool Connection::notarGatilhoIlegivel(const DbError& e)
+{
+    QString gatilho;
+    if (!ehGatilhoIlegivel(e, &gatilho))
+        return false;
+    if (renovarPendente_ && gatilhoARenovar_ != gatilho)
+        gatilho.clear();
+    renovarPendente_ = true;
+    gatilhoARenovar_ = gatilho;
+    return true;
+}
+
+bool Connection::renovarGatilhos()
+{
+    if (depth_ > 0 || !isOpen())
+        return false;
+    const QString gatilho = gatilhoARenovar_;
+    renovarPendente_ = false;
+    gatilhoARenovar_.clear();
+    // The names come from the stored definitions, which the server reads afresh here.
+    auto tabelas = [&](const QString& nome) {
+        QList<std::pair<QString, QString>> lista;
+        QSqlQuery q(database());
+        q.prepare(QStringLiteral(
+            "SELECT DISTINCT t.EVENT_OBJECT_TABLE, s.TABLE_COMMENT FROM information_schema.TRIGGERS t "
+            "JOIN information_schema.TABLES s ON s.TABLE_SCHEMA = t.EVENT_OBJECT_SCHEMA "
+            "AND s.TABLE_NAME = t.EVENT_OBJECT_TABLE "
+            "WHERE t.TRIGGER_SCHEMA = DATABASE() AND (IFNULL(?, '') = '' OR t.TRIGGER_NAME = ?)"));
+        q.addBindValue(nome);
+        q.addBindValue(nome);
+        if (q.exec())
+            while (q.next())
+                lista.append({q.value(0).toString(), q.value(1).toString()});
+        return lista;
+    };
+    auto lista = tabelas(gatilho);
+    if (lista.isEmpty() && !gatilho.isEmpty())
+        lista = tabelas(QString());
+    if (lista.isEmpty())
+        return false;
+    QSqlDriver* d = database().driver();
+    for (const auto& [tabela, comentario] : lista) {
+        QSqlField campo(QString(), QMetaType(QMetaType::QString));
+        campo.setValue(comentario);
+        // Setting the comment the table already has is the lightest change that makes the server
+        // drop every copy of it it keeps; the wait for sessions using the table is bounded.
+        QSqlQuery q(database());
+        if (!q.exec(QStringLiteral("ALTER TABLE %1 WAIT 5 COMMENT = %2, ALGORITHM = INSTANT")
+                        .arg(d->escapeIdentifier(tabela, QSqlDriver::TableName), d->formatValue(campo))))
+            return false;
+    }
+    return true;
+}
+
+bool Connection::autocommitDeVolta()
+{
+    // Left off, every single statement sent next would wait in a transaction that the next unit's
+    // rollback throws away: a counter value handed out and never stored. Set it once more after a
+    // deadlock reported late; a session that still refuses is replaced before the next statement.
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        QSqlQuery q(database());
+        if (q.exec(QStringLiteral("SET autocommit = 1")))
+            return true;
+        if (ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()))
+            break;
+    }
+    return false;
 }
 
 void Connection::transactionEnded(bool lostOne)
@@ -213,6 +301,9 @@ void Connection::transactionEnded(bool lostOne)
     txLost_ = false;
     txAborted_ = false;
     txGuarded_ = false;
+    // A unit refreshes the table itself before it runs again (runUnit).
+    if (renovarPendente_ && unitDepth_ == 0 && !lost_)
+        renovarGatilhos();
     auto ouvintes = std::move(onTxLost_);
     onTxLost_.clear();
     if (!lostOne)
@@ -259,7 +350,8 @@ void Connection::beginTransaction()
                 // Statements outside units are stored one by one, as before.
                 if (guardada && !ehConexaoPerdida(e.code())) {
                     QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
-                    QSqlQuery(database()).exec(QStringLiteral("SET autocommit = 1"));
+                    if (!autocommitDeVolta())
+                        lost_ = true;
                 }
                 throw e;
             }
@@ -320,8 +412,9 @@ void Connection::commit()
     }
     const bool ok = depth_ == 0 ? q.exec(QStringLiteral("COMMIT"))
                                 : q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_));
-    if (depth_ == 0 && txGuarded_ && (ok || !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())))
-        QSqlQuery(database()).exec(QStringLiteral("SET autocommit = 1"));
+    if (depth_ == 0 && txGuarded_ && (ok || !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())) &&
+        !autocommitDeVolta())
+        lost_ = true;
     if (!ok) {
         const DbError e = errorOf(q.lastError());
         if (ehConexaoPerdida(e.code())) {
@@ -438,6 +531,9 @@ void Query::exec()
         const DbError e = errorOf(q_.lastError());
         if (ehConflitoRepetivel(e.code()))
             c_->markAborted();
+        // Refused before it ran: sent again once the table was read afresh.
+        if (c_->notarGatilhoIlegivel(e) && tentativa == 0 && !c_->inTransaction() && c_->renovarGatilhos())
+            continue;
         if (!ehConexaoPerdida(e.code()))
             throw e;
         c_->markLost();
@@ -496,6 +592,8 @@ int Query::executePrepared(const QString& sql, const QVariantList& params, Conne
         const DbError e = errorOf(q.lastError());
         if (ehConflitoRepetivel(e.code()))
             c.markAborted();
+        if (c.notarGatilhoIlegivel(e) && tentativa == 0 && !c.inTransaction() && c.renovarGatilhos())
+            continue;
         if (!ehConexaoPerdida(e.code()))
             throw e;
         c.markLost();
@@ -636,6 +734,9 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
     // A few tries at least, then as many as fit in the connection's patience; the pause grows a
     // little with each try so that the sessions drift apart.
     constexpr int minimoDeTentativas = 40;
+    // A trigger that stays unreadable after the table was read afresh is really broken.
+    constexpr int maximoDeRenovacoes = 3;
+    int renovacoes = 0;
     QElapsedTimer desde;
     desde.start();
     for (int n = 1;; ++n) {
@@ -656,9 +757,14 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             c.resetUnitState();
             return;
         } catch (const DbError& e) {
-            const bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) &&
-                                (c.unitRetryable(e) || c.unitEndedByServer());
+            const bool gatilho = c.notarGatilhoIlegivel(e) && ++renovacoes <= maximoDeRenovacoes;
+            bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) &&
+                          (gatilho || c.unitRetryable(e) || c.unitEndedByServer());
             c.abandonUnit();
+            // Every later write that gets that copy of the table is refused the same way, so it
+            // is read afresh before the unit runs again.
+            if (gatilho && !c.renovarGatilhos())
+                denovo = false;
             if (!denovo) {
                 c.resetUnitState();
                 throw;

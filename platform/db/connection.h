@@ -39,6 +39,11 @@ bool ehConexaoPerdida(int code);
 // The server rolled the whole transaction back and the same work may run again: a deadlock, or
 // the cluster's certification failure (which it reports as a deadlock).
 bool ehConflitoRepetivel(int code);
+// The server answered that a trigger of the table "has an error in its body", although the stored
+// trigger is whole: a cluster node can read a table's triggers cut short while it rolls the
+// session back, and keeps that copy of the table, answering so to every write that gets it, until
+// the table is read again (see Connection). The trigger's name when the server gave it.
+bool ehGatilhoIlegivel(const DbError& e, QString* gatilho = nullptr);
 
 class Connection;
 // A failure that the unit of work around the caller answers by running again (a deadlock or
@@ -136,6 +141,16 @@ private:
     // Ends the outermost transaction on the server (ROLLBACK, autocommit back on); false when the
     // session is gone.
     bool encerrarNoServidor();
+    // Turns autocommit back on after a unit's transaction; false when the session would not.
+    bool autocommitDeVolta();
+    // Notes a write refused on a copy of a table whose triggers the server read cut short
+    // (ehGatilhoIlegivel); true for such a refusal. The table is read again by the server as soon
+    // as no transaction is open: at once outside one, else when the transaction ends.
+    bool notarGatilhoIlegivel(const DbError& e);
+    // Makes the server drop its copies of the noted table (every table with triggers when the
+    // trigger had no name), so the next use reads its triggers again; only with no transaction
+    // open. True when done.
+    bool renovarGatilhos();
 
     QString name_;
     ConnectionParams params_;
@@ -154,6 +169,8 @@ private:
     QHash<QString, QSet<qlonglong>> allocated_;
     QSet<QString> resync_;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
+    bool renovarPendente_ = false;
+    QString gatilhoARenovar_;   // empty: the server could not read the trigger's name
 };
 
 // Runs body as one unit of work on c: every save, counter and multi-row write goes through here.

@@ -1135,7 +1135,8 @@ void DataSet::runStatement(const QString& sql, const QVariantList& values, int* 
                 // decide whether the statement may be sent again.
                 if (!conn_->isAlive() && (conn_->inTransaction() || !naoExecutado(e.code())))
                     throw e;
-            } else if (!declaracaoVencida(e.code())) {
+            } else if (!declaracaoVencida(e.code()) && !ehGatilhoIlegivel(e)) {
+                // (A table whose triggers the server read cut short is left to the query layer.)
                 throw e;
             }
         }

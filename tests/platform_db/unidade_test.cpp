@@ -144,6 +144,30 @@ TEST_F(Unidade, FalhaDepoisDeRollbackSilenciosoRepeteAUnidade)
     }
 }
 
+// A cluster node reports the deadlock of a transaction it already rolled back on the next
+// statement, which can be the program's ROLLBACK. A session left with autocommit off then keeps
+// every single statement sent next (a counter handed out) in a transaction that the next rollback
+// throws away. Here an XA transaction left open makes the server refuse the ROLLBACK.
+TEST_F(Unidade, RollbackRecusadoNaoDeixaOAutocommitDesligado)
+{
+    int tentativas = 0;
+    zel::db::runUnit(c, [&] {
+        ++tentativas;
+        Query::execute("INSERT INTO t (nome) VALUES ('unidade')", {}, c);
+        if (tentativas > 1)
+            return;
+        encerrarEmSilencio();
+        ASSERT_TRUE(QSqlQuery(c.database()).exec("XA START 'zel_teste'"));
+        throw DbError("Deadlock found when trying to get lock; try restarting transaction", 1213);
+    });
+    EXPECT_EQ(tentativas, 2);
+    EXPECT_EQ(contar("nome = 'unidade'"), 1);
+    // On its own, outside any unit: stored at once.
+    Query::execute("UPDATE saldo SET v = 99 WHERE id = 1", {}, c);
+    EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 1", {}, outra).toInt(), 99);
+    EXPECT_EQ(Query::scalar("SELECT @@autocommit", {}, c).toInt(), 1);
+}
+
 TEST_F(Unidade, DeadlockEntreDuasSessoesRepeteAUnidade)
 {
     // The other session first writes several rows, then waits for row 1 that the unit holds; the
