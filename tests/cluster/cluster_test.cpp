@@ -52,6 +52,21 @@ void esperarReplicacao(Connection& c)
     QSqlQuery(c.database()).exec("SET SESSION wsrep_sync_wait = 1");
 }
 
+// A read the cluster rolled back for the schema changes of a test running beside this one (the
+// suite runs three at a time) is read again.
+QVariant lerSemConflito(const QString& sql, Connection& c)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            return Query::scalar(sql, {}, c);
+        } catch (const zel::db::DbError& e) {
+            if (!zel::db::ehConflitoRepetivel(e.code()) || tentativa == 20)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 * tentativa));
+        }
+    }
+}
+
 } // namespace
 
 // Run by ClusterTest in child processes only (ZELMORA_CLUSTER_WORKER names the database, port,
@@ -152,7 +167,7 @@ protected:
         // table opened there while its triggers are still being applied reads them half written.
         const QString gatilhos =
             "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()";
-        ASSERT_EQ(Query::scalar(gatilhos, {}, *nos[1]).toInt(), Query::scalar(gatilhos, {}, *nos[0]).toInt());
+        ASSERT_EQ(lerSemConflito(gatilhos, *nos[1]).toInt(), lerSemConflito(gatilhos, *nos[0]).toInt());
     }
     void TearDown() override
     {
