@@ -269,7 +269,7 @@ bool Connection::renovarGatilhos()
         return false;
     QSqlDriver* d = database().driver();
     for (const auto& [tabela, comentario] : lista) {
-        QSqlField campo(QString(), QMetaType(QMetaType::QString));
+        QSqlField campo(QStringLiteral("comentario"), QMetaType(QMetaType::QString));
         campo.setValue(comentario);
         // Setting the comment the table already has is the lightest change that makes the server
         // drop every copy of it it keeps; the wait for sessions using the table is bounded.
