@@ -3,6 +3,7 @@
 #include "app/core/sistema_global.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/forms/impressao.h"
 #include "platform/sys/system.h"
 #include "platform/ui/cadastro_dialogo.h"
 
@@ -36,7 +37,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <QToolBar>
 #include <QToolButton>
@@ -448,10 +448,7 @@ QString Tfrm_vizu_imp::SalvarPerguntando(int Index)
     if (Index < 1 || Index > 4)
         return {};
     const QString ext = QLatin1String(kExtensoes[Index - 1]);
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty() || !QDir(pasta).exists())
-        pasta = QDir::homePath();
-    const QString proposto = QDir(pasta).filePath(nomeSeguro(nome_default) + QLatin1Char('.') + ext);
+    const QString proposto = QDir(zel::report::pastaDeDocumentos()).filePath(nomeSeguro(nome_default) + QLatin1Char('.') + ext);
     QString arquivo = EscolherArquivo()(this, QStringLiteral("Salvar como"), proposto,
                                         ext.toUpper() + QStringLiteral(" (*.") + ext + QLatin1Char(')'));
     if (arquivo.trimmed().isEmpty())

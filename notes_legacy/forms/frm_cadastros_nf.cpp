@@ -24,6 +24,7 @@
 using zel::db::DataSet;
 using zel::ui::CadastroDialogo;
 using zel::ui::CadastroLista;
+using zel::ui::ComFormato;
 using zel::ui::ConfigLista;
 using zel::ui::EditorCadastro;
 using Tipo = zel::ui::EditorCadastro::Tipo;
@@ -185,15 +186,11 @@ CadastroLista* CriarListaNCM(QWidget* parent)
         ds->setFiltered(false);
         TDM_CadastroNF::Reabrir(ds);
     };
-    // Eight digits, or "00" for what has no classification.
-    const auto codigoNcm = [] {
-        EditorCadastro e = texto(QStringLiteral("Codigo"), QStringLiteral("codigo"));
-        e.formato = QStringLiteral("[0-9]{8}|00");
-        return e;
-    };
-    c.criarDialogo = [ds, codigoNcm](QWidget* dono) -> QDialog* {
+    c.criarDialogo = [ds](QWidget* dono) -> QDialog* {
         CadastroDialogo* d = dialogo(dono, ds, QStringLiteral("TFrm_CadastroNF_Update_NCM"), QStringLiteral("NCM"),
-                                     {codigoNcm(),
+                                     // Eight digits, or "00" for what has no classification.
+                                     {ComFormato(texto(QStringLiteral("Codigo"), QStringLiteral("codigo")),
+                                                 QStringLiteral("[0-9]{8}|00")),
                                       texto(QStringLiteral("Descrição"), QStringLiteral("descricao"))},
                                      {{QStringLiteral("codigo"), QStringLiteral("Codigo, ")},
                                       {QStringLiteral("descricao"), QStringLiteral("Descrição")}});

@@ -281,6 +281,12 @@ bool Connection::renovarGatilhos()
     return true;
 }
 
+bool Connection::repetirDepoisDeReler(const DbError& e, int tentativa)
+{
+    // Refused before it ran, so it is sent again once the table was read afresh.
+    return notarGatilhoIlegivel(e) && tentativa == 0 && depth_ == 0 && renovarGatilhos();
+}
+
 bool Connection::autocommitDeVolta()
 {
     // Left off, every single statement sent next would wait in a transaction that the next unit's
@@ -531,8 +537,7 @@ void Query::exec()
         const DbError e = errorOf(q_.lastError());
         if (ehConflitoRepetivel(e.code()))
             c_->markAborted();
-        // Refused before it ran: sent again once the table was read afresh.
-        if (c_->notarGatilhoIlegivel(e) && tentativa == 0 && !c_->inTransaction() && c_->renovarGatilhos())
+        if (c_->repetirDepoisDeReler(e, tentativa))
             continue;
         if (!ehConexaoPerdida(e.code()))
             throw e;
@@ -592,7 +597,7 @@ int Query::executePrepared(const QString& sql, const QVariantList& params, Conne
         const DbError e = errorOf(q.lastError());
         if (ehConflitoRepetivel(e.code()))
             c.markAborted();
-        if (c.notarGatilhoIlegivel(e) && tentativa == 0 && !c.inTransaction() && c.renovarGatilhos())
+        if (c.repetirDepoisDeReler(e, tentativa))
             continue;
         if (!ehConexaoPerdida(e.code()))
             throw e;

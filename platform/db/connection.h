@@ -151,6 +151,9 @@ private:
     // trigger had no name), so the next use reads its triggers again; only with no transaction
     // open. True when done.
     bool renovarGatilhos();
+    // For a statement outside a transaction refused so on its first try: true when the table was
+    // read afresh and the statement is to be sent again.
+    bool repetirDepoisDeReler(const DbError& e, int tentativa);
 
     QString name_;
     ConnectionParams params_;
@@ -178,10 +181,12 @@ private:
 // checks before COMMIT that the savepoint still stands: a cluster may roll the transaction back
 // between two statements without telling the next one, and with autocommit on the statements sent
 // after it would each be stored on their own (half a save, and the whole of it again when the unit
-// runs again). With autocommit off they wait in a transaction of their own, which is rolled back. When the server rolled it back (deadlock, certification failure, silent rollback) or
-// an id the unit took from a counter proved taken, or the body failed (a refusal, a duplicate key)
-// after the server had silently rolled it back, the whole unit runs again after a short random
-// pause, for a bounded time (setUnitPatience), with the datasets it touched put back as they were; then the
+// runs again). With autocommit off they wait in a transaction of their own, which is rolled back.
+// When the server rolled it back (deadlock, certification failure, silent rollback), an id the unit
+// took from a counter proved taken, the body failed (a refusal, a duplicate key) after the server
+// had silently rolled it back, or a write met a table whose triggers the server read cut short
+// (the table is read again first), the whole unit runs again after a short random pause, for a
+// bounded time (setUnitPatience), with the datasets it touched put back as they were; then the
 // failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is
 // not retried on its own: only the outermost one is. So the body must do nothing outside the
 // database (no message, no file, nothing shown) until runUnit has returned.

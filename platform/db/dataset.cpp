@@ -1136,7 +1136,8 @@ void DataSet::runStatement(const QString& sql, const QVariantList& values, int* 
                 if (!conn_->isAlive() && (conn_->inTransaction() || !naoExecutado(e.code())))
                     throw e;
             } else if (!declaracaoVencida(e.code()) && !ehGatilhoIlegivel(e)) {
-                // (A table whose triggers the server read cut short is left to the query layer.)
+                // A table whose triggers the server read cut short goes on to the query layer,
+                // which has it read again.
                 throw e;
             }
         }

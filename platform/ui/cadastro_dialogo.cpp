@@ -139,6 +139,12 @@ void TFrm_Cadastro_Model::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
+EditorCadastro ComFormato(EditorCadastro e, const QString& formato)
+{
+    e.formato = formato;
+    return e;
+}
+
 bool EscComoFechar(QWidget* janela, QKeyEvent* e)
 {
     if (e->key() != Qt::Key_Escape || e->modifiers() != Qt::NoModifier)

@@ -99,6 +99,8 @@ struct EditorCadastro {
     // refused on saving with "O valor  ... não é válido.".
     QString formato;
 };
+// The editor e, which must match formato whole when filled.
+EditorCadastro ComFormato(EditorCadastro e, const QString& formato);
 
 class CadastroDialogo : public TFrm_Cadastro_Model {
     Q_OBJECT

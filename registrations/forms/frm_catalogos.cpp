@@ -8,6 +8,7 @@
 
 using zel::db::DataSet;
 using zel::ui::CadastroDialogo;
+using zel::ui::ComFormato;
 using zel::ui::EditorCadastro;
 using Tipo = zel::ui::EditorCadastro::Tipo;
 
@@ -69,13 +70,6 @@ TDM_Categorias& dm()
     return DM_Categorias();
 }
 
-// The municipality and state codes are digits of a fixed length.
-EditorCadastro ComFormato(EditorCadastro e, const char* formato)
-{
-    e.formato = QLatin1String(formato);
-    return e;
-}
-
 QList<Catalogo> montar()
 {
     QList<Catalogo> l;
@@ -87,7 +81,7 @@ QList<Catalogo> montar()
             return QList<EditorCadastro> {EditorTexto("Cidade", "nome", "Cidade, ", "DBEdit_Cidade"),
                 EditorLookup("Estado", "id_estado", dm().CDS_Estados, "nome", "Estado,", "DBLCB_Estado"),
                 EditorLookup("Sigla", "id_estado", dm().CDS_Estados, "uf", "Sigla,", "DBLCB_Sigla"),
-                ComFormato(EditorTexto("IBGE", "ibge", "IBGE,", "DBEdit1"), "[0-9]{7}")};
+                ComFormato(EditorTexto("IBGE", "ibge", "IBGE,", "DBEdit1"), QStringLiteral("[0-9]{7}"))};
         };
         c.paginada = true;
         c.lookups = [] { return QList<DataSet*> {dm().CDS_Estados}; };
@@ -103,7 +97,7 @@ QList<Catalogo> montar()
             {{"nome", "Nome"}, {"uf", "Sigla"}, {"ibge", "IBGE"}});
         c.editores = [] {
             return QList<EditorCadastro> {EditorTexto("Sigla", "uf", "Sigla, "),
-                EditorTexto("Estado", "nome", "Estado,"), ComFormato(EditorTexto("IBGE", "ibge"), "[0-9]{2}")};
+                EditorTexto("Estado", "nome", "Estado,"), ComFormato(EditorTexto("IBGE", "ibge"), QStringLiteral("[0-9]{2}"))};
         };
         c.nomeSalvar = "Button2";
         c.nomeCancelar = "Button1";

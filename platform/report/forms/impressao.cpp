@@ -68,6 +68,11 @@ void imprime(const Documento& doc, const OpcoesImpressao& op) {
     desenhaNaImpressora(pr, doc);
 }
 
+QString pastaDeDocumentos() {
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return pasta.isEmpty() || !QDir(pasta).exists() ? QDir::homePath() : pasta;
+}
+
 QString nomeDeArquivo(const QString& titulo) {
     QString r;
     for (QChar c : titulo) {
@@ -86,12 +91,8 @@ VisualizacaoRelatorio::VisualizacaoRelatorio(Documento doc, QWidget* pai)
     // take, and, with no printer to choose, a PDF in the user's documents folder.
     const QString nome = nomeDeArquivo(doc_.info.titulo);
     printer()->setDocName(nome);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (pasta.isEmpty() || !QDir(pasta).exists())
-            pasta = QDir::homePath();
-        printer()->setOutputFileName(QDir(pasta).filePath(nome + QStringLiteral(".pdf")));
-    }
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        printer()->setOutputFileName(QDir(pastaDeDocumentos()).filePath(nome + QStringLiteral(".pdf")));
     setWindowTitle(doc_.info.titulo.isEmpty() ? QStringLiteral("Visualizar impressão") : doc_.info.titulo);
     resize(900, 700);
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { desenhaNaImpressora(*p, doc_); });

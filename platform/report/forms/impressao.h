@@ -33,6 +33,10 @@ private:
     Documento doc_;
 };
 
+// Where a file the program proposes to save goes: the user's documents folder, or the home folder
+// when there is none.
+QString pastaDeDocumentos();
+
 // A report title as a file name: the characters no file name may hold (":" of "Ag:", "/" of a
 // date) become blanks.
 QString nomeDeArquivo(const QString& titulo);
