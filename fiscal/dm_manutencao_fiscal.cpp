@@ -942,16 +942,18 @@ int TDMManutencaoFiscal::GetProximaSequenciaCartaCorrecao(int CodigoNotaFiscal)
 
 int TDMManutencaoFiscal::ReservarItemNotaFiscal(int CodigoNotaFiscal, Connection& c)
 {
-    // One locking read, kept prepared on the session: the note's row first (the outer side of the
-    // join, read before its items), so two users adding to one note take their numbers in turn,
-    // then its items, read as the users before us committed them. A statement that fails leaves
-    // nothing behind, so inside the caller's unit it needs no savepoint of its own.
+    // One locking read, kept prepared on the session: the note's row first (read as the statement
+    // is planned), so two users adding to one note take their numbers in turn, then its highest
+    // item alone (one entry of the note's item index, read backwards), as the users before us
+    // committed it. A statement that fails leaves nothing behind, so inside the caller's unit it
+    // needs no savepoint of its own. A note that does not exist gives no row: 1.
     return zel::db::unit(
         c,
         [&] {
             const QVariant n = Query::scalarPrepared(
-                QStringLiteral("SELECT COALESCE(MAX(I.NFI_NITEM), 0) + 1 FROM NOTA_FISCAL N "
-                               "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE N.NFE_ID = ? FOR UPDATE"),
+                QStringLiteral("SELECT COALESCE((SELECT I.NFI_NITEM FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = N.NFE_ID "
+                               "ORDER BY I.NFI_NITEM DESC LIMIT 1 FOR UPDATE), 0) + 1 FROM NOTA_FISCAL N "
+                               "WHERE N.NFE_ID = ? FOR UPDATE"),
                 {CodigoNotaFiscal}, c);
             return n.isValid() ? n.toInt() : 1;
         },
