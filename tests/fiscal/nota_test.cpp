@@ -364,7 +364,7 @@ TEST_F(NotaFiscalTest, ReservationWaitsForTheOtherUsersUnitAndNumbersAfterItsIte
         EXPECT_EQ(n, 2);
         dm.sqlNotaFiscalItemInserir({{"NFI_ID", 4102}, {"NFI_NFE_ID", 41}, {"NFI_NITEM", n}, {"NFI_PRD_ID", 1}}, a);
         outro = std::thread([&] {
-            zel::db::Connection b("outro_usuario");
+            zel::db::Connection b("reserva_outro_usuario");
             b.setParams(params);
             b.open();
             sessaoOutro = zel::db::Query::scalar("SELECT CONNECTION_ID()", {}, b).toInt();
