@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -261,7 +260,7 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
 
     const QString mensagem = texto(C, "CTC_MENSAGEM").trimmed();
     if (!mensagem.isEmpty())
-        t.Mensagem = mensagem.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        t.Mensagem = vorq::LinhasDoTexto(mensagem);
     t.Mensagem << QStringLiteral("Nota Fiscal: ") + t.NumeroDocumento + QStringLiteral(" - Parcela: ")
             + texto(T, "LAN_SEGUNDO_NUMERO");
 

@@ -3,6 +3,7 @@
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 
+#include <QRegularExpression>
 #include <cstdlib>
 
 namespace vorq {
@@ -168,6 +169,13 @@ int TListadeBoletos::IndexOf(const TVorqTitulo* Titulo) const
         if (titulos_[static_cast<size_t>(i)].get() == Titulo)
             return i;
     return -1;
+}
+
+QStringList LinhasDoTexto(const QString& Texto)
+{
+    // Built once: compiling the pattern for every title cost more than the rest of its record.
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    return Texto.split(quebra);
 }
 
 } // namespace vorq

@@ -159,4 +159,8 @@ private:
     std::vector<std::unique_ptr<TVorqTitulo>> titulos_;
 };
 
+// The lines of a message text, split at each CR LF, CR or LF as QString::split does (an empty text
+// is one empty line). The remittances call it for every title with a message.
+QStringList LinhasDoTexto(const QString& Texto);
+
 } // namespace vorq

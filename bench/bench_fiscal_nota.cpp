@@ -1,6 +1,7 @@
 // Saving a 500-item note: every item takes its key from the named sequence and its number under
 // the note's lock, and is inserted with the data module's insert statement. In one unit of work
-// (as the order creation and the import save a note) beside the same items each committed alone.
+// (as the order creation and the import save a note: the numbers reserved once, the note locked
+// until the unit ends) beside the same items each committed alone (each reserving its number).
 // Items per second come out as the counter items_per_second.
 #include <benchmark/benchmark.h>
 
@@ -47,11 +48,10 @@ int novaNota()
     return id;
 }
 
-void salvarItem(int nota, int k, Connection& c)
+void salvarItem(int nota, int k, int numero, Connection& c)
 {
     auto& dm = DMManutencaoFiscal();
     const int id = TUtil::GetSequence(QStringLiteral("gen_nota_fiscal_item_id"), false, c);
-    const int numero = dm.ReservarItemNotaFiscal(nota, c);
     const double preco = 10.0 + k % 17;
     dm.sqlNotaFiscalItemInserir({{QStringLiteral("NFI_ID"), id},
                                  {QStringLiteral("NFI_NFE_ID"), nota},
@@ -82,8 +82,9 @@ void BM_NotaUmaTransacao(benchmark::State& state)
     for (auto _ : state) {
         const int nota = novaNota();
         zel::db::runUnit(c, [&] {
+            const int primeiro = DMManutencaoFiscal().ReservarItemNotaFiscal(nota, c);
             for (int k = 0; k < kItens; ++k)
-                salvarItem(nota, k, c);
+                salvarItem(nota, k, primeiro + k, c);
         });
     }
     state.SetItemsProcessed(state.iterations() * kItens);
@@ -96,7 +97,7 @@ void BM_NotaItemPorItem(benchmark::State& state)
     for (auto _ : state) {
         const int nota = novaNota();
         for (int k = 0; k < kItens; ++k)
-            zel::db::runUnit(c, [&] { salvarItem(nota, k, c); });
+            zel::db::runUnit(c, [&] { salvarItem(nota, k, DMManutencaoFiscal().ReservarItemNotaFiscal(nota, c), c); });
     }
     state.SetItemsProcessed(state.iterations() * kItens);
 }

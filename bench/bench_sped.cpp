@@ -2,7 +2,8 @@
 // in five a purchase, whose items are listed in C170), on the real database:
 // - GerarArquivo: block C filled from the fiscal tables (the document query, then the totals of
 //   each document and the items of each purchase) and the whole file written, blocks 0 to 9;
-// - GerarArquivoEmLotes: the same in the concurrent mode, block C written every 1,000 documents;
+// - GerarArquivoEmLotes: the same in the concurrent mode, block C written every 1,000 documents
+//   (the items and totals read for each batch);
 // - EscreverBlocoC: the writing alone, from records already in memory.
 // Compare the times of the sizes: a linear run takes ten times as long for ten times the notes.
 // Documents per second come out as the counter items_per_second, on wall time (most of a
@@ -166,6 +167,7 @@ void BM_GerarArquivoEmLotes(benchmark::State& state)
         abrir(s, p);
         s.IniciaGeracao();
         s.WriteBloco_0();
+        p.DocumentosPorLote = 1000;
         p.AposDocumentoC100 = [&s](qint64 n) {
             if (n % 1000 == 0)
                 s.WriteBloco_C(false);

@@ -560,15 +560,11 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
     if (ds.state() != DataSet::State::Insert || ds.field(QStringLiteral("NFI_NFE_ID")).isNull() || !c.inTransaction())
         return;
     const int nota = ds.field(QStringLiteral("NFI_NFE_ID")).asInteger();
-    Query::scalar(QStringLiteral("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_ID = :N FOR UPDATE"),
-                  {{QStringLiteral("N"), nota}}, c);
-    const QVariant usada =
-        Query::scalar(QStringLiteral("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :N AND NFI_NITEM = :I "
-                                     "AND NFI_ID <> :ID FOR UPDATE"),
-                      {{QStringLiteral("N"), nota},
-                       {QStringLiteral("I"), ds.value(QStringLiteral("NFI_NITEM"))},
-                       {QStringLiteral("ID"), ds.value(QStringLiteral("NFI_ID"))}},
-                      c);
+    Query::scalarPrepared(QStringLiteral("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_ID = ? FOR UPDATE"), {nota}, c);
+    const QVariant usada = Query::scalarPrepared(
+        QStringLiteral("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = ? AND NFI_NITEM = ? AND NFI_ID <> ? "
+                       "FOR UPDATE"),
+        {nota, ds.value(QStringLiteral("NFI_NITEM")), ds.value(QStringLiteral("NFI_ID"))}, c);
     if (usada.isValid() || ds.field(QStringLiteral("NFI_NITEM")).isNull())
         ds.setValue(QStringLiteral("NFI_NITEM"), ReservarItemNotaFiscal(nota, c));
 }
@@ -946,15 +942,22 @@ int TDMManutencaoFiscal::GetProximaSequenciaCartaCorrecao(int CodigoNotaFiscal)
 
 int TDMManutencaoFiscal::ReservarItemNotaFiscal(int CodigoNotaFiscal, Connection& c)
 {
-    return zel::db::unit(c, [&] {
-        Query::scalar(QStringLiteral("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_ID = :N FOR UPDATE"),
-                      {{QStringLiteral("N"), CodigoNotaFiscal}}, c);
-        // A locking read sees what the users before us committed.
-        return Query::scalar(QStringLiteral("SELECT COALESCE(MAX(NFI_NITEM), 0) + 1 FROM NOTA_FISCAL_ITEM "
-                                            "WHERE NFI_NFE_ID = :N FOR UPDATE"),
-                             {{QStringLiteral("N"), CodigoNotaFiscal}}, c)
-            .toInt();
-    });
+    // One locking read, kept prepared on the session: the note's row first (read as the statement
+    // is planned), so two users adding to one note take their numbers in turn, then its highest
+    // item alone (one entry of the note's item index, read backwards), as the users before us
+    // committed it. A statement that fails leaves nothing behind, so inside the caller's unit it
+    // needs no savepoint of its own. A note that does not exist gives no row: 1.
+    return zel::db::unit(
+        c,
+        [&] {
+            const QVariant n = Query::scalarPrepared(
+                QStringLiteral("SELECT COALESCE((SELECT I.NFI_NITEM FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = N.NFE_ID "
+                               "ORDER BY I.NFI_NITEM DESC LIMIT 1 FOR UPDATE), 0) + 1 FROM NOTA_FISCAL N "
+                               "WHERE N.NFE_ID = ? FOR UPDATE"),
+                {CodigoNotaFiscal}, c);
+            return n.isValid() ? n.toInt() : 1;
+        },
+        zel::db::UnitKind::SingleStatement);
 }
 
 int TDMManutencaoFiscal::ReservarSequenciaCartaCorrecao(int CodigoNotaFiscal, Connection& c)

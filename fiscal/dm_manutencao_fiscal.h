@@ -272,7 +272,9 @@ public:
     int GetProximoItemNotaFiscal(int CodigoNotaFiscal);
     int GetProximaSequenciaCartaCorrecao(int CodigoNotaFiscal);
     // The same numbers taken for a row about to be inserted in the caller's unit on c: the note
-    // row is locked first, so two users adding to one note never get the same number.
+    // row is locked first, so two users adding to one note never get the same number. The lock
+    // lasts until the unit ends, so rows inserted in it may take this number and the ones after
+    // it: a unit saving many items reserves once and numbers them from there.
     int ReservarItemNotaFiscal(int CodigoNotaFiscal, zel::db::Connection& c);
     int ReservarSequenciaCartaCorrecao(int CodigoNotaFiscal, zel::db::Connection& c);
 

@@ -616,6 +616,39 @@ const char* const kColunasC170 =
     "I.NFI_COFINS_TIPO_CALCULO, I.NFI_COFINS_VBC, I.NFI_COFINS_PCOFINS, I.NFI_COFINS_QBCPROD, "
     "I.NFI_COFINS_VALIQPROD, I.NFI_COFINS_VCOFINS";
 
+// C170's columns of the items of the authorised purchases that are not complementary, among the
+// notes (alias N) the condition picks, ordered by note and then as GetSpedNFeC170 orders one note.
+QString sqlC170Notas(const QString& condicao)
+{
+    return QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
+                          "WHERE N.NFE_MOD IN %2 AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = 2 "
+                          "AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND %3 ORDER BY I.NFI_NFE_ID, I.NFI_NITEM, I.NFI_ID")
+        .arg(QLatin1String(kColunasC170), txt(kGrupoN), condicao);
+}
+
+// C190's totals of each authorised note among those (alias N) the condition picks.
+QString sqlC190Notas(const QString& condicao)
+{
+    return sqlC190(QStringLiteral("INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "),
+                   QStringLiteral("N.NFE_MOD IN %1 AND N.NFE_STATUS = 'F' AND %2").arg(txt(kGrupoN), condicao),
+                   QStringLiteral("I.NFI_NFE_ID"));
+}
+
+// "N.NFE_ID IN (:N0, :N1, ...)" with each id bound in p; no note at all for an empty list.
+QString notasDaLista(const QList<int>& notas, QVariantMap& p)
+{
+    if (notas.isEmpty())
+        return QStringLiteral("1 = 0");
+    QStringList marcadores;
+    marcadores.reserve(notas.size());
+    for (int i = 0; i < notas.size(); ++i) {
+        const QString nome = QStringLiteral("N%1").arg(i);
+        marcadores << QLatin1Char(':') + nome;
+        p.insert(nome, notas[i]);
+    }
+    return QStringLiteral("N.NFE_ID IN (%1)").arg(marcadores.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190(int CodigoNFe)
@@ -626,22 +659,26 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190(int CodigoNFe)
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170Mes(const QDate& DataInicial, const QDate& DataFinal)
 {
-    return AbrirConsulta(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I INNER JOIN NOTA_FISCAL N ON N.NFE_ID = "
-                                        "I.NFI_NFE_ID WHERE N.NFE_MOD IN %2 AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = 2 "
-                                        "AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
-                                        "ORDER BY I.NFI_NFE_ID, I.NFI_NITEM, I.NFI_ID")
-                             .arg(QLatin1String(kColunasC170), txt(kGrupoN)),
+    return AbrirConsulta(sqlC170Notas(QStringLiteral("N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")),
                          periodo(DataInicial, DataFinal));
 }
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Mes(const QDate& DataInicial, const QDate& DataFinal)
 {
-    return AbrirConsulta(sqlC190(QStringLiteral("INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "),
-                                 QStringLiteral("N.NFE_MOD IN %1 AND N.NFE_STATUS = 'F' "
-                                                "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
-                                     .arg(txt(kGrupoN)),
-                                 QStringLiteral("I.NFI_NFE_ID")),
+    return AbrirConsulta(sqlC190Notas(QStringLiteral("N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")),
                          periodo(DataInicial, DataFinal));
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170Notas(const QList<int>& Notas)
+{
+    QVariantMap p;
+    return AbrirConsulta(sqlC170Notas(notasDaLista(Notas, p)), p);
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Notas(const QList<int>& Notas)
+{
+    QVariantMap p;
+    return AbrirConsulta(sqlC190Notas(notasDaLista(Notas, p)), p);
 }
 
 namespace {

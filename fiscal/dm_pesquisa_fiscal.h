@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -115,6 +116,10 @@ public:
     // purchases that are not complementary, and C190's totals of every authorised note of GetSpedNFeC100.
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC170Mes(const QDate& DataInicial, const QDate& DataFinal);
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC190Mes(const QDate& DataInicial, const QDate& DataFinal);
+    // The same two for the notes given (ids of GetSpedNFeC100's rows, each bound on its own): what
+    // the concurrent mode reads for each batch of documents.
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC170Notas(const QList<int>& Notas);
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC190Notas(const QList<int>& Notas);
     // Consumer notes (model 02): per model, series, sub-series and day the first and last number
     // and the totals (a cancelled note keeps its number in the range and counts 0).
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC300(const QDate& DataInicial, const QDate& DataFinal);

@@ -578,6 +578,24 @@ QVariant Query::scalar(const QString& sql, const QVariantMap& params, Connection
 
 int Query::executePrepared(const QString& sql, const QVariantList& params, Connection& c, QVariant* insertId)
 {
+    QSqlQuery& q = runPrepared(sql, params, c);
+    const int linhas = q.numRowsAffected();
+    if (insertId)
+        *insertId = q.lastInsertId();
+    q.finish();
+    return linhas;
+}
+
+QVariant Query::scalarPrepared(const QString& sql, const QVariantList& params, Connection& c)
+{
+    QSqlQuery& q = runPrepared(sql, params, c);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return v;
+}
+
+QSqlQuery& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
+{
     c.ensureSession();
     if (c.txAborted_)
         throw DbError(QString::fromLatin1(textoConflito), 1213);
@@ -587,13 +605,8 @@ int Query::executePrepared(const QString& sql, const QVariantList& params, Conne
         QSqlQuery& q = c.preparedStatement(sql);
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, params[i]);
-        if (q.exec()) {
-            const int linhas = q.numRowsAffected();
-            if (insertId)
-                *insertId = q.lastInsertId();
-            q.finish();
-            return linhas;
-        }
+        if (q.exec())
+            return q;
         const DbError e = errorOf(q.lastError());
         if (ehConflitoRepetivel(e.code()))
             c.markAborted();

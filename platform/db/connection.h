@@ -247,8 +247,15 @@ public:
     // set, or invalid when it set none).
     static int executePrepared(const QString& sql, const QVariantList& params, Connection& c,
                                QVariant* insertId = nullptr);
+    // The first column of the first row of a statement kept prepared on the connection the same
+    // way; an invalid QVariant when there is no row.
+    static QVariant scalarPrepared(const QString& sql, const QVariantList& params, Connection& c);
 
 private:
+    // Runs the kept statement with its parameters (retried as executePrepared says); the query
+    // holds its result until finished.
+    static QSqlQuery& runPrepared(const QString& sql, const QVariantList& params, Connection& c);
+
     Connection* c_;
     QString sql_;
     QSqlQuery q_;

@@ -129,45 +129,114 @@ QString FormataMoeda(Moeda m, int casas)
     return s;
 }
 
-// A display mask of the "#,##0.00" kind on an amount: "0" before the point gives the least integer
-// digits, "," asks for thousands points, "0" after the point required decimals and "#" optional
-// ones. Only the first section (before any ";") is used; the decimal comma of the file.
-QString FormataMascara(Moeda m, const QString& mascara)
-{
-    QString secao = mascara.section(u';', 0, 0);
-    const qsizetype ponto = secao.indexOf(u'.');
-    const QString antes = ponto < 0 ? secao : secao.left(ponto);
-    const QString depois = ponto < 0 ? QString() : secao.mid(ponto + 1);
-    const int minInteiros = int(antes.count(u'0'));
-    const bool milhar = antes.contains(u',');
-    const int obrigatorias = int(depois.count(u'0'));
-    const int opcionais = int(depois.count(u'#'));
-    const int casas = obrigatorias + opcionais;
+// A display mask of the "#,##0.00" kind, read: "0" before the point gives the least integer digits,
+// "," asks for thousands points, "0" after the point required decimals and "#" optional ones. Only
+// the first section (before any ";") counts.
+struct MascaraLida {
+    int minInteiros = 0;
+    bool milhar = false;
+    int obrigatorias = 0;
+    int opcionais = 0;
+};
 
-    QString s = m.Texto(qMin(casas, Moeda::Casas), milhar);
-    if (casas > Moeda::Casas)
-        s += QString(casas - Moeda::Casas, u'0');
-    const bool negativo = s.startsWith(u'-');
-    if (negativo)
-        s.remove(0, 1);
-    const qsizetype virgula = s.indexOf(u',');
-    QString inteira = virgula < 0 ? s : s.left(virgula);
-    QString fracao = virgula < 0 ? QString() : s.mid(virgula + 1);
-    int podeTirar = opcionais;
-    while (podeTirar > 0 && fracao.endsWith(u'0')) {
-        fracao.chop(1);
-        --podeTirar;
+MascaraLida LerMascara(QStringView texto)
+{
+    MascaraLida m;
+    bool depois = false;
+    for (const QChar c : texto) {
+        if (c == u';')
+            break;
+        if (c == u'.' && !depois)
+            depois = true;
+        else if (c == u'0')
+            ++(depois ? m.obrigatorias : m.minInteiros);
+        else if (c == u'#' && depois)
+            ++m.opcionais;
+        else if (c == u',' && !depois)
+            m.milhar = true;
     }
-    if (minInteiros == 0 && inteira == QLatin1String("0"))
-        inteira.clear();
-    const qsizetype digitosInteiros = inteira.size() - inteira.count(u'.');
-    if (digitosInteiros < minInteiros)
-        inteira.prepend(QString(minInteiros - digitosInteiros, u'0'));
-    QString r = inteira;
-    if (!fracao.isEmpty())
-        r += SeparadorDecimal + fracao;
-    if (negativo && std::any_of(r.cbegin(), r.cend(), [](QChar c) { return c.isDigit() && c != u'0'; }))
-        r.prepend(u'-');
+    return m;
+}
+
+// The mask of that text, read once per thread and kept: a file's values go through a handful of
+// masks, over and over.
+const MascaraLida& MascaraDe(const QString& texto)
+{
+    struct Lida {
+        QString texto;
+        MascaraLida mascara;
+    };
+    thread_local Lida lidas[8];
+    thread_local int proxima = 0;
+    for (const Lida& l : lidas)
+        if (!l.texto.isNull() && l.texto == texto)
+            return l.mascara;
+    Lida& nova = lidas[proxima];
+    proxima = (proxima + 1) % int(std::size(lidas));
+    nova.texto = texto;
+    nova.mascara = LerMascara(texto);
+    return nova.mascara;
+}
+
+// The amount through the mask, after `prefixo`, with the decimal comma of the file: rounded half
+// away from zero to the mask's places (at most the amount's four, then zeros), optional places
+// dropped while they are zero, no integer digit at all where the mask asks for none and it is 0,
+// the minus sign only when a digit other than zero is left.
+QString FormataMascara(Moeda valor, const MascaraLida& k, const QString& prefixo)
+{
+    const int casas = k.obrigatorias + k.opcionais;
+    const int casasValor = qMin(casas, Moeda::Casas);
+    const bool negativo = valor.Unidades() < 0;
+    quint64 m = negativo ? quint64(0) - quint64(valor.Unidades()) : quint64(valor.Unidades());
+    quint64 div = 1;
+    for (int i = casasValor; i < Moeda::Casas; ++i)
+        div *= 10;
+    if (div > 1) {
+        const quint64 resto = m % div;
+        m /= div;
+        if (resto * 2 >= div)
+            ++m;
+    }
+    quint64 fator = 1;
+    for (int i = 0; i < casasValor; ++i)
+        fator *= 10;
+    const quint64 inteiro = m / fator;
+
+    // The amount's places, most significant first; the mask's places beyond them are zeros, and
+    // its optional places are dropped while they are zero.
+    char16_t fracao[Moeda::Casas];
+    quint64 f = m % fator;
+    for (int i = casasValor - 1; i >= 0; --i, f /= 10)
+        fracao[i] = char16_t(u'0' + f % 10);
+    int zerosAoFim = casas - casasValor;
+    for (int i = casasValor - 1; i >= 0 && fracao[i] == u'0'; --i)
+        ++zerosAoFim;
+    const int nDecimais = casas - qMin(zerosAoFim, k.opcionais);
+
+    char16_t digitos[24];
+    int nDigitos = 0;
+    if (inteiro != 0 || k.minInteiros > 0)
+        for (quint64 v = inteiro; nDigitos == 0 || v != 0; v /= 10)
+            digitos[nDigitos++] = char16_t(u'0' + v % 10);   // least significant first
+
+    QString r;
+    r.reserve(prefixo.size() + 1 + k.minInteiros + nDigitos + nDigitos / 3 + 1 + nDecimais);
+    r += prefixo;
+    if (negativo && m != 0)
+        r += u'-';
+    for (int i = nDigitos; i < k.minInteiros; ++i)
+        r += u'0';
+    for (int i = nDigitos - 1; i >= 0; --i) {
+        r += QChar(digitos[i]);
+        if (k.milhar && i > 0 && i % 3 == 0)
+            r += u'.';
+    }
+    if (nDecimais > 0) {
+        r += SeparadorDecimal;
+        r.append(reinterpret_cast<const QChar*>(fracao), qMin(nDecimais, casasValor));
+        for (int i = casasValor; i < nDecimais; ++i)
+            r += u'0';
+    }
     return r;
 }
 
@@ -339,13 +408,13 @@ QString TVorqTXTClass::LFill(qint64 Value, int Size, bool Nulo, QChar Caracter) 
 QString TVorqTXTClass::LFillDecimal(double Value, int Size, int Decimal, bool Nulo, QChar Caracter,
                                     const QString& Mascara) const
 {
-    const QString mascara = Mascara.isEmpty() ? CurMascara : Mascara;
+    const QString& mascara = Mascara.isEmpty() ? CurMascara : Mascara;
     if (Nulo && Value == 0.0)
         return Delimitador;
     if (!mascara.isEmpty() && mascara != QLatin1String("#")) {
         // Held first as an amount of four places (ties to even), then shown through the mask.
         if (const auto m = Moeda::TentarDeDouble(Value))
-            return Delimitador + FormataMascara(*m, mascara);
+            return FormataMascara(*m, MascaraDe(mascara), Delimitador);
         QString t = FormataDecimal(Value, 2);
         t.replace(u'.', SeparadorDecimal);
         return Delimitador + t;
@@ -360,11 +429,11 @@ QString TVorqTXTClass::LFillDecimal(double Value, int Size, int Decimal, bool Nu
 QString TVorqTXTClass::LFill(Moeda Value, int Size, int Decimal, bool Nulo, QChar Caracter,
                              const QString& Mascara) const
 {
-    const QString mascara = Mascara.isEmpty() ? CurMascara : Mascara;
+    const QString& mascara = Mascara.isEmpty() ? CurMascara : Mascara;
     if (Nulo && Value == Moeda())
         return Delimitador;
     if (!mascara.isEmpty() && mascara != QLatin1String("#"))
-        return Delimitador + FormataMascara(Value, mascara);
+        return FormataMascara(Value, MascaraDe(mascara), Delimitador);
     QString digitos = FormataMoeda(Value, Decimal);
     digitos.remove(u'.');
     if (Nulo)

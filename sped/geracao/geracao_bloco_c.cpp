@@ -7,6 +7,8 @@
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/util_sped_c.h"
 
+#include <QList>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -49,6 +51,7 @@ int finalidadeConta(const DataSet& d)
 // past the last, by NFI_NFE_ID. One query for the month instead of one per note.
 class LinhasPorNota {
 public:
+    LinhasPorNota() = default;
     explicit LinhasPorNota(std::unique_ptr<DataSet> linhas) : ds_(std::move(linhas))
     {
         if (!ds_)
@@ -384,6 +387,21 @@ void preencherC500(TBloco_C& C, const QString& Perfil, DataSet& q)
     }
 }
 
+// The most notes whose items one statement reads (each id is a bound parameter): a larger batch of
+// the concurrent mode is read in parts of this size.
+constexpr qint64 kNotasPorLeitura = 10000;
+
+// The ids of the notes from the current row of the C100 query on, at most `quantas`.
+QList<int> notasAPartirDaAtual(const DataSet& notas, qint64 quantas)
+{
+    QList<int> ids;
+    const int fim = int(std::min<qint64>(notas.recordCount(), notas.recNo() + quantas));
+    ids.reserve(fim - notas.recNo());
+    for (int r = notas.recNo(); r < fim; ++r)
+        ids << notas.valueAt(r, QStringLiteral("NFE_ID")).toInt();
+    return ids;
+}
+
 } // namespace
 
 void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
@@ -400,12 +418,27 @@ void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
 
     c001.IND_MOV = (!notas->isEmpty() || !consumidor->isEmpty() || !contas->isEmpty()) ? imComDados : imSemDados;
 
-    // The items and totals of every note of the month, read once.
-    LinhasPorNota itens(listaItens(P.Perfil) ? dm.GetSpedNFeC170Mes(P.DataInicial, P.DataFinal) : nullptr);
-    LinhasPorNota totais(dm.GetSpedNFeC190Mes(P.DataInicial, P.DataFinal));
+    // The items and totals of the notes: of the whole month read once, or in the concurrent mode
+    // read for each batch of documents as its first one comes up, so that no more than a batch's
+    // rows are held while the file is written batch by batch.
+    const bool comItens = listaItens(P.Perfil);
+    const qint64 leitura = P.DocumentosPorLote > 0 ? std::min(P.DocumentosPorLote, kNotasPorLeitura) : 0;
+    LinhasPorNota itens, totais;
+    if (leitura == 0) {
+        itens = LinhasPorNota(comItens ? dm.GetSpedNFeC170Mes(P.DataInicial, P.DataFinal) : nullptr);
+        totais = LinhasPorNota(dm.GetSpedNFeC190Mes(P.DataInicial, P.DataFinal));
+    }
 
     qint64 feitas = 0;
     for (notas->first(); !notas->eof(); notas->next()) {
+        if (leitura > 0 && feitas % leitura == 0) {
+            const QList<int> lote = notasAPartirDaAtual(*notas, leitura);
+            // The batch before goes first: its rows and the next batch's are never held together.
+            itens = LinhasPorNota();
+            totais = LinhasPorNota();
+            itens = LinhasPorNota(comItens ? dm.GetSpedNFeC170Notas(lote) : nullptr);
+            totais = LinhasPorNota(dm.GetSpedNFeC190Notas(lote));
+        }
         preencherC100(C, *notas, P.Perfil, itens, totais);
         ++feitas;
         if (P.AposDocumentoC100)

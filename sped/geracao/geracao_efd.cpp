@@ -65,6 +65,7 @@ bool TGeracaoEFD::BlocoC()
     TParametrosGeracao p = Parametros();
     if (Concomitante) {
         const qint64 lote = BufferNotas;
+        p.DocumentosPorLote = lote;
         p.AposDocumentoC100 = [this, lote](qint64 Documentos) {
             if (cancelarC_)
                 throw GeracaoCancelada{};

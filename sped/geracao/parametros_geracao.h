@@ -15,4 +15,8 @@ struct TParametrosGeracao {
     // C190 are made, with the running count of documents done (1, 2, ...). The screen's
     // concurrent mode writes block C every "Buffer Notas" documents from here. Unset: nothing.
     std::function<void(qint64 Documentos)> AposDocumentoC100;
+    // The concurrent mode's batch: the documents block C is written after. The notes' items
+    // (C170) and totals (C190) are then read batch by batch, so memory holds one batch of them;
+    // 0: read for the whole month at once.
+    qint64 DocumentosPorLote = 0;
 };

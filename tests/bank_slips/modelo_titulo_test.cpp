@@ -416,3 +416,22 @@ TEST(ModeloBoleto, PrinterLinkBothWaysAndBookletInstalments)
     p.setNomeArquivo("/tmp/x/boleto.pdf");
     EXPECT_EQ(p.NomeArquivo(), "/tmp/x/boleto.pdf");
 }
+
+// A message's lines as the remittances read them: every CR LF, CR or LF ends a line, and an empty
+// line stays one.
+TEST(ModeloTitulo, MessageTextSplitsAtEveryKindOfLineBreak)
+{
+    const struct {
+        const char* texto;
+        QStringList linhas;
+    } casos[] = {
+        {"", {""}},
+        {"Linha 1", {"Linha 1"}},
+        {"Linha 1\r\nLinha 2", {"Linha 1", "Linha 2"}},
+        {"Linha 1\rLinha 2\nLinha 3", {"Linha 1", "Linha 2", "Linha 3"}},
+        {"Linha 1\n\r\nLinha 3\r\n", {"Linha 1", "", "Linha 3", ""}},
+        {"\n\rA", {"", "", "A"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(LinhasDoTexto(QString::fromLatin1(c.texto)), c.linhas) << c.texto;
+}

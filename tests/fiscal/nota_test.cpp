@@ -1,7 +1,9 @@
 #include "nota_fixture.h"
 
+#include "app/util_sequencias.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -287,6 +289,104 @@ TEST_F(NotaFiscalTest, TwoConnectionsAddingItemsToOneNoteGetDistinctNumbers)
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 9").toInt(),
               2 * porUsuario);
     EXPECT_EQ(scalar("SELECT MAX(NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 9").toInt(), 2 * porUsuario);
+}
+
+namespace {
+
+// Requests of the session that wait for the server's answer: statements run (plain ones and
+// executions of prepared ones) and the preparations and resets before them. Read with a plain
+// statement, which counts itself.
+int idasEVoltas(zel::db::Connection& c)
+{
+    QSqlQuery q(c.database());
+    EXPECT_TRUE(q.exec("SHOW SESSION STATUS WHERE Variable_name IN ('Questions', 'Com_stmt_prepare', "
+                       "'Com_stmt_reset')"));
+    int n = 0;
+    while (q.next())
+        n += q.value(1).toInt();
+    return n;
+}
+
+} // namespace
+
+// A note's items saved as one unit of work: the key of each from its sequence, the numbers reserved
+// once (the note stays locked until the unit ends), each item inserted; every statement is kept
+// prepared on the session, so an item costs its key's and its insert's round trips alone, and a
+// reservation one statement with no savepoint around it.
+TEST_F(NotaFiscalTest, ItemsOfANoteSavedInOneUnitCostFourRoundTripsEach)
+{
+    nota(40);
+    zel::db::Connection& c = zel::db::Connection::shared();
+    auto& dm = DMManutencaoFiscal();
+    auto salvar = [&](int numero) {
+        const int id = TUtil::GetSequence("gen_nota_fiscal_item_id", false, c);
+        dm.sqlNotaFiscalItemInserir({{"NFI_ID", id}, {"NFI_NFE_ID", 40}, {"NFI_NITEM", numero}, {"NFI_PRD_ID", 1}}, c);
+    };
+    // The session's first save prepares the statements.
+    zel::db::runUnit(c, [&] { salvar(dm.ReservarItemNotaFiscal(40, c)); });
+
+    constexpr int itens = 25;
+    int reserva = -1;
+    const int antes = idasEVoltas(c);
+    zel::db::runUnit(c, [&] {
+        const int r0 = idasEVoltas(c);
+        const int primeiro = dm.ReservarItemNotaFiscal(40, c);
+        reserva = idasEVoltas(c) - r0 - 1;
+        EXPECT_EQ(primeiro, 2);
+        for (int k = 0; k < itens; ++k)
+            salvar(primeiro + k);
+    });
+    const int unidade = idasEVoltas(c) - antes - 1;
+    EXPECT_LE(reserva, 2);   // reset and execution of the kept statement
+    EXPECT_LE(unidade - reserva - 2, 4 * itens + 8) << unidade;   // beside a few for the unit itself
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 40").toInt(), itens + 1);
+    EXPECT_EQ(scalar("SELECT MAX(NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 40").toInt(), itens + 1);
+}
+
+// The note's lock orders two users' reservations: the second, asking while the first user's unit
+// holds it, waits for that unit to end and numbers after the item it stored. A note without items
+// starts at 1, and so does one that does not exist.
+TEST_F(NotaFiscalTest, ReservationWaitsForTheOtherUsersUnitAndNumbersAfterItsItem)
+{
+    nota(41);
+    item(4101, 41, 1);
+    nota(42);
+    zel::db::Connection& a = zel::db::Connection::shared();
+    auto& dm = DMManutencaoFiscal();
+    EXPECT_EQ(zel::db::unit(a, [&] { return dm.ReservarItemNotaFiscal(42, a); }), 1);
+    EXPECT_EQ(zel::db::unit(a, [&] { return dm.ReservarItemNotaFiscal(999, a); }), 1);
+
+    const zel::db::ConnectionParams params = a.params();
+    std::atomic<int> sessaoOutro{0}, numeroOutro{0};
+    std::thread outro;
+    zel::db::runUnit(a, [&] {
+        const int n = dm.ReservarItemNotaFiscal(41, a);
+        EXPECT_EQ(n, 2);
+        dm.sqlNotaFiscalItemInserir({{"NFI_ID", 4102}, {"NFI_NFE_ID", 41}, {"NFI_NITEM", n}, {"NFI_PRD_ID", 1}}, a);
+        outro = std::thread([&] {
+            zel::db::Connection b("reserva_outro_usuario");
+            b.setParams(params);
+            b.open();
+            sessaoOutro = zel::db::Query::scalar("SELECT CONNECTION_ID()", {}, b).toInt();
+            numeroOutro = zel::db::unit(b, [&] { return dm.ReservarItemNotaFiscal(41, b); });
+            b.close();
+        });
+        // Until the other user's reservation is running: it cannot end while this unit is open.
+        bool esperando = false;
+        for (int vez = 0; vez < 2500 && !esperando; ++vez) {
+            esperando = sessaoOutro.load() > 0 &&
+                        zel::db::Query::scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :ID "
+                                               "AND INFO LIKE '%FOR UPDATE%'",
+                                               {{"ID", sessaoOutro.load()}}, a)
+                                .toInt() == 1;
+            if (!esperando)
+                QThread::msleep(2);
+        }
+        EXPECT_TRUE(esperando);
+        EXPECT_EQ(numeroOutro.load(), 0);
+    });
+    outro.join();
+    EXPECT_EQ(numeroOutro.load(), 3);
 }
 
 TEST_F(NotaFiscalTest, InsertStatementBindsEveryListedColumnAndRefusesOthers)

@@ -1,6 +1,10 @@
 // The fiscal query module: the note list, its companions and the fiscal-book sums.
 #include "status_fixture.h"
 
+#include <QMap>
+#include <QSqlRecord>
+#include <utility>
+
 namespace {
 
 void notaLivro(int id, const char* status, int tipo, int participante, const char* modelo, const QDate& registro,
@@ -115,6 +119,47 @@ TEST_F(NotaEfeitosTest, AnEmptyPeriodSumsToZero)
     // Products exist (the fixture's), but only February's file carries them without notes.
     EXPECT_FALSE(dm.GetPossuiMovimentacao(kIni, kFim));
     EXPECT_TRUE(dm.GetPossuiMovimentacao(QDate(2026, 2, 1), QDate(2026, 2, 28)));
+}
+
+// Block C's month statements among a year of other months' notes: the plan ranges over the
+// registration dates of the month alone and reaches each note's items by their note, instead of
+// reading every note of the history.
+TEST_F(NotaEfeitosTest, SpedMonthStatementsReadOnlyTheMonth)
+{
+    exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_PRT_ID, NFE_MOD, NFE_DATA_REGISTRO, NFE_FINNFE) "
+         "SELECT seq, 'F', 1 + seq % 2, 10, '55', DATE '2025-03-01' + INTERVAL (seq % 360) DAY, 1 "
+         "FROM seq_1000_to_3399");
+    exec("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM, NFI_PRD_ID, NFI_CFOP, NFI_VPROD) "
+         "SELECT N.NFE_ID * 10 + k.seq, N.NFE_ID, k.seq, 1, 5102, 100 FROM NOTA_FISCAL N, seq_1_to_2 k");
+    for (int id = 1; id <= 4; ++id) {
+        notaLivro(id, "F", id % 2 == 0 ? 2 : 1, 10, "55", QDate(2026, 3, 10 + id));
+        itemLivro(id, id, 5102, 18);
+    }
+    exec("ANALYZE TABLE NOTA_FISCAL, NOTA_FISCAL_ITEM");
+    auto& dm = DMPesquisaFiscal();
+    const std::pair<const char*, std::unique_ptr<zel::db::DataSet>> consultas[] = {
+        {"C100", dm.GetSpedNFeC100(kIni, kFim)},
+        {"C170", dm.GetSpedNFeC170Mes(kIni, kFim)},
+        {"C190", dm.GetSpedNFeC190Mes(kIni, kFim)},
+    };
+    for (const auto& [nome, ds] : consultas) {
+        SCOPED_TRACE(nome);
+        zel::db::Query q("EXPLAIN " + ds->sql());
+        q.bindAll({{"DI", kIni}, {"DF", kFim}});
+        q.exec();
+        QMap<QString, QSqlRecord> planos;
+        while (q.next())
+            planos.insert(q.value("table").toString(), q.record());
+        ASSERT_EQ(planos.size(), 2) << planos.keys().join(' ').toStdString();
+        EXPECT_EQ(planos["N"].value("key").toString(), "ix_nota_fiscal_data_registro");
+        EXPECT_EQ(planos["N"].value("type").toString(), "range");
+        EXPECT_LT(planos["N"].value("rows").toInt(), 100);
+        EXPECT_EQ(planos["I"].value("type").toString(), "ref");
+        EXPECT_EQ(planos["I"].value("ref").toString().section('.', -2), "N.NFE_ID");
+    }
+    EXPECT_EQ(consultas[0].second->recordCount(), 4);
+    EXPECT_EQ(consultas[1].second->recordCount(), 2);   // the two purchases' items
+    EXPECT_EQ(consultas[2].second->recordCount(), 4);
 }
 
 TEST_F(NotaEfeitosTest, IcmsAndIpiBooksCountOnlyWhatBelongsToThem)

@@ -276,14 +276,27 @@ TEST_F(BlocoCGeracao, ContaDeEnergiaComItensNoPerfilA)
     EXPECT_EQ(agua.RegistroC590.Count(), 0);
 }
 
-// The concurrent mode's batches: block C written every two documents gives the same file as the
-// block written at once.
+// The concurrent mode's batches: block C written every 1, 2, 3, 4 and 1,000 documents, the notes'
+// items and totals read batch by batch, gives the same file as the block written at once. The
+// purchases with their items (and the notes with several totals) fall on both sides of the batch
+// boundaries, and the notes' ids run against the order of their numbers, which the file follows.
 TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
 {
     mesDeMarco();
     nota(6, "F", 1, "105");
     item(6, 6, 1);
-    auto gera = [&](const QString& nome, bool lotes) {
+    item(7, 6, 2, {{"NFI_ICMS_CST", "20"}, {"NFI_ICMS_PICMS", 12.0}});
+    // Purchases numbered 5002 to 5004 with ids 12 down to 10; the last one complementary.
+    nota(12, "F", 2, "5002");
+    for (int i = 1; i <= 3; ++i)
+        item(120 + i, 12, i, {{"NFI_CFOP", 1102}, {"NFI_ICMS_CST", i == 2 ? "60" : "00"}, {"NFI_QCOM", double(i)}});
+    nota(11, "F", 2, "5003");
+    item(111, 11, 1, {{"NFI_CFOP", 1102}, {"NFI_PRD_ID", 2}, {"NFI_UCOM", "CX"}});
+    item(112, 11, 2, {{"NFI_CFOP", 1102}, {"NFI_VPROD", 50.0}});
+    nota(10, "F", 2, "5004", {{"NFE_FINNFE", 2}});
+    item(101, 10, 1, {{"NFI_CFOP", 1102}});
+
+    auto gera = [&](const QString& nome, qint64 lote) {
         TVorqSPEDFiscal s;
         s.SetPath(dir->path());
         s.SetArquivo(nome);
@@ -293,29 +306,35 @@ TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
         s.WriteBloco_0();
         TParametrosGeracao p = marco("A");
         QList<qint64> gravados;
-        if (lotes)
+        if (lote > 0) {
+            p.DocumentosPorLote = lote;
             p.AposDocumentoC100 = [&](qint64 n) {
-                if (n % 2 == 0) {
+                if (n % lote == 0) {
                     s.WriteBloco_C(false);
                     gravados << n;
                 }
             };
+        }
         GerarBlocoC(s, p);
         s.WriteBloco_C(true);
         s.WriteBloco_9();
-        if (lotes)
-            EXPECT_EQ(gravados, (QList<qint64>{2, 4}));
+        if (lote == 3)
+            EXPECT_EQ(gravados, (QList<qint64>{3, 6}));
         QFile f(dir->file(nome));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
     };
-    const QByteArray umaVez = gera("umavez.txt", false);
-    const QByteArray emLotes = gera("lotes.txt", true);
-    EXPECT_EQ(emLotes, umaVez);
+    const QByteArray umaVez = gera("umavez.txt", 0);
+    for (qint64 lote : {1, 2, 3, 4, 1000}) {
+        SCOPED_TRACE(lote);
+        EXPECT_EQ(gera(QStringLiteral("lotes_%1.txt").arg(lote), lote), umaVez);
+    }
     EXPECT_TRUE(umaVez.contains("|C100|1|0|11|55|00|1|101|"));
-    EXPECT_TRUE(umaVez.contains("|9900|C100|5|\r\n"));
-    EXPECT_TRUE(umaVez.contains("|9900|C170|2|\r\n"));
-    EXPECT_TRUE(umaVez.contains("|9900|C190|4|\r\n"));
+    EXPECT_TRUE(umaVez.contains("|9900|C100|8|\r\n"));
+    // 5001 two, 5002 three, 5003 two; not the complementary 5004.
+    EXPECT_TRUE(umaVez.contains("|9900|C170|7|\r\n"));
+    // 101 one, 105 two, 5001 two, 5002 two (CST 000 and 060), 5003 one, 5004 one.
+    EXPECT_TRUE(umaVez.contains("|9900|C190|9|\r\n"));
 }
 
 } // namespace

@@ -132,6 +132,56 @@ TEST(EscritorCampos, Decimais)
         EXPECT_EQ(c.obtido, c.esperado);
 }
 
+// Display masks on amounts, each mask read once and then reused: required and optional places,
+// more places than the amount holds, least integer digits, thousands points, the first section
+// only, the sign of what rounds to zero, and masks that alternate (the writer's and a call's own).
+TEST(EscritorCampos, MascarasDeExibicao)
+{
+    Escritor e;
+    struct Caso {
+        double valor;
+        const char* mascara;
+        const char* esperado;
+    } casos[] = {
+        {1.5, "#0.0#", "|1,5"},
+        {1.25, "#0.0#", "|1,25"},
+        {1.0, "#0.0#", "|1,0"},
+        {1.0, "#0.##", "|1"},
+        {0.5, "#.##", "|,5"},
+        {0.0, "#.##", "|"},
+        {0.0, "#0.00", "|0,00"},
+        {1.5, "000.00", "|001,50"},
+        {1234.5, "00000", "|01235"},
+        {12.5, "#0", "|13"},
+        {-12.5, "#0", "|-13"},
+        {1.23456, "#0.000000", "|1,234600"},
+        {1.2345, "#0.000", "|1,235"},
+        {-0.004, "#0.00", "|0,00"},
+        {-0.005, "#0.00", "|-0,01"},
+        {-0.004, "#0.0#", "|0,0"},
+        {-1.5, "#0.00;(#0.00)", "|-1,50"},
+        {999.999, "#,##0.00", "|1.000,00"},
+        {12.0, "#,##0.00", "|12,00"},
+        {1234567.0, "#,##0", "|1.234.567"},
+        {5.0, "#,#000.0", "|005,0"},
+        {-1234.5678, "#,##0.0000", "|-1.234,5678"},
+        {7.0, "0", "|7"},
+    };
+    for (const auto& c : casos) {
+        const QString mascara = QString::fromLatin1(c.mascara);
+        EXPECT_EQ(e.LFill(c.valor, 0, 2, false, u'0', mascara), QString::fromLatin1(c.esperado))
+            << c.valor << " " << c.mascara;
+        EXPECT_EQ(e.LFill(Moeda::DeDouble(c.valor), 0, 2, false, u'0', mascara), QString::fromLatin1(c.esperado))
+            << c.valor << " " << c.mascara;
+        // The writer's own mask in between gives its own form.
+        EXPECT_EQ(e.LFill(2.5, 0, 2), QStringLiteral("|2,50"));
+    }
+    e.CurMascara = QStringLiteral("#0.000");
+    EXPECT_EQ(e.LFill(2.5, 0, 2), QStringLiteral("|2,500"));
+    e.CurMascara = QStringLiteral("#0.0");
+    EXPECT_EQ(e.LFill(Moeda::DeDouble(2.25), 0, 2), QStringLiteral("|2,3"));
+}
+
 TEST(EscritorCampos, VariantQueNaoENumeroELevantaErro)
 {
     Escritor e;

@@ -1,6 +1,5 @@
 #include "bank_slips/banks/banco_nordeste/vorq_banco_nordeste.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -118,7 +117,7 @@ const Registro<Remessa>& Transacao400()
             Por(X(352, 40, "mensagem"),
                 [](const Remessa& r) -> Valor {
                    const QStringList& m = r.titulo->Mensagem;
-                   return m.isEmpty() ? QString() : m.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
+                   return m.isEmpty() ? QString() : LinhasDoTexto(m.first()).first();
                 }),
             Const(X(392, 3, "fixo"), QStringLiteral("990")),
             Sequencial400(),

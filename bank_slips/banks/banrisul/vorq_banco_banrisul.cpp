@@ -1,7 +1,6 @@
 #include "bank_slips/banks/banrisul/vorq_banco_banrisul.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -41,7 +40,7 @@ QString PrimeiraLinha(const QStringList& mensagem)
 {
     if (mensagem.isEmpty())
         return {};
-    return mensagem.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first();
+    return LinhasDoTexto(mensagem.first()).first();
 }
 
 // Days from the due date to a later date, for a two-digit field: "00" when the date is not set

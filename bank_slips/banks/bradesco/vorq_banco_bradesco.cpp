@@ -1,6 +1,5 @@
 #include "bank_slips/banks/bradesco/vorq_banco_bradesco.h"
 
-#include <QRegularExpression>
 
 #include "bank_slips/banks/bradesco/bradesco_tabelas.h"
 #include "bank_slips/cnab/campos_cnab.h"
@@ -421,7 +420,7 @@ void TVorqBancoBradesco::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, Q
     }
 
     const QString texto = ATitulo.Mensagem.join(QLatin1Char('\n'));
-    r.mensagem = texto.isEmpty() ? QStringList() : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    r.mensagem = texto.isEmpty() ? QStringList() : LinhasDoTexto(texto);
 
     r.sequencia = ARemessa.size() + 1;
     const QString tipo1 = Transacao400().Escrever(r);

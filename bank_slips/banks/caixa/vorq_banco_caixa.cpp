@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <algorithm>
 #include <iterator>
-#include <QRegularExpression>
 
 #include "bank_slips/banks/caixa/caixa_tabelas.h"
 #include "bank_slips/cnab/campos_cnab.h"
@@ -49,7 +48,7 @@ bool MesmoNumero(const QString& a, const QString& b)
 QStringList LinhasMensagem(const TVorqTitulo& t)
 {
     const QString texto = t.Mensagem.join(QLatin1Char('\n'));
-    return texto.isEmpty() ? QStringList() : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    return texto.isEmpty() ? QStringList() : LinhasDoTexto(texto);
 }
 
 // Days from the due date to a later date, or -1 when the date is not after it.

@@ -1,6 +1,5 @@
 #include "bank_slips/banks/safra/vorq_banco_safra.h"
 
-#include <QRegularExpression>
 
 #include "bank_slips/banks/safra/safra_tabelas.h"
 #include "bank_slips/cnab/campos_cnab.h"
@@ -284,7 +283,7 @@ void TVorqBancoSafra::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStr
             r.especie = QLatin1String(codigo);
     r.instrucao2 = CodigoOu(ATitulo.Instrucao3) >= 1 ? QStringLiteral("10") : ATitulo.Instrucao2.trimmed();
     if (!ATitulo.Mensagem.isEmpty())
-        r.mensagem = ATitulo.Mensagem.first().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).first().trimmed();
+        r.mensagem = LinhasDoTexto(ATitulo.Mensagem.first()).first().trimmed();
     r.numeroRemessaHeader = ARemessa.isEmpty() ? QString() : ARemessa.first().mid(391, 3);
     r.sequencia = ARemessa.size() + 1;
     ARemessa.append(Transacao400().Escrever(r));
