@@ -3,6 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+#include <set>
 
 #include "sped/efd/efd_blocos.h"
 #include "sped/efd/efd_txt.h"
@@ -365,14 +370,6 @@ TEST(EscritorValidadores, TabelasEDocumentos)
     EXPECT_TRUE(CodGenEhValido(QStringLiteral("07")));
     EXPECT_FALSE(CodGenEhValido(QStringLiteral("7")));
 
-    EXPECT_TRUE(CodMunEhValido(9999999));
-    EXPECT_FALSE(CodMunEhValido(0));
-    EXPECT_TRUE(CodMunEhValido(3550308));  // São Paulo
-    EXPECT_TRUE(CodMunEhValido(3304557));  // Rio de Janeiro
-    EXPECT_TRUE(CodMunEhValido(5300108));  // Brasília
-    EXPECT_FALSE(CodMunEhValido(3550307)); // check digit wrong
-    EXPECT_FALSE(CodMunEhValido(2050300)); // check digit right, but 20 is no state
-
     EXPECT_TRUE(CNPJEhValido(QString()));
     EXPECT_TRUE(CPFEhValido(QString()));
     EXPECT_FALSE(UFEhValida(QString()));
@@ -385,4 +382,52 @@ TEST(EscritorValidadores, TabelasEDocumentos)
 
     EXPECT_EQ(PreencheZerosEsquerda(QStringLiteral("5"), 2), QStringLiteral("05"));
     EXPECT_EQ(PreencheZerosEsquerda(QStringLiteral("123"), 2), QStringLiteral("123"));
+}
+
+// A municipality code is valid exactly when the IBGE list holds it: real codes whose check digit is
+// irregular pass, a well-formed code that names no municipality does not.
+TEST(EscritorValidadores, CodigoDeMunicipioPelaListaDoIbge)
+{
+    const struct {
+        int codigo;
+        bool valido;
+    } casos[] = {
+        {2201919, true},   {2202251, true}, {2201988, true},  {2611533, true},  {3117836, true},
+        {3152131, true},   {4305871, true}, {5203939, true},  {5203962, true},  // irregular check digit
+        {1100015, true},   // first entry: Alta Floresta D'Oeste
+        {5300108, true},   // last municipality: Brasília
+        {5101837, true},   // Boa Esperança do Norte, installed in 2025
+        {3550308, true},   {3304557, true},
+        {9999999, true},   // abroad
+        {3550316, false},  // check digit right, no municipality
+        {3550307, false},  {2050300, false}, {0, false}, {1234567, false}, {-3550308, false},
+        {35503080, false}, // eight digits
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(VorqTXTUtils::CodMunEhValido(c.codigo), c.valido) << c.codigo;
+}
+
+// The list itself: ascending without repeats, the 27 federative units, 9999999 last, and every city
+// the demo company ships with.
+TEST(EscritorValidadores, ListaDeMunicipiosDoIbge)
+{
+    const std::span<const int> t = VorqTXTUtils::TabelaCodMun();
+    ASSERT_EQ(t.size(), 5572u);
+    EXPECT_EQ(t.back(), 9999999);
+    EXPECT_TRUE(std::adjacent_find(t.begin(), t.end(), std::greater_equal<int>()) == t.end());
+    std::set<int> estados;
+    for (int c : t.first(t.size() - 1))
+        estados.insert(c / 100000);
+    EXPECT_EQ(estados, (std::set<int>{11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33,
+                                      35, 41, 42, 43, 50, 51, 52, 53}));
+
+    QFile f(zeltest::sourceDir() + QStringLiteral("/db/demo_venda/01_cidades.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString sql = QString::fromUtf8(f.readAll());
+    int cidades = 0;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("'(\\d{7})'\\)")).globalMatch(sql)) {
+        ++cidades;
+        EXPECT_TRUE(VorqTXTUtils::CodMunEhValido(m.captured(1).toInt())) << m.captured(1).toStdString();
+    }
+    EXPECT_EQ(cidades, 734);
 }

@@ -129,6 +129,23 @@ TEST_F(GeracaoEfdTest, BufferNotasAbaixoDeUmRecusadoAntesDeLer)
     EXPECT_FALSE(g.PreenchendoBlocoC());
 }
 
+// An accountant in Bom Princípio do Piauí, whose IBGE code breaks the usual check digit: the file
+// carries the code and the generation reports nothing about it.
+TEST_F(GeracaoEfdTest, ContadorEmMunicipioDeDigitoIrregularSemAviso)
+{
+    mes();
+    exec("INSERT INTO estados (id, uf, nome, ibge) VALUES (3, 'PI', 'Piauí', '22')");
+    exec("INSERT INTO cidades (id, id_estado, nome, ibge) VALUES (3, 3, 'Bom Princípio do Piauí', '2201919')");
+    exec("UPDATE clientes_fornecedores_colaboradores SET id_cidade1 = 3 WHERE id = 20");
+    TGeracaoEFD g;
+    const QByteArray arquivo = gera(g, 2026, 3, "piaui.txt");
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(arquivo), QStringList());
+    const QStringList r0100 = efd_teste::LinhasEFD(arquivo).filter(QRegularExpression(QStringLiteral("^\\|0100\\|")));
+    ASSERT_EQ(r0100.size(), 1);
+    EXPECT_EQ(efd_teste::CamposEFD(r0100[0]).value(13), "2201919");
+    EXPECT_EQ(erros.filter(QStringLiteral("município")), QStringList());
+}
+
 // Names, addresses and descriptions typed with the separator, line breaks, tabs and control
 // characters: each field is written with blanks in their place, every line keeps its number of
 // fields, and the counts of blocks and 9999 are those of the lines in the file.
