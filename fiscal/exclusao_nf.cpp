@@ -43,26 +43,33 @@ public:
     explicit ParcelasPagas(const QString& texto) : std::runtime_error(texto.toStdString()) {}
 };
 
-// The paid instalments of the note's entries, "account / instalment" (the instalment number alone
-// when the account has no number), locked until the unit ends so no payment slips in meanwhile.
-QStringList ParcelasPagasDaNota(int Codigo, Connection& c)
+struct ParcelasDaNota {
+    QStringList pagas;       // "account / instalment" (the instalment number alone without an account number)
+    QList<qlonglong> demais; // ids of all the others
+};
+
+// The note's instalments split into the paid ones and the others, locked until the unit ends so no
+// payment slips in meanwhile.
+ParcelasDaNota LerParcelasDaNota(int Codigo, Connection& c)
 {
-    Query q(QStringLiteral("SELECT a.numero AS conta, p.numero, p.status FROM contas_pagar_receber_parcelas p "
+    Query q(QStringLiteral("SELECT p.id, a.numero AS conta, p.numero, p.status FROM contas_pagar_receber_parcelas p "
                            "JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber "
                            "WHERE a.CPR_NFE_ID = :ID ORDER BY a.id, p.numero, p.id FOR UPDATE"),
             c);
     q.bind(QStringLiteral("ID"), Codigo);
     q.exec();
-    QStringList pagas;
+    ParcelasDaNota r;
     while (q.next()) {
         const auto classe = zel::financeiro::ClasseDoStatus(q.value(QStringLiteral("status")).toString());
-        if (classe != zel::financeiro::ClasseStatus::Paga && classe != zel::financeiro::ClasseStatus::CustodiaPaga)
+        if (classe != zel::financeiro::ClasseStatus::Paga && classe != zel::financeiro::ClasseStatus::CustodiaPaga) {
+            r.demais << q.value(QStringLiteral("id")).toLongLong();
             continue;
+        }
         const QString conta = q.value(QStringLiteral("conta")).toString().trimmed();
         const QString parcela = q.value(QStringLiteral("numero")).toString();
-        pagas << (conta.isEmpty() ? parcela : conta + QStringLiteral(" / ") + parcela);
+        r.pagas << (conta.isEmpty() ? parcela : conta + QStringLiteral(" / ") + parcela);
     }
-    return pagas;
+    return r;
 }
 
 } // namespace
@@ -128,19 +135,23 @@ void DeleteEstoque(int NotaFiscal, Connection& c)
     executar("DELETE FROM estoque_movimento WHERE ETM_NFE_ID = :ID", NotaFiscal, c);
 }
 
-void CancelarFinanceiro(int IdNotaFiscal)
+QStringList CancelarFinanceiro(int IdNotaFiscal)
 {
-    CancelarFinanceiro(IdNotaFiscal, Connection::shared());
+    return CancelarFinanceiro(IdNotaFiscal, Connection::shared());
 }
 
-void CancelarFinanceiro(int IdNotaFiscal, Connection& c)
+QStringList CancelarFinanceiro(int IdNotaFiscal, Connection& c)
 {
     // Every entry of the note, not just the first one found: a note whose financial side was
     // generated twice would otherwise keep instalments open for a note that no longer counts.
-    executar("UPDATE contas_pagar_receber_parcelas SET status = 'Cancelado NF' WHERE id_contas_pagar_receber IN "
-             "(SELECT id FROM contas_pagar_receber WHERE CPR_NFE_ID = :ID)",
-             IdNotaFiscal, c);
+    // A paid instalment keeps its payment: turning it into "Cancelado NF" would take money really
+    // received out of the statement and the day balances.
+    const ParcelasDaNota parcelas = LerParcelasDaNota(IdNotaFiscal, c);
+    for (const qlonglong id : parcelas.demais)
+        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'Cancelado NF' WHERE id = :ID"),
+                       {{QStringLiteral("ID"), id}}, c);
     executar("UPDATE contas_pagar_receber SET tipo_planocontas = 'nf_canc' WHERE CPR_NFE_ID = :ID", IdNotaFiscal, c);
+    return parcelas.pagas;
 }
 
 namespace {
@@ -158,7 +169,7 @@ void excluirNotaAberta(int Codigo, Connection& c)
                               .toString();
     if (agora != QLatin1String("A"))
         throw zel::db::DbError(QStringLiteral("a Nota Fiscal não está mais com status \"Aberta\"."));
-    const QStringList pagas = ParcelasPagasDaNota(Codigo, c);
+    const QStringList pagas = LerParcelasDaNota(Codigo, c).pagas;
     if (!pagas.isEmpty())
         throw ParcelasPagas(QStringLiteral("A Nota Fiscal não pode ser excluída: há parcelas pagas (")
                             + pagas.join(QStringLiteral(", "))

@@ -4,6 +4,7 @@
 // action on an open note. The primitives run in the caller's unit of work on the connection given
 // (the shared one by default), show nothing and let a database error reach the caller.
 #include <QString>
+#include <QStringList>
 
 namespace zel::db {
 class Connection;
@@ -29,10 +30,11 @@ void ExcluirNotaFiscalReferencia(int Codigo, zel::db::Connection& c);
 // Every stock movement the note posted (ETM_NFE_ID = NotaFiscal) with its grid cells.
 void DeleteEstoque(int NotaFiscal);
 void DeleteEstoque(int NotaFiscal, zel::db::Connection& c);
-// Every instalment of every financial entry of the note (CPR_NFE_ID) to "Cancelado NF", and the
-// entries marked "nf_canc"; nothing when the note has no entry.
-void CancelarFinanceiro(int IdNotaFiscal);
-void CancelarFinanceiro(int IdNotaFiscal, zel::db::Connection& c);
+// Every instalment of every financial entry of the note (CPR_NFE_ID) that is not paid to
+// "Cancelado NF", and the entries marked "nf_canc"; nothing when the note has no entry. A paid
+// instalment keeps its payment: the paid ones are returned as "account / instalment".
+QStringList CancelarFinanceiro(int IdNotaFiscal);
+QStringList CancelarFinanceiro(int IdNotaFiscal, zel::db::Connection& c);
 
 // Cancelling the editor of a note that was created in it and never saved by the user: the note
 // stored for its items goes in one unit of work as "Excluir" takes it (stock, instalments, items,

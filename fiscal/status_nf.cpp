@@ -46,22 +46,31 @@ void marcar(int Identificador, const char* status, const char* colunaProtocolo, 
         throw zel::db::DbError(QStringLiteral("Nota Fiscal %1 inexistente.").arg(Identificador));
 }
 
-// Cancellation and denial: the same undo, differing in the letter and the protocol column.
+// Cancellation and denial: the same undo, differing in the letter, the protocol column and the
+// word that names what happened to the note.
 void desfazer(int Identificador, const char* status, const char* colunaProtocolo, const QString& Protocolo,
-              const QString& motivo)
+              const QString& motivo, const QString& desfecho)
 {
+    QStringList pagas;
     rodarPasso(motivo, [&](Connection& c) {
         // The orders are read while the links still exist (and read again if the unit reruns).
         const QList<int> pedidos = DMManutencaoComercial().GetPedidoNotaFiscal(Identificador);
         marcar(Identificador, status, colunaProtocolo, Protocolo, c);
         DeleteEstoque(Identificador, c);
-        CancelarFinanceiro(Identificador, c);
+        pagas = CancelarFinanceiro(Identificador, c);
         DMManutencaoFiscal().SetNotaFiscalLimparPedido(Identificador, false);
         for (int pedido : pedidos) {
             DMManutencaoComercial().AtualizarStatusVendaPorVenda(pedido, false);
             DMManutencaoComercial().AtualizarStatusVendaItemPorVenda(pedido, false);
         }
     });
+    // The note is already what the authority says: the money received stays recorded, and the
+    // user learns which payments are left to refund or reverse.
+    if (!pagas.isEmpty())
+        zel::ui::Dialogs::instance().warning(
+            QStringLiteral("A Nota Fiscal foi %1. As parcelas abaixo já estavam pagas e continuam com o pagamento "
+                           "registrado: %2.\rFaça o estorno ou a devolução ao cliente, se for o caso.")
+                .arg(desfecho, pagas.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -99,13 +108,13 @@ void AtualizarStatusNFeFaturada(int Identificador, const QString& Protocolo)
 void AtualizarStatusNFeCancelada(int Identificador, const QString& Protocolo)
 {
     desfazer(Identificador, "C", "NFE_CANCELAMENTO_PROTOCOLO", Protocolo,
-             QStringLiteral("Não foi possível atualizar status da NFe cancelada. Motivo: "));
+             QStringLiteral("Não foi possível atualizar status da NFe cancelada. Motivo: "), QStringLiteral("cancelada"));
 }
 
 void AtualizarStatusNFeDenegada(int Identificador, const QString& Protocolo)
 {
     desfazer(Identificador, "D", "NFE_DENEGADO_PROTOCOLO", Protocolo,
-             QStringLiteral("Não foi possível atualizar status da NFe denegada. Motivo: "));
+             QStringLiteral("Não foi possível atualizar status da NFe denegada. Motivo: "), QStringLiteral("denegada"));
 }
 
 } // namespace zel::fiscal

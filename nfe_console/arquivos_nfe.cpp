@@ -9,6 +9,7 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "nfe_console/configuracao_console.h"
 #include "nfe_console/dm_fiscal.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/notas_fiscais.h"
 #include "platform/db/connection.h"
@@ -222,9 +223,14 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
         recusar(QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para enviar por email."));
     if (Chave.trimmed().isEmpty())
         recusar(QStringLiteral("A Nota Fiscal deverá possuir chave para enviar por email."));
-    const QString ArquivoXML = ArquivoXMLNota(Identificador, Chave);
-    if (!QFileInfo::exists(ArquivoXML))
-        recusar(QStringLiteral("O Arqquivo XML [") + ArquivoXML + QStringLiteral("] não existe na pasta. Favor verificar."));
+    // The authorised XML kept when the authorisation arrived; the NF-e folder's file otherwise.
+    QString ArquivoXML = XMLAutorizados::ArquivoNFeProc(Identificador);
+    if (ArquivoXML.isEmpty()) {
+        ArquivoXML = ArquivoXMLNota(Identificador, Chave);
+        if (!QFileInfo::exists(ArquivoXML))
+            recusar(QStringLiteral("O Arqquivo XML [") + ArquivoXML +
+                    QStringLiteral("] não existe na pasta. Favor verificar."));
+    }
 
     QString para;
     QStringList cc;

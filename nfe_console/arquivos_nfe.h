@@ -54,7 +54,8 @@ QString ArquivoXMLNota(int Identificador, const QString& Chave);
 
 // "Email": the checks, then the stored XML with its DANFE PDF and the note's slips (one PDF) to
 // the participant, copied to its fiscal and financial addresses, through the mail settings of the
-// note parameters. The XML is the note's file in the NF-e folder (ArquivoXMLNota).
+// note parameters. The XML is the authorised one kept with the note (XMLAutorizados), else the
+// note's file in the NF-e folder (ArquivoXMLNota).
 void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF);
 
 // --- the file viewer ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "fiscal/status_nf.h"
 #include "fiscal_toolkit/layout/conversao.h"
 #include "nfe_console/dm_fiscal.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/webservices/web_services_nfe.h"
@@ -55,16 +56,34 @@ void ConsultarCarregado(const QString& Identificador, TRespostaConsole& Resposta
     Componente().Consultar(QString());
     RespostaDaConsulta(Resposta);
     const TNFeConsulta& c = Componente().WebServices().Consulta();
-    zel::fiscal::AtualizarStatusNFe(EnvioNFe::IdentificadorNota(Identificador), c.cStat, c.Protocolo);
+    const int id = EnvioNFe::IdentificadorNota(Identificador);
+    // The authorisation that arrives here is kept before the note changes.
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    if (notas.Count() > 0)
+        EnvioNFe::GuardarAutorizada(id, notas.Items(0));
+    zel::fiscal::AtualizarStatusNFe(id, c.cStat, c.Protocolo);
 }
 
 void ConsultarChave(const QString& Identificador, const QString& Chave, TRespostaConsole& Resposta)
 {
     TNFeConsulta& c = Componente().WebServices().Consulta();
     c.SetNFeChave(Chave);
+    // A note sent whose batch is unanswered: the note as sent takes the protocol the answer
+    // brings, so the authorised document is kept as well.
+    bool numero = false;
+    const int nota = Identificador.trimmed().toInt(&numero);
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    const XMLAutorizados::TEnvio pendente = numero ? XMLAutorizados::EnvioPendente(nota) : XMLAutorizados::TEnvio{};
+    if (!pendente.Recibo.isEmpty()) {
+        notas.Clear();
+        notas.LoadFromString(QString::fromUtf8(pendente.XMLAssinado));
+    }
     c.Executar();
     RespostaDaConsulta(Resposta);
-    zel::fiscal::AtualizarStatusNFe(EnvioNFe::IdentificadorNota(Identificador), c.cStat, c.Protocolo);
+    const int id = EnvioNFe::IdentificadorNota(Identificador);
+    if (!pendente.Recibo.isEmpty() && notas.Count() > 0 && notas.Items(0).NumID() == c.NFeChave())
+        EnvioNFe::GuardarAutorizada(id, notas.Items(0));
+    zel::fiscal::AtualizarStatusNFe(id, c.cStat, c.Protocolo);
 }
 
 TRespostaConsole ConsultarRecibo(const QString& Recibo)

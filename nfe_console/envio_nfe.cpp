@@ -6,9 +6,11 @@
 #include "fiscal/status_nf.h"
 #include "fiscal_toolkit/layout/conversao.h"
 #include "nfe_console/dm_fiscal.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/danfe_link.h"
 #include "nfe_services/notas_fiscais.h"
+#include "nfe_services/retornos.h"
 #include "nfe_services/webservices/danfe_eventos.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/dialogs/dialogs.h"
@@ -39,6 +41,48 @@ int IdentificadorNota(const QString& Texto)
     return id;
 }
 
+namespace {
+
+// While a send runs the window keeps processing events (the status window repaints): a second
+// "Transmitir" reaching here then would send the note again and empty the component's notes under
+// the first one.
+bool g_enviando = false;
+
+struct EnvioEmAndamento {
+    EnvioEmAndamento() { g_enviando = true; }
+    ~EnvioEmAndamento()
+    {
+        g_enviando = false;
+        DMFiscal().VorqNFe.WebServices().AoReceberRecibo = {};
+    }
+};
+
+} // namespace
+
+bool GuardarAutorizada(int Identificador, NotaFiscal& Nota)
+{
+    const TProcNFe& p = Nota.NFe().procNFe;
+    if (!Nota.Confirmada() || p.nProt.trimmed().isEmpty() || !Nota.XMLOriginal().contains("<nfeProc"))
+        return false;
+    XMLAutorizados::GuardarNFeProc(Identificador, Nota.NumID(), p.nProt, Nota.XMLOriginal());
+    return true;
+}
+
+namespace {
+
+// The answer of the batch for the note: its document kept when it came back with a final status,
+// and in any case the wait for the batch ended. False when the answer has not arrived.
+bool GuardarRespostaDaNota(int Identificador, NotaFiscal& Nota)
+{
+    if (Nota.NFe().procNFe.cStat == 0)
+        return false;
+    if (!GuardarAutorizada(Identificador, Nota))
+        XMLAutorizados::EncerrarEnvio(Identificador);
+    return true;
+}
+
+} // namespace
+
 void Transmitir(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes, TRespostaConsole& Resposta)
 {
     if (DMPesquisaFiscal().GetNotaFiscalStatus(Identificador) != QLatin1String("A")) {
@@ -46,32 +90,75 @@ void Transmitir(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes
                                                             "realizar a transmissão da mesma."));
         throw zel::ui::SilentAbort();
     }
+    if (g_enviando)
+        throw zel::ui::SilentAbort();
+    EnvioEmAndamento emAndamento;
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
-    dm.NotaFiscalLoteValidado(Identificador);
-    const QString lote = zel::texto::SomenteDigitos(QString::number(dm.GerarLote()));
-
     TVorqNFe& nfe = DMFiscal().VorqNFe;
     TNotasFiscais& notas = nfe.NotasFiscais();
+    TNFeRetRecepcao& r = nfe.WebServices().Retorno();
+    const XMLAutorizados::TEnvio pendente = XMLAutorizados::EnvioPendente(Identificador);
+    if (pendente.Recibo.isEmpty())
+        dm.NotaFiscalLoteValidado(Identificador);
     notas.Clear();
     TConfiguracoesNFe& cfg = nfe.ConfiguracoesNFe();
     cfg.Geral().SetModeloDF(moNFe);
     cfg.Geral().SetVersaoDF(ve310);
     cfg.Geral().SetFormaEmissao(TUtil::GetTipoEmissaoNFe(dm.GetNFTipoEmissao(Identificador)));
 
-    MontarNFe(notas, Identificador, Opcoes);
-    notas.Assinar();
-    const QString id = notas.Items(0).NFe().infNFe.ID;
-    if (id.size() == 47 && Chave.trimmed().isEmpty()) {
-        const QString chave = id.mid(3);
-        dm.AtualizarNFeChave(Identificador, chave, true);
-        Chave = chave;
+    if (!pendente.Recibo.isEmpty()) {
+        // Already sent and its batch not answered yet: the note is not sent again, the answer of
+        // that batch is asked for.
+        notas.LoadFromString(QString::fromUtf8(pendente.XMLAssinado));
+        NotaFiscal& nota = notas.Items(0);
+        if (Chave.trimmed().isEmpty())
+            Chave = nota.NumID();
+        r.SetRecibo(pendente.Recibo);
+        const bool processado = r.Executar();
+        if (!GuardarRespostaDaNota(Identificador, nota)) {
+            if (r.NFeRetorno().cStat == 105) {
+                zel::ui::Dialogs::instance().warning(
+                    QStringLiteral("A Nota Fiscal já foi transmitida e o lote (recibo %1) ainda está em processamento "
+                                   "na SEFAZ. Clique em \"Transmitir\" novamente em alguns instantes para obter a "
+                                   "resposta; a nota não será enviada outra vez.")
+                        .arg(pendente.Recibo));
+                throw zel::ui::SilentAbort();
+            }
+            // The authority no longer knows the batch: the next "Transmitir" sends the note.
+            XMLAutorizados::EncerrarEnvio(Identificador);
+        }
+        if (!processado)
+            nfe.GerarException(r.Msg());
+    } else {
+        const QString lote = zel::texto::SomenteDigitos(QString::number(dm.GerarLote()));
+        MontarNFe(notas, Identificador, Opcoes);
+        notas.Assinar();
+        const QString id = notas.Items(0).NFe().infNFe.ID;
+        if (id.size() == 47 && Chave.trimmed().isEmpty()) {
+            const QString chave = id.mid(3);
+            dm.AtualizarNFeChave(Identificador, chave, true);
+            Chave = chave;
+        }
+        notas.Validar();
+        notas.GerarNFe();
+        // Kept the moment the authority takes the batch: from then on the note waits for that
+        // batch's answer instead of being sent again.
+        nfe.WebServices().AoReceberRecibo = [&notas, Identificador](const QString& recibo) {
+            NotaFiscal& n = notas.Items(0);
+            XMLAutorizados::GuardarEnvio(Identificador, n.NumID(), n.XMLAssinado(), recibo);
+        };
+        try {
+            // Printing waits until the answer is stored in the note.
+            nfe.Enviar(lote, false, false, false);
+        } catch (...) {
+            // A rejection of the note ends the wait for its batch; no answer keeps it.
+            if (notas.Count() > 0)
+                GuardarRespostaDaNota(Identificador, notas.Items(0));
+            throw;
+        }
+        GuardarRespostaDaNota(Identificador, notas.Items(0));
     }
-    notas.Validar();
-    notas.GerarNFe();
-    // Printing waits until the answer is stored in the note.
-    nfe.Enviar(lote, false, false, false);
 
-    TNFeRetRecepcao& r = nfe.WebServices().Retorno();
     Resposta.RetWS = r.RetWS();
     Resposta.RetornoWS = r.RetornoWS();
     Resposta.Dados = QStringList{QString(),

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace vorq {
+class NotaFiscal;
+}
+
 // One answer as the console shows it: the answer XML ("Respostas"), the whole web-service answer
 // ("Retorno Completo WS") and the lines appended to "Dados". Preenchida once the authority answered.
 struct TRespostaConsole {
@@ -28,8 +32,17 @@ int IdentificadorNota(const QString& Texto);
 // key is stored in the note and returned in it. Resposta is filled as soon as the authority
 // answered, before the note is updated, so the screen can show it even when the update fails.
 // A note that is not "A" is refused with a warning (SilentAbort) before a batch number is taken.
+// A note is sent once: from the moment the authority takes its batch the note as sent and the
+// batch's receipt are kept (XMLAutorizados), and while that batch is unanswered "Transmitir" asks
+// for its answer instead of sending again (still in processing: a warning says so). The processed
+// document the answer brings is kept before the note's status changes. A second call while one
+// runs (the window processes events during the send) does nothing.
 // The DANFE is not printed here: see ImprimirConfirmadas.
 void Transmitir(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes, TRespostaConsole& Resposta);
+
+// Keeps (XMLAutorizados) the processed document of a note the authority answered with a final
+// status (authorised or denied) and ends the wait for its batch; false, keeping nothing, otherwise.
+bool GuardarAutorizada(int Identificador, vorq::NotaFiscal& Nota);
 
 // Prints, through the linked DANFE component, the loaded notes the authority confirmed. Called
 // after the answer is stored, so a printing failure never costs the note its status.

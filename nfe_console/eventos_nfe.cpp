@@ -6,6 +6,7 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/status_nf.h"
 #include "nfe_console/dm_fiscal.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "nfe_services/evento_nfe.h"
@@ -59,11 +60,26 @@ const TRetInfEvento* Enviar(int Lote, TRespostaConsole& Resposta)
     return ret.Count() > 0 ? &ret[0].RetInfEvento : nullptr;
 }
 
+// The registered event with its answer (procEventoNFe) kept, before anything else changes.
+void GuardarEvento(int Identificador)
+{
+    TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
+    if (ev.Evento.Count() == 0)
+        return;
+    const TInfEvento& e = ev.Evento[0].InfEvento;
+    const TRetInfEvento& r = ev.Evento[0].RetInfEvento;
+    if (r.XML.isEmpty())
+        return;
+    XMLAutorizados::GuardarEvento(Identificador, e.chNFe, e.TipoEvento().toInt(), e.nSeqEvento, r.nProt, r.XML.toUtf8());
+}
+
 void EnviarCancelamento(int Identificador, int Lote, TRespostaConsole& Resposta)
 {
     const TRetInfEvento* r = Enviar(Lote, Resposta);
-    if (r && r->cStat == 135)
+    if (r && r->cStat == 135) {
+        GuardarEvento(Identificador);
         zel::fiscal::AtualizarStatusNFe(Identificador, 101, r->nProt);
+    }
 }
 
 QString IEValida(const QString& IE)
@@ -171,8 +187,10 @@ void EnviarCartaCorrecao(int Identificador, const QString& Chave,
     e.detEvento.xCorrecao = texto;
     e.detEvento.SetxCondUso(QString());
     const TRetInfEvento* r = Enviar(lote, Resposta);
-    if (r && (r->cStat == 135 || r->cStat == 136))
+    if (r && (r->cStat == 135 || r->cStat == 136)) {
+        GuardarEvento(Identificador);
         dm.AtualizarNFECartaCorrecao(carta, QStringLiteral("E"), r->nProt, true);
+    }
 }
 
 void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, TRespostaConsole& Resposta)
@@ -262,6 +280,7 @@ void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, 
     const QString protocolo = r->nProt;
     const QDateTime registro = r->dhRegEvento;
     // The registration is kept before the DANFE is printed, so a printing failure never loses it.
+    GuardarEvento(Identificador);
     dm.AtualizarEnvioEPEC(Identificador, protocolo, registro, true);
     notas.Assinar();
     if (auto* danfe = dynamic_cast<TVorqNFeDANFEClass*>(nfe.DANFE()))

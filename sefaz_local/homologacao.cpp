@@ -32,6 +32,31 @@ void Registrar(const SefazStub::Recebido& r, const QString& resultado)
 }
 
 const QString kAmbienteErrado = QStringLiteral("Rejeição: Ambiente informado diverge do Ambiente de recebimento");
+const QString kFalhaSchema = QStringLiteral("Rejeição: Falha no Schema XML");
+
+// The schema's justification: 15 to 255 characters, counted as text (escapes decoded).
+bool JustificativaValida(const QString& xJust)
+{
+    QString t = xJust;
+    t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+    t.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+    t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return t.size() >= 15 && t.size() <= 255;
+}
+
+// Each event that carries a justification (cancellation, operation not performed) within bounds.
+bool JustificativasDosEventos(const QByteArray& d)
+{
+    for (qsizetype i = d.indexOf("<infEvento"); i >= 0; i = d.indexOf("<infEvento", i + 1)) {
+        const qsizetype fim = d.indexOf("</infEvento>", i);
+        const QByteArray evento = d.mid(i, fim < 0 ? -1 : fim - i);
+        const int tipo = Entre(evento, "<tpEvento>", "</tpEvento>").toInt();
+        if ((evento.contains("<xJust>") || tipo == 110111 || tipo == 210240) &&
+            !JustificativaValida(Entre(evento, "<xJust>", "</xJust>")))
+            return false;
+    }
+    return true;
+}
 
 // What the homologation environment answers, kept for the later queries of this run.
 class Homologacao {
@@ -151,6 +176,10 @@ private:
     QString Eventos(const SefazStub::Recebido& r)
     {
         QMutexLocker l(&mutex_);
+        if (!JustificativasDosEventos(r.dados)) {
+            Registrar(r, QStringLiteral("215, justificativa fora de 15 a 255 caracteres"));
+            return zeltest::RetEnvEvento(215, kFalhaSchema);
+        }
         QStringList ret;
         qsizetype de = 0;
         for (;;) {
@@ -183,6 +212,10 @@ private:
     {
         QMutexLocker l(&mutex_);
         const QByteArray& d = r.dados;
+        if (!JustificativaValida(Entre(d, "<xJust>", "</xJust>"))) {
+            Registrar(r, QStringLiteral("215, justificativa fora de 15 a 255 caracteres"));
+            return zeltest::RetInutNFe(215, kFalhaSchema);
+        }
         const bool teste = Entre(d, "<tpAmb>", "</tpAmb>") == QLatin1String("2");
         const QString cUF = Entre(d, "<cUF>", "</cUF>");
         const QString prot = teste ? NovoProtocolo(cUF) : QString();

@@ -161,6 +161,8 @@ bool TfrmManutencaoInutilizacao::Confirmar()
         return recusa("A justificativa é de preenchimento obrigatório.\rFavor verificar.");
     if (Justificativa().size() < 15)
         return recusa("A justificativa deverá ser maior que 15 caracteres.\rFavor verificar.");
+    if (Justificativa().size() > 255)
+        return recusa("A justificativa deverá ter no máximo 255 caracteres.\rFavor verificar.");
     accept();
     return true;
 }

@@ -130,6 +130,8 @@ public:
     void LigarBotoes(std::initializer_list<std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()>> Acoes);
     // "Selecione a NFE" in the component's save folder; empty when cancelled.
     QString EscolherArquivoNFe();
+    // The note's authorised XML as kept on its authorisation; the chosen file when it has none.
+    QString ArquivoAutorizadoOuEscolhido();
     // An input box (caption, prompt, text in and out); false on Cancel. Replaceable in tests.
     static std::function<bool(QWidget*, const QString&, const QString&, QString&)>& PerguntarTexto();
 

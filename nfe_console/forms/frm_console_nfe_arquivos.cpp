@@ -7,6 +7,7 @@
 #include "nfe_console/arquivos_nfe.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/envio_nfe.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_console/forms/frm_console_nfe.h"
 #include "nfe_services/notas_fiscais.h"
 #include "platform/dialogs/dialogs.h"
@@ -135,9 +136,17 @@ void TfrmIntegracaoNFe::btnGerarNFEClick()
     pgRespostas->setCurrentIndex(1);
 }
 
+QString TfrmIntegracaoNFe::ArquivoAutorizadoOuEscolhido()
+{
+    bool numero = false;
+    const int id = edtIdentificador->text().trimmed().toInt(&numero);
+    const QString guardado = numero ? XMLAutorizados::ArquivoNFeProc(id) : QString();
+    return guardado.isEmpty() ? EscolherArquivoNFe() : guardado;
+}
+
 void TfrmIntegracaoNFe::btnImprimirClick()
 {
-    const QString arquivo = EscolherArquivoNFe();
+    const QString arquivo = ArquivoAutorizadoOuEscolhido();
     if (arquivo.isEmpty())
         return;
     ArquivosNFe::ImprimirDANFE(arquivo, EnvioNFe::IdentificadorNota(edtIdentificador->text()), edtChave->text());
@@ -146,7 +155,7 @@ void TfrmIntegracaoNFe::btnImprimirClick()
 void TfrmIntegracaoNFe::btnGerarPDFClick()
 {
     DMFiscal().VorqNFe.NotasFiscais().Clear();
-    const QString arquivo = EscolherArquivoNFe();
+    const QString arquivo = ArquivoAutorizadoOuEscolhido();
     ArquivosNFe::GerarPDF(arquivo, edtPathPDF->text());
 }
 

@@ -123,6 +123,14 @@ void TfrmIntegracaoNFe::btnCriarEnviarClick()
     const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
     QString chave = edtChave->text();
     const OpcoesMontarNFe opcoes{rgTipoAmbGrupo->checkedId(), rgTipoDanfeGrupo->checkedId()};
+    // No operation starts while the note is being sent: the window keeps processing clicks while
+    // the authority answers, and every operation works on the same component.
+    struct Bloqueio {
+        QWidget* w;
+        bool antes;
+        explicit Bloqueio(QWidget* p) : w(p), antes(p->isEnabled()) { w->setEnabled(false); }
+        ~Bloqueio() { w->setEnabled(antes); }
+    } bloqueio(pgcFuncionalidades);
     TRespostaConsole r;
     try {
         ComResposta(*this, r, [&] { EnvioNFe::Transmitir(id, chave, opcoes, r); });

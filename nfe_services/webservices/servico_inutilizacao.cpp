@@ -36,6 +36,9 @@ void TNFeInutilizacao::SetJustificativa(const QString& v)
     if (t.size() < 15)
         GerarException(QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter "
                                       "no minimo 15 caracteres"));
+    if (t.size() > 255)
+        GerarException(QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter "
+                                      "no máximo 255 caracteres"));
     FJustificativa = t;
 }
 

@@ -167,6 +167,21 @@ bool TVorqNFe::EnviarEvento(int idLote)
                        QString::number(ev.Evento.Count()));
         return false;
     }
+    // The authority takes a justification of 15 to 255 characters and refuses the whole batch
+    // otherwise: refused here, before anything (not even a protocol query) is sent.
+    for (int i = 0; i < ev.Evento.Count(); ++i) {
+        const TInfEvento& e = ev.Evento[i].InfEvento;
+        if (e.tpEvento != teCancelamento && e.tpEvento != teManifDestOperNaoRealizada)
+            continue;
+        const qsizetype n = e.detEvento.xJust.trimmed().size();
+        if (n < 15 || n > 255) {
+            GerarException(QStringLiteral("A justificativa do evento \"%1\" deve ter de 15 a 255 caracteres (a informada "
+                                          "tem %2).")
+                               .arg(e.DescEvento())
+                               .arg(n));
+            return false;
+        }
+    }
     TWebServices& ws = WebServices();
     ws.EnvEvento().idLote = idLote;
     TNotasFiscais& notas = NotasFiscais();

@@ -460,6 +460,8 @@ bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado)
     // A refused batch has no receipt to follow.
     if (FEnviar->Recibo().isEmpty())
         return false;
+    if (AoReceberRecibo)
+        AoReceberRecibo(FEnviar->Recibo());
     FRetorno->SetRecibo(FEnviar->Recibo());
     const bool processado = FRetorno->Executar();
     if (!processado)

@@ -544,6 +544,9 @@ public:
 
     // The wait between receipt queries (milliseconds); a plain sleep unless replaced (tests record).
     std::function<void(unsigned)> Aguardar;
+    // Called by Envia with the batch's receipt as soon as the authority took the batch, before its
+    // answer is asked for: a caller keeps it, so a batch whose answer never arrives is not lost.
+    std::function<void(const QString& Recibo)> AoReceberRecibo;
 
 private:
     TVorqNFe& FVorqNFe;

@@ -238,14 +238,24 @@ rp::Documento ImprimirNotaFiscal(const CriteriosNotaFiscal& c)
             l[QLatin1String(n)] = v(n).toString();
         for (const char* n : {"NFE_DEMI", "NFE_DSAIENT", "NFE_DATA_REGISTRO"})
             l[QLatin1String(n)] = Data(v(n));
-        l[QStringLiteral("PARTICIPANTE")] =
-            v("PRT_ID").isNull() ? v("PRT_NOME").toString() : v("PRT_ID").toString() + QStringLiteral(" - ") + v("PRT_NOME").toString();
+        const QString status = v("NFE_STATUS").toString().trimmed();
+        // A voided number was never issued to anyone: the placeholder party of its row is not shown.
+        if (status == QLatin1String("I"))
+            l[QStringLiteral("PARTICIPANTE")] = QString();
+        else
+            l[QStringLiteral("PARTICIPANTE")] = v("PRT_ID").isNull() ? v("PRT_NOME").toString()
+                                                                   : v("PRT_ID").toString() + QStringLiteral(" - ") +
+                                                                         v("PRT_NOME").toString();
         for (const char* n : {"cNFE_vICMS", "cNFE_vST", "cNFE_vIPI", "cNFE_vNF"})
             l[QLatin1String(n)] = Numero(num(v(n)));
-        tICMS += num(v("cNFE_vICMS"));
-        tST += num(v("cNFE_vST"));
-        tIPI += num(v("cNFE_vIPI"));
-        tNF += num(v("cNFE_vNF"));
+        // Cancelled, denied and voided notes stay listed with their status, but they carry no
+        // operation: the totals leave them out.
+        if (status != QLatin1String("C") && status != QLatin1String("D") && status != QLatin1String("I")) {
+            tICMS += num(v("cNFE_vICMS"));
+            tST += num(v("cNFE_vST"));
+            tIPI += num(v("cNFE_vIPI"));
+            tNF += num(v("cNFE_vNF"));
+        }
         linhas << l;
         const int nota = v("NFE_ID").toInt();
         if (c.exibirItens) {

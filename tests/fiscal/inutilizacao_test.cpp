@@ -213,6 +213,8 @@ TEST_F(FormInutilizacaoTest, ChecksRefuseInOrderWithTheirWarnings)
          "A justificativa é de preenchimento obrigatório.\rFavor verificar."},
         {"justificativa de 14", [](auto& f) { f.edtJustificativa->setPlainText("12345678901234"); },
          "A justificativa deverá ser maior que 15 caracteres.\rFavor verificar."},
+        {"justificativa de 256", [](auto& f) { f.edtJustificativa->setPlainText(QString(256, QLatin1Char('j'))); },
+         "A justificativa deverá ter no máximo 255 caracteres.\rFavor verificar."},
     };
     for (const Caso& c : casos) {
         TfrmManutencaoInutilizacao f;

@@ -142,6 +142,37 @@ TEST_F(CancelamentoTest, CancellationUndoesStockInstalmentsAndOrders)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(CancelamentoTest, PaidInstalmentsKeepTheirPaymentTheOpenOnesAreCancelledAndTheUserIsTold)
+{
+    exec("UPDATE contas_pagar_receber SET numero = 'NF-1' WHERE id = 70");
+    // Entry 70: the first paid through the bank, the second open; entry 71 (no number): paid in custody.
+    exec("UPDATE contas_pagar_receber_parcelas SET status = 'Banco Paga', total_pago = 50, data_paga = CURDATE() "
+         "WHERE id_contas_pagar_receber = 70 AND numero = 1");
+    exec("UPDATE contas_pagar_receber_parcelas SET status = '23', total_pago = 50 WHERE id_contas_pagar_receber = 71");
+    struct Caso {
+        int codigo;
+        const char* desfecho;
+    };
+    for (const Caso& c : {Caso{101, "cancelada"}, Caso{110, "denegada"}}) {
+        SCOPED_TRACE(c.codigo);
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = 1");
+        exec("UPDATE contas_pagar_receber_parcelas SET status = 'Aberta' WHERE id_contas_pagar_receber = 70 AND numero = 2");
+        dialogs.clear();
+        AtualizarStatusNFe(1, c.codigo, "P-1");
+        EXPECT_EQ(statusNota(1), c.codigo == 101 ? "C" : "D");
+        EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(status, ':', COALESCE(total_pago, 0)) ORDER BY id_contas_pagar_receber, numero) "
+                        "FROM contas_pagar_receber_parcelas WHERE id_contas_pagar_receber IN (70, 71)")
+                      .toString(),
+                  "Banco Paga:50.00,Cancelado NF:0.00,23:50.00");
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("A Nota Fiscal foi %1. As parcelas abaixo já estavam pagas e continuam com o pagamento "
+                                 "registrado: NF-1 / 1, 1.\rFaça o estorno ou a devolução ao cliente, se for o caso.")
+                      .arg(QLatin1String(c.desfecho)));
+    }
+}
+
 TEST_F(CancelamentoTest, DenialKeepsItsOwnProtocolColumn)
 {
     AtualizarStatusNFe(1, 110, "P-DEN");

@@ -8,6 +8,7 @@
 #include "app/db/dm_bd.h"
 #include "fiscal/importacao_nfe.h"
 #include "nfe_console/arquivos_nfe.h"
+#include "nfe_console/xml_autorizados.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "support/tls_server.h"
 
@@ -190,6 +191,57 @@ TEST_F(ArquivosConsoleTest, GerarPDFWritesTheDanfeOfTheChosenFile)
     arquivoEscolhido.clear();
     form->btnGerarPDF->click();
     EXPECT_TRUE(arquivosSob(dir->file("pdf"), "*.pdf").isEmpty());
+}
+
+TEST_F(ArquivosConsoleTest, PrintPdfAndMailUseTheAuthorisedXmlKept)
+{
+    // "Salvar Arquivos em Pastas Separadas" off, as run.sh leaves it.
+    DMFiscal().VorqNFe.ConfiguracoesNFe().Arquivos().Salvar = false;
+    roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000444"))});
+    form->btnCriarEnviar->click();
+    ASSERT_EQ(status(), "F") << dialogs.lastText().toStdString();
+    chave = form->edtChave->text();
+    // The file went missing: it is written again from the database.
+    ASSERT_TRUE(QFile::remove(XMLAutorizados::CaminhoNFeProc(chave)));
+    impressoes = 0;
+    dialogs.clear();
+
+    // No file to look for: the print and the PDF take the authorised XML, with its protocol.
+    form->btnImprimir->click();
+    EXPECT_EQ(impressoes, 1);
+    form->edtPathPDF->setText(dir->file("pdf"));
+    form->btnGerarPDF->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(escolhas.isEmpty());
+    const QStringList pdfs = arquivosSob(dir->file("pdf"), "*.pdf");
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdfs[0], QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("135240000000444"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("NÃO ENVIADA"))) << texto.toStdString();
+    const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+    if (!pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        QFile::remove(pasta + "/danfe_autorizada.pdf");
+        QFile::copy(pdfs[0], pasta + "/danfe_autorizada.pdf");
+    }
+
+    // The mail carries it too, though the NF-e folder holds nothing.
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_EMAIL_HOST = '127.0.0.1', PNF_EMAIL_PORT = :P, "
+         "PNF_EMAIL_USERNAME = 'loja@zelmora.com.br', PNF_EMAIL_SSL = 'S', PNF_EMAIL_CORPO = 'Segue a nota fiscal.'",
+         {{"P", QString::number(sink.porta())}});
+    DM_Bd().Configuracao().emailArquivoCa = zeltest::gravarCA(dir->path());
+    exec("UPDATE clientes_fornecedores_colaboradores SET email1 = 'cliente@exemplo.com.br' WHERE id = 10");
+    ASSERT_FALSE(QFile::exists(ArquivosNFe::ArquivoXMLNota(1, chave)));
+    form->btnEnviarEmail->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const auto msgs = sink.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_TRUE(msgs[0].dados.contains("name=\"" + chave.toLatin1() + "-nfe.xml\""));
 }
 
 TEST_F(ArquivosConsoleTest, GerarTXTRefusesABatchWithoutDigitsAndWritesTheLayoutFile)

@@ -3,6 +3,9 @@
 // answer stored in the note and shown in the answer pages.
 #include "envio_fixture.h"
 
+#include "nfe_console/xml_autorizados.h"
+#include "platform/sys/system.h"
+
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -63,6 +66,122 @@ TEST_F(EnvioConsoleTest, AuthorisedAfterAReceiptStillInProcessingStoresStatusKey
     EXPECT_EQ(impressoes, 1);
     EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
     fotografar("envio_autorizada");
+}
+
+TEST_F(EnvioConsoleTest, TheAuthorisedNoteIsKeptInTheDatabaseAndAsAFileWhateverTheFileSettings)
+{
+    // "Salvar Arquivos em Pastas Separadas" off, as run.sh leaves it.
+    DMFiscal().VorqNFe.ConfiguracoesNFe().Arquivos().Salvar = false;
+    roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000321"))});
+    form->btnCriarEnviar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    ASSERT_EQ(status(), "F");
+    const QString chave = form->edtChave->text();
+
+    // In the database, with the protocol; the batch is no longer awaited.
+    const QByteArray guardado =
+        scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'nfeProc'").toByteArray();
+    EXPECT_TRUE(guardado.contains("<nfeProc")) << guardado.left(200).toStdString();
+    EXPECT_TRUE(guardado.contains("<nProt>135240000000321</nProt>"));
+    EXPECT_TRUE(guardado.contains(("Id=\"NFe" + chave).toUtf8()));
+    EXPECT_EQ(scalar("SELECT NXM_PROTOCOLO FROM NOTA_FISCAL_XML WHERE NXM_TIPO = 'nfeProc'").toString(), "135240000000321");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_RECIBO IS NOT NULL").toInt(), 0);
+
+    // As a file of its own under the user's data folder, readable by the user alone.
+    const QString arquivo = XMLAutorizados::CaminhoNFeProc(chave);
+    EXPECT_TRUE(arquivo.startsWith(zel::sys::userDataDir())) << arquivo.toStdString();
+    EXPECT_EQ(ler(arquivo), guardado);
+    EXPECT_EQ(QFile::permissions(arquivo) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    // The box still governs the extra copies.
+    EXPECT_TRUE(arquivosSob(dir->file("nfe"), "*.xml").isEmpty());
+
+    // A file removed is written again from the database when it is asked for.
+    QFile::remove(arquivo);
+    EXPECT_EQ(XMLAutorizados::ArquivoNFeProc(1), arquivo);
+    EXPECT_EQ(ler(arquivo), guardado);
+}
+
+TEST_F(EnvioConsoleTest, ASecondTransmitWhileTheFirstRunsSendsNothingAndTheButtonIsInactive)
+{
+    // The receipt is still in processing at the first query: while the console waits, the user
+    // clicks "Transmitir" again (the window processes clicks meanwhile).
+    roteiroLote({fixo(zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), QStringLiteral("351000000000001"))),
+                 protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000777"))});
+    QList<bool> ativo;
+    DMFiscal().VorqNFe.WebServices().Aguardar = [&](unsigned) {
+        if (!ativo.isEmpty())
+            return;
+        ativo << form->btnCriarEnviar->isEnabled();
+        form->btnCriarEnviar->click();
+        try {
+            form->btnCriarEnviarClick();
+        } catch (const zel::ui::SilentAbort&) {
+        }
+    };
+    form->btnCriarEnviar->click();
+    EXPECT_EQ(ativo, QList<bool>{false});
+    EXPECT_TRUE(form->btnCriarEnviar->isEnabled());
+    // One batch, one receipt; success shows no box.
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 1);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(status(), "F");
+    EXPECT_EQ(scalar("SELECT NFE_FATURAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000000777");
+
+    // Authorised, it is not sent again either.
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    EXPECT_EQ(dialogs.lastText(), kAvisoStatus);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 1);
+}
+
+TEST_F(EnvioConsoleTest, ANoteWhoseBatchIsUnansweredIsNotSentAgainItsAnswerIsAskedFor)
+{
+    const QString recibo = QStringLiteral("351000000000001");
+    const QString emProcesso = zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), recibo);
+    roteiroLote({fixo(emProcesso)});
+    form->btnCriarEnviar->click();
+    // The batch was taken but not answered within the tries: the send fails, the receipt is kept.
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Error);
+    EXPECT_EQ(status(), "A");
+    EXPECT_EQ(scalar("SELECT NXM_RECIBO FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'NFe'").toString(), recibo);
+    const QByteArray enviado =
+        scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'NFe'").toByteArray();
+    EXPECT_TRUE(enviado.contains("<Signature"));
+    const int loteDepois = lote();
+    const int consultas = stub->recebidos(QStringLiteral("NfeRetAutorizacao")).size();
+
+    // Still in processing: a warning, and nothing sent.
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("A Nota Fiscal já foi transmitida e o lote (recibo %1) ainda está em processamento na SEFAZ. "
+                             "Clique em \"Transmitir\" novamente em alguns instantes para obter a resposta; a nota não "
+                             "será enviada outra vez.")
+                  .arg(recibo));
+    EXPECT_GT(stub->recebidos(QStringLiteral("NfeRetAutorizacao")).size(), consultas);
+
+    // Answered: the note as sent takes its protocol; no batch number taken, no second batch.
+    stub->roteiro(QStringLiteral("NfeRetAutorizacao"),
+                  {protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000555"))});
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(status(), "F");
+    EXPECT_EQ(scalar("SELECT NFE_FATURAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000000555");
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 1);
+    EXPECT_EQ(lote(), loteDepois);
+    EXPECT_TRUE(contem(form->MemoDados, "Protocolo: 135240000000555"));
+    const QByteArray proc =
+        scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'nfeProc'").toByteArray();
+    EXPECT_TRUE(proc.contains("<nProt>135240000000555</nProt>"));
+    // The document kept is the one the authority received, signature and all.
+    const qsizetype ini = enviado.indexOf("<NFe"), fim = enviado.indexOf("</NFe>");
+    ASSERT_GE(ini, 0);
+    EXPECT_TRUE(proc.contains(enviado.mid(ini, fim + 6 - ini)));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_RECIBO IS NOT NULL").toInt(), 0);
 }
 
 TEST_F(EnvioConsoleTest, RejectionLeavesTheNoteOpenShowsTheReasonAndAKeyShownIsNotStoredAgain)

@@ -5,6 +5,7 @@
 
 #include "app/util_digitos.h"
 #include "nfe_console/eventos_nfe.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "nfe_services/evento_nfe.h"
 #include "support/tls_server.h"
@@ -104,6 +105,29 @@ protected:
         return r.dados.contains(trecho.toUtf8());
     }
 
+    // The event files the component writes (the settings' copies), not the ones always kept.
+    QStringList copiasDeEventos() const
+    {
+        QStringList r;
+        for (const QString& a : arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml")))
+            if (!a.startsWith(XMLAutorizados::Pasta()))
+                r << a;
+        return r;
+    }
+    // The event's procEventoNFe kept in the database with its protocol and as its file.
+    void eventoGuardado(int tpEvento, int seq, const QString& nProt)
+    {
+        const QVariantMap k{{"T", QString::number(tpEvento)}, {"S", seq}};
+        const QByteArray xml =
+            scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = :T AND NXM_SEQUENCIA = :S", k)
+                .toByteArray();
+        EXPECT_TRUE(xml.contains("<procEventoNFe")) << tpEvento;
+        EXPECT_TRUE(xml.contains(QStringLiteral("<nProt>%1</nProt>").arg(nProt).toUtf8())) << xml.toStdString();
+        EXPECT_EQ(scalar("SELECT NXM_PROTOCOLO FROM NOTA_FISCAL_XML WHERE NXM_TIPO = :T AND NXM_SEQUENCIA = :S", k).toString(),
+                  nProt);
+        EXPECT_EQ(ler(XMLAutorizados::CaminhoEvento(chave, tpEvento, seq)), xml);
+    }
+
     std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolher0;
     std::function<bool(QWidget*, const QString&, const QString&, QString&)> perguntar0;
     std::function<int(QWidget*)> selecao0;
@@ -145,6 +169,8 @@ TEST_F(EventosConsoleTest, CancelByKeyWithinTheLimitSendsTheStoredProtocolAndMar
     EXPECT_EQ(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000001000");
     EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
     EXPECT_TRUE(form->memoRespWS->toPlainText().contains("Envelope"));
+    // The registered event is kept with its answer, in the database and as a file.
+    eventoGuardado(110111, 1, QStringLiteral("135240000001000"));
     fotografar("eventos_cancelamento_chave");
 }
 
@@ -307,6 +333,7 @@ TEST_F(EventosConsoleTest, CorrectionLetterRegisteredIsMarkedSentWithItsProtocol
         EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retEnvEvento"));
         EXPECT_EQ(form->memoRespWS->toPlainText(), "antes");
         EXPECT_EQ(status(), "F");
+        eventoGuardado(110110, seq, QStringLiteral("13524000000200%1").arg(seq));
     }
 }
 
@@ -470,7 +497,7 @@ TEST_F(EventosConsoleTest, EventPrintWithTheNoteFileInPlaceAsksOnlyForTheEvent)
     form->btnCartadeCorrecao->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     // The registered letter is kept as an event file.
-    const QStringList arquivos = arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml"));
+    const QStringList arquivos = copiasDeEventos();
     ASSERT_EQ(arquivos.size(), 1);
     arquivoEscolhido = arquivos[0];
 
@@ -498,7 +525,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
     TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
     form->btnCartadeCorrecao->click();
-    const QStringList arquivos = arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml"));
+    const QStringList arquivos = copiasDeEventos();
     ASSERT_EQ(arquivos.size(), 1) << dialogs.lastText().toStdString();
 
     zeltest::SmtpSink sink(zeltest::certificadosTeste());

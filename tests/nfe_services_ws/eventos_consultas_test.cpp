@@ -7,6 +7,7 @@
 #include "nfe_services/retornos_extra.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/text/texto.h"
+#include "sefaz_local/homologacao.h"
 #include "support/sefaz_stub.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 #include "tests/nfe_services_ws/ws_fixture.h"
@@ -202,6 +203,74 @@ TEST_F(EvTest, LoteDeEventosRecusadoRetornaFalso)
     tratarLog = true;
     EXPECT_FALSE(comp->EnviarEvento(1));
     EXPECT_EQ(log.last(), QStringLiteral("ERRO: Rejeição: Falha no schema XML"));
+}
+
+TEST_F(EvTest, JustificativaDe15A255CaracteresOuNadaSai)
+{
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(chave, 110111, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000777"))})});
+    struct Caso {
+        QString justificativa;
+        bool sai;
+    };
+    const Caso casos[] = {{QStringLiteral("erro"), false},
+                          {QStringLiteral("Erro de digita"), false},
+                          {QStringLiteral("  Erro de digita  "), false},
+                          {QStringLiteral("Erro de digitac"), true},
+                          {QString(255, QLatin1Char('j')), true},
+                          {QString(256, QLatin1Char('j')), false}};
+    int enviados = 0;
+    for (const Caso& c : casos) {
+        const qsizetype n = c.justificativa.trimmed().size();
+        // The recipient's "operation not performed" carries a justification as well.
+        const QList<TdcTpEvento> tipos = c.sai ? QList<TdcTpEvento>{teCancelamento}
+                                               : QList<TdcTpEvento>{teCancelamento, teManifDestOperNaoRealizada};
+        for (const TdcTpEvento tipo : tipos) {
+            comp->EventoNFe().Evento.Clear();
+            Evento(chave, tipo).detEvento.xJust = c.justificativa;
+            QString erro;
+            try {
+                comp->EnviarEvento(1);
+            } catch (const EVorqDFeException& e) {
+                erro = e.Message();
+            }
+            if (c.sai) {
+                ++enviados;
+                EXPECT_TRUE(erro.isEmpty()) << n << ": " << erro.toStdString();
+            } else {
+                EXPECT_EQ(erro, QStringLiteral("A justificativa do evento \"%1\" deve ter de 15 a 255 caracteres (a informada "
+                                               "tem %2).")
+                                    .arg(comp->EventoNFe().Evento[0].InfEvento.DescEvento())
+                                    .arg(n));
+            }
+            EXPECT_EQ(stub->recebidos().size(), enviados) << n;
+        }
+    }
+    EXPECT_EQ(enviados, 2);
+    // The voiding's justification too, at its upper bound.
+    EXPECT_THROW(comp->Inutilizar(QStringLiteral("11222333000181"), QString(256, QLatin1Char('j')), 2024, 1, 10, 20),
+                 EVorqDFeException);
+    EXPECT_EQ(stub->recebidos().size(), enviados);
+}
+
+TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaForaDoTamanho)
+{
+    zeltest::RespostasHomologacao homologacao(*stub);
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    // Sent by the service itself, past the component's own check, as another program could.
+    TInfEvento& e = Evento(chave, teCancelamento);
+    e.detEvento.xJust = QStringLiteral("erro");
+    e.tpAmb = comp->ConfiguracoesNFe().WebServices().Ambiente();
+    e.nSeqEvento = 1;
+    TNFeEnvEvento& s = comp->WebServices().EnvEvento();
+    s.idLote = 1;
+    EXPECT_FALSE(s.Executar());
+    EXPECT_EQ(s.cStat, 215);
+    EXPECT_EQ(s.xMotivo, QStringLiteral("Rejeição: Falha no Schema XML"));
+    ASSERT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), 1);
 }
 
 TEST_F(EvTest, LoteForaDoSchemaNaoSai)

@@ -1,7 +1,7 @@
 // The demo company's first sale, walked through the screens as an office worker would: a sales
-// order, its note, sent to the local stand-in of the tax authority and authorised, the DANFE as PDF,
-// the note's instalments, their slips as PDF, the CNAB remittance, a bank return that settles one
-// instalment, and the month's EFD holding the note. The test types no SQL: the demo company is the
+// order, its note, sent to the local stand-in of the tax authority and authorised, its authorised
+// XML kept, the DANFE as PDF, the note's instalments, their slips as PDF, the CNAB remittance, a
+// bank return that settles one instalment, and the month's EFD holding the note. The test types no SQL: the demo company is the
 // one run.sh loads, the stand-in runs on 127.0.0.1, and everything else is done on the screens. A
 // failure names the step where the road breaks.
 #include "../zelmora/mainwindow_fixture.h"
@@ -30,14 +30,15 @@
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
-#include "nfe_console/arquivos_nfe.h"
 #include "nfe_console/configuracao_console.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/report/documento.h"
 #include "platform/settings/ini_file.h"
+#include "platform/sys/system.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
@@ -113,15 +114,14 @@ protected:
         ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
         t.write(stub->tabelaServicos().toUtf8());
         t.close();
-        // The console's settings as an office keeps them: homologation in the company's state, the
-        // folders under the program's, and no schema folder filled (the program's own are used).
+        // The console's settings as run.sh writes them: homologation in the company's state, and
+        // "Salvar Arquivos em Pastas Separadas" left off; the send and answer files under the test's
+        // folder, and no schema folder filled (the program's own are used).
         zel::settings::IniFile ini(ConfiguracaoConsole::ArquivoConfiguracao());
         ini.writeString("WebService", "UF", "SP");
         ini.writeInteger("WebService", "Ambiente", 1);
         ini.writeString("Geral", "PathSalvar", dir->file("docs"));
         ini.writeString("Geral", "PathSchemas", dir->file("schemas"));
-        ini.writeBool("Arquivos", "Salvar", true);
-        ini.writeString("Arquivos", "PathNFe", dir->file("nfe"));
         QDir().mkpath(dir->file("schemas"));
         vorq::TVorqBoletoFCFortes::Saida() = [this](const zel::report::Documento& d, bool, bool, const QString&, int) {
             boletos << d;
@@ -330,21 +330,36 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     ASSERT_TRUE(lista->locate("NFE_ID", nota));
     EXPECT_EQ(lista->value("NFE_STATUS").toString(), "F") << passo.toStdString();
 
-    // 5. "Gerar PDF": the DANFE of the processed file; its key is printed and its bar code reads back.
+    // The authorised XML is kept the moment the authorisation arrives, whatever the file settings:
+    // in the company's database and as a file under the user's data folder.
+    Passo("4. XML autorizado guardado");
+    const QByteArray autorizado = XMLAutorizados::NFeProc(nota);
+    ASSERT_TRUE(autorizado.contains("<nfeProc")) << passo.toStdString();
+    EXPECT_TRUE(autorizado.contains("<nProt>135260000000001</nProt>")) << passo.toStdString();
+    EXPECT_TRUE(autorizado.contains(("Id=\"NFe" + chave).toUtf8())) << passo.toStdString();
+    const QString arquivoAutorizado = XMLAutorizados::CaminhoNFeProc(chave);
+    EXPECT_TRUE(arquivoAutorizado.startsWith(zel::sys::userDataDir())) << arquivoAutorizado.toStdString();
+    EXPECT_EQ(ler(arquivoAutorizado), autorizado) << passo.toStdString() << ": " << arquivoAutorizado.toStdString();
+
+    // 5. "Gerar PDF": the DANFE of the authorised XML, with its protocol; its key is printed and its
+    // bar code reads back. No file has to be looked for.
     Passo("5. DANFE em PDF");
-    const QString nfeProc = ArquivosNFe::ArquivoXMLNota(nota, chave);
-    ASSERT_TRUE(QFile::exists(nfeProc)) << passo.toStdString() << ": " << nfeProc.toStdString();
     console->edtPathPDF->setText(dir->file("pdf"));
-    TfrmIntegracaoNFe::EscolherArquivo() = [nfeProc](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&) {
-        return nfeProc;
+    int escolhas = 0;
+    TfrmIntegracaoNFe::EscolherArquivo() = [&escolhas](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&) {
+        ++escolhas;
+        return QString();
     };
     console->btnGerarPDF->click();
     ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
+    EXPECT_EQ(escolhas, 0) << passo.toStdString();
     const QStringList danfes = arquivosSob(dir->file("pdf"), "*.pdf");
     ASSERT_EQ(danfes.size(), 1) << passo.toStdString();
     QString textoDanfe = zeltest::relatorio::paginasTexto(danfes[0]).value(0);
     textoDanfe.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(textoDanfe.contains(chave)) << passo.toStdString();
+    EXPECT_TRUE(textoDanfe.contains(QStringLiteral("135260000000001"))) << passo.toStdString();
+    EXPECT_FALSE(textoDanfe.contains(QStringLiteral("NÃOENVIADA"))) << passo.toStdString();
     EXPECT_TRUE(zeltest::relatorio::codigosLidos(danfes[0], 1).contains(chave)) << passo.toStdString();
 
     // 6. "Gerar Boleto": the note's slips, saved as PDF from the preview; both bar codes read back.

@@ -188,6 +188,39 @@ TEST_F(ListagemNotaFiscalTest, ThePartialNumberAndTheStatusesSelectTheInvoicesWi
     EXPECT_TRUE(texto.contains(QStringLiteral("1/1")));
 }
 
+TEST_F(ListagemNotaFiscalTest, TotalsLeaveOutCancelledDeniedAndVoidedNotesWhichStayListedWithTheirStatus)
+{
+    nota(4, "14", 1, 1, "D", QDate(2024, 2, 2));
+    item(5, 4, 1, 10, 2, 20, 3.6, 0, 0, 0, 5102);
+    // A voided number: its row names the voiding placeholder party, which is no customer.
+    nota(5, "15", 1, 1, "I", QDate(2024, 2, 3));
+    const auto doc = ImprimirNotaFiscal(CriteriosNotaFiscal{});
+    const auto linhas = linhasXlsx(doc);
+    EXPECT_EQ(numeros(linhas), (QStringList{"112", "12", "13", "14", "15"}));
+    struct Caso {
+        const char* numero;
+        const char* status;
+        const char* participante;
+        const char* total;
+    };
+    for (const Caso& c : {Caso{"13", "Cancelada", "1 - Cliente Alfa", "10"}, Caso{"14", "Denegada", "1 - Cliente Alfa", "20"},
+                          Caso{"15", "Inutilizada", "", "0"}}) {
+        QStringList linha;
+        for (const QStringList& l : linhas)
+            if (l.value(4) == QLatin1String(c.numero))
+                linha = l;
+        ASSERT_EQ(linha.size(), 15) << c.numero;
+        EXPECT_EQ(linha[1], QString::fromUtf8(c.status)) << c.numero;
+        EXPECT_EQ(linha[10], QString::fromUtf8(c.participante)) << c.numero;
+        EXPECT_EQ(linha[14], QString::fromUtf8(c.total)) << c.numero;
+    }
+    // Only the authorised 151 and the open 50 count: ICMS 18 + 9, ST 5, IPI 10.
+    const QString texto = textoPdf(doc);
+    const QString totais = texto.mid(texto.indexOf(QStringLiteral("Totalizadores")));
+    for (const char* valor : {"R$ 27,00", "R$ 5,00", "R$ 10,00", "R$ 201,00"})
+        EXPECT_TRUE(totais.contains(QString::fromUtf8(valor))) << valor << "\n" << totais.toStdString();
+}
+
 TEST_F(ListagemNotaFiscalTest, ProductAndCfopAreIndependentAndATypedProductWithoutThePickerMatchesNothing)
 {
     CriteriosNotaFiscal c;

@@ -1,0 +1,207 @@
+#include "nfe_console/xml_autorizados.h"
+
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/sys/system.h"
+#include "platform/text/texto.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+using zel::db::Connection;
+using zel::db::Query;
+
+namespace XMLAutorizados {
+
+namespace {
+
+const QString kEnvio = QStringLiteral("NFe");
+const QString kNFeProc = QStringLiteral("nfeProc");
+
+QString chaveValida(const QString& Chave)
+{
+    const QString c = zel::texto::SomenteDigitos(Chave);
+    if (c.size() != 44)
+        throw std::runtime_error(QStringLiteral("Chave de acesso inválida: \"%1\".").arg(Chave).toStdString());
+    return c;
+}
+
+// The issuer's CNPJ and the year and month of issue, both from the key.
+QString pastaDaChave(const QString& chave)
+{
+    return QDir(Pasta()).filePath(chave.mid(6, 14) + QLatin1Char('/') + QStringLiteral("20") + chave.mid(2, 4));
+}
+
+// One document, replacing the one of the same key, kind and sequence; an empty receipt or protocol
+// is stored as none.
+void gravarLinha(int Identificador, const QString& Chave, const QString& Tipo, int Sequencia, const QString& Recibo,
+                 const QString& Protocolo, const QByteArray& XML, Connection& c)
+{
+    Query::execute(QStringLiteral("INSERT INTO NOTA_FISCAL_XML (NXM_CHAVE, NXM_TIPO, NXM_SEQUENCIA, NXM_NFE_ID, NXM_RECIBO, "
+                                  "NXM_PROTOCOLO, NXM_XML, NXM_GRAVADO_EM) VALUES (:C, :T, :S, :N, NULLIF(:R, ''), "
+                                  "NULLIF(:P, ''), :X, NOW()) ON DUPLICATE KEY UPDATE NXM_NFE_ID = VALUES(NXM_NFE_ID), "
+                                  "NXM_RECIBO = VALUES(NXM_RECIBO), NXM_PROTOCOLO = VALUES(NXM_PROTOCOLO), "
+                                  "NXM_XML = VALUES(NXM_XML), NXM_GRAVADO_EM = VALUES(NXM_GRAVADO_EM)"),
+                   {{QStringLiteral("C"), Chave},
+                    {QStringLiteral("T"), Tipo},
+                    {QStringLiteral("S"), Sequencia},
+                    {QStringLiteral("N"), Identificador},
+                    {QStringLiteral("R"), Recibo},
+                    {QStringLiteral("P"), Protocolo},
+                    {QStringLiteral("X"), XML}},
+                   c);
+}
+
+// A document the authority returned; the note's own ends the wait for its batch in the same unit.
+void guardar(int Identificador, const QString& Chave, const QString& Tipo, int Sequencia, const QString& Protocolo,
+             const QByteArray& XML)
+{
+    Connection& c = Connection::shared();
+    zel::db::runUnit(c, [&] {
+        gravarLinha(Identificador, Chave, Tipo, Sequencia, QString(), Protocolo, XML, c);
+        if (Tipo == kNFeProc)
+            EncerrarEnvio(Identificador);
+    });
+}
+
+// The file, readable by its owner alone (it names the company's customers), in folders that are
+// the owner's alone; written whole or not at all.
+void gravarArquivo(const QString& Arquivo, const QByteArray& XML)
+{
+    const QString pasta = QFileInfo(Arquivo).absolutePath();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta).toStdString());
+    for (const QString& p : {Pasta(), QFileInfo(pasta).absolutePath(), pasta})
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile f(Arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(f.errorString().toStdString());
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(XML);
+    if (!f.commit())
+        throw std::runtime_error(f.errorString().toStdString());
+}
+
+// The file after the database: a failure is told, and the database copy stands.
+QString gravarOuAvisar(const QString& Arquivo, const QByteArray& XML)
+{
+    try {
+        gravarArquivo(Arquivo, XML);
+    } catch (const std::exception& e) {
+        zel::ui::Dialogs::instance().warning(
+            QStringLiteral("O XML autorizado foi guardado no banco de dados, mas não foi possível gravar o arquivo "
+                           "%1. Motivo: %2")
+                .arg(Arquivo, QString::fromUtf8(e.what())));
+    }
+    return Arquivo;
+}
+
+} // namespace
+
+QString Pasta() { return zel::sys::userDataFile(QStringLiteral("xml_autorizados")); }
+
+QString CaminhoNFeProc(const QString& Chave)
+{
+    const QString c = chaveValida(Chave);
+    return QDir(pastaDaChave(c)).filePath(c + QStringLiteral("-procNFe.xml"));
+}
+
+QString CaminhoEvento(const QString& Chave, int TipoEvento, int Sequencia)
+{
+    const QString c = chaveValida(Chave);
+    // Named as the event's Id: type, key and sequence.
+    return QDir(pastaDaChave(c))
+        .filePath(QStringLiteral("%1%2%3-procEventoNFe.xml").arg(TipoEvento).arg(c).arg(Sequencia, 2, 10, QLatin1Char('0')));
+}
+
+void GuardarEnvio(int Identificador, const QString& Chave, const QByteArray& XMLAssinado, const QString& Recibo)
+{
+    const QString c = chaveValida(Chave);
+    Connection& con = Connection::shared();
+    zel::db::runUnit(con, [&] {
+        // One batch at a time per note: an earlier one of another key is answered or lost.
+        EncerrarEnvio(Identificador);
+        gravarLinha(Identificador, c, kEnvio, 0, Recibo, QString(), XMLAssinado, con);
+    });
+}
+
+TEnvio EnvioPendente(int Identificador)
+{
+    Query q(QStringLiteral("SELECT NXM_RECIBO, NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = :N AND NXM_TIPO = :T "
+                           "AND NXM_RECIBO IS NOT NULL AND NXM_RECIBO <> '' ORDER BY NXM_GRAVADO_EM DESC LIMIT 1"));
+    q.bind(QStringLiteral("N"), Identificador);
+    q.bind(QStringLiteral("T"), kEnvio);
+    q.exec();
+    TEnvio r;
+    if (q.next()) {
+        r.Recibo = q.value(0).toString();
+        r.XMLAssinado = q.value(1).toByteArray();
+    }
+    return r;
+}
+
+void EncerrarEnvio(int Identificador)
+{
+    Query::execute(QStringLiteral("UPDATE NOTA_FISCAL_XML SET NXM_RECIBO = NULL WHERE NXM_NFE_ID = :N AND NXM_TIPO = :T "
+                                  "AND NXM_RECIBO IS NOT NULL"),
+                   {{QStringLiteral("N"), Identificador}, {QStringLiteral("T"), kEnvio}});
+}
+
+QString GuardarNFeProc(int Identificador, const QString& Chave, const QString& Protocolo, const QByteArray& XML)
+{
+    const QString c = chaveValida(Chave);
+    guardar(Identificador, c, kNFeProc, 0, Protocolo, XML);
+    return gravarOuAvisar(CaminhoNFeProc(c), XML);
+}
+
+QString GuardarEvento(int Identificador, const QString& Chave, int TipoEvento, int Sequencia, const QString& Protocolo,
+                      const QByteArray& XML)
+{
+    const QString c = chaveValida(Chave);
+    guardar(Identificador, c, QString::number(TipoEvento), Sequencia, Protocolo, XML);
+    return gravarOuAvisar(CaminhoEvento(c, TipoEvento, Sequencia), XML);
+}
+
+namespace {
+
+bool lerNFeProc(int Identificador, QString& Chave, QByteArray& XML)
+{
+    Query q(QStringLiteral("SELECT NXM_CHAVE, NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = :N AND NXM_TIPO = :T "
+                           "ORDER BY NXM_GRAVADO_EM DESC LIMIT 1"));
+    q.bind(QStringLiteral("N"), Identificador);
+    q.bind(QStringLiteral("T"), kNFeProc);
+    q.exec();
+    if (!q.next())
+        return false;
+    Chave = q.value(0).toString();
+    XML = q.value(1).toByteArray();
+    return true;
+}
+
+} // namespace
+
+QByteArray NFeProc(int Identificador)
+{
+    QString chave;
+    QByteArray xml;
+    return lerNFeProc(Identificador, chave, xml) ? xml : QByteArray();
+}
+
+QString ArquivoNFeProc(int Identificador)
+{
+    QString chave;
+    QByteArray xml;
+    if (!lerNFeProc(Identificador, chave, xml))
+        return {};
+    // Another desk may have received it, or the file was removed: the database has the document.
+    const QString arquivo = CaminhoNFeProc(chave);
+    if (!QFileInfo::exists(arquivo))
+        gravarArquivo(arquivo, xml);
+    return arquivo;
+}
+
+} // namespace XMLAutorizados
