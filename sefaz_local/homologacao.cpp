@@ -27,6 +27,9 @@ QString Entre(const QByteArray& t, const char* a, const char* b, qsizetype de = 
 
 void Registrar(const SefazStub::Recebido& r, const QString& resultado)
 {
+    // Requests are answered side by side: one whole line at a time.
+    static QMutex saida;
+    QMutexLocker l(&saida);
     QTextStream(stdout) << QDateTime::currentDateTime().toString(Qt::ISODate) << ' ' << r.servico << " ("
                         << r.versaoLayout << "): " << resultado << Qt::endl;
 }

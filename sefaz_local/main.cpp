@@ -2,7 +2,9 @@
 // company and for trying the NF-e road by hand: it listens on 127.0.0.1 only, checks every request
 // as the tests' stand-in does (envelope, names, SOAP action, the client certificate of its CA and
 // the XML signatures) and answers as the homologation environment would: notes of the test
-// environment authorised, events registered, numbers voided.
+// environment authorised, events registered, numbers voided. It serves clients side by side
+// within time limits and refuses oversized requests, so that no local peer holds it or fills its
+// memory.
 //
 //   zelmora-sefaz-local --pasta FOLDER [--porta N] [--tabela FILE]
 //
@@ -87,6 +89,7 @@ int main(int argc, char** argv)
         zeltest::RespostasComHoraAtual();
         // Both layouts: the console sends 3.10, the newer screens 4.00.
         SefazStub stub(certs, pasta + QStringLiteral("/trabalho"), QString(), porta);
+        stub.guardarRecebidos = false; // it runs for days: what it answered is in its log
         zeltest::RespostasHomologacao homologacao(stub);
         if (!tabela.isEmpty()) {
             QSaveFile f(tabela);

@@ -10,6 +10,8 @@
 #include <QMutexLocker>
 #include <stdexcept>
 #include <QProcess>
+#include <QXmlStreamReader>
+#include <atomic>
 #include <zlib.h>
 
 namespace zeltest {
@@ -18,6 +20,9 @@ namespace {
 
 const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+// A compressed batch of the authority's 500 KB unpacks to a few megabytes; past this it is refused.
+constexpr qsizetype kTamanhoMaximoDescompactado = 8 * 1024 * 1024;
+const QString kTamanhoExcedido = QStringLiteral("Rejeição: Tamanho da mensagem excedeu o limite estabelecido");
 
 struct Nomes {
     const char* wsdl;
@@ -110,10 +115,14 @@ QList<QByteArrayView> Elementos(QByteArrayView t, QByteArrayView tag)
     }
 }
 
-QByteArray Gunzip(const QByteArray& z)
+// A compressed batch unpacked piece by piece, given up as soon as it passes the bound: a small
+// message may unpack to gigabytes. Empty when it does not read as gzip.
+QByteArray Gunzip(const QByteArray& z, qsizetype limite, bool& excedeu)
 {
+    excedeu = false;
     z_stream s{};
-    inflateInit2(&s, 31);
+    if (inflateInit2(&s, 31) != Z_OK)
+        return {};
     QByteArray out;
     char buf[16384];
     s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z.data()));
@@ -123,10 +132,78 @@ QByteArray Gunzip(const QByteArray& z)
         s.next_out = reinterpret_cast<Bytef*>(buf);
         s.avail_out = sizeof buf;
         r = inflate(&s, Z_NO_FLUSH);
-        out.append(buf, int(sizeof buf - s.avail_out));
+        const qsizetype n = qsizetype(sizeof buf - s.avail_out);
+        if (out.size() + n > limite) {
+            excedeu = true;
+            break;
+        }
+        out.append(buf, n);
     }
     inflateEnd(&s);
     return r == Z_STREAM_END ? out : QByteArray();
+}
+
+const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+
+// What a signature of a fiscal document may ask of its verifier: one reference, to the signed
+// element by its Id, with the enveloped-signature and C14N 1.0 transforms, RSA with SHA-1 or
+// SHA-256, and the signer's certificate. Anything else (a file, a network address, XSLT, XPath,
+// a manifest, a key fetched from elsewhere, an ID of another kind that could stand in for the
+// signed element) is refused before xmlsec1 could follow it.
+bool AssinaturaPermitida(const QByteArray& documento, const QString& elementoAssinado)
+{
+    static const QStringList elementos = {
+        QStringLiteral("Signature"),  QStringLiteral("SignedInfo"),      QStringLiteral("CanonicalizationMethod"),
+        QStringLiteral("SignatureMethod"), QStringLiteral("Reference"), QStringLiteral("Transforms"),
+        QStringLiteral("Transform"),  QStringLiteral("DigestMethod"),    QStringLiteral("DigestValue"),
+        QStringLiteral("SignatureValue"), QStringLiteral("KeyInfo"),     QStringLiteral("X509Data"),
+        QStringLiteral("X509Certificate")};
+    const QString c14n = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
+    const QStringList transformacoes = {kDSig + QStringLiteral("enveloped-signature"), c14n};
+    const QStringList metodos = {kDSig + QStringLiteral("rsa-sha1"),
+                                 QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256")};
+    const QStringList resumos = {kDSig + QStringLiteral("sha1"), QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256")};
+    const QString kXml = QStringLiteral("http://www.w3.org/XML/1998/namespace");
+
+    QXmlStreamReader x(documento);
+    int assinados = 0, assinaturas = 0, referencias = 0;
+    QString id, uri;
+    while (!x.atEnd()) {
+        const QXmlStreamReader::TokenType t = x.readNext();
+        if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference)
+            return false;
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes atributos = x.attributes();
+        for (const QXmlStreamAttribute& a : atributos)
+            if (a.namespaceUri() == kXml && a.name() == QLatin1String("id"))
+                return false;
+        if (x.namespaceUri() == kNs && x.name() == elementoAssinado) {
+            ++assinados;
+            id = atributos.value(QStringLiteral("Id")).toString();
+            continue;
+        }
+        if (x.namespaceUri() != kDSig)
+            continue;
+        const QString nome = x.name().toString();
+        const QString algoritmo = atributos.value(QStringLiteral("Algorithm")).toString();
+        if (!elementos.contains(nome))
+            return false;
+        if (nome == QLatin1String("Signature")) {
+            ++assinaturas;
+        } else if (nome == QLatin1String("Reference")) {
+            ++referencias;
+            uri = atributos.hasAttribute(QStringLiteral("URI")) ? atributos.value(QStringLiteral("URI")).toString()
+                                                                 : QString();
+        } else if ((nome == QLatin1String("Transform") && !transformacoes.contains(algoritmo)) ||
+                   (nome == QLatin1String("CanonicalizationMethod") && algoritmo != c14n) ||
+                   (nome == QLatin1String("SignatureMethod") && !metodos.contains(algoritmo)) ||
+                   (nome == QLatin1String("DigestMethod") && !resumos.contains(algoritmo))) {
+            return false;
+        }
+    }
+    return !x.hasError() && assinados == 1 && assinaturas == 1 && referencias == 1 && !id.isEmpty() &&
+           uri == QLatin1Char('#') + id;
 }
 
 } // namespace
@@ -156,23 +233,27 @@ struct SefazStub::Impl {
     QMap<QString, QList<Resposta>> roteiros;
     QMap<QString, int> usados;
     QList<Recebido> recebidos;
-    int contador = 0;
+    std::atomic<int> contador{0}; // scratch files of requests served side by side
 
-    // xmlsec1 checks the signature of one signed element against the test CA.
-    bool Verificar(const QByteArray& documento, const QString& elementoAssinado, QString& erro)
+    // xmlsec1 checks the signature of one signed element against the test CA, following no
+    // reference outside the document and taking the key from the certificate alone. Its own
+    // messages stay out of the answer: they may quote what it was made to read.
+    bool Verificar(const QByteArray& documento, const QString& elementoAssinado)
     {
         const QString arq = pasta + QStringLiteral("/ver-%1.xml").arg(++contador);
         QFile f(arq);
-        f.open(QIODevice::WriteOnly);
-        f.write(documento);
+        if (!f.open(QIODevice::WriteOnly) || f.write(documento) != documento.size())
+            return false;
         f.close();
         QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
         p.start(QStringLiteral("xmlsec1"),
-                {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ca, QStringLiteral("--id-attr:Id"),
-                 kNs + QLatin1Char(':') + elementoAssinado, arq});
+                {QStringLiteral("--verify"), QStringLiteral("--enabled-reference-uris"), QStringLiteral("same-doc"),
+                 QStringLiteral("--enabled-key-data"), QStringLiteral("x509"), QStringLiteral("--trusted-pem"), ca,
+                 QStringLiteral("--id-attr:Id"), kNs + QLatin1Char(':') + elementoAssinado, arq});
         const bool terminou = p.waitForStarted(10000) && p.waitForFinished(300000);
         QFile::remove(arq);
-        erro = terminou ? QString::fromUtf8(p.readAllStandardError()) : QStringLiteral("xmlsec1 não executou");
         return terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
@@ -190,18 +271,21 @@ struct SefazStub::Impl {
     {
         const QByteArray t = tag.toLatin1();
         for (QByteArrayView el : Elementos(dados, t)) {
-            QString erro;
-            if (!el.contains("<Signature"))
+            const QByteArray documento = el.contains("<Signature") ? ComNamespace(el, t) : QByteArray();
+            if (documento.isEmpty())
                 r.problemas << tag + QStringLiteral(" sem assinatura");
-            else if (Verificar(ComNamespace(el, t), assinado, erro))
+            else if (!AssinaturaPermitida(documento, assinado))
+                r.problemas << tag + QStringLiteral(": assinatura com referência ou transformação não permitida");
+            else if (Verificar(documento, assinado))
                 ++r.assinaturasValidas;
             else
-                r.problemas << tag + QStringLiteral(": assinatura inválida: ") + erro;
+                r.problemas << tag + QStringLiteral(": assinatura inválida");
         }
     }
 
-    Recebido Analisar(const TlsServer::Requisicao& q, bool verificar)
+    Recebido Analisar(const TlsServer::Requisicao& q, bool verificar, bool& grandeDemais)
     {
+        grandeDemais = false;
         Recebido r;
         r.servico = QString::fromLatin1(q.caminho).section(QLatin1Char('/'), 2, 2);
         r.soapAction = q.cabecalho("SOAPAction");
@@ -236,7 +320,11 @@ struct SefazStub::Impl {
             acao += QLatin1Char('/') + QString::fromLatin1(n.operacao);
         if (r.elementoCorpo == QLatin1String("nfeDadosMsgZip")) {
             acao += quatro ? QStringLiteral("ZIP") : QStringLiteral("LoteZip");
-            dados = Gunzip(QByteArray::fromBase64(dados.trimmed()));
+            dados = Gunzip(QByteArray::fromBase64(dados.trimmed()), kTamanhoMaximoDescompactado, grandeDemais);
+            if (grandeDemais) {
+                r.problemas << kTamanhoExcedido;
+                return r;
+            }
             if (dados.isEmpty())
                 r.problemas << QStringLiteral("dados compactados ilegíveis");
         }
@@ -286,12 +374,15 @@ SefazStub::SefazStub(const CertificadosTeste& certs, const QString& pastaTrabalh
     d->v400 = versaoLayout == QLatin1String("4.00");
     d->ambasVersoes = versaoLayout.isEmpty();
     d->servidor = std::make_unique<TlsServer>(certs, true, porta);
+    d->servidor->definirRegistro(false); // what it received is kept here, as Recebido
     d->servidor->definirResponder([this](const TlsServer::Requisicao& q) {
-        Recebido r = d->Analisar(q, verificarAssinaturas);
+        bool grandeDemais = false;
+        Recebido r = d->Analisar(q, verificarAssinaturas, grandeDemais);
         Resposta gerar;
         {
             QMutexLocker l(&d->mutex);
-            d->recebidos << r;
+            if (guardarRecebidos)
+                d->recebidos << r;
             const QList<Resposta>& lista = d->roteiros.value(r.servico);
             if (!lista.isEmpty()) {
                 const int i = d->usados[r.servico]++;
@@ -300,10 +391,11 @@ SefazStub::SefazStub(const CertificadosTeste& certs, const QString& pastaTrabalh
         }
         TlsServer::Resposta resp;
         if (!r.problemas.isEmpty() || !gerar) {
-            resp.status = 500;
+            // A message that unpacks past the bound gets what an oversized request gets.
+            resp.status = grandeDemais ? 413 : 500;
             resp.corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope xmlns:soap12=\"" +
                          kSoap12.toLatin1() + "\"><soap12:Body><soap12:Fault><soap12:Reason><soap12:Text>" +
-                         r.problemas.join(QStringLiteral("; ")).toUtf8() +
+                         r.problemas.join(QStringLiteral("; ")).toHtmlEscaped().toUtf8() +
                          "</soap12:Text></soap12:Reason></soap12:Fault></soap12:Body></soap12:Envelope>";
             return resp;
         }

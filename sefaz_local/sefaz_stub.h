@@ -2,8 +2,11 @@
 // A local stand-in of the tax authority's NF-e SOAP 1.2 services on 127.0.0.1 (HTTPS, the test
 // CA's server certificate, client certificate required). It checks each request as the real
 // service would (envelope, namespace, SOAP action, header by version, compressed batches, batch
-// size limits, the XML signature of every note, event and voiding through xmlsec1) and answers
-// from per-test scripts. Paths are /ws/<service key of the address table>.
+// size limits, the XML signature of every note, event and voiding through xmlsec1, which may follow
+// no reference but the one to the signed element) and answers from per-test scripts. A message
+// that unpacks past its bound is refused as an oversized one (413). Clients are served side by
+// side: the scripts may be called from several threads at once. Paths are /ws/<service key of the
+// address table>.
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -58,6 +61,9 @@ public:
     QList<Recebido> recebidos(const QString& servico) const;
     QStringList problemas() const;
     bool verificarAssinaturas = true;
+    // false: requests are answered but not kept (recebidos() stays empty), for a long-running
+    // program whose records nobody reads.
+    bool guardarRecebidos = true;
 
 private:
     struct Impl;

@@ -4,7 +4,11 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -15,6 +19,7 @@
 #include <poll.h>
 #include <csignal>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -42,17 +47,20 @@ struct TlsServer::Impl {
     SSL_CTX* ctx = nullptr;
     int fd = -1;
     int pipeFim[2] = {-1, -1};
+    int pipeVaga[2] = {-1, -1}; // a connection's thread tells the accept loop it has ended
     quint16 porta = 0;
     std::thread th;
     mutable std::mutex mtx;
     QList<Requisicao> reqs;
     Responder responder;
+    bool guardar = true;
     std::atomic<int> falhas{0};
     std::atomic<int> conexoes{0};
+    std::atomic<int> prazoHandshakeMs{Prazos{}.handshakeMs};
+    std::atomic<int> prazoRequisicaoMs{Prazos{}.requisicaoMs};
 
     void loop();
     void atender(int cfd);
-    bool esperarProximo(SSL* ssl, int cfd);
 };
 
 namespace {
@@ -73,24 +81,15 @@ EVP_PKEY* lerChave(const QByteArray& pem)
     return k;
 }
 
-bool lerAte(SSL* ssl, QByteArray& buf, qsizetype minimo)
-{
-    char tmp[16384];
-    while (buf.size() < minimo) {
-        const int n = SSL_read(ssl, tmp, sizeof tmp);
-        if (n <= 0)
-            return false;
-        buf.append(tmp, n);
-    }
-    return true;
-}
-
 QByteArray motivo(int status)
 {
     switch (status) {
     case 200: return "OK";
     case 202: return "Accepted";
     case 203: return "Non-Authoritative Information";
+    case 400: return "Bad Request";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     default: return "Status";
     }
@@ -134,7 +133,8 @@ void abrirEscuta(const char* nome, int backlog, int& fd, quint16& porta, int pip
         throw std::runtime_error(std::string(nome) + ": pipe");
 }
 
-// Serves one connection at a time, with 10 s read and write timeouts, until the end pipe is written.
+// Serves one connection at a time (the mail sink), with 10 s read and write timeouts, until the end
+// pipe is written.
 void aceitarAteFim(int fd, int fimLeitura, const std::function<void(int)>& atender)
 {
     for (;;) {
@@ -173,6 +173,151 @@ void encerrar(std::thread& th, int fd, const int pipeFim[2], SSL_CTX* ctx)
     SSL_CTX_free(ctx);
 }
 
+using Relogio = std::chrono::steady_clock;
+
+Relogio::time_point Daqui(int ms)
+{
+    return Relogio::now() + std::chrono::milliseconds(ms);
+}
+
+constexpr int kOciosoMs = 2000;  // a kept connection waits this long for the client's next request
+constexpr int kEscritaMs = 30000; // each piece of an answer, for a client that stops reading
+
+// One accepted connection on a socket that does not block: every wait is bounded by a deadline
+// and cut short when the server ends, so a slow or silent peer holds only its own thread.
+class Canal {
+public:
+    Canal(SSL* ssl, int cfd, int fim) : ssl_(ssl), cfd_(cfd), fim_(fim) {}
+
+    bool aceitar(Relogio::time_point prazo)
+    {
+        for (;;) {
+            const int r = SSL_accept(ssl_);
+            if (r == 1)
+                return true;
+            if (!esperar(SSL_get_error(ssl_, r), prazo))
+                return false;
+        }
+    }
+
+    // Bytes read (> 0), or 0 when the peer closed, failed or the deadline passed.
+    int ler(char* buf, int n, Relogio::time_point prazo)
+    {
+        for (;;) {
+            const int r = SSL_read(ssl_, buf, n);
+            if (r > 0)
+                return r;
+            if (!esperar(SSL_get_error(ssl_, r), prazo))
+                return 0;
+        }
+    }
+
+    bool lerAte(QByteArray& buf, qsizetype minimo, Relogio::time_point prazo)
+    {
+        char tmp[16384];
+        while (buf.size() < minimo) {
+            const int n = ler(tmp, sizeof tmp, prazo);
+            if (n <= 0)
+                return false;
+            buf.append(tmp, n);
+        }
+        return true;
+    }
+
+    bool escrever(const QByteArray& dados, Relogio::time_point prazo)
+    {
+        if (dados.isEmpty())
+            return true;
+        for (;;) {
+            // Retried with the same buffer and length, as OpenSSL asks of a write that must wait.
+            const int r = SSL_write(ssl_, dados.constData(), int(dados.size()));
+            if (r > 0)
+                return true;
+            if (!esperar(SSL_get_error(ssl_, r), prazo))
+                return false;
+        }
+    }
+
+    // The next request on a kept connection: true when it comes; false when the client closes,
+    // stays idle for a while or the server is ending.
+    bool esperarProximo()
+    {
+        if (SSL_pending(ssl_) > 0)
+            return true;
+        pollfd p[2] = {{cfd_, POLLIN, 0}, {fim_, POLLIN, 0}};
+        if (::poll(p, 2, kOciosoMs) <= 0 || p[1].revents)
+            return false;
+        return (p[0].revents & POLLIN) != 0;
+    }
+
+    // Closes after an answer to a request that was not read: what the client still sends is
+    // read and dropped for a moment, so that its socket does not discard the answer on a reset.
+    void fecharSemLer()
+    {
+        SSL_shutdown(ssl_);
+        ::shutdown(cfd_, SHUT_WR);
+        const Relogio::time_point prazo = Daqui(1000);
+        char tmp[16384];
+        for (qsizetype lidos = 0; lidos < TlsServer::kTamanhoMaximoCorpo;) {
+            if (!esperarSocket(POLLIN, prazo))
+                return;
+            const ssize_t n = ::recv(cfd_, tmp, sizeof tmp, 0);
+            if (n <= 0)
+                return;
+            lidos += n;
+        }
+    }
+
+private:
+    bool esperarSocket(short evento, Relogio::time_point prazo)
+    {
+        for (;;) {
+            const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+            if (falta <= 0)
+                return false;
+            pollfd p[2] = {{cfd_, evento, 0}, {fim_, POLLIN, 0}};
+            const int r = ::poll(p, 2, int(qMin<qint64>(falta, 60000)));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0 || p[1].revents)
+                return false;
+            return true;
+        }
+    }
+
+    // Waits for what OpenSSL asked for; false on any other outcome.
+    bool esperar(int erro, Relogio::time_point prazo)
+    {
+        if (erro == SSL_ERROR_WANT_READ)
+            return esperarSocket(POLLIN, prazo);
+        if (erro == SSL_ERROR_WANT_WRITE)
+            return esperarSocket(POLLOUT, prazo);
+        return false;
+    }
+
+    SSL* ssl_;
+    int cfd_;
+    int fim_;
+};
+
+// What a request that passes a bound gets, as from the authority's servers: the status, a short
+// SOAP fault, and the end of the connection.
+void Recusar(Canal& canal, int status)
+{
+    const QByteArray corpo = status == 400
+        ? QByteArray("Requisição HTTP inválida")
+        : QByteArray("Rejeição: Tamanho da mensagem excedeu o limite estabelecido");
+    const QByteArray falha = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope xmlns:soap12="
+                             "\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><soap12:Fault><soap12:Reason>"
+                             "<soap12:Text>" + corpo + "</soap12:Text></soap12:Reason></soap12:Fault></soap12:Body>"
+                             "</soap12:Envelope>";
+    const QByteArray saida = "HTTP/1.1 " + QByteArray::number(status) + ' ' + motivo(status) +
+                             "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
+                             QByteArray::number(falha.size()) + "\r\nConnection: close\r\n\r\n" + falha;
+    if (canal.escrever(saida, Daqui(kEscritaMs)))
+        canal.fecharSemLer();
+}
+
 } // namespace
 
 TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoCliente, quint16 porta) : d(new Impl)
@@ -191,7 +336,11 @@ TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoClien
     // A client that leaves in the middle of a streamed answer must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
     d->porta = porta;
-    abrirEscuta("stand-in server", 16, d->fd, d->porta, d->pipeFim);
+    abrirEscuta("stand-in server", 64, d->fd, d->porta, d->pipeFim);
+    // Only the accept loop takes connections; one gone before it is taken must not block it.
+    ::fcntl(d->fd, F_SETFL, ::fcntl(d->fd, F_GETFL) | O_NONBLOCK);
+    if (::pipe2(d->pipeVaga, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw std::runtime_error("stand-in server: pipe");
     d->responder = [](const Requisicao&) { return Resposta{200, "<ok/>"}; };
     d->th = std::thread([this] { d->loop(); });
 }
@@ -199,18 +348,73 @@ TlsServer::TlsServer(const CertificadosTeste& certs, bool exigirCertificadoClien
 TlsServer::~TlsServer()
 {
     encerrar(d->th, d->fd, d->pipeFim, d->ctx);
+    ::close(d->pipeVaga[0]);
+    ::close(d->pipeVaga[1]);
 }
 
+// Accepts connections and serves each on a thread of its own, up to kConexoesSimultaneas at once
+// (the next ones wait in the listen queue); at the end waits for every connection's thread, each
+// of which leaves its waits when the end pipe is written.
 void TlsServer::Impl::loop()
 {
-    aceitarAteFim(fd, pipeFim[0], [this](int cfd) { atender(cfd); });
+    struct Atendimento {
+        std::thread th;
+        std::shared_ptr<std::atomic<bool>> terminou;
+    };
+    std::list<Atendimento> ativos;
+    for (;;) {
+        for (auto it = ativos.begin(); it != ativos.end();) {
+            if (it->terminou->load()) {
+                it->th.join();
+                it = ativos.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const bool cheio = ativos.size() >= size_t(kConexoesSimultaneas);
+        pollfd p[3] = {{pipeFim[0], POLLIN, 0}, {pipeVaga[0], POLLIN, 0}, {cheio ? -1 : fd, POLLIN, 0}};
+        if (::poll(p, 3, -1) < 0)
+            continue;
+        if (p[0].revents)
+            break;
+        if (p[1].revents) {
+            char lixo[256];
+            while (::read(pipeVaga[0], lixo, sizeof lixo) > 0) {
+            }
+        }
+        if (!(p[2].revents & POLLIN))
+            continue;
+        const int cfd = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (cfd < 0)
+            continue;
+        // Each answer goes out as written: an answer of two TLS records must not wait for the
+        // client's delayed acknowledgement of the first (40 ms on a kept connection).
+        int um = 1;
+        setsockopt(cfd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
+        auto terminou = std::make_shared<std::atomic<bool>>(false);
+        try {
+            ativos.push_back({std::thread([this, cfd, terminou] {
+                                  atender(cfd);
+                                  ::close(cfd);
+                                  terminou->store(true);
+                                  const char c = 'v';
+                                  (void)!::write(pipeVaga[1], &c, 1);
+                              }),
+                              terminou});
+        } catch (const std::system_error&) {
+            ::close(cfd); // no thread to be had: the client may come back
+        }
+    }
+    for (Atendimento& a : ativos)
+        a.th.join();
 }
 
 void TlsServer::Impl::atender(int cfd)
 {
     SSL* ssl = SSL_new(ctx);
     SSL_set_fd(ssl, cfd);
-    if (SSL_accept(ssl) <= 0) {
+    Canal canal(ssl, cfd, pipeFim[0]);
+    if (!canal.aceitar(Daqui(prazoHandshakeMs.load()))) {
         ++falhas;
         ERR_clear_error();
         SSL_free(ssl);
@@ -225,17 +429,25 @@ void TlsServer::Impl::atender(int cfd)
         X509_free(pc);
     }
     // Like the authority's servers, the connection stays open for the client's next request
-    // (HTTP/1.1 keep-alive) until the client closes it, asks for "Connection: close", stays idle,
-    // or another client is waiting: one connection is served at a time.
+    // (HTTP/1.1 keep-alive) until the client closes it, asks for "Connection: close" or stays idle.
     QByteArray buf;
     for (bool continuar = true; continuar;) {
+        const Relogio::time_point prazo = Daqui(prazoRequisicaoMs.load());
         qsizetype fimCab = -1;
         char tmp[16384];
-        while ((fimCab = buf.indexOf("\r\n\r\n")) < 0) {
-            const int n = SSL_read(ssl, tmp, sizeof tmp);
+        // Each read looks for the blank line only in what it added.
+        for (qsizetype de = 0; (fimCab = buf.indexOf("\r\n\r\n", de)) < 0;) {
+            if (buf.size() > kTamanhoMaximoCabecalho)
+                break;
+            de = qMax<qsizetype>(0, buf.size() - 3);
+            const int n = canal.ler(tmp, sizeof tmp, prazo);
             if (n <= 0)
                 break;
             buf.append(tmp, n);
+        }
+        if (fimCab > kTamanhoMaximoCabecalho || (fimCab < 0 && buf.size() > kTamanhoMaximoCabecalho)) {
+            Recusar(canal, 431);
+            break;
         }
         if (fimCab < 0)
             break;
@@ -246,6 +458,7 @@ void TlsServer::Impl::atender(int cfd)
         req.metodo = primeira.value(0);
         req.caminho = primeira.value(1);
         qsizetype tamanho = 0;
+        bool tamanhoValido = true;
         bool fecharPedido = false;
         for (int i = 1; i < linhas.size(); ++i) {
             const QByteArray l = linhas.at(i).trimmed();
@@ -253,17 +466,23 @@ void TlsServer::Impl::atender(int cfd)
             if (p <= 0)
                 continue;
             req.cabecalhos.append({l.left(p).trimmed(), l.mid(p + 1).trimmed()});
-            if (l.left(p).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
-                tamanho = l.mid(p + 1).trimmed().toLongLong();
+            if (l.left(p).trimmed().compare("content-length", Qt::CaseInsensitive) == 0) {
+                tamanho = l.mid(p + 1).trimmed().toLongLong(&tamanhoValido);
+                tamanhoValido = tamanhoValido && tamanho >= 0;
+            }
             if (l.left(p).trimmed().compare("connection", Qt::CaseInsensitive) == 0 &&
                 l.mid(p + 1).trimmed().compare("close", Qt::CaseInsensitive) == 0)
                 fecharPedido = true;
         }
+        // The declared length is the client's word: a body past the bound is never read.
+        if (!tamanhoValido || tamanho > kTamanhoMaximoCorpo) {
+            Recusar(canal, tamanhoValido ? 413 : 400);
+            break;
+        }
         QByteArray corpo = buf.mid(fimCab + 4);
-        // A batch's body arrives in many records: one buffer for all of it (bounded, as the
-        // declared length is the client's word).
-        corpo.reserve(qMin<qsizetype>(tamanho, 64 * 1024 * 1024));
-        if (!lerAte(ssl, corpo, tamanho))
+        // A batch's body arrives in many records: one buffer for all of it.
+        corpo.reserve(tamanho);
+        if (!canal.lerAte(corpo, tamanho, prazo))
             break;
         req.corpo = corpo.left(tamanho);
         buf = corpo.mid(tamanho); // the start of a next request, if any
@@ -271,7 +490,8 @@ void TlsServer::Impl::atender(int cfd)
         Responder r;
         {
             std::lock_guard<std::mutex> g(mtx);
-            reqs.append(req);
+            if (guardar)
+                reqs.append(req);
             r = responder;
         }
         const Resposta resp = r(req);
@@ -283,20 +503,20 @@ void TlsServer::Impl::atender(int cfd)
             saida += "Content-Length: " + QByteArray::number(resp.corpo.size()) + "\r\n";
             saida += fecharPedido ? "Connection: close\r\n\r\n" : "\r\n";
             saida += resp.corpo;
-            if (SSL_write(ssl, saida.constData(), int(saida.size())) <= 0) {
+            if (!canal.escrever(saida, Daqui(kEscritaMs))) {
                 ERR_clear_error();
                 break;
             }
-            continuar = !fecharPedido && (!buf.isEmpty() || esperarProximo(ssl, cfd));
+            continuar = !fecharPedido && (!buf.isEmpty() || canal.esperarProximo());
             if (!continuar)
                 SSL_shutdown(ssl);
         } else {
             if (resp.tamanhoDeclarado >= 0)
                 saida += "Content-Length: " + QByteArray::number(resp.tamanhoDeclarado) + "\r\n";
             saida += "Connection: close\r\n\r\n";
-            bool vivo = SSL_write(ssl, saida.constData(), int(saida.size())) > 0;
+            bool vivo = canal.escrever(saida, Daqui(kEscritaMs));
             for (QByteArray pedaco; vivo && !(pedaco = resp.fluxo()).isEmpty();)
-                vivo = SSL_write(ssl, pedaco.constData(), int(pedaco.size())) > 0;
+                vivo = canal.escrever(pedaco, Daqui(kEscritaMs));
             ERR_clear_error();
             if (vivo)
                 SSL_shutdown(ssl);
@@ -305,20 +525,6 @@ void TlsServer::Impl::atender(int cfd)
     }
     ERR_clear_error();
     SSL_free(ssl);
-}
-
-// Waits on an open connection for the client's next request: true when it comes; false when the
-// client closes, stays idle for a while, another client knocks or the server is ending.
-bool TlsServer::Impl::esperarProximo(SSL* ssl, int cfd)
-{
-    if (SSL_pending(ssl) > 0)
-        return true;
-    pollfd p[3] = {{cfd, POLLIN, 0}, {fd, POLLIN, 0}, {pipeFim[0], POLLIN, 0}};
-    if (::poll(p, 3, 2000) <= 0)
-        return false;
-    if (p[1].revents || p[2].revents)
-        return false;
-    return (p[0].revents & POLLIN) != 0;
 }
 
 quint16 TlsServer::porta() const { return d->porta; }
@@ -347,6 +553,18 @@ QList<TlsServer::Requisicao> TlsServer::requisicoes() const
 
 int TlsServer::falhasHandshake() const { return d->falhas.load(); }
 int TlsServer::conexoes() const { return d->conexoes.load(); }
+
+void TlsServer::definirPrazos(const Prazos& p)
+{
+    d->prazoHandshakeMs = p.handshakeMs;
+    d->prazoRequisicaoMs = p.requisicaoMs;
+}
+
+void TlsServer::definirRegistro(bool guardar)
+{
+    std::lock_guard<std::mutex> g(d->mtx);
+    d->guardar = guardar;
+}
 
 // ---- SmtpSink ---------------------------------------------------------------------------
 

@@ -1,7 +1,10 @@
 #pragma once
 // A local HTTPS stand-in on 127.0.0.1 (random port) for the tax-authority services: TLS 1.2+,
 // a client certificate from the test CA required, every request recorded, answers scripted.
-// A connection is kept open for the client's next requests (keep-alive), one client at a time.
+// A connection is kept open for the client's next requests (keep-alive). Clients are served side
+// by side, each within time limits on its handshake and on each request, and a request whose
+// header or body passes its bound is refused unread (431, 413), so no peer can hold the others
+// out nor fill the memory.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -37,6 +40,17 @@ public:
     };
     using Responder = std::function<Resposta(const Requisicao&)>;
 
+    // Bounds of a request: the header lines, and the body (twice the authority's 500 KB per
+    // message, room for the envelope around a full batch).
+    static constexpr qsizetype kTamanhoMaximoCabecalho = 16 * 1024;
+    static constexpr qsizetype kTamanhoMaximoCorpo = 1024 * 1024;
+    static constexpr int kConexoesSimultaneas = 32; // more wait in the listen queue
+    // Time limits: the whole TLS handshake, and each request from its first byte to its last.
+    struct Prazos {
+        int handshakeMs = 10000;
+        int requisicaoMs = 20000;
+    };
+
     // exigirCertificadoCliente false lets a client without certificate in (for the plain tests).
     // Port 0: a free one.
     explicit TlsServer(const CertificadosTeste& certs, bool exigirCertificadoCliente = true, quint16 porta = 0);
@@ -51,6 +65,10 @@ public:
     QList<Requisicao> requisicoes() const;
     int falhasHandshake() const;
     int conexoes() const; // TLS connections accepted (one may carry several requests)
+    void definirPrazos(const Prazos& p); // for the connections accepted after the call
+    // false: requests are answered but not kept (requisicoes() stays empty), for a long-running
+    // program whose records nobody reads.
+    void definirRegistro(bool guardar);
 
 private:
     struct Impl;
