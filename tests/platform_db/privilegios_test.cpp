@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -262,4 +263,17 @@ TEST_F(Privilegios, AcessoSoEnquantoOBancoForDaEmpresa)
     EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM zelmora_admin.empresas WHERE nome LIKE '%\\\\_%1'").arg(pid)), "0\n");
     for (const QString& b : restantes)
         zeltest::runAdminSql(QStringLiteral("DROP DATABASE %1").arg(b));
+}
+
+// The test server keeps its temporary files (sorts, temporary tables) in its own folder, where no
+// other program on the machine clears them away.
+TEST_F(Privilegios, ServidorDeTesteGuardaTemporariosNaSuaPasta)
+{
+    if (!zeltest::hasServerAdmin())
+        GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)";
+    const QString pasta = Query::scalar(QStringLiteral("SELECT @@tmpdir"), {}, c).toString();
+    EXPECT_EQ(QFileInfo(pasta).canonicalFilePath(),
+              QFileInfo(qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + "/tmp").canonicalFilePath())
+        << pasta.toStdString();
+    EXPECT_FALSE(QFileInfo(pasta).canonicalFilePath().isEmpty());
 }
