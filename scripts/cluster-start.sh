@@ -59,8 +59,11 @@ start_node() {
     running 2 || extra+=(--wsrep-new-cluster)
   fi
   rm -f "$d/mysqld.sock" "$d/mysqld.pid"
+  # Temporary files in the node's own folder, not in the shared /tmp (see db-start.sh).
+  mkdir -p "$d/tmp"
+  [ "$run_as" = "$me" ] || chown "$run_as" "$d/tmp"
   mariadbd --no-defaults --user="$run_as" --datadir="$d/data" --port="$cport" --bind-address=127.0.0.1 \
-    --socket="$d/mysqld.sock" --pid-file="$d/mysqld.pid" --lower-case-table-names=1 \
+    --socket="$d/mysqld.sock" --pid-file="$d/mysqld.pid" --tmpdir="$d/tmp" --lower-case-table-names=1 \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
     --skip-name-resolve --log-error="$d/error.log" \

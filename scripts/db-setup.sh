@@ -1,5 +1,5 @@
 # Shared by db-start.sh and cluster-start.sh: the program's database user, the administrator's
-# routine that creates company databases, and the demo company. The caller defines client() (the
+# routines that create and drop company databases, and the demo company. The caller defines client() (the
 # administrator's client on the server) and sets here, port, dir, demo and volatile.
 
 # Same default as the program's config.ini ([PARAMETRO] usuario).
@@ -28,16 +28,24 @@ fi
 chmod 600 "$senha_arq"
 
 # The program's user holds no global privilege and cannot grant: it works inside its company
-# databases, each granted on its own, and creates a new one only through zelmora_admin.criar_empresa,
-# which runs as the administrator, refuses a name that exists, creates the database, notes it in
-# zelmora_admin.empresas and grants that database alone. A "_" in a granted name is escaped: unescaped
-# it matches any character, and the grant would reach other databases.
-# The routine is replaced only when its version changed: replacing it drops the user's right to
-# call it for a moment, and a server is set up again while programs and tests use it.
+# databases, each granted on its own. It creates a new one only through zelmora_admin.criar_empresa,
+# which runs as the administrator and takes only a name beginning with "zelmora_" (no other
+# application names its databases so); nova_empresa, the administrator's own, takes any valid name
+# (the demo company "sistema"). Either refuses a name that exists, creates the database with a mark
+# of its own in the database's comment, notes name and mark in zelmora_admin.empresas and grants
+# that database alone. A "_" in a granted name is escaped: unescaped it matches any character, and
+# the grant would reach other databases.
+# A listed name stays granted only while its database is the company's: it carries the mark it was
+# made with (a database just made, its tables still being loaded), or it holds the program's own
+# tables (the companies of older versions, made without a mark). A database dropped and made again
+# by someone else is neither, and loses the grant at the next set-up. excluir_empresa, the
+# program's way of dropping a company, takes its grants and its place on the list away with it.
+# The routines are replaced only when their version changed: replacing one drops the user's right
+# to call it for a moment, and a server is set up again while programs and tests use it.
 lista_nova="$(client -N -e "SELECT COUNT(*) FROM information_schema.tables
     WHERE table_schema = 'zelmora_admin' AND table_name = 'empresas'")"
-versao_rotina="$(client -N -e "SELECT routine_comment FROM information_schema.routines
-    WHERE routine_schema = 'zelmora_admin' AND routine_name = 'criar_empresa'")"
+rotinas_em_dia="$(client -N -e "SELECT COUNT(*) FROM information_schema.routines
+    WHERE routine_schema = 'zelmora_admin' AND routine_comment = 'zelmora 3'")"
 client <<SQL
 CREATE USER IF NOT EXISTS '$DB_USER'@'127.0.0.1' IDENTIFIED BY '$DB_PASS';
 CREATE USER IF NOT EXISTS '$DB_USER'@'localhost' IDENTIFIED BY '$DB_PASS';
@@ -50,82 +58,169 @@ CREATE TABLE IF NOT EXISTS zelmora_admin.empresas (
   nome VARCHAR(64) NOT NULL PRIMARY KEY,
   criada_em DATETIME NOT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+ALTER TABLE zelmora_admin.empresas ADD COLUMN IF NOT EXISTS marca CHAR(32) NULL;
 SQL
 
-if [ "$versao_rotina" != "zelmora 2" ]; then
+if [ "$rotinas_em_dia" != 6 ]; then
   client <<SQL
 DELIMITER //
-CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.criar_empresa(IN nome VARCHAR(64))
+CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.tem_esquema(banco VARCHAR(64))
+  RETURNS TINYINT READS SQL DATA SQL SECURITY DEFINER
+  COMMENT 'zelmora 3'
+RETURN (SELECT COUNT(DISTINCT LOWER(table_name)) FROM information_schema.tables
+        WHERE table_schema = banco
+          AND LOWER(table_name) IN ('empresa', 'log', 'identificador', 'utaltarq', 'utlogatu')) = 5//
+
+CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.eh_empresa(banco VARCHAR(64))
+  RETURNS TINYINT READS SQL DATA SQL SECURITY DEFINER
+  COMMENT 'zelmora 3'
+RETURN EXISTS (SELECT 1 FROM information_schema.schemata s
+               JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
+               WHERE s.schema_name = banco
+                 AND (s.schema_comment = CONCAT('zelmora ', e.marca) OR zelmora_admin.tem_esquema(s.schema_name)))//
+
+CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.nova_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 2'
+  COMMENT 'zelmora 3'
 BEGIN
   DECLARE msg VARCHAR(200);
   DECLARE concedido VARCHAR(200);
-  IF nome IS NULL OR nome NOT REGEXP '^[A-Za-z0-9_]{1,64}\$'
-     OR LOWER(nome) IN ('mysql', 'information_schema', 'performance_schema', 'sys', 'zelmora_admin') THEN
+  DECLARE selo CHAR(32) DEFAULT MD5(CONCAT(UUID(), RAND()));
+  IF banco IS NULL OR banco NOT REGEXP '^[A-Za-z0-9_]{1,64}\$'
+     OR LOWER(banco) IN ('mysql', 'information_schema', 'performance_schema', 'sys', 'zelmora_admin') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nome de banco de dados inválido';
   END IF;
-  IF EXISTS (SELECT 1 FROM information_schema.schemata WHERE LOWER(schema_name) = LOWER(nome)) THEN
-    SET msg = CONCAT('O banco de dados "', nome, '" já existe no servidor: escolha outro nome.');
+  IF EXISTS (SELECT 1 FROM information_schema.schemata WHERE LOWER(schema_name) = LOWER(banco)) THEN
+    SET msg = CONCAT('O banco de dados "', banco, '" já existe no servidor: escolha outro nome.');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = msg;
   END IF;
   -- Without IF NOT EXISTS: one made by someone else in the meantime is refused as well.
-  SET @zel_sql = CONCAT('CREATE DATABASE \`', nome, '\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci');
+  SET @zel_sql = CONCAT('CREATE DATABASE \`', banco, '\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci ',
+                        'COMMENT ''zelmora ', selo, '''');
   PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
-  INSERT INTO zelmora_admin.empresas (nome, criada_em) VALUES (LOWER(nome), NOW())
-    ON DUPLICATE KEY UPDATE criada_em = NOW();
-  SET concedido = REPLACE(nome, '_', CONCAT(CHAR(92), '_'));
+  INSERT INTO zelmora_admin.empresas (nome, criada_em, marca) VALUES (LOWER(banco), NOW(), selo)
+    ON DUPLICATE KEY UPDATE criada_em = NOW(), marca = selo;
+  SET concedido = REPLACE(banco, '_', CONCAT(CHAR(92), '_'));
   SET @zel_sql = CONCAT('GRANT ALL PRIVILEGES ON \`', concedido, '\`.* TO ''$DB_USER''@''127.0.0.1''');
   PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
   SET @zel_sql = CONCAT('GRANT ALL PRIVILEGES ON \`', concedido, '\`.* TO ''$DB_USER''@''localhost''');
   PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
   SET @zel_sql = NULL;
 END//
+
+CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.excluir_empresa(IN banco VARCHAR(64))
+  SQL SECURITY DEFINER
+  COMMENT 'zelmora 3'
+BEGIN
+  DECLARE msg VARCHAR(200);
+  DECLARE da_empresa TINYINT;
+  DECLARE alvo VARCHAR(200);
+  DECLARE CONTINUE HANDLER FOR 1141 BEGIN END;   -- no such grant: nothing to take away
+  IF banco IS NULL OR banco NOT REGEXP '^[A-Za-z0-9_]{1,64}\$'
+     OR NOT EXISTS (SELECT 1 FROM zelmora_admin.empresas WHERE nome = LOWER(banco)) THEN
+    SET msg = CONCAT('O banco de dados "', IFNULL(banco, ''), '" não é de uma empresa deste servidor.');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = msg;
+  END IF;
+  -- A database of that name that is no longer the company's (made again by someone else) stays.
+  SET da_empresa = zelmora_admin.eh_empresa(banco);
+  SET alvo = CONCAT('\`', REPLACE(LOWER(banco), '_', CONCAT(CHAR(92), '_')), '\`.* FROM ''$DB_USER''@');
+  SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON ', alvo, '''127.0.0.1''');
+  PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+  SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON ', alvo, '''localhost''');
+  PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+  DELETE FROM zelmora_admin.empresas WHERE nome = LOWER(banco);
+  IF da_empresa THEN
+    SET @zel_sql = CONCAT('DROP DATABASE IF EXISTS \`', banco, '\`');
+    PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+  END IF;
+  SET @zel_sql = NULL;
+END//
+
+-- The user reaches the listed companies whose databases are still theirs, and nothing else: any
+-- other grant goes (a dropped company's, or one an older set-up gave every database it found).
+-- New grants come first, so a program working meanwhile never loses its own; each grant to take
+-- away is checked against the list as it is taken, so a company created meanwhile keeps its own.
+CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.acertar_acessos()
+  SQL SECURITY DEFINER
+  COMMENT 'zelmora 3'
+BEGIN
+  DECLARE fim TINYINT DEFAULT 0;
+  DECLARE v_nome VARCHAR(64);
+  DECLARE v_host VARCHAR(255);
+  DECLARE v_db VARCHAR(64);
+  DECLARE empresas CURSOR FOR
+    SELECT nome FROM zelmora_admin.empresas WHERE nome REGEXP '^[a-z0-9_]{1,64}\$' AND zelmora_admin.eh_empresa(nome);
+  DECLARE concedidos CURSOR FOR
+    SELECT Host, Db FROM mysql.db WHERE User = '$DB_USER' AND Host IN ('127.0.0.1', 'localhost');
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET fim = 1;
+  DECLARE CONTINUE HANDLER FOR 1141 BEGIN END;   -- no such grant: nothing to take away
+  OPEN empresas;
+  concede: LOOP
+    FETCH empresas INTO v_nome;
+    IF fim THEN LEAVE concede; END IF;
+    SET @zel_sql = CONCAT('GRANT ALL PRIVILEGES ON \`', REPLACE(v_nome, '_', CONCAT(CHAR(92), '_')),
+                          '\`.* TO ''$DB_USER''@''127.0.0.1''');
+    PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+    SET @zel_sql = CONCAT('GRANT ALL PRIVILEGES ON \`', REPLACE(v_nome, '_', CONCAT(CHAR(92), '_')),
+                          '\`.* TO ''$DB_USER''@''localhost''');
+    PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+  END LOOP;
+  CLOSE empresas;
+  SET fim = 0;
+  OPEN concedidos;
+  revoga: LOOP
+    FETCH concedidos INTO v_host, v_db;
+    IF fim THEN LEAVE revoga; END IF;
+    IF NOT EXISTS (SELECT 1 FROM zelmora_admin.empresas
+                   WHERE REPLACE(nome, '_', CONCAT(CHAR(92), '_')) = LOWER(v_db) AND zelmora_admin.eh_empresa(nome)) THEN
+      SET @zel_sql = CONCAT('REVOKE GRANT OPTION ON \`', REPLACE(v_db, '\`', '\`\`'), '\`.* FROM ''$DB_USER''@''',
+                            v_host, '''');
+      PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+      SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON \`', REPLACE(v_db, '\`', '\`\`'), '\`.* FROM ''$DB_USER''@''',
+                            v_host, '''');
+      PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+    END IF;
+  END LOOP;
+  CLOSE concedidos;
+  SET @zel_sql = NULL;
+END//
+
+CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.criar_empresa(IN banco VARCHAR(64))
+  SQL SECURITY DEFINER
+  COMMENT 'zelmora 3'
+BEGIN
+  IF banco IS NULL OR LOWER(banco) NOT REGEXP '^zelmora_[a-z0-9_]+\$' OR LOWER(banco) = 'zelmora_admin' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Nome de banco de dados inválido: o de uma nova empresa começa com "zelmora_".';
+  END IF;
+  CALL zelmora_admin.nova_empresa(banco);
+END//
 DELIMITER ;
 SQL
 fi
 client -e "GRANT EXECUTE ON PROCEDURE zelmora_admin.criar_empresa TO '$DB_USER'@'127.0.0.1';
-           GRANT EXECUTE ON PROCEDURE zelmora_admin.criar_empresa TO '$DB_USER'@'localhost';"
+           GRANT EXECUTE ON PROCEDURE zelmora_admin.criar_empresa TO '$DB_USER'@'localhost';
+           GRANT EXECUTE ON PROCEDURE zelmora_admin.excluir_empresa TO '$DB_USER'@'127.0.0.1';
+           GRANT EXECUTE ON PROCEDURE zelmora_admin.excluir_empresa TO '$DB_USER'@'localhost';"
 
 # A server set up by the older script has no list yet: its company databases are the ones that
 # hold the program's own tables (the older script granted every database it found, another
 # application's too).
 if [ "$lista_nova" = 0 ]; then
-  client -N -r -e "SELECT table_schema FROM information_schema.tables
-      WHERE table_name IN ('empresa', 'log', 'identificador', 'utaltarq', 'utlogatu')
-        AND table_schema NOT IN ('mysql', 'information_schema', 'performance_schema', 'sys', 'zelmora_admin')
-      GROUP BY table_schema HAVING COUNT(DISTINCT table_name) = 5" | while read -r base; do
+  client -N -r -e "SELECT schema_name FROM information_schema.schemata
+      WHERE schema_name NOT IN ('mysql', 'information_schema', 'performance_schema', 'sys', 'zelmora_admin')
+        AND zelmora_admin.tem_esquema(schema_name)" | while read -r base; do
     [[ "$base" =~ ^[A-Za-z0-9_]{1,64}$ ]] || continue
     client -e "INSERT IGNORE INTO zelmora_admin.empresas (nome, criada_em) VALUES ('$base', NOW())"
     echo "Empresa existente mantida: $base"
   done
 fi
 
-# The user reaches the company databases of the list, and nothing else: grants on any other
-# database (given by the older script to every database it found) go. The grants are read before
-# the list, so a company the routine adds meanwhile (listed before it is granted) keeps its grant;
-# new grants come first, so a program working meanwhile never loses its own.
-concedidos="$(client -N -r -e "SELECT Host, Db FROM mysql.db WHERE User = '$DB_USER'
-    AND Host IN ('127.0.0.1', 'localhost')")"
-sql=""
-declare -A manter=()
-while read -r base; do
-  [[ "$base" =~ ^[A-Za-z0-9_]{1,64}$ ]] || continue
-  esc="${base//_/\\_}"
-  manter["$esc"]=1
-  sql+="GRANT ALL PRIVILEGES ON \`$esc\`.* TO '$DB_USER'@'127.0.0.1'; GRANT ALL PRIVILEGES ON \`$esc\`.* TO '$DB_USER'@'localhost'; "
-done < <(client -N -r -e "SELECT nome FROM zelmora_admin.empresas")
-while IFS=$'\t' read -r host db; do
-  [ -n "$db" ] || continue
-  [ -n "${manter[$db]:-}" ] && continue
-  alvo="\`${db//\`/\`\`}\`.* FROM '$DB_USER'@'$host'"
-  sql+="REVOKE GRANT OPTION ON $alvo; REVOKE ALL PRIVILEGES ON $alvo; "
-done <<< "$concedidos"
-[ -z "$sql" ] || client -e "$sql"
+client -e "CALL zelmora_admin.acertar_acessos()"
 
 if [ "$demo" = 1 ] && ! client -e 'USE sistema' >/dev/null 2>&1; then
   echo "Criando a empresa de demonstração (banco \"sistema\")..."
-  client -e "CALL zelmora_admin.criar_empresa('sistema')"
+  client -e "CALL zelmora_admin.nova_empresa('sistema')"
   # Loaded as the program's user, so that its routines belong to it (the backup dumps them); the
   # password goes through an option file only the owner reads, never the command line.
   opcoes="$(mktemp "$dir/cliente-XXXXXX.cnf")"

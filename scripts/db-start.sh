@@ -36,6 +36,9 @@ if [ -f "$dir/mysqld.pid" ] && kill -0 "$(cat "$dir/mysqld.pid")" 2>/dev/null &&
   echo "Banco de dados já está em execução (porta $port)."
 else
   rm -f "$sock" "$dir/mysqld.pid"
+  # Temporary files (sorts, temporary tables) in a folder of its own: others clearing the shared
+  # /tmp would pull them away from under a running statement.
+  mkdir -p "$dir/tmp"
   extra=(--innodb-buffer-pool-size=64M --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2)
   if [ "$volatile" = 1 ]; then
     # Tests open many copies of the company tables; the caches hold them all.
@@ -43,7 +46,7 @@ else
            --innodb-flush-method=nosync --table-definition-cache=8192 --table-open-cache=8192)
   fi
   mariadbd --no-defaults --user="$me" --datadir="$dir/data" --port="$port" --bind-address=127.0.0.1 \
-    --socket="$sock" --pid-file="$dir/mysqld.pid" --lower-case-table-names=1 \
+    --socket="$sock" --pid-file="$dir/mysqld.pid" --tmpdir="$dir/tmp" --lower-case-table-names=1 \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     "${extra[@]}" \
     --skip-name-resolve --log-error="$dir/error.log" > /dev/null 2>&1 &

@@ -104,6 +104,12 @@ bool ehHostLocal(const QString& host)
     return h == QHostInfo::localHostName().toLower();
 }
 
+QString aspasIdentificador(const QString& nome)
+{
+    QString n = nome;
+    return QLatin1Char('`') + n.replace(QLatin1Char('`'), QLatin1String("``")) + QLatin1Char('`');
+}
+
 Connection& Connection::shared()
 {
     static Connection c(QStringLiteral("zelmora"));
@@ -246,6 +252,11 @@ bool Connection::renovarGatilhos()
     const QString gatilho = gatilhoARenovar_;
     renovarPendente_ = false;
     gatilhoARenovar_.clear();
+    // Only tables of the company database this connection was opened on, named with it: whatever
+    // the session's current database is now, and whatever a table's name holds.
+    const QString banco = params_.database;
+    if (banco.isEmpty())
+        return false;
     // The names come from the stored definitions, which the server reads afresh here.
     auto tabelas = [&](const QString& nome) {
         QList<std::pair<QString, QString>> lista;
@@ -254,7 +265,9 @@ bool Connection::renovarGatilhos()
             "SELECT DISTINCT t.EVENT_OBJECT_TABLE, s.TABLE_COMMENT FROM information_schema.TRIGGERS t "
             "JOIN information_schema.TABLES s ON s.TABLE_SCHEMA = t.EVENT_OBJECT_SCHEMA "
             "AND s.TABLE_NAME = t.EVENT_OBJECT_TABLE "
-            "WHERE t.TRIGGER_SCHEMA = DATABASE() AND (IFNULL(?, '') = '' OR t.TRIGGER_NAME = ?)"));
+            "WHERE t.TRIGGER_SCHEMA = ? AND t.EVENT_OBJECT_SCHEMA = ? AND (IFNULL(?, '') = '' OR t.TRIGGER_NAME = ?)"));
+        q.addBindValue(banco);
+        q.addBindValue(banco);
         q.addBindValue(nome);
         q.addBindValue(nome);
         if (q.exec())
@@ -274,8 +287,8 @@ bool Connection::renovarGatilhos()
         // Setting the comment the table already has is the lightest change that makes the server
         // drop every copy of it it keeps; the wait for sessions using the table is bounded.
         QSqlQuery q(database());
-        if (!q.exec(QStringLiteral("ALTER TABLE %1 WAIT 5 COMMENT = %2, ALGORITHM = INSTANT")
-                        .arg(d->escapeIdentifier(tabela, QSqlDriver::TableName), d->formatValue(campo))))
+        if (!q.exec(QStringLiteral("ALTER TABLE %1.%2 WAIT 5 COMMENT = %3, ALGORITHM = INSTANT")
+                        .arg(aspasIdentificador(banco), aspasIdentificador(tabela), d->formatValue(campo))))
             return false;
     }
     return true;

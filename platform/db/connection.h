@@ -53,6 +53,10 @@ bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e);
 // True for this machine (empty host, localhost, a loopback or own address, own host name).
 bool ehHostLocal(const QString& host);
 
+// A name (database, table, column) as one quoted identifier: one pair of backticks around it, a
+// backtick inside doubled, a dot kept as part of the name.
+QString aspasIdentificador(const QString& nome);
+
 // A unit of one statement (a counter's atomic UPDATE) needs no transaction of its own: outside one
 // it runs on its own (one round trip), retried the same way; inside one it joins it without a
 // savepoint, a failed statement leaving nothing behind. See runUnit.

@@ -362,13 +362,17 @@ void TBloco_0::WriteRegistro0150()
         if (!r->CPF.isEmpty())
             Check(CPFEhValido(r->CPF), Erro("(0-0150) %s-%s, o CPF \"%s\" digitado é inválido!"),
                   {r->COD_PART, r->NOME, r->CPF});
-        Check(!r->NOME.isEmpty(), Erro("(0-0150) O nome do participante com CPF/CNPJ %s é obrigatório!"), {documento});
+        // The name as the field carries it: one of separators and line breaks alone is blank there.
+        const QString nome = LFill(r->NOME);
+        Check(!nome.mid(Delimitador.size()).trimmed().isEmpty(),
+              Erro("(0-0150) O nome do participante de código \"%s\" com CPF/CNPJ %s é obrigatório!"),
+              {r->COD_PART, documento});
         Check(!r->ENDERECO.isEmpty(),
               Erro("(0-150) O Endereço do participante \"%s - %s - CPF/CNPJ %s\" é obrigatório!"),
               {r->COD_PART, r->NOME, documento});
         const QString municipio =
             ParticipanteNacional(r->COD_PAIS) ? LFill(qint64(r->COD_MUN), 7) : LFill(QString(), 0, true);
-        if (AddLinha(LFill(QStringLiteral("0150")) + LFill(r->COD_PART) + LFill(r->NOME) + LFill(r->COD_PAIS) +
+        if (AddLinha(LFill(QStringLiteral("0150")) + LFill(r->COD_PART) + nome + LFill(r->COD_PAIS) +
                          LFill(r->CNPJ) + LFill(r->CPF) + LFill(r->IE) + municipio + LFill(r->SUFRAMA) +
                          LFill(r->ENDERECO) + LFill(r->NUM) + LFill(r->COMPL) + LFill(r->BAIRRO),
                      {}))

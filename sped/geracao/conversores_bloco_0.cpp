@@ -7,8 +7,9 @@ namespace TUtil {
 TVorqCodVer GetCodigoVersao(const QString& Versao)
 {
     const QString v = Versao.trimmed();
+    // No version chosen is no version the program writes: never filed as the first one.
     if (v.isEmpty())
-        return vlVersao100;
+        throw std::invalid_argument(MsgVersaoNaoGerada(v).toStdString());
     bool ok = false;
     const int n = v.toInt(&ok);
     if (!ok)

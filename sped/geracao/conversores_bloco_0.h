@@ -6,9 +6,9 @@
 
 namespace TUtil {
 
-// "001".."011" (or "1".."11") give vlVersao100..vlVersao110 and an empty text vlVersao100; any
-// other number (a later layout such as "012") and a text that is not a number raise
-// std::invalid_argument, the former with MsgVersaoNaoGerada.
+// "001".."011" (or "1".."11") give vlVersao100..vlVersao110; an empty text, any other number (a
+// later layout such as "012") and a text that is not a number raise std::invalid_argument, the
+// first two with MsgVersaoNaoGerada.
 TVorqCodVer GetCodigoVersao(const QString& Versao);
 // The refusal of a layout version the program does not write, naming the ones it does.
 QString MsgVersaoNaoGerada(const QString& Versao);

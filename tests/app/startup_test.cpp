@@ -108,9 +108,12 @@ TEST_F(AppDbTest, SettingsDialogWritesConfigAndTestsConnection)
     for (const char* n : {"Edt_Ip", "Edt_Porta", "Btn_Testar", "Btn_Salvar", "Btn_Cancelar"})
         EXPECT_NE(f.findChild<QWidget*>(n), nullptr) << n;
     const auto& s = zeltest::dbServer();
-    // The dialog tests against it; made once per server (the routine refuses a name that exists).
+    // The dialog tests against it; made once per server by its administrator, as the demo company
+    // is (the program's user creates only databases named "zelmora_...").
+    if (!zeltest::hasServerAdmin())
+        GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)";
     try {
-        zeltest::runSql(QString(), "CALL zelmora_admin.criar_empresa('sistema')");
+        zeltest::runAdminSql("CALL zelmora_admin.nova_empresa('sistema')");
     } catch (const std::runtime_error& e) {
         ASSERT_TRUE(QByteArray(e.what()).contains("já existe")) << e.what();
     }

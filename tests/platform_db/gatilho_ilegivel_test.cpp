@@ -158,3 +158,33 @@ TEST_F(GatilhoIlegivel, GatilhoRealmenteQuebradoChegaAoUsuario)
     EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM alvo", {}, outra).toInt(), 0);
     EXPECT_FALSE(c.inTransaction());
 }
+
+// A trigger the server could not even name has every table with triggers read afresh. A table's
+// name is sent as one quoted name whatever it holds: a backtick in it ends no name (else the rest
+// of it is sent as a statement of its own), a dot in it names no other database.
+TEST_F(GatilhoIlegivel, NomeDeTabelaEhSempreUmNomeSo)
+{
+    if (inteiro.isEmpty() || !QFile(arquivo).permissions().testFlag(QFile::WriteOwner))
+        GTEST_SKIP() << "the server's files are not reachable from here: " << arquivo.toStdString();
+    Query::execute("CREATE TABLE vitima (id INT PRIMARY KEY, y INT)", {}, c);
+    const char* estranhas[] = {"vitima`` DROP COLUMN y #", "x.vitima"};
+    for (const char* nome : estranhas) {
+        Query::execute(QStringLiteral("CREATE TABLE `%1` (id INT) COMMENT 'estranha'").arg(nome), {}, c);
+        Query::execute(QStringLiteral("CREATE TRIGGER `%1_ai` AFTER INSERT ON `%1` FOR EACH ROW SET @zel_gatilho = NEW.id")
+                           .arg(nome),
+                       {}, c);
+    }
+    quebrar(semTexto());
+    Query::execute("INSERT INTO alvo VALUES (7)", {}, c);
+    EXPECT_EQ(registrados(7), 1);
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND TABLE_NAME = 'vitima'",
+                            {}, outra)
+                  .toInt(),
+              2);
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND TABLE_COMMENT = 'estranha'",
+                            {}, outra)
+                  .toInt(),
+              2);
+}

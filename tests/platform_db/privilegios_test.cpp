@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -68,6 +69,14 @@ TEST_F(Privilegios, ForaDasSuasEmpresasTudoEhRecusado)
         "GRANT SELECT ON mysql.* TO CURRENT_USER()",
         "CALL zelmora_admin.criar_empresa('mysql')",
         "CALL zelmora_admin.criar_empresa('a`b')",
+        // A name without the program's prefix could be another application's some day.
+        "CALL zelmora_admin.criar_empresa('zel_priv_nova')",
+        "CALL zelmora_admin.criar_empresa('zelmora_admin')",
+        // The administrator's own routines, and dropping what is no company of the list.
+        "CALL zelmora_admin.nova_empresa('zelmora_priv_adm')",
+        "CALL zelmora_admin.acertar_acessos()",
+        "CALL zelmora_admin.excluir_empresa('mysql')",
+        "CALL zelmora_admin.excluir_empresa('zelmora_admin')",
     };
     for (const char* sql : recusados) {
         SCOPED_TRACE(sql);
@@ -83,33 +92,14 @@ TEST_F(Privilegios, ForaDasSuasEmpresasTudoEhRecusado)
     }
 
     // A new company database through the routine is the user's, to fill and to drop.
-    Query::execute(QStringLiteral("CALL zelmora_admin.criar_empresa('zel_priv_nova')"), {}, c);
-    Query::execute(QStringLiteral("CREATE TABLE zel_priv_nova.t (id INT PRIMARY KEY)"), {}, c);
-    Query::execute(QStringLiteral("INSERT INTO zel_priv_nova.t VALUES (1)"), {}, c);
-    EXPECT_EQ(Query::scalar(QStringLiteral("SELECT COUNT(*) FROM zel_priv_nova.t"), {}, c).toInt(), 1);
-    Query::execute(QStringLiteral("DROP DATABASE zel_priv_nova"), {}, c);
+    Query::execute(QStringLiteral("CALL zelmora_admin.criar_empresa('zelmora_priv_nova')"), {}, c);
+    Query::execute(QStringLiteral("CREATE TABLE zelmora_priv_nova.t (id INT PRIMARY KEY)"), {}, c);
+    Query::execute(QStringLiteral("INSERT INTO zelmora_priv_nova.t VALUES (1)"), {}, c);
+    EXPECT_EQ(Query::scalar(QStringLiteral("SELECT COUNT(*) FROM zelmora_priv_nova.t"), {}, c).toInt(), 1);
+    Query::execute(QStringLiteral("CALL zelmora_admin.excluir_empresa('zelmora_priv_nova')"), {}, c);
 }
 
 namespace {
-
-// The test server's administrator (its folder is known when test.sh started it: ZELMORA_TEST_DB_DIR).
-class Administrador {
-public:
-    explicit Administrador(const QString& pasta) : pasta_(pasta) {}
-    QByteArray sql(const QString& texto) const
-    {
-        QByteArray out, err;
-        const int rc = zeltest::runProgram("mariadb", {"--no-defaults", "--socket=" + pasta_ + "/mysqld.sock", "-u",
-                                                      "root", "-N", "-e", texto},
-                                           &out, {}, &err);
-        if (rc != 0)
-            throw std::runtime_error(err.toStdString());
-        return out;
-    }
-
-private:
-    QString pasta_;
-};
 
 bool recusado(zel::db::Connection& c, const QString& sql, QString* texto = nullptr)
 {
@@ -125,6 +115,31 @@ bool recusado(zel::db::Connection& c, const QString& sql, QString* texto = nullp
     return false;
 }
 
+// The set-up run again on the test server, as at each start.
+void configurarDeNovo()
+{
+    const auto& s = zeltest::dbServer();
+    QByteArray saida, erro;
+    ASSERT_EQ(zeltest::runProgram("bash",
+                                  {QStringLiteral(ZEL_SOURCE_DIR) + "/scripts/db-start.sh", "--port",
+                                   QString::number(s.port), "--dir", qEnvironmentVariable("ZELMORA_TEST_DB_DIR"),
+                                   "--no-demo", "--volatile"},
+                                  &saida, {}, &erro),
+              0)
+        << erro.toStdString();
+}
+
+// The program user's grants on that database, as the server keeps them (its "_" escaped).
+int concessoes(const QString& banco)
+{
+    QString escapado = banco;
+    escapado.replace(QStringLiteral("_"), QStringLiteral("\\\\_"));
+    return zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM mysql.db WHERE User = '%1' AND Db = '%2'")
+                                    .arg(zeltest::dbServer().user, escapado))
+        .trimmed()
+        .toInt();
+}
+
 } // namespace
 
 // Another application's database on the same server: the routine that creates company databases
@@ -133,41 +148,132 @@ bool recusado(zel::db::Connection& c, const QString& sql, QString* texto = nullp
 // never every database it finds.
 TEST_F(Privilegios, BancoDeOutraAplicacaoNuncaEhDoUsuarioDoPrograma)
 {
-    const QString pasta = qEnvironmentVariable("ZELMORA_TEST_DB_DIR");
-    if (pasta.isEmpty())
+    if (!zeltest::hasServerAdmin())
         GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)";
-    Administrador adm(pasta);
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString outra = "outra_app_" + pid, empresa = "zel_e_" + pid, parecida = "zelXeX" + pid;
-    adm.sql(QStringLiteral("CREATE DATABASE %1; CREATE TABLE %1.segredo (x INT); INSERT INTO %1.segredo VALUES (42); "
-                           "CREATE DATABASE %2; CREATE TABLE %2.segredo (x INT);")
-                .arg(outra, parecida));
+    const QString outra = "outra_app_" + pid, empresa = "zelmora_e_" + pid, parecida = "zelmoraXeX" + pid;
+    zeltest::runAdminSql(QStringLiteral("CREATE DATABASE %1; CREATE TABLE %1.segredo (x INT); INSERT INTO %1.segredo VALUES (42); "
+                                        "CREATE DATABASE %2; CREATE TABLE %2.segredo (x INT);")
+                             .arg(outra, parecida));
 
-    QString texto;
-    EXPECT_TRUE(recusado(c, QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(outra), &texto));
-    EXPECT_TRUE(texto.contains(QStringLiteral("já existe"))) << texto.toStdString();
+    EXPECT_TRUE(recusado(c, QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(outra)));
     EXPECT_TRUE(recusado(c, QStringLiteral("SELECT x FROM %1.segredo").arg(outra)));
 
     Query::execute(QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(empresa), {}, c);
     Query::execute(QStringLiteral("CREATE TABLE %1.t (id INT)").arg(empresa), {}, c);
     EXPECT_TRUE(recusado(c, QStringLiteral("SELECT x FROM %1.segredo").arg(parecida)));
     // A company name taken twice is refused too (made once, by the one who asked first).
-    EXPECT_TRUE(recusado(c, QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(empresa)));
+    QString texto;
+    EXPECT_TRUE(recusado(c, QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(empresa), &texto));
+    EXPECT_TRUE(texto.contains(QStringLiteral("já existe"))) << texto.toStdString();
 
-    const auto& s = zeltest::dbServer();
-    QByteArray saida, erro;
-    ASSERT_EQ(zeltest::runProgram("bash",
-                                  {QStringLiteral(ZEL_SOURCE_DIR) + "/scripts/db-start.sh", "--port",
-                                   QString::number(s.port), "--dir", pasta, "--no-demo", "--volatile"},
-                                  &saida, {}, &erro),
-              0)
-        << erro.toStdString();
+    configurarDeNovo();
     EXPECT_TRUE(recusado(c, QStringLiteral("SELECT x FROM %1.segredo").arg(outra)));
     EXPECT_TRUE(recusado(c, QStringLiteral("SELECT x FROM %1.segredo").arg(parecida)));
     EXPECT_EQ(Query::scalar(QStringLiteral("SELECT COUNT(*) FROM %1.t").arg(empresa), {}, c).toInt(), 0);
     EXPECT_FALSE(recusado(c, QStringLiteral("SELECT COUNT(*) FROM empresa")));   // the test's own company still
-    EXPECT_FALSE(adm.sql(QStringLiteral("SHOW GRANTS FOR '%1'@'127.0.0.1'").arg(s.user)).contains(outra.toUtf8()));
+    EXPECT_FALSE(zeltest::runAdminSql(QStringLiteral("SHOW GRANTS FOR '%1'@'127.0.0.1'").arg(zeltest::dbServer().user))
+                     .contains(outra.toUtf8()));
 
-    Query::execute(QStringLiteral("DROP DATABASE %1").arg(empresa), {}, c);
-    adm.sql(QStringLiteral("DROP DATABASE %1; DROP DATABASE %2").arg(outra, parecida));
+    Query::execute(QStringLiteral("CALL zelmora_admin.excluir_empresa('%1')").arg(empresa), {}, c);
+    zeltest::runAdminSql(QStringLiteral("DROP DATABASE %1; DROP DATABASE %2").arg(outra, parecida));
+}
+
+// A listed name keeps its grant only while its database is the company's: the one the routine
+// made (its tables perhaps still being loaded), or one holding the program's tables (a company of
+// an older version, made without the routine's mark). A company dropped by the program's user and
+// made again under the same name by someone else loses it at the next set-up; one dropped through
+// the routine loses it at once.
+TEST_F(Privilegios, AcessoSoEnquantoOBancoForDaEmpresa)
+{
+    if (!zeltest::hasServerAdmin())
+        GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)";
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    struct Caso {
+        QString banco;
+        bool tabelasDaEmpresa;   // the program's own tables, made by the program's user
+        bool comoVersaoAntiga;   // listed without the routine's mark
+        bool refeitoPorOutro;    // dropped by the program's user, made again by another application
+        bool acessivel;          // after the set-up ran again
+    };
+    const Caso casos[] = {
+        {"zelmora_recem_" + pid, false, false, false, true},
+        {"zelmora_carregada_" + pid, true, false, false, true},
+        {"zelmora_antiga_" + pid, true, true, false, true},
+        {"zelmora_antiga_vazia_" + pid, false, true, false, false},
+        {"zelmora_refeita_" + pid, true, false, true, false},
+    };
+    for (const Caso& k : casos) {
+        Query::execute(QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(k.banco), {}, c);
+        if (k.tabelasDaEmpresa)
+            for (const char* t : {"empresa", "log", "IDENTIFICADOR", "UTALTARQ", "UTLOGATU"})
+                Query::execute(QStringLiteral("CREATE TABLE %1.%2 (id INT)").arg(k.banco, t), {}, c);
+        if (k.comoVersaoAntiga)
+            zeltest::runAdminSql(QStringLiteral("ALTER DATABASE %1 COMMENT = ''; "
+                                                "UPDATE zelmora_admin.empresas SET marca = NULL WHERE nome = '%1'")
+                                     .arg(k.banco));
+        if (k.refeitoPorOutro) {
+            Query::execute(QStringLiteral("DROP DATABASE %1").arg(k.banco), {}, c);
+            zeltest::runAdminSql(QStringLiteral("CREATE DATABASE %1; CREATE TABLE %1.segredo (x INT)").arg(k.banco));
+        }
+    }
+
+    // Dropped through the routine: the database, its grants and its place on the list go at once,
+    // and a database made again under that name is not the program user's.
+    const QString excluida = "zelmora_excluida_" + pid;
+    Query::execute(QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(excluida), {}, c);
+    Query::execute(QStringLiteral("CREATE TABLE %1.t (id INT)").arg(excluida), {}, c);
+    Query::execute(QStringLiteral("CALL zelmora_admin.excluir_empresa('%1')").arg(excluida), {}, c);
+    EXPECT_EQ(concessoes(excluida), 0);
+    EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = '%1'; "
+                                                  "SELECT COUNT(*) FROM zelmora_admin.empresas WHERE nome = '%1'")
+                                       .arg(excluida)),
+              "0\n0\n");
+    zeltest::runAdminSql(QStringLiteral("CREATE DATABASE %1; CREATE TABLE %1.segredo (x INT)").arg(excluida));
+    EXPECT_TRUE(recusado(c, QStringLiteral("SELECT x FROM %1.segredo").arg(excluida)));
+    // Dropping it again is refused: it is no company now, and its database stays.
+    EXPECT_TRUE(recusado(c, QStringLiteral("CALL zelmora_admin.excluir_empresa('%1')").arg(excluida)));
+
+    configurarDeNovo();
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.banco.toStdString());
+        EXPECT_EQ(concessoes(k.banco), k.acessivel ? 2 : 0);
+        const QString tabela = k.refeitoPorOutro ? QStringLiteral("segredo") : k.tabelasDaEmpresa ? QStringLiteral("empresa") : QString();
+        if (!tabela.isEmpty())
+            EXPECT_EQ(recusado(c, QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(k.banco, tabela)), !k.acessivel);
+    }
+    EXPECT_FALSE(recusado(c, QStringLiteral("SELECT COUNT(*) FROM empresa")));   // the test's own company still
+
+    // Dropping a listed name through the routine drops only a database that is still the
+    // company's: another application's made again under that name stays. The name leaves the list.
+    for (const Caso& k : casos)
+        Query::execute(QStringLiteral("CALL zelmora_admin.excluir_empresa('%1')").arg(k.banco), {}, c);
+    QStringList restantes;
+    for (const Caso& k : casos)
+        if (!k.acessivel)
+            restantes << k.banco;
+    restantes << excluida;
+    for (const QString& b : restantes)
+        EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = '%1'").arg(b)),
+                  "1\n") << b.toStdString();
+    for (const Caso& k : casos)
+        if (k.acessivel)
+            EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = '%1'").arg(k.banco)),
+                      "0\n") << k.banco.toStdString();
+    EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM zelmora_admin.empresas WHERE nome LIKE '%\\\\_%1'").arg(pid)), "0\n");
+    for (const QString& b : restantes)
+        zeltest::runAdminSql(QStringLiteral("DROP DATABASE %1").arg(b));
+}
+
+// The test server keeps its temporary files (sorts, temporary tables) in its own folder, where no
+// other program on the machine clears them away.
+TEST_F(Privilegios, ServidorDeTesteGuardaTemporariosNaSuaPasta)
+{
+    if (!zeltest::hasServerAdmin())
+        GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)";
+    const QString pasta = Query::scalar(QStringLiteral("SELECT @@tmpdir"), {}, c).toString();
+    EXPECT_EQ(QFileInfo(pasta).canonicalFilePath(),
+              QFileInfo(qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + "/tmp").canonicalFilePath())
+        << pasta.toStdString();
+    EXPECT_FALSE(QFileInfo(pasta).canonicalFilePath().isEmpty());
 }

@@ -126,6 +126,40 @@ TEST_F(Bloco0Escrita, MunicipioDoParticipanteConformeOPais)
     EXPECT_EQ(b.Registro0150Count(), 5);
 }
 
+// A name of separators, line breaks and tabs alone is blank in the field, which the layout
+// requires: reported with the party's code and document; the line is still written.
+TEST_F(Bloco0Escrita, NomeDoParticipanteSoDeSeparadoresEhObrigatorio)
+{
+    b.Registro0001New()->IND_MOV = imComDados;
+    const struct {
+        const char* codigo;
+        const char* nome;
+        bool falta;
+    } casos[] = {{"1", "|", true},      {"2", "|\r\n|", true}, {"3", "\t | ", true}, {"4", "", true},
+                 {"5", "A|B", false}, {"6", " Ana ", false}};
+    for (const auto& c : casos) {
+        TRegistro0150& r = *b.Registro0150New();
+        r.COD_PART = QLatin1String(c.codigo);
+        r.NOME = QLatin1String(c.nome);
+        r.CNPJ = QStringLiteral("11222333000181");
+        r.ENDERECO = QStringLiteral("Rua");
+        r.COD_PAIS = QStringLiteral("1058");
+        r.COD_MUN = 3550308;
+    }
+    escreve();
+    const QStringList l = linhas("0150");
+    ASSERT_EQ(l.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(casos[i].codigo);
+        const QString msg = QStringLiteral("(0-0150) O nome do participante de código \"%1\" com CPF/CNPJ 11222333000181 "
+                                           "é obrigatório!")
+                                .arg(QLatin1String(casos[i].codigo));
+        EXPECT_EQ(erros.contains(msg), casos[i].falta) << erros.join('\n').toStdString();
+        EXPECT_EQ(l[i].split('|').at(3).trimmed().isEmpty(), casos[i].falta) << l[i].toStdString();
+    }
+    EXPECT_EQ(l[4].split('|').at(3), "A B");
+}
+
 TEST_F(Bloco0Escrita, LocalizaParticipantePorCnpjCpfOuCodigo)
 {
     TRegistro0150& a = *b.Registro0150New();
@@ -269,7 +303,7 @@ TEST_F(Bloco0Escrita, ChecagensInformamEContinuam)
     EXPECT_TRUE(erros.contains("(0-0000) ENTIDADE: A UF \"XX\" digitada é inválido!"));
     EXPECT_TRUE(erros.contains("(0-0000) ENTIDADE: O código do município \"0\" digitado é inválido!"));
     EXPECT_TRUE(erros.contains("(0-0100) CONTADOR: O nome do contabilista/escritório é obrigatório!"));
-    EXPECT_TRUE(erros.contains("(0-0150) O nome do participante com CPF/CNPJ  é obrigatório!"));
+    EXPECT_TRUE(erros.contains("(0-0150) O nome do participante de código \"9\" com CPF/CNPJ  é obrigatório!"));
     EXPECT_TRUE(erros.contains("(0-150) O Endereço do participante \"9 -  - CPF/CNPJ \" é obrigatório!"));
     EXPECT_EQ(erros.filter("(0-0175)").value(0).toStdString(),
               "(0-0175) ALTERAÇÃO NO CADASTRO DE CLIENTES/FORNECEDORES: A data da alteração deve estar no "

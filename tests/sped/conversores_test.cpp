@@ -35,13 +35,13 @@ TEST(ConversoresSped, SituacaoDoDocumento)
 TEST(ConversoresSped, VersaoDoLeiaute)
 {
     const std::pair<const char*, TVorqCodVer> casos[] = {
-        {"", vlVersao100},   {"1", vlVersao100},   {"001", vlVersao100}, {"2", vlVersao101},
+        {"1", vlVersao100},   {"001", vlVersao100}, {"2", vlVersao101},
         {"007", vlVersao106}, {"10", vlVersao109}, {"11", vlVersao110},  {"011", vlVersao110},
     };
     for (const auto& [texto, versao] : casos)
         EXPECT_EQ(TUtil::GetCodigoVersao(texto), versao) << texto;
-    // A version the program does not write is refused, never filed as the first one.
-    for (const char* texto : {"12", "0", "-3"})
+    // A version the program does not write, or none at all, is refused, never filed as the first one.
+    for (const char* texto : {"12", "0", "-3", "", "  "})
         EXPECT_THROW(TUtil::GetCodigoVersao(texto), std::invalid_argument) << texto;
     // Text that is no number is the conversion error, not a silent version.
     EXPECT_THROW(TUtil::GetCodigoVersao("abc"), std::invalid_argument);

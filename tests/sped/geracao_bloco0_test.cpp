@@ -173,8 +173,9 @@ TEST_F(SpedBloco0Test, CodigoDeMunicipioQueNaoENumeroInterrompe)
     EXPECT_THROW(GerarBloco0(sped, marco(), {}), std::invalid_argument);
 }
 
-// The layout versions the program writes are "001" to "011" (or 1 to 11); any other number is
-// refused with the versions it writes, before any record is made, never taken as "001".
+// The layout versions the program writes are "001" to "011" (or 1 to 11); any other number, or
+// none at all, is refused with the versions it writes, before any record is made, never taken as
+// "001".
 TEST_F(SpedBloco0Test, VersaoDoLeiauteForaDasGeradasRecusada)
 {
     const std::pair<const char*, TVorqCodVer> aceitas[] = {
@@ -182,7 +183,7 @@ TEST_F(SpedBloco0Test, VersaoDoLeiauteForaDasGeradasRecusada)
     };
     for (const auto& [texto, versao] : aceitas)
         EXPECT_EQ(TUtil::GetCodigoVersao(QLatin1String(texto)), versao) << texto;
-    for (const char* texto : {"012", "12", "017", "000", "-1"}) {
+    for (const char* texto : {"012", "12", "017", "000", "-1", ""}) {
         try {
             TUtil::GetCodigoVersao(QLatin1String(texto));
             ADD_FAILURE() << texto;
@@ -193,9 +194,12 @@ TEST_F(SpedBloco0Test, VersaoDoLeiauteForaDasGeradasRecusada)
     EXPECT_TRUE(TUtil::MsgVersaoNaoGerada("012").contains("\"001\" a \"011\""));
 
     mes();
-    TVorqSPEDFiscal sped;
-    TOpcoesBloco0 opcoes;
-    opcoes.VersaoLayout = QStringLiteral("012");
-    EXPECT_THROW(GerarBloco0(sped, marco(), opcoes), std::invalid_argument);
-    EXPECT_TRUE(sped.Bloco_0().Registro0000()->NOME.isEmpty());
+    for (const char* texto : {"012", ""}) {
+        SCOPED_TRACE(texto);
+        TVorqSPEDFiscal sped;
+        TOpcoesBloco0 opcoes;
+        opcoes.VersaoLayout = QLatin1String(texto);
+        EXPECT_THROW(GerarBloco0(sped, marco(), opcoes), std::invalid_argument);
+        EXPECT_TRUE(sped.Bloco_0().Registro0000()->NOME.isEmpty());
+    }
 }

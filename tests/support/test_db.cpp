@@ -1,6 +1,7 @@
 #include "support/test_db.h"
 
 #include "support/test_db_pool.h"
+#include "support/test_support.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -101,6 +102,22 @@ QByteArray companyScripts(bool withDemo)
     return script;
 }
 
+bool hasServerAdmin() { return !qEnvironmentVariable("ZELMORA_TEST_DB_DIR").isEmpty(); }
+
+QByteArray runAdminSql(const QString& sql)
+{
+    if (!hasServerAdmin())
+        throw std::runtime_error("the test server's folder is not known (ZELMORA_TEST_DB_DIR)");
+    QByteArray out, err;
+    const int rc = runProgram(clientProgram(),
+                              {"--no-defaults", "--socket=" + qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + "/mysqld.sock",
+                               "-u", "root", "-N", "-e", sql},
+                              &out, {}, &err);
+    if (rc != 0)
+        throw std::runtime_error(err.toStdString());
+    return out;
+}
+
 void loadFirstSale(const QString& database) { runClient(database, folderScripts("demo_venda")); }
 
 void runSql(const QString& database, const QString& sql) { runClient(database, sql.toUtf8()); }
@@ -112,7 +129,7 @@ QString createDatabase(const QString& prefix, bool withDemo)
     if (pool::enabled())
         return pool::acquire(withDemo);
     static QAtomicInt counter;
-    const QString name = QString("t_%1_%2_%3")
+    const QString name = QString("zelmora_t_%1_%2_%3")
                              .arg(prefix.toLower())
                              .arg(QCoreApplication::applicationPid())
                              .arg(counter.fetchAndAddRelaxed(1));
@@ -125,7 +142,7 @@ QString createDatabase(const QString& prefix, bool withDemo)
     } catch (const std::runtime_error& e) {
         if (!QByteArray(e.what()).contains("já existe"))
             throw;
-        runClient(QString(), "DROP DATABASE `" + name.toUtf8() + "`;" + criar);
+        runClient(QString(), "CALL zelmora_admin.excluir_empresa('" + name.toUtf8() + "');" + criar);
     }
     runClient(name, companyScripts(withDemo));
     return name;
@@ -136,7 +153,8 @@ void dropDatabase(const QString& name)
     if (pool::release(name))
         return;
     try {
-        runClient(QString(), ("DROP DATABASE IF EXISTS `" + name + "`;").toUtf8());
+        // Through the routine, which takes the program user's grants on it away as well.
+        runClient(QString(), ("CALL zelmora_admin.excluir_empresa('" + name + "');").toUtf8());
     } catch (const std::runtime_error& e) {
         // The server now and then leaves the backup copy of a trigger file (".TRG-") behind after
         // creating a table's triggers, and then cannot remove the folder. The tables are gone and

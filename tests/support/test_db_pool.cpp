@@ -23,7 +23,7 @@ namespace zeltest::pool {
 namespace {
 
 const char* const kConexao = "zeltest_pool";
-const char* const kMeta = "zt_pool";
+const char* const kMeta = "zelmora_zt_pool";
 
 struct TabelaModelo {
     QVariant soma;      // CHECKSUM TABLE of the template's rows
@@ -164,20 +164,20 @@ void prepararMeta(Estado& e)
     Trava t(QStringLiteral("zt_pool_meta"), 600);
     if (!existe(kMeta))
         executar(QStringLiteral("CALL zelmora_admin.criar_empresa(?)"), {QString(kMeta)});
-    executarDireto(QStringLiteral("CREATE TABLE IF NOT EXISTS zt_pool.copias ("
+    executarDireto(QStringLiteral("CREATE TABLE IF NOT EXISTS zelmora_zt_pool.copias ("
                                   "nome VARCHAR(64) NOT NULL PRIMARY KEY, estrutura CHAR(32) NOT NULL)"));
-    executarDireto(QStringLiteral("CREATE TABLE IF NOT EXISTS zt_pool.modelo_tabelas ("
+    executarDireto(QStringLiteral("CREATE TABLE IF NOT EXISTS zelmora_zt_pool.modelo_tabelas ("
                                   "modelo VARCHAR(64) NOT NULL, tabela VARCHAR(64) NOT NULL, soma BIGINT UNSIGNED NULL, "
                                   "auto_inc BIGINT UNSIGNED NULL, linhas TINYINT NOT NULL, PRIMARY KEY (modelo, tabela))"));
-    executarDireto(QStringLiteral("CREATE TABLE IF NOT EXISTS zt_pool.modelos (nome VARCHAR(64) NOT NULL PRIMARY KEY)"));
+    executarDireto(QStringLiteral("CREATE TABLE IF NOT EXISTS zelmora_zt_pool.modelos (nome VARCHAR(64) NOT NULL PRIMARY KEY)"));
     e.hash = hashDosScripts();
     e.metaPronta = true;
 }
 
-QString nomeModelo(const Estado& e, bool demo) { return QStringLiteral("zt_%1_m%2").arg(e.hash, demo ? "d" : "b"); }
+QString nomeModelo(const Estado& e, bool demo) { return QStringLiteral("zelmora_zt_%1_m%2").arg(e.hash, demo ? "d" : "b"); }
 QString nomeCopia(const Estado& e, bool demo, int n)
 {
-    return QStringLiteral("zt_%1_%2_%3").arg(e.hash, demo ? "d" : "b").arg(n);
+    return QStringLiteral("zelmora_zt_%1_%2_%3").arg(e.hash, demo ? "d" : "b").arg(n);
 }
 
 // What only a change of structure moves: tables and views (a table's create time moves with every
@@ -249,7 +249,7 @@ void proximoSegundo()
 void criarDosScripts(const QString& banco, bool demo)
 {
     if (existe(banco))
-        executarDireto(QStringLiteral("DROP DATABASE ") + aspas(banco));
+        executar(QStringLiteral("CALL zelmora_admin.excluir_empresa(?)"), {banco});
     executar(QStringLiteral("CALL zelmora_admin.criar_empresa(?)"), {banco});
     runSql(banco, QString::fromUtf8(companyScripts(demo)));
 }
@@ -261,19 +261,19 @@ const QHash<QString, TabelaModelo>& modelo(Estado& e, bool demo)
     if (it != e.modelos.end())
         return *it;
     Trava t(nome, 900);
-    if (!valor(QStringLiteral("SELECT COUNT(*) FROM zt_pool.modelos WHERE nome = ?"), {nome}).toInt()) {
+    if (!valor(QStringLiteral("SELECT COUNT(*) FROM zelmora_zt_pool.modelos WHERE nome = ?"), {nome}).toInt()) {
         criarDosScripts(nome, demo);
-        executar(QStringLiteral("DELETE FROM zt_pool.modelo_tabelas WHERE modelo = ?"), {nome});
+        executar(QStringLiteral("DELETE FROM zelmora_zt_pool.modelo_tabelas WHERE modelo = ?"), {nome});
         const QHash<QString, Leitura> lidas = lerTabelas(nome);
         for (auto l = lidas.cbegin(); l != lidas.cend(); ++l) {
             const int linhas = valor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.%2)").arg(aspas(nome), aspas(l.key()))).toInt();
-            executar(QStringLiteral("INSERT INTO zt_pool.modelo_tabelas (modelo, tabela, soma, auto_inc, linhas) VALUES (?, ?, ?, ?, ?)"),
+            executar(QStringLiteral("INSERT INTO zelmora_zt_pool.modelo_tabelas (modelo, tabela, soma, auto_inc, linhas) VALUES (?, ?, ?, ?, ?)"),
                      {nome, l.key(), l->soma, l->autoInc, linhas});
         }
-        executar(QStringLiteral("INSERT INTO zt_pool.modelos (nome) VALUES (?)"), {nome});
+        executar(QStringLiteral("INSERT INTO zelmora_zt_pool.modelos (nome) VALUES (?)"), {nome});
     }
     QHash<QString, TabelaModelo> tabelas;
-    QSqlQuery q = executar(QStringLiteral("SELECT tabela, soma, auto_inc, linhas FROM zt_pool.modelo_tabelas WHERE modelo = ?"), {nome});
+    QSqlQuery q = executar(QStringLiteral("SELECT tabela, soma, auto_inc, linhas FROM zelmora_zt_pool.modelo_tabelas WHERE modelo = ?"), {nome});
     while (q.next())
         tabelas.insert(q.value(0).toString(), {q.value(1), q.value(2), q.value(3).toInt() != 0});
     QSqlQuery g = executar(QStringLiteral("SELECT DISTINCT event_object_table FROM information_schema.triggers "
@@ -364,7 +364,7 @@ void preparar(Estado& e, const QString& banco, bool demo)
 {
     const QString nomeM = nomeModelo(e, demo);
     const QHash<QString, TabelaModelo>& m = modelo(e, demo);
-    const QVariant guardada = valor(QStringLiteral("SELECT estrutura FROM zt_pool.copias WHERE nome = ?"), {banco});
+    const QVariant guardada = valor(QStringLiteral("SELECT estrutura FROM zelmora_zt_pool.copias WHERE nome = ?"), {banco});
     bool refazer = !existe(banco) || guardada.isNull() || estrutura(banco) != guardada.toString();
     bool mexeu = false;
     if (!refazer) {
@@ -378,13 +378,13 @@ void preparar(Estado& e, const QString& banco, bool demo)
     }
     if (refazer) {
         registrar(banco + ": made again");
-        executar(QStringLiteral("DELETE FROM zt_pool.copias WHERE nome = ?"), {banco});
+        executar(QStringLiteral("DELETE FROM zelmora_zt_pool.copias WHERE nome = ?"), {banco});
         criarDosScripts(banco, demo);
         if (!restaurarDados(banco, nomeM, m))
             throw std::runtime_error("test database pool: a new copy of " + nomeM.toStdString() + " differs from it");
         proximoSegundo();
     }
-    executar(QStringLiteral("REPLACE INTO zt_pool.copias (nome, estrutura) VALUES (?, ?)"), {banco, estrutura(banco)});
+    executar(QStringLiteral("REPLACE INTO zelmora_zt_pool.copias (nome, estrutura) VALUES (?, ?)"), {banco, estrutura(banco)});
 }
 
 } // namespace
