@@ -73,7 +73,10 @@ QList<int> idsDaLista(const QStringList& lista)
 } // namespace
 
 TBoletosReceber::TBoletosReceber(TVorqBoleto& Boleto, zel::db::Connection& Conexao)
-    : PastaBase(zel::sys::userDataDir()), boleto_(Boleto), conexao_(Conexao)
+    : PastaBase(zel::sys::userDataDir()),
+      PastaRemessa(QDir(zel::sys::userDocumentsDir()).filePath(QStringLiteral("Remessas"))),
+      boleto_(Boleto),
+      conexao_(Conexao)
 {
 }
 
@@ -206,8 +209,7 @@ bool TBoletosReceber::PreencherCabecalhoBoleto(int CodigoContaCaixa)
 
     boleto_.LayoutRemessa = texto(c, "CTC_LAYOUT_REMESSA").trimmed() == QLatin1String("1") ? c240 : c400;
     const QString caminho = texto(c, "CTC_CAMINHO_REMESSA").trimmed();
-    boleto_.DirArqRemessa = caminho.isEmpty() ? VorqUtil::IncluirBarraFinal(PastaBase) + QStringLiteral("Billet")
-                                              : caminho;
+    boleto_.DirArqRemessa = caminho.isEmpty() ? PastaRemessa : caminho;
     boleto_.ImprimirMensagemPadrao = true;
     boleto_.DataArquivo = QDate::currentDate();
     return true;
@@ -270,7 +272,9 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
     }
 
     t.DataMoraJuros = t.Vencimento();
-    t.DataMulta = t.Vencimento();
+    // The fine runs from the day after the due date: the slip prints that day, and the bank's
+    // file must carry the same one.
+    t.DataMulta = t.Vencimento().addDays(1);
     t.setCodigoMora(QStringLiteral("1"));
     t.setTipoDiasProtesto(diCorridos);
     t.ValorMoraJuros = t.ValorDocumento * C.value(QStringLiteral("ctc_mora_juros")).toDouble() / 100.0;

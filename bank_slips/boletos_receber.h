@@ -58,10 +58,12 @@ public:
     void AtualizarContasPagar(int Codigo, double ValorRecebimento, const QDate& DataRecebimento,
                               const QString& Status);
 
-    // Base of the tbGerar PDF folders and of the default remittance folder "Billet" (an account's
-    // own remittance folder, CTC_CAMINHO_REMESSA, comes first): the user's data folder unless
-    // set, never the program's folder, which an installation may keep read-only.
+    // Base of the tbGerar PDF folders: the user's data folder unless set, never the program's
+    // folder, which an installation may keep read-only.
     QString PastaBase;
+    // Where a remittance goes when its account names no folder of its own (CTC_CAMINHO_REMESSA):
+    // "Remessas" in the user's documents, where it is found to be sent to the bank.
+    QString PastaRemessa;
 
 private:
     void AtualizarLancamentoContaCaixa(int CodigoLancamento, int CodigoContaCaixa);

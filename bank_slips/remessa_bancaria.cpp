@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QDir>
+
 namespace vorq {
 
 using zel::db::DataSet;
@@ -88,11 +90,10 @@ QStringList TRemessaBancaria::Selecionados() const
     return ids;
 }
 
-bool TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Numero)
+bool TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa)
 {
     try {
         arquivo_ = rotinas_.GerarBoletos(Ids, Conta, Numero, tbRemessa);
-        return true;
     } catch (const zel::ui::SilentAbort&) {
         return false;
     } catch (const std::exception& e) {
@@ -101,6 +102,24 @@ bool TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Nu
         Dialogs::instance().warning(m.startsWith(prefixo) ? m : prefixo + m);
         return false;
     }
+    // The remittance remembers its file, so writing it again is asked about first.
+    try {
+        zel::db::runUnit(conexao_, [&] {
+            Query::execute(QStringLiteral("UPDATE remessa SET RMS_ARQUIVO = :ARQUIVO WHERE RMS_ID = :ID"),
+                           {{QStringLiteral("ARQUIVO"), arquivo_}, {QStringLiteral("ID"), Remessa}}, conexao_);
+        });
+    } catch (const zel::ui::SilentAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        Dialogs::instance().warning(QStringLiteral("Não foi possível gravar a remessa. Motivo: ") + motivo(e));
+        return false;
+    }
+    return true;
+}
+
+QString TRemessaBancaria::comArquivo(const QString& Mensagem) const
+{
+    return Mensagem + QStringLiteral("\nArquivo: ") + QDir::toNativeSeparators(arquivo_);
 }
 
 int TRemessaBancaria::Gerar(const QVariant& Conta)
@@ -128,10 +147,11 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
         return 0;
     }
     int numero = 0;
+    int id = 0;
     try {
         // the number, the remittance, its items and the marks stand or fall together
         zel::db::runUnit(conexao_, [&] {
-            const int id = TUtil::GetSequence(QStringLiteral("GEN_REMESSA"), false, conexao_);
+            id = TUtil::GetSequence(QStringLiteral("GEN_REMESSA"), false, conexao_);
             if (id < 0)
                 throw EVorqBoleto(QStringLiteral("Sequência GEN_REMESSA não encontrada."));
             numero = rotinas_.GetNumeroRemessa(conta);
@@ -157,11 +177,11 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
         Dialogs::instance().warning(QStringLiteral("Não foi possível gravar a remessa. Motivo: ") + motivo(e));
         return 0;
     }
-    const bool escrito = escreverArquivo(ids, conta, numero);
+    const bool escrito = escreverArquivo(ids, conta, numero, id);
     Filtrar(conta_, periodo_, de_, ate_);
     if (!escrito)
         return 0;
-    Dialogs::instance().information(QStringLiteral("Remessa gerada com sucesso!"));
+    Dialogs::instance().information(comArquivo(QStringLiteral("Remessa gerada com sucesso!")));
     return numero;
 }
 
@@ -196,15 +216,26 @@ bool TRemessaBancaria::GerarNovamente()
     // the file carries the remittance's own number again, as the bank received it the first time
     const int numero = Remessas->value(QStringLiteral("RMS_NUMERO")).toInt();
     QStringList ids;
+    QString anterior;
     try {
         ids = rotinas_.GetContasReceberPorRemessa(id);
+        anterior = Query::scalar(QStringLiteral("SELECT RMS_ARQUIVO FROM remessa WHERE RMS_ID = :ID"),
+                                 {{QStringLiteral("ID"), id}}, conexao_)
+                       .toString();
     } catch (const std::exception& e) {
         Dialogs::instance().warning(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") + motivo(e));
         return false;
     }
-    if (!escreverArquivo(ids, conta, numero))
+    // A second file with the same titles and number would register them at the bank twice.
+    if (!anterior.isEmpty()
+        && Dialogs::instance().confirm(QStringLiteral("A remessa %1 já foi gerada no arquivo\n%2\n\n"
+                                                      "Deseja gerar o arquivo novamente?")
+                                           .arg(QString::number(numero), QDir::toNativeSeparators(anterior)))
+               != zel::ui::BtnYes)
         return false;
-    Dialogs::instance().information(QStringLiteral("Remessa gerado com sucesso."));
+    if (!escreverArquivo(ids, conta, numero, id))
+        return false;
+    Dialogs::instance().information(comArquivo(QStringLiteral("Remessa gerado com sucesso.")));
     return true;
 }
 

@@ -42,19 +42,25 @@ public:
     // The ticked instalment ids, in list order.
     QStringList Selecionados() const;
 
-    // A new remittance of the ticked instalments for the account; shows the outcome. Returns
-    // the remittance number (0 when nothing was generated). The list is filtered again after it.
+    // A new remittance of the ticked instalments for the account; shows the outcome with the
+    // file's name, which the remittance keeps. Returns the remittance number (0 when nothing was
+    // generated). The list is filtered again after it.
     int Gerar(const QVariant& Conta);
     // The remittance written last by Gerar or GerarNovamente (the file's name).
     QString ArquivoGerado() const { return arquivo_; }
 
     // The remittance list: number (0: any) and, when PorData, the creation dates.
     void FiltrarRemessas(int Numero, bool PorData, const QDate& Inicial, const QDate& Final);
-    // Writes the file of the selected remittance again; shows the outcome.
+    // Writes the file of the selected remittance again, after asking when it already has one
+    // (naming it); shows the outcome with the new file's name.
     bool GerarNovamente();
 
 private:
-    bool escreverArquivo(const QStringList& Ids, int Conta, int Numero);
+    // Writes the file and records it on remittance Remessa (RMS_ID); false when either failed
+    // (the user was told).
+    bool escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa);
+    // The message followed by the line naming the file just written.
+    QString comArquivo(const QString& Mensagem) const;
 
     TBoletosReceber rotinas_;
     zel::db::Connection& conexao_;

@@ -147,7 +147,8 @@ TConfiguracaoConsole Ler(const IniFile& Ini)
     c.Token = Ini.readString(sGeral, QStringLiteral("Token"));
     c.Salvar = Ini.readBool(sGeral, QStringLiteral("Salvar"), true);
     c.RetirarAcentos = Ini.readBool(sGeral, QStringLiteral("RetirarAcentos"), true);
-    c.PathSalvar = Ini.readString(sGeral, QStringLiteral("PathSalvar"), PastaPrograma() + QStringLiteral("Logs"));
+    // Written by the program itself: under the user's data folder, not the program's.
+    c.PathSalvar = Ini.readString(sGeral, QStringLiteral("PathSalvar"), zel::sys::userDataFile(QStringLiteral("Logs")));
     c.PathSchemas = Ini.readString(sGeral, QStringLiteral("PathSchemas"),
                                    PastaPrograma() + QStringLiteral("Schemas/") + NomeVersaoDF(c.VersaoDF));
 

@@ -157,8 +157,8 @@ void TNF_Envio::ConfiguraComponenteNF()
         c.WebServices().SetAmbiente(taHomologacao);
     c.Geral().Salvar = true;
     c.Arquivos().Salvar = true;
-    // Inside the program's folder, as the relative path always meant.
-    c.Arquivos().SetPathSalvar(zel::sys::programFile(QStringLiteral("arquivos_nf/tmp")) + QLatin1Char('/'));
+    // Under the user's data folder: an installed program's folder may be read-only.
+    c.Arquivos().SetPathSalvar(zel::sys::userDataFile(QStringLiteral("arquivos_nf/tmp")) + QLatin1Char('/'));
     c.WebServices().Visualizar = false;
     c.Geral().SetFormaEmissao(teNormal);
 }
@@ -639,7 +639,7 @@ void TNF_Envio::EnviarEmail(const QString& para)
         throw EVorqNFeException(QStringLiteral("Componente VorqMail não associado"));
     if (FDANFE) {
         FDANFE->NFeCancelada = texto(h, kStatus).trimmed() == QLatin1String(StatusCancelada);
-        FDANFE->SetPathPDF(zel::sys::programFile(QStringLiteral("arquivos_nf/pdf")));
+        FDANFE->SetPathPDF(zel::sys::userDataFile(QStringLiteral("arquivos_nf/pdf")));
     }
 
     const TObj_DadosParametros& p = *Sistema_Global().PDadosParametros;

@@ -18,7 +18,7 @@ QString NomeArquivo(const QDateTime& quando)
            QStringLiteral(".ang");
 }
 
-QString PastaBackup() { return zel::sys::programFile(QStringLiteral("backup")); }
+QString PastaBackup() { return zel::sys::userDataFile(QStringLiteral("backup")); }
 
 QStringList PastasPrograma()
 {

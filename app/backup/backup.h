@@ -12,7 +12,8 @@ namespace TBackup {
 
 // "Backup_1.0.7_dd-mm-yyyy hh-mm.ang"
 QString NomeArquivo(const QDateTime& quando);
-// The dump folder under the program's folder.
+// The dump folder, "backup" under the user's data folder (an installed program's folder may be
+// read-only).
 QString PastaBackup();
 // Where the dump program is looked for before the search path: the program's mysql/bin folder
 // and the folder named in config.ini ([BACKUP] pasta_dump).

@@ -79,7 +79,8 @@ INSERT INTO banco (id, banco, numero, nome, agencia, BNC_NUMERO, BNC_CODIGO_FEBR
   VALUES (1, 'Itaú', '341', 'Itaú Unibanco', '0057', '341', '341', '7', 'Itaú Unibanco S.A.', 'Itaú');
 -- Branch 0057, account 12345-7 (the bank's check digit over branch and account), portfolio 109,
 -- CNAB 400 remittances. Itaú branches have no check digit of their own: the field holds 0, since
--- the slips refuse a beneficiary whose branch digit is empty.
+-- the slips refuse a beneficiary whose branch digit is empty. Interest is a daily percentage of
+-- the title: 1% a month, as its message says, is 0.0333% a day (a 30-day month); the fine is 2%.
 INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, valor, data, CTC_EMITE_BOLETO,
                    conta_ativa, codigo, CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_CEDENTE, CTC_CNPJ_CEDENTE, CTC_LAYOUT_REMESSA,
                    CTC_TIPO_DOCUMENTO, CTC_RESPONSAVEL_EMISSAO, CTC_CARACTERISTICA_TITULO, CTC_TIPO_IMPRESSAO,
@@ -89,7 +90,7 @@ INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero
           'Sim', '1', '109', '12345', 'Zelmora Demonstração Indústria e Comércio Ltda', '11.222.333/0001-81', '0',
           1, 1, 1, 1,
           'DM', 'R$', 0, 'Pagável em qualquer banco até o vencimento', 'Após o vencimento cobrar juros de 1% ao mês.',
-          0, 0, 1, 2),
+          0, 0, 0.0333, 2),
          (2, 2, 1, 'Caixa da empresa', NULL, NULL, NULL, NULL, 0, '2026-01-02', 'N',
           'Sim', '2', NULL, NULL, NULL, NULL, NULL,
           NULL, NULL, NULL, NULL,

@@ -9,6 +9,8 @@ CREATE TABLE IF NOT EXISTS remessa (
   PRIMARY KEY (RMS_ID),
   KEY ix_remessa_conta (RMS_CNT_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+-- The file last written for the remittance, named when "Gerar" is asked to write it again.
+ALTER TABLE remessa ADD COLUMN IF NOT EXISTS RMS_ARQUIVO VARCHAR(1000) NULL;
 
 -- One instalment (contas_pagar_receber_parcelas.id) sent in a remittance. A remittance with items
 -- cannot be deleted before them (the error translation names this constraint).

@@ -180,6 +180,11 @@ TFrm_Caixa_Contas::TFrm_Caixa_Contas(TipoConta tipo, QWidget* parent)
             Expandir(g, on || g == Panel_Status);
         });
     }
+    fl->addStretch();
+    auto* rolagem = new QScrollArea;
+    rolagem->setWidget(filtros);
+    rolagem->setWidgetResizable(true);
+    // The panels scroll; the buttons stay below them, in view on a small screen too.
     auto* filtrar = new QHBoxLayout;
     Btn_Filtrar = new QPushButton("Filtrar");
     Btn_Filtrar->setObjectName("Btn_Filtrar");
@@ -187,12 +192,12 @@ TFrm_Caixa_Contas::TFrm_Caixa_Contas(TipoConta tipo, QWidget* parent)
     Btn_Relatorio->setObjectName("Btn_Relatorio");
     filtrar->addWidget(Btn_Relatorio);
     filtrar->addWidget(Btn_Filtrar);
-    fl->addLayout(filtrar);
-    fl->addStretch();
-    auto* rolagem = new QScrollArea;
-    rolagem->setWidget(filtros);
-    rolagem->setWidgetResizable(true);
-    rolagem->setFixedWidth(260);
+    auto* coluna = new QWidget;
+    coluna->setFixedWidth(260);
+    auto* cl = new QVBoxLayout(coluna);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(rolagem, 1);
+    cl->addLayout(filtrar);
 
     VTT = new QTreeWidget;
     VTT->setObjectName("VTT");
@@ -220,7 +225,7 @@ TFrm_Caixa_Contas::TFrm_Caixa_Contas(TipoConta tipo, QWidget* parent)
     direita->addWidget(VTT, 1);
     direita->addWidget(Lbl_Totais);
     auto* meio = new QHBoxLayout;
-    meio->addWidget(rolagem);
+    meio->addWidget(coluna);
     meio->addLayout(direita, 1);
     raiz->addLayout(meio, 1);
 

@@ -142,11 +142,19 @@ TelaFinanceira::TelaFinanceira(const QString& objeto, const QString& titulo, QWi
     ft.setBold(true);
     titulo2->setFont(ft);
     filtros_->addWidget(titulo2);
+    filtros_->addStretch();
     auto* rolagem = new QScrollArea;
     rolagem->setWidget(coluna);
     rolagem->setWidgetResizable(true);
-    rolagem->setFixedWidth(270);
-    corpo->addWidget(rolagem);
+    // The panels scroll; the buttons at their foot stay below them, in view on a small screen too.
+    auto* lado = new QWidget;
+    lado->setFixedWidth(270);
+    auto* ll = new QVBoxLayout(lado);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(rolagem, 1);
+    pe_ = new QHBoxLayout;
+    ll->addLayout(pe_);
+    corpo->addWidget(lado);
     centro_ = new QVBoxLayout;
     corpo->addLayout(centro_, 1);
     raiz->addLayout(corpo, 1);
@@ -162,11 +170,6 @@ QPushButton* TelaFinanceira::botao(const char* nome, const QString& texto)
 
 QPushButton* TelaFinanceira::botaoFiltro(const char* nome, const QString& texto)
 {
-    if (!pe_) {
-        pe_ = new QHBoxLayout;
-        filtros_->addLayout(pe_);
-        filtros_->addStretch();
-    }
     auto* b = new QPushButton(texto);
     b->setObjectName(QLatin1String(nome));
     pe_->addWidget(b);
@@ -175,10 +178,7 @@ QPushButton* TelaFinanceira::botaoFiltro(const char* nome, const QString& texto)
 
 void TelaFinanceira::painel(QGroupBox* g)
 {
-    if (pe_)
-        filtros_->insertWidget(filtros_->indexOf(pe_), g);
-    else
-        filtros_->addWidget(g);
+    filtros_->insertWidget(filtros_->count() - 1, g);   // above the stretch
 }
 
 void TelaFinanceira::arvore(const QStringList& colunas, const QVector<int>& ocultas, bool totais)

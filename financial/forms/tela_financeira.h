@@ -79,7 +79,7 @@ protected:
 private:
     QHBoxLayout* botoes_;
     QVBoxLayout* filtros_;
-    QHBoxLayout* pe_ = nullptr;
+    QHBoxLayout* pe_;   // the filter buttons, below the scrolling panels
     QVBoxLayout* centro_;
 };
 

@@ -70,7 +70,10 @@ void DefinirDtmxml(Tdtmxml* dm) { gInstancia = dm; }
 Tdtmxml::Tdtmxml(const QString& pastaBase, QObject* parent) : QObject(parent)
 {
     FBase = VorqUtil::IncluirBarraFinal(pastaBase.isEmpty() ? zel::sys::programDir() : pastaBase);
-    FDocumentos = FBase + QStringLiteral("Documentos/");
+    // What the tool writes goes under the user's data folder: an installed program's folder may
+    // be read-only (the schemas it only reads stay there).
+    FDocumentos = (pastaBase.isEmpty() ? VorqUtil::IncluirBarraFinal(zel::sys::userDataDir()) : FBase)
+        + QStringLiteral("Documentos/");
     ConfigurarComponente();
     XmlCfg.setSql(kCfg);
     XmlCfg.setUpdateTable(QStringLiteral("xmlcfg"), {QStringLiteral("idDFe")});

@@ -17,7 +17,8 @@
 class Tdtmxml : public QObject {
     Q_OBJECT
 public:
-    // pastaBase: the folder under which "Documentos" and "Schemas" live (empty: the program's).
+    // pastaBase: the folder under which "Documentos" and "Schemas" live (empty: "Documentos" in
+    // the user's data folder, "Schemas" in the program's).
     explicit Tdtmxml(const QString& pastaBase = QString(), QObject* parent = nullptr);
     ~Tdtmxml() override;
 

@@ -49,6 +49,24 @@ void setUserDataDir(const QString& dir) { overrideDataDir() = dir; }
 
 QString userDataFile(const QString& name) { return QDir(userDataDir()).filePath(name); }
 
+namespace {
+QString& overrideDocumentsDir()
+{
+    static QString d;
+    return d;
+}
+} // namespace
+
+QString userDocumentsDir()
+{
+    if (!overrideDocumentsDir().isEmpty())
+        return overrideDocumentsDir();
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return pasta.isEmpty() || !QDir(pasta).exists() ? QDir::homePath() : pasta;
+}
+
+void setUserDocumentsDir(const QString& dir) { overrideDocumentsDir() = dir; }
+
 QString hostName() { return QHostInfo::localHostName(); }
 
 QString localIPv4()

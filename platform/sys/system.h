@@ -21,6 +21,12 @@ void setUserDataDir(const QString& dir);
 // userDataDir() + name.
 QString userDataFile(const QString& name);
 
+// The user's documents folder, where files the user takes elsewhere (a remittance for the bank,
+// a report saved as PDF) are proposed; the home folder when there is none. Tests may point it
+// elsewhere.
+QString userDocumentsDir();
+void setUserDocumentsDir(const QString& dir);
+
 QString hostName();
 // This machine's first IPv4 address that is not loopback, as "a.b.c.d"; "127.0.0.1" when none.
 QString localIPv4();

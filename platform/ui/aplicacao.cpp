@@ -1,6 +1,9 @@
 #include "platform/ui/aplicacao.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/janela_na_tela.h"
+
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -31,6 +34,14 @@ void mostrar(const std::exception& e)
 bool Aplicacao::notify(QObject* receiver, QEvent* event)
 {
     try {
+        // A window is fitted into the screen once its own show handler has sized and placed it,
+        // before it appears.
+        if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()
+            && static_cast<QWidget*>(receiver)->isWindow()) {
+            const bool r = QApplication::notify(receiver, event);
+            CaberNaTela(static_cast<QWidget*>(receiver));
+            return r;
+        }
         return QApplication::notify(receiver, event);
     } catch (const SilentAbort&) {
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's QApplication: an exception that escapes an event handler is shown to the user
-// instead of ending the program (and the unsaved work with it).
+// instead of ending the program (and the unsaved work with it), and every window is fitted into
+// its screen as it is shown (platform/ui/janela_na_tela.h).
 #include <QApplication>
 #include <exception>
 #include <functional>

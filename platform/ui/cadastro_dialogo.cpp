@@ -2,6 +2,7 @@
 
 #include "platform/ui/db_controls.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/janela_na_tela.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -87,8 +87,9 @@ void DimensionarJanela(QWidget* janela)
     if (janela->testAttribute(Qt::WA_Resized))
         return;
     QSize s = janela->sizeHint().expandedTo(janela->minimumSizeHint());
-    if (QScreen* tela = janela->screen())
-        s = s.boundedTo(tela->availableGeometry().size()).expandedTo(janela->minimumSizeHint());
+    const QRect tela = AreaDaTela()(janela);
+    if (!tela.isEmpty())
+        s = s.boundedTo(tela.size()).expandedTo(janela->minimumSizeHint());
     janela->resize(s);
 }
 

@@ -1,12 +1,16 @@
 // The last-resort handler: a failure that escapes an event handler is shown and the program goes
-// on, translated as the program translates failures.
+// on, translated as the program translates failures. Every window is fitted into its screen as it
+// is shown.
 #include "app/util_excecao.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/aplicacao.h"
+#include "platform/ui/janela_na_tela.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,4 +63,66 @@ TEST(AplicacaoTest, FalhaNumEventoEMostradaEOProgramaSegue)
     EXPECT_EQ(dialogs.shown().back().caption, "Atenção");
     EXPECT_EQ(dialogs.lastText(), "Data inválida!");
     EXPECT_EQ(alvo.vezes, 3);
+}
+
+TEST(AplicacaoTest, JanelaAbreComAMolduraETituloDentroDaTela)
+{
+    // A 1366 x 768 screen above its 40-pixel task bar.
+    const QRect tela(0, 0, 1366, 728);
+    const auto antes = zel::ui::AreaDaTela();
+    zel::ui::AreaDaTela() = [tela](const QWidget*) { return tela; };
+    struct Caso {
+        const char* nome;
+        QSize tamanho;
+        QPoint posicao;        // (-1, -1): nobody placed it
+        QSize minimo;
+        Qt::WindowFlags tipo;
+        QRect esperado;        // the frame, title bar included; empty: anywhere inside the screen
+    };
+    const int titulo = zel::ui::kBarraDeTitulo;
+    const Caso casos[] = {
+        {"editor alto, quase no topo", {1102, 700}, {132, 3}, {}, Qt::Dialog, {}},
+        {"principal maior que a tela", {1280, 800}, {-1, -1}, {}, Qt::Window, {}},
+        {"passando da borda direita e da de baixo", {400, 300}, {1200, 600}, {}, Qt::Dialog, {}},
+        {"acima e à esquerda da tela", {400, 300}, {-50, -10}, {}, Qt::Window, {}},
+        // Larger than the screen even at its smallest: the title bar and the left edge stay in.
+        {"mínimo maior que a tela", {1500, 800}, {200, 100}, {1500, 800}, Qt::Window,
+         {0, 0, 1500, 800 + titulo}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget w(nullptr, c.tipo);
+        if (c.minimo.isValid())
+            w.setMinimumSize(c.minimo);
+        w.resize(c.tamanho);
+        if (c.posicao != QPoint(-1, -1))
+            w.move(c.posicao);
+        w.show();
+        const QRect moldura = w.geometry().marginsAdded(zel::ui::MargensDaJanela(&w));
+        EXPECT_GE(moldura.top() + titulo, w.geometry().top()) << "a title bar is counted above";
+        if (c.esperado.isEmpty())
+            EXPECT_TRUE(tela.contains(moldura)) << moldura.x() << "," << moldura.y() << " " << moldura.width() << "x"
+                                                << moldura.height();
+        else
+            EXPECT_EQ(moldura.topLeft(), c.esperado.topLeft());
+        // Only what does not fit is changed: a window inside the screen keeps its size.
+        if (c.tamanho.width() <= 600)
+            EXPECT_EQ(w.size(), c.tamanho);
+    }
+    // A dialog Qt put over its parent stays there.
+    QWidget pai(nullptr, Qt::Window);
+    pai.setGeometry(100, 100, 600, 400);
+    pai.show();
+    QDialog filho(&pai);
+    filho.resize(200, 100);
+    filho.show();
+    EXPECT_LE((filho.geometry().center() - pai.geometry().center()).manhattanLength(), 40)
+        << filho.geometry().x() << "," << filho.geometry().y();
+    // A window without a frame has no title bar to keep on the screen.
+    QWidget semMoldura(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    semMoldura.resize(300, 100);
+    semMoldura.move(0, 0);
+    semMoldura.show();
+    EXPECT_LT(semMoldura.geometry().top(), titulo);
+    zel::ui::AreaDaTela() = antes;
 }

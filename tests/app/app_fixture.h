@@ -1,7 +1,7 @@
 #pragma once
 // A fresh company database per test, the program folder in a temporary place with a config.ini
 // pointing at the test server (read by the data module's creation), the user's data folder in a
-// subfolder "dados" of it, and scripted message boxes.
+// subfolder "dados" of it, the user's documents in "documentos", and scripted message boxes.
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "platform/settings/ini_file.h"
@@ -20,6 +20,7 @@ protected:
         dir = std::make_unique<zeltest::TempDir>();
         zel::sys::setProgramDir(dir->path());
         zel::sys::setUserDataDir(dir->file("dados"));
+        zel::sys::setUserDocumentsDir(dir->file("documentos"));
         const auto& s = zeltest::dbServer();
         database = zeltest::createDatabase(QStringLiteral("app"), withDemo());
         zel::settings::IniFile ini(dir->file("config.ini"));
@@ -42,6 +43,7 @@ protected:
         zeltest::dropDatabase(database);
         zel::sys::setProgramDir(QString());
         zel::sys::setUserDataDir(QString());
+        zel::sys::setUserDocumentsDir(QString());
     }
     virtual bool withDemo() const { return true; }
 

@@ -46,6 +46,9 @@ TEST_F(BackupTest, ScheduledDumpOnceInTheMinuteOfAMarkedDay)
     EXPECT_FALSE(agenda.Tick(quando(15, "08:30:10")));   // Tuesday, terca "n"
     EXPECT_EQ(dumps(), QStringList{"Backup_1.0.7_14-12-2026 08-30.ang"});
     EXPECT_TRUE(dialogs.shown().empty());
+    // In the user's data folder: an installed program's folder may be read-only.
+    EXPECT_EQ(QDir(TBackup::PastaBackup()), QDir(zel::sys::userDataFile("backup")));
+    EXPECT_FALSE(QDir(dir->file("backup")).exists());
 
     // Only a lower-case "s" marks a day; the row is read again after it was closed.
     agenda.fechar();

@@ -129,7 +129,7 @@ TEST_F(BoletosReceberTest, FillsTheComponentAndStoresCodesAndFormattedNossoNumer
     EXPECT_EQ(t.Instrucao2, "12");
     EXPECT_EQ(t.CodigoMora(), "1");
     EXPECT_EQ(t.DataMoraJuros, t.Vencimento());
-    EXPECT_EQ(t.DataMulta, t.Vencimento());
+    EXPECT_EQ(t.DataMulta, t.Vencimento().addDays(1)) << "the fine runs from the day after the due date";
     EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 2.01);
     EXPECT_DOUBLE_EQ(t.PercentualMulta, 2.5);
 }
@@ -187,7 +187,7 @@ TEST_F(BoletosReceberTest, AnAccountWithoutDigitOrAgreementClearsThePreviousOnes
     EXPECT_EQ(boleto.Cedente().Convenio, "");
     EXPECT_EQ(boleto.Cedente().AgenciaDigito, "");
     EXPECT_EQ(boleto.LayoutRemessa, c400);
-    EXPECT_TRUE(boleto.DirArqRemessa.endsWith("Billet"));
+    EXPECT_TRUE(boleto.DirArqRemessa.endsWith("Remessas"));
     EXPECT_EQ(scalar("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = 8").toInt(), 1);
     EXPECT_TRUE(rotinas.GetBancoPorConta(8).isEmpty());
     EXPECT_EQ(rotinas.GetBancoPorConta(7), "237");
@@ -290,12 +290,14 @@ TEST_F(BoletosReceberTest, WhatTheProgramWritesGoesToTheUsersFolderUnlessTheAcco
     TBoletosReceber proprias(boleto, zel::db::Connection::shared());
     EXPECT_EQ(proprias.PastaBase, zel::sys::userDataDir());
     EXPECT_NE(QDir(proprias.PastaBase), QDir(zel::sys::programDir()));
-    // An account with its own remittance folder keeps it; one without gets "Billet" there.
+    // An account with its own remittance folder keeps it; one without gets "Remessas" in the
+    // user's documents, where the user finds it to send to the bank.
     proprias.GerarBoletos({"1"}, 7, -1, tbAtualizarNossoNumero);
     EXPECT_EQ(boleto.DirArqRemessa, "/tmp/remessas");
     exec("UPDATE contas_pagar_receber_parcelas SET crp_id_conta = 8 WHERE id = 2");
     proprias.GerarBoletos({"2"}, 8, -1, tbAtualizarNossoNumero);
-    EXPECT_EQ(QDir::cleanPath(boleto.DirArqRemessa), QDir::cleanPath(zel::sys::userDataFile("Billet")));
+    EXPECT_EQ(QDir::cleanPath(boleto.DirArqRemessa),
+              QDir::cleanPath(QDir(zel::sys::userDocumentsDir()).filePath("Remessas")));
     // The slip PDFs too.
     TVorqBoletoFCFortes impressora;
     boleto.setVorqBoletoFC(&impressora);
@@ -304,6 +306,48 @@ TEST_F(BoletosReceberTest, WhatTheProgramWritesGoesToTheUsersFolderUnlessTheAcco
     EXPECT_TRUE(pdf.startsWith(zel::sys::userDataFile("Boleto/"))) << pdf.toStdString();
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_FALSE(QDir(zel::sys::programFile("Boleto")).exists());
+}
+
+TEST_F(BoletosReceberTest, TheFileCarriesTheFineDateTheSlipPrints)
+{
+    // Banks whose remittance carries the fine's date: where it is, in a line picked by its start.
+    struct Caso {
+        const char* banco;
+        const char* layout;     // CTC_LAYOUT_REMESSA: 0 CNAB 400, 1 CNAB 240
+        const char* carteira;
+        QRegularExpression linha;
+        int posicao;            // 1-based, DDMMYYYY
+    };
+    const Caso casos[] = {
+        {"756", "1", "1", QRegularExpression("^756\\d{4}3\\d{5}R"), 67},   // SICOOB, segment R
+        {"341", "0", "109", QRegularExpression("^22"), 3},                   // Itaú, fine record 22
+    };
+    zeltest::TempDir pasta;
+    exec("UPDATE conta SET CTC_CAMINHO_REMESSA = :p, CTC_MODALIDADE = '01' WHERE id = 7", {{"p", pasta.path()}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        exec("UPDATE banco SET numero = :n, BNC_CODIGO_FEBRABAN = :n WHERE id = 1", {{"n", c.banco}});
+        exec("UPDATE conta SET CTC_LAYOUT_REMESSA = :l, CTC_CARTEIRA = :c WHERE id = 7",
+             {{"l", c.layout}, {"c", c.carteira}});
+        exec("UPDATE contas_pagar_receber_parcelas SET crp_nosso_numero = NULL, crp_codigo_nosso_numero = NULL");
+        const QString arquivo = rotinas.GerarBoletos({"1"}, 7, 1, tbRemessa);
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+        // What the slip prints.
+        QStringList mensagens;
+        boleto.AdicionarMensagensPadroes(boleto.ListadeBoletos()[0], mensagens);
+        const QString data = QRegularExpression("Cobrar Multa de .* a partir (\\d\\d/\\d\\d/\\d{4})")
+                                 .match(mensagens.join('\n'))
+                                 .captured(1);
+        EXPECT_EQ(data, "11/01/2025") << "due on 10/01/2025: " << mensagens.join(" | ").toStdString();
+
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString noArquivo;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (c.linha.match(QString::fromLatin1(l)).hasMatch())
+                noArquivo = QString::fromLatin1(l.mid(c.posicao - 1, 8));
+        EXPECT_EQ(noArquivo.toStdString(), QString(data).remove('/').toStdString()) << arquivo.toStdString();
+    }
 }
 
 TEST_F(BoletosReceberTest, PdfGoesUnderTheBaseFolderInNamesMadeSafe)

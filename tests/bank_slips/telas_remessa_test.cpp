@@ -139,7 +139,11 @@ TEST_F(RemessaTest, ContadorQuarentaEUmGeraRemessaQuarentaEDoisNoArquivoENasParc
     dlg.grdTituloCellClick(2);
     fotografar(dlg, QStringLiteral("remessa_bancaria"));
     dlg.btnGerarClick();
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Remessa gerada com sucesso!")) << dialogs.texts().join(" | ").toStdString();
+    const QString arquivo = dlg.Remessa().ArquivoGerado();
+    // where the file went is said, and kept with the remittance
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Remessa gerada com sucesso!\nArquivo: ") + QDir::toNativeSeparators(arquivo))
+        << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RMS_ARQUIVO FROM remessa")).toString(), arquivo);
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = 71")).toInt(), 42);
     EXPECT_EQ(scalar(QStringLiteral("SELECT RMS_NUMERO FROM remessa")).toInt(), 42);
@@ -154,6 +158,7 @@ TEST_F(RemessaTest, ContadorQuarentaEUmGeraRemessaQuarentaEDoisNoArquivoENasParc
 
     const QStringList arquivos = arquivosRemessa();
     ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_EQ(QDir(pastaRemessa).filePath(arquivos.first()), QDir::cleanPath(arquivo));
     const QList<QByteArray> linhas = registros(lerArquivo(pastaRemessa + QLatin1Char('/') + arquivos.first()));
     ASSERT_GE(linhas.size(), 4);
     // header, the two titles, trailer; the header carries the remittance number
@@ -271,18 +276,47 @@ TEST_F(RemessaTest, ListaFiltraPorNumeroEGerarNovamenteEscreveAsMesmasParcelas)
     frame.resize(1000, 560);
     fotografar(frame, QStringLiteral("remessa_lista"));
 
-    // written again: the same instalment, the remittance's own number in the header
+    // Written before: the user is asked first, with the earlier file named; "Não" writes nothing.
+    const QString primeiro = r.ArquivoGerado();
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnNo);
+    frame.btnGerarClick();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnYes | zel::ui::BtnNo);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("A remessa 7 já foi gerada no arquivo\n") +
+                                      QDir::toNativeSeparators(primeiro) +
+                                      QStringLiteral("\n\nDeseja gerar o arquivo novamente?"));
+    EXPECT_EQ(arquivosRemessa().size(), 2);
+
+    // "Sim": written again, the same instalment, the remittance's own number in the header, the
+    // new file named and kept.
     for (const QString& a : arquivosRemessa())
         QFile::remove(pastaRemessa + QLatin1Char('/') + a);
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnYes);
     frame.btnGerarClick();
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Remessa gerado com sucesso.")) << dialogs.texts().join(" | ").toStdString();
     const QStringList arquivos = arquivosRemessa();
     ASSERT_EQ(arquivos.size(), 1);
-    const QList<QByteArray> linhas = registros(lerArquivo(pastaRemessa + QLatin1Char('/') + arquivos.first()));
+    const QString novo = QDir(pastaRemessa).filePath(arquivos.first());
+    EXPECT_EQ(QDir::cleanPath(frame.Remessa().ArquivoGerado()), novo);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Remessa gerado com sucesso.\nArquivo: ") +
+                                      QDir::toNativeSeparators(frame.Remessa().ArquivoGerado()))
+        << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RMS_ARQUIVO FROM remessa WHERE RMS_NUMERO = 7")).toString(),
+              frame.Remessa().ArquivoGerado());
+    const QList<QByteArray> linhas = registros(lerArquivo(novo));
     ASSERT_GE(linhas.size(), 3);
     EXPECT_EQ(linhas[0].mid(110, 7), QByteArray("0000007"));
     EXPECT_EQ(detalhes(linhas), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT crp_numero_remessa FROM contas_pagar_receber_parcelas WHERE id = 1")).toInt(), 7);
+
+    // One whose file was never written (its writing failed) is written without a question.
+    exec(QStringLiteral("UPDATE remessa SET RMS_ARQUIVO = NULL WHERE RMS_NUMERO = 7"));
+    dialogs.clear();
+    frame.btnGerarClick();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Remessa gerado com sucesso.")));
+    EXPECT_EQ(arquivosRemessa().size(), 2);
 
     // with the "Data" period the dates count
     frame.edtNumero->clear();

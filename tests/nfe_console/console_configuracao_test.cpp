@@ -125,7 +125,8 @@ TEST_F(ConsoleConfiguracaoTest, MissingFileGivesTheDefaults)
     EXPECT_TRUE(c.AtualizarXML && c.ExibirErroSchema && c.RetirarAcentos && c.Salvar);
     EXPECT_FALSE(c.Visualizar || c.SalvarSOAP || c.AjustarAut || c.SalvarArqs);
     EXPECT_EQ(c.FormatoAlerta, "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
-    EXPECT_EQ(c.PathSalvar, CC::PastaPrograma() + "Logs");
+    // Written by the program itself: under the user's data folder, not the program's.
+    EXPECT_EQ(c.PathSalvar, zel::sys::userDataFile("Logs"));
     // The schema folder follows the stored version index, not the version the component gets.
     EXPECT_EQ(c.PathSchemas, CC::PastaPrograma() + "Schemas/ve200");
     EXPECT_EQ(CC::UFGravada(ini()), "");

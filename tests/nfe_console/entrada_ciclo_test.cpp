@@ -266,6 +266,20 @@ TEST_F(EntradaTest, ConfiguracaoNovaUsaORepositorioDoWindowsEOTimerSoCorreComOCi
     EXPECT_EQ(ciclos, 1);
 }
 
+TEST_F(EntradaTest, SemPastaPropriaOQueAFerramentaGravaVaiParaAPastaDoUsuario)
+{
+    // An installed program's folder may be read-only: the documents go to the user's folder, the
+    // schemas it only reads stay in the program's.
+    Tdtmxml padrao;
+    const QString documentos = zel::sys::userDataFile(QStringLiteral("Documentos/"));
+    EXPECT_EQ(padrao.PastaDocumentos(), documentos);
+    auto& a = padrao.VorqNFe1.ConfiguracoesNFe().Arquivos();
+    for (const QString& p : {a.PathEvento, a.PathInu, a.PathNFe, a.PathSalvar(), a.DownloadNFe.PathDownload,
+                             padrao.VorqNFeDANFeRL1.PathPDFArmazenado()})
+        EXPECT_TRUE(p.startsWith(documentos)) << p.toStdString();
+    EXPECT_EQ(a.PathSchemas(), zel::sys::programFile(QStringLiteral("Schemas/")));
+}
+
 TEST(EntradaChave, NumeroESerieDaChave)
 {
     const QString k = QStringLiteral("35240311444777000161550010000012341000012347");

@@ -115,8 +115,10 @@ TEST_F(NF20EnvioNFeTest, AutorizadaEhGuardadaMarcadaEPostada)
     // The DANFE of the authorised note is printed.
     EXPECT_EQ(sefaz->impressoes, 1);
     EXPECT_EQ(DM_NF_20_VORQ().DANFE_20.ProtocoloNFe, "135240000012345");
-    // The files kept of the send are in the program's own folder, not in one beside it.
-    EXPECT_TRUE(QDir(dir->path()).exists("arquivos_nf/tmp"));
+    // The files kept of the send are in the user's data folder: an installed program's folder may
+    // be read-only.
+    EXPECT_TRUE(QDir(zel::sys::userDataDir()).exists("arquivos_nf/tmp"));
+    EXPECT_FALSE(QDir(dir->path()).exists("arquivos_nf"));
     EXPECT_FALSE(QFileInfo::exists(dir->path() + "arquivos_nf"));
 }
 

@@ -15,6 +15,7 @@
 #include "bank_slips/forms/frm_cadastrar_retorno.h"
 #include "bank_slips/forms/frm_cadastro_remessa.h"
 #include "bank_slips/forms/lookup_conta.h"
+#include "bank_slips/impressao/componente_boleto.h"
 #include "bank_slips/impressao/vorq_boleto_fc.h"
 #include "bank_slips/remessa_bancaria.h"
 #include "bank_slips/retorno_bancario.h"
@@ -52,6 +53,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -394,15 +396,40 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
         arquivoRemessa = d.Remessa().ArquivoGerado();
     };
     remessas->Btn_NovoClick();
-    ASSERT_EQ(dialogs.lastText(), "Remessa gerada com sucesso!") << passo.toStdString() << ": " << caixas().toStdString();
+    // The file's place is said: the demo account names no folder, so "Remessas" in the documents.
+    ASSERT_EQ(dialogs.lastText(), "Remessa gerada com sucesso!\nArquivo: " + QDir::toNativeSeparators(arquivoRemessa))
+        << passo.toStdString() << ": " << caixas().toStdString();
     ASSERT_TRUE(QFile::exists(arquivoRemessa)) << passo.toStdString() << ": " << arquivoRemessa.toStdString();
+    EXPECT_EQ(QFileInfo(arquivoRemessa).absolutePath(), QDir(zel::sys::userDocumentsDir()).filePath("Remessas"));
     QList<QByteArray> linhas = ler(arquivoRemessa).split('\n');
-    QList<QByteArray> detalhes;
-    for (QByteArray& l : linhas)
+    QList<QByteArray> detalhes, multas;
+    for (QByteArray& l : linhas) {
         if (l.startsWith('1'))
             detalhes << l.trimmed();
+        if (l.startsWith("22"))
+            multas << l.trimmed();
+    }
     ASSERT_EQ(detalhes.size(), 2) << passo.toStdString();
+    ASSERT_EQ(multas.size(), 2) << passo.toStdString();
     ASSERT_TRUE(linhas.value(0).startsWith("01REMESSA")) << linhas.value(0).constData();
+    // The demo account's message says 1% a month: the daily interest is a thirtieth of it, the
+    // same in the file and on the slip; the fine runs from the day after the due date in both.
+    const vorq::TVorqBoleto& componente = vorq::ComponenteBoleto();
+    ASSERT_EQ(componente.ListadeBoletos().Count(), 2) << passo.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const vorq::TVorqTitulo& t = componente.ListadeBoletos()[i];
+        QStringList impresso;
+        componente.AdicionarMensagensPadroes(t, impresso);
+        const QString mensagens = impresso.join(QStringLiteral(" | "));
+        const double juros = detalhes[i].mid(160, 13).toLongLong() / 100.0;
+        EXPECT_NEAR(juros * 30, t.ValorDocumento / 100, 0.15) << juros << " a day on " << t.ValorDocumento;
+        EXPECT_TRUE(mensagens.contains(
+            QStringLiteral("Cobrar juros de R$ %1 por dia de atraso").arg(QString::number(juros, 'f', 2).replace('.', ','))))
+            << mensagens.toStdString();
+        const QDate multa = t.Vencimento().addDays(1);
+        EXPECT_EQ(multas[i].mid(2, 8), multa.toString("ddMMyyyy").toLatin1()) << multas[i].constData();
+        EXPECT_TRUE(mensagens.contains(QStringLiteral(" a partir ") + multa.toString("dd/MM/yyyy"))) << mensagens.toStdString();
+    }
 
     // 8. Financeiro → Retorno: the bank's return settles the first instalment.
     Passo("8. retorno bancário");

@@ -6,12 +6,12 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/enter_as_tab.h"
+#include "platform/ui/janela_na_tela.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -73,8 +73,8 @@ void TfrmManutencaoBase::btnOkClick()
 void TfrmManutencaoBase::showEvent(QShowEvent* e)
 {
     // Never larger than the screen it opens on: the pages scroll instead.
-    if (QScreen* tela = screen()) {
-        const QSize limite = tela->availableGeometry().size();
+    if (const QRect tela = zel::ui::AreaDaTela()(this); !tela.isEmpty()) {
+        const QSize limite = tela.size();
         if (width() > limite.width() || height() > limite.height())
             resize(size().boundedTo(limite).expandedTo(minimumSizeHint()));
     }

@@ -18,6 +18,7 @@
 #include "app/updates/forms/frm_atualiza.h"
 #include "app/util_excecao.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/janela_na_tela.h"
 #include "platform/ui/ribbon.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
@@ -35,10 +35,12 @@ TFrm_Principal::TFrm_Principal(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Frm_Principal"));
     setWindowTitle(QStringLiteral("Corvanta"));
-    // The size the window asks for, within the screen it opens on (a 1366 x 768 notebook too).
+    // The size the window asks for, within the screen it opens on (a 1366 x 768 notebook too);
+    // shown, it is fitted there with its title bar (zel::ui::CaberNaTela).
     QSize tamanho(1280, 800);
-    if (QScreen* tela = screen())
-        tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+    const QRect tela = zel::ui::AreaDaTela()(this);
+    if (!tela.isEmpty())
+        tamanho = tamanho.boundedTo(tela.size());
     resize(tamanho);
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Frm_Principal_Fundo"));

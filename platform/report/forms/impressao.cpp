@@ -1,11 +1,12 @@
 #include "platform/report/forms/impressao.h"
 
+#include "platform/sys/system.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -68,10 +69,7 @@ void imprime(const Documento& doc, const OpcoesImpressao& op) {
     desenhaNaImpressora(pr, doc);
 }
 
-QString pastaDeDocumentos() {
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return pasta.isEmpty() || !QDir(pasta).exists() ? QDir::homePath() : pasta;
-}
+QString pastaDeDocumentos() { return zel::sys::userDocumentsDir(); }
 
 QString nomeDeArquivo(const QString& titulo) {
     QString r;
