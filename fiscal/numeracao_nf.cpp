@@ -7,7 +7,8 @@
 
 namespace {
 
-// An existence check that fails shows its warning and ends the action.
+// An existence check that fails shows its warning and ends the action; a conflict that the unit of
+// work around it runs again for (a deadlock, the cluster's certification) passes on untouched.
 bool existe(const std::function<bool()>& consulta, const QString& motivo)
 {
     try {
