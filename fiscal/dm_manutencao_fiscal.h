@@ -155,10 +155,14 @@ public:
     int GerarCodigoAutomaticamenteSCAN(bool Transacao, const QString& Modelo = {}, const QString& Serie = {});
     static bool PossuiSerieSCANValida(const QString& Serie);   // digits only, 900 to 999
     static QString FormatarNumeroNotaFiscal(int Numero);       // nine digits, "000000042"
+    // The number a typed text holds: its digits up to a "/" (what follows a slash, "1234/1", is
+    // the series or the instalment, as the bookkeeping writes them, not part of the number); so
+    // "000.000.042" as the DANFE prints it, "+000000042" and "42." are all number 42.
+    static QString DigitosNumeroNotaFiscal(const QString& Texto);
     // What the unique key of note numbers (NOTA_FISCAL.NFE_NUMERACAO, a column the server works
-    // out from the row) holds for a note: model, series and number without leading zeros, and whose
-    // numbering it is ("E" the company's, "P" + participant a supplier's, TipoNF 2); empty when
-    // the note has no number.
+    // out from the row) holds for a note: model, series and the number's digits without leading
+    // zeros, and whose numbering it is ("E" the company's, "P" + participant a supplier's, TipoNF
+    // 2); empty when the note has no number.
     static QString ChaveNumeracao(const QString& Modelo, const QString& Serie, const QString& Numero, int TipoNF,
                                   const QVariant& Participante);
     // The note other than ExcetoId holding that key; -1 when none.

@@ -96,6 +96,15 @@ bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoR
     if (CampoRecusado)
         CampoRecusado->clear();
 
+    // A number typed by hand is stored as its digits ("000.000.042" as the DANFE prints it is
+    // 000000042), so it is keyed, compared and printed as the number it is.
+    if (n.editing() && !nulo(n, "NFE_NNF")) {
+        const QString digitado = textoDe(n, "NFE_NNF");
+        const QString digitos = DigitosNumeroNotaFiscal(digitado);
+        if (digitos != digitado.trimmed())
+            n.setValue(kNNF, digitos);
+    }
+
     const QString regra = RegraCabecalhoNotaFiscal(n);
     if (!regra.isEmpty()) {
         avisos.warning(regra);

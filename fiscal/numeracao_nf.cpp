@@ -7,7 +7,8 @@
 
 namespace {
 
-// An existence check that fails shows its warning and ends the action.
+// An existence check that fails shows its warning and ends the action; a conflict that the unit of
+// work around it runs again for (a deadlock, the cluster's certification) passes on untouched.
 bool existe(const std::function<bool()>& consulta, const QString& motivo)
 {
     try {
@@ -15,6 +16,8 @@ bool existe(const std::function<bool()>& consulta, const QString& motivo)
     } catch (const zel::ui::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
+        if (zel::db::ehRepetidoPelaUnidade(zel::db::Connection::shared(), e))
+            throw;
         zel::ui::Dialogs::instance().warning(motivo + QString::fromUtf8(e.what()));
         throw zel::ui::SilentAbort();
     }
@@ -58,10 +61,22 @@ QString semZerosAEsquerda(const QString& s)
 
 } // namespace
 
+QString TDMManutencaoFiscal::DigitosNumeroNotaFiscal(const QString& Texto)
+{
+    QString digitos;
+    for (const QChar ch : Texto) {
+        if (ch == QLatin1Char('/'))
+            break;
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            digitos += ch;
+    }
+    return digitos;
+}
+
 QString TDMManutencaoFiscal::ChaveNumeracao(const QString& Modelo, const QString& Serie, const QString& Numero,
                                             int TipoNF, const QVariant& Participante)
 {
-    const QString numero = semZerosAEsquerda(Numero);
+    const QString numero = semZerosAEsquerda(DigitosNumeroNotaFiscal(Numero));
     if (numero.isEmpty())
         return {};
     const QString dono = TipoNF == 2 ? QStringLiteral("P") + (Participante.isNull() ? QString() : Participante.toString())

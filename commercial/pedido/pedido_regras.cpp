@@ -266,6 +266,42 @@ bool FecharPedido(int idPedido, const QString& statusPedido)
     return true;
 }
 
+bool DescartarPedido(int idPedido)
+{
+    const QVariantMap id{{QStringLiteral("id"), idPedido}};
+    try {
+        zel::db::runUnit(zel::db::Connection::shared(), [&] {
+            const QVariant tipo =
+                Query::scalar(QStringLiteral("SELECT VND_TIPO FROM VENDA WHERE VND_ID = :id FOR UPDATE"), id);
+            if (!tipo.isValid())
+                return;
+            // Read under the order's lock: an import into a note or a production order changes
+            // the order's status or names its items.
+            const bool usado =
+                tipo.toString().trimmed() != QLatin1String("A") ||
+                Query::scalar(QStringLiteral("SELECT COUNT(*) FROM VENDA_ITEM i WHERE i.VNI_VND_ID = :id AND ("
+                                             "EXISTS (SELECT 1 FROM NOTA_FISCAL_ITEM n WHERE n.NFI_VNI_ID = i.VNI_ID) OR "
+                                             "EXISTS (SELECT 1 FROM mrp_mec_oproducao_itens o WHERE o.OPI_VNI_ID = i.VNI_ID))"),
+                              id)
+                        .toInt() > 0;
+            if (usado)
+                throw zel::db::DbError(
+                    QStringLiteral("o pedido já foi usado em uma Nota Fiscal ou Ordem de Produção."));
+            Query::execute(QStringLiteral("DELETE FROM VENDA_ITEM_GRADE WHERE VIG_VNI_ID IN "
+                                          "(SELECT VNI_ID FROM VENDA_ITEM WHERE VNI_VND_ID = :id)"),
+                           id);
+            Query::execute(QStringLiteral("DELETE FROM VENDA_ITEM WHERE VNI_VND_ID = :id"), id);
+            Query::execute(QStringLiteral("DELETE FROM VENDA WHERE VND_ID = :id"), id);
+        });
+    } catch (const zel::ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        dlg().warning(QStringLiteral("Não foi possível descartar o Pedido. Motivo: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
 bool CancelarPedidoLista(DataSet& pedidos)
 {
     if (!pedidos.active() || pedidos.isEmpty())

@@ -57,6 +57,11 @@ QString ObservacaoDimensional(const QString& diametro, double comprimento);
 // 'F', all in one unit of work. Silent when the company does not write orders off; warnings when
 // no order or a wrong status is given. Answers true when the order was closed (the message shown).
 bool FecharPedido(int idPedido, const QString& statusPedido);
+// The order editor's abandon of a new order it stored only for its items: the order goes with its
+// items and their grid cells in one unit of work, as long as it is still open and nothing was made
+// of it (a note or a production order). True when nothing is left; a failure or refusal is shown
+// as a warning "Não foi possível descartar o Pedido. Motivo: ..." and keeps everything.
+bool DescartarPedido(int idPedido);
 // "Cancelar" of the order list on its current row; true when cancelled.
 bool CancelarPedidoLista(zel::db::DataSet& pedidos);
 

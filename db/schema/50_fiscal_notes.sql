@@ -114,12 +114,16 @@ CREATE TABLE NOTA_FISCAL (
   -- Model, series and number as numbers, and whose numbering the number belongs to (E: the
   -- company's own, P + participant: a supplier's); empty when the note has no number yet. Worked
   -- out by the server from the row, whatever a writer does: no number is used twice. Leading zeros
-  -- do not make another number ("001" is series 1, "000004042" number 4042). A generated column
-  -- rather than a trigger: on a cluster a session rolled back while opening the table could leave
-  -- the table's triggers half read in the server's table cache, failing every later write there.
-  NFE_NUMERACAO VARCHAR(60) AS (IF(IFNULL(TRIM(NFE_NNF), '') REGEXP '^0*$', NULL,
+  -- do not make another number ("001" is series 1, "000004042" number 4042), nor do marks typed
+  -- around the digits: the number is its digits up to a "/" ("000.000.042", "+42", "1 234",
+  -- "1234-" and "1234/1" are 42, 42, 1234, 1234 and 1234). A generated column rather than a
+  -- trigger: on a cluster a session rolled back while opening the table could leave the table's
+  -- triggers half read in the server's table cache, failing every later write there.
+  NFE_NUMERACAO VARCHAR(60) AS (IF(IFNULL(REGEXP_REPLACE(SUBSTRING_INDEX(TRIM(NFE_NNF), '/', 1), '[^0-9]', ''), '')
+      REGEXP '^0*$', NULL,
     CONCAT_WS('|', IFNULL(TRIM(LEADING '0' FROM TRIM(NFE_MOD)), ''), IFNULL(TRIM(LEADING '0' FROM TRIM(NFE_SERIE)), ''),
-      TRIM(LEADING '0' FROM TRIM(NFE_NNF)), IF(NFE_TPNF = 2, CONCAT('P', IFNULL(NFE_PRT_ID, '')), 'E')))) PERSISTENT,
+      TRIM(LEADING '0' FROM REGEXP_REPLACE(SUBSTRING_INDEX(TRIM(NFE_NNF), '/', 1), '[^0-9]', '')),
+      IF(NFE_TPNF = 2, CONCAT('P', IFNULL(NFE_PRT_ID, '')), 'E')))) PERSISTENT,
   PRIMARY KEY (NFE_ID),
   UNIQUE KEY ux_nota_fiscal_numeracao (NFE_NUMERACAO),
   KEY ix_nota_fiscal_prt (NFE_PRT_ID),

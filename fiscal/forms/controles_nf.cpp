@@ -5,6 +5,9 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace zel::fiscal::telas {
 
@@ -101,6 +104,53 @@ ui::DBEdit* CampoNF(QWidget* pai, db::DataSet* ds, const QString& campo, const Q
     if (sempreLeitura)
         SomenteLeitura(e);
     return e;
+}
+
+namespace {
+
+class ValidadorNumeroNF : public QValidator {
+public:
+    // The box's text while a change is checked is already the new one: the text before it is
+    // kept here as it changes.
+    explicit ValidadorNumeroNF(QLineEdit* caixa) : QValidator(caixa), antes_(caixa->text())
+    {
+        connect(caixa, &QLineEdit::textChanged, this, [this](const QString& t) { antes_ = t; });
+    }
+    State validate(QString& texto, int& pos) const override
+    {
+        constexpr int kMaximo = 9;   // nNF of the NF-e layout
+        const auto digito = [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); };
+        if (std::all_of(texto.cbegin(), texto.cend(), digito))
+            return texto.size() <= kMaximo ? Acceptable : Invalid;
+        // What was typed or pasted: the text between what the box's text and the new one share at
+        // each end. A key or a paste holding no digit does nothing (over a selection too).
+        const QString& antes = antes_;
+        qsizetype ini = 0, fim = 0;
+        while (ini < texto.size() && ini < antes.size() && texto[ini] == antes[ini])
+            ++ini;
+        while (fim < texto.size() - ini && fim < antes.size() - ini &&
+               texto[texto.size() - 1 - fim] == antes[antes.size() - 1 - fim])
+            ++fim;
+        const QString novo = texto.mid(ini, texto.size() - ini - fim);
+        if (std::none_of(novo.cbegin(), novo.cend(), digito))
+            return Invalid;
+        const QString numero = TDMManutencaoFiscal::DigitosNumeroNotaFiscal(texto);
+        if (numero.size() > kMaximo)
+            return Invalid;
+        pos = int(std::min(numero.size(), TDMManutencaoFiscal::DigitosNumeroNotaFiscal(texto.left(pos)).size()));
+        texto = numero;
+        return Acceptable;
+    }
+
+private:
+    QString antes_;
+};
+
+} // namespace
+
+void CaixaNumeroNF(ui::DBEdit* e)
+{
+    e->setValidator(new ValidadorNumeroNF(e));
 }
 
 bool NotaFiscalAberta()

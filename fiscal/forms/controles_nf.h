@@ -45,6 +45,9 @@ ui::DBEdit* CampoNF(QWidget* pai, db::DataSet* ds, const QString& campo, const Q
                     bool sempreLeitura = false);
 // Keeps an edit read-only after each load of its field.
 void SomenteLeitura(ui::DBEdit* e);
+// The note number box takes digits only, at most nine: a key that is not a digit does nothing,
+// and a number pasted in ("000.000.042" as the DANFE prints it) becomes the digits it holds.
+void CaixaNumeroNF(ui::DBEdit* e);
 
 // The open-note guard: the note held by the fiscal data module must be "A", else the warning.
 bool NotaFiscalAberta();

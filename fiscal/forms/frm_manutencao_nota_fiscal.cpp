@@ -637,6 +637,7 @@ void TfrmManutencaoNotaFiscal::montar()
     for (const char* nome : {"edtDataEmissao", "edtDataSaida", "edtMovimentacao"})
         if (auto* e = findChild<DBEdit*>(QLatin1String(nome)))
             e->setMinimumWidth(95);
+    zel::fiscal::telas::CaixaNumeroNF(findChild<DBEdit*>(QStringLiteral("edtNumero")));
 }
 
 // ------------------------------------------------------------------------------ behaviour
@@ -675,17 +676,38 @@ void TfrmManutencaoNotaFiscal::FormShow()
     empresa_ = dm().GetEmpresa();
     notaNova_ = notaEmInsercao();
     salvaPeloUsuario_ = false;
+    retrato_.tirar(*notaDs());
+}
+
+bool TfrmManutencaoNotaFiscal::notaGuardadaSoPelosItens() const
+{
+    DataSet* n = notaDs();
+    return notaNova_ && !salvaPeloUsuario_ && n->active() && n->state() != DataSet::State::Insert &&
+           !n->value(QStringLiteral("NFE_ID")).isNull();
+}
+
+bool TfrmManutencaoNotaFiscal::pendente() const
+{
+    return notaGuardadaSoPelosItens() || retrato_.alterado(*notaDs());
+}
+
+void TfrmManutencaoNotaFiscal::descartar()
+{
+    // A failure is shown by the discard; the note then stays in the list, open and without
+    // number, where "Excluir" takes it.
+    if (notaGuardadaSoPelosItens())
+        zel::fiscal::DescartarNotaFiscal(notaDs()->value(QStringLiteral("NFE_ID")).toInt());
+    notaNova_ = false;
 }
 
 void TfrmManutencaoNotaFiscal::reject()
 {
+    // The box being typed in hands its text to the row first.
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+    if (pendente() && !zel::ui::PerguntarAoFechar([this] { return Salvar(true); }, [this] { descartar(); }))
+        return;
     DataSet* n = notaDs();
-    if (notaNova_ && !salvaPeloUsuario_ && n->active() && n->state() != DataSet::State::Insert) {
-        const QVariant id = n->value(QStringLiteral("NFE_ID"));
-        if (!id.isNull() && !zel::fiscal::DescartarNotaFiscal(id.toInt()))
-            return;
-        notaNova_ = false;
-    }
     if (n->active() && n->editing())
         n->cancel();
     QDialog::reject();
@@ -1009,10 +1031,18 @@ void TfrmManutencaoNotaFiscal::GravarLacres()
 void TfrmManutencaoNotaFiscal::GerarFinanceiro()
 {
     DataSet* n = notaDs();
-    if (notaEmInsercao()) {
-        recusar(QStringLiteral("É necessário salvar a nota fiscal para após incluir o financeiro. Favor verificar."));
-    }
     const int id = notaId().toInt();
+    // The account carries the note's number: the note must have been saved with it (a new note
+    // stored only for its items has none yet, and a number typed since is not the note's).
+    const QString numero =
+        notaEmInsercao() || notaGuardadaSoPelosItens()
+            ? QString()
+            : zel::db::Query::scalar(QStringLiteral("SELECT NFE_NNF FROM NOTA_FISCAL WHERE NFE_ID = :ID"),
+                                     {{QStringLiteral("ID"), id}})
+                  .toString()
+                  .trimmed();
+    if (numero.isEmpty() || numero != n->value(QStringLiteral("NFE_NNF")).toString().trimmed())
+        recusar(QStringLiteral("É necessário salvar a nota fiscal para após incluir o financeiro. Favor verificar."));
     if (zel::db::Query::scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber WHERE CPR_NFE_ID = :ID"),
                                {{QStringLiteral("ID"), id}})
             .toInt() > 0)
@@ -1022,7 +1052,6 @@ void TfrmManutencaoNotaFiscal::GerarFinanceiro()
     DataSet* conta = caixa.CDS_Conta_PagarReceber;
     TDM_Caixa::AbrirPorId(conta, QVariant());
     conta->append();
-    const QString numero = n->value(QStringLiteral("NFE_NNF")).toString();
     const bool saida = n->value(QStringLiteral("NFE_TPNF")).toInt() == 1;
     conta->setValue(QStringLiteral("emissao"), n->value(QStringLiteral("NFE_DEMI")));
     conta->setValue(QStringLiteral("id_cli_for"), n->value(QStringLiteral("NFE_PRT_ID")));
@@ -1063,8 +1092,10 @@ bool TfrmManutencaoNotaFiscal::Salvar(bool MostrarMensagem)
     // The silent save before the first item takes no number: a note abandoned afterwards gives
     // nothing back, and "Salvar" numbers it.
     const bool ok = dm().GravarNotaFiscal(MostrarMensagem, &campoRecusado, MostrarMensagem);
-    if (ok && MostrarMensagem)
+    if (ok && MostrarMensagem) {
         salvaPeloUsuario_ = true;
+        retrato_.tirar(*notaDs());
+    }
     if (!ok && !campoRecusado.isEmpty())
         for (DBEdit* e : findChildren<DBEdit*>())
             if (e->fieldName().compare(campoRecusado, Qt::CaseInsensitive) == 0) {

@@ -5,6 +5,8 @@
 // payable editor of the financial area with the note's total). A plain dialog with its own save
 // (the header save rules of the fiscal data layer). The note list has put the note chain of the
 // fiscal data module into insert or edit before showing it.
+#include "platform/ui/cadastro_dialogo.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariant>
@@ -89,9 +91,11 @@ public:
     // The item list of the note (the fiscal query module's item dataset).
     static zel::db::DataSet* ListaItens();
 
-    // "Cancelar", Esc and the close box: a note created in this dialog and stored only for its
-    // items (never saved by the user) is discarded with what it made; the dialog stays open
-    // when that fails.
+    // "Cancelar", Esc and the close box: when something was typed or added since the note was
+    // shown or last saved, the question of a form closed with a change pending (Yes saves, No
+    // drops, Cancel stays). Dropping a note created in this dialog and stored only for its items
+    // (never saved by the user) discards it with what it made; when that fails, the failure is
+    // shown and the dialog closes all the same.
     void reject() override;
 
 protected:
@@ -102,8 +106,13 @@ private:
     void montar();
     void aoMudarPagina();
     bool notaEmInsercao() const;
+    // Stored only for its items, never saved by the user.
+    bool notaGuardadaSoPelosItens() const;
+    bool pendente() const;
+    void descartar();
     QVariant notaId() const;
     std::unique_ptr<zel::db::DataSet> empresa_;
     bool notaNova_ = false;          // opened on a new note
     bool salvaPeloUsuario_ = false;  // "Salvar" stored it
+    zel::ui::RetratoRegistro retrato_;   // the note row as shown or last saved
 };

@@ -214,6 +214,33 @@ bool PerguntarAoFechar(const std::function<bool()>& salvar, const std::function<
     return false;
 }
 
+void RetratoRegistro::tirar(const db::DataSet& ds)
+{
+    valores_.clear();
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        valores_ << (ds.fieldAt(i).calculated() ? QVariant() : ds.fieldAt(i).value());
+}
+
+bool RetratoRegistro::alterado(const db::DataSet& ds) const
+{
+    if (valores_.isEmpty() || !ds.editing())
+        return false;
+    if (valores_.size() != ds.fieldCount())
+        return true;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const db::Field& f = ds.fieldAt(i);
+        if (f.calculated())
+            continue;
+        const QVariant v = f.value();
+        const QVariant& antes = valores_[i];
+        const bool vazio = v.isNull() || v.toString().isEmpty();
+        const bool vazioAntes = antes.isNull() || antes.toString().isEmpty();
+        if (vazio != vazioAntes || (!vazio && v != antes))
+            return true;
+    }
+    return false;
+}
+
 bool ConfirmarExclusao()
 {
     return Dialogs::instance().message(QStringLiteral("Confirmação de Exclusão"),

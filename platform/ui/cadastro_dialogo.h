@@ -73,6 +73,18 @@ int PerguntarSalvarAntesDeSair();
 // That question and its answer: Yes saves (the dialog may close when saving succeeds), No discards
 // and closes, Cancel stays. True when the dialog may close.
 bool PerguntarAoFechar(const std::function<bool()>& salvar, const std::function<void()>& descartar);
+// What a form's row held when it was shown (or last saved), to tell whether anything was typed
+// since: calculated fields do not count, and a box emptied again is as it was.
+class RetratoRegistro {
+public:
+    void tirar(const db::DataSet& ds);
+    void esquecer() { valores_.clear(); }
+    // False when never taken or when the row is no longer being edited.
+    bool alterado(const db::DataSet& ds) const;
+
+private:
+    QList<QVariant> valores_;
+};
 // "Você tem certeza que deseja excluir?" ("Confirmação de Exclusão"); true on Yes.
 bool ConfirmarExclusao();
 

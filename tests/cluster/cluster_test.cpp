@@ -4,7 +4,10 @@
 // way: every number handed out is distinct and stored, no failure reaches the user, and every save
 // reported as done is in the table on both nodes.
 #include "app/util_sequencias.h"
+#include "commercial/importacao/importacao_venda.h"
+#include "commercial/pedido/dm_manutencao_comercial.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/notas_pedido.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -67,6 +70,80 @@ QVariant lerSemConflito(const QString& sql, Connection& c)
     }
 }
 
+// A worker's arguments, the comma-separated value of its variable, with the shared connection
+// opened on the database and port they begin with.
+QStringList argumentosDoTrabalhador(const char* variavel)
+{
+    const QStringList a = qEnvironmentVariable(variavel).split(',');
+    if (a.size() >= 2) {
+        Connection::shared().setParams(parametros(a[0], a[1].toInt()));
+        Connection::shared().open();
+    }
+    return a;
+}
+
+// Each box a worker's call showed (but the one it expects), as "@@ ERR text".
+void relatarCaixas(zel::ui::ScriptedDialogs& dialogos, const QString& esperada = {})
+{
+    for (const QString& t : dialogos.texts())
+        if (t != esperada)
+            printf("@@ ERR %s\n", qPrintable(QString(t).replace('\n', ' ')));
+    dialogos.clear();
+}
+
+// What a note needs, written through node 1: places, the CFOP, a customer in MG (11) and a seller
+// (13), the company in SP, a product (1), and the NF parameters (model 55, series 1, exit notes,
+// numbered from 1).
+void cadastrosDeNotas(Connection& c)
+{
+    for (const char* sql :
+         {"INSERT INTO pais (id, sigla, nome, ibge) VALUES (1, 'BR', 'Brasil', '1058')",
+          "INSERT INTO estados (id, uf, nome, ibge) VALUES (1, 'SP', 'São Paulo', '35'), (2, 'MG', 'Minas Gerais', '31')",
+          "INSERT INTO cidades (id, id_estado, nome, ibge) VALUES (1, 1, 'Campinas', '3509502'), "
+          "(2, 2, 'Uberlândia', '3170206')",
+          "INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (5102, 'Venda de mercadoria')",
+          "INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, cnpj_cpf, endereco1, "
+          "id_cidade1, id_pais1, end_nfe, PRT_INDICADO_IE) VALUES (11, 'cliente', 'Física', 'Cliente MG', "
+          "'123.456.789-09', 'Rua B', 2, 1, 'Endereço 1', 9), (13, 'vendedor', 'Física', 'Vendedora', NULL, NULL, "
+          "NULL, NULL, NULL, NULL)",
+          "INSERT INTO empresa (id, razao, nome, cnpj, id_cidade, id_pais, EMP_CRT) VALUES "
+          "(1, 'Zelmora Ind. Ltda', 'Zelmora', '11.111.111/0001-91', 1, 1, 3)",
+          "INSERT INTO materia_prima (id, codigo, nome, uni_medida, PTR_NCM, controlar_lote, f_movimenta_estoque) "
+          "VALUES (1, 'P1', 'Parafuso', 'UN', '73181500', 'N', 'N')",
+          "INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_INDPAG, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
+          "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_TRANSP_MODFRETE, PNF_NUMERO_MOD, PNF_NUMERO_CODIGO_ATUAL) "
+          "VALUES (1, 5102, 1, '55', '1', 1, 1, 1, 2, 1, 9, '55', 0)"})
+        Query::execute(sql, {}, c);
+}
+
+// A worker: this program again, running one disabled ClusterWorker case with its orders in an
+// environment variable.
+std::unique_ptr<QProcess> iniciarTrabalhador(const char* caso, const char* variavel, const QString& valor)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(variavel, valor);
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::SeparateChannels);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_filter=ClusterWorker.%1").arg(caso), "--gtest_also_run_disabled_tests"});
+    return p;
+}
+
+// The "@@ " lines the workers printed, without the mark, once each has ended well.
+QStringList saidaDosTrabalhadores(std::vector<std::unique_ptr<QProcess>>& procs)
+{
+    QStringList linhas;
+    for (auto& p : procs) {
+        EXPECT_TRUE(p->waitForFinished(480000)) << "a worker did not finish";
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray& linha : p->readAllStandardOutput().split('\n'))
+            if (linha.startsWith("@@ "))
+                linhas << QString::fromUtf8(linha.mid(3));
+    }
+    return linhas;
+}
+
 } // namespace
 
 // Run by ClusterTest in child processes only (ZELMORA_CLUSTER_WORKER names the database, port,
@@ -74,13 +151,11 @@ QVariant lerSemConflito(const QString& sql, Connection& c)
 // "@@ ERR text".
 TEST(ClusterWorker, DISABLED_Trabalhar)
 {
-    const QStringList a = qEnvironmentVariable("ZELMORA_CLUSTER_WORKER").split(',');
+    const QStringList a = argumentosDoTrabalhador("ZELMORA_CLUSTER_WORKER");
     ASSERT_EQ(a.size(), 4);
-    const QString banco = a[0], tag = a[3];
-    const int porta = a[1].toInt(), chamadas = a[2].toInt();
+    const QString tag = a[3];
+    const int chamadas = a[2].toInt();
     Connection& c = Connection::shared();
-    c.setParams(parametros(banco, porta));
-    c.open();
     zel::ui::ScriptedDialogs dialogos;
     DataSet ds;
     ds.setSql("SELECT id, nome, tipo_cadastro FROM clientes_fornecedores_colaboradores WHERE 1 = 0");
@@ -105,9 +180,7 @@ TEST(ClusterWorker, DISABLED_Trabalhar)
             if (ds.editing())
                 ds.cancel();
         }
-        for (const QString& t : dialogos.texts())
-            printf("@@ ERR %s\n", qPrintable(QString(t).replace('\n', ' ')));
-        dialogos.clear();
+        relatarCaixas(dialogos);
     }
     fflush(stdout);
     c.close();
@@ -117,11 +190,8 @@ TEST(ClusterWorker, DISABLED_Trabalhar)
 // prints "@@ NFE id number" for each note saved and "@@ ERR text" for each message shown.
 TEST(ClusterWorker, DISABLED_GravarNotas)
 {
-    const QStringList a = qEnvironmentVariable("ZELMORA_CLUSTER_NOTE_WORKER").split(',');
+    const QStringList a = argumentosDoTrabalhador("ZELMORA_CLUSTER_NOTE_WORKER");
     ASSERT_EQ(a.size(), 3);
-    Connection& c = Connection::shared();
-    c.setParams(parametros(a[0], a[1].toInt()));
-    c.open();
     zel::ui::ScriptedDialogs dialogos;
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
     DataSet& n = *dm.cdsNotaFiscal;
@@ -142,13 +212,55 @@ TEST(ClusterWorker, DISABLED_GravarNotas)
         } catch (const std::exception& e) {
             printf("@@ ERR %s\n", e.what());
         }
-        for (const QString& t : dialogos.texts())
-            printf("@@ ERR %s\n", qPrintable(QString(t).replace('\n', ' ')));
-        dialogos.clear();
+        relatarCaixas(dialogos);
     }
     fflush(stdout);
     DestruirDMManutencaoFiscal();
-    c.close();
+    Connection::shared().close();
+}
+
+// Orders turned into notes as "Imp. Pedido" does, each order's item into a new note
+// (ZELMORA_CLUSTER_ORDER_WORKER: database, port, first order, last order, step); prints
+// "@@ NFE id number" for each note made and "@@ ERR text" for each message shown but the
+// import's own success.
+TEST(ClusterWorker, DISABLED_FaturarPedidos)
+{
+    const QStringList a = argumentosDoTrabalhador("ZELMORA_CLUSTER_ORDER_WORKER");
+    ASSERT_EQ(a.size(), 5);
+    zel::ui::ScriptedDialogs dialogos;
+    zel::fiscal::InstalarNotasPedido();
+    DataSet grade;
+    grade.addField("CodigoItem", zel::db::FieldType::Integer);
+    grade.addField("Linha", zel::db::FieldType::Integer);
+    grade.addField("Coluna", zel::db::FieldType::Integer);
+    grade.addField("Quantidade", zel::db::FieldType::Float);
+    grade.createDataSet();
+    const QString sucesso = QStringLiteral("Venda/Pedido importado para a Nota Fiscal com sucesso!");
+    for (int venda = a[2].toInt(); venda <= a[3].toInt(); venda += a[4].toInt()) {
+        try {
+            importacao::Importacao imp;
+            importacao::ItemSelecionado item;
+            item.VNI_ID = venda;
+            item.VNI_ITEM = 1;
+            item.PTR_NOME = "Parafuso";
+            item.PTR_UTILIZAR_GRADE = "N";
+            item.VNI_QUANTIDADE = 1;
+            if (importacao::ImportarItens(imp, venda, "MG", {item}, grade))
+                printf("@@ NFE %d %s\n", imp.FCodigoNotaFiscal,
+                       qPrintable(Query::scalar("SELECT NFE_NNF FROM NOTA_FISCAL WHERE NFE_ID = :id",
+                                                {{"id", imp.FCodigoNotaFiscal}})
+                                      .toString()
+                                      .trimmed()));
+        } catch (const zel::ui::SilentAbort&) {
+        } catch (const std::exception& e) {
+            printf("@@ ERR %s\n", e.what());
+        }
+        relatarCaixas(dialogos, sucesso);
+    }
+    fflush(stdout);
+    DestruirDMManutencaoFiscal();
+    DestruirDMManutencaoComercial();
+    Connection::shared().close();
 }
 
 class ClusterTest : public ::testing::Test {
@@ -191,36 +303,22 @@ TEST_F(ClusterTest, QuatroProcessosEmDoisNosSemRepetirNemPerder)
     // Two processes on each node.
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int k = 0; k < 4; ++k) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZELMORA_CLUSTER_WORKER",
-                   QString("%1,%2,%3,w%4").arg(banco).arg(portas[k % 2]).arg(chamadas).arg(k));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::SeparateChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=ClusterWorker.DISABLED_Trabalhar", "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(p->waitForStarted(10000));
-        procs.push_back(std::move(p));
+        procs.push_back(iniciarTrabalhador("DISABLED_Trabalhar", "ZELMORA_CLUSTER_WORKER",
+                                           QString("%1,%2,%3,w%4").arg(banco).arg(portas[k % 2]).arg(chamadas).arg(k)));
+        ASSERT_TRUE(procs.back()->waitForStarted(10000));
     }
     QHash<QString, QList<qlonglong>> valores;
     QHash<qlonglong, QString> nomes;
     QStringList erros;
-    for (auto& p : procs) {
-        ASSERT_TRUE(p->waitForFinished(480000)) << "a worker did not finish";
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const QByteArray& linha : p->readAllStandardOutput().split('\n')) {
-            if (!linha.startsWith("@@ "))
-                continue;
-            const QString l = QString::fromUtf8(linha.mid(3));
-            const QString tipo = l.section(' ', 0, 0);
-            if (tipo == "ERR") {
-                erros << l;
-                continue;
-            }
-            valores[tipo] << l.section(' ', 1, 1).toLongLong();
-            if (tipo == "PRT")
-                nomes.insert(l.section(' ', 1, 1).toLongLong(), l.section(' ', 2, 2));
+    for (const QString& l : saidaDosTrabalhadores(procs)) {
+        const QString tipo = l.section(' ', 0, 0);
+        if (tipo == "ERR") {
+            erros << l;
+            continue;
         }
+        valores[tipo] << l.section(' ', 1, 1).toLongLong();
+        if (tipo == "PRT")
+            nomes.insert(l.section(' ', 1, 1).toLongLong(), l.section(' ', 2, 2));
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.size() << " failures, first: " << erros.value(0).toStdString();
     const int total = 4 * chamadas;
@@ -339,22 +437,7 @@ TEST_F(ClusterTest, IdGravadoSemOContadorFazASalvarPassarAdiante)
 // "Trigger ... has an error in its body" until that copy of the table was dropped.
 TEST_F(ClusterTest, NotasSalvasNosDoisNosSemRepetirIdNemNumero)
 {
-    Connection& a = *nos[0];
-    for (const char* sql :
-         {"INSERT INTO pais (id, sigla, nome, ibge) VALUES (1, 'BR', 'Brasil', '1058')",
-          "INSERT INTO estados (id, uf, nome, ibge) VALUES (1, 'SP', 'São Paulo', '35'), (2, 'MG', 'Minas Gerais', '31')",
-          "INSERT INTO cidades (id, id_estado, nome, ibge) VALUES (1, 1, 'Campinas', '3509502'), "
-          "(2, 2, 'Uberlândia', '3170206')",
-          "INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (5102, 'Venda de mercadoria')",
-          "INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, cnpj_cpf, endereco1, "
-          "id_cidade1, id_pais1, end_nfe) VALUES (11, 'cliente', 'Física', 'Cliente MG', '123.456.789-09', 'Rua B', 2, "
-          "1, 'Endereço 1'), (13, 'vendedor', 'Física', 'Vendedora', NULL, NULL, NULL, NULL, NULL)",
-          "INSERT INTO empresa (id, razao, nome, cnpj, id_cidade, id_pais, EMP_CRT) VALUES "
-          "(1, 'Zelmora Ind. Ltda', 'Zelmora', '11.111.111/0001-91', 1, 1, 3)",
-          "INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_INDPAG, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
-          "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_TRANSP_MODFRETE, PNF_NUMERO_CODIGO_ATUAL) "
-          "VALUES (1, 5102, 1, '55', '1', 1, 1, 1, 2, 1, 9, 0)"})
-        Query::execute(sql, {}, a);
+    cadastrosDeNotas(*nos[0]);
     esperarReplicacao(*nos[1]);
     ASSERT_EQ(Query::scalar("SELECT COUNT(*) FROM PARAMETRO_NOTA_FISCAL", {}, *nos[1]).toInt(), 1);
 
@@ -363,33 +446,21 @@ TEST_F(ClusterTest, NotasSalvasNosDoisNosSemRepetirIdNemNumero)
                              : 250;
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int k = 0; k < 4; ++k) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZELMORA_CLUSTER_NOTE_WORKER", QString("%1,%2,%3").arg(banco).arg(portas[k % 2]).arg(chamadas));
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=ClusterWorker.DISABLED_GravarNotas", "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(p->waitForStarted(10000));
-        procs.push_back(std::move(p));
+        procs.push_back(iniciarTrabalhador("DISABLED_GravarNotas", "ZELMORA_CLUSTER_NOTE_WORKER",
+                                           QString("%1,%2,%3").arg(banco).arg(portas[k % 2]).arg(chamadas)));
+        ASSERT_TRUE(procs.back()->waitForStarted(10000));
     }
     QHash<int, QString> numeroDoId;
     QList<int> ids;
     QStringList numeros, erros;
-    for (auto& p : procs) {
-        ASSERT_TRUE(p->waitForFinished(480000)) << "a worker did not finish";
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const QByteArray& linha : p->readAllStandardOutput().split('\n')) {
-            if (!linha.startsWith("@@ "))
-                continue;
-            const QString l = QString::fromUtf8(linha.mid(3));
-            if (l.startsWith("ERR")) {
-                erros << l;
-                continue;
-            }
-            ids << l.section(' ', 1, 1).toInt();
-            numeros << l.section(' ', 2, 2);
-            numeroDoId.insert(ids.last(), numeros.last());
+    for (const QString& l : saidaDosTrabalhadores(procs)) {
+        if (l.startsWith("ERR")) {
+            erros << l;
+            continue;
         }
+        ids << l.section(' ', 1, 1).toInt();
+        numeros << l.section(' ', 2, 2);
+        numeroDoId.insert(ids.last(), numeros.last());
     }
     const int total = 4 * chamadas;
     EXPECT_TRUE(erros.isEmpty()) << erros.size() << " failures, first: " << erros.value(0).toStdString();
@@ -428,5 +499,77 @@ TEST_F(ClusterTest, NotasSalvasNosDoisNosSemRepetirIdNemNumero)
             EXPECT_TRUE(g.value(0).toString().isEmpty()) << "numbers never stored: " << g.value(0).toString().toStdString();
         }
         EXPECT_EQ(diferentes, 0) << "notes reported as saved but stored otherwise on " << no->name().toStdString();
+    }
+}
+
+// Orders turned into notes ("Imp. Pedido") on both nodes while notes are saved on both: the import
+// reads the numbering switch and takes its number inside its unit of work, so a conflict the
+// cluster certifies against the other node's saves runs the import again instead of reaching the
+// user ("Não foi possível verificar a geração automatica do código da Nota Fiscal. Motivo:
+// Deadlock found..."). Every order becomes one note, and no number is used twice.
+TEST_F(ClusterTest, PedidosViramNotasNosDoisNosEnquantoNotasSaoSalvas)
+{
+    Connection& a = *nos[0];
+    cadastrosDeNotas(a);
+    const int pedidos = qEnvironmentVariableIntValue("ZELMORA_CLUSTER_ORDER_CALLS") > 0
+                            ? qEnvironmentVariableIntValue("ZELMORA_CLUSTER_ORDER_CALLS")
+                            : 100;
+    // Orders 1..n of the customer in MG, one open item each (its id the order's).
+    Query::execute(QStringLiteral("INSERT INTO VENDA (VND_ID, VND_NUMERO, VND_PRT_CLIENTE_ID, VND_FUN_ID, VND_TIPO, "
+                                  "VND_DATA_CADASTRO, VND_CONDICIONAL, VND_TIPO_FRETE) "
+                                  "SELECT seq, LPAD(seq, 6, '0'), 11, 13, 'A', CURDATE(), 'N', 9 FROM seq_1_to_%1")
+                       .arg(pedidos),
+                   {}, a);
+    Query::execute("INSERT INTO VENDA_ITEM (VNI_ID, VNI_ITEM, VNI_VND_ID, VNI_PTR_ID, VNI_QUANTIDADE, "
+                   "VNI_VALOR_UNITARIO, VNI_TOTAL_ITEM, VNI_TIPO, VNI_QUANTIDADE_FATURADA) "
+                   "SELECT VND_ID, 1, VND_ID, 1, 1, 10, 10, 'A', 0 FROM VENDA",
+                   {}, a);
+    esperarReplicacao(*nos[1]);
+    ASSERT_EQ(Query::scalar("SELECT COUNT(*) FROM VENDA_ITEM", {}, *nos[1]).toInt(), pedidos);
+
+    // On each node: one process importing every other order, one saving as many notes.
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int k = 0; k < 2; ++k) {
+        procs.push_back(iniciarTrabalhador("DISABLED_FaturarPedidos", "ZELMORA_CLUSTER_ORDER_WORKER",
+                                           QString("%1,%2,%3,%4,2").arg(banco).arg(portas[k]).arg(k + 1).arg(pedidos)));
+        procs.push_back(iniciarTrabalhador("DISABLED_GravarNotas", "ZELMORA_CLUSTER_NOTE_WORKER",
+                                           QString("%1,%2,%3").arg(banco).arg(portas[1 - k]).arg(pedidos / 2)));
+    }
+    for (auto& p : procs)
+        ASSERT_TRUE(p->waitForStarted(10000));
+    QHash<int, QString> numeroDoId;
+    QStringList erros;
+    for (const QString& l : saidaDosTrabalhadores(procs)) {
+        if (l.startsWith("ERR")) {
+            erros << l;
+            continue;
+        }
+        EXPECT_FALSE(numeroDoId.contains(l.section(' ', 1, 1).toInt())) << "an id was handed out twice";
+        numeroDoId.insert(l.section(' ', 1, 1).toInt(), l.section(' ', 2, 2));
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.size() << " failures, first: " << erros.value(0).toStdString();
+    const int total = pedidos + 2 * (pedidos / 2);
+    EXPECT_EQ(numeroDoId.size(), total);
+    const QStringList numeros = numeroDoId.values();
+    EXPECT_EQ(QSet<QString>(numeros.begin(), numeros.end()).size(), total) << "a number was handed out twice";
+    for (auto& no : nos) {
+        esperarReplicacao(*no);
+        SCOPED_TRACE(no->name().toStdString());
+        EXPECT_EQ(Query::scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL", {}, *no).toInt(), total);
+        // Every order invoiced once, by the one item of one note.
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM VENDA WHERE VND_TIPO <> 'F'", {}, *no).toInt(), 0);
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_VNI_ID IS NOT NULL", {}, *no).toInt(),
+                  pedidos);
+        EXPECT_EQ(Query::scalar("SELECT COUNT(DISTINCT NFI_VNI_ID) FROM NOTA_FISCAL_ITEM", {}, *no).toInt(), pedidos);
+        int diferentes = 0, linhas = 0;
+        Query q("SELECT NFE_ID, NFE_NNF FROM NOTA_FISCAL", *no);
+        q.exec();
+        while (q.next()) {
+            ++linhas;
+            if (numeroDoId.value(q.value(0).toInt()) != q.value(1).toString().trimmed())
+                ++diferentes;
+        }
+        EXPECT_EQ(linhas, total);
+        EXPECT_EQ(diferentes, 0) << "notes reported as made but stored otherwise";
     }
 }

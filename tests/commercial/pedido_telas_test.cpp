@@ -246,3 +246,138 @@ TEST_F(PedidoTelasTest, ParametrosVendaSenhaCifrada)
     EXPECT_EQ(scalar("SELECT PVN_EMAIL_PORT FROM PARAMETRO_VENDA").toString(), "587");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PARAMETRO_VENDA").toInt(), 1);
 }
+
+namespace {
+
+const QString kPergunta = QStringLiteral("Você está no meio de uma inserção ou alteração de dados! \r\r"
+                                         "Deseja salvar os registros antes de sair?");
+
+// The three ways out of a form.
+const std::pair<const char*, std::function<void(QDialog&)>> kSaidas[] = {
+    {"Cancelar", [](QDialog& d) { d.findChild<QPushButton*>("Btn_Cancelar")->click(); }},
+    {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+    {"fechar", [](QDialog& d) { d.close(); }},
+};
+
+// A new order of customer 10 (no seller yet) with one item stored through the item editor:
+// the order is stored as its first item is added.
+TFrm_Comercial_Pedido_Update& pedidoNovoComItem(TFrm_Comercial_Pedido& lista)
+{
+    lista.Btn_NovoClick();
+    auto* ed = lista.editor;
+    ed->show();
+    auto* p = DMManutencaoComercial().cdsPedido;
+    p->setValue("VND_PRT_CLIENTE_ID", 10);
+    p->setValue("nome_cliente", "Mercado Bom Preço");
+    ed->Btn_NovoItemClick();
+    auto* it = DMManutencaoComercial().cdsPedidoItem;
+    it->setValue("VNI_PTR_ID", 100);
+    it->setValue("VNI_QUANTIDADE", 2.0);
+    it->setValue("VNI_VALOR_UNITARIO", 5.0);
+    ed->itens->FormShow();
+    EXPECT_TRUE(ed->itens->Btn_SalvarClick());
+    ed->FormShow();
+    return *ed;
+}
+
+} // namespace
+
+// A new order stored when its first item was added, then abandoned: every way out asks first;
+// "Cancelar" of the question stays, "Não" removes the order with its items (from the list too)
+// and "Sim" saves it.
+TEST_F(PedidoTelasTest, NovoPedidoAbandonadoSaiComSeusItens)
+{
+    TFrm_Comercial_Pedido lista;
+    for (const auto& [nome, sair] : kSaidas) {
+        SCOPED_TRACE(nome);
+        auto& ed = pedidoNovoComItem(lista);
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM VENDA").toInt(), 1);
+        ASSERT_EQ(scalar("SELECT COUNT(*) FROM VENDA_ITEM").toInt(), 1);
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnCancel);
+        sair(ed);
+        EXPECT_EQ(dialogs.texts(), QStringList{kPergunta});
+        EXPECT_TRUE(ed.isVisible());
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnNo);
+        sair(ed);
+        EXPECT_EQ(dialogs.texts(), QStringList{kPergunta});
+        EXPECT_FALSE(ed.isVisible());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM VENDA").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM VENDA_ITEM").toInt(), 0);
+        EXPECT_EQ(dm().cdsPedido->recordCount(), 0);
+    }
+    auto& ed = pedidoNovoComItem(lista);
+    dm().cdsPedido->setValue("VND_FUN_ID", 20);
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnYes);
+    ed.close();
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_EQ(scalar("SELECT VND_FUN_ID FROM VENDA").toInt(), 20);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VENDA_ITEM").toInt(), 1);
+    // Opened again and left as it was: it closes without a word and stays.
+    lista.Btn_EditarClick();
+    lista.editor->show();
+    dialogs.clear();
+    QTest::keyClick(lista.editor, Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(lista.editor->isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VENDA").toInt(), 1);
+    lista.onClose();
+}
+
+// An abandoned new order that was invoiced meanwhile is not removed: the failure is shown and the
+// form closes all the same.
+TEST_F(PedidoTelasTest, NovoPedidoJaFaturadoNaoEDescartado)
+{
+    TFrm_Comercial_Pedido lista;
+    auto& ed = pedidoNovoComItem(lista);
+    exec("UPDATE VENDA SET VND_TIPO = 'P'");
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnNo);
+    QTest::keyClick(&ed, Qt::Key_Escape);
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts()[1].startsWith("Não foi possível descartar o Pedido. Motivo: "))
+        << dialogs.texts()[1].toStdString();
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VENDA").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VENDA_ITEM").toInt(), 1);
+    lista.onClose();
+}
+
+// The order's item editor asks before closing when something was typed: "Cancelar" of the
+// question stays, "Não" stores nothing; left as shown, it closes without a word.
+TEST_F(PedidoTelasTest, ItemDoPedidoPerguntaAntesDeFechar)
+{
+    pedido(1, {1});
+    TFrm_Comercial_Pedido lista;
+    ASSERT_TRUE(dm().cdsPedido->locate("VND_ID", 1));
+    lista.Btn_EditarClick();
+    auto* ed = lista.editor;
+    for (const auto& [nome, sair] : kSaidas)
+        for (bool digitado : {false, true}) {
+            SCOPED_TRACE(std::string(nome) + (digitado ? " digitado" : " intocado"));
+            ed->Btn_NovoItemClick();
+            auto* item = ed->itens;
+            ASSERT_NE(item, nullptr);
+            item->show();
+            if (digitado) {
+                item->DBEdit_Quantidade->setFocus();
+                QTest::keyClicks(item->DBEdit_Quantidade, "3");
+                dialogs.clear();
+                dialogs.answer(zel::ui::BtnCancel);
+                sair(*item);
+                EXPECT_EQ(dialogs.texts(), QStringList{kPergunta});
+                EXPECT_TRUE(item->isVisible());
+            }
+            dialogs.clear();
+            dialogs.answer(zel::ui::BtnNo);
+            sair(*item);
+            EXPECT_EQ(dialogs.texts(), digitado ? QStringList{kPergunta} : QStringList{});
+            EXPECT_FALSE(item->isVisible());
+            EXPECT_FALSE(dm().cdsPedidoItem->editing());
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM VENDA_ITEM").toInt(), 1);
+        }
+    ed->Btn_CancelarClick();
+    lista.onClose();
+}

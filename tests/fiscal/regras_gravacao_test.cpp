@@ -397,6 +397,16 @@ TEST_F(GravacaoNotaTest, ModelSeriesAndNumberAreUniquePerNumbering)
         {"55", "1", "100", 2, 12, true},      // another supplier
         {"55", "1", "", 1, 11, true},         // no number yet, as many as there are
         {"55", "1", "", 1, 11, true},
+        // Marks typed around the digits make no other number: the number is its digits up to a "/".
+        {"55", "1", "000.000.100", 1, 11, false},
+        {"55", "1", "+000000100", 0, 11, false},
+        {"55", "1", "000000100.", 1, 12, false},
+        {"55", "1", "1.234", 2, 13, true},
+        {"55", "1", "1234-", 2, 13, false},
+        {"55", "1", "1 234", 2, 13, false},
+        {"55", "1", "1234/1", 2, 13, false},
+        {"55", "1", "12341", 2, 13, true},
+        {"55", "1", "...", 1, 11, true},      // no digit: no number yet
     };
     int id = 100;
     for (const Caso& c : casos) {
@@ -419,4 +429,52 @@ TEST_F(GravacaoNotaTest, ModelSeriesAndNumberAreUniquePerNumbering)
     // A number changed into one in use is refused as well.
     EXPECT_THROW(exec("UPDATE NOTA_FISCAL SET NFE_NNF = '100', NFE_SERIE = '1', NFE_MOD = '55' WHERE NFE_ID = 103"),
                  zel::db::DbError);
+}
+
+// A number typed by hand is its digits: "000.000.042" as the DANFE prints it, "+000000042" and
+// "000000042." are all note 42 of the company, stored as 000000042 and keyed so; a supplier's
+// note typed again as "1.234", "1234-", "1 234" or "1234/1" (the series or instalment after the
+// slash) is the same note 1234 and refused with nothing stored.
+TEST_F(GravacaoNotaTest, NumbersTypedWithMarksAreTheirDigits)
+{
+    DataSet& n = notaNova();
+    n.setValue("NFE_NNF", "000.000.042");
+    ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT NFE_NNF FROM NOTA_FISCAL").toString().trimmed(), "000000042");
+    EXPECT_EQ(scalar("SELECT SUBSTRING(NFE_CHAVE, 26, 9) FROM NOTA_FISCAL").toString(), "000000042");
+    n.cancel();
+    const struct {
+        const char* digitado;
+        int tipo;
+        const char* numero;   // as the refusal names it
+    } repetidos[] = {
+        {"+000000042", 1, "000000042"}, {"000000042.", 1, "000000042"}, {"42", 0, "42"},
+        {"1.234", 2, "1234"},           {"1234-", 2, "1234"},           {"1 234", 2, "1234"},
+        {"1234/1", 2, "1234"},
+    };
+    DataSet& f = notaNova();
+    f.setValue("NFE_TPNF", 2);
+    f.setValue("NFE_NNF", "1234");
+    ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
+    f.cancel();
+    for (const auto& r : repetidos) {
+        SCOPED_TRACE(r.digitado);
+        dialogs.clear();
+        DataSet& o = notaNova();
+        o.setValue("NFE_TPNF", r.tipo);
+        o.setValue("NFE_NNF", r.digitado);
+        EXPECT_FALSE(grava());
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("Já existe uma Nota Fiscal do modelo 55, série 2, com o número %1. Favor verificar.")
+                      .arg(QLatin1String(r.numero)));
+        EXPECT_EQ(notas(), 2);
+        o.cancel();
+    }
+    EXPECT_EQ(contador(), 41);
+    // A supplier's number of marks alone is no number.
+    DataSet& v = notaNova();
+    v.setValue("NFE_TPNF", 2);
+    v.setValue("NFE_NNF", "./-");
+    EXPECT_FALSE(grava());
+    EXPECT_EQ(dialogs.lastText(), "O número da Nota Fiscal de Entrada é de preenchimento obrigatório. Favor verificar.");
 }

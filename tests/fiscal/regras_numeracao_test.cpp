@@ -92,3 +92,50 @@ TEST_F(NotaFiscalTest, FailingCounterWarnsInItsOwnUnitAndRaisesInTheCallers)
     EXPECT_EQ(scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL").toInt(), 7);
     EXPECT_EQ(scalar("SELECT PNF_LOTE FROM PARAMETRO_NOTA_FISCAL").toInt(), 3);
 }
+
+// A conflict the server answers while the switches are read inside a unit of work (on a cluster:
+// a note saved on the other node) is not the user's business: the unit runs again, with no box.
+// Outside a unit the same failure is the warning it always was.
+TEST_F(NotaFiscalTest, ConflictReadingTheSwitchesRunsTheUnitAgain)
+{
+    auto& dm = DMManutencaoFiscal();
+    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_NUMERO_MOD, PNF_CODIGO_AUTOMATICO_SCAN) VALUES (1, '55', 'S')");
+    // The parameters are read through a view whose function answers with the server's deadlock
+    // while @conflitos is above zero (a session variable: the unit's rollback leaves it alone).
+    exec("RENAME TABLE PARAMETRO_NOTA_FISCAL TO PARAMETRO_NOTA_FISCAL_T");
+    exec("CREATE FUNCTION zel_conflito() RETURNS INT NOT DETERMINISTIC BEGIN "
+         "IF @conflitos > 0 THEN SET @conflitos = @conflitos - 1; "
+         "SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
+         "MESSAGE_TEXT = 'Deadlock found when trying to get lock; try restarting transaction'; END IF; "
+         "RETURN 1; END");
+    exec("CREATE VIEW PARAMETRO_NOTA_FISCAL AS SELECT * FROM PARAMETRO_NOTA_FISCAL_T WHERE zel_conflito() = 1");
+    const struct {
+        const char* nome;
+        std::function<bool()> chamada;
+        const char* aviso;
+    } casos[] = {
+        {"normal", [&] { return dm.PossuiCodigoAutomaticamente("55"); },
+         "Não foi possível verificar a geração automatica do código da Nota Fiscal. Motivo: "},
+        {"SCAN", [&] { return dm.PossuiCodigoAutomaticamenteSCAN(); },
+         "Não foi possível verificar a geração automatica do código da Nota Fiscal em modo SCAN. Motivo: "},
+    };
+    auto& c = zel::db::Connection::shared();
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        dialogs.clear();
+        exec("SET @conflitos = 1");
+        int vezes = 0;
+        bool possui = false;
+        EXPECT_NO_THROW(zel::db::runUnit(c, [&] {
+            ++vezes;
+            possui = k.chamada();
+        }));
+        EXPECT_EQ(vezes, 2);
+        EXPECT_TRUE(possui);
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+
+        exec("SET @conflitos = 1");
+        EXPECT_THROW(k.chamada(), zel::ui::SilentAbort);
+        EXPECT_TRUE(dialogs.lastText().startsWith(QString::fromUtf8(k.aviso))) << dialogs.lastText().toStdString();
+    }
+}

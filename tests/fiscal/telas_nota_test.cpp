@@ -19,6 +19,17 @@ namespace {
 
 const QString kNaoAberta =
     QStringLiteral("Somente Notas Fiscais com status \"Aberta\" poderão ser alteradas. Favor verificar.");
+const QString kPergunta = QStringLiteral("Você está no meio de uma inserção ou alteração de dados! \r\r"
+                                         "Deseja salvar os registros antes de sair?");
+const QString kSalvarAntes =
+    QStringLiteral("É necessário salvar a nota fiscal para após incluir o financeiro. Favor verificar.");
+
+// The three ways out of the editor.
+const std::pair<const char*, std::function<void(QDialog&)>> kSaidas[] = {
+    {"Cancelar", [](QDialog& e) { e.findChild<QPushButton*>("btnCancelar")->click(); }},
+    {"Esc", [](QDialog& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+    {"fechar", [](QDialog& e) { e.close(); }},
+};
 
 } // namespace
 
@@ -215,9 +226,10 @@ TEST_F(TelasNotaTest, EditorPagesLoadTheirListsForTheNote)
     fotografar(editor, "nota_totais", {1040, 700});
 }
 
-// A new note stored only to hold its items, then abandoned ("Cancelar" or Esc): nothing stays,
-// not the note, its items or a number; two abandoned notes later, the note the user saves takes
-// number 1, and "Cancelar" after "Salvar" keeps that note.
+// A new note stored only to hold its items, then abandoned ("Cancelar", Esc or the close box):
+// the editor asks first, and "Não" leaves nothing, not the note, its items or a number; three
+// abandoned notes later, the note the user saves takes number 1, and "Cancelar" after "Salvar"
+// keeps that note.
 TEST_F(TelasNotaTest, AbandonedNewNoteLeavesNothingAndTakesNoNumber)
 {
     empresa();
@@ -254,17 +266,24 @@ TEST_F(TelasNotaTest, AbandonedNewNoteLeavesNothingAndTakesNoNumber)
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
         EXPECT_EQ(scalar("SELECT COALESCE(TRIM(NFE_NNF), '') FROM NOTA_FISCAL").toString(), "");
     };
-    const std::pair<const char*, std::function<void(TfrmManutencaoNotaFiscal&)>> saidas[] = {
-        {"Cancelar", [](TfrmManutencaoNotaFiscal& e) { e.btnCancelar->click(); }},
-        {"Esc", [](TfrmManutencaoNotaFiscal& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
-    };
-    for (const auto& [nome, sair] : saidas) {
+    for (const auto& [nome, sair] : kSaidas) {
         SCOPED_TRACE(nome);
         TfrmManutencaoNotaFiscal editor;
         novaNota(editor);
+        editor.show();
+        // Asked first: "Cancelar" of the question keeps the editor and the note.
         dialogs.clear();
+        dialogs.answer(zel::ui::BtnCancel);
         sair(editor);
-        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(dialogs.texts(), QStringList{kPergunta});
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
+        // "Não" drops the note with what it made.
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnNo);
+        sair(editor);
+        EXPECT_EQ(dialogs.texts(), QStringList{kPergunta});
+        EXPECT_FALSE(editor.isVisible());
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 0);
         EXPECT_EQ(scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL").toInt(), 0);
@@ -272,7 +291,168 @@ TEST_F(TelasNotaTest, AbandonedNewNoteLeavesNothingAndTakesNoNumber)
     TfrmManutencaoNotaFiscal editor;
     novaNota(editor);
     ASSERT_TRUE(editor.Salvar(true)) << dialogs.lastText().toStdString();
+    // Saved and nothing typed since: it closes without a word.
+    dialogs.clear();
     editor.btnCancelar->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT CONCAT(TRIM(NFE_NNF), '/', LENGTH(NFE_CHAVE)) FROM NOTA_FISCAL").toString(), "000000001/44");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
+}
+
+namespace {
+
+// A new exit note in the editor, with participant and seller, ready to be saved.
+DataSet& notaNovaNoEditor(TfrmManutencaoNotaFiscal& editor)
+{
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.close();
+    n.setParam("NFE_ID", -1);
+    n.open();
+    n.append();
+    editor.FormShow();
+    n.setValue("NFE_PRT_ID", 10);
+    n.setValue("NOME", "Cliente SP");
+    n.setValue("NFE_VENDEDOR_PRT_ID", 13);
+    n.setValue("NFE_IDDEST", 1);
+    return n;
+}
+
+} // namespace
+
+// "Gerar Financeiro" makes an account that carries the note's number: on a new note stored only
+// for its first item (no number yet) it is refused as on an unsaved note; once saved it carries
+// the number; a number typed since the save is not the note's yet.
+TEST_F(TelasNotaTest, GerarFinanceiroWaitsForTheNoteSavedWithItsNumber)
+{
+    empresa();
+    parametros();
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_NUMERO_MOD = '55', PNF_NUMERO_CODIGO_ATUAL = 0");
+    exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id IN (10, 11)");
+    trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([](QDialog&) { return false; }));
+    QStringList contas;
+    trocar(TfrmManutencaoNotaFiscal::ExibirFinanceiro(), std::function<void(QDialog&, bool)>([&](QDialog&, bool) {
+               DataSet* c = DM_Caixa().CDS_Conta_PagarReceber;
+               contas << c->value("numero").toString() + " | " + c->value("historico").toString();
+           }));
+    TfrmManutencaoNotaFiscal editor;
+    DataSet& n = notaNovaNoEditor(editor);
+    editor.NovoItem();   // stores the note, without number, for its items
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1) << dialogs.lastText().toStdString();
+    dialogs.clear();
+    EXPECT_THROW(editor.GerarFinanceiro(), zel::ui::SilentAbort);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSalvarAntes});
+    EXPECT_TRUE(contas.isEmpty());
+
+    ASSERT_TRUE(editor.Salvar(true)) << dialogs.lastText().toStdString();
+    editor.GerarFinanceiro();
+    EXPECT_EQ(contas, QStringList{"000000001 | Nota Fiscal de Saída: 000000001"});
+
+    dialogs.clear();
+    n.setValue("NFE_NNF", "000000777");
+    EXPECT_THROW(editor.GerarFinanceiro(), zel::ui::SilentAbort);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSalvarAntes});
+    EXPECT_EQ(contas.size(), 1);
+}
+
+// Closing the editor of a stored note asks only when something was typed since it was shown:
+// untouched, it closes; typed, "Cancelar" stays, "Não" drops the change and "Sim" saves it.
+TEST_F(TelasNotaTest, ClosingAskedOnlyWhenSomethingWasTyped)
+{
+    notaCompleta();
+    const struct {
+        const char* nome;
+        const char* digitado;
+        int resposta;
+        bool fechado;
+        const char* subserie;
+    } casos[] = {
+        {"intocada", nullptr, 0, true, ""},
+        {"cancelar", "7", zel::ui::BtnCancel, false, ""},
+        {"não", "7", zel::ui::BtnNo, true, ""},
+        {"sim", "7", zel::ui::BtnYes, true, "7"},
+    };
+    for (const auto& [nome, sair] : kSaidas)
+        for (const auto& k : casos) {
+            SCOPED_TRACE(std::string(nome) + " " + k.nome);
+            exec("UPDATE NOTA_FISCAL SET NFE_SUBSERIE = NULL");
+            editarNota(1);
+            TfrmManutencaoNotaFiscal editor;
+            editor.FormShow();
+            editor.show();
+            auto* subserie = editor.findChild<QLineEdit*>("edtSubserie");
+            ASSERT_NE(subserie, nullptr);
+            if (k.digitado)
+                QTest::keyClicks(subserie, k.digitado);
+            dialogs.clear();
+            if (k.resposta)
+                dialogs.answer(k.resposta);
+            sair(editor);
+            EXPECT_EQ(dialogs.texts().value(0), k.digitado ? kPergunta : QString());
+            EXPECT_EQ(editor.isVisible(), !k.fechado);
+            EXPECT_EQ(scalar("SELECT COALESCE(NFE_SUBSERIE, '') FROM NOTA_FISCAL").toString(), k.subserie);
+        }
+}
+
+// A new note stored for its items that can no longer be discarded (issued meanwhile, say): the
+// failure is shown and the editor closes all the same, leaving the note in the list.
+TEST_F(TelasNotaTest, FailedDiscardIsShownAndTheEditorCloses)
+{
+    empresa();
+    parametros();
+    exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id IN (10, 11)");
+    trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([](QDialog&) { return false; }));
+    TfrmManutencaoNotaFiscal editor;
+    notaNovaNoEditor(editor);
+    editor.NovoItem();
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1) << dialogs.lastText().toStdString();
+    editor.show();
+    exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F'");
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnNo);
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts()[0], kPergunta);
+    EXPECT_TRUE(dialogs.texts()[1].startsWith("Não foi possível descartar a Nota Fiscal. Motivo: "))
+        << dialogs.texts()[1].toStdString();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+}
+
+// The number box takes digits only: keys that are not digits do nothing, a pasted number is the
+// digits it holds (up to a slash), and more than nine digits are refused.
+TEST_F(TelasNotaTest, NumberBoxTakesDigitsOnly)
+{
+    notaCompleta();
+    editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    auto* numero = editor.findChild<QLineEdit*>("edtNumero");
+    ASSERT_NE(numero, nullptr);
+    numero->clear();
+    QTest::keyClicks(numero, "1a2.3/4 -");
+    EXPECT_EQ(numero->text(), "1234");
+    EXPECT_EQ(DMManutencaoFiscal().cdsNotaFiscal->value("NFE_NNF").toString().trimmed(), "1234");
+    const std::pair<const char*, const char*> colados[] = {
+        {"000.000.042", "000000042"}, {"+000000042", "000000042"}, {"1234/1", "1234"},
+        {"1 234", "1234"},            {"1234567890", ""},          {"12.345.678.901", ""},
+    };
+    for (const auto& [colado, fica] : colados) {
+        SCOPED_TRACE(colado);
+        numero->clear();
+        numero->insert(colado);
+        EXPECT_EQ(numero->text(), fica);
+    }
+    // A key that is not a digit typed over the whole number, or a paste holding no digit, leaves
+    // the number as it was.
+    for (const char* nada : {"x", "./-"}) {
+        SCOPED_TRACE(nada);
+        numero->setText("000000042");
+        numero->selectAll();
+        numero->insert(nada);
+        EXPECT_EQ(numero->text(), "000000042");
+    }
+    numero->setText("000000042");
+    numero->selectAll();
+    QTest::keyClicks(numero, "x");
+    EXPECT_EQ(numero->text(), "000000042");
 }

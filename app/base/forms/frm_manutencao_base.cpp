@@ -86,29 +86,15 @@ void TfrmManutencaoBase::FormShow()
 {
     PrepararManutencao();
     AposExibir();
-    inicial_.clear();
+    inicial_.esquecer();
     if (DsPrincipal)
-        for (int i = 0; i < DsPrincipal->fieldCount(); ++i)
-            inicial_ << DsPrincipal->fieldAt(i).value();
+        inicial_.tirar(*DsPrincipal);
 }
 
 bool TfrmManutencaoBase::alterado() const
 {
     // Never shown: nothing the user could have typed.
-    if (!DsPrincipal || !DsPrincipal->editing() || inicial_.isEmpty())
-        return false;
-    if (inicial_.size() != DsPrincipal->fieldCount())
-        return true;
-    for (int i = 0; i < DsPrincipal->fieldCount(); ++i) {
-        const QVariant v = DsPrincipal->fieldAt(i).value();
-        const QVariant& antes = inicial_[i];
-        // A box emptied again is as it was.
-        const bool vazio = v.isNull() || v.toString().isEmpty();
-        const bool vazioAntes = antes.isNull() || antes.toString().isEmpty();
-        if (vazio != vazioAntes || (!vazio && v != antes))
-            return true;
-    }
-    return false;
+    return DsPrincipal && inicial_.alterado(*DsPrincipal);
 }
 
 void TfrmManutencaoBase::FecharComEsc()

@@ -3,10 +3,9 @@
 // rollback and error translation, cancel, Enter-as-Tab, Ctrl+PageUp/PageDown page switching and
 // the hooks descendants override.
 #include "platform/db/dataset.h"
+#include "platform/ui/cadastro_dialogo.h"
 
 #include <QDialog>
-#include <QVariant>
-#include <QVector>
 
 class QPushButton;
 class QTabWidget;
@@ -65,5 +64,5 @@ private:
     // closed with a change pending does.
     void FecharComEsc();
     bool alterado() const;
-    QVector<QVariant> inicial_;
+    zel::ui::RetratoRegistro inicial_;
 };

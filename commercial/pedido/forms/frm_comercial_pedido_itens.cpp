@@ -7,6 +7,7 @@
 #include "stock/forms/frm_filtro_produto.h"
 #include "stock/forms/frm_grade.h"
 
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -163,6 +164,7 @@ void TFrm_Comercial_Pedido_Itens::ExibirDimensoes(bool mostrar)
 
 void TFrm_Comercial_Pedido_Itens::FormShow()
 {
+    setResult(0);   // the form is reused: how it closed last time says nothing now
     DataSet cores, tamanhos;
     cores.setSql(QStringLiteral("SELECT codigo, nome FROM Cor ORDER BY nome"));
     cores.open();
@@ -195,6 +197,19 @@ void TFrm_Comercial_Pedido_Itens::FormShow()
         carregarProduto(false);
     else
         Btn_Produto->setFocus();
+    retrato_.tirar(*item());
+    gradeAntes_ = celulasGrade();
+}
+
+QStringList TFrm_Comercial_Pedido_Itens::celulasGrade() const
+{
+    QStringList r;
+    const DataSet* g = dm().cdsVendaItemGrade;
+    for (int i = 0; g->active() && i < g->recordCount(); ++i)
+        r << QStringLiteral("%1|%2|%3")
+                 .arg(g->valueAt(i, QStringLiteral("Linha")).toString(), g->valueAt(i, QStringLiteral("Coluna")).toString(),
+                      g->valueAt(i, QStringLiteral("Quantidade")).toString());
+    return r;
 }
 
 void TFrm_Comercial_Pedido_Itens::carregarProduto(bool novoProduto)
@@ -357,7 +372,34 @@ bool TFrm_Comercial_Pedido_Itens::Btn_SalvarClick()
 
 void TFrm_Comercial_Pedido_Itens::Btn_CancelarClick()
 {
+    close();
+}
+
+void TFrm_Comercial_Pedido_Itens::descartar()
+{
     if (item()->editing())
         item()->cancel();
-    reject();
+    dm().cdsVendaItemGrade->createDataSet();
+}
+
+void TFrm_Comercial_Pedido_Itens::closeEvent(QCloseEvent* e)
+{
+    if (result() == QDialog::Accepted || !item()->active()) {
+        e->accept();
+        return;
+    }
+    // The box being typed in hands its text to the row first.
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+    if (item()->editing())
+        escreverEditores();
+    const bool pendente = retrato_.alterado(*item()) || celulasGrade() != gradeAntes_;
+    if (pendente && !zel::ui::PerguntarAoFechar([this] { return Btn_SalvarClick(); }, [this] { descartar(); })) {
+        e->ignore();
+        return;
+    }
+    if (result() != QDialog::Accepted)
+        descartar();
+    e->accept();
+    QDialog::closeEvent(e);
 }

@@ -30,9 +30,19 @@ public:
     void Btn_GradeClick();
     // True when the item was saved (the form then closes).
     bool Btn_SalvarClick();
+    // "Cancelar", Esc and the close box: when something was typed (the item or its grid cells)
+    // since the form was shown, the question of a form closed with a change pending (Yes saves,
+    // No drops, Cancel stays).
     void Btn_CancelarClick();
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    QStringList celulasGrade() const;
+    void descartar();
+    zel::ui::RetratoRegistro retrato_;   // the item row as shown
+    QStringList gradeAntes_;             // its grid cells as shown
     void escreverEditores();
     void ExibirDimensoes(bool mostrar);
     void carregarProduto(bool novoProduto);

@@ -4,6 +4,7 @@
 #include "commercial/pedido/forms/frm_comercial_pedido_itens.h"
 #include "commercial/pedido/pedido_regras.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
 #include <QButtonGroup>
@@ -258,7 +259,10 @@ void TFrm_Comercial_Pedido_Update::novoShow()
     pedidoDs()->setValue(QStringLiteral("VND_TIPO_FRETE"), 9);
     clienteAntes_ = QVariant();
     freteAntes_ = 0.0;
+    pedidoNovo_ = true;
+    salvoPeloUsuario_ = false;
     FormShow();
+    retrato_.tirar(*pedidoDs());
     zel::ui::Exibir(this);
 }
 
@@ -267,12 +271,16 @@ void TFrm_Comercial_Pedido_Update::editShow()
     clienteAntes_ = pedidoDs()->value(QStringLiteral("VND_PRT_CLIENTE_ID"));
     freteAntes_ = pedidoDs()->value(QStringLiteral("VND_VALOR_FRETE"));
     pedidoDs()->edit();
+    pedidoNovo_ = false;
+    salvoPeloUsuario_ = false;
     FormShow();
+    retrato_.tirar(*pedidoDs());
     zel::ui::Exibir(this);
 }
 
 void TFrm_Comercial_Pedido_Update::FormShow()
 {
+    setResult(0);   // the form is reused: how it closed last time says nothing now
     for (DataSet* d : {dm().cdsCondicao, dm().cdsClassificacao, dm().CDS_TabelaPreco}) {
         d->close();
         d->open();
@@ -377,15 +385,38 @@ bool TFrm_Comercial_Pedido_Update::Btn_SalvarClick()
     }
     if (!salvar())
         return false;
+    salvoPeloUsuario_ = true;
     accept();
     return true;
 }
 
 void TFrm_Comercial_Pedido_Update::Btn_CancelarClick()
 {
+    close();
+}
+
+bool TFrm_Comercial_Pedido_Update::guardadoSoPelosItens() const
+{
+    DataSet* p = pedidoDs();
+    return pedidoNovo_ && !salvoPeloUsuario_ && p->active() && p->state() == DataSet::State::Edit &&
+           p->value(QStringLiteral("VND_ID")).toInt() > 0;
+}
+
+bool TFrm_Comercial_Pedido_Update::pendente() const
+{
+    return guardadoSoPelosItens() || retrato_.alterado(*pedidoDs());
+}
+
+void TFrm_Comercial_Pedido_Update::descartar()
+{
+    const bool guardado = guardadoSoPelosItens();
+    const int id = pedidoDs()->value(QStringLiteral("VND_ID")).toInt();
     if (pedidoDs()->editing())
         pedidoDs()->cancel();
-    reject();
+    // A failure is shown by the discard; the order then stays in the list.
+    if (guardado && pedido::DescartarPedido(id))
+        pedidoDs()->refresh();
+    pedidoNovo_ = false;
 }
 
 bool TFrm_Comercial_Pedido_Update::GarantirPedidoSalvo()
@@ -454,21 +485,31 @@ void TFrm_Comercial_Pedido_Update::Btn_ExcluirItemClick()
 
 void TFrm_Comercial_Pedido_Update::closeEvent(QCloseEvent* e)
 {
-    if (result() == QDialog::Accepted || !pedidoDs()->editing()) {
+    if (result() == QDialog::Accepted) {
         e->accept();
         return;
     }
-    const bool fecha = zel::ui::PerguntarAoFechar(
-        [this] {
-            try {
-                return salvar();
-            } catch (const zel::ui::SilentAbort&) {
+    // The box being typed in hands its text to the row first.
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+    escreverEditores();
+    auto salvarAoFechar = [this] {
+        try {
+            if (!salvar())
                 return false;
-            }
-        },
-        [] { pedidoDs()->cancel(); });
-    if (fecha)
-        e->accept();
-    else
+        } catch (const zel::ui::SilentAbort&) {
+            return false;
+        }
+        salvoPeloUsuario_ = true;
+        return true;
+    };
+    const bool fecha = !pendente() || zel::ui::PerguntarAoFechar(salvarAoFechar, [this] { descartar(); });
+    if (!fecha) {
         e->ignore();
+        return;
+    }
+    if (pedidoDs()->editing())
+        pedidoDs()->cancel();
+    e->accept();
+    QDialog::closeEvent(e);
 }

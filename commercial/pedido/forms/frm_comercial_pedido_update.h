@@ -35,6 +35,9 @@ public:
     void FormShow();
     // True when the order was saved and the form closed.
     bool Btn_SalvarClick();
+    // "Cancelar", Esc and the close box: when something was typed or added since the order was
+    // shown, the question of a form closed with a change pending (Yes saves, No drops, Cancel
+    // stays). Dropping a new order that was stored for its items removes it with them.
     void Btn_CancelarClick();
     void Btn_NovoItemClick();
     void Btn_EditarItemClick();
@@ -52,5 +55,11 @@ private:
     void AbrirItens();
     bool GarantirPedidoSalvo();
     bool salvar();
+    // A new order stored only for its first items, never saved by the user.
+    bool guardadoSoPelosItens() const;
+    bool pendente() const;
+    void descartar();
     QVariant clienteAntes_, freteAntes_;
+    bool pedidoNovo_ = false, salvoPeloUsuario_ = false;
+    zel::ui::RetratoRegistro retrato_;   // the order row as shown
 };
