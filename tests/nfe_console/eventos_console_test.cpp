@@ -397,14 +397,7 @@ TEST_F(EpecConsoleTest, RegisteredDeclarationStoresItsProtocolAndPrintsTheDANFE)
 // sums of its items at cents), not the sums of the four-place values.
 TEST_F(EpecConsoleTest, DeclarationCarriesTheTotalsTheNoteWrites)
 {
-    exec("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1");
-    const char* valores[] = {"2.675", "1.005", "10.045"};
-    for (int i = 0; i < 3; ++i) {
-        const QString v = QString::fromLatin1(valores[i]);
-        itemBens(i + 1, 1, i + 1,
-                 {{"NFI_QCOM", 1}, {"NFI_QTRIB", 1}, {"NFI_VUNCOM", v}, {"NFI_VUNTRIB", v}, {"NFI_VPROD", v},
-                  {"NFI_ICMS_VBC", v}, {"NFI_ICMS_PICMS", 100}, {"NFI_ICMS_VICMS", v}});
-    }
+    itensMeiosCentavos();
     epecResponde(136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"), QStringLiteral("891240000000004"));
     form->btnEPEC->click();
     const auto r = epecs();
