@@ -2,6 +2,7 @@
 
 #include "fiscal/status_nf.h"
 #include "fiscal_toolkit/layout/conversao.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
@@ -164,10 +165,17 @@ bool ValidarCarregado(QStringList& Dados)
     TNotasFiscais& notas = Componente().NotasFiscais();
     try {
         notas.Validar();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         const NotaFiscal* n = notas.Count() > 0 ? &notas.Items(0) : nullptr;
-        Dados << QStringLiteral("Erro: ") + (n ? n->ErroValidacao() : QString())
-              << QStringLiteral("Erro Completo: ") + (n ? n->ErroValidacaoCompleto() : QString());
+        QString erro = n ? n->ErroValidacao() : QString();
+        QString completo = n ? n->ErroValidacaoCompleto() : QString();
+        // Stopped before the note was checked (no schema file for its layout): the note has no
+        // validation error, and the failure's own message says what is missing.
+        if (erro.isEmpty()) {
+            const auto* d = dynamic_cast<const EVorqDFeException*>(&e);
+            erro = completo = d ? d->Message() : QString::fromUtf8(e.what());
+        }
+        Dados << QStringLiteral("Erro: ") + erro << QStringLiteral("Erro Completo: ") + completo;
         return false;
     }
     if (notas.Count() > 0 && !notas.Items(0).Alertas().isEmpty())

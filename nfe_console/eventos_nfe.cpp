@@ -198,7 +198,6 @@ void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, 
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
     auto emp = dm.GetEmpresa();
     auto nota = dm.GetNotaFiscal(Identificador);
-    auto tot = dm.GetNotaFiscalTotalizador(Identificador);
     auto campo = [](zel::db::DataSet& d, const char* nome) { return d.field(QLatin1String(nome)); };
     auto texto = [&](zel::db::DataSet& d, const char* nome) { return d.isEmpty() ? QString() : campo(d, nome).asString(); };
 
@@ -262,11 +261,12 @@ void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, 
                                                                  ? "PRT_CPF"
                                                                  : "PRT_CNPJ"));
     d.dest.IE = IEValida(texto(*nota, "PRT_IE"));
-    if (!tot->isEmpty()) {
-        d.vNF = campo(*tot, "NFI_TOTAL_ICMS").asFloat();
-        d.vICMS = campo(*tot, "NFI_ICMS_VICMS").asFloat();
-        d.vST = campo(*tot, "NFI_ICMS_VICMSST").asFloat();
-    }
+    // The note's totals as it is written (the sums of its items at cents): the authority refuses
+    // the note later when they differ from the declaration's.
+    const TICMSTot& totais = notas.Items(0).NFe().Total.ICMSTot;
+    d.vNF = totais.vNF;
+    d.vICMS = totais.vICMS;
+    d.vST = totais.vST;
 
     struct Limpar {
         ~Limpar() { DMFiscal().VorqNFe.NotasFiscais().Clear(); }

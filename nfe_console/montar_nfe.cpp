@@ -70,9 +70,7 @@ QDateTime DataHora(const DataSet& d, const char* campo)
 
 bool Sim(const DataSet& d, const char* campo) { return Texto(d, campo) == QLatin1String("S"); }
 
-double Quatro(double v) { return std::nearbyint(v * 10000.0) / 10000.0; }
-
-double Valor4(const DataSet& d, const char* campo) { return Quatro(Real(d, campo)); }
+Currency Valor4(const DataSet& d, const char* campo) { return Currency(Real(d, campo)); }
 
 QString Formatar2(double v)
 {

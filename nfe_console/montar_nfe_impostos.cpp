@@ -22,7 +22,7 @@ bool Um(const QString& codigo, std::initializer_list<const char*> lista)
 // The ICMS columns are NFI_ICMS_ + the layout name.
 struct ColunasICMS {
     const DataSet& I;
-    double v(const char* nome) const { return Valor4(I, (QByteArray("NFI_ICMS_") + nome).constData()); }
+    Currency v(const char* nome) const { return Valor4(I, (QByteArray("NFI_ICMS_") + nome).constData()); }
     int i(const char* nome) const { return Inteiro(I, (QByteArray("NFI_ICMS_") + nome).constData()); }
     QString t(const char* nome) const { return Texto(I, (QByteArray("NFI_ICMS_") + nome).constData()); }
 
@@ -187,7 +187,7 @@ void MontagemNFe::PreencherImpostos(TNFe& NFe, TDetCollectionItem& Det)
         } else {
             const double soma = FederalItem + EstadualItem + MunicipalItem;
             if (soma > 0)
-                imp.vTotTrib = Quatro(soma);
+                imp.vTotTrib = soma;
         }
     }
 

@@ -56,9 +56,9 @@ int Inteiro(const DataSet& d, const char* campo);
 double Real(const DataSet& d, const char* campo);
 QDateTime DataHora(const DataSet& d, const char* campo);
 bool Sim(const DataSet& d, const char* campo);   // whole text "S"
-// A monetary, quantity or rate value in the model's four places (ties to even).
-double Valor4(const DataSet& d, const char* campo);
-double Quatro(double v);
+// A monetary, quantity or rate value in the model's four-place money type: a DECIMAL(15,4)
+// column's value exactly (the double it arrives as reads back to the same four places).
+Currency Valor4(const DataSet& d, const char* campo);
 // "0.00" in the Brazilian format (comma, no thousands separator).
 QString Formatar2(double v);
 

@@ -1,5 +1,5 @@
-// The note-level groups of the NF-e built from a note: totals (from the sums the fiscal data module
-// takes over the stored items), transport, billing, additional information, export and purchase.
+// The note-level groups of the NF-e built from a note: totals (the sums of the items as the note
+// carries them), transport, billing, additional information, export and purchase.
 #include "app/util_conversores.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "nfe_console/montar_nfe_interno.h"
@@ -8,71 +8,85 @@ using namespace vorq;
 
 namespace zel::nfe_console {
 
+namespace {
+
+// An item amount at the cents the note carries it with, rounded once (half away from zero) from
+// the four places the column keeps; the item takes that amount too. The totals add these up, so
+// each total is the sum of its items as written: the authority refuses a total that differs from
+// that sum, and summing the four places (2.675 + 1.005 + 10.045 = 13.725, written 13.73) would
+// not give the items' 2.68 + 1.01 + 10.05 = 13.74.
+Currency Centavos(Currency& valor)
+{
+    valor = valor.Valor().Arredondada(2);
+    return valor;
+}
+
+} // namespace
+
 void MontagemNFe::PreencherTotais(TNFe& NFe)
 {
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
     TICMSTot& t = NFe.Total.ICMSTot;
     t = TICMSTot{};
-    const bool difal = CondicaoDifal();
-    {
-        auto s = dm.GetTotalICMS(Identificador);
-        if (!s->isEmpty()) {
-            t.vBC = Valor4(*s, "NFI_ICMS_VBC");
-            t.vICMS = Valor4(*s, "NFI_ICMS_VICMS");
-            t.vBCST = Valor4(*s, "NFI_ICMS_VBCST");
-            t.vST = Valor4(*s, "NFI_ICMS_VICMSST");
-            t.vProd = Valor4(*s, "NFI_VPROD");
-            t.vFrete = Valor4(*s, "NFI_VFRETE");
-            t.vSeg = Valor4(*s, "NFI_VSEG");
-            t.vDesc = Valor4(*s, "NFI_VDESC");
-            t.vII = Valor4(*s, "NFI_II_VII");
-            t.vIPI = Valor4(*s, "NFI_IPI_VIPI");
-            t.vPIS = Valor4(*s, "NFI_PIS_VPIS");
-            t.vCOFINS = Valor4(*s, "NFI_COFINS_VCOFINS");
-            t.vOutro = Valor4(*s, "NFI_VOUTRO");
-            t.vNF = Valor4(*s, "NFI_TOTAL_ICMS");
-            t.vICMSDeson = Valor4(*s, "NFI_ICMS_VICMSDESON");
-            if (difal) {
-                t.vFCPUFDest = Valor4(*s, "NFI_ICMS_DIFAL_VFCPUFDEST");
-                t.vICMSUFDest = Valor4(*s, "NFI_ICMS_DIFAL_VICMSUFDEST");
-                t.vICMSUFRemet = Valor4(*s, "NFI_ICMS_DIFAL_VICMSUFREMET");
-            }
-            t.vTotTrib = 0;
-            if (!P->isEmpty()) {
-                if (Texto(*P, "PNF_CLASSIFICACAO_VALOR") == QLatin1String("I")) {
-                    t.vTotTrib = Quatro(dm.GetNotaFiscalTotal(Identificador));
-                } else {
-                    auto h = dm.GetNFeCabecalhoTribAprox(Identificador, Texto(*E, "EMP_UF"));
-                    if (!h->isEmpty()) {
-                        FederalNota = Real(*h, "FEDERAL");
-                        EstadualNota = Real(*h, "ESTADUAL");
-                        MunicipalNota = Real(*h, "MUNICIPAL");
-                        t.vTotTrib = Quatro(FederalNota + EstadualNota + MunicipalNota);
-                    }
-                }
-            }
+    const bool issqn = dm.PossuiISSQN(Identificador);
+    if (issqn)
+        NFe.Total.ISSQNtot = TISSQNtot{};
+    TISSQNtot& s = NFe.Total.ISSQNtot;
+    Currency vISSQN;
+    // The items come in the order of the items query, which still tells the service items apart.
+    I->first();
+    for (int k = 0; k < NFe.Det.Count(); ++k, I->next()) {
+        TProd& p = NFe.Det[k].Prod;
+        TImposto& m = NFe.Det[k].Imposto;
+        t.vBC += Centavos(m.ICMS.vBC);
+        t.vICMS += Centavos(m.ICMS.vICMS);
+        t.vICMSDeson += Centavos(m.ICMS.vICMSDeson);
+        t.vBCST += Centavos(m.ICMS.vBCST);
+        t.vST += Centavos(m.ICMS.vICMSST);
+        t.vProd += Centavos(p.vProd);
+        t.vFrete += Centavos(p.vFrete);
+        t.vSeg += Centavos(p.vSeg);
+        t.vDesc += Centavos(p.vDesc);
+        t.vII += Centavos(m.II.vII);
+        t.vIPI += Centavos(m.IPI.vIPI);
+        t.vPIS += Centavos(m.PIS.vPIS);
+        t.vCOFINS += Centavos(m.COFINS.vCOFINS);
+        t.vOutro += Centavos(p.vOutro);
+        t.vFCPUFDest += Centavos(m.ICMSUFDest.vFCPUFDest);
+        t.vICMSUFDest += Centavos(m.ICMSUFDest.vICMSUFDest);
+        t.vICMSUFRemet += Centavos(m.ICMSUFDest.vICMSUFRemet);
+        vISSQN += Centavos(m.ISSQN.vISSQN);
+        if (!P->isEmpty())
+            t.vTotTrib += Centavos(m.vTotTrib);
+        if (issqn && !I->eof() && Inteiro(*I, "NFI_TIPO_TRIBUTACAO") == 1) {
+            // Amounts already at cents above.
+            s.vServ += p.vProd;
+            s.vISS += m.ISSQN.vISSQN;
+            s.vPIS += m.PIS.vPIS;
+            s.vCOFINS += m.COFINS.vCOFINS;
+            s.vBC += Centavos(m.ISSQN.vBC);
+            s.vDeducao += Centavos(m.ISSQN.vDeducao);
+            s.vOutro += Centavos(m.ISSQN.vOutro);
+            s.vDescIncond += Centavos(m.ISSQN.vDescIncond);
+            s.vDescCond += Centavos(m.ISSQN.vDescCond);
+            s.vISSRet += Centavos(m.ISSQN.vISSRet);
         }
     }
-
-    {
-        auto v = dm.GetTotalISSQN(Identificador);
-        if (dm.PossuiISSQN(Identificador)) {
-            TISSQNtot& s = NFe.Total.ISSQNtot;
-            s = TISSQNtot{};
-            if (!v->isEmpty()) {
-                s.vServ = Valor4(*v, "NFI_VPROD");
-                s.vBC = Valor4(*v, "NFI_ISSQN_VBC");
-                s.vISS = Valor4(*v, "NFI_ISSQN_VISSQN");
-                s.vPIS = Valor4(*v, "NFI_PIS_VPIS");
-                s.vCOFINS = Valor4(*v, "NFI_COFINS_VCOFINS");
-                s.vDeducao = Valor4(*v, "NFI_ISSQN_VDEDUCAO");
-                s.vOutro = Valor4(*v, "NFI_ISSQN_VOUTRO");
-                s.vDescIncond = Valor4(*v, "NFI_ISSQN_VDESCINCOND");
-                s.vDescCond = Valor4(*v, "NFI_ISSQN_VDESCCOND");
-                s.vISSRet = Valor4(*v, "NFI_ISSQN_VISSRET");
-                s.dCompet = DataHora(*N, "NFE_DCOMPET");
-                s.cRegTrib = TUtil::GetRegTribISSQN(Inteiro(*N, "NFE_CREGTRIB"));
-            }
+    // The note total: products - discount + substitution ICMS + freight + insurance + other + II +
+    // IPI + ISSQN.
+    t.vNF = t.vProd.Valor() - t.vDesc.Valor() + t.vST.Valor() + t.vFrete.Valor() + t.vSeg.Valor() +
+            t.vOutro.Valor() + t.vII.Valor() + t.vIPI.Valor() + vISSQN.Valor();
+    if (issqn) {
+        s.dCompet = DataHora(*N, "NFE_DCOMPET");
+        s.cRegTrib = TUtil::GetRegTribISSQN(Inteiro(*N, "NFE_CREGTRIB"));
+    }
+    // The split of the approximate taxes for the additional information.
+    if (!P->isEmpty() && Texto(*P, "PNF_CLASSIFICACAO_VALOR") != QLatin1String("I")) {
+        auto h = dm.GetNFeCabecalhoTribAprox(Identificador, Texto(*E, "EMP_UF"));
+        if (!h->isEmpty()) {
+            FederalNota = Real(*h, "FEDERAL");
+            EstadualNota = Real(*h, "ESTADUAL");
+            MunicipalNota = Real(*h, "MUNICIPAL");
         }
     }
 

@@ -83,42 +83,31 @@ void TNFeW::Hor(QStringView id, QStringView tag, int mn, int mx, int occ, const 
     FGerador->wCampo(tcHor, id.toString(), tag.toString(), mn, mx, occ, v, desc.toString());
 }
 
-void TNFeW::Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, double v, QStringView desc)
+namespace {
+TdcTipoCampo TipoDecimal(int casas)
 {
-    TdcTipoCampo t = tcDe2;
     switch (casas) {
-    case 3: t = tcDe3; break;
-    case 4: t = tcDe4; break;
-    case 6: t = tcDe6; break;
-    case 10: t = tcDe10; break;
-    default: break;
+    case 3: return tcDe3;
+    case 4: return tcDe4;
+    case 6: return tcDe6;
+    case 10: return tcDe10;
+    default: return tcDe2;
     }
-    FGerador->wCampoDecimal(t, id, tag, mn, mx, occ, v, desc);
 }
+} // namespace
 
 void TNFeW::Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, const Currency& v,
                 QStringView desc)
 {
-    TdcTipoCampo t = tcDe2;
-    switch (casas) {
-    case 3: t = tcDe3; break;
-    case 4: t = tcDe4; break;
-    case 6: t = tcDe6; break;
-    case 10: t = tcDe10; break;
-    default: break;
-    }
-    FGerador->wCampoMoeda(t, id, tag, mn, mx, occ, v.Valor().Unidades(), desc);
+    FGerador->wCampoMoeda(TipoDecimal(casas), id, tag, mn, mx, occ, v.Valor().Unidades(), desc);
+}
+
+void TNFeW::DecReal(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, double v, QStringView desc)
+{
+    FGerador->wCampoDecimal(TipoDecimal(casas), id, tag, mn, mx, occ, v, desc);
 }
 
 // Rates carry four decimals from layout 3.10, two before.
-void TNFeW::Taxa(QStringView id, QStringView tag, int occ, double v, QStringView desc)
-{
-    if (Usar_tcDe4)
-        Dec(4, id, tag, 1, 7, occ, v, desc);
-    else
-        Dec(2, id, tag, 1, 5, occ, v, desc);
-}
-
 void TNFeW::Taxa(QStringView id, QStringView tag, int occ, const Currency& v, QStringView desc)
 {
     if (Usar_tcDe4)

@@ -63,12 +63,15 @@ private:
     void Int(QStringView id, QStringView tag, int mn, int mx, int occ, qint64 v, QStringView desc);
     void Dat(QStringView id, QStringView tag, int mn, int mx, int occ, const QDateTime& v, QStringView desc);
     void Hor(QStringView id, QStringView tag, int mn, int mx, int occ, const QDateTime& v, QStringView desc);
-    void Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, double v, QStringView desc);
-    void Taxa(QStringView id, QStringView tag, int occ, double v, QStringView desc);
-    // Money and quantities of the model: the four-place amount rounded half away from zero to
-    // the element's places (2.675 is written 2.68).
+    // Money and quantities of the model: the four-place amount rounded once, half away from zero,
+    // to the element's places (2.675 is written 2.68). A double would be rounded from its binary
+    // form (2.675 is 2.67499... there and would be written 2.67): it has no overload here.
     void Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, const Currency& v, QStringView desc);
+    void Dec(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, double v, QStringView desc) = delete;
     void Taxa(QStringView id, QStringView tag, int occ, const Currency& v, QStringView desc);
+    // The model's values kept with more places than the money type holds (unit prices, the sugar
+    // cane quantities), written from the double.
+    void DecReal(int casas, QStringView id, QStringView tag, int mn, int mx, int occ, double v, QStringView desc);
     void CNPJCPF(const QString& id, const QString& id2, const QString& v, bool obrigatorio,
                  bool zeros);
     void Alerta(const QString& id, const QString& tag, const QString& msg, const QString& desc);
@@ -119,10 +122,10 @@ private:
     void GerarCOFINSST(int i);
     struct TTributoPisCofins;
     static const TTributoPisCofins TributoPIS, TributoCOFINS;
-    void GerarPisCofins(const TTributoPisCofins& t, const QString& cst, double vBC, double aliq, double valor,
-                        double qBCProd, double vAliqProd);
-    void GerarPisCofinsST(const TTributoPisCofins& t, double vBC, double aliq, double valor, double qBCProd,
-                          double vAliqProd);
+    void GerarPisCofins(const TTributoPisCofins& t, const QString& cst, const Currency& vBC, const Currency& aliq,
+                        const Currency& valor, const Currency& qBCProd, const Currency& vAliqProd);
+    void GerarPisCofinsST(const TTributoPisCofins& t, const Currency& vBC, const Currency& aliq,
+                          const Currency& valor, const Currency& qBCProd, const Currency& vAliqProd);
     void GerarISSQN(int i);
     void GerarICMSUFDest(int i);
     void GerarImpostoDevol(int i);

@@ -517,8 +517,8 @@ void TNFeW::GerarCOFINS(int i)
     GerarPisCofins(TributoCOFINS, CstCofinsParaStr(c.CST), c.vBC, c.pCOFINS, c.vCOFINS, c.qBCProd, c.vAliqProd);
 }
 
-void TNFeW::GerarPisCofins(const TTributoPisCofins& t, const QString& cst, double vBC, double aliq, double valor,
-                           double qBCProd, double vAliqProd)
+void TNFeW::GerarPisCofins(const TTributoPisCofins& t, const QString& cst, const Currency& vBC, const Currency& aliq,
+                           const Currency& valor, const Currency& qBCProd, const Currency& vAliqProd)
 {
     const int n = cst.toInt();
     if (FNFe.Ide.modelo != 55 && vBC == 0 && aliq == 0 && valor == 0 && qBCProd == 0 && vAliqProd == 0 &&
@@ -575,8 +575,8 @@ void TNFeW::GerarCOFINSST(int i)
     GerarPisCofinsST(TributoCOFINS, c.vBC, c.pCOFINS, c.vCOFINS, c.qBCProd, c.vAliqProd);
 }
 
-void TNFeW::GerarPisCofinsST(const TTributoPisCofins& t, double vBC, double aliq, double valor, double qBCProd,
-                             double vAliqProd)
+void TNFeW::GerarPisCofinsST(const TTributoPisCofins& t, const Currency& vBC, const Currency& aliq,
+                             const Currency& valor, const Currency& qBCProd, const Currency& vAliqProd)
 {
     if (!(vBC > 0 || aliq > 0 || qBCProd > 0 || vAliqProd > 0 || valor > 0))
         return;

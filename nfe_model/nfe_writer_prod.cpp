@@ -99,14 +99,14 @@ void TNFeW::GerarDetProd(int i)
     Str(u"I09"_sv, u"uCom"_sv, 1, 6, 1, p.uCom, u"Unidade Comercial"_sv);
     Dec(4, u"I10"_sv, u"qCom"_sv, 0, 15, 1, p.qCom, u"Quantidade Comercial"_sv);
     const int casasUn = Ver() >= 2.00 ? 10 : 4;
-    Dec(casasUn, u"I10a"_sv, u"vUnCom"_sv, 0, 21, 1, p.vUnCom,
+    DecReal(casasUn, u"I10a"_sv, u"vUnCom"_sv, 0, 21, 1, p.vUnCom,
         u"Valor Unitário de Comercialização"_sv);
     Dec(2, u"I11"_sv, u"vProd"_sv, 0, 15, 1, p.vProd,
         u"Valor Total Bruto dos Produtos ou Serviços"_sv);
     Str(u"I12"_sv, u"cEANTrib"_sv, 0, 14, 1, p.cEANTrib, u"Código de Barra do Item Tributação"_sv);
     Str(u"I13"_sv, u"uTrib"_sv, 1, 6, 1, p.uTrib, u"Unidade Tributável"_sv);
     Dec(4, u"I14"_sv, u"qTrib"_sv, 0, 15, 1, p.qTrib, u"Quantidade Tributável"_sv);
-    Dec(casasUn, u"I14a"_sv, u"vUnTrib"_sv, 0, 21, 1, p.vUnTrib,
+    DecReal(casasUn, u"I14a"_sv, u"vUnTrib"_sv, 0, 21, 1, p.vUnTrib,
         u"Valor unitário de Tributação"_sv);
     Dec(2, u"I15"_sv, u"vFrete"_sv, 0, 15, 0, p.vFrete, u"Valor Total do Frete"_sv);
     Dec(2, u"I16"_sv, u"vSeg"_sv, 0, 15, 0, p.vSeg, u"Valor Total do Seguro"_sv);

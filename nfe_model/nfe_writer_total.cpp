@@ -32,7 +32,7 @@ void TNFeW::GerarTotal()
     const TICMSTot& t = FNFe.Total.ICMSTot;
     Grupo(QStringLiteral("total"), QStringLiteral("W01"));
     Grupo(QStringLiteral("ICMSTot"), QStringLiteral("W02"));
-    auto v = [&](QStringView id, QStringView tag, int occ, double val, QStringView desc) {
+    auto v = [&](QStringView id, QStringView tag, int occ, const Currency& val, QStringView desc) {
         Dec(2, id, tag, 1, 15, occ, val, desc);
     };
     v(u"W03"_sv, u"vBC"_sv, 1, t.vBC, u"Valor da BC do ICMS"_sv);
@@ -362,9 +362,9 @@ void TNFeW::GerarCana()
         Dec(10, u"ZC06"_sv, u"qtde"_sv, 11, 21, 1, c.fordia[i].qtde, u"Quantidade"_sv);
         Fim(QStringLiteral("/forDia"));
     }
-    Dec(10, u"ZC07"_sv, u"qTotMes"_sv, 1, 21, 1, c.qTotMes, u"Quantidade Total do Mês"_sv);
-    Dec(10, u"ZC08"_sv, u"qTotAnt"_sv, 1, 21, 1, c.qTotAnt, u"Quantidade Total Anterior"_sv);
-    Dec(10, u"ZC09"_sv, u"qTotGer"_sv, 1, 21, 1, c.qTotGer, u"Quantidade Total Geral"_sv);
+    DecReal(10, u"ZC07"_sv, u"qTotMes"_sv, 1, 21, 1, c.qTotMes, u"Quantidade Total do Mês"_sv);
+    DecReal(10, u"ZC08"_sv, u"qTotAnt"_sv, 1, 21, 1, c.qTotAnt, u"Quantidade Total Anterior"_sv);
+    DecReal(10, u"ZC09"_sv, u"qTotGer"_sv, 1, 21, 1, c.qTotGer, u"Quantidade Total Geral"_sv);
     if (c.deduc.Count() > 10)
         Alerta(QStringLiteral("ZC10"), QStringLiteral("deduc"), MaxOcorr(10), QStringLiteral("Grupo de Deduções – Taxas e Contribuições"));
     for (int i = 0; i < c.deduc.Count(); ++i) {

@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/time_zone_conf.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/cce_nfe.h"
 #include "nfe_services/danfe_link.h"
@@ -154,6 +155,8 @@ QString TVorqNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico)
     QString arq;
     double v = VersaoServico;
     AchaArquivoSchema(nome, v, arq);
+    if (arq.isEmpty())
+        throw EVorqDFeException(MensagemSchemaNaoEncontrado(nome, VersaoServico));
     return arq;
 }
 

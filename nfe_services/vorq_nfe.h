@@ -97,6 +97,8 @@ public:
     static bool CstatProcessado(int AValue);
     static bool CstatCancelada(int AValue);
     static TSchemaNFe IdentificaSchema(const QString& AXML);
+    // The schema file of the layout for the version; raises naming the file, version and folder
+    // when the folder holds none (empty only for a layout without a schema).
     QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
     void LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL, QString& Servico,
                             QString& SoapAction);

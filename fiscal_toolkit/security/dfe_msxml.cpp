@@ -1,10 +1,13 @@
 #include "fiscal_toolkit/security/dfe_msxml.h"
 
 #include "fiscal_toolkit/security/dfe_capicom.h"
+#include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/winapi/win_msxml.h"
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+
+#include <libxml/tree.h>
 
 namespace vorq {
 
@@ -17,6 +20,15 @@ const QString kDeclaracaoDS = QStringLiteral("xmlns:ds=\"http://www.w3.org/2000/
 
 // The document's text as the platform's DOM receives it: its bytes read as UTF-8.
 QString TextoDoDocumento(const QByteArray& ConteudoXML) { return VorqUtil::DecodificarUTF8(ConteudoXML); }
+
+// The certificate an X509Certificate element carries (its base64 text), as DER.
+QByteArray CertificadoDoNo(xmlNode* certificado)
+{
+    xmlChar* texto = xmlNodeGetContent(certificado);
+    const QByteArray der = QByteArray::fromBase64(QByteArray(reinterpret_cast<const char*>(texto)).trimmed());
+    xmlFree(texto);
+    return der;
+}
 
 // A DOM that loads synchronously, reads nothing outside the text and keeps every blank (what is
 // signed or validated is the text as it stands).
@@ -111,38 +123,56 @@ bool TDFeSSLXmlSignMsXml::Validar(const QByteArray& ConteudoXML, const QString& 
     return e.codigo == 0;
 }
 
-bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString&,
-                                              const QString& SignatureNode, const QString& SelectionNamespaces)
+bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro,
+                                              const QString& infElement, const QString& SignatureNode,
+                                              const QString& SelectionNamespaces)
 {
     QString no = SignatureNode, ns = SelectionNamespaces;
     AjustarParametrosAssinatura(no, ns);
     TComIniciado com;
     MsgErro.clear();
+    FAssinanteVerificado.clear();
     DocumentoDOM doc;
     AssinaturaDigital assinatura;
     if (!CarregarDOM(doc, TextoDoDocumento(ConteudoXML), false)) {
         MsgErro = QStringLiteral("Não foi possível carregar o arquivo.");
         return false;
     }
-    doc.DefinirPropriedade(QStringLiteral("SelectionNamespaces"), ns);
-    assinatura.DefinirAssinatura(doc.SelecionarNo(no));
-    if (!assinatura.Assinatura()) {
-        MsgErro = QStringLiteral("Não foi possível ler o nó de Assinatura (") + no + QLatin1Char(')');
-        return false;
-    }
-    xmlNode* cert = doc.SelecionarNo(QStringLiteral(".//ds:KeyInfo/ds:X509Data/ds:X509Certificate"),
-                                     assinatura.Assinatura());
-    if (!cert) {
-        MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
-        return false;
-    }
-    const std::unique_ptr<ChaveXml> chave = assinatura.CriarChaveDoNo(cert);
-    if (!chave) {
-        MsgErro = QStringLiteral("Erro obter a Chave Publica de <X509Certificate>");
-        return false;
-    }
+    // Around the platform's check, the ones every verifier makes (one signed element, referred
+    // to by its Id, without hidden markup; the issuer's certificate), with their messages.
     try {
-        return assinatura.Verificar(*chave) != nullptr;
+        xmlNode* assinado = ElementoAssinadoUnico(doc.Documento(), ConteudoXML, infElement);
+        doc.DefinirPropriedade(QStringLiteral("SelectionNamespaces"), ns);
+        assinatura.DefinirAssinatura(doc.SelecionarNo(no));
+        if (!assinatura.Assinatura()) {
+            MsgErro = QStringLiteral("Não foi possível ler o nó de Assinatura (") + no + QLatin1Char(')');
+            return false;
+        }
+        xmlNode* cert = doc.SelecionarNo(QStringLiteral(".//ds:KeyInfo/ds:X509Data/ds:X509Certificate"),
+                                         assinatura.Assinatura());
+        if (!cert) {
+            MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
+            return false;
+        }
+        const std::unique_ptr<ChaveXml> chave = assinatura.CriarChaveDoNo(cert);
+        if (!chave) {
+            MsgErro = QStringLiteral("Erro obter a Chave Publica de <X509Certificate>");
+            return false;
+        }
+        ConferirReferenciaAssinatura(assinatura.Assinatura(), assinado, infElement);
+        if (!assinatura.Verificar(*chave)) {
+            MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+            return false;
+        }
+        QString assunto;
+        MsgErro = ConferirEmitenteAssinatura(assinado, infElement, CertificadoDoNo(cert), &assunto);
+        if (!MsgErro.isEmpty())
+            return false;
+        FAssinanteVerificado = assunto;
+        return true;
+    } catch (const EVorqDFeException& e) {
+        MsgErro = e.Message();
+        return false;
     } catch (const std::exception& e) {
         MsgErro = QStringLiteral("Erro ao verificar assinatura do arquivo: ") + QString::fromUtf8(e.what());
         return false;

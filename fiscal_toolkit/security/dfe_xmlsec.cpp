@@ -382,6 +382,14 @@ QString EmitenteDe(xmlNodePtr assinado)
     return r;
 }
 
+// The holder's CNPJ or CPF (digits) as the certificate data reads it: from the subject, else from
+// the ICP-Brasil other-name; empty when it names none.
+QString DocumentoDoTitular(X509* c, const QString& assunto)
+{
+    const QString r = VorqUtil::SomenteDigitos(TDadosCertificado::GetCNPJFromSubjectName(assunto));
+    return r.isEmpty() ? VorqUtil::SomenteDigitos(X509CNPJ(c)) : r;
+}
+
 // Sets the limits above on a verification context.
 bool RestringirContexto(xmlSecDSigCtxPtr ctx)
 {
@@ -1436,11 +1444,7 @@ const TDFeSSLXmlSignXmlSec::TChavePublica* TDFeSSLXmlSignXmlSec::ChavePublica(co
     TChavePublica nova;
     nova.der = der;
     nova.assunto = X509SubjectName(c);
-    // The holder's CNPJ or CPF as the certificate data reads it: from the subject, else from
-    // the ICP-Brasil other-name.
-    nova.documento = VorqUtil::SomenteDigitos(TDadosCertificado::GetCNPJFromSubjectName(nova.assunto));
-    if (nova.documento.isEmpty())
-        nova.documento = VorqUtil::SomenteDigitos(X509CNPJ(c));
+    nova.documento = DocumentoDoTitular(c, nova.assunto);
     EVP_PKEY* chave = X509_get0_pubkey(c);
     nova.chave = chave ? ChaveXmlSec(chave, c) : nullptr;
     X509_free(c);
@@ -1656,6 +1660,52 @@ bool TDFeSSLXmlSignXmlSec::Validar(const QByteArray& ConteudoXML, const QString&
     return ok;
 }
 
+xmlNode* ElementoAssinadoUnico(xmlDoc* doc, const QByteArray& texto, const QString& infElement)
+{
+    const QByteArray inf = SemPrefixo(infElement).toUtf8();
+    if (inf.isEmpty())
+        return nullptr;
+    // The readers take the first element of the signed kind they meet in the text, so there must
+    // be exactly one, in the tree and in the text alike.
+    QList<xmlNodePtr> achados;
+    ContarElementos(xmlDocGetRootElement(doc), inf, achados);
+    if (achados.size() > 1 || ContarMarcasBytes(texto, inf) > 1)
+        throw EVorqDFeException(
+            QStringLiteral("Erro: O documento contém mais de um elemento <%1>").arg(QString::fromUtf8(inf)));
+    return achados.value(0);
+}
+
+void ConferirReferenciaAssinatura(xmlNode* assinatura, xmlNode* assinado, const QString& infElement)
+{
+    const QStringList uris = ConferirReferencias(assinatura);
+    if (!assinado)
+        return;
+    // What is verified must be the element the readers use.
+    const QString inf = SemPrefixo(infElement);
+    const QString id = Atributo(assinado, "Id");
+    if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
+        throw EVorqDFeException(QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento").arg(inf));
+    if (TemMarcacaoOculta(assinado))
+        throw EVorqDFeException(MensagemMarcacaoOculta(inf.toUtf8()));
+}
+
+QString ConferirEmitenteAssinatura(xmlNode* assinado, const QString& infElement, const QByteArray& certificado,
+                                   QString* assunto)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(certificado.constData());
+    X509* c = d2i_X509(nullptr, &p, long(certificado.size()));
+    if (!c) {
+        ERR_clear_error();
+        return QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves");
+    }
+    const QString titular = X509SubjectName(c);
+    const QString documento = DocumentoDoTitular(c, titular);
+    X509_free(c);
+    if (assunto)
+        *assunto = titular;
+    return assinado ? ConferirEmitente(SemPrefixo(infElement).toUtf8(), documento, EmitenteDe(assinado)) : QString();
+}
+
 bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro,
                                                const QString& infElement, const QString& SignatureNode,
                                                const QString& SelectionNamespaces)
@@ -1714,30 +1764,11 @@ bool TDFeSSLXmlSignXmlSec::VerificarXmlSec(const QByteArray& ConteudoXML, const 
         if (!doc || !xmlDocGetRootElement(doc))
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao interpretar o XML ") + Q + QStringLiteral("xmlParseDoc") + Q);
         const QByteArray inf = SemPrefixo(infElement).toUtf8();
-        xmlNodePtr assinado = nullptr;
-        if (!inf.isEmpty()) {
-            // The readers take the first element of the signed kind they meet in the text, so
-            // there must be exactly one, in the tree and in the text alike.
-            QList<xmlNodePtr> achados;
-            ContarElementos(xmlDocGetRootElement(doc), inf, achados);
-            if (achados.size() > 1 || ContarMarcasBytes(ConteudoXML, inf) > 1)
-                throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
-                                            .arg(QString::fromUtf8(inf)));
-            assinado = achados.value(0);
+        xmlNodePtr assinado = ElementoAssinadoUnico(doc, ConteudoXML, infElement);
+        if (!inf.isEmpty())
             RegistrarIds(doc, xmlDocGetRootElement(doc), inf);
-        }
         xmlNodePtr no = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
-        const QStringList uris = ConferirReferencias(no);
-        if (assinado) {
-            // What is verified must be the element the readers use.
-            const QString id = Atributo(assinado, "Id");
-            if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
-                throw EVorqDFeException(
-                    QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
-                        .arg(QString::fromUtf8(inf)));
-            if (TemMarcacaoOculta(assinado))
-                throw EVorqDFeException(MensagemMarcacaoOculta(inf));
-        }
+        ConferirReferenciaAssinatura(no, assinado, infElement);
         ctx = xmlSecDSigCtxCreate(mngr);
         if (!ctx || !RestringirContexto(ctx))
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao criar Ctx ") + Q + QStringLiteral("xmlSecDSigCtxCreate") + Q);
@@ -1927,27 +1958,15 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
     TVerificacao r = TVerificacao::ForaDoFormato;
     try {
         if (doc && xmlDocGetRootElement(doc) && !doc->intSubset) {
-            QList<xmlNodePtr> achados;
-            ContarElementos(xmlDocGetRootElement(doc), inf, achados);
-            if (achados.size() > 1 || ContarMarcasBytes(ConteudoXML, inf) > 1)
-                throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
-                                            .arg(QString::fromUtf8(inf)));
-            xmlNodePtr assinado = achados.value(0);
+            xmlNodePtr assinado = ElementoAssinadoUnico(doc, ConteudoXML, infElement);
             // An Id the internal DTD would normalise: the xmlsec way reads it as it does.
             const QByteArray idLido = assinado ? AtributoBytes(assinado, "Id") : QByteArray();
             if (!assinado || idLido.contains(' ') || (assinado->ns && assinado->ns->prefix))
                 throw TVerificacao::ForaDoFormato;
             xmlNodePtr sig = LocalizarNoAssinatura(doc, SignatureNode, SelectionNamespaces, infElement);
-            const QStringList uris = ConferirReferencias(sig);
-            const QString id = QString::fromUtf8(idLido);
-            if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
-                throw EVorqDFeException(
-                    QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
-                        .arg(QString::fromUtf8(inf)));
-            if (TemMarcacaoOculta(assinado))
-                throw EVorqDFeException(MensagemMarcacaoOculta(inf));
+            ConferirReferenciaAssinatura(sig, assinado, infElement);
             FormaAssinatura forma;
-            if (!forma.Ler(sig) || ElementoReferido(doc, achados, forma.id) != assinado)
+            if (!forma.Ler(sig) || ElementoReferido(doc, {assinado}, forma.id) != assinado)
                 throw TVerificacao::ForaDoFormato;
             const QByteArray digestDoc = Base64De(forma.digestValue);
             const QByteArray valor = Base64De(forma.signatureValue);

@@ -5,6 +5,9 @@
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/documento_plano.h"
 
+typedef struct _xmlNode xmlNode;
+typedef struct _xmlDoc xmlDoc;
+
 namespace vorq {
 
 class TDFeSSLXmlSignXmlSec : public TDFeSSLXmlSignClass {
@@ -110,5 +113,21 @@ void FinalizarXmlSec();
 // Limits a verification context (xmlSecDSigCtx) to same-document references and the transforms
 // fiscal documents use; false when xmlsec refuses the settings.
 bool RestringirVerificacaoXmlSec(void* DSigCtx);
+
+// The checks every signature verifier makes around the cryptographic one, on the document's
+// libxml2 tree, so that each back-end gives the same verdict and message for the same document.
+// infElement names the signed element (its prefix ignored; empty: none). The first two raise
+// EVorqDFeException with the message.
+// The signed element: exactly one of that name in the tree and in the text (the readers take the
+// first they meet); null when infElement is empty.
+xmlNode* ElementoAssinadoUnico(xmlDoc* doc, const QByteArray& texto, const QString& infElement);
+// The signature's references: only into the document, with the transforms the documents use;
+// with a signed element, exactly one, to its Id, and no comment, processing instruction or CDATA
+// inside that element (outside the canonical form, yet read by the text readers).
+void ConferirReferenciaAssinatura(xmlNode* assinatura, xmlNode* assinado, const QString& infElement);
+// After the signature held: the certificate (DER) is the issuer's (the same CPF, or a CNPJ of the
+// same company). Empty when it is, else the message; assunto receives the certificate's subject.
+QString ConferirEmitenteAssinatura(xmlNode* assinado, const QString& infElement, const QByteArray& certificado,
+                                   QString* assunto = nullptr);
 
 } // namespace vorq

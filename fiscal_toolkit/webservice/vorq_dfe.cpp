@@ -17,6 +17,15 @@ const QChar Q = QLatin1Char('"');
 
 QString Versao2(double v) { return QString::number(v, 'f', 2); }
 
+// A schema file's name as the published set names it, with a lower-case first letter ("Nfe", 4.00:
+// "nfe_v4.00.xsd"); files are matched without regard to case.
+QString NomeArquivoSchema(const QString& NomeSchema, double Versao)
+{
+    const QString nome = NomeSchema.left(1).toLower() + NomeSchema.mid(1);
+    return Versao != 0 ? nome + QStringLiteral("_v") + Versao2(Versao) + QStringLiteral(".xsd")
+                       : nome + QStringLiteral(".xsd");
+}
+
 bool Igual(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
 double LerNumero(const QString& s)
@@ -257,31 +266,32 @@ void TVorqDFe::AchaArquivoSchema(const QString& NomeSchema, double& Versao, QStr
     auto listar = [](const QString& p) {
         return QDir(p).entryList({QStringLiteral("*.xsd")}, QDir::Files | QDir::Hidden | QDir::System);
     };
-    if (FListaDeSchemas.isEmpty()) {
-        FPastaSchemasProprios.clear();
-        FListaDeSchemas = listar(pasta);
-        if (FListaDeSchemas.isEmpty()) {
-            // The published schemas are not in the folder: the program's own structure check
-            // stands in for them, and the log says so, since it checks less than they do.
-            const QString propria = PastaSchemasProprios();
-            if (!propria.isEmpty())
-                FListaDeSchemas = listar(propria);
-            if (FListaDeSchemas.isEmpty())
-                throw EVorqDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: ") + CRLF + pasta);
-            FPastaSchemasProprios = VorqUtil::IncluirBarraFinal(propria);
-            bool tratado = false;
+    QStringList lista = listar(pasta);
+    if (lista.isEmpty()) {
+        // The published schemas are not in the folder: the program's own structure check
+        // stands in for them, and the log says so (once, until the folder holds some), since it
+        // checks less than they do.
+        const QString propria = PastaSchemasProprios();
+        if (!propria.isEmpty())
+            lista = listar(propria);
+        if (lista.isEmpty())
+            throw EVorqDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: ") + CRLF + pasta);
+        const bool jaAvisado = !FPastaSchemasProprios.isEmpty();
+        FPastaSchemasProprios = VorqUtil::IncluirBarraFinal(propria);
+        bool tratado = false;
+        if (!jaAvisado)
             FazerLog(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: ") + pasta +
                          QStringLiteral(". Os documentos serão conferidos pelos schemas próprios do programa, que "
                                         "verificam só a estrutura; copie os schemas publicados para essa pasta para "
                                         "a validação completa."),
                      tratado);
-        }
-        std::sort(FListaDeSchemas.begin(), FListaDeSchemas.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    } else {
+        FPastaSchemasProprios.clear();
     }
-    const QString alvo = Versao != 0 ? NomeSchema + QStringLiteral("_v") + Versao2(Versao) + QStringLiteral(".xsd")
-                                     : NomeSchema + QStringLiteral(".xsd");
-    for (const QString& s : FListaDeSchemas)
+    std::sort(lista.begin(), lista.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    const QString alvo = NomeArquivoSchema(NomeSchema, Versao);
+    for (const QString& s : lista)
         if (s.compare(alvo, Qt::CaseInsensitive) == 0) {
             ArqSchema = s;
             break;
@@ -290,7 +300,7 @@ void TVorqDFe::AchaArquivoSchema(const QString& NomeSchema, double& Versao, QStr
         if (Versao > 0) {
             const QString prefixo = NomeSchema + QStringLiteral("_v");
             double melhor = 0;
-            for (const QString& s : FListaDeSchemas) {
+            for (const QString& s : lista) {
                 if (!s.startsWith(prefixo))
                     continue;
                 const double v = LerNumero(s.mid(prefixo.size(), s.size() - prefixo.size() - 4));
@@ -306,6 +316,15 @@ void TVorqDFe::AchaArquivoSchema(const QString& NomeSchema, double& Versao, QStr
     }
     if (!ArqSchema.isEmpty())
         ArqSchema = (FPastaSchemasProprios.isEmpty() ? pasta : FPastaSchemasProprios) + ArqSchema;
+}
+
+QString TVorqDFe::MensagemSchemaNaoEncontrado(const QString& NomeSchema, double Versao)
+{
+    QString versao;
+    if (Versao > 0)
+        versao = QStringLiteral(" (versão ") + Versao2(Versao) + QStringLiteral(" ou anterior)");
+    return QStringLiteral("Arquivo de Schema ") + NomeArquivoSchema(NomeSchema, Versao) + versao +
+           QStringLiteral(" não encontrado na pasta: ") + CRLF + Configuracoes().Arquivos().PathSchemas();
 }
 
 void TVorqDFe::CarregarTabelaServicos(bool SomenteSeNecessario)

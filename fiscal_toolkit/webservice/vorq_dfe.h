@@ -91,7 +91,13 @@ public:
     {
         return Gravar(NomeArquivo, QString::fromUtf8(ConteudoXML), aPath, ConteudoEhUTF8);
     }
+    // The schema file of that name for the version (the highest one not above it when that one is
+    // missing; Versao becomes the version found, 0 when none). The folder is read at each call, so
+    // files put there while the program runs count at once.
     void AchaArquivoSchema(const QString& NomeSchema, double& Versao, QString& ArqSchema);
+    // What to tell when AchaArquivoSchema found nothing: the file and version it looked for and
+    // the folder it looked in.
+    QString MensagemSchemaNaoEncontrado(const QString& NomeSchema, double Versao);
     void LerServicoDeParams(const QString& ModeloDFe, const QString& UF, TdcTipoAmbiente TipoAmbiente,
                             const QString& NomeServico, double& Versao, QString& URL, QString& Servico,
                             QString& SoapAction);
@@ -127,8 +133,7 @@ private:
     bool GravarBytes(const QString& NomeArquivo, const QByteArray& conteudo, const QString& aPath);
     std::unique_ptr<TDFeSSL> FSSL;
     std::unique_ptr<TConfiguracoes> FPConfiguracoes;
-    QStringList FListaDeSchemas;
-    QString FPastaSchemasProprios;   // set when the list came from the program's own schemas
+    QString FPastaSchemasProprios;   // set while the program's own schemas stand in for the folder's
     TMemIniFile FPIniParams;
     bool FPIniParamsCarregado = false;
 };

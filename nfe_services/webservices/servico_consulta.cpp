@@ -248,7 +248,7 @@ QString TNFeConsulta::GerarMsgLog()
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: "
                                       "%s \r\nStatus Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s "
                                       "\r\nRecebimento: %s \r\nProtocolo: %s \r\nDigest Value: %s \r\n"),
-                       {versao, FNFeChave, AmbienteLog(TpAmb), verAplic, QString::number(cStat), XMotivo,
+                       {FPVersaoServico, FNFeChave, AmbienteLog(TpAmb), verAplic, QString::number(cStat), XMotivo,
                         CodigoParaSiglaUF(cUF), FNFeChave,
                         VorqUtil::FormatarDataHora(DhRecbto, QStringLiteral("DD/MM/YYYY hh:nn:ss")), Protocolo,
                         FprotNFe->digVal});

@@ -272,7 +272,7 @@ QString TNFeEnvEvento::GerarMsgLog()
     TRetEventoNFe& r = *FEventoRetorno;
     QString s = FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus "
                                            "Código: %s \r\nStatus Descrição: %s \r\n"),
-                            {r.versao, AmbienteLog(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo});
+                            {FPVersaoServico, AmbienteLog(r.tpAmb), r.verAplic, QString::number(r.cStat), r.xMotivo});
     if (r.retEvento.Count() > 0)
         s += FormatarLog(QStringLiteral("Recebimento: %s \r\n"), {DataLog(r.retEvento[0].RetInfEvento.dhRegEvento)});
     return s;

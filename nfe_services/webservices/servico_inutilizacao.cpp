@@ -149,7 +149,7 @@ QString TNFeInutilizacao::GerarMsgLog()
 {
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: "
                                       "%s \r\nStatus Descrição: %s \r\nUF: %s \r\nRecebimento: %s \r\n"),
-                       {versao, AmbienteLog(TpAmb), verAplic, QString::number(cStat), xMotivo, CodigoParaSiglaUF(cUF),
+                       {FPVersaoServico, AmbienteLog(TpAmb), verAplic, QString::number(cStat), xMotivo, CodigoParaSiglaUF(cUF),
                         DataLog(dhRecbto)});
 }
 
@@ -258,7 +258,7 @@ QString TNFeConsultaCadastro::GerarMsgLog()
 {
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\nStatus "
                                       "Descrição: %s \r\nUF: %s \r\nConsulta: %s \r\n"),
-                       {versao, verAplic, QString::number(cStat), xMotivo, CodigoParaSiglaUF(cUF),
+                       {FPVersaoServico, verAplic, QString::number(cStat), xMotivo, CodigoParaSiglaUF(cUF),
                         VorqUtil::FormatarDataHora(DhCons, QStringLiteral("DD/MM/YYYY hh:nn:ss"))});
 }
 

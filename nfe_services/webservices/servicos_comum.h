@@ -26,7 +26,9 @@ QByteArray ElementoCompleto(const QByteArray& XML, const QString& Tag, int Ocorr
 QByteArray NfeProcDireto(const QByteArray& Assinado, const QString& XMLprotNFe, const QString& Versao);
 // A file name made from outside data, kept to plain characters.
 QString NomeSeguro(const QString& Nome);
-// printf-style "%s" substitution in order.
+// printf-style "%s" substitution in order. The services' log texts open with "Versão Layout: " and
+// the version the request went in (the service's FPVersaoServico): the answer's own version
+// attribute may be another (an authority answering a 3.10 request in 4.00).
 QString FormatarLog(const QString& Modelo, const QStringList& Valores);
 
 } // namespace vorq::ws

@@ -247,7 +247,7 @@ QString TNFeRecepcao::GerarMsgLog()
         return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus "
                                           "Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\ndhRecbto: %s \r\nchNFe: %s "
                                           "\r\n"),
-                           {FRetConsSitNFe->versao, AmbienteLog(FRetConsSitNFe->tpAmb), FRetConsSitNFe->verAplic,
+                           {FPVersaoServico, AmbienteLog(FRetConsSitNFe->tpAmb), FRetConsSitNFe->verAplic,
                             QString::number(FRetConsSitNFe->protNFe.cStat), FRetConsSitNFe->protNFe.xMotivo,
                             CodigoParaSiglaUF(FRetConsSitNFe->cUF),
                             VorqUtil::FormatarDataHora(FRetConsSitNFe->dhRecbto, QStringLiteral("DD/MM/YYYY hh:nn:ss")),
@@ -255,7 +255,7 @@ QString TNFeRecepcao::GerarMsgLog()
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: "
                                       "%s \r\nStatus Descrição: %s \r\nUF: %s \r\nRecibo: %s \r\nRecebimento: %s "
                                       "\r\nTempo Médio: %s \r\n"),
-                       {FRetEnvNFe->versao, AmbienteLog(FRetEnvNFe->tpAmb), FRetEnvNFe->verAplic,
+                       {FPVersaoServico, AmbienteLog(FRetEnvNFe->tpAmb), FRetEnvNFe->verAplic,
                         QString::number(FRetEnvNFe->cStat), FRetEnvNFe->xMotivo, CodigoParaSiglaUF(FRetEnvNFe->cUF),
                         FRetEnvNFe->infRec.nRec, DataLog(FRetEnvNFe->infRec.dhRecbto),
                         QString::number(FRetEnvNFe->infRec.tMed)});
@@ -324,7 +324,7 @@ QString TNFeRetRecepcao::GerarMsgLog()
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s "
                                       "\r\nStatus Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\ncMsg: %s \r\nxMsg: "
                                       "%s \r\n"),
-                       {FNFeRetorno->versao, AmbienteLog(FNFeRetorno->tpAmb), FNFeRetorno->verAplic, FNFeRetorno->nRec,
+                       {FPVersaoServico, AmbienteLog(FNFeRetorno->tpAmb), FNFeRetorno->verAplic, FNFeRetorno->nRec,
                         QString::number(FNFeRetorno->cStat), FNFeRetorno->xMotivo, CodigoParaSiglaUF(FNFeRetorno->cUF),
                         QString::number(FNFeRetorno->cMsg), FNFeRetorno->xMsg});
 }
@@ -437,7 +437,7 @@ QString TNFeRecibo::GerarMsgLog()
 {
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s "
                                       "\r\nStatus Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\n"),
-                       {versao, AmbienteLog(TpAmb), verAplic, FNFeRetorno->nRec, QString::number(cStat), xMotivo,
+                       {FPVersaoServico, AmbienteLog(TpAmb), verAplic, FNFeRetorno->nRec, QString::number(cStat), xMotivo,
                         CodigoParaSiglaUF(cUF)});
 }
 

@@ -66,7 +66,7 @@ QString TNFeConsNFeDest::GerarMsgLog()
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: "
                                       "%s \r\nStatus Descrição: %s \r\nRecebimento: %s \r\nInd. Continuação: %s "
                                       "\r\nÚltimo NSU: %s \r\n"),
-                       {FRet->versao, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
+                       {FPVersaoServico, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
                         FRet->xMotivo, DataLog(FRet->dhResp),
                         FRet->indCont == icNaoPossuiMaisDocumentos ? QStringLiteral("0") : QStringLiteral("1"),
                         FRet->ultNSU});
@@ -150,7 +150,7 @@ QString TNFeDownloadNFe::GerarMsgLog()
 {
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: "
                                       "%s \r\nStatus Descrição: %s \r\nRecebimento: %s \r\n"),
-                       {FRet->versao, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
+                       {FPVersaoServico, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
                         FRet->xMotivo, DataLog(FRet->dhResp)});
 }
 
@@ -207,7 +207,7 @@ QString TAdministrarCSCNFCe::GerarMsgLog()
 {
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nStatus Código: %s \r\nStatus Descrição: %s "
                                       "\r\n"),
-                       {FRet->versao, AmbienteLog(FRet->tpAmb), QString::number(FRet->cStat), FRet->xMotivo});
+                       {FPVersaoServico, AmbienteLog(FRet->tpAmb), QString::number(FRet->cStat), FRet->xMotivo});
 }
 
 namespace {
@@ -374,7 +374,7 @@ QString TDistribuicaoDFe::GerarMsgLog()
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: "
                                       "%s \r\nStatus Descrição: %s \r\nResposta: %s \r\nÚltimo NSU: %s \r\nMáximo NSU: %s "
                                       "\r\n"),
-                       {FRet->versao, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
+                       {FPVersaoServico, AmbienteLog(FRet->tpAmb), FRet->verAplic, QString::number(FRet->cStat),
                         FRet->xMotivo, DataLog(FRet->dhResp), FRet->ultNSU, FRet->maxNSU});
 }
 

@@ -399,7 +399,7 @@ QString TNFeStatusServico::GerarMsgLog()
     return FormatarLog(QStringLiteral("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s "
                                       "\r\nStatus Descrição: %s \r\nUF: %s \r\nRecebimento: %s \r\nTempo Médio: %s "
                                       "\r\nRetorno: %s \r\nObservação: %s \r\n"),
-                       {versao, AmbienteLog(tpAmb), verAplic, QString::number(cStat), xMotivo,
+                       {FPVersaoServico, AmbienteLog(tpAmb), verAplic, QString::number(cStat), xMotivo,
                         CodigoParaSiglaUF(cUF), DataLog(dhRecbto), QString::number(TMed), DataLog(dhRetorno), xObs});
 }
 

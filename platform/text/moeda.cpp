@@ -107,6 +107,21 @@ Moeda Moeda::operator*(Moeda o) const
     return Moeda(qint64(q));
 }
 
+Moeda Moeda::Arredondada(int casas) const
+{
+    qint64 passo = 1;
+    for (int k = qBound(0, casas, int(Casas)); k < Casas; ++k)
+        passo *= 10;
+    qint64 q = unidades_ / passo;
+    const qint64 resto = unidades_ % passo;
+    if (resto != 0 && (resto < 0 ? -resto : resto) * 2 >= passo)
+        q += resto < 0 ? -1 : 1;
+    qint64 r = 0;
+    if (__builtin_mul_overflow(q, passo, &r))
+        throw std::overflow_error("Moeda: rounded amount beyond the fixed-point range");
+    return Moeda(r);
+}
+
 QString Moeda::Texto(int casas, bool agrupar) const
 {
     casas = qBound(0, casas, int(Casas));

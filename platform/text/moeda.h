@@ -38,6 +38,10 @@ public:
     Moeda& operator-=(Moeda o) { return *this = *this - o; }
     constexpr auto operator<=>(const Moeda&) const = default;
 
+    // The amount at "casas" decimals (0 to 4), rounded half away from zero as Texto rounds them
+    // (2.675 at 2 is 2.68); beyond the range raises std::overflow_error.
+    Moeda Arredondada(int casas) const;
+
     // Decimal comma, "casas" decimals (0 to 4; dropped ones rounded half away from zero), thousands
     // points when agrupar: Moeda(1234.5).Texto(2) is "1.234,50".
     QString Texto(int casas = Casas, bool agrupar = true) const;

@@ -2,6 +2,7 @@
 // answer what the OpenSSL / xmlsec / libcurl ones answer.
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_ssl_windows.h"
+#include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/winapi/win_crypt.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "backends_comum.h"
@@ -133,6 +134,64 @@ TEST_F(BackEndsTest, VerificacaoIgualEmTodosOsVerificadores)
             QString msg;
             EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, caso.infElement)) << msg.toStdString();
             EXPECT_FALSE(ssl.VerificarAssinatura(alterado, msg, caso.infElement));
+        }
+    }
+}
+
+// One table through every way a signature is checked (the signature library chosen in the
+// settings, and inside xmlsec's its three ways): the same verdict and the same message.
+TEST_F(BackEndsTest, MesmoVereditoEMensagemEmTodasAsVerificacoes)
+{
+    const QByteArray abre = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                            "<infNFe Id=\"NFe35240311222333000181550010000000011000000017\" versao=\"4.00\">";
+    const QByteArray emitente = "<emit><CNPJ>11222333000181</CNPJ></emit>";
+    const QByteArray fecha = "</infNFe></NFe>";
+    TDFeSSL assinante;
+    configurar(assinante, cryOpenSSL);
+    assinante.SetSSLXmlSignLib(xsXmlSec);
+    auto assinar = [&](const QByteArray& xml) { return assinante.Assinar(xml, "NFe", "infNFe"); };
+    const QByteArray valida = assinar(abre + "<ide><nNF>1</nNF></ide>" + emitente + fecha);
+    QByteArray alterada = valida;
+    alterada.replace("<nNF>1</nNF>", "<nNF>2</nNF>");
+    struct Caso {
+        const char* nome;
+        QByteArray xml;
+        QString mensagem; // empty: valid
+    };
+    const Caso casos[] = {
+        {"valida", valida, QString()},
+        {"comentario no elemento assinado", assinar(abre + emitente + "<!-- x --><ide/>" + fecha),
+         QStringLiteral("Erro: O elemento <infNFe> assinado contém comentário, instrução de processamento ou seção CDATA")},
+        {"certificado de outro emitente", assinar(abre + "<emit><CNPJ>99888777000166</CNPJ></emit>" + fecha),
+         QStringLiteral("Erro: O certificado da assinatura (CNPJ 11.222.333/0001-81) não é do emitente do documento "
+                        "(CNPJ 99.888.777/0001-66)")},
+        {"sem emitente", assinar(abre + "<ide/>" + fecha),
+         QStringLiteral("Erro: O elemento <infNFe> assinado não informa o CNPJ ou CPF do emitente")},
+        {"copia alterada", alterada, QStringLiteral("Erro: Assinatura é inválida")},
+    };
+    struct Via {
+        const char* nome;
+        TSSLXmlSignLib lib;
+        bool direta, fluxo;
+    };
+    const Via vias[] = {
+        {"XmlSec", xsXmlSec, true, true},         {"XmlSec sem fluxo", xsXmlSec, true, false},
+        {"so XmlSec", xsXmlSec, false, false},    {"MsXml", xsMsXml, false, false},
+        {"MsXmlCapicom", xsMsXmlCapicom, false, false},
+    };
+    for (const Caso& caso : casos) {
+        for (const Via& via : vias) {
+            SCOPED_TRACE(std::string(caso.nome) + " / " + via.nome);
+            TDFeSSL ssl;
+            ssl.SetSSLXmlSignLib(via.lib);
+            if (auto* x = dynamic_cast<TDFeSSLXmlSignXmlSec*>(&ssl.SSLXmlSignClass())) {
+                x->SetViaDireta(via.direta);
+                x->SetViaFluxo(via.fluxo);
+            }
+            QString msg;
+            EXPECT_EQ(ssl.VerificarAssinatura(caso.xml, msg, "infNFe"), caso.mensagem.isEmpty());
+            EXPECT_EQ(msg, caso.mensagem);
+            EXPECT_EQ(ssl.AssinanteVerificado().isEmpty(), !caso.mensagem.isEmpty());
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "nfe_model/nfe.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -274,6 +275,26 @@ TEST_F(ConsultaConsoleTest, SchemaCheckShowsTheErrorsInDadosAndKeepsItsAlertForm
     // Only the complete text carries the schema's own message.
     EXPECT_GT(dados.indexOf("semEsse", dados.indexOf("Erro Completo: ")), 0);
     fotografar("consulta_validar_xml");
+}
+
+// Only another layout's file in the folder: the check names the file and version it looked for
+// and the folder; the folder is read again at the next check.
+TEST_F(ConsultaConsoleTest, SchemaCheckNamesTheMissingFileAndReadsTheFolderAgain)
+{
+    notaComChave(dir->file("valida-nfe.xml"));
+    arquivoEscolhido = dir->file("valida-nfe.xml");
+    const QByteArray esquema310 = dir->read("schemas/nfe_v3.10.xsd");
+    ASSERT_TRUE(QFile::remove(dir->file("schemas/nfe_v3.10.xsd")));
+    form->btnValidarXML->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const QString dados = form->MemoDados->toPlainText();
+    EXPECT_TRUE(dados.contains("Erro: Arquivo de Schema nfe_v3.10.xsd (versão 3.10 ou anterior) não encontrado na pasta:"))
+        << dados.toStdString();
+    EXPECT_TRUE(dados.contains(dir->file("schemas"))) << dados.toStdString();
+
+    gravar(dir->file("schemas/nfe_v3.10.xsd"), esquema310);
+    form->btnValidarXML->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Nota Fiscal Eletrônica Válida"});
 }
 
 TEST_F(ConsultaConsoleTest, SignatureCheckOfAGoodAndOfATamperedFile)

@@ -420,6 +420,20 @@ TEST_F(EpecConsoleTest, RegisteredDeclarationStoresItsProtocolAndPrintsTheDANFE)
     EXPECT_EQ(epecs().size(), 1);
 }
 
+// Items of half cents: the declaration carries the note's totals as the note writes them (the
+// sums of its items at cents), not the sums of the four-place values.
+TEST_F(EpecConsoleTest, DeclarationCarriesTheTotalsTheNoteWrites)
+{
+    itensMeiosCentavos();
+    epecResponde(136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"), QStringLiteral("891240000000004"));
+    form->btnEPEC->click();
+    const auto r = epecs();
+    ASSERT_EQ(r.size(), 1) << dialogs.lastText().toStdString();
+    for (const QString& t : {QStringLiteral("<vNF>13.74</vNF>"), QStringLiteral("<vICMS>13.74</vICMS>"),
+                             QStringLiteral("<vST>0.00</vST>")})
+        EXPECT_TRUE(tem(r[0], t)) << t.toStdString() << "\n" << r[0].dados.toStdString();
+}
+
 TEST_F(EpecConsoleTest, ProtocolIsStoredEvenWhenTheDANFECannotBePrinted)
 {
     vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao({});

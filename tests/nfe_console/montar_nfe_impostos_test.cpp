@@ -268,8 +268,9 @@ TEST_F(MontarNFeTest, TributosAproximadosDoItem)
     exec("UPDATE NOTA_FISCAL_ITEM SET NFI_VTOTTRIB = 0 WHERE NFI_ID = 1");
     exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_CLASSIFICACAO_VALOR = 'I'");
     EXPECT_DOUBLE_EQ(Montar().Det[0].Imposto.vTotTrib, 0.0);
+    // At the cents the note carries it with (the total adds the items as written).
     exec("UPDATE NOTA_FISCAL_ITEM SET NFI_VTOTTRIB = 4.56789 WHERE NFI_ID = 1");
-    EXPECT_DOUBLE_EQ(Montar().Det[0].Imposto.vTotTrib, 4.5679);
+    EXPECT_DOUBLE_EQ(Montar().Det[0].Imposto.vTotTrib, 4.57);
     // By IBPT figures without a rate row: 0.
     exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_CLASSIFICACAO_VALOR = 'T'");
     EXPECT_DOUBLE_EQ(Montar().Det[0].Imposto.vTotTrib, 0.0);

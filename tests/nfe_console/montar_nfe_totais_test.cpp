@@ -4,9 +4,11 @@ using namespace vorq;
 
 TEST_F(MontarNFeTest, TotaisDasSomasDosItens)
 {
+    // CST 70 and an IPI group: the item carries each value the totals add up.
     itemBens(2, 1, 2, {{"NFI_VPROD", 50.0}, {"NFI_VDESC", 5.0}, {"NFI_VFRETE", 2.0}, {"NFI_VSEG", 1.0},
-                       {"NFI_VOUTRO", 0.5}, {"NFI_ICMS_CST", "10"}, {"NFI_ICMS_VBC", 50.0}, {"NFI_ICMS_VICMS", 9.0},
-                       {"NFI_ICMS_VBCST", 70.0}, {"NFI_ICMS_VICMSST", 3.6}, {"NFI_IPI_VIPI", 2.5},
+                       {"NFI_VOUTRO", 0.5}, {"NFI_ICMS_CST", "70"}, {"NFI_ICMS_VBC", 50.0}, {"NFI_ICMS_VICMS", 9.0},
+                       {"NFI_ICMS_VBCST", 70.0}, {"NFI_ICMS_VICMSST", 3.6}, {"NFI_IPI_CST", "50"},
+                       {"NFI_IPI_VBC", 50.0}, {"NFI_IPI_PIPI", 5.0}, {"NFI_IPI_VIPI", 2.5},
                        {"NFI_II_VII", 1.25}, {"NFI_ICMS_VICMSDESON", 0.75}, {"NFI_PIS_VPIS", 0.8},
                        {"NFI_COFINS_VCOFINS", 3.8}});
     const TNFe n = Montar();

@@ -115,3 +115,49 @@ TEST_F(MontarNFeXmlTest, NotaDoSimplesComPartilhaAssinaEConfere)
     EXPECT_TRUE(part.XMLAssinado().contains("<ICMSPart>"));
     EXPECT_TRUE(part.XMLAssinado().contains("<UFST>MG</UFST>"));
 }
+
+namespace {
+
+// The texts of every <tag> element of the document, in order.
+QStringList Valores(const QByteArray& xml, const QString& tag)
+{
+    QStringList r;
+    const QString texto = QString::fromUtf8(xml);
+    const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
+    for (qsizetype i = texto.indexOf(abre); i >= 0; i = texto.indexOf(abre, i + 1)) {
+        const qsizetype ini = i + abre.size();
+        r << texto.mid(ini, texto.indexOf(QLatin1Char('<'), ini) - ini);
+    }
+    return r;
+}
+
+} // namespace
+
+// Items of half cents, stored with four places: every money element of an item is written with
+// the same rounding, and each total is the sum of its items as written (the authority refuses a
+// vProd total that is not the sum of the items' vProd).
+TEST_F(MontarNFeXmlTest, MeiosCentavosDosItensSomamNosTotaisComoEscritos)
+{
+    itensMeiosCentavos();
+    NotaFiscal& nf = Montada();
+    AssinarEConferir(nf);
+    const QByteArray xml = nf.XMLAssinado();
+    const QStringList itens = {"2.68", "1.01", "10.05"};
+    const QString total = QStringLiteral("13.74");
+    EXPECT_EQ(Valores(xml, "vProd"), itens + QStringList{total});
+    for (const char* tag : {"vICMS", "vPIS", "vCOFINS"})
+        EXPECT_EQ(Valores(xml, tag), itens + QStringList{total}) << tag;
+    // vBC of the ICMS, PIS and COFINS groups of each item, then the ICMS total's.
+    EXPECT_EQ(Valores(xml, "vBC"), QStringList({"2.68", "2.68", "2.68", "1.01", "1.01", "1.01", "10.05", "10.05",
+                                                "10.05", "13.74"}));
+    EXPECT_EQ(Valores(xml, "vNF"), QStringList{total});
+    // The approximate taxes too: the total is the sum of the items' as written.
+    const QStringList tributos = Valores(xml, "vTotTrib");
+    ASSERT_EQ(tributos.size(), 4);
+    auto centavos = [](const QString& t) { return qRound64(t.toDouble() * 100); };
+    EXPECT_EQ(centavos(tributos[0]) + centavos(tributos[1]) + centavos(tributos[2]), centavos(tributos[3]));
+    // The model agrees with what was written.
+    const TNFe& n = nf.NFe();
+    EXPECT_EQ(n.Det[0].Prod.vProd.Valor().Unidades(), 26800);
+    EXPECT_EQ(n.Total.ICMSTot.vProd.Valor().Unidades(), 137400);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <functional>
 
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
@@ -345,4 +346,46 @@ TEST(NFeMoeda, MeiosCentavosArredondadosComoNoPontoFixo)
     TNFe lido;
     Ler(lido, x);
     EXPECT_DOUBLE_EQ(lido.Det[0].Prod.vUnCom, 0.1234567891);
+}
+
+// Every money element goes through the four-place type: half cents of the PIS and COFINS groups
+// (and their substitution groups) and of the totals are written as the item's vProd is.
+TEST(NFeMoeda, MeiosCentavosNosTributosENosTotais)
+{
+    struct Caso {
+        const char* grupo;
+        const char* elemento;
+        const char* escrito;
+        std::function<void(TNFe&)> preencher;
+    };
+    const Caso casos[] = {
+        {"PIS", "vBC", "2.68", [](TNFe& n) { n.Det[0].Imposto.PIS.vBC = 2.675; }},
+        {"PIS", "vPIS", "1.01", [](TNFe& n) { n.Det[0].Imposto.PIS.vPIS = 1.005; }},
+        {"COFINS", "vBC", "10.05", [](TNFe& n) { n.Det[0].Imposto.COFINS.vBC = 10.045; }},
+        {"COFINS", "vCOFINS", "2.68", [](TNFe& n) { n.Det[0].Imposto.COFINS.vCOFINS = 2.675; }},
+        {"PISST", "vBC", "2.68", [](TNFe& n) { n.Det[0].Imposto.PISST.vBc = 2.675; }},
+        {"PISST", "vPIS", "1.01", [](TNFe& n) { n.Det[0].Imposto.PISST.pPis = 1; n.Det[0].Imposto.PISST.vPIS = 1.005; }},
+        {"COFINSST", "vBC", "10.05", [](TNFe& n) { n.Det[0].Imposto.COFINSST.vBC = 10.045; }},
+        {"COFINSST", "vCOFINS", "2.68",
+         [](TNFe& n) { n.Det[0].Imposto.COFINSST.pCOFINS = 1; n.Det[0].Imposto.COFINSST.vCOFINS = 2.675; }},
+        {"ICMSTot", "vBC", "2.68", [](TNFe& n) { n.Total.ICMSTot.vBC = 2.675; }},
+        {"ICMSTot", "vProd", "13.73", [](TNFe& n) { n.Total.ICMSTot.vProd = 13.725; }},
+        {"ICMSTot", "vPIS", "1.01", [](TNFe& n) { n.Total.ICMSTot.vPIS = 1.005; }},
+        {"ICMSTot", "vCOFINS", "10.05", [](TNFe& n) { n.Total.ICMSTot.vCOFINS = 10.045; }},
+        {"ICMSTot", "vNF", "-2.68", [](TNFe& n) { n.Total.ICMSTot.vNF = -2.675; }},
+        {"ISSQNtot", "vServ", "2.68", [](TNFe& n) { n.Total.ISSQNtot.vServ = 2.675; }},
+        {"retTrib", "vRetPIS", "2.68", [](TNFe& n) { n.Total.retTrib.vRetPIS = 2.675; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.grupo) + "/" + c.elemento);
+        TNFe n;
+        PreencherNotaFixture(n, crtRegimeNormal);
+        c.preencher(n);
+        const QString xml = Escrever(n);
+        const qsizetype a = xml.indexOf(QStringLiteral("<%1>").arg(QLatin1String(c.grupo)));
+        ASSERT_GE(a, 0) << xml.toStdString();
+        const QString grupo = xml.mid(a, xml.indexOf(QStringLiteral("</%1>").arg(QLatin1String(c.grupo)), a) - a);
+        EXPECT_TRUE(grupo.contains(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(c.elemento), QLatin1String(c.escrito))))
+            << grupo.toStdString();
+    }
 }

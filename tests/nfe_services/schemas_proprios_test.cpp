@@ -1,7 +1,9 @@
 // The schemas the program carries: used only when the schema folder holds none of the published
 // files, said so in the log, and strict enough to refuse a broken note or event batch.
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/schemas_proprios.h"
+#include "tests/fiscal_toolkit/backends_comum.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
 #include <QDir>
@@ -130,12 +132,29 @@ TEST_F(SchemasPropriosTest, PublishedFilesComeFirst)
     NotaFiscal& m = c2->NotasFiscais().Add();
     nfetest::PreencherNotaValida(m.NFe());
     m.Assinar();
-    try {
-        m.Validar();
-        ADD_FAILURE() << "validated without its schema";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Arquivo de Schema não especificado");
-    }
+    EXPECT_EQ(backends::mensagemDe([&] { m.Validar(); }),
+              "Arquivo de Schema nfe_v4.00.xsd (versão 4.00 ou anterior) não encontrado na pasta: \r\n" +
+                  outro.file("schemas") + "/");
+}
+
+// The published set of another layout only (4.00, while the note is 3.10): the failure names the
+// file and version looked for and the folder; the folder is read at each validation, so the file
+// put there afterwards is used at once.
+TEST_F(SchemasPropriosTest, MissingLayoutIsNamedAndTheFolderIsReadAtEachValidation)
+{
+    const QByteArray aceitaNFe =
+        R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.portalfiscal.inf.br/nfe"
+  elementFormDefault="qualified"><xs:element name="NFe"><xs:complexType><xs:sequence>
+  <xs:any processContents="skip" minOccurs="0" maxOccurs="unbounded"/></xs:sequence>
+  <xs:anyAttribute processContents="skip"/></xs:complexType></xs:element></xs:schema>)";
+    dir.write("schemas/nfe_v4.00.xsd", aceitaNFe);
+    NotaFiscal& n = NotaAssinada(ve310);
+    EXPECT_EQ(backends::mensagemDe([&] { n.Validar(); }),
+              "Arquivo de Schema nfe_v3.10.xsd (versão 3.10 ou anterior) não encontrado na pasta: \r\n" +
+                  dir.file("schemas") + "/");
+    dir.write("schemas/nfe_v3.10.xsd", aceitaNFe);
+    EXPECT_NO_THROW(n.Validar()) << n.ErroValidacaoCompleto().toStdString();
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(SchemasPropriosTest, EventBatchIsChecked)

@@ -135,6 +135,25 @@ TEST_F(WsTest, Cabecalho310LevaUFEVersaoDados)
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
+// The log names the layout the request went in, whatever version the answers declare (the
+// stand-in answers in 4.00).
+TEST_F(WsTest, LogDizAVersaoDoLayoutEnviado)
+{
+    Preparar(QStringLiteral("3.10"));
+    stub->roteiroFixo(QStringLiteral("NfeStatusServico"), {zeltest::RetConsStatServ(107, QStringLiteral("OK"))});
+    ASSERT_TRUE(comp->WebServices().StatusServico().Executar());
+    dir.write(QStringLiteral("schemas/nfe_v3.10.xsd"), dir.read(QStringLiteral("schemas/nfe_v4.00.xsd")));
+    NovaNota(1).NFe().infNFe.SetVersao(3.10);
+    RoteiroLote({Protocolos(100, QStringLiteral("Autorizado o uso da NF-e"))});
+    ASSERT_TRUE(comp->Enviar(1, false));
+    ASSERT_TRUE(stub->recebidos(QStringLiteral("NfeAutorizacao")).value(0).dados.contains("versao=\"3.10\""));
+    QStringList versoes;
+    for (const QString& linha : std::as_const(log))
+        if (linha.startsWith(QStringLiteral("Versão Layout: ")))
+            versoes << linha.section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_EQ(versoes, QStringList(3, QStringLiteral("Versão Layout: 3.10 "))) << log.join('\n').toStdString();
+}
+
 TEST_F(WsTest, PortaFechadaRelataInativoComMensagemDoTransporte)
 {
     QString tabela = stub->tabelaServicos();

@@ -82,3 +82,22 @@ TEST(Moeda, TextoComCasasEMilhar)
     for (const auto& c : casos)
         EXPECT_EQ(Moeda::DeDouble(c.valor).Texto(c.casas, c.agrupar), QString::fromUtf8(c.esperado)) << c.valor;
 }
+
+TEST(Moeda, ArredondadaComoOTexto)
+{
+    const struct {
+        qint64 unidades;
+        int casas;
+        qint64 esperado;
+    } casos[] = {
+        {26750, 2, 26800},   {10050, 2, 10100},   {100450, 2, 100500}, {-26750, 2, -26800},
+        {26749, 2, 26700},   {-26749, 2, -26700}, {12345, 4, 12345},   {15000, 0, 20000},
+        {-5000, 0, -10000},  {4999, 0, 0},        {49, 2, 0},          {50, 2, 100},
+    };
+    for (const auto& c : casos) {
+        const Moeda m = Moeda::DeUnidades(c.unidades);
+        EXPECT_EQ(m.Arredondada(c.casas).Unidades(), c.esperado) << c.unidades << " / " << c.casas;
+        EXPECT_EQ(m.Texto(c.casas), m.Arredondada(c.casas).Texto(c.casas));
+    }
+    EXPECT_THROW(Moeda::DeUnidades(std::numeric_limits<qint64>::max()).Arredondada(3), std::overflow_error);
+}
