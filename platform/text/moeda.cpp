@@ -122,11 +122,10 @@ Moeda Moeda::Arredondada(int casas) const
     return Moeda(r);
 }
 
-QString Moeda::Texto(int casas, bool agrupar) const
+quint64 Moeda::Magnitude(int casas) const
 {
     casas = qBound(0, casas, int(Casas));
-    const bool negativo = unidades_ < 0;
-    quint64 m = negativo ? quint64(0) - quint64(unidades_) : quint64(unidades_);
+    quint64 m = unidades_ < 0 ? quint64(0) - quint64(unidades_) : quint64(unidades_);
     quint64 div = 1;
     for (int k = casas; k < Casas; ++k)
         div *= 10;
@@ -136,6 +135,14 @@ QString Moeda::Texto(int casas, bool agrupar) const
         if (resto * 2 >= div)
             ++m;
     }
+    return m;
+}
+
+QString Moeda::Texto(int casas, bool agrupar) const
+{
+    casas = qBound(0, casas, int(Casas));
+    const bool negativo = unidades_ < 0;
+    const quint64 m = Magnitude(casas);
     quint64 fator = 1;
     for (int k = 0; k < casas; ++k)
         fator *= 10;

@@ -42,6 +42,10 @@ public:
     // (2.675 at 2 is 2.68); beyond the range raises std::overflow_error.
     Moeda Arredondada(int casas) const;
 
+    // The absolute amount at "casas" decimals (0 to 4), rounded as Texto rounds it, counted in
+    // units of the last decimal: 2.675 at 2 is 268. Never overflows, the lowest amount included.
+    quint64 Magnitude(int casas) const;
+
     // Decimal comma, "casas" decimals (0 to 4; dropped ones rounded half away from zero), thousands
     // points when agrupar: Moeda(1234.5).Texto(2) is "1.234,50".
     QString Texto(int casas = Casas, bool agrupar = true) const;

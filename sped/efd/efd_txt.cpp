@@ -187,16 +187,7 @@ QString FormataMascara(Moeda valor, const MascaraLida& k, const QString& prefixo
     const int casas = k.obrigatorias + k.opcionais;
     const int casasValor = qMin(casas, Moeda::Casas);
     const bool negativo = valor.Unidades() < 0;
-    quint64 m = negativo ? quint64(0) - quint64(valor.Unidades()) : quint64(valor.Unidades());
-    quint64 div = 1;
-    for (int i = casasValor; i < Moeda::Casas; ++i)
-        div *= 10;
-    if (div > 1) {
-        const quint64 resto = m % div;
-        m /= div;
-        if (resto * 2 >= div)
-            ++m;
-    }
+    const quint64 m = valor.Magnitude(casasValor);
     quint64 fator = 1;
     for (int i = 0; i < casasValor; ++i)
         fator *= 10;

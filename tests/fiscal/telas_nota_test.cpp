@@ -226,6 +226,26 @@ TEST_F(TelasNotaTest, EditorPagesLoadTheirListsForTheNote)
     fotografar(editor, "nota_totais", {1040, 700});
 }
 
+namespace {
+
+// A new exit note in the editor, with participant and seller, ready to be saved.
+DataSet& notaNovaNoEditor(TfrmManutencaoNotaFiscal& editor)
+{
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.close();
+    n.setParam("NFE_ID", -1);
+    n.open();
+    n.append();
+    editor.FormShow();
+    n.setValue("NFE_PRT_ID", 10);
+    n.setValue("NOME", "Cliente SP");
+    n.setValue("NFE_VENDEDOR_PRT_ID", 13);
+    n.setValue("NFE_IDDEST", 1);
+    return n;
+}
+
+} // namespace
+
 // A new note stored only to hold its items, then abandoned ("Cancelar", Esc or the close box):
 // the editor asks first, and "Não" leaves nothing, not the note, its items or a number; three
 // abandoned notes later, the note the user saves takes number 1, and "Cancelar" after "Salvar"
@@ -251,17 +271,8 @@ TEST_F(TelasNotaTest, AbandonedNewNoteLeavesNothingAndTakesNoNumber)
                EXPECT_NO_THROW(item->Salvar()) << dialogs.lastText().toStdString();
                return true;
            }));
-    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
     auto novaNota = [&](TfrmManutencaoNotaFiscal& editor) {
-        n.close();
-        n.setParam("NFE_ID", -1);
-        n.open();
-        n.append();
-        editor.FormShow();
-        n.setValue("NFE_PRT_ID", 10);
-        n.setValue("NOME", "Cliente SP");
-        n.setValue("NFE_VENDEDOR_PRT_ID", 13);
-        n.setValue("NFE_IDDEST", 1);
+        notaNovaNoEditor(editor);
         editor.NovoItem();
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
         EXPECT_EQ(scalar("SELECT COALESCE(TRIM(NFE_NNF), '') FROM NOTA_FISCAL").toString(), "");
@@ -299,25 +310,6 @@ TEST_F(TelasNotaTest, AbandonedNewNoteLeavesNothingAndTakesNoNumber)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 1);
 }
 
-namespace {
-
-// A new exit note in the editor, with participant and seller, ready to be saved.
-DataSet& notaNovaNoEditor(TfrmManutencaoNotaFiscal& editor)
-{
-    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
-    n.close();
-    n.setParam("NFE_ID", -1);
-    n.open();
-    n.append();
-    editor.FormShow();
-    n.setValue("NFE_PRT_ID", 10);
-    n.setValue("NOME", "Cliente SP");
-    n.setValue("NFE_VENDEDOR_PRT_ID", 13);
-    n.setValue("NFE_IDDEST", 1);
-    return n;
-}
-
-} // namespace
 
 // "Gerar Financeiro" makes an account that carries the note's number: on a new note stored only
 // for its first item (no number yet) it is refused as on an unsaved note; once saved it carries
