@@ -1,6 +1,7 @@
 #include "notes_legacy/dm_nf_20.h"
 
 #include "app/db/dm_bd.h"
+#include "financial/lista_arvore.h"
 #include "platform/db/connection.h"
 
 #include <memory>
@@ -389,11 +390,27 @@ void TDM_NF_20::UpdateIdCaixa(int idMovimentacao, int idCaixa)
                    {{kId, idMovimentacao}, {QStringLiteral("id_caixa"), idCaixa}});
 }
 
-void TDM_NF_20::CaixaCancela(int idCaixa)
+QStringList TDM_NF_20::CaixaCancela(int idCaixa)
 {
-    Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'Cancelado NF' "
-                                  "WHERE id_contas_pagar_receber = :id_caixa"),
-                   {{QStringLiteral("id_caixa"), idCaixa}});
+    // Turning a paid instalment into "Cancelado NF" would take money really received out of the
+    // statement and the day balances.
+    Query q(QStringLiteral("SELECT id, numero, status FROM contas_pagar_receber_parcelas "
+                           "WHERE id_contas_pagar_receber = :id_caixa ORDER BY numero, id FOR UPDATE"));
+    q.bind(QStringLiteral("id_caixa"), idCaixa);
+    q.exec();
+    QStringList pagas;
+    QList<qlonglong> abertas;
+    while (q.next()) {
+        const auto classe = zel::financeiro::ClasseDoStatus(q.value(QStringLiteral("status")).toString());
+        if (classe == zel::financeiro::ClasseStatus::Paga || classe == zel::financeiro::ClasseStatus::CustodiaPaga)
+            pagas << q.value(QStringLiteral("numero")).toString();
+        else
+            abertas << q.value(kId).toLongLong();
+    }
+    for (const qlonglong id : abertas)
+        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'Cancelado NF' WHERE id = :id"),
+                       {{kId, id}});
+    return pagas;
 }
 
 double TDM_NF_20::EstoqueVerifica(int idProduto)

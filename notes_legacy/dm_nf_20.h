@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace nf20 {
@@ -107,8 +108,9 @@ public:
     static void DeleteParcelas(int idMovimentacao);
     // Sets the financial title of a document.
     static void UpdateIdCaixa(int idMovimentacao, int idCaixa);
-    // The instalments of a title are marked "Cancelado NF".
-    static void CaixaCancela(int idCaixa);
+    // The open instalments of a title are marked "Cancelado NF"; a paid one keeps its payment.
+    // Returns the numbers of the paid ones, for the user to refund or reverse.
+    static QStringList CaixaCancela(int idCaixa);
     // A product's physical balance: entries minus exits of its movements, 0 when none.
     static double EstoqueVerifica(int idProduto);
     struct EstoqueProduto {

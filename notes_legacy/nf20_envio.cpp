@@ -739,17 +739,23 @@ void TNF_Envio::CancelaNF(const std::function<FCancelamento()>& justificativa)
     // posted back, all or nothing.
     const int id = idNota();
     const int titulo = h.value(QStringLiteral("id_contas_pagar_receber")).toInt();
+    QStringList pagas;
     zel::db::runUnit(Connection::shared(), [&] {
         Query::execute(QStringLiteral("UPDATE nf_movimentacao SET status = '3', protocologo_cancelamento = :protocolo "
                                       "WHERE id = :id"),
                        {{QStringLiteral("protocolo"), r.nProt}, {kId, id}});
         if (titulo > 0)
-            TDM_NF_20::CaixaCancela(titulo);
+            pagas = TDM_NF_20::CaixaCancela(titulo);
         if (flag("op_f_atualiza_estoque") == QLatin1String("S"))
             LancaEstoque(true);
     });
     h.refresh();
-    mensagem(QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo);
+    QString texto = QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo;
+    if (!pagas.isEmpty())
+        texto += QStringLiteral("\r\rAs parcelas abaixo já estavam pagas e continuam com o pagamento registrado: %1.\r"
+                                "Faça o estorno ou a devolução ao cliente, se for o caso.")
+                     .arg(pagas.join(QStringLiteral(", ")));
+    mensagem(texto);
 }
 
 } // namespace nf20

@@ -153,6 +153,10 @@ TEST_F(NF20CancelamentoTest, RecusasNaOrdem)
 TEST_F(NF20CancelamentoTest, EventoRegistradoCancelaNotaParcelasEEstoque)
 {
     const int id = notaEnviada("1", "55", QDateTime(hoje.addDays(-1), QTime(21, 30)));
+    // A second instalment already paid keeps its payment; the user is told to refund it.
+    exec("INSERT INTO contas_pagar_receber_parcelas (id_contas_pagar_receber, numero, valor, status) "
+         "VALUES (:t, 2, 24, 'Paga')",
+         {{"t", titulo}});
     sefaz->eventoResponde(chave, 135, "Evento registrado e vinculado a NF-e", "135250000000999");
     envio->CarregaNota(id);
     envio->CancelaNF(responde(true));
@@ -172,9 +176,10 @@ TEST_F(NF20CancelamentoTest, EventoRegistradoCancelaNotaParcelasEEstoque)
     EXPECT_EQ(scalar("SELECT protocologo_cancelamento FROM nf_movimentacao WHERE id = :id", {{"id", id}}).toString(),
               "135250000000999");
     EXPECT_EQ(dm().CDS_Movimentacao_MP->value("status").toString(), "3");
-    EXPECT_EQ(scalar("SELECT status FROM contas_pagar_receber_parcelas WHERE id_contas_pagar_receber = :t",
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(status ORDER BY numero SEPARATOR '/') FROM contas_pagar_receber_parcelas "
+                     "WHERE id_contas_pagar_receber = :t",
                      {{"t", titulo}}).toString(),
-              "Cancelado NF");
+              "Cancelado NF/Paga");
     // The exit comes back into stock at its unit price.
     auto m = zel::db::AbrirConsulta("SELECT entrada_fisico, saida_fisico, entrada_uni_financeiro, id_tipo, id_nf FROM "
                                     "estoque_movimento WHERE id_produto = :p",
@@ -185,7 +190,9 @@ TEST_F(NF20CancelamentoTest, EventoRegistradoCancelaNotaParcelasEEstoque)
     EXPECT_DOUBLE_EQ(m->value("entrada_uni_financeiro").toDouble(), 12);
     EXPECT_EQ(m->value("id_tipo").toInt(), 1);
     EXPECT_EQ(m->value("id_nf").toInt(), id);
-    EXPECT_EQ(dialogs.lastText(), "135 - Evento registrado e vinculado a NF-e");
+    EXPECT_EQ(dialogs.lastText(), "135 - Evento registrado e vinculado a NF-e\r\rAs parcelas abaixo já estavam pagas e "
+                                  "continuam com o pagamento registrado: 2.\rFaça o estorno ou a devolução ao "
+                                  "cliente, se for o caso.");
 }
 
 TEST_F(NF20CancelamentoTest, EventoRecusadoNaoMudaANota)

@@ -226,13 +226,17 @@ TEST_F(NF20Test, CompanionChainsWriteTheirTables)
 
     exec("INSERT INTO contas_pagar_receber (historico, tmp) VALUES ('NF', 'x')");
     const int caixa = scalar("SELECT MAX(id) FROM contas_pagar_receber").toInt();
+    // Open instalments are cancelled; paid ones (in the bank or at the counter) keep their payment.
     exec("INSERT INTO contas_pagar_receber_parcelas (id_contas_pagar_receber, numero, valor, status) "
-         "VALUES (:c, 1, 10, 'Aberto')", {{"c", caixa}});
+         "VALUES (:c, 1, 10, 'Aberta'), (:c, 2, 10, 'Banco Paga'), (:c, 3, 10, 'Paga'), (:c, 4, 10, 'Aberto')",
+         {{"c", caixa}});
     TDM_NF_20::UpdateIdCaixa(id, caixa);
-    TDM_NF_20::CaixaCancela(caixa);
+    EXPECT_EQ(TDM_NF_20::CaixaCancela(caixa), (QStringList{"2", "3"}));
     EXPECT_EQ(scalar("SELECT id_contas_pagar_receber FROM nf_movimentacao WHERE id = :id", {{"id", id}}).toInt(), caixa);
-    EXPECT_EQ(scalar("SELECT status FROM contas_pagar_receber_parcelas WHERE id_contas_pagar_receber = :c",
-                     {{"c", caixa}}).toString(), "Cancelado NF");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(status ORDER BY numero SEPARATOR '/') FROM contas_pagar_receber_parcelas "
+                     "WHERE id_contas_pagar_receber = :c",
+                     {{"c", caixa}}).toString(),
+              "Cancelado NF/Banco Paga/Paga/Cancelado NF");
 }
 
 // The stored XML of a note: written by number and series through the procedure, a later send of
