@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 namespace {
 
@@ -63,14 +64,7 @@ QString semZerosAEsquerda(const QString& s)
 
 QString TDMManutencaoFiscal::DigitosNumeroNotaFiscal(const QString& Texto)
 {
-    QString digitos;
-    for (const QChar ch : Texto) {
-        if (ch == QLatin1Char('/'))
-            break;
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-            digitos += ch;
-    }
-    return digitos;
+    return zel::texto::SomenteDigitos(Texto.section(QLatin1Char('/'), 0, 0));
 }
 
 QString TDMManutencaoFiscal::ChaveNumeracao(const QString& Modelo, const QString& Serie, const QString& Numero,

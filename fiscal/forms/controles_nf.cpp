@@ -1,6 +1,7 @@
 #include "fiscal/forms/controles_nf.h"
 
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "platform/text/texto.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -119,8 +120,7 @@ public:
     State validate(QString& texto, int& pos) const override
     {
         constexpr int kMaximo = 9;   // nNF of the NF-e layout
-        const auto digito = [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); };
-        if (std::all_of(texto.cbegin(), texto.cend(), digito))
+        if (std::all_of(texto.cbegin(), texto.cend(), zel::texto::EhDigito))
             return texto.size() <= kMaximo ? Acceptable : Invalid;
         // What was typed or pasted: the text between what the box's text and the new one share at
         // each end. A key or a paste holding no digit does nothing (over a selection too).
@@ -132,7 +132,7 @@ public:
                texto[texto.size() - 1 - fim] == antes[antes.size() - 1 - fim])
             ++fim;
         const QString novo = texto.mid(ini, texto.size() - ini - fim);
-        if (std::none_of(novo.cbegin(), novo.cend(), digito))
+        if (std::none_of(novo.cbegin(), novo.cend(), zel::texto::EhDigito))
             return Invalid;
         const QString numero = TDMManutencaoFiscal::DigitosNumeroNotaFiscal(texto);
         if (numero.size() > kMaximo)

@@ -702,9 +702,7 @@ void TfrmManutencaoNotaFiscal::descartar()
 
 void TfrmManutencaoNotaFiscal::reject()
 {
-    // The box being typed in hands its text to the row first.
-    if (QWidget* f = focusWidget())
-        f->clearFocus();
+    zel::ui::EntregarEdicao(this);
     if (pendente() && !zel::ui::PerguntarAoFechar([this] { return Salvar(true); }, [this] { descartar(); }))
         return;
     DataSet* n = notaDs();

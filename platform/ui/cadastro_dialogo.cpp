@@ -193,6 +193,12 @@ void AvisarCamposObrigatorios(const QString& labels)
                                 Icon::Warning, BtnOk);
 }
 
+void EntregarEdicao(QWidget* janela)
+{
+    if (QWidget* f = janela ? janela->focusWidget() : nullptr)
+        f->clearFocus();
+}
+
 int PerguntarSalvarAntesDeSair()
 {
     return Dialogs::instance().message(

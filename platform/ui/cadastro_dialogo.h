@@ -68,6 +68,8 @@ void ExibirELiberar(std::unique_ptr<QDialog> d);
 // "Campos (" + labels + ") devem estar preenchidos antes de salvar!" in an "Atenção" warning.
 QString MensagemCamposObrigatorios(const QString& labels);
 void AvisarCamposObrigatorios(const QString& labels);
+// The box being typed in hands its text to the record before the window judges what changed.
+void EntregarEdicao(QWidget* janela);
 // The three-way question asked when a dialog closes with a change pending (BtnYes/BtnNo/BtnCancel).
 int PerguntarSalvarAntesDeSair();
 // That question and its answer: Yes saves (the dialog may close when saving succeeds), No discards

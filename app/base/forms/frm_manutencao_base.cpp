@@ -99,9 +99,7 @@ bool TfrmManutencaoBase::alterado() const
 
 void TfrmManutencaoBase::FecharComEsc()
 {
-    // The box being typed in hands its text to the record first.
-    if (QWidget* f = focusWidget())
-        f->clearFocus();
+    zel::ui::EntregarEdicao(this);
     if (!alterado()) {
         Cancelar();
         return;

@@ -388,9 +388,7 @@ void TFrm_Comercial_Pedido_Itens::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    // The box being typed in hands its text to the row first.
-    if (QWidget* f = focusWidget())
-        f->clearFocus();
+    zel::ui::EntregarEdicao(this);
     if (item()->editing())
         escreverEditores();
     const bool pendente = retrato_.alterado(*item()) || celulasGrade() != gradeAntes_;

@@ -489,9 +489,7 @@ void TFrm_Comercial_Pedido_Update::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    // The box being typed in hands its text to the row first.
-    if (QWidget* f = focusWidget())
-        f->clearFocus();
+    zel::ui::EntregarEdicao(this);
     escreverEditores();
     auto salvarAoFechar = [this] {
         try {
