@@ -351,6 +351,9 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
     } catch (const std::exception& e) {
         // Nothing half filled stays behind for a later print or file.
         boleto_.ListadeBoletos().Clear();
+        // Inside the caller's unit (a remittance) a conflict is the unit's to run again.
+        if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+            throw;
         const auto* eb = dynamic_cast<const EVorqBoleto*>(&e);
         throw EVorqBoleto(kMotivoGerar + (eb ? eb->Mensagem() : QString::fromUtf8(e.what())));
     }

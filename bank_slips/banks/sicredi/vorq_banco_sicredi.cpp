@@ -1,7 +1,6 @@
 #include "bank_slips/banks/sicredi/vorq_banco_sicredi.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "bank_slips/banks/sicredi/sicredi_comum.h"
 #include "bank_slips/banks/sicredi/sicredi_tabelas.h"
@@ -129,7 +128,7 @@ QString TVorqBancoSicredi::NomeArquivoRemessaDoDia(const QString& Pasta, const Q
     for (const QString& extensao : extensoes) {
         // The beneficiary code comes from the registration: only a plain name inside the folder.
         const QString nome = zel::cnab::NomeArquivoSeguro(base + extensao);
-        if (!QFileInfo::exists(pasta.filePath(nome)))
+        if (!zel::cnab::NomeOcupado(pasta.filePath(nome)))
             return pasta.filePath(nome);
     }
     throw EVorqBoleto(QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));
