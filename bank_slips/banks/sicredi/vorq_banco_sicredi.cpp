@@ -26,6 +26,7 @@ TVorqBancoSicredi::TVorqBancoSicredi(TVorqBanco* AOwner)
     FTamanhoConta = 5;
     FTamanhoCarteira = 1;
     FCodigosMoraAceitos = QStringLiteral("AB");
+    FCodigoMoraValorDia = QStringLiteral("A");
     FCodigosGeracaoAceitos = QStringLiteral("23456789");
 }
 
