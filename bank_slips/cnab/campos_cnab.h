@@ -160,12 +160,14 @@ inline qint64 PercentualMultaNoCampo(const vorq::TVorqTitulo& t, int casas)
                                     .arg(t.NumeroDocumento.trimmed(), banco));
     const long double escalado = (long double)t.PercentualMulta * std::pow(10.0L, casas);
     const long double inteiro = std::nearbyint(escalado);
-    if (t.PercentualMulta < 0 || std::fabs(escalado - inteiro) > 1e-6L)
-        throw vorq::EVorqBoleto(QStringLiteral("Título %1: o %2 recebe o percentual de multa com até %3 casas decimais; "
-                                               "o boleto diz %4 %.")
-                                    .arg(t.NumeroDocumento.trimmed(), banco)
-                                    .arg(casas)
-                                    .arg(QString::number(t.PercentualMulta, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','))));
+    if (t.PercentualMulta < 0 || std::fabs(escalado - inteiro) > 1e-6L) {
+        const QString casasAceitas = casas == 0 ? QStringLiteral("sem casas decimais")
+                                                : casas == 1 ? QStringLiteral("com uma casa decimal")
+                                                             : QStringLiteral("com até %1 casas decimais").arg(casas);
+        throw vorq::EVorqBoleto(QStringLiteral("Título %1: o %2 recebe o percentual de multa %3; o boleto diz %4 %.")
+                                    .arg(t.NumeroDocumento.trimmed(), banco, casasAceitas,
+                                         QString::number(t.PercentualMulta, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','))));
+    }
     return qint64(inteiro);
 }
 

@@ -328,7 +328,7 @@ TEST_F(RemessaComoOBoletoTest, MultaQueOCampoNaoCarregaERecusadaAntesDeGravar)
         const int numero = gerarRemessa(remessa);
         if (!c.noArquivo) {
             EXPECT_EQ(numero, 0);
-            EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("recebe o percentual de multa com até")))
+            EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("recebe o percentual de multa")))
                 << dialogs.lastText().toStdString();
             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), antes);
             EXPECT_TRUE(arquivosRemessa().isEmpty());
