@@ -140,7 +140,7 @@ TEST_F(MontarNFeTest, ServicoTemISSQNESemICMS)
     EXPECT_DOUBLE_EQ(s.vAliq, 5.0);
     EXPECT_DOUBLE_EQ(s.vISSQN, 5.0);
     EXPECT_EQ(s.cMunFG, 3509502);
-    EXPECT_EQ(s.cListServ, "1401");
+    EXPECT_EQ(s.cListServ, "14.01");   // kept as its digits, written dotted
     EXPECT_DOUBLE_EQ(s.vDeducao, 1.0);
     EXPECT_DOUBLE_EQ(s.vOutro, 2.0);
     EXPECT_DOUBLE_EQ(s.vDescIncond, 3.0);
