@@ -239,6 +239,11 @@ void MontagemNFe::PreencherImpostos(TNFe& NFe, TDetCollectionItem& Det)
             u.vICMSUFDest = Valor4(i, "NFI_ICMS_DIFAL_VICMSUFDEST");
             u.vICMSUFRemet = Valor4(i, "NFI_ICMS_DIFAL_VICMSUFREMET");
         }
+        // The import tax of goods only: a service item's NF-e has no II group, whatever its row holds.
+        imp.II.vBc = Valor4(i, "NFI_II_VBC");
+        imp.II.vDespAdu = Valor4(i, "NFI_II_VDESPADU");
+        imp.II.vII = Valor4(i, "NFI_II_VII");
+        imp.II.vIOF = Valor4(i, "NFI_II_VIOF");
     }
 
     const QString cstIpi = Texto(i, "NFI_IPI_CST");
@@ -271,11 +276,6 @@ void MontagemNFe::PreencherImpostos(TNFe& NFe, TDetCollectionItem& Det)
             ipi.CST = StrParaCstIpi(ok, cstIpi);
         }
     }
-
-    imp.II.vBc = Valor4(i, "NFI_II_VBC");
-    imp.II.vDespAdu = Valor4(i, "NFI_II_VDESPADU");
-    imp.II.vII = Valor4(i, "NFI_II_VII");
-    imp.II.vIOF = Valor4(i, "NFI_II_VIOF");
 
     {
         const QString cst = Texto(i, "NFI_PIS_CST");
