@@ -11,7 +11,7 @@ namespace zel::nfe_console {
 
 namespace {
 
-// The item's amounts in the document beside the same amounts as the note's shared rules know them.
+// An amount of the document beside the same amount as the note's shared rules know it.
 struct ParValor {
     Currency* documento;
     zel::fiscal::Moeda* valor;
@@ -71,38 +71,26 @@ void MontagemNFe::PreencherTotais(TNFe& NFe)
 
     TICMSTot& t = NFe.Total.ICMSTot;
     t = TICMSTot{};
-    t.vBC = totais.vBC;
-    t.vICMS = totais.vICMS;
-    t.vICMSDeson = totais.vICMSDeson;
-    t.vBCST = totais.vBCST;
-    t.vST = totais.vST;
-    t.vProd = totais.vProd;
-    t.vFrete = totais.vFrete;
-    t.vSeg = totais.vSeg;
-    t.vDesc = totais.vDesc;
-    t.vII = totais.vII;
-    t.vIPI = totais.vIPI;
-    t.vPIS = totais.vPIS;
-    t.vCOFINS = totais.vCOFINS;
-    t.vOutro = totais.vOutro;
-    t.vFCPUFDest = totais.vFCPUFDest;
-    t.vICMSUFDest = totais.vICMSUFDest;
-    t.vICMSUFRemet = totais.vICMSUFRemet;
-    t.vTotTrib = totais.vTotTrib;
-    t.vNF = totais.vNF;
+    const ParValor icms[] = {
+        {&t.vBC, &totais.vBC},           {&t.vICMS, &totais.vICMS},         {&t.vICMSDeson, &totais.vICMSDeson},
+        {&t.vBCST, &totais.vBCST},       {&t.vST, &totais.vST},             {&t.vProd, &totais.vProd},
+        {&t.vFrete, &totais.vFrete},     {&t.vSeg, &totais.vSeg},           {&t.vDesc, &totais.vDesc},
+        {&t.vII, &totais.vII},           {&t.vIPI, &totais.vIPI},           {&t.vPIS, &totais.vPIS},
+        {&t.vCOFINS, &totais.vCOFINS},   {&t.vOutro, &totais.vOutro},       {&t.vFCPUFDest, &totais.vFCPUFDest},
+        {&t.vICMSUFDest, &totais.vICMSUFDest}, {&t.vICMSUFRemet, &totais.vICMSUFRemet},
+        {&t.vTotTrib, &totais.vTotTrib}, {&t.vNF, &totais.vNF}};
+    for (const ParValor& par : icms)
+        *par.documento = *par.valor;
     if (issqn) {
         TISSQNtot& s = NFe.Total.ISSQNtot;
         s = TISSQNtot{};
-        s.vServ = totais.vServ;
-        s.vBC = totais.vBCISS;
-        s.vISS = totais.vISS;
-        s.vPIS = totais.vPISServ;
-        s.vCOFINS = totais.vCOFINSServ;
-        s.vDeducao = totais.vDeducao;
-        s.vOutro = totais.vOutroISS;
-        s.vDescIncond = totais.vDescIncond;
-        s.vDescCond = totais.vDescCond;
-        s.vISSRet = totais.vISSRet;
+        const ParValor servicos[] = {
+            {&s.vServ, &totais.vServ},   {&s.vBC, &totais.vBCISS},          {&s.vISS, &totais.vISS},
+            {&s.vPIS, &totais.vPISServ}, {&s.vCOFINS, &totais.vCOFINSServ}, {&s.vDeducao, &totais.vDeducao},
+            {&s.vOutro, &totais.vOutroISS}, {&s.vDescIncond, &totais.vDescIncond},
+            {&s.vDescCond, &totais.vDescCond}, {&s.vISSRet, &totais.vISSRet}};
+        for (const ParValor& par : servicos)
+            *par.documento = *par.valor;
         s.dCompet = DataHora(*N, "NFE_DCOMPET");
         s.cRegTrib = TUtil::GetRegTribISSQN(Inteiro(*N, "NFE_CREGTRIB"));
     }

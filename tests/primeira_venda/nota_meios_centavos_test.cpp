@@ -3,26 +3,21 @@
 // "Gerar Financeiro" proposes, the DANFE, the notes report and the EFD's C100, C170 and C190.
 // Each carries the cents the NF-e writes: the items' 2.68, 1.01 and 10.05 and their sum 13.74
 // (the four-place sum, 13.725, would be 13.73 or, read back as a double, 13.72).
+#include "../fiscal/telas_fixture.h"
 #include "../nfe_console/montar_nfe_fixture.h"
 #include "../platform_report/ferramentas.h"
 
-#include "commercial/pedido/dm_manutencao_comercial.h"
-#include "financial/dm_caixa.h"
 #include "financial/forms/frm_caixa_update_conta.h"
-#include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe_writer.h"
 #include "nfe_services/danfe/danfe_rl_retrato.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "platform/report/documento.h"
-#include "platform/ui/cadastro_dialogo.h"
-#include "registrations/dm_pesquisa_cadastro.h"
 #include "reports/listagens/listagem_fiscal.h"
 #include "sped/efd/efd_bloco_c.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/geracao_bloco_c.h"
-#include "stock/dm_estoque.h"
 
 #include <QLineEdit>
 
@@ -39,12 +34,7 @@ protected:
     void TearDown() override
     {
         TfrmManutencaoNotaFiscal::ExibirFinanceiro() = exibirFinanceiro;
-        DestruirDMPesquisaFiscal();
-        DestruirDM_Caixa();
-        DestruirDMManutencaoComercial();
-        DestruirDMPesquisaCadastro();
-        DestruirDM_Estoque();
-        zel::ui::ExibirModal() = true;
+        DesfazerTelasDeNota();
         MontarNFeTest::TearDown();
     }
 
