@@ -28,8 +28,8 @@ TEST_F(MontarNFeTest, TotaisDasSomasDosItens)
     EXPECT_DOUBLE_EQ(t.vCOFINS, 11.4);
     EXPECT_DOUBLE_EQ(t.vOutro, 0.5);
     EXPECT_DOUBLE_EQ(t.vICMSDeson, 0.75);
-    // products - discount + ST + freight + insurance + other + II + IPI
-    EXPECT_DOUBLE_EQ(t.vNF, 150 - 5 + 3.6 + 2 + 1 + 0.5 + 1.25 + 2.5);
+    // products - discount - exempted ICMS + ST + freight + insurance + other + II + IPI
+    EXPECT_DOUBLE_EQ(t.vNF, 150 - 5 - 0.75 + 3.6 + 2 + 1 + 0.5 + 1.25 + 2.5);
     EXPECT_DOUBLE_EQ(t.vTotTrib, 0.0);
     EXPECT_DOUBLE_EQ(t.vFCPUFDest, 0.0);
     // No service item: no ISSQN totals; no retention.
@@ -65,7 +65,9 @@ TEST_F(MontarNFeTest, TotaisDeServicoERetencoes)
     EXPECT_DOUBLE_EQ(r.vIRRF, 4.4);
     EXPECT_DOUBLE_EQ(r.vBCRetPrev, 50.0);
     EXPECT_DOUBLE_EQ(r.vRetPrev, 5.5);
-    EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vNF, 100.0 + 80.0 + 4.0);
+    // The service's value is vServ, not a product; the note total adds it, not its ISSQN.
+    EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vProd, 100.0);
+    EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vNF, 100.0 + 80.0);
 }
 
 TEST_F(MontarNFeTest, Transporte)
