@@ -39,17 +39,6 @@ QString Verificar(const QByteArray& xml, const backends::Via& via, const QString
     }
 }
 
-QByteArray Assinar(const QByteArray& xml, const char* doc, const char* inf)
-{
-    TDFeSSL ssl;
-    ssl.SetSSLCryptLib(cryOpenSSL);
-    ssl.SetSSLXmlSignLib(xsXmlSec);
-    ssl.SetDadosPFX(zeltest::certificadosTeste().fornecedor.pfx);
-    ssl.SetSenha(zeltest::certificadosTeste().senha);
-    QByteArray r = ssl.Assinar(xml, doc, inf);
-    return r.startsWith("<?xml") ? r.mid(r.indexOf("?>") + 2) : r;
-}
-
 } // namespace
 
 TEST(DocumentoFiscalTest, NotasAdulteradasRecusadasComAMesmaMensagemEmTodasAsVerificacoes)
@@ -118,7 +107,7 @@ TEST(DocumentoFiscalTest, EventoEResposta)
 {
     const QByteArray chave = "35260344555666000177550010000000011000000017";
     const auto evento = [&](const QByteArray& antes, const QByteArray& depois) {
-        return Assinar("<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID110110" +
+        return zeltest::AssinarComo(zeltest::certificadosTeste().fornecedor.pfx, "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID110110" +
                            chave + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" + antes + "<chNFe>" + chave +
                            "</chNFe><dhEvento>" +
                            QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +

@@ -4,7 +4,7 @@
 // namespace, a certificate not valid when the note was issued, one of an authority the office does
 // not trust; and the untampered note. Every reader of outside signed documents runs it: each row
 // with the message its verification gives (the start of it where it carries dates).
-#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "support/assinatura_teste.h"
 #include "support/sefaz_stub.h"
 #include "support/test_certs.h"
 
@@ -38,15 +38,7 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
     const auto fazer = [&](const char* nome, const QByteArray& certificado, const QDateTime& emissao,
                            const std::function<QByteArray(QByteArray)>& antes,
                            const std::function<QByteArray(QByteArray)>& depois, bool lista, const QString& erro) {
-        const QByteArray semAssinatura = antes(nota(numero++, emissao));
-        vorq::TDFeSSL ssl;
-        ssl.SetSSLCryptLib(vorq::cryOpenSSL);
-        ssl.SetSSLXmlSignLib(vorq::xsXmlSec);
-        ssl.SetDadosPFX(certificado);
-        ssl.SetSenha(certs.senha);
-        QByteArray assinado = ssl.Assinar(semAssinatura, "NFe", "infNFe");
-        if (assinado.startsWith("<?xml"))
-            assinado = assinado.mid(assinado.indexOf("?>") + 2);
+        const QByteArray assinado = AssinarComo(certificado, antes(nota(numero++, emissao)), "NFe", "infNFe");
         const QRegularExpression id("Id=\"NFe([0-9]{44})\""), digest("<DigestValue>([^<]+)</DigestValue>");
         const QString chave = id.match(QString::fromUtf8(assinado)).captured(1);
         const QString valor = digest.match(QString::fromUtf8(assinado)).captured(1);
