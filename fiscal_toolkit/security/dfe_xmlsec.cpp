@@ -374,16 +374,17 @@ template <class A>
 QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& inf)
 {
     using No = typename A::No;
-    const QString onde = QStringLiteral("no elemento <%1> assinado").arg(QString::fromUtf8(inf));
+    const QString elemento = QStringLiteral("elemento <%1> assinado").arg(QString::fromUtf8(inf));
     const QByteArrayView ns = a.Ns(assinado);
     const auto doDocumento = [&](No n) { return a.Ns(n) == ns && !a.Prefixado(n); };
+    const auto nome = [&](No n) { return QString::fromUtf8(a.Nome(n)); };
     // Every element below de named one of nomes, in document order.
     const auto descendentes = [&](No de, std::initializer_list<QByteArrayView> nomes) {
         QList<No> r;
         const auto visitar = [&](const auto& self, No pai) -> void {
             for (No c = a.Primeiro(pai); a.Valido(c); c = a.Proximo(c)) {
-                for (QByteArrayView nome : nomes)
-                    if (a.Nome(c) == nome)
+                for (QByteArrayView n : nomes)
+                    if (a.Nome(c) == n)
                         r << c;
                 self(self, c);
             }
@@ -399,12 +400,16 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
     if (grupo) {
         if (emits.isEmpty())
             return QString();
+        const No e = emits.first();
         if (emits.size() > 1)
-            throw EVorqDFeException(QStringLiteral("Erro: Há mais de um grupo <emit> ") + onde);
-        if (a.Pai(emits.first()) != assinado || !doDocumento(emits.first()))
-            throw EVorqDFeException(QStringLiteral("Erro: O grupo <emit> ") + onde
-                                    + QStringLiteral(" não é filho direto dele, no namespace do documento"));
-        base = emits.first();
+            throw EVorqDFeException(QStringLiteral("Erro: O %1 contém mais de um grupo <emit>").arg(elemento));
+        if (a.Pai(e) != assinado)
+            throw EVorqDFeException(QStringLiteral("Erro: O grupo <emit> aparece dentro de <%1>, fora do seu lugar no %2")
+                                        .arg(nome(a.Pai(e)), elemento));
+        if (!doDocumento(e))
+            throw EVorqDFeException(QStringLiteral("Erro: O grupo <emit> do %1 não está no namespace do documento")
+                                        .arg(elemento));
+        base = e;
     }
     // Inside emit, any CNPJ or CPF counts; in an event's element, its own ones (a party inside
     // its details names someone else).
@@ -417,13 +422,14 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
                 docs << c;
     if (docs.isEmpty())
         return QString();
-    const QString grupoNome = base != assinado ? QStringLiteral("do grupo <emit> ") : QString();
+    const QString quem = base != assinado ? QStringLiteral("O grupo <emit> do ") + elemento : QStringLiteral("O ") + elemento;
     if (docs.size() > 1)
-        throw EVorqDFeException(QStringLiteral("Erro: Há mais de um CNPJ ou CPF do emitente ") + grupoNome + onde);
+        throw EVorqDFeException(QStringLiteral("Erro: %1 traz mais de um CNPJ ou CPF").arg(quem));
     const No d = docs.first();
     if (a.Pai(d) != base || !doDocumento(d) || a.Valido(a.Primeiro(d)))
-        throw EVorqDFeException(QStringLiteral("Erro: O CNPJ ou CPF do emitente ") + grupoNome + onde
-                                + QStringLiteral(" não é um valor filho direto, no namespace do documento"));
+        throw EVorqDFeException(QStringLiteral("Erro: %1 traz o CNPJ ou CPF fora do seu lugar: ele deve ser um campo "
+                                               "simples, filho direto, no namespace do documento")
+                                    .arg(quem));
     return VorqUtil::SomenteDigitos(a.Texto(d));
 }
 

@@ -169,16 +169,16 @@ TEST_F(BackEndsTest, MesmoVereditoEMensagemEmTodasAsVerificacoes)
          QStringLiteral("Erro: O elemento <infNFe> assinado não informa o CNPJ ou CPF do emitente")},
         // What the readers would take for the issuer is not the certificate's CNPJ: refused.
         {"segundo emit", assinar(abre + emitente + "<emit><CNPJ>99888777000166</CNPJ></emit>" + fecha),
-         QStringLiteral("Erro: Há mais de um grupo <emit> no elemento <infNFe> assinado")},
+         QStringLiteral("Erro: O elemento <infNFe> assinado contém mais de um grupo <emit>")},
         {"CNPJ de outro namespace", assinar(abre + "<emit><CNPJ xmlns=\"urn:outro\">11222333000181</CNPJ>"
                                                    "<CNPJ>99888777000166</CNPJ></emit>" + fecha),
-         QStringLiteral("Erro: Há mais de um CNPJ ou CPF do emitente do grupo <emit> no elemento <infNFe> assinado")},
+         QStringLiteral("Erro: O grupo <emit> do elemento <infNFe> assinado traz mais de um CNPJ ou CPF")},
         {"CNPJ num grupo dentro do emit", assinar(abre + "<emit><x><CNPJ>99888777000166</CNPJ></x>"
                                                          "<CNPJ>11222333000181</CNPJ></emit>" + fecha),
-         QStringLiteral("Erro: Há mais de um CNPJ ou CPF do emitente do grupo <emit> no elemento <infNFe> assinado")},
+         QStringLiteral("Erro: O grupo <emit> do elemento <infNFe> assinado traz mais de um CNPJ ou CPF")},
         {"emit fora do lugar", assinar(abre + "<ide>" + emitente + "</ide>" + fecha),
-         QStringLiteral("Erro: O grupo <emit> no elemento <infNFe> assinado não é filho direto dele, no namespace do "
-                        "documento")},
+         QStringLiteral("Erro: O grupo <emit> aparece dentro de <ide>, fora do seu lugar no elemento <infNFe> "
+                        "assinado")},
         {"copia alterada", alterada, QStringLiteral("Erro: Assinatura é inválida")},
     };
     for (const Caso& caso : casos) {
