@@ -404,8 +404,9 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
         if (emits.size() > 1)
             throw EVorqDFeException(QStringLiteral("Erro: O %1 contém mais de um grupo <emit>").arg(elemento));
         if (a.Pai(e) != assinado)
-            throw EVorqDFeException(QStringLiteral("Erro: O grupo <emit> aparece dentro de <%1>, fora do seu lugar no %2")
-                                        .arg(nome(a.Pai(e)), elemento));
+            throw EVorqDFeException(
+                QStringLiteral("Erro: O grupo <emit> aparece dentro de <%1>, fora do seu lugar no %2")
+                    .arg(nome(a.Pai(e)), elemento));
         if (!doDocumento(e))
             throw EVorqDFeException(QStringLiteral("Erro: O grupo <emit> do %1 não está no namespace do documento")
                                         .arg(elemento));
@@ -422,7 +423,8 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
                 docs << c;
     if (docs.isEmpty())
         return QString();
-    const QString quem = base != assinado ? QStringLiteral("O grupo <emit> do ") + elemento : QStringLiteral("O ") + elemento;
+    const QString quem =
+        base != assinado ? QStringLiteral("O grupo <emit> do ") + elemento : QStringLiteral("O ") + elemento;
     if (docs.size() > 1)
         throw EVorqDFeException(QStringLiteral("Erro: %1 traz mais de um CNPJ ou CPF").arg(quem));
     const No d = docs.first();
@@ -1776,7 +1778,8 @@ QString ConferirEmitenteAssinatura(xmlNode* assinado, const QString& infElement,
     X509_free(c);
     if (assunto)
         *assunto = titular;
-    return assinado ? ConferirEmitente(SemPrefixo(infElement).toUtf8(), documento, EmitenteDe(assinado, SemPrefixo(infElement).toUtf8())) : QString();
+    const QByteArray inf = SemPrefixo(infElement).toUtf8();
+    return assinado ? ConferirEmitente(inf, documento, EmitenteDe(assinado, inf)) : QString();
 }
 
 QString TitularCertificado(const QByteArray& certificado)
@@ -1880,7 +1883,8 @@ bool TDFeSSLXmlSignXmlSec::VerificarXmlSec(const QByteArray& ConteudoXML, const 
                 todas = todas && r && r->status == xmlSecDSigStatusSucceeded;
             }
             const QString emitente = !todas || !assinado ? QString()
-                                                         : ConferirEmitente(inf, chavePublica->documento, EmitenteDe(assinado, inf));
+                                                         : ConferirEmitente(inf, chavePublica->documento,
+                                                                            EmitenteDe(assinado, inf));
             if (!todas)
                 MsgErro = QStringLiteral("Erro: Assinatura é inválida");
             else if (!emitente.isEmpty())
@@ -2080,7 +2084,8 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
                 valida = EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
                                                size_t(valor.size())) == 1;
             }
-            const QString emitente = valida ? ConferirEmitente(inf, chavePublica->documento, EmitenteDe(assinado, inf)) : QString();
+            const QString emitente =
+                valida ? ConferirEmitente(inf, chavePublica->documento, EmitenteDe(assinado, inf)) : QString();
             if (valida && emitente.isEmpty()) {
                 FAssinanteVerificado = assunto;
                 r = TVerificacao::Valida;

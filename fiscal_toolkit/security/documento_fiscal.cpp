@@ -623,7 +623,8 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
         return r;
     }
     time_t quando = time_t(emissao.toSecsSinceEpoch());
-    if (X509_cmp_time(X509_get0_notBefore(cert), &quando) >= 0 || X509_cmp_time(X509_get0_notAfter(cert), &quando) <= 0) {
+    if (X509_cmp_time(X509_get0_notBefore(cert), &quando) >= 0
+        || X509_cmp_time(X509_get0_notAfter(cert), &quando) <= 0) {
         r.Erro = QStringLiteral("Erro: O certificado da assinatura (%1) não era válido em %2, quando o documento foi "
                                 "emitido: ele vale de %3 a %4")
                      .arg(r.Assinante, Data(emissao), Data(DataCertificado(X509_get0_notBefore(cert), emissao)),

@@ -452,7 +452,8 @@ void TfrmIntegracaoNFe::CriarCAsAssinantes(QWidget* Grupo, QFormLayout* Linhas)
     // The authorities the signers of the notes and events read must chain to: a folder of CA
     // certificates ("..." picks one) or a file of them typed in.
     edtCAsAssinantes = edit(Grupo, "edtCAsAssinantes");
-    edtCAsAssinantes->setPlaceholderText(QStringLiteral("pasta ou arquivo; vazio: a AC de quem assina não é conferida"));
+    edtCAsAssinantes->setPlaceholderText(
+        QStringLiteral("pasta ou arquivo; vazio: a AC de quem assina não é conferida"));
     sbtnCAsAssinantes = botaoPasta(Grupo, "sbtnCAsAssinantes");
     Linhas->addRow(QStringLiteral("AC das assinaturas"), comBotao(edtCAsAssinantes, sbtnCAsAssinantes));
     connect(sbtnCAsAssinantes, &QToolButton::clicked, this, Seguro([this] { PathClick(edtCAsAssinantes); }));

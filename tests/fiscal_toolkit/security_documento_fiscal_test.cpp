@@ -19,7 +19,8 @@ QByteArray Nota(int numero, const QDateTime& emissao)
     const QByteArray n = QByteArray::number(numero).rightJustified(9, '0');
     return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe3526034455566600017755001" + n +
            "1000000017\" versao=\"4.00\"><ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>" +
-           QByteArray::number(numero) + "</nNF><dhEmi>" + emissao.toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +
+           QByteArray::number(numero) + "</nNF><dhEmi>" +
+           emissao.toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +
            "</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR W</xNome><enderEmit>"
            "<xLgr>RUA A</xLgr><UF>SP</UF></enderEmit><CRT>3</CRT></emit><dest><CNPJ>11222333000181</CNPJ>"
            "<xNome>EMPRESA X</xNome></dest><det nItem=\"1\"><prod><cProd>1</cProd><vProd>1234.56</vProd></prod></det>"
@@ -89,7 +90,8 @@ TEST(DocumentoFiscalTest, OsLeitoresRecebemSoAsPartesConferidas)
     const TDocumentoFiscal::Verificacao v = doc.Verificar(ssl);
     EXPECT_EQ(v.Erro, QString());
     EXPECT_EQ(v.Assinante, "CNPJ 44.555.666/0001-77");
-    EXPECT_TRUE(v.Aviso.startsWith("A autoridade certificadora do assinante não foi conferida")) << v.Aviso.toStdString();
+    EXPECT_TRUE(v.Aviso.startsWith("A autoridade certificadora do assinante não foi conferida"))
+        << v.Aviso.toStdString();
     EXPECT_EQ(doc.Verificar(ssl).Aviso, QString());
     // A trusted list that reads no certificate refuses rather than trusting nothing silently.
     zeltest::TempDir dir;
@@ -107,14 +109,16 @@ TEST(DocumentoFiscalTest, EventoEResposta)
 {
     const QByteArray chave = "35260344555666000177550010000000011000000017";
     const auto evento = [&](const QByteArray& antes, const QByteArray& depois) {
-        return zeltest::AssinarComo(zeltest::certificadosTeste().fornecedor.pfx, "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID110110" +
-                           chave + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" + antes + "<chNFe>" + chave +
-                           "</chNFe><dhEvento>" +
-                           QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +
-                           "</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00"
-                           "</verEvento><detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>"
-                           "Peso bruto 12 kg</xCorrecao></detEvento>" + depois + "</infEvento></evento>",
-                       "evento", "infEvento");
+        const QByteArray quando =
+            QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8();
+        return zeltest::AssinarComo(
+            zeltest::certificadosTeste().fornecedor.pfx,
+            "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID110110" + chave +
+                "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" + antes + "<chNFe>" + chave + "</chNFe><dhEvento>" + quando +
+                "</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"
+                "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>Peso bruto 12 kg"
+                "</xCorrecao></detEvento>" + depois + "</infEvento></evento>",
+            "evento", "infEvento");
     };
     const auto proc = [](const QByteArray& ev, const QByteArray& campos) {
         return "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">" + ev +

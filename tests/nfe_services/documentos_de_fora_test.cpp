@@ -39,7 +39,19 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
         notas.Clear();
         return xml;
     };
-    for (const zeltest::NotaAdulterada& caso : zeltest::NotasAdulteradas(nota, 100)) {
+    const QList<zeltest::NotaAdulterada> casos = zeltest::NotasAdulteradas(nota, 100);
+
+    // Without a list of trusted authorities, the component's log says once that the signer's
+    // authority was not checked.
+    QStringList log;
+    comp->OnGerarLog = [&log](const QString& m, bool&) { log << m; };
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(comp->VerificarDocumento(TDocumentoFiscal(casos.first().xml)), QString());
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().startsWith("A autoridade certificadora do assinante não foi conferida"))
+        << log.first().toStdString();
+
+    for (const zeltest::NotaAdulterada& caso : casos) {
         SCOPED_TRACE(caso.nome);
         comp->ConfiguracoesNFe().Certificados().SetCAsAssinantes(caso.comListaDeAC ? ca : QString());
         const auto confere = [&](const QString& msg) {
@@ -71,8 +83,8 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
         // The distribution's reader: a refused document keeps no content to be saved.
         dist::TRetDistDFeInt r;
         r.Verificar = [&](const TDocumentoFiscal& d) { return comp->VerificarDocumento(d); };
-        r.Leitor.Arquivo = "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><cStat>138</cStat>"
-                           "<loteDistDFeInt>" + DocZip(caso.xml) + "</loteDistDFeInt></retDistDFeInt>";
+        r.Leitor.Arquivo = "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                           "<cStat>138</cStat><loteDistDFeInt>" + DocZip(caso.xml) + "</loteDistDFeInt></retDistDFeInt>";
         try {
             r.LerXml();
         } catch (const std::runtime_error&) {
