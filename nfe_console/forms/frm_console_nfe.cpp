@@ -259,6 +259,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
             edtNumSerie = edit(gCert, "edtNumSerie");
             sbtnGetCert = botaoPasta(gCert, "sbtnGetCert");
             f->addRow(QStringLiteral("Número de Série"), comBotao(edtNumSerie, sbtnGetCert));
+            CriarCAsAssinantes(gCert, f);
         }
         // General
         auto* gGeral = new QGroupBox(QStringLiteral("Geral"), conteudo);
@@ -446,6 +447,18 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
     FormCreate();
 }
 
+void TfrmIntegracaoNFe::CriarCAsAssinantes(QWidget* Grupo, QFormLayout* Linhas)
+{
+    // The authorities the signers of the notes and events read must chain to: a folder of CA
+    // certificates ("..." picks one) or a file of them typed in.
+    edtCAsAssinantes = edit(Grupo, "edtCAsAssinantes");
+    edtCAsAssinantes->setPlaceholderText(
+        QStringLiteral("pasta ou arquivo; vazio: a AC de quem assina não é conferida"));
+    sbtnCAsAssinantes = botaoPasta(Grupo, "sbtnCAsAssinantes");
+    Linhas->addRow(QStringLiteral("AC das assinaturas"), comBotao(edtCAsAssinantes, sbtnCAsAssinantes));
+    connect(sbtnCAsAssinantes, &QToolButton::clicked, this, Seguro([this] { PathClick(edtCAsAssinantes); }));
+}
+
 TfrmIntegracaoNFe::~TfrmIntegracaoNFe()
 {
     // Later log lines must not find a memo that is gone.
@@ -530,6 +543,7 @@ TConfiguracaoConsole TfrmIntegracaoNFe::DaTela() const
     c.Caminho = edtCaminho->text();
     c.Senha = CC::SenhaDigitada(edtSenha->text(), FSenhaGuardada);
     c.NumSerie = edtNumSerie->text();
+    c.CAsAssinantes = edtCAsAssinantes->text().trimmed();
     c.AtualizarXML = cbxAtualizarXML->isChecked();
     c.ExibirErroSchema = cbxExibirErroSchema->isChecked();
     c.FormatoAlerta = edtFormatoAlerta->text();
@@ -586,6 +600,7 @@ void TfrmIntegracaoNFe::ParaTela(const TConfiguracaoConsole& c)
     FSenhaGuardada = c.Senha;
     MostrarSenha(edtSenha, c.Senha);
     edtNumSerie->setText(c.NumSerie);
+    edtCAsAssinantes->setText(c.CAsAssinantes);
     cbxAtualizarXML->setChecked(c.AtualizarXML);
     cbxExibirErroSchema->setChecked(c.ExibirErroSchema);
     edtFormatoAlerta->setText(c.FormatoAlerta);

@@ -179,7 +179,7 @@ void TfrmIntegracaoNFe::btnImprimirEventoClick()
         return;
     vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
     ev.Evento.Clear();
-    ev.LerXML(evento);
+    ev.LerXMLVerificado(evento, DMFiscal().VorqNFe);
     DMFiscal().VorqNFe.ImprimirEvento();
 }
 
@@ -201,7 +201,7 @@ void TfrmIntegracaoNFe::btnEnviarEventoClick()
         return;
     vorq::TEventoNFe& ev = nfe.EventoNFe();
     ev.Evento.Clear();
-    ev.LerXML(evento);
+    ev.LerXMLVerificado(evento, DMFiscal().VorqNFe);
     const QStringList anexos{evento};
     nfe.EnviarEmailEvento(para.trimmed(), QStringLiteral("Evento da NF-e"),
                           {QStringLiteral("Segue em anexo o evento da NF-e.")}, nullptr, &anexos, nullptr);

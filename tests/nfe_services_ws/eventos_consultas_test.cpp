@@ -8,6 +8,7 @@
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/text/texto.h"
 #include "sefaz_local/homologacao.h"
+#include "support/assinatura_teste.h"
 #include "support/sefaz_stub.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 #include "tests/nfe_services_ws/ws_fixture.h"
@@ -22,6 +23,24 @@ using zeltest::SefazStub;
 namespace {
 
 using nfewstest::ArquivosSob;
+
+namespace {
+
+// A note of the supplier 44555666000177 as the authority delivers it: signed by its issuer and
+// with its protocol; ide as given.
+QByteArray ProcFornecedor(const QString& chave, const QByteArray& ide = "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi>")
+{
+    const QByteArray c = chave.toLatin1();
+    return zeltest::AssinarDentro(zeltest::certificadosTeste().fornecedor.pfx,
+                                  "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
+                                      c + "\" versao=\"4.00\"><ide>" + ide +
+                                      "</ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe>"
+                                      "</NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + c +
+                                      "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>",
+                                  "NFe", "infNFe");
+}
+
+} // namespace
 
 class EvTest : public ::testing::Test {
 protected:
@@ -360,16 +379,16 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
                            "</chNFe><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome><IE>1</IE>"
                            "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF><digVal>x</digVal>"
                            "<dhRecbto>2024-03-10T10:00:00-03:00</dhRecbto><nProt>1</nProt><cSitNFe>1</cSitNFe></resNFe>";
-    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
-                            chave.toLatin1() + "\" versao=\"4.00\"><ide><dhEmi>2024-03-10T10:00:00-03:00</dhEmi></ide>"
-                            "<emit><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe></NFe>"
-                            "<protNFe versao=\"4.00\"><infProt><chNFe>" + chave.toLatin1() +
-                            "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>";
-    const QByteArray evento = "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento "
-                              "versao=\"1.00\"><infEvento Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao>"
-                              "<tpAmb>2</tpAmb><CNPJ>11444777000161</CNPJ><chNFe>" + chave.toLatin1() +
-                              "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></evento>"
-                              "</procEventoNFe>";
+    const QByteArray proc = ProcFornecedor(chave);
+    const QByteArray evento = zeltest::AssinarDentro(
+        zeltest::certificadosTeste().fornecedor.pfx,
+        "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\"><infEvento "
+        "Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>44555666000177</CNPJ>"
+        "<chNFe>" + chave.toLatin1() + "</chNFe><dhEvento>2024-03-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+        "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
+        "</descEvento></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
+        "</infEvento></retEvento></procEventoNFe>",
+        "evento", "infEvento");
     stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                       {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
                                               {zeltest::DocZip(QStringLiteral("1"), QStringLiteral("resNFe_v1.01.xsd"), res),
@@ -400,11 +419,7 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
 TEST_F(EvTest, DocumentoRuimDaDistribuicaoNaoImpedeGravarOsBons)
 {
     const QString chave = QStringLiteral("35240311444777000161550010000012341000012347");
-    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
-                            chave.toLatin1() + "\" versao=\"4.00\"><ide><dhEmi>2024-03-10T10:00:00-03:00</dhEmi></ide>"
-                            "<emit><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe></NFe>"
-                            "<protNFe versao=\"4.00\"><infProt><chNFe>" + chave.toLatin1() +
-                            "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>";
+    const QByteArray proc = ProcFornecedor(chave);
     stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                       {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
                                               {QStringLiteral("<docZip NSU=\"1\" schema=\"procNFe_v4.00.xsd\">"
@@ -449,11 +464,11 @@ TEST_F(EvTest, DownloadGravaSoEntradasDisponiveis)
     const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
     const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
     auto entrada = [](const QString& ch, int cStat) {
-        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>%2</cStat><xMotivo>x</xMotivo>"
-                              "<procNFe><nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe%1\"><ide><dhEmi>"
-                              "2024-03-10T10:00:00-03:00</dhEmi></ide></infNFe></NFe></nfeProc></procNFe></retNFe>")
+        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>%2</cStat><xMotivo>x</xMotivo><procNFe>%3</procNFe>"
+                              "</retNFe>")
             .arg(ch)
-            .arg(cStat);
+            .arg(cStat)
+            .arg(QString::fromUtf8(ProcFornecedor(ch)));
     };
     stub->roteiroFixo(QStringLiteral("NfeDownloadNF"),
                       {zeltest::RetDownloadNFe(139, QStringLiteral("Pedido de download processado"),
@@ -471,10 +486,7 @@ TEST_F(EvTest, DocumentoDistribuidoComChaveForjadaFicaNaPasta)
 {
     comp->ConfiguracoesNFe().Arquivos().DownloadNFe.PathDownload = dir.file(QStringLiteral("down"));
     // A key of 44 characters that climbs out of the folder.
-    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe "
-                            "Id=\"NFe../../../../../../../../../../../../../fora1\" versao=\"4.00\"><emit><CNPJ>11444777000161</CNPJ></emit></infNFe></NFe>"
-                            "<protNFe versao=\"4.00\"><infProt><chNFe>../../fora</chNFe><cStat>100</cStat></infProt>"
-                            "</protNFe></nfeProc>";
+    const QByteArray proc = ProcFornecedor(QStringLiteral("../../../../../../../../../../../../../fora1"));
     stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                       {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
                                               {zeltest::DocZip(QStringLiteral("1"), QStringLiteral("procNFe_v4.00.xsd"), proc)})});
@@ -605,10 +617,9 @@ TEST_F(EvTest, DownloadComUmaNotaSemDataLeAsOutras)
     const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
     const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
     auto entrada = [](const QString& ch, const QString& ide) {
-        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>140</cStat><xMotivo>x</xMotivo>"
-                              "<procNFe><nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe%1\"><ide>%2</ide></infNFe></NFe>"
-                              "</nfeProc></procNFe></retNFe>")
-            .arg(ch, ide);
+        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>140</cStat><xMotivo>x</xMotivo><procNFe>%2</procNFe>"
+                              "</retNFe>")
+            .arg(ch, QString::fromUtf8(ProcFornecedor(ch, ide.toUtf8())));
     };
     stub->roteiroFixo(QStringLiteral("NfeDownloadNF"),
                       {zeltest::RetDownloadNFe(139, QStringLiteral("Pedido de download processado"),
