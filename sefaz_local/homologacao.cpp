@@ -37,18 +37,23 @@ void Registrar(const SefazStub::Recebido& r, const QString& resultado)
 const QString kAmbienteErrado = QStringLiteral("Rejeição: Ambiente informado diverge do Ambiente de recebimento");
 const QString kFalhaSchema = QStringLiteral("Rejeição: Falha no Schema XML");
 
-// The schema's justification: 15 to 255 characters, counted as text (escapes decoded).
-bool JustificativaValida(const QString& xJust)
+// A free text of the schema within its bounds, counted in characters as text (escapes decoded).
+bool TextoValido(const QString& xml, qsizetype maximo)
 {
-    QString t = xJust;
+    QString t = xml;
     t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
     t.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
     t.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return t.size() >= 15 && t.size() <= 255;
+    const qsizetype n = t.toUcs4().size();
+    return n >= 15 && n <= maximo;
 }
 
-// Each event that carries a justification (cancellation, operation not performed) within bounds.
-bool JustificativasDosEventos(const QByteArray& d)
+// The schema's justification: 15 to 255 characters.
+bool JustificativaValida(const QString& xJust) { return TextoValido(xJust, 255); }
+
+// Each event that carries a justification (cancellation, operation not performed) or a
+// correction (correction letter) within its bounds: 15 to 255 and 15 to 1,000 characters.
+bool TextosDosEventos(const QByteArray& d)
 {
     for (qsizetype i = d.indexOf("<infEvento"); i >= 0; i = d.indexOf("<infEvento", i + 1)) {
         const qsizetype fim = d.indexOf("</infEvento>", i);
@@ -56,6 +61,9 @@ bool JustificativasDosEventos(const QByteArray& d)
         const int tipo = Entre(evento, "<tpEvento>", "</tpEvento>").toInt();
         if ((evento.contains("<xJust>") || tipo == 110111 || tipo == 210240) &&
             !JustificativaValida(Entre(evento, "<xJust>", "</xJust>")))
+            return false;
+        if ((evento.contains("<xCorrecao>") || tipo == 110110) &&
+            !TextoValido(Entre(evento, "<xCorrecao>", "</xCorrecao>"), 1000))
             return false;
     }
     return true;
@@ -179,8 +187,8 @@ private:
     QString Eventos(const SefazStub::Recebido& r)
     {
         QMutexLocker l(&mutex_);
-        if (!JustificativasDosEventos(r.dados)) {
-            Registrar(r, QStringLiteral("215, justificativa fora de 15 a 255 caracteres"));
+        if (!TextosDosEventos(r.dados)) {
+            Registrar(r, QStringLiteral("215, justificativa ou correção fora dos limites"));
             return zeltest::RetEnvEvento(215, kFalhaSchema);
         }
         QStringList ret;
