@@ -124,9 +124,11 @@ private:
                 l << zeltest::ProtNFe(n.chave, 252, kAmbienteErrado, QString(), n.digest);
                 continue;
             }
-            const QString prot = NovoProtocolo(cUF);
+            // The protocol as given now (its moment and the note's digest) is the one found again.
+            const QString prot = zeltest::ProtNFe(n.chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                  NovoProtocolo(cUF), n.digest);
             autorizadas_.insert(n.chave, prot);
-            l << zeltest::ProtNFe(n.chave, 100, QStringLiteral("Autorizado o uso da NF-e"), prot, n.digest);
+            l << prot;
         }
         return l;
     }
@@ -174,8 +176,7 @@ private:
             return zeltest::RetConsSitNFe(217, QStringLiteral("Rejeição: NF-e não consta na base de dados da SEFAZ"),
                                           chave);
         }
-        const QString prot = zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                              autorizadas_.value(chave), QString());
+        const QString prot = autorizadas_.value(chave);
         if (canceladas_.contains(chave)) {
             Registrar(r, QStringLiteral("101"));
             return zeltest::RetConsSitNFe(101, QStringLiteral("Cancelamento de NF-e homologado"), chave, prot);
@@ -248,7 +249,7 @@ private:
     SefazStub& stub_;
     QMutex mutex_;
     QMap<QString, QStringList> lotes_;      // receipt -> protocols of its batch
-    QMap<QString, QString> autorizadas_;   // key -> authorisation protocol
+    QMap<QString, QString> autorizadas_;   // key -> its authorisation protocol (protNFe)
     QSet<QString> canceladas_;
     int protocolos_ = 0;
     int recibos_ = 0;
