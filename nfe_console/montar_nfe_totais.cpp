@@ -187,43 +187,49 @@ void MontagemNFe::PreencherCobranca(TNFe& NFe)
 
 void MontagemNFe::PreencherInformacoesAdicionais(TNFe& NFe)
 {
-    QString texto = Texto(*N, "NFE_NFCPL");
+    // The text typed in the note and each sentence the system adds are separate entries: ';'
+    // ends a line in the XML (as the writer writes a line break) and on the DANFE.
+    QStringList partes{Texto(*N, "NFE_NFCPL")};
     const QString tipoTributos = Texto(*P, "PNF_TIPO_VALOR_TOTAL_TRIBUTOS");
     if (tipoTributos == QLatin1String("T") || tipoTributos == QLatin1String("D")) {
         if (Texto(*P, "PNF_CLASSIFICACAO_VALOR") == QLatin1String("I")) {
-            texto += QStringLiteral("Total aproximado de tributos federais, estaduais e municipais: R$ ") +
-                     Formatar2(NFe.Total.ICMSTot.vTotTrib) + QStringLiteral(".");
+            partes << QStringLiteral("Total aproximado de tributos federais, estaduais e municipais: R$ ") +
+                          Formatar2(NFe.Total.ICMSTot.vTotTrib) + QStringLiteral(".");
         } else {
-            texto += QStringLiteral("Valor aprox. dos trib.: Fed. R$ ") + Formatar2(FederalNota);
+            QString t = QStringLiteral("Valor aprox. dos trib.: Fed. R$ ") + Formatar2(FederalNota);
             if (EstadualNota > 0)
-                texto += QStringLiteral(", Est. R$ ") + Formatar2(EstadualNota);
+                t += QStringLiteral(", Est. R$ ") + Formatar2(EstadualNota);
             if (MunicipalNota > 0)
-                texto += QStringLiteral(", Mun. R$ ") + Formatar2(MunicipalNota);
-            texto += QStringLiteral(" Fonte: IBPT") + QChar(13);
+                t += QStringLiteral(", Mun. R$ ") + Formatar2(MunicipalNota);
+            partes << t + QStringLiteral(" Fonte: IBPT");
         }
     }
     switch (NFe.Emit.CRT) {
     case crtSimplesExcessoReceita:
-        texto += QStringLiteral("Documento emitido por ME ou EPP optante pelo Simples Nacional. ");
-        texto += QStringLiteral("Estabelecimento impedido de recolher o ICMS/ISS pelo Simples Nacional, nos termo do "
-                                "§ 1º do Art. 20 da LC 123/2006. ");
-        texto += QStringLiteral("Não gera direito a crédito fiscal de IPI.");
+        partes << QStringLiteral("Documento emitido por ME ou EPP optante pelo Simples Nacional. "
+                                 "Estabelecimento impedido de recolher o ICMS/ISS pelo Simples Nacional, nos termo do "
+                                 "§ 1º do Art. 20 da LC 123/2006. Não gera direito a crédito fiscal de IPI.");
         break;
     case crtSimplesNacional:
         if (NFe.Ide.finNFe != fnDevolucao && NFe.Ide.tpNF == tnSaida) {
-            texto += QStringLiteral("Documento emitido por ME ou EPP optante pelo Simples Nacional. Não gera direito a "
-                                    "crédito fiscal de IPI. ");
+            QString t = QStringLiteral("Documento emitido por ME ou EPP optante pelo Simples Nacional. Não gera direito a "
+                                       "crédito fiscal de IPI.");
             if (AliquotaCreditoSN > 0)
-                texto += QStringLiteral("Permite o aproveitamento do crédito de ICMS no valor de %1 carrespondente à "
-                                        "alíquota de %2, nos termos do art. 23 da lei complementar Nº 123, DE 2006")
-                             .arg(QStringLiteral("R$ ") + Formatar2(ValorCreditoSN),
-                                  Formatar2(AliquotaCreditoSN) + QStringLiteral("%"));
+                t += QStringLiteral(" Permite o aproveitamento do crédito de ICMS no valor de %1 carrespondente à "
+                                    "alíquota de %2, nos termos do art. 23 da lei complementar Nº 123, DE 2006")
+                         .arg(QStringLiteral("R$ ") + Formatar2(ValorCreditoSN),
+                              Formatar2(AliquotaCreditoSN) + QStringLiteral("%"));
+            partes << t;
         }
         break;
     default:
         break;
     }
-    NFe.InfAdic.infCpl = texto;
+    QStringList entradas;
+    for (const QString& p : partes)
+        if (const QString t = p.trimmed(); !t.isEmpty())
+            entradas << t;
+    NFe.InfAdic.infCpl = entradas.join(QLatin1Char(';'));
     NFe.InfAdic.infAdFisco = Texto(*N, "NFE_INFADFISCO");
 
     auto r2 = DMManutencaoFiscal().GetFinanceiroNFEProcesso(Identificador);

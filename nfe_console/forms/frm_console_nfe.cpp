@@ -5,6 +5,7 @@
 #include "fiscal/forms/controles_nf.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
+#include "nfe_console/xml_autorizados.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/ini_file.h"
@@ -13,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -42,6 +44,16 @@ QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
     auto* e = new QLineEdit(pai);
     e->setObjectName(QLatin1String(nome));
     e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+// The folder where the authorised XML and the events are kept whatever the folders of the
+// settings say: shown, not chosen.
+QLineEdit* pastaAutorizados(QWidget* pai)
+{
+    QLineEdit* e = edit(pai, "edtPastaAutorizados", true);
+    e->setText(QDir::toNativeSeparators(XMLAutorizados::Pasta()));
+    e->setCursorPosition(0);
     return e;
 }
 
@@ -372,6 +384,8 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
             edtPathPDF = edit(gArq, "edtPathPDF");
             btnPathPDF = botaoPasta(gArq, "btnPathPDF");
             f->addRow(QStringLiteral("Pasta Arquivos PDF"), comBotao(edtPathPDF, btnPathPDF));
+            edtPastaAutorizados = pastaAutorizados(gArq);
+            f->addRow(QStringLiteral("XML Autorizados e Eventos"), edtPastaAutorizados);
             // Kept in the file, not shown.
             edtPathCan = edit(gArq, "edtPathCan");
             sbPathCan = botaoPasta(gArq, "sbPathCan");

@@ -71,6 +71,7 @@ public:
     QCheckBox *cbxSalvarArqs, *cbxPastaMensal, *cbxAdicionaLiteral, *cbxEmissaoPathNFe,
         *cbxSalvaCCeCancelamentoPathEvento, *cbxSepararPorCNPJ, *cbxSepararPorModelo;
     QLineEdit *edtPathNFe, *edtPathCan, *edtPathInu, *edtPathDPEC, *edtPathCCe, *edtPathEvento, *edtPathPDF;
+    QLineEdit* edtPastaAutorizados; // read only: where the authorised XML and events are kept
     QToolButton *sbPathNFe, *sbPathCan, *sbPathInu, *sbPathDPEC, *sbPathCCe, *sbPathEvento, *btnPathPDF;
     QGroupBox* rgTipoDanfe;
     QButtonGroup* rgTipoDanfeGrupo;

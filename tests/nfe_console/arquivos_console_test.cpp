@@ -178,22 +178,29 @@ TEST_F(ArquivosConsoleTest, GerarPDFWritesTheDanfeOfTheChosenFile)
     arquivoEscolhido = gravarArquivoNota();
     form->edtPathPDF->setText(dir->file("pdf"));
     form->btnGerarPDF->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     const QStringList pdfs = arquivosSob(dir->file("pdf"), "*.pdf");
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_TRUE(pdfs[0].endsWith(chave + "-nfe.pdf")) << pdfs[0].toStdString();
     EXPECT_TRUE(ler(pdfs[0]).startsWith("%PDF"));
+    // The user is told where it went, in a box and in "Dados".
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
+    EXPECT_EQ(dialogs.lastText(), "PDF do DANFE gerado com sucesso!\nArquivo: " + QDir::toNativeSeparators(pdfs[0]));
+    EXPECT_TRUE(form->MemoDados->toPlainText().split('\n').contains("Arquivo gerado em: " +
+                                                                     QDir::toNativeSeparators(pdfs[0])));
     const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
     if (!pasta.isEmpty()) {
         QDir().mkpath(pasta);
         QFile::copy(pdfs[0], pasta + "/danfe_console.pdf");
     }
 
-    // Cancelled: no file, nothing written.
+    // Cancelled: no file, nothing written, nothing said.
     QDir(dir->file("pdf")).removeRecursively();
     arquivoEscolhido.clear();
+    dialogs.clear();
     form->btnGerarPDF->click();
     EXPECT_TRUE(arquivosSob(dir->file("pdf"), "*.pdf").isEmpty());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
 }
 
 TEST_F(ArquivosConsoleTest, PrintPdfAndMailUseTheAuthorisedXmlKept)
@@ -214,10 +221,11 @@ TEST_F(ArquivosConsoleTest, PrintPdfAndMailUseTheAuthorisedXmlKept)
     EXPECT_EQ(impressoes, 1);
     form->edtPathPDF->setText(dir->file("pdf"));
     form->btnGerarPDF->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_TRUE(escolhas.isEmpty());
     const QStringList pdfs = arquivosSob(dir->file("pdf"), "*.pdf");
     ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{"PDF do DANFE gerado com sucesso!\nArquivo: " + QDir::toNativeSeparators(pdfs[0])});
+    dialogs.clear();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdfs[0], QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));

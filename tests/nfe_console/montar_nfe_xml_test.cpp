@@ -3,9 +3,13 @@
 // and the key the note stores.
 #include "montar_nfe_fixture.h"
 
+#include "nfe_services/danfe/danfe_rl_retrato.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
+
+#include <algorithm>
 
 using namespace vorq;
 
@@ -114,6 +118,38 @@ TEST_F(MontarNFeXmlTest, NotaDoSimplesComPartilhaAssinaEConfere)
     AssinarEConferir(part);
     EXPECT_TRUE(part.XMLAssinado().contains("<ICMSPart>"));
     EXPECT_TRUE(part.XMLAssinado().contains("<UFST>MG</UFST>"));
+}
+
+// The text typed in the note and the sentences the system adds stay apart: each an entry of its
+// own in the XML and a line of its own on the DANFE read from it.
+TEST_F(MontarNFeXmlTest, TextoDigitadoSeparadoDasFrasesNoXMLENoDANFE)
+{
+    exec("UPDATE empresa SET EMP_CRT = 1 WHERE id = 1");
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CRT = 1, NFI_ICMS_CSOSN = '102' WHERE NFI_ID = 1");
+    nota1("NFE_NFCPL = 'Entregar pela manhã'");
+    NotaFiscal& nf = Montada();
+    AssinarEConferir(nf);
+    const QByteArray xml = nf.XMLAssinado();
+    const qsizetype i = xml.indexOf("<infCpl>") + 8;
+    const QStringList entradas = QString::fromUtf8(xml.mid(i, xml.indexOf("</infCpl>") - i)).split(QLatin1Char(';'));
+    ASSERT_EQ(entradas.size(), 3) << xml.mid(i, 400).toStdString();
+    // As typed (its accent as the writer's options leave it), and nothing after it.
+    EXPECT_TRUE(entradas[0].startsWith("Entregar pela manh") && entradas[0].size() == 19) << entradas[0].toStdString();
+    EXPECT_TRUE(entradas[1].startsWith("Valor aprox. dos trib.:")) << entradas[1].toStdString();
+    EXPECT_TRUE(entradas[2].startsWith("Documento emitido por ME ou EPP")) << entradas[2].toStdString();
+
+    comp->NotasFiscais().Clear();
+    ASSERT_TRUE(comp->NotasFiscais().LoadFromString(QString::fromUtf8(xml), false));
+    TVorqNFeDANFeRL danfe;
+    TfrlDANFeRLRetrato f;
+    danfe.CopiarOpcoes(f, &comp->NotasFiscais().Items(0).NFe());
+    f.FDANFe = &danfe;
+    f.Preparar();
+    const QStringList linhas = f.Textos().InformacoesComplementares.split(QLatin1Char('\n'));
+    EXPECT_TRUE(linhas.contains(entradas[0])) << linhas.join(" | ").toStdString();
+    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [](const QString& l) {
+        return l.startsWith("Documento emitido por ME ou EPP");
+    })) << linhas.join(" | ").toStdString();
 }
 
 namespace {

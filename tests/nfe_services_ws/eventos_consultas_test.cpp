@@ -234,16 +234,20 @@ TEST_F(EvTest, JustificativaDe15A255CaracteresOuNadaSai)
     struct Caso {
         QString justificativa;
         bool sai;
+        qsizetype caracteres; // as the XML would carry them
     };
-    const Caso casos[] = {{QStringLiteral("erro"), false},
-                          {QStringLiteral("Erro de digita"), false},
-                          {QStringLiteral("  Erro de digita  "), false},
-                          {QStringLiteral("Erro de digitac"), true},
-                          {QString(255, QLatin1Char('j')), true},
-                          {QString(256, QLatin1Char('j')), false}};
+    const Caso casos[] = {{QStringLiteral("erro"), false, 4},
+                          {QStringLiteral("Erro de digita"), false, 14},
+                          {QStringLiteral("  Erro de digita  "), false, 14},
+                          // What the writer drops does not count: characters outside its page, runs of blanks.
+                          {QStringLiteral("Erro ") + QString(11, QChar(0x20AC)), false, 4},
+                          {QString::fromUtf8("\u201CErro   de digit\u201D"), false, 13},
+                          {QStringLiteral("Erro de digitac"), true, 15},
+                          {QString(255, QLatin1Char('j')), true, 255},
+                          {QString(256, QLatin1Char('j')), false, 256}};
     int enviados = 0;
     for (const Caso& c : casos) {
-        const qsizetype n = c.justificativa.trimmed().size();
+        const qsizetype n = c.caracteres;
         // The recipient's "operation not performed" carries a justification as well.
         const QList<TdcTpEvento> tipos = c.sai ? QList<TdcTpEvento>{teCancelamento}
                                                : QList<TdcTpEvento>{teCancelamento, teManifDestOperNaoRealizada};
@@ -269,27 +273,91 @@ TEST_F(EvTest, JustificativaDe15A255CaracteresOuNadaSai)
         }
     }
     EXPECT_EQ(enviados, 2);
-    // The voiding's justification too, at its upper bound.
-    EXPECT_THROW(comp->Inutilizar(QStringLiteral("11222333000181"), QString(256, QLatin1Char('j')), 2024, 1, 10, 20),
-                 EVorqDFeException);
+    // The voiding's justification too, at its upper bound and as it is written.
+    for (const QString& j : {QString(256, QLatin1Char('j')), QStringLiteral("Erro ") + QString(11, QChar(0x20AC))})
+        EXPECT_THROW(comp->Inutilizar(QStringLiteral("11222333000181"), j, 2024, 1, 10, 20), EVorqDFeException);
     EXPECT_EQ(stub->recebidos().size(), enviados);
 }
 
-TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaForaDoTamanho)
+TEST_F(EvTest, CorrecaoDe15A1000CaracteresOuNadaSai)
+{
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(chave, 110110, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000778"))})});
+    const QString euros(11, QChar(0x20AC));
+    const struct {
+        QString correcao;
+        bool acentos; // the writer's option
+        qsizetype caracteres;
+    } casos[] = {{QStringLiteral("erro"), true, 4},
+                 {QStringLiteral("Erro ") + euros, true, 4},
+                 {QStringLiteral("Erro ") + euros, false, 16},
+                 {QString(14, QLatin1Char('c')), true, 14},
+                 {QString(15, QLatin1Char('c')), true, 15},
+                 {QString(1000, QLatin1Char('c')), true, 1000},
+                 {QString(1001, QLatin1Char('c')), true, 1001}};
+    int enviados = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caracteres);
+        comp->ConfiguracoesNFe().Geral().RetirarAcentos = c.acentos;
+        comp->EventoNFe().Evento.Clear();
+        Evento(chave, teCCe).detEvento.xCorrecao = c.correcao;
+        const bool sai = c.caracteres >= 15 && c.caracteres <= 1000;
+        QString erro;
+        try {
+            comp->EnviarEvento(1);
+        } catch (const EVorqDFeException& e) {
+            erro = e.Message();
+        }
+        if (sai) {
+            ++enviados;
+            EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        } else {
+            EXPECT_EQ(erro, QStringLiteral("O texto da Carta de Correção deve ter de 15 a 1.000 caracteres (o informado "
+                                           "tem %1).")
+                                .arg(c.caracteres));
+        }
+        EXPECT_EQ(stub->recebidos().size(), enviados);
+    }
+    EXPECT_EQ(enviados, 3);
+}
+
+TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaOuCorrecaoForaDoTamanho)
 {
     zeltest::RespostasHomologacao homologacao(*stub);
     const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
-    // Sent by the service itself, past the component's own check, as another program could.
-    TInfEvento& e = Evento(chave, teCancelamento);
-    e.detEvento.xJust = QStringLiteral("erro");
-    e.tpAmb = comp->ConfiguracoesNFe().WebServices().Ambiente();
-    e.nSeqEvento = 1;
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    const struct {
+        TdcTpEvento tipo;
+        QString texto;
+        int cStat; // 128: the batch is taken (its event then refers to a note the stand-in never saw)
+    } casos[] = {{teCancelamento, QStringLiteral("erro"), 215},
+                 {teCCe, QStringLiteral("erro"), 215},
+                 {teCCe, QString(1001, QLatin1Char('c')), 215},
+                 {teCCe, QString(1000, QLatin1Char('c')), 128},
+                 // Counted in characters, as the schema counts them.
+                 {teCCe, QString(999, QLatin1Char('c')) + emoji, 128},
+                 {teCCe, QStringLiteral("Corrige o peso bruto"), 128}};
     TNFeEnvEvento& s = comp->WebServices().EnvEvento();
-    s.idLote = 1;
-    EXPECT_FALSE(s.Executar());
-    EXPECT_EQ(s.cStat, 215);
-    EXPECT_EQ(s.xMotivo, QStringLiteral("Rejeição: Falha no Schema XML"));
-    ASSERT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), 1);
+    // Sent by the service itself, past the component's own check, as another program could.
+    comp->ConfiguracoesNFe().Geral().RetirarAcentos = false;
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.left(20).toStdString());
+        comp->EventoNFe().Evento.Clear();
+        TInfEvento& e = Evento(chave, c.tipo);
+        (c.tipo == teCCe ? e.detEvento.xCorrecao : e.detEvento.xJust) = c.texto;
+        e.tpAmb = comp->ConfiguracoesNFe().WebServices().Ambiente();
+        e.nSeqEvento = 1;
+        s.idLote = 1;
+        EXPECT_EQ(s.Executar(), c.cStat == 128);
+        EXPECT_EQ(s.cStat, c.cStat);
+        if (c.cStat == 215)
+            EXPECT_EQ(s.xMotivo, QStringLiteral("Rejeição: Falha no Schema XML"));
+        ASSERT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), ++n);
+    }
 }
 
 TEST_F(EvTest, LoteForaDoSchemaNaoSai)
