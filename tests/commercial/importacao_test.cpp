@@ -138,29 +138,26 @@ TEST_F(ImportacaoTest, ItensAcrescentadosNumeradosAposOsDaNota)
 // The whole import of an order, statuses and all: what the items share (the note's participant, the
 // company, the tax parameters, the order items with their products) is read once per note, the
 // item numbers reserved once, and each item's key and insert are kept prepared on the session, so
-// twenty items more cost at most four round trips each.
+// each item more costs at most four round trips.
 TEST_F(ImportacaoTest, CadaItemAMaisCustaQuatroIdasEVoltas)
 {
     for (int p = 103; p < 130; ++p)
         produto(p, QStringLiteral("P%1").arg(p), QStringLiteral("Produto %1").arg(p));
-    zel::db::Connection& c = zel::db::Connection::shared();
-    auto importar = [&](int venda, int itens) {
-        pedido(venda, QList<double>(itens, 2.0));
+    int venda = 0;
+    const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) {
+        pedido(++venda, QList<double>(itens, 2.0));
         const auto selecionados = itensAbertos(venda);
         Importacao imp;
-        const int antes = zeltest::idasEVoltas(c);
-        EXPECT_TRUE(importacao::ImportarItens(imp, venda, "SP", selecionados, grade));
-        const int custo = zeltest::idasEVoltas(c) - antes - 1;
+        const int custo = zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] {
+            EXPECT_TRUE(importacao::ImportarItens(imp, venda, "SP", selecionados, grade));
+        });
         EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n",
                          {{"n", imp.FCodigoNotaFiscal}})
                       .toInt(),
                   itens);
         return custo;
-    };
-    importar(1, 2);   // the session's first import prepares the statements
-    const int dez = importar(2, 10);
-    const int trinta = importar(3, 30);
-    EXPECT_LE(trinta - dez, 4 * 20) << dez << " / " << trinta;
+    });
+    EXPECT_LE(porItem, 4.0);
 }
 
 // Refusals before anything is written, and a failure part-way that leaves nothing behind.

@@ -183,7 +183,7 @@ TEST_F(ImportacaoNFeTest, TwoDocumentsInARowShareNothingAndContingencyAndProcess
 
 // What a document's items share is read once: the products chosen for them in one statement, each
 // CFOP's own code and stock flag the first time it comes; every item's key and insert are kept
-// prepared on the session. So twenty items more cost at most four round trips each.
+// prepared on the session. So each item more costs at most four round trips.
 TEST_F(ImportacaoNFeTest, EachItemMoreCostsFourRoundTrips)
 {
     exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102)");
@@ -191,9 +191,9 @@ TEST_F(ImportacaoNFeTest, EachItemMoreCostsFourRoundTrips)
         exec("INSERT INTO materia_prima (id, codigo, nome, f_movimenta_estoque) VALUES (:id, :c, 'Produto', 'S')",
              {{"id", p}, {"c", QStringLiteral("P%1").arg(p)}});
     auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
-    zel::db::Connection& c = zel::db::Connection::shared();
-    auto importarItens = [&](int numero, int itens) {
-        TNFe n = documentoFornecedor(numero);
+    int numero = 0;
+    const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) {
+        TNFe n = documentoFornecedor(++numero);
         n.infNFe.ID.clear();
         n.Det.Clear();
         lista.createDataSet();
@@ -213,20 +213,16 @@ TEST_F(ImportacaoNFeTest, EachItemMoreCostsFourRoundTrips)
             lista.setValue("Unidade", "UN");
             lista.post();
         }
-        const int antes = zeltest::idasEVoltas(c);
-        const int id = importar(n);
-        const int custo = zeltest::idasEVoltas(c) - antes - 1;
+        int id = -1;
+        const int custo = zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] { id = importar(n); });
         EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_PRD_ID) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n "
                          "AND NFI_ATUALIZAR_ESTOQUE = IF(NFI_CFOP = 5949, 'N', 'S')",
                          {{"n", id}})
                       .toInt(),
                   itens);
         return custo;
-    };
-    importarItens(1, 2);   // the session's first import prepares the statements
-    const int dez = importarItens(2, 10);
-    const int trinta = importarItens(3, 30);
-    EXPECT_LE(trinta - dez, 4 * 20) << dez << " / " << trinta;
+    });
+    EXPECT_LE(porItem, 4.0);
 }
 
 TEST_F(ImportacaoNFeTest, ItemsCarryTheDocumentsValuesAndTheRelatedOwnProduct)
