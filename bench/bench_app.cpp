@@ -3,6 +3,8 @@
 // transaction: isolation level, START TRANSACTION, UPDATE, SELECT LAST_INSERT_ID(), COMMIT, each
 // statement prepared anew), measured in the same run. Counter "chamadas/s"; "razao" on the new one
 // is its rate over the old one's.
+#include "platform/sys/fuso_horario.h"
+
 #include <benchmark/benchmark.h>
 
 #if __has_include("support/test_db.h")
@@ -98,6 +100,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Razao reporter;

@@ -7,6 +7,8 @@
 // screen once wrote it, which no index serves, and the balance before the month summed over the
 // instalments instead of read from the daily balances. The month's rows grow with the size, so
 // the times should grow no faster than the sizes. The plans (of the largest size) are printed once.
+#include "platform/sys/fuso_horario.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -243,6 +245,7 @@ void registrar() {}
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     QCoreApplication app(argc, argv);
     registrar();
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,8 @@
 // runs it when an item opens and its price changes, and as the creation from orders runs it), and
 // the save of a 500-item note in one transaction on the real database. Items per second come out
 // as counters.
+#include "platform/sys/fuso_horario.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -187,6 +189,7 @@ void registrarBanco() {}
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     QCoreApplication app(argc, argv);
     benchmark::RegisterBenchmark("Fiscal/ImpostosEditor10000Itens", BM_ImpostosEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Fiscal/ImpostosPedido10000Itens", BM_ImpostosPedido)->Unit(benchmark::kMillisecond)->UseRealTime();

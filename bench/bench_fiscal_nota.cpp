@@ -2,15 +2,27 @@
 // the note's lock, and is inserted with the data module's insert statement. In one unit of work
 // (as the order creation and the import save a note: the numbers reserved once, the note locked
 // until the unit ends) beside the same items each committed alone (each reserving its number).
+// Beside them the two imports that write a note's items with their taxes: "Imp. Pedido" (a
+// 500-item order of 50 products made into a new note, statuses and all) and an NF-e document of
+// 500 items read into an entry note.
 // Items per second come out as the counter items_per_second.
+#include "platform/sys/fuso_horario.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
 #if __has_include("support/test_db.h")
 #include "app/util_sequencias.h"
+#include "commercial/importacao/importacao_venda.h"
+#include "commercial/pedido/dm_manutencao_comercial.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/importacao_nfe.h"
+#include "fiscal/notas_pedido.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/dialogs/dialogs.h"
 #include "support/test_db.h"
 
 #include <QDate>
@@ -33,6 +45,31 @@ void preparar()
     Connection::shared().setParams({s.host, s.port, banco, s.user, s.password});
     Connection::shared().open();
     Query::execute(QStringLiteral("INSERT INTO materia_prima (id, codigo, nome) VALUES (1, 'P1', 'Produto')"));
+    // What the imports read: a company and a customer in SP, the NF parameters, the CFOP, and 50
+    // products with their NCM and the tax settings of their own columns.
+    for (const char* sql :
+         {"INSERT INTO pais (id, sigla, nome, ibge) VALUES (1, 'BR', 'Brasil', '1058')",
+          "INSERT INTO estados (id, uf, nome, ibge) VALUES (1, 'SP', 'São Paulo', '35')",
+          "INSERT INTO cidades (id, id_estado, nome, ibge) VALUES (1, 1, 'Campinas', '3509502')",
+          "INSERT INTO empresa (id, razao, nome, cnpj, id_cidade, id_pais, EMP_CRT) VALUES "
+          "(1, 'Zelmora Ind. Ltda', 'Zelmora', '11.111.111/0001-91', 1, 1, 3)",
+          "INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, cnpj_cpf, "
+          "endereco1, id_cidade1, id_pais1, end_nfe, PRT_INDICADO_IE) VALUES (10, 'cliente', 'Jurídica', 'Cliente SP', "
+          "'Cliente SP Ltda', '11.222.333/0001-81', 'Rua A', 1, 1, 'Endereço 1', 1), "
+          "(20, 'vendedor', 'Física', 'Vendedora', NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
+          "INSERT INTO NF_CFOP (CODIGO, nat_op) VALUES (5102, 'Venda de mercadoria')",
+          "INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, PNF_FINNFE, "
+          "PNF_IDDEST, PNF_INDFINAL, PNF_INDPAG, PNF_NUMERO_MOD, PNF_NUMERO_CODIGO_ATUAL) "
+          "VALUES (1, 5102, '55', '1', 1, 1, 1, 1, 0, 0, '55', 0)"})
+        Query::execute(QString::fromUtf8(sql));
+    for (int p = 100; p < 150; ++p)
+        Query::execute(QStringLiteral("INSERT INTO materia_prima (id, codigo, nome, uni_medida, PTR_NCM, PTR_TIPO_ITEM, "
+                                      "PTR_TIPO_TRIBUTACAO, PTR_CFOP_SAIDA, PTR_S_ICMS_ORIG, PTR_S_ICMS_CST, "
+                                      "PTR_S_ICMS_MODBC, PTR_S_ICMS_PICMS, PTR_S_PIS_CST, PTR_S_COFINS_CST, "
+                                      "f_movimenta_estoque, PTR_UTILIZAR_GRADE) VALUES (:id, :c, 'Produto', 'UN', "
+                                      "'73181500', '00', 0, 5102, 0, '00', 3, 18, '01', '01', 'S', 'N')"),
+                       {{QStringLiteral("id"), p}, {QStringLiteral("c"), QStringLiteral("P%1").arg(p)}});
+    zel::fiscal::InstalarNotasPedido();
 }
 
 int novaNota()
@@ -102,6 +139,113 @@ void BM_NotaItemPorItem(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kItens);
 }
 
+// An open order of customer 10 with kItens items (product 100 + k % 50, 2 units at 10.00); the
+// items as the import screen hands them over.
+QList<importacao::ItemSelecionado> novoPedido(int& venda)
+{
+    static int id = 0;
+    venda = ++id;
+    Query::execute(QStringLiteral("INSERT INTO VENDA (VND_ID, VND_NUMERO, VND_PRT_CLIENTE_ID, VND_FUN_ID, VND_TIPO, "
+                                  "VND_DATA_CADASTRO, VND_CONDICIONAL, VND_TIPO_FRETE) VALUES (:id, :id, 10, 20, 'A', "
+                                  "CURDATE(), 'N', 0)"),
+                   {{QStringLiteral("id"), venda}});
+    QStringList linhas;
+    QList<importacao::ItemSelecionado> itens;
+    for (int k = 0; k < kItens; ++k) {
+        const int vni = venda * 1000 + k + 1;
+        linhas << QStringLiteral("(%1, %2, %3, %4, 2, 10, 20, 'A', 0)").arg(vni).arg(k + 1).arg(venda).arg(100 + k % 50);
+        importacao::ItemSelecionado i;
+        i.VNI_ID = vni;
+        i.VNI_ITEM = k + 1;
+        i.PTR_NOME = QStringLiteral("Produto");
+        i.PTR_UTILIZAR_GRADE = QStringLiteral("N");
+        i.VNI_QUANTIDADE = 2;
+        itens << i;
+    }
+    // Ids and numbers are the bench's own: literal integers, no user text.
+    Query::execute(QStringLiteral("INSERT INTO VENDA_ITEM (VNI_ID, VNI_ITEM, VNI_VND_ID, VNI_PTR_ID, VNI_QUANTIDADE, "
+                                  "VNI_VALOR_UNITARIO, VNI_TOTAL_ITEM, VNI_TIPO, VNI_QUANTIDADE_FATURADA) VALUES ") +
+                   linhas.join(QLatin1Char(',')));
+    return itens;
+}
+
+void BM_ImportacaoPedido(benchmark::State& state)
+{
+    preparar();
+    zel::ui::ScriptedDialogs dialogos;
+    zel::ui::Dialogs::setInstance(&dialogos);
+    zel::db::DataSet grade;
+    grade.addField(QStringLiteral("CodigoItem"), zel::db::FieldType::Integer);
+    grade.addField(QStringLiteral("Linha"), zel::db::FieldType::Integer);
+    grade.addField(QStringLiteral("Coluna"), zel::db::FieldType::Integer);
+    grade.addField(QStringLiteral("Quantidade"), zel::db::FieldType::Float);
+    grade.createDataSet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        int venda = 0;
+        const auto itens = novoPedido(venda);
+        state.ResumeTiming();
+        importacao::Importacao imp;
+        importacao::ImportarItens(imp, venda, QStringLiteral("SP"), itens, grade);
+    }
+    zel::ui::Dialogs::setInstance(nullptr);
+    state.SetItemsProcessed(state.iterations() * kItens);
+}
+
+// A supplier's document of kItens goods items, each tied to one of the 50 products.
+TNFe documentoFornecedor(int numero)
+{
+    TNFe n;
+    n.Ide.modelo = 55;
+    n.Ide.serie = 1;
+    n.Ide.nNF = numero;
+    n.Ide.dEmi = QDateTime(QDate(2026, 4, 2), QTime(9, 15, 0));
+    n.Ide.tpNF = tnSaida;
+    n.Ide.tpEmis = teNormal;
+    n.Emit.CNPJCPF = QStringLiteral("11222333000181");
+    n.Emit.CRT = crtRegimeNormal;
+    zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+    lista.createDataSet();
+    for (int k = 1; k <= kItens; ++k) {
+        auto& d = n.Det.Add();
+        d.Prod.nItem = k;
+        d.Prod.cProd = QStringLiteral("FOR-%1").arg(k);
+        d.Prod.NCM = QStringLiteral("73181500");
+        d.Prod.CFOP = QStringLiteral("5102");
+        d.Prod.uCom = QStringLiteral("UN");
+        d.Prod.qCom = 2;
+        d.Prod.vUnCom = 10;
+        d.Prod.vProd = 20;
+        d.Imposto.ICMS.CST = cst00;
+        d.Imposto.ICMS.vBC = 20;
+        d.Imposto.ICMS.pICMS = 18;
+        d.Imposto.ICMS.vICMS = 3.6;
+        d.Imposto.PIS.CST = pis01;
+        d.Imposto.COFINS.CST = cof01;
+        lista.append();
+        lista.setValue(QStringLiteral("Item"), k);
+        lista.setValue(QStringLiteral("CodigoProduto"), 100 + k % 50);
+        lista.setValue(QStringLiteral("UCom"), QStringLiteral("UN"));
+        lista.setValue(QStringLiteral("Unidade"), QStringLiteral("UN"));
+        lista.post();
+    }
+    return n;
+}
+
+void BM_ImportacaoXML(benchmark::State& state)
+{
+    preparar();
+    Connection& c = Connection::shared();
+    int numero = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TNFe n = documentoFornecedor(++numero);
+        state.ResumeTiming();
+        zel::db::runUnit(c, [&] { zel::fiscal::InserirNF(n, 1102, 10, -1, teEntradaProdutos); });
+    }
+    state.SetItemsProcessed(state.iterations() * kItens);
+}
+
 void registrar()
 {
     benchmark::RegisterBenchmark("NotaFiscal/Salvar500Itens/UmaTransacao", BM_NotaUmaTransacao)
@@ -112,10 +256,20 @@ void registrar()
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(2);
+    benchmark::RegisterBenchmark("NotaFiscal/Salvar500Itens/ImportacaoPedido", BM_ImportacaoPedido)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("NotaFiscal/Salvar500Itens/ImportacaoXML", BM_ImportacaoXML)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5);
 }
 
 void encerrar()
 {
+    DestruirDMPesquisaFiscal();
+    DestruirDMManutencaoComercial();
     DestruirDMManutencaoFiscal();
 }
 
@@ -129,6 +283,7 @@ void encerrar() {}
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     QCoreApplication app(argc, argv);
     registrar();
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,7 @@
 // The DANFE written as a PDF file, portrait and landscape, for a note of 1 item and one of 500
 // items: laying out and writing the whole file each time. Reports pages per second and the pages of the file.
+#include "platform/sys/fuso_horario.h"
+
 #include <benchmark/benchmark.h>
 
 #include "fiscal_toolkit/xml/chave_acesso.h"
@@ -90,6 +92,7 @@ BENCHMARK(BM_DANFePDF)->ArgsProduct({{1, 500}, {0, 1}})->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

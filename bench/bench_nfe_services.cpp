@@ -3,6 +3,8 @@
 // (writing each note's XML included) and in transport (send, receipt query, protocols put into the
 // notes), and razao_lote_assinaturas: the batch's time over the time of 50 bare RSA signatures
 // with the same key, measured in the same run (goal <= 2.5).
+#include "platform/sys/fuso_horario.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -141,6 +143,7 @@ BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->UseManualT
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,8 @@
 // (a zel::db::Query insert bound and run per row), 10,000 rows each on a fresh table, three rounds
 // taking each path's best. Counters: rows per second of both for rows 0-1,000 and 9,000-10,000,
 // DataSet over Query, and each path's late rate over its early one (flat as rows pile up).
+#include "platform/sys/fuso_horario.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -134,6 +136,7 @@ BENCHMARK(BM_InsercaoDataSetContraQuery)->Unit(benchmark::kSecond)->Iterations(1
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 // Report engine: a listing laid out and written as PDF, 1 page and 50 pages; pages per second.
 #include "platform/report/documento.h"
+#include "platform/sys/fuso_horario.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -60,6 +61,7 @@ BENCHMARK(BM_ListagemLayout)->Arg(50)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    zel::sys::FixarFusoHorarioLocal();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

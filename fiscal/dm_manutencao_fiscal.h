@@ -182,6 +182,18 @@ public:
     void InserirNFItens(int CodigoNF, int CodigoVendaItem, double Quantidade, int NumeroItem, int TipoNF,
                         const QString& UFDestinatario, const QString& UtilizarGrade, zel::db::DataSet* Grade,
                         bool Transacao);
+    struct ItemPedidoNF {
+        int CodigoVendaItem = 0;
+        double Quantidade = 0;
+        QString UtilizarGrade;
+    };
+    // The items of many order items, as InserirNFItens makes each, numbered on from the note's
+    // highest item: the numbers are reserved once, the note staying locked until the caller's unit
+    // ends. What the items share (the note's participant, the company, the tax parameters and
+    // rules) is read once and the order items with their products in one statement, so an item
+    // costs its key and its insert alone.
+    void InserirNFItensPedido(int CodigoNF, const QList<ItemPedidoNF>& Itens, int TipoNF, zel::db::DataSet* Grade,
+                              bool Transacao);
     // The highest item number of the note, 0 without items.
     int GetNotaFiscalUltimoItem(int CodigoNotaFiscal);
 

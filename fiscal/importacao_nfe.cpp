@@ -6,6 +6,7 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "registrations/parties/participante.h"
 #include "fiscal/escrita_nf.h"
+#include "fiscal/item_padrao.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -291,6 +292,17 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
     DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
     const QString tipoItem = GetTipoItem();
     const int crt = TUtil::GetToCRT(NFe.Emit.CRT);
+    // What the items share is read once: the products chosen in the list in one statement, each
+    // CFOP's own code and stock flag the first time it comes. An item then costs its key and its
+    // insert (and its import declarations, exports and batches when it has them).
+    QList<int> idsProduto;
+    if (lista.active())
+        for (int i = 0; i < NFe.Det.Count(); ++i)
+            if (lista.locate(QStringLiteral("Item"), i + 1) && lista.value(QStringLiteral("CodigoProduto")).toInt() > 0)
+                idsProduto << lista.value(QStringLiteral("CodigoProduto")).toInt();
+    const QHash<int, QVariantMap> produtos = LerProdutosTributacao(idsProduto);
+    QHash<int, int> cfopsProprios;
+    QHash<int, QString> estoquePorCFOP;
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const TDetCollectionItem& det = NFe.Det[i];
         const TProd& prod = det.Prod;
@@ -306,7 +318,9 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
         if (!prod.EXTIPI.isEmpty())
             v[QStringLiteral("NFI_EXTIPI")] = inteiro(prod.EXTIPI, "EXTIPI");
         const int cfopDocumento = inteiro(prod.CFOP, "CFOP");
-        const int cfopProprio = GetCFOPDePara(cfopDocumento);
+        if (!cfopsProprios.contains(cfopDocumento))
+            cfopsProprios.insert(cfopDocumento, GetCFOPDePara(cfopDocumento));
+        const int cfopProprio = cfopsProprios.value(cfopDocumento);
         const int cfop = cfopProprio > 0 ? cfopProprio : cfopDocumento;
         v[QStringLiteral("NFI_CFOP")] = cfop;
         v[QStringLiteral("NFI_UCOM")] = prod.uCom;
@@ -455,9 +469,13 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
         v[QStringLiteral("NFI_COFINSST_VALIQPROD")] = seMaior(imp.COFINSST.vAliqProd);
         v[QStringLiteral("NFI_COFINSST_VCOFINS")] = seMaior(imp.COFINSST.vCOFINS);
 
+        const auto linhaProduto = produto.isValid() ? produtos.constFind(produto.toInt()) : produtos.cend();
         const bool estoqueProduto =
-            !produto.isValid() || dm.GetProdutoAtualizarEstoque(produto.toInt()) == QLatin1String("S");
-        const bool estoqueCFOP = dm.GetCFOPAtualizarEstoque(cfop) == QLatin1String("S");
+            !produto.isValid() ||
+            AtualizarEstoqueDoProduto(linhaProduto == produtos.cend() ? nullptr : &*linhaProduto) == QLatin1String("S");
+        if (!estoquePorCFOP.contains(cfop))
+            estoquePorCFOP.insert(cfop, dm.GetCFOPAtualizarEstoque(cfop));
+        const bool estoqueCFOP = estoquePorCFOP.value(cfop) == QLatin1String("S");
         v[QStringLiteral("NFI_ATUALIZAR_ESTOQUE")] =
             estoqueProduto && estoqueCFOP ? QStringLiteral("S") : QStringLiteral("N");
         auditoria(v, "NFI");

@@ -6,6 +6,11 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace zel::fiscal {
@@ -292,6 +297,15 @@ void ImportarNFIProduto(const QVariantMap& DsProduto, DestinoItem& DsNFI, TTipoN
 
 namespace {
 
+QVariantMap registro(const db::Query& q)
+{
+    QVariantMap m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        m.insert(r.fieldName(i), q.value(i));
+    return m;
+}
+
 std::optional<QVariantMap> linha(const QString& sql, const QVariantMap& p)
 {
     db::Query q(sql);
@@ -299,11 +313,17 @@ std::optional<QVariantMap> linha(const QString& sql, const QVariantMap& p)
     q.exec();
     if (!q.next())
         return std::nullopt;
-    QVariantMap m;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        m.insert(r.fieldName(i), q.value(i));
-    return m;
+    return registro(q);
+}
+
+// The answer remembered under chave, read the first time it is asked for.
+template <class R, class F>
+R lembrado(std::map<QString, R>& memoria, const QString& chave, F&& ler)
+{
+    auto it = memoria.find(chave);
+    if (it == memoria.end())
+        it = memoria.emplace(chave, ler()).first;
+    return it->second;
 }
 
 } // namespace
@@ -338,9 +358,74 @@ FontesTributacao FontesTributacao::DoBanco()
     return f;
 }
 
+FontesTributacao FontesTributacao::DoBancoParaUmaNota(const QHash<int, QVariantMap>& produtos)
+{
+    FontesTributacao f = DoBanco();
+    using Linha = std::optional<QVariantMap>;
+    auto regras = std::make_shared<std::map<QString, Linha>>();
+    auto estados = std::make_shared<std::map<QString, Linha>>();
+    auto estadosCust = std::make_shared<std::map<QString, Linha>>();
+    auto taxas = std::make_shared<std::map<QString, double>>();
+    auto estoque = std::make_shared<std::map<QString, QString>>();
+    f.Tributacao = [ler = f.Tributacao, regras](int id) {
+        return lembrado(*regras, QString::number(id), [&] { return ler(id); });
+    };
+    f.TributacaoICMSUF = [ler = f.TributacaoICMSUF, estados](int id, const QString& uf) {
+        return lembrado(*estados, QString::number(id) + QLatin1Char('/') + uf, [&] { return ler(id, uf); });
+    };
+    f.TributacaoCustICMSUF = [ler = f.TributacaoCustICMSUF, estadosCust](int id, const QString& uf) {
+        return lembrado(*estadosCust, QString::number(id) + QLatin1Char('/') + uf, [&] { return ler(id, uf); });
+    };
+    f.AliquotaInterestadual = [ler = f.AliquotaInterestadual, taxas](const QString& o, const QString& d) {
+        return lembrado(*taxas, QStringLiteral("UF/") + o + QLatin1Char('/') + d, [&] { return ler(o, d); });
+    };
+    f.PercentualPartilhaDestino = [ler = f.PercentualPartilhaDestino, taxas](int ano) {
+        return lembrado(*taxas, QStringLiteral("ano/") + QString::number(ano), [&] { return ler(ano); });
+    };
+    f.CFOPAtualizarEstoque = [ler = f.CFOPAtualizarEstoque, estoque](const QVariant& cfop) {
+        return lembrado(*estoque, QStringLiteral("CFOP/") + QString::number(cfop.toInt()), [&] { return ler(cfop); });
+    };
+    f.ProdutoAtualizarEstoque = [ler = f.ProdutoAtualizarEstoque, estoque, produtos](const QVariant& id) {
+        const auto p = produtos.constFind(id.toInt());
+        if (p != produtos.cend())
+            return AtualizarEstoqueDoProduto(&*p);
+        return lembrado(*estoque, QStringLiteral("produto/") + QString::number(id.toInt()), [&] { return ler(id); });
+    };
+    return f;
+}
+
 std::optional<QVariantMap> LerProdutoTributacao(int idProduto)
 {
     return linha(QStringLiteral("SELECT * FROM materia_prima WHERE id = :id"), {{QStringLiteral("id"), idProduto}});
+}
+
+QHash<int, QVariantMap> LerProdutosTributacao(const QList<int>& idsProduto)
+{
+    QHash<int, QVariantMap> produtos;
+    if (idsProduto.isEmpty())
+        return produtos;
+    QStringList marcas;
+    QVariantMap params;
+    for (int i = 0; i < idsProduto.size(); ++i) {
+        marcas << QStringLiteral(":p%1").arg(i);
+        params.insert(QStringLiteral("p%1").arg(i), idsProduto[i]);
+    }
+    db::Query q(QStringLiteral("SELECT * FROM materia_prima WHERE id IN (%1)").arg(marcas.join(QStringLiteral(", "))));
+    q.bindAll(params);
+    q.exec();
+    while (q.next()) {
+        QVariantMap m = registro(q);
+        produtos.insert(q.value(QStringLiteral("id")).toInt(), std::move(m));
+    }
+    return produtos;
+}
+
+QString AtualizarEstoqueDoProduto(const QVariantMap* produto)
+{
+    if (!produto)
+        return QStringLiteral("S");
+    const QString chave = chaveDe(*produto, QStringLiteral("f_movimenta_estoque"));
+    return produto->value(chave).toString();
 }
 
 void ImportarNFIProduto(const QVariantMap& DsProduto, DestinoItem& DsNFI, TTipoNotaFiscal TipoNotaFiscal,

@@ -5,6 +5,8 @@
 // product names and that rule's row for the destination state (composed configuration). Only
 // settings are copied; bases and values are the tax calculation's work.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -66,6 +68,10 @@ struct FontesTributacao {
     std::function<QString(const QVariant&)> CFOPAtualizarEstoque;                     // "S" when missing
 
     static FontesTributacao DoBanco();
+    // DoBanco for the items of one note: each answer is read once and remembered (rules, states,
+    // rates and CFOPs repeat from item to item and do not change while the note is written), and
+    // the stock flag of a product in `produtos` (LerProdutosTributacao) comes from its row.
+    static FontesTributacao DoBancoParaUmaNota(const QHash<int, QVariantMap>& produtos);
 };
 
 // The product row must hold every column the copy reads (a missing one raises std::runtime_error
@@ -81,5 +87,10 @@ void ImportarNFIProduto(const QVariantMap& DsProduto, DestinoItem& DsNFI, TTipoN
 
 // The product row as the defaults read it (every column of materia_prima); empty when absent.
 std::optional<QVariantMap> LerProdutoTributacao(int idProduto);
+// The rows of many products in one statement, by id; an absent product has no entry.
+QHash<int, QVariantMap> LerProdutosTributacao(const QList<int>& idsProduto);
+// The stock flag of a product row (f_movimenta_estoque) as the fiscal data module answers it for
+// the product's id: "S" for no row.
+QString AtualizarEstoqueDoProduto(const QVariantMap* produto);
 
 } // namespace zel::fiscal

@@ -164,33 +164,75 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
     return id;
 }
 
-void TDMManutencaoFiscal::InserirNFItens(int CodigoNF, int CodigoVendaItem, double Quantidade, int NumeroItem,
-                                        int TipoNF, const QString& UFDestinatario, const QString& UtilizarGrade,
-                                        DataSet* Grade, bool Transacao)
-{
-    Q_UNUSED(UFDestinatario); // the destination comes from the note's participant, as the item editor's
-    executar(Transacao, QStringLiteral("Não foi possível inserir o item da Nota Fiscal. Motivo: "), [&] {
-        auto vi = DMManutencaoComercial().GetVendaItem(CodigoVendaItem);
-        if (vi->isEmpty())
-            throw DbError(QStringLiteral("Item do pedido %1 não encontrado.").arg(CodigoVendaItem));
+namespace {
+
+// Writes the items of one note from order items. What they share is read once, on construction:
+// the note with its participant (whose state decides the taxes' destination), the company's state,
+// the tax parameters, and the order items with their products (one statement for all); the tax
+// rules, rates and CFOP flags are remembered as they are first read. Each item then costs its key
+// and its insert, both statements kept prepared on the session.
+class ItensDoPedido {
+public:
+    ItensDoPedido(TDMManutencaoFiscal& dm, zel::db::Connection& c, int nota, int tipoNF, const QList<int>& itensVenda)
+        : dm_(dm), c_(c), nota_(nota)
+    {
+        Query q(QStringLiteral("SELECT n.NFE_INDFINAL, n.NFE_IDDEST, p.PRT_EXTERIOR, p.PRT_ESTADO, p.PRT_INDICADO_IE "
+                               "FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID "
+                               "WHERE n.NFE_ID = :id"),
+                c_);
+        q.bind(QStringLiteral("id"), nota);
+        q.exec();
+        if (!q.next())
+            throw DbError(QStringLiteral("Nota Fiscal %1 não encontrada.").arg(nota));
+        const QString exterior = texto(q.value(2));
+        const QString estado = texto(q.value(3));
+        ctx_.FConsumidorFinal = q.value(0).toInt();
+        ctx_.FDestinoOperacao = q.value(1).toInt();
+        ctx_.FIndicadorIE = q.value(4).toInt();
+        ctx_.FTipoNotaFiscal = tipoNF;
+        if (exterior == QLatin1String("N") && estado.isEmpty())
+            recusar(QStringLiteral("O Participante(Cliente/Fornecedor) está sem o estado cadastrado. Favor verificar "
+                                   "pois influencia na tributação.\rOperação não realizada."));
+        ctx_.FUFDestino = estado.isEmpty() ? QStringLiteral("EX") : estado;
+        if (tipoNF == 1 && ctx_.FIndicadorIE != 1 && ctx_.FIndicadorIE != 2 && ctx_.FIndicadorIE != 9)
+            recusar(QStringLiteral("O Participante(Cliente/Fornecedor) está sem o Indicador de IE configurado. Favor "
+                                   "verificar pois influencia na tributação.\rOperação não realizada."));
+
+        lerItensVenda(itensVenda);
+        QList<int> idsProduto;
+        for (const QVariantMap& i : std::as_const(itensVenda_))
+            idsProduto << i.value(QStringLiteral("VNI_PTR_ID")).toInt();
+        produtos_ = zel::fiscal::LerProdutosTributacao(idsProduto);
+        fontes_ = zel::fiscal::FontesTributacao::DoBancoParaUmaNota(produtos_);
+        ctx_.FUFOrigem = fontes_.EmpresaUF;
+        const QString calcularDifal = texto(Query::scalar(
+            QStringLiteral("SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1"), {}, c_));
+        ctx_.FCalcularICMSUFDestino = calcularDifal.isEmpty() ? QStringLiteral("N") : calcularDifal;
+    }
+
+    void inserir(const TDMManutencaoFiscal::ItemPedidoNF& item, int numero, DataSet* grade)
+    {
+        const auto vi = itensVenda_.constFind(item.CodigoVendaItem);
+        if (vi == itensVenda_.cend())
+            throw DbError(QStringLiteral("Item do pedido %1 não encontrado.").arg(item.CodigoVendaItem));
         // The addition is spread over the units: a zero quantity has no unit value.
-        if (Quantidade == 0)
+        if (item.Quantidade == 0)
             throw DbError(QStringLiteral("A quantidade a importar do item do pedido deve ser maior que zero."));
         auto c = [&](const char* n) { return vi->value(QLatin1String(n)); };
         const QVariant produto = c("VNI_PTR_ID");
-        const double unitario = c("VNI_VALOR_UNITARIO").toDouble() + c("VNI_ACRESCIMO").toDouble() / Quantidade;
+        const double unitario = c("VNI_VALOR_UNITARIO").toDouble() + c("VNI_ACRESCIMO").toDouble() / item.Quantidade;
         const QDateTime agora = QDateTime::currentDateTime();
 
         QVariantMap p;
-        p[QStringLiteral("NFI_NFE_ID")] = CodigoNF;
-        p[QStringLiteral("NFI_VNI_ID")] = CodigoVendaItem;
-        p[QStringLiteral("NFI_NITEM")] = NumeroItem;
+        p[QStringLiteral("NFI_NFE_ID")] = nota_;
+        p[QStringLiteral("NFI_VNI_ID")] = item.CodigoVendaItem;
+        p[QStringLiteral("NFI_NITEM")] = numero;
         p[QStringLiteral("NFI_PRD_ID")] = produto;
-        p[QStringLiteral("NFI_QCOM")] = Quantidade;
-        p[QStringLiteral("NFI_QTRIB")] = Quantidade;
+        p[QStringLiteral("NFI_QCOM")] = item.Quantidade;
+        p[QStringLiteral("NFI_QTRIB")] = item.Quantidade;
         p[QStringLiteral("NFI_VUNCOM")] = unitario;
         p[QStringLiteral("NFI_VUNTRIB")] = unitario;
-        p[QStringLiteral("NFI_VPROD")] = Quantidade * unitario;
+        p[QStringLiteral("NFI_VPROD")] = item.Quantidade * unitario;
         p[QStringLiteral("NFI_VFRETE")] = c("VNI_FRETE");
         p[QStringLiteral("NFI_VSEG")] = c("VNI_SEGURO");
         p[QStringLiteral("NFI_VDESC")] = c("VNI_DESCONTO");
@@ -199,48 +241,18 @@ void TDMManutencaoFiscal::InserirNFItens(int CodigoNF, int CodigoVendaItem, doub
         p[QStringLiteral("NFI_ATUALIZAR_ESTOQUE")] = QStringLiteral("S");
         p[QStringLiteral("NFI_INDTOT")] = 1;
 
-        // The note's participant decides the destination of the taxes.
-        Query nota(QStringLiteral("SELECT n.NFE_INDFINAL, n.NFE_IDDEST, p.PRT_EXTERIOR, p.PRT_ESTADO, p.PRT_INDICADO_IE "
-                                  "FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID "
-                                  "WHERE n.NFE_ID = :id"),
-                   conexao());
-        nota.bind(QStringLiteral("id"), CodigoNF);
-        nota.exec();
-        if (!nota.next())
-            throw DbError(QStringLiteral("Nota Fiscal %1 não encontrada.").arg(CodigoNF));
-        const int consumidorFinal = nota.value(0).toInt();
-        const int destino = nota.value(1).toInt();
-        const QString exterior = texto(nota.value(2));
-        const QString estado = texto(nota.value(3));
-        const int indicadorIE = nota.value(4).toInt();
-        if (exterior == QLatin1String("N") && estado.isEmpty())
-            recusar(QStringLiteral("O Participante(Cliente/Fornecedor) está sem o estado cadastrado. Favor verificar "
-                                   "pois influencia na tributação.\rOperação não realizada."));
-        const QString uf = estado.isEmpty() ? QStringLiteral("EX") : estado;
-        if (TipoNF == 1 && indicadorIE != 1 && indicadorIE != 2 && indicadorIE != 9)
-            recusar(QStringLiteral("O Participante(Cliente/Fornecedor) está sem o Indicador de IE configurado. Favor "
-                                   "verificar pois influencia na tributação.\rOperação não realizada."));
-
-        if (const auto linha = zel::fiscal::LerProdutoTributacao(produto.toInt())) {
+        const auto linha = produtos_.constFind(produto.toInt());
+        if (linha != produtos_.cend()) {
             zel::fiscal::DestinoParametros destinoItem(p);
             zel::fiscal::ImportarNFIProduto(*linha, destinoItem,
-                                            TipoNF == 1 ? zel::fiscal::TTipoNotaFiscal::tnfSaida
-                                                        : zel::fiscal::TTipoNotaFiscal::tnfEntrada,
-                                            uf, destino, consumidorFinal, indicadorIE, false);
+                                            ctx_.FTipoNotaFiscal == 1 ? zel::fiscal::TTipoNotaFiscal::tnfSaida
+                                                                      : zel::fiscal::TTipoNotaFiscal::tnfEntrada,
+                                            ctx_.FUFDestino, ctx_.FDestinoOperacao, ctx_.FConsumidorFinal,
+                                            ctx_.FIndicadorIE, false, fontes_);
         }
         p[QStringLiteral("NFI_CALCULO_AUTOMATICO")] = QStringLiteral("S");
         p[QStringLiteral("NFI_ICMS_IPI_INCLUSO")] = QStringLiteral("S");
-        zel::fiscal::ContextoTributacao ctx;
-        ctx.FDestinoOperacao = destino;
-        ctx.FConsumidorFinal = consumidorFinal;
-        ctx.FTipoNotaFiscal = TipoNF;
-        ctx.FIndicadorIE = indicadorIE;
-        ctx.FUFDestino = uf;
-        ctx.FUFOrigem = GetEmpresaUF();
-        const QString calcularDifal = texto(escalar(
-            QStringLiteral("SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1")));
-        ctx.FCalcularICMSUFDestino = calcularDifal.isEmpty() ? QStringLiteral("N") : calcularDifal;
-        zel::fiscal::CalcularImpostosItemPedido(p, ctx);
+        zel::fiscal::CalcularImpostosItemPedido(p, ctx_);
 
         p[QStringLiteral("NFI_COR")] = c("VNI_COR");
         p[QStringLiteral("NFI_TAMANHO")] = c("VNI_TAMANHO");
@@ -248,26 +260,93 @@ void TDMManutencaoFiscal::InserirNFItens(int CodigoNF, int CodigoVendaItem, doub
         p[QStringLiteral("NFI_ALTERADO_POR")] = QString(QLatin1String(""));
         p[QStringLiteral("NFI_CRIADO_EM")] = agora;
         p[QStringLiteral("NFI_ALTERADO_EM")] = agora;
-        const int id = TUtil::ProximoCodigo(conexao(), QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"),
+        const int id = TUtil::ProximoCodigo(c_, QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"),
                                             QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
         p[QStringLiteral("NFI_ID")] = id;
-        sqlNotaFiscalItemInserir(p, conexao());
+        dm_.sqlNotaFiscalItemInserir(p, c_);
 
-        if (UtilizarGrade != QLatin1String("S") || !Grade)
+        if (item.UtilizarGrade != QLatin1String("S") || !grade)
             return;
-        Query::execute(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = :id"),
-                       {{QStringLiteral("id"), id}}, conexao());
-        for (int i = 0; i < Grade->recordCount(); ++i) {
-            if (Grade->valueAt(i, QStringLiteral("CodigoItem")).toInt() != CodigoVendaItem)
+        Query::executePrepared(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = ?"), {id}, c_);
+        for (int i = 0; i < grade->recordCount(); ++i) {
+            if (grade->valueAt(i, QStringLiteral("CodigoItem")).toInt() != item.CodigoVendaItem)
                 continue;
-            Query::execute(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
-                                          "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES (:i, :l, :c, :q)"),
-                           {{QStringLiteral("i"), id},
-                            {QStringLiteral("l"), Grade->valueAt(i, QStringLiteral("Linha"))},
-                            {QStringLiteral("c"), Grade->valueAt(i, QStringLiteral("Coluna"))},
-                            {QStringLiteral("q"), Grade->valueAt(i, QStringLiteral("Quantidade"))}},
-                           conexao());
+            Query::executePrepared(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
+                                                  "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES (?, ?, ?, ?)"),
+                                   {id, grade->valueAt(i, QStringLiteral("Linha")),
+                                    grade->valueAt(i, QStringLiteral("Coluna")),
+                                    grade->valueAt(i, QStringLiteral("Quantidade"))},
+                                   c_);
         }
+    }
+
+private:
+    // The order items with their products' columns, as the commercial data module reads one
+    // (GetVendaItem), ids bound one by one.
+    void lerItensVenda(const QList<int>& ids)
+    {
+        if (ids.isEmpty())
+            return;
+        QStringList marcas;
+        QVariantMap params;
+        for (int i = 0; i < ids.size(); ++i) {
+            marcas << QStringLiteral(":v%1").arg(i);
+            params.insert(QStringLiteral("v%1").arg(i), ids[i]);
+        }
+        auto ds = zel::db::AbrirConsulta(QStringLiteral("SELECT vi.*, p.* FROM VENDA_ITEM vi INNER JOIN PRODUTO_SERVICO p "
+                                                        "ON vi.VNI_PTR_ID = p.PTR_ID WHERE vi.VNI_ID IN (%1)")
+                                             .arg(marcas.join(QStringLiteral(", "))),
+                                         params, &c_);
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            QVariantMap linha;
+            for (int f = 0; f < ds->fieldCount(); ++f) {
+                const QString nome = ds->fieldAt(f).name();
+                linha.insert(nome, ds->valueAt(r, nome));
+            }
+            itensVenda_.insert(linha.value(QStringLiteral("VNI_ID")).toInt(), linha);
+        }
+    }
+
+    TDMManutencaoFiscal& dm_;
+    zel::db::Connection& c_;
+    int nota_;
+    zel::fiscal::ContextoTributacao ctx_;
+    QHash<int, QVariantMap> itensVenda_;
+    QHash<int, QVariantMap> produtos_;
+    zel::fiscal::FontesTributacao fontes_;
+};
+
+QList<int> idsVenda(const QList<TDMManutencaoFiscal::ItemPedidoNF>& itens)
+{
+    QList<int> ids;
+    for (const auto& i : itens)
+        ids << i.CodigoVendaItem;
+    return ids;
+}
+
+} // namespace
+
+void TDMManutencaoFiscal::InserirNFItens(int CodigoNF, int CodigoVendaItem, double Quantidade, int NumeroItem,
+                                        int TipoNF, const QString& UFDestinatario, const QString& UtilizarGrade,
+                                        DataSet* Grade, bool Transacao)
+{
+    Q_UNUSED(UFDestinatario); // the destination comes from the note's participant, as the item editor's
+    executar(Transacao, QStringLiteral("Não foi possível inserir o item da Nota Fiscal. Motivo: "), [&] {
+        const QList<ItemPedidoNF> itens{{CodigoVendaItem, Quantidade, UtilizarGrade}};
+        ItensDoPedido(*this, conexao(), CodigoNF, TipoNF, idsVenda(itens)).inserir(itens.front(), NumeroItem, Grade);
+    });
+}
+
+void TDMManutencaoFiscal::InserirNFItensPedido(int CodigoNF, const QList<ItemPedidoNF>& Itens, int TipoNF,
+                                              DataSet* Grade, bool Transacao)
+{
+    executar(Transacao, QStringLiteral("Não foi possível inserir o item da Nota Fiscal. Motivo: "), [&] {
+        if (Itens.isEmpty())
+            return;
+        ItensDoPedido escrita(*this, conexao(), CodigoNF, TipoNF, idsVenda(Itens));
+        int numero = ReservarItemNotaFiscal(CodigoNF, conexao());
+        for (const auto& i : Itens)
+            escrita.inserir(i, numero++, Grade);
     });
 }
 
@@ -281,11 +360,12 @@ void InstalarNotasPedido()
         ConferirParametrosNotaPedido(*par);
         return DMManutencaoFiscal().InserirNF(codigoVenda, *par, false);
     };
-    g.InserirNFItens = [](int nf, int vni, double q, int item, int tipo, const QString& uf, const QString& grade,
-                          DataSet& celulas) {
-        DMManutencaoFiscal().InserirNFItens(nf, vni, q, item, tipo, uf, grade, &celulas, false);
+    g.InserirNFItens = [](int nf, const QList<importacao::ItemSelecionado>& itens, int tipo, DataSet& celulas) {
+        QList<TDMManutencaoFiscal::ItemPedidoNF> l;
+        for (const auto& i : itens)
+            l.push_back({i.VNI_ID, i.VNI_QUANTIDADE, i.PTR_UTILIZAR_GRADE});
+        DMManutencaoFiscal().InserirNFItensPedido(nf, l, tipo, &celulas, false);
     };
-    g.GetNotaFiscalUltimoItem = [](int nf) { return DMManutencaoFiscal().GetNotaFiscalUltimoItem(nf); };
     g.TipoNFParametros = [] {
         auto par = DMManutencaoFiscal().GetParametros();
         return par->isEmpty() || par->value(QStringLiteral("PNF_TPNF")).isNull()

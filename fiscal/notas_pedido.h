@@ -1,7 +1,7 @@
 #pragma once
-// Notes from sales orders: TDMManutencaoFiscal::InserirNF, InserirNFItens and
-// GetNotaFiscalUltimoItem (dm_manutencao_fiscal.h) write them; the order import of the commercial
-// area reaches them through what this installs.
+// Notes from sales orders: TDMManutencaoFiscal::InserirNF and InserirNFItensPedido
+// (dm_manutencao_fiscal.h) write them; the order import of the commercial area reaches them
+// through what this installs.
 
 namespace zel::db {
 class DataSet;

@@ -102,6 +102,8 @@ public:
     QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
     void LerServicoDeParams(TLayOut LayOutServico, double& Versao, QString& URL, QString& Servico,
                             QString& SoapAction);
+    // The base's lookup by model, state and environment stays callable beside this one.
+    using TVorqDFe::LerVersaoDeParams;
     QString LerVersaoDeParams(TLayOut LayOutServico);
     QString GetURLConsultaNFCe(int CUF, TdcTipoAmbiente TipoAmbiente, double Versao);
     // Raises EVorqNFeException when no CSC is configured (no made-up token is ever used).

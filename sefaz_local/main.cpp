@@ -13,6 +13,7 @@
 // servidor.pem and servidor.key (its own TLS certificate for 127.0.0.1); it writes its scratch
 // files there. --tabela writes the table of service addresses pointing at it, for the program's
 // settings. It runs until it is ended (SIGTERM or SIGINT).
+#include "platform/sys/fuso_horario.h"
 #include "sefaz_local/homologacao.h"
 #include "sefaz_local/sefaz_stub.h"
 #include "sefaz_local/test_certs.h"
@@ -57,6 +58,7 @@ int Uso()
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     QCoreApplication app(argc, argv);
     QString pasta, tabela;
     quint16 porta = 3443;

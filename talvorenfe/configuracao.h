@@ -23,8 +23,8 @@ struct ArgumentosRegistro {
 // The arguments LeConfiguracao uses when it creates a missing key.
 ArgumentosRegistro ArgumentosPadrao();
 
-// The mail password and certificate serial defaults: settings under ChavePadroes whose own
-// defaults are the original built-in values.
+// The mail password and certificate serial defaults: settings under ChavePadroes, so a host can
+// set its own; a missing setting gives the fixed placeholder that installs have always used.
 QString SenhaEmailPadrao();
 QString NoSerieCertificadoPadrao();
 inline const QString CnpjExemplo = QStringLiteral("11222333000181");

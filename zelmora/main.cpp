@@ -2,6 +2,7 @@
 #include "app/startup/forms/startup.h"
 #include "app/util_excecao.h"
 #include "fiscal_toolkit/forms/frm_seletor_certificado.h"
+#include "platform/sys/fuso_horario.h"
 #include "platform/ui/aplicacao.h"
 #include "platform/ui/dialogs_qt.h"
 #include "platform/ui/traducoes_qt.h"
@@ -39,6 +40,7 @@ static void EscNoLogin(QApplication& app)
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     zel::ui::Aplicacao app(argc, argv);
     // A failure no screen caught is shown as every other failure, and the program goes on.
     zel::ui::Aplicacao::TratarFalha() = [](const std::exception& e) { TUtil::TratarExcecao(e); };

@@ -35,7 +35,8 @@ QString deUtf16le(const QByteArray& b)
     return s;
 }
 
-// Delphi's Trim: every character up to the space goes at both ends (NUL padding included).
+// Drops every control character and blank at both ends: the stored text may carry NUL padding
+// from its cipher blocks.
 QString aparar(const QString& s)
 {
     int i = 0, j = int(s.size());

@@ -116,7 +116,8 @@ inline Formato ZerosDireita(int posicao, int tamanho, const char* nome)
     return f;
 }
 
-// A date that is set (the zero date of the old systems, 1899-12-30, counts as none).
+// A date that is set: 1899-12-30, the day zero that stored date-times and slips use for "no date",
+// counts as none.
 inline bool DataPositiva(const QDate& d) { return d.isValid() && d > QDate(1899, 12, 30); }
 
 // A bank number as the files write it.

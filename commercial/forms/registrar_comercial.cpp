@@ -28,8 +28,8 @@ template <class Tela> Alvos::AcaoTela legado_(AcaoPrincipal a)
     return form(a, [](QWidget* janela) { zel::ui::ExibirELiberar(std::make_unique<Tela>(janela)); });
 }
 
-// The commercial page in ribbon order, then the older forms. Actions the original left without a
-// check use the flag of their area.
+// The commercial page in ribbon order, then the older forms. Actions with no permission of their
+// own use the flag of their area, so no screen opens unguarded.
 const std::vector<Alvos::AcaoTela>& tabela()
 {
     static const std::vector<Alvos::AcaoTela> t = {

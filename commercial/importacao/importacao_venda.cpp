@@ -29,7 +29,7 @@ GravacaoNota& gravacao()
 const GravacaoNota& gravacaoInstalada()
 {
     const GravacaoNota& g = gravacao();
-    if (!g.InserirNF || !g.InserirNFItens || !g.GetNotaFiscalUltimoItem || !g.TipoNFParametros)
+    if (!g.InserirNF || !g.InserirNFItens || !g.TipoNFParametros)
         throw zel::db::DbError(QStringLiteral("A gravação de Notas Fiscais não está disponível."));
     return g;
 }
@@ -143,14 +143,9 @@ bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoClient
                 const GravacaoNota& g = gravacaoInstalada();
                 // The items take the direction of the NF parameters, as a new note does.
                 const int tpnf = g.TipoNFParametros();
-                int numero = 0;
                 if (imp.FCodigoParticipante < 1)
                     nota = g.InserirNF(codigoVenda);
-                else
-                    numero = g.GetNotaFiscalUltimoItem(nota);
-                for (const auto& i : itens)
-                    g.InserirNFItens(nota, i.VNI_ID, i.VNI_QUANTIDADE, ++numero, tpnf, estadoCliente, i.PTR_UTILIZAR_GRADE,
-                                   gradeImportar);
+                g.InserirNFItens(nota, itens, tpnf, gradeImportar);
             }
             DMManutencaoComercial().AtualizarStatusVendaPorVenda(codigoVenda, false);
             DMManutencaoComercial().AtualizarStatusVendaItemPorVenda(codigoVenda, false);

@@ -39,11 +39,10 @@ bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoClient
 struct GravacaoNota {
     // The note for the order, with the NF parameters' defaults, in the caller's unit; its id.
     std::function<int(int codigoVenda)> InserirNF;
-    // One note item for an order item, linked to it, with its grid cells.
-    std::function<void(int codigoNF, int codigoVendaItem, double quantidade, int numeroItem, int tipoNF,
-                       const QString& ufDestinatario, const QString& utilizarGrade, zel::db::DataSet& gradeImportar)>
+    // One note item for each order item (VNI_QUANTIDADE units), linked to it, with its grid cells,
+    // numbered on from the note's highest item.
+    std::function<void(int codigoNF, const QList<ItemSelecionado>& itens, int tipoNF, zel::db::DataSet& gradeImportar)>
         InserirNFItens;
-    std::function<int(int codigoNotaFiscal)> GetNotaFiscalUltimoItem;
     // PNF_TPNF of the NF parameters, the direction the new note items are taxed for (1, exit,
     // when the parameters do not say).
     std::function<int()> TipoNFParametros;

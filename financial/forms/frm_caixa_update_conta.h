@@ -24,8 +24,8 @@ class DateEdit;
 class TFrm_Caixa_Update_Conta : public QDialog {
     Q_OBJECT
 public:
-    // The caller has appended the header row to CDS_Conta_PagarReceber (Part of the lists and the
-    // note side) before showing the form.
+    // The caller (the payables and receivables lists, the note's financial page) has appended the
+    // header row to CDS_Conta_PagarReceber before showing the form.
     TFrm_Caixa_Update_Conta(TipoConta tipo, QWidget* parent = nullptr);
     TipoConta tipo() const { return tipo_; }
 

@@ -20,8 +20,8 @@ template <class F> Alvos::AcaoTela frame(AcaoPrincipal a)
 }
 } // namespace
 
-// The "Financeiro " page in ribbon order, then "Faturamento", which no button reaches. Actions the
-// original left without a check use the financial flag.
+// The "Financeiro " page in ribbon order, then "Faturamento", which no button reaches. Actions with
+// no permission of their own use the financial flag, so no screen opens unguarded.
 const std::vector<Alvos::AcaoTela>& TabelaFinanceiro()
 {
     static const std::vector<Alvos::AcaoTela> t = {

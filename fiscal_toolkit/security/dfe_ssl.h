@@ -225,7 +225,7 @@ public:
     void DescarregarCertificado();
     void LerCertificadosStore();
     QString SelecionarCertificado();
-    virtual bool CarregarCertificadoPublico(const QByteArray& DadosX509Base64);
+    bool CarregarCertificadoPublico(const QByteArray& DadosX509Base64);
     void* CertContextWinApi();
     void ValidarCNPJCertificado(const QString& CNPJDocumento);
 

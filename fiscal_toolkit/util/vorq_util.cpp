@@ -518,8 +518,9 @@ namespace {
 
 QDateTime dataZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
-// Delphi-style picture: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm,
-// "/" and ":" give the separators of the settings, quoted text is literal.
+// The date-time pictures that settings and layouts store: d dd ddd dddd m mm mmm mmmm yy yyyy
+// h hh n nn s ss z zzz am/pm, "/" and ":" give the separators of the settings, quoted text is
+// literal.
 QString formatarPicture(const QDateTime& dtIn, const QString& f, const TFormatoLocal& fs)
 {
     const QDateTime dt = dtIn.isValid() ? dtIn : dataZero();

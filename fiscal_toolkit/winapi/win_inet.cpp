@@ -81,9 +81,9 @@ std::unique_ptr<ConexaoInternet> Conectar(const SessaoInternet& sessao, const QS
 }
 
 RequisicaoInternet::RequisicaoInternet(const ConexaoInternet& conexao, const QString& verbo, const QString& caminho,
-                                       bool seguro, uint32_t flags)
+                                       bool seguro)
     : FConexao(conexao), FVerbo(verbo), FCaminho(caminho.isEmpty() ? QStringLiteral("/") : caminho),
-      FSeguro(seguro), FFlags(flags)
+      FSeguro(seguro)
 {
 }
 

@@ -62,8 +62,7 @@ std::unique_ptr<ConexaoInternet> Conectar(const SessaoInternet& sessao, const QS
 
 class RequisicaoInternet {
 public:
-    RequisicaoInternet(const ConexaoInternet& conexao, const QString& verbo, const QString& caminho, bool seguro,
-                       uint32_t flags = 0);
+    RequisicaoInternet(const ConexaoInternet& conexao, const QString& verbo, const QString& caminho, bool seguro);
 
     bool DefinirProtocolos(uint32_t protocolos);
     // The certificate must stay alive until the request is sent; false without one.
@@ -87,7 +86,6 @@ private:
     const ConexaoInternet& FConexao;
     QString FVerbo, FCaminho;
     bool FSeguro;
-    uint32_t FFlags;
     uint32_t FFlagsSeguranca = 0;
     uint32_t FProtocolos = protTLS1_2 | protTLS1_3;
     const ContextoCertificado* FCertificado = nullptr;

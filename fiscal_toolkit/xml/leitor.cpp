@@ -946,7 +946,6 @@ inline bool caractereDeNome(char16_t c)
 
 inline char16_t unidade(char16_t c) { return c; }
 inline char16_t unidade(char c) { return char16_t(uchar(c)); }
-inline char16_t unidade(QChar c) { return c.unicode(); }
 
 // Hash of a name without ASCII case, from its length and up to four characters at each end:
 // names are short, and the full comparison settles the rest.

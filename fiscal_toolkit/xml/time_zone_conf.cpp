@@ -79,8 +79,9 @@ TTimeZoneConf& ObterTimeZoneConf()
 QString FusoHorarioSistema()
 {
     // Every note asks for the zone; reading the system's zone settings again costs more than the
-    // rest of the answer, so they are read again at most once a minute (a change of the
-    // machine's zone shows up within that minute).
+    // rest of the answer, so they are read again at most once a minute. (The program's start-up
+    // names the zone in TZ, zel::sys::FixarFusoHorarioLocal: there a change of the machine's zone
+    // shows at the next start.)
     static std::atomic<std::time_t> lidoEm{0};
     const std::time_t agora = std::time(nullptr);
     if (agora - lidoEm.load(std::memory_order_relaxed) >= 60 || agora < lidoEm.load(std::memory_order_relaxed)) {

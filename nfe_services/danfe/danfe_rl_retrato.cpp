@@ -416,7 +416,7 @@ TfrlDANFeRLPaisagem::TfrlDANFeRLPaisagem() { ConfigurarLayout(tiPaisagem); }
 void TfrlDANFeRLPaisagem::LinhasExtrasDadosAdicionais(QStringList& Linhas) const
 {
     const TNFe& n = *FNFe;
-    auto local = [this](const TLocal& l) {
+    auto local = [](const TLocal& l) {
         return enderecoCurto(l.xLgr, l.nro) + (!l.xCpl.isEmpty() ? QStringLiteral(" - ") + l.xCpl : QString()) +
                QStringLiteral(" - ") + l.xBairro + QStringLiteral(" - ") + l.xMun + QStringLiteral("-") + l.UF +
                TrataDocumento(l.CNPJCPF);

@@ -15,7 +15,8 @@
 
 namespace {
 
-// The grid's first row and column look and behave as the fixed ones of the original grid.
+// The grid's first row (the headings) and first column are fixed: shaded like headers and not
+// selectable.
 void marcarFixa(QTableWidgetItem* item, const QPalette& paleta)
 {
     item->setFlags(Qt::ItemIsEnabled);

@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/text/texto.h"
 
+#include <cmath>
+
 namespace {
 
 QString celula(const GradeTransparencia& g, int linha, int coluna)
@@ -11,17 +13,22 @@ QString celula(const GradeTransparencia& g, int linha, int coluna)
     return coluna < l.size() ? l.at(coluna) : QString();
 }
 
+// A tax-burden rate is a percentage of the price: anything outside 0 to 100 is a fault of the
+// sheet, never a rate to store.
+constexpr double kAliquotaMaxima = 100.0;
+
 double aliquota(const GradeTransparencia& g, int linha, int coluna)
 {
     const QString texto = celula(g, linha, coluna);
     const auto v = zel::texto::LerDouble(texto, zel::texto::FormatoNumero::Brasileiro());
+    const auto erro = [&](const QString& modelo) {
+        return ErroAliquotaTransparencia(
+            modelo.arg(texto, QString::number(linha + 1), QString(QChar(u'A' + coluna - 1))), linha + 1);
+    };
     if (!v)
-        throw ErroAliquotaTransparencia(
-            QStringLiteral("'%1' não é um valor numérico válido (linha %2 da planilha, coluna %3).")
-                .arg(texto)
-                .arg(linha + 1)
-                .arg(QChar(u'A' + coluna - 1)),
-            linha + 1);
+        throw erro(QStringLiteral("'%1' não é um valor numérico válido (linha %2 da planilha, coluna %3)."));
+    if (!std::isfinite(*v) || *v < 0 || *v > kAliquotaMaxima)
+        throw erro(QStringLiteral("Alíquota '%1' fora do intervalo de 0 a 100% (linha %2 da planilha, coluna %3)."));
     return *v;
 }
 

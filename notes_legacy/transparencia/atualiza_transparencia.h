@@ -16,7 +16,7 @@ inline constexpr int kColunaAliqImportacao = 3;
 
 GradeTransparencia GradeDaPlanilha(const PlanilhaXlsx& planilha);
 
-// A rate that is no number; linha is the spreadsheet's row.
+// A rate that is no number, or no percentage (negative, above 100); linha is the spreadsheet's row.
 class ErroAliquotaTransparencia : public std::runtime_error {
 public:
     ErroAliquotaTransparencia(const QString& texto, int linha)
@@ -32,6 +32,6 @@ private:
 // For every row after the headings whose code (blanks trimmed) is registered in nf_ncm, sets
 // perc_aliq_nacional and perc_aliq_importacao of every row with that code from columns 2 and 3
 // (decimal comma); unregistered codes are skipped. All rows are written in one transaction: a
-// rate that is no number raises ErroAliquotaTransparencia and nothing is written. Returns the
-// number of grid rows applied.
+// rate that is no number or lies outside 0 to 100 raises ErroAliquotaTransparencia and nothing
+// of the sheet is written. Returns the number of grid rows applied.
 int GravarAliquotasTransparencia(const GradeTransparencia& grade);

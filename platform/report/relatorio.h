@@ -58,7 +58,7 @@ public:
     QString texto() const { return QString::fromStdString(what()); }
 };
 
-// Pixels of the original layouts to millimetres.
+// Layout sizes given in screen pixels (96 per inch) to millimetres.
 inline double px(double pixels, double dpi = 96.0) { return pixels * 25.4 / dpi; }
 // Points (1/72 inch) to millimetres.
 inline double pt(double pontos) { return pontos * 25.4 / 72.0; }

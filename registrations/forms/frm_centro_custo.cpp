@@ -447,9 +447,9 @@ void TFrm_Categorias_Centro_Custo::Btn_ExcluirClick()
         try {
             const int d = profundidade(no);
             if (d == 2)
-                zel::db::runUnit(itens().connection(), [this] { itens().remove(); });
+                zel::db::runUnit(itens().connection(), [] { itens().remove(); });
             else if (d == 1)
-                zel::db::runUnit(cats().connection(), [this] { cats().remove(); });
+                zel::db::runUnit(cats().connection(), [] { cats().remove(); });
         } catch (const zel::ui::SilentAbort&) {
         }
     }

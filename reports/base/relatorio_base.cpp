@@ -13,7 +13,7 @@ namespace rp = zel::report;
 
 namespace {
 
-// Sizes of the original layout, in screen pixels, as points of our fonts.
+// Font sizes are given in screen pixels (96 per inch), as the layouts are; as points here.
 rp::Fonte arial(double pixels, bool negrito = false)
 {
     rp::Fonte f;

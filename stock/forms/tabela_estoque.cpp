@@ -27,8 +27,8 @@ template <class F> Alvos::AcaoTela modal(AcaoPrincipal a)
 }
 } // namespace
 
-// Actions the original left without a check use the flag of their area (production, the older
-// stock forms).
+// Actions with no permission of their own use the flag of their area (production, the older
+// stock forms), so no screen opens unguarded.
 const std::vector<Alvos::AcaoTela>& TabelaEstoque()
 {
     static const std::vector<Alvos::AcaoTela> t = {

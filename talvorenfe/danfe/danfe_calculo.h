@@ -89,7 +89,7 @@ CalculadosDanfe calculaNota(const DadosDanfe& dados, ControlesDanfe& controles, 
 // Runs one item's calculation.
 CalculadosDanfe calculaItem(const RegistroDanfe& item, const OpcoesCalculo& opcoes);
 
-// Delphi's Trim: characters up to the blank removed from both ends.
+// Removes control characters and blanks (code 32 and below) from both ends.
 QString apara(const QString& s);
 
 }  // namespace talvorenfe::danfe

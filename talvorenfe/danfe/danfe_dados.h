@@ -6,8 +6,8 @@
 // text holding the element's text unchanged (numbers with the full stop), named after the NF-e
 // element, with the group as a prefix where a name repeats (`emit_CNPJ`, `enderDest_xLgr`,
 // `ICMSTot_vBC`, `ICMS00_vBC`). Only the fields of the tables below are kept; an absent element
-// gives an empty text. The widths are those of the original data packet; the reader does not cut
-// element texts to them (an item number of two digits must stay whole).
+// gives an empty text. The widths are the field sizes the DANFE layouts were sized for; the reader
+// does not cut element texts to them (an item number of two digits must stay whole).
 #include <QList>
 #include <QHash>
 #include <QString>

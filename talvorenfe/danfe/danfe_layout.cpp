@@ -374,7 +374,7 @@ std::unique_ptr<Relatorio> montaDanfeRetrato(const DanfeParaImprimir& d)
         titulo(b, 0, 91, W, QStringLiteral("FATURA"));
         b.retangulo(0, P(102), P(W), P(48 + dy));
         const double gw = W / 4.0;
-        auto slot = [&ctl](const QStringList& l, int i) { return i < l.size() ? l[i] : QString(); };
+        auto slot = [](const QStringList& l, int i) { return i < l.size() ? l[i] : QString(); };
         for (int g = 0; g < 4; ++g) {
             const double gx = g * gw;
             if (g > 0 && ctl.cabecalhosFatura) b.linha(P(gx), P(102), P(gx), P(150 + dy));

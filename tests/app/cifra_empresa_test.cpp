@@ -106,8 +106,8 @@ TEST_F(CifraEmpresaTest, OutraPastaEUmaReinstaladaLeemAsSenhasDaEmpresa)
 TEST_F(CifraEmpresaTest, ValoresDeAntesSaoMovidosParaAChaveDaEmpresaNoPrimeiroUso)
 {
     zeltest::TempDir a, b;
-    // Desktop A wrote under its own key, before the company had one; an older program under the
-    // former built-in key.
+    // Desktop A wrote under its own key, before the company had one; an earlier version under
+    // the former built-in key.
     desktop(a);
     Query::execute("DELETE FROM CHAVE_CIFRA");
     const QString deA = TUtil::CodificaLocal("C", "senha de A");

@@ -55,6 +55,11 @@ protected:
     static int pedido(int id, std::initializer_list<double> quantidades, const QString& tipo = QStringLiteral("A"),
                       int cliente = 10)
     {
+        return pedido(id, QList<double>(quantidades), tipo, cliente);
+    }
+    static int pedido(int id, const QList<double>& quantidades, const QString& tipo = QStringLiteral("A"),
+                      int cliente = 10)
+    {
         exec("INSERT INTO VENDA (VND_ID, VND_NUMERO, VND_PRT_CLIENTE_ID, VND_FUN_ID, VND_TIPO, VND_DATA_CADASTRO, "
              "VND_CONDICIONAL, VND_TIPO_FRETE) VALUES (:id, :n, :c, 20, :t, CURDATE(), 'N', 0)",
              {{"id", id}, {"n", QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0'))}, {"c", cliente}, {"t", tipo}});

@@ -4,6 +4,7 @@
 #include "commercial/importacao/importacao_venda.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/notas_pedido.h"
+#include "support/idas_e_voltas.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -132,6 +133,31 @@ TEST_F(ImportacaoTest, ItensAcrescentadosNumeradosAposOsDaNota)
                   .toString(),
               "4,5");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+}
+
+// The whole import of an order, statuses and all: what the items share (the note's participant, the
+// company, the tax parameters, the order items with their products) is read once per note, the
+// item numbers reserved once, and each item's key and insert are kept prepared on the session, so
+// each item more costs at most four round trips.
+TEST_F(ImportacaoTest, CadaItemAMaisCustaQuatroIdasEVoltas)
+{
+    for (int p = 103; p < 130; ++p)
+        produto(p, QStringLiteral("P%1").arg(p), QStringLiteral("Produto %1").arg(p));
+    int venda = 0;
+    const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) {
+        pedido(++venda, QList<double>(itens, 2.0));
+        const auto selecionados = itensAbertos(venda);
+        Importacao imp;
+        const int custo = zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] {
+            EXPECT_TRUE(importacao::ImportarItens(imp, venda, "SP", selecionados, grade));
+        });
+        EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n",
+                         {{"n", imp.FCodigoNotaFiscal}})
+                      .toInt(),
+                  itens);
+        return custo;
+    });
+    EXPECT_LE(porItem, 4.0);
 }
 
 // Refusals before anything is written, and a failure part-way that leaves nothing behind.

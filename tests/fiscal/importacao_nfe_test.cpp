@@ -5,6 +5,7 @@
 
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/importacao_nfe.h"
+#include "support/idas_e_voltas.h"
 
 #include <QSet>
 
@@ -179,6 +180,50 @@ TEST_F(ImportacaoNFeTest, TwoDocumentsInARowShareNothingAndContingencyAndProcess
 }
 
 // ------------------------------------------------------------------------------ items
+
+// What a document's items share is read once: the products chosen for them in one statement, each
+// CFOP's own code and stock flag the first time it comes; every item's key and insert are kept
+// prepared on the session. So each item more costs at most four round trips.
+TEST_F(ImportacaoNFeTest, EachItemMoreCostsFourRoundTrips)
+{
+    exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102)");
+    for (int p = 100; p < 130; ++p)
+        exec("INSERT INTO materia_prima (id, codigo, nome, f_movimenta_estoque) VALUES (:id, :c, 'Produto', 'S')",
+             {{"id", p}, {"c", QStringLiteral("P%1").arg(p)}});
+    auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+    int numero = 0;
+    const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) {
+        TNFe n = documentoFornecedor(++numero);
+        n.infNFe.ID.clear();
+        n.Det.Clear();
+        lista.createDataSet();
+        for (int i = 1; i <= itens; ++i) {
+            auto& d = n.Det.Add();
+            d.Prod.nItem = i;
+            d.Prod.cProd = QStringLiteral("FOR-%1").arg(i);
+            d.Prod.CFOP = i % 2 ? "5102" : "5949";
+            d.Prod.uCom = "UN";
+            d.Prod.qCom = 1;
+            d.Prod.vProd = 5;
+            d.Imposto.ICMS.CST = cst40;
+            lista.append();
+            lista.setValue("Item", i);
+            lista.setValue("CodigoProduto", 99 + i);
+            lista.setValue("UCom", "UN");
+            lista.setValue("Unidade", "UN");
+            lista.post();
+        }
+        int id = -1;
+        const int custo = zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] { id = importar(n); });
+        EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_PRD_ID) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n "
+                         "AND NFI_ATUALIZAR_ESTOQUE = IF(NFI_CFOP = 5949, 'N', 'S')",
+                         {{"n", id}})
+                      .toInt(),
+                  itens);
+        return custo;
+    });
+    EXPECT_LE(porItem, 4.0);
+}
 
 TEST_F(ImportacaoNFeTest, ItemsCarryTheDocumentsValuesAndTheRelatedOwnProduct)
 {

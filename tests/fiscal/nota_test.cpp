@@ -2,8 +2,8 @@
 
 #include "app/util_sequencias.h"
 #include "platform/dialogs/dialogs.h"
+#include "support/idas_e_voltas.h"
 
-#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -299,24 +299,6 @@ TEST_F(NotaFiscalTest, TwoConnectionsAddingItemsToOneNoteGetDistinctNumbers)
     EXPECT_EQ(scalar("SELECT MAX(NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 9").toInt(), 2 * porUsuario);
 }
 
-namespace {
-
-// Requests of the session that wait for the server's answer: statements run (plain ones and
-// executions of prepared ones) and the preparations and resets before them. Read with a plain
-// statement, which counts itself.
-int idasEVoltas(zel::db::Connection& c)
-{
-    QSqlQuery q(c.database());
-    EXPECT_TRUE(q.exec("SHOW SESSION STATUS WHERE Variable_name IN ('Questions', 'Com_stmt_prepare', "
-                       "'Com_stmt_reset')"));
-    int n = 0;
-    while (q.next())
-        n += q.value(1).toInt();
-    return n;
-}
-
-} // namespace
-
 // A note's items saved as one unit of work: the key of each from its sequence, the numbers reserved
 // once (the note stays locked until the unit ends), each item inserted; every statement is kept
 // prepared on the session, so an item costs its key's and its insert's round trips alone, and a
@@ -335,16 +317,16 @@ TEST_F(NotaFiscalTest, ItemsOfANoteSavedInOneUnitCostFourRoundTripsEach)
 
     constexpr int itens = 25;
     int reserva = -1;
-    const int antes = idasEVoltas(c);
+    const int antes = zeltest::idasEVoltas(c);
     zel::db::runUnit(c, [&] {
-        const int r0 = idasEVoltas(c);
+        const int r0 = zeltest::idasEVoltas(c);
         const int primeiro = dm.ReservarItemNotaFiscal(40, c);
-        reserva = idasEVoltas(c) - r0 - 1;
+        reserva = zeltest::idasEVoltas(c) - r0 - 1;
         EXPECT_EQ(primeiro, 2);
         for (int k = 0; k < itens; ++k)
             salvar(primeiro + k);
     });
-    const int unidade = idasEVoltas(c) - antes - 1;
+    const int unidade = zeltest::idasEVoltas(c) - antes - 1;
     EXPECT_LE(reserva, 2);   // reset and execution of the kept statement
     EXPECT_LE(unidade - reserva - 2, 4 * itens + 8) << unidade;   // beside a few for the unit itself
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 40").toInt(), itens + 1);

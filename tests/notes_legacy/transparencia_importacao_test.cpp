@@ -102,7 +102,11 @@ TEST_F(TransparenciaTest, UnregisteredCodesOnlyChangeNothingAndStillFinish)
 
 TEST_F(TransparenciaTest, ABadRateStopsAtItsRowAndWritesNothing)
 {
-    for (const QVariant& ruim : {QVariant(), QVariant(QStringLiteral("12%"))}) {
+    // no number, then no percentage: negative, beyond any rate, beyond a double, just above 100
+    const QVariant ruins[] = {QVariant(), QVariant(QStringLiteral("12%")), QVariant(-50.0), QVariant(1E+308),
+                              QVariant(QStringLiteral("1E+309")), QVariant(QStringLiteral("100,01"))};
+    for (const QVariant& ruim : ruins) {
+        SCOPED_TRACE(ruim.toString().toStdString());
         dialogs.clear();
         TFrm_Atualiza_Lei_Transp f;
         const QString arquivo = planilha(cabecalho + QVector<QVector<QVariant>>{
@@ -120,6 +124,16 @@ TEST_F(TransparenciaTest, ABadRateStopsAtItsRowAndWritesNothing)
         EXPECT_EQ(aliquotas("84071000"), QStringLiteral("1/2 1/2"));
         EXPECT_EQ(aliquotas("22030000"), QStringLiteral("1/2"));
     }
+}
+
+TEST_F(TransparenciaTest, RatesFromZeroToAHundredAreStored)
+{
+    const GradeTransparencia grade{{QString(), QStringLiteral("NCM"), QStringLiteral("Nacional"), QStringLiteral("Importado")},
+                                   {QString(), QStringLiteral("84071000"), QStringLiteral("0"), QStringLiteral("100")},
+                                   {QString(), QStringLiteral("22030000"), QStringLiteral("100,00"), QStringLiteral("0,0")}};
+    EXPECT_EQ(GravarAliquotasTransparencia(grade), 2);
+    EXPECT_EQ(aliquotas("84071000"), QStringLiteral("0/100 0/100"));
+    EXPECT_EQ(aliquotas("22030000"), QStringLiteral("100/0"));
 }
 
 TEST_F(TransparenciaTest, CancelledOrBadFileLeavesTheGridAsItWas)

@@ -1,9 +1,11 @@
+#include "platform/sys/fuso_horario.h"
 #include "platform/ui/aplicacao.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    zel::sys::FixarFusoHorarioLocal();
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

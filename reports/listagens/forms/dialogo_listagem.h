@@ -17,7 +17,8 @@ namespace zel::ui { class DateEdit; }
 
 namespace relatorios {
 
-// A group of exclusive options laid out in `colunas` columns; itemIndex as the original's.
+// A group of exclusive options laid out in `colunas` columns; itemIndex is the position of the
+// checked option (the first one when shown), and the dialogs' callers choose by it.
 class GrupoOpcoes : public QGroupBox {
     Q_OBJECT
 public:

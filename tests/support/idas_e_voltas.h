@@ -1,0 +1,44 @@
+#pragma once
+// Requests of a session that wait for the server's answer: statements run (plain ones and
+// executions of prepared ones) and the preparations and resets before them. Read with a plain
+// statement, which counts itself.
+#include "platform/db/connection.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace zeltest {
+
+inline int idasEVoltas(zel::db::Connection& c)
+{
+    QSqlQuery q(c.database());
+    EXPECT_TRUE(q.exec("SHOW SESSION STATUS WHERE Variable_name IN ('Questions', 'Com_stmt_prepare', "
+                       "'Com_stmt_reset')"));
+    int n = 0;
+    while (q.next())
+        n += q.value(1).toInt();
+    return n;
+}
+
+// The round trips of f on session c, beside the counting's own statement.
+template <class F>
+int idasEVoltasDe(zel::db::Connection& c, F&& f)
+{
+    const int antes = idasEVoltas(c);
+    f();
+    return idasEVoltas(c) - antes - 1;
+}
+
+// What each item more costs a writer of a note's items: escrever(n) writes a note of n items and
+// answers its round trips. A first note of two items prepares the session's statements; then the
+// notes of 10 and 30 items are compared, so what a note costs once falls out.
+template <class F>
+double idasEVoltasPorItemAMais(F&& escrever)
+{
+    escrever(2);
+    const int dez = escrever(10);
+    const int trinta = escrever(30);
+    return (trinta - dez) / 20.0;
+}
+
+} // namespace zeltest
