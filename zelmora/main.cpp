@@ -4,7 +4,6 @@
 #include "fiscal_toolkit/forms/frm_seletor_certificado.h"
 #include "platform/ui/aplicacao.h"
 #include "platform/ui/dialogs_qt.h"
-#include "platform/ui/traducoes_qt.h"
 #include "zelmora/registrar_areas.h"
 
 #include <QApplication>
@@ -44,7 +43,6 @@ int main(int argc, char** argv)
     zel::ui::Aplicacao::TratarFalha() = [](const std::exception& e) { TUtil::TratarExcecao(e); };
     QApplication::setApplicationName(QStringLiteral("zelmora"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    zel::ui::CarregarTraducoesQt();
     zel::ui::InstalarDialogosQt();
     // The toolkit's certificate-store back-end asks the user through this dialog.
     vorq::InstalarSeletorCertificado();
