@@ -93,5 +93,12 @@ TEST(TraducoesQt, DialogoDeArquivosEmPortugues)
         EXPECT_TRUE(textos.contains(t)) << t << " in " << textos.join(", ").toStdString();
     for (const char* t : {"Look in:", "File &name:", "&Open", "Cancel", "Back", "Parent Directory", "Folder"})
         EXPECT_FALSE(textos.contains(t)) << t;
+    // With ZELMORA_SCREENSHOT_DIR set, the dialog is kept as a picture to be looked at.
+    if (const QString fotos = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR"); !fotos.isEmpty()) {
+        QDir().mkpath(fotos);
+        d.resize(900, 500);
+        QApplication::processEvents();
+        d.grab().save(QDir(fotos).filePath("dialogo_arquivos.png"));
+    }
     d.hide();
 }

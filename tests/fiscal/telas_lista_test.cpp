@@ -172,6 +172,7 @@ TEST_F(TelasNotaTest, NoteImportedFromAnOrderJoinsTheFilteredList)
     EXPECT_EQ(ids(l), (QList<int>{1, 2, 4}));
     EXPECT_EQ(l->value("NFE_ID").toInt(), 4);
     EXPECT_TRUE(f.chkFaturada->isChecked());
+    fotografar(f, "lista_nota_fiscal_pedido_importado", {1366, 698});
     f.Filtrar();
     EXPECT_EQ(ids(l), (QList<int>{1, 2}));
 }
