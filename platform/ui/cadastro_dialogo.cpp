@@ -338,7 +338,6 @@ void RetratoJanela::tirar()
 
 bool RetratoJanela::alterado() const
 {
-    EntregarEdicao(janela_);
     if (!tirado_)
         return true;
     for (int i = 0; i < registros_.size(); ++i)

@@ -105,15 +105,16 @@ public:
     explicit RetratoJanela(QWidget* janela);
     // A row of the window: changed when a field differs from the showing.
     void incluir(db::DataSet* registro);
-    void tirar();
-    // Hands the box being typed in to its record first. True when the window was never shown:
-    // the caller's own test of a pending change decides then.
+    // A box's text counts as typed even before the box hands it to its record (so nothing is
+    // validated by asking). True when the window was never shown: the caller's own test of a
+    // pending change decides then.
     bool alterado() const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void tirar();
     QWidget* janela_;
     QList<QPointer<db::DataSet>> registros_;
     QList<RetratoRegistro> retratos_;
