@@ -7,10 +7,6 @@
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "financial/forms/frm_caixa_transferencia.h"
-#include "platform/ui/cadastro_dialogo.h"
-#include "platform/ui/ribbon.h"
-#include "registrations/dm_categorias.h"
-#include "registrations/parties/dm_participantes.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -126,9 +122,5 @@ TEST_F(MainWindowTest, NewEditorsClosedAskOnlyWhenSomethingWasTyped)
         }
     }
     dialogs.clear();
-    r->setCurrentIndex(0);
-    zel::ui::ExibirModal() = true;
-    janela.reset();
-    DM_Participantes().FecharTudo();
-    DestruirDM_Categorias();
+    encerrarPercurso();
 }
