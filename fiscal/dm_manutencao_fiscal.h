@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 struct TProd;
 
@@ -161,6 +162,15 @@ public:
     // the series or the instalment, as the bookkeeping writes them, not part of the number); so
     // "000.000.042" as the DANFE prints it, "+000000042" and "42." are all number 42.
     static QString DigitosNumeroNotaFiscal(const QString& Texto);
+    // Whether those digits are a note number: 1 to 999999999 (leading zeros aside). No digits at
+    // all is no number yet, which the callers judge on their own.
+    static bool NumeroNotaFiscalValido(const QString& Digitos);
+    static const QString& MensagemNumeroInvalido();
+    // The series a typed text holds: its digits written as 0 to 9 (a full-width "２" is 2), the
+    // blanks around it dropped; nothing when it holds any other character ("2.0", "A") or more than
+    // three digits, a series being a number from 0 to 999. Empty for a blank text.
+    static std::optional<QString> SerieNotaFiscal(const QString& Texto);
+    static const QString& MensagemSerieInvalida();
     // What the unique key of note numbers (NOTA_FISCAL.NFE_NUMERACAO, a column the server works
     // out from the row) holds for a note: model, series and the number's digits without leading
     // zeros, and whose numbering it is ("E" the company's, "P" + participant a supplier's, TipoNF

@@ -60,6 +60,13 @@ QString TDMManutencaoFiscal::RegraCabecalhoNotaFiscal(const DataSet& n)
     const int emissao = inteiro(n, "NFE_TPEMIS");
     if (n.editing() && tipo == 2 && textoDe(n, "NFE_NNF").trimmed().isEmpty())
         return QStringLiteral("O número da Nota Fiscal de Entrada é de preenchimento obrigatório. Favor verificar.");
+    // A number typed by hand is 1 to 999999999: a note 0 would carry zeros in its key, and no
+    // numbering tells two of them apart.
+    if (const QString digitos = DigitosNumeroNotaFiscal(textoDe(n, "NFE_NNF"));
+        !digitos.isEmpty() && !NumeroNotaFiscalValido(digitos))
+        return MensagemNumeroInvalido();
+    if (!SerieNotaFiscal(textoDe(n, "NFE_SERIE")))
+        return MensagemSerieInvalida();
     if (n.state() == zel::db::DataSet::State::Edit && !nulo(n, "NFE_ID") &&
         GetNotaFiscalPossuiImportacao(inteiro(n, "NFE_ID"))) {
         const zel::db::Field& prt = n.field(QStringLiteral("NFE_PRT_ID"));
@@ -97,12 +104,18 @@ bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoR
         CampoRecusado->clear();
 
     // A number typed by hand is stored as its digits ("000.000.042" as the DANFE prints it is
-    // 000000042), so it is keyed, compared and printed as the number it is.
+    // 000000042), and a series as its digits 0 to 9 ("２" is 2), so each is keyed, compared and
+    // printed as the number it is.
     if (n.editing() && !nulo(n, "NFE_NNF")) {
         const QString digitado = textoDe(n, "NFE_NNF");
         const QString digitos = DigitosNumeroNotaFiscal(digitado);
         if (digitos != digitado.trimmed())
             n.setValue(kNNF, digitos);
+    }
+    if (n.editing() && !nulo(n, "NFE_SERIE")) {
+        const QString digitada = textoDe(n, "NFE_SERIE");
+        if (const auto serie = SerieNotaFiscal(digitada); serie && *serie != digitada)
+            n.setValue(QStringLiteral("NFE_SERIE"), *serie);
     }
 
     const QString regra = RegraCabecalhoNotaFiscal(n);

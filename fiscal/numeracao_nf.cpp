@@ -67,6 +67,38 @@ QString TDMManutencaoFiscal::DigitosNumeroNotaFiscal(const QString& Texto)
     return zel::texto::SomenteDigitos(Texto.section(QLatin1Char('/'), 0, 0));
 }
 
+bool TDMManutencaoFiscal::NumeroNotaFiscalValido(const QString& Digitos)
+{
+    const QString numero = semZerosAEsquerda(Digitos);
+    return !numero.isEmpty() && numero.size() <= 9;
+}
+
+const QString& TDMManutencaoFiscal::MensagemNumeroInvalido()
+{
+    static const QString m =
+        QStringLiteral("O número da Nota Fiscal deve estar entre 1 e 999999999. Favor verificar.");
+    return m;
+}
+
+std::optional<QString> TDMManutencaoFiscal::SerieNotaFiscal(const QString& Texto)
+{
+    QString serie;
+    for (const QChar ch : Texto.trimmed()) {
+        if (!ch.isDigit())
+            return std::nullopt;
+        serie += QChar(char16_t(u'0' + ch.digitValue()));
+    }
+    if (serie.size() > 3)
+        return std::nullopt;
+    return serie;
+}
+
+const QString& TDMManutencaoFiscal::MensagemSerieInvalida()
+{
+    static const QString m = QStringLiteral("A série da Nota Fiscal deve ser um número de 0 a 999. Favor verificar.");
+    return m;
+}
+
 QString TDMManutencaoFiscal::ChaveNumeracao(const QString& Modelo, const QString& Serie, const QString& Numero,
                                             int TipoNF, const QVariant& Participante)
 {

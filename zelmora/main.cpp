@@ -5,7 +5,6 @@
 #include "platform/sys/fuso_horario.h"
 #include "platform/ui/aplicacao.h"
 #include "platform/ui/dialogs_qt.h"
-#include "platform/ui/traducoes_qt.h"
 #include "zelmora/registrar_areas.h"
 
 #include <QApplication>
@@ -46,7 +45,6 @@ int main(int argc, char** argv)
     zel::ui::Aplicacao::TratarFalha() = [](const std::exception& e) { TUtil::TratarExcecao(e); };
     QApplication::setApplicationName(QStringLiteral("zelmora"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    zel::ui::CarregarTraducoesQt();
     zel::ui::InstalarDialogosQt();
     // The toolkit's certificate-store back-end asks the user through this dialog.
     vorq::InstalarSeletorCertificado();

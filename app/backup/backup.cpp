@@ -120,6 +120,10 @@ Resultado Dump(const QDateTime& quando)
 
 bool BackupManual(const QString& nomeEscolhido, const QDateTime& quando)
 {
+    // ".ang" is added once: a name that already ends in it keeps just one.
+    QString destino = nomeEscolhido;
+    if (!destino.endsWith(QStringLiteral(".ang"), Qt::CaseInsensitive))
+        destino += QStringLiteral(".ang");
     zel::ui::WaitWindow::show(QStringLiteral("Fazendo Backup..."));
     Resultado r;
     try {
@@ -130,10 +134,6 @@ bool BackupManual(const QString& nomeEscolhido, const QDateTime& quando)
     }
     zel::ui::WaitWindow::close();
     if (r.ok) {
-        // ".ang" is added once: a name that already ends in it keeps just one.
-        QString destino = nomeEscolhido;
-        if (!destino.endsWith(QStringLiteral(".ang"), Qt::CaseInsensitive))
-            destino += QStringLiteral(".ang");
         r.erro = Copiar(r.arquivo, destino);
         r.ok = r.erro.isEmpty();
     }
@@ -141,6 +141,8 @@ bool BackupManual(const QString& nomeEscolhido, const QDateTime& quando)
         zel::ui::Dialogs::instance().plain(QStringLiteral("Ocorreu um erro! Backup não foi feito!") + u'\n' + r.erro);
         return false;
     }
+    zel::ui::Dialogs::instance().information(QStringLiteral("Backup realizado com sucesso!\nArquivo: ") +
+                                             QDir::toNativeSeparators(destino));
     return true;
 }
 

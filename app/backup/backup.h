@@ -32,7 +32,8 @@ Resultado Dump(const QDateTime& quando);
 // "Fazer Backup Agora" after the user chose a name: dumps, then copies the dump to name + ".ang".
 // When no dump was made or the copy was not written (a folder that does not exist, an existing
 // file, which is left as it is) shows "Ocorreu um erro! Backup não foi feito!" with the reason on
-// the next line. Returns whether the copy was written.
+// the next line; a copy written is reported with its path ("Backup realizado com sucesso!", then
+// "Arquivo: " and the path). Returns whether the copy was written.
 bool BackupManual(const QString& nomeEscolhido, const QDateTime& quando);
 // Copies the dump to a new file readable by its owner only; the reason when it was not written
 // whole (empty on success).

@@ -69,6 +69,7 @@ TFrm_Caixa_Transferencia_Update::TFrm_Caixa_Transferencia_Update(QWidget* parent
     l->addLayout(b);
     connect(Btn_Salvar, &QPushButton::clicked, this, [this] { Btn_SalvarClick(); });
     connect(Btn_Cancelar, &QPushButton::clicked, this, [this] { Btn_CancelarClick(); });
+    retrato_ = new zel::ui::RetratoJanela(this);
 }
 
 void TFrm_Caixa_Transferencia_Update::Novo()
@@ -131,7 +132,9 @@ void TFrm_Caixa_Transferencia_Update::Btn_CancelarClick()
 
 void TFrm_Caixa_Transferencia_Update::closeEvent(QCloseEvent* e)
 {
-    if (!pendente_) {
+    // Nothing typed since the dialog was shown: nothing to ask.
+    if (!pendente_ || !retrato_->alterado()) {
+        pendente_ = false;
         e->accept();
         return;
     }

@@ -9,6 +9,9 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+namespace zel::ui {
+class RetratoJanela;
+}
 
 class TFrm_Caixa_Transferencia_Update : public QDialog {
     Q_OBJECT
@@ -33,6 +36,7 @@ protected:
 private:
     bool pendente_ = false;
     int id_ = 0;
+    zel::ui::RetratoJanela* retrato_;
 };
 
 class TFrm_Caixa_Transferencia : public zel::financeiro::tela::TelaFinanceira {

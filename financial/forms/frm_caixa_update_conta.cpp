@@ -57,6 +57,8 @@ TFrm_Caixa_Update_Conta::TFrm_Caixa_Update_Conta(TipoConta tipo, QWidget* parent
                                            : QStringLiteral("Frm_Caixa_Update_ContasReceber"));
     setWindowTitle(tipo == TipoConta::Pagar ? QStringLiteral("Contas a Pagar") : QStringLiteral("Contas a Receber"));
     montar();
+    retrato_ = new zel::ui::RetratoJanela(this);
+    retrato_->incluir(cabecalho());
 }
 
 void TFrm_Caixa_Update_Conta::montar()
@@ -547,6 +549,12 @@ void TFrm_Caixa_Update_Conta::closeEvent(QCloseEvent* e)
 {
     auto* h = cabecalho();
     if (gravada_ || !h->editing()) {
+        e->accept();
+        return;
+    }
+    // Nothing typed or generated since the form was shown: the entry goes without a question.
+    if (!retrato_->alterado()) {
+        h->cancel();
         e->accept();
         return;
     }

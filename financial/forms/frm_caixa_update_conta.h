@@ -15,6 +15,7 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 namespace zel::ui {
+class RetratoJanela;
 class DBEdit;
 class DBMemo;
 class DBGrid;
@@ -90,6 +91,7 @@ private:
     void documentoEscolhido();
     TipoConta tipo_;
     bool gravada_ = false;
+    zel::ui::RetratoJanela* retrato_;
 };
 
 // The twins, as the lists and the note side name them.

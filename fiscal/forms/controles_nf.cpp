@@ -120,10 +120,21 @@ public:
     State validate(QString& texto, int& pos) const override
     {
         constexpr int kMaximo = 9;   // nNF of the NF-e layout
-        if (std::all_of(texto.cbegin(), texto.cend(), zel::texto::EhDigito))
-            return texto.size() <= kMaximo ? Acceptable : Invalid;
+        // Digits, and what follows a "/" (the series or the instalment, as the bookkeeping writes
+        // them after the number) while it is typed: the number is the digits before the slash,
+        // and leaving the box keeps just them.
+        const qsizetype barra = texto.indexOf(QLatin1Char('/'));
+        const QStringView numero = QStringView(texto).left(barra < 0 ? texto.size() : barra);
+        const QStringView resto = barra < 0 ? QStringView() : QStringView(texto).mid(barra + 1);
+        if ((barra < 0 || !numero.isEmpty()) && std::all_of(numero.cbegin(), numero.cend(), zel::texto::EhDigito) &&
+            std::all_of(resto.cbegin(), resto.cend(), zel::texto::EhDigito)) {
+            if (numero.size() > kMaximo)
+                return Invalid;
+            return barra < 0 ? Acceptable : Intermediate;
+        }
         // What was typed or pasted: the text between what the box's text and the new one share at
-        // each end. A key or a paste holding no digit does nothing (over a selection too).
+        // each end. A key or a paste holding no digit does nothing (over a selection too); a
+        // deletion that leaves the slash first leaves no number.
         const QString& antes = antes_;
         qsizetype ini = 0, fim = 0;
         while (ini < texto.size() && ini < antes.size() && texto[ini] == antes[ini])
@@ -132,25 +143,46 @@ public:
                texto[texto.size() - 1 - fim] == antes[antes.size() - 1 - fim])
             ++fim;
         const QString novo = texto.mid(ini, texto.size() - ini - fim);
-        if (std::none_of(novo.cbegin(), novo.cend(), zel::texto::EhDigito))
+        if (!novo.isEmpty() && std::none_of(novo.cbegin(), novo.cend(), zel::texto::EhDigito))
             return Invalid;
-        const QString numero = TDMManutencaoFiscal::DigitosNumeroNotaFiscal(texto);
-        if (numero.size() > kMaximo)
+        const QString digitos = TDMManutencaoFiscal::DigitosNumeroNotaFiscal(texto);
+        if (digitos.size() > kMaximo)
             return Invalid;
-        pos = int(std::min(numero.size(), TDMManutencaoFiscal::DigitosNumeroNotaFiscal(texto.left(pos)).size()));
-        texto = numero;
+        pos = int(std::min(digitos.size(), TDMManutencaoFiscal::DigitosNumeroNotaFiscal(texto.left(pos)).size()));
+        texto = digitos;
         return Acceptable;
     }
+    void fixup(QString& texto) const override { texto = TDMManutencaoFiscal::DigitosNumeroNotaFiscal(texto); }
 
 private:
     QString antes_;
 };
 
+// A series is up to three digits; a digit of another script becomes 0 to 9 as it is typed.
+class ValidadorSerieNF : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int& pos) const override
+    {
+        const auto serie = TDMManutencaoFiscal::SerieNotaFiscal(texto);
+        if (!serie)
+            return Invalid;
+        texto = *serie;
+        pos = std::min(pos, int(texto.size()));
+        return Acceptable;
+    }
+};
+
 } // namespace
 
-void CaixaNumeroNF(ui::DBEdit* e)
+void CaixaNumeroNF(QLineEdit* e)
 {
     e->setValidator(new ValidadorNumeroNF(e));
+}
+
+void CaixaSerieNF(QLineEdit* e)
+{
+    e->setValidator(new ValidadorSerieNF(e));
 }
 
 bool NotaFiscalAberta()

@@ -46,8 +46,12 @@ ui::DBEdit* CampoNF(QWidget* pai, db::DataSet* ds, const QString& campo, const Q
 // Keeps an edit read-only after each load of its field.
 void SomenteLeitura(ui::DBEdit* e);
 // The note number box takes digits only, at most nine: a key that is not a digit does nothing,
-// and a number pasted in ("000.000.042" as the DANFE prints it) becomes the digits it holds.
-void CaixaNumeroNF(ui::DBEdit* e);
+// and a number pasted in ("000.000.042" as the DANFE prints it) becomes the digits it holds. A
+// slash and the digits after it ("1234/1") may be typed or pasted; leaving the box drops them.
+void CaixaNumeroNF(QLineEdit* e);
+// The series box takes up to three digits (a full-width "２" becomes 2); anything else typed or
+// pasted does nothing.
+void CaixaSerieNF(QLineEdit* e);
 
 // The open-note guard: the note held by the fiscal data module must be "A", else the warning.
 bool NotaFiscalAberta();

@@ -281,7 +281,7 @@ void TFrm_CadastroNF_NF::Preparar()
     Filtrar();
 }
 
-void TFrm_CadastroNF_NF::Filtrar()
+void TFrm_CadastroNF_NF::Filtrar(int nota)
 {
     zel::fiscal::FiltroNotaFiscal f;
     f.Numero = Edt_codigo->text().trimmed();
@@ -297,14 +297,12 @@ void TFrm_CadastroNF_NF::Filtrar()
     f.Periodo = rgPeriodo->checkedId();
     f.De = edtInicial->date();
     f.Ate = edtFinal->date();
+    f.Incluir = nota;
     QVariantMap params;
     const QString condicao = zel::fiscal::CondicaoFiltroNotaFiscal(f, params);
     DMPesquisaFiscal().CarregarNotaFiscal(condicao, params);
-}
-
-void TFrm_CadastroNF_NF::reabrirSomente(int nota)
-{
-    DMPesquisaFiscal().CarregarNotaFiscal(QStringLiteral(" AND NFE_ID = :NFE_ID"), {{QStringLiteral("NFE_ID"), nota}});
+    if (nota > 0)
+        Lista()->locate(QStringLiteral("NFE_ID"), nota);
 }
 
 void TFrm_CadastroNF_NF::EscolherParticipante()
@@ -382,7 +380,7 @@ void TFrm_CadastroNF_NF::ImportarPedido()
     TfrmImportacaoVenda f(this);
     f.FTipoNF = importacao::TTipoNF::tnfNF;
     if (ExibirImportacaoVenda()(f))
-        reabrirSomente(f.FCodigoNotaFiscal);
+        Filtrar(f.FCodigoNotaFiscal);
 }
 
 void TFrm_CadastroNF_NF::ImportarItensPedido()
@@ -405,7 +403,7 @@ void TFrm_CadastroNF_NF::ImportarItensPedido()
     f.FCodigoParticipante = l->value(QStringLiteral("PRT_ID")).toInt();
     f.FCodigoNotaFiscal = nota;
     if (ExibirImportacaoVenda()(f))
-        reabrirSomente(nota);
+        Filtrar(nota);
 }
 
 void TFrm_CadastroNF_NF::IntegracaoNFe()

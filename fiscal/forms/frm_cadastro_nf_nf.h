@@ -45,7 +45,8 @@ public:
     static zel::db::DataSet* Lista();
 
     void Preparar();
-    void Filtrar();
+    // Lists the notes of the filter panel; nota, when given, is listed too and made the current row.
+    void Filtrar(int nota = 0);
     void Novo();
     void Editar();
     void Excluir();
@@ -65,6 +66,5 @@ public:
     static std::function<QDateTime()>& Agora();
 
 private:
-    void reabrirSomente(int nota);
     QString titulo_ = QStringLiteral("Nota Fiscal");
 };

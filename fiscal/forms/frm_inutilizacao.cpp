@@ -56,6 +56,7 @@ TfrmManutencaoInutilizacao::TfrmManutencaoInutilizacao(QWidget* parent) : QDialo
     edtModelo->setObjectName(QStringLiteral("edtModelo"));
     edtSerie = new QLineEdit(grupo);
     edtSerie->setObjectName(QStringLiteral("edtSerie"));
+    zel::fiscal::telas::CaixaSerieNF(edtSerie);
     edtInicial = new zel::ui::NumberEdit(0, grupo);
     edtInicial->setObjectName(QStringLiteral("edtInicial"));
     edtFinal = new zel::ui::NumberEdit(0, grupo);

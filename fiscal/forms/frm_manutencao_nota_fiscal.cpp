@@ -639,6 +639,7 @@ void TfrmManutencaoNotaFiscal::montar()
         if (auto* e = findChild<DBEdit*>(QLatin1String(nome)))
             e->setMinimumWidth(95);
     zel::fiscal::telas::CaixaNumeroNF(findChild<DBEdit*>(QStringLiteral("edtNumero")));
+    zel::fiscal::telas::CaixaSerieNF(findChild<DBEdit*>(QStringLiteral("edtSerie")));
 }
 
 // ------------------------------------------------------------------------------ behaviour

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 using zel::db::DataSet;
+using zel::fiscal::telas::CaixaNumeroNF;
+using zel::fiscal::telas::CaixaSerieNF;
 using zel::fiscal::telas::CampoNF;
 using zel::fiscal::telas::DBRadioGroup;
 
@@ -58,6 +60,17 @@ TfrmManutencaoNotaFiscalReferencia::TfrmManutencaoNotaFiscalReferencia(QWidget* 
     pgcTipo = new QTabWidget(Panel2);
     pgcTipo->setObjectName(QStringLiteral("pgcTipo"));
     auto c = [&](const char* campo) { return CampoNF(Panel2, ds, QLatin1String(campo)); };
+    // The referenced note's series and number are typed as the note's own are.
+    auto serie = [&](const char* campo) {
+        auto* e = c(campo);
+        CaixaSerieNF(e);
+        return e;
+    };
+    auto numero = [&](const char* campo) {
+        auto* e = c(campo);
+        CaixaNumeroNF(e);
+        return e;
+    };
     pgcTipo->addTab(pagina({{QStringLiteral("Chave Referenciada"), c("NFR_REFNFE")},
                             {QStringLiteral("Nota Fiscal"), c("NFR_REF_NFE")}}),
                     QStringLiteral("NF-e"));
@@ -65,16 +78,16 @@ TfrmManutencaoNotaFiscalReferencia::TfrmManutencaoNotaFiscalReferencia(QWidget* 
                             {QStringLiteral("Emissão"), c("NFR_REFNF_AAMM")},
                             {QStringLiteral("Cliente/Fornecedor"), c("NFR_REFNF_PRT_ID")},
                             {QStringLiteral("Modelo"), c("NFR_REFNF_MOD")},
-                            {QStringLiteral("Série"), c("NFR_REFNF_SERIE")},
-                            {QStringLiteral("Número Nota Fiscal"), c("NFR_REFNF_NNF")},
+                            {QStringLiteral("Série"), serie("NFR_REFNF_SERIE")},
+                            {QStringLiteral("Número Nota Fiscal"), numero("NFR_REFNF_NNF")},
                             {QStringLiteral("CNPJ"), c("NFR_REFNF_CNPJ")}}),
                     QStringLiteral("1/1A"));
     pgcTipo->addTab(pagina({{QStringLiteral("Estado"), listaEstados(Panel2, ds, QStringLiteral("NFR_REFNFP_CUF"))},
                             {QStringLiteral("Emissão"), c("NFR_REFNFP_AAMM")},
                             {QStringLiteral("Cliente/Fornecedor"), c("NFR_REFNFP_PRT_ID")},
                             {QStringLiteral("Modelo"), c("NFR_REFNFP_MOD")},
-                            {QStringLiteral("Série"), c("NFR_REFNFP_SERIE")},
-                            {QStringLiteral("Número Nota Fiscal"), c("NFR_REFNFP_NNF")},
+                            {QStringLiteral("Série"), serie("NFR_REFNFP_SERIE")},
+                            {QStringLiteral("Número Nota Fiscal"), numero("NFR_REFNFP_NNF")},
                             {QStringLiteral("Chave de acesso do CT-e referenciada"), c("NFR_REFNFP_REFCTE")},
                             {QStringLiteral("CNPJ"), c("NFR_REFNFP_CNPJ")},
                             {QStringLiteral("CPF"), c("NFR_REFNFP_CPF")}}),

@@ -1,6 +1,7 @@
 #include "fiscal/forms/frm_parametro_nf.h"
 
 #include "app/config/dm_manutencao_configuracao.h"
+#include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_tributacao_base.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
@@ -138,7 +139,12 @@ TfrmParametroNotaFiscal::TfrmParametroNotaFiscal(QWidget* parent) : TfrmManutenc
     auto* fp = new QFormLayout(padrao);
     fp->addRow(QStringLiteral("CFOP"), edit(padrao, "PNF_CFOP"));
     fp->addRow(QStringLiteral("Modelo"), edit(padrao, "PNF_MOD"));
-    fp->addRow(QStringLiteral("Série"), edit(padrao, "PNF_SERIE"));
+    auto serie = [&edit](QWidget* dono, const char* campo) {
+        auto* e = edit(dono, campo);
+        zel::fiscal::telas::CaixaSerieNF(e);
+        return e;
+    };
+    fp->addRow(QStringLiteral("Série"), serie(padrao, "PNF_SERIE"));
     fp->addRow(QStringLiteral("Tipo de Operação"),
                combo(padrao, "PNF_TPNF",
                      {QStringLiteral("0 – Entrada"), QStringLiteral("1 – Saída"), QStringLiteral("2 - Entrada de Produtos")},
@@ -188,7 +194,7 @@ TfrmParametroNotaFiscal::TfrmParametroNotaFiscal(QWidget* parent) : TfrmManutenc
     QWidget* inut = pagina(pgcManutencao, QStringLiteral("Inutilização"), QStringLiteral("tabInutilizacao"));
     auto* fn = new QFormLayout(inut);
     fn->addRow(QStringLiteral("Modelo"), edit(inut, "PNF_INUT_MODELO"));
-    fn->addRow(QStringLiteral("Série"), edit(inut, "PNF_INUT_SERIE"));
+    fn->addRow(QStringLiteral("Série"), serie(inut, "PNF_INUT_SERIE"));
     auto* just = new zel::ui::DBMemo(inut);
     just->setObjectName(QStringLiteral("memPNF_INUT_JUSTIFICATIVA"));
     just->bind(ds, QStringLiteral("PNF_INUT_JUSTIFICATIVA"));

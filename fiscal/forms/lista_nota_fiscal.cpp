@@ -47,6 +47,10 @@ QString CondicaoFiltroNotaFiscal(const FiltroNotaFiscal& f, QVariantMap& params)
         params.insert(QStringLiteral("DE"), f.De);
         params.insert(QStringLiteral("ATE"), f.Ate);
     }
+    if (f.Incluir > 0) {
+        sql = QStringLiteral(" AND ((1 = 1") + sql + QStringLiteral(") OR NFE_ID = :NFE_ID_INCLUIR) ");
+        params.insert(QStringLiteral("NFE_ID_INCLUIR"), f.Incluir);
+    }
     return sql;
 }
 

@@ -19,6 +19,7 @@ struct FiltroNotaFiscal {
     bool Entrada = false, Saida = false, EntradaProdutos = false;   // NFE_TPNF 0, 1, 2
     int Periodo = 0;                // 0 all, 1 emission, 2 exit/entry, 3 contingency
     QDate De, Ate;
+    int Incluir = 0;                // a note listed whatever the rest says (one just made from an order)
 };
 
 // The conditions of the filter (" AND ..." after the list's "WHERE 1 = 1"), in the order the panel

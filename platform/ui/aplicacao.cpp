@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/janela_na_tela.h"
+#include "platform/ui/traducoes_qt.h"
 
 #include <QWidget>
 
@@ -9,7 +10,13 @@
 
 namespace zel::ui {
 
-Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Every text a user sees is Portuguese: Qt's own in its translations, and its own file dialog
+    // rather than the desktop's, which speaks the desktop's language.
+    CarregarTraducoesQt();
+    setAttribute(Qt::AA_DontUseNativeDialogs);
+}
 
 std::function<void(const std::exception&)>& Aplicacao::TratarFalha()
 {
@@ -38,6 +45,7 @@ bool Aplicacao::notify(QObject* receiver, QEvent* event)
         // before it appears.
         if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()
             && static_cast<QWidget*>(receiver)->isWindow()) {
+            TraduzirJanelaQt(static_cast<QWidget*>(receiver));
             const bool r = QApplication::notify(receiver, event);
             CaberNaTela(static_cast<QWidget*>(receiver));
             return r;

@@ -4,16 +4,24 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/janela_na_tela.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace zel::ui {
@@ -121,6 +129,13 @@ TFrm_Cadastro_Model::TFrm_Cadastro_Model(QWidget* parent) : QDialog(parent)
     auto* h = new QHBoxLayout(panel_buttons);
     h->addStretch(1);
     raiz->addWidget(panel_buttons);
+}
+
+RetratoJanela& TFrm_Cadastro_Model::retrato()
+{
+    if (!retrato_)
+        retrato_ = new RetratoJanela(this);
+    return *retrato_;
 }
 
 QPushButton* TFrm_Cadastro_Model::addBotao(const QString& caption, const QString& objectName)
@@ -247,6 +262,93 @@ bool RetratoRegistro::alterado(const db::DataSet& ds) const
     return false;
 }
 
+namespace {
+
+// What a user can change in a box, a tick, a list or a grid; nothing for other widgets.
+QVariant valorDaCaixa(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<const QAbstractSpinBox*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isCheckable() ? QVariant(b->isChecked()) : QVariant();
+    if (qobject_cast<const QHeaderView*>(w))
+        return {};   // a grid's titles: its rows count once, through the grid
+    if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
+        // The rows a grid lists (items added or removed through the window's own dialogs).
+        const QAbstractItemModel* m = v->model();
+        if (!m)
+            return {};
+        QStringList celulas;
+        const QModelIndex raiz = v->rootIndex();
+        for (int r = 0; r < m->rowCount(raiz); ++r)
+            for (int c = 0; c < m->columnCount(raiz); ++c)
+                celulas << m->index(r, c, raiz).data().toString();
+        return QString::number(m->rowCount(raiz)) + QLatin1Char('\n') + celulas.join(QLatin1Char('\t'));
+    }
+    return {};
+}
+
+} // namespace
+
+RetratoJanela::RetratoJanela(QWidget* janela) : QObject(janela), janela_(janela)
+{
+    janela->installEventFilter(this);
+}
+
+void RetratoJanela::incluir(db::DataSet* registro)
+{
+    registros_ << registro;
+    retratos_ << RetratoRegistro();
+}
+
+bool RetratoJanela::eventFilter(QObject* o, QEvent* e)
+{
+    // Sent once the window's own show handler has run.
+    if (o == janela_ && e->type() == QEvent::ShowToParent)
+        tirar();
+    return false;
+}
+
+void RetratoJanela::tirar()
+{
+    for (int i = 0; i < registros_.size(); ++i) {
+        retratos_[i].esquecer();
+        if (registros_[i])
+            retratos_[i].tirar(*registros_[i]);
+    }
+    caixas_.clear();
+    for (QWidget* w : janela_->findChildren<QWidget*>()) {
+        // The window's own dialogs (an item editor) keep their own.
+        if (w->window() != janela_)
+            continue;
+        const QVariant v = valorDaCaixa(w);
+        if (v.isValid())
+            caixas_.append({w, v});
+    }
+    tirado_ = true;
+}
+
+bool RetratoJanela::alterado() const
+{
+    if (!tirado_)
+        return true;
+    for (int i = 0; i < registros_.size(); ++i)
+        if (registros_[i] && retratos_[i].alterado(*registros_[i]))
+            return true;
+    for (const auto& [w, antes] : caixas_)
+        if (w && valorDaCaixa(w) != antes)
+            return true;
+    return false;
+}
+
 bool ConfirmarExclusao()
 {
     return Dialogs::instance().message(QStringLiteral("Confirmação de Exclusão"),
@@ -329,6 +431,10 @@ CadastroDialogo::CadastroDialogo(db::DataSet* ds, const QString& caption,
     Btn_Cancel = addBotao(QStringLiteral("Cancelar"), nomeCancelar);
     connect(Btn_Salvar, &QPushButton::clicked, this, [this] { Btn_SalvarClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
+    // Closing asks first only when something was typed since the dialog was shown.
+    RetratoJanela& r = retrato();
+    if (ds)
+        r.incluir(ds);
 }
 
 QFormLayout* CadastroDialogo::formDaAba(const QString& aba)
@@ -487,12 +593,17 @@ void CadastroDialogo::Btn_SalvarClick()
     fechar();
 }
 
-void CadastroDialogo::Btn_CancelClick()
+void CadastroDialogo::descartarPendencia()
 {
     if (descartar)
         descartar();
     else if (ds_ && ds_->editing())
         ds_->cancel();
+}
+
+void CadastroDialogo::Btn_CancelClick()
+{
+    descartarPendencia();
     fechar();
 }
 
@@ -500,6 +611,11 @@ bool CadastroDialogo::FormCloseQuery()
 {
     if (!temPendencia())
         return true;
+    // Nothing typed since the dialog was shown ("Novo" and the close button): nothing to ask.
+    if (!retrato().alterado()) {
+        descartarPendencia();
+        return true;
+    }
     const int r = PerguntarSalvarAntesDeSair();
     if (r == BtnYes) {
         if (!Validar())
@@ -515,10 +631,7 @@ bool CadastroDialogo::FormCloseQuery()
         return true;
     }
     if (r == BtnNo) {
-        if (descartar)
-            descartar();
-        else if (ds_ && ds_->editing())
-            ds_->cancel();
+        descartarPendencia();
         return true;
     }
     return false;

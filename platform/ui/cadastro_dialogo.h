@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 #include <exception>
 #include <functional>
@@ -42,6 +43,8 @@ void DimensionarJanela(QWidget* janela);
 // Esc hides a dialog without a word). True when the key was Esc.
 bool EscComoFechar(QWidget* janela, QKeyEvent* e);
 
+class RetratoJanela;
+
 // Centred on its owner, 8-point Tahoma, the flat button panel along the bottom edge; a page
 // longer than the window scrolls above the buttons.
 class TFrm_Cadastro_Model : public QDialog {
@@ -52,10 +55,16 @@ public:
     QVBoxLayout* corpo;   // the dialog's own controls go here, above the button panel
     // Adds a button to the bottom panel (left to right).
     QPushButton* addBotao(const QString& caption, const QString& objectName);
+    // What the window showed when it was last shown: closing asks first only when it changed.
+    // Made on first use, before the window is shown; a window that never asks takes none.
+    RetratoJanela& retrato();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    RetratoJanela* retrato_ = nullptr;
 };
 
 // Modal show that tests can turn off (they drive the handlers directly).
@@ -86,6 +95,31 @@ public:
 
 private:
     QList<QVariant> valores_;
+};
+// What a window showed each time it was shown, to tell whether anything was typed in it since:
+// the rows it edits (a RetratoRegistro each) and every box, tick, list and grid of the window a
+// user changes outside a row. Taken after the window's own show handler, so the defaults that
+// fill a new row or a box are part of it.
+class RetratoJanela : public QObject {
+public:
+    explicit RetratoJanela(QWidget* janela);
+    // A row of the window: changed when a field differs from the showing.
+    void incluir(db::DataSet* registro);
+    // A box's text counts as typed even before the box hands it to its record (so nothing is
+    // validated by asking). True when the window was never shown: the caller's own test of a
+    // pending change decides then.
+    bool alterado() const;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void tirar();
+    QWidget* janela_;
+    QList<QPointer<db::DataSet>> registros_;
+    QList<RetratoRegistro> retratos_;
+    QList<QPair<QPointer<QWidget>, QVariant>> caixas_;
+    bool tirado_ = false;
 };
 // "Você tem certeza que deseja excluir?" ("Confirmação de Exclusão"); true on Yes.
 bool ConfirmarExclusao();
@@ -155,6 +189,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void gravar();
     bool temPendencia() const;
+    void descartarPendencia();
     void fechar();
     void mostrarErro(const std::exception& e);
 

@@ -5,9 +5,11 @@
 #include "app/login/senha.h"
 #include "platform/db/connection.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using zel::db::Query;
 
@@ -193,4 +195,18 @@ TEST_F(LoginTest, NonAdministratorSeesOwnRowAndChangesOwnPassword)
     f->Edt_SenhaConf->setText("nova");
     f->Button1Click();
     EXPECT_TRUE(Senha::Confere("nova", senhaDe("ana")));
+}
+
+// The window opens with the focus on the login: what the user types first is the login, and the
+// company's name stays as listed.
+TEST_F(LoginTest, OpensWithTheFocusOnTheLogin)
+{
+    TFrm_Log_Inicial f(DM_Bd().Configuracao());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_EQ(f.focusWidget(), f.Edt_Login);
+    const QString empresa = f.cbEmpresa->currentText();
+    QTest::keyClicks(f.focusWidget(), "adm");
+    EXPECT_EQ(f.Edt_Login->text(), "adm");
+    EXPECT_EQ(f.cbEmpresa->currentText(), empresa);
 }

@@ -83,7 +83,12 @@ TEST_F(BackupTest, ManualBackupCopiesToTheChosenNameOnce)
     EXPECT_TRUE(QFile::exists(dir->file("outra.ang")));
     EXPECT_FALSE(QFile::exists(dir->file("outra.ang.ang")));
 
-    EXPECT_TRUE(dialogs.shown().empty());
+    // Each copy written is reported with the file it went to.
+    EXPECT_EQ(dialogs.texts(), (QStringList{
+                                   "Backup realizado com sucesso!\nArquivo: " + QDir::toNativeSeparators(destino + ".ang"),
+                                   "Backup realizado com sucesso!\nArquivo: " + QDir::toNativeSeparators(dir->file("outra.ang")),
+                               }));
+    dialogs.clear();
 
     // A second backup to the same target leaves the first copy as it was, and says that nothing
     // was written.

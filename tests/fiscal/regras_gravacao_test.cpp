@@ -431,6 +431,58 @@ TEST_F(GravacaoNotaTest, ModelSeriesAndNumberAreUniquePerNumbering)
                  zel::db::DbError);
 }
 
+// A note number is 1 to 999999999 and a series 0 to 999: a note 0 ("0", "000", "0/42") and a
+// series that is no number ("2.0", "A") are refused with nothing stored; a series typed in other
+// digits ("２") is that number, so supplier note 1234 typed again under it is the same note.
+TEST_F(GravacaoNotaTest, NumberZeroAndSeriesThatAreNoNumberAreRefused)
+{
+    const QString numeroInvalido = "O número da Nota Fiscal deve estar entre 1 e 999999999. Favor verificar.";
+    const QString serieInvalida = "A série da Nota Fiscal deve ser um número de 0 a 999. Favor verificar.";
+    const struct {
+        int tipo;
+        const char* numero;
+        const char* serie;
+        QString aviso;
+    } recusas[] = {
+        {2, "0", "2", numeroInvalido},    {2, "000", "2", numeroInvalido}, {2, "0/42", "2", numeroInvalido},
+        {1, "000.000.000", "2", numeroInvalido},
+        {2, "1234", "2.0", serieInvalida}, {2, "1234", "A", serieInvalida},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2").arg(QString::fromUtf8(r.numero), QString::fromUtf8(r.serie)).toStdString());
+        dialogs.clear();
+        DataSet& n = notaNova();
+        n.setValue("NFE_TPNF", r.tipo);
+        n.setValue("NFE_NNF", r.numero);
+        n.setValue("NFE_SERIE", QString::fromUtf8(r.serie));
+        EXPECT_FALSE(grava());
+        EXPECT_EQ(dialogs.texts(), QStringList{r.aviso});
+        EXPECT_EQ(notas(), 0);
+        n.cancel();
+    }
+    EXPECT_EQ(contador(), 41);
+
+    DataSet& f = notaNova();
+    f.setValue("NFE_TPNF", 2);
+    f.setValue("NFE_NNF", "1234");
+    f.setValue("NFE_SERIE", QString::fromUtf8("２"));
+    ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT NFE_SERIE FROM NOTA_FISCAL").toString().trimmed(), "2");
+    f.cancel();
+    for (const char* serie : {"2", "02", " 2 ", "０２"}) {
+        SCOPED_TRACE(serie);
+        dialogs.clear();
+        DataSet& o = notaNova();
+        o.setValue("NFE_TPNF", 2);
+        o.setValue("NFE_NNF", "1234");
+        o.setValue("NFE_SERIE", QString::fromUtf8(serie));
+        EXPECT_FALSE(grava());
+        EXPECT_TRUE(dialogs.lastText().startsWith("Já existe uma Nota Fiscal do modelo 55, série ")) << dialogs.lastText().toStdString();
+        EXPECT_EQ(notas(), 1);
+        o.cancel();
+    }
+}
+
 // A number typed by hand is its digits: "000.000.042" as the DANFE prints it, "+000000042" and
 // "000000042." are all note 42 of the company, stored as 000000042 and keyed so; a supplier's
 // note typed again as "1.234", "1234-", "1 234" or "1234/1" (the series or instalment after the

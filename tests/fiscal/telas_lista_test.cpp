@@ -146,7 +146,35 @@ TEST_F(TelasNotaTest, OrderItemsGoOnlyIntoAnOpenExitNote)
         EXPECT_EQ(dialogs.texts(), aviso.isEmpty() ? QStringList() : QStringList{aviso});
     }
     EXPECT_EQ(importadas, QList<int>{3});
-    EXPECT_EQ(ids(l), QList<int>{3});   // reloaded with only that note
+    // The list keeps its notes, with the one the items went into as the current row.
+    EXPECT_EQ(ids(l), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(l->value("NFE_ID").toInt(), 3);
+}
+
+// The note made by "Imp. Pedido" joins the list as its filter left it, as the current row, even
+// when the filter would leave it out; "Filtrar" afterwards applies the filter alone.
+TEST_F(TelasNotaTest, NoteImportedFromAnOrderJoinsTheFilteredList)
+{
+    notaCompleta("F");
+    nota(2, "F");
+    nota(3, "C");
+    trocar(TFrm_CadastroNF_NF::ExibirImportacaoVenda(), std::function<bool(TfrmImportacaoVenda&)>([](TfrmImportacaoVenda& d) {
+               nota(4, "A");
+               d.FCodigoNotaFiscal = 4;
+               return true;
+           }));
+    TFrm_CadastroNF_NF f;
+    DataSet* l = TFrm_CadastroNF_NF::Lista();
+    f.chkFaturada->setChecked(true);
+    f.Filtrar();
+    ASSERT_EQ(ids(l), (QList<int>{1, 2}));
+    f.ImportarPedido();
+    EXPECT_EQ(ids(l), (QList<int>{1, 2, 4}));
+    EXPECT_EQ(l->value("NFE_ID").toInt(), 4);
+    EXPECT_TRUE(f.chkFaturada->isChecked());
+    fotografar(f, "lista_nota_fiscal_pedido_importado", {1366, 698});
+    f.Filtrar();
+    EXPECT_EQ(ids(l), (QList<int>{1, 2}));
 }
 
 TEST_F(TelasNotaTest, IntegrationChecksTheNoteBeforeTheConsoleAndBooksImportedNotes)

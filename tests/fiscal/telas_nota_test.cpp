@@ -6,7 +6,9 @@
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -411,7 +413,10 @@ TEST_F(TelasNotaTest, FailedDiscardIsShownAndTheEditorCloses)
 }
 
 // The number box takes digits only: keys that are not digits do nothing, a pasted number is the
-// digits it holds (up to a slash), and more than nine digits are refused.
+// digits it holds, and more than nine digits are refused. A slash and what follows it ("1234/1",
+// the series or instalment) may be typed or pasted, and leaving the box keeps the number before
+// it, so typing and pasting give the same number. The series box takes up to three digits, a
+// full-width one as 0 to 9.
 TEST_F(TelasNotaTest, NumberBoxTakesDigitsOnly)
 {
     notaCompleta();
@@ -419,24 +424,57 @@ TEST_F(TelasNotaTest, NumberBoxTakesDigitsOnly)
     TfrmManutencaoNotaFiscal editor;
     editor.FormShow();
     auto* numero = editor.findChild<QLineEdit*>("edtNumero");
+    auto* serie = editor.findChild<QLineEdit*>("edtSerie");
     ASSERT_NE(numero, nullptr);
-    numero->clear();
-    QTest::keyClicks(numero, "1a2.3/4 -");
-    EXPECT_EQ(numero->text(), "1234");
-    EXPECT_EQ(DMManutencaoFiscal().cdsNotaFiscal->value("NFE_NNF").toString().trimmed(), "1234");
-    const std::pair<const char*, const char*> colados[] = {
-        {"000.000.042", "000000042"}, {"+000000042", "000000042"}, {"1234/1", "1234"},
-        {"1 234", "1234"},            {"1234567890", ""},          {"12.345.678.901", ""},
+    ASSERT_NE(serie, nullptr);
+    // Each character as the keyboard sends it (a full-width digit too).
+    const auto teclar = [](QLineEdit* caixa, const QString& texto) {
+        for (const QChar c : texto) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(caixa, &tecla);
+        }
     };
-    for (const auto& [colado, fica] : colados) {
-        SCOPED_TRACE(colado);
-        numero->clear();
-        numero->insert(colado);
-        EXPECT_EQ(numero->text(), fica);
+    const auto sair = [](QLineEdit* caixa) {
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(caixa, &saida);
+        return caixa->text();
+    };
+    const struct {
+        QLineEdit* caixa;
+        const char* texto;
+        const char* digitado;   // the box after typing it and leaving
+        const char* colado;     // after pasting it and leaving
+    } casos[] = {
+        {numero, "1a2.3/4 -", "123", "123"},
+        {numero, "000.000.042", "000000042", "000000042"},
+        {numero, "+000000042", "000000042", "000000042"},
+        {numero, "1234/1", "1234", "1234"},
+        {numero, "1 234", "1234", "1234"},
+        {numero, "1234567890", "123456789", ""},
+        {numero, "12.345.678.901", "123456789", ""},
+        {serie, "２", "2", "2"},
+        {serie, " 02 ", "02", "02"},
+        {serie, "2.0", "20", ""},
+        {serie, "A1", "1", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString::fromUtf8(c.texto).toStdString());
+        c.caixa->clear();
+        teclar(c.caixa, QString::fromUtf8(c.texto));
+        EXPECT_EQ(sair(c.caixa), QString::fromUtf8(c.digitado));
+        c.caixa->clear();
+        c.caixa->insert(QString::fromUtf8(c.texto));
+        EXPECT_EQ(sair(c.caixa), QString::fromUtf8(c.colado));
     }
+    // What the box shows is what the note holds.
+    numero->clear();
+    teclar(numero, "1234/1");
+    EXPECT_EQ(numero->text(), "1234/1");
+    sair(numero);
+    EXPECT_EQ(DMManutencaoFiscal().cdsNotaFiscal->value("NFE_NNF").toString().trimmed(), "1234");
     // A key that is not a digit typed over the whole number, or a paste holding no digit, leaves
     // the number as it was.
-    for (const char* nada : {"x", "./-"}) {
+    for (const char* nada : {"x", "./-", "/"}) {
         SCOPED_TRACE(nada);
         numero->setText("000000042");
         numero->selectAll();

@@ -111,10 +111,12 @@ TEST_F(ComprasTelasTest, AprovadaSoPodeSerRecebidaEListaDeNecessidades)
     EXPECT_FALSE(e->Btn_Aprovado->isEnabled());
     EXPECT_TRUE(e->Btn_Recebido->isEnabled());
     EXPECT_FALSE(e->Edt_Desconto->isEnabled());
-    // Closing with the window's button asks; No discards.
-    dialogs.answer(zel::ui::BtnNo);
+    // Closing with the window's button with nothing typed (nothing can be, but receiving) asks
+    // nothing.
+    dialogs.clear();
     e->close();
-    EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Confirmação"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(e->isVisible());
 
     TFrm_Mec_Lista_OCompra necessidades;
     EXPECT_EQ(necessidades.getTitulo(), QStringLiteral("Relação de Ordem de Compra"));

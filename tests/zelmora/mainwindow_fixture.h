@@ -5,6 +5,10 @@
 
 #include "app/mainwindow/alvos.h"
 #include "app/mainwindow/forms/frm_principal.h"
+#include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/ribbon.h"
+#include "registrations/dm_categorias.h"
+#include "registrations/parties/dm_participantes.h"
 #include "zelmora/registrar_areas.h"
 
 #include <QDialog>
@@ -39,6 +43,16 @@ protected:
         janela->show();
         EXPECT_TRUE(janela->FormShow());
         return *janela;
+    }
+    // After a walk through the ribbon's screens: back on the first page (which closes the lists),
+    // forms modal again, the window and the shared datasets gone.
+    void encerrarPercurso()
+    {
+        janela->Ribbon_Menu_Principal->setCurrentIndex(0);
+        zel::ui::ExibirModal() = true;
+        janela.reset();
+        DM_Participantes().FecharTudo();
+        DestruirDM_Categorias();
     }
     std::unique_ptr<TFrm_Principal> janela;
     QStringList modais;

@@ -108,11 +108,7 @@ TEST_F(MainWindowTest, EveryRibbonActionOpensItsScreen)
         }
     }
     EXPECT_GE(telas, 100);
-    r->setCurrentIndex(0);   // leaving the pages closes the lists
-    zel::ui::ExibirModal() = true;
-    janela.reset();
-    DM_Participantes().FecharTudo();
-    DestruirDM_Categorias();
+    encerrarPercurso();
 }
 
 // The tables together give the ribbon: one declaration per name and one button per place.

@@ -195,9 +195,5 @@ TEST_F(MainWindowTest, EveryScreenFitsTheSmallestOfficeScreen)
         EXPECT_TRUE(janelas.falhas.isEmpty()) << janelas.falhas.join(QLatin1Char('\n')).toStdString();
     }
     dialogs.clear();
-    r->setCurrentIndex(0);
-    zel::ui::ExibirModal() = true;
-    janela.reset();
-    DM_Participantes().FecharTudo();
-    DestruirDM_Categorias();
+    encerrarPercurso();
 }

@@ -92,6 +92,8 @@ void TFrm_Log_Inicial::FormShow()
         FListaBancos << QStringLiteral("sistema");
     }
     cbEmpresa->setCurrentIndex(0);
+    // The company box takes typing: the user's first keys go to the login instead.
+    Edt_Login->setFocus();
 }
 
 void TFrm_Log_Inicial::Btn_LogarClick()

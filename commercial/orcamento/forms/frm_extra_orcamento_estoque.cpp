@@ -264,6 +264,7 @@ TFrm_Extra_Orcamento_Cadastro_Update::TFrm_Extra_Orcamento_Cadastro_Update(QWidg
     connect(Btn_Salvar, &QPushButton::clicked, this, seguro([this] { Btn_SalvarClick(); }));
     connect(Btn_Cancelar, &QPushButton::clicked, this, [this] { Btn_CancelarClick(); });
     resize(860, 600);
+    retrato().incluir(o);
 }
 
 void TFrm_Extra_Orcamento_Cadastro_Update::novoShow()
@@ -381,6 +382,12 @@ void TFrm_Extra_Orcamento_Cadastro_Update::Btn_ExcluirItemClick()
 void TFrm_Extra_Orcamento_Cadastro_Update::closeEvent(QCloseEvent* e)
 {
     if (result() == QDialog::Accepted || !ex().CDS_Orcamento->editing()) {
+        e->accept();
+        return;
+    }
+    // Nothing typed or added since the editor was shown: the quote goes without a question.
+    if (!retrato().alterado()) {
+        ex().CDS_Orcamento->cancel();
         e->accept();
         return;
     }

@@ -31,6 +31,7 @@ TFrm_ClieFor_Dialogo::TFrm_ClieFor_Dialogo(DataSet* ds, const QString& caption, 
     Btn_Cancel = addBotao(QStringLiteral("Cancelar"), QStringLiteral("Btn_Cancel"));
     connect(Btn_Salvar, &QPushButton::clicked, this, [this] { Protegido([&] { Btn_SalvarClick(); }); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
+    retrato().incluir(ds);
 }
 
 QFormLayout* TFrm_ClieFor_Dialogo::novaPagina(const QString& titulo)
@@ -265,6 +266,11 @@ bool TFrm_ClieFor_Dialogo::FormCloseQuery()
 {
     if (!ds_->editing())
         return true;
+    // Nothing typed since the dialog was shown: the row goes without a question.
+    if (!retrato().alterado()) {
+        ds_->cancel();
+        return true;
+    }
     const int r = zel::ui::PerguntarSalvarAntesDeSair();
     if (r == zel::ui::BtnYes) {
         Protegido([&] { Btn_SalvarClick(); });

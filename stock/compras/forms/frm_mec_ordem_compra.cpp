@@ -387,6 +387,7 @@ TFrm_Mec_Ordem_Compra_Update::TFrm_Mec_Ordem_Compra_Update(QWidget* parent) : QD
     connect(Btn_ExcluirItem, &QPushButton::clicked, this, p(&TFrm_Mec_Ordem_Compra_Update::Btn_ExcluirItemClick));
     connect(Edt_Desconto, &QLineEdit::editingFinished, this, p(&TFrm_Mec_Ordem_Compra_Update::RecalcularTotais));
     connect(Edt_Acrescimo, &QLineEdit::editingFinished, this, p(&TFrm_Mec_Ordem_Compra_Update::RecalcularTotais));
+    retrato_ = new zel::ui::RetratoJanela(this);
 }
 
 TFrm_Mec_Ordem_Compra_Update::~TFrm_Mec_Ordem_Compra_Update() = default;
@@ -567,6 +568,9 @@ void TFrm_Mec_Ordem_Compra_Update::Btn_ExcluirItemClick()
 
 void TFrm_Mec_Ordem_Compra_Update::closeEvent(QCloseEvent* e)
 {
+    // Nothing typed or added since the editor was shown: nothing to ask.
+    if (emEdicao_ && !retrato_->alterado())
+        emEdicao_ = false;
     if (emEdicao_) {
         const int r = PerguntarSalvar();
         if (r == zel::ui::BtnCancel) {

@@ -17,6 +17,7 @@ class QPushButton;
 namespace zel::ui {
 class DateEdit;
 class NumberEdit;
+class RetratoJanela;
 }
 
 // "Relação de Ordem de Compra": read-only list of the purchase needs.
@@ -113,6 +114,7 @@ private:
     bool executar(const std::function<bool()>& acao);
     void mostrar();
     bool emEdicao_ = false;
+    zel::ui::RetratoJanela* retrato_;
     QPointer<TFrm_Mec_Ordem_Compra_Cadastro_Itens> itens_;
 };
 

@@ -330,6 +330,7 @@ TFrm_Mec_OProducao_Cadastro_Update::TFrm_Mec_OProducao_Cadastro_Update(QWidget* 
     connect(Btn_Vendedor, &QPushButton::clicked, this, p(&TFrm_Mec_OProducao_Cadastro_Update::Btn_VendedorClick));
     for (DBEdit* e : {DBEdit_Desconto, DBEdit_Acrescimo})
         connect(e, &QLineEdit::editingFinished, this, p(&TFrm_Mec_OProducao_Cadastro_Update::RecalcularTotais));
+    retrato().incluir(o);
 }
 
 void TFrm_Mec_OProducao_Cadastro_Update::carregarStatus()
@@ -573,6 +574,12 @@ void TFrm_Mec_OProducao_Cadastro_Update::closeEvent(QCloseEvent* e)
 {
     DataSet& o = *dm_.CDS_Mec_OProducao;
     if (fechando_ || !o.editing()) {
+        e->accept();
+        return;
+    }
+    // Nothing typed or added since the editor was shown: the row goes without a question.
+    if (!retrato().alterado()) {
+        o.cancel();
         e->accept();
         return;
     }
