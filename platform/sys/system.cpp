@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <sys/file.h>
+
 namespace zel::sys {
 
 namespace {
@@ -66,6 +69,15 @@ QString userDocumentsDir()
 }
 
 void setUserDocumentsDir(const QString& dir) { overrideDocumentsDir() = dir; }
+
+bool lockFileExclusive(int handle)
+{
+    int r;
+    do
+        r = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
 
 QString hostName() { return QHostInfo::localHostName(); }
 

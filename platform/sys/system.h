@@ -27,6 +27,11 @@ QString userDataFile(const QString& name);
 QString userDocumentsDir();
 void setUserDocumentsDir(const QString& dir);
 
+// An exclusive lock on an open file (its handle), held until that handle is closed or the process
+// ends: another handle asking for one on the same file, in this process or another, is refused
+// meanwhile. False when another handle holds it.
+bool lockFileExclusive(int handle);
+
 QString hostName();
 // This machine's first IPv4 address that is not loopback, as "a.b.c.d"; "127.0.0.1" when none.
 QString localIPv4();
