@@ -49,6 +49,12 @@ TEST_F(EnvioConsoleTest, AuthorisedAfterAReceiptStillInProcessingStoresStatusKey
     ASSERT_EQ(arq.size(), 1);
     EXPECT_TRUE(ler(arq[0]).contains("<nfeProc"));
     EXPECT_TRUE(ler(arq[0]).contains("<nProt>135240000000777</nProt>"));
+    // The console's logs (what was sent and answered) and the note's files are the user's alone.
+    const QStringList logs = arquivosSob(dir->file("docs"), "*.xml");
+    EXPECT_FALSE(logs.isEmpty());
+    for (const QString& a : logs + arquivosSob(dir->file("nfe"), "*.xml"))
+        EXPECT_EQ(QFile::permissions(a) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions())
+            << a.toStdString();
 
     // The answer in the three pages and its lines in "Dados".
     EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retConsReciNFe"));
