@@ -5,6 +5,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/db/connection.h"
 #include "platform/sys/system.h"
+#include "platform/text/texto.h"
 
 #include <QDir>
 #include <QHash>
@@ -275,9 +276,12 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
     // The fine runs from the day after the due date: the slip prints that day, and the bank's
     // file must carry the same one.
     t.DataMulta = t.Vencimento().addDays(1);
-    t.setCodigoMora(QStringLiteral("1"));
+    // An amount per day, in each bank's own code for it, rounded to cents once: the slip prints
+    // it and every bank's file sends it (or the rate that gives it).
+    t.setCodigoMora(boleto_.Banco().CodigoMoraValorDia());
     t.setTipoDiasProtesto(diCorridos);
-    t.ValorMoraJuros = t.ValorDocumento * C.value(QStringLiteral("ctc_mora_juros")).toDouble() / 100.0;
+    t.ValorMoraJuros = zel::texto::Arredondar(t.ValorDocumento * C.value(QStringLiteral("ctc_mora_juros")).toDouble() / 100.0,
+                                              2, zel::texto::Arredondamento::Comercial);
     t.PercentualMulta = C.value(QStringLiteral("ctc_multa")).toDouble();
 
     t.setTotalParcelas(QuantidadeParcelas);
@@ -351,6 +355,9 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
     } catch (const std::exception& e) {
         // Nothing half filled stays behind for a later print or file.
         boleto_.ListadeBoletos().Clear();
+        // Inside the caller's unit (a remittance) a conflict is the unit's to run again.
+        if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+            throw;
         const auto* eb = dynamic_cast<const EVorqBoleto*>(&e);
         throw EVorqBoleto(kMotivoGerar + (eb ? eb->Mensagem() : QString::fromUtf8(e.what())));
     }

@@ -30,8 +30,8 @@ public:
     TVorqBoleto& Boleto() const { return boleto_; }
 
     // Fills the slip component from the account and the instalments (ids as text, at least one)
-    // in one unit of work: missing accounts and nosso-número codes are drawn, each title's
-    // formatted nosso número stored back. Then prints (tbImpressao), writes the remittance file
+    // in one unit of work (the caller's when one is open): missing accounts and nosso-número codes
+    // are drawn, each title's formatted nosso número stored back. Then prints (tbImpressao), writes the remittance file
     // numbered CodigoRemessa (tbRemessa), writes a PDF named after Codigo (tbGerar) or stops
     // (tbAtualizarNossoNumero). Returns the PDF's or the remittance file's name (empty
     // otherwise). A failure while filling rolls the unit back and raises EVorqBoleto with

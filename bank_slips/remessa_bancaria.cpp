@@ -1,10 +1,13 @@
 #include "bank_slips/remessa_bancaria.h"
 
 #include "app/util_sequencias.h"
+#include "bank_slips/cnab/arquivo_cnab.h"
 #include "platform/db/connection.h"
+#include "platform/db/unidade_confirmada.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace vorq {
 
@@ -90,30 +93,91 @@ QStringList TRemessaBancaria::Selecionados() const
     return ids;
 }
 
-bool TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa)
+void TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa)
 {
-    try {
-        arquivo_ = rotinas_.GerarBoletos(Ids, Conta, Numero, tbRemessa);
-    } catch (const zel::ui::SilentAbort&) {
-        return false;
-    } catch (const std::exception& e) {
-        const QString prefixo = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ");
-        const QString m = motivo(e);
-        Dialogs::instance().warning(m.startsWith(prefixo) ? m : prefixo + m);
-        return false;
-    }
+    etapa_ = Etapa::Arquivo;
+    const QString arquivo = rotinas_.GerarBoletos(Ids, Conta, Numero, tbRemessa);
+    escritos_ << arquivo;
     // The remittance remembers its file, so writing it again is asked about first.
+    etapa_ = Etapa::Registro;
+    Query::execute(QStringLiteral("UPDATE remessa SET RMS_ARQUIVO = :ARQUIVO WHERE RMS_ID = :ID"),
+                   {{QStringLiteral("ARQUIVO"), arquivo}, {QStringLiteral("ID"), Remessa}}, conexao_);
+    arquivo_ = arquivo;
+}
+
+namespace {
+
+// Removes the files; those that could not be removed.
+QStringList apagar(const QStringList& arquivos)
+{
+    QStringList restos;
+    for (const QString& a : arquivos)
+        if (zel::cnab::NomeOcupado(a) && !QFile::remove(a))
+            restos << a;
+    return restos;
+}
+
+// The lines that tell the user which files are left that no remittance names.
+QString linhasRestos(const QStringList& restos)
+{
+    QString r;
+    for (const QString& a : restos)
+        r += QStringLiteral("\nO arquivo %1 não pôde ser apagado e não vale como remessa: apague-o antes de "
+                            "enviar os arquivos ao banco.")
+                 .arg(QDir::toNativeSeparators(a));
+    return r;
+}
+
+} // namespace
+
+bool TRemessaBancaria::gravarComArquivo(const std::function<void()>& Corpo, const QString& SemGravar)
+{
+    arquivo_.clear();
+    escritos_.clear();
     try {
-        zel::db::runUnit(conexao_, [&] {
-            Query::execute(QStringLiteral("UPDATE remessa SET RMS_ARQUIVO = :ARQUIVO WHERE RMS_ID = :ID"),
-                           {{QStringLiteral("ARQUIVO"), arquivo_}, {QStringLiteral("ID"), Remessa}}, conexao_);
+        // A run the server rolls back runs again and writes a file of its own; which one the
+        // remittance names is known only once the unit's outcome is, so none is removed before.
+        zel::db::runUnitConfirmada(conexao_, [&] {
+            etapa_ = Etapa::Remessa;
+            arquivo_.clear();
+            Corpo();
         });
-    } catch (const zel::ui::SilentAbort&) {
+    } catch (const zel::db::DesfechoIncerto& e) {
+        // The remittance may be stored with this file's name: the file stays for the user to check.
+        arquivo_.clear();
+        QString m = QStringLiteral("Não foi possível confirmar a gravação da remessa. Motivo: ") + motivo(e);
+        if (!escritos_.isEmpty())
+            m += QStringLiteral("\nO arquivo %1 foi mantido: confira na lista de remessas se a remessa foi gravada com "
+                                "ele; se não foi, apague-o.")
+                     .arg(QDir::toNativeSeparators(escritos_.takeLast()));
+        Dialogs::instance().warning(m + linhasRestos(apagar(escritos_)));
         return false;
     } catch (const std::exception& e) {
-        Dialogs::instance().warning(QStringLiteral("Não foi possível gravar a remessa. Motivo: ") + motivo(e));
+        arquivo_.clear();
+        const QStringList restos = apagar(escritos_);
+        QString m;
+        if (dynamic_cast<const zel::ui::SilentAbort*>(&e)) {
+            // the user was told already
+        } else if (etapa_ == Etapa::Arquivo) {
+            const QString prefixo = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ");
+            m = motivo(e).startsWith(prefixo) ? motivo(e) : prefixo + motivo(e);
+        } else {
+            m = QStringLiteral("Não foi possível gravar a remessa. Motivo: ") + motivo(e);
+            if (etapa_ == Etapa::Registro && !escritos_.isEmpty() && !restos.contains(escritos_.last()))
+                m += QStringLiteral("\nO arquivo %1 foi apagado. ").arg(QDir::toNativeSeparators(escritos_.last()))
+                    + SemGravar;
+            else if (etapa_ == Etapa::Registro)
+                m += QLatin1Char('\n') + SemGravar;
+        }
+        m += linhasRestos(restos);
+        if (!m.isEmpty())
+            Dialogs::instance().warning(m.startsWith(QLatin1Char('\n')) ? m.mid(1) : m);
         return false;
     }
+    escritos_.removeAll(arquivo_);
+    const QString restos = linhasRestos(apagar(escritos_));
+    if (!restos.isEmpty())
+        Dialogs::instance().warning(restos.mid(1));
     return true;
 }
 
@@ -147,11 +211,10 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
         return 0;
     }
     int numero = 0;
-    int id = 0;
-    try {
-        // the number, the remittance, its items and the marks stand or fall together
-        zel::db::runUnit(conexao_, [&] {
-            id = TUtil::GetSequence(QStringLiteral("GEN_REMESSA"), false, conexao_);
+    // the number, the remittance, its items, the marks and the file stand or fall together
+    const bool gravada = gravarComArquivo(
+        [&] {
+            const int id = TUtil::GetSequence(QStringLiteral("GEN_REMESSA"), false, conexao_);
             if (id < 0)
                 throw EVorqBoleto(QStringLiteral("Sequência GEN_REMESSA não encontrada."));
             numero = rotinas_.GetNumeroRemessa(conta);
@@ -170,16 +233,11 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
                                conexao_);
                 rotinas_.AtualizarContaReceberRemessa(parcela.toInt(), numero);
             }
-        });
-    } catch (const zel::ui::SilentAbort&) {
-        return 0;
-    } catch (const std::exception& e) {
-        Dialogs::instance().warning(QStringLiteral("Não foi possível gravar a remessa. Motivo: ") + motivo(e));
-        return 0;
-    }
-    const bool escrito = escreverArquivo(ids, conta, numero, id);
+            escreverArquivo(ids, conta, numero, id);
+        },
+        QStringLiteral("A remessa não foi gravada e os títulos continuam na lista."));
     Filtrar(conta_, periodo_, de_, ate_);
-    if (!escrito)
+    if (!gravada)
         return 0;
     Dialogs::instance().information(comArquivo(QStringLiteral("Remessa gerada com sucesso!")));
     return numero;
@@ -233,7 +291,8 @@ bool TRemessaBancaria::GerarNovamente()
                                            .arg(QString::number(numero), QDir::toNativeSeparators(anterior)))
                != zel::ui::BtnYes)
         return false;
-    if (!escreverArquivo(ids, conta, numero, id))
+    if (!gravarComArquivo([&] { escreverArquivo(ids, conta, numero, id); },
+                          QStringLiteral("A remessa continua como estava.")))
         return false;
     Dialogs::instance().information(comArquivo(QStringLiteral("Remessa gerado com sucesso.")));
     return true;

@@ -3,11 +3,14 @@
 // remittance may take (ticked in memory), the remittance list, generating a new remittance and
 // writing the file of an existing one again.
 //
-// A new remittance is one unit of work: its number (the account's counter), the remittance row,
-// its items and the instalments' marks are stored together or not at all; the file is written
-// after the commit, and a failure there is reported (the remittance stays in the list, where
-// "Gerar" writes its file again). Messages go through Dialogs; the routines return whether the
-// work was done.
+// A remittance and its file stand or fall together. A new remittance is one unit of work: its
+// number (the account's counter), the remittance row, its items, the instalments' marks, the file
+// (always created new, never through an existing name) and the file's name on the remittance.
+// The file is written last inside the unit and removed again when the unit is not stored, so a
+// file that cannot be written stores and marks nothing, and a file is never left that no
+// remittance names (or the user is told which one to delete). Writing the file of a remittance
+// again works the same way. Messages go through Dialogs; the routines return whether the work was
+// done.
 #include "bank_slips/boletos_receber.h"
 #include "platform/db/dataset.h"
 
@@ -16,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 namespace zel::db { class Connection; }
 
@@ -56,15 +61,25 @@ public:
     bool GerarNovamente();
 
 private:
-    // Writes the file and records it on remittance Remessa (RMS_ID); false when either failed
-    // (the user was told).
-    bool escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa);
+    // Where a unit with a file stands, for the message of its failure.
+    enum class Etapa { Remessa, Arquivo, Registro };
+
+    // Inside the unit: fills the slips, creates the file and records its name on remittance
+    // Remessa (RMS_ID).
+    void escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa);
+    // Runs Corpo (which calls escreverArquivo) as one unit of work whose outcome is known even when
+    // the link goes at its commit; the files of runs that were not stored are removed. False when
+    // nothing was stored (the user was told, with what became of the file); SemGravar is the
+    // sentence that says what stays as it was.
+    bool gravarComArquivo(const std::function<void()>& Corpo, const QString& SemGravar);
     // The message followed by the line naming the file just written.
     QString comArquivo(const QString& Mensagem) const;
 
     TBoletosReceber rotinas_;
     zel::db::Connection& conexao_;
     QString arquivo_;
+    QStringList escritos_;   // every file the unit's runs wrote, the last run's last
+    Etapa etapa_ = Etapa::Remessa;
     QVariant conta_;
     TPeriodo periodo_ = pTodos;
     QDate de_, ate_;

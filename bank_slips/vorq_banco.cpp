@@ -23,6 +23,7 @@ int TVorqBanco::TamanhoAgencia() const { return bancoClass_->TamanhoAgencia(); }
 int TVorqBanco::TamanhoConta() const { return bancoClass_->TamanhoConta(); }
 int TVorqBanco::TamanhoCarteira() const { return bancoClass_->TamanhoCarteira(); }
 QString TVorqBanco::CodigosMoraAceitos() const { return bancoClass_->CodigosMoraAceitos(); }
+QString TVorqBanco::CodigoMoraValorDia() const { return bancoClass_->CodigoMoraValorDia(); }
 QString TVorqBanco::CodigosGeracaoAceitos() const { return bancoClass_->CodigosGeracaoAceitos(); }
 int TVorqBanco::TamanhoMaximoNossoNum() const { return bancoClass_->TamanhoMaximoNossoNum(); }
 void TVorqBanco::setTamanhoMaximoNossoNum(int Valor) { bancoClass_->setTamanhoMaximoNossoNum(Valor); }

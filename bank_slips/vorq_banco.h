@@ -38,6 +38,7 @@ public:
     int TamanhoConta() const;
     int TamanhoCarteira() const;
     QString CodigosMoraAceitos() const;
+    QString CodigoMoraValorDia() const;
     QString CodigosGeracaoAceitos() const;
     // Read from and written to the layout.
     int TamanhoMaximoNossoNum() const;

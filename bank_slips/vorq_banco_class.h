@@ -43,6 +43,9 @@ public:
     QStringList& OrientacoesBanco() { return FOrientacoesBanco; }
     const QStringList& OrientacoesBanco() const { return FOrientacoesBanco; }
     QString CodigosMoraAceitos() const { return FCodigosMoraAceitos; }
+    // The bank's interest code for an amount per day of delay, the kind of interest the slips
+    // made from an account carry.
+    QString CodigoMoraValorDia() const { return FCodigoMoraValorDia; }
     QString CodigosGeracaoAceitos() const { return FCodigosGeracaoAceitos; }
     QString LocalPagamento() const { return LocalPagamentoPadrao(); }
     int NumeroCorrespondente() const { return FNumeroCorrespondente; }
@@ -107,6 +110,7 @@ protected:
     int FTamanhoCarteira = 0;
     QStringList FOrientacoesBanco;
     QString FCodigosMoraAceitos = QStringLiteral("12");
+    QString FCodigoMoraValorDia = QStringLiteral("1");
     QString FCodigosGeracaoAceitos = QStringLiteral("0123456789");
     int FNumeroCorrespondente = 0;
 };

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace vorq {
@@ -158,14 +157,13 @@ void TVorqBoleto::AdicionarMensagensPadroes(const TVorqTitulo& Titulo, QStringLi
     }
 
     if (t.PercentualMulta != 0) {
-        double multa = t.MultaValorFixo ? t.PercentualMulta : t.ValorDocumento * t.PercentualMulta / 100.0;
-        multa = std::round(multa * 10000.0) / 10000.0;
-        if (definida(t.DataMulta)) {
-            const QDate d = t.DataMulta == t.Vencimento() ? t.DataMulta.addDays(1) : t.DataMulta;
-            AStringList << QStringLiteral("Cobrar Multa de ") + valor(multa) + QStringLiteral(" a partir ") + data(d);
-        } else {
+        // The amount and the day every bank's file sends.
+        const double multa = t.ValorMulta();
+        if (definida(t.DataMulta))
+            AStringList << QStringLiteral("Cobrar Multa de ") + valor(multa) + QStringLiteral(" a partir ")
+                    + data(t.DataInicioMulta());
+        else
             AStringList << QStringLiteral("Cobrar Multa de ") + valor(multa) + QStringLiteral(" após o vencimento.");
-        }
     }
 
     if (definida(t.DataLimitePagto)) {

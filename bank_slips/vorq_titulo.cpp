@@ -2,6 +2,7 @@
 
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/text/texto.h"
 
 #include <QRegularExpression>
 #include <cstdlib>
@@ -41,6 +42,19 @@ TVorqTitulo::TVorqTitulo(TVorqBoleto* AOwner) : vorqBoleto_(AOwner)
     DataProcessamento = QDateTime::currentDateTime();
     CaracTitulo = AOwner->Cedente().CaracTitulo;
     CarteiraEnvio = AOwner->Cedente().ResponEmissao == tbCliEmite ? tceCedente : tceBanco;
+}
+
+QDate TVorqTitulo::DataInicioMulta() const
+{
+    if (positiva(DataMulta) && DataMulta != vencimento_)
+        return DataMulta;
+    return vencimento_.isValid() ? vencimento_.addDays(1) : QDate();
+}
+
+double TVorqTitulo::ValorMulta() const
+{
+    const double multa = MultaValorFixo ? PercentualMulta : ValorDocumento * PercentualMulta / 100.0;
+    return zel::texto::Arredondar(multa, 2, zel::texto::Arredondamento::Comercial);
 }
 
 void TVorqTitulo::setNossoNumero(const QString& Valor)

@@ -95,6 +95,13 @@ public:
     TVorqCodigoMulta CodigoMulta = cmValorFixo;
     TVorqCaracTitulo CaracTitulo = tcSimples;      // the beneficiary's, when created
 
+    // The day the fine starts to be charged, as the slip prints it and every bank's file sends
+    // it: DataMulta when it is set and is not the due date, else the day after the due date.
+    QDate DataInicioMulta() const;
+    // The fine in reais as the slip prints it and the files that carry an amount send it: the
+    // fixed amount, or PercentualMulta of ValorDocumento, rounded to cents once.
+    double ValorMulta() const;
+
     // The digitable line read from a return file by a bank reader.
     QString LinhaDigitada() const { return linhaDigitada_; }
     void setLinhaDigitada(const QString& Valor) { linhaDigitada_ = Valor; }

@@ -1,5 +1,6 @@
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/item_padrao.h"
+#include "fiscal/valores_nota.h"
 
 #include "app/util_sequencias.h"
 #include "nfe_model/nfe.h"
@@ -7,7 +8,6 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QDate>
-#include <cmath>
 
 using zel::db::Connection;
 using zel::db::DataSet;
@@ -20,23 +20,6 @@ std::unique_ptr<TDMManutencaoFiscal>& instancia()
 {
     static std::unique_ptr<TDMManutencaoFiscal> dm;
     return dm;
-}
-
-// The item total in SQL, each empty value read as zero (alias of the item table: I).
-const char* const kTotalItemSql =
-    "(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_VDESC, 0) + COALESCE(I.NFI_ICMS_VICMSST, 0)"
-    " + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) + COALESCE(I.NFI_VOUTRO, 0)"
-    " + COALESCE(I.NFI_II_VII, 0) + COALESCE(I.NFI_IPI_VIPI, 0) + COALESCE(I.NFI_ISSQN_VISSQN, 0))";
-
-QString totalItem()
-{
-    return QString::fromLatin1(kTotalItemSql);
-}
-
-// Four places are what the money columns keep: a sum of them carries no binary noise beyond.
-double quatroCasas(double v)
-{
-    return std::round(v * 10000.0) / 10000.0;
 }
 
 // A chain over one table: rows found by key alone, each post and delete applied at once.
@@ -56,19 +39,6 @@ double valorOuZero(const DataSet& ds, const QString& campo)
 {
     const zel::db::Field* f = ds.findField(campo);
     return f && !f->isNull() ? f->asFloat() : 0.0;
-}
-
-const QStringList& camposTotalICMS()
-{
-    static const QStringList c = {
-        QStringLiteral("NFI_ICMS_VBC"), QStringLiteral("NFI_ICMS_VICMS"), QStringLiteral("NFI_ICMS_VBCST"),
-        QStringLiteral("NFI_ICMS_VICMSST"), QStringLiteral("NFI_VPROD"), QStringLiteral("NFI_VFRETE"),
-        QStringLiteral("NFI_VSEG"), QStringLiteral("NFI_VDESC"), QStringLiteral("NFI_II_VII"),
-        QStringLiteral("NFI_IPI_VIPI"), QStringLiteral("NFI_ICMS_VICMSDESON"), QStringLiteral("NFI_PIS_VPIS"),
-        QStringLiteral("NFI_COFINS_VCOFINS"), QStringLiteral("NFI_VOUTRO"), QStringLiteral("NFI_PISST_VPIS"),
-        QStringLiteral("NFI_COFINSST_VCOFINS"), QStringLiteral("NFI_ICMS_DIFAL_VFCPUFDEST"),
-        QStringLiteral("NFI_ICMS_DIFAL_VICMSUFDEST"), QStringLiteral("NFI_ICMS_DIFAL_VICMSUFREMET")};
-    return c;
 }
 
 const QStringList& camposTotalISSQN()
@@ -535,11 +505,7 @@ void TDMManutencaoFiscal::cdsNotaFiscalCalcFields(DataSet& ds)
 
 double TDMManutencaoFiscal::ValorTotalItem(const DataSet& i)
 {
-    return quatroCasas(valorOuZero(i, QStringLiteral("NFI_VPROD")) - valorOuZero(i, QStringLiteral("NFI_VDESC")) +
-                       valorOuZero(i, QStringLiteral("NFI_ICMS_VICMSST")) + valorOuZero(i, QStringLiteral("NFI_VFRETE")) +
-                       valorOuZero(i, QStringLiteral("NFI_VSEG")) + valorOuZero(i, QStringLiteral("NFI_VOUTRO")) +
-                       valorOuZero(i, QStringLiteral("NFI_II_VII")) + valorOuZero(i, QStringLiteral("NFI_IPI_VIPI")) +
-                       valorOuZero(i, QStringLiteral("NFI_ISSQN_VISSQN")));
+    return zel::fiscal::ValoresItemNF::DaLinha(i).ValorNota().ParaDouble();
 }
 
 void TDMManutencaoFiscal::cdsNotaFiscalItemAfterInsert(DataSet& ds)
@@ -775,12 +741,8 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParametros()
 
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalICMS(int Codigo)
 {
-    QStringList somas;
-    for (const QString& c : camposTotalICMS())
-        somas << QStringLiteral("SUM(COALESCE(I.%1, 0)) AS %1").arg(c);
-    somas << QStringLiteral("SUM(%1) AS NFI_TOTAL_ICMS").arg(totalItem());
     return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO")
-                     .arg(somas.join(QStringLiteral(", "))),
+                     .arg(zel::fiscal::SqlTotaisICMS()),
                  {{QStringLiteral("CODIGO"), Codigo}});
 }
 
@@ -788,7 +750,7 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalISSQN(int Codigo)
 {
     QStringList somas;
     for (const QString& c : camposTotalISSQN())
-        somas << QStringLiteral("SUM(COALESCE(I.%1, 0)) AS %1").arg(c);
+        somas << QStringLiteral("SUM(%1) AS %2").arg(zel::fiscal::SqlValorItem(c), c);
     return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO "
                                 "AND I.NFI_TIPO_TRIBUTACAO = 1")
                      .arg(somas.join(QStringLiteral(", "))),
@@ -798,10 +760,11 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalISSQN(int Codigo)
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalNFE(int Codigo)
 {
     QStringList somas;
-    somas << QStringLiteral("COALESCE(SUM(%1), 0) AS VALOR_TOTAL").arg(totalItem());
+    somas << QStringLiteral("COALESCE(SUM(%1), 0) AS VALOR_TOTAL").arg(zel::fiscal::SqlValorNota());
     for (const char* c : {"NFI_VDESC", "NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_IPI_VIPI", "NFI_ICMS_VICMSST",
                           "NFI_VFRETE", "NFI_VSEG"})
-        somas << QStringLiteral("COALESCE(SUM(I.%1), 0) AS %1").arg(QString::fromLatin1(c));
+        somas << QStringLiteral("COALESCE(SUM(%1), 0) AS %2")
+                     .arg(zel::fiscal::SqlValorItem(QLatin1String(c)), QLatin1String(c));
     return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO")
                      .arg(somas.join(QStringLiteral(", "))),
                  {{QStringLiteral("CODIGO"), Codigo}});
@@ -902,7 +865,7 @@ double TDMManutencaoFiscal::GetValorTotalUltimo(int CodigoProduto, int TipoNotaF
                                               "INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
                                               "WHERE I.NFI_ID = :ITEM AND I.NFI_PRD_ID = :PRODUTO "
                                               "AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = :TIPO")
-                                   .arg(totalItem()),
+                                   .arg(zel::fiscal::SqlValorNota()),
                                {{QStringLiteral("ITEM"), CodigoNotaFiscalItem},
                                 {QStringLiteral("PRODUTO"), CodigoProduto},
                                 {QStringLiteral("TIPO"), TipoNotaFiscal}});
@@ -918,7 +881,7 @@ double TDMManutencaoFiscal::GetValorUltimo(int CodigoProduto, int TipoNotaFiscal
                        "WHEN COALESCE(I.NFI_QCOM, 0) = 0 THEN 1 ELSE I.NFI_QCOM END) "
                        "FROM NOTA_FISCAL_ITEM I INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
                        "WHERE I.NFI_ID = :ITEM AND I.NFI_PRD_ID = :PRODUTO AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = :TIPO")
-            .arg(totalItem()),
+            .arg(zel::fiscal::SqlValorNota()),
         {{QStringLiteral("ITEM"), CodigoNotaFiscalItem},
          {QStringLiteral("PRODUTO"), CodigoProduto},
          {QStringLiteral("TIPO"), TipoNotaFiscal}});

@@ -57,8 +57,9 @@ public:
     // In-memory colour/size quantities of the item being edited: Linha, Coluna, Quantidade.
     zel::db::DataSet* cdsNotaFiscalItemGrade;
 
-    // The item total: products - discount + ICMS ST + freight + insurance + other + import tax +
-    // IPI + ISSQN, empty values as zero (the same formula as the note total).
+    // The item's part of the note total, as its NF-e writes it (fiscal/valores_nota.h): products -
+    // discount - exempted ICMS + ICMS ST + freight + insurance + other + import tax + IPI, each at
+    // cents, empty values as zero.
     static double ValorTotalItem(const zel::db::DataSet& Item);
 
     // --- inserts for writers outside the chains (import of NF-e documents, notes from orders) -
@@ -134,6 +135,7 @@ public:
     std::unique_ptr<zel::db::DataSet> GetTransportadora(int CodigoTransportadora);
     std::unique_ptr<zel::db::DataSet> GetProduto(int Codigo);
     std::unique_ptr<zel::db::DataSet> GetParametros();
+    // The note's ICMS and ISSQN totals as its NF-e writes them (fiscal/valores_nota.h).
     std::unique_ptr<zel::db::DataSet> GetTotalICMS(int Codigo);
     std::unique_ptr<zel::db::DataSet> GetTotalISSQN(int Codigo);
     std::unique_ptr<zel::db::DataSet> GetTotalNFE(int Codigo);

@@ -2,6 +2,7 @@
 // remittance or a return, remittances, the packing list, the commission per seller and the
 // hand-kept fiscal-book rows with their code tables.
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/valores_nota.h"
 
 using zel::db::DataSet;
 using zel::db::FieldType;
@@ -75,14 +76,12 @@ void TDMManutencaoFiscal::criarDatasetsFinanceiros()
                              "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF = 1"));
 
     cdsComissao = somenteLeitura(
-        this, QStringLiteral("SELECT F.id, F.nome, COALESCE(SUM(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_VDESC, 0) "
-                             "+ COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) "
-                             "+ COALESCE(I.NFI_VOUTRO, 0) + COALESCE(I.NFI_II_VII, 0) + COALESCE(I.NFI_IPI_VIPI, 0) "
-                             "+ COALESCE(I.NFI_ISSQN_VISSQN, 0)), 0) AS VALOR, F.perc_comissao "
+        this, QStringLiteral("SELECT F.id, F.nome, COALESCE(SUM(%1), 0) AS VALOR, F.perc_comissao "
                              "FROM NOTA_FISCAL N "
                              "INNER JOIN clientes_fornecedores_colaboradores F ON F.id = N.NFE_VENDEDOR_PRT_ID "
                              "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
-                             "WHERE N.NFE_TPNF = 1 GROUP BY F.id, F.nome, F.perc_comissao"));
+                             "WHERE N.NFE_TPNF = 1 GROUP BY F.id, F.nome, F.perc_comissao")
+                  .arg(zel::fiscal::SqlValorNota()));
     cdsComissao->addField(QStringLiteral("comissao"), FieldType::Float, 0, QStringLiteral("Comissão"));
     cdsComissao->onCalcFields = [](DataSet& d) {
         const double perc = d.field(QStringLiteral("perc_comissao")).asFloat();

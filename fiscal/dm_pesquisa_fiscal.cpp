@@ -1,4 +1,5 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/valores_nota.h"
 
 #include "platform/db/connection.h"
 
@@ -546,22 +547,13 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100(const QDate& DataInic
     const QString colunas = QStringLiteral(
         "N.NFE_ID, N.NFE_STATUS, N.NFE_EXTEPORANEA, N.NFE_FINNFE, N.NFE_TPNF, N.NFE_MOD, N.NFE_NNF, N.NFE_CHAVE, "
         "N.NFE_SERIE, N.NFE_DEMI, N.NFE_DSAIENT, N.NFE_DATA_REGISTRO, N.NFE_PRT_ID, N.NFE_INDPAG, N.NFE_TRANSP_MODFRETE");
-    auto soma = [](const char* c) {
-        return QStringLiteral("COALESCE(SUM(COALESCE(I.%1, 0)), 0) AS %1").arg(QLatin1String(c));
-    };
-    QStringList somas = {QStringLiteral(
-        "COALESCE(SUM(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_ICMS_VICMSDESON, 0) - COALESCE(I.NFI_VDESC, 0) "
-        "+ COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) "
-        "+ COALESCE(I.NFI_VOUTRO, 0) + COALESCE(I.NFI_II_VII, 0) + COALESCE(I.NFI_IPI_VIPI, 0) "
-        "+ COALESCE(I.NFI_ISSQN_VISSQN, 0)), 0) AS VALOR_TOTAL")};
-    for (const char* c : {"NFI_VDESC", "NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_IPI_VIPI", "NFI_ICMS_VICMSST", "NFI_VFRETE",
-                          "NFI_VSEG", "NFI_VPROD", "NFI_ICMS_VICMSDESON", "NFI_VOUTRO", "NFI_ICMS_VBCST", "NFI_PIS_VPIS",
-                          "NFI_COFINS_VCOFINS", "NFI_PISST_VPIS", "NFI_COFINSST_VCOFINS"})
-        somas << soma(c);
+    // The note's totals as its NF-e writes them; VL_MERC the value of all its items, goods and services.
+    const QString totais = zel::fiscal::SqlTotaisICMS() +
+                           QStringLiteral(", SUM(%1) AS VL_MERC").arg(zel::fiscal::SqlValorItem(QStringLiteral("NFI_VPROD")));
     return AbrirConsulta(QStringLiteral("SELECT %1, %2 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                                         "WHERE N.NFE_MOD IN %3 AND N.NFE_STATUS IN ('F', 'C', 'D', 'I') "
                                         "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF GROUP BY %1 ORDER BY N.NFE_NNF, N.NFE_DEMI")
-                             .arg(colunas, somas.join(QStringLiteral(", ")), txt(kGrupoN)),
+                             .arg(colunas, totais, txt(kGrupoN)),
                          periodo(DataInicial, DataFinal));
 }
 
@@ -592,18 +584,21 @@ QString sqlC190(const QString& juncao, const QString& condicao, const QString& p
     const QString cst = QStringLiteral("CASE WHEN I.NFI_CRT IN (2, 3) THEN CONCAT(COALESCE(I.NFI_ICMS_ORIG, ''), "
                                        "COALESCE(I.NFI_ICMS_CST, '')) ELSE I.NFI_ICMS_CSOSN END");
     const QString nota = porNota.isEmpty() ? QString() : porNota + QStringLiteral(", ");
-    return QStringLiteral("SELECT %4%1 AS CST, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) AS ALIQUOTA, "
-                          "SUM(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_ICMS_VICMSDESON, 0) - COALESCE(I.NFI_VDESC, 0) "
-                          "+ COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) "
-                          "+ COALESCE(I.NFI_VOUTRO, 0) + COALESCE(I.NFI_IPI_VIPI, 0)) AS VL_OPR, "
-                          "SUM(COALESCE(I.NFI_ICMS_VBC, 0)) AS NFI_ICMS_VBC, SUM(COALESCE(I.NFI_ICMS_VICMS, 0)) AS NFI_ICMS_VICMS, "
-                          "SUM(COALESCE(I.NFI_ICMS_VBCST, 0)) AS NFI_ICMS_VBCST, "
-                          "SUM(COALESCE(I.NFI_ICMS_VICMSST, 0)) AS NFI_ICMS_VICMSST, "
-                          "SUM(COALESCE(I.NFI_ICMS_VBC, 0) * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100) AS REDUCAO, "
-                          "SUM(COALESCE(I.NFI_IPI_VIPI, 0)) AS NFI_IPI_VIPI FROM NOTA_FISCAL_ITEM I %2"
+    // Each item amount as the note's NF-e writes it, so that the summaries add up to the note.
+    auto v = [](const char* coluna) { return zel::fiscal::SqlValorItem(QLatin1String(coluna)); };
+    const QString operacao = QStringLiteral("%1 - %2 - %3 + %4 + %5 + %6 + %7 + %8")
+                                 .arg(v("NFI_VPROD"), v("NFI_ICMS_VICMSDESON"), v("NFI_VDESC"), v("NFI_ICMS_VICMSST"),
+                                      v("NFI_VFRETE"), v("NFI_VSEG"), v("NFI_VOUTRO"), v("NFI_IPI_VIPI"));
+    QStringList somas = {QStringLiteral("SUM(%1) AS VL_OPR").arg(operacao)};
+    for (const char* c : {"NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_ICMS_VBCST", "NFI_ICMS_VICMSST"})
+        somas << QStringLiteral("SUM(%1) AS %2").arg(v(c), QLatin1String(c));
+    somas << QStringLiteral("SUM(%1 * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100) AS REDUCAO").arg(v("NFI_ICMS_VBC"));
+    somas << QStringLiteral("SUM(%1) AS NFI_IPI_VIPI").arg(v("NFI_IPI_VIPI"));
+    return QStringLiteral("SELECT %4%1 AS CST, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) AS ALIQUOTA, %5 "
+                          "FROM NOTA_FISCAL_ITEM I %2"
                           "WHERE %3 AND COALESCE(I.NFI_TIPO_TRIBUTACAO, 0) <> 1 "
                           "GROUP BY %4%1, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) ORDER BY %4CST, I.NFI_CFOP, ALIQUOTA")
-        .arg(cst, juncao, condicao, nota);
+        .arg(cst, juncao, condicao, nota, somas.join(QStringLiteral(", ")));
 }
 
 // The item columns C170 is made of, beside the note they belong to.

@@ -3,6 +3,7 @@
 // protocol and the totals of the EPEC event.
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/escrita_nf.h"
+#include "fiscal/valores_nota.h"
 
 #include "platform/db/connection.h"
 
@@ -73,22 +74,8 @@ QString TDMManutencaoFiscal::GetProtocoloFaturamento(int NFeId)
 
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetNotaFiscalTotalizador(int CodigoNotaFiscal)
 {
-    static const char* const somas[] = {
-        "NFI_ICMS_VBC",        "NFI_ICMS_VICMS", "NFI_ICMS_VBCST", "NFI_ICMS_VICMSST",   "NFI_VPROD",
-        "NFI_VFRETE",          "NFI_VSEG",       "NFI_VDESC",      "NFI_II_VII",         "NFI_IPI_VIPI",
-        "NFI_ICMS_VICMSDESON", "NFI_PIS_VPIS",   "NFI_COFINS_VCOFINS", "NFI_VOUTRO",     "NFI_PISST_VPIS",
-        "NFI_COFINSST_VCOFINS", "NFI_ICMS_DIFAL_VFCPUFDEST", "NFI_ICMS_DIFAL_VICMSUFDEST",
-        "NFI_ICMS_DIFAL_VICMSUFREMET"};
-    QStringList colunas;
-    for (const char* c : somas)
-        colunas << QStringLiteral("SUM(COALESCE(I.%1, 0)) AS %1").arg(QString::fromLatin1(c));
-    colunas << QStringLiteral(
-        "SUM(COALESCE(I.NFI_VPROD, 0)) - SUM(COALESCE(I.NFI_VDESC, 0)) + SUM(COALESCE(I.NFI_ICMS_VICMSST, 0))"
-        " + SUM(COALESCE(I.NFI_VFRETE, 0)) + SUM(COALESCE(I.NFI_VSEG, 0)) + SUM(COALESCE(I.NFI_VOUTRO, 0))"
-        " + SUM(COALESCE(I.NFI_II_VII, 0)) + SUM(COALESCE(I.NFI_IPI_VIPI, 0)) + SUM(COALESCE(I.NFI_ISSQN_VISSQN, 0))"
-        " AS NFI_TOTAL_ICMS");
     return abrir(QStringLiteral("SELECT I.NFI_NFE_ID, %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :NFI_NFE_ID "
                                 "GROUP BY I.NFI_NFE_ID")
-                     .arg(colunas.join(QStringLiteral(", "))),
+                     .arg(zel::fiscal::SqlTotaisICMS()),
                  {{QStringLiteral("NFI_NFE_ID"), CodigoNotaFiscal}});
 }

@@ -1,6 +1,7 @@
 #include "fiscal/estoque_nf.h"
 
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/valores_nota.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -16,12 +17,6 @@ using zel::db::Query;
 namespace zel::fiscal {
 
 namespace {
-
-// The item total in SQL (alias I), each empty value as zero: the note total's formula.
-const char* const kTotalItemSql =
-    "(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_VDESC, 0) + COALESCE(I.NFI_ICMS_VICMSST, 0)"
-    " + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) + COALESCE(I.NFI_VOUTRO, 0)"
-    " + COALESCE(I.NFI_II_VII, 0) + COALESCE(I.NFI_IPI_VIPI, 0) + COALESCE(I.NFI_ISSQN_VISSQN, 0))";
 
 // The quantity an item moves: its commercial quantity, times the conversion factor when the item
 // converts units and the factor is above zero.
@@ -132,7 +127,6 @@ QDateTime dataDe(const DataSet& ds, const char* campo)
 
 std::unique_ptr<DataSet> GetNFItens(int CodigoNotaFiscal)
 {
-    const QString total = QString::fromLatin1(kTotalItemSql);
     return AbrirConsulta(QStringLiteral("SELECT I.*, N.NFE_TPNF, N.NFE_STATUS, N.NFE_NNF, N.NFE_PRT_ID, P.controlar_lote, "
                                         "%1 / (CASE WHEN COALESCE(I.NFI_QCOM, 0) = 0 THEN 1 ELSE I.NFI_QCOM END) "
                                         "AS VALOR_UNITARIO FROM NOTA_FISCAL_ITEM I "
@@ -140,7 +134,7 @@ std::unique_ptr<DataSet> GetNFItens(int CodigoNotaFiscal)
                                         "INNER JOIN materia_prima P ON P.id = I.NFI_PRD_ID "
                                         "WHERE I.NFI_NFE_ID = :ID AND I.NFI_ATUALIZAR_ESTOQUE = 'S' "
                                         "ORDER BY I.NFI_NITEM, I.NFI_ID")
-                             .arg(total),
+                             .arg(zel::fiscal::SqlValorNota()),
                          {{QStringLiteral("ID"), CodigoNotaFiscal}});
 }
 

@@ -2,6 +2,7 @@
 // read, the checks the note list runs before a note is sent, and a few single writes.
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/escrita_nf.h"
+#include "fiscal/valores_nota.h"
 
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -18,17 +19,12 @@ QVariantMap um(const char* nome, const QVariant& valor)
     return {{QString::fromLatin1(nome), valor}};
 }
 
-// The item total of the approximate taxes, empty values as zero (alias of the item table: I).
-const char* const kTotalTribAprox =
-    "(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_VDESC, 0) + COALESCE(I.NFI_ICMS_VICMSST, 0)"
-    " + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0) + COALESCE(I.NFI_VOUTRO, 0)"
-    " + COALESCE(I.NFI_II_VII, 0) + COALESCE(I.NFI_IPI_VIPI, 0) + COALESCE(I.NFI_ISSQN_VISSQN, 0))";
-
 // FEDERAL, ESTADUAL and MUNICIPAL summed over the items the condition picks that have an IBPT row
 // of their NCM (no exception code) for the state.
 QString sqlTribAprox(const QString& condicao)
 {
-    const QString t = QString::fromLatin1(kTotalTribAprox);
+    // On the item's part of the note total, as its NF-e writes it.
+    const QString t = zel::fiscal::SqlValorNota();
     return QStringLiteral(
                "SELECT COALESCE(SUM(%1 * CASE WHEN I.NFI_ICMS_ORIG IN (0, 3, 4, 5) THEN COALESCE(B.IBPT_ALIQ_FED_NACIONAL, 0)"
                " WHEN I.NFI_ICMS_ORIG IN (1, 2, 6, 7) THEN COALESCE(B.IBPT_ALIQ_FED_IMPORTADO, 0) ELSE 0 END / 100), 0) AS FEDERAL,"

@@ -95,15 +95,22 @@ void ImprimirDANFE(const QString& Arquivo, int Identificador, const QString& Cha
     danfe.NFeCancelada = false;
 }
 
-void GerarPDF(const QString& Arquivo, const QString& PastaPDF)
+QStringList GerarPDF(const QString& Arquivo, const QString& PastaPDF)
 {
     vorq::TNotasFiscais& n = notas();
     n.Clear();
     if (!Arquivo.isEmpty())
         n.LoadFromFile(Arquivo, false);
-    DMFiscal().VorqNFeDANFeRL.SetPathPDF(PastaPDF);
-    if (n.Count() > 0)
-        n.ImprimirPDF();
+    vorq::TVorqNFeDANFeRL& danfe = DMFiscal().VorqNFeDANFeRL;
+    danfe.SetPathPDF(PastaPDF);
+    if (n.Count() == 0)
+        return {};
+    n.ImprimirPDF();
+    // Where each file went, as the DANFE names it (a bare name lands in the program's folder).
+    QStringList arquivos;
+    for (const auto& a : danfe.ArquivosDANFEPDF(nullptr))
+        arquivos << QDir::cleanPath(QFileInfo(vorq::TVorqNFeDANFeRL::PrepararArquivoPDF(a.Arquivo)).absoluteFilePath());
+    return arquivos;
 }
 
 QString GerarTXT(const QString& Numero, const QString& Lote, const std::function<bool(QString& Serie)>& PerguntarSerie)

@@ -32,8 +32,9 @@ QString GerarNFe(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoe
 // printing when note Identificador is "C".
 void ImprimirDANFE(const QString& Arquivo, int Identificador, const QString& Chave);
 
-// "Gerar PDF": the DANFE PDF of each note of the file (none without a file) into PastaPDF.
-void GerarPDF(const QString& Arquivo, const QString& PastaPDF);
+// "Gerar PDF": the DANFE PDF of each note of the file (none without a file) into PastaPDF; the
+// full names of the files written.
+QStringList GerarPDF(const QString& Arquivo, const QString& PastaPDF);
 
 // "Gerar TXT": the batch text must hold digits ("Número do Lote inválido." otherwise); the note
 // is found by the typed number among the company's own notes (the imported ones are suppliers'),

@@ -123,6 +123,11 @@ QString SenhaDigitada(const QString& Texto, const QString& Guardada)
     return Texto == PlaceholderSenha() ? Guardada : Texto;
 }
 
+QString CAsAssinantesGravadas(const zel::settings::IniFile& Ini)
+{
+    return Ini.readString(sCert, QStringLiteral("CAsAssinantes")).trimmed();
+}
+
 QString UFGravada(const IniFile& Ini)
 {
     return Ini.readString(sWS, QStringLiteral("UF"), QString());
@@ -137,6 +142,7 @@ TConfiguracaoConsole Ler(const IniFile& Ini)
     c.Caminho = Ini.readString(sCert, QStringLiteral("Caminho"));
     c.Senha = decifrar(Ini.readString(sCert, QStringLiteral("Senha")));
     c.NumSerie = Ini.readString(sCert, QStringLiteral("NumSerie"));
+    c.CAsAssinantes = CAsAssinantesGravadas(Ini);
 
     c.AtualizarXML = Ini.readBool(sGeral, QStringLiteral("AtualizarXML"), true);
     c.ExibirErroSchema = Ini.readBool(sGeral, QStringLiteral("ExibirErroSchema"), true);
@@ -201,6 +207,7 @@ void Gravar(IniFile& Ini, const TConfiguracaoConsole& c)
     Ini.writeString(sCert, QStringLiteral("Caminho"), c.Caminho);
     Ini.writeString(sCert, QStringLiteral("Senha"), cifrar(c.Senha));
     Ini.writeString(sCert, QStringLiteral("NumSerie"), c.NumSerie);
+    Ini.writeString(sCert, QStringLiteral("CAsAssinantes"), c.CAsAssinantes);
 
     Ini.writeBool(sGeral, QStringLiteral("AtualizarXML"), c.AtualizarXML);
     Ini.writeBool(sGeral, QStringLiteral("ExibirErroSchema"), c.ExibirErroSchema);
@@ -256,6 +263,7 @@ void AplicarGeral(TVorqNFe& NFe, const TConfiguracaoConsole& c)
     cfg.Certificados().SetArquivoPFX(c.Caminho);
     cfg.Certificados().SetSenha(c.Senha.toUtf8());
     cfg.Certificados().SetNumeroSerie(c.NumSerie);
+    cfg.Certificados().SetCAsAssinantes(c.CAsAssinantes);
 
     TGeralConfNFe& g = cfg.Geral();
     g.AtualizarXMLCancelado = c.AtualizarXML;

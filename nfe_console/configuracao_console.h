@@ -24,6 +24,10 @@ struct TConfiguracaoConsole {
     QString Caminho;                // edtCaminho
     QString Senha;                  // the certificate password, deciphered (never shown)
     QString NumSerie;               // edtNumSerie
+    // edtCAsAssinantes: the authorities (a file or folder of CA certificates) the signers of the
+    // notes and events read must chain to; empty: not checked. Apart from ArquivoCA, which lists
+    // the authorities of the tax services' TLS servers: another chain for another use.
+    QString CAsAssinantes;
     // Geral
     bool AtualizarXML = true;
     bool ExibirErroSchema = true;
@@ -91,6 +95,9 @@ QString SenhaDigitada(const QString& Texto, const QString& Guardada);
 TConfiguracaoConsole Ler(const zel::settings::IniFile& Ini);
 // Writes every key, section by section; passwords enciphered. Throws on a write failure.
 void Gravar(zel::settings::IniFile& Ini, const TConfiguracaoConsole& Cfg);
+// The stored trusted authorities of the signers (Certificado/CAsAssinantes), for the other
+// components that read signed documents (the inbound-document tool).
+QString CAsAssinantesGravadas(const zel::settings::IniFile& Ini);
 // The stored WebService/UF as it is in the file (empty when absent): the state check compares it
 // with the company's state.
 QString UFGravada(const zel::settings::IniFile& Ini);

@@ -2,12 +2,14 @@
 
 #include "app/util_conversores.h"
 #include "app/util_datas.h"
+#include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/status_nf.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
+#include "nfe_model/textos_evento.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/notas_fiscais.h"
@@ -73,13 +75,25 @@ void GuardarEvento(int Identificador)
     XMLAutorizados::GuardarEvento(Identificador, e.chNFe, e.TipoEvento().toInt(), e.nSeqEvento, r.nProt, r.XML.toUtf8());
 }
 
-void EnviarCancelamento(int Identificador, int Lote, TRespostaConsole& Resposta)
+EventosNFe::TDesfecho EnviarCancelamento(int Identificador, int Lote, TRespostaConsole& Resposta)
 {
     const TRetInfEvento* r = Enviar(Lote, Resposta);
-    if (r && r->cStat == 135) {
-        GuardarEvento(Identificador);
-        zel::fiscal::AtualizarStatusNFe(Identificador, 101, r->nProt);
-    }
+    if (!r)
+        return {};
+    // The event's answer in "Dados", as the send shows its own.
+    Resposta.Dados = QStringList{QString(), QStringLiteral("Cancelamento NFe")} + EventosNFe::LinhasEvento(*r);
+    const QString resultado = QString::number(r->cStat) + QStringLiteral(" - ") + r->xMotivo;
+    if (r->cStat != 135)
+        return {false, QStringLiteral("Cancelamento da NF-e não registrado.\n") + resultado};
+    GuardarEvento(Identificador);
+    zel::fiscal::AtualizarStatusNFe(Identificador, 101, r->nProt);
+    return {true, QStringLiteral("Cancelamento da NF-e registrado.\n") + resultado + QStringLiteral("\nProtocolo: ") +
+                      r->nProt};
+}
+
+QString DataHora(const QDateTime& d)
+{
+    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
 }
 
 QString IEValida(const QString& IE)
@@ -92,12 +106,40 @@ QString IEValida(const QString& IE)
 
 namespace EventosNFe {
 
+void TDesfecho::Avisar() const
+{
+    if (Texto.isEmpty())
+        return;
+    if (Aceito)
+        zel::ui::Dialogs::instance().information(Texto);
+    else
+        zel::ui::Dialogs::instance().warning(Texto);
+}
+
+QStringList LinhasEvento(const TRetInfEvento& r)
+{
+    return {QStringLiteral("Id: ") + r.Id,
+            QStringLiteral("tpAmb: ") + TipoAmbienteParaStr(r.tpAmb),
+            QStringLiteral("verAplic: ") + r.verAplic,
+            QStringLiteral("cOrgao: ") + QString::number(r.cOrgao),
+            QStringLiteral("cStat: ") + QString::number(r.cStat),
+            QStringLiteral("xMotivo: ") + r.xMotivo,
+            QStringLiteral("chNFe: ") + r.chNFe,
+            QStringLiteral("tpEvento: ") + TpEventoParaStr(r.tpEvento),
+            QStringLiteral("xEvento: ") + r.xEvento,
+            QStringLiteral("nSeqEvento: ") + QString::number(r.nSeqEvento),
+            QStringLiteral("CNPJDest: ") + r.CNPJDest,
+            QStringLiteral("emailDest: ") + r.emailDest,
+            QStringLiteral("dhRegEvento: ") + DataHora(r.dhRegEvento),
+            QStringLiteral("nProt: ") + r.nProt};
+}
+
 qint64 HorasEntre(const QDateTime& Emissao, const QDateTime& Agora)
 {
     return std::llabs(Emissao.secsTo(Agora)) / 3600;
 }
 
-void CancelarCarregado(int Identificador, const Pergunta& Perguntar, TRespostaConsole& Resposta)
+TDesfecho CancelarCarregado(int Identificador, const Pergunta& Perguntar, TRespostaConsole& Resposta)
 {
     if (!Fechada(Identificador, kAvisoCancelamento))
         throw zel::ui::SilentAbort();
@@ -105,16 +147,17 @@ void CancelarCarregado(int Identificador, const Pergunta& Perguntar, TRespostaCo
     const int lote = DMManutencaoFiscal().GerarLote();
     QString justificativa;
     if (!Perguntar(kTituloCancelamento, QStringLiteral("Justificativa"), justificativa))
-        return;
+        return {};
     // Key, author and protocol come from the loaded note (or a protocol query of its key).
     TInfEvento& e = NovoEvento(lote);
     e.dhEvento = QDateTime::currentDateTime();
     e.tpEvento = teCancelamento;
     e.detEvento.xJust = justificativa;
-    EnviarCancelamento(Identificador, lote, Resposta);
+    return EnviarCancelamento(Identificador, lote, Resposta);
 }
 
-void CancelarPelaChave(int Identificador, const QString& Chave, const Pergunta& Perguntar, TRespostaConsole& Resposta)
+TDesfecho CancelarPelaChave(int Identificador, const QString& Chave, const Pergunta& Perguntar,
+                            TRespostaConsole& Resposta)
 {
     if (!Fechada(Identificador, kAvisoCancelamento))
         throw zel::ui::SilentAbort();
@@ -133,16 +176,16 @@ void CancelarPelaChave(int Identificador, const QString& Chave, const Pergunta& 
         if (zel::ui::Dialogs::instance().confirm(
                 QStringLiteral("Cancelamento fora do prazo. Deseja cadastrar um cancelamento extemporâneo?"),
                 QStringLiteral("Cancelamento Extemporâneo")) != zel::ui::BtnYes)
-            return;
+            return {};
         if (!Perguntar(kTituloCancelamento, QStringLiteral("Protocolo de Autorização"), protocolo))
-            return;
+            return {};
     }
     const QString chave = zel::texto::SomenteDigitos(Chave).trimmed();
     const int lote = dm.GerarLote();
     const QString cnpj = chave.mid(6, 14);
     QString justificativa = QStringLiteral("Justificativa do Cancelamento");
     if (!Perguntar(kTituloCancelamento, QStringLiteral("Justificativa do Cancelamento"), justificativa))
-        return;
+        return {};
     DMFiscal().VorqNFe.NotasFiscais().Clear();
     TInfEvento& e = NovoEvento(lote);
     e.chNFe = chave;
@@ -151,7 +194,7 @@ void CancelarPelaChave(int Identificador, const QString& Chave, const Pergunta& 
     e.tpEvento = teCancelamento;
     e.detEvento.xJust = justificativa;
     e.detEvento.nProt = protocolo;
-    EnviarCancelamento(Identificador, lote, Resposta);
+    return EnviarCancelamento(Identificador, lote, Resposta);
 }
 
 void EnviarCartaCorrecao(int Identificador, const QString& Chave,
@@ -164,6 +207,18 @@ void EnviarCartaCorrecao(int Identificador, const QString& Chave,
     zel::db::DataSet& abertas = *pesquisa.cdsCartaCorrecaoPesquisar;
     if (!Escolher(abertas) || abertas.isEmpty())
         return;
+    const int carta = abertas.field(QStringLiteral("NCC_ID")).asInteger();
+    const int sequencia = abertas.field(QStringLiteral("NCC_SEQUENCIA")).asInteger();
+    const QString texto = abertas.field(QStringLiteral("NCC_TEXTO")).asString();
+    // A text the authority would refuse is told before a batch number is taken.
+    {
+        const TGeralConfNFe& geral = DMFiscal().VorqNFe.ConfiguracoesNFe().Geral();
+        const QString recusa = RecusaCorrecao(texto, geral.RetirarEspacos, geral.RetirarAcentos);
+        if (!recusa.isEmpty()) {
+            zel::ui::Dialogs::instance().warning(recusa);
+            throw zel::ui::SilentAbort();
+        }
+    }
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
     const QString chave = zel::texto::SomenteDigitos(Chave).trimmed();
     const int lote = dm.GerarLote();
@@ -173,9 +228,6 @@ void EnviarCartaCorrecao(int Identificador, const QString& Chave,
         if (!emp->isEmpty())
             cnpj = emp->field(QStringLiteral("EMP_CNPJ")).asString();
     }
-    const int carta = abertas.field(QStringLiteral("NCC_ID")).asInteger();
-    const int sequencia = abertas.field(QStringLiteral("NCC_SEQUENCIA")).asInteger();
-    const QString texto = abertas.field(QStringLiteral("NCC_TEXTO")).asString();
 
     DMFiscal().VorqNFe.NotasFiscais().Clear();
     TInfEvento& e = NovoEvento(lote);

@@ -9,13 +9,29 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace zel::db {
 class DataSet;
 }
+namespace vorq {
+struct TRetInfEvento;
+}
 
 namespace EventosNFe {
+
+// What the authority decided on a cancellation or a voiding, as the user is told it once the
+// answer pages show it: empty when nothing was answered.
+struct TDesfecho {
+    bool Aceito = false;
+    QString Texto;
+    // An information when accepted, a warning otherwise; nothing when empty.
+    void Avisar() const;
+};
+
+// One event result as the answer pages list it, a field a line.
+QStringList LinhasEvento(const vorq::TRetInfEvento& Resultado);
 
 // An input box: caption, prompt, text in and out; false on Cancel.
 using Pergunta = std::function<bool(const QString& Titulo, const QString& Texto, QString& Valor)>;
@@ -25,11 +41,13 @@ qint64 HorasEntre(const QDateTime& Emissao, const QDateTime& Agora);
 
 // Cancellation of the loaded note (the key check already done by the caller). Refused with a
 // warning (SilentAbort) when note Identificador is not "F". A registered event (135) marks it "C".
-void CancelarCarregado(int Identificador, const Pergunta& Perguntar, TRespostaConsole& Resposta);
+// The event's answer goes to "Dados"; its status and text are returned for the user.
+TDesfecho CancelarCarregado(int Identificador, const Pergunta& Perguntar, TRespostaConsole& Resposta);
 
 // Cancellation by key. Within 25 hours of the emission the note's own authorisation protocol is
-// sent; past it the user may type the protocol of an out-of-time cancellation.
-void CancelarPelaChave(int Identificador, const QString& Chave, const Pergunta& Perguntar, TRespostaConsole& Resposta);
+// sent; past it the user may type the protocol of an out-of-time cancellation. As above.
+TDesfecho CancelarPelaChave(int Identificador, const QString& Chave, const Pergunta& Perguntar,
+                            TRespostaConsole& Resposta);
 
 // The note's open correction letters, chosen by Escolher (false ends the operation with nothing
 // sent); a letter the authority registers (135 or 136) is marked sent with the event's protocol.

@@ -2,13 +2,18 @@
 
 #include "fiscal/chave_acesso_nf.h"
 #include "fiscal/importacao_nfe.h"
-#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_services/notas_fiscais.h"
+#include "nfe_services/vorq_nfe.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <optional>
 
 namespace zel::console {
 
@@ -97,18 +102,32 @@ bool chaveConfere(const TNFe& n, const QString& chave)
            && chave.mid(25, 9).toInt() == n.Ide.nNF;
 }
 
+// What the reading found of one note before it was read: whether it is signed and carries a
+// protocol (the text read is only what its shape check and signature check let through).
+struct Verificada {
+    bool assinada = false;
+    bool comProtocolo = false;
+};
+
+// The note named by its document's Id (not verified yet: only to say which one was refused).
+QString nomeDoDocumento(const vorq::TDocumentoFiscal& doc, const QString& arquivo)
+{
+    const QString id = doc.Id();
+    const QString chave = id.mid(3);
+    if (id.startsWith(QLatin1String("NFe")) && chave.size() == 44 && digitos(chave) == chave)
+        return QStringLiteral("de chave de acesso %1").arg(chave);
+    return QStringLiteral("do arquivo \"%1\"").arg(arquivo);
+}
+
 // The refusal of one note, empty when it may be imported.
-QString Recusa(vorq::NotaFiscal& nota, bool txt, const QString& cnpjEmpresa)
+QString Recusa(vorq::NotaFiscal& nota, const Verificada& v, const QString& cnpjEmpresa)
 {
     const TNFe& n = nota.NFe();
     const QString nome = nomeDaNota(n);
     const bool propria = !cnpjEmpresa.isEmpty() && digitos(n.Emit.CNPJCPF) == cnpjEmpresa;
-    const QByteArray xml = txt ? QByteArray() : nota.XMLOriginal();
-    const bool assinada = xml.contains("Signature");
-    const bool comProtocolo = xml.contains("protNFe");
-    if (propria && !assinada && !comProtocolo)
+    if (propria && !v.assinada && !v.comProtocolo)
         return {};   // the company's own note not yet sent: imported to be sent
-    if (!assinada)
+    if (!v.assinada)
         return QStringLiteral("A NFe %1 não tem assinatura digital: de outro emitente, só notas assinadas e autorizadas "
                               "pela SEFAZ podem ser importadas.")
                    .arg(nome) + kNada;
@@ -118,18 +137,11 @@ QString Recusa(vorq::NotaFiscal& nota, bool txt, const QString& cnpjEmpresa)
         return QStringLiteral("A chave de acesso da NFe %1 não confere com o emitente, o modelo, a série e o número "
                               "da nota.")
                    .arg(nome) + kNada;
-    vorq::TDFeSSL verificador;   // a signature is checked against the certificate it carries
-    verificador.SetSSLXmlSignLib(vorq::xsXmlSec);
-    QString motivo;
-    if (!verificador.VerificarAssinatura(xml, motivo, QStringLiteral("infNFe")))
-        return QStringLiteral("A assinatura digital da NFe %1 não confere: a nota foi alterada depois de assinada ou a "
-                              "assinatura é inválida.")
-                   .arg(nome) + kNada + (motivo.isEmpty() ? QString() : QStringLiteral("\r") + motivo);
-    if (propria && !comProtocolo)
+    if (propria && !v.comProtocolo)
         return {};   // signed, not yet sent
 
     const TProcNFe& prot = n.procNFe;
-    if (!comProtocolo || prot.cStat == 0)
+    if (!v.comProtocolo || prot.cStat == 0)
         return QStringLiteral("A NFe %1 não traz o protocolo de autorização da SEFAZ: só notas autorizadas podem ser "
                               "importadas.")
                    .arg(nome) + kNada;
@@ -144,6 +156,40 @@ QString Recusa(vorq::NotaFiscal& nota, bool txt, const QString& cnpjEmpresa)
                               "assinatura são outros).")
                    .arg(nome) + kNada;
     return {};
+}
+
+// The XML notes of the text, each checked before a field of it is read: its shape, then its
+// signature and signer when it is signed; only what passed is read. Empty when every note was
+// read, else the refusal.
+QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNotasFiscais& Notas,
+                    QList<Verificada>& verificadas)
+{
+    const QString nomeArquivo = QFileInfo(arquivo).fileName();
+    for (const QString& texto : vorq::TNotasFiscais::DividirDocumentos(VorqUtil::DecodificarDocumento(dados))) {
+        std::optional<vorq::TDocumentoFiscal> doc;
+        try {
+            doc.emplace(VorqUtil::RemoverDeclaracaoXml(texto).toUtf8());
+        } catch (const vorq::EVorqDFeException& e) {
+            return QStringLiteral("O arquivo \"%1\" não traz uma NF-e na forma do leiaute.").arg(nomeArquivo) + kNada
+                   + QStringLiteral("\r") + e.Message();
+        }
+        if (doc->ElementoAssinado() != QLatin1String("infNFe"))
+            return QStringLiteral("O arquivo \"%1\" traz um evento, não uma NF-e.").arg(nomeArquivo) + kNada;
+        Verificada v{doc->Assinado(), doc->ComProtocolo()};
+        if (v.assinada) {
+            const QString motivo = Notas.VorqNFe().VerificarDocumento(*doc);
+            if (!motivo.isEmpty())
+                return QStringLiteral("A assinatura digital da NFe %1 não confere: a nota foi alterada depois de "
+                                      "assinada, a assinatura é inválida ou o certificado de quem a assinou não é "
+                                      "aceito.")
+                           .arg(nomeDoDocumento(*doc, nomeArquivo)) + kNada + QStringLiteral("\r") + motivo;
+        }
+        vorq::NotaFiscal& n = Notas.Add();
+        n.LerXML(doc->Texto());
+        n.NomeArq = arquivo;
+        verificadas << v;
+    }
+    return Notas.Count() > 0 ? QString() : QStringLiteral("NFe Inválida.");
 }
 
 QString megabytes(qint64 bytes)
@@ -180,12 +226,20 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         return r;
     }
     const bool txt = ehTXT(dados);
+    QList<Verificada> verificadas;
     try {
-        if (!Notas.LoadFromFile(Arquivo, false) || Notas.Count() == 0)
-            throw std::runtime_error("sem notas");
+        if (txt) {
+            if (!Notas.LoadFromFile(Arquivo, false) || Notas.Count() == 0)
+                throw std::runtime_error("sem notas");
+            verificadas.resize(Notas.Count());
+        } else {
+            r.Recusa = LerNotasXML(dados, Arquivo, Notas, verificadas);
+        }
     } catch (const std::exception&) {
-        Notas.Clear();
         r.Recusa = invalida;
+    }
+    if (!r.Recusa.isEmpty()) {
+        Notas.Clear();
         return r;
     }
 
@@ -211,7 +265,7 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
 
     const QString empresa = digitos(CNPJEmpresa);
     for (int i = 0; i < Notas.Count(); ++i) {
-        const QString recusa = Recusa(Notas.Items(i), txt, empresa);
+        const QString recusa = Recusa(Notas.Items(i), verificadas[i], empresa);
         if (!recusa.isEmpty()) {
             r.Recusa = recusa;
             return r;

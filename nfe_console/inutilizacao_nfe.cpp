@@ -54,7 +54,7 @@ bool ParticipantePadraoDefinido()
     return !p->isEmpty() && !p->field(QStringLiteral("PNF_INUTILIZACAO_PARTICIPANTE")).isNull();
 }
 
-void Inutilizar(const TPedidoInutilizacao& Pedido, TRespostaConsole& Resposta)
+EventosNFe::TDesfecho Inutilizar(const TPedidoInutilizacao& Pedido, TRespostaConsole& Resposta)
 {
     if (zel::fiscal::ExisteNFGeradaInutilizacao(Pedido.Modelo, Pedido.Serie, Pedido.NumeroInicial,
                                                 Pedido.NumeroFinal)) {
@@ -82,10 +82,13 @@ void Inutilizar(const TPedidoInutilizacao& Pedido, TRespostaConsole& Resposta)
         throw;
     }
     DadosInutilizacao(s, Resposta);
+    const QString resultado = QString::number(s.cStat) + QStringLiteral(" - ") + s.xMotivo;
+    if (s.cStat != 102)
+        return {false, QStringLiteral("Inutilização não homologada.\n") + resultado};
     // Only a homologated voiding is recorded; the routine stores the range row before the rest.
-    if (s.cStat == 102)
-        zel::fiscal::InserirInutilizacaoNF(Pedido.Justificativa, ano, modelo, serie, Pedido.NumeroInicial,
-                                           Pedido.NumeroFinal, s.Protocolo, s.dhRecbto, s.xMotivo, s.cStat, true);
+    zel::fiscal::InserirInutilizacaoNF(Pedido.Justificativa, ano, modelo, serie, Pedido.NumeroInicial,
+                                       Pedido.NumeroFinal, s.Protocolo, s.dhRecbto, s.xMotivo, s.cStat, true);
+    return {true, QStringLiteral("Inutilização homologada.\n") + resultado + QStringLiteral("\nProtocolo: ") + s.Protocolo};
 }
 
 TRespostaConsole ConsultarCadastro(const QString& UF, const QString& Documento)

@@ -4,10 +4,9 @@
 #include "fiscal_toolkit/layout/conversao_nfe.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "nfe_console/dm_fiscal.h"
+#include "nfe_console/eventos_nfe.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/webservices/web_services_nfe.h"
-
-#include <QLocale>
 
 using namespace vorq;
 
@@ -17,11 +16,6 @@ namespace {
 constexpr int kAmbienteNacional = 91;
 
 TVorqNFe& Componente() { return DMFiscal().VorqNFe; }
-
-QString DataHora(const QDateTime& d)
-{
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
-}
 
 template <class Servico>
 void Copiar(const Servico& s, TRespostaConsole& r)
@@ -72,21 +66,7 @@ QString ConfirmarOperacao(const QString& Chave, const QString& Lote, const QStri
     TRetEventoNFe& ret = s.EventoRetorno();
     if (ret.retEvento.Count() <= 0)
         return QString();
-    const TRetInfEvento& r = ret.retEvento[0].RetInfEvento;
-    const QStringList linhas{QStringLiteral("Id: ") + r.Id,
-                             QStringLiteral("tpAmb: ") + TipoAmbienteParaStr(r.tpAmb),
-                             QStringLiteral("verAplic: ") + r.verAplic,
-                             QStringLiteral("cOrgao: ") + QString::number(r.cOrgao),
-                             QStringLiteral("cStat: ") + QString::number(r.cStat),
-                             QStringLiteral("xMotivo: ") + r.xMotivo,
-                             QStringLiteral("chNFe: ") + r.chNFe,
-                             QStringLiteral("tpEvento: ") + TpEventoParaStr(r.tpEvento),
-                             QStringLiteral("xEvento: ") + r.xEvento,
-                             QStringLiteral("nSeqEvento: ") + QString::number(r.nSeqEvento),
-                             QStringLiteral("CNPJDest: ") + r.CNPJDest,
-                             QStringLiteral("emailDest: ") + r.emailDest,
-                             QStringLiteral("dhRegEvento: ") + DataHora(r.dhRegEvento),
-                             QStringLiteral("nProt: ") + r.nProt};
+    const QStringList linhas = EventosNFe::LinhasEvento(ret.retEvento[0].RetInfEvento);
     return linhas.join(QLatin1Char('\r'));
 }
 

@@ -3,6 +3,7 @@
 #include "app/util_conversores.h"
 #include "nfe_console/montar_nfe_interno.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 using namespace vorq;
@@ -151,6 +152,15 @@ void ICMSNormal(const ColunasICMS& c, TICMS& m)
     }
 }
 
+// The services-list item is kept as its four digits ("1401"); the layout the console writes (3.10
+// on) takes it dotted ("14.01"), and its schema refuses the four digits. Anything else as kept.
+QString ItemListaServico(const QString& guardado)
+{
+    const QString v = guardado.trimmed();
+    const bool digitos = v.size() == 4 && std::all_of(v.begin(), v.end(), [](QChar c) { return c.isDigit(); });
+    return digitos ? v.left(2) + QLatin1Char('.') + v.mid(2) : v;
+}
+
 // The PIS and COFINS share one table of codes; Cols names the tax's columns.
 struct PisCofins {
     bool cst = false, base = false, quantidade = false, valor = false;
@@ -197,7 +207,7 @@ void MontagemNFe::PreencherImpostos(TNFe& NFe, TDetCollectionItem& Det)
         s.vAliq = Valor4(i, "NFI_ISSQN_VALIQ");
         s.vISSQN = Valor4(i, "NFI_ISSQN_VISSQN");
         s.cMunFG = Inteiro(i, "NFI_ISSQN_CMUNFG");
-        s.cListServ = Texto(i, "NFI_ISSQN_CLISTSERV");
+        s.cListServ = ItemListaServico(Texto(i, "NFI_ISSQN_CLISTSERV"));
         s.vDeducao = Valor4(i, "NFI_ISSQN_VDEDUCAO");
         s.vOutro = Valor4(i, "NFI_ISSQN_VOUTRO");
         s.vDescIncond = Valor4(i, "NFI_ISSQN_VDESCINCOND");
@@ -229,6 +239,11 @@ void MontagemNFe::PreencherImpostos(TNFe& NFe, TDetCollectionItem& Det)
             u.vICMSUFDest = Valor4(i, "NFI_ICMS_DIFAL_VICMSUFDEST");
             u.vICMSUFRemet = Valor4(i, "NFI_ICMS_DIFAL_VICMSUFREMET");
         }
+        // The import tax of goods only: a service item's NF-e has no II group, whatever its row holds.
+        imp.II.vBc = Valor4(i, "NFI_II_VBC");
+        imp.II.vDespAdu = Valor4(i, "NFI_II_VDESPADU");
+        imp.II.vII = Valor4(i, "NFI_II_VII");
+        imp.II.vIOF = Valor4(i, "NFI_II_VIOF");
     }
 
     const QString cstIpi = Texto(i, "NFI_IPI_CST");
@@ -261,11 +276,6 @@ void MontagemNFe::PreencherImpostos(TNFe& NFe, TDetCollectionItem& Det)
             ipi.CST = StrParaCstIpi(ok, cstIpi);
         }
     }
-
-    imp.II.vBc = Valor4(i, "NFI_II_VBC");
-    imp.II.vDespAdu = Valor4(i, "NFI_II_VDESPADU");
-    imp.II.vII = Valor4(i, "NFI_II_VII");
-    imp.II.vIOF = Valor4(i, "NFI_II_VIOF");
 
     {
         const QString cst = Texto(i, "NFI_PIS_CST");

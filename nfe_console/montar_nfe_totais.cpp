@@ -2,6 +2,7 @@
 // carries them), transport, billing, additional information, export and purchase.
 #include "app/util_conversores.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/valores_nota.h"
 #include "nfe_console/montar_nfe_interno.h"
 
 using namespace vorq;
@@ -10,73 +11,86 @@ namespace zel::nfe_console {
 
 namespace {
 
-// An item amount at the cents the note carries it with, rounded once (half away from zero) from
-// the four places the column keeps; the item takes that amount too. The totals add these up, so
-// each total is the sum of its items as written: the authority refuses a total that differs from
-// that sum, and summing the four places (2.675 + 1.005 + 10.045 = 13.725, written 13.73) would
-// not give the items' 2.68 + 1.01 + 10.05 = 13.74.
-Currency Centavos(Currency& valor)
-{
-    valor = valor.Valor().Arredondada(2);
-    return valor;
-}
+// An amount of the document beside the same amount as the note's shared rules know it.
+struct ParValor {
+    Currency* documento;
+    zel::fiscal::Moeda* valor;
+};
 
 } // namespace
 
+// Each item amount is taken at the cents the note carries it with, once, and the item keeps that
+// amount; the totals add those up (fiscal/valores_nota.h), so each total is the sum of its items as
+// written, as the authority checks, and the same the rest of the program shows for the note.
 void MontagemNFe::PreencherTotais(TNFe& NFe)
 {
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
-    TICMSTot& t = NFe.Total.ICMSTot;
-    t = TICMSTot{};
     const bool issqn = dm.PossuiISSQN(Identificador);
-    if (issqn)
-        NFe.Total.ISSQNtot = TISSQNtot{};
-    TISSQNtot& s = NFe.Total.ISSQNtot;
-    Currency vISSQN;
+    zel::fiscal::TotaisNF totais;
     // The items come in the order of the items query, which still tells the service items apart.
     I->first();
     for (int k = 0; k < NFe.Det.Count(); ++k, I->next()) {
         TProd& p = NFe.Det[k].Prod;
         TImposto& m = NFe.Det[k].Imposto;
-        t.vBC += Centavos(m.ICMS.vBC);
-        t.vICMS += Centavos(m.ICMS.vICMS);
-        t.vICMSDeson += Centavos(m.ICMS.vICMSDeson);
-        t.vBCST += Centavos(m.ICMS.vBCST);
-        t.vST += Centavos(m.ICMS.vICMSST);
-        t.vProd += Centavos(p.vProd);
-        t.vFrete += Centavos(p.vFrete);
-        t.vSeg += Centavos(p.vSeg);
-        t.vDesc += Centavos(p.vDesc);
-        t.vII += Centavos(m.II.vII);
-        t.vIPI += Centavos(m.IPI.vIPI);
-        t.vPIS += Centavos(m.PIS.vPIS);
-        t.vCOFINS += Centavos(m.COFINS.vCOFINS);
-        t.vOutro += Centavos(p.vOutro);
-        t.vFCPUFDest += Centavos(m.ICMSUFDest.vFCPUFDest);
-        t.vICMSUFDest += Centavos(m.ICMSUFDest.vICMSUFDest);
-        t.vICMSUFRemet += Centavos(m.ICMSUFDest.vICMSUFRemet);
-        vISSQN += Centavos(m.ISSQN.vISSQN);
-        if (!P->isEmpty())
-            t.vTotTrib += Centavos(m.vTotTrib);
-        if (issqn && !I->eof() && Inteiro(*I, "NFI_TIPO_TRIBUTACAO") == 1) {
-            // Amounts already at cents above.
-            s.vServ += p.vProd;
-            s.vISS += m.ISSQN.vISSQN;
-            s.vPIS += m.PIS.vPIS;
-            s.vCOFINS += m.COFINS.vCOFINS;
-            s.vBC += Centavos(m.ISSQN.vBC);
-            s.vDeducao += Centavos(m.ISSQN.vDeducao);
-            s.vOutro += Centavos(m.ISSQN.vOutro);
-            s.vDescIncond += Centavos(m.ISSQN.vDescIncond);
-            s.vDescCond += Centavos(m.ISSQN.vDescCond);
-            s.vISSRet += Centavos(m.ISSQN.vISSRet);
-        }
+        zel::fiscal::ValoresItemNF v;
+        v.Servico = issqn && !I->eof() && Inteiro(*I, "NFI_TIPO_TRIBUTACAO") == 1;
+        const ParValor pares[] = {
+            {&p.vProd, &v.vProd},
+            {&p.vDesc, &v.vDesc},
+            {&p.vFrete, &v.vFrete},
+            {&p.vSeg, &v.vSeg},
+            {&p.vOutro, &v.vOutro},
+            {&m.IPI.vIPI, &v.vIPI},
+            {&m.PIS.vPIS, &v.vPIS},
+            {&m.COFINS.vCOFINS, &v.vCOFINS},
+            {&m.vTotTrib, &v.vTotTrib},
+            {&m.ICMS.vBC, &v.vBC},
+            {&m.ICMS.vICMS, &v.vICMS},
+            {&m.ICMS.vICMSDeson, &v.vICMSDeson},
+            {&m.ICMS.vBCST, &v.vBCST},
+            {&m.ICMS.vICMSST, &v.vST},
+            {&m.ICMSUFDest.vFCPUFDest, &v.vFCPUFDest},
+            {&m.ICMSUFDest.vICMSUFDest, &v.vICMSUFDest},
+            {&m.ICMSUFDest.vICMSUFRemet, &v.vICMSUFRemet},
+            {&m.II.vII, &v.vII},
+            {&m.ISSQN.vBC, &v.vBCISS},
+            {&m.ISSQN.vISSQN, &v.vISS},
+            {&m.ISSQN.vDeducao, &v.vDeducao},
+            {&m.ISSQN.vOutro, &v.vOutroISS},
+            {&m.ISSQN.vDescIncond, &v.vDescIncond},
+            {&m.ISSQN.vDescCond, &v.vDescCond},
+            {&m.ISSQN.vISSRet, &v.vISSRet},
+        };
+        for (const ParValor& par : pares)
+            *par.valor = par.documento->Valor();
+        v.ComoEscritos();
+        for (const ParValor& par : pares)
+            *par.documento = *par.valor;
+        totais.Somar(v);
     }
-    // The note total: products - discount + substitution ICMS + freight + insurance + other + II +
-    // IPI + ISSQN.
-    t.vNF = t.vProd.Valor() - t.vDesc.Valor() + t.vST.Valor() + t.vFrete.Valor() + t.vSeg.Valor() +
-            t.vOutro.Valor() + t.vII.Valor() + t.vIPI.Valor() + vISSQN.Valor();
+
+    TICMSTot& t = NFe.Total.ICMSTot;
+    t = TICMSTot{};
+    const ParValor icms[] = {
+        {&t.vBC, &totais.vBC},           {&t.vICMS, &totais.vICMS},         {&t.vICMSDeson, &totais.vICMSDeson},
+        {&t.vBCST, &totais.vBCST},       {&t.vST, &totais.vST},             {&t.vProd, &totais.vProd},
+        {&t.vFrete, &totais.vFrete},     {&t.vSeg, &totais.vSeg},           {&t.vDesc, &totais.vDesc},
+        {&t.vII, &totais.vII},           {&t.vIPI, &totais.vIPI},           {&t.vPIS, &totais.vPIS},
+        {&t.vCOFINS, &totais.vCOFINS},   {&t.vOutro, &totais.vOutro},       {&t.vFCPUFDest, &totais.vFCPUFDest},
+        {&t.vICMSUFDest, &totais.vICMSUFDest}, {&t.vICMSUFRemet, &totais.vICMSUFRemet},
+        {&t.vTotTrib, &totais.vTotTrib}, {&t.vNF, &totais.vNF}};
+    for (const ParValor& par : icms)
+        *par.documento = *par.valor;
     if (issqn) {
+        TISSQNtot& s = NFe.Total.ISSQNtot;
+        s = TISSQNtot{};
+        const ParValor servicos[] = {
+            {&s.vServ, &totais.vServ},   {&s.vBC, &totais.vBCISS},          {&s.vISS, &totais.vISS},
+            {&s.vPIS, &totais.vPISServ}, {&s.vCOFINS, &totais.vCOFINSServ}, {&s.vDeducao, &totais.vDeducao},
+            {&s.vOutro, &totais.vOutroISS}, {&s.vDescIncond, &totais.vDescIncond},
+            {&s.vDescCond, &totais.vDescCond}, {&s.vISSRet, &totais.vISSRet}};
+        for (const ParValor& par : servicos)
+            *par.documento = *par.valor;
         s.dCompet = DataHora(*N, "NFE_DCOMPET");
         s.cRegTrib = TUtil::GetRegTribISSQN(Inteiro(*N, "NFE_CREGTRIB"));
     }
@@ -173,43 +187,49 @@ void MontagemNFe::PreencherCobranca(TNFe& NFe)
 
 void MontagemNFe::PreencherInformacoesAdicionais(TNFe& NFe)
 {
-    QString texto = Texto(*N, "NFE_NFCPL");
+    // The text typed in the note and each sentence the system adds are separate entries: ';'
+    // ends a line in the XML (as the writer writes a line break) and on the DANFE.
+    QStringList partes{Texto(*N, "NFE_NFCPL")};
     const QString tipoTributos = Texto(*P, "PNF_TIPO_VALOR_TOTAL_TRIBUTOS");
     if (tipoTributos == QLatin1String("T") || tipoTributos == QLatin1String("D")) {
         if (Texto(*P, "PNF_CLASSIFICACAO_VALOR") == QLatin1String("I")) {
-            texto += QStringLiteral("Total aproximado de tributos federais, estaduais e municipais: R$ ") +
-                     Formatar2(NFe.Total.ICMSTot.vTotTrib) + QStringLiteral(".");
+            partes << QStringLiteral("Total aproximado de tributos federais, estaduais e municipais: R$ ") +
+                          Formatar2(NFe.Total.ICMSTot.vTotTrib) + QStringLiteral(".");
         } else {
-            texto += QStringLiteral("Valor aprox. dos trib.: Fed. R$ ") + Formatar2(FederalNota);
+            QString t = QStringLiteral("Valor aprox. dos trib.: Fed. R$ ") + Formatar2(FederalNota);
             if (EstadualNota > 0)
-                texto += QStringLiteral(", Est. R$ ") + Formatar2(EstadualNota);
+                t += QStringLiteral(", Est. R$ ") + Formatar2(EstadualNota);
             if (MunicipalNota > 0)
-                texto += QStringLiteral(", Mun. R$ ") + Formatar2(MunicipalNota);
-            texto += QStringLiteral(" Fonte: IBPT") + QChar(13);
+                t += QStringLiteral(", Mun. R$ ") + Formatar2(MunicipalNota);
+            partes << t + QStringLiteral(" Fonte: IBPT");
         }
     }
     switch (NFe.Emit.CRT) {
     case crtSimplesExcessoReceita:
-        texto += QStringLiteral("Documento emitido por ME ou EPP optante pelo Simples Nacional. ");
-        texto += QStringLiteral("Estabelecimento impedido de recolher o ICMS/ISS pelo Simples Nacional, nos termo do "
-                                "§ 1º do Art. 20 da LC 123/2006. ");
-        texto += QStringLiteral("Não gera direito a crédito fiscal de IPI.");
+        partes << QStringLiteral("Documento emitido por ME ou EPP optante pelo Simples Nacional. "
+                                 "Estabelecimento impedido de recolher o ICMS/ISS pelo Simples Nacional, nos termo do "
+                                 "§ 1º do Art. 20 da LC 123/2006. Não gera direito a crédito fiscal de IPI.");
         break;
     case crtSimplesNacional:
         if (NFe.Ide.finNFe != fnDevolucao && NFe.Ide.tpNF == tnSaida) {
-            texto += QStringLiteral("Documento emitido por ME ou EPP optante pelo Simples Nacional. Não gera direito a "
-                                    "crédito fiscal de IPI. ");
+            QString t = QStringLiteral("Documento emitido por ME ou EPP optante pelo Simples Nacional. Não gera direito a "
+                                       "crédito fiscal de IPI.");
             if (AliquotaCreditoSN > 0)
-                texto += QStringLiteral("Permite o aproveitamento do crédito de ICMS no valor de %1 carrespondente à "
-                                        "alíquota de %2, nos termos do art. 23 da lei complementar Nº 123, DE 2006")
-                             .arg(QStringLiteral("R$ ") + Formatar2(ValorCreditoSN),
-                                  Formatar2(AliquotaCreditoSN) + QStringLiteral("%"));
+                t += QStringLiteral(" Permite o aproveitamento do crédito de ICMS no valor de %1 carrespondente à "
+                                    "alíquota de %2, nos termos do art. 23 da lei complementar Nº 123, DE 2006")
+                         .arg(QStringLiteral("R$ ") + Formatar2(ValorCreditoSN),
+                              Formatar2(AliquotaCreditoSN) + QStringLiteral("%"));
+            partes << t;
         }
         break;
     default:
         break;
     }
-    NFe.InfAdic.infCpl = texto;
+    QStringList entradas;
+    for (const QString& p : partes)
+        if (const QString t = p.trimmed(); !t.isEmpty())
+            entradas << t;
+    NFe.InfAdic.infCpl = entradas.join(QLatin1Char(';'));
     NFe.InfAdic.infAdFisco = Texto(*N, "NFE_INFADFISCO");
 
     auto r2 = DMManutencaoFiscal().GetFinanceiroNFEProcesso(Identificador);

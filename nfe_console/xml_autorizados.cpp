@@ -249,6 +249,15 @@ bool lerNFeProc(int Identificador, QString& Chave, QByteArray& XML)
     return true;
 }
 
+// The kept file, written again from the database when it is missing: another desk may have
+// received the document, or the file was removed.
+QString arquivoPresente(const QString& Arquivo, const QByteArray& XML)
+{
+    if (!QFileInfo::exists(Arquivo))
+        gravarArquivo(Arquivo, XML);
+    return Arquivo;
+}
+
 } // namespace
 
 QByteArray NFeProc(int Identificador)
@@ -264,11 +273,22 @@ QString ArquivoNFeProc(int Identificador)
     QByteArray xml;
     if (!lerNFeProc(Identificador, chave, xml))
         return {};
-    // Another desk may have received it, or the file was removed: the database has the document.
-    const QString arquivo = CaminhoNFeProc(chave);
-    if (!QFileInfo::exists(arquivo))
-        gravarArquivo(arquivo, xml);
-    return arquivo;
+    return arquivoPresente(CaminhoNFeProc(chave), xml);
+}
+
+QStringList ArquivosEventos(int Identificador)
+{
+    Query q(QStringLiteral("SELECT NXM_CHAVE, NXM_TIPO, NXM_SEQUENCIA, NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = :N "
+                           "AND NXM_TIPO NOT IN (:E, :P) ORDER BY NXM_GRAVADO_EM DESC, NXM_TIPO, NXM_SEQUENCIA"));
+    q.bind(QStringLiteral("N"), Identificador);
+    q.bind(QStringLiteral("E"), kEnvio);
+    q.bind(QStringLiteral("P"), kNFeProc);
+    q.exec();
+    QStringList r;
+    while (q.next())
+        r << arquivoPresente(CaminhoEvento(q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()),
+                             q.value(3).toByteArray());
+    return r;
 }
 
 } // namespace XMLAutorizados

@@ -7,6 +7,7 @@
 // never sent again and its answer can still be asked for.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace XMLAutorizados {
 
@@ -49,5 +50,8 @@ QString GuardarEvento(int Identificador, const QString& Chave, int TipoEvento, i
 QByteArray NFeProc(int Identificador);
 // Its file, written again from the database when it is missing; empty when the note has none.
 QString ArquivoNFeProc(int Identificador);
+// The files of the events kept for note Identificador, the latest first, written again from the
+// database when missing.
+QStringList ArquivosEventos(int Identificador);
 
 } // namespace XMLAutorizados

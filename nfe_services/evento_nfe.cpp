@@ -1,6 +1,9 @@
 #include "nfe_services/evento_nfe.h"
 
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/webservice/vorq_dfe.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 
 namespace vorq {
@@ -285,6 +288,18 @@ QString TEventoNFe::ObterNomeArquivo(TdcTpEvento tpEvento) const
 }
 
 bool TEventoNFe::LerXML(const QString& CaminhoArquivo) { return LerXMLFromString(LerArquivoTexto(CaminhoArquivo)); }
+
+bool TEventoNFe::LerXMLVerificado(const QString& CaminhoArquivo, TVorqDFe& Verificador)
+{
+    const TDocumentoFiscal doc(VorqUtil::RemoverDeclaracaoXml(LerArquivoTexto(CaminhoArquivo)).toUtf8());
+    if (doc.ElementoAssinado() != QLatin1String("infEvento"))
+        throw EVorqDFeException(
+            QStringLiteral("O documento não é um evento de NF-e: o elemento raiz é <%1>").arg(doc.Raiz()));
+    const QString erro = Verificador.VerificarDocumento(doc);
+    if (!erro.isEmpty())
+        throw EVorqDFeException(erro);
+    return LerXMLFromString(QString::fromUtf8(doc.Texto()));
+}
 
 bool TEventoNFe::LerXMLFromString(const QString& AXML)
 {

@@ -14,6 +14,8 @@
 
 namespace vorq {
 
+class TVorqDFe;
+
 class EventoException : public std::runtime_error {
 public:
     explicit EventoException(const QString& msg) : std::runtime_error(msg.toStdString()), FMessage(msg) {}
@@ -132,6 +134,10 @@ public:
     QString ObterNomeArquivo(TdcTpEvento tpEvento) const;
     bool LerXML(const QString& CaminhoArquivo);
     bool LerXMLFromString(const QString& AXML);
+    // An event file from outside (evento or procEventoNFe): refused (EVorqDFeException) unless its
+    // shape, signature and signer hold (TDocumentoFiscal, verified by the component); then only
+    // its verified parts are read.
+    bool LerXMLVerificado(const QString& CaminhoArquivo, TVorqDFe& Verificador);
 
 private:
     void GerarEPEC(const TInfEvento& ev);

@@ -1,5 +1,6 @@
 #include "nfe_services/notas_fiscais.h"
 
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/dfe_util.h"
@@ -263,13 +264,18 @@ void NotaFiscal::Validar()
 
 bool NotaFiscal::VerificarAssinatura()
 {
+    // As any signed document from outside: its shape, its signature and its signer's certificate.
     const QByteArray texto = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
     QString msg;
-    const bool r = Componente().SSL().VerificarAssinatura(texto, msg, QStringLiteral("infNFe"));
-    if (!r)
+    try {
+        msg = Componente().VerificarDocumento(TDocumentoFiscal(texto));
+    } catch (const EVorqDFeException& e) {
+        msg = e.Message();
+    }
+    if (!msg.isEmpty())
         FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ") + QString::number(FNFe->Ide.nNF) +
                          CRLF_NFE + msg;
-    return r;
+    return msg.isEmpty();
 }
 
 bool NotaFiscal::LerXML(const QByteArray& AXML)
@@ -445,8 +451,9 @@ void TNotasFiscais::ImprimirResumido() { ExigirDANFE(*FVorqNFe).ImprimirDANFERes
 void TNotasFiscais::ImprimirPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFEPDF(nullptr); }
 void TNotasFiscais::ImprimirResumidoPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFEResumidoPDF(nullptr); }
 
-bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe)
+QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString)
 {
+    QStringList r;
     QString texto = AXMLString.trimmed().startsWith(QLatin1String("<?xml")) ? VorqUtil::RemoverDeclaracaoXml(AXMLString)
                                                                           : AXMLString;
     const QString fimNFe = QStringLiteral("</NFe>");
@@ -475,14 +482,34 @@ bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe)
         if (f < 0)
             f = texto.indexOf(fim);
         const qsizetype p = f + fim.size();
-        const QString doc = texto.left(p);
+        r << texto.left(p);
         texto = texto.mid(p).trimmed();
+    }
+    return r;
+}
+
+bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFe)
+{
+    for (const QString& doc : DividirDocumentos(AXMLString)) {
         NotaFiscal& n = Add();
         n.LerXML(doc.toUtf8());
         if (AGerarNFe)
             n.GerarXML();
     }
     return Count() > 0;
+}
+
+NotaFiscal& TNotasFiscais::AdicionarVerificada(const QByteArray& AXML)
+{
+    const TDocumentoFiscal doc(AXML);
+    if (doc.ElementoAssinado() != QLatin1String("infNFe"))
+        throw EVorqNFeException(QStringLiteral("O documento não é uma NF-e: o elemento raiz é <%1>").arg(doc.Raiz()));
+    const QString erro = FVorqNFe->VerificarDocumento(doc);
+    if (!erro.isEmpty())
+        throw EVorqNFeException(erro);
+    NotaFiscal& n = Add();
+    n.LerXML(doc.Texto());
+    return n;
 }
 
 bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe)

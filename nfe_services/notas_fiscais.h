@@ -120,6 +120,12 @@ public:
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
     // Text of one or more notes (a declaration at its start is dropped).
     bool LoadFromString(const QString& AXMLString, bool AGerarNFe = false);
+    // The documents of such a text, one by one, as LoadFromString cuts them.
+    static QStringList DividirDocumentos(const QString& AXMLString);
+    // A signed note from outside (NFe or nfeProc): refused (EVorqDFeException) unless its shape,
+    // signature and signer hold (TDocumentoFiscal); then only its verified parts are read, into a
+    // new note whose XML is that verified text.
+    NotaFiscal& AdicionarVerificada(const QByteArray& AXML);
     bool GravarXML(const QString& PathNomeArquivo = QString());
     bool GravarTXT(const QString& PathNomeArquivo = QString());
 

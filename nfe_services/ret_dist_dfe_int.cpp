@@ -1,6 +1,8 @@
 #include "nfe_services/ret_dist_dfe_int.h"
 
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "nfe_services/leitor_resposta.h"
 
@@ -25,11 +27,35 @@ TSchemaNFe SchemaDoAtributo(const QString& atributo)
     return ok ? r : schErro;
 }
 
-void Reconhecer(TdocZipCollectionItem& item)
+// Whether the document is a signed one (a note with its protocol, an event with its answer), by
+// its schema or by what it opens with.
+bool DocumentoAssinado(const TdocZipCollectionItem& item)
+{
+    if (item.schema == schprocNFe || item.schema == schprocEventoNFe)
+        return true;
+    for (const char* marca : {"<nfeProc", "<procEventoNFe", "<NFe", "<evento"})
+        if (item.InfZip.contains(marca))
+            return true;
+    return false;
+}
+
+void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador& verificar)
 {
     TLeitor L;
     // The unpacked document is UTF-8 text; entity references are decoded per field by the reader.
-    L.Arquivo = QString::fromUtf8(item.InfZip);
+    // A signed one is read only from its parts the shape check lets through, and only once its
+    // signature holds when a verifier is given (EVorqDFeException, a runtime_error, otherwise).
+    if (DocumentoAssinado(item)) {
+        const TDocumentoFiscal doc(item.InfZip);
+        if (verificar) {
+            const QString erro = verificar(doc);
+            if (!erro.isEmpty())
+                throw EVorqDFeException(erro);
+        }
+        L.Arquivo = QString::fromUtf8(doc.Texto());
+    } else {
+        L.Arquivo = QString::fromUtf8(item.InfZip);
+    }
     CamposResposta c{L};
     if (!L.rExtrai(1, QStringLiteral("resNFe")).isEmpty()) {
         item.XML = ComDeclaracao(L.Grupo);
@@ -192,7 +218,7 @@ bool TRetDistDFeInt::LerXml()
                     throw ErroLimiteTotal();
                 }
                 restante -= item.InfZip.size();
-                Reconhecer(item);
+                Reconhecer(item, Verificar);
             } catch (const std::exception& e) {
                 item.InfZip.clear();
                 item.Erro = QString::fromUtf8(e.what());

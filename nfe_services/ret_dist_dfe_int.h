@@ -8,6 +8,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
+
+namespace vorq {
+class TDocumentoFiscal;
+}
 
 namespace vorq::dist {
 
@@ -103,6 +108,12 @@ public:
     QString maxNSU;
     TColecao<TdocZipCollectionItem> docZip;
     QString XML;
+
+    // Verifies a signed document (a note with its protocol, an event with its answer) before it
+    // is read: empty when it holds, else why it is refused (the document then gets that Erro).
+    // Unset, such a document is read from its parts the shape check lets through, unverified.
+    using TVerificador = std::function<QString(const TDocumentoFiscal&)>;
+    TVerificador Verificar;
 
     // Unpacked size allowed for all documents of one answer together.
     static constexpr qsizetype LimiteTotalDescompactado = 64 * 1024 * 1024;

@@ -4,6 +4,7 @@
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "fiscal_toolkit/webservice/vorq_mail_smtp.h"
+#include "fiscal_toolkit/xml/gerador.h"
 #include "notes_legacy/dm_nf_20.h"
 #include "notes_legacy/nf20_validacao.h"
 #include "nfe_model/nfe.h"
@@ -64,7 +65,10 @@ int tipoEstoque(const QString& tipo, Connection& c)
 
 } // namespace
 
-bool JustificativaValida(const QString& texto) { return texto.size() >= MinimoJustificativa; }
+bool JustificativaValida(const QString& texto)
+{
+    return vorq::CaracteresGravadosXML(texto) >= MinimoJustificativa;
+}
 
 bool DentroDoPrazoCancelamento(const QDateTime& autorizacao, const QDateTime& agora)
 {

@@ -6,6 +6,8 @@
 //
 // The note is marked sent, and its stock and finance posted, only when the authority authorised
 // it (100 or 150); any other outcome leaves it in error with its number given back.
+#include "nfe_model/textos_evento.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -29,8 +31,9 @@ struct FCancelamento {
 
 namespace nf20 {
 
-// The shortest justification the cancellation accepts (counted as typed, blanks included).
-inline constexpr int MinimoJustificativa = 15;
+// The shortest justification the cancellation accepts, counted as the event's XML carries it
+// (with the writer's default conversion: accents, runs of blanks, ends trimmed).
+inline constexpr int MinimoJustificativa = vorq::kMinimoTextoEvento;
 // The justification dialog's rule: nothing shorter than MinimoJustificativa characters.
 bool JustificativaValida(const QString& texto);
 // A note authorised at `autorizacao` may be cancelled until 24 hours later, as the authority

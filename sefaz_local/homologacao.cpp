@@ -37,18 +37,23 @@ void Registrar(const SefazStub::Recebido& r, const QString& resultado)
 const QString kAmbienteErrado = QStringLiteral("Rejeição: Ambiente informado diverge do Ambiente de recebimento");
 const QString kFalhaSchema = QStringLiteral("Rejeição: Falha no Schema XML");
 
-// The schema's justification: 15 to 255 characters, counted as text (escapes decoded).
-bool JustificativaValida(const QString& xJust)
+// A free text of the schema within its bounds, counted in characters as text (escapes decoded).
+bool TextoValido(const QString& xml, qsizetype maximo)
 {
-    QString t = xJust;
+    QString t = xml;
     t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
     t.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
     t.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return t.size() >= 15 && t.size() <= 255;
+    const qsizetype n = t.toUcs4().size();
+    return n >= 15 && n <= maximo;
 }
 
-// Each event that carries a justification (cancellation, operation not performed) within bounds.
-bool JustificativasDosEventos(const QByteArray& d)
+// The schema's justification: 15 to 255 characters.
+bool JustificativaValida(const QString& xJust) { return TextoValido(xJust, 255); }
+
+// Each event that carries a justification (cancellation, operation not performed) or a
+// correction (correction letter) within its bounds: 15 to 255 and 15 to 1,000 characters.
+bool TextosDosEventos(const QByteArray& d)
 {
     for (qsizetype i = d.indexOf("<infEvento"); i >= 0; i = d.indexOf("<infEvento", i + 1)) {
         const qsizetype fim = d.indexOf("</infEvento>", i);
@@ -56,6 +61,9 @@ bool JustificativasDosEventos(const QByteArray& d)
         const int tipo = Entre(evento, "<tpEvento>", "</tpEvento>").toInt();
         if ((evento.contains("<xJust>") || tipo == 110111 || tipo == 210240) &&
             !JustificativaValida(Entre(evento, "<xJust>", "</xJust>")))
+            return false;
+        if ((evento.contains("<xCorrecao>") || tipo == 110110) &&
+            !TextoValido(Entre(evento, "<xCorrecao>", "</xCorrecao>"), 1000))
             return false;
     }
     return true;
@@ -116,9 +124,11 @@ private:
                 l << zeltest::ProtNFe(n.chave, 252, kAmbienteErrado, QString(), n.digest);
                 continue;
             }
-            const QString prot = NovoProtocolo(cUF);
+            // The protocol as given now (its moment and the note's digest) is the one found again.
+            const QString prot = zeltest::ProtNFe(n.chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                                  NovoProtocolo(cUF), n.digest);
             autorizadas_.insert(n.chave, prot);
-            l << zeltest::ProtNFe(n.chave, 100, QStringLiteral("Autorizado o uso da NF-e"), prot, n.digest);
+            l << prot;
         }
         return l;
     }
@@ -166,8 +176,7 @@ private:
             return zeltest::RetConsSitNFe(217, QStringLiteral("Rejeição: NF-e não consta na base de dados da SEFAZ"),
                                           chave);
         }
-        const QString prot = zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                              autorizadas_.value(chave), QString());
+        const QString prot = autorizadas_.value(chave);
         if (canceladas_.contains(chave)) {
             Registrar(r, QStringLiteral("101"));
             return zeltest::RetConsSitNFe(101, QStringLiteral("Cancelamento de NF-e homologado"), chave, prot);
@@ -179,8 +188,8 @@ private:
     QString Eventos(const SefazStub::Recebido& r)
     {
         QMutexLocker l(&mutex_);
-        if (!JustificativasDosEventos(r.dados)) {
-            Registrar(r, QStringLiteral("215, justificativa fora de 15 a 255 caracteres"));
+        if (!TextosDosEventos(r.dados)) {
+            Registrar(r, QStringLiteral("215, justificativa ou correção fora dos limites"));
             return zeltest::RetEnvEvento(215, kFalhaSchema);
         }
         QStringList ret;
@@ -240,7 +249,7 @@ private:
     SefazStub& stub_;
     QMutex mutex_;
     QMap<QString, QStringList> lotes_;      // receipt -> protocols of its batch
-    QMap<QString, QString> autorizadas_;   // key -> authorisation protocol
+    QMap<QString, QString> autorizadas_;   // key -> its authorisation protocol (protNFe)
     QSet<QString> canceladas_;
     int protocolos_ = 0;
     int recibos_ = 0;

@@ -1,9 +1,10 @@
 #pragma once
 // The answers of the homologation environment for the local stand-in: notes of the test
 // environment authorised (synchronous batches of one note, or by receipt), their protocols found
-// again by key, events registered on authorised notes (a cancellation marks the note), numbers
-// voided; anything of the production environment refused (252). Each request is logged on
-// standard output, one line.
+// again by key as they were given, events registered on authorised notes (a cancellation marks the
+// note), numbers voided; anything of the production environment refused (252), and justifications
+// or corrections outside the schema's bounds refused (215). Each request is logged on standard
+// output, one line.
 #include <memory>
 
 namespace zeltest {

@@ -139,7 +139,9 @@ CertificadosTeste gerar()
     CertificadosTeste s;
     s.senha = "senha-de-teste";
     EVP_PKEY* caKey = novaChave();
-    X509* ca = novoCert(caKey, "AC TESTE RFB v5", nullptr, nullptr, 1, -1, 3650);
+    // Valid since long before any date a test document carries.
+    constexpr long desde = -20 * 365;
+    X509* ca = novoCert(caKey, "AC TESTE RFB v5", nullptr, nullptr, 1, desde, 3650);
     addExt(ca, ca, NID_basic_constraints, "critical,CA:TRUE");
     addExt(ca, ca, NID_key_usage, "critical,keyCertSign,cRLSign");
     addExt(ca, ca, NID_subject_key_identifier, "hash");
@@ -147,16 +149,19 @@ CertificadosTeste gerar()
     s.caPem = pemCert(ca);
 
     s.servidor = folha(ca, caKey, "127.0.0.1", nullptr, 2, -1, 365, s.senha, true);
-    s.empresa = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 3, -1, 365, s.senha);
-    s.semCnpjNoNome = folha(ca, caKey, "EMPRESA Y", "11222333000181", 4, -1, 365, s.senha);
+    s.empresa = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 3, desde, 365, s.senha);
+    s.semCnpjNoNome = folha(ca, caKey, "EMPRESA Y", "11222333000181", 4, desde, 365, s.senha);
     s.vencido = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 5, -30, -1, s.senha);
-    s.fornecedor = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 7, -1, 365, s.senha);
+    s.fornecedor = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 7, desde, 365, s.senha);
+    s.fornecedorVencido = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 8, -30, -1, s.senha);
 
     EVP_PKEY* outraKey = novaChave();
-    X509* outra = novoCert(outraKey, "AC ESTRANHA", nullptr, nullptr, 1, -1, 3650);
+    X509* outra = novoCert(outraKey, "AC ESTRANHA", nullptr, nullptr, 1, desde, 3650);
     addExt(outra, outra, NID_basic_constraints, "critical,CA:TRUE");
     X509_sign(outra, outraKey, EVP_sha256());
-    s.estranho = folha(outra, outraKey, "EMPRESA Z:11222333000181", "11222333000181", 6, -1, 365, s.senha);
+    s.estranho = folha(outra, outraKey, "EMPRESA Z:11222333000181", "11222333000181", 6, desde, 365, s.senha);
+    s.fornecedorEstranho =
+        folha(outra, outraKey, "FORNECEDOR W:44555666000177", "44555666000177", 9, desde, 365, s.senha);
 
     X509_free(outra);
     EVP_PKEY_free(outraKey);

@@ -1,7 +1,9 @@
 #pragma once
 // Certificates made by the test run: a test CA, a server certificate for 127.0.0.1 and
 // ICP-Brasil-style company certificates (CNPJ in the subject's CN and in the 2.16.76.1.3.3
-// other-name), exported as PFX. Generated once per process.
+// other-name), exported as PFX. Generated once per process. The CA and the certificates meant to
+// be valid have been so for twenty years, so the documents the tests date in the past were
+// issued while they were.
 #include <QByteArray>
 #include <QString>
 
@@ -22,6 +24,8 @@ struct CertificadosTeste {
     CertificadoTeste vencido;    // like empresa, already expired
     CertificadoTeste estranho;   // signed by another CA (not trusted by the stand-in)
     CertificadoTeste fornecedor; // CN=FORNECEDOR W:44555666000177, otherName CNPJ (a supplier)
+    CertificadoTeste fornecedorVencido;  // the supplier's, valid from 30 days ago to yesterday
+    CertificadoTeste fornecedorEstranho; // the supplier's, signed by the other CA
     QByteArray senha;            // password of every PFX
 };
 

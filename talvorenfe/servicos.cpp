@@ -64,6 +64,15 @@ QString X(const QString& s) { return zel::texto::EscaparXml(s); }
 
 const QString MsgJustificativa = QStringLiteral("A justificativa deve ter no mínimo 15 caracteres.");
 
+// The justification as the request carries it; its length is checked on this same text.
+QString JustificativaGravada(const QString& justificativa) { return RetiraCaracteres(justificativa); }
+
+// Too short for the authority, counted as written (a character outside the basic plane is one).
+bool JustificativaCurta(const QString& justificativa)
+{
+    return JustificativaGravada(justificativa).toUcs4().size() < 15;
+}
+
 } // namespace
 
 QString CaminhoAssinado(const QString& arquivo)
@@ -230,14 +239,14 @@ QByteArray PedidoCancelamento(const QString& versao, const QString& ambiente, co
                           + QStringLiteral("<infCanc Id=\"ID") + X(chNFe) + QStringLiteral("\">") + QStringLiteral("<tpAmb>")
                           + X(ambiente) + QStringLiteral("</tpAmb><xServ>CANCELAR</xServ><chNFe>") + X(chNFe)
                           + QStringLiteral("</chNFe><nProt>") + X(protocolo) + QStringLiteral("</nProt><xJust>")
-                          + X(ParteEsquerda(RetiraCaracteres(justificativa), 250))
+                          + X(ParteEsquerda(JustificativaGravada(justificativa), 250))
                           + QStringLiteral("</xJust></infCanc></cancNFe>");
     return linha.toUtf8() + "\r\n";
 }
 
 std::optional<QString> NFeCancelamento(const QString& chNFe, const QString& protocolo, const QString& justificativa)
 {
-    if (justificativa.size() < 15) {
+    if (JustificativaCurta(justificativa)) {
         Avisa(MsgJustificativa);
         return QString();
     }
@@ -271,7 +280,7 @@ std::optional<QString> NFeCancelamento(const QString& chNFe, const QString& prot
 std::optional<QString> NfeInutilizacao(const QString& ano, const QString& numeroInicial, const QString& numeroFinal,
                                        const QString& justificativa)
 {
-    if (justificativa.size() < 15) {
+    if (JustificativaCurta(justificativa)) {
         Avisa(MsgJustificativa);
         return std::nullopt;
     }
@@ -305,7 +314,7 @@ std::optional<QString> NfeInutilizacao(const QString& ano, const QString& numero
             + QStringLiteral("</cUF><ano>") + X(ParteDireita(ano, 2)) + QStringLiteral("</ano><CNPJ>") + X(cnpj)
             + QStringLiteral("</CNPJ><mod>") + zeros(2, mod) + QStringLiteral("</mod><serie>") + X(serie)
             + QStringLiteral("</serie><nNFIni>") + QString::number(ini) + QStringLiteral("</nNFIni><nNFFin>")
-            + QString::number(fin) + QStringLiteral("</nNFFin><xJust>") + X(RetiraCaracteres(justificativa))
+            + QString::number(fin) + QStringLiteral("</nNFFin><xJust>") + X(JustificativaGravada(justificativa))
             + QStringLiteral("</xJust></infInut></inutNFe>");
         const QString pedido = principal + QStringLiteral("/nfe/arquivos/") + NomeSeguro(id) + QStringLiteral("-ped-inu.xml");
         GravaArquivo(pedido, linha.toUtf8() + "\r\n");

@@ -28,12 +28,19 @@ QStringList LinhasRetorno(const QByteArray& dados);
 // dots, so that it stays inside its folder; empty when nothing is left.
 QString NomeArquivoSeguro(const QString& nome);
 
+// Whether a folder already holds an entry of that name: a file, a folder or a symbolic link,
+// dangling or not (a new file is never made through one).
+bool NomeOcupado(const QString& caminho);
+
 // The default remittance name of a day in a folder: "cb" + ddmm + the first two-digit counter
-// (01 to 99) whose file does not exist + ".rem". Raises ErroCnab when all 99 exist.
+// (01 to 99) whose name is free (NomeOcupado) + ".rem". Raises ErroCnab when all 99 are taken.
 QString NomeRemessaPadrao(const QString& pasta, const QDate& dia);
 
-// Writes the bytes to pasta/nome through a temporary file renamed into place, so a failure never
-// leaves half a remittance behind. Raises ErroCnab when the file cannot be written.
-void GravarArquivo(const QString& caminho, const QByteArray& dados);
+// Creates the file with the bytes. It is always a new file: an entry of that name of any kind (a
+// file, a folder, a symbolic link, dangling or not) refuses it, and nothing is ever written
+// through one. The bytes go to a temporary file of the same folder first, which is published under
+// the name only whole, so a failure never leaves half a remittance behind. Raises ErroCnab when the
+// file cannot be created.
+void GravarArquivoNovo(const QString& caminho, const QByteArray& dados);
 
 } // namespace zel::cnab

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -137,6 +138,37 @@ inline bool SoDigitos(const QString& t)
 inline QString ZerosEsquerda(const QString& t, int tamanho)
 {
     return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
+}
+
+// A one-position instruction code of a CNAB 240 record from the account's code, which the slips
+// keep in two positions for the CNAB 400 records ("02" is code 2); a code that is no number stays
+// as it is.
+inline QString CodigoDeUmaPosicao(const QString& t)
+{
+    const QString c = t.trimmed();
+    return SoDigitos(c) ? QString::number(c.toLongLong()) : c;
+}
+
+// The fine's percentage as a field of `casas` decimal places carries it, as a whole number (2,5 %
+// with one place is 25). A fixed amount, or a rate with more places than the field has, would
+// make the bank charge another fine than the slip prints: refused, naming the title and the bank.
+inline qint64 PercentualMultaNoCampo(const vorq::TVorqTitulo& t, int casas)
+{
+    const QString banco = t.VorqBoleto()->Banco().Nome();
+    if (t.MultaValorFixo && t.PercentualMulta > 0)
+        throw vorq::EVorqBoleto(QStringLiteral("Título %1: o %2 recebe a multa apenas em percentual.")
+                                    .arg(t.NumeroDocumento.trimmed(), banco));
+    const long double escalado = (long double)t.PercentualMulta * std::pow(10.0L, casas);
+    const long double inteiro = std::nearbyint(escalado);
+    if (t.PercentualMulta < 0 || std::fabs(escalado - inteiro) > 1e-6L) {
+        const QString casasAceitas = casas == 0 ? QStringLiteral("sem casas decimais")
+                                                : casas == 1 ? QStringLiteral("com uma casa decimal")
+                                                             : QStringLiteral("com até %1 casas decimais").arg(casas);
+        throw vorq::EVorqBoleto(QStringLiteral("Título %1: o %2 recebe o percentual de multa %3; o boleto diz %4 %.")
+                                    .arg(t.NumeroDocumento.trimmed(), banco, casasAceitas,
+                                         QString::number(t.PercentualMulta, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','))));
+    }
+    return qint64(inteiro);
 }
 
 // A text read as a whole number, or the given value when it is not one.

@@ -92,7 +92,7 @@ QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa)
                 banco.GerarRegistroTransacao400(lista[i], linhas);
             banco.GerarRegistroTrailler400(linhas);
         }
-        zel::cnab::GravarArquivo(nome, zel::cnab::CodificarRemessa(linhas, tamanho, banco.TamanhoHeaderRemessa(tamanho)));
+        zel::cnab::GravarArquivoNovo(nome, zel::cnab::CodificarRemessa(linhas, tamanho, banco.TamanhoHeaderRemessa(tamanho)));
     } catch (const zel::cnab::ErroCnab& e) {
         throw EVorqBoleto(e.Mensagem());
     }

@@ -89,7 +89,7 @@ CREATE TABLE conta (
   id_banco INT NOT NULL,
   nome VARCHAR(50) NOT NULL,
   agencia VARCHAR(30) NULL,
-  AGC_DIGITO VARCHAR(1) NULL,
+  AGC_DIGITO VARCHAR(2) NULL, -- two for a Sicredi "posto"
   numero VARCHAR(20) NULL,
   CTC_DV VARCHAR(1) NULL,
   valor DECIMAL(14,2) NULL,

@@ -2,6 +2,7 @@
 
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/forms/controles_nf.h"
+#include "nfe_model/textos_evento.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QFormLayout>
@@ -84,6 +85,12 @@ void TfrmManutencaoCartaCorrecao::AntesSalvar()
     if (DsPrincipal->value(QStringLiteral("NCC_STATUS")).toString() == QLatin1String("E")) {
         zel::ui::Dialogs::instance().information(
             QStringLiteral("A Carta de Correção já foi enviada. Não poderá ser alterada."));
+        throw zel::ui::SilentAbort();
+    }
+    // The authority's bounds, told now rather than when the letter is sent.
+    const QString recusa = vorq::RecusaCorrecao(DsPrincipal->value(QStringLiteral("NCC_TEXTO")).toString());
+    if (!recusa.isEmpty()) {
+        zel::ui::Dialogs::instance().warning(recusa);
         throw zel::ui::SilentAbort();
     }
 }

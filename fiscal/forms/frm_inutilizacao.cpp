@@ -5,6 +5,8 @@
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/controles_nf.h"
+#include "fiscal_toolkit/xml/gerador.h"
+#include "nfe_model/textos_evento.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -159,9 +161,11 @@ bool TfrmManutencaoInutilizacao::Confirmar()
         return false;
     if (Justificativa().isEmpty())
         return recusa("A justificativa é de preenchimento obrigatório.\rFavor verificar.");
-    if (Justificativa().size() < 15)
+    // Counted as the request will carry it.
+    const qsizetype caracteres = vorq::CaracteresGravadosXML(Justificativa());
+    if (caracteres < vorq::kMinimoTextoEvento)
         return recusa("A justificativa deverá ser maior que 15 caracteres.\rFavor verificar.");
-    if (Justificativa().size() > 255)
+    if (caracteres > vorq::kMaximoJustificativa)
         return recusa("A justificativa deverá ter no máximo 255 caracteres.\rFavor verificar.");
     accept();
     return true;

@@ -10,6 +10,7 @@
 #include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_referencia.h"
 #include "platform/db/connection.h"
+#include "platform/text/moeda.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
@@ -1062,8 +1063,8 @@ void TfrmManutencaoNotaFiscal::GerarFinanceiro()
     conta->setValue(QStringLiteral("id_vendedor"), n->value(QStringLiteral("NFE_VENDEDOR_PRT_ID")));
     conta->setValue(QStringLiteral("nome_vendedor"), n->value(QStringLiteral("NOME_VENDEDOR")));
     dm().cdsNotaFiscalCalcFields(*n);
-    const QString total =
-        QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n->value(QStringLiteral("cNFE_vNF")).toDouble(), 'f', 2);
+    // The note total its NF-e carries: the sum of its items at cents, shown as the amount it is.
+    const QString total = zel::texto::Moeda::DeDouble(n->value(QStringLiteral("cNFE_vNF")).toDouble()).Texto(2);
     std::unique_ptr<TFrm_Caixa_Update_Conta> editor;
     if (saida)
         editor = std::make_unique<TFrm_Caixa_Update_ContasReceber>(this);

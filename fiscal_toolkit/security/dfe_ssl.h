@@ -184,6 +184,11 @@ public:
     bool UseCertificateHTTP = true;
     // PEM file with the CAs that the tax authority's server chain must reach; empty = system store.
     QString ArquivoCA;
+    // The certification authorities the signers of the documents read must chain to: a file of
+    // CA certificates (PEM, or one DER) or a folder of such files; empty: the signer's authority
+    // is not checked, and the check says so once (AvisoSemCAsDado).
+    QString CAsAssinantes;
+    bool AvisoSemCAsDado = false;
     qint64 TamanhoMaximoResposta = 32 * 1024 * 1024;   // largest answer taken, in bytes
     TDFeSSLAntesDeAssinar AntesDeAssinar;
 

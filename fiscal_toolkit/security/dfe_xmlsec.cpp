@@ -352,15 +352,6 @@ QString ConferirEmitente(const QByteArray& inf, const QString& certificado, cons
         .arg(DescreverDocumento(certificado), DescreverDocumento(emitente));
 }
 
-// The first child element of no with that local name.
-xmlNodePtr FilhoElemento(xmlNodePtr no, const char* nome)
-{
-    for (xmlNodePtr c = no ? no->children : nullptr; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, BAD_CAST nome))
-            return c;
-    return nullptr;
-}
-
 QString TextoDoNo(xmlNodePtr no)
 {
     if (!no)
@@ -371,15 +362,103 @@ QString TextoDoNo(xmlNodePtr no)
     return r;
 }
 
-// The issuer's CNPJ or CPF (digits) in the signed element: its "emit" group's, or its own.
-QString EmitenteDe(xmlNodePtr assinado)
+// The issuer's CNPJ or CPF (digits) in the signed element, as the readers will take it: the one
+// CNPJ or CPF, without child elements, that is a direct child of the one "emit" group (a direct
+// child of the signed element) or, for an element without that group (an event), of the element
+// itself; both in the signed element's namespace and written without a prefix. Anything else
+// that could stand for the issuer (a second or nested emit, a CNPJ inside a subgroup of emit or in
+// another namespace) raises with the message. Empty when the element names none. A walks a tree
+// (libxml2's or the plain form's): Primeiro/Proximo (child elements, null or -1 at the end),
+// Nome, Ns, Prefixado, Texto.
+template <class A>
+QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& inf)
 {
-    xmlNodePtr grupoEmit = FilhoElemento(assinado, "emit");
-    xmlNodePtr base = grupoEmit ? grupoEmit : assinado;
-    QString r = VorqUtil::SomenteDigitos(TextoDoNo(FilhoElemento(base, "CNPJ")));
-    if (r.isEmpty())
-        r = VorqUtil::SomenteDigitos(TextoDoNo(FilhoElemento(base, "CPF")));
-    return r;
+    using No = typename A::No;
+    const QString elemento = QStringLiteral("elemento <%1> assinado").arg(QString::fromUtf8(inf));
+    const QByteArrayView ns = a.Ns(assinado);
+    const auto doDocumento = [&](No n) { return a.Ns(n) == ns && !a.Prefixado(n); };
+    const auto nome = [&](No n) { return QString::fromUtf8(a.Nome(n)); };
+    // Every element below de named one of nomes, in document order.
+    const auto descendentes = [&](No de, std::initializer_list<QByteArrayView> nomes) {
+        QList<No> r;
+        const auto visitar = [&](const auto& self, No pai) -> void {
+            for (No c = a.Primeiro(pai); a.Valido(c); c = a.Proximo(c)) {
+                for (QByteArrayView n : nomes)
+                    if (a.Nome(c) == n)
+                        r << c;
+                self(self, c);
+            }
+        };
+        visitar(visitar, de);
+        return r;
+    };
+    const QList<No> emits = descendentes(assinado, {"emit"});
+    bool grupo = inf == "infNFe";
+    for (No e : emits)
+        grupo = grupo || a.Pai(e) == assinado;
+    No base = assinado;
+    if (grupo) {
+        if (emits.isEmpty())
+            return QString();
+        const No e = emits.first();
+        if (emits.size() > 1)
+            throw EVorqDFeException(QStringLiteral("Erro: O %1 contém mais de um grupo <emit>").arg(elemento));
+        if (a.Pai(e) != assinado)
+            throw EVorqDFeException(
+                QStringLiteral("Erro: O grupo <emit> aparece dentro de <%1>, fora do seu lugar no %2")
+                    .arg(nome(a.Pai(e)), elemento));
+        if (!doDocumento(e))
+            throw EVorqDFeException(QStringLiteral("Erro: O grupo <emit> do %1 não está no namespace do documento")
+                                        .arg(elemento));
+        base = e;
+    }
+    // Inside emit, any CNPJ or CPF counts; in an event's element, its own ones (a party inside
+    // its details names someone else).
+    QList<No> docs;
+    if (base != assinado)
+        docs = descendentes(base, {"CNPJ", "CPF"});
+    else
+        for (No c = a.Primeiro(base); a.Valido(c); c = a.Proximo(c))
+            if (a.Nome(c) == "CNPJ" || a.Nome(c) == "CPF")
+                docs << c;
+    if (docs.isEmpty())
+        return QString();
+    const QString quem =
+        base != assinado ? QStringLiteral("O grupo <emit> do ") + elemento : QStringLiteral("O ") + elemento;
+    if (docs.size() > 1)
+        throw EVorqDFeException(QStringLiteral("Erro: %1 traz mais de um CNPJ ou CPF").arg(quem));
+    const No d = docs.first();
+    if (a.Pai(d) != base || !doDocumento(d) || a.Valido(a.Primeiro(d)))
+        throw EVorqDFeException(QStringLiteral("Erro: %1 traz o CNPJ ou CPF fora do seu lugar: ele deve ser um campo "
+                                               "simples, filho direto, no namespace do documento")
+                                    .arg(quem));
+    return VorqUtil::SomenteDigitos(a.Texto(d));
+}
+
+struct ArvoreLibxml {
+    using No = xmlNodePtr;
+    static No Elemento(No n)
+    {
+        while (n && n->type != XML_ELEMENT_NODE)
+            n = n->next;
+        return n;
+    }
+    static bool Valido(No n) { return n != nullptr; }
+    static No Primeiro(No n) { return Elemento(n->children); }
+    static No Proximo(No n) { return Elemento(n->next); }
+    static No Pai(No n) { return n->parent; }
+    static QByteArrayView Nome(No n) { return reinterpret_cast<const char*>(n->name); }
+    static QByteArrayView Ns(No n)
+    {
+        return n->ns && n->ns->href ? QByteArrayView(reinterpret_cast<const char*>(n->ns->href)) : QByteArrayView("");
+    }
+    static bool Prefixado(No n) { return n->ns && n->ns->prefix; }
+    static QString Texto(No n) { return TextoDoNo(n); }
+};
+
+QString EmitenteDe(xmlNodePtr assinado, const QByteArray& inf)
+{
+    return EmitenteEstrito(ArvoreLibxml{}, assinado, inf);
 }
 
 // The holder's CNPJ or CPF (digits) as the certificate data reads it: from the subject, else from
@@ -1170,27 +1249,23 @@ bool TemComentarioPlano(const TDocumentoPlano& d, int e)
     return d.Bytes().sliced(el.ini, el.fim - el.ini).indexOf(QByteArrayView("<!--")) >= 0;
 }
 
-int FilhoPlanoDeNome(const TDocumentoPlano& d, int e, QByteArrayView nome)
-{
-    int c = e >= 0 ? FilhoPlano(d, e) : -1;
-    while (c >= 0 && d.Nome(c) != nome)
-        c = ProximoPlano(d, c);
-    return c;
-}
+// EmitenteDe on the plain form (which has no prefixes).
+struct ArvorePlana {
+    const TDocumentoPlano& d;
+    using No = int;
+    static bool Valido(No n) { return n >= 0; }
+    No Primeiro(No n) const { return FilhoPlano(d, n); }
+    No Proximo(No n) const { return ProximoPlano(d, n); }
+    No Pai(No n) const { return d.Elementos()[size_t(n)].pai; }
+    QByteArrayView Nome(No n) const { return d.Nome(n); }
+    QByteArrayView Ns(No n) const { return d.Namespace(n); }
+    static bool Prefixado(No) { return false; }
+    QString Texto(No n) const { return QString::fromUtf8(d.Texto(n)); }
+};
 
-// EmitenteDe.
-QString EmitentePlano(const TDocumentoPlano& d, int assinado)
+QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& inf)
 {
-    const int grupoEmit = FilhoPlanoDeNome(d, assinado, "emit");
-    const int base = grupoEmit >= 0 ? grupoEmit : assinado;
-    auto digitos = [&](QByteArrayView nome) {
-        const int c = FilhoPlanoDeNome(d, base, nome);
-        return c < 0 ? QString() : VorqUtil::SomenteDigitos(QString::fromUtf8(d.Texto(c)));
-    };
-    QString r = digitos("CNPJ");
-    if (r.isEmpty())
-        r = digitos("CPF");
-    return r;
+    return EmitenteEstrito(ArvorePlana{d}, assinado, inf);
 }
 
 // ConferirReferencias.
@@ -1703,7 +1778,28 @@ QString ConferirEmitenteAssinatura(xmlNode* assinado, const QString& infElement,
     X509_free(c);
     if (assunto)
         *assunto = titular;
-    return assinado ? ConferirEmitente(SemPrefixo(infElement).toUtf8(), documento, EmitenteDe(assinado)) : QString();
+    const QByteArray inf = SemPrefixo(infElement).toUtf8();
+    return assinado ? ConferirEmitente(inf, documento, EmitenteDe(assinado, inf)) : QString();
+}
+
+QString TitularCertificado(const QByteArray& certificado)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(certificado.constData());
+    X509* c = d2i_X509(nullptr, &p, long(certificado.size()));
+    if (!c) {
+        ERR_clear_error();
+        return QString();
+    }
+    const QString titular = X509SubjectName(c);
+    const QString documento = DocumentoDoTitular(c, titular);
+    X509_free(c);
+    return documento.isEmpty() ? titular : DescreverDocumento(documento);
+}
+
+bool TextoCanonicoElemento(xmlDoc* doc, xmlNode* elemento, QByteArray& out)
+{
+    out.clear();
+    return TextoCanonico(doc, Subarvore{elemento, nullptr}, out);
 }
 
 bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro,
@@ -1787,7 +1883,8 @@ bool TDFeSSLXmlSignXmlSec::VerificarXmlSec(const QByteArray& ConteudoXML, const 
                 todas = todas && r && r->status == xmlSecDSigStatusSucceeded;
             }
             const QString emitente = !todas || !assinado ? QString()
-                                                         : ConferirEmitente(inf, chavePublica->documento, EmitenteDe(assinado));
+                                                         : ConferirEmitente(inf, chavePublica->documento,
+                                                                            EmitenteDe(assinado, inf));
             if (!todas)
                 MsgErro = QStringLiteral("Erro: Assinatura é inválida");
             else if (!emitente.isEmpty())
@@ -1987,7 +2084,8 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
                 valida = EVP_DigestVerifyFinal(md, reinterpret_cast<const unsigned char*>(valor.constData()),
                                                size_t(valor.size())) == 1;
             }
-            const QString emitente = valida ? ConferirEmitente(inf, chavePublica->documento, EmitenteDe(assinado)) : QString();
+            const QString emitente =
+                valida ? ConferirEmitente(inf, chavePublica->documento, EmitenteDe(assinado, inf)) : QString();
             if (valida && emitente.isEmpty()) {
                 FAssinanteVerificado = assunto;
                 r = TVerificacao::Valida;
@@ -2211,7 +2309,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
             MsgErro = QStringLiteral("Erro: Assinatura é inválida");
             return TVerificacao::Invalida;
         }
-        const QString emitente = ConferirEmitente(inf, chavePublica->documento, EmitentePlano(d, assinado));
+        const QString emitente = ConferirEmitente(inf, chavePublica->documento, EmitentePlano(d, assinado, inf));
         if (!emitente.isEmpty()) {
             MsgErro = emitente;
             return TVerificacao::Invalida;

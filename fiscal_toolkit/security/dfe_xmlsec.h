@@ -129,5 +129,11 @@ void ConferirReferenciaAssinatura(xmlNode* assinatura, xmlNode* assinado, const 
 // same company). Empty when it is, else the message; assunto receives the certificate's subject.
 QString ConferirEmitenteAssinatura(xmlNode* assinado, const QString& infElement, const QByteArray& certificado,
                                    QString* assunto = nullptr);
+// The holder of a certificate (DER) as the messages name it: "CNPJ 11.222.333/0001-81", "CPF ...",
+// or its subject when it names neither.
+QString TitularCertificado(const QByteArray& certificado);
+// The canonical text (C14N 1.0, inclusive, without comments) of the element's subtree; false when
+// libxml2 fails.
+bool TextoCanonicoElemento(xmlDoc* doc, xmlNode* elemento, QByteArray& out);
 
 } // namespace vorq

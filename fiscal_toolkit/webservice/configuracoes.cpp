@@ -282,6 +282,17 @@ void TCertificadosConf::Assign(const TCertificadosConf& o)
     SetSenha(o.Senha());
     SetNumeroSerie(o.NumeroSerie());
     SetArquivoPFX(o.ArquivoPFX());
+    SetCAsAssinantes(o.CAsAssinantes());
+}
+
+void TCertificadosConf::SetCAsAssinantes(const QString& v)
+{
+    FCAsAssinantes = v.trimmed();
+    TDFeSSL& ssl = FConfiguracoes.SSL();
+    if (ssl.CAsAssinantes != FCAsAssinantes) {
+        ssl.CAsAssinantes = FCAsAssinantes;
+        ssl.AvisoSemCAsDado = false; // a list taken away is told of again
+    }
 }
 
 // ---- TArquivosConf ----------------------------------------------------------------------------

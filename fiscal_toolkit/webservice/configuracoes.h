@@ -135,6 +135,9 @@ public:
     QByteArray Senha() const { return LerSenha(FSenha, FK); }
     void SetSenha(const QByteArray& v);
     bool VerificarValidade = true;
+    // The authorities the signers of outside documents must chain to (TDFeSSL::CAsAssinantes).
+    QString CAsAssinantes() const { return FCAsAssinantes; }
+    void SetCAsAssinantes(const QString& v);
 
 protected:
     TConfiguracoes& FConfiguracoes;
@@ -145,6 +148,7 @@ private:
     QString FNumeroSerie;
     QByteArray FSenha; // scrambled; never kept in the clear
     QByteArray FK;
+    QString FCAsAssinantes;
 };
 
 enum TTagOrdenacaoPath { opNenhum, opCNPJ, opModelo, opData, opLiteral };

@@ -1,5 +1,6 @@
 #include "fiscal_toolkit/webservice/vorq_dfe.h"
 
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
@@ -139,6 +140,7 @@ TConfiguracoes& TVorqDFe::Configuracoes()
         FSSL->ProxyUser = c.WebServices().ProxyUser();
         FSSL->TimeOut = c.WebServices().TimeOut();
         FSSL->ArquivoCA = c.WebServices().ArquivoCA();
+        FSSL->CAsAssinantes = c.Certificados().CAsAssinantes();
         FSSL->TamanhoMaximoResposta = c.WebServices().TamanhoMaximoResposta();
         FSSL->SetSSLCryptLib(c.Geral().SSLCryptLib());
         FSSL->SetSSLHttpLib(c.Geral().SSLHttpLib());
@@ -258,6 +260,16 @@ void TVorqDFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const 
         for (const QString& r : *sReplyTo)
             MAIL->AddReplyTo(r, QString());
     MAIL->Send();
+}
+
+QString TVorqDFe::VerificarDocumento(const TDocumentoFiscal& Documento)
+{
+    const TDocumentoFiscal::Verificacao v = Documento.Verificar(SSL());
+    if (!v.Aviso.isEmpty()) {
+        bool tratado = false;
+        FazerLog(v.Aviso, tratado);
+    }
+    return v.Erro;
 }
 
 void TVorqDFe::AchaArquivoSchema(const QString& NomeSchema, double& Versao, QString& ArqSchema)

@@ -16,6 +16,8 @@
 
 namespace vorq {
 
+class TDocumentoFiscal;
+
 // The e-mail component the document component mails through (implemented on the platform).
 class TVorqMail {
 public:
@@ -107,6 +109,10 @@ public:
                                  QString& URL);
     void LerDeParams(const QString& NomeSessao, const QString& NomeServico, double& Versao, QString& Servico);
     void FazerLog(const QString& Msg, bool& Tratado);
+    // An outside signed document verified with the facade (TDocumentoFiscal::Verificar); what the
+    // check says once (that the signer's authority was not checked) goes to the log. Empty when
+    // the document holds, else the message.
+    QString VerificarDocumento(const TDocumentoFiscal& Documento);
     // Logs "ERRO: " + text and raises EVorqDFeException unless the log handler took it.
     void GerarException(const QString& Msg, const std::exception* E = nullptr);
 

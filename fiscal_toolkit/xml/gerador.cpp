@@ -169,24 +169,31 @@ QChar semAcento(QChar ch)
     return ansi == "?" ? QLatin1Char('?') : QLatin1Char(' ');
 }
 
-// Escapes a text for an XML element in one pass: accents, the five markup characters, runs
-// of blanks and line breaks (written as ';'), then trims. Appends to out.
-void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retirarAcentos, QString& out)
+} // namespace
+
+QString TextoGravadoXML(const QString& valor, bool retirarEspacos, bool retirarAcentos)
 {
-    // Most values are plain printable ASCII with single blanks inside: nothing in them changes,
-    // so they go out in one append.
-    if (textoSimples(texto)) {
-        out.append(texto);
-        return;
-    }
-    const qsizetype inicio = out.size();
+    // Most values are plain printable ASCII with single blanks inside: nothing in them changes.
+    if (textoSimples(valor))
+        return valor;
+    // The writer trims a field's value before anything else (a line break at an end is no ';').
+    const QString texto = valor.trimmed();
+    QString out;
+    out.reserve(texto.size());
     bool conteudo = false;
     bool ultimoEspaco = false;
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
         QChar c = texto.at(i);
-        if (retirarAcentos)
-            c = semAcento(c);
+        if (retirarAcentos) {
+            // A character outside the basic plane is one character of the page it lacks: one '?'.
+            if (c.isHighSurrogate() && i + 1 < n && texto.at(i + 1).isLowSurrogate()) {
+                c = QLatin1Char('?');
+                ++i;
+            } else {
+                c = semAcento(c);
+            }
+        }
         const char16_t u = c.unicode();
         if (u == ' ') {
             if (retirarEspacos && ultimoEspaco)
@@ -204,32 +211,51 @@ void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retir
             break;
         case '\n': out.append(QLatin1Char(';')); break;
         default:
-            if (const QLatin1StringView entidade = zel::texto::EntidadeXml(u); !entidade.isEmpty()) {
-                out.append(entidade);
+            out.append(c);
+            if (!c.isSpace())
                 conteudo = true;
-            } else {
-                out.append(c);
-                if (!c.isSpace())
-                    conteudo = true;
-            }
         }
     }
-    if (!conteudo) { // a blank text (line breaks included) comes out empty
-        out.truncate(inicio);
-        return;
-    }
+    if (!conteudo) // a blank text (line breaks included) comes out empty
+        return {};
     qsizetype fim = out.size();
-    while (fim > inicio && out.at(fim - 1).isSpace())
+    while (fim > 0 && out.at(fim - 1).isSpace())
         --fim;
-    out.truncate(fim);
-    qsizetype ini = inicio;
-    while (ini < out.size() && out.at(ini).isSpace())
+    qsizetype ini = 0;
+    while (ini < fim && out.at(ini).isSpace())
         ++ini;
-    if (ini > inicio)
-        out.remove(inicio, ini - inicio);
+    return out.mid(ini, fim - ini);
 }
 
-// s.trimmed(), without the call when the ends are not blank (tag names, ids, most values).
+qsizetype CaracteresGravadosXML(const QString& texto, bool retirarEspacos, bool retirarAcentos)
+{
+    const QString t = TextoGravadoXML(texto, retirarEspacos, retirarAcentos);
+    qsizetype pares = 0;
+    for (qsizetype i = 0; i + 1 < t.size(); ++i)
+        if (t.at(i).isHighSurrogate() && t.at(i + 1).isLowSurrogate())
+            ++pares;
+    return t.size() - pares;
+}
+
+namespace {
+
+// Writes a text into an XML element: the text TextoGravadoXML makes of it, escaped. Appends to out.
+void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retirarAcentos, QString& out)
+{
+    if (textoSimples(texto)) {
+        out.append(texto);
+        return;
+    }
+    const QString t = TextoGravadoXML(texto, retirarEspacos, retirarAcentos);
+    out.reserve(out.size() + t.size());
+    for (const QChar c : t) {
+        if (const QLatin1StringView entidade = zel::texto::EntidadeXml(c.unicode()); !entidade.isEmpty())
+            out.append(entidade);
+        else
+            out.append(c);
+    }
+}
+
 QString aparado(const QString& s)
 {
     if (s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace()))

@@ -4,11 +4,13 @@
 #include "app/config/dm_manutencao_configuracao.h"
 #include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "nfe_console/configuracao_console.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/db/connection.h"
+#include "platform/settings/ini_file.h"
 #include "platform/sys/system.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -117,6 +119,10 @@ void Tdtmxml::ConfigurarComponente()
     c.Arquivos().DownloadNFe.PathDownload = FDocumentos + QStringLiteral("Download/");
     VorqNFeDANFeRL1.SetPathPDF(FDocumentos + QStringLiteral("PDF"));
     VorqNFeDANFeRL1.SetVorqNFe(&VorqNFe1);
+    // The signers of the notes and events received must chain to the authorities the office
+    // named on the console's settings page.
+    c.Certificados().SetCAsAssinantes(
+        ConfiguracaoConsole::CAsAssinantesGravadas(zel::settings::IniFile(ConfiguracaoConsole::ArquivoConfiguracao())));
 }
 
 void Tdtmxml::XmlCfgNewRecord(DataSet& ds)
@@ -370,11 +376,7 @@ void Tdtmxml::AtualizarLista()
     for (const Linha& l : linhas) {
         const QString arquivo = GetPathXMLNFe(l.emissao, l.chave);
         if (QFileInfo::exists(arquivo)) {
-            if (QFileInfo(arquivo).size() > kTamanhoMaximoXML)
-                throw std::runtime_error(("Arquivo grande demais: " + arquivo).toStdString());
-            VorqNFe1.NotasFiscais().Clear();
-            if (!VorqNFe1.NotasFiscais().LoadFromFile(arquivo) || VorqNFe1.NotasFiscais().Count() < 1)
-                throw std::runtime_error(("Não foi possível ler a NF-e do arquivo: " + arquivo).toStdString());
+            CarregarBaixada(arquivo);
             const QString destinatario = VorqNFe1.NotasFiscais()[0].NFe().Dest.CNPJCPF;
             VorqNFe1.NotasFiscais().Clear();
             if (cnpj != destinatario) {
@@ -393,6 +395,23 @@ void Tdtmxml::AtualizarLista()
     XmlDfe.first();
 }
 
+void Tdtmxml::CarregarBaixada(const QString& arquivo)
+{
+    vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
+    notas.Clear();
+    QFile f(arquivo);
+    if (f.size() > kTamanhoMaximoXML)
+        throw std::runtime_error(("Arquivo grande demais: " + arquivo).toStdString());
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("Não foi possível ler a NF-e do arquivo: " + arquivo).toStdString());
+    try {
+        notas.AdicionarVerificada(f.read(kTamanhoMaximoXML));
+    } catch (const std::exception& e) {
+        notas.Clear();
+        throw std::runtime_error(("A NF-e do arquivo " + arquivo + " foi recusada: ").toStdString() + e.what());
+    }
+}
+
 void Tdtmxml::GerarPDF(const QString& arquivoXML, const QDate& emissao, const QString& chave)
 {
     vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
@@ -407,8 +426,7 @@ void Tdtmxml::GerarPDF(const QString& arquivoXML, const QDate& emissao, const QS
             dm->VorqNFe1.NotasFiscais().Clear();
         }
     } restaurar{this, pasta};
-    if (!notas.LoadFromFile(arquivoXML))
-        return;
+    CarregarBaixada(arquivoXML);
     VorqNFeDANFeRL1.SetPathPDF(VorqUtil::IncluirBarraFinal(pasta) + Mes(emissao));
     notas.ImprimirPDF();
     // The component adds its own sub-folders: the PDF goes where the list looks for it.
@@ -448,8 +466,8 @@ void Tdtmxml::ImprimirDANFESelecionada(bool preview)
     vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
     notas.Clear();
     try {
-        if (notas.LoadFromFile(xml))
-            notas.Imprimir();
+        CarregarBaixada(xml);
+        notas.Imprimir();
     } catch (...) {
         notas.Clear();
         throw;

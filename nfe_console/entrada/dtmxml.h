@@ -75,6 +75,9 @@ public:
 
 private:
     void Mensagem(const QString& texto);
+    // The downloaded note of the file into the component, read only once its shape, signature
+    // and signer hold; raises with the reason otherwise.
+    void CarregarBaixada(const QString& arquivo);
     void ConfigurarComponente();
     QString FBase, FDocumentos;
     std::function<void()> FCiclo;

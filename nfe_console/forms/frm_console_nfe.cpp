@@ -5,6 +5,7 @@
 #include "fiscal/forms/controles_nf.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
+#include "nfe_console/xml_autorizados.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/ini_file.h"
@@ -13,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -42,6 +44,16 @@ QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
     auto* e = new QLineEdit(pai);
     e->setObjectName(QLatin1String(nome));
     e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+// The folder where the authorised XML and the events are kept whatever the folders of the
+// settings say: shown, not chosen.
+QLineEdit* pastaAutorizados(QWidget* pai)
+{
+    QLineEdit* e = edit(pai, "edtPastaAutorizados", true);
+    e->setText(QDir::toNativeSeparators(XMLAutorizados::Pasta()));
+    e->setCursorPosition(0);
     return e;
 }
 
@@ -259,6 +271,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
             edtNumSerie = edit(gCert, "edtNumSerie");
             sbtnGetCert = botaoPasta(gCert, "sbtnGetCert");
             f->addRow(QStringLiteral("Número de Série"), comBotao(edtNumSerie, sbtnGetCert));
+            CriarCAsAssinantes(gCert, f);
         }
         // General
         auto* gGeral = new QGroupBox(QStringLiteral("Geral"), conteudo);
@@ -371,6 +384,8 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
             edtPathPDF = edit(gArq, "edtPathPDF");
             btnPathPDF = botaoPasta(gArq, "btnPathPDF");
             f->addRow(QStringLiteral("Pasta Arquivos PDF"), comBotao(edtPathPDF, btnPathPDF));
+            edtPastaAutorizados = pastaAutorizados(gArq);
+            f->addRow(QStringLiteral("XML Autorizados e Eventos"), edtPastaAutorizados);
             // Kept in the file, not shown.
             edtPathCan = edit(gArq, "edtPathCan");
             sbPathCan = botaoPasta(gArq, "sbPathCan");
@@ -444,6 +459,18 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
     CriarOperacoesDestinatarioInutilizacao();
     CriarOperacoesArquivos();
     FormCreate();
+}
+
+void TfrmIntegracaoNFe::CriarCAsAssinantes(QWidget* Grupo, QFormLayout* Linhas)
+{
+    // The authorities the signers of the notes and events read must chain to: a folder of CA
+    // certificates ("..." picks one) or a file of them typed in.
+    edtCAsAssinantes = edit(Grupo, "edtCAsAssinantes");
+    edtCAsAssinantes->setPlaceholderText(
+        QStringLiteral("pasta ou arquivo; vazio: a AC de quem assina não é conferida"));
+    sbtnCAsAssinantes = botaoPasta(Grupo, "sbtnCAsAssinantes");
+    Linhas->addRow(QStringLiteral("AC das assinaturas"), comBotao(edtCAsAssinantes, sbtnCAsAssinantes));
+    connect(sbtnCAsAssinantes, &QToolButton::clicked, this, Seguro([this] { PathClick(edtCAsAssinantes); }));
 }
 
 TfrmIntegracaoNFe::~TfrmIntegracaoNFe()
@@ -530,6 +557,7 @@ TConfiguracaoConsole TfrmIntegracaoNFe::DaTela() const
     c.Caminho = edtCaminho->text();
     c.Senha = CC::SenhaDigitada(edtSenha->text(), FSenhaGuardada);
     c.NumSerie = edtNumSerie->text();
+    c.CAsAssinantes = edtCAsAssinantes->text().trimmed();
     c.AtualizarXML = cbxAtualizarXML->isChecked();
     c.ExibirErroSchema = cbxExibirErroSchema->isChecked();
     c.FormatoAlerta = edtFormatoAlerta->text();
@@ -586,6 +614,7 @@ void TfrmIntegracaoNFe::ParaTela(const TConfiguracaoConsole& c)
     FSenhaGuardada = c.Senha;
     MostrarSenha(edtSenha, c.Senha);
     edtNumSerie->setText(c.NumSerie);
+    edtCAsAssinantes->setText(c.CAsAssinantes);
     cbxAtualizarXML->setChecked(c.AtualizarXML);
     cbxExibirErroSchema->setChecked(c.ExibirErroSchema);
     edtFormatoAlerta->setText(c.FormatoAlerta);

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
+class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -62,10 +63,15 @@ public:
     QLineEdit *edtAguardar, *edtTentativas, *edtIntervalo;
     QLineEdit* edtArquivoCA;
     QToolButton* sbtnArquivoCA;
+    // "AC das assinaturas" (TConfiguracaoConsole::CAsAssinantes), a line of the certificate group.
+    QLineEdit* edtCAsAssinantes;
+    QToolButton* sbtnCAsAssinantes;
+    void CriarCAsAssinantes(QWidget* Grupo, QFormLayout* Linhas);
     QLineEdit *edtProxyHost, *edtProxyPorta, *edtProxyUser, *edtProxySenha;
     QCheckBox *cbxSalvarArqs, *cbxPastaMensal, *cbxAdicionaLiteral, *cbxEmissaoPathNFe,
         *cbxSalvaCCeCancelamentoPathEvento, *cbxSepararPorCNPJ, *cbxSepararPorModelo;
     QLineEdit *edtPathNFe, *edtPathCan, *edtPathInu, *edtPathDPEC, *edtPathCCe, *edtPathEvento, *edtPathPDF;
+    QLineEdit* edtPastaAutorizados; // read only: where the authorised XML and events are kept
     QToolButton *sbPathNFe, *sbPathCan, *sbPathInu, *sbPathDPEC, *sbPathCCe, *sbPathEvento, *btnPathPDF;
     QGroupBox* rgTipoDanfe;
     QButtonGroup* rgTipoDanfeGrupo;

@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -156,7 +157,16 @@ void TfrmIntegracaoNFe::btnGerarPDFClick()
 {
     DMFiscal().VorqNFe.NotasFiscais().Clear();
     const QString arquivo = ArquivoAutorizadoOuEscolhido();
-    ArquivosNFe::GerarPDF(arquivo, edtPathPDF->text());
+    const QStringList pdfs = ArquivosNFe::GerarPDF(arquivo, edtPathPDF->text());
+    if (pdfs.isEmpty())
+        return;
+    // Where the files went, as the remittance tells it.
+    QString texto = QStringLiteral("PDF do DANFE gerado com sucesso!");
+    for (const QString& pdf : pdfs) {
+        texto += QStringLiteral("\nArquivo: ") + QDir::toNativeSeparators(pdf);
+        MemoDados->appendPlainText(QStringLiteral("Arquivo gerado em: ") + QDir::toNativeSeparators(pdf));
+    }
+    zel::ui::Dialogs::instance().information(texto);
 }
 
 void TfrmIntegracaoNFe::btnGerarTXTClick()

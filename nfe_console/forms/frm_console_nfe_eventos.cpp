@@ -7,12 +7,14 @@
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/eventos_nfe.h"
 #include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_services/evento_nfe.h"
 #include "platform/db/dataset.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -116,21 +118,25 @@ void TfrmIntegracaoNFe::btnCancNFClick()
         return;
     const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
     TRespostaConsole r;
+    EventosNFe::TDesfecho desfecho;
     ComRespostaEvento(*this, r, [&] {
-        EventosNFe::CancelarCarregado(
+        desfecho = EventosNFe::CancelarCarregado(
             id, [this](const QString& t, const QString& p, QString& v) { return PerguntarTexto()(this, t, p, v); }, r);
     });
+    desfecho.Avisar();
 }
 
 void TfrmIntegracaoNFe::btnCancelarChaveClick()
 {
     const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
     TRespostaConsole r;
+    EventosNFe::TDesfecho desfecho;
     ComRespostaEvento(*this, r, [&] {
-        EventosNFe::CancelarPelaChave(
+        desfecho = EventosNFe::CancelarPelaChave(
             id, edtChave->text(),
             [this](const QString& t, const QString& p, QString& v) { return PerguntarTexto()(this, t, p, v); }, r);
     });
+    desfecho.Avisar();
 }
 
 void TfrmIntegracaoNFe::btnCartadeCorrecaoClick()
@@ -165,21 +171,31 @@ void TfrmIntegracaoNFe::btnEPECClick()
 
 void TfrmIntegracaoNFe::btnImprimirEventoClick()
 {
-    const QString pasta = DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar();
-    QString nota = CaminhoArquivoNFe();
+    // The note chosen in the console: its authorised XML and its events as they were kept. Only
+    // what is not kept is asked for, starting in the folder where it would be.
+    bool numero = false;
+    const int id = edtIdentificador->text().trimmed().toInt(&numero);
+    QString nota = numero ? XMLAutorizados::ArquivoNFeProc(id) : QString();
+    if (nota.isEmpty())
+        nota = CaminhoArquivoNFe();
     if (!QFile::exists(nota)) {
-        nota = EscolherArquivo()(this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+        nota = EscolherArquivo()(
+            this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, XMLAutorizados::Pasta()});
         if (nota.isEmpty())
             return;
     }
     ConsultasNFe::CarregarArquivo(nota);
-    const QString evento =
-        EscolherArquivo()(this, {QStringLiteral("Selecione o Evento"), QStringLiteral("*.XML"), kFiltroXML, pasta});
-    if (evento.isEmpty())
-        return;
+    const QStringList guardados = numero ? XMLAutorizados::ArquivosEventos(id) : QStringList();
+    QString evento = guardados.size() == 1 ? guardados.first() : QString();
+    if (evento.isEmpty()) {
+        const QString pasta = guardados.isEmpty() ? XMLAutorizados::Pasta() : QFileInfo(guardados.first()).absolutePath();
+        evento = EscolherArquivo()(this, {QStringLiteral("Selecione o Evento"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+        if (evento.isEmpty())
+            return;
+    }
     vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
     ev.Evento.Clear();
-    ev.LerXML(evento);
+    ev.LerXMLVerificado(evento, DMFiscal().VorqNFe);
     DMFiscal().VorqNFe.ImprimirEvento();
 }
 
@@ -201,7 +217,7 @@ void TfrmIntegracaoNFe::btnEnviarEventoClick()
         return;
     vorq::TEventoNFe& ev = nfe.EventoNFe();
     ev.Evento.Clear();
-    ev.LerXML(evento);
+    ev.LerXMLVerificado(evento, DMFiscal().VorqNFe);
     const QStringList anexos{evento};
     nfe.EnviarEmailEvento(para.trimmed(), QStringLiteral("Evento da NF-e"),
                           {QStringLiteral("Segue em anexo o evento da NF-e.")}, nullptr, &anexos, nullptr);

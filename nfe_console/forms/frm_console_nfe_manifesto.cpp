@@ -152,14 +152,16 @@ void TfrmIntegracaoNFe::btnInutilizarClick()
         pedido.NumeroFinal = static_cast<int>(std::trunc(d.edtFinal->value()));
     }
     TRespostaConsole r;
+    EventosNFe::TDesfecho desfecho;
     try {
-        ComResposta(*this, r, [&] { InutilizacaoNFe::Inutilizar(pedido, r); });
+        ComResposta(*this, r, [&] { desfecho = InutilizacaoNFe::Inutilizar(pedido, r); });
     } catch (...) {
         if (r.Preenchida)
             pgRespostas->setCurrentIndex(1);
         throw;
     }
     pgRespostas->setCurrentIndex(1);
+    desfecho.Avisar();
 }
 
 void TfrmIntegracaoNFe::btnConsCadClick()

@@ -1,6 +1,8 @@
 // Number-range voiding and taxpayer-registry query.
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/gerador.h"
+#include "nfe_model/textos_evento.h"
 #include "nfe_services/mensagens.h"
 #include "nfe_services/retornos.h"
 #include "nfe_services/retornos_extra.h"
@@ -33,10 +35,13 @@ void TNFeInutilizacao::SetJustificativa(const QString& v)
     const QString t = v.trimmed();
     if (t.isEmpty())
         GerarException(QStringLiteral("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"));
-    if (t.size() < 15)
+    // Counted as the request will carry it.
+    const TGeralConfNFe& geral = FPConfiguracoesNFe.Geral();
+    const qsizetype n = CaracteresGravadosXML(t, geral.RetirarEspacos, geral.RetirarAcentos);
+    if (n < kMinimoTextoEvento)
         GerarException(QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter "
                                       "no minimo 15 caracteres"));
-    if (t.size() > 255)
+    if (n > kMaximoJustificativa)
         GerarException(QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter "
                                       "no máximo 255 caracteres"));
     FJustificativa = t;

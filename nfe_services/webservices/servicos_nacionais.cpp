@@ -1,5 +1,6 @@
 // National-environment services (recipient query, download, distribution), CSC administration
 // and the generic send.
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/leitor.h"
@@ -132,6 +133,17 @@ bool TNFeDownloadNFe::TratarResposta()
         }
         if (e.cStat != 140)
             continue;
+        // A note is kept only once its shape, signature and signer hold.
+        QString recusa;
+        try {
+            recusa = FPVorqNFe.VerificarDocumento(TDocumentoFiscal(e.procNFe.toUtf8()));
+        } catch (const EVorqDFeException& erro) {
+            recusa = erro.Message();
+        }
+        if (!recusa.isEmpty()) {
+            naoLidos += CRLF + e.chNFe + QStringLiteral(": ") + recusa;
+            continue;
+        }
         const QString chave = VorqUtil::SomenteDigitos(e.chNFe);
         const QDateTime data = a.EmissaoPathNFe ? e.dhEmi : QDateTime::currentDateTime();
         const QString pasta = VorqUtil::IncluirBarraFinal(a.GetPathDownload(QString(), chave.mid(6, 14), data));
@@ -315,8 +327,11 @@ bool TDistribuicaoDFe::TratarResposta()
     SalvarRespostaAntes();
     FRet = std::make_unique<dist::TRetDistDFeInt>();
     FRet->Leitor.Arquivo = decodificado;
-    // A document that could not be unpacked is reported, but only after the good ones of the
-    // same answer are saved: they are not asked for again.
+    // A signed document is read and kept only once its shape, signature and signer hold.
+    const auto verificar = [this](const TDocumentoFiscal& doc) { return FPVorqNFe.VerificarDocumento(doc); };
+    FRet->Verificar = verificar;
+    // A document that could not be unpacked or was refused is reported, but only after the good
+    // ones of the same answer are saved: they are not asked for again.
     std::optional<std::runtime_error> falhaDocumentos;
     try {
         FRet->LerXml();
@@ -364,6 +379,7 @@ bool TDistribuicaoDFe::TratarResposta()
         throw *falhaDocumentos;
     FRet = std::make_unique<dist::TRetDistDFeInt>();
     FRet->Leitor.Arquivo = decodificado;
+    FRet->Verificar = verificar;
     FRet->LerXml();
     FPMsg = FRet->xMotivo;
     return FRet->cStat == 137 || FRet->cStat == 138;

@@ -1,6 +1,8 @@
 // Operations of the NF-e component that drive the web services.
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe.h"
+#include "nfe_model/textos_evento.h"
 #include "nfe_services/cce_nfe.h"
 #include "nfe_services/danfe_link.h"
 #include "nfe_services/evento_nfe.h"
@@ -167,14 +169,24 @@ bool TVorqNFe::EnviarEvento(int idLote)
                        QString::number(ev.Evento.Count()));
         return false;
     }
-    // The authority takes a justification of 15 to 255 characters and refuses the whole batch
-    // otherwise: refused here, before anything (not even a protocol query) is sent.
+    // The authority takes a justification of 15 to 255 characters and a correction of 15 to
+    // 1,000, as the XML carries them, and refuses the whole batch otherwise: refused here,
+    // before anything (not even a protocol query) is sent.
+    const TGeralConfNFe& geral = ConfiguracoesNFe().Geral();
     for (int i = 0; i < ev.Evento.Count(); ++i) {
         const TInfEvento& e = ev.Evento[i].InfEvento;
+        if (e.tpEvento == teCCe) {
+            const QString recusa = RecusaCorrecao(e.detEvento.xCorrecao, geral.RetirarEspacos, geral.RetirarAcentos);
+            if (!recusa.isEmpty()) {
+                GerarException(recusa);
+                return false;
+            }
+            continue;
+        }
         if (e.tpEvento != teCancelamento && e.tpEvento != teManifDestOperNaoRealizada)
             continue;
-        const qsizetype n = e.detEvento.xJust.trimmed().size();
-        if (n < 15 || n > 255) {
+        const qsizetype n = CaracteresGravadosXML(e.detEvento.xJust, geral.RetirarEspacos, geral.RetirarAcentos);
+        if (n < kMinimoTextoEvento || n > kMaximoJustificativa) {
             GerarException(QStringLiteral("A justificativa do evento \"%1\" deve ter de 15 a 255 caracteres (a informada "
                                           "tem %2).")
                                .arg(e.DescEvento())

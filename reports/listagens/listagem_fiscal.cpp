@@ -2,9 +2,12 @@
 
 #include "app/config/pesquisa_sql.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/valores_nota.h"
 #include "platform/db/dataset.h"
 
 #include <QStringList>
+
+#include <utility>
 
 namespace relatorios::listagens {
 
@@ -22,10 +25,10 @@ QString periodo(const QDate& de, const QDate& ate)
            QStringLiteral("],");
 }
 
-const QString kTotalItem = QStringLiteral(
-    "COALESCE(NFI_VPROD, 0) - COALESCE(NFI_VDESC, 0) + COALESCE(NFI_ICMS_VICMSST, 0) + COALESCE(NFI_VFRETE, 0) "
-    "+ COALESCE(NFI_VSEG, 0) + COALESCE(NFI_VOUTRO, 0) + COALESCE(NFI_II_VII, 0) + COALESCE(NFI_IPI_VIPI, 0) "
-    "+ COALESCE(NFI_ISSQN_VISSQN, 0)");
+// An item's part of its note total, as the note's NF-e writes it (the item table is not aliased).
+QString totalItem() { return zel::fiscal::SqlValorNota(QStringLiteral("NOTA_FISCAL_ITEM")); }
+// An item amount as the note's NF-e writes it.
+QString valorItem(const char* coluna) { return zel::fiscal::SqlValorItem(QLatin1String(coluna), QStringLiteral("NOTA_FISCAL_ITEM")); }
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -149,7 +152,8 @@ QString sqlItens(int codigoProduto)
         "NFI_ICMS_CST, NFI_ICMS_CSOSN, uni_medida AS UND_NOME, NFI_QCOM, NFI_VUNCOM, NFI_VPROD, NFI_ICMS_VBC, "
         "NFI_ICMS_VICMS, NFI_IPI_VIPI, NFI_ICMS_PICMS, NFI_IPI_PIPI, NFI_VNI_ID, NFI_SOI_ID, "
         "uni_medida AS PTR_ID_UNIDADE_PRODUTO, NFI_ICMS_VICMSST, NFI_VFRETE, NFI_VSEG, NFI_VDESC, NFI_VOUTRO, "
-        "NFI_II_VII, NFI_ISSQN_VISSQN FROM NOTA_FISCAL_ITEM INNER JOIN materia_prima ON ID = NFI_PRD_ID");
+        "NFI_II_VII, NFI_ISSQN_VISSQN, NFI_ICMS_VICMSDESON, NFI_TIPO_TRIBUTACAO "
+        "FROM NOTA_FISCAL_ITEM INNER JOIN materia_prima ON ID = NFI_PRD_ID");
     s += QStringLiteral(" WHERE NFI_NFE_ID  = :NFI_NFE_ID ");
     if (codigoProduto > 0)
         s += QStringLiteral(" AND NFI_PRD_ID = :NFI_PRD_ID ");
@@ -271,10 +275,16 @@ rp::Documento ImprimirNotaFiscal(const CriteriosNotaFiscal& c)
                 for (const char* n : {"NFI_NITEM", "PTR_ID", "PTR_CODIGO_INTERNO", "PTR_NOME", "PTR_ID_UNIDADE_PRODUTO",
                                       "NFI_CFOP", "NFI_NCM"})
                     i[QLatin1String(n)] = itens.value(QLatin1String(n)).toString();
-                for (const char* n : {"NFI_QCOM", "NFI_VUNCOM", "NFI_ICMS_VICMS", "NFI_ICMS_VICMSST", "NFI_IPI_VIPI",
-                                      "NFI_VFRETE", "NFI_VSEG", "NFI_VDESC"})
+                for (const char* n : {"NFI_QCOM", "NFI_VUNCOM"})
                     i[QLatin1String(n)] = Numero(num(itens.value(QLatin1String(n))));
-                i[QStringLiteral("NFI_VALOR_CALCULADO_TOTAL")] = Numero(TDMManutencaoFiscal::ValorTotalItem(itens));
+                // The amounts as the note's NF-e writes them, which its totals add up.
+                const auto v = zel::fiscal::ValoresItemNF::DaLinha(itens);
+                const std::pair<const char*, zel::fiscal::Moeda> valores[] = {
+                    {"NFI_ICMS_VICMS", v.vICMS}, {"NFI_ICMS_VICMSST", v.vST}, {"NFI_IPI_VIPI", v.vIPI},
+                    {"NFI_VFRETE", v.vFrete},    {"NFI_VSEG", v.vSeg},        {"NFI_VDESC", v.vDesc},
+                    {"NFI_VALOR_CALCULADO_TOTAL", v.ValorNota()}};
+                for (const auto& [n, valor] : valores)
+                    i[QLatin1String(n)] = valor.Texto(2, false);
                 linhas << i;
             }
         }
@@ -372,15 +382,16 @@ QString ValidarImpostos(const QDate& inicial, const QDate& final)
 FiltroListagem FiltrarImpostos(const QDate& inicial, const QDate& final)
 {
     FiltroListagem f;
-    f.sql = QStringLiteral(
-                "SELECT COALESCE(SUM(%1), 0) AS VALOR_TOTAL, COALESCE(SUM(COALESCE(NFI_ICMS_VICMS, 0)), 0) AS ICMS, "
-                "COALESCE(SUM(COALESCE(NFI_ICMS_VICMSST, 0)), 0) AS ICMS_ST, COALESCE(SUM(COALESCE(NFI_IPI_VIPI, 0)), 0) AS IPI, "
-                "COALESCE(SUM(COALESCE(NFI_PIS_VPIS, 0)), 0) AS PIS, COALESCE(SUM(COALESCE(NFI_COFINS_VCOFINS, 0)), 0) AS COFINS, "
-                "COALESCE(SUM(COALESCE(NFI_II_VII, 0)), 0) AS II "
-                "FROM NOTA_FISCAL INNER JOIN NOTA_FISCAL_ITEM ON NFE_ID = NFI_NFE_ID "
-                "WHERE (NFE_DEMI BETWEEN :DE AND :ATE) AND NFE_STATUS = 'F' AND COALESCE(NFE_FINNFE, 1) IN (1, 2, 3) "
-                "AND NFE_TPNF = 1")
-                .arg(kTotalItem);
+    QStringList somas = {QStringLiteral("COALESCE(SUM(%1), 0) AS VALOR_TOTAL").arg(totalItem())};
+    const char* const impostos[][2] = {{"NFI_ICMS_VICMS", "ICMS"}, {"NFI_ICMS_VICMSST", "ICMS_ST"},
+                                       {"NFI_IPI_VIPI", "IPI"},    {"NFI_PIS_VPIS", "PIS"},
+                                       {"NFI_COFINS_VCOFINS", "COFINS"}, {"NFI_II_VII", "II"}};
+    for (const auto& i : impostos)
+        somas << QStringLiteral("COALESCE(SUM(%1), 0) AS %2").arg(valorItem(i[0]), QLatin1String(i[1]));
+    f.sql = QStringLiteral("SELECT %1 FROM NOTA_FISCAL INNER JOIN NOTA_FISCAL_ITEM ON NFE_ID = NFI_NFE_ID "
+                           "WHERE (NFE_DEMI BETWEEN :DE AND :ATE) AND NFE_STATUS = 'F' "
+                           "AND COALESCE(NFE_FINNFE, 1) IN (1, 2, 3) AND NFE_TPNF = 1")
+                .arg(somas.join(QStringLiteral(", ")));
     ExigirPeriodo(inicial, final);
     sql(f, QStringLiteral("AND (NFE_DEMI BETWEEN :DE AND :ATE)"));
     f.parametros[QStringLiteral("DE")] = inicial;
@@ -451,7 +462,7 @@ FiltroListagem FiltrarComissao(const CriteriosComissao& c)
     f.sql = QStringLiteral("SELECT v.id, v.nome, SUM(%1) AS VALOR, perc_comissao FROM NOTA_FISCAL "
                            "INNER JOIN clientes_fornecedores_colaboradores AS V ON NFE_VENDEDOR_PRT_ID = V.id "
                            "INNER JOIN NOTA_FISCAL_ITEM ON NFE_ID = NFI_NFE_ID WHERE NFE_TPNF = 1 AND NFE_STATUS = 'F'")
-                .arg(kTotalItem);
+                .arg(totalItem());
     if (c.periodo == 1) {
         ExigirPeriodo(c.inicial, c.final);
         f.sql += QStringLiteral(" AND (NFE_DEMI BETWEEN :DE AND :ATE) ");

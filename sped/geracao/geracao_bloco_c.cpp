@@ -177,10 +177,10 @@ void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil, LinhasP
         r.DT_E_S = data(q, "NFE_DSAIENT");
         r.IND_PGTO = TUtil::GetIndPagamento(inteiro(q, "NFE_INDPAG"));
         r.IND_FRT = TextoParaIndFrt(texto(q, "NFE_TRANSP_MODFRETE"));
-        r.VL_DOC = moeda(q, "VALOR_TOTAL");
+        r.VL_DOC = moeda(q, "NFI_TOTAL_ICMS");
         r.VL_DESC = moeda(q, "NFI_VDESC");
         r.VL_ABAT_NT = TMoedaEFD();
-        r.VL_MERC = moeda(q, "NFI_VPROD");
+        r.VL_MERC = moeda(q, "VL_MERC");
         r.VL_FRT = moeda(q, "NFI_VFRETE");
         r.VL_SEG = moeda(q, "NFI_VSEG");
         r.VL_OUT_DA = moeda(q, "NFI_VOUTRO");

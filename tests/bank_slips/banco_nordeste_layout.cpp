@@ -159,8 +159,7 @@ TEST(BancoNordesteRemessa, InstrucoesMultaECarteira)
          }, 157, "0610"},
         {"outras ocorrências sem protesto", [](TVorqTitulo& t, TVorqCedente&) { t.OcorrenciaOriginal.Tipo = toRemessaOutrasOcorrencias; }, 157, "9999"},
         {"instruções do título", [](TVorqTitulo& t, TVorqCedente&) { t.Instrucao1 = "3"; t.Instrucao2 = " 4"; }, 157, "0304"},
-        {"multa 2,5 arredonda para par", [](TVorqTitulo& t, TVorqCedente&) { t.PercentualMulta = 2.5; }, 32, "02"},
-        {"multa 3,5 arredonda para par", [](TVorqTitulo& t, TVorqCedente&) { t.PercentualMulta = 3.5; }, 32, "04"},
+        {"multa em percentual inteiro", [](TVorqTitulo& t, TVorqCedente&) { t.PercentualMulta = 3; }, 32, "03"},
         {"banco emite, simples", [](TVorqTitulo&, TVorqCedente& c) { c.ResponEmissao = tbBancoEmite; }, 108, "1"},
         {"vinculada", [](TVorqTitulo&, TVorqCedente& c) { c.CaracTitulo = tcVinculada; }, 108, "5"},
         {"vinculada, banco emite", [](TVorqTitulo&, TVorqCedente& c) { c.CaracTitulo = tcVinculada; c.ResponEmissao = tbBancoEmite; }, 108, "2"},
@@ -181,6 +180,10 @@ TEST(BancoNordesteRemessa, InstrucoesMultaECarteira)
     BoletoNordeste b;
     b.Titulo(QStringLiteral("1"), 10).setDataProtesto(QDate(2025, 4, 10).addDays(100));
     EXPECT_THROW(b.Remessa400(), EVorqBoleto);
+    // The field holds whole percents: 2,5 % would be charged as another fine than the slip's.
+    BoletoNordeste fracao;
+    fracao.Titulo(QStringLiteral("1"), 10).PercentualMulta = 2.5;
+    EXPECT_THROW(fracao.Remessa400(), EVorqBoleto);
 }
 
 // ---- returns ------------------------------------------------------------------------------

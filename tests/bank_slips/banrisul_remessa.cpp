@@ -216,7 +216,7 @@ TEST(BanrisulRemessa240, RegistrosContagensESequencias)
     EXPECT_EQ(r[6], LinhaFixa(240)
                         .Em(1, QStringLiteral("0410001300005R 01"))
                         .Em(18, QString(48, QLatin1Char('0')))
-                        .Em(66, QStringLiteral("110042025000000000000200"))
+                        .Em(66, QStringLiteral("111042025000000000000200"))
                         .Em(180, QString(28, QLatin1Char('0')))
                         .Texto());
     EXPECT_EQ(r[7], LinhaFixa(240)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "bank_slips/cnab/arquivo_cnab.h"
@@ -89,16 +90,35 @@ TEST(CnabArquivos, NomePadraoDaRemessaUsaOPrimeiroContadorLivre)
     EXPECT_THROW(NomeRemessaPadrao(pasta.path(), dia), ErroCnab);
 }
 
-TEST(CnabArquivos, GravacaoSubstituiOArquivoInteiro)
+TEST(CnabArquivos, ArquivoECriadoNovoENuncaPassaPorUmNomeQueJaExiste)
 {
     QTemporaryDir pasta;
-    const QString nome = QDir(pasta.path()).filePath(QStringLiteral("r.rem"));
-    GravarArquivo(nome, "primeira versao mais longa");
-    GravarArquivo(nome, "curta");
+    const QDir d(pasta.path());
+    const QString nome = d.filePath(QStringLiteral("r.rem"));
+    GravarArquivoNovo(nome, "remessa");
     QFile f(nome);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("curta"));
-    EXPECT_THROW(GravarArquivo(QDir(pasta.path()).filePath(QStringLiteral("nao/existe/r.rem")), "x"), ErroCnab);
+    EXPECT_EQ(f.readAll(), QByteArray("remessa"));
+    f.close();
+
+    // Whatever holds the name refuses the file and stays as it was: a file, a folder, a link to a
+    // file, a dangling link (whose target is never created).
+    ASSERT_TRUE(d.mkdir(QStringLiteral("pasta.rem")));
+    ASSERT_TRUE(QFile::link(nome, d.filePath(QStringLiteral("ligado.rem"))));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("fora/alvo.rem")), d.filePath(QStringLiteral("solto.rem"))));
+    for (const char* ocupado : {"r.rem", "pasta.rem", "ligado.rem", "solto.rem"}) {
+        SCOPED_TRACE(ocupado);
+        const QString caminho = d.filePath(QString::fromLatin1(ocupado));
+        EXPECT_TRUE(NomeOcupado(caminho));
+        EXPECT_THROW(GravarArquivoNovo(caminho, "outra"), ErroCnab);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("remessa"));
+    EXPECT_FALSE(QFileInfo::exists(d.filePath(QStringLiteral("fora/alvo.rem"))));
+    // nothing half written or temporary is left behind
+    EXPECT_EQ(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"ligado.rem", "pasta.rem", "r.rem", "solto.rem"}));
+    EXPECT_THROW(GravarArquivoNovo(d.filePath(QStringLiteral("nao/existe/r.rem")), "x"), ErroCnab);
 }
 
 } // namespace

@@ -248,6 +248,7 @@ TEST_F(HSBCRemessa, AbatimentoOuMulta)
     TVorqTitulo& t = Titulo(QStringLiteral("CSB"), QStringLiteral("1"), 1000.00);
     t.PercentualMulta = 2;
     t.DataMoraJuros = QDate(2025, 4, 13);
+    t.DataMulta = QDate(2025, 4, 13);
     auto campo = [&]() {
         QStringList l;
         Banco().GerarRegistroTransacao400(t, l);

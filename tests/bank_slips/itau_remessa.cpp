@@ -210,8 +210,9 @@ TEST_F(ItauRemessa, Cnab400TipoUmComMulta)
                         .Em(395, QStringLiteral("000001"))
                         .Texto());
     EXPECT_EQ(l[1], Tipo1Esperado(2, QStringLiteral("10"), QDate(2025, 4, 11)));
-    // The fine: no date, 2 % as 0000000000200; the next title's number is two higher.
-    EXPECT_EQ(l[2], LinhaFixa(400).Em(1, QStringLiteral("2200000000") + QStringLiteral("0000000000200")).Num(395, 6, 3).Texto());
+    // The fine: from the day after the due date, as the slip prints, 2 % as 0000000000200; the
+    // next title's number is two higher.
+    EXPECT_EQ(l[2], LinhaFixa(400).Em(1, QStringLiteral("2211042025") + QStringLiteral("0000000000200")).Num(395, 6, 3).Texto());
     EXPECT_EQ(l[3], Tipo1Esperado(4, QStringLiteral("00"), QDate()));
     EXPECT_EQ(l[4], LinhaFixa(400).Em(1, QStringLiteral("9")).Num(395, 6, 5).Texto());
 }

@@ -12,9 +12,12 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <memory>
 
 using vorq::TRemessaBancaria;
 
@@ -75,6 +78,27 @@ protected:
         exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = 3 WHERE id = 6"));
         parcela(7, QDate(2025, 3, 5), QDate(2025, 4, 5), 10.00, 507);
         exec(QStringLiteral("UPDATE contas_pagar_receber SET tipo = 'despesa' WHERE id = 7"));
+    }
+
+    // A refused remittance left everything as it was: the account's counter, no remittance, no
+    // instalment marked as sent.
+    static void nadaGravado()
+    {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = 71")).toInt(), 41);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE crp_numero_remessa IS "
+                                        "NOT NULL AND id <> 6")).toInt(),
+                  0);
+    }
+
+    // A remittance screen's rules with the first open instalment ticked.
+    static std::unique_ptr<TRemessaBancaria> comAPrimeiraMarcada()
+    {
+        auto r = std::make_unique<TRemessaBancaria>(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+        r->Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+        r->ContasReceber->moveTo(0);
+        r->Marcar();
+        return r;
     }
 };
 
@@ -225,11 +249,7 @@ TEST_F(RemessaTest, BancoSemLeiauteRecusaAntesDeGravarARemessa)
         << dialogs.lastText().toStdString();
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("O banco 077 não tem leiaute de boleto e CNAB neste sistema")))
         << dialogs.lastText().toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = 71")).toInt(), 41);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE crp_numero_remessa IS NOT NULL "
-                                    "AND id <> 6")).toInt(),
-              0);
+    nadaGravado();
     EXPECT_TRUE(arquivosRemessa().isEmpty());
 }
 
@@ -244,12 +264,80 @@ TEST_F(RemessaTest, RemessaNaoFicaPelaMetadeQuandoAGravacaoFalha)
     EXPECT_EQ(r.Gerar(kConta), 0);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gravar a remessa. Motivo: ")))
         << dialogs.lastText().toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = 71")).toInt(), 41);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE crp_numero_remessa IS NOT NULL "
-                                    "AND id <> 6")).toInt(),
-              0);
+    nadaGravado();
     EXPECT_TRUE(arquivosRemessa().isEmpty());
+}
+
+TEST_F(RemessaTest, ArquivoQueNaoPodeSerEscritoNaoGravaNemMarcaNada)
+{
+    // A file where the folder should be, a folder under a file, a folder no one may write in.
+    const QString arquivo = dir->file(QStringLiteral("sou-um-arquivo"));
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    const QString casos[] = {arquivo, arquivo + QStringLiteral("/remessas"), QStringLiteral("/proc")};
+    for (const QString& pasta : casos) {
+        SCOPED_TRACE(pasta.toStdString());
+        exec(QStringLiteral("UPDATE conta SET CTC_CAMINHO_REMESSA = :p WHERE id = 71"), {{QStringLiteral("p"), pasta}});
+        const auto r = comAPrimeiraMarcada();
+        EXPECT_EQ(r->Gerar(kConta), 0);
+        EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ")))
+            << dialogs.lastText().toStdString();
+        nadaGravado();
+        // still offered for the next remittance
+        EXPECT_EQ(ids(*r->ContasReceber), (QStringList{"1", "2", "3"}));
+    }
+}
+
+TEST_F(RemessaTest, ArquivoNovoNuncaPassaPorUmNomeQueJaExiste)
+{
+    // A dangling link with the name the next remittance would take: the file is made beside it,
+    // the link and the place it points at stay as they were.
+    const QString alvo = dir->file(QStringLiteral("fora/alvo.rem"));
+    const QString nome = QDir(pastaRemessa).filePath(QStringLiteral("cb%1").arg(QDate::currentDate().toString("ddMM")));
+    ASSERT_TRUE(QFile::link(alvo, nome + QStringLiteral("01.rem")));
+    const auto r = comAPrimeiraMarcada();
+    ASSERT_EQ(r->Gerar(kConta), 42) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(QDir::cleanPath(r->ArquivoGerado()), nome + QStringLiteral("02.rem"));
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+    EXPECT_FALSE(QDir(dir->file(QStringLiteral("fora"))).exists());
+    EXPECT_EQ(QFileInfo(nome + QStringLiteral("01.rem")).symLinkTarget(), alvo);
+    EXPECT_TRUE(lerArquivo(r->ArquivoGerado()).startsWith("01REMESSA"));
+}
+
+TEST_F(RemessaTest, FalhaAoGuardarONomeDoArquivoApagaOArquivoEDizOQueFicou)
+{
+    // The server refuses to record the file's name after the file was written: the file goes
+    // with the remittance, and the user is told so.
+    const QString recusa = QStringLiteral("CREATE TRIGGER remessa_recusada BEFORE UPDATE ON remessa FOR EACH ROW "
+                                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Arquivo recusado'");
+    exec(recusa);
+    auto r = comAPrimeiraMarcada();
+    EXPECT_EQ(r->Gerar(kConta), 0);
+    const QString nome = QDir::toNativeSeparators(
+        QDir(pastaRemessa).filePath(QStringLiteral("cb") + QDate::currentDate().toString("ddMM") + QStringLiteral("01.rem")));
+    EXPECT_EQ(dialogs.lastText().toStdString(),
+              (QStringLiteral("Não foi possível gravar a remessa. Motivo: Arquivo recusado\nO arquivo ") + nome +
+               QStringLiteral(" foi apagado. A remessa não foi gravada e os títulos continuam na lista."))
+                  .toStdString());
+    EXPECT_TRUE(arquivosRemessa().isEmpty());
+    nadaGravado();
+    EXPECT_EQ(ids(*r->ContasReceber), (QStringList{"1", "2", "3"}));
+
+    // Written again from the list: the remittance keeps the file it had.
+    exec(QStringLiteral("DROP TRIGGER remessa_recusada"));
+    r = comAPrimeiraMarcada();
+    ASSERT_EQ(r->Gerar(kConta), 42);
+    const QString primeiro = r->ArquivoGerado();
+    exec(recusa);
+    TFrm_Cadastro_Remessa frame(vorq::ComponenteBoleto());
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnYes);
+    frame.btnGerarClick();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gravar a remessa. Motivo: Arquivo recusado")))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral(" foi apagado. A remessa continua como estava.")))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(arquivosRemessa(), QStringList{QFileInfo(primeiro).fileName()});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RMS_ARQUIVO FROM remessa")).toString(), primeiro);
 }
 
 TEST_F(RemessaTest, ListaFiltraPorNumeroEGerarNovamenteEscreveAsMesmasParcelas)

@@ -215,6 +215,11 @@ TEST_F(FormInutilizacaoTest, ChecksRefuseInOrderWithTheirWarnings)
          "A justificativa deverá ser maior que 15 caracteres.\rFavor verificar."},
         {"justificativa de 256", [](auto& f) { f.edtJustificativa->setPlainText(QString(256, QLatin1Char('j'))); },
          "A justificativa deverá ter no máximo 255 caracteres.\rFavor verificar."},
+        // Counted as the request carries it: characters outside its page and runs of blanks drop.
+        {"justificativa de 4 escrita", [](auto& f) { f.edtJustificativa->setPlainText("Erro " + QString(11, QChar(0x20AC))); },
+         "A justificativa deverá ser maior que 15 caracteres.\rFavor verificar."},
+        {"justificativa de 14 escrita", [](auto& f) { f.edtJustificativa->setPlainText("  Numeracao     pula  "); },
+         "A justificativa deverá ser maior que 15 caracteres.\rFavor verificar."},
     };
     for (const Caso& c : casos) {
         TfrmManutencaoInutilizacao f;

@@ -141,8 +141,15 @@ TEST_F(NotaFiscalTest, ItemTotalFormulaTreatsEmptyValuesAsZero)
           {"NFI_VOUTRO", 1.0}, {"NFI_II_VII", 0.0}, {"NFI_IPI_VIPI", 3.0}, {"NFI_ISSQN_VISSQN", 0.0}},
          102.00},
         {"all empty", {}, 0.0},
-        {"service with ISSQN", {{"NFI_VPROD", 200.0}, {"NFI_ISSQN_VISSQN", 10.0}, {"NFI_VDESC", 0.3}}, 209.7},
+        // A service adds its value, not its ISSQN; goods never carry an ISSQN.
+        {"service with ISSQN",
+         {{"NFI_VPROD", 200.0}, {"NFI_ISSQN_VISSQN", 10.0}, {"NFI_VDESC", 0.3}, {"NFI_TIPO_TRIBUTACAO", 1}},
+         199.7},
+        {"goods with an ISSQN amount", {{"NFI_VPROD", 200.0}, {"NFI_ISSQN_VISSQN", 10.0}}, 200.0},
         {"import tax", {{"NFI_VPROD", 50.5}, {"NFI_II_VII", 7.25}}, 57.75},
+        // Each amount at cents as the NF-e writes it: 2.68 + 1.01.
+        {"half cents", {{"NFI_VPROD", 2.675}, {"NFI_IPI_VIPI", 1.005}}, 3.69},
+        {"exempted ICMS", {{"NFI_VPROD", 100.0}, {"NFI_ICMS_VICMSDESON", 7.0}}, 93.0},
     };
     nota(1);
     int id = 100;
@@ -173,13 +180,14 @@ TEST_F(NotaFiscalTest, NoteTotalsSumTheItemsAndServiceTotalsOnlyServiceItems)
     n.close();
     n.open();
     ASSERT_EQ(n.recordCount(), 1);
-    EXPECT_DOUBLE_EQ(n.value("cNFE_vNF").toDouble(), 102.0 + 315.0);
-    EXPECT_DOUBLE_EQ(n.value("cNFE_vProd").toDouble(), 400.0);
+    // The service's value counts once, as vServ: its ISSQN is no part of the note total.
+    EXPECT_DOUBLE_EQ(n.value("cNFE_vNF").toDouble(), 102.0 + 300.0);
+    EXPECT_DOUBLE_EQ(n.value("cNFE_vProd").toDouble(), 100.0);
     EXPECT_DOUBLE_EQ(n.value("cNFE_vICMS").toDouble(), 18.0);
     EXPECT_DOUBLE_EQ(n.value("cNFE_vST").toDouble(), 5.0);
     EXPECT_DOUBLE_EQ(n.value("cNFE_ISS_vServ").toDouble(), 300.0);
     EXPECT_DOUBLE_EQ(n.value("cNFE_ISS_vISS").toDouble(), 15.0);
-    EXPECT_DOUBLE_EQ(scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = 1").toDouble(), 417.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = 1").toDouble(), 402.0);
 
     // A note without items shows zero everywhere.
     n.setParam("NFE_ID", 2);

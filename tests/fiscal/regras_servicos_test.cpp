@@ -221,7 +221,8 @@ TEST_F(NotaFiscalTest, ConsoleUpdatesKeyEpecLetterAndReadsTypeProtocolAndTotals)
     EXPECT_NEAR(t->value("NFI_VPROD").toDouble(), 150.0, 1e-9);
     EXPECT_NEAR(t->value("NFI_ICMS_VICMS").toDouble(), 16.2, 1e-9);
     EXPECT_NEAR(t->value("NFI_COFINSST_VCOFINS").toDouble(), 0.0, 1e-9);
-    EXPECT_NEAR(t->value("NFI_TOTAL_ICMS").toDouble(), 150.0 - 10 + 3 + 4 + 1 + 2.5, 1e-9);
+    // The second item is goods: its NF-e writes no ISSQN, so the total leaves that amount out.
+    EXPECT_NEAR(t->value("NFI_TOTAL_ICMS").toDouble(), 150.0 - 10 + 3 + 4 + 1, 1e-9);
 }
 
 TEST_F(NotaFiscalTest, TaxAssessmentRowsAreDeletedOneByKey)

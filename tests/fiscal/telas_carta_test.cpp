@@ -80,3 +80,46 @@ TEST_F(TelasNotaTest, PickerConfirmsOnlyWithAnOpenLetter)
     EXPECT_EQ(p.result(), QDialog::Accepted);
     EXPECT_EQ(abertas->value("NCC_SEQUENCIA").toInt(), 2);
 }
+
+TEST_F(TelasNotaTest, ALetterTheAuthorityWouldRefuseIsNotSaved)
+{
+    notaCompleta("F");
+    const struct {
+        QString texto;
+        qsizetype caracteres; // as the XML would carry them
+    } casos[] = {{QStringLiteral("erro"), 4},
+                 {QStringLiteral("Erro ") + QString(11, QChar(0x20AC)), 4},
+                 {QStringLiteral("  Corrige   o peso  "), 14},
+                 {QString(1001, QLatin1Char('c')), 1001},
+                 {QStringLiteral("Corrige o peso."), 15}};
+    QString texto;
+    trocar(TfrmGeracaoCartaCorrecao::ExibirEdicao(), std::function<bool(TfrmManutencaoCartaCorrecao&)>(
+                                                         [&](TfrmManutencaoCartaCorrecao& d) {
+                                                             d.DsPrincipal->setValue("NCC_TEXTO", texto);
+                                                             try {
+                                                                 d.Salvar();
+                                                             } catch (const zel::ui::SilentAbort&) {
+                                                                 return false;
+                                                             }
+                                                             return true;
+                                                         }));
+    TfrmGeracaoCartaCorrecao cartas(DMPesquisaFiscal().cdsCartaCorrecao, 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caracteres);
+        texto = c.texto;
+        dialogs.clear();
+        cartas.Novo();
+        const int guardadas = scalar("SELECT COUNT(*) FROM NOTA_FISCAL_CARTA_CORRECAO").toInt();
+        if (c.caracteres == 15) {
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+            EXPECT_EQ(guardadas, 1);
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+            EXPECT_EQ(dialogs.lastText(), QStringLiteral("O texto da Carta de Correção deve ter de 15 a 1.000 caracteres "
+                                                         "(o informado tem %1).")
+                                              .arg(c.caracteres));
+            EXPECT_EQ(guardadas, 0);
+        }
+    }
+}

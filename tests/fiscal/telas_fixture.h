@@ -17,6 +17,17 @@
 #include <functional>
 #include <vector>
 
+// What the note screens leave behind: the data modules they open and forms shown modally again.
+inline void DesfazerTelasDeNota()
+{
+    DestruirDMPesquisaFiscal();
+    DestruirDM_Caixa();
+    DestruirDMManutencaoComercial();
+    DestruirDMPesquisaCadastro();
+    DestruirDM_Estoque();
+    zel::ui::ExibirModal() = true;
+}
+
 class TelasNotaTest : public NotaFiscalTest {
 protected:
     void SetUp() override
@@ -29,12 +40,7 @@ protected:
         for (auto it = restaurar_.rbegin(); it != restaurar_.rend(); ++it)
             (*it)();
         restaurar_.clear();
-        DestruirDMPesquisaFiscal();
-        DestruirDM_Caixa();
-        DestruirDMManutencaoComercial();
-        DestruirDMPesquisaCadastro();
-        DestruirDM_Estoque();
-        zel::ui::ExibirModal() = true;
+        DesfazerTelasDeNota();
         NotaFiscalTest::TearDown();
     }
     // Replaces a seam for this test only.

@@ -167,27 +167,25 @@ TEST_F(BackEndsTest, MesmoVereditoEMensagemEmTodasAsVerificacoes)
                         "(CNPJ 99.888.777/0001-66)")},
         {"sem emitente", assinar(abre + "<ide/>" + fecha),
          QStringLiteral("Erro: O elemento <infNFe> assinado não informa o CNPJ ou CPF do emitente")},
+        // What the readers would take for the issuer is not the certificate's CNPJ: refused.
+        {"segundo emit", assinar(abre + emitente + "<emit><CNPJ>99888777000166</CNPJ></emit>" + fecha),
+         QStringLiteral("Erro: O elemento <infNFe> assinado contém mais de um grupo <emit>")},
+        {"CNPJ de outro namespace", assinar(abre + "<emit><CNPJ xmlns=\"urn:outro\">11222333000181</CNPJ>"
+                                                   "<CNPJ>99888777000166</CNPJ></emit>" + fecha),
+         QStringLiteral("Erro: O grupo <emit> do elemento <infNFe> assinado traz mais de um CNPJ ou CPF")},
+        {"CNPJ num grupo dentro do emit", assinar(abre + "<emit><x><CNPJ>99888777000166</CNPJ></x>"
+                                                         "<CNPJ>11222333000181</CNPJ></emit>" + fecha),
+         QStringLiteral("Erro: O grupo <emit> do elemento <infNFe> assinado traz mais de um CNPJ ou CPF")},
+        {"emit fora do lugar", assinar(abre + "<ide>" + emitente + "</ide>" + fecha),
+         QStringLiteral("Erro: O grupo <emit> aparece dentro de <ide>, fora do seu lugar no elemento <infNFe> "
+                        "assinado")},
         {"copia alterada", alterada, QStringLiteral("Erro: Assinatura é inválida")},
     };
-    struct Via {
-        const char* nome;
-        TSSLXmlSignLib lib;
-        bool direta, fluxo;
-    };
-    const Via vias[] = {
-        {"XmlSec", xsXmlSec, true, true},         {"XmlSec sem fluxo", xsXmlSec, true, false},
-        {"so XmlSec", xsXmlSec, false, false},    {"MsXml", xsMsXml, false, false},
-        {"MsXmlCapicom", xsMsXmlCapicom, false, false},
-    };
     for (const Caso& caso : casos) {
-        for (const Via& via : vias) {
+        for (const backends::Via& via : backends::kVias) {
             SCOPED_TRACE(std::string(caso.nome) + " / " + via.nome);
             TDFeSSL ssl;
-            ssl.SetSSLXmlSignLib(via.lib);
-            if (auto* x = dynamic_cast<TDFeSSLXmlSignXmlSec*>(&ssl.SSLXmlSignClass())) {
-                x->SetViaDireta(via.direta);
-                x->SetViaFluxo(via.fluxo);
-            }
+            backends::usarVia(ssl, via);
             QString msg;
             EXPECT_EQ(ssl.VerificarAssinatura(caso.xml, msg, "infNFe"), caso.mensagem.isEmpty());
             EXPECT_EQ(msg, caso.mensagem);

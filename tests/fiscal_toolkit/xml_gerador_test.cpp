@@ -305,7 +305,7 @@ TEST(XmlGerador, EscapeIgualAoDaPreparacaoDeTexto)
     const QStringList textos = {
         QString::fromUtf8("Ação  e   reação"), "a<b>&\"c\" 'd'", "l1\r\nl2\rl3\nl4", "  espaços  \r\n ",
         QString::fromUtf8("nº 5 ª º ° € Ø"), "\tTab\tinterno", "a \r\n b", QString::fromUtf8("日本"), "a&amp;b",
-        "x  \r\n  y",
+        "x  \r\n  y", QString::fromUtf8("a\U0001F600b"),
     };
     for (bool acentos : {true, false})
         for (bool espacos : {true, false})
@@ -319,6 +319,48 @@ TEST(XmlGerador, EscapeIgualAoDaPreparacaoDeTexto)
                 const QString conteudo = xml.isEmpty() ? QString() : xml.mid(3, xml.size() - 7);
                 EXPECT_EQ(conteudo, esperado) << t.toStdString() << " acentos=" << acentos << " espacos=" << espacos;
             }
+}
+
+// A text's length as the authority counts it is that of the element the writer writes: what
+// the conversion drops (characters outside the page, runs of blanks, blanks at the ends) does
+// not count, and a character outside the basic plane counts once.
+TEST(XmlGerador, CaracteresGravadosSaoOsDoElementoEscrito)
+{
+    const QString euros(11, QChar(0x20AC));
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    const struct {
+        QString texto;
+        bool acentos, espacos;
+        QString gravado;
+        qsizetype caracteres;
+    } casos[] = {
+        {QStringLiteral("Erro ") + euros, true, true, QStringLiteral("Erro"), 4},
+        {QStringLiteral("Erro ") + euros, false, true, QStringLiteral("Erro ") + euros, 16},
+        {QString::fromUtf8("\u201CErro\u201D \u2014 \u2018x\u2019"), true, true, QStringLiteral("Erro x"), 6},
+        {QStringLiteral("Erro ") + emoji + emoji + emoji, true, true, QStringLiteral("Erro ???"), 8},
+        {QStringLiteral("Erro ") + emoji + emoji + emoji, false, true, QStringLiteral("Erro ") + emoji + emoji + emoji, 8},
+        {QString::fromUtf8("  Correção   de   <valor> & \"nome\"  "), true, true,
+         QStringLiteral("Correcao de <valor> & \"nome\""), 28},
+        {QStringLiteral("a  b"), true, false, QStringLiteral("a  b"), 4},
+        {QStringLiteral("\nlinha 1\r\nlinha 2\n"), true, true, QStringLiteral("linha 1;linha 2"), 15},
+        {QStringLiteral(" \r\n "), true, true, QString(), 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(TextoGravadoXML(c.texto, c.espacos, c.acentos), c.gravado);
+        EXPECT_EQ(CaracteresGravadosXML(c.texto, c.espacos, c.acentos), c.caracteres);
+        // What the writer writes reads back as that text.
+        TGerador g;
+        g.Opcoes.RetirarAcentos = c.acentos;
+        g.Opcoes.RetirarEspacos = c.espacos;
+        g.wGrupo("e");
+        g.wCampo(tcStr, "", "x", 0, 1000, 0, c.texto);
+        g.wGrupo("/e");
+        TLeitor r;
+        r.Arquivo = g.ArquivoFormatoXML;
+        ASSERT_FALSE(r.rExtrai(1, "e").isEmpty());
+        EXPECT_EQ(r.rCampo(tcStr, "x").toString(), c.gravado);
+    }
 }
 
 // The typed fields hand every unusual value or option over to wCampo: for each writer option

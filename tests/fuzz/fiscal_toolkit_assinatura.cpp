@@ -2,9 +2,11 @@
 // at a place the input chooses (or the input alone as the document). Neither way may crash,
 // and the direct way must reach the same verdict as xmlsec. Whatever the plain-form reader
 // accepts, libxml2 must read as the same elements, with the same canonical text for an element
-// (and one left out) the input chooses.
+// (and one left out) the input chooses. Whatever the signed-document check accepts, the text it
+// hands the readers is one it accepts again as it stands, with the same verdict both ways.
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/security/documento_plano.h"
 #include "tests/support/c14n_libxml2.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -17,9 +19,12 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
+#include <QDateTime>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 using namespace vorq;
@@ -67,7 +72,8 @@ struct Verificadores {
         assinado = direta.Assinar(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
             "<infNFe Id=\"NFe35240311222333000181550010000000011000000017\" versao=\"4.00\"><ide><cUF>35</cUF>"
-            "<nNF>1</nNF></ide><emit><xNome>A &amp; B</xNome></emit></infNFe></NFe>",
+            "<nNF>1</nNF><dhEmi>" + QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +
+                "</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ><xNome>A &amp; B</xNome></emit></infNFe></NFe>",
             "NFe", "infNFe");
     }
 };
@@ -126,6 +132,25 @@ void CompararCanonico(const QByteArray& xml, unsigned escolha)
         std::abort();
 }
 
+void ConferirDocumento(Verificadores& v, const QByteArray& xml)
+{
+    std::optional<TDocumentoFiscal> doc;
+    try {
+        doc.emplace(xml);
+    } catch (const EVorqDFeException&) {
+        return;
+    }
+    const QByteArray texto = doc->Texto();
+    try {
+        if (TDocumentoFiscal(texto).Texto() != texto)
+            std::abort();
+    } catch (const EVorqDFeException&) {
+        std::abort(); // refused what it handed out
+    }
+    if (doc->Verificar(v.direta).Erro != doc->Verificar(v.xmlsec).Erro)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -146,5 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CompararCanonico(xml, unsigned(data[1]) << 8 | data[2]);
     if (Verificar(v.direta, xml) != Verificar(v.xmlsec, xml))
         std::abort();
+    ConferirDocumento(v, xml);
     return 0;
 }

@@ -9,7 +9,10 @@
 #include "fiscal/importacao_nfe.h"
 #include "nfe_console/arquivos_nfe.h"
 #include "nfe_console/xml_autorizados.h"
+#include "fiscal/forms/frm_cadastro_nf_nf.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
+#include "nfe_console/forms/registrar_console.h"
+#include "support/notas_adulteradas.h"
 #include "support/tls_server.h"
 
 #include <QFile>
@@ -175,22 +178,29 @@ TEST_F(ArquivosConsoleTest, GerarPDFWritesTheDanfeOfTheChosenFile)
     arquivoEscolhido = gravarArquivoNota();
     form->edtPathPDF->setText(dir->file("pdf"));
     form->btnGerarPDF->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     const QStringList pdfs = arquivosSob(dir->file("pdf"), "*.pdf");
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_TRUE(pdfs[0].endsWith(chave + "-nfe.pdf")) << pdfs[0].toStdString();
     EXPECT_TRUE(ler(pdfs[0]).startsWith("%PDF"));
+    // The user is told where it went, in a box and in "Dados".
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
+    EXPECT_EQ(dialogs.lastText(), "PDF do DANFE gerado com sucesso!\nArquivo: " + QDir::toNativeSeparators(pdfs[0]));
+    EXPECT_TRUE(form->MemoDados->toPlainText().split('\n').contains("Arquivo gerado em: " +
+                                                                     QDir::toNativeSeparators(pdfs[0])));
     const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
     if (!pasta.isEmpty()) {
         QDir().mkpath(pasta);
         QFile::copy(pdfs[0], pasta + "/danfe_console.pdf");
     }
 
-    // Cancelled: no file, nothing written.
+    // Cancelled: no file, nothing written, nothing said.
     QDir(dir->file("pdf")).removeRecursively();
     arquivoEscolhido.clear();
+    dialogs.clear();
     form->btnGerarPDF->click();
     EXPECT_TRUE(arquivosSob(dir->file("pdf"), "*.pdf").isEmpty());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
 }
 
 TEST_F(ArquivosConsoleTest, PrintPdfAndMailUseTheAuthorisedXmlKept)
@@ -211,10 +221,11 @@ TEST_F(ArquivosConsoleTest, PrintPdfAndMailUseTheAuthorisedXmlKept)
     EXPECT_EQ(impressoes, 1);
     form->edtPathPDF->setText(dir->file("pdf"));
     form->btnGerarPDF->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_TRUE(escolhas.isEmpty());
     const QStringList pdfs = arquivosSob(dir->file("pdf"), "*.pdf");
     ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{"PDF do DANFE gerado com sucesso!\nArquivo: " + QDir::toNativeSeparators(pdfs[0])});
+    dialogs.clear();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdfs[0], QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -542,7 +553,8 @@ protected:
     // the issuer's certificate and wrapped with the tax authority's answer cStat for its key and
     // digest.
     Autorizado documentoAutorizado(int Numero, int cStat = 100, const QString& xMotivo = "Autorizado o uso da NF-e",
-                                   const QString& Emitente = "44555666000177", const QString& Destinatario = {})
+                                   const QString& Emitente = "44555666000177", const QString& Destinatario = {},
+                                   const std::function<void(QByteArray&)>& AntesDeAssinar = {})
     {
         vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
         n.Clear();
@@ -552,7 +564,9 @@ protected:
         d.Ide.nNF = Numero;
         if (!Destinatario.isEmpty())
             d.Dest.CNPJCPF = Destinatario;
-        const QByteArray xml = n.Items(0).GerarXML();
+        QByteArray xml = n.Items(0).GerarXML();
+        if (AntesDeAssinar)
+            AntesDeAssinar(xml);
         Autorizado a;
         a.chave = d.infNFe.ID.mid(3);
         n.Clear();
@@ -665,8 +679,11 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         resumoDeOutra.replace(("<digVal>" + dv.match(QString::fromUtf8(boa.xml)).captured(1) + "</digVal>").toUtf8(),
                               "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>");
     }
-    QByteArray numeroComLetra = boa.xml;
-    numeroComLetra.replace("<nNF>400</nNF>", "<nNF>4A0</nNF>");
+    // Signed and authorised as it is: the number is what is wrong with it.
+    const QByteArray numeroComLetra =
+        documentoAutorizado(405, 100, "Autorizado o uso da NF-e", "44555666000177", {},
+                            [](QByteArray& x) { x.replace("<nNF>405</nNF>", "<nNF>4A0</nNF>"); })
+            .xml;
     const Autorizado denegada = documentoAutorizado(402, 110, "Uso Denegado");
     const Autorizado rejeitada = documentoAutorizado(403, 539, "Rejeição: Duplicidade de NF-e");
     const QString nome = "de chave de acesso " + boa.chave;
@@ -765,4 +782,68 @@ TEST_F(ImportacaoConsoleTest, TheCompanysOwnNoteNotYetSentIsImportedOpen)
     EXPECT_EQ(dialogs.lastText(), "Nota(s) Fiscal(is) importada(s) com sucesso: \r000000601")
         << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_NNF = '000000601'").toString(), "A");
+}
+
+// The table of tampered notes through both roads that read a file into the note tables: the
+// console's "Importação" and the note list's "Importação XML" (the console opened in import mode).
+// Each is refused with what was wrong, nothing stored and no question asked; the untampered
+// note is imported. The trusted authorities are named on the settings page, as the office does.
+TEST_F(ImportacaoConsoleTest, NotasAdulteradasRecusadasNasDuasEntradasDeImportacao)
+{
+    const QString ca = zeltest::gravarCA(dir->path());
+    const auto nota = [this](int numero, const QDateTime& emissao) {
+        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+        n.Clear();
+        MontarNFe(n, 1, {1, 0});
+        TNFe& d = n.Items(0).NFe();
+        d.Emit.CNPJCPF = QStringLiteral("44555666000177");
+        d.Ide.nNF = numero;
+        d.Ide.dEmi = emissao;
+        const QByteArray xml = n.Items(0).GerarXML();
+        n.Clear();
+        return xml;
+    };
+    const auto abrirConsole0 = TFrm_CadastroNF_NF::AbrirConsoleNFe();
+    const auto janela0 = TDMFiscal::JanelaStatus();
+    RegistrarConsoleNFe();
+    for (const bool pelaListaDeNotas : {false, true}) {
+        for (const zeltest::NotaAdulterada& caso : zeltest::NotasAdulteradas(nota, pelaListaDeNotas ? 800 : 700)) {
+            SCOPED_TRACE(std::string(caso.nome) + (pelaListaDeNotas ? " / Importação XML" : " / Importação"));
+            form->edtCAsAssinantes->setText(caso.comListaDeAC ? ca : QString());
+            form->btnSalvarConfig->click();
+            arquivoEscolhido = dir->file(caso.chave + "-nfe.xml");
+            gravar(arquivoEscolhido, caso.xml);
+            dialogs.clear();
+            dialogs.answer(zel::ui::BtnYes);
+            const int antes = notas(), relacoesAntes = relacoes;
+            TfrmIntegracaoNFe* console = form.get();
+            if (pelaListaDeNotas) {
+                TFrm_CadastroNF_NF::AbrirConsoleNFe()(0, QString(), QString());
+                console = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* f = qobject_cast<TfrmIntegracaoNFe*>(w); f && f != form.get() && f->isVisible())
+                        console = f;
+                ASSERT_NE(console, nullptr);
+                EXPECT_EQ(console->TipoIntegracaoNF(), tiImportacao);
+            }
+            console->btnImportacao->click();
+            if (caso.erro.isEmpty()) {
+                EXPECT_EQ(dialogs.lastText(), "Nota(s) Fiscal(is) importada(s) com sucesso: \r" +
+                                                  caso.chave.mid(25, 9));
+                EXPECT_EQ(notas(), antes + 1);
+            } else {
+                ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+                EXPECT_TRUE(dialogs.lastText().contains(caso.erro)) << dialogs.lastText().toStdString();
+                EXPECT_TRUE(dialogs.lastText().contains("Nenhuma nota foi importada.")) << dialogs.lastText().toStdString();
+                EXPECT_EQ(notas(), antes);
+                EXPECT_EQ(relacoes, relacoesAntes);
+            }
+            if (pelaListaDeNotas) {
+                console->close();
+                QApplication::processEvents();
+            }
+        }
+    }
+    TFrm_CadastroNF_NF::AbrirConsoleNFe() = abrirConsole0;
+    TDMFiscal::JanelaStatus() = janela0;
 }

@@ -18,6 +18,7 @@ TConfiguracaoConsole todosAlterados()
     c.Caminho = "/certs/empresa.pfx";
     c.Senha = "s3nh@Cert";
     c.NumSerie = "0A1B2C";
+    c.CAsAssinantes = "/dados/icp-brasil";
     c.AtualizarXML = false;
     c.ExibirErroSchema = false;
     c.FormatoAlerta = "%MSG%";
@@ -64,7 +65,7 @@ TConfiguracaoConsole todosAlterados()
     X(Visualizar) X(SalvarSOAP) X(AjustarAut) X(Aguardar) X(Tentativas) X(Intervalo) X(ProxyHost) X(ProxyPorta)       \
     X(ProxyUser) X(ProxySenha) X(SalvarArqs) X(PastaMensal) X(AddLiteral) X(EmissaoPathNFe)                           \
     X(SalvarCCeCanPathEvento) X(SepararPorCNPJ) X(SepararPorModelo) X(PathNFe) X(PathCan) X(PathInu) X(PathDPEC)      \
-    X(PathCCe) X(PathEvento) X(PathPDF) X(TipoDanfe) X(LogoMarca) X(ArquivoDANFE) X(ArquivoEvento)
+    X(PathCCe) X(PathEvento) X(PathPDF) X(TipoDanfe) X(LogoMarca) X(ArquivoDANFE) X(ArquivoEvento) X(CAsAssinantes)
 
 void esperarIguais(const TConfiguracaoConsole& a, const TConfiguracaoConsole& b)
 {
@@ -160,6 +161,8 @@ TEST_F(ConsoleConfiguracaoTest, AppliedSettingsReachTheComponentAndItsDANFE)
     EXPECT_EQ(cfg.Certificados().ArquivoPFX(), "/certs/empresa.pfx");
     EXPECT_EQ(cfg.Certificados().Senha(), QByteArray("s3nh@Cert"));
     EXPECT_EQ(cfg.Certificados().NumeroSerie(), "0A1B2C");
+    EXPECT_EQ(cfg.Certificados().CAsAssinantes(), "/dados/icp-brasil");
+    EXPECT_EQ(DMFiscal().VorqNFe.SSL().CAsAssinantes, "/dados/icp-brasil");
     EXPECT_FALSE(cfg.Geral().AtualizarXMLCancelado);
     EXPECT_FALSE(cfg.Geral().ExibirErroSchema);
     EXPECT_EQ(cfg.Geral().FormatoAlerta(), "%MSG%");

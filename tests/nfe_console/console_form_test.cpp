@@ -8,6 +8,7 @@
 #include "nfe_console/forms/frm_console_nfe.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "nfe_console/forms/registrar_console.h"
+#include "nfe_console/xml_autorizados.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -409,4 +411,18 @@ TEST_F(ConsoleFormTest, DemoSettingsShowHomologationAndTheCompanysState)
     EXPECT_TRUE(ini().readString("Certificado", "Senha").startsWith("v2:"));
     EXPECT_EQ(ini().readString("WebService", "ArquivoCA"), "/demo/var/sefaz/ca.pem");
     EXPECT_EQ(CC::Ler(ini()).Senha, "senhaDemo123");
+}
+
+TEST_F(ConsoleFormTest, SettingsPageShowsWhereTheAuthorisedDocumentsAreKept)
+{
+    ini().writeString("WebService", "UF", "SP");
+    TfrmIntegracaoNFe f;
+    ASSERT_FALSE(XMLAutorizados::Pasta().isEmpty());
+    EXPECT_EQ(f.edtPastaAutorizados->text(), QDir::toNativeSeparators(XMLAutorizados::Pasta()));
+    EXPECT_TRUE(f.edtPastaAutorizados->isReadOnly());
+    f.pgcPrincipal->setCurrentWidget(f.tsConfiguracao);
+    f.resize(1366, 768);
+    f.show();
+    f.tsConfiguracao->findChild<QScrollArea*>()->ensureWidgetVisible(f.edtPastaAutorizados);
+    fotografar(f, "console_configuracao_pasta_autorizados");
 }

@@ -6,6 +6,7 @@
 #include "nfe_console/entrada/dtmxml.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/db/connection.h"
+#include "support/assinatura_teste.h"
 #include "support/sefaz_stub.h"
 #include "support/test_certs.h"
 #include "tests/app/app_fixture.h"
@@ -45,18 +46,19 @@ inline QByteArray ResNFe(const QString& chave, const QString& nome = QStringLite
            "<nProt>135260000000001</nProt><cSitNFe>1</cSitNFe></resNFe>";
 }
 
-// A complete authorised note addressed to dest, as the distribution delivers it.
+// A complete authorised note addressed to dest, as the distribution delivers it: signed by its
+// issuer, the supplier 44555666000177.
 inline QByteArray ProcNFe(const QString& chave, const QString& dest)
 {
     const QByteArray c = chave.toLatin1();
-    return "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" + c +
+    return zeltest::AssinarDentro(zeltest::certificadosTeste().fornecedor.pfx, "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" + c +
            "\" versao=\"4.00\"><ide><cUF>35</cUF><cNF>" + c.mid(35, 8) +
            "</cNF><natOp>VENDA</natOp><mod>55</mod><serie>" + QByteArray::number(c.mid(22, 3).toInt()) +
            "</serie><nNF>" + QByteArray::number(c.mid(25, 9).toInt()) +
            "</nNF><dhEmi>2026-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG>"
            "<tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>" + c.right(1) +
            "</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
-           "<verProc>1</verProc></ide><emit><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR LTDA</xNome><enderEmit>"
+           "<verProc>1</verProc></ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR LTDA</xNome><enderEmit>"
            "<xLgr>RUA A</xLgr><nro>1</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"
            "<CEP>01001000</CEP></enderEmit><IE>123456789</IE><CRT>3</CRT></emit><dest><CNPJ>" + dest.toLatin1() +
            "</CNPJ><xNome>EMPRESA X</xNome><enderDest><xLgr>RUA B</xLgr><nro>2</nro><xBairro>CENTRO</xBairro>"
@@ -74,7 +76,7 @@ inline QByteArray ProcNFe(const QString& chave, const QString& dest)
            "<verAplic>SP</verAplic><chNFe>" + c +
            "</chNFe><dhRecbto>2026-03-10T10:05:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
            "<digVal>abcdefghijklmnopqrstuvwxyz0=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
-           "</infProt></protNFe></nfeProc>";
+           "</infProt></protNFe></nfeProc>", "NFe", "infNFe");
 }
 
 inline QString SchemaAberto(const QString& elemento)

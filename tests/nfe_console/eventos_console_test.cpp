@@ -150,8 +150,18 @@ TEST_F(EventosConsoleTest, CancelByKeyWithinTheLimitSendsTheStoredProtocolAndMar
     eventoResponde(110111, 135, kRegistrado, QStringLiteral("135240000001000"));
     respostas = {QStringLiteral("=")};   // the proposed justification, unchanged
     const int antes = lote();
+    form->MemoDados->setPlainText(QStringLiteral("Envio NFe\nxMotivo: Autorizado o uso da NF-e"));
     form->btnCancelarChave->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The user is told the event's outcome, and "Dados" says it last.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
+    EXPECT_EQ(dialogs.lastText(), "Cancelamento da NF-e registrado.\n135 - " + kRegistrado + "\nProtocolo: 135240000001000");
+    const QStringList dados = form->MemoDados->toPlainText().split('\n');
+    const qsizetype cancelamento = dados.indexOf("Cancelamento NFe");
+    ASSERT_GT(cancelamento, dados.indexOf("xMotivo: Autorizado o uso da NF-e")) << dados.join('|').toStdString();
+    for (const QString& linha :
+         {QStringLiteral("cStat: 135"), "xMotivo: " + kRegistrado, QStringLiteral("nProt: 135240000001000")})
+        EXPECT_GT(dados.indexOf(linha, cancelamento), cancelamento) << linha.toStdString();
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
     EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/Justificativa do Cancelamento/"
                                      "Justificativa do Cancelamento"});
@@ -198,7 +208,9 @@ TEST_F(EventosConsoleTest, CancelByKeyPastTheLimitAsksForAnOutOfTimeCancellation
     dialogs.answer(zel::ui::BtnYes);
     respostas = {QStringLiteral("135240000009999"), QStringLiteral("Cliente desistiu da compra")};
     form->btnCancelarChave->click();
-    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text, kForaDoPrazo);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Cancelamento da NF-e registrado.")) << dialogs.lastText().toStdString();
     EXPECT_EQ(perguntas, (QStringList{"WebServices Eventos: Cancelamento/Protocolo de Autorização/",
                                       "WebServices Eventos: Cancelamento/Justificativa do Cancelamento/"
                                       "Justificativa do Cancelamento"}));
@@ -215,7 +227,12 @@ TEST_F(EventosConsoleTest, RejectedCancellationLeavesTheNoteAuthorisedAndShowsTh
     eventoResponde(110111, 501, QStringLiteral("Rejeição: Prazo de cancelamento superior ao previsto"), QString());
     respostas = {QStringLiteral("=")};
     form->btnCancelarChave->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The refusal is told as a warning, and shown in "Dados".
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.lastText(),
+              "Cancelamento da NF-e não registrado.\n501 - Rejeição: Prazo de cancelamento superior ao previsto");
+    EXPECT_TRUE(form->MemoDados->toPlainText().split('\n').contains("cStat: 501"));
     EXPECT_EQ(eventos().size(), 1);
     EXPECT_EQ(status(), "F");
     EXPECT_TRUE(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString().isEmpty());
@@ -235,7 +252,8 @@ TEST_F(EventosConsoleTest, CancelFromAFileWithoutItsProtocolQueriesItFirst)
     respostas = {QStringLiteral("Nota emitida com valor errado")};
     const int antes = lote();
     form->btnCancelar->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cancelamento da NF-e registrado.\n135 - " + kRegistrado +
+                                           "\nProtocolo: 135240000001002"});
     EXPECT_TRUE(escolhas.isEmpty());
     EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/Justificativa/"});
     EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
@@ -357,6 +375,31 @@ TEST_F(EventosConsoleTest, CorrectionLetterNotChosenOrRejectedChangesNothing)
     EXPECT_EQ(lote(), antes + 1);
     EXPECT_EQ(scalar("SELECT NCC_STATUS FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_ID = 2").toString(), "A");
     EXPECT_TRUE(form->MemoResp->toPlainText().contains("maior que o permitido"));
+}
+
+TEST_F(EventosConsoleTest, CorrectionLetterTheAuthorityWouldRefuseIsNotSent)
+{
+    // Letters saved before their text was checked: too short, or short once written.
+    notaFechada();
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(2, 1, 1, 'erro', 'A'), (3, 1, 2, :T, 'A')",
+         {{"T", QStringLiteral("Erro ") + QString(11, QChar(0x20AC))}});
+    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
+    for (const int carta : {2, 3}) {
+        SCOPED_TRACE(carta);
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [carta](QWidget*) {
+            return DMPesquisaFiscal().cdsCartaCorrecaoPesquisar->locate(QStringLiteral("NCC_ID"), carta);
+        };
+        dialogs.clear();
+        const int antes = lote();
+        form->btnCartadeCorrecao->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+        EXPECT_EQ(dialogs.lastText(), "O texto da Carta de Correção deve ter de 15 a 1.000 caracteres (o informado tem 4).");
+        EXPECT_EQ(lote(), antes);
+    }
+    EXPECT_TRUE(eventos().isEmpty());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_STATUS = 'A'").toInt(), 2);
 }
 
 class EpecConsoleTest : public EventosConsoleTest {
@@ -500,35 +543,56 @@ TEST_F(EpecConsoleTest, ChecksStopBeforeAnythingIsBuiltOrSent)
     EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
 }
 
-TEST_F(EventosConsoleTest, EventPrintWithTheNoteFileInPlaceAsksOnlyForTheEvent)
+TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
 {
+    TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
+        escolhas << e.titulo + QLatin1Char('|') + e.pasta;
+        return arquivoEscolhido;
+    };
+    // Nothing kept for the note and no file of it: the files are asked for from the folder of
+    // the kept documents.
     notaFechada();
-    notaFechada(3600, arquivoNaPasta());
+    QFile::remove(form->CaminhoArquivoNFe());
+    form->btnImprimirEvento->click();
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(impressoes, 0);
+
+    // The note authorised and one letter registered: both kept, nothing is asked.
+    XMLAutorizados::GuardarNFeProc(1, chave, QStringLiteral("135240000000777"), notaAssinada().XMLAssinado());
+    DMFiscal().VorqNFe.NotasFiscais().Clear();
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
-         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
-    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
+         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A'), (3, 1, 2, 'Corrige o peso liquido para 11 kg', 'A')");
     TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
     form->btnCartadeCorrecao->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    // The registered letter is kept as an event file.
-    const QStringList arquivos = copiasDeEventos();
-    ASSERT_EQ(arquivos.size(), 1);
-    arquivoEscolhido = arquivos[0];
-
+    // Its file went missing: it is written again from the database.
+    ASSERT_TRUE(QFile::remove(XMLAutorizados::CaminhoEvento(chave, 110110, 1)));
+    escolhas.clear();
     form->btnImprimirEvento->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento"});
+    EXPECT_TRUE(escolhas.isEmpty()) << escolhas.join(" | ").toStdString();
     EXPECT_EQ(impressoes, 1);
     const vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
     ASSERT_EQ(ev.Evento.Count(), 1);
     EXPECT_EQ(ev.Evento.Items(0).InfEvento.chNFe, chave);
+    EXPECT_EQ(ev.Evento.Items(0).InfEvento.nSeqEvento, 1);
 
-    // Without an event chosen nothing is printed.
+    // Two events kept: the one to print is chosen in the note's folder of kept documents; none
+    // chosen, nothing printed.
+    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002002"), 2);
+    form->btnCartadeCorrecao->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     arquivoEscolhido.clear();
-    escolhas.clear();
     form->btnImprimirEvento->click();
-    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento"});
+    const QString pastaNota = QFileInfo(XMLAutorizados::CaminhoNFeProc(chave)).absolutePath();
+    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento|" + pastaNota});
     EXPECT_EQ(impressoes, 1);
+    arquivoEscolhido = XMLAutorizados::CaminhoEvento(chave, 110110, 2);
+    form->btnImprimirEvento->click();
+    EXPECT_EQ(impressoes, 2);
+    ASSERT_EQ(ev.Evento.Count(), 1);
+    EXPECT_EQ(ev.Evento.Items(0).InfEvento.nSeqEvento, 2);
 }
 
 TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)

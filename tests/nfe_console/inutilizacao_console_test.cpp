@@ -72,7 +72,11 @@ TEST_F(InutilizacaoConsoleTest, AHomologatedRangeOfOneNumberIsRecordedAndShown)
 {
     inutilizacaoResponde(102, QStringLiteral("Inutilizacao de numero homologado"), QStringLiteral("135240000009876"));
     form->btnInutilizar->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The user is told the outcome.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
+    EXPECT_EQ(dialogs.lastText(),
+              "Inutilização homologada.\n102 - Inutilizacao de numero homologado\nProtocolo: 135240000009876");
 
     const auto r = stub->recebidos(QStringLiteral("NfeInutilizacao"));
     ASSERT_EQ(r.size(), 1);
@@ -193,7 +197,7 @@ TEST_F(InutilizacaoConsoleTest, TheVoidingListOpensTheConsoleWithOnlyItsVoidingP
     cfg.WebServices().SetArquivoCA(zeltest::gravarCA(dir->path()));
     inutilizacaoResponde(102, QStringLiteral("Inutilizacao de numero homologado"), QStringLiteral("135240000009877"));
     aberto->btnInutilizar->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith("Inutilização homologada.")) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(faixas(), 1);
     aberto->close();
 }

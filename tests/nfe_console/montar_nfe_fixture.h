@@ -48,15 +48,16 @@ protected:
         item(id, nota, nitem, 1, p);
     }
 
-    // Note 1 with three items of half cents, stored with four places (2.675, 1.005, 10.045): each
-    // one the item's value, its ICMS, PIS and COFINS base and amount (rates of 100 %).
-    static void itensMeiosCentavos()
+    // A note (1 unless said) with three items of half cents, stored with four places (2.675, 1.005,
+    // 10.045), ids from `primeiro` on: each one the item's value, its ICMS, PIS and COFINS base and
+    // amount (rates of 100 %).
+    static void itensMeiosCentavos(int nota = 1, int primeiro = 1)
     {
-        exec("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1");
+        exec("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :N", {{"N", nota}});
         const char* valores[] = {"2.675", "1.005", "10.045"};
         for (int i = 0; i < 3; ++i) {
             const QString v = QString::fromLatin1(valores[i]);
-            itemBens(i + 1, 1, i + 1,
+            itemBens(primeiro + i, nota, i + 1,
                      {{"NFI_QCOM", 1}, {"NFI_QTRIB", 1}, {"NFI_VUNCOM", v}, {"NFI_VUNTRIB", v}, {"NFI_VPROD", v},
                       {"NFI_ICMS_VBC", v}, {"NFI_ICMS_PICMS", 100}, {"NFI_ICMS_VICMS", v}, {"NFI_PIS_VBC", v},
                       {"NFI_PIS_PPIS", 100}, {"NFI_PIS_VPIS", v}, {"NFI_COFINS_VBC", v}, {"NFI_COFINS_PCOFINS", 100},

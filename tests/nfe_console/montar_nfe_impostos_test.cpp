@@ -140,7 +140,7 @@ TEST_F(MontarNFeTest, ServicoTemISSQNESemICMS)
     EXPECT_DOUBLE_EQ(s.vAliq, 5.0);
     EXPECT_DOUBLE_EQ(s.vISSQN, 5.0);
     EXPECT_EQ(s.cMunFG, 3509502);
-    EXPECT_EQ(s.cListServ, "1401");
+    EXPECT_EQ(s.cListServ, "14.01");   // kept as its digits, written dotted
     EXPECT_DOUBLE_EQ(s.vDeducao, 1.0);
     EXPECT_DOUBLE_EQ(s.vOutro, 2.0);
     EXPECT_DOUBLE_EQ(s.vDescIncond, 3.0);
@@ -155,12 +155,13 @@ TEST_F(MontarNFeTest, ServicoTemISSQNESemICMS)
     // No ICMS group, though the ICMS columns are filled.
     EXPECT_EQ(imp.ICMS.CST, TdcCSTIcms{});
     EXPECT_DOUBLE_EQ(imp.ICMS.vBC, 0.0);
-    // IPI, II, PIS and COFINS still filled.
+    // IPI, PIS and COFINS still filled; no import tax, which a service's NF-e does not carry,
+    // though the II columns are filled.
     EXPECT_EQ(imp.IPI.CST, ipi53);
-    EXPECT_DOUBLE_EQ(imp.II.vBc, 7.0);
-    EXPECT_DOUBLE_EQ(imp.II.vII, 0.7);
-    EXPECT_DOUBLE_EQ(imp.II.vDespAdu, 0.2);
-    EXPECT_DOUBLE_EQ(imp.II.vIOF, 0.1);
+    EXPECT_DOUBLE_EQ(imp.II.vBc, 0.0);
+    EXPECT_DOUBLE_EQ(imp.II.vII, 0.0);
+    EXPECT_DOUBLE_EQ(imp.II.vDespAdu, 0.0);
+    EXPECT_DOUBLE_EQ(imp.II.vIOF, 0.0);
     EXPECT_EQ(imp.PIS.CST, pis01);
     EXPECT_DOUBLE_EQ(imp.PIS.vPIS, 1.65);
     EXPECT_EQ(imp.COFINS.CST, cof01);

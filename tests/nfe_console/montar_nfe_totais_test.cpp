@@ -28,8 +28,8 @@ TEST_F(MontarNFeTest, TotaisDasSomasDosItens)
     EXPECT_DOUBLE_EQ(t.vCOFINS, 11.4);
     EXPECT_DOUBLE_EQ(t.vOutro, 0.5);
     EXPECT_DOUBLE_EQ(t.vICMSDeson, 0.75);
-    // products - discount + ST + freight + insurance + other + II + IPI
-    EXPECT_DOUBLE_EQ(t.vNF, 150 - 5 + 3.6 + 2 + 1 + 0.5 + 1.25 + 2.5);
+    // products - discount - exempted ICMS + ST + freight + insurance + other + II + IPI
+    EXPECT_DOUBLE_EQ(t.vNF, 150 - 5 - 0.75 + 3.6 + 2 + 1 + 0.5 + 1.25 + 2.5);
     EXPECT_DOUBLE_EQ(t.vTotTrib, 0.0);
     EXPECT_DOUBLE_EQ(t.vFCPUFDest, 0.0);
     // No service item: no ISSQN totals; no retention.
@@ -65,7 +65,9 @@ TEST_F(MontarNFeTest, TotaisDeServicoERetencoes)
     EXPECT_DOUBLE_EQ(r.vIRRF, 4.4);
     EXPECT_DOUBLE_EQ(r.vBCRetPrev, 50.0);
     EXPECT_DOUBLE_EQ(r.vRetPrev, 5.5);
-    EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vNF, 100.0 + 80.0 + 4.0);
+    // The service's value is vServ, not a product; the note total adds it, not its ISSQN.
+    EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vProd, 100.0);
+    EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vNF, 100.0 + 80.0);
 }
 
 TEST_F(MontarNFeTest, Transporte)
@@ -160,8 +162,8 @@ TEST_F(MontarNFeTest, InformacoesComplementares)
     nota1("NFE_EXPORTA_UFEMBARQ = 'SP', NFE_EXPORTA_XLOCEMBARQ = 'Porto de Santos', NFE_COMPRA_XNEMP = 'E1', "
           "NFE_COMPRA_XPED = 'PED-9', NFE_COMPRA_XCONT = 'C3'");
     TNFe n = Montar();
-    EXPECT_EQ(n.InfAdic.infCpl, QStringLiteral("Pedido 77. Valor aprox. dos trib.: Fed. R$ 10,00, Mun. R$ 2,00 Fonte: IBPT") +
-                                    QChar(13));
+    // The typed text and each sentence the system adds are entries of their own (';' ends a line).
+    EXPECT_EQ(n.InfAdic.infCpl, QStringLiteral("Pedido 77.;Valor aprox. dos trib.: Fed. R$ 10,00, Mun. R$ 2,00 Fonte: IBPT"));
     EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vTotTrib, 12.0);
     EXPECT_EQ(n.InfAdic.infAdFisco, "Fisco");
     ASSERT_EQ(n.InfAdic.procRef.Count(), 2);
@@ -178,14 +180,14 @@ TEST_F(MontarNFeTest, InformacoesComplementares)
     exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_CLASSIFICACAO_VALOR = 'I'");
     exec("UPDATE NOTA_FISCAL_ITEM SET NFI_VTOTTRIB = 7.5 WHERE NFI_ID = 1");
     n = Montar();
-    EXPECT_EQ(n.InfAdic.infCpl, "Pedido 77. Total aproximado de tributos federais, estaduais e municipais: R$ 7,50.");
+    EXPECT_EQ(n.InfAdic.infCpl, "Pedido 77.;Total aproximado de tributos federais, estaduais e municipais: R$ 7,50.");
     EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vTotTrib, 7.5);
 }
 
 TEST_F(MontarNFeTest, FrasesDoSimplesNacional)
 {
     const QString frase = "Documento emitido por ME ou EPP optante pelo Simples Nacional. Não gera direito a crédito "
-                          "fiscal de IPI. ";
+                          "fiscal de IPI.";
     exec("UPDATE empresa SET EMP_CRT = 1 WHERE id = 1");
     // The last credit-bearing item sets the figures; a later 102 item leaves them.
     exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CRT = 1, NFI_ICMS_CSOSN = '101', NFI_ICMS_PCREDSN = 1, "
@@ -195,24 +197,24 @@ TEST_F(MontarNFeTest, FrasesDoSimplesNacional)
     itemBens(3, 1, 3, {{"NFI_CRT", 1}, {"NFI_ICMS_CSOSN", "102"}, {"NFI_ICMS_PCREDSN", 9}, {"NFI_ICMS_VCREDICMSSN", 9}});
     TNFe n = Montar();
     EXPECT_EQ(n.Emit.CRT, crtSimplesNacional);
-    EXPECT_EQ(n.InfAdic.infCpl, "Pedido 77. " + frase +
-                                    "Permite o aproveitamento do crédito de ICMS no valor de R$ 12,40 carrespondente à "
+    EXPECT_EQ(n.InfAdic.infCpl, "Pedido 77.;" + frase +
+                                    " Permite o aproveitamento do crédito de ICMS no valor de R$ 12,40 carrespondente à "
                                     "alíquota de 2,50%, nos termos do art. 23 da lei complementar Nº 123, DE 2006");
 
     // Without credit: the first sentence only.
     exec("UPDATE NOTA_FISCAL_ITEM SET NFI_ICMS_CSOSN = '102' WHERE NFI_ID IN (1, 2)");
-    EXPECT_EQ(Montar().InfAdic.infCpl, "Pedido 77. " + frase);
+    EXPECT_EQ(Montar().InfAdic.infCpl, "Pedido 77.;" + frase);
 
     // A return note and an entry note get neither sentence.
     nota1("NFE_FINNFE = 4");
-    EXPECT_EQ(Montar().InfAdic.infCpl, "Pedido 77. ");
+    EXPECT_EQ(Montar().InfAdic.infCpl, "Pedido 77.");
     nota1("NFE_FINNFE = 1, NFE_TPNF = 0");
-    EXPECT_EQ(Montar().InfAdic.infCpl, "Pedido 77. ");
+    EXPECT_EQ(Montar().InfAdic.infCpl, "Pedido 77.");
 
     // Over the sub-limit: the three sentences whatever the note.
     exec("UPDATE empresa SET EMP_CRT = 2 WHERE id = 1");
     EXPECT_EQ(Montar().InfAdic.infCpl,
-              "Pedido 77. Documento emitido por ME ou EPP optante pelo Simples Nacional. Estabelecimento impedido de "
+              "Pedido 77.;Documento emitido por ME ou EPP optante pelo Simples Nacional. Estabelecimento impedido de "
               "recolher o ICMS/ISS pelo Simples Nacional, nos termo do § 1º do Art. 20 da LC 123/2006. Não gera direito "
               "a crédito fiscal de IPI.");
 }

@@ -3,9 +3,13 @@
 // and the key the note stores.
 #include "montar_nfe_fixture.h"
 
+#include "nfe_services/danfe/danfe_rl_retrato.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
+
+#include <algorithm>
 
 using namespace vorq;
 
@@ -116,6 +120,38 @@ TEST_F(MontarNFeXmlTest, NotaDoSimplesComPartilhaAssinaEConfere)
     EXPECT_TRUE(part.XMLAssinado().contains("<UFST>MG</UFST>"));
 }
 
+// The text typed in the note and the sentences the system adds stay apart: each an entry of its
+// own in the XML and a line of its own on the DANFE read from it.
+TEST_F(MontarNFeXmlTest, TextoDigitadoSeparadoDasFrasesNoXMLENoDANFE)
+{
+    exec("UPDATE empresa SET EMP_CRT = 1 WHERE id = 1");
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CRT = 1, NFI_ICMS_CSOSN = '102' WHERE NFI_ID = 1");
+    nota1("NFE_NFCPL = 'Entregar pela manhã'");
+    NotaFiscal& nf = Montada();
+    AssinarEConferir(nf);
+    const QByteArray xml = nf.XMLAssinado();
+    const qsizetype i = xml.indexOf("<infCpl>") + 8;
+    const QStringList entradas = QString::fromUtf8(xml.mid(i, xml.indexOf("</infCpl>") - i)).split(QLatin1Char(';'));
+    ASSERT_EQ(entradas.size(), 3) << xml.mid(i, 400).toStdString();
+    // As typed (its accent as the writer's options leave it), and nothing after it.
+    EXPECT_TRUE(entradas[0].startsWith("Entregar pela manh") && entradas[0].size() == 19) << entradas[0].toStdString();
+    EXPECT_TRUE(entradas[1].startsWith("Valor aprox. dos trib.:")) << entradas[1].toStdString();
+    EXPECT_TRUE(entradas[2].startsWith("Documento emitido por ME ou EPP")) << entradas[2].toStdString();
+
+    comp->NotasFiscais().Clear();
+    ASSERT_TRUE(comp->NotasFiscais().LoadFromString(QString::fromUtf8(xml), false));
+    TVorqNFeDANFeRL danfe;
+    TfrlDANFeRLRetrato f;
+    danfe.CopiarOpcoes(f, &comp->NotasFiscais().Items(0).NFe());
+    f.FDANFe = &danfe;
+    f.Preparar();
+    const QStringList linhas = f.Textos().InformacoesComplementares.split(QLatin1Char('\n'));
+    EXPECT_TRUE(linhas.contains(entradas[0])) << linhas.join(" | ").toStdString();
+    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [](const QString& l) {
+        return l.startsWith("Documento emitido por ME ou EPP");
+    })) << linhas.join(" | ").toStdString();
+}
+
 namespace {
 
 // The texts of every <tag> element of the document, in order.
@@ -160,4 +196,65 @@ TEST_F(MontarNFeXmlTest, MeiosCentavosDosItensSomamNosTotaisComoEscritos)
     const TNFe& n = nf.NFe();
     EXPECT_EQ(n.Det[0].Prod.vProd.Valor().Unidades(), 26800);
     EXPECT_EQ(n.Total.ICMSTot.vProd.Valor().Unidades(), 137400);
+}
+
+class MontarNFeServicoTest : public MontarNFeXmlTest {
+protected:
+    // The layout the console transmits in.
+    void SetUp() override
+    {
+        MontarNFeXmlTest::SetUp();
+        comp->ConfiguracoesNFe().Geral().SetVersaoDF(ve310);
+    }
+    // A service item of 80.00 beside the fixture's goods: NCM "00", its ISSQN group at 5 %, PIS
+    // and COFINS on its value.
+    static void servico(int id, int nitem, const QVariantMap& mais = {})
+    {
+        QVariantMap p = {{"NFI_NCM", "00"},           {"NFI_TIPO_TRIBUTACAO", 1},  {"NFI_QCOM", 1},
+                         {"NFI_UTRIB", "UN"},         {"NFI_CEAN", "SEM GTIN"},    {"NFI_CEANTRIB", "SEM GTIN"},
+                         {"NFI_QTRIB", 1},            {"NFI_VUNCOM", 80.0},        {"NFI_VUNTRIB", 80.0},
+                         {"NFI_VPROD", 80.0},         {"NFI_ISSQN_VBC", 80.0},     {"NFI_ISSQN_VALIQ", 5.0},
+                         {"NFI_ISSQN_VISSQN", 4.0},   {"NFI_ISSQN_CMUNFG", 3509502}, {"NFI_ISSQN_CLISTSERV", "1401"},
+                         {"NFI_ISSQN_INDISS", 1},     {"NFI_ISSQN_INDINCENTIVO", 2}, {"NFI_PIS_CST", "01"},
+                         {"NFI_PIS_VBC", 80.0},       {"NFI_PIS_PPIS", 1.65},      {"NFI_PIS_VPIS", 1.32},
+                         {"NFI_COFINS_CST", "01"},    {"NFI_COFINS_VBC", 80.0},    {"NFI_COFINS_PCOFINS", 7.6},
+                         {"NFI_COFINS_VCOFINS", 6.08}};
+        for (auto it = mais.cbegin(); it != mais.cend(); ++it)
+            p.insert(it.key(), it.value());
+        item(id, 1, nitem, 3, p);
+        nota1("NFE_DCOMPET = '2024-03-15'");
+    }
+};
+
+// Goods of 100.00 and a service of 80.00 with an ISSQN of 4.00: the service's value is vServ, no
+// product, and the note total adds it (not its ISSQN), as the program's own rules and the
+// authority's add up a note; so the program accepts the note its console writes.
+TEST_F(MontarNFeServicoTest, NotaComServicoSomaOValorDoServicoComoAsRegrasDoPrograma)
+{
+    servico(2, 2);
+    NotaFiscal& nf = Montada();
+    AssinarEConferir(nf);
+    const QByteArray xml = nf.XMLAssinado();
+    EXPECT_EQ(Valores(xml, "vProd"), QStringList({"100.00", "80.00", "100.00"}));
+    EXPECT_EQ(Valores(xml, "vServ"), QStringList{"80.00"});
+    EXPECT_EQ(Valores(xml, "vISS"), QStringList{"4.00"});
+    EXPECT_EQ(Valores(xml, "vNF"), QStringList{"180.00"});
+    EXPECT_TRUE(nf.ValidarRegrasdeNegocios()) << nf.ErroRegrasdeNegocios().toStdString();
+}
+
+// An import tax stored on a service's row: the service's NF-e has no II group, so neither the
+// document nor its totals carry it; the goods' own import tax still counts.
+TEST_F(MontarNFeServicoTest, ImpostoDeImportacaoDoServicoNaoEntraNosTotais)
+{
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_II_VBC = 100, NFI_II_VII = 1.25 WHERE NFI_ID = 1");
+    servico(2, 2, {{"NFI_II_VBC", 80.0}, {"NFI_II_VII", 7.0}});
+    NotaFiscal& nf = Montada();
+    AssinarEConferir(nf);
+    const QByteArray xml = nf.XMLAssinado();
+    EXPECT_EQ(Valores(xml, "vII"), QStringList({"1.25", "1.25"}));   // the goods' group, then the total
+    EXPECT_EQ(Valores(xml, "vNF"), QStringList{"181.25"});
+    const TDetCollectionItem& s = nf.NFe().Det[1];
+    EXPECT_EQ(s.Imposto.II.vII.Valor().Unidades(), 0);
+    EXPECT_EQ(nf.NFe().Total.ICMSTot.vII.Valor().Unidades(), 12500);
+    EXPECT_TRUE(nf.ValidarRegrasdeNegocios()) << nf.ErroRegrasdeNegocios().toStdString();
 }

@@ -134,9 +134,12 @@ TEST_F(PercursoNFeTest, ANoteGoesFromTheConsoleToTheCustomersMailbox)
     form->edtPathPDF->setText(dir->file("pdf"));
     arquivoEscolhido = nfeProc;
     form->btnGerarPDF->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     const QStringList pdfs = arquivosSob(dir->file("pdf"), "*.pdf");
     ASSERT_EQ(pdfs.size(), 1);
+    // The user is told where it went.
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "PDF do DANFE gerado com sucesso!\nArquivo: " + QDir::toNativeSeparators(pdfs[0]));
+    dialogs.clear();
     EXPECT_TRUE(pdfs[0].endsWith(chave + "-nfe.pdf")) << pdfs[0].toStdString();
     EXPECT_TRUE(ler(pdfs[0]).startsWith("%PDF"));
     const QString pastaFotos = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");

@@ -229,7 +229,8 @@ TEST(RetDistDFeInt, TresDocumentosCompactados)
                                  K.toLatin1() + "</chNFe><dhEvento>2024-03-11T09:00:00-03:00</dhEvento>"
                                  "<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento>"
                                  "</resEvento>";
-    const QByteArray procNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\"><NFe><infNFe "
+    const QByteArray procNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+                               "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe "
                                "versao=\"4.00\" Id=\"NFe" + K.toLatin1() + "\"><ide><dEmi>2024-03-09</dEmi><tpNF>0</tpNF></ide>"
                                "<emit><CNPJ>11222333000181</CNPJ><xNome>EMITENTE</xNome></emit>"
                                "<total><ICMSTot><vNF>99.90</vNF></ICMSTot></total></infNFe></NFe>"

@@ -8,6 +8,7 @@
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/text/texto.h"
 #include "sefaz_local/homologacao.h"
+#include "support/assinatura_teste.h"
 #include "support/sefaz_stub.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 #include "tests/nfe_services_ws/ws_fixture.h"
@@ -22,6 +23,24 @@ using zeltest::SefazStub;
 namespace {
 
 using nfewstest::ArquivosSob;
+
+namespace {
+
+// A note of the supplier 44555666000177 as the authority delivers it: signed by its issuer and
+// with its protocol; ide as given.
+QByteArray ProcFornecedor(const QString& chave, const QByteArray& ide = "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi>")
+{
+    const QByteArray c = chave.toLatin1();
+    return zeltest::AssinarDentro(zeltest::certificadosTeste().fornecedor.pfx,
+                                  "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
+                                      c + "\" versao=\"4.00\"><ide>" + ide +
+                                      "</ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe>"
+                                      "</NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + c +
+                                      "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>",
+                                  "NFe", "infNFe");
+}
+
+} // namespace
 
 class EvTest : public ::testing::Test {
 protected:
@@ -215,16 +234,20 @@ TEST_F(EvTest, JustificativaDe15A255CaracteresOuNadaSai)
     struct Caso {
         QString justificativa;
         bool sai;
+        qsizetype caracteres; // as the XML would carry them
     };
-    const Caso casos[] = {{QStringLiteral("erro"), false},
-                          {QStringLiteral("Erro de digita"), false},
-                          {QStringLiteral("  Erro de digita  "), false},
-                          {QStringLiteral("Erro de digitac"), true},
-                          {QString(255, QLatin1Char('j')), true},
-                          {QString(256, QLatin1Char('j')), false}};
+    const Caso casos[] = {{QStringLiteral("erro"), false, 4},
+                          {QStringLiteral("Erro de digita"), false, 14},
+                          {QStringLiteral("  Erro de digita  "), false, 14},
+                          // What the writer drops does not count: characters outside its page, runs of blanks.
+                          {QStringLiteral("Erro ") + QString(11, QChar(0x20AC)), false, 4},
+                          {QString::fromUtf8("\u201CErro   de digit\u201D"), false, 13},
+                          {QStringLiteral("Erro de digitac"), true, 15},
+                          {QString(255, QLatin1Char('j')), true, 255},
+                          {QString(256, QLatin1Char('j')), false, 256}};
     int enviados = 0;
     for (const Caso& c : casos) {
-        const qsizetype n = c.justificativa.trimmed().size();
+        const qsizetype n = c.caracteres;
         // The recipient's "operation not performed" carries a justification as well.
         const QList<TdcTpEvento> tipos = c.sai ? QList<TdcTpEvento>{teCancelamento}
                                                : QList<TdcTpEvento>{teCancelamento, teManifDestOperNaoRealizada};
@@ -250,27 +273,91 @@ TEST_F(EvTest, JustificativaDe15A255CaracteresOuNadaSai)
         }
     }
     EXPECT_EQ(enviados, 2);
-    // The voiding's justification too, at its upper bound.
-    EXPECT_THROW(comp->Inutilizar(QStringLiteral("11222333000181"), QString(256, QLatin1Char('j')), 2024, 1, 10, 20),
-                 EVorqDFeException);
+    // The voiding's justification too, at its upper bound and as it is written.
+    for (const QString& j : {QString(256, QLatin1Char('j')), QStringLiteral("Erro ") + QString(11, QChar(0x20AC))})
+        EXPECT_THROW(comp->Inutilizar(QStringLiteral("11222333000181"), j, 2024, 1, 10, 20), EVorqDFeException);
     EXPECT_EQ(stub->recebidos().size(), enviados);
 }
 
-TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaForaDoTamanho)
+TEST_F(EvTest, CorrecaoDe15A1000CaracteresOuNadaSai)
+{
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(chave, 110110, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000778"))})});
+    const QString euros(11, QChar(0x20AC));
+    const struct {
+        QString correcao;
+        bool acentos; // the writer's option
+        qsizetype caracteres;
+    } casos[] = {{QStringLiteral("erro"), true, 4},
+                 {QStringLiteral("Erro ") + euros, true, 4},
+                 {QStringLiteral("Erro ") + euros, false, 16},
+                 {QString(14, QLatin1Char('c')), true, 14},
+                 {QString(15, QLatin1Char('c')), true, 15},
+                 {QString(1000, QLatin1Char('c')), true, 1000},
+                 {QString(1001, QLatin1Char('c')), true, 1001}};
+    int enviados = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caracteres);
+        comp->ConfiguracoesNFe().Geral().RetirarAcentos = c.acentos;
+        comp->EventoNFe().Evento.Clear();
+        Evento(chave, teCCe).detEvento.xCorrecao = c.correcao;
+        const bool sai = c.caracteres >= 15 && c.caracteres <= 1000;
+        QString erro;
+        try {
+            comp->EnviarEvento(1);
+        } catch (const EVorqDFeException& e) {
+            erro = e.Message();
+        }
+        if (sai) {
+            ++enviados;
+            EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        } else {
+            EXPECT_EQ(erro, QStringLiteral("O texto da Carta de Correção deve ter de 15 a 1.000 caracteres (o informado "
+                                           "tem %1).")
+                                .arg(c.caracteres));
+        }
+        EXPECT_EQ(stub->recebidos().size(), enviados);
+    }
+    EXPECT_EQ(enviados, 3);
+}
+
+TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaOuCorrecaoForaDoTamanho)
 {
     zeltest::RespostasHomologacao homologacao(*stub);
     const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
-    // Sent by the service itself, past the component's own check, as another program could.
-    TInfEvento& e = Evento(chave, teCancelamento);
-    e.detEvento.xJust = QStringLiteral("erro");
-    e.tpAmb = comp->ConfiguracoesNFe().WebServices().Ambiente();
-    e.nSeqEvento = 1;
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    const struct {
+        TdcTpEvento tipo;
+        QString texto;
+        int cStat; // 128: the batch is taken (its event then refers to a note the stand-in never saw)
+    } casos[] = {{teCancelamento, QStringLiteral("erro"), 215},
+                 {teCCe, QStringLiteral("erro"), 215},
+                 {teCCe, QString(1001, QLatin1Char('c')), 215},
+                 {teCCe, QString(1000, QLatin1Char('c')), 128},
+                 // Counted in characters, as the schema counts them.
+                 {teCCe, QString(999, QLatin1Char('c')) + emoji, 128},
+                 {teCCe, QStringLiteral("Corrige o peso bruto"), 128}};
     TNFeEnvEvento& s = comp->WebServices().EnvEvento();
-    s.idLote = 1;
-    EXPECT_FALSE(s.Executar());
-    EXPECT_EQ(s.cStat, 215);
-    EXPECT_EQ(s.xMotivo, QStringLiteral("Rejeição: Falha no Schema XML"));
-    ASSERT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), 1);
+    // Sent by the service itself, past the component's own check, as another program could.
+    comp->ConfiguracoesNFe().Geral().RetirarAcentos = false;
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.left(20).toStdString());
+        comp->EventoNFe().Evento.Clear();
+        TInfEvento& e = Evento(chave, c.tipo);
+        (c.tipo == teCCe ? e.detEvento.xCorrecao : e.detEvento.xJust) = c.texto;
+        e.tpAmb = comp->ConfiguracoesNFe().WebServices().Ambiente();
+        e.nSeqEvento = 1;
+        s.idLote = 1;
+        EXPECT_EQ(s.Executar(), c.cStat == 128);
+        EXPECT_EQ(s.cStat, c.cStat);
+        if (c.cStat == 215)
+            EXPECT_EQ(s.xMotivo, QStringLiteral("Rejeição: Falha no Schema XML"));
+        ASSERT_EQ(stub->recebidos(QStringLiteral("RecepcaoEvento")).size(), ++n);
+    }
 }
 
 TEST_F(EvTest, LoteForaDoSchemaNaoSai)
@@ -360,16 +447,16 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
                            "</chNFe><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome><IE>1</IE>"
                            "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF><digVal>x</digVal>"
                            "<dhRecbto>2024-03-10T10:00:00-03:00</dhRecbto><nProt>1</nProt><cSitNFe>1</cSitNFe></resNFe>";
-    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
-                            chave.toLatin1() + "\" versao=\"4.00\"><ide><dhEmi>2024-03-10T10:00:00-03:00</dhEmi></ide>"
-                            "<emit><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe></NFe>"
-                            "<protNFe versao=\"4.00\"><infProt><chNFe>" + chave.toLatin1() +
-                            "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>";
-    const QByteArray evento = "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento "
-                              "versao=\"1.00\"><infEvento Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao>"
-                              "<tpAmb>2</tpAmb><CNPJ>11444777000161</CNPJ><chNFe>" + chave.toLatin1() +
-                              "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></evento>"
-                              "</procEventoNFe>";
+    const QByteArray proc = ProcFornecedor(chave);
+    const QByteArray evento = zeltest::AssinarDentro(
+        zeltest::certificadosTeste().fornecedor.pfx,
+        "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\"><infEvento "
+        "Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>44555666000177</CNPJ>"
+        "<chNFe>" + chave.toLatin1() + "</chNFe><dhEvento>2024-03-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+        "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
+        "</descEvento></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
+        "</infEvento></retEvento></procEventoNFe>",
+        "evento", "infEvento");
     stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                       {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
                                               {zeltest::DocZip(QStringLiteral("1"), QStringLiteral("resNFe_v1.01.xsd"), res),
@@ -400,11 +487,7 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
 TEST_F(EvTest, DocumentoRuimDaDistribuicaoNaoImpedeGravarOsBons)
 {
     const QString chave = QStringLiteral("35240311444777000161550010000012341000012347");
-    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
-                            chave.toLatin1() + "\" versao=\"4.00\"><ide><dhEmi>2024-03-10T10:00:00-03:00</dhEmi></ide>"
-                            "<emit><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe></NFe>"
-                            "<protNFe versao=\"4.00\"><infProt><chNFe>" + chave.toLatin1() +
-                            "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>";
+    const QByteArray proc = ProcFornecedor(chave);
     stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                       {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
                                               {QStringLiteral("<docZip NSU=\"1\" schema=\"procNFe_v4.00.xsd\">"
@@ -449,11 +532,11 @@ TEST_F(EvTest, DownloadGravaSoEntradasDisponiveis)
     const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
     const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
     auto entrada = [](const QString& ch, int cStat) {
-        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>%2</cStat><xMotivo>x</xMotivo>"
-                              "<procNFe><nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe%1\"><ide><dhEmi>"
-                              "2024-03-10T10:00:00-03:00</dhEmi></ide></infNFe></NFe></nfeProc></procNFe></retNFe>")
+        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>%2</cStat><xMotivo>x</xMotivo><procNFe>%3</procNFe>"
+                              "</retNFe>")
             .arg(ch)
-            .arg(cStat);
+            .arg(cStat)
+            .arg(QString::fromUtf8(ProcFornecedor(ch)));
     };
     stub->roteiroFixo(QStringLiteral("NfeDownloadNF"),
                       {zeltest::RetDownloadNFe(139, QStringLiteral("Pedido de download processado"),
@@ -471,10 +554,7 @@ TEST_F(EvTest, DocumentoDistribuidoComChaveForjadaFicaNaPasta)
 {
     comp->ConfiguracoesNFe().Arquivos().DownloadNFe.PathDownload = dir.file(QStringLiteral("down"));
     // A key of 44 characters that climbs out of the folder.
-    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe "
-                            "Id=\"NFe../../../../../../../../../../../../../fora1\" versao=\"4.00\"><emit><CNPJ>11444777000161</CNPJ></emit></infNFe></NFe>"
-                            "<protNFe versao=\"4.00\"><infProt><chNFe>../../fora</chNFe><cStat>100</cStat></infProt>"
-                            "</protNFe></nfeProc>";
+    const QByteArray proc = ProcFornecedor(QStringLiteral("../../../../../../../../../../../../../fora1"));
     stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                       {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
                                               {zeltest::DocZip(QStringLiteral("1"), QStringLiteral("procNFe_v4.00.xsd"), proc)})});
@@ -605,10 +685,9 @@ TEST_F(EvTest, DownloadComUmaNotaSemDataLeAsOutras)
     const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
     const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
     auto entrada = [](const QString& ch, const QString& ide) {
-        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>140</cStat><xMotivo>x</xMotivo>"
-                              "<procNFe><nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe%1\"><ide>%2</ide></infNFe></NFe>"
-                              "</nfeProc></procNFe></retNFe>")
-            .arg(ch, ide);
+        return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>140</cStat><xMotivo>x</xMotivo><procNFe>%2</procNFe>"
+                              "</retNFe>")
+            .arg(ch, QString::fromUtf8(ProcFornecedor(ch, ide.toUtf8())));
     };
     stub->roteiroFixo(QStringLiteral("NfeDownloadNF"),
                       {zeltest::RetDownloadNFe(139, QStringLiteral("Pedido de download processado"),

@@ -5,6 +5,7 @@
 #include "tests/nfe_services/nfe_services_fixture.h"
 #include "tests/nfe_services_ws/ws_fixture.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -82,13 +83,21 @@ TEST_F(SefazLocalPrograma, StatusEAutorizacaoDeHomologacaoSincronaEAssincrona)
             EXPECT_TRUE(comp->NotasFiscais()[i].XMLOriginal().contains("<nfeProc")) << sincrono;
         }
     }
-    // What it authorised it finds again; a key it never saw is not in its base.
+    // What it authorised it finds again, with the protocol the note got: its moment (asked for in
+    // a later second than the authorisation) and the note's digest.
+    const TProcNFe autorizacao = comp->NotasFiscais()[0].NFe().procNFe;
+    ASSERT_TRUE(autorizacao.dhRecbto.isValid());
+    const qint64 segundo = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == segundo)
+        QThread::msleep(20);
     const QString chave = comp->NotasFiscais()[0].NumID();
     TNFeConsulta& c = comp->WebServices().Consulta();
     c.SetNFeChave(chave);
     c.Executar();
     EXPECT_EQ(c.cStat, 100);
-    EXPECT_EQ(c.Protocolo, comp->NotasFiscais()[0].NFe().procNFe.nProt);
+    EXPECT_EQ(c.Protocolo, autorizacao.nProt);
+    EXPECT_EQ(c.DhRecbto, autorizacao.dhRecbto);
+    EXPECT_EQ(c.protNFe().digVal, autorizacao.digVal);
 }
 
 TEST_F(SefazLocalPrograma, CertificadoDeOutraACERecusado)

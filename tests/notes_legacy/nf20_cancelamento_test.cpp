@@ -84,8 +84,12 @@ TEST(NF20Cancelamento, JustificativaDe15CaracteresOuMais)
         {"", false},
         {"12345678901234", false},
         {"123456789012345", true},
-        {"  espacos     ", false},   // 14, blanks counted
-        {"  espacos      ", true},   // 15
+        // Counted as the event's XML carries it: blanks at the ends and in runs, and characters
+        // outside the page, are not written.
+        {"  espacos      ", false},
+        {"Nota  emitida   e    ", false},    // "Nota emitida e": 14
+        {"Nota  emitida   em    ", true},    // "Nota emitida em": 15
+        {"Erro \u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC", false},
         {"Nota emitida em duplicidade", true},
     };
     for (const auto& c : casos)

@@ -353,10 +353,14 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
         return QString();
     };
     console->btnGerarPDF->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
     EXPECT_EQ(escolhas, 0) << passo.toStdString();
     const QStringList danfes = arquivosSob(dir->file("pdf"), "*.pdf");
     ASSERT_EQ(danfes.size(), 1) << passo.toStdString();
+    // Where it went is told.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << passo.toStdString() << ": " << caixas().toStdString();
+    EXPECT_EQ(dialogs.lastText(), "PDF do DANFE gerado com sucesso!\nArquivo: " + QDir::toNativeSeparators(danfes[0]))
+        << passo.toStdString();
+    dialogs.clear();
     QString textoDanfe = zeltest::relatorio::paginasTexto(danfes[0]).value(0);
     textoDanfe.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(textoDanfe.contains(chave)) << passo.toStdString();

@@ -14,13 +14,18 @@ class GatewayTest : public AmbienteTalvore {};
 
 TEST_F(GatewayTest, CancelamentoComJustificativaCurtaNaoFazNada)
 {
-    Resultado r;
-    NFeCancelamento(r, Curto(Chave), Curto("135110000000001"), Curto("Erro de digita")); // 14
-    EXPECT_TRUE(r.escrito());
-    EXPECT_EQ(r.texto(), "");
-    EXPECT_EQ(dialogos.textos(), QStringList{"A justificativa deve ter no mínimo 15 caracteres."});
-    EXPECT_TRUE(chamadas().isEmpty());
-    EXPECT_TRUE(QDir(arquivo("nfe/arquivos")).entryList(QDir::Files).isEmpty());
+    // Counted as the request carries it: the marks the request leaves out do not count.
+    for (const char* justificativa : {"Erro de digita", "N.F.-(123)/erro"}) {
+        SCOPED_TRACE(justificativa);
+        dialogos.mostrados.clear();
+        Resultado r;
+        NFeCancelamento(r, Curto(Chave), Curto("135110000000001"), Curto(justificativa)); // 14, 9
+        EXPECT_TRUE(r.escrito());
+        EXPECT_EQ(r.texto(), "");
+        EXPECT_EQ(dialogos.textos(), QStringList{"A justificativa deve ter no mínimo 15 caracteres."});
+        EXPECT_TRUE(chamadas().isEmpty());
+        EXPECT_TRUE(QDir(arquivo("nfe/arquivos")).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(GatewayTest, CancelamentoGravaAssinaEEnviaOPedido)

@@ -1,8 +1,5 @@
 #include "bank_slips/banks/banco_nordeste/vorq_banco_nordeste.h"
 
-
-#include <cmath>
-
 #include "bank_slips/banks/banco_nordeste/banco_nordeste_tabelas.h"
 #include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
@@ -71,7 +68,7 @@ const Registro<Remessa>& Transacao400()
             Por(N(24, 7, "conta"), [](const Remessa& r) -> Valor { return ComoInteiro(Digitos(Ced(r).Conta())); }),
             Por(Z(31, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Ced(r).ContaDigito; }),
             Por(N(32, 2, "percentual de multa"),
-                [](const Remessa& r) -> Valor { return qint64(std::nearbyint(r.titulo->PercentualMulta)); }),
+                [](const Remessa& r) -> Valor { return PercentualMultaNoCampo(*r.titulo, 0); }),
             Vazio(34, 4),
             Por(X(38, 25, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
             Por(Z(63, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),

@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 
-#include <cmath>
-
 #include "bank_slips/banks/banrisul/banrisul_tabelas.h"
 #include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
@@ -172,7 +170,7 @@ const Registro<Remessa>& Transacao400()
                 }),
             Vazio(315, 7),
             Por(N(322, 3, "percentual de multa"),
-                [](const Remessa& r) -> Valor { return qint64(std::nearbyint(r.titulo->PercentualMulta * 10)); }),
+                [](const Remessa& r) -> Valor { return PercentualMultaNoCampo(*r.titulo, 1); }),
             Por(N(325, 2, "dias de juros"), [](const Remessa& r) -> Valor { return r.diasJuros; }),
             Por(Z(327, 8, "CEP"), [](const Remessa& r) -> Valor { return Digitos(r.titulo->Sacado.CEP); }),
             Por(X(335, 15, "cidade"), [](const Remessa& r) -> Valor { return r.titulo->Sacado.Cidade; }),
@@ -356,11 +354,8 @@ const Registro<Remessa>& SegmentoR()
             Movimento(),
             Zerado(18, 48),
             Const(X(66, 1, "código da multa"), QStringLiteral("1")),
-            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
-            Por(V(75, 15, "valor da multa"),
-                [](const Remessa& r) -> Valor {
-                   return ReaisNaoNegativos(r.titulo->PercentualMulta * r.titulo->ValorDocumento / 100.0);
-                }),
+            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.titulo->DataInicioMulta(); }),
+            Por(V(75, 15, "valor da multa"), [](const Remessa& r) -> Valor { return ReaisNaoNegativos(r.titulo->ValorMulta()); }),
             Vazio(90, 90),
             Zerado(180, 28),
             Vazio(208, 33),
@@ -695,7 +690,7 @@ QString TVorqBanrisul::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
     r.diasProtesto = QStringLiteral("00");
     if (protesto.isValid() && ATitulo.Vencimento().isValid() && protesto > ATitulo.Vencimento())
         r.diasProtesto = DiasDoisDigitos(ATitulo, protesto, QStringLiteral("protesto"));
-    r.instrucao1 = ATitulo.Instrucao1.trimmed().isEmpty() ? QStringLiteral("1") : ATitulo.Instrucao1;
+    r.instrucao1 = ATitulo.Instrucao1.trimmed().isEmpty() ? QStringLiteral("1") : CodigoDeUmaPosicao(ATitulo.Instrucao1);
     r.instrucao2 = ATitulo.Instrucao2.trimmed();
     QString item = SegmentoP().Escrever(r) + CRLF + SegmentoQ().Escrever(r);
     if (ATitulo.PercentualMulta > 0)

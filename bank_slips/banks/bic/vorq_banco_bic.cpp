@@ -118,11 +118,7 @@ const Registro<Remessa>& Detalhe1()
             Por(X(351, 2, "UF"), [](const Remessa& r) -> Valor { return Tit(r).Sacado.UF; }),
             Por(X(353, 1, "código de multa"),
                 [](const Remessa& r) -> Valor { return QString(Tit(r).PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("3")); }),
-            Por(D6(354, "data da multa"),
-                [](const Remessa& r) -> Valor {
-                   const QDate v = Tit(r).Vencimento();
-                   return v.isValid() ? v.addDays(1) : QDate();
-                }),
+            Por(D6(354, "data da multa"), [](const Remessa& r) -> Valor { return Tit(r).DataInicioMulta(); }),
             Por(V(360, 13, "percentual de multa"), [](const Remessa& r) -> Valor { return Reais(Tit(r).PercentualMulta); }),
             Vazio(373, 19),
             Por(X(392, 2, "dias de protesto"), [](const Remessa& r) -> Valor { return r.diasProtesto; }),

@@ -861,7 +861,7 @@ QString TVorqCaixaEconomica::GerarRegistroTransacao240(const TVorqTitulo& ATitul
     }
     if (ATitulo.PercentualMulta > 0) {
         e.codigoMulta = QStringLiteral("2");
-        e.dataMulta = ATitulo.DataMulta.isValid() ? ATitulo.DataMulta : ATitulo.Vencimento().addDays(1);
+        e.dataMulta = ATitulo.DataInicioMulta();
         e.multa = qRound64(ATitulo.PercentualMulta * 100);
     } else {
         e.codigoMulta = QStringLiteral("0");
@@ -1066,10 +1066,8 @@ void TVorqCaixaEconomica::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, 
         ProtestoAte99(ATitulo, protesto);
         e.diasProtesto = protesto;
     }
-    // The fine is the percentage of the title's value, in cents like every amount of the record.
-    e.multa = ATitulo.PercentualMulta > 0
-                  ? Centavos(Reais(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100.0))
-                  : 0;
+    // The fine is the amount the slip prints, in cents like every amount of the record.
+    e.multa = ATitulo.PercentualMulta > 0 ? Centavos(Reais(ATitulo.ValorMulta())) : 0;
     e.mensagem = LinhasMensagem(ATitulo);
     e.primeiraMensagem = e.mensagem.isEmpty() ? QString() : e.mensagem.first();
 

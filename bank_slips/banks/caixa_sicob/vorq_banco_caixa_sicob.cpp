@@ -303,11 +303,7 @@ const Registro<Remessa>& SegmentoR()
             Por(D8(67, "data da multa"),
                 [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = Tit(r);
-                   if (!(t.PercentualMulta > 0))
-                       return QDate();
-                   if (Positiva(t.DataMulta))
-                       return t.DataMulta;
-                   return t.Vencimento().isValid() ? t.Vencimento().addDays(1) : QDate();
+                   return t.PercentualMulta > 0 ? t.DataInicioMulta() : QDate();
                 }),
             Por(V(75, 15, "percentual da multa"), [](const Remessa& r) -> Valor { return Reais(Tit(r).PercentualMulta); }),
             Vazio(90, 151),

@@ -83,13 +83,10 @@ struct Remessa {
     const TVorqTitulo& t() const { return *titulo; }
 };
 
-// The fine's date when the title has a fine: its own date, or the day after the due date when
-// it has none (never the interest date).
+// The fine's date when the title has a fine: the day the slip prints (never the interest date).
 QDate DataMulta(const TVorqTitulo& t)
 {
-    if (!(t.PercentualMulta > 0))
-        return {};
-    return t.DataMulta.isValid() ? t.DataMulta : t.Vencimento().addDays(1);
+    return t.PercentualMulta > 0 ? t.DataInicioMulta() : QDate();
 }
 
 using CampoR = Campo<Remessa>;
@@ -421,7 +418,7 @@ const Registro<Remessa>& SegmentoR()
                        return qint64(0);
                    if (t.CodigoMulta == cmPercentual)
                        return qint64(std::nearbyint((long double)t.PercentualMulta * 100));
-                   return Centavos(Reais((long double)t.ValorDocumento * t.PercentualMulta / 100));
+                   return Centavos(Reais(t.ValorMulta()));
                 }),
             Vazio(90, 110),
             Zerado(200, 8),

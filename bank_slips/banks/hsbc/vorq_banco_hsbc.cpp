@@ -201,7 +201,7 @@ QString AbatimentoOuMulta(const TVorqTitulo& t, const QString& ocorrencia)
     if (m > 0) {
         const QString i = t.Instrucao1.trimmed();
         const QString percentual = Cents(m, 4);
-        const QString multa = QStringLiteral("%1").arg(Centavos(Reais(m / 100 * t.ValorDocumento)), 10, 10, QLatin1Char('0'));
+        const QString multa = QStringLiteral("%1").arg(Centavos(Reais(t.ValorMulta())), 10, 10, QLatin1Char('0'));
         qint64 dias = 0;
         if (t.DataMoraJuros.isValid() && t.Vencimento().isValid())
             dias = qAbs(t.Vencimento().daysTo(t.DataMoraJuros));
@@ -209,7 +209,9 @@ QString AbatimentoOuMulta(const TVorqTitulo& t, const QString& ocorrencia)
             throw EVorqBoleto(QStringLiteral("Título %1: prazo da multa acima de 999 dias.").arg(NumeroDoTitulo(t)));
         const QString dias3 = QStringLiteral("%1").arg(dias, 3, 10, QLatin1Char('0'));
         if (i == QLatin1String("15") || i == QLatin1String("16")) {
-            const QString data = t.DataMoraJuros.isValid() ? t.DataMoraJuros.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000");
+            // the day the slip says the fine starts
+            const QDate inicio = t.DataInicioMulta();
+            const QString data = inicio.isValid() ? inicio.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000");
             return data + percentual + QStringLiteral("   ");
         }
         if (i == QLatin1String("22"))

@@ -324,7 +324,7 @@ const Registro<Envio>& Multa400()
         "multa tipo 22", 400,
         {
             Const(N(1, 2, "tipo de registro"), "22"),
-            Por(D8(3, "data da multa"), [](const Envio& e) -> Valor { return e.t().DataMulta; }),
+            Por(D8(3, "data da multa"), [](const Envio& e) -> Valor { return e.t().DataInicioMulta(); }),
             Por(V(11, 13, "percentual de multa"), [](const Envio& e) -> Valor { return Reais(e.t().PercentualMulta); }),
             Vazio(24, 371), Sequencia400(),
         },

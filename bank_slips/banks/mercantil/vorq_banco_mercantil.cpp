@@ -78,7 +78,7 @@ const Registro<Envio>& Detalhe()
             Const(N(1, 1, "tipo de registro"), "1"),
             Por(N(2, 3, "código da multa"), [](const Envio& e) -> Valor { return TemMulta(e) ? QStringLiteral("092") : QStringLiteral("000"); }),
             Por(V(5, 13, "percentual da multa"), [](const Envio& e) -> Valor { return TemMulta(e) ? Reais(e.titulo->PercentualMulta) : Moeda(); }),
-            Por(D6(18, "data da multa"), [](const Envio& e) -> Valor { return e.titulo->Vencimento().addDays(1); }),
+            Por(D6(18, "data da multa"), [](const Envio& e) -> Valor { return e.titulo->DataInicioMulta(); }),
             Vazio(24, 5),
             Por(Z(29, 9, "código do cedente"), [](const Envio& e) -> Valor { return e.cedente().CodigoCedente; }),
             Por(Z(38, 25, "controle do participante"), [](const Envio& e) -> Valor { return e.titulo->SeuNumero; }),

@@ -61,7 +61,7 @@ struct Remessa {
     Moeda total;
     // CNAB 240
     QString agencia5, conta10, tipoTitulo, tipoCarteira, formaDocumento, codigoJuros, codigoDesconto, diasBaixa;
-    QDate dataJuros, dataDesconto;
+    QDate dataJuros, dataDesconto, dataMulta;
     QString inscricao, mensagens12, mensagens37, pessoaSacado, pessoaAvalista;
     qint64 multa = 0;
 };
@@ -114,7 +114,11 @@ const Registro<Remessa>& Transacao400()
             Const(X(83, 2, "unidade de valor"), QStringLiteral("00")),
             Zeros(85, 13),
             Vazio(98, 4),
-            Por(D6(102, "data da multa"), [](const Remessa& r) -> Valor { return Desde2000(r.titulo->DataMoraJuros); }),
+            Por(D6(102, "data da multa"),
+                [](const Remessa& r) -> Valor {
+                   const TVorqTitulo& t = *r.titulo;
+                   return Desde2000(t.PercentualMulta > 0 ? t.DataInicioMulta() : t.DataMoraJuros);
+                }),
             Por(X(108, 1, "carteira"), [](const Remessa& r) -> Valor { return r.carteira; }),
             Por(X(109, 2, "ocorrência"), [](const Remessa& r) -> Valor { return r.ocorrencia; }),
             Por(X(111, 10, "seu número"), [](const Remessa& r) -> Valor { return r.titulo->NumeroDocumento; }),
@@ -361,7 +365,7 @@ const Registro<Remessa>& SegmentoR()
             Zeros(27, 15),
             Vazio(42, 24),
             Const(X(66, 1, "código da multa"), QStringLiteral("1")),
-            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.dataJuros; }),
+            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.dataMulta; }),
             Por(N(75, 15, "multa"), [](const Remessa& r) -> Valor { return r.multa; }),
             Vazio(90, 10),
             Por(X(100, 80, "mensagens 1 e 2"), [](const Remessa& r) -> Valor { return r.mensagens12; }),
@@ -823,8 +827,8 @@ QString TVorqBancoSantander::GerarRegistroTransacao240(const TVorqTitulo& ATitul
     if (ATitulo.ValorDesconto > 0)
         r.dataDesconto = ATitulo.DataDesconto;
 
-    r.instrucao1 = ATitulo.Instrucao1.trimmed();
-    r.instrucao2 = ATitulo.Instrucao2.trimmed();
+    r.instrucao1 = CodigoDeUmaPosicao(ATitulo.Instrucao1);
+    r.instrucao2 = CodigoDeUmaPosicao(ATitulo.Instrucao2);
     if (ComProtesto(ATitulo)) {
         static const QStringList protesto = {"0", "1", "2", "3", "9"};
         if (r.instrucao1.isEmpty())
@@ -852,9 +856,10 @@ QString TVorqBancoSantander::GerarRegistroTransacao240(const TVorqTitulo& ATitul
     r.pessoaSacado = TipoPessoa(ATitulo.Sacado.Pessoa);
     const TVorqSacadoAvalista& av = ATitulo.Sacado.SacadoAvalista;
     r.pessoaAvalista = av.CNPJCPF.isEmpty() ? QStringLiteral("0") : TipoPessoa(av.Pessoa);
-    // Fines are written in cents: a percentage of the title, or the amount itself.
-    r.multa = ATitulo.MultaValorFixo ? Centavos(Reais(ATitulo.PercentualMulta))
-                                     : Centavos(Reais(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100));
+    // Fines are written in cents, the amount the slip prints, from the day it prints.
+    r.multa = Centavos(Reais(ATitulo.ValorMulta()));
+    if (ATitulo.PercentualMulta > 0)
+        r.dataMulta = ATitulo.DataInicioMulta();
     const QStringList& m = ATitulo.Mensagem;
     r.mensagens12 = LinhasMensagem(m, 0, 1);
     r.mensagens37 = LinhasMensagem(m, 2, 6);

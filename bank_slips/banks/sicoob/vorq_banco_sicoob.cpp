@@ -30,6 +30,19 @@ qint64 Arredondar(long double x)
     return qint64(r);
 }
 
+// The monthly interest rate of the CNAB 400 detail, in ten-thousandths of a percent: the rate at
+// which the bank charges, a day, the amount the slip prints (the amount in cents over the title's
+// value, 30 days), or 30 times the daily percentage of a title whose interest is one.
+qint64 TaxaMoraMensal(const TVorqTitulo& t)
+{
+    if (t.CodigoMora() == QLatin1String("2"))
+        return Arredondar((long double)t.ValorMoraJuros * 30 * 10000);
+    const qint64 documento = Centavos(Reais(t.ValorDocumento));
+    if (documento <= 0)
+        return 0;
+    return Arredondar((long double)Centavos(Reais(t.ValorMoraJuros)) * 30 * 100 * 10000 / documento);
+}
+
 // Days from the due date to the protest date: calendar days, or the working days the title counted
 // when the record says they are working days. Two digits in both layouts, so a longer term is
 // refused rather than cut into another one.
@@ -675,7 +688,7 @@ void TVorqBancoob::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QString
     r.parcela = std::max(ATitulo.Parcela(), 1);
     r.emissao = r.c().ResponEmissao == tbCliEmite ? QStringLiteral("2") : QStringLiteral("1");
     r.ocorrencia = sicoob::CodigoOcorrenciaRemessa(ATitulo.OcorrenciaOriginal.Tipo, c400);
-    r.juros = Arredondar((long double)ATitulo.ValorMoraJuros * 30 * 10000);
+    r.juros = TaxaMoraMensal(ATitulo);
     r.multa = Arredondar((long double)ATitulo.PercentualMulta * 10000);
     r.diasProtesto = DiasProtesto(ATitulo);
     r.sequencia = ARemessa.size() + 1;
@@ -753,8 +766,7 @@ QString TVorqBancoob::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
     if (ATitulo.PercentualMulta > 0) {
         r.codigoMulta = QStringLiteral("2");
         r.multa = Arredondar((long double)ATitulo.PercentualMulta * 100);
-        // The fine's own date; without one the fine runs from the day after the due date.
-        r.dataMulta = ATitulo.DataMulta.isValid() ? ATitulo.DataMulta : ATitulo.Vencimento().addDays(1);
+        r.dataMulta = ATitulo.DataInicioMulta();
     } else {
         r.codigoMulta = QStringLiteral("0");
     }

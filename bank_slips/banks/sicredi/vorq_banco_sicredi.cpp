@@ -1,7 +1,6 @@
 #include "bank_slips/banks/sicredi/vorq_banco_sicredi.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "bank_slips/banks/sicredi/sicredi_comum.h"
 #include "bank_slips/banks/sicredi/sicredi_tabelas.h"
@@ -27,6 +26,7 @@ TVorqBancoSicredi::TVorqBancoSicredi(TVorqBanco* AOwner)
     FTamanhoConta = 5;
     FTamanhoCarteira = 1;
     FCodigosMoraAceitos = QStringLiteral("AB");
+    FCodigoMoraValorDia = QStringLiteral("A");
     FCodigosGeracaoAceitos = QStringLiteral("23456789");
 }
 
@@ -129,7 +129,7 @@ QString TVorqBancoSicredi::NomeArquivoRemessaDoDia(const QString& Pasta, const Q
     for (const QString& extensao : extensoes) {
         // The beneficiary code comes from the registration: only a plain name inside the folder.
         const QString nome = zel::cnab::NomeArquivoSeguro(base + extensao);
-        if (!QFileInfo::exists(pasta.filePath(nome)))
+        if (!zel::cnab::NomeOcupado(pasta.filePath(nome)))
             return pasta.filePath(nome);
     }
     throw EVorqBoleto(QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));

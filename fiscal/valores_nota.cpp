@@ -1,0 +1,211 @@
+#include "fiscal/valores_nota.h"
+
+#include "platform/db/dataset.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace zel::fiscal {
+
+namespace {
+
+using I = ValoresItemNF;
+using T = TotaisNF;
+
+enum class Alcance { Todos, Mercadorias, Servicos };
+
+// The item's money columns, the amount each one is and the kind of item whose NF-e writes it.
+// The substitution PIS and COFINS are added up only in the database.
+struct Coluna {
+    const char* nome;
+    Moeda I::*membro;
+    Alcance alcance;
+};
+const Coluna kColunas[] = {
+    {"NFI_VPROD", &I::vProd, Alcance::Todos},
+    {"NFI_VDESC", &I::vDesc, Alcance::Todos},
+    {"NFI_VFRETE", &I::vFrete, Alcance::Todos},
+    {"NFI_VSEG", &I::vSeg, Alcance::Todos},
+    {"NFI_VOUTRO", &I::vOutro, Alcance::Todos},
+    {"NFI_IPI_VIPI", &I::vIPI, Alcance::Todos},
+    {"NFI_PIS_VPIS", &I::vPIS, Alcance::Todos},
+    {"NFI_COFINS_VCOFINS", &I::vCOFINS, Alcance::Todos},
+    {"NFI_VTOTTRIB", &I::vTotTrib, Alcance::Todos},
+    {"NFI_PISST_VPIS", nullptr, Alcance::Todos},
+    {"NFI_COFINSST_VCOFINS", nullptr, Alcance::Todos},
+    {"NFI_ICMS_VBC", &I::vBC, Alcance::Mercadorias},
+    {"NFI_ICMS_VICMS", &I::vICMS, Alcance::Mercadorias},
+    {"NFI_ICMS_VICMSDESON", &I::vICMSDeson, Alcance::Mercadorias},
+    {"NFI_ICMS_VBCST", &I::vBCST, Alcance::Mercadorias},
+    {"NFI_ICMS_VICMSST", &I::vST, Alcance::Mercadorias},
+    {"NFI_ICMS_DIFAL_VFCPUFDEST", &I::vFCPUFDest, Alcance::Mercadorias},
+    {"NFI_ICMS_DIFAL_VICMSUFDEST", &I::vICMSUFDest, Alcance::Mercadorias},
+    {"NFI_ICMS_DIFAL_VICMSUFREMET", &I::vICMSUFRemet, Alcance::Mercadorias},
+    {"NFI_II_VII", &I::vII, Alcance::Mercadorias},
+    {"NFI_ISSQN_VBC", &I::vBCISS, Alcance::Servicos},
+    {"NFI_ISSQN_VISSQN", &I::vISS, Alcance::Servicos},
+    {"NFI_ISSQN_VDEDUCAO", &I::vDeducao, Alcance::Servicos},
+    {"NFI_ISSQN_VOUTRO", &I::vOutroISS, Alcance::Servicos},
+    {"NFI_ISSQN_VDESCINCOND", &I::vDescIncond, Alcance::Servicos},
+    {"NFI_ISSQN_VDESCCOND", &I::vDescCond, Alcance::Servicos},
+    {"NFI_ISSQN_VISSRET", &I::vISSRet, Alcance::Servicos},
+};
+
+bool Escreve(Alcance a, bool servico)
+{
+    return a == Alcance::Todos || (a == Alcance::Servicos) == servico;
+}
+
+const Coluna& ColunaDe(Moeda I::*membro)
+{
+    for (const Coluna& c : kColunas)
+        if (c.membro == membro)
+            return c;
+    throw std::logic_error("valores_nota: amount without a column");
+}
+
+// The item's part of the note total, with its sign.
+struct Parcela {
+    Moeda I::*membro;
+    bool subtrai;
+};
+const Parcela kNota[] = {{&I::vProd, false}, {&I::vDesc, true},  {&I::vICMSDeson, true},
+                         {&I::vST, false},   {&I::vFrete, false}, {&I::vSeg, false},
+                         {&I::vOutro, false}, {&I::vII, false},  {&I::vIPI, false}};
+
+// Each total, the item amount it adds and the items it adds it from.
+struct Soma {
+    Moeda T::*total;
+    Moeda I::*item;
+    Alcance alcance;
+};
+const Soma kSomas[] = {
+    {&T::vBC, &I::vBC, Alcance::Todos},
+    {&T::vICMS, &I::vICMS, Alcance::Todos},
+    {&T::vICMSDeson, &I::vICMSDeson, Alcance::Todos},
+    {&T::vBCST, &I::vBCST, Alcance::Todos},
+    {&T::vST, &I::vST, Alcance::Todos},
+    {&T::vProd, &I::vProd, Alcance::Mercadorias},
+    {&T::vFrete, &I::vFrete, Alcance::Todos},
+    {&T::vSeg, &I::vSeg, Alcance::Todos},
+    {&T::vDesc, &I::vDesc, Alcance::Todos},
+    {&T::vII, &I::vII, Alcance::Todos},
+    {&T::vIPI, &I::vIPI, Alcance::Todos},
+    {&T::vPIS, &I::vPIS, Alcance::Todos},
+    {&T::vCOFINS, &I::vCOFINS, Alcance::Todos},
+    {&T::vOutro, &I::vOutro, Alcance::Todos},
+    {&T::vFCPUFDest, &I::vFCPUFDest, Alcance::Todos},
+    {&T::vICMSUFDest, &I::vICMSUFDest, Alcance::Todos},
+    {&T::vICMSUFRemet, &I::vICMSUFRemet, Alcance::Todos},
+    {&T::vTotTrib, &I::vTotTrib, Alcance::Todos},
+    {&T::vServ, &I::vProd, Alcance::Servicos},
+    {&T::vBCISS, &I::vBCISS, Alcance::Todos},
+    {&T::vISS, &I::vISS, Alcance::Todos},
+    {&T::vPISServ, &I::vPIS, Alcance::Servicos},
+    {&T::vCOFINSServ, &I::vCOFINS, Alcance::Servicos},
+    {&T::vDeducao, &I::vDeducao, Alcance::Todos},
+    {&T::vOutroISS, &I::vOutroISS, Alcance::Todos},
+    {&T::vDescIncond, &I::vDescIncond, Alcance::Todos},
+    {&T::vDescCond, &I::vDescCond, Alcance::Todos},
+    {&T::vISSRet, &I::vISSRet, Alcance::Todos},
+};
+
+// A column's amount as written for the items of `alcance` (zero for the others): ROUND of a
+// DECIMAL rounds half away from zero, as Centavos does.
+QString Sql(const char* coluna, Alcance alcance, const QString& alias)
+{
+    const QString valor = QStringLiteral("ROUND(COALESCE(%1.%2, 0), 2)").arg(alias, QLatin1String(coluna));
+    if (alcance == Alcance::Todos)
+        return valor;
+    const QString servico = QStringLiteral("COALESCE(%1.NFI_TIPO_TRIBUTACAO, 0) = 1").arg(alias);
+    return alcance == Alcance::Servicos ? QStringLiteral("(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(servico, valor)
+                                        : QStringLiteral("(CASE WHEN %1 THEN 0 ELSE %2 END)").arg(servico, valor);
+}
+
+} // namespace
+
+Moeda Centavos(Moeda valor)
+{
+    return valor.Arredondada(2);
+}
+
+ValoresItemNF ValoresItemNF::DaLinha(const zel::db::DataSet& item)
+{
+    ValoresItemNF v;
+    const zel::db::Field* tipo = item.findField(QStringLiteral("NFI_TIPO_TRIBUTACAO"));
+    v.Servico = tipo && !tipo->isNull() && tipo->asInteger() == 1;
+    for (const Coluna& c : kColunas) {
+        const zel::db::Field* f = c.membro ? item.findField(QLatin1String(c.nome)) : nullptr;
+        if (f && !f->isNull())
+            v.*c.membro = Moeda::DeDouble(f->asFloat());
+    }
+    v.ComoEscritos();
+    return v;
+}
+
+void ValoresItemNF::ComoEscritos()
+{
+    for (const Coluna& c : kColunas)
+        if (c.membro)
+            this->*c.membro = Escreve(c.alcance, Servico) ? Centavos(this->*c.membro) : Moeda();
+}
+
+Moeda ValoresItemNF::ValorNota() const
+{
+    Moeda v;
+    for (const Parcela& p : kNota)
+        v += p.subtrai ? -(this->*p.membro) : this->*p.membro;
+    return v;
+}
+
+void TotaisNF::Somar(const ValoresItemNF& item)
+{
+    for (const Soma& s : kSomas)
+        if (Escreve(s.alcance, item.Servico))
+            this->*s.total += item.*s.item;
+    vNF += item.ValorNota();
+}
+
+QString SqlValorItem(const QString& coluna, const QString& alias)
+{
+    for (const Coluna& c : kColunas)
+        if (coluna == QLatin1String(c.nome))
+            return Sql(c.nome, c.alcance, alias);
+    throw std::invalid_argument("valores_nota: no money column " + coluna.toStdString());
+}
+
+QString SqlValorProdutos(const QString& alias)
+{
+    for (const Soma& s : kSomas)
+        if (s.total == &T::vProd)
+            return Sql(ColunaDe(s.item).nome, s.alcance, alias);
+    throw std::logic_error("valores_nota: no products total");
+}
+
+QString SqlValorNota(const QString& alias)
+{
+    QString s = QStringLiteral("(0");
+    for (const Parcela& p : kNota) {
+        const Coluna& c = ColunaDe(p.membro);
+        s += (p.subtrai ? QStringLiteral(" - ") : QStringLiteral(" + ")) + Sql(c.nome, c.alcance, alias);
+    }
+    return s + QLatin1Char(')');
+}
+
+QString SqlTotaisICMS(const QString& alias)
+{
+    static const char* const colunas[] = {
+        "NFI_ICMS_VBC",        "NFI_ICMS_VICMS",     "NFI_ICMS_VBCST",   "NFI_ICMS_VICMSST",
+        "NFI_VFRETE",          "NFI_VSEG",           "NFI_VDESC",        "NFI_II_VII",
+        "NFI_IPI_VIPI",        "NFI_ICMS_VICMSDESON", "NFI_PIS_VPIS",    "NFI_COFINS_VCOFINS",
+        "NFI_VOUTRO",          "NFI_PISST_VPIS",     "NFI_COFINSST_VCOFINS", "NFI_ICMS_DIFAL_VFCPUFDEST",
+        "NFI_ICMS_DIFAL_VICMSUFDEST", "NFI_ICMS_DIFAL_VICMSUFREMET"};
+    QStringList somas = {QStringLiteral("SUM(%1) AS NFI_VPROD").arg(SqlValorProdutos(alias))};
+    for (const char* c : colunas)
+        somas << QStringLiteral("SUM(%1) AS %2").arg(SqlValorItem(QLatin1String(c), alias), QLatin1String(c));
+    somas << QStringLiteral("SUM(%1) AS NFI_TOTAL_ICMS").arg(SqlValorNota(alias));
+    return somas.join(QStringLiteral(", "));
+}
+
+} // namespace zel::fiscal

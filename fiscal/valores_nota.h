@@ -1,0 +1,74 @@
+#pragma once
+// A note's amounts as its NF-e writes them, for every part of the program that shows or files
+// them: the NF-e itself, the editor's totals and the instalments it proposes, the EFD, the lists
+// and the reports. Each item amount is taken at cents once, rounded half away from zero from the
+// four places the columns keep; an amount the NF-e does not write for the kind of item (the ICMS
+// and the import tax of a service item, the ISSQN of goods) counts as zero; and every total is the
+// sum of its items as written. So items of 2.675, 1.005 and 10.045 make a note of 13.74 (2.68 +
+// 1.01 + 10.05) everywhere, never the 13.73 of the four-place sum.
+//
+// The same rules are given twice, once for code that holds the amounts (ValoresItemNF, TotaisNF)
+// and once as SQL for the statements that add items up in the database; both come from the tables
+// of valores_nota.cpp.
+#include "platform/text/moeda.h"
+
+#include <QString>
+
+namespace zel::db {
+class DataSet;
+}
+
+namespace zel::fiscal {
+
+using zel::texto::Moeda;
+
+// An amount as the NF-e writes it: at cents, half away from zero (2.675 is 2.68, -2.675 is -2.68).
+Moeda Centavos(Moeda valor);
+
+// One item's amounts, named after the NF-e's elements.
+struct ValoresItemNF {
+    bool Servico = false;   // an ISSQN item (NFI_TIPO_TRIBUTACAO 1)
+    // Every item.
+    Moeda vProd, vDesc, vFrete, vSeg, vOutro, vIPI, vPIS, vCOFINS, vTotTrib;
+    // Goods only (the ICMS, interstate sharing and import tax groups).
+    Moeda vBC, vICMS, vICMSDeson, vBCST, vST, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vII;
+    // Services only (the ISSQN group).
+    Moeda vBCISS, vISS, vDeducao, vOutroISS, vDescIncond, vDescCond, vISSRet;
+
+    // The item of a row with NOTA_FISCAL_ITEM's columns (a column missing or NULL is zero), as
+    // its NF-e writes it.
+    static ValoresItemNF DaLinha(const zel::db::DataSet& item);
+    // Every amount at cents, and the amounts the NF-e does not write for this kind of item at zero.
+    void ComoEscritos();
+    // The item's part of the note total: vProd - vDesc - vICMSDeson + vST + vFrete + vSeg + vOutro
+    // + vII + vIPI (a service's vProd is its part of vServ).
+    Moeda ValorNota() const;
+};
+
+// The note's totals, each the sum of its items (taken as written).
+struct TotaisNF {
+    // ICMSTot. vProd adds the goods alone (a service's value is vServ); vPIS and vCOFINS every item.
+    Moeda vBC, vICMS, vICMSDeson, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro,
+        vFCPUFDest, vICMSUFDest, vICMSUFRemet, vTotTrib;
+    // vProd - vDesc - vICMSDeson + vST + vFrete + vSeg + vOutro + vII + vIPI + vServ.
+    Moeda vNF;
+    // ISSQNtot: the service items'.
+    Moeda vServ, vBCISS, vISS, vPISServ, vCOFINSServ, vDeducao, vOutroISS, vDescIncond, vDescCond, vISSRet;
+
+    void Somar(const ValoresItemNF& item);
+};
+
+// The same in SQL, over NOTA_FISCAL_ITEM under the alias given; each is one item's value, for the
+// caller to add up as it groups.
+// The amount of a money column of ValoresItemNF's (or NFI_PISST_VPIS, NFI_COFINSST_VCOFINS) as
+// written; any other name raises std::invalid_argument.
+QString SqlValorItem(const QString& coluna, const QString& alias = QStringLiteral("I"));
+// The item's part of ICMSTot's vProd (the goods' alone) and of the note total vNF.
+QString SqlValorProdutos(const QString& alias = QStringLiteral("I"));
+QString SqlValorNota(const QString& alias = QStringLiteral("I"));
+// The note's ICMSTot as the sums of those over the items the statement groups, each under the
+// item column's name (NFI_VPROD the goods' products, NFI_PISST_VPIS and NFI_COFINSST_VCOFINS the
+// substitution PIS and COFINS, NFI_ICMS_DIFAL_* the interstate sharing), and vNF as NFI_TOTAL_ICMS.
+QString SqlTotaisICMS(const QString& alias = QStringLiteral("I"));
+
+} // namespace zel::fiscal

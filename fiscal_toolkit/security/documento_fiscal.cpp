@@ -1,0 +1,645 @@
+#include "fiscal_toolkit/security/documento_fiscal.h"
+
+#include "fiscal_toolkit/security/dfe_openssl.h"
+#include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/security/dfe_xmlsec.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <initializer_list>
+#include <vector>
+
+namespace vorq {
+
+namespace {
+
+constexpr char kNsNFe[] = "http://www.portalfiscal.inf.br/nfe";
+constexpr char kNsDSig[] = "http://www.w3.org/2000/09/xmldsig#";
+const QByteArray kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+using Erro = EVorqDFeException;
+
+QString Arg(const char* texto) { return QString::fromUtf8(texto); }
+
+// An element's name as written (with its prefix, if any).
+QString NomeEscrito(xmlNodePtr n)
+{
+    const QString local = QString::fromUtf8(reinterpret_cast<const char*>(n->name));
+    return n->ns && n->ns->prefix ? QString::fromUtf8(reinterpret_cast<const char*>(n->ns->prefix)) + u':' + local
+                                   : local;
+}
+
+QByteArrayView Ns(xmlNodePtr n)
+{
+    return n->ns && n->ns->href ? QByteArrayView(reinterpret_cast<const char*>(n->ns->href)) : QByteArrayView("");
+}
+
+bool TemNome(xmlNodePtr n, const char* nome) { return xmlStrEqual(n->name, BAD_CAST nome); }
+
+xmlNodePtr ProximoElemento(xmlNodePtr n)
+{
+    while (n && n->type != XML_ELEMENT_NODE)
+        n = n->next;
+    return n;
+}
+xmlNodePtr PrimeiroFilho(xmlNodePtr n) { return ProximoElemento(n->children); }
+xmlNodePtr Seguinte(xmlNodePtr n) { return ProximoElemento(n->next); }
+
+// The element's name, namespace and prefix: the fiscal documents write their own namespace and
+// the signature's without prefixes (the authority refuses prefixes), and their readers look
+// elements up by name alone, so an element in another namespace must not stand beside them.
+void ConferirNamespace(xmlNodePtr n, const char* ns, const QString& onde)
+{
+    if (n->ns && n->ns->prefix)
+        throw Erro(QStringLiteral("Erro: O elemento <%1> %2 usa um prefixo de namespace, que os documentos fiscais "
+                                  "não usam")
+                       .arg(NomeEscrito(n), onde));
+    if (Ns(n) != QByteArrayView(ns)) {
+        const QString achado = Ns(n).isEmpty() ? QStringLiteral("sem namespace")
+                                               : QStringLiteral("no namespace \"%1\"").arg(QString::fromUtf8(Ns(n)));
+        throw Erro(QStringLiteral("Erro: O elemento <%1> %2 está %3, e não no namespace %4")
+                       .arg(NomeEscrito(n), onde, achado, Arg(ns)));
+    }
+}
+
+bool Branco(const xmlChar* t)
+{
+    for (; t && *t; ++t)
+        if (*t != ' ' && *t != '\t' && *t != '\r' && *t != '\n')
+            return false;
+    return true;
+}
+
+QString MensagemMarcacao(const QString& pai)
+{
+    return QStringLiteral("Erro: O documento contém comentário, instrução de processamento ou seção CDATA dentro "
+                          "de <%1>")
+        .arg(pai);
+}
+
+// What is between the child elements of a group: blanks only.
+void ConferirEntreFilhos(xmlNodePtr pai)
+{
+    for (xmlNodePtr c = pai->children; c; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE)
+            continue;
+        if (c->type == XML_TEXT_NODE && Branco(c->content))
+            continue;
+        if (c->type == XML_TEXT_NODE)
+            throw Erro(QStringLiteral("Erro: Há texto solto dentro de <%1>").arg(NomeEscrito(pai)));
+        throw Erro(MensagemMarcacao(NomeEscrito(pai)));
+    }
+}
+
+// A field: text only (CDATA where cdata allows it, as the NFC-e's QR code is written).
+void ConferirCampo(xmlNodePtr n, bool cdata = false)
+{
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || (cdata && c->type == XML_CDATA_SECTION_NODE))
+            continue;
+        if (c->type == XML_ELEMENT_NODE)
+            throw Erro(QStringLiteral("Erro: O campo <%1> contém o elemento <%2>, e não só o seu valor")
+                           .arg(NomeEscrito(n), NomeEscrito(c)));
+        throw Erro(MensagemMarcacao(NomeEscrito(n)));
+    }
+}
+
+QString ListaDeNomes(const QList<QString>& nomes)
+{
+    QString r;
+    for (int i = 0; i < nomes.size(); ++i)
+        r += (i == 0 ? QString() : i + 1 == nomes.size() ? QStringLiteral(" e ") : QStringLiteral(", ")) + u'<'
+             + nomes[i] + u'>';
+    return r;
+}
+
+// One place in a group's sequence of children.
+struct Lugar {
+    const char* nome;
+    const char* ns;
+    int minimo, maximo;
+};
+
+// The children of pai, in the order of the places, each in its namespace: what was found at each
+// place (its first element; null when none). Anything else raises naming what was found.
+std::vector<xmlNodePtr> ConferirFilhos(xmlNodePtr pai, std::initializer_list<Lugar> lugares)
+{
+    ConferirEntreFilhos(pai);
+    const QString nomePai = NomeEscrito(pai);
+    const std::vector<Lugar> l(lugares);
+    QList<QString> nomes;
+    for (const Lugar& x : l)
+        nomes << Arg(x.nome);
+    const QString admite = QStringLiteral("dentro de <%1>, que só admite %2%3")
+                               .arg(nomePai, ListaDeNomes(nomes),
+                                    l.size() > 1 ? QStringLiteral(", nesta ordem") : QString());
+    std::vector<xmlNodePtr> achados(l.size(), nullptr);
+    std::vector<int> contagem(l.size(), 0);
+    size_t atual = 0;
+    for (xmlNodePtr c = PrimeiroFilho(pai); c; c = Seguinte(c)) {
+        size_t i = atual;
+        while (i < l.size() && !TemNome(c, l[i].nome))
+            ++i;
+        if (i == l.size()) {
+            for (size_t j = 0; j < atual; ++j)
+                if (TemNome(c, l[j].nome) && contagem[j] >= l[j].maximo)
+                    throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
+                                   .arg(nomePai, NomeEscrito(c)));
+            throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito %2").arg(NomeEscrito(c), admite));
+        }
+        ConferirNamespace(c, l[i].ns, QStringLiteral("dentro de <%1>").arg(nomePai));
+        for (size_t j = atual; j < i; ++j)
+            if (contagem[j] < l[j].minimo)
+                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai));
+        if (++contagem[i] > l[i].maximo)
+            throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
+                           .arg(nomePai, NomeEscrito(c)));
+        if (!achados[i])
+            achados[i] = c;
+        atual = i;
+    }
+    for (size_t j = atual; j < l.size(); ++j)
+        if (contagem[j] < l[j].minimo)
+            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai));
+    return achados;
+}
+
+// The fields of an answer (a protocol, an event's registration): each a known one, once (the
+// pending keys of an event's answer may repeat), in the document's namespace, holding its value only.
+void ConferirCamposDaResposta(xmlNodePtr grupo, std::initializer_list<const char*> campos)
+{
+    ConferirEntreFilhos(grupo);
+    QList<QByteArray> vistos;
+    QList<QString> nomes;
+    for (const char* c : campos)
+        nomes << Arg(c);
+    for (xmlNodePtr c = PrimeiroFilho(grupo); c; c = Seguinte(c)) {
+        const QByteArray nome(reinterpret_cast<const char*>(c->name));
+        if (!nomes.contains(QString::fromUtf8(nome)))
+            throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2>, que só admite %3")
+                           .arg(NomeEscrito(c), NomeEscrito(grupo), ListaDeNomes(nomes)));
+        ConferirNamespace(c, kNsNFe, QStringLiteral("dentro de <%1>").arg(NomeEscrito(grupo)));
+        if (vistos.contains(nome) && nome != "chNFePend")
+            throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
+                           .arg(NomeEscrito(grupo), NomeEscrito(c)));
+        vistos << nome;
+        ConferirCampo(c);
+    }
+}
+
+// The signature: one reference, the certificate it carries, nothing else (no Object, no
+// second certificate) that a reader could take for it.
+xmlNodePtr ConferirAssinatura(xmlNodePtr sig)
+{
+    const auto s = ConferirFilhos(sig, {{"SignedInfo", kNsDSig, 1, 1}, {"SignatureValue", kNsDSig, 1, 1},
+                                        {"KeyInfo", kNsDSig, 1, 1}});
+    const auto info = ConferirFilhos(s[0], {{"CanonicalizationMethod", kNsDSig, 1, 1},
+                                            {"SignatureMethod", kNsDSig, 1, 1}, {"Reference", kNsDSig, 1, 1}});
+    const auto ref = ConferirFilhos(info[2], {{"Transforms", kNsDSig, 0, 1}, {"DigestMethod", kNsDSig, 1, 1},
+                                              {"DigestValue", kNsDSig, 1, 1}});
+    if (ref[0]) {
+        ConferirFilhos(ref[0], {{"Transform", kNsDSig, 1, 2}});
+        for (xmlNodePtr t = PrimeiroFilho(ref[0]); t; t = Seguinte(t))
+            ConferirCampo(t);
+    }
+    const auto chave = ConferirFilhos(s[2], {{"X509Data", kNsDSig, 1, 1}});
+    const auto dados = ConferirFilhos(chave[0], {{"X509Certificate", kNsDSig, 1, 1}});
+    for (xmlNodePtr campo : {info[0], info[1], ref[1], ref[2], s[1], dados[0]})
+        ConferirCampo(campo);
+    return dados[0];
+}
+
+// Every element below the signed element: in the document's namespace, without prefix, and no
+// comment, processing instruction or CDATA (left out of the canonical text the digest covers).
+void ConferirInterior(xmlNodePtr assinado, const QString& onde)
+{
+    for (xmlNodePtr c = assinado->children; c; c = c->next) {
+        if (c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE || c->type == XML_CDATA_SECTION_NODE)
+            throw Erro(QStringLiteral("Erro: O elemento <%1> assinado contém comentário, instrução de processamento "
+                                      "ou seção CDATA")
+                           .arg(onde));
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        ConferirNamespace(c, kNsNFe, QStringLiteral("no elemento <%1> assinado").arg(onde));
+        ConferirInterior(c, onde);
+    }
+}
+
+// The groups the note's readers take by name anywhere in the text: each in its place, a direct
+// child of infNFe, once (autXML and det may repeat).
+const char* const kGruposNFe[] = {"ide",   "emit", "avulsa", "dest",   "retirada", "entrega",
+                                  "total", "transp", "cobr", "pag",    "infIntermed", "infAdic",
+                                  "exporta", "compra", "cana", "infRespTec"};
+const char* const kGruposRepetidos[] = {"autXML", "det"};
+// The groups that name a party by its CNPJ or CPF, which the readers take as the group's first
+// one: it must be a direct child, and the only one.
+const char* const kPartes[] = {"emit", "dest", "retirada", "entrega", "autXML", "transporta", "avulsa", "refNF",
+                               "refNFP"};
+
+template <size_t N>
+bool Entre(xmlNodePtr n, const char* const (&nomes)[N])
+{
+    for (const char* nome : nomes)
+        if (TemNome(n, nome))
+            return true;
+    return false;
+}
+
+void ConferirParte(xmlNodePtr parte)
+{
+    int documentos = 0;
+    const auto visitar = [&](const auto& self, xmlNodePtr n) -> void {
+        for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
+            if (TemNome(c, "CNPJ") || TemNome(c, "CPF")) {
+                if (n != parte)
+                    throw Erro(QStringLiteral("Erro: O grupo <%1> do elemento <infNFe> assinado traz o campo <%2> "
+                                              "dentro de <%3>, fora do seu lugar")
+                                   .arg(NomeEscrito(parte), NomeEscrito(c), NomeEscrito(n)));
+                if (++documentos > 1)
+                    throw Erro(QStringLiteral("Erro: O grupo <%1> do elemento <infNFe> assinado traz mais de um CNPJ "
+                                              "ou CPF")
+                                   .arg(NomeEscrito(parte)));
+                ConferirCampo(c);
+            }
+            self(self, c);
+        }
+    };
+    visitar(visitar, parte);
+}
+
+void ConferirInfNFe(xmlNodePtr inf)
+{
+    ConferirInterior(inf, QStringLiteral("infNFe"));
+    ConferirEntreFilhos(inf);
+    QList<QByteArray> vistos;
+    for (xmlNodePtr c = PrimeiroFilho(inf); c; c = Seguinte(c)) {
+        const QByteArray nome(reinterpret_cast<const char*>(c->name));
+        if (Entre(c, kGruposNFe)) {
+            if (vistos.contains(nome))
+                throw Erro(QStringLiteral("Erro: O elemento <infNFe> assinado contém mais de um grupo <%1>")
+                               .arg(QString::fromUtf8(nome)));
+            vistos << nome;
+        }
+    }
+    for (const char* obrigatorio : {"ide", "emit"})
+        if (!vistos.contains(obrigatorio))
+            throw Erro(QStringLiteral("Erro: Falta o grupo <%1> no elemento <infNFe> assinado").arg(Arg(obrigatorio)));
+    // Below its children no group of theirs; then each party's one document.
+    const auto visitar = [&](const auto& self, xmlNodePtr n, bool partes) -> void {
+        for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
+            if (!partes && n != inf && (Entre(c, kGruposNFe) || Entre(c, kGruposRepetidos)))
+                throw Erro(QStringLiteral("Erro: O grupo <%1> aparece dentro de <%2>, fora do seu lugar no elemento "
+                                          "<infNFe> assinado")
+                               .arg(NomeEscrito(c), NomeEscrito(n)));
+            if (partes && Entre(c, kPartes))
+                ConferirParte(c);
+            self(self, c, partes);
+        }
+    };
+    visitar(visitar, inf, false);
+    visitar(visitar, inf, true);
+}
+
+void ConferirInfEvento(xmlNodePtr inf)
+{
+    ConferirInterior(inf, QStringLiteral("infEvento"));
+    // In the layout's order: the author's CNPJ or CPF comes before the details, which may name
+    // other parties, so the readers' first CNPJ is the author's.
+    const auto f = ConferirFilhos(inf, {{"cOrgao", kNsNFe, 1, 1},
+                                        {"tpAmb", kNsNFe, 1, 1},
+                                        {"CNPJ", kNsNFe, 0, 1},
+                                        {"CPF", kNsNFe, 0, 1},
+                                        {"chNFe", kNsNFe, 1, 1},
+                                        {"dhEvento", kNsNFe, 1, 1},
+                                        {"tpEvento", kNsNFe, 1, 1},
+                                        {"nSeqEvento", kNsNFe, 1, 1},
+                                        {"verEvento", kNsNFe, 1, 1},
+                                        {"detEvento", kNsNFe, 1, 1}});
+    for (size_t i = 0; i + 1 < f.size(); ++i)
+        if (f[i])
+            ConferirCampo(f[i]);
+}
+
+// The version attribute of a wrapper, kept when it is a version number.
+QByteArray Versao(xmlNodePtr n)
+{
+    xmlChar* v = xmlGetProp(n, BAD_CAST "versao");
+    const QByteArray r(v ? reinterpret_cast<const char*>(v) : "");
+    xmlFree(v);
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,2}\\.[0-9]{2}$"));
+    return numero.match(QString::fromLatin1(r)).hasMatch() ? r : QByteArray();
+}
+
+QByteArray Abertura(const char* nome, const QByteArray& versao)
+{
+    QByteArray r = QByteArray("<") + nome + " xmlns=\"" + kNsNFe + '"';
+    if (!versao.isEmpty())
+        r += " versao=\"" + versao + '"';
+    return r + '>';
+}
+
+QString TextoDe(xmlNodePtr n)
+{
+    xmlChar* v = xmlNodeGetContent(n);
+    const QString r = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "").trimmed();
+    xmlFree(v);
+    return r;
+}
+
+QString Data(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
+
+QDateTime DataCertificado(const ASN1_TIME* t, const QDateTime& referencia)
+{
+    struct tm tm {};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1)
+        return QDateTime();
+    const QDateTime utc(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec),
+                        Qt::UTC);
+    return utc.toOffsetFromUtc(referencia.offsetFromUtc());
+}
+
+// The CA certificates of a file (PEM, one or many, or a single DER) into the store; how many.
+int CarregarCertificados(X509_STORE* store, const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (f.size() > 4 * 1024 * 1024 || !f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray dados = f.readAll();
+    int n = 0;
+    BIO* bio = BIO_new_mem_buf(dados.constData(), int(dados.size()));
+    while (X509* c = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        n += X509_STORE_add_cert(store, c) == 1;
+        X509_free(c);
+    }
+    BIO_free(bio);
+    if (n == 0) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(dados.constData());
+        if (X509* c = d2i_X509(nullptr, &p, long(dados.size()))) {
+            n += X509_STORE_add_cert(store, c) == 1;
+            X509_free(c);
+        }
+    }
+    ERR_clear_error();
+    return n;
+}
+
+// Empty when the certificate chains, at the issue time, to an authority of the list (any
+// certificate of the list is trusted as it stands, an intermediate one included); else what failed.
+QString ConferirCadeia(X509* cert, const QString& lista, const QDateTime& emissao, const QString& titular)
+{
+    X509_STORE* store = X509_STORE_new();
+    int lidos = 0;
+    const QFileInfo info(lista);
+    if (info.isDir()) {
+        for (const QFileInfo& a : QDir(lista).entryInfoList(QDir::Files | QDir::Readable, QDir::Name))
+            lidos += CarregarCertificados(store, a.filePath());
+    } else {
+        lidos = CarregarCertificados(store, lista);
+    }
+    QString r;
+    if (lidos == 0) {
+        r = QStringLiteral("Erro: Nenhum certificado de autoridade certificadora foi lido de \"%1\", a lista das "
+                           "autoridades confiáveis para as assinaturas")
+                .arg(lista);
+    } else {
+        X509_STORE_CTX* ctx = X509_STORE_CTX_new();
+        X509_STORE_CTX_init(ctx, store, cert, nullptr);
+        X509_VERIFY_PARAM* p = X509_STORE_CTX_get0_param(ctx);
+        X509_VERIFY_PARAM_set_time(p, time_t(emissao.toSecsSinceEpoch()));
+        X509_VERIFY_PARAM_set_flags(p, X509_V_FLAG_PARTIAL_CHAIN);
+        if (X509_verify_cert(ctx) != 1) {
+            const int e = X509_STORE_CTX_get_error(ctx);
+            QString motivo;
+            switch (e) {
+            case X509_V_ERR_CERT_HAS_EXPIRED:
+            case X509_V_ERR_CERT_NOT_YET_VALID:
+                motivo = QStringLiteral("um certificado da cadeia não era válido na emissão do documento");
+                break;
+            case X509_V_ERR_CERT_SIGNATURE_FAILURE:
+                motivo = QStringLiteral("a assinatura de um certificado da cadeia não confere");
+                break;
+            default:
+                motivo = QStringLiteral("ele não foi emitido por nenhuma das autoridades da lista (código %1)").arg(e);
+            }
+            r = QStringLiteral("Erro: O certificado da assinatura (%1) não é de uma autoridade certificadora "
+                               "confiável: %2. Lista: \"%3\"")
+                    .arg(titular, motivo, lista);
+        }
+        X509_STORE_CTX_free(ctx);
+    }
+    X509_STORE_free(store);
+    ERR_clear_error();
+    return r;
+}
+
+} // namespace
+
+struct TDocumentoFiscal::Dados {
+    xmlDocPtr doc = nullptr;
+    QString raiz;
+    xmlNodePtr assinado = nullptr, supl = nullptr, assinatura = nullptr, protocolo = nullptr;
+    xmlNodePtr certificado = nullptr; // X509Certificate
+    QByteArray versaoRaiz, versaoInterna; // nfeProc's / procEventoNFe's, and evento's
+    QByteArray texto;
+    // The signed document alone (NFe or evento, without the answer around it), under the
+    // declaration: what the signature is verified on. Its bytes are those texto holds.
+    QByteArray assinadoTexto;
+    ~Dados()
+    {
+        if (doc)
+            xmlFreeDoc(doc);
+    }
+
+    // NFe or evento: the signed element, its supplement (NFe) and signature.
+    void LerAssinado(xmlNodePtr no)
+    {
+        if (TemNome(no, "NFe")) {
+            const auto f = ConferirFilhos(no, {{"infNFe", kNsNFe, 1, 1}, {"infNFeSupl", kNsNFe, 0, 1},
+                                               {"Signature", kNsDSig, 0, 1}});
+            assinado = f[0];
+            supl = f[1];
+            assinatura = f[2];
+            ConferirInfNFe(assinado);
+            if (supl) {
+                const auto s = ConferirFilhos(supl, {{"qrCode", kNsNFe, 1, 1}, {"urlChave", kNsNFe, 0, 1}});
+                for (xmlNodePtr c : s)
+                    if (c)
+                        ConferirCampo(c, true);
+            }
+        } else {
+            const auto f = ConferirFilhos(no, {{"infEvento", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
+            assinado = f[0];
+            assinatura = f[1];
+            ConferirInfEvento(assinado);
+            versaoInterna = Versao(no);
+        }
+        if (assinatura)
+            certificado = ConferirAssinatura(assinatura);
+    }
+
+    QByteArray Canonico(xmlNodePtr n) const
+    {
+        QByteArray r;
+        if (n && !TextoCanonicoElemento(doc, n, r))
+            throw Erro(QStringLiteral("Erro: Falha ao escrever o elemento <%1> do documento").arg(NomeEscrito(n)));
+        return r;
+    }
+
+    void Montar()
+    {
+        const bool nfe = TemNome(assinado, "infNFe");
+        QByteArray interno = Abertura(nfe ? "NFe" : "evento", nfe ? QByteArray() : versaoInterna) + Canonico(assinado)
+                             + Canonico(supl) + Canonico(assinatura) + (nfe ? "</NFe>" : "</evento>");
+        assinadoTexto = kDeclaracao + interno;
+        if (protocolo) {
+            const QByteArray nome = raiz.toUtf8();
+            interno = Abertura(nome.constData(), versaoRaiz) + interno + Canonico(protocolo) + "</" + nome + '>';
+        }
+        texto = kDeclaracao + interno;
+    }
+};
+
+TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<Dados>())
+{
+    d->doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    xmlNodePtr raiz = d->doc ? xmlDocGetRootElement(d->doc) : nullptr;
+    if (!raiz)
+        throw Erro(QStringLiteral("Erro: O documento não é um XML válido"));
+    if (d->doc->intSubset)
+        throw Erro(QStringLiteral("Erro: O documento traz uma declaração DOCTYPE, que os documentos fiscais não usam"));
+    d->raiz = NomeEscrito(raiz);
+    static const char* const kRaizes[] = {"NFe", "nfeProc", "evento", "procEventoNFe"};
+    if (!Entre(raiz, kRaizes))
+        throw Erro(QStringLiteral("Erro: O documento não é uma NF-e nem um evento de NF-e: o elemento raiz é <%1>")
+                       .arg(d->raiz));
+    ConferirNamespace(raiz, kNsNFe, QStringLiteral("(a raiz do documento)"));
+    if (TemNome(raiz, "nfeProc")) {
+        const auto f = ConferirFilhos(raiz, {{"NFe", kNsNFe, 1, 1}, {"protNFe", kNsNFe, 1, 1}});
+        d->LerAssinado(f[0]);
+        d->protocolo = f[1];
+        const auto p = ConferirFilhos(d->protocolo, {{"infProt", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
+        ConferirCamposDaResposta(p[0], {"tpAmb", "verAplic", "chNFe", "dhRecbto", "nProt", "digVal", "cStat",
+                                        "xMotivo", "cMsg", "xMsg"});
+        if (p[1])
+            ConferirAssinatura(p[1]);
+    } else if (TemNome(raiz, "procEventoNFe")) {
+        const auto f = ConferirFilhos(raiz, {{"evento", kNsNFe, 1, 1}, {"retEvento", kNsNFe, 1, 1}});
+        d->LerAssinado(f[0]);
+        d->protocolo = f[1];
+        const auto r = ConferirFilhos(d->protocolo, {{"infEvento", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
+        ConferirCamposDaResposta(r[0], {"tpAmb", "verAplic", "cOrgao", "cStat", "xMotivo", "chNFe", "tpEvento",
+                                        "xEvento", "nSeqEvento", "cOrgaoAutor", "CNPJDest", "CPFDest", "emailDest",
+                                        "dhRegEvento", "nProt", "chNFePend"});
+        if (r[1])
+            ConferirAssinatura(r[1]);
+    } else {
+        d->LerAssinado(raiz);
+    }
+    if (d->protocolo)
+        d->versaoRaiz = Versao(raiz);
+    d->Montar();
+}
+
+TDocumentoFiscal::~TDocumentoFiscal() = default;
+TDocumentoFiscal::TDocumentoFiscal(TDocumentoFiscal&&) noexcept = default;
+TDocumentoFiscal& TDocumentoFiscal::operator=(TDocumentoFiscal&&) noexcept = default;
+
+QString TDocumentoFiscal::Raiz() const { return d->raiz; }
+QString TDocumentoFiscal::ElementoAssinado() const { return NomeEscrito(d->assinado); }
+
+QString TDocumentoFiscal::Id() const
+{
+    xmlChar* v = xmlGetProp(d->assinado, BAD_CAST "Id");
+    const QString r = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "");
+    xmlFree(v);
+    return r;
+}
+
+bool TDocumentoFiscal::Assinado() const { return d->assinatura != nullptr; }
+bool TDocumentoFiscal::ComProtocolo() const { return d->protocolo != nullptr; }
+QByteArray TDocumentoFiscal::Texto() const { return d->texto; }
+
+QDateTime TDocumentoFiscal::Emissao() const
+{
+    // infNFe: ide's dhEmi (layouts 3.10 on) or dEmi (a date: taken at noon in Brasília);
+    // infEvento: dhEvento.
+    xmlNodePtr grupo = d->assinado;
+    if (TemNome(grupo, "infNFe")) {
+        grupo = PrimeiroFilho(grupo);
+        while (grupo && !TemNome(grupo, "ide"))
+            grupo = Seguinte(grupo);
+    }
+    for (xmlNodePtr c = grupo ? PrimeiroFilho(grupo) : nullptr; c; c = Seguinte(c)) {
+        if (TemNome(c, "dhEmi") || TemNome(c, "dhEvento"))
+            return QDateTime::fromString(TextoDe(c), Qt::ISODate);
+        if (TemNome(c, "dEmi")) {
+            const QDate dia = QDate::fromString(TextoDe(c), Qt::ISODate);
+            return dia.isValid() ? QDateTime(dia, QTime(12, 0), Qt::OffsetFromUTC, -3 * 3600) : QDateTime();
+        }
+    }
+    return QDateTime();
+}
+
+TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
+{
+    Verificacao r;
+    const QString inf = ElementoAssinado();
+    if (!Assinado()) {
+        r.Erro = QStringLiteral("Erro: O documento não traz a assinatura do elemento <%1>").arg(inf);
+        return r;
+    }
+    if (!ssl.VerificarAssinatura(d->assinadoTexto, r.Erro, inf)) {
+        if (r.Erro.isEmpty())
+            r.Erro = QStringLiteral("Erro: Assinatura é inválida");
+        return r;
+    }
+    r.Erro.clear();
+    const QByteArray der = QByteArray::fromBase64(TextoDe(d->certificado).toLatin1());
+    r.Assinante = TitularCertificado(der);
+    const QDateTime emissao = Emissao();
+    if (!emissao.isValid()) {
+        r.Erro = QStringLiteral("Erro: O elemento <%1> assinado não informa uma data de emissão válida, em que o "
+                                "certificado da assinatura possa ser conferido")
+                     .arg(inf);
+        return r;
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    X509* cert = d2i_X509(nullptr, &p, long(der.size()));
+    if (!cert) {
+        ERR_clear_error();
+        r.Erro = QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves");
+        return r;
+    }
+    time_t quando = time_t(emissao.toSecsSinceEpoch());
+    if (X509_cmp_time(X509_get0_notBefore(cert), &quando) >= 0
+        || X509_cmp_time(X509_get0_notAfter(cert), &quando) <= 0) {
+        r.Erro = QStringLiteral("Erro: O certificado da assinatura (%1) não era válido em %2, quando o documento foi "
+                                "emitido: ele vale de %3 a %4")
+                     .arg(r.Assinante, Data(emissao), Data(DataCertificado(X509_get0_notBefore(cert), emissao)),
+                          Data(DataCertificado(X509_get0_notAfter(cert), emissao)));
+    } else if (!ssl.CAsAssinantes.trimmed().isEmpty()) {
+        r.Erro = ConferirCadeia(cert, ssl.CAsAssinantes.trimmed(), emissao, r.Assinante);
+    } else if (!ssl.AvisoSemCAsDado) {
+        ssl.AvisoSemCAsDado = true;
+        r.Aviso = QStringLiteral("A autoridade certificadora do assinante não foi conferida: não há lista de "
+                                 "autoridades confiáveis para as assinaturas nas configurações (\"AC das "
+                                 "assinaturas\").");
+    }
+    X509_free(cert);
+    ERR_clear_error();
+    return r;
+}
+
+} // namespace vorq

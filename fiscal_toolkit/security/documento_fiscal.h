@@ -1,0 +1,70 @@
+#pragma once
+// Signed fiscal documents that come from outside (a supplier's note with the authority's
+// protocol, an event with its answer): what every reader of them goes through, so that it reads
+// only what the signature covers, from a signer the office trusts.
+//
+// 1. The shape, before anything is read: an NFe holds its infNFe, the NFC-e supplement and its
+//    Signature and nothing else; an nfeProc its NFe and protNFe; an evento its infEvento and
+//    Signature; a procEventoNFe its evento and retEvento. Every element is in the document's own
+//    namespace (the signature's in its own), written without a prefix; the protocol and the
+//    signature hold only their own fields, once each; inside the signed element every group the
+//    readers take by name is where the layout puts it, once, and the parties' CNPJ or CPF is a
+//    direct child of their group. Anything else is refused naming what was found.
+// 2. The document is then made again of those parts alone, each as its canonical text (what the
+//    signature's digest covers): Texto(). The signature is verified on that text, through the
+//    chosen back-end, with the issuer check; then the signer's certificate must have been valid
+//    when the document was issued and, when the office names its trusted authorities, chain to
+//    one of them.
+// 3. The readers are handed Texto(), and nothing of the file outside it.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+namespace vorq {
+
+class TDFeSSL;
+
+class TDocumentoFiscal {
+public:
+    // Parses the text and checks its shape; raises EVorqDFeException naming what was found out of
+    // its place. Nothing is verified yet.
+    explicit TDocumentoFiscal(const QByteArray& xml);
+    ~TDocumentoFiscal();
+    TDocumentoFiscal(TDocumentoFiscal&&) noexcept;
+    TDocumentoFiscal& operator=(TDocumentoFiscal&&) noexcept;
+
+    // The root's name: "NFe", "nfeProc", "evento" or "procEventoNFe".
+    QString Raiz() const;
+    // The signed element's name ("infNFe", "infEvento") and its Id attribute as written (to name
+    // the document in a message; not verified).
+    QString ElementoAssinado() const;
+    QString Id() const;
+    bool Assinado() const;
+    bool ComProtocolo() const;
+    // The document made of its checked parts only, each as its canonical text, under a UTF-8
+    // declaration: the text the signature is verified on and the readers read.
+    QByteArray Texto() const;
+
+    struct Verificacao {
+        QString Erro;      // empty when the document holds
+        QString Assinante; // the certificate's holder ("CNPJ ..."), once it was read
+        // Once per facade while it names no trusted authorities: that the signer's authority was
+        // not checked (for the caller's log or message).
+        QString Aviso;
+    };
+    // Verifies the signature of Texto() through the facade's back-end (issuer check included),
+    // then the signer's certificate: valid at the document's issue time (dhEmi, dEmi or
+    // dhEvento) and chained to ssl.CAsAssinantes when it is set. A document without a signature
+    // is refused.
+    Verificacao Verificar(TDFeSSL& ssl) const;
+
+    // The issue time the certificate is checked at (invalid when the element gives none).
+    QDateTime Emissao() const;
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d;
+};
+
+} // namespace vorq

@@ -1,0 +1,345 @@
+// Every bank an account can name, on the road the screens take: an account of the bank, the slips
+// of its instalments, then the remittance of them. Title by title the file says what the slip
+// says: due date and amount (read from the slip's bar code), interest a day, and the fine with the
+// day it starts (read from the slip's printed lines).
+#include "telas_fixture.h"
+
+#include "bank_slips/boletos_receber.h"
+#include "bank_slips/impressao/componente_boleto.h"
+#include "bank_slips/remessa_bancaria.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+using vorq::TRemessaBancaria;
+
+namespace {
+
+// Where a value sits in the file: the record (CNAB 240: the segment letter; CNAB 400: how the
+// line starts), its first position (from 1) and its size. No record: the layout has no such field.
+struct Campo {
+    const char* registro = nullptr;
+    int posicao = 0;
+    int tamanho = 0;
+};
+
+enum class Juros { PorDia, TaxaMensal };        // cents a day; monthly rate with four places
+enum class Multa { Nenhuma, Percentual, Valor }; // a rate with `casas` places; cents
+
+struct Banco {
+    const char* nome;
+    const char* numero;
+    const char* layout;   // CTC_LAYOUT_REMESSA: "1" CNAB 240, "0" CNAB 400
+    // the account
+    const char* agencia;
+    const char* digitoAgencia;
+    const char* carteira;
+    const char* cedente;
+    const char* convenio;
+    const char* modalidade;
+    const char* instrucao1;
+    const char* instrucao2;
+    // the file
+    Campo vencimento, valor, juros;
+    Juros tipoJuros;
+    Campo multa;
+    Multa tipoMulta;
+    int casas;
+    Campo dataMulta;
+};
+
+// The common places: CNAB 240 segments P and R, CNAB 400 details.
+constexpr Campo P(int p, int t) { return {"P", p, t}; }
+constexpr Campo R(int p, int t) { return {"R", p, t}; }
+constexpr Campo D(const char* inicio, int p, int t) { return {inicio, p, t}; }
+constexpr Campo Nenhum{};
+
+// The 240 layouts put the due date, amount and interest where FEBRABAN does.
+#define P240 P(78, 8), P(86, 15), P(127, 15)
+// So do the 400 ones, in the detail that starts with `d`.
+#define D400(d) D(d, 121, 6), D(d, 127, 13), D(d, 161, 13)
+
+const Banco kBancos[] = {
+    {"Banco do Brasil 240", "001", "1", "1234", "5", "17", "", "1234567", "019", "", "",
+     P240, Juros::PorDia, R(75, 15), Multa::Percentual, 2, R(67, 8)},
+    {"Banco do Brasil 400", "001", "0", "1234", "5", "17", "", "1234567", "019", "", "",
+     D400("7"), Juros::PorDia, D("599", 11, 12), Multa::Percentual, 2, D("599", 5, 6)},
+    {"Banco da Amazônia 240", "003", "1", "1234", "5", "1", "", "1234", "2", "", "",
+     P240, Juros::PorDia, R(75, 15), Multa::Percentual, 2, R(67, 8)},
+    {"Banco do Nordeste 400", "004", "0", "1234", "5", "1", "", "", "", "", "",
+     D400("1"), Juros::PorDia, D("1", 32, 2), Multa::Percentual, 0, Nenhum},
+    {"Banestes 400", "021", "0", "1234", "5", "1", "", "", "2", "", "",
+     D("1", 121, 6), D("1", 127, 13), D("1", 162, 12), Juros::PorDia, D("1", 74, 9), Multa::Percentual, 2, Nenhum},
+    {"Santander 240", "033", "1", "1234", "5", "101", "1234567", "", "101", "", "2",
+     P240, Juros::PorDia, R(75, 15), Multa::Valor, 0, R(67, 8)},
+    {"Santander 400", "033", "0", "1234", "5", "101", "1234567", "", "101", "", "2",
+     D400("1"), Juros::PorDia, D("1", 79, 4), Multa::Percentual, 2, D("1", 102, 6)},
+    {"Banrisul 240", "041", "1", "1234", "5", "1", "123456789", "", "", "1", "",
+     P240, Juros::PorDia, R(75, 15), Multa::Valor, 0, R(67, 8)},
+    {"Banrisul 400", "041", "0", "1234", "5", "1", "123456789", "", "", "", "",
+     D("1", 121, 6), D("1", 127, 13), D("1", 162, 12), Juros::PorDia, D("1", 322, 3), Multa::Percentual, 1, Nenhum},
+    {"BRB 400", "070", "0", "123", "5", "1", "", "1234", "2", "", "",
+     D("01", 188, 8), D("01", 196, 14), D("01", 224, 14), Juros::PorDia, D("01", 284, 5), Multa::Percentual, 2, Nenhum},
+    {"Cecred 240", "085", "1", "1234", "5", "1", "", "123456", "1", "", "",
+     P240, Juros::PorDia, R(75, 15), Multa::Valor, 0, R(67, 8)},
+    {"Cecred 400", "085", "0", "1234", "5", "1", "", "123456", "1", "", "",
+     D400("7"), Juros::PorDia, D("599", 11, 12), Multa::Percentual, 2, D("599", 5, 6)},
+    {"Caixa 240", "104", "1", "1234", "5", "RG", "123456", "", "14", "", "",
+     P240, Juros::PorDia, R(75, 15), Multa::Percentual, 2, R(67, 8)},
+    {"Caixa 400", "104", "0", "1234", "5", "RG", "123456", "", "14", "", "",
+     D400("1"), Juros::PorDia, D("1", 358, 10), Multa::Valor, 0, Nenhum},
+    {"Bradesco 400", "237", "0", "1234", "5", "09", "4567890", "", "", "", "",
+     D400("1"), Juros::PorDia, D("1", 67, 4), Multa::Percentual, 2, Nenhum},
+    {"Bic 400", "320", "0", "1234", "5", "1", "123", "1234", "012", "", "",
+     D400("1"), Juros::PorDia, D("1", 360, 13), Multa::Percentual, 2, D("1", 354, 6)},
+    {"Itaú 240", "341", "1", "1234", "5", "109", "", "", "", "", "",
+     P240, Juros::PorDia, Nenhum, Multa::Nenhuma, 0, Nenhum},
+    {"Itaú 400", "341", "0", "1234", "5", "109", "", "", "", "", "",
+     D400("1"), Juros::PorDia, D("22", 11, 13), Multa::Percentual, 2, D("22", 3, 8)},
+    {"Mercantil 400", "389", "0", "1234", "5", "1", "123456789", "", "", "", "",
+     D400("1"), Juros::PorDia, D("1", 5, 13), Multa::Percentual, 2, D("1", 18, 6)},
+    {"HSBC 400", "399", "0", "1234", "5", "CSB", "", "", "", "15", "",
+     D400("1"), Juros::PorDia, D("1", 212, 4), Multa::Percentual, 2, D("1", 206, 6)},
+    {"Safra 400", "422", "0", "1234", "5", "1", "", "", "", "", "",
+     D400("1"), Juros::PorDia, Nenhum, Multa::Nenhuma, 0, Nenhum},
+    {"Sicredi 240", "748", "1", "0165", "12", "1", "12345", "", "1", "", "",
+     P240, Juros::PorDia, Nenhum, Multa::Nenhuma, 0, Nenhum},
+    {"Sicredi 400", "748", "0", "0165", "12", "1", "12345", "", "1", "", "",
+     D400("1"), Juros::PorDia, D("1", 93, 4), Multa::Percentual, 2, Nenhum},
+    {"SICOOB 240", "756", "1", "3069", "2", "1", "12345", "", "01", "", "",
+     P240, Juros::PorDia, R(75, 15), Multa::Percentual, 2, R(67, 8)},
+    {"SICOOB 400", "756", "0", "3069", "2", "1", "12345", "", "01", "", "",
+     D("1", 121, 6), D("1", 127, 13), D("1", 161, 6), Juros::TaxaMensal, D("1", 167, 6), Multa::Percentual, 4, Nenhum},
+};
+
+#undef P240
+#undef D400
+
+// What the payer's slip says of one title.
+struct Boleto {
+    QDate vencimento;
+    qint64 valor = 0;     // cents
+    qint64 jurosDia = 0;  // cents
+    qint64 multa = 0;     // cents
+    QDate inicioMulta;
+};
+
+qint64 centavos(QString reais)
+{
+    reais.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return std::llround(reais.toDouble() * 100);
+}
+
+Boleto doBoleto(vorq::TVorqBoleto& componente, vorq::TVorqTitulo& t)
+{
+    Boleto b;
+    // Due date and amount as the bank reads them from the bar code.
+    const QString barras = componente.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(barras.size(), 44) << barras.toStdString();
+    b.vencimento = QDate(2025, 2, 22).addDays(barras.mid(5, 4).toInt() - 1000);
+    b.valor = barras.mid(9, 10).toLongLong();
+    // Interest and fine as the slip prints them.
+    QStringList linhas;
+    componente.AdicionarMensagensPadroes(t, linhas);
+    const QString texto = linhas.join(QLatin1Char('\n'));
+    const auto juros = QRegularExpression(QStringLiteral("Cobrar juros de R\\$ ([\\d.,]+) por dia")).match(texto);
+    EXPECT_TRUE(juros.hasMatch()) << texto.toStdString();
+    b.jurosDia = centavos(juros.captured(1));
+    const auto multa =
+        QRegularExpression(QStringLiteral("Cobrar Multa de R\\$ ([\\d.,]+) a partir (\\d\\d/\\d\\d/\\d{4})")).match(texto);
+    EXPECT_TRUE(multa.hasMatch()) << texto.toStdString();
+    b.multa = centavos(multa.captured(1));
+    b.inicioMulta = QDate::fromString(multa.captured(2), QStringLiteral("dd/MM/yyyy"));
+    return b;
+}
+
+// The file's records that hold a field, one per title in order.
+QStringList registros(const QStringList& linhas, const char* layout, const Campo& c)
+{
+    QStringList r;
+    const QString registro = QString::fromLatin1(c.registro);
+    for (const QString& l : linhas) {
+        const bool e240 = QLatin1String(layout) == QLatin1String("1");
+        if (e240 ? (l.size() == 240 && l.at(7) == QLatin1Char('3') && l.mid(13, 1) == registro)
+                 : (l.size() == 400 && l.startsWith(registro)))
+            r << l;
+    }
+    return r;
+}
+
+QString campo(const QString& registro, const Campo& c) { return registro.mid(c.posicao - 1, c.tamanho); }
+
+QString data(const QDate& d, int tamanho)
+{
+    return d.toString(tamanho == 6 ? QStringLiteral("ddMMyy") : QStringLiteral("ddMMyyyy"));
+}
+
+} // namespace
+
+class RemessaComoOBoletoTest : public BoletoTelasTest {
+protected:
+    // The account becomes one of bank b, its instalments not yet in a remittance.
+    void usarBanco(const Banco& b)
+    {
+        exec(QStringLiteral("UPDATE banco SET numero = :n, BNC_CODIGO_FEBRABAN = :n WHERE id = 90"),
+             {{QStringLiteral("n"), QString::fromLatin1(b.numero)}});
+        exec(QStringLiteral("UPDATE conta SET CTC_LAYOUT_REMESSA = :layout, agencia = :agencia, AGC_DIGITO = :digito, "
+                            "CTC_CARTEIRA = :carteira, CTC_CODIGO_CEDENTE = :cedente, CTC_DADOS_CONVENIO = :convenio, "
+                            "CTC_MODALIDADE = :modalidade, CTC_INSTRUCAO_1 = :i1, CTC_INSTRUCAO_2 = :i2, "
+                            "CTC_CODIGO_TRANSMISSAO = '1234567890', numero = '12345', CTC_CAMINHO_REMESSA = :pasta "
+                            "WHERE id = :id"),
+             {{QStringLiteral("layout"), QString::fromLatin1(b.layout)},
+              {QStringLiteral("agencia"), QString::fromLatin1(b.agencia)},
+              {QStringLiteral("digito"), QString::fromLatin1(b.digitoAgencia)},
+              {QStringLiteral("carteira"), QString::fromLatin1(b.carteira)},
+              {QStringLiteral("cedente"), QString::fromLatin1(b.cedente)},
+              {QStringLiteral("convenio"), QString::fromLatin1(b.convenio)},
+              {QStringLiteral("modalidade"), QString::fromLatin1(b.modalidade)},
+              {QStringLiteral("i1"), QString::fromLatin1(b.instrucao1)},
+              {QStringLiteral("i2"), QString::fromLatin1(b.instrucao2)},
+              {QStringLiteral("pasta"), pastaRemessa},
+              {QStringLiteral("id"), kConta}});
+        exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = NULL, crp_nosso_numero = NULL"));
+        for (const QString& a : arquivosRemessa())
+            QFile::remove(pastaRemessa + QLatin1Char('/') + a);
+    }
+
+    // A remittance of every open instalment, as the remittance screen makes it: its number, 0
+    // when refused.
+    int gerarRemessa(TRemessaBancaria& remessa)
+    {
+        remessa.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
+        for (int i = 0; i < remessa.ContasReceber->recordCount(); ++i) {
+            remessa.ContasReceber->moveTo(i);
+            remessa.Marcar();
+        }
+        return remessa.Gerar(kConta);
+    }
+};
+
+TEST_F(RemessaComoOBoletoTest, CadaBancoDaContaEnviaNoArquivoOQueOBoletoDiz)
+{
+    // 1 % a month (R$ 0,12 a day on R$ 350,25) and a 2 % fine (R$ 7,005: R$ 7,01 on the slip).
+    exec(QStringLiteral("UPDATE conta SET ctc_mora_juros = 0.0333, ctc_multa = 2 WHERE id = :id"),
+         {{QStringLiteral("id"), kConta}});
+    parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+    parcela(2, QDate(2026, 2, 3), QDate(2026, 4, 10), 1234.56, 502);
+    int numeroRemessa = 41;
+
+    for (const Banco& b : kBancos) {
+        SCOPED_TRACE(b.nome);
+        usarBanco(b);
+
+        // The slips, as the payer holds them.
+        vorq::TVorqBoleto& componente = vorq::ComponenteBoleto();
+        vorq::TBoletosReceber slips(componente, zel::db::Connection::shared());
+        QList<Boleto> boletos;
+        try {
+            slips.GerarBoletos({QStringLiteral("1"), QStringLiteral("2")}, kConta, 0, vorq::tbAtualizarNossoNumero);
+            ASSERT_EQ(componente.ListadeBoletos().Count(), 2);
+            for (int i = 0; i < 2; ++i)
+                boletos << doBoleto(componente, componente.ListadeBoletos()[i]);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "slips: " << e.what();
+            continue;
+        }
+        // a two-character branch digit (Sicredi's "posto") reaches the slip whole
+        if (strlen(b.digitoAgencia) == 2)
+            EXPECT_TRUE(componente.Banco()
+                            .MontarCampoCodigoCedente(componente.ListadeBoletos()[0])
+                            .contains(QLatin1Char('.') + QString::fromLatin1(b.digitoAgencia) + QLatin1Char('.')));
+
+        // The remittance of both, as the remittance screen makes it.
+        TRemessaBancaria remessa(componente, zel::db::Connection::shared());
+        if (gerarRemessa(remessa) != ++numeroRemessa) {
+            ADD_FAILURE() << "remittance: " << dialogs.lastText().toStdString();
+            exec(QStringLiteral("UPDATE conta SET CTC_NUMERO_REMESSA_ATUAL = :n WHERE id = :id"),
+                 {{QStringLiteral("n"), numeroRemessa}, {QStringLiteral("id"), kConta}});
+            continue;
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa_item I INNER JOIN remessa R ON R.RMS_ID = "
+                                        "I.RMI_RMS_ID WHERE R.RMS_NUMERO = :n"),
+                         {{QStringLiteral("n"), numeroRemessa}})
+                      .toInt(),
+                  2);
+        QFile f(remessa.ArquivoGerado());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+
+        auto porTitulo = [&](const Campo& c) {
+            const QStringList r = registros(linhas, b.layout, c);
+            EXPECT_EQ(r.size(), 2) << c.registro << " " << c.posicao;
+            return r;
+        };
+        const QStringList venc = porTitulo(b.vencimento), valor = porTitulo(b.valor), juros = porTitulo(b.juros);
+        const QStringList multa = b.multa.registro ? porTitulo(b.multa) : QStringList();
+        const QStringList dataMulta = b.dataMulta.registro ? porTitulo(b.dataMulta) : QStringList();
+        for (int i = 0; i < boletos.size() && i < venc.size() && i < valor.size() && i < juros.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const Boleto& s = boletos[i];
+            EXPECT_EQ(campo(venc[i], b.vencimento).toStdString(), data(s.vencimento, b.vencimento.tamanho).toStdString());
+            EXPECT_EQ(campo(valor[i], b.valor).toLongLong(), s.valor);
+            const qint64 j = campo(juros[i], b.juros).toLongLong();
+            if (b.tipoJuros == Juros::PorDia)
+                EXPECT_EQ(j, s.jurosDia);
+            else // the rate the bank charges a day, in cents
+                EXPECT_EQ(std::llround((long double)s.valor * j / 30000000), s.jurosDia) << j;
+            if (b.tipoMulta != Multa::Nenhuma && i < multa.size()) {
+                const qint64 m = campo(multa[i], b.multa).toLongLong();
+                if (b.tipoMulta == Multa::Valor)
+                    EXPECT_EQ(m, s.multa);
+                else
+                    EXPECT_EQ(std::llround((long double)s.valor * m / (100 * std::pow(10.0L, b.casas))), s.multa) << m;
+            }
+            if (b.dataMulta.registro && i < dataMulta.size())
+                EXPECT_EQ(campo(dataMulta[i], b.dataMulta).toStdString(), data(s.inicioMulta, b.dataMulta.tamanho).toStdString());
+        }
+    }
+}
+
+TEST_F(RemessaComoOBoletoTest, MultaQueOCampoNaoCarregaERecusadaAntesDeGravar)
+{
+    // A field of whole percents, and one of tenths: the fine the slip prints, or no remittance.
+    struct Caso {
+        const char* banco;
+        double multa;
+        const char* noArquivo;   // positions 322-324 (Banrisul) or 32-33 (Nordeste); null: refused
+    };
+    const Caso casos[] = {
+        {"Banco do Nordeste 400", 3, "03"},
+        {"Banco do Nordeste 400", 2.5, nullptr},
+        {"Banrisul 400", 2.5, "025"},
+        {"Banrisul 400", 2.25, nullptr},
+    };
+    parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.banco) + " " + std::to_string(c.multa));
+        const Banco* b = nullptr;
+        for (const Banco& x : kBancos)
+            if (QLatin1String(x.nome) == QLatin1String(c.banco))
+                b = &x;
+        ASSERT_NE(b, nullptr);
+        usarBanco(*b);
+        exec(QStringLiteral("UPDATE conta SET ctc_multa = :m WHERE id = :id"),
+             {{QStringLiteral("m"), c.multa}, {QStringLiteral("id"), kConta}});
+        const int antes = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt();
+        TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+        const int numero = gerarRemessa(remessa);
+        if (!c.noArquivo) {
+            EXPECT_EQ(numero, 0);
+            EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("recebe o percentual de multa")))
+                << dialogs.lastText().toStdString();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), antes);
+            EXPECT_TRUE(arquivosRemessa().isEmpty());
+            continue;
+        }
+        ASSERT_GT(numero, 0) << dialogs.lastText().toStdString();
+        QFile f(remessa.ArquivoGerado());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        const Campo& m = b->multa;
+        ASSERT_EQ(registros(linhas, b->layout, m).size(), 1);
+        EXPECT_EQ(campo(registros(linhas, b->layout, m).first(), m), QLatin1String(c.noArquivo));
+    }
+}

@@ -1,0 +1,66 @@
+// A note's amounts as its NF-e writes them, from its stored items: what the code adds up (the
+// items' amounts and the note's totals) and what the database adds up (the data module's totals
+// and the notes' view) are the same cents, for every kind of item.
+#include "nota_fixture.h"
+
+#include "fiscal/valores_nota.h"
+
+#include <vector>
+
+TEST_F(NotaFiscalTest, CodeAndDatabaseAddANoteUpAsItsNFeWritesIt)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<QVariantMap> itens;
+        double vNF, vProd, vServ, vII, vICMS;
+    };
+    const std::vector<Caso> casos = {
+        {"half cents: 2.68 + 1.01 + 10.05",
+         {{{"NFI_VPROD", 2.675}, {"NFI_ICMS_VICMS", 2.675}},
+          {{"NFI_VPROD", 1.005}, {"NFI_ICMS_VICMS", 1.005}},
+          {{"NFI_VPROD", 10.045}, {"NFI_ICMS_VICMS", 10.045}}},
+         13.74, 13.74, 0, 0, 13.74},
+        // The service's ICMS and import tax are not in its NF-e; its value is vServ, its ISSQN no
+        // part of the total.
+        {"goods and a service",
+         {{{"NFI_VPROD", 100.0}, {"NFI_ICMS_VICMS", 18.0}, {"NFI_II_VII", 1.255}},
+          {{"NFI_TIPO_TRIBUTACAO", 1}, {"NFI_VPROD", 80.005}, {"NFI_ISSQN_VISSQN", 4.0}, {"NFI_II_VII", 7.0},
+           {"NFI_ICMS_VICMS", 5.0}}},
+         100 + 1.26 + 80.01, 100, 80.01, 1.26, 18},
+        {"every part of the total",
+         {{{"NFI_VPROD", 100.0}, {"NFI_VDESC", 1.005}, {"NFI_ICMS_VICMSDESON", 7.005}, {"NFI_ICMS_VICMSST", 3.333},
+           {"NFI_VFRETE", 2.005}, {"NFI_VSEG", 1.115}, {"NFI_VOUTRO", 0.505}, {"NFI_IPI_VIPI", 5.555}}},
+         100 - 1.01 - 7.01 + 3.33 + 2.01 + 1.12 + 0.51 + 5.56, 100, 0, 0, 0},
+    };
+    auto& dm = DMManutencaoFiscal();
+    using zel::fiscal::Moeda;
+    auto cents = [](double v) { return Moeda::DeDouble(v).Arredondada(2); };
+    int id = 0, item = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        nota(++id);
+        for (size_t k = 0; k < c.itens.size(); ++k)
+            NotaFiscalTest::item(++item, id, int(k) + 1, 1, c.itens[k]);
+
+        zel::fiscal::TotaisNF t;
+        auto linhas = zel::db::AbrirConsulta(QStringLiteral("SELECT * FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :ID"),
+                                             {{QStringLiteral("ID"), id}});
+        for (linhas->first(); !linhas->eof(); linhas->next())
+            t.Somar(zel::fiscal::ValoresItemNF::DaLinha(*linhas));
+        EXPECT_EQ(t.vNF, cents(c.vNF));
+        EXPECT_EQ(t.vProd, cents(c.vProd));
+        EXPECT_EQ(t.vServ, cents(c.vServ));
+        EXPECT_EQ(t.vII, cents(c.vII));
+        EXPECT_EQ(t.vICMS, cents(c.vICMS));
+
+        auto icms = dm.GetTotalICMS(id);
+        EXPECT_EQ(cents(icms->value("NFI_TOTAL_ICMS").toDouble()), t.vNF);
+        EXPECT_EQ(cents(icms->value("NFI_VPROD").toDouble()), t.vProd);
+        EXPECT_EQ(cents(icms->value("NFI_II_VII").toDouble()), t.vII);
+        EXPECT_EQ(cents(icms->value("NFI_ICMS_VICMS").toDouble()), t.vICMS);
+        EXPECT_EQ(cents(dm.GetTotalISSQN(id)->value("NFI_VPROD").toDouble()), t.vServ);
+        EXPECT_EQ(cents(dm.GetTotalNFE(id)->value("VALOR_TOTAL").toDouble()), t.vNF);
+        EXPECT_EQ(cents(scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = :ID", {{"ID", id}}).toDouble()),
+                  t.vNF);
+    }
+}

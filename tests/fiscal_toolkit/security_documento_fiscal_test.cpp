@@ -1,0 +1,150 @@
+// Outside signed documents: their shape is checked before anything is read, then the signature,
+// the issuer and the signer's certificate; the readers get only the parts checked. The same
+// verdict and message on every way a signature is checked.
+#include "fiscal_toolkit/security/documento_fiscal.h"
+#include "backends_comum.h"
+#include "util_print_qstring.h"
+#include "support/notas_adulteradas.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorq;
+
+namespace {
+
+// A supplier's note to the company in the layout's shape, not signed.
+QByteArray Nota(int numero, const QDateTime& emissao)
+{
+    const QByteArray n = QByteArray::number(numero).rightJustified(9, '0');
+    return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe3526034455566600017755001" + n +
+           "1000000017\" versao=\"4.00\"><ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>" +
+           QByteArray::number(numero) + "</nNF><dhEmi>" +
+           emissao.toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +
+           "</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR W</xNome><enderEmit>"
+           "<xLgr>RUA A</xLgr><UF>SP</UF></enderEmit><CRT>3</CRT></emit><dest><CNPJ>11222333000181</CNPJ>"
+           "<xNome>EMPRESA X</xNome></dest><det nItem=\"1\"><prod><cProd>1</cProd><vProd>1234.56</vProd></prod></det>"
+           "<total><ICMSTot><vProd>1234.56</vProd><vNF>1234.56</vNF></ICMSTot></total></infNFe></NFe>";
+}
+
+// The verdict of one way: the refusal's message, empty when the document holds.
+QString Verificar(const QByteArray& xml, const backends::Via& via, const QString& cas)
+{
+    TDFeSSL ssl;
+    backends::usarVia(ssl, via);
+    ssl.CAsAssinantes = cas;
+    try {
+        return TDocumentoFiscal(xml).Verificar(ssl).Erro;
+    } catch (const EVorqDFeException& e) {
+        return e.Message();
+    }
+}
+
+} // namespace
+
+TEST(DocumentoFiscalTest, NotasAdulteradasRecusadasComAMesmaMensagemEmTodasAsVerificacoes)
+{
+    zeltest::TempDir dir;
+    const QString ca = zeltest::gravarCA(dir.path());
+    for (const zeltest::NotaAdulterada& caso : zeltest::NotasAdulteradas(Nota, 1)) {
+        QString primeira;
+        for (const backends::Via& via : backends::kVias) {
+            SCOPED_TRACE(std::string(caso.nome) + " / " + via.nome);
+            const QString msg = Verificar(caso.xml, via, caso.comListaDeAC ? ca : QString());
+            if (caso.erro.isEmpty())
+                EXPECT_EQ(msg, QString());
+            else
+                EXPECT_TRUE(msg.startsWith(caso.erro)) << msg.toStdString();
+            if (&via == &backends::kVias[0])
+                primeira = msg;
+            EXPECT_EQ(msg, primeira);
+        }
+    }
+}
+
+// What the readers get is the document made of its checked parts only (what is around them, a
+// comment or blanks, left out), and it verifies again as it is. Without a list of trusted
+// authorities the check says once that the signer's authority was not checked.
+TEST(DocumentoFiscalTest, OsLeitoresRecebemSoAsPartesConferidas)
+{
+    const zeltest::NotaAdulterada intacta = zeltest::NotasAdulteradas(Nota, 1).first();
+    QByteArray solto = intacta.xml;
+    solto.replace("<protNFe", "\n  <protNFe");
+    solto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- de um fornecedor -->\n" + solto + "\n";
+    const TDocumentoFiscal doc(solto);
+    EXPECT_EQ(doc.Raiz(), "nfeProc");
+    EXPECT_EQ(doc.Id(), "NFe" + intacta.chave);
+    EXPECT_TRUE(doc.Assinado());
+    EXPECT_TRUE(doc.ComProtocolo());
+    const QByteArray texto = doc.Texto();
+    EXPECT_TRUE(texto.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal"
+                                 ".inf.br/nfe\" versao=\"4.00\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                 "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" Id=\"NFe"))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("<!--"));
+    EXPECT_FALSE(texto.contains('\n'));
+    EXPECT_EQ(TDocumentoFiscal(texto).Texto(), texto);
+
+    TDFeSSL ssl;
+    ssl.SetSSLXmlSignLib(xsXmlSec);
+    const TDocumentoFiscal::Verificacao v = doc.Verificar(ssl);
+    EXPECT_EQ(v.Erro, QString());
+    EXPECT_EQ(v.Assinante, "CNPJ 44.555.666/0001-77");
+    EXPECT_TRUE(v.Aviso.startsWith("A autoridade certificadora do assinante não foi conferida"))
+        << v.Aviso.toStdString();
+    EXPECT_EQ(doc.Verificar(ssl).Aviso, QString());
+    // A trusted list that reads no certificate refuses rather than trusting nothing silently.
+    zeltest::TempDir dir;
+    dir.write("vazia.pem", "nada aqui");
+    ssl.CAsAssinantes = dir.file("vazia.pem");
+    EXPECT_TRUE(doc.Verificar(ssl).Erro.startsWith("Erro: Nenhum certificado de autoridade certificadora foi lido"));
+    ssl.CAsAssinantes = dir.path(); // a folder: every file in it is read
+    zeltest::gravarCA(dir.path());
+    EXPECT_EQ(doc.Verificar(ssl).Erro, QString());
+}
+
+// An event and its answer: the same shape rules (the author's CNPJ before the details, the
+// answer's fields once each), checked before its signature.
+TEST(DocumentoFiscalTest, EventoEResposta)
+{
+    const QByteArray chave = "35260344555666000177550010000000011000000017";
+    const auto evento = [&](const QByteArray& antes, const QByteArray& depois) {
+        const QByteArray quando =
+            QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8();
+        return zeltest::AssinarComo(
+            zeltest::certificadosTeste().fornecedor.pfx,
+            "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID110110" + chave +
+                "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" + antes + "<chNFe>" + chave + "</chNFe><dhEvento>" + quando +
+                "</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"
+                "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>Peso bruto 12 kg"
+                "</xCorrecao></detEvento>" + depois + "</infEvento></evento>",
+            "evento", "infEvento");
+    };
+    const auto proc = [](const QByteArray& ev, const QByteArray& campos) {
+        return "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">" + ev +
+               "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat>" + campos +
+               "<nProt>135260000000009</nProt></infEvento></retEvento></procEventoNFe>";
+    };
+    const QByteArray cnpj = "<CNPJ>44555666000177</CNPJ>";
+    struct Caso {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"registrado", proc(evento(cnpj, {}), "<xMotivo>Evento registrado</xMotivo>"), QString()},
+        {"autor depois dos detalhes", proc(evento({}, cnpj), {}),
+         "Erro: O elemento <CNPJ> não é aceito dentro de <infEvento>, que só admite <cOrgao>, <tpAmb>, <CNPJ>, <CPF>, "
+         "<chNFe>, <dhEvento>, <tpEvento>, <nSeqEvento>, <verEvento> e <detEvento>, nesta ordem"},
+        {"resposta com cStat repetido", proc(evento(cnpj, {}), "<cStat>101</cStat>"),
+         "Erro: O elemento <infEvento> contém mais de um elemento <cStat>"},
+        {"resposta com grupo", proc(evento(cnpj, {}), "<xMotivo><b>x</b></xMotivo>"),
+         "Erro: O campo <xMotivo> contém o elemento <b>, e não só o seu valor"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const backends::Via& via : backends::kVias) {
+            const QString msg = Verificar(c.xml, via, QString());
+            EXPECT_EQ(msg, c.erro) << via.nome;
+        }
+    }
+}
