@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/sys/system.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -30,7 +31,11 @@ QString TVorqBoletoFCClass::NomeArquivo() const
     if (nomeArquivo_.isEmpty())
         return {};
     const bool comPasta = nomeArquivo_.contains(QLatin1Char('/')) || nomeArquivo_.contains(QLatin1Char('\\'));
-    return comPasta ? nomeArquivo_ : zel::sys::programFile(nomeArquivo_);
+    if (comPasta)
+        return nomeArquivo_;
+    // A bare name goes to the user's data folder: an installed program's folder may be read-only.
+    QDir().mkpath(zel::sys::userDataDir());
+    return zel::sys::userDataFile(nomeArquivo_);
 }
 
 // ---- component ---------------------------------------------------------------------------------

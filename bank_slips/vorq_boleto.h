@@ -53,7 +53,7 @@ public:
     TVorqBolLayOut LayOut = lPadrao;
     TVorqBoletoFCFiltro Filtro = fiNenhum;
     QString DirLogo;   // folder of the bank logos
-    // The output file; a bare name is read as one in the program's folder (zel::sys::programDir).
+    // The output file; a bare name is read as one in the user's data folder (zel::sys::userDataDir).
     QString NomeArquivo() const;
     void setNomeArquivo(const QString& Valor) { nomeArquivo_ = Valor; }
 

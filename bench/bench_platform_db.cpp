@@ -38,11 +38,15 @@ void conectar()
     Connection::shared().open();
 }
 
+// The table empty, its ids from 1 again (emptied row by row: the program's user may not drop or
+// truncate a table).
 void tabelaNova()
 {
-    Query::execute(QStringLiteral("DROP TABLE IF EXISTS bench_itens"));
-    Query::execute(QStringLiteral("CREATE TABLE bench_itens (id INT AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(60) NOT NULL, "
-                                  "valor DECIMAL(12,2), quando DATE) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
+    Query::execute(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_itens (id INT AUTO_INCREMENT PRIMARY KEY, "
+                                  "nome VARCHAR(60) NOT NULL, valor DECIMAL(12,2), quando DATE) ENGINE=InnoDB "
+                                  "DEFAULT CHARSET=utf8mb4"));
+    Query::execute(QStringLiteral("DELETE FROM bench_itens"));
+    Query::execute(QStringLiteral("ALTER TABLE bench_itens AUTO_INCREMENT = 1"));
 }
 
 QString nome(int i) { return QStringLiteral("Item de estoque número %1").arg(i); }

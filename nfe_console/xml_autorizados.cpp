@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <stdexcept>
 
 using zel::db::Connection;
@@ -56,7 +57,50 @@ void gravarLinha(int Identificador, const QString& Chave, const QString& Tipo, i
                    c);
 }
 
-// A document the authority returned; the note's own ends the wait for its batch in the same unit.
+void encerrarNoBanco(int Identificador)
+{
+    Query::execute(QStringLiteral("UPDATE NOTA_FISCAL_XML SET NXM_RECIBO = NULL WHERE NXM_NFE_ID = :N AND NXM_TIPO = :T "
+                                  "AND NXM_RECIBO IS NOT NULL"),
+                   {{QStringLiteral("N"), Identificador}, {QStringLiteral("T"), kEnvio}});
+}
+
+// Where a receipt the database refused is kept instead: a file of the user's data folder named
+// after the company's database and the note, outside whatever made the database refuse it.
+QString arquivoReserva(int Identificador)
+{
+    QString banco = Connection::shared().params().database;
+    banco.removeIf([](QChar ch) { return !(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != u'_'; });
+    return QDir(Pasta()).filePath(QStringLiteral("envios_pendentes/%1-%2.envio").arg(banco).arg(Identificador));
+}
+
+// The file holds the receipt on its first line, the key on the second, then the note as sent.
+QByteArray conteudoReserva(const QString& Recibo, const QString& Chave, const QByteArray& XMLAssinado)
+{
+    return Recibo.toLatin1() + '\n' + Chave.toLatin1() + '\n' + XMLAssinado;
+}
+
+TEnvio lerReserva(int Identificador)
+{
+    QFile f(arquivoReserva(Identificador));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray recibo = f.readLine().trimmed();
+    const QByteArray chave = f.readLine().trimmed();
+    const QByteArray xml = f.readAll();
+    // Anything but what this program wrote there is no receipt to ask about.
+    const auto soDigitos = [](const QByteArray& b) {
+        return std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (recibo.isEmpty() || recibo.size() > 20 || !soDigitos(recibo) || chave.size() != 44 || !soDigitos(chave)
+        || !xml.contains("NFe" + chave))
+        return {};
+    return {QString::fromLatin1(recibo), xml};
+}
+
+void removerReserva(int Identificador) { QFile::remove(arquivoReserva(Identificador)); }
+
+// A document the authority returned; the note's own ends the wait for its batch in the same unit
+// (and, once stored, the receipt kept outside the database goes too).
 void guardar(int Identificador, const QString& Chave, const QString& Tipo, int Sequencia, const QString& Protocolo,
              const QByteArray& XML)
 {
@@ -64,8 +108,10 @@ void guardar(int Identificador, const QString& Chave, const QString& Tipo, int S
     zel::db::runUnit(c, [&] {
         gravarLinha(Identificador, Chave, Tipo, Sequencia, QString(), Protocolo, XML, c);
         if (Tipo == kNFeProc)
-            EncerrarEnvio(Identificador);
+            encerrarNoBanco(Identificador);
     });
+    if (Tipo == kNFeProc)
+        removerReserva(Identificador);
 }
 
 // The file, readable by its owner alone (it names the company's customers), in folders that are
@@ -122,11 +168,36 @@ void GuardarEnvio(int Identificador, const QString& Chave, const QByteArray& XML
 {
     const QString c = chaveValida(Chave);
     Connection& con = Connection::shared();
-    zel::db::runUnit(con, [&] {
-        // One batch at a time per note: an earlier one of another key is answered or lost.
-        EncerrarEnvio(Identificador);
-        gravarLinha(Identificador, c, kEnvio, 0, Recibo, QString(), XMLAssinado, con);
-    });
+    QString motivo;
+    try {
+        zel::db::runUnit(con, [&] {
+            // One batch at a time per note: an earlier one of another key is answered or lost.
+            encerrarNoBanco(Identificador);
+            gravarLinha(Identificador, c, kEnvio, 0, Recibo, QString(), XMLAssinado, con);
+        });
+        removerReserva(Identificador);
+        return;
+    } catch (const std::exception& e) {
+        motivo = QString::fromUtf8(e.what());
+    }
+    // The authority has the batch: its receipt must outlive the refusal, or the next "Transmitir"
+    // would send the note again.
+    const QString reserva = arquivoReserva(Identificador);
+    try {
+        gravarArquivo(reserva, conteudoReserva(Recibo, c, XMLAssinado));
+    } catch (const std::exception& e) {
+        zel::ui::Dialogs::instance().warning(
+            QStringLiteral("A SEFAZ recebeu o lote da Nota Fiscal (recibo %1), mas não foi possível guardar o recibo "
+                           "no banco de dados (%2) nem no arquivo %3 (%4). Anote o número do recibo e consulte-o em "
+                           "\"Consultar Recibo Lote\" antes de transmitir a nota outra vez.")
+                .arg(Recibo, motivo, reserva, QString::fromUtf8(e.what())));
+        return;
+    }
+    zel::ui::Dialogs::instance().warning(
+        QStringLiteral("A SEFAZ recebeu o lote da Nota Fiscal (recibo %1), mas não foi possível guardar o recibo no "
+                       "banco de dados (%2). O recibo foi guardado no arquivo %3: o próximo \"Transmitir\" desta nota "
+                       "consultará esse recibo em vez de enviar a nota outra vez.")
+            .arg(Recibo, motivo, reserva));
 }
 
 TEnvio EnvioPendente(int Identificador)
@@ -136,19 +207,15 @@ TEnvio EnvioPendente(int Identificador)
     q.bind(QStringLiteral("N"), Identificador);
     q.bind(QStringLiteral("T"), kEnvio);
     q.exec();
-    TEnvio r;
-    if (q.next()) {
-        r.Recibo = q.value(0).toString();
-        r.XMLAssinado = q.value(1).toByteArray();
-    }
-    return r;
+    if (q.next())
+        return {q.value(0).toString(), q.value(1).toByteArray()};
+    return lerReserva(Identificador);
 }
 
 void EncerrarEnvio(int Identificador)
 {
-    Query::execute(QStringLiteral("UPDATE NOTA_FISCAL_XML SET NXM_RECIBO = NULL WHERE NXM_NFE_ID = :N AND NXM_TIPO = :T "
-                                  "AND NXM_RECIBO IS NOT NULL"),
-                   {{QStringLiteral("N"), Identificador}, {QStringLiteral("T"), kEnvio}});
+    encerrarNoBanco(Identificador);
+    removerReserva(Identificador);
 }
 
 QString GuardarNFeProc(int Identificador, const QString& Chave, const QString& Protocolo, const QByteArray& XML)

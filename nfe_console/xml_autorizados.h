@@ -19,16 +19,21 @@ QString CaminhoNFeProc(const QString& Chave);
 QString CaminhoEvento(const QString& Chave, int TipoEvento, int Sequencia);
 
 // The note as signed and sent in the batch the authority took under Recibo (one unit of work).
+// Never raises: when the database refuses it, the receipt and the note are kept in a file of the
+// user's data folder instead (the user is told the receipt), which EnvioPendente reads as well, so
+// the next "Transmitir" still asks for that batch's answer.
 void GuardarEnvio(int Identificador, const QString& Chave, const QByteArray& XMLAssinado, const QString& Recibo);
 
-// The batch note Identificador still waits for: its receipt (empty when none) and the note as sent.
+// The batch note Identificador still waits for: its receipt (empty when none) and the note as sent;
+// from the database, else from the file a refused GuardarEnvio left.
 struct TEnvio {
     QString Recibo;
     QByteArray XMLAssinado;
 };
 TEnvio EnvioPendente(int Identificador);
 
-// The batch's answer arrived (or the batch is no longer known): nothing left to wait for.
+// The batch's answer arrived (or the batch is no longer known): nothing left to wait for, in the
+// database or in the file.
 void EncerrarEnvio(int Identificador);
 
 // The note as the authority returned it with its protocol: stored in the database in one unit

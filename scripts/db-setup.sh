@@ -27,6 +27,16 @@ fi
 ( umask 077; printf '%s\n' "$DB_PASS" > "$senha_arq" )
 chmod 600 "$senha_arq"
 
+# What the program's user may do inside a company database: everything but DROP, so that it can
+# drop no database (a database dropped by hand would keep its grants, and reach whatever database
+# is later made under its name); a company is dropped only through excluir_empresa, which takes its
+# grants away with it. Without DROP it drops, renames and empties no table and replaces no view
+# either: the program does none of these.
+PRIVILEGIOS="SELECT, INSERT, UPDATE, DELETE, CREATE, INDEX, ALTER, CREATE TEMPORARY TABLES, LOCK TABLES, EXECUTE,
+  CREATE VIEW, SHOW VIEW, CREATE ROUTINE, ALTER ROUTINE, EVENT, TRIGGER, REFERENCES, DELETE HISTORY"
+# The program's user on both of its hosts, as written inside a quoted SQL text.
+USUARIOS="''$DB_USER''@''127.0.0.1'', ''$DB_USER''@''localhost''"
+
 # The program's user holds no global privilege and cannot grant: it works inside its company
 # databases, each granted on its own. It creates a new one only through zelmora_admin.criar_empresa,
 # which runs as the administrator and takes only a name beginning with "zelmora_" (no other
@@ -45,7 +55,7 @@ chmod 600 "$senha_arq"
 lista_nova="$(client -N -e "SELECT COUNT(*) FROM information_schema.tables
     WHERE table_schema = 'zelmora_admin' AND table_name = 'empresas'")"
 rotinas_em_dia="$(client -N -e "SELECT COUNT(*) FROM information_schema.routines
-    WHERE routine_schema = 'zelmora_admin' AND routine_comment = 'zelmora 3'")"
+    WHERE routine_schema = 'zelmora_admin' AND routine_comment = 'zelmora 4'")"
 client <<SQL
 CREATE USER IF NOT EXISTS '$DB_USER'@'127.0.0.1' IDENTIFIED BY '$DB_PASS';
 CREATE USER IF NOT EXISTS '$DB_USER'@'localhost' IDENTIFIED BY '$DB_PASS';
@@ -66,14 +76,14 @@ if [ "$rotinas_em_dia" != 6 ]; then
 DELIMITER //
 CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.tem_esquema(banco VARCHAR(64))
   RETURNS TINYINT READS SQL DATA SQL SECURITY DEFINER
-  COMMENT 'zelmora 3'
+  COMMENT 'zelmora 4'
 RETURN (SELECT COUNT(DISTINCT LOWER(table_name)) FROM information_schema.tables
         WHERE table_schema = banco
           AND LOWER(table_name) IN ('empresa', 'log', 'identificador', 'utaltarq', 'utlogatu')) = 5//
 
 CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.eh_empresa(banco VARCHAR(64))
   RETURNS TINYINT READS SQL DATA SQL SECURITY DEFINER
-  COMMENT 'zelmora 3'
+  COMMENT 'zelmora 4'
 RETURN EXISTS (SELECT 1 FROM information_schema.schemata s
                JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
                WHERE s.schema_name = banco
@@ -81,7 +91,7 @@ RETURN EXISTS (SELECT 1 FROM information_schema.schemata s
 
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.nova_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 3'
+  COMMENT 'zelmora 4'
 BEGIN
   DECLARE msg VARCHAR(200);
   DECLARE concedido VARCHAR(200);
@@ -101,16 +111,14 @@ BEGIN
   INSERT INTO zelmora_admin.empresas (nome, criada_em, marca) VALUES (LOWER(banco), NOW(), selo)
     ON DUPLICATE KEY UPDATE criada_em = NOW(), marca = selo;
   SET concedido = REPLACE(banco, '_', CONCAT(CHAR(92), '_'));
-  SET @zel_sql = CONCAT('GRANT ALL PRIVILEGES ON \`', concedido, '\`.* TO ''$DB_USER''@''127.0.0.1''');
-  PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
-  SET @zel_sql = CONCAT('GRANT ALL PRIVILEGES ON \`', concedido, '\`.* TO ''$DB_USER''@''localhost''');
+  SET @zel_sql = CONCAT('GRANT $PRIVILEGIOS ON \`', concedido, '\`.* TO $USUARIOS');
   PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
   SET @zel_sql = NULL;
 END//
 
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.excluir_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 3'
+  COMMENT 'zelmora 4'
 BEGIN
   DECLARE msg VARCHAR(200);
   DECLARE da_empresa TINYINT;
@@ -137,12 +145,13 @@ BEGIN
 END//
 
 -- The user reaches the listed companies whose databases are still theirs, and nothing else: any
--- other grant goes (a dropped company's, or one an older set-up gave every database it found).
--- New grants come first, so a program working meanwhile never loses its own; each grant to take
--- away is checked against the list as it is taken, so a company created meanwhile keeps its own.
+-- other grant goes (a dropped company's, or one an older set-up gave every database it found), and
+-- so does the right to drop that older set-ups gave with the others. New grants come first, so a
+-- program working meanwhile never loses its own; each grant to take away is checked against the
+-- list as it is taken, so a company created meanwhile keeps its own.
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.acertar_acessos()
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 3'
+  COMMENT 'zelmora 4'
 BEGIN
   DECLARE fim TINYINT DEFAULT 0;
   DECLARE v_nome VARCHAR(64);
@@ -158,11 +167,9 @@ BEGIN
   concede: LOOP
     FETCH empresas INTO v_nome;
     IF fim THEN LEAVE concede; END IF;
-    SET @zel_sql = CONCAT('GRANT ALL PRIVILEGES ON \`', REPLACE(v_nome, '_', CONCAT(CHAR(92), '_')),
-                          '\`.* TO ''$DB_USER''@''127.0.0.1''');
+    SET @zel_sql = CONCAT('GRANT $PRIVILEGIOS ON \`', REPLACE(v_nome, '_', CONCAT(CHAR(92), '_')), '\`.* TO $USUARIOS');
     PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
-    SET @zel_sql = CONCAT('GRANT ALL PRIVILEGES ON \`', REPLACE(v_nome, '_', CONCAT(CHAR(92), '_')),
-                          '\`.* TO ''$DB_USER''@''localhost''');
+    SET @zel_sql = CONCAT('REVOKE DROP ON \`', REPLACE(v_nome, '_', CONCAT(CHAR(92), '_')), '\`.* FROM $USUARIOS');
     PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
   END LOOP;
   CLOSE empresas;
@@ -187,7 +194,7 @@ END//
 
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.criar_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 3'
+  COMMENT 'zelmora 4'
 BEGIN
   IF banco IS NULL OR LOWER(banco) NOT REGEXP '^zelmora_[a-z0-9_]+\$' OR LOWER(banco) = 'zelmora_admin' THEN
     SIGNAL SQLSTATE '45000'

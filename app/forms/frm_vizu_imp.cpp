@@ -467,9 +467,15 @@ QString Tfrm_vizu_imp::SalvarComo(int Index, const QString& abrir_diretorio)
 {
     if (Index < 1 || Index > 4)
         return {};
+    // In a folder of the user's data that only the user reaches (the report names customers); an
+    // installed program's folder may be read-only.
+    const QString pasta = zel::sys::userDataFile(QStringLiteral("relatorios"));
+    if (!QDir().mkpath(pasta) ||
+        !QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        throw std::runtime_error(("Não foi possível criar a pasta " + pasta).toStdString());
     return SalvarEm(Index,
-                    zel::sys::programFile(nomeSeguro(nome_default) + QLatin1Char('.') +
-                                          QLatin1String(kExtensoes[Index - 1])),
+                    QDir(pasta).filePath(nomeSeguro(nome_default) + QLatin1Char('.') +
+                                         QLatin1String(kExtensoes[Index - 1])),
                     abrir_diretorio);
 }
 
@@ -514,7 +520,7 @@ void Tfrm_vizu_imp::emailClick()
         copias = d.email_copias;
         obs = d.obs_copias;
     }
-    // The attachment goes to the program folder only for the sending: no folder is opened.
+    // The attachment is written only for the sending: no folder is opened.
     abrirPasta_ = false;
     QString arquivo;
     try {

@@ -77,8 +77,9 @@ public:
     const zel::report::Documento& Relatorio() const { return doc_; }
     bool Pressionado() const { return pressionado_; }
 
-    // Writes the report in the format of the tag (1 PDF, 2 RTF, 3 HTML, 4 TXT) as the program
-    // folder's nome_default file; with abrir_diretorio "Sim" the folder is opened afterwards.
+    // Writes the report in the format of the tag (1 PDF, 2 RTF, 3 HTML, 4 TXT) as the nome_default
+    // file of the folder "relatorios" of the user's data, which only the user reaches; with
+    // abrir_diretorio "Sim" the folder is opened afterwards.
     // Returns the file written.
     QString SalvarComo(int Index, const QString& abrir_diretorio);
     // "Salvar como..." of the menu: asks where, proposing the report's name in the user's

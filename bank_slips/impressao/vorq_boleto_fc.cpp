@@ -55,8 +55,10 @@ QString endereco(const E& e)
 QString arquivoExportacao(const TVorqBoletoFCClass& fc, const QString& padrao)
 {
     QString arq = fc.NomeArquivo().trimmed();
-    if (arq.isEmpty())   // no name: the program's folder
-        arq = zel::sys::programDir();
+    if (arq.isEmpty()) {   // no name: the user's data folder (an installed program's may be read-only)
+        arq = zel::sys::userDataDir();
+        QDir().mkpath(arq);
+    }
     if (arq.isEmpty())
         throw EVorqBoleto(QStringLiteral("NomeArquivo não especificado"));
     const bool pasta = arq.endsWith(QLatin1Char('/')) || arq.endsWith(QLatin1Char('\\')) || QFileInfo(arq).isDir();

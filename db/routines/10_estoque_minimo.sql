@@ -1,7 +1,8 @@
 -- V_MATERIA_PRIMA_ESTOQUE: per product its physical balance (entries minus exits of its stock
 -- movements), minimum and maximum stock and type label; read by the start-up stock warning.
--- The products and movements tables come with the stock subsystem. Until they exist the view
--- has the same columns and no rows; loading this file again after they exist builds the real one.
+-- The products and movements tables come with the stock subsystem, whose schema is loaded before
+-- this file; without them the view has the same columns and no rows. Views are made, not replaced:
+-- the program's database user has no right to drop one.
 
 DELIMITER $$
 
@@ -13,7 +14,7 @@ BEGIN
    WHERE TABLE_SCHEMA = DATABASE() AND LOWER(TABLE_NAME) IN ('materia_prima', 'estoque_movimento');
   IF n = 2 THEN
     SET @zel_sql = CONCAT(
-      'CREATE OR REPLACE VIEW V_MATERIA_PRIMA_ESTOQUE AS ',
+      'CREATE VIEW V_MATERIA_PRIMA_ESTOQUE AS ',
       'SELECT p.id, p.nome, p.codigo, p.uni_medida, p.codigo_barras, ',
       'COALESCE((SELECT SUM(m.entrada_fisico) - SUM(m.saida_fisico) FROM estoque_movimento m ',
       'WHERE m.id_produto = p.id), 0) AS saldo_fisico, ',
@@ -29,7 +30,7 @@ BEGIN
       'FROM materia_prima p');
   ELSE
     SET @zel_sql = CONCAT(
-      'CREATE OR REPLACE VIEW V_MATERIA_PRIMA_ESTOQUE AS ',
+      'CREATE VIEW V_MATERIA_PRIMA_ESTOQUE AS ',
       'SELECT CAST(NULL AS SIGNED) AS id, CAST(NULL AS CHAR(120)) AS nome, ',
       'CAST(NULL AS CHAR(11)) AS codigo, CAST(NULL AS CHAR(50)) AS uni_medida, ',
       'CAST(NULL AS CHAR(30)) AS codigo_barras, CAST(NULL AS DECIMAL(15,4)) AS saldo_fisico, ',

@@ -9,7 +9,7 @@
 -- selects, each only when set and different from the main address (otherwise the group is NULL).
 -- The document import stores main/pickup/delivery as addresses 1/2/3 with exactly those selectors.
 
-CREATE OR REPLACE VIEW PARTICIPANTE AS
+CREATE VIEW PARTICIPANTE AS
 SELECT
   p.id AS PRT_ID,
   CASE WHEN p.tipo_pessoa = 'Jurídica' THEN 'J' ELSE 'F' END AS PRT_TIPO_PESSOA,

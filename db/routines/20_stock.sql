@@ -1,7 +1,7 @@
 -- Stock: the movement view, the running balance of each movement, the two posting procedures and
 -- the marker look-up of newly inserted rows.
 
-CREATE OR REPLACE VIEW estoque_movimento_vw AS
+CREATE VIEW estoque_movimento_vw AS
 SELECT m.id, m.entrada_fisico, m.saida_fisico, m.entrada_uni_financeiro, m.saida_uni_financeiro,
        m.entrada_financeiro, m.saida_financeiro, m.data, m.id_tipo, m.id_cliente_fornecedor,
        m.id_produto, m.lote, m.lote_data_vencimento, p.nome

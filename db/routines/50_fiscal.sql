@@ -3,7 +3,7 @@
 -- V_EMPRESA: the company (row id 1 of empresa) as the issuer of a note, with its city, state and
 -- country codes. EMP_NOME is the legal name, EMP_FANTASIA the trade name; caminho_logo the logo
 -- picture the report headers print.
-CREATE OR REPLACE VIEW V_EMPRESA AS
+CREATE VIEW V_EMPRESA AS
 SELECT
   e.id AS EMP_ID,
   e.razao AS EMP_NOME,
@@ -39,7 +39,7 @@ LEFT JOIN pais p ON p.id = e.id_pais
 WHERE e.id = 1;
 
 -- PRODUTO_SERVICO: the product table under the names of the newer code (PTR_ID is the product id).
-CREATE OR REPLACE VIEW PRODUTO_SERVICO AS
+CREATE VIEW PRODUTO_SERVICO AS
 SELECT
   m.id AS PTR_ID,
   m.codigo AS PTR_CODIGO_INTERNO,
@@ -57,7 +57,7 @@ FROM materia_prima m;
 -- items, each amount at cents (ROUND of a DECIMAL rounds half away from zero) and a service item's
 -- ICMS and import tax left out, as its NF-e leaves them out. The program's own statements take the
 -- same rule from fiscal/valores_nota.cpp.
-CREATE OR REPLACE VIEW VIEW_NOTA_FISCAL AS
+CREATE VIEW VIEW_NOTA_FISCAL AS
 SELECT
   n.*,
   COALESCE((SELECT SUM(ROUND(COALESCE(i.NFI_VPROD, 0), 2) - ROUND(COALESCE(i.NFI_VDESC, 0), 2)

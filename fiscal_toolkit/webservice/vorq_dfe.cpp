@@ -218,8 +218,11 @@ bool TVorqDFe::GravarBytes(const QString& NomeArquivo, const QByteArray& conteud
 
         if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
             throw EVorqDFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
+        // Documents, requests and answers name the company's customers and suppliers: for the
+        // user alone, as every file the program keeps.
+        const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         QFile f(pasta + nome);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, soDono) || !f.setPermissions(soDono))
             throw EVorqDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + pasta + nome);
         f.write(conteudo);
         if (!f.flush())

@@ -457,8 +457,10 @@ void Tfrmxml::SalvarLog()
     FLogSalvo = true;
     dm.InstalarCiclo({});
     QDir().mkpath(QFileInfo(FFileLog).absolutePath());
+    // The messages name suppliers and their notes: for the user alone.
+    const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile log(FFileLog);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, soDono) || !log.setPermissions(soDono))
         return;
     QTextStream out(&log);
     for (int i = 0; i < ListBoxError->count(); ++i)

@@ -2,10 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/file.h>
 
 namespace zel::sys {
 
@@ -42,12 +47,120 @@ QString userDataDir()
 {
     if (!overrideDataDir().isEmpty())
         return overrideDataDir();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zelmora");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zelmora");
 }
 
 void setUserDataDir(const QString& dir) { overrideDataDir() = dir; }
 
 QString userDataFile(const QString& name) { return QDir(userDataDir()).filePath(name); }
+
+QString oldUserDataDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zelmora");
+}
+
+namespace {
+
+bool sameContents(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 16) != fb.read(1 << 16))
+            return false;
+    return true;
+}
+
+// "<folder>/<base>-anterior.<suffix>", numbered when that is taken too.
+QString freeName(const QString& path)
+{
+    const QFileInfo i(path);
+    const QString suffix = i.suffix().isEmpty() ? QString() : QLatin1Char('.') + i.suffix();
+    for (int n = 1;; ++n) {
+        const QString name = i.completeBaseName() + QStringLiteral("-anterior") +
+                             (n > 1 ? QString::number(n) : QString()) + suffix;
+        const QString candidate = i.dir().filePath(name);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
+// A file or a link moved; copied and removed when it lies on another file system.
+bool moveFile(const QString& from, const QString& to)
+{
+    if (QDir().rename(from, to))
+        return true;
+    return !QFileInfo(from).isSymLink() && QFile::copy(from, to) && QFile::remove(from);
+}
+
+void moveEntry(const QString& from, const QString& to, QStringList& failed)
+{
+    const QFileInfo source(from);
+    const QFileInfo target(to);
+    const bool targetExists = target.exists() || target.isSymLink();
+    if (source.isDir() && !source.isSymLink()) {
+        if (!targetExists) {
+            if (QDir().rename(from, to))
+                return;
+            // Another file system: the folder is made there and filled entry by entry.
+            if (!QDir().mkpath(to)) {
+                failed << from;
+                return;
+            }
+            QFile::setPermissions(to, source.permissions());
+        } else if (!target.isDir() || target.isSymLink()) {
+            failed << from;
+            return;
+        }
+        const QDir d(from);
+        for (const QString& e : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            moveEntry(d.filePath(e), QDir(to).filePath(e), failed);
+        QDir().rmdir(from);   // only when everything in it moved
+        return;
+    }
+    if (!targetExists) {
+        if (!moveFile(from, to))
+            failed << from;
+        return;
+    }
+    if (target.isFile() && sameContents(from, to)) {
+        if (!QFile::remove(from))
+            failed << from;
+        return;
+    }
+    if (!moveFile(from, freeName(to)))
+        failed << from;
+}
+
+} // namespace
+
+QStringList moveOldUserData()
+{
+    // What earlier versions wrote there by themselves; the rest of that folder is settings.
+    static const char* const kDocuments[] = {"xml_autorizados", "backup",      "Logs",   "Log",
+                                             "Documentos",      "arquivos_nf", "Boleto", "temp.xml"};
+    QStringList failed;
+    // A folder set for this run (a test's) is not where the user's documents belong.
+    if (!overrideDataDir().isEmpty())
+        return failed;
+    const QString from = oldUserDataDir();
+    const QString to = userDataDir();
+    if (QDir(from).canonicalPath() == QDir(to).canonicalPath() || !QDir(from).exists())
+        return failed;
+    for (const char* name : kDocuments) {
+        const QString entry = QDir(from).filePath(QLatin1String(name));
+        if (!QFileInfo::exists(entry) && !QFileInfo(entry).isSymLink())
+            continue;
+        if (!QDir().mkpath(to)) {
+            failed << entry;
+            continue;
+        }
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        moveEntry(entry, QDir(to).filePath(QLatin1String(name)), failed);
+    }
+    return failed;
+}
 
 namespace {
 QString& overrideDocumentsDir()
@@ -66,6 +179,15 @@ QString userDocumentsDir()
 }
 
 void setUserDocumentsDir(const QString& dir) { overrideDocumentsDir() = dir; }
+
+bool lockFileExclusive(int handle)
+{
+    int r;
+    do
+        r = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
 
 QString hostName() { return QHostInfo::localHostName(); }
 

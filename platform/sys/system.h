@@ -12,20 +12,38 @@ void setProgramDir(const QString& dir);
 // programDir() + name.
 QString programFile(const QString& name);
 
-// The user's own folder for what the program writes by itself (scratch files, logs, default
-// output folders): "zelmora" under the user's configuration folder ($XDG_CONFIG_HOME, else
-// ~/.config), beside the certificate store; an installed program folder may be read-only. A
-// folder the user chose in the settings always comes first. Tests may point it elsewhere.
+// The user's own folder for the documents the program writes by itself (the authorised XML and
+// events, logs, backups, PDFs, inbound documents, scratch files): "zelmora" under the user's data
+// folder ($XDG_DATA_HOME, else ~/.local/share), where backup tools look and an office keeps what
+// it must keep for years; an installed program folder may be read-only. Settings stay under the
+// configuration folder. A folder the user chose in the settings always comes first. Tests may
+// point it elsewhere.
 QString userDataDir();
 void setUserDataDir(const QString& dir);
 // userDataDir() + name.
 QString userDataFile(const QString& name);
+
+// Where earlier versions kept those documents: "zelmora" under the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config), beside the settings.
+QString oldUserDataDir();
+// Moves the documents earlier versions kept in oldUserDataDir() to userDataDir(), entry by entry
+// (what has moved is not there any more, so the next call finds nothing to do): an entry of the
+// same name already there stays, and a file of that name with other contents arrives beside it
+// as "<name>-anterior"; the settings kept there (the registry stand-in, the certificate store)
+// stay. Nothing moves while userDataDir() is set for the run. Returns the entries that could not
+// be moved.
+QStringList moveOldUserData();
 
 // The user's documents folder, where files the user takes elsewhere (a remittance for the bank,
 // a report saved as PDF) are proposed; the home folder when there is none. Tests may point it
 // elsewhere.
 QString userDocumentsDir();
 void setUserDocumentsDir(const QString& dir);
+
+// An exclusive lock on an open file (its handle), held until that handle is closed or the process
+// ends: another handle asking for one on the same file, in this process or another, is refused
+// meanwhile. False when another handle holds it.
+bool lockFileExclusive(int handle);
 
 QString hostName();
 // This machine's first IPv4 address that is not loopback, as "a.b.c.d"; "127.0.0.1" when none.

@@ -232,9 +232,12 @@ void TVorqSPEDFiscal::IniciaGeracao()
     if (FArquivo.trimmed().isEmpty() || FPath.trimmed().isEmpty())
         throw Erro(QStringLiteral("Caminho ou nome do arquivo não informado!"));
 
-    // The caller (the generation screen) has asked the user before naming an existing file.
+    // The caller (the generation screen) has asked the user before naming an existing file. The
+    // file stays locked for this generation until it ends: a second generation of the same file
+    // is refused instead of mixing its lines in.
     FArquivoTXT->SetNomeArquivo(FPath + FArquivo);
-    FArquivoTXT->Reset();
+    FArquivoTXT->Conteudo.clear();
+    FArquivoTXT->AbrirArquivo();
 
     for (auto& b : FBlocos)
         PreparaBloco(*b);
@@ -264,6 +267,7 @@ void TVorqSPEDFiscal::IniciaGeracao()
 void TVorqSPEDFiscal::PreparaBloco(TVorqSPED& ABloco)
 {
     ABloco.SetNomeArquivo(FArquivoTXT->NomeArquivo());
+    ABloco.CompartilharArquivo(*FArquivoTXT);
     ABloco.SetLinhasBuffer(FArquivoTXT->LinhasBuffer());
     ABloco.Gravado = false;
     ABloco.Conteudo.clear();
@@ -411,6 +415,8 @@ void TVorqSPEDFiscal::WriteBloco_9()
     b.WriteRegistro9999();
     GravaBuffer(b);
     b.Gravado = true;
+    // The file is complete: another writer may have it now.
+    FechaArquivo();
 }
 
 void TVorqSPEDFiscal::SaveFileTXT()
@@ -429,18 +435,27 @@ void TVorqSPEDFiscal::SaveFileTXT()
     } catch (...) {
         LimpaBlocos();
         FArquivoTXT->Conteudo.clear();
+        FechaArquivo();
         FInicializado = false;
         throw;
     }
     LimpaBlocos();
     FArquivoTXT->Conteudo.clear();
+    FechaArquivo();
     FInicializado = false;
 }
 
 void TVorqSPEDFiscal::CancelaGeracao()
 {
     LimpaBlocos();
+    FechaArquivo();
     FInicializado = false;
+}
+
+void TVorqSPEDFiscal::FechaArquivo()
+{
+    FArquivoTXT->FecharArquivo();
+    ParaCadaBloco(FBlocos, FBloco9.get(), [](TVorqSPED& b) { b.FecharArquivo(); });
 }
 
 void TVorqSPEDFiscal::LimpaBlocos()

@@ -1,7 +1,7 @@
 #pragma once
 // TVorqSPEDFiscal: the component that writes one EFD ICMS/IPI file. It owns one writer per block,
-// hands them the shared settings, opens a generation (period checks, old file deleted, counters
-// zeroed), writes the blocks into the one file in the order 0, C, D, E, G, H, K, 1, 9, gathers
+// hands them the shared settings, opens a generation (period checks, the file locked for it alone
+// and emptied, counters zeroed), writes the blocks into the one file in the order 0, C, D, E, G, H, K, 1, 9, gathers
 // one 9900 entry per record type written and finally clears every record.
 //
 // Two ways of working: fill every block, then SaveFileTXT; or IniciaGeracao, then each block's
@@ -74,7 +74,7 @@ public:
     TBlocoEFD& Bloco_K() { return *FBlocos[IndiceK]; }
 
     // ---- Generation ----
-    void IniciaGeracao();                 // opens a generation: checks, old file deleted, counters zeroed
+    void IniciaGeracao();                 // opens a generation: checks, file locked and emptied, counters zeroed
     void WriteBloco_0();                  // each WriteBloco_x first writes the earlier blocks not yet written
     void WriteBloco_C(bool FechaBloco);   // one pass; the block closes with FechaBloco or C001 without data
     void WriteBloco_D();
@@ -83,9 +83,9 @@ public:
     void WriteBloco_H();
     void WriteBloco_K();                  // nothing before 2016, and it counts as written
     void WriteBloco_1();
-    void WriteBloco_9();                  // 9001, the 9900 lines, 9990 and 9999 with the file's total
+    void WriteBloco_9();                  // 9001, the 9900 lines, 9990 and 9999 with the file's total; lets the file go
     void SaveFileTXT();                   // the whole file at once; always ends closed and cleared
-    void CancelaGeracao();                // clears every record and closes; the file stays on disk
+    void CancelaGeracao();                // clears every record and closes; the file stays on disk, unlocked
     bool Inicializado() const { return FInicializado; } // a generation is open
 
 protected:
@@ -105,6 +105,7 @@ private:
     void FechaBloco(TIndiceBloco AIndice);    // entries, x990, flush, Gravado
     void EscreveBloco(TIndiceBloco AIndice);  // the pattern shared by D, E, G, H, K and 1
     void GravaBuffer(TVorqSPED& ABloco);      // flush into the file and empty the buffer
+    void FechaArquivo();                      // the generation lets its locked file go
     void Entrada(const QString& REG, int QTD);// one 9900 entry
     void EntradasDoBloco(TIndiceBloco AIndice);
     bool BlocoAtivo(TIndiceBloco AIndice) const; // G from 2011, K from 2016

@@ -1,5 +1,6 @@
 #include "sped/efd/efd_txt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMetaType>
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdio>
 
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/sys/system.h"
 
 using zel::texto::Moeda;
 
@@ -231,6 +233,22 @@ QString FormataMascara(Moeda valor, const MascaraLida& k, const QString& prefixo
     return r;
 }
 
+// The file opened for appending and locked for the caller alone. Another writer holding it (another
+// generation of the same file, in this program or another) is refused: their lines would mix.
+void AbrirTravado(QFile& f, const QString& Nome)
+{
+    f.setFileName(Nome);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                     .arg(Nome, f.errorString()).toStdString());
+    if (!zel::sys::lockFileExclusive(f.handle())) {
+        f.close();
+        throw EVorqTXTClassErro(QStringLiteral("O arquivo \"%1\" está sendo gravado por outra geração do SPED Fiscal. "
+                                               "Aguarde o término dela ou escolha outro arquivo.")
+                                    .arg(QDir::toNativeSeparators(Nome)));
+    }
+}
+
 bool EhNumerico(const QVariant& v)
 {
     switch (v.metaType().id()) {
@@ -300,18 +318,33 @@ void TVorqTXTClass::WriteBuffer()
         texto += l;
         texto += QLatin1String("\r\n");
     }
-    // Appended after the last byte of what earlier flushes wrote; nothing is read back.
-    QFile f(FNomeArquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                     .arg(FNomeArquivo, f.errorString()).toStdString());
+    // Appended after the last byte of what earlier flushes wrote; nothing is read back. Outside a
+    // generation that holds the file, the file is locked for this flush alone.
+    QFile proprio;
+    QFile* f = FAberto.get();
+    if (!f || f->fileName() != FNomeArquivo) {
+        AbrirTravado(proprio, FNomeArquivo);
+        f = &proprio;
+    }
     const QByteArray bytes = VorqUtil::TextoParaAnsi(texto);
-    if (f.write(bytes) != bytes.size() || !f.flush())
+    if (f->write(bytes) != bytes.size() || !f->flush())
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                     .arg(FNomeArquivo, f.errorString()).toStdString());
-    f.close();
+                                     .arg(FNomeArquivo, f->errorString()).toStdString());
     if (FLinhasBuffer > 0)
         Conteudo.clear();
+}
+
+void TVorqTXTClass::AbrirArquivo()
+{
+    if (FNomeArquivo.isEmpty())
+        throw EVorqTXTClassErro(VorqUtil::TextoNativo(QStringLiteral("\"NomeArquivo\" não especificado")));
+    auto f = std::make_shared<QFile>();
+    AbrirTravado(*f, FNomeArquivo);
+    // Emptied only once it is ours: a file another writer holds is left as it is.
+    if (!f->resize(0))
+        throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
+                                     .arg(FNomeArquivo, f->errorString()).toStdString());
+    FAberto = std::move(f);
 }
 
 void TVorqTXTClass::LoadFromFile()
@@ -334,13 +367,30 @@ void TVorqTXTClass::LoadFromFile()
 void TVorqTXTClass::Reset()
 {
     Conteudo.clear();
+    if (FAberto && FAberto->fileName() == FNomeArquivo) {
+        if (!FAberto->resize(0))
+            throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
+                                         .arg(FNomeArquivo, FAberto->errorString()).toStdString());
+        return;
+    }
     if (FNomeArquivo.isEmpty() || !QFile::exists(FNomeArquivo))
         return;
-    // Flushes append: an old file left in place would end up in front of the new one.
-    QFile f(FNomeArquivo);
-    if (!f.remove())
+    // Flushes append: an old file left in place would end up in front of the new one. A file that
+    // another writer is writing is not pulled away from under it.
+    QFile f;
+    try {
+        AbrirTravado(f, FNomeArquivo);
+    } catch (const EVorqTXTClassErro&) {
+        throw;
+    } catch (const std::exception&) {
         throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
                                      .arg(FNomeArquivo, f.errorString()).toStdString());
+    }
+    // Removed while still locked, so no other writer takes it in between.
+    QFile alvo(FNomeArquivo);
+    if (!alvo.remove())
+        throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
+                                     .arg(FNomeArquivo, alvo.errorString()).toStdString());
 }
 
 // ---- Problems ----------------------------------------------------------------------------

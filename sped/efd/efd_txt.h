@@ -4,6 +4,7 @@
 // CR LF, no byte-order mark). On it: TVorqSPED, the base of the nine block writers, and
 // TBlocoEFD, what the writer component asks of every block writer except block 9.
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,11 +52,23 @@ public:
     // returns its index, or -1 when the line is empty. Flushes when LinhasBuffer is reached.
     int Add(const QString& AString, bool AddDelimiter = true);
     // Appends the buffered lines to NomeArquivo (created when missing), each ended by CR LF, in
-    // Windows-1252; empties the buffer only when LinhasBuffer is above 0.
+    // Windows-1252; empties the buffer only when LinhasBuffer is above 0. The file is locked for
+    // this writer alone while it writes: another writer holding it is refused with an error.
     void WriteBuffer();
     void SaveToFile() { WriteBuffer(); }
     void LoadFromFile();                 // Conteudo := the lines of NomeArquivo
-    void Reset();                        // empties the buffer and deletes NomeArquivo when it exists
+    // Empties the buffer and deletes NomeArquivo when it exists (empties it when this writer holds
+    // it open); refused while another writer holds it.
+    void Reset();
+
+    // ---- A file held for a whole generation ----
+    // Opens NomeArquivo (created when missing), locks it for this writer alone and empties it; the
+    // flushes append to it until FecharArquivo. Raises when another writer holds it.
+    void AbrirArquivo();
+    // Flushes into the file Origem holds open (the blocks of one generation share it).
+    void CompartilharArquivo(const TVorqTXTClass& Origem) { FAberto = Origem.FAberto; }
+    // Lets the file go; the lock ends when the last writer sharing it lets it go.
+    void FecharArquivo() { FAberto.reset(); }
 
     // ---- Problems ----
     void Check(bool Condicao, const QString& Msg);                          // reports Msg when false
@@ -97,6 +110,7 @@ private:
     QString LFillDecimal(double Value, int Size, int Decimal, bool Nulo, QChar Caracter, const QString& Mascara) const;
     QString FNomeArquivo;
     int FLinhasBuffer = 0;
+    std::shared_ptr<QFile> FAberto;   // the file held open and locked for a generation
 };
 
 // Line-writing event of the block writers: the handler may change the line.

@@ -101,7 +101,9 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(830, 543);
-    pasta_ = zel::sys::programDir();
+    // The file goes to the tax authority's validator: proposed in the user's documents, never
+    // beside the program (an installed program's folder may be read-only).
+    pasta_ = zel::sys::userDocumentsDir();
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 0);

@@ -13,6 +13,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Runs what the program's user has no right to (dropping or renaming a table) in the test's
+// database as the test server's administrator; the test is skipped when the run does not name it.
+#define COMO_ADMINISTRADOR(sql)                                                                  \
+    do {                                                                                         \
+        if (!zeltest::hasServerAdmin())                                                          \
+            GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)"; \
+        zeltest::runAdminSql(QStringLiteral(sql), database);                                     \
+    } while (0)
+
 class AppDbTest : public ::testing::Test {
 protected:
     void SetUp() override

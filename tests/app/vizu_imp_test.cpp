@@ -57,12 +57,14 @@ protected:
     {
         zel::ui::ExibirModal() = false;
         zel::sys::setProgramDir(dir.path());
+        zel::sys::setUserDataDir(dir.file("dados"));
         CriarSistemaGlobal();
     }
     void TearDown() override
     {
         zel::ui::ExibirModal() = true;
         zel::sys::setProgramDir(QString());
+        zel::sys::setUserDataDir(QString());
     }
     zeltest::TempDir dir;
     zel::ui::ScriptedDialogs dialogs;
@@ -157,22 +159,27 @@ TEST_F(PreviewTest, EmailNeedsTheMailSettingsAndARecipient)
     EXPECT_FALSE(p.email->isEnabled());
 }
 
-TEST_F(PreviewTest, SavesInTheFourFormatsInsideTheProgramFolder)
+// The attachment of a mail: in a folder of the user's data that only the user reaches, never
+// beside the program (an installed program's folder may be read-only).
+TEST_F(PreviewTest, SavesInTheFourFormatsInTheUsersOwnFolder)
 {
     Tfrm_vizu_imp p(nullptr, relatorio(2), QStringLiteral("S"));
     p.nome_default = QStringLiteral("../PDV 12/x");   // never a path out of the folder
     const QString pdf = p.SalvarComo(1, QStringLiteral("Não"));
-    EXPECT_EQ(pdf, dir.file("PDV12x.pdf"));
+    EXPECT_EQ(pdf, dir.file("dados/relatorios/PDV12x.pdf"));
     EXPECT_EQ(contarPaginas(pdf), 2);
-    const QString txt = p.SalvarComo(4, QStringLiteral("Não"));
-    EXPECT_TRUE(dir.read("PDV12x.txt").contains("Pedido 2"));
-    EXPECT_TRUE(dir.read("PDV12x.txt").contains("Página 2 de 2"));
+    EXPECT_EQ(QFile::permissions(dir.file("dados/relatorios")) &
+                  (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    p.SalvarComo(4, QStringLiteral("Não"));
+    EXPECT_TRUE(dir.read("dados/relatorios/PDV12x.txt").contains("Pedido 2"));
+    EXPECT_TRUE(dir.read("dados/relatorios/PDV12x.txt").contains("Página 2 de 2"));
     p.SalvarComo(2, QStringLiteral("Não"));
-    EXPECT_TRUE(dir.read("PDV12x.rtf").startsWith("{\\rtf1"));
-    EXPECT_TRUE(dir.read("PDV12x.rtf").contains("P\\u225?gina 1 de 2"));
+    EXPECT_TRUE(dir.read("dados/relatorios/PDV12x.rtf").startsWith("{\\rtf1"));
+    EXPECT_TRUE(dir.read("dados/relatorios/PDV12x.rtf").contains("P\\u225?gina 1 de 2"));
     p.SalvarComo(3, QStringLiteral("Não"));
-    EXPECT_TRUE(dir.read("PDV12x.html").contains("Pedido 1"));
-    (void)txt;
+    EXPECT_TRUE(dir.read("dados/relatorios/PDV12x.html").contains("Pedido 1"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"PDV12x.*"}, QDir::Files).isEmpty());
 }
 
 // The menu's "Salvar como..." asks where to write, proposing the report's name in the user's

@@ -177,7 +177,7 @@ TEST_F(AtualizacaoTest, LogOrVersionThatCannotBeWrittenStopsTheRunWithItsReason)
     }
     {
         SCOPED_TRACE("the log refused");
-        Query::execute("DROP TABLE UTLOGATU");
+        COMO_ADMINISTRADOR("DROP TABLE UTLOGATU");
         Tfatualiza f;
         f.FormShow();
         dialogs.clear();

@@ -80,6 +80,7 @@ protected:
     void SetUp() override
     {
         zel::sys::setProgramDir(dir.path());
+        zel::sys::setUserDataDir(dir.file(QStringLiteral("dados")));
         boleto.setVorqBoletoFC(&impressora);
     }
     void TearDown() override
@@ -87,6 +88,7 @@ protected:
         boleto.setVorqBoletoFC(nullptr);
         TVorqBoletoFCFortes::Saida() = {};
         zel::sys::setProgramDir(QString());
+        zel::sys::setUserDataDir(QString());
     }
     zeltest::TempDir dir;
     TVorqBoleto boleto;
@@ -206,15 +208,22 @@ TEST_F(ImpressaoBoletoTest, PdfComCodigoDeBarrasLegivelENomePadrao)
     preencher(boleto, {123.45, 67.89});
     const QString codigo = boleto.Banco().MontarCodigoBarras(boleto.ListadeBoletos()[0]);
     ASSERT_EQ(codigo.size(), 44);
-    // no name: boleto.pdf in the program's folder; the screen settings come back
+    // no name: boleto.pdf in the user's data folder, never beside the program; the screen
+    // settings come back
     impressora.Filtro = fiNenhum;
     boleto.GerarPDF();
-    const QString pdf = QDir(dir.path()).filePath(QStringLiteral("boleto.pdf"));
+    const QString pdf = dir.file(QStringLiteral("dados/boleto.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(impressora.ArquivoGerado(), pdf);
     EXPECT_EQ(impressora.Filtro, fiNenhum);
     EXPECT_TRUE(impressora.MostrarPreview);
     EXPECT_EQ(decodificar(dir, pdf), QStringList{codigo});
+    // a bare name: that file in the same folder
+    impressora.setNomeArquivo(QStringLiteral("fatura.pdf"));
+    boleto.GerarPDF();
+    EXPECT_EQ(impressora.ArquivoGerado(), dir.file(QStringLiteral("dados/fatura.pdf")));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dados/fatura.pdf"))));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
 
     // a folder only: boleto.pdf there; a file name: that file
     QDir().mkpath(dir.file(QStringLiteral("saida")));
@@ -278,7 +287,7 @@ TEST_F(ImpressaoBoletoTest, EmailComDoisDestinatariosEOPdf)
     EXPECT_TRUE(msgs[0].dados.contains("nota.xml"));
     EXPECT_TRUE(msgs[0].dados.contains("JVBERi"));   // the attachment is a PDF ("%PDF" in base 64)
     EXPECT_FALSE(msgs[0].dados.contains("s3gredo"));
-    // the PDF was exported to the program's folder under the default name
-    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("boleto.pdf"))));
+    // the PDF was exported to the user's data folder under the default name
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dados/boleto.pdf"))));
     boleto.MAIL = nullptr;
 }

@@ -256,7 +256,7 @@ TEST_F(RemessaTest, BancoSemLeiauteRecusaAntesDeGravarARemessa)
 TEST_F(RemessaTest, RemessaNaoFicaPelaMetadeQuandoAGravacaoFalha)
 {
     // items cannot be written: the number, the remittance and the marks go back together
-    exec(QStringLiteral("DROP TABLE remessa_item"));
+    COMO_ADMINISTRADOR("DROP TABLE remessa_item");
     TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
     r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
     r.ContasReceber->moveTo(0);

@@ -209,9 +209,9 @@ TEST_F(ImportacaoTest, RecusasEFalhaNaoGravamNada)
     grade.setValue("Coluna", 2);
     grade.setValue("Quantidade", 6);
     grade.post();
-    exec("RENAME TABLE NOTA_FISCAL_ITEM_GRADE TO NOTA_FISCAL_ITEM_GRADE_X");
+    COMO_ADMINISTRADOR("RENAME TABLE NOTA_FISCAL_ITEM_GRADE TO NOTA_FISCAL_ITEM_GRADE_X");
     EXPECT_THROW(importacao::ImportarItens(imp, 1, "SP", itens, grade), SilentAbort);
-    exec("RENAME TABLE NOTA_FISCAL_ITEM_GRADE_X TO NOTA_FISCAL_ITEM_GRADE");
+    COMO_ADMINISTRADOR("RENAME TABLE NOTA_FISCAL_ITEM_GRADE_X TO NOTA_FISCAL_ITEM_GRADE");
     EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível importar o item da Venda/Pedido para a Nota Fiscal. Motivo: "));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 0);

@@ -138,9 +138,9 @@ TEST_F(VendaStatusTest, CancelarPedidoMarcaVendaEItensNumaTransacao)
 
     // The item update fails: the order update goes back with it.
     pedido(2, {10});
-    exec("RENAME TABLE VENDA_ITEM TO VENDA_ITEM_X");
+    COMO_ADMINISTRADOR("RENAME TABLE VENDA_ITEM TO VENDA_ITEM_X");
     EXPECT_THROW(dm().CancelarPedido(2), SilentAbort);
-    exec("RENAME TABLE VENDA_ITEM_X TO VENDA_ITEM");
+    COMO_ADMINISTRADOR("RENAME TABLE VENDA_ITEM_X TO VENDA_ITEM");
     EXPECT_EQ(tipoVenda(2), "A");
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível atualizar a geração de NFe. Motivo: "));
@@ -150,7 +150,7 @@ TEST_F(VendaStatusTest, CancelarPedidoMarcaVendaEItensNumaTransacao)
 TEST_F(VendaStatusTest, FalhaNaAtualizacaoDoStatus)
 {
     pedido(1, {10});
-    exec("RENAME TABLE NOTA_FISCAL_ITEM TO NOTA_FISCAL_ITEM_X");
+    COMO_ADMINISTRADOR("RENAME TABLE NOTA_FISCAL_ITEM TO NOTA_FISCAL_ITEM_X");
     const QString item = "Não foi possível atualizar o status do item da venda. Motivo: ";
     const QString venda = "Não foi possível atualizar o status da venda. Motivo: ";
     struct Caso {
@@ -178,7 +178,7 @@ TEST_F(VendaStatusTest, FalhaNaAtualizacaoDoStatus)
         }
         EXPECT_TRUE(dialogs.shown().empty());
     }
-    exec("RENAME TABLE NOTA_FISCAL_ITEM_X TO NOTA_FISCAL_ITEM");
+    COMO_ADMINISTRADOR("RENAME TABLE NOTA_FISCAL_ITEM_X TO NOTA_FISCAL_ITEM");
 }
 
 TEST_F(VendaStatusTest, GradeRestanteDescricaoEPedidosDaNota)

@@ -88,7 +88,7 @@ TEST_F(NotaFiscalTest, MedicineBatchesKeepMissingDatesAndPriceEmpty)
 
 TEST_F(NotaFiscalTest, AFailedBatchInsertWarnsAndStops)
 {
-    exec("DROP TABLE NOTA_FISCAL_LOTE");
+    COMO_ADMINISTRADOR("DROP TABLE NOTA_FISCAL_LOTE");
     EXPECT_THROW(DMManutencaoFiscal().InserirNotaFiscalItemLote(1, "L", 1, {}, {}, 0), zel::ui::SilentAbort);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível inserir o Lote na Nota Fiscal. Motivo: "))

@@ -102,7 +102,7 @@ TEST_F(NotaFiscalTest, ConflictReadingTheSwitchesRunsTheUnitAgain)
     exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_NUMERO_MOD, PNF_CODIGO_AUTOMATICO_SCAN) VALUES (1, '55', 'S')");
     // The parameters are read through a view whose function answers with the server's deadlock
     // while @conflitos is above zero (a session variable: the unit's rollback leaves it alone).
-    exec("RENAME TABLE PARAMETRO_NOTA_FISCAL TO PARAMETRO_NOTA_FISCAL_T");
+    COMO_ADMINISTRADOR("RENAME TABLE PARAMETRO_NOTA_FISCAL TO PARAMETRO_NOTA_FISCAL_T");
     exec("CREATE FUNCTION zel_conflito() RETURNS INT NOT DETERMINISTIC BEGIN "
          "IF @conflitos > 0 THEN SET @conflitos = @conflitos - 1; "
          "SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "

@@ -186,6 +186,10 @@ TEST_F(EntradaTest, AtualizarListaMarcaAsNotasBaixadasGeraPDFEAfastaAsDeTranspor
     ASSERT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     const QDate emi(2026, 3, 10);
     ASSERT_TRUE(QFileInfo::exists(dm->GetPathXMLNFe(emi, nossa)));
+    // The suppliers' documents are the user's alone.
+    for (const QString& a : ArquivosSob(dir->file("Documentos"), "*.xml"))
+        EXPECT_EQ(QFile::permissions(a) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions())
+            << a.toStdString();
 
     dm->AtualizarLista();
     EXPECT_EQ(Scalar("SELECT CONCAT(NFe, DFe) FROM xmlnfe WHERE idDFe = 1").toString(), "TT");

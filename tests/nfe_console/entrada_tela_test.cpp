@@ -93,6 +93,8 @@ TEST_F(EntradaTelaTest, ConsultaPelaTelaRegistraAsMensagensNoLogDoDia)
     QFile arq(log);
     ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
     EXPECT_TRUE(arq.readAll().contains(" - Nenhuma XML de NFe consultada!"));
+    // It names suppliers: the user's alone.
+    EXPECT_EQ(arq.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     arq.close();
 
     // The same day's messages come back at the next opening.

@@ -49,6 +49,12 @@ TEST_F(EnvioConsoleTest, AuthorisedAfterAReceiptStillInProcessingStoresStatusKey
     ASSERT_EQ(arq.size(), 1);
     EXPECT_TRUE(ler(arq[0]).contains("<nfeProc"));
     EXPECT_TRUE(ler(arq[0]).contains("<nProt>135240000000777</nProt>"));
+    // The console's logs (what was sent and answered) and the note's files are the user's alone.
+    const QStringList logs = arquivosSob(dir->file("docs"), "*.xml");
+    EXPECT_FALSE(logs.isEmpty());
+    for (const QString& a : logs + arquivosSob(dir->file("nfe"), "*.xml"))
+        EXPECT_EQ(QFile::permissions(a) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions())
+            << a.toStdString();
 
     // The answer in the three pages and its lines in "Dados".
     EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retConsReciNFe"));
@@ -182,6 +188,63 @@ TEST_F(EnvioConsoleTest, ANoteWhoseBatchIsUnansweredIsNotSentAgainItsAnswerIsAsk
     ASSERT_GE(ini, 0);
     EXPECT_TRUE(proc.contains(enviado.mid(ini, fim + 6 - ini)));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_RECIBO IS NOT NULL").toInt(), 0);
+}
+
+// The authority took the batch, but the database refuses to keep its receipt and then its answer:
+// the user is told the receipt, and every later "Transmitir" asks for that batch's answer instead
+// of sending the note again, until the answer is stored.
+TEST_F(EnvioConsoleTest, AReceiptTheDatabaseRefusesIsToldAndTheNextTransmitAsksForItsAnswer)
+{
+    const QString recibo = QStringLiteral("351000000000001");
+    exec("CREATE TRIGGER nxm_recusada BEFORE INSERT ON NOTA_FISCAL_XML FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gravação recusada'");
+    roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000444"))});
+    form->btnCriarEnviar->click();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("A SEFAZ recebeu o lote da Nota Fiscal (recibo %1), mas não foi possível guardar o recibo no "
+                       "banco de dados (Gravação recusada).").arg(recibo)))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown()[1].icon, zel::ui::Icon::Error);
+    EXPECT_EQ(status(), "A");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML").toInt(), 0);
+    // Kept outside the database, for the user alone.
+    const QStringList reservas = arquivosSob(XMLAutorizados::Pasta(), "*.envio");
+    ASSERT_EQ(reservas.size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(reservas[0]));
+    EXPECT_EQ(QFile::permissions(reservas[0]) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    const int loteDepois = lote();
+
+    // Still refused, and the batch in processing: the receipt is asked about, nothing is sent.
+    stub->roteiro(QStringLiteral("NfeRetAutorizacao"),
+                  {fixo(zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), recibo))});
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().startsWith(
+        QStringLiteral("A Nota Fiscal já foi transmitida e o lote (recibo %1) ainda está em processamento").arg(recibo)))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 1);
+    const int consultas = stub->recebidos(QStringLiteral("NfeRetAutorizacao")).size();
+    EXPECT_GE(consultas, 2);
+
+    // Stored at last: the answer of that batch, no second batch, and the file goes.
+    exec("DROP TRIGGER nxm_recusada");
+    stub->roteiro(QStringLiteral("NfeRetAutorizacao"),
+                  {protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000444"))});
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(status(), "F");
+    EXPECT_EQ(scalar("SELECT NFE_FATURAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000000444");
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 1);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeRetAutorizacao")).size(), consultas + 1);
+    EXPECT_EQ(lote(), loteDepois);
+    EXPECT_TRUE(scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'nfeProc'")
+                    .toByteArray()
+                    .contains("<nProt>135240000000444</nProt>"));
+    EXPECT_TRUE(arquivosSob(XMLAutorizados::Pasta(), "*.envio").isEmpty());
 }
 
 TEST_F(EnvioConsoleTest, RejectionLeavesTheNoteOpenShowsTheReasonAndAKeyShownIsNotStoredAgain)

@@ -197,7 +197,7 @@ TEST_F(NF20ValidacaoTest, StockRefusal)
 TEST_F(NF20ValidacaoTest, StockCheckFailureRefusesQuietly)
 {
     abrir();
-    exec("DROP TABLE estoque_movimento");
+    COMO_ADMINISTRADOR("DROP TABLE estoque_movimento");
     dialogs.clear();
     EXPECT_FALSE(nf20::VerificaEstoqueNF(dm()));
     EXPECT_TRUE(dialogs.texts().isEmpty());

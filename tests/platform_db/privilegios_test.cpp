@@ -181,9 +181,9 @@ TEST_F(Privilegios, BancoDeOutraAplicacaoNuncaEhDoUsuarioDoPrograma)
 
 // A listed name keeps its grant only while its database is the company's: the one the routine
 // made (its tables perhaps still being loaded), or one holding the program's tables (a company of
-// an older version, made without the routine's mark). A company dropped by the program's user and
-// made again under the same name by someone else loses it at the next set-up; one dropped through
-// the routine loses it at once.
+// an older version, made without the routine's mark). A company dropped by hand by the server's
+// administrator and made again under the same name by someone else loses it at the next set-up;
+// one dropped through the routine loses it at once.
 TEST_F(Privilegios, AcessoSoEnquantoOBancoForDaEmpresa)
 {
     if (!zeltest::hasServerAdmin())
@@ -193,7 +193,7 @@ TEST_F(Privilegios, AcessoSoEnquantoOBancoForDaEmpresa)
         QString banco;
         bool tabelasDaEmpresa;   // the program's own tables, made by the program's user
         bool comoVersaoAntiga;   // listed without the routine's mark
-        bool refeitoPorOutro;    // dropped by the program's user, made again by another application
+        bool refeitoPorOutro;    // dropped by hand, made again by another application
         bool acessivel;          // after the set-up ran again
     };
     const Caso casos[] = {
@@ -212,10 +212,9 @@ TEST_F(Privilegios, AcessoSoEnquantoOBancoForDaEmpresa)
             zeltest::runAdminSql(QStringLiteral("ALTER DATABASE %1 COMMENT = ''; "
                                                 "UPDATE zelmora_admin.empresas SET marca = NULL WHERE nome = '%1'")
                                      .arg(k.banco));
-        if (k.refeitoPorOutro) {
-            Query::execute(QStringLiteral("DROP DATABASE %1").arg(k.banco), {}, c);
-            zeltest::runAdminSql(QStringLiteral("CREATE DATABASE %1; CREATE TABLE %1.segredo (x INT)").arg(k.banco));
-        }
+        if (k.refeitoPorOutro)
+            zeltest::runAdminSql(
+                QStringLiteral("DROP DATABASE %1; CREATE DATABASE %1; CREATE TABLE %1.segredo (x INT)").arg(k.banco));
     }
 
     // Dropped through the routine: the database, its grants and its place on the list go at once,
@@ -263,6 +262,38 @@ TEST_F(Privilegios, AcessoSoEnquantoOBancoForDaEmpresa)
     EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM zelmora_admin.empresas WHERE nome LIKE '%\\\\_%1'").arg(pid)), "0\n");
     for (const QString& b : restantes)
         zeltest::runAdminSql(QStringLiteral("DROP DATABASE %1").arg(b));
+}
+
+// The program's user drops a company only through the administrator's routine, which takes its
+// grants away with it: a plain DROP DATABASE is refused, its own company's included, and the right
+// to drop that an older set-up granted goes at the next set-up.
+TEST_F(Privilegios, EmpresaSoEhExcluidaPelaRotina)
+{
+    const QString nova = "zelmora_priv_drop_" + QString::number(QCoreApplication::applicationPid());
+    Query::execute(QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(nova), {}, c);
+    Query::execute(QStringLiteral("CREATE TABLE %1.t (id INT)").arg(nova), {}, c);
+    const auto recusadoEmCadaEmpresa = [&] {
+        for (const QString& b : {banco, nova}) {
+            SCOPED_TRACE(b.toStdString());
+            EXPECT_TRUE(recusado(c, QStringLiteral("DROP DATABASE %1").arg(b)));
+            EXPECT_TRUE(recusado(c, QStringLiteral("DROP SCHEMA IF EXISTS %1").arg(b)));
+        }
+        EXPECT_FALSE(recusado(c, QStringLiteral("SELECT COUNT(*) FROM empresa")));
+        EXPECT_FALSE(recusado(c, QStringLiteral("SELECT COUNT(*) FROM %1.t").arg(nova)));
+    };
+    recusadoEmCadaEmpresa();
+
+    if (zeltest::hasServerAdmin()) {
+        QString escapado = nova;
+        escapado.replace(QStringLiteral("_"), QStringLiteral("\\_"));
+        zeltest::runAdminSql(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'127.0.0.1'")
+                                 .arg(escapado, zeltest::dbServer().user));
+        configurarDeNovo();
+        recusadoEmCadaEmpresa();
+    }
+
+    Query::execute(QStringLiteral("CALL zelmora_admin.excluir_empresa('%1')").arg(nova), {}, c);
+    EXPECT_TRUE(recusado(c, QStringLiteral("SELECT COUNT(*) FROM %1.t").arg(nova)));
 }
 
 // The test server keeps its temporary files (sorts, temporary tables) in its own folder, where no

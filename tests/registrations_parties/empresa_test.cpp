@@ -88,7 +88,7 @@ TEST_F(EmpresaTest, ContadorPeloSeletor)
 
 TEST_F(EmpresaTest, AliquotaSnFalhaAvisaEAborta)
 {
-    zel::db::Query::execute("DROP TABLE TRIBUTACAO_ICMS_UF");
+    COMO_ADMINISTRADOR("DROP TABLE TRIBUTACAO_ICMS_UF");
     EXPECT_THROW(AtualizarAliquotaSN(1.0), zel::ui::SilentAbort);
     EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível atualizar a alíquota do Simples Nacional. Motivo: "));
 }

@@ -242,7 +242,7 @@ TEST_F(ListaGrandeTest, DatabaseWithoutTheSideIndexSearchesByTheScan)
     inserirMuitos(1, 40);
     for (const char* t : {"clifor_trigramas_ai", "clifor_trigramas_au", "clifor_trigramas_ad"})
         Query::execute(QStringLiteral("DROP TRIGGER ") + QLatin1String(t));
-    Query::execute("DROP TABLE clifor_trigramas");
+    COMO_ADMINISTRADOR("DROP TABLE clifor_trigramas");
     auto& dm = DM_Participantes();
     for (const QString texto : {QStringLiteral("Parte 3"), QStringLiteral("Empresa 17"), QStringLiteral("nada")}) {
         const Ids esperado = pelaVarredura(texto);

@@ -325,14 +325,14 @@ TEST_F(ApuracaoRegrasTest, ExcluiAjusteComProcessosEDocumentosNumaUnidade)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPED_E111").toInt(), 1);
 
     // A failing delete leaves everything in place and says why.
-    exec("RENAME TABLE SPED_E113 TO SPED_E113_FORA");
+    COMO_ADMINISTRADOR("RENAME TABLE SPED_E113 TO SPED_E113_FORA");
     dialogs.answer(zel::ui::BtnYes);
     EXPECT_THROW(a.Excluir(TListaApuracao::E111), zel::ui::SilentAbort);
     EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível excluir o Ajuste/Benefício/Incentivo. Motivo: "))
         << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPED_E111").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPED_E112").toInt(), 1);
-    exec("RENAME TABLE SPED_E113_FORA TO SPED_E113");
+    COMO_ADMINISTRADOR("RENAME TABLE SPED_E113_FORA TO SPED_E113");
 
     dialogs.answer(zel::ui::BtnYes);
     EXPECT_TRUE(a.Excluir(TListaApuracao::E111));

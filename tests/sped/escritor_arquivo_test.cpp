@@ -2,7 +2,10 @@
 // passes the structural self-check, the empty month included.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <functional>
+#include <utility>
 
 #include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_bloco_1.h"
@@ -102,4 +105,56 @@ TEST(EscritorArquivo, MesComDadosConsistenteEIgualEmQualquerBuffer)
         else
             EXPECT_EQ(bytes, primeiro) << buffer;
     }
+}
+
+// While a generation writes the file, every other writer of it is refused with a message and the
+// file is left as it is (another generation, a line writer's flush, a line writer's reset); once
+// the generation is done, the file is free again.
+TEST(EscritorArquivo, OutroEscritorDoArquivoEmGeracaoEhRecusado)
+{
+    Arquivo a(2);
+    Preenche(a.s);
+    a.s.IniciaGeracao();
+    a.s.WriteBloco_0();
+    const QString nome = a.tmp.file(QStringLiteral("SpedFiscal.txt"));
+    const QByteArray parcial = a.Ler();
+    ASSERT_FALSE(parcial.isEmpty());
+
+    TVorqSPEDFiscal outra;
+    outra.SetArquivo(nome);
+    outra.SetDT_INI(QDate(2023, 3, 1));
+    outra.SetDT_FIN(QDate(2023, 3, 31));
+    TVorqTXTClass linhas;
+    linhas.Delimitador = QStringLiteral("|");
+    linhas.SetNomeArquivo(nome);
+    linhas.Add(QStringLiteral("|0000|intrusa"));
+    const std::pair<const char*, std::function<void()>> outros[] = {
+        {"outra geração", [&] { outra.SaveFileTXT(); }},
+        {"descarga de linhas", [&] { linhas.WriteBuffer(); }},
+        {"recomeço de linhas", [&] { linhas.Reset(); }},
+    };
+    const QString esperada = QStringLiteral("O arquivo \"%1\" está sendo gravado por outra geração do SPED Fiscal. "
+                                            "Aguarde o término dela ou escolha outro arquivo.")
+                                 .arg(QDir::toNativeSeparators(nome));
+    for (const auto& [caso, escrever] : outros) {
+        SCOPED_TRACE(caso);
+        QString mensagem;
+        try {
+            escrever();
+        } catch (const EVorqTXTClassErro& e) {
+            mensagem = e.Mensagem();
+        }
+        EXPECT_EQ(mensagem, esperada);
+        EXPECT_EQ(a.Ler(), parcial);
+    }
+    EXPECT_FALSE(outra.Inicializado());
+
+    a.s.WriteBloco_9();
+    const QByteArray inteiro = a.Ler();
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(inteiro), QStringList());
+    EXPECT_FALSE(efd_teste::LinhasEFD(inteiro).contains(QStringLiteral("|0000|intrusa|")));
+
+    Preenche(outra);
+    outra.SaveFileTXT();
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(a.Ler()), QStringList());
 }

@@ -230,9 +230,9 @@ TEST_F(GeracaoBlocosTela, BlocoDComConsultaQueFalhaFicaHabilitado)
     f.btnB_0->click();
     f.btnB_C->click();
     ASSERT_TRUE(f.btnB_D->isEnabled());
-    exec("RENAME TABLE NOTA_FISCAL TO NOTA_FISCAL_FORA");
+    COMO_ADMINISTRADOR("RENAME TABLE NOTA_FISCAL TO NOTA_FISCAL_FORA");
     f.btnB_D->click();
-    exec("RENAME TABLE NOTA_FISCAL_FORA TO NOTA_FISCAL");
+    COMO_ADMINISTRADOR("RENAME TABLE NOTA_FISCAL_FORA TO NOTA_FISCAL");
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(f.btnB_D->isEnabled());
     EXPECT_FALSE(f.btnB_E->isEnabled());

@@ -4,6 +4,7 @@
 #include "bloco0_fixture.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/sys/system.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/forms/frm_sped_fiscal.h"
 
@@ -173,6 +174,8 @@ TEST_F(TelaSpedTest, Bloco0EGerarTXTEscrevemOArquivoEscolhido)
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     ASSERT_EQ(propostos.size(), 1);
     EXPECT_EQ(QFileInfo(propostos[0]).fileName(), "SpedFiscal.txt");
+    // Proposed in the user's documents, not beside the program.
+    EXPECT_EQ(QFileInfo(propostos[0]).absolutePath(), QDir(zel::sys::userDocumentsDir()).absolutePath());
     const QByteArray arquivo = ler(escolhido);
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_TRUE(arquivo.startsWith("|0000|011|0|01032026|31032026|Zelmora Ind. Ltda|11111111000191||SP|"));

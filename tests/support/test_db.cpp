@@ -104,15 +104,17 @@ QByteArray companyScripts(bool withDemo)
 
 bool hasServerAdmin() { return !qEnvironmentVariable("ZELMORA_TEST_DB_DIR").isEmpty(); }
 
-QByteArray runAdminSql(const QString& sql)
+QByteArray runAdminSql(const QString& sql, const QString& database)
 {
     if (!hasServerAdmin())
         throw std::runtime_error("the test server's folder is not known (ZELMORA_TEST_DB_DIR)");
     QByteArray out, err;
-    const int rc = runProgram(clientProgram(),
-                              {"--no-defaults", "--socket=" + qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + "/mysqld.sock",
-                               "-u", "root", "-N", "-e", sql},
-                              &out, {}, &err);
+    // The text goes in on the standard input: a whole dump is longer than an argument may be.
+    QStringList args{"--no-defaults", "--socket=" + qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + "/mysqld.sock",
+                     "-u", "root", "-N", "--batch", "--default-character-set=utf8mb4"};
+    if (!database.isEmpty())
+        args << database;
+    const int rc = runProgram(clientProgram(), args, &out, sql.toUtf8(), &err);
     if (rc != 0)
         throw std::runtime_error(err.toStdString());
     return out;

@@ -36,9 +36,10 @@ void runSqlFile(const QString& database, const QString& path);
 // The test server's administrator, reached through the socket in the server's folder when the
 // run names it (ZELMORA_TEST_DB_DIR, set by test.sh); the access tests act as it.
 bool hasServerAdmin();
-// Runs SQL text as the administrator; returns the rows (tab-separated, no header). Throws
-// std::runtime_error with the client's message on failure.
-QByteArray runAdminSql(const QString& sql);
+// Runs SQL text as the administrator (in database when one is named); returns the rows
+// (tab-separated, no header). Throws std::runtime_error with the client's message on failure.
+// Tests drop and rename tables through it: the program's user has no right to.
+QByteArray runAdminSql(const QString& sql, const QString& database = {});
 // Writes the [client] option file with the test server's credentials into f (owner-only, in the
 // temporary folder; removed with f).
 void writeOptionFile(QTemporaryFile& f);

@@ -113,14 +113,37 @@ private:
     QString nome_;
 };
 
+const char* const kConexaoAdministrador = "zeltest_pool_adm";
+
+// The test server's administrator over its socket, when the run names it (ZELMORA_TEST_DB_DIR):
+// only it may empty a table at once, TRUNCATE needing the right to drop that the program's user
+// has not. An invalid connection without it.
+QSqlDatabase administrador()
+{
+    if (!hasServerAdmin())
+        return {};
+    QSqlDatabase d = QSqlDatabase::database(kConexaoAdministrador, false);
+    if (!d.isValid()) {
+        d = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexaoAdministrador);
+        d.setUserName(QStringLiteral("root"));
+        d.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + qEnvironmentVariable("ZELMORA_TEST_DB_DIR") +
+                            QStringLiteral("/mysqld.sock"));
+    }
+    if (!d.isOpen() && !d.open())
+        throw std::runtime_error("test database pool: " + d.lastError().text().toStdString());
+    return d;
+}
+
 void fecharConexao()
 {
-    {
-        QSqlDatabase d = conexao();
-        if (d.isValid())
-            d.close();
+    for (const char* nome : {kConexao, kConexaoAdministrador}) {
+        {
+            QSqlDatabase d = QSqlDatabase::database(nome, false);
+            if (d.isValid())
+                d.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
     }
-    QSqlDatabase::removeDatabase(kConexao);
 }
 
 void abrirConexao(Estado& e)
@@ -327,14 +350,23 @@ bool restaurarDados(const QString& banco, const QString& nomeModelo, const QHash
         registrar(banco + ": " + sujas.join(' '));
         if (mexeu)
             *mexeu = true;
-        executarDireto(QStringLiteral("SET SESSION foreign_key_checks = 0"));
+        // Emptied at once by the administrator; without it row by row, the counters set back below.
+        QSqlDatabase adm = administrador();
+        const auto emAdm = [&](const QString& sql) {
+            QSqlQuery q(adm);
+            if (!q.exec(sql))
+                throw std::runtime_error("test database pool: " + q.lastError().text().toStdString() + " in " +
+                                         sql.left(200).toStdString());
+        };
+        const auto comando = [&](const QString& sql) { adm.isValid() ? emAdm(sql) : void(executarDireto(sql)); };
+        comando(QStringLiteral("SET SESSION foreign_key_checks = 0"));
         for (const QString& tabela : sujas) {
             const QString alvo = aspas(banco) + '.' + aspas(tabela);
-            executarDireto(QStringLiteral("TRUNCATE TABLE ") + alvo);
+            comando((adm.isValid() ? QStringLiteral("TRUNCATE TABLE ") : QStringLiteral("DELETE FROM ")) + alvo);
             if (m[tabela].temLinhas)
-                executarDireto(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(alvo, aspas(nomeModelo), aspas(tabela)));
+                comando(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(alvo, aspas(nomeModelo), aspas(tabela)));
         }
-        executarDireto(QStringLiteral("SET SESSION foreign_key_checks = 1"));
+        comando(QStringLiteral("SET SESSION foreign_key_checks = 1"));
         // Counters the refill did not bring back (the template's moved past its last row).
         const QHash<QString, Leitura> depois = lerTabelas(banco, sujas);
         bool outraPassada = false;

@@ -9,6 +9,9 @@
 #include "app/mainwindow/forms/frm_principal.h"
 #include "app/startup/forms/frm_sistema_empresa.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/sys/system.h"
+
+#include <QDir>
 
 Startup::Startup()
 {
@@ -26,6 +29,14 @@ QString Startup::mensagemFatal(const QString& erro)
 
 bool Startup::run()
 {
+    // Documents earlier versions kept beside the settings move to the user's data folder once.
+    const QStringList naoMovidos = zel::sys::moveOldUserData();
+    if (!naoMovidos.isEmpty())
+        zel::ui::Dialogs::instance().warning(
+            QStringLiteral("Não foi possível mover para a pasta %1 estes arquivos que versões anteriores guardaram em "
+                           "%2; mova-os manualmente:\n%3")
+                .arg(QDir::toNativeSeparators(zel::sys::userDataDir()), QDir::toNativeSeparators(zel::sys::oldUserDataDir()),
+                     naoMovidos.join(QLatin1Char('\n'))));
     try {
         // config.ini is read here, once.
         config_ = std::make_shared<TConfiguracao>(TConfiguracao::Ler(TConfiguracao::ArquivoPrograma()));
