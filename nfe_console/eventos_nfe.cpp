@@ -83,7 +83,9 @@ EventosNFe::TDesfecho EnviarCancelamento(int Identificador, int Lote, TRespostaC
     // The event's answer in "Dados", as the send shows its own.
     Resposta.Dados = QStringList{QString(), QStringLiteral("Cancelamento NFe")} + EventosNFe::LinhasEvento(*r);
     const QString resultado = QString::number(r->cStat) + QStringLiteral(" - ") + r->xMotivo;
-    if (r->cStat != 135)
+    // 155 is the authority's answer to an out-of-time cancellation: registered all the same, so the
+    // note is cancelled here too, as the older notes' cancellation does.
+    if (r->cStat != 135 && r->cStat != 155)
         return {false, QStringLiteral("Cancelamento da NF-e não registrado.\n") + resultado};
     GuardarEvento(Identificador);
     zel::fiscal::AtualizarStatusNFe(Identificador, 101, r->nProt);

@@ -187,7 +187,8 @@ TEST_F(EventosConsoleTest, CancelByKeyWithinTheLimitSendsTheStoredProtocolAndMar
 TEST_F(EventosConsoleTest, CancelByKeyPastTheLimitAsksForAnOutOfTimeCancellation)
 {
     notaFechada(25 * 3600);
-    eventoResponde(110111, 135, kRegistrado, QStringLiteral("135240000001001"));
+    // The authority registers an out-of-time cancellation with 155.
+    eventoResponde(110111, 155, QStringLiteral("Cancelamento homologado fora de prazo"), QStringLiteral("135240000001001"));
 
     // No: nothing asked, taken or sent.
     const int antes = lote();
@@ -219,6 +220,8 @@ TEST_F(EventosConsoleTest, CancelByKeyPastTheLimitAsksForAnOutOfTimeCancellation
     EXPECT_TRUE(tem(r[0], QStringLiteral("<nProt>135240000009999</nProt>")));
     EXPECT_TRUE(tem(r[0], QStringLiteral("<xJust>Cliente desistiu da compra</xJust>")));
     EXPECT_EQ(status(), "C");
+    EXPECT_EQ(scalar("SELECT NFE_CANCELAMENTO_PROTOCOLO FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "135240000001001");
+    eventoGuardado(110111, 1, QStringLiteral("135240000001001"));
 }
 
 TEST_F(EventosConsoleTest, RejectedCancellationLeavesTheNoteAuthorisedAndShowsTheAnswer)
