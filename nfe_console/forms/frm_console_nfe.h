@@ -106,6 +106,10 @@ public:
     // The current note's XML file: the component's NF-e folder for the company and the row of the
     // note list the console was opened from, then its key + "-nfe.xml".
     QString CaminhoArquivoNFe();
+    // The note chosen in the console and one of its events, as they were kept: only what is not
+    // kept is asked for, starting in the folder where it would be. False when the user gives up;
+    // a note that is optional may come back empty.
+    bool EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QString& Evento);
 
     // "Tipo de Ação": the by-file variant when the user picks "XML", the by-key one for any other
     // item; nothing when the dialog is not confirmed. Cancel and consult choose with it.

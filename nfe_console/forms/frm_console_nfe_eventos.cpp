@@ -169,30 +169,36 @@ void TfrmIntegracaoNFe::btnEPECClick()
     ComRespostaEvento(*this, r, [&] { EventosNFe::EnviarEPEC(id, opcoes, cbVersaoDF->currentIndex(), r); });
 }
 
-void TfrmIntegracaoNFe::btnImprimirEventoClick()
+bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QString& Evento)
 {
-    // The note chosen in the console: its authorised XML and its events as they were kept. Only
-    // what is not kept is asked for, starting in the folder where it would be.
     bool numero = false;
     const int id = edtIdentificador->text().trimmed().toInt(&numero);
-    QString nota = numero ? XMLAutorizados::ArquivoNFeProc(id) : QString();
-    if (nota.isEmpty())
-        nota = CaminhoArquivoNFe();
-    if (!QFile::exists(nota)) {
-        nota = EscolherArquivo()(
+    Nota = numero ? XMLAutorizados::ArquivoNFeProc(id) : QString();
+    if (Nota.isEmpty())
+        Nota = CaminhoArquivoNFe();
+    if (!QFile::exists(Nota)) {
+        Nota = EscolherArquivo()(
             this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, XMLAutorizados::Pasta()});
-        if (nota.isEmpty())
-            return;
+        if (Nota.isEmpty() && !NotaOpcional)
+            return false;
     }
-    ConsultasNFe::CarregarArquivo(nota);
     const QStringList guardados = numero ? XMLAutorizados::ArquivosEventos(id) : QStringList();
-    QString evento = guardados.size() == 1 ? guardados.first() : QString();
-    if (evento.isEmpty()) {
+    Evento = guardados.size() == 1 ? guardados.first() : QString();
+    if (Evento.isEmpty()) {
         const QString pasta = guardados.isEmpty() ? XMLAutorizados::Pasta() : QFileInfo(guardados.first()).absolutePath();
-        evento = EscolherArquivo()(this, {QStringLiteral("Selecione o Evento"), QStringLiteral("*.XML"), kFiltroXML, pasta});
-        if (evento.isEmpty())
-            return;
+        Evento = EscolherArquivo()(this, {NotaOpcional ? QStringLiteral("Selecione ao Evento")
+                                                       : QStringLiteral("Selecione o Evento"),
+                                          QStringLiteral("*.XML"), kFiltroXML, pasta});
     }
+    return !Evento.isEmpty();
+}
+
+void TfrmIntegracaoNFe::btnImprimirEventoClick()
+{
+    QString nota, evento;
+    if (!EscolherNotaEEvento(false, nota, evento))
+        return;
+    ConsultasNFe::CarregarArquivo(nota);
     vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
     ev.Evento.Clear();
     ev.LerXMLVerificado(evento, DMFiscal().VorqNFe);
@@ -205,16 +211,12 @@ void TfrmIntegracaoNFe::btnEnviarEventoClick()
     if (!PerguntarTexto()(this, QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"), para))
         return;
     vorq::TVorqNFe& nfe = DMFiscal().VorqNFe;
-    const QString pasta = nfe.Configuracoes().Arquivos().PathSalvar();
     // The note is optional: it only completes the event's print.
-    const QString nota =
-        EscolherArquivo()(this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, pasta});
+    QString nota, evento;
+    if (!EscolherNotaEEvento(true, nota, evento))
+        return;
     if (!nota.isEmpty())
         ConsultasNFe::CarregarArquivo(nota);
-    const QString evento =
-        EscolherArquivo()(this, {QStringLiteral("Selecione ao Evento"), QStringLiteral("*.XML"), kFiltroXML, pasta});
-    if (evento.isEmpty())
-        return;
     vorq::TEventoNFe& ev = nfe.EventoNFe();
     ev.Evento.Clear();
     ev.LerXMLVerificado(evento, DMFiscal().VorqNFe);

@@ -621,26 +621,40 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     if (auto* danfe = dynamic_cast<vorq::TVorqNFeDANFEClass*>(DMFiscal().VorqNFe.DANFE()))
         danfe->SetPathPDF(dir->file("pdf"));
 
-    // Cancelling the address or the event sends nothing; the note is optional.
+    // Cancelling the address sends nothing.
     form->btnEnviarEvento->click();
     EXPECT_EQ(perguntas, QStringList{"Enviar Email/Email de destino/"});
-    respostas = {QStringLiteral("cliente@exemplo.com.br")};
-    form->btnEnviarEvento->click();
-    EXPECT_EQ(escolhas, (QStringList{"Selecione a NFE", "Selecione ao Evento"}));
+    EXPECT_TRUE(escolhas.isEmpty());
     EXPECT_TRUE(sink.mensagens().isEmpty());
 
-    escolhas.clear();
-    respostas = {QStringLiteral("cliente@exemplo.com.br")};
-    // Both dialogs answer with the event file: as the note it loads nothing, as the event it is sent.
-    TfrmIntegracaoNFe::EscolherArquivo() = [&](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
-        escolhas << e.titulo;
-        return e.titulo == QLatin1String("Selecione ao Evento") ? arquivos[0] : QString();
+    // As the event print: the note chosen and its one kept event. The note, kept nowhere, is asked
+    // for from the folder of the kept documents and may be left out; the event goes without asking.
+    TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
+        escolhas << e.titulo + QLatin1Char('|') + e.pasta;
+        return arquivoEscolhido;
     };
+    QFile::remove(form->CaminhoArquivoNFe());
+    respostas = {QStringLiteral("cliente@exemplo.com.br")};
     form->btnEnviarEvento->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    const auto m = sink.mensagens();
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    auto m = sink.mensagens();
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0].destinatarios, QList<QByteArray>{"<cliente@exemplo.com.br>"});
-    EXPECT_TRUE(m[0].dados.contains(QFileInfo(arquivos[0]).fileName().toUtf8()));
+    const QString kept = XMLAutorizados::CaminhoEvento(chave, 110110, 1);
+    EXPECT_TRUE(m[0].dados.contains(QFileInfo(kept).fileName().toUtf8()));
     EXPECT_TRUE(m[0].dados.contains("-procEventoNFe.pdf"));
+
+    // Two events kept: the one to send is chosen in the note's folder; none chosen, nothing is sent.
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(3, 1, 2, 'Corrige o peso liquido para 11 kg', 'A')");
+    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002002"), 2);
+    form->btnCartadeCorrecao->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    escolhas.clear();
+    respostas = {QStringLiteral("cliente@exemplo.com.br")};
+    form->btnEnviarEvento->click();
+    const QString pastaEventos = QFileInfo(kept).absolutePath();
+    EXPECT_EQ(escolhas, (QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta(), "Selecione ao Evento|" + pastaEventos}));
+    EXPECT_EQ(sink.mensagens().size(), 1);
 }
