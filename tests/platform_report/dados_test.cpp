@@ -99,7 +99,10 @@ TEST(Registros, DataSetPercorridoDoPrimeiroAoUltimo) {
     ds.addField(QStringLiteral("nome"), zel::db::FieldType::String, 40);
     ds.addField(QStringLiteral("saldo"), zel::db::FieldType::Float);
     ds.createDataSet();
-    for (const auto& [n, s] : QList<std::pair<QString, double>>{{QStringLiteral("Ana"), 10}, {QStringLiteral("Bruno"), -2.5}, {QStringLiteral("Carla"), 1e6}}) {
+    for (const auto& [n, s] : QList<std::pair<QString, double>>{{QStringLiteral("Ana"), 10}, {QStringLiteral("Bruno"), -2.5}, {QStringLiteral("Carla"), 1e6},
+                                                                         // halves of the decimal text, not of the binary fraction below it
+                                                                         {QStringLiteral("Davi"), 2.675}, {QStringLiteral("Eva"), -1.005},
+                                                                         {QStringLiteral("Fabio"), 0.1249}, {QStringLiteral("Gil"), -0.004}}) {
         ds.append();
         ds.setValue(QStringLiteral("nome"), n);
         ds.setValue(QStringLiteral("saldo"), s);
@@ -118,7 +121,9 @@ TEST(Registros, DataSetPercorridoDoPrimeiroAoUltimo) {
     QStringList linhas;
     for (const QString& l : paginasTexto(arq).value(0).split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty()) linhas << l.simplified();
-    EXPECT_EQ(linhas, (QStringList{QStringLiteral("Ana 10,00"), QStringLiteral("Bruno -2,50"), QStringLiteral("Carla 1.000.000,00")}));
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("Ana 10,00"), QStringLiteral("Bruno -2,50"), QStringLiteral("Carla 1.000.000,00"),
+                              QStringLiteral("Davi 2,68"), QStringLiteral("Eva -1,01"), QStringLiteral("Fabio 0,12"),
+                              QStringLiteral("Gil 0,00")}));
     EXPECT_EQ(ds.recNo(), 1);
 }
 
