@@ -30,7 +30,6 @@
 
 using zel::db::DataSet;
 using zel::ui::BtnCancel;
-using zel::ui::BtnNo;
 using zel::ui::BtnYes;
 using zel::ui::Dialogs;
 
@@ -553,23 +552,12 @@ void TFrm_Caixa_Update_Conta::closeEvent(QCloseEvent* e)
         return;
     }
     // Nothing typed or generated since the form was shown: the entry goes without a question.
-    if (!retrato_->alterado()) {
-        h->cancel();
+    const bool fecha = zel::ui::PerguntarAoFechar(
+        *retrato_, [this] { return ValidarConta() && GravarConta(StatusParcela::Aberta); }, [h] { h->cancel(); });
+    if (fecha)
         e->accept();
-        return;
-    }
-    const int r = zel::ui::PerguntarSalvarAntesDeSair();
-    if (r == BtnYes) {
-        if (ValidarConta() && GravarConta(StatusParcela::Aberta))
-            e->accept();
-        else
-            e->ignore();
-    } else if (r == BtnNo) {
-        h->cancel();
-        e->accept();
-    } else {
+    else
         e->ignore();
-    }
 }
 
 void TFrm_Caixa_Update_Conta::keyPressEvent(QKeyEvent* e)

@@ -235,6 +235,16 @@ bool PerguntarAoFechar(const std::function<bool()>& salvar, const std::function<
     return false;
 }
 
+bool PerguntarAoFechar(const RetratoJanela& retrato, const std::function<bool()>& salvar,
+                       const std::function<void()>& descartar)
+{
+    if (!retrato.alterado()) {
+        descartar();
+        return true;
+    }
+    return PerguntarAoFechar(salvar, descartar);
+}
+
 void RetratoRegistro::tirar(const db::DataSet& ds)
 {
     valores_.clear();
@@ -578,19 +588,25 @@ void CadastroDialogo::fechar()
         close();
 }
 
-void CadastroDialogo::Btn_SalvarClick()
+bool CadastroDialogo::salvarValidado()
 {
     if (!Validar())
-        return;
+        return false;
     try {
         gravar();
     } catch (const SilentAbort&) {
-        return;
+        return false;
     } catch (const std::exception& e) {
         mostrarErro(e);
-        return;
+        return false;
     }
-    fechar();
+    return true;
+}
+
+void CadastroDialogo::Btn_SalvarClick()
+{
+    if (salvarValidado())
+        fechar();
 }
 
 void CadastroDialogo::descartarPendencia()
@@ -612,29 +628,7 @@ bool CadastroDialogo::FormCloseQuery()
     if (!temPendencia())
         return true;
     // Nothing typed since the dialog was shown ("Novo" and the close button): nothing to ask.
-    if (!retrato().alterado()) {
-        descartarPendencia();
-        return true;
-    }
-    const int r = PerguntarSalvarAntesDeSair();
-    if (r == BtnYes) {
-        if (!Validar())
-            return false;
-        try {
-            gravar();
-        } catch (const SilentAbort&) {
-            return false;
-        } catch (const std::exception& e) {
-            mostrarErro(e);
-            return false;
-        }
-        return true;
-    }
-    if (r == BtnNo) {
-        descartarPendencia();
-        return true;
-    }
-    return false;
+    return PerguntarAoFechar(retrato(), [this] { return salvarValidado(); }, [this] { descartarPendencia(); });
 }
 
 void CadastroDialogo::closeEvent(QCloseEvent* e)

@@ -84,6 +84,10 @@ int PerguntarSalvarAntesDeSair();
 // That question and its answer: Yes saves (the dialog may close when saving succeeds), No discards
 // and closes, Cancel stays. True when the dialog may close.
 bool PerguntarAoFechar(const std::function<bool()>& salvar, const std::function<void()>& descartar);
+// The same for a window whose showing was kept: when nothing was typed since, the pending change
+// is discarded without a question.
+bool PerguntarAoFechar(const RetratoJanela& retrato, const std::function<bool()>& salvar,
+                       const std::function<void()>& descartar);
 // What a form's row held when it was shown (or last saved), to tell whether anything was typed
 // since: calculated fields do not count, and a box emptied again is as it was.
 class RetratoRegistro {
@@ -188,6 +192,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void gravar();
+    // Validates and writes; a failure is shown and gives false.
+    bool salvarValidado();
     bool temPendencia() const;
     void descartarPendencia();
     void fechar();

@@ -386,12 +386,8 @@ void TFrm_Extra_Orcamento_Cadastro_Update::closeEvent(QCloseEvent* e)
         return;
     }
     // Nothing typed or added since the editor was shown: the quote goes without a question.
-    if (!retrato().alterado()) {
-        ex().CDS_Orcamento->cancel();
-        e->accept();
-        return;
-    }
-    const bool fecha = zel::ui::PerguntarAoFechar([this] { return salvar(); }, [] { ex().CDS_Orcamento->cancel(); });
+    const bool fecha =
+        zel::ui::PerguntarAoFechar(retrato(), [this] { return salvar(); }, [] { ex().CDS_Orcamento->cancel(); });
     if (fecha)
         e->accept();
     else

@@ -267,20 +267,13 @@ bool TFrm_ClieFor_Dialogo::FormCloseQuery()
     if (!ds_->editing())
         return true;
     // Nothing typed since the dialog was shown: the row goes without a question.
-    if (!retrato().alterado()) {
-        ds_->cancel();
-        return true;
-    }
-    const int r = zel::ui::PerguntarSalvarAntesDeSair();
-    if (r == zel::ui::BtnYes) {
-        Protegido([&] { Btn_SalvarClick(); });
-        return !ds_->editing();
-    }
-    if (r == zel::ui::BtnNo) {
-        ds_->cancel();
-        return true;
-    }
-    return false;
+    return zel::ui::PerguntarAoFechar(
+        retrato(),
+        [this] {
+            Protegido([&] { Btn_SalvarClick(); });
+            return !ds_->editing();
+        },
+        [this] { ds_->cancel(); });
 }
 
 void TFrm_ClieFor_Dialogo::closeEvent(QCloseEvent* e)

@@ -578,14 +578,9 @@ void TFrm_Mec_OProducao_Cadastro_Update::closeEvent(QCloseEvent* e)
         return;
     }
     // Nothing typed or added since the editor was shown: the row goes without a question.
-    if (!retrato().alterado()) {
-        o.cancel();
-        e->accept();
-        return;
-    }
     bool pode = false;
     Protegido([&] {
-        pode = zel::ui::PerguntarAoFechar([this] { return Validar() && Salvar(); }, [&o] { o.cancel(); });
+        pode = zel::ui::PerguntarAoFechar(retrato(), [this] { return Validar() && Salvar(); }, [&o] { o.cancel(); });
     });
     if (pode)
         e->accept();
