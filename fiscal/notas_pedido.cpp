@@ -281,22 +281,12 @@ public:
     }
 
 private:
-    // The order items with their products' columns, as the commercial data module reads one
-    // (GetVendaItem), ids bound one by one.
+    // The order items with their products' columns, in one reading for the note.
     void lerItensVenda(const QList<int>& ids)
     {
         if (ids.isEmpty())
             return;
-        QStringList marcas;
-        QVariantMap params;
-        for (int i = 0; i < ids.size(); ++i) {
-            marcas << QStringLiteral(":v%1").arg(i);
-            params.insert(QStringLiteral("v%1").arg(i), ids[i]);
-        }
-        auto ds = zel::db::AbrirConsulta(QStringLiteral("SELECT vi.*, p.* FROM VENDA_ITEM vi INNER JOIN PRODUTO_SERVICO p "
-                                                        "ON vi.VNI_PTR_ID = p.PTR_ID WHERE vi.VNI_ID IN (%1)")
-                                             .arg(marcas.join(QStringLiteral(", "))),
-                                         params, &c_);
+        auto ds = DMManutencaoComercial().GetVendaItens(ids);
         for (int r = 0; r < ds->recordCount(); ++r) {
             QVariantMap linha;
             for (int f = 0; f < ds->fieldCount(); ++f) {

@@ -324,11 +324,18 @@ std::unique_ptr<DataSet> TDMManutencaoComercial::GetVenda(int Codigo)
     return AbrirConsulta(QStringLiteral("SELECT * FROM VENDA WHERE VND_ID = :VND_ID"), {{QStringLiteral("VND_ID"), Codigo}});
 }
 
-std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItem(int Codigo)
+std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItens(const QList<int>& Codigos)
 {
+    QStringList marcas;
+    QVariantMap params;
+    for (int i = 0; i < Codigos.size(); ++i) {
+        marcas << QStringLiteral(":v%1").arg(i);
+        params.insert(QStringLiteral("v%1").arg(i), Codigos[i]);
+    }
     return AbrirConsulta(QStringLiteral("SELECT vi.*, p.* FROM VENDA_ITEM vi INNER JOIN PRODUTO_SERVICO p "
-                                "ON vi.VNI_PTR_ID = p.PTR_ID WHERE vi.VNI_ID = :VNI_ID"),
-                 {{QStringLiteral("VNI_ID"), Codigo}});
+                                        "ON vi.VNI_PTR_ID = p.PTR_ID WHERE vi.VNI_ID IN (%1)")
+                             .arg(marcas.join(QStringLiteral(", "))),
+                         params);
 }
 
 std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItemGrade(int CodigoItem)
