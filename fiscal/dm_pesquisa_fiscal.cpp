@@ -584,11 +584,10 @@ QString sqlC190(const QString& juncao, const QString& condicao, const QString& p
     const QString cst = QStringLiteral("CASE WHEN I.NFI_CRT IN (2, 3) THEN CONCAT(COALESCE(I.NFI_ICMS_ORIG, ''), "
                                        "COALESCE(I.NFI_ICMS_CST, '')) ELSE I.NFI_ICMS_CSOSN END");
     const QString nota = porNota.isEmpty() ? QString() : porNota + QStringLiteral(", ");
-    // Each item amount as the note's NF-e writes it, so that the summaries add up to the note.
+    // Each item amount as the note's NF-e writes it, so that the summaries add up to the note:
+    // the item's part of the note's value, less the import tax the operation's value leaves out.
     auto v = [](const char* coluna) { return zel::fiscal::SqlValorItem(QLatin1String(coluna)); };
-    const QString operacao = QStringLiteral("%1 - %2 - %3 + %4 + %5 + %6 + %7 + %8")
-                                 .arg(v("NFI_VPROD"), v("NFI_ICMS_VICMSDESON"), v("NFI_VDESC"), v("NFI_ICMS_VICMSST"),
-                                      v("NFI_VFRETE"), v("NFI_VSEG"), v("NFI_VOUTRO"), v("NFI_IPI_VIPI"));
+    const QString operacao = QStringLiteral("(%1 - %2)").arg(zel::fiscal::SqlValorNota(), v("NFI_II_VII"));
     QStringList somas = {QStringLiteral("SUM(%1) AS VL_OPR").arg(operacao)};
     for (const char* c : {"NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_ICMS_VBCST", "NFI_ICMS_VICMSST"})
         somas << QStringLiteral("SUM(%1) AS %2").arg(v(c), QLatin1String(c));
