@@ -421,6 +421,13 @@ void TVorqSPEDFiscal::WriteBloco_9()
 
 void TVorqSPEDFiscal::SaveFileTXT()
 {
+    // Written or not, the blocks and the file are let go, ready for another generation.
+    const auto terminar = [this] {
+        LimpaBlocos();
+        FArquivoTXT->Conteudo.clear();
+        FechaArquivo();
+        FInicializado = false;
+    };
     try {
         IniciaGeracao();
         WriteBloco_0();
@@ -433,16 +440,10 @@ void TVorqSPEDFiscal::SaveFileTXT()
         WriteBloco_1();
         WriteBloco_9();
     } catch (...) {
-        LimpaBlocos();
-        FArquivoTXT->Conteudo.clear();
-        FechaArquivo();
-        FInicializado = false;
+        terminar();
         throw;
     }
-    LimpaBlocos();
-    FArquivoTXT->Conteudo.clear();
-    FechaArquivo();
-    FInicializado = false;
+    terminar();
 }
 
 void TVorqSPEDFiscal::CancelaGeracao()
