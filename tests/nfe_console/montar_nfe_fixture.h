@@ -7,6 +7,18 @@
 #include "nfe_console/montar_nfe.h"
 #include "nfe_model/nfe.h"
 
+// The texts of every <tag> element of the document, in order.
+inline QStringList TextosDosElementos(const QString& xml, const QString& tag)
+{
+    QStringList r;
+    const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
+    for (qsizetype i = xml.indexOf(abre); i >= 0; i = xml.indexOf(abre, i + 1)) {
+        const qsizetype ini = i + abre.size();
+        r << xml.mid(ini, xml.indexOf(QLatin1Char('<'), ini) - ini);
+    }
+    return r;
+}
+
 class MontarNFeTest : public NotaFiscalTest {
 protected:
     void SetUp() override

@@ -154,17 +154,9 @@ TEST_F(MontarNFeXmlTest, TextoDigitadoSeparadoDasFrasesNoXMLENoDANFE)
 
 namespace {
 
-// The texts of every <tag> element of the document, in order.
 QStringList Valores(const QByteArray& xml, const QString& tag)
 {
-    QStringList r;
-    const QString texto = QString::fromUtf8(xml);
-    const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
-    for (qsizetype i = texto.indexOf(abre); i >= 0; i = texto.indexOf(abre, i + 1)) {
-        const qsizetype ini = i + abre.size();
-        r << texto.mid(ini, texto.indexOf(QLatin1Char('<'), ini) - ini);
-    }
-    return r;
+    return TextosDosElementos(QString::fromUtf8(xml), tag);
 }
 
 } // namespace

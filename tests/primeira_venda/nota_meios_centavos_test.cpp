@@ -38,17 +38,6 @@ protected:
         MontarNFeTest::TearDown();
     }
 
-    // The texts of every <tag> element of the document, in order.
-    static QStringList elementos(const QString& xml, const QString& tag)
-    {
-        QStringList r;
-        const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
-        for (qsizetype i = xml.indexOf(abre); i >= 0; i = xml.indexOf(abre, i + 1)) {
-            const qsizetype ini = i + abre.size();
-            r << xml.mid(ini, xml.indexOf(QLatin1Char('<'), ini) - ini);
-        }
-        return r;
-    }
     // The fields of the lines of one record type (the record's name at 1).
     static QList<QStringList> registros(const QStringList& linhas, const QString& reg)
     {
@@ -76,9 +65,9 @@ TEST_F(NotaMeiosCentavosTest, EveryPartOfTheProgramCarriesTheCentsTheNFeWrites)
         w.GerarXml();
         xml = w.Gerador().ArquivoFormatoXML;
     }
-    EXPECT_EQ(elementos(xml, "vProd"), QStringList({"2.68", "1.01", "10.05", "13.74"}));
-    EXPECT_EQ(elementos(xml, "vICMS"), QStringList({"2.68", "1.01", "10.05", "13.74"}));
-    EXPECT_EQ(elementos(xml, "vNF"), QStringList{"13.74"});
+    EXPECT_EQ(TextosDosElementos(xml, "vProd"), QStringList({"2.68", "1.01", "10.05", "13.74"}));
+    EXPECT_EQ(TextosDosElementos(xml, "vICMS"), QStringList({"2.68", "1.01", "10.05", "13.74"}));
+    EXPECT_EQ(TextosDosElementos(xml, "vNF"), QStringList{"13.74"});
 
     // 2. The DANFE of that document.
     {
