@@ -1,6 +1,7 @@
 // Lays a report out into pages (see relatorio.h for the page flow).
 #include "platform/report/documento.h"
 #include "platform/report/codigo_barras.h"
+#include "platform/text/texto.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -73,24 +74,13 @@ QStringList quebraLinhas(const QString& texto, const Metrica& m, double largura)
     return saida;
 }
 
-// The value rounded half away from zero on its shortest decimal text (the one that reads back as
-// the same double), so an amount stored as 2.675 shows 2,68 as it is written elsewhere, not the
-// 2,67 of the binary fraction just below it.
-double arredondaDecimal(double d, int casas) {
-    if (!std::isfinite(d) || casas < 0 || casas > 15) return d;
-    const QString t = QString::number(std::fabs(d), 'f', QLocale::FloatingPointShortest);
-    const qsizetype ponto = t.indexOf(QLatin1Char('.'));
-    if (ponto < 0 || t.size() - ponto - 1 <= casas) return d;
-    double r = t.left(ponto + 1 + casas).toDouble();
-    if (t.at(ponto + 1 + casas) >= QLatin1Char('5')) r += std::pow(10.0, -casas);
-    return r == 0 || !std::signbit(d) ? r : -r;   // no "-0,00"
-}
-
+// Rounded on the decimal text, so an amount stored as 2.675 shows 2,68 as it is written elsewhere.
 QString formataNumero(const QVariant& v, int casas) {
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok) return v.toString();
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(arredondaDecimal(d, casas), 'f', casas);
+    return QLocale(QLocale::Portuguese, QLocale::Brazil)
+        .toString(zel::texto::Arredondar(d, casas, zel::texto::Arredondamento::Decimal), 'f', casas);
 }
 
 struct Pendente {   // a system field to fill once the report's page count is known

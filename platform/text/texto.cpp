@@ -75,6 +75,13 @@ double Arredondar(long double valor, int casas, Arredondamento modo)
         const double v = double(valor);
         return arredondarTexto(arredondarTexto(v, casas + 1), casas);
     }
+    if (modo == Arredondamento::Decimal) {
+        const double v = double(valor);
+        if (!std::isfinite(v) || casas < 0 || casas > 15)
+            return v;
+        const double r = arredondarTexto(v, casas);
+        return r == 0 ? 0.0 : r;
+    }
     long double p = 1.0L;
     for (int k = 0; k < casas; ++k)
         p *= 10.0L;

@@ -46,6 +46,10 @@ enum class Arredondamento {
     // Half away from zero on the value's decimal text (15 places), first to one place more and
     // then to the places asked: 0.1249 to 2 places gives 0.13, 1.005 gives 1.01.
     Comercial,
+    // Half away from zero once, on the value's decimal text (15 places), never giving -0: 2.675
+    // to 2 places gives 2.68 (not the 2.67 of the binary fraction just below it), 0.1249 gives
+    // 0.12. Values that are not finite and places beyond 15 are left as they are.
+    Decimal,
 };
 
 double Arredondar(long double valor, int casas, Arredondamento modo);
