@@ -321,13 +321,8 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
                 throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
             cabecalho(conexao_, CodigoContaCaixa, cab);
 
-            // The ids are bound one by one; the placeholders are made here, never from data.
-            QStringList marcas;
             QVariantMap params;
-            for (int i = 0; i < ids.size(); ++i) {
-                marcas << QStringLiteral(":id%1").arg(i);
-                params.insert(QStringLiteral("id%1").arg(i), ids[i]);
-            }
+            const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), ids, params);
             Query q(conexao_);
             q.prepare(QStringLiteral(
                           "SELECT p.id AS LAN_ID, p.vencimento AS LAN_DATA_VENCIMENTO, r.emissao AS LAN_DATA_EMISSAO, "
@@ -337,7 +332,7 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
                           "FROM contas_pagar_receber_parcelas p "
                           "INNER JOIN contas_pagar_receber r ON r.id = p.id_contas_pagar_receber "
                           "INNER JOIN PARTICIPANTE cf ON r.id_cli_for = cf.PRT_ID WHERE p.id IN (")
-                      + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                      + marcas + QLatin1Char(')'));
             q.bindAll(params);
             q.exec();
             QHash<int, QVariantMap> linhas;

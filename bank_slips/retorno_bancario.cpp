@@ -205,12 +205,8 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         // Instalments of this account only, the codes bound one by one, in parts.
         for (qsizetype inicio = 0; inicio < codigos.size(); inicio += CodigosPorConsulta) {
             const QList<qlonglong> parte = codigos.mid(inicio, CodigosPorConsulta);
-            QStringList marcas;
             QVariantMap params{{QStringLiteral("conta"), conta}};
-            for (qsizetype i = 0; i < parte.size(); ++i) {
-                marcas << QStringLiteral(":c%1").arg(i);
-                params.insert(QStringLiteral("c%1").arg(i), parte[i]);
-            }
+            const QString marcas = zel::db::MarcadoresLista(QStringLiteral("c"), parte, params);
             Query q(conexao_);
             q.prepare(QStringLiteral(
                           "SELECT P.id, F.nome, C.historico, C.emissao, P.numero, P.vencimento, P.valor, P.crp_nosso_numero, "
@@ -224,7 +220,7 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
                           " AND P.crp_id_conta = :conta"
                           " AND P.crp_codigo_nosso_numero IS NOT NULL AND P.crp_codigo_nosso_numero IN (%1)"
                           " ORDER BY P.crp_codigo_nosso_numero, P.id")
-                          .arg(marcas.join(QLatin1Char(','))));
+                          .arg(marcas));
             q.bindAll(params);
             q.exec();
             while (q.next()) {

@@ -633,14 +633,7 @@ QString notasDaLista(const QList<int>& notas, QVariantMap& p)
 {
     if (notas.isEmpty())
         return QStringLiteral("1 = 0");
-    QStringList marcadores;
-    marcadores.reserve(notas.size());
-    for (int i = 0; i < notas.size(); ++i) {
-        const QString nome = QStringLiteral("N%1").arg(i);
-        marcadores << QLatin1Char(':') + nome;
-        p.insert(nome, notas[i]);
-    }
-    return QStringLiteral("N.NFE_ID IN (%1)").arg(marcadores.join(QStringLiteral(", ")));
+    return QStringLiteral("N.NFE_ID IN (%1)").arg(zel::db::MarcadoresLista(QStringLiteral("N"), notas, p));
 }
 
 } // namespace

@@ -404,13 +404,9 @@ QHash<int, QVariantMap> LerProdutosTributacao(const QList<int>& idsProduto)
     QHash<int, QVariantMap> produtos;
     if (idsProduto.isEmpty())
         return produtos;
-    QStringList marcas;
     QVariantMap params;
-    for (int i = 0; i < idsProduto.size(); ++i) {
-        marcas << QStringLiteral(":p%1").arg(i);
-        params.insert(QStringLiteral("p%1").arg(i), idsProduto[i]);
-    }
-    db::Query q(QStringLiteral("SELECT * FROM materia_prima WHERE id IN (%1)").arg(marcas.join(QStringLiteral(", "))));
+    db::Query q(QStringLiteral("SELECT * FROM materia_prima WHERE id IN (%1)")
+                    .arg(db::MarcadoresLista(QStringLiteral("p"), idsProduto, params)));
     q.bindAll(params);
     q.exec();
     while (q.next()) {

@@ -326,15 +326,11 @@ std::unique_ptr<DataSet> TDMManutencaoComercial::GetVenda(int Codigo)
 
 std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItens(const QList<int>& Codigos)
 {
-    QStringList marcas;
     QVariantMap params;
-    for (int i = 0; i < Codigos.size(); ++i) {
-        marcas << QStringLiteral(":v%1").arg(i);
-        params.insert(QStringLiteral("v%1").arg(i), Codigos[i]);
-    }
+    const QString marcas = zel::db::MarcadoresLista(QStringLiteral("v"), Codigos, params);
     return AbrirConsulta(QStringLiteral("SELECT vi.*, p.* FROM VENDA_ITEM vi INNER JOIN PRODUTO_SERVICO p "
                                         "ON vi.VNI_PTR_ID = p.PTR_ID WHERE vi.VNI_ID IN (%1)")
-                             .arg(marcas.join(QStringLiteral(", "))),
+                             .arg(marcas),
                          params);
 }
 

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <QHash>
@@ -266,5 +267,20 @@ private:
     QVariantMap params_;
     bool prepared_ = false;
 };
+
+// ":p0, :p1, ..." for an "IN (...)" list, each value bound in params under its name (prefix "p"
+// here): the placeholders are made here, never from data.
+template <typename T>
+QString MarcadoresLista(const QString& prefixo, const QList<T>& valores, QVariantMap& params)
+{
+    QStringList marcas;
+    marcas.reserve(valores.size());
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const QString nome = prefixo + QString::number(i);
+        marcas << QLatin1Char(':') + nome;
+        params.insert(nome, QVariant::fromValue(valores[i]));
+    }
+    return marcas.join(QStringLiteral(", "));
+}
 
 } // namespace zel::db
