@@ -93,11 +93,6 @@ EventosNFe::TDesfecho EnviarCancelamento(int Identificador, int Lote, TRespostaC
                       r->nProt};
 }
 
-QString DataHora(const QDateTime& d)
-{
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
-}
-
 QString IEValida(const QString& IE)
 {
     const QString t = IE.trimmed();
@@ -132,7 +127,7 @@ QStringList LinhasEvento(const TRetInfEvento& r)
             QStringLiteral("nSeqEvento: ") + QString::number(r.nSeqEvento),
             QStringLiteral("CNPJDest: ") + r.CNPJDest,
             QStringLiteral("emailDest: ") + r.emailDest,
-            QStringLiteral("dhRegEvento: ") + DataHora(r.dhRegEvento),
+            QStringLiteral("dhRegEvento: ") + DataHoraConsole(r.dhRegEvento),
             QStringLiteral("nProt: ") + r.nProt};
 }
 

@@ -9,16 +9,9 @@
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QLocale>
-
 using namespace vorq;
 
 namespace {
-
-QString DataHora(const QDateTime& d)
-{
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
-}
 
 void DadosInutilizacao(const TNFeInutilizacao& s, TRespostaConsole& r)
 {
@@ -40,7 +33,7 @@ void DadosInutilizacao(const TNFeInutilizacao& s, TRespostaConsole& r)
                           QStringLiteral("Serie: ") + QString::number(s.Serie),
                           QStringLiteral("NumeroInicial: ") + QString::number(s.NumeroInicial),
                           QStringLiteral("NumeroFinal: ") + QString::number(s.NumeroFinal),
-                          QStringLiteral("dhRecbto: ") + DataHora(s.dhRecbto),
+                          QStringLiteral("dhRecbto: ") + DataHoraConsole(s.dhRecbto),
                           QStringLiteral("Protocolo: ") + s.Protocolo};
 }
 
@@ -114,7 +107,7 @@ TRespostaConsole ConsultarCadastro(const QString& UF, const QString& Documento)
                           QStringLiteral("verAplic: ") + c.verAplic,
                           QStringLiteral("cStat: ") + QString::number(c.cStat),
                           QStringLiteral("xMotivo: ") + c.xMotivo,
-                          QStringLiteral("DhCons: ") + DataHora(c.DhCons)};
+                          QStringLiteral("DhCons: ") + DataHoraConsole(c.DhCons)};
     r.Preenchida = true;
     return r;
 }
