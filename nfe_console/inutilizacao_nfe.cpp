@@ -75,13 +75,13 @@ EventosNFe::TDesfecho Inutilizar(const TPedidoInutilizacao& Pedido, TRespostaCon
         throw;
     }
     DadosInutilizacao(s, Resposta);
-    const QString resultado = QString::number(s.cStat) + QStringLiteral(" - ") + s.xMotivo;
     if (s.cStat != 102)
-        return {false, QStringLiteral("Inutilização não homologada.\n") + resultado};
+        return EventosNFe::TDesfecho::De(false, QStringLiteral("Inutilização não homologada."), s.cStat, s.xMotivo,
+                                         s.Protocolo);
     // Only a homologated voiding is recorded; the routine stores the range row before the rest.
     zel::fiscal::InserirInutilizacaoNF(Pedido.Justificativa, ano, modelo, serie, Pedido.NumeroInicial,
                                        Pedido.NumeroFinal, s.Protocolo, s.dhRecbto, s.xMotivo, s.cStat, true);
-    return {true, QStringLiteral("Inutilização homologada.\n") + resultado + QStringLiteral("\nProtocolo: ") + s.Protocolo};
+    return EventosNFe::TDesfecho::De(true, QStringLiteral("Inutilização homologada."), s.cStat, s.xMotivo, s.Protocolo);
 }
 
 TRespostaConsole ConsultarCadastro(const QString& UF, const QString& Documento)
