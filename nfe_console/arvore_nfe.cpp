@@ -2,6 +2,7 @@
 // national layout. Values: texts as they stand, numbers as decimals, dates in the short form of
 // the system, enumerations as their national codes.
 #include "nfe_console/arquivos_nfe.h"
+#include "nfe_console/envio_nfe.h"
 
 #include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal_toolkit/layout/conversao_nfe.h"
@@ -18,7 +19,6 @@ namespace {
 QString num(double v) { return QString::number(v, 'g', 15); }
 QString num(int v) { return QString::number(v); }
 QString data(const QDateTime& d) { return d.isValid() ? QLocale().toString(d.date(), QLocale::ShortFormat) : QString(); }
-QString dataHora(const QDateTime& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); }
 QString hora(const QDateTime& d) { return d.isValid() ? QLocale().toString(d.time(), QLocale::ShortFormat) : QString(); }
 QString seq(const char* nome, int i) { return QLatin1String(nome) + QString::number(i + 1).rightJustified(3, QLatin1Char('0')); }
 
@@ -221,7 +221,7 @@ TNoArvore ArvoreNFe(const TNFe& NFe)
         const TProcNFe& p = NFe.procNFe;
         Grupo g(QStringLiteral("procNFe"), true);
         g.c("tpAmb", TipoAmbienteParaStr(p.tpAmb)).c("verAplic", p.verAplic).c("chNFe", p.chNFe)
-            .c("dhRecbto", dataHora(p.dhRecbto)).c("nProt", p.nProt).c("digVal", p.digVal).c("cStat", p.cStat)
+            .c("dhRecbto", DataHoraConsole(p.dhRecbto)).c("nProt", p.nProt).c("digVal", p.digVal).c("cStat", p.cStat)
             .c("xMotivo", p.xMotivo);
         raiz.sub(g);
     }
@@ -233,7 +233,7 @@ TNoArvore ArvoreNFe(const TNFe& NFe)
             .c("hSaiEnt", hora(i.hSaiEnt)).c("tpNF", TipoNFeParaStr(i.tpNF))
             .c("finNFe", FinalidadeNFeParaStr(i.finNFe)).c("verProc", i.verProc).c("cUF", i.cUF)
             .c("cMunFG", i.cMunFG).c("tpImp", TipoImpressaoParaStr(i.tpImp)).c("tpEmis", TipoEmissaoParaStr(i.tpEmis))
-            .c("cDV", i.cDV).c("procEmi", ProcessoEmissaoParaStr(i.procEmi)).c("dhCont", dataHora(i.dhCont))
+            .c("cDV", i.cDV).c("procEmi", ProcessoEmissaoParaStr(i.procEmi)).c("dhCont", DataHoraConsole(i.dhCont))
             .c("xJust", i.xJust);
         int nref = 0, necf = 0;
         for (int r = 0; r < i.NFref.Count(); ++r) {

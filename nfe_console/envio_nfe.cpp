@@ -21,14 +21,10 @@
 
 using namespace vorq;
 
-namespace {
-
-QString DataHora(const QDateTime& d)
+QString DataHoraConsole(const QDateTime& d)
 {
     return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
 }
-
-} // namespace
 
 namespace EnvioNFe {
 
@@ -207,9 +203,9 @@ TRespostaConsole StatusServico()
                           QStringLiteral("cStat: ") + QString::number(s.cStat),
                           QStringLiteral("xMotivo: ") + s.xMotivo,
                           QStringLiteral("cUF: ") + QString::number(s.cUF),
-                          QStringLiteral("dhRecbto: ") + DataHora(s.dhRecbto),
+                          QStringLiteral("dhRecbto: ") + DataHoraConsole(s.dhRecbto),
                           QStringLiteral("tMed: ") + QString::number(s.TMed),
-                          QStringLiteral("dhRetorno: ") + DataHora(s.dhRetorno),
+                          QStringLiteral("dhRetorno: ") + DataHoraConsole(s.dhRetorno),
                           QStringLiteral("xObs: ") + s.xObs};
     r.Preenchida = true;
     return r;

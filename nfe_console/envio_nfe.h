@@ -5,6 +5,7 @@
 #include "nfe_console/montar_nfe.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,10 @@ struct TRespostaConsole {
     QStringList Dados;
     bool Preenchida = false;
 };
+
+// A moment as the answer pages and the file viewer show it: the system's short date and time,
+// empty when unset.
+QString DataHoraConsole(const QDateTime& Momento);
 
 namespace EnvioNFe {
 

@@ -82,20 +82,15 @@ EventosNFe::TDesfecho EnviarCancelamento(int Identificador, int Lote, TRespostaC
         return {};
     // The event's answer in "Dados", as the send shows its own.
     Resposta.Dados = QStringList{QString(), QStringLiteral("Cancelamento NFe")} + EventosNFe::LinhasEvento(*r);
-    const QString resultado = QString::number(r->cStat) + QStringLiteral(" - ") + r->xMotivo;
     // 155 is the authority's answer to an out-of-time cancellation: registered all the same, so the
     // note is cancelled here too, as the older notes' cancellation does.
     if (r->cStat != 135 && r->cStat != 155)
-        return {false, QStringLiteral("Cancelamento da NF-e não registrado.\n") + resultado};
+        return EventosNFe::TDesfecho::De(false, QStringLiteral("Cancelamento da NF-e não registrado."), r->cStat,
+                                         r->xMotivo, r->nProt);
     GuardarEvento(Identificador);
     zel::fiscal::AtualizarStatusNFe(Identificador, 101, r->nProt);
-    return {true, QStringLiteral("Cancelamento da NF-e registrado.\n") + resultado + QStringLiteral("\nProtocolo: ") +
-                      r->nProt};
-}
-
-QString DataHora(const QDateTime& d)
-{
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+    return EventosNFe::TDesfecho::De(true, QStringLiteral("Cancelamento da NF-e registrado."), r->cStat, r->xMotivo,
+                                     r->nProt);
 }
 
 QString IEValida(const QString& IE)
@@ -118,6 +113,13 @@ void TDesfecho::Avisar() const
         zel::ui::Dialogs::instance().warning(Texto);
 }
 
+TDesfecho TDesfecho::De(bool Aceito, const QString& Titulo, int cStat, const QString& xMotivo,
+                        const QString& Protocolo)
+{
+    const QString texto = Titulo + QLatin1Char('\n') + QString::number(cStat) + QStringLiteral(" - ") + xMotivo;
+    return {Aceito, Aceito ? texto + QStringLiteral("\nProtocolo: ") + Protocolo : texto};
+}
+
 QStringList LinhasEvento(const TRetInfEvento& r)
 {
     return {QStringLiteral("Id: ") + r.Id,
@@ -132,7 +134,7 @@ QStringList LinhasEvento(const TRetInfEvento& r)
             QStringLiteral("nSeqEvento: ") + QString::number(r.nSeqEvento),
             QStringLiteral("CNPJDest: ") + r.CNPJDest,
             QStringLiteral("emailDest: ") + r.emailDest,
-            QStringLiteral("dhRegEvento: ") + DataHora(r.dhRegEvento),
+            QStringLiteral("dhRegEvento: ") + DataHoraConsole(r.dhRegEvento),
             QStringLiteral("nProt: ") + r.nProt};
 }
 

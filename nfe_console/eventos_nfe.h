@@ -28,6 +28,9 @@ struct TDesfecho {
     QString Texto;
     // An information when accepted, a warning otherwise; nothing when empty.
     void Avisar() const;
+    // The user's text of an answer: the title, "cStat - xMotivo" and, when accepted, the protocol.
+    static TDesfecho De(bool Aceito, const QString& Titulo, int cStat, const QString& xMotivo,
+                        const QString& Protocolo);
 };
 
 // One event result as the answer pages list it, a field a line.

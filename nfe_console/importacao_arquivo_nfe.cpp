@@ -184,8 +184,7 @@ QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNota
                                       "aceito.")
                            .arg(nomeDoDocumento(*doc, nomeArquivo)) + kNada + QStringLiteral("\r") + motivo;
         }
-        vorq::NotaFiscal& n = Notas.Add();
-        n.LerXML(doc->Texto());
+        vorq::NotaFiscal& n = Notas.AdicionarDocumento(*doc);
         n.NomeArq = arquivo;
         verificadas << v;
     }

@@ -9,16 +9,9 @@
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QLocale>
-
 using namespace vorq;
 
 namespace {
-
-QString DataHora(const QDateTime& d)
-{
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
-}
 
 void DadosInutilizacao(const TNFeInutilizacao& s, TRespostaConsole& r)
 {
@@ -40,7 +33,7 @@ void DadosInutilizacao(const TNFeInutilizacao& s, TRespostaConsole& r)
                           QStringLiteral("Serie: ") + QString::number(s.Serie),
                           QStringLiteral("NumeroInicial: ") + QString::number(s.NumeroInicial),
                           QStringLiteral("NumeroFinal: ") + QString::number(s.NumeroFinal),
-                          QStringLiteral("dhRecbto: ") + DataHora(s.dhRecbto),
+                          QStringLiteral("dhRecbto: ") + DataHoraConsole(s.dhRecbto),
                           QStringLiteral("Protocolo: ") + s.Protocolo};
 }
 
@@ -82,13 +75,13 @@ EventosNFe::TDesfecho Inutilizar(const TPedidoInutilizacao& Pedido, TRespostaCon
         throw;
     }
     DadosInutilizacao(s, Resposta);
-    const QString resultado = QString::number(s.cStat) + QStringLiteral(" - ") + s.xMotivo;
     if (s.cStat != 102)
-        return {false, QStringLiteral("Inutilização não homologada.\n") + resultado};
+        return EventosNFe::TDesfecho::De(false, QStringLiteral("Inutilização não homologada."), s.cStat, s.xMotivo,
+                                         s.Protocolo);
     // Only a homologated voiding is recorded; the routine stores the range row before the rest.
     zel::fiscal::InserirInutilizacaoNF(Pedido.Justificativa, ano, modelo, serie, Pedido.NumeroInicial,
                                        Pedido.NumeroFinal, s.Protocolo, s.dhRecbto, s.xMotivo, s.cStat, true);
-    return {true, QStringLiteral("Inutilização homologada.\n") + resultado + QStringLiteral("\nProtocolo: ") + s.Protocolo};
+    return EventosNFe::TDesfecho::De(true, QStringLiteral("Inutilização homologada."), s.cStat, s.xMotivo, s.Protocolo);
 }
 
 TRespostaConsole ConsultarCadastro(const QString& UF, const QString& Documento)
@@ -114,7 +107,7 @@ TRespostaConsole ConsultarCadastro(const QString& UF, const QString& Documento)
                           QStringLiteral("verAplic: ") + c.verAplic,
                           QStringLiteral("cStat: ") + QString::number(c.cStat),
                           QStringLiteral("xMotivo: ") + c.xMotivo,
-                          QStringLiteral("DhCons: ") + DataHora(c.DhCons)};
+                          QStringLiteral("DhCons: ") + DataHoraConsole(c.DhCons)};
     r.Preenchida = true;
     return r;
 }

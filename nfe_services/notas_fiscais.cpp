@@ -507,8 +507,13 @@ NotaFiscal& TNotasFiscais::AdicionarVerificada(const QByteArray& AXML)
     const QString erro = FVorqNFe->VerificarDocumento(doc);
     if (!erro.isEmpty())
         throw EVorqNFeException(erro);
+    return AdicionarDocumento(doc);
+}
+
+NotaFiscal& TNotasFiscais::AdicionarDocumento(const TDocumentoFiscal& Documento)
+{
     NotaFiscal& n = Add();
-    n.LerXML(doc.Texto());
+    n.LerXML(Documento.Texto());
     return n;
 }
 

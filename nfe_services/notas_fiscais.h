@@ -20,6 +20,7 @@ namespace vorq {
 class TVorqNFe;
 class TVorqDFe;
 class TConfiguracoesNFe;
+class TDocumentoFiscal;
 class TNotasFiscais;
 
 class NotaFiscal {
@@ -126,6 +127,8 @@ public:
     // signature and signer hold (TDocumentoFiscal); then only its verified parts are read, into a
     // new note whose XML is that verified text.
     NotaFiscal& AdicionarVerificada(const QByteArray& AXML);
+    // A new note read from the verified parts of a document the caller has already checked.
+    NotaFiscal& AdicionarDocumento(const TDocumentoFiscal& Documento);
     bool GravarXML(const QString& PathNomeArquivo = QString());
     bool GravarTXT(const QString& PathNomeArquivo = QString());
 

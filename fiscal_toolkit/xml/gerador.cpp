@@ -169,13 +169,9 @@ QChar semAcento(QChar ch)
     return ansi == "?" ? QLatin1Char('?') : QLatin1Char(' ');
 }
 
-} // namespace
-
-QString TextoGravadoXML(const QString& valor, bool retirarEspacos, bool retirarAcentos)
+// TextoGravadoXML of a text that is not textoSimples.
+QString converterTexto(const QString& valor, bool retirarEspacos, bool retirarAcentos)
 {
-    // Most values are plain printable ASCII with single blanks inside: nothing in them changes.
-    if (textoSimples(valor))
-        return valor;
     // The writer trims a field's value before anything else (a line break at an end is no ';').
     const QString texto = valor.trimmed();
     QString out;
@@ -227,6 +223,14 @@ QString TextoGravadoXML(const QString& valor, bool retirarEspacos, bool retirarA
     return out.mid(ini, fim - ini);
 }
 
+} // namespace
+
+QString TextoGravadoXML(const QString& valor, bool retirarEspacos, bool retirarAcentos)
+{
+    // Most values are plain printable ASCII with single blanks inside: nothing in them changes.
+    return textoSimples(valor) ? valor : converterTexto(valor, retirarEspacos, retirarAcentos);
+}
+
 qsizetype CaracteresGravadosXML(const QString& texto, bool retirarEspacos, bool retirarAcentos)
 {
     const QString t = TextoGravadoXML(texto, retirarEspacos, retirarAcentos);
@@ -239,14 +243,11 @@ qsizetype CaracteresGravadosXML(const QString& texto, bool retirarEspacos, bool 
 
 namespace {
 
-// Writes a text into an XML element: the text TextoGravadoXML makes of it, escaped. Appends to out.
+// Writes a text that is not textoSimples into an XML element: the text TextoGravadoXML makes of it,
+// escaped. Appends to out.
 void PrepararTextoXMLLocal(bool retirarEspacos, const QString& texto, bool retirarAcentos, QString& out)
 {
-    if (textoSimples(texto)) {
-        out.append(texto);
-        return;
-    }
-    const QString t = TextoGravadoXML(texto, retirarEspacos, retirarAcentos);
+    const QString t = converterTexto(texto, retirarEspacos, retirarAcentos);
     out.reserve(out.size() + t.size());
     for (const QChar c : t) {
         if (const QLatin1StringView entidade = zel::texto::EntidadeXml(c.unicode()); !entidade.isEmpty())
@@ -732,10 +733,7 @@ void TGerador::wCampo(TdcTipoCampo Tipo, const QString& ID_, const QString& TAG_
         x += TAG;
         x += Atributo;
         x += QLatin1Char('>');
-        if (ParseTextoXML)
-            PrepararTextoXMLLocal(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, x);
-        else
-            x += conteudo;
+        PrepararTextoXMLLocal(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, x);
         x += QLatin1String("</");
         x += TAG;
         x += QLatin1Char('>');

@@ -375,11 +375,18 @@ void Tdtmxml::AtualizarLista()
     const QString cnpj = CNPJCertificado();
     for (const Linha& l : linhas) {
         const QString arquivo = GetPathXMLNFe(l.emissao, l.chave);
-        if (QFileInfo::exists(arquivo)) {
-            CarregarBaixada(arquivo);
-            const QString destinatario = VorqNFe1.NotasFiscais()[0].NFe().Dest.CNPJCPF;
-            VorqNFe1.NotasFiscais().Clear();
-            if (cnpj != destinatario) {
+        if (!QFileInfo::exists(arquivo))
+            continue;
+        CarregarBaixada(arquivo);
+        vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
+        const bool destinatario = cnpj == notas[0].NFe().Dest.CNPJCPF;
+        // A note addressed elsewhere is set aside; the PDF of the company's own is made from the note
+        // just loaded, so its signature and signer are checked once.
+        const bool gerarPDF = destinatario && !QFileInfo::exists(GetPathPDFNFe(l.emissao, l.chave));
+        if (!gerarPDF)
+            notas.Clear();
+        try {
+            if (!destinatario) {
                 const QString novo = arquivo.left(arquivo.size() - 4) + QStringLiteral("-transp.xml");
                 QFile::remove(novo);
                 if (!QFile::rename(arquivo, novo))
@@ -388,9 +395,12 @@ void Tdtmxml::AtualizarLista()
             if (l.nfe == QLatin1String("F"))
                 Executar(QStringLiteral("update xmlnfe set NFe = 'T', DFe = 'T' where idDFe = :id"),
                          {{QStringLiteral("id"), l.id}});
+        } catch (...) {
+            notas.Clear();
+            throw;
         }
-        if (!QFileInfo::exists(GetPathPDFNFe(l.emissao, l.chave)) && QFileInfo::exists(arquivo))
-            GerarPDF(arquivo, l.emissao, l.chave);
+        if (gerarPDF)
+            GerarPDFCarregada(l.emissao, l.chave);
     }
     XmlDfe.first();
 }
@@ -414,8 +424,13 @@ void Tdtmxml::CarregarBaixada(const QString& arquivo)
 
 void Tdtmxml::GerarPDF(const QString& arquivoXML, const QDate& emissao, const QString& chave)
 {
+    CarregarBaixada(arquivoXML);
+    GerarPDFCarregada(emissao, chave);
+}
+
+void Tdtmxml::GerarPDFCarregada(const QDate& emissao, const QString& chave)
+{
     vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
-    notas.Clear();
     const QString pasta = VorqNFeDANFeRL1.PathPDFArmazenado();
     struct Restaurar {
         Tdtmxml* dm;
@@ -426,7 +441,6 @@ void Tdtmxml::GerarPDF(const QString& arquivoXML, const QDate& emissao, const QS
             dm->VorqNFe1.NotasFiscais().Clear();
         }
     } restaurar{this, pasta};
-    CarregarBaixada(arquivoXML);
     VorqNFeDANFeRL1.SetPathPDF(VorqUtil::IncluirBarraFinal(pasta) + Mes(emissao));
     notas.ImprimirPDF();
     // The component adds its own sub-folders: the PDF goes where the list looks for it.
@@ -464,7 +478,6 @@ void Tdtmxml::ImprimirDANFESelecionada(bool preview)
     if (!QFileInfo::exists(xml))
         return;
     vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
-    notas.Clear();
     try {
         CarregarBaixada(xml);
         notas.Imprimir();

@@ -78,6 +78,9 @@ private:
     // The downloaded note of the file into the component, read only once its shape, signature
     // and signer hold; raises with the reason otherwise.
     void CarregarBaixada(const QString& arquivo);
+    // GerarPDF of the note CarregarBaixada loaded; the component's notes are emptied afterwards,
+    // also on failure.
+    void GerarPDFCarregada(const QDate& emissao, const QString& chave);
     void ConfigurarComponente();
     QString FBase, FDocumentos;
     std::function<void()> FCiclo;

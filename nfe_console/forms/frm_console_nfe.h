@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 class QCheckBox;
@@ -198,6 +199,12 @@ private:
     TConfiguracaoConsole DaTela() const;
     void ParaTela(const TConfiguracaoConsole& c);
     void MostrarSenha(QLineEdit* e, const QString& senha);
+    // The note's identifier as typed in the console; none when it is not a whole number.
+    std::optional<int> IdentificadorDigitado() const;
+    // The processed document kept on the typed note's authorisation; empty when none is kept.
+    QString ArquivoAutorizado() const;
+    // The event file read into the emptied event list of the component, its signature checked.
+    void LerEventoVerificado(const QString& Evento);
 
     TTipoIntegracaoNF FTipoIntegracaoNF = tiEnvio;
     QString FSenhaGuardada, FProxySenhaGuardada;

@@ -137,11 +137,22 @@ void TfrmIntegracaoNFe::btnGerarNFEClick()
     pgRespostas->setCurrentIndex(1);
 }
 
-QString TfrmIntegracaoNFe::ArquivoAutorizadoOuEscolhido()
+std::optional<int> TfrmIntegracaoNFe::IdentificadorDigitado() const
 {
     bool numero = false;
     const int id = edtIdentificador->text().trimmed().toInt(&numero);
-    const QString guardado = numero ? XMLAutorizados::ArquivoNFeProc(id) : QString();
+    return numero ? std::optional<int>(id) : std::nullopt;
+}
+
+QString TfrmIntegracaoNFe::ArquivoAutorizado() const
+{
+    const std::optional<int> id = IdentificadorDigitado();
+    return id ? XMLAutorizados::ArquivoNFeProc(*id) : QString();
+}
+
+QString TfrmIntegracaoNFe::ArquivoAutorizadoOuEscolhido()
+{
+    const QString guardado = ArquivoAutorizado();
     return guardado.isEmpty() ? EscolherArquivoNFe() : guardado;
 }
 

@@ -171,9 +171,8 @@ void TfrmIntegracaoNFe::btnEPECClick()
 
 bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QString& Evento)
 {
-    bool numero = false;
-    const int id = edtIdentificador->text().trimmed().toInt(&numero);
-    Nota = numero ? XMLAutorizados::ArquivoNFeProc(id) : QString();
+    const std::optional<int> id = IdentificadorDigitado();
+    Nota = ArquivoAutorizado();
     if (Nota.isEmpty())
         Nota = CaminhoArquivoNFe();
     if (!QFile::exists(Nota)) {
@@ -182,7 +181,7 @@ bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QS
         if (Nota.isEmpty() && !NotaOpcional)
             return false;
     }
-    const QStringList guardados = numero ? XMLAutorizados::ArquivosEventos(id) : QStringList();
+    const QStringList guardados = id ? XMLAutorizados::ArquivosEventos(*id) : QStringList();
     Evento = guardados.size() == 1 ? guardados.first() : QString();
     if (Evento.isEmpty()) {
         const QString pasta = guardados.isEmpty() ? XMLAutorizados::Pasta() : QFileInfo(guardados.first()).absolutePath();
@@ -193,15 +192,20 @@ bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QS
     return !Evento.isEmpty();
 }
 
+void TfrmIntegracaoNFe::LerEventoVerificado(const QString& Evento)
+{
+    vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
+    ev.Evento.Clear();
+    ev.LerXMLVerificado(Evento, DMFiscal().VorqNFe);
+}
+
 void TfrmIntegracaoNFe::btnImprimirEventoClick()
 {
     QString nota, evento;
     if (!EscolherNotaEEvento(false, nota, evento))
         return;
     ConsultasNFe::CarregarArquivo(nota);
-    vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
-    ev.Evento.Clear();
-    ev.LerXMLVerificado(evento, DMFiscal().VorqNFe);
+    LerEventoVerificado(evento);
     DMFiscal().VorqNFe.ImprimirEvento();
 }
 
@@ -217,9 +221,7 @@ void TfrmIntegracaoNFe::btnEnviarEventoClick()
         return;
     if (!nota.isEmpty())
         ConsultasNFe::CarregarArquivo(nota);
-    vorq::TEventoNFe& ev = nfe.EventoNFe();
-    ev.Evento.Clear();
-    ev.LerXMLVerificado(evento, DMFiscal().VorqNFe);
+    LerEventoVerificado(evento);
     const QStringList anexos{evento};
     nfe.EnviarEmailEvento(para.trimmed(), QStringLiteral("Evento da NF-e"),
                           {QStringLiteral("Segue em anexo o evento da NF-e.")}, nullptr, &anexos, nullptr);
