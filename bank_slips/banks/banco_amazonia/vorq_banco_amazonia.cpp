@@ -419,9 +419,7 @@ QString TVorqBancoAmazonia::GerarRegistroHeader240(int NumeroRemessa)
 QString TVorqBancoAmazonia::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
 {
     // The fine field holds a percentage with two places: a fixed amount would be read as percent.
-    if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0)
-        throw EVorqBoleto(QStringLiteral("Título %1: o %2 recebe a multa apenas em percentual.")
-                              .arg(ATitulo.NumeroDocumento.trimmed(), FNome));
+    ChecarMultaPercentual(ATitulo);
     // No title goes without the agreement, even one whose number the bank assigns.
     CalcularTamMaximoNossoNumero(ATitulo.Carteira());
     Envio e;

@@ -42,14 +42,6 @@ QString Maiusculas(QString linha)
 // days is refused.
 int DiasProtesto(const TVorqTitulo& t) { return banco_brasil::DiasProtesto(t, QStringLiteral("Banco do Brasil")); }
 
-// The fine field holds a percentage with two places: a fixed amount would be read as percent.
-void ChecarMultaPercentual(const TVorqTitulo& t)
-{
-    if (t.MultaValorFixo && t.PercentualMulta > 0)
-        throw EVorqBoleto(QStringLiteral("Título %1: o Banco do Brasil recebe a multa apenas em percentual.")
-                              .arg(t.NumeroDocumento.trimmed()));
-}
-
 // ---- remittance ---------------------------------------------------------------------------
 
 // What a record is written from: the component, the title and what this bank derives from it.
