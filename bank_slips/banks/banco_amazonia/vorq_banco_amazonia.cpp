@@ -227,7 +227,7 @@ const Registro<Envio>& SegmentoR()
             Banco(), Lote("0001"), TipoRegistro("3"), Sequencia(3), Segmento("R"), Vazio(15, 1), Movimento(),
             Zerado(18, 48),
             Por(N(66, 1, "código da multa"), [](const Envio& e) -> Valor { return qint64(TemMulta(e) ? 2 : 0); }),
-            Por(D8(67, "data da multa"), [](const Envio& e) -> Valor { return TemMulta(e) ? e.titulo->DataInicioMulta() : QDate(); }),
+            Por(D8(67, "data da multa"), [](const Envio& e) -> Valor { return e.titulo->DataInicioMultaSeHouver(); }),
             Por(V(75, 15, "percentual da multa"),
                 [](const Envio& e) -> Valor { return TemMulta(e) ? Reais(e.titulo->PercentualMulta) : Moeda(); }),
             Vazio(90, 110),
