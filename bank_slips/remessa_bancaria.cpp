@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/unidade_confirmada.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/sys/system.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +113,7 @@ QStringList apagar(const QStringList& arquivos)
 {
     QStringList restos;
     for (const QString& a : arquivos)
-        if (zel::cnab::NomeOcupado(a) && !QFile::remove(a))
+        if (zel::sys::nameTaken(a) && !QFile::remove(a))
             restos << a;
     return restos;
 }

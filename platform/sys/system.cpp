@@ -59,6 +59,12 @@ QString oldUserDataDir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zelmora");
 }
 
+bool nameTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 namespace {
 
 bool sameContents(const QString& a, const QString& b)
@@ -81,7 +87,7 @@ QString freeName(const QString& path)
         const QString name = i.completeBaseName() + QStringLiteral("-anterior") +
                              (n > 1 ? QString::number(n) : QString()) + suffix;
         const QString candidate = i.dir().filePath(name);
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+        if (!nameTaken(candidate))
             return candidate;
     }
 }
@@ -98,7 +104,7 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
 {
     const QFileInfo source(from);
     const QFileInfo target(to);
-    const bool targetExists = target.exists() || target.isSymLink();
+    const bool targetExists = nameTaken(to);
     if (source.isDir() && !source.isSymLink()) {
         if (!targetExists) {
             if (QDir().rename(from, to))
@@ -150,7 +156,7 @@ QStringList moveOldUserData()
         return failed;
     for (const char* name : kDocuments) {
         const QString entry = QDir(from).filePath(QLatin1String(name));
-        if (!QFileInfo::exists(entry) && !QFileInfo(entry).isSymLink())
+        if (!nameTaken(entry))
             continue;
         if (!QDir().mkpath(to)) {
             failed << entry;
