@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <sys/file.h>
 
 namespace zel::sys {
@@ -186,14 +185,7 @@ QString userDocumentsDir()
 
 void setUserDocumentsDir(const QString& dir) { overrideDocumentsDir() = dir; }
 
-bool lockFileExclusive(int handle)
-{
-    int r;
-    do
-        r = ::flock(handle, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    return r == 0;
-}
+bool lockFileExclusive(int handle) { return ::flock(handle, LOCK_EX | LOCK_NB) == 0; }
 
 QString hostName() { return QHostInfo::localHostName(); }
 
