@@ -197,12 +197,15 @@ void GravarArquivoNovo(const QString& caminho, const QByteArray& dados)
     }
     if (!temporario.isOpen())
         throw erro(temporario.errorString());
+    // A file created here is closed and removed again on the way out, unless it is to be kept.
     struct Remover {
         QFile& f;
+        bool manter = false;
         ~Remover()
         {
             f.close();
-            f.remove();
+            if (!manter)
+                f.remove();
         }
     } remover{temporario};
     QString motivo;
@@ -224,11 +227,10 @@ void GravarArquivoNovo(const QString& caminho, const QByteArray& dados)
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw erro(f.errorString());
-    if (!escreverTudo(f, dados, motivo)) {
-        f.close();
-        f.remove();
+    Remover novo{f};
+    if (!escreverTudo(f, dados, motivo))
         throw erro(motivo);
-    }
+    novo.manter = true;
 }
 
 } // namespace zel::cnab
