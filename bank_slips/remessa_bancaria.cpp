@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/unidade_confirmada.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/sys/system.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,6 @@ void TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Nu
     etapa_ = Etapa::Registro;
     Query::execute(QStringLiteral("UPDATE remessa SET RMS_ARQUIVO = :ARQUIVO WHERE RMS_ID = :ID"),
                    {{QStringLiteral("ARQUIVO"), arquivo}, {QStringLiteral("ID"), Remessa}}, conexao_);
-    arquivo_ = arquivo;
 }
 
 namespace {
@@ -112,7 +112,7 @@ QStringList apagar(const QStringList& arquivos)
 {
     QStringList restos;
     for (const QString& a : arquivos)
-        if (zel::cnab::NomeOcupado(a) && !QFile::remove(a))
+        if (zel::sys::nameTaken(a) && !QFile::remove(a))
             restos << a;
     return restos;
 }
@@ -139,12 +139,10 @@ bool TRemessaBancaria::gravarComArquivo(const std::function<void()>& Corpo, cons
         // remittance names is known only once the unit's outcome is, so none is removed before.
         zel::db::runUnitConfirmada(conexao_, [&] {
             etapa_ = Etapa::Remessa;
-            arquivo_.clear();
             Corpo();
         });
     } catch (const zel::db::DesfechoIncerto& e) {
         // The remittance may be stored with this file's name: the file stays for the user to check.
-        arquivo_.clear();
         QString m = QStringLiteral("Não foi possível confirmar a gravação da remessa. Motivo: ") + motivo(e);
         if (!escritos_.isEmpty())
             m += QStringLiteral("\nO arquivo %1 foi mantido: confira na lista de remessas se a remessa foi gravada com "
@@ -153,7 +151,6 @@ bool TRemessaBancaria::gravarComArquivo(const std::function<void()>& Corpo, cons
         Dialogs::instance().warning(m + linhasRestos(apagar(escritos_)));
         return false;
     } catch (const std::exception& e) {
-        arquivo_.clear();
         const QStringList restos = apagar(escritos_);
         QString m;
         if (dynamic_cast<const zel::ui::SilentAbort*>(&e)) {
@@ -174,6 +171,8 @@ bool TRemessaBancaria::gravarComArquivo(const std::function<void()>& Corpo, cons
             Dialogs::instance().warning(m.startsWith(QLatin1Char('\n')) ? m.mid(1) : m);
         return false;
     }
+    // The run that stood wrote last, and its file is the one the remittance names.
+    arquivo_ = escritos_.takeLast();
     escritos_.removeAll(arquivo_);
     const QString restos = linhasRestos(apagar(escritos_));
     if (!restos.isEmpty())

@@ -51,6 +51,11 @@ QDate TVorqTitulo::DataInicioMulta() const
     return vencimento_.isValid() ? vencimento_.addDays(1) : QDate();
 }
 
+QDate TVorqTitulo::DataInicioMultaSeHouver() const
+{
+    return PercentualMulta > 0 ? DataInicioMulta() : QDate();
+}
+
 double TVorqTitulo::ValorMulta() const
 {
     const double multa = MultaValorFixo ? PercentualMulta : ValorDocumento * PercentualMulta / 100.0;

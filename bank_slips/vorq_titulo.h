@@ -98,6 +98,8 @@ public:
     // The day the fine starts to be charged, as the slip prints it and every bank's file sends
     // it: DataMulta when it is set and is not the due date, else the day after the due date.
     QDate DataInicioMulta() const;
+    // The fine's start date as the files send it: an empty date when the title has no fine.
+    QDate DataInicioMultaSeHouver() const;
     // The fine in reais as the slip prints it and the files that carry an amount send it: the
     // fixed amount, or PercentualMulta of ValorDocumento, rounded to cents once.
     double ValorMulta() const;

@@ -11,6 +11,7 @@
 
 #include "bank_slips/cnab/registro_cnab.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/sys/system.h"
 
 namespace zel::cnab {
 
@@ -143,11 +144,7 @@ QString NomeArquivoSeguro(const QString& nome)
     return r;
 }
 
-bool NomeOcupado(const QString& caminho)
-{
-    const QFileInfo info(caminho);
-    return info.exists() || info.isSymLink();
-}
+bool NomeOcupado(const QString& caminho) { return zel::sys::nameTaken(caminho); }
 
 QString NomeRemessaPadrao(const QString& pasta, const QDate& dia)
 {
@@ -155,7 +152,7 @@ QString NomeRemessaPadrao(const QString& pasta, const QDate& dia)
     const QString prefixo = QStringLiteral("cb") + dia.toString(QStringLiteral("ddMM"));
     for (int i = 1; i <= 99; ++i) {
         const QString nome = prefixo + QStringLiteral("%1.rem").arg(i, 2, 10, QLatin1Char('0'));
-        if (!NomeOcupado(d.filePath(nome)))
+        if (!zel::sys::nameTaken(d.filePath(nome)))
             return d.filePath(nome);
     }
     throw ErroCnab(QStringLiteral("Já existem 99 arquivos de remessa de hoje em %1. Informe o nome do arquivo.")
@@ -182,7 +179,7 @@ void GravarArquivoNovo(const QString& caminho, const QByteArray& dados)
                             .arg(QDir::toNativeSeparators(caminho), motivo));
     };
     const QString existe = QStringLiteral("já existe um arquivo com este nome.");
-    if (NomeOcupado(caminho))
+    if (zel::sys::nameTaken(caminho))
         throw erro(existe);
     const QFileInfo info(caminho);
     const QDir pasta = info.absoluteDir();
@@ -195,17 +192,20 @@ void GravarArquivoNovo(const QString& caminho, const QByteArray& dados)
                                                   .arg(info.fileName())
                                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
         // Only a name taken by chance is tried again; any other refusal is the folder's.
-        if (!temporario.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !NomeOcupado(temporario.fileName()))
+        if (!temporario.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !zel::sys::nameTaken(temporario.fileName()))
             break;
     }
     if (!temporario.isOpen())
         throw erro(temporario.errorString());
+    // A file created here is closed and removed again on the way out, unless it is to be kept.
     struct Remover {
         QFile& f;
+        bool manter = false;
         ~Remover()
         {
             f.close();
-            f.remove();
+            if (!manter)
+                f.remove();
         }
     } remover{temporario};
     QString motivo;
@@ -227,11 +227,10 @@ void GravarArquivoNovo(const QString& caminho, const QByteArray& dados)
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw erro(f.errorString());
-    if (!escreverTudo(f, dados, motivo)) {
-        f.close();
-        f.remove();
+    Remover novo{f};
+    if (!escreverTudo(f, dados, motivo))
         throw erro(motivo);
-    }
+    novo.manter = true;
 }
 
 } // namespace zel::cnab

@@ -28,12 +28,11 @@ QStringList LinhasRetorno(const QByteArray& dados);
 // dots, so that it stays inside its folder; empty when nothing is left.
 QString NomeArquivoSeguro(const QString& nome);
 
-// Whether a folder already holds an entry of that name: a file, a folder or a symbolic link,
-// dangling or not (a new file is never made through one).
+// Whether a folder already holds an entry of that name (zel::sys::nameTaken).
 bool NomeOcupado(const QString& caminho);
 
 // The default remittance name of a day in a folder: "cb" + ddmm + the first two-digit counter
-// (01 to 99) whose name is free (NomeOcupado) + ".rem". Raises ErroCnab when all 99 are taken.
+// (01 to 99) whose name is free (zel::sys::nameTaken) + ".rem". Raises ErroCnab when all 99 are taken.
 QString NomeRemessaPadrao(const QString& pasta, const QDate& dia);
 
 // Creates the file with the bytes. It is always a new file: an entry of that name of any kind (a

@@ -150,15 +150,22 @@ inline QString CodigoDeUmaPosicao(const QString& t)
     return SoDigitos(c) ? QString::number(c.toLongLong()) : c;
 }
 
+// A bank whose fine field holds a percentage would read a fixed amount as percent: refused,
+// naming the title and the bank.
+inline void ChecarMultaPercentual(const vorq::TVorqTitulo& t)
+{
+    if (t.MultaValorFixo && t.PercentualMulta > 0)
+        throw vorq::EVorqBoleto(QStringLiteral("Título %1: o %2 recebe a multa apenas em percentual.")
+                                    .arg(t.NumeroDocumento.trimmed(), t.VorqBoleto()->Banco().Nome()));
+}
+
 // The fine's percentage as a field of `casas` decimal places carries it, as a whole number (2,5 %
 // with one place is 25). A fixed amount, or a rate with more places than the field has, would
 // make the bank charge another fine than the slip prints: refused, naming the title and the bank.
 inline qint64 PercentualMultaNoCampo(const vorq::TVorqTitulo& t, int casas)
 {
+    ChecarMultaPercentual(t);
     const QString banco = t.VorqBoleto()->Banco().Nome();
-    if (t.MultaValorFixo && t.PercentualMulta > 0)
-        throw vorq::EVorqBoleto(QStringLiteral("Título %1: o %2 recebe a multa apenas em percentual.")
-                                    .arg(t.NumeroDocumento.trimmed(), banco));
     const long double escalado = (long double)t.PercentualMulta * std::pow(10.0L, casas);
     const long double inteiro = std::nearbyint(escalado);
     if (t.PercentualMulta < 0 || std::fabs(escalado - inteiro) > 1e-6L) {
@@ -171,6 +178,9 @@ inline qint64 PercentualMultaNoCampo(const vorq::TVorqTitulo& t, int casas)
     }
     return qint64(inteiro);
 }
+
+// The fine in cents, the amount the slip prints.
+inline qint64 CentavosMulta(const vorq::TVorqTitulo& t) { return zel::cnab::Centavos(Reais(t.ValorMulta())); }
 
 // A text read as a whole number, or the given value when it is not one.
 inline qint64 NumeroOu(const QString& t, qint64 outro = 0)

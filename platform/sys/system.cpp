@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <sys/file.h>
 
 namespace zel::sys {
@@ -59,6 +58,12 @@ QString oldUserDataDir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zelmora");
 }
 
+bool nameTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 namespace {
 
 bool sameContents(const QString& a, const QString& b)
@@ -81,7 +86,7 @@ QString freeName(const QString& path)
         const QString name = i.completeBaseName() + QStringLiteral("-anterior") +
                              (n > 1 ? QString::number(n) : QString()) + suffix;
         const QString candidate = i.dir().filePath(name);
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+        if (!nameTaken(candidate))
             return candidate;
     }
 }
@@ -98,7 +103,7 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
 {
     const QFileInfo source(from);
     const QFileInfo target(to);
-    const bool targetExists = target.exists() || target.isSymLink();
+    const bool targetExists = nameTaken(to);
     if (source.isDir() && !source.isSymLink()) {
         if (!targetExists) {
             if (QDir().rename(from, to))
@@ -150,7 +155,7 @@ QStringList moveOldUserData()
         return failed;
     for (const char* name : kDocuments) {
         const QString entry = QDir(from).filePath(QLatin1String(name));
-        if (!QFileInfo::exists(entry) && !QFileInfo(entry).isSymLink())
+        if (!nameTaken(entry))
             continue;
         if (!QDir().mkpath(to)) {
             failed << entry;
@@ -180,14 +185,7 @@ QString userDocumentsDir()
 
 void setUserDocumentsDir(const QString& dir) { overrideDocumentsDir() = dir; }
 
-bool lockFileExclusive(int handle)
-{
-    int r;
-    do
-        r = ::flock(handle, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    return r == 0;
-}
+bool lockFileExclusive(int handle) { return ::flock(handle, LOCK_EX | LOCK_NB) == 0; }
 
 QString hostName() { return QHostInfo::localHostName(); }
 

@@ -40,6 +40,10 @@ QStringList moveOldUserData();
 QString userDocumentsDir();
 void setUserDocumentsDir(const QString& dir);
 
+// Whether a folder already holds an entry of that name: a file, a folder or a symbolic link,
+// dangling or not (a new file is never made through one).
+bool nameTaken(const QString& path);
+
 // An exclusive lock on an open file (its handle), held until that handle is closed or the process
 // ends: another handle asking for one on the same file, in this process or another, is refused
 // meanwhile. False when another handle holds it.

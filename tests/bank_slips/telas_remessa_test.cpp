@@ -240,11 +240,8 @@ TEST_F(RemessaTest, BancoSemLeiauteRecusaAntesDeGravarARemessa)
     // Banco Inter (077) has no layout here: the remittance is refused by the bank's number and
     // nothing is stored or written.
     exec(QStringLiteral("UPDATE banco SET numero = '77', BNC_CODIGO_FEBRABAN = '077' WHERE id = 90"));
-    TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
-    r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
-    r.ContasReceber->moveTo(0);
-    r.Marcar();
-    EXPECT_EQ(r.Gerar(kConta), 0);
+    auto r = comAPrimeiraMarcada();
+    EXPECT_EQ(r->Gerar(kConta), 0);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ")))
         << dialogs.lastText().toStdString();
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("O banco 077 não tem leiaute de boleto e CNAB neste sistema")))
@@ -257,11 +254,8 @@ TEST_F(RemessaTest, RemessaNaoFicaPelaMetadeQuandoAGravacaoFalha)
 {
     // items cannot be written: the number, the remittance and the marks go back together
     COMO_ADMINISTRADOR("DROP TABLE remessa_item");
-    TRemessaBancaria r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
-    r.Filtrar(kConta, TRemessaBancaria::pTodos, {}, {});
-    r.ContasReceber->moveTo(0);
-    r.Marcar();
-    EXPECT_EQ(r.Gerar(kConta), 0);
+    auto r = comAPrimeiraMarcada();
+    EXPECT_EQ(r->Gerar(kConta), 0);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gravar a remessa. Motivo: ")))
         << dialogs.lastText().toStdString();
     nadaGravado();

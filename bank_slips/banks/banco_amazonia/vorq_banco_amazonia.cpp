@@ -227,7 +227,7 @@ const Registro<Envio>& SegmentoR()
             Banco(), Lote("0001"), TipoRegistro("3"), Sequencia(3), Segmento("R"), Vazio(15, 1), Movimento(),
             Zerado(18, 48),
             Por(N(66, 1, "código da multa"), [](const Envio& e) -> Valor { return qint64(TemMulta(e) ? 2 : 0); }),
-            Por(D8(67, "data da multa"), [](const Envio& e) -> Valor { return TemMulta(e) ? e.titulo->DataInicioMulta() : QDate(); }),
+            Por(D8(67, "data da multa"), [](const Envio& e) -> Valor { return e.titulo->DataInicioMultaSeHouver(); }),
             Por(V(75, 15, "percentual da multa"),
                 [](const Envio& e) -> Valor { return TemMulta(e) ? Reais(e.titulo->PercentualMulta) : Moeda(); }),
             Vazio(90, 110),
@@ -419,9 +419,7 @@ QString TVorqBancoAmazonia::GerarRegistroHeader240(int NumeroRemessa)
 QString TVorqBancoAmazonia::GerarRegistroTransacao240(const TVorqTitulo& ATitulo)
 {
     // The fine field holds a percentage with two places: a fixed amount would be read as percent.
-    if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0)
-        throw EVorqBoleto(QStringLiteral("Título %1: o %2 recebe a multa apenas em percentual.")
-                              .arg(ATitulo.NumeroDocumento.trimmed(), FNome));
+    ChecarMultaPercentual(ATitulo);
     // No title goes without the agreement, even one whose number the bank assigns.
     CalcularTamMaximoNossoNumero(ATitulo.Carteira());
     Envio e;

@@ -42,14 +42,6 @@ QString Maiusculas(QString linha)
 // days is refused.
 int DiasProtesto(const TVorqTitulo& t) { return banco_brasil::DiasProtesto(t, QStringLiteral("Banco do Brasil")); }
 
-// The fine field holds a percentage with two places: a fixed amount would be read as percent.
-void ChecarMultaPercentual(const TVorqTitulo& t)
-{
-    if (t.MultaValorFixo && t.PercentualMulta > 0)
-        throw EVorqBoleto(QStringLiteral("Título %1: o Banco do Brasil recebe a multa apenas em percentual.")
-                              .arg(t.NumeroDocumento.trimmed()));
-}
-
 // ---- remittance ---------------------------------------------------------------------------
 
 // What a record is written from: the component, the title and what this bank derives from it.
@@ -261,7 +253,7 @@ const Registro<Envio>& SegmentoR()
             Movimento(),
             Zerado(18, 48),
             Por(N(66, 1, "código da multa"), [](const Envio& e) -> Valor { return qint64(TemMulta(e) ? 2 : 0); }),
-            Por(D8(67, "data da multa"), [](const Envio& e) -> Valor { return TemMulta(e) ? e.titulo->DataInicioMulta() : QDate(); }),
+            Por(D8(67, "data da multa"), [](const Envio& e) -> Valor { return e.titulo->DataInicioMultaSeHouver(); }),
             Por(V(75, 15, "percentual da multa"),
                 [](const Envio& e) -> Valor { return TemMulta(e) ? Reais(e.titulo->PercentualMulta) : Moeda(); }),
             Vazio(90, 110),
@@ -455,7 +447,7 @@ const Registro<Envio>& Multa400()
             Const(N(1, 1, "tipo de registro"), "5"),
             Const(N(2, 2, "tipo de serviço"), "99"),
             Por(N(4, 1, "código da multa"), [](const Envio& e) -> Valor { return qint64(TemMulta(e) ? 2 : 9); }),
-            Por(D6(5, "data da multa"), [](const Envio& e) -> Valor { return TemMulta(e) ? e.titulo->DataInicioMulta() : QDate(); }),
+            Por(D6(5, "data da multa"), [](const Envio& e) -> Valor { return e.titulo->DataInicioMultaSeHouver(); }),
             Por(V(11, 12, "percentual da multa"),
                 [](const Envio& e) -> Valor { return TemMulta(e) ? Reais(e.titulo->PercentualMulta) : Moeda(); }),
             Vazio(23, 372),

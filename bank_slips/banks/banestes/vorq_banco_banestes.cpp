@@ -400,9 +400,7 @@ void TVorqBancoBanestes::GerarRegistroHeader400(int, QStringList& ARemessa)
 void TVorqBancoBanestes::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStringList& ARemessa)
 {
     // The fine field holds a percentage with two places: a fixed amount would be read as percent.
-    if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0)
-        throw EVorqBoleto(QStringLiteral("Título %1: o Banestes recebe a multa apenas em percentual.")
-                              .arg(ATitulo.NumeroDocumento.trimmed()));
+    ChecarMultaPercentual(ATitulo);
     Envio e;
     e.boleto = &Boleto();
     e.titulo = &ATitulo;

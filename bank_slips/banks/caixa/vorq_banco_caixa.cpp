@@ -1067,7 +1067,7 @@ void TVorqCaixaEconomica::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, 
         e.diasProtesto = protesto;
     }
     // The fine is the amount the slip prints, in cents like every amount of the record.
-    e.multa = ATitulo.PercentualMulta > 0 ? Centavos(Reais(ATitulo.ValorMulta())) : 0;
+    e.multa = ATitulo.PercentualMulta > 0 ? CentavosMulta(ATitulo) : 0;
     e.mensagem = LinhasMensagem(ATitulo);
     e.primeiraMensagem = e.mensagem.isEmpty() ? QString() : e.mensagem.first();
 

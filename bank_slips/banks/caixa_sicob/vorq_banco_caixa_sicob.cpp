@@ -301,10 +301,7 @@ const Registro<Remessa>& SegmentoR()
             Por(X(66, 1, "código da multa"),
                 [](const Remessa& r) -> Valor { return QString(Tit(r).PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0")); }),
             Por(D8(67, "data da multa"),
-                [](const Remessa& r) -> Valor {
-                   const TVorqTitulo& t = Tit(r);
-                   return t.PercentualMulta > 0 ? t.DataInicioMulta() : QDate();
-                }),
+                [](const Remessa& r) -> Valor { return Tit(r).DataInicioMultaSeHouver(); }),
             Por(V(75, 15, "percentual da multa"), [](const Remessa& r) -> Valor { return Reais(Tit(r).PercentualMulta); }),
             Vazio(90, 151),
         });

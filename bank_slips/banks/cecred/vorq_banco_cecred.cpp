@@ -83,12 +83,6 @@ struct Remessa {
     const TVorqTitulo& t() const { return *titulo; }
 };
 
-// The fine's date when the title has a fine: the day the slip prints (never the interest date).
-QDate DataMulta(const TVorqTitulo& t)
-{
-    return t.PercentualMulta > 0 ? t.DataInicioMulta() : QDate();
-}
-
 using CampoR = Campo<Remessa>;
 template <class F>
 CampoR Dinheiro(Formato f, F valor)
@@ -202,7 +196,7 @@ const Registro<Remessa>& Multa400()
             Const(N(1, 1, "tipo de registro"), QStringLiteral("5")),
             Const(N(2, 2, "tipo de informação"), QStringLiteral("99")),
             Por(N(4, 1, "código da multa"), [](const Remessa& r) -> Valor { return Dois("2", "9", r.t().PercentualMulta > 0); }),
-            Por(D6(5, "data da multa"), [](const Remessa& r) -> Valor { return DataMulta(r.t()); }),
+            Por(D6(5, "data da multa"), [](const Remessa& r) -> Valor { return r.t().DataInicioMultaSeHouver(); }),
             Por(N(11, 12, "percentual da multa"),
                 [](const Remessa& r) -> Valor {
                    return qint64(std::nearbyint((long double)r.t().PercentualMulta * 100));
@@ -410,7 +404,7 @@ const Registro<Remessa>& SegmentoR()
             Zerado(18, 48),
             Por(N(66, 1, "código da multa"),
                 [](const Remessa& r) -> Valor { return Dois("2", "1", r.t().CodigoMulta == cmPercentual); }),
-            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return DataMulta(r.t()); }),
+            Por(D8(67, "data da multa"), [](const Remessa& r) -> Valor { return r.t().DataInicioMultaSeHouver(); }),
             Por(N(75, 15, "valor da multa"),
                 [](const Remessa& r) -> Valor {
                    const TVorqTitulo& t = r.t();
@@ -418,7 +412,7 @@ const Registro<Remessa>& SegmentoR()
                        return qint64(0);
                    if (t.CodigoMulta == cmPercentual)
                        return qint64(std::nearbyint((long double)t.PercentualMulta * 100));
-                   return Centavos(Reais(t.ValorMulta()));
+                   return CentavosMulta(t);
                 }),
             Vazio(90, 110),
             Zerado(200, 8),

@@ -201,7 +201,7 @@ QString AbatimentoOuMulta(const TVorqTitulo& t, const QString& ocorrencia)
     if (m > 0) {
         const QString i = t.Instrucao1.trimmed();
         const QString percentual = Cents(m, 4);
-        const QString multa = QStringLiteral("%1").arg(Centavos(Reais(t.ValorMulta())), 10, 10, QLatin1Char('0'));
+        const QString multa = QStringLiteral("%1").arg(CentavosMulta(t), 10, 10, QLatin1Char('0'));
         qint64 dias = 0;
         if (t.DataMoraJuros.isValid() && t.Vencimento().isValid())
             dias = qAbs(t.Vencimento().daysTo(t.DataMoraJuros));

@@ -224,9 +224,7 @@ void TVorqBancoMercantil::GerarRegistroHeader400(int NumeroRemessa, QStringList&
 void TVorqBancoMercantil::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStringList& ARemessa)
 {
     // The fine field holds a percentage with two places: a fixed amount would be read as percent.
-    if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0)
-        throw EVorqBoleto(QStringLiteral("Título %1: o Banco Mercantil recebe a multa apenas em percentual.")
-                              .arg(ATitulo.NumeroDocumento.trimmed()));
+    ChecarMultaPercentual(ATitulo);
     Envio e;
     e.boleto = &Boleto();
     e.titulo = &ATitulo;

@@ -857,9 +857,8 @@ QString TVorqBancoSantander::GerarRegistroTransacao240(const TVorqTitulo& ATitul
     const TVorqSacadoAvalista& av = ATitulo.Sacado.SacadoAvalista;
     r.pessoaAvalista = av.CNPJCPF.isEmpty() ? QStringLiteral("0") : TipoPessoa(av.Pessoa);
     // Fines are written in cents, the amount the slip prints, from the day it prints.
-    r.multa = Centavos(Reais(ATitulo.ValorMulta()));
-    if (ATitulo.PercentualMulta > 0)
-        r.dataMulta = ATitulo.DataInicioMulta();
+    r.multa = CentavosMulta(ATitulo);
+    r.dataMulta = ATitulo.DataInicioMultaSeHouver();
     const QStringList& m = ATitulo.Mensagem;
     r.mensagens12 = LinhasMensagem(m, 0, 1);
     r.mensagens37 = LinhasMensagem(m, 2, 6);

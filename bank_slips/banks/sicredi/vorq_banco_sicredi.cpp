@@ -9,6 +9,7 @@
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_titulo.h"
+#include "platform/sys/system.h"
 #include "platform/text/texto.h"
 
 namespace vorq {
@@ -129,7 +130,7 @@ QString TVorqBancoSicredi::NomeArquivoRemessaDoDia(const QString& Pasta, const Q
     for (const QString& extensao : extensoes) {
         // The beneficiary code comes from the registration: only a plain name inside the folder.
         const QString nome = zel::cnab::NomeArquivoSeguro(base + extensao);
-        if (!zel::cnab::NomeOcupado(pasta.filePath(nome)))
+        if (!zel::sys::nameTaken(pasta.filePath(nome)))
             return pasta.filePath(nome);
     }
     throw EVorqBoleto(QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));
