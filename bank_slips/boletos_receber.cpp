@@ -5,7 +5,6 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/db/connection.h"
 #include "platform/sys/system.h"
-#include "platform/text/texto.h"
 
 #include <QDir>
 #include <QHash>
@@ -280,8 +279,7 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
     // it and every bank's file sends it (or the rate that gives it).
     t.setCodigoMora(boleto_.Banco().CodigoMoraValorDia());
     t.setTipoDiasProtesto(diCorridos);
-    t.ValorMoraJuros = zel::texto::Arredondar(t.ValorDocumento * C.value(QStringLiteral("ctc_mora_juros")).toDouble() / 100.0,
-                                              2, zel::texto::Arredondamento::Comercial);
+    t.ValorMoraJuros = ValorPercentual(t.ValorDocumento, C.value(QStringLiteral("ctc_mora_juros")).toDouble());
     t.PercentualMulta = C.value(QStringLiteral("ctc_multa")).toDouble();
 
     t.setTotalParcelas(QuantidadeParcelas);

@@ -2,10 +2,14 @@
 
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
-#include "platform/text/texto.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+
+#include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace vorq {
 
@@ -22,7 +26,60 @@ QDateTime meiaNoite(const QDate& d)
     return QDateTime(d, QTime(0, 0));
 }
 
+// A finite double as the integer of its shortest decimal text and the power of ten that divides
+// it: 375.07 is 37507 / 10^2. Empty when the digits do not fit 63 bits.
+std::optional<std::pair<qint64, int>> decimalExato(double v)
+{
+    const QString t = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    const qsizetype ponto = t.indexOf(u'.');
+    const int casas = ponto < 0 ? 0 : int(t.size() - ponto - 1);
+    QString digitos = t;
+    if (ponto >= 0)
+        digitos.remove(ponto, 1);
+    bool ok = false;
+    const qint64 n = digitos.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return std::pair{n, casas};
+}
+
 } // namespace
+
+double ValorPercentual(double Valor, double Percentual)
+{
+    const auto invalido = [&] {
+        return EVorqBoleto(QStringLiteral("Valor inválido: %1 % de %2")
+                               .arg(QString::number(Percentual, 'g', 15), QString::number(Valor, 'f', 2)));
+    };
+    if (!std::isfinite(Valor) || !std::isfinite(Percentual))
+        throw invalido();
+    const auto v = decimalExato(Valor), p = decimalExato(Percentual);
+    if (!v || !p)
+        throw invalido();
+    // Both texts have at most 17 significant digits, so their product fits 128 bits. The result
+    // is in cents: the product divided by 10^(places of both + 2 for the percent - 2 for cents).
+    __int128 produto = __int128(v->first) * p->first;
+    const bool negativo = produto < 0;
+    if (negativo)
+        produto = -produto;
+    const int casas = v->second + p->second;
+    __int128 centavos;
+    if (casas > 36) {
+        centavos = 0; // below a hundredth of a cent however large the digits (< 10^36)
+    } else {
+        __int128 divisor = 1;
+        for (int i = 0; i < casas; ++i)
+            divisor *= 10;
+        centavos = produto / divisor;
+        if ((produto % divisor) * 2 >= divisor)
+            ++centavos;
+    }
+    // Beyond fifteen digits of cents no slip or file carries it, and a double would not hold it.
+    if (centavos > __int128(999999999999999))
+        throw invalido();
+    const double r = double(qint64(centavos)) / 100.0;
+    return negativo && centavos != 0 ? -r : r;
+}
 
 QString TVorqOcorrencia::CodigoBanco() const
 {
@@ -58,8 +115,8 @@ QDate TVorqTitulo::DataInicioMultaSeHouver() const
 
 double TVorqTitulo::ValorMulta() const
 {
-    const double multa = MultaValorFixo ? PercentualMulta : ValorDocumento * PercentualMulta / 100.0;
-    return zel::texto::Arredondar(multa, 2, zel::texto::Arredondamento::Comercial);
+    // A fixed amount is 100 % of itself, rounded to cents the same way.
+    return MultaValorFixo ? ValorPercentual(PercentualMulta, 100) : ValorPercentual(ValorDocumento, PercentualMulta);
 }
 
 void TVorqTitulo::setNossoNumero(const QString& Valor)

@@ -101,7 +101,7 @@ public:
     // The fine's start date as the files send it: an empty date when the title has no fine.
     QDate DataInicioMultaSeHouver() const;
     // The fine in reais as the slip prints it and the files that carry an amount send it: the
-    // fixed amount, or PercentualMulta of ValorDocumento, rounded to cents once.
+    // fixed amount, or PercentualMulta of ValorDocumento (ValorPercentual), rounded to cents once.
     double ValorMulta() const;
 
     // The digitable line read from a return file by a bank reader.
@@ -171,5 +171,12 @@ private:
 // The lines of a message text, split at each CR LF, CR or LF as QString::split does (an empty text
 // is one empty line). The remittances call it for every title with a message.
 QStringList LinhasDoTexto(const QString& Texto);
+
+// Percentual % of Valor in reais at cents, rounded once half away from zero from the exact
+// product of the two numbers as they are written (the shortest decimal text that reads back as
+// each double): 0,0333 % of 375,07 is 0,12489831 and gives 0,12; 2 % of 356,23 is 7,1246 and
+// gives 7,12. The interest a day and the fine of every slip and every bank's file come from here.
+// A value that is not finite, or an amount beyond what a slip can carry, raises EVorqBoleto.
+double ValorPercentual(double Valor, double Percentual);
 
 } // namespace vorq

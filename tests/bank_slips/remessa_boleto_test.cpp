@@ -220,11 +220,25 @@ protected:
 
 TEST_F(RemessaComoOBoletoTest, CadaBancoDaContaEnviaNoArquivoOQueOBoletoDiz)
 {
-    // 1 % a month (R$ 0,12 a day on R$ 350,25) and a 2 % fine (R$ 7,005: R$ 7,01 on the slip).
+    // 0,0333 % a day (1 % a month) and a 2 % fine, on amounts whose third place decides: each is
+    // rounded once, half away from zero, from the exact product (rounding to three places first
+    // would print 0,13 and 7,13).
+    struct Titulo {
+        double valor;
+        qint64 jurosDia, multa;   // cents the slip prints
+    };
+    const Titulo titulos[] = {
+        {350.25, 12, 701},   // 0,1166...; 7,005
+        {375.07, 12, 750},   // 0,12489831; 7,5014
+        {356.23, 12, 712},   // 0,1186...; 7,1246
+        {1234.56, 41, 2469}, // 0,41110848; 24,6912
+    };
+    const int nTitulos = int(std::size(titulos));
     exec(QStringLiteral("UPDATE conta SET ctc_mora_juros = 0.0333, ctc_multa = 2 WHERE id = :id"),
          {{QStringLiteral("id"), kConta}});
-    parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
-    parcela(2, QDate(2026, 2, 3), QDate(2026, 4, 10), 1234.56, 502);
+    QStringList ids;
+    for (int i = 0; i < nTitulos; ++i)
+        ids << QString::number(parcela(i + 1, QDate(2026, 2, 2 + i), QDate(2026, 3 + i, 10), titulos[i].valor, 501 + i));
     int numeroRemessa = 41;
 
     for (const Banco& b : kBancos) {
@@ -236,10 +250,14 @@ TEST_F(RemessaComoOBoletoTest, CadaBancoDaContaEnviaNoArquivoOQueOBoletoDiz)
         vorq::TBoletosReceber slips(componente, zel::db::Connection::shared());
         QList<Boleto> boletos;
         try {
-            slips.GerarBoletos({QStringLiteral("1"), QStringLiteral("2")}, kConta, 0, vorq::tbAtualizarNossoNumero);
-            ASSERT_EQ(componente.ListadeBoletos().Count(), 2);
-            for (int i = 0; i < 2; ++i)
+            slips.GerarBoletos(ids, kConta, 0, vorq::tbAtualizarNossoNumero);
+            ASSERT_EQ(componente.ListadeBoletos().Count(), nTitulos);
+            for (int i = 0; i < nTitulos; ++i) {
                 boletos << doBoleto(componente, componente.ListadeBoletos()[i]);
+                EXPECT_EQ(boletos.last().valor, std::llround(titulos[i].valor * 100));
+                EXPECT_EQ(boletos.last().jurosDia, titulos[i].jurosDia) << titulos[i].valor;
+                EXPECT_EQ(boletos.last().multa, titulos[i].multa) << titulos[i].valor;
+            }
         } catch (const std::exception& e) {
             ADD_FAILURE() << "slips: " << e.what();
             continue;
@@ -262,14 +280,14 @@ TEST_F(RemessaComoOBoletoTest, CadaBancoDaContaEnviaNoArquivoOQueOBoletoDiz)
                                         "I.RMI_RMS_ID WHERE R.RMS_NUMERO = :n"),
                          {{QStringLiteral("n"), numeroRemessa}})
                       .toInt(),
-                  2);
+                  nTitulos);
         QFile f(remessa.ArquivoGerado());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 
         auto porTitulo = [&](const Campo& c) {
             const QStringList r = registros(linhas, b.layout, c);
-            EXPECT_EQ(r.size(), 2) << c.registro << " " << c.posicao;
+            EXPECT_EQ(r.size(), nTitulos) << c.registro << " " << c.posicao;
             return r;
         };
         const QStringList venc = porTitulo(b.vencimento), valor = porTitulo(b.valor), juros = porTitulo(b.juros);

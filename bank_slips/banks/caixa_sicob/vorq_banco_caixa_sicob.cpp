@@ -767,7 +767,7 @@ void TVorqCaixaEconomicaSICOB::GerarRegistroTransacao400(const TVorqTitulo& ATit
     r.instrucao1 = protestar ? ATitulo.Instrucao1.trimmed() : QStringLiteral("07");
     r.diasProtesto = protestar ? Dias(venc, protesto, 2, ATitulo, QStringLiteral("protesto")) : QStringLiteral("00");
     // The fine of the CNAB 400 detail is in whole reais (no cents): 2 % of 1.000,00 is 20.
-    r.multa = ReaisInteiros(Reais(ATitulo.ValorDocumento * ATitulo.PercentualMulta / 100.0));
+    r.multa = ReaisInteiros(Reais(ATitulo.ValorMulta()));
 
     r.sequencia = ARemessa.size() + 1;
     const QString linha = Detalhe400().Escrever(r);
