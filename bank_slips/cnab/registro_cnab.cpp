@@ -93,6 +93,12 @@ Formato V(int p, int t, const char* n) { return fazer(n, p, t, Tipo::V); }
 Formato D6(int p, const char* n) { return fazer(n, p, 6, Tipo::D6); }
 Formato D8(int p, const char* n) { return fazer(n, p, 8, Tipo::D8); }
 
+Formato SemCorte(Formato f)
+{
+    f.inteiro = true;
+    return f;
+}
+
 qint64 Centavos(Moeda valor)
 {
     const qint64 u = valor.Unidades();
@@ -116,6 +122,10 @@ QString FormatarCampo(const Formato& f, const Valor& valor)
         const auto* t = std::get_if<QString>(&valor);
         if (!t)
             tipoErrado(f);
+        if (f.inteiro && t->size() > f.tamanho)
+            throw ErroCnab(QStringLiteral("Campo %1: \"%2\" não cabe em %3 posição(ões) e não pode ser cortado.")
+                               .arg(posicoes(f), *t)
+                               .arg(f.tamanho));
         return preencher(semControle(*t), f);
     }
     case Tipo::N: {

@@ -53,6 +53,8 @@ struct Formato {
     Tipo tipo = Tipo::X;
     Lado lado = Lado::Direita;
     QChar preenchimento = QLatin1Char(' ');
+    // A code the bank reads whole (a check digit): a longer text is refused instead of cut.
+    bool inteiro = false;
 };
 
 // Field constructors in the manuals' notation: N(pos, size, name) and so on.
@@ -62,6 +64,8 @@ Formato X(int posicao, int tamanho, const char* nome = "");
 Formato V(int posicao, int tamanho, const char* nome = "");
 Formato D6(int posicao, const char* nome = "");
 Formato D8(int posicao, const char* nome = "");
+// The same field, refusing a text longer than itself instead of cutting it.
+Formato SemCorte(Formato f);
 
 // One field's text, exactly formato.tamanho characters. Raises ErroCnab when an integer or an
 // amount is negative or does not fit, and std::logic_error when the value's type does not match

@@ -52,7 +52,45 @@ QByteArray LerLimitado(QIODevice& d, const QString& nome)
 
 QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
+// Runs what one title needs, a refusal naming that title so the clerk knows which one to mend.
+template <class F>
+void DoTitulo(const TVorqTitulo& t, F&& f)
+{
+    auto nomeado = [&](const QString& m) {
+        if (m.startsWith(QStringLiteral("Título ")))
+            return EVorqBoleto(m);
+        QString quem = QStringLiteral("Título %1, parcela %2").arg(t.NumeroDocumento.trimmed()).arg(t.Parcela());
+        if (!t.Sacado.NomeSacado.trimmed().isEmpty())
+            quem += QStringLiteral(" (%1)").arg(t.Sacado.NomeSacado.trimmed());
+        return EVorqBoleto(quem + QStringLiteral(": ") + m);
+    };
+    try {
+        f();
+    } catch (const zel::cnab::ErroCnab& e) {
+        throw nomeado(e.Mensagem());
+    } catch (const EVorqBoleto& e) {
+        throw nomeado(e.Mensagem());
+    }
+}
+
 } // namespace
+
+void ChecarTituloDoBoleto(TVorqBoleto& Boleto, const TVorqTitulo& Titulo)
+{
+    TVorqBanco& banco = Boleto.Banco();
+    DoTitulo(Titulo, [&] {
+        const QString barras = banco.MontarCodigoBarras(Titulo);
+        if (barras.size() != 44)
+            throw EVorqBoleto(QStringLiteral("o código de barras do boleto não pôde ser montado."));
+        banco.MontarLinhaDigitavel(barras, Titulo);
+        banco.MontarCampoCodigoCedente(Titulo);
+        banco.MontarCampoNossoNumero(Titulo);
+        banco.MontarCampoCarteira(Titulo);
+        // the interest and fine the slip prints
+        QStringList mensagens;
+        Boleto.AdicionarMensagensPadroes(Titulo, mensagens);
+    });
+}
 
 QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa)
 {
@@ -76,20 +114,24 @@ QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa)
             nome = dentro;
     }
 
+    // A title whose slip could not be printed is no title to register at the bank.
+    const TListadeBoletos& lista = Boleto.ListadeBoletos();
+    for (int i = 0; i < lista.Count(); ++i)
+        ChecarTituloDoBoleto(Boleto, lista[i]);
+
     QStringList linhas;
     int tamanho = 400;
     try {
-        const TListadeBoletos& lista = Boleto.ListadeBoletos();
         if (Boleto.LayoutRemessa == c240) {
             tamanho = 240;
             linhas.append(banco.GerarRegistroHeader240(NumeroRemessa));
             for (int i = 0; i < lista.Count(); ++i)
-                linhas.append(banco.GerarRegistroTransacao240(lista[i]));
+                DoTitulo(lista[i], [&] { linhas.append(banco.GerarRegistroTransacao240(lista[i])); });
             linhas.append(banco.GerarRegistroTrailler240(linhas));
         } else {
             banco.GerarRegistroHeader400(NumeroRemessa, linhas);
             for (int i = 0; i < lista.Count(); ++i)
-                banco.GerarRegistroTransacao400(lista[i], linhas);
+                DoTitulo(lista[i], [&] { banco.GerarRegistroTransacao400(lista[i], linhas); });
             banco.GerarRegistroTrailler400(linhas);
         }
         zel::cnab::GravarArquivoNovo(nome, zel::cnab::CodificarRemessa(linhas, tamanho, banco.TamanhoHeaderRemessa(tamanho)));

@@ -10,11 +10,18 @@
 namespace vorq {
 
 class TVorqBoleto;
+class TVorqTitulo;
+
+// The checks the slip of a title makes when it is printed (bar code, digitable line, the
+// beneficiary's, nosso-número and portfolio fields, the printed interest and fine); raises
+// EVorqBoleto naming the title ("Título <número>, parcela <n> (<sacado>): <motivo>").
+void ChecarTituloDoBoleto(TVorqBoleto& Boleto, const TVorqTitulo& Titulo);
 
 // Writes the remittance of the component's titles (CNAB 400 or 240 as LayoutRemessa says) and
 // returns the file's full name. The folder must be set (never the program's folder); it is
-// created when missing. A given NomeArqRemessa is reduced to a plain file name inside it. Nothing
-// is written when any record fails.
+// created when missing. A given NomeArqRemessa is reduced to a plain file name inside it. Every
+// title passes ChecarTituloDoBoleto first; nothing is written when any title or record fails, and
+// a title's refusal names it.
 QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa);
 
 // Reads a return file: from Dados when given, else from NomeArqRetorno (as given when that file

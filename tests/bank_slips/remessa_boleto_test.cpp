@@ -361,3 +361,67 @@ TEST_F(RemessaComoOBoletoTest, MultaQueOCampoNaoCarregaERecusadaAntesDeGravar)
         EXPECT_EQ(campo(registros(linhas, b->layout, m).first(), m), QLatin1String(c.noArquivo));
     }
 }
+
+TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
+{
+    // What the slip cannot print, or a field of the file cannot carry whole, refuses the
+    // remittance before anything is stored: no number spent, no items, no marks, no file.
+    struct Caso {
+        const char* banco;
+        const char* digitoAgencia;   // null: the bank's own
+        double valor;
+        const char* motivo;          // in the message
+        bool nomeiaOTitulo;          // false: the account's header refuses it
+    };
+    const Caso casos[] = {
+        {"Bradesco 400", nullptr, 100000000.00, "fora do limite do código de barras", true},
+        {"Santander 400", nullptr, 123456789.01, "fora do limite do código de barras", true},
+        {"Safra 400", "X", 350.25, "fora do formato do banco", true},
+        {"Sicredi 400", "X", 350.25, "fora do formato do", true},
+        {"Banco do Brasil 240", "12", 350.25, "dígito da agência", false},
+        {"Banco do Brasil 400", "12", 350.25, "dígito da agência", false},
+        {"SICOOB 240", "12", 350.25, "dígito da agência", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.banco) + " " + (c.digitoAgencia ? c.digitoAgencia : "") + " "
+                     + std::to_string(c.valor));
+        const Banco* b = nullptr;
+        for (const Banco& x : kBancos)
+            if (QLatin1String(x.nome) == QLatin1String(c.banco))
+                b = &x;
+        ASSERT_NE(b, nullptr);
+        exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
+        exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
+        parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+        parcela(2, QDate(2026, 2, 3), QDate(2026, 4, 10), c.valor, 502);
+        usarBanco(*b);
+        if (c.digitoAgencia)
+            exec(QStringLiteral("UPDATE conta SET AGC_DIGITO = :d WHERE id = :id"),
+                 {{QStringLiteral("d"), QString::fromLatin1(c.digitoAgencia)}, {QStringLiteral("id"), kConta}});
+        const int remessas = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt();
+        const int itens = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa_item")).toInt();
+        const int contador = scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
+                                    {{QStringLiteral("id"), kConta}})
+                                 .toInt();
+        dialogs.clear();
+
+        TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+        EXPECT_EQ(gerarRemessa(remessa), 0);
+        const QString m = dialogs.lastText();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: "))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.motivo))) << m.toStdString();
+        if (c.nomeiaOTitulo)
+            EXPECT_TRUE(m.contains(QStringLiteral("Título 2, parcela 1"))) << m.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa_item")).toInt(), itens);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
+                         {{QStringLiteral("id"), kConta}})
+                      .toInt(),
+                  contador);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas "
+                                        "WHERE crp_numero_remessa IS NOT NULL"))
+                      .toInt(),
+                  0);
+        EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
+    }
+}

@@ -23,10 +23,11 @@ using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
 
-// The first character of a check digit, or the fill the layout wants when there is none.
-QString PrimeiroOu(const QString& texto, QChar fill)
+// A check digit, or the fill the layout wants when there is none. Its fields are SemCorte: a digit
+// longer than the field is refused, never cut to its first character.
+QString DigitoOu(const QString& texto, QChar fill)
 {
-    return texto.isEmpty() ? QString(fill) : texto.left(1);
+    return texto.isEmpty() ? QString(fill) : texto;
 }
 
 // The CNAB 400 lines go upper case letter by letter, accented letters too (É, Ç), so no line
@@ -85,9 +86,9 @@ const Registro<Envio>& HeaderArquivo240()
             Por(Z(48, 3, "variação da carteira"), [](const Envio& e) -> Valor { return e.cedente().Modalidade.trimmed(); }),
             Vazio(51, 2),
             Por(Z(53, 5, "agência"), [](const Envio& e) -> Valor { return SomenteDigitos(e.cedente().Agencia()); }),
-            Por(X(58, 1, "dígito da agência"), [](const Envio& e) -> Valor { return PrimeiroOu(e.cedente().AgenciaDigito, Zero); }),
+            Por(SemCorte(X(58, 1, "dígito da agência")), [](const Envio& e) -> Valor { return DigitoOu(e.cedente().AgenciaDigito, Zero); }),
             Por(Z(59, 12, "conta"), [](const Envio& e) -> Valor { return SomenteDigitos(e.cedente().Conta()); }),
-            Por(X(71, 1, "dígito da conta"), [](const Envio& e) -> Valor { return PrimeiroOu(e.cedente().ContaDigito, Zero); }),
+            Por(SemCorte(X(71, 1, "dígito da conta")), [](const Envio& e) -> Valor { return DigitoOu(e.cedente().ContaDigito, Zero); }),
             Vazio(72, 1),
             Por(X(73, 30, "nome da empresa"),
                 [](const Envio& e) -> Valor { return VorqUtil::RemoverAcentos(e.cedente().Nome).toUpper(); }),
@@ -128,9 +129,9 @@ const Registro<Envio>& HeaderLote240()
             Por(Z(49, 3, "variação da carteira"), [](const Envio& e) -> Valor { return e.cedente().Modalidade.trimmed(); }),
             Vazio(52, 2),
             Por(Z(54, 5, "agência"), [](const Envio& e) -> Valor { return SomenteDigitos(e.cedente().Agencia()); }),
-            Por(X(59, 1, "dígito da agência"), [](const Envio& e) -> Valor { return PrimeiroOu(e.cedente().AgenciaDigito, Zero); }),
+            Por(SemCorte(X(59, 1, "dígito da agência")), [](const Envio& e) -> Valor { return DigitoOu(e.cedente().AgenciaDigito, Zero); }),
             Por(Z(60, 12, "conta"), [](const Envio& e) -> Valor { return SomenteDigitos(e.cedente().Conta()); }),
-            Por(X(72, 1, "dígito da conta"), [](const Envio& e) -> Valor { return PrimeiroOu(e.cedente().ContaDigito, Zero); }),
+            Por(SemCorte(X(72, 1, "dígito da conta")), [](const Envio& e) -> Valor { return DigitoOu(e.cedente().ContaDigito, Zero); }),
             Vazio(73, 1),
             Por(X(74, 30, "nome da empresa"), [](const Envio& e) -> Valor { return e.cedente().Nome; }),
             Vazio(104, 80),
@@ -158,9 +159,9 @@ const Registro<Envio>& SegmentoP()
             Banco240(), Lote("0001"), TipoRegistro("3"), Sequencia(1), Const(X(14, 1, "segmento"), "P"), Vazio(15, 1),
             Movimento(),
             Por(Z(18, 5, "agência"), [](const Envio& e) -> Valor { return e.cedente().Agencia(); }),
-            Por(X(23, 1, "dígito da agência"), [](const Envio& e) -> Valor { return PrimeiroOu(e.cedente().AgenciaDigito, Zero); }),
+            Por(SemCorte(X(23, 1, "dígito da agência")), [](const Envio& e) -> Valor { return DigitoOu(e.cedente().AgenciaDigito, Zero); }),
             Por(Z(24, 12, "conta"), [](const Envio& e) -> Valor { return e.cedente().Conta(); }),
-            Por(X(36, 1, "dígito da conta"), [](const Envio& e) -> Valor { return PrimeiroOu(e.cedente().ContaDigito, Zero); }),
+            Por(SemCorte(X(36, 1, "dígito da conta")), [](const Envio& e) -> Valor { return DigitoOu(e.cedente().ContaDigito, Zero); }),
             Vazio(37, 1),
             Por(X(38, 20, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
             Por(X(58, 1, "código da carteira"), [](const Envio& e) -> Valor { return e.codigoCarteira; }),
@@ -297,9 +298,9 @@ const Registro<Envio>& Header400()
             Const(X(1, 11, "identificação do arquivo"), "01REMESSA01"),
             Const(X(12, 15, "serviço"), "COBRANCA"),
             Por(X(27, 4, "agência"), [](const Envio& e) -> Valor { return e.cedente().Agencia().right(4); }),
-            Por(X(31, 1, "dígito da agência"), [](const Envio& e) -> Valor { return e.cedente().AgenciaDigito.left(1); }),
+            Por(SemCorte(X(31, 1, "dígito da agência")), [](const Envio& e) -> Valor { return e.cedente().AgenciaDigito; }),
             Por(X(32, 8, "conta"), [](const Envio& e) -> Valor { return e.cedente().Conta().right(8); }),
-            Por(X(40, 1, "dígito da conta"), [](const Envio& e) -> Valor { return e.cedente().ContaDigito.left(1); }),
+            Por(SemCorte(X(40, 1, "dígito da conta")), [](const Envio& e) -> Valor { return e.cedente().ContaDigito; }),
             Por(Z(41, 6, "convênio"),
                 [](const Envio& e) -> Valor { return Convenio7(e.cedente()) ? QString() : e.cedente().Convenio.trimmed(); }),
             Por(X(47, 30, "nome da empresa"), [](const Envio& e) -> Valor { return e.cedente().Nome; }),
@@ -327,9 +328,9 @@ CampoE Inscricao400(int p)
 #define BB_INICIO_DETALHE                                                                                               \
     Por(Z(4, 14, "inscrição da empresa"), [](const Envio& e) -> Valor { return SomenteDigitos(e.cedente().CNPJCPF()); }), \
         Por(Z(18, 4, "agência"), [](const Envio& e) -> Valor { return e.cedente().Agencia(); }),                        \
-        Por(X(22, 1, "dígito da agência"), [](const Envio& e) -> Valor { return e.cedente().AgenciaDigito.left(1); }),  \
+        Por(SemCorte(X(22, 1, "dígito da agência")), [](const Envio& e) -> Valor { return e.cedente().AgenciaDigito; }),  \
         Por(X(23, 8, "conta"), [](const Envio& e) -> Valor { return e.cedente().Conta().right(8); }),                    \
-        Por(X(31, 1, "dígito da conta"), [](const Envio& e) -> Valor { return e.cedente().ContaDigito.left(1); })
+        Por(SemCorte(X(31, 1, "dígito da conta")), [](const Envio& e) -> Valor { return e.cedente().ContaDigito; })
 
 #define BB_FIM_DETALHE                                                                                                     \
     Por(X(102, 5, "tipo de cobrança"), [](const Envio& e) -> Valor { return TipoCobranca400(e); }),                        \
