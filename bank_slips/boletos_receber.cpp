@@ -212,6 +212,7 @@ bool TBoletosReceber::PreencherCabecalhoBoleto(int CodigoContaCaixa)
     boleto_.DirArqRemessa = caminho.isEmpty() ? PastaRemessa : caminho;
     boleto_.ImprimirMensagemPadrao = true;
     boleto_.DataArquivo = QDate::currentDate();
+    multaConta_ = c.value(QStringLiteral("ctc_multa")).toDouble();
     return true;
 }
 

@@ -43,6 +43,8 @@ public:
     // Fills the beneficiary, bank, layout and folders from the account; false (nothing set) when
     // the account does not exist.
     bool PreencherCabecalhoBoleto(int CodigoContaCaixa);
+    // The fine (percent) the account's slips print, as the last PreencherCabecalhoBoleto read it.
+    double PercentualMultaConta() const { return multaConta_; }
 
     // The account's next remittance number (null counter: 1), advanced atomically in the
     // caller's unit of work (or one of its own).
@@ -73,6 +75,7 @@ private:
 
     TVorqBoleto& boleto_;
     zel::db::Connection& conexao_;
+    double multaConta_ = 0;
 };
 
 } // namespace vorq

@@ -2,6 +2,7 @@
 
 #include "app/util_sequencias.h"
 #include "bank_slips/cnab/arquivo_cnab.h"
+#include "bank_slips/vorq_banco_class.h"
 #include "platform/db/connection.h"
 #include "platform/db/unidade_confirmada.h"
 #include "platform/dialogs/dialogs.h"
@@ -180,6 +181,29 @@ bool TRemessaBancaria::gravarComArquivo(const std::function<void()>& Corpo, cons
     return true;
 }
 
+bool TRemessaBancaria::multaSemCampoConfirmada()
+{
+    TVorqBoleto& b = rotinas_.Boleto();
+    if (!(rotinas_.PercentualMultaConta() > 0) || b.Banco().BancoClass().RemessaLevaMulta(b.LayoutRemessa))
+        return true;
+    QString titulos;
+    for (int i = 0; i < ContasReceber->recordCount(); ++i) {
+        if (ContasReceber->valueAt(i, QStringLiteral("Selecionar")).toString() != QLatin1String("S"))
+            continue;
+        titulos += QStringLiteral("\n%1 - parcela %2 de %3, vencimento %4")
+                       .arg(ContasReceber->valueAt(i, QStringLiteral("nome")).toString().trimmed(),
+                            ContasReceber->valueAt(i, QStringLiteral("numero")).toString(),
+                            ContasReceber->valueAt(i, QStringLiteral("historico")).toString().trimmed(),
+                            ContasReceber->valueAt(i, QStringLiteral("vencimento")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    return Dialogs::instance().confirm(
+               QStringLiteral("O arquivo de remessa do %1 (%2) não tem campo para a multa: o banco não cobrará a "
+                              "multa que os boletos destes títulos imprimem:%3\n\nDeseja gerar a remessa mesmo assim?")
+                   .arg(b.Banco().Nome(), b.LayoutRemessa == c240 ? QStringLiteral("CNAB 240") : QStringLiteral("CNAB 400"),
+                        titulos))
+        == zel::ui::BtnYes;
+}
+
 QString TRemessaBancaria::comArquivo(const QString& Mensagem) const
 {
     return Mensagem + QStringLiteral("\nArquivo: ") + QDir::toNativeSeparators(arquivo_);
@@ -209,6 +233,8 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
         Dialogs::instance().warning(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") + motivo(e));
         return 0;
     }
+    if (!multaSemCampoConfirmada())
+        return 0;
     int numero = 0;
     // the number, the remittance, its items, the marks and the file stand or fall together
     const bool gravada = gravarComArquivo(

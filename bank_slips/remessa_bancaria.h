@@ -48,7 +48,9 @@ public:
     QStringList Selecionados() const;
 
     // A new remittance of the ticked instalments for the account; shows the outcome with the
-    // file's name, which the remittance keeps. Returns the remittance number (0 when nothing was
+    // file's name, which the remittance keeps. A title whose slip could not be printed refuses the
+    // whole remittance (nothing stored, the title named); where the layout has no place for the
+    // fine the slips print, the user is asked first. Returns the remittance number (0 when nothing was
     // generated). The list is filtered again after it.
     int Gerar(const QVariant& Conta);
     // The remittance written last by Gerar or GerarNovamente (the file's name).
@@ -74,6 +76,9 @@ private:
     bool gravarComArquivo(const std::function<void()>& Corpo, const QString& SemGravar);
     // The message followed by the line naming the file just written.
     QString comArquivo(const QString& Mensagem) const;
+    // Where the account's slips print a fine that the bank's layout has no place for, names the
+    // ticked titles and asks whether to go on; true to go on.
+    bool multaSemCampoConfirmada();
 
     TBoletosReceber rotinas_;
     zel::db::Connection& conexao_;

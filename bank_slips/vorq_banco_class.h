@@ -92,6 +92,9 @@ public:
     // Length of a remittance file's first line in a layout of TamanhoLinha positions: the same
     // unless the bank's header is shorter.
     virtual int TamanhoHeaderRemessa(int TamanhoLinha) const { return TamanhoLinha; }
+    // Whether the bank's remittance in this layout has a place for the fine: where it has none,
+    // the bank charges no fine even when the slip prints one, and the clerk is told before writing.
+    virtual bool RemessaLevaMulta(TVorqLayoutRemessa) const { return true; }
 
 protected:
     // The slip component through the facade.

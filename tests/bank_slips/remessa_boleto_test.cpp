@@ -425,3 +425,61 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
         EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
     }
 }
+
+TEST_F(RemessaComoOBoletoTest, LeiauteSemCampoDeMultaNomeiaOsTitulosEPerguntaAntesDeGravar)
+{
+    struct Caso {
+        const char* banco;
+        double multa;
+        bool pergunta;
+    };
+    const Caso casos[] = {
+        {"Itaú 240", 2, true},
+        {"Sicredi 240", 2, true},
+        {"Safra 400", 2, true},
+        {"Itaú 240", 0, false},         // no fine on the slip: nothing to tell
+        {"Itaú 400", 2, false},         // its record 22 carries the fine
+        {"Banco do Brasil 240", 2, false},
+    };
+    parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+    parcela(2, QDate(2026, 2, 3), QDate(2026, 4, 10), 356.23, 502);
+    for (const Caso& c : casos) {
+        for (const int resposta : {zel::ui::BtnNo, zel::ui::BtnYes}) {
+            SCOPED_TRACE(std::string(c.banco) + " " + std::to_string(c.multa) + (resposta == zel::ui::BtnYes ? " sim" : " não"));
+            const Banco* b = nullptr;
+            for (const Banco& x : kBancos)
+                if (QLatin1String(x.nome) == QLatin1String(c.banco))
+                    b = &x;
+            ASSERT_NE(b, nullptr);
+            usarBanco(*b);
+            exec(QStringLiteral("UPDATE conta SET ctc_multa = :m WHERE id = :id"),
+                 {{QStringLiteral("m"), c.multa}, {QStringLiteral("id"), kConta}});
+            const int remessas = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt();
+            dialogs.clear();
+            if (c.pergunta)
+                dialogs.answer(resposta);
+
+            TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+            const int numero = gerarRemessa(remessa);
+            const bool gravou = !c.pergunta || resposta == zel::ui::BtnYes;
+            EXPECT_EQ(numero > 0, gravou) << dialogs.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas + (gravou ? 1 : 0));
+            EXPECT_EQ(arquivosRemessa().size(), gravou ? 1 : 0);
+
+            const auto& vistos = dialogs.shown();
+            const auto pergunta = std::find_if(vistos.begin(), vistos.end(), [](const auto& d) {
+                return d.text.contains(QStringLiteral("não tem campo para a multa"));
+            });
+            ASSERT_EQ(pergunta != vistos.end(), c.pergunta) << dialogs.texts().join(QStringLiteral(" | ")).toStdString();
+            if (!c.pergunta)
+                continue;
+            // asked first, before any file; every ticked title named
+            EXPECT_EQ(pergunta, vistos.begin());
+            EXPECT_TRUE(pergunta->buttons & zel::ui::BtnNo);
+            EXPECT_TRUE(pergunta->text.contains(QStringLiteral("Mercado Boa Vista - parcela 1 de Venda 1, vencimento 10/03/2026")))
+                << pergunta->text.toStdString();
+            EXPECT_TRUE(pergunta->text.contains(QStringLiteral("Mercado Boa Vista - parcela 1 de Venda 2, vencimento 10/04/2026")))
+                << pergunta->text.toStdString();
+        }
+    }
+}

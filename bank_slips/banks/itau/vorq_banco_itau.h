@@ -14,6 +14,9 @@ class TVorqBancoItau : public TVorqBancoClass {
 public:
     explicit TVorqBancoItau(TVorqBanco* AOwner);
 
+    // The CNAB 240 detail has no fine; the 400 one sends it in its record 22.
+    bool RemessaLevaMulta(TVorqLayoutRemessa Layout) const override { return Layout != c240; }
+
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;
     TVorqTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;

@@ -10,6 +10,9 @@ class TVorqBancoSafra : public TVorqBancoClass {
 public:
     explicit TVorqBancoSafra(TVorqBanco* AOwner);
 
+    // Its CNAB 400 detail (the only layout) has no fine.
+    bool RemessaLevaMulta(TVorqLayoutRemessa) const override { return false; }
+
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;
     TVorqTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;

@@ -14,6 +14,9 @@ class TVorqBancoSicredi : public TVorqBancoClass {
 public:
     explicit TVorqBancoSicredi(TVorqBanco* AOwner);
 
+    // The CNAB 240 detail has no fine; the 400 one has.
+    bool RemessaLevaMulta(TVorqLayoutRemessa Layout) const override { return Layout != c240; }
+
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;
     TVorqTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;
