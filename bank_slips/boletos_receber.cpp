@@ -70,6 +70,16 @@ QList<int> idsDaLista(const QStringList& lista)
     return ids;
 }
 
+// The ids in parts small enough for one statement's IN list each; a remittance of thousands of
+// titles costs a few statements instead of some for every title.
+template <class F>
+void emPartes(const QList<int>& ids, F&& f)
+{
+    constexpr qsizetype kParte = 1000;
+    for (qsizetype i = 0; i < ids.size(); i += kParte)
+        f(ids.mid(i, kParte));
+}
+
 } // namespace
 
 TBoletosReceber::TBoletosReceber(TVorqBoleto& Boleto, zel::db::Connection& Conexao)
@@ -82,13 +92,17 @@ TBoletosReceber::TBoletosReceber(TVorqBoleto& Boleto, zel::db::Connection& Conex
 
 // ---- instalment updates (inside the caller's unit) ---------------------------------------------
 
-void TBoletosReceber::AtualizarLancamentoContaCaixa(int CodigoLancamento, int CodigoContaCaixa)
+void TBoletosReceber::AtualizarLancamentoContaCaixa(const QList<int>& Lancamentos, int CodigoContaCaixa)
 {
     try {
-        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_id_conta = :crp_id_conta "
-                                      "WHERE id = :LAN_ID AND crp_id_conta IS NULL"),
-                       {{QStringLiteral("crp_id_conta"), CodigoContaCaixa}, {QStringLiteral("LAN_ID"), CodigoLancamento}},
-                       conexao_);
+        emPartes(Lancamentos, [&](const QList<int>& parte) {
+            QVariantMap params{{QStringLiteral("crp_id_conta"), CodigoContaCaixa}};
+            const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
+            Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_id_conta = :crp_id_conta "
+                                          "WHERE crp_id_conta IS NULL AND id IN (")
+                               + marcas + QLatin1Char(')'),
+                           params, conexao_);
+        });
     } catch (const std::exception& e) {
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
             throw;
@@ -97,37 +111,41 @@ void TBoletosReceber::AtualizarLancamentoContaCaixa(int CodigoLancamento, int Co
     }
 }
 
-void TBoletosReceber::AtualizarCodigoNossoNumero(int CodigoLancamento, int CodigoContaCaixa)
+void TBoletosReceber::AtualizarCodigoNossoNumero(const QList<int>& Lancamentos, int CodigoContaCaixa)
 {
+    if (Lancamentos.isEmpty())
+        return;
     try {
-        // One statement reads and advances the account's counter and hands the new value back,
-        // so two users never draw the same code.
-        QVariant codigo;
+        // One statement reads and advances the account's counter by as many codes as there are
+        // instalments and hands the last one back, so two users never draw the same code; the
+        // instalments get them in list order, as one draw each would give them.
+        QVariant ultimo;
         const int linhas = Query::executePrepared(
             QStringLiteral("UPDATE conta SET CTC_NOSSO_NUMERO_ATUAL = "
-                           "LAST_INSERT_ID(COALESCE(CTC_NOSSO_NUMERO_ATUAL, 0) + 1) WHERE id = ?"),
-            {CodigoContaCaixa}, conexao_, &codigo);
-        if (linhas == 0 || !codigo.isValid())
+                           "LAST_INSERT_ID(COALESCE(CTC_NOSSO_NUMERO_ATUAL, 0) + ?) WHERE id = ?"),
+            {int(Lancamentos.size()), CodigoContaCaixa}, conexao_, &ultimo);
+        if (linhas == 0 || !ultimo.isValid())
             throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
-        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_codigo_nosso_numero = :CODIGO "
-                                      "WHERE id = :LAN_ID"),
-                       {{QStringLiteral("CODIGO"), codigo.toInt()}, {QStringLiteral("LAN_ID"), CodigoLancamento}},
-                       conexao_);
+        qint64 codigo = ultimo.toLongLong() - Lancamentos.size();
+        for (const int id : Lancamentos)
+            Query::executePrepared(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_codigo_nosso_numero = ? "
+                                                  "WHERE id = ?"),
+                                   {++codigo, id}, conexao_);
     } catch (const std::exception& e) {
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
             throw;
+        const auto* eb = dynamic_cast<const EVorqBoleto*>(&e);
         throw EVorqBoleto(QStringLiteral("Não foi possível atualizar o Código do Nosso Número do Lançamento. Motivo: ")
-                          + QString::fromUtf8(e.what()));
+                          + (eb ? eb->Mensagem() : QString::fromUtf8(e.what())));
     }
 }
 
 void TBoletosReceber::AtualizarNossoNumeroLancamento(int CodigoLancamento, const QString& NossoNumero)
 {
     try {
-        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_nosso_numero = :LAN_NOSSO_NUMERO "
-                                      "WHERE id = :LAN_ID"),
-                       {{QStringLiteral("LAN_NOSSO_NUMERO"), NossoNumero}, {QStringLiteral("LAN_ID"), CodigoLancamento}},
-                       conexao_);
+        Query::executePrepared(
+            QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_nosso_numero = ? WHERE id = ?"),
+            {NossoNumero, CodigoLancamento}, conexao_);
     } catch (const std::exception& e) {
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
             throw;
@@ -169,6 +187,11 @@ bool cabecalho(zel::db::Connection& c, int conta, QVariantMap& r)
 bool TBoletosReceber::PreencherCabecalhoBoleto(int CodigoContaCaixa)
 {
     QVariantMap c;
+    return PreencherCabecalhoBoleto(CodigoContaCaixa, c);
+}
+
+bool TBoletosReceber::PreencherCabecalhoBoleto(int CodigoContaCaixa, QVariantMap& c)
+{
     if (!cabecalho(conexao_, CodigoContaCaixa, c))
         return false;
 
@@ -287,7 +310,11 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
     const QVariant segundo = T.value(QStringLiteral("LAN_SEGUNDO_NUMERO"));
     t.setParcela(segundo.isNull() ? 1 : segundo.toInt());
 
-    AtualizarNossoNumeroLancamento(T.value(QStringLiteral("LAN_ID")).toInt(), boleto_.Banco().MontarCampoNossoNumero(t));
+    // Stored back only when it changed: a slip printed before already holds it.
+    const QString nosso = boleto_.Banco().MontarCampoNossoNumero(t);
+    const QVariant guardado = T.value(QStringLiteral("LAN_NOSSO_NUMERO"));
+    if (guardado.isNull() || guardado.toString() != nosso)
+        AtualizarNossoNumeroLancamento(T.value(QStringLiteral("LAN_ID")).toInt(), nosso);
 }
 
 QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int CodigoContaCaixa, int CodigoRemessa,
@@ -306,39 +333,53 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
                                {{QStringLiteral("id"), CodigoContaCaixa}}, conexao_)
                      .isValid())
                 throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
+            AtualizarLancamentoContaCaixa(ids, CodigoContaCaixa);
+            QHash<int, bool> semNosso;
+            emPartes(ids, [&](const QList<int>& parte) {
+                QVariantMap params;
+                const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
+                Query q(conexao_);
+                q.prepare(QStringLiteral("SELECT id, crp_nosso_numero IS NULL FROM contas_pagar_receber_parcelas "
+                                         "WHERE id IN (")
+                          + marcas + QLatin1Char(')'));
+                q.bindAll(params);
+                q.exec();
+                while (q.next())
+                    semNosso.insert(q.value(0).toInt(), q.value(1).toInt() == 1);
+            });
+            QList<int> sorteio;
             for (const int id : ids) {
-                AtualizarLancamentoContaCaixa(id, CodigoContaCaixa);
-                const QVariant semNosso = Query::scalar(
-                    QStringLiteral("SELECT crp_nosso_numero IS NULL FROM contas_pagar_receber_parcelas WHERE id = :id"),
-                    {{QStringLiteral("id"), id}}, conexao_);
-                if (!semNosso.isValid())
+                if (!semNosso.contains(id))
                     throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(id));
-                if (semNosso.toInt() == 1)
-                    AtualizarCodigoNossoNumero(id, CodigoContaCaixa);
+                if (semNosso.value(id))
+                    sorteio << id;
             }
-            if (!PreencherCabecalhoBoleto(CodigoContaCaixa))
+            AtualizarCodigoNossoNumero(sorteio, CodigoContaCaixa);
+            if (!PreencherCabecalhoBoleto(CodigoContaCaixa, cab))
                 throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
-            cabecalho(conexao_, CodigoContaCaixa, cab);
 
-            QVariantMap params;
-            const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), ids, params);
-            Query q(conexao_);
-            q.prepare(QStringLiteral(
-                          "SELECT p.id AS LAN_ID, p.vencimento AS LAN_DATA_VENCIMENTO, r.emissao AS LAN_DATA_EMISSAO, "
-                          "r.numero AS LAN_NUMERO_DOCUMENTO, p.valor AS LAN_VALOR_LANCAMENTO, p.numero AS LAN_SEGUNDO_NUMERO, "
-                          "p.crp_codigo_nosso_numero AS LAN_CODIGO_NOSSO_NUMERO, cf.PRT_NOME, cf.PRT_CNPJ, cf.PRT_CPF, "
-                          "cf.PRT_LOGRADOURO, cf.PRT_NUMERO, cf.PRT_BAIRRO, cf.PRT_MUNICIPIO, cf.PRT_ESTADO, cf.PRT_CEP "
-                          "FROM contas_pagar_receber_parcelas p "
-                          "INNER JOIN contas_pagar_receber r ON r.id = p.id_contas_pagar_receber "
-                          "INNER JOIN PARTICIPANTE cf ON r.id_cli_for = cf.PRT_ID WHERE p.id IN (")
-                      + marcas + QLatin1Char(')'));
-            q.bindAll(params);
-            q.exec();
             QHash<int, QVariantMap> linhas;
-            while (q.next()) {
-                const QVariantMap m = linha(q);
-                linhas.insert(m.value(QStringLiteral("LAN_ID")).toInt(), m);
-            }
+            emPartes(ids, [&](const QList<int>& parte) {
+                QVariantMap params;
+                const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
+                Query q(conexao_);
+                q.prepare(QStringLiteral(
+                              "SELECT p.id AS LAN_ID, p.vencimento AS LAN_DATA_VENCIMENTO, r.emissao AS LAN_DATA_EMISSAO, "
+                              "r.numero AS LAN_NUMERO_DOCUMENTO, p.valor AS LAN_VALOR_LANCAMENTO, p.numero AS LAN_SEGUNDO_NUMERO, "
+                              "p.crp_codigo_nosso_numero AS LAN_CODIGO_NOSSO_NUMERO, p.crp_nosso_numero AS LAN_NOSSO_NUMERO, "
+                              "cf.PRT_NOME, cf.PRT_CNPJ, cf.PRT_CPF, "
+                              "cf.PRT_LOGRADOURO, cf.PRT_NUMERO, cf.PRT_BAIRRO, cf.PRT_MUNICIPIO, cf.PRT_ESTADO, cf.PRT_CEP "
+                              "FROM contas_pagar_receber_parcelas p "
+                              "INNER JOIN contas_pagar_receber r ON r.id = p.id_contas_pagar_receber "
+                              "INNER JOIN PARTICIPANTE cf ON r.id_cli_for = cf.PRT_ID WHERE p.id IN (")
+                          + marcas + QLatin1Char(')'));
+                q.bindAll(params);
+                q.exec();
+                while (q.next()) {
+                    const QVariantMap m = linha(q);
+                    linhas.insert(m.value(QStringLiteral("LAN_ID")).toInt(), m);
+                }
+            });
             // An instalment without its entry or party would silently get no slip.
             for (const int id : ids)
                 if (!linhas.contains(id))
@@ -419,16 +460,22 @@ int TBoletosReceber::GetNumeroRemessa(int CodigoConta)
 
 void TBoletosReceber::AtualizarContaReceberRemessa(int Codigo, int Remessa)
 {
+    AtualizarContasReceberRemessa({Codigo}, Remessa);
+}
+
+void TBoletosReceber::AtualizarContasReceberRemessa(const QList<int>& Codigos, int Remessa)
+{
     try {
-        zel::db::runUnit(
-            conexao_,
-            [&] {
+        zel::db::runUnit(conexao_, [&] {
+            emPartes(Codigos, [&](const QList<int>& parte) {
+                QVariantMap params{{QStringLiteral("crp_numero_remessa"), Remessa}};
+                const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
                 Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = "
-                                              ":crp_numero_remessa WHERE id = :id"),
-                               {{QStringLiteral("crp_numero_remessa"), Remessa}, {QStringLiteral("id"), Codigo}},
-                               conexao_);
-            },
-            zel::db::UnitKind::SingleStatement);
+                                              ":crp_numero_remessa WHERE id IN (")
+                                   + marcas + QLatin1Char(')'),
+                               params, conexao_);
+            });
+        });
     } catch (const std::exception& e) {
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
             throw;

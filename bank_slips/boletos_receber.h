@@ -51,6 +51,8 @@ public:
     int GetNumeroRemessa(int CodigoConta);
     // Marks an instalment as sent in remittance Remessa.
     void AtualizarContaReceberRemessa(int Codigo, int Remessa);
+    // Marks the instalments as sent in remittance Remessa, a few statements for any number.
+    void AtualizarContasReceberRemessa(const QList<int>& Codigos, int Remessa);
     // The instalment ids of a remittance (RMS_ID), in item order.
     QStringList GetContasReceberPorRemessa(int CodigoRemessa);
     // bnc_codigo_febraban of the account's bank; empty when none.
@@ -68,8 +70,12 @@ public:
     QString PastaRemessa;
 
 private:
-    void AtualizarLancamentoContaCaixa(int CodigoLancamento, int CodigoContaCaixa);
-    void AtualizarCodigoNossoNumero(int CodigoLancamento, int CodigoContaCaixa);
+    // The account on the instalments that have none; a nosso-número code drawn for each of the
+    // instalments, in list order. A few statements for any number of instalments.
+    void AtualizarLancamentoContaCaixa(const QList<int>& Lancamentos, int CodigoContaCaixa);
+    void AtualizarCodigoNossoNumero(const QList<int>& Lancamentos, int CodigoContaCaixa);
+    // PreencherCabecalhoBoleto, handing back the account's row it read.
+    bool PreencherCabecalhoBoleto(int CodigoContaCaixa, QVariantMap& Conta);
     void AtualizarNossoNumeroLancamento(int CodigoLancamento, const QString& NossoNumero);
     void PreencherTitulos(const QVariantMap& Titulo, const QVariantMap& Cabecalho, int QuantidadeParcelas);
 

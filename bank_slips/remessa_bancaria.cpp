@@ -181,6 +181,34 @@ bool TRemessaBancaria::gravarComArquivo(const std::function<void()>& Corpo, cons
     return true;
 }
 
+void TRemessaBancaria::inserirItens(int Remessa, const QList<int>& Parcelas)
+{
+    // The item ids are drawn at once, one statement advancing the sequence by as many items; the
+    // items get them in list order, as a draw for each would give them.
+    QVariant ultimo;
+    const int linhas = Query::executePrepared(
+        QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + ?) WHERE ID = ?"),
+        {int(Parcelas.size()), QStringLiteral("GEN_REMESSA_ITEM")}, conexao_, &ultimo);
+    if (linhas == 0 || !ultimo.isValid())
+        throw EVorqBoleto(QStringLiteral("Sequência GEN_REMESSA_ITEM não encontrada."));
+    qint64 item = ultimo.toLongLong() - Parcelas.size();
+    // Several rows a statement, in parts that keep it well inside the server's limits.
+    constexpr qsizetype kParte = 500;
+    for (qsizetype i = 0; i < Parcelas.size(); i += kParte) {
+        QVariantMap params{{QStringLiteral("ID"), Remessa}};
+        QStringList linhasSql;
+        for (qsizetype j = i; j < qMin(i + kParte, Parcelas.size()); ++j) {
+            const QString n = QString::number(j - i);
+            linhasSql << QStringLiteral("(:I%1, :ID, :P%1)").arg(n);
+            params.insert(QStringLiteral("I") + n, ++item);
+            params.insert(QStringLiteral("P") + n, Parcelas[j]);
+        }
+        Query::execute(QStringLiteral("INSERT INTO remessa_item (RMI_ID, RMI_RMS_ID, RMI_CPR_ID) VALUES ")
+                           + linhasSql.join(QStringLiteral(", ")),
+                       params, conexao_);
+    }
+}
+
 bool TRemessaBancaria::multaSemCampoConfirmada()
 {
     TVorqBoleto& b = rotinas_.Boleto();
@@ -247,17 +275,11 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
                                           "VALUES (:ID, NOW(), :NUMERO, :CONTA)"),
                            {{QStringLiteral("ID"), id}, {QStringLiteral("NUMERO"), numero}, {QStringLiteral("CONTA"), conta}},
                            conexao_);
-            for (const QString& parcela : ids) {
-                const int item = TUtil::GetSequence(QStringLiteral("GEN_REMESSA_ITEM"), false, conexao_);
-                if (item < 0)
-                    throw EVorqBoleto(QStringLiteral("Sequência GEN_REMESSA_ITEM não encontrada."));
-                Query::execute(QStringLiteral("INSERT INTO remessa_item (RMI_ID, RMI_RMS_ID, RMI_CPR_ID) "
-                                              "VALUES (:ITEM, :ID, :PARCELA)"),
-                               {{QStringLiteral("ITEM"), item}, {QStringLiteral("ID"), id},
-                                {QStringLiteral("PARCELA"), parcela.toInt()}},
-                               conexao_);
-                rotinas_.AtualizarContaReceberRemessa(parcela.toInt(), numero);
-            }
+            QList<int> parcelas;
+            for (const QString& parcela : ids)
+                parcelas << parcela.toInt();
+            inserirItens(id, parcelas);
+            rotinas_.AtualizarContasReceberRemessa(parcelas, numero);
             escreverArquivo(ids, conta, numero, id);
         },
         QStringLiteral("A remessa não foi gravada e os títulos continuam na lista."));

@@ -76,6 +76,9 @@ private:
     bool gravarComArquivo(const std::function<void()>& Corpo, const QString& SemGravar);
     // The message followed by the line naming the file just written.
     QString comArquivo(const QString& Mensagem) const;
+    // The remittance's items for the instalments, in their order, with ids drawn from the
+    // GEN_REMESSA_ITEM sequence; inside the caller's unit.
+    void inserirItens(int Remessa, const QList<int>& Parcelas);
     // Where the account's slips print a fine that the bank's layout has no place for, names the
     // ticked titles and asks whether to go on; true to go on.
     bool multaSemCampoConfirmada();
