@@ -80,6 +80,35 @@ void emPartes(const QList<int>& ids, F&& f)
         f(ids.mid(i, kParte));
 }
 
+// `UPDATE contas_pagar_receber_parcelas <Trecho> id IN (...)` for the ids, in parts: Trecho (the
+// SET and the start of the WHERE) is the caller's code, its values bound from Valores.
+void atualizarParcelas(zel::db::Connection& c, const QString& Trecho, const QVariantMap& Valores, const QList<int>& ids)
+{
+    emPartes(ids, [&](const QList<int>& parte) {
+        QVariantMap params = Valores;
+        const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
+        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas ") + Trecho + QStringLiteral(" id IN (")
+                           + marcas + QLatin1Char(')'),
+                       params, c);
+    });
+}
+
+// Runs `<Consulta> IN (...)` on the ids, in parts, handing each row to Linha.
+template <class F>
+void lerEmPartes(zel::db::Connection& c, const QString& Consulta, const QList<int>& ids, F&& Linha)
+{
+    emPartes(ids, [&](const QList<int>& parte) {
+        QVariantMap params;
+        const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
+        Query q(c);
+        q.prepare(Consulta + QStringLiteral(" IN (") + marcas + QLatin1Char(')'));
+        q.bindAll(params);
+        q.exec();
+        while (q.next())
+            Linha(q);
+    });
+}
+
 } // namespace
 
 TBoletosReceber::TBoletosReceber(TVorqBoleto& Boleto, zel::db::Connection& Conexao)
@@ -95,14 +124,8 @@ TBoletosReceber::TBoletosReceber(TVorqBoleto& Boleto, zel::db::Connection& Conex
 void TBoletosReceber::AtualizarLancamentoContaCaixa(const QList<int>& Lancamentos, int CodigoContaCaixa)
 {
     try {
-        emPartes(Lancamentos, [&](const QList<int>& parte) {
-            QVariantMap params{{QStringLiteral("crp_id_conta"), CodigoContaCaixa}};
-            const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
-            Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_id_conta = :crp_id_conta "
-                                          "WHERE crp_id_conta IS NULL AND id IN (")
-                               + marcas + QLatin1Char(')'),
-                           params, conexao_);
-        });
+        atualizarParcelas(conexao_, QStringLiteral("SET crp_id_conta = :crp_id_conta WHERE crp_id_conta IS NULL AND"),
+                          {{QStringLiteral("crp_id_conta"), CodigoContaCaixa}}, Lancamentos);
     } catch (const std::exception& e) {
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
             throw;
@@ -335,18 +358,9 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
                 throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
             AtualizarLancamentoContaCaixa(ids, CodigoContaCaixa);
             QHash<int, bool> semNosso;
-            emPartes(ids, [&](const QList<int>& parte) {
-                QVariantMap params;
-                const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
-                Query q(conexao_);
-                q.prepare(QStringLiteral("SELECT id, crp_nosso_numero IS NULL FROM contas_pagar_receber_parcelas "
-                                         "WHERE id IN (")
-                          + marcas + QLatin1Char(')'));
-                q.bindAll(params);
-                q.exec();
-                while (q.next())
-                    semNosso.insert(q.value(0).toInt(), q.value(1).toInt() == 1);
-            });
+            lerEmPartes(conexao_,
+                        QStringLiteral("SELECT id, crp_nosso_numero IS NULL FROM contas_pagar_receber_parcelas WHERE id"),
+                        ids, [&](const Query& q) { semNosso.insert(q.value(0).toInt(), q.value(1).toInt() == 1); });
             QList<int> sorteio;
             for (const int id : ids) {
                 if (!semNosso.contains(id))
@@ -359,27 +373,20 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
                 throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
 
             QHash<int, QVariantMap> linhas;
-            emPartes(ids, [&](const QList<int>& parte) {
-                QVariantMap params;
-                const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
-                Query q(conexao_);
-                q.prepare(QStringLiteral(
-                              "SELECT p.id AS LAN_ID, p.vencimento AS LAN_DATA_VENCIMENTO, r.emissao AS LAN_DATA_EMISSAO, "
-                              "r.numero AS LAN_NUMERO_DOCUMENTO, p.valor AS LAN_VALOR_LANCAMENTO, p.numero AS LAN_SEGUNDO_NUMERO, "
-                              "p.crp_codigo_nosso_numero AS LAN_CODIGO_NOSSO_NUMERO, p.crp_nosso_numero AS LAN_NOSSO_NUMERO, "
-                              "cf.PRT_NOME, cf.PRT_CNPJ, cf.PRT_CPF, "
-                              "cf.PRT_LOGRADOURO, cf.PRT_NUMERO, cf.PRT_BAIRRO, cf.PRT_MUNICIPIO, cf.PRT_ESTADO, cf.PRT_CEP "
-                              "FROM contas_pagar_receber_parcelas p "
-                              "INNER JOIN contas_pagar_receber r ON r.id = p.id_contas_pagar_receber "
-                              "INNER JOIN PARTICIPANTE cf ON r.id_cli_for = cf.PRT_ID WHERE p.id IN (")
-                          + marcas + QLatin1Char(')'));
-                q.bindAll(params);
-                q.exec();
-                while (q.next()) {
-                    const QVariantMap m = linha(q);
-                    linhas.insert(m.value(QStringLiteral("LAN_ID")).toInt(), m);
-                }
-            });
+            lerEmPartes(conexao_,
+                        QStringLiteral(
+                            "SELECT p.id AS LAN_ID, p.vencimento AS LAN_DATA_VENCIMENTO, r.emissao AS LAN_DATA_EMISSAO, "
+                            "r.numero AS LAN_NUMERO_DOCUMENTO, p.valor AS LAN_VALOR_LANCAMENTO, p.numero AS LAN_SEGUNDO_NUMERO, "
+                            "p.crp_codigo_nosso_numero AS LAN_CODIGO_NOSSO_NUMERO, p.crp_nosso_numero AS LAN_NOSSO_NUMERO, "
+                            "cf.PRT_NOME, cf.PRT_CNPJ, cf.PRT_CPF, "
+                            "cf.PRT_LOGRADOURO, cf.PRT_NUMERO, cf.PRT_BAIRRO, cf.PRT_MUNICIPIO, cf.PRT_ESTADO, cf.PRT_CEP "
+                            "FROM contas_pagar_receber_parcelas p "
+                            "INNER JOIN contas_pagar_receber r ON r.id = p.id_contas_pagar_receber "
+                            "INNER JOIN PARTICIPANTE cf ON r.id_cli_for = cf.PRT_ID WHERE p.id"),
+                        ids, [&](const Query& q) {
+                            const QVariantMap m = linha(q);
+                            linhas.insert(m.value(QStringLiteral("LAN_ID")).toInt(), m);
+                        });
             // An instalment without its entry or party would silently get no slip.
             for (const int id : ids)
                 if (!linhas.contains(id))
@@ -467,14 +474,8 @@ void TBoletosReceber::AtualizarContasReceberRemessa(const QList<int>& Codigos, i
 {
     try {
         zel::db::runUnit(conexao_, [&] {
-            emPartes(Codigos, [&](const QList<int>& parte) {
-                QVariantMap params{{QStringLiteral("crp_numero_remessa"), Remessa}};
-                const QString marcas = zel::db::MarcadoresLista(QStringLiteral("id"), parte, params);
-                Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = "
-                                              ":crp_numero_remessa WHERE id IN (")
-                                   + marcas + QLatin1Char(')'),
-                               params, conexao_);
-            });
+            atualizarParcelas(conexao_, QStringLiteral("SET crp_numero_remessa = :crp_numero_remessa WHERE"),
+                              {{QStringLiteral("crp_numero_remessa"), Remessa}}, Codigos);
         });
     } catch (const std::exception& e) {
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))

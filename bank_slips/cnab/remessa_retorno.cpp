@@ -79,7 +79,11 @@ void ChecarTituloDoBoleto(TVorqBoleto& Boleto, const TVorqTitulo& Titulo)
 {
     TVorqBanco& banco = Boleto.Banco();
     DoTitulo(Titulo, [&] {
+        // The layout that makes no slip (no bank chosen) has no bar code to check; its writer
+        // refuses the file by itself.
         const QString barras = banco.MontarCodigoBarras(Titulo);
+        if (barras.isEmpty())
+            return;
         if (barras.size() != 44)
             throw EVorqBoleto(QStringLiteral("o código de barras do boleto não pôde ser montado."));
         banco.MontarLinhaDigitavel(barras, Titulo);

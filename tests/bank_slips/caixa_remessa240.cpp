@@ -324,7 +324,10 @@ TEST(CaixaRemessa240, RefusedPortfolioSavesNothing)
         b.boleto.GerarRemessa(1);
         FAIL();
     } catch (const EVorqBoleto& e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\""));
+        // the refused title is named
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Título "))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().endsWith(QStringLiteral(": Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"")))
+            << e.Mensagem().toStdString();
     }
     EXPECT_FALSE(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("caixa.rem"))));
 }

@@ -120,16 +120,28 @@ TEST_F(ItauRemessa, Cnab240CamposCondicionais)
     uteis.setTipoDiasProtesto(diUteis);
     uteis.setDiasDeProtesto(5); // Thursday 10 April + 5 working days: 17 April
     ASSERT_EQ(uteis.DataProtesto(), QDate(2025, 4, 17));
-    // A 5-digit nosso número gets three zeros; a 2-character carteira one leading blank.
-    TVorqTitulo& curta = b.Titulo(QStringLiteral("RG"), QStringLiteral("12345"));
+    // A 5-digit nosso número gets three zeros.
+    b.Titulo(QStringLiteral("109"), QStringLiteral("12345"));
     const QStringList l = Gerar(c240);
     auto p = [&](int titulo) { return l[2 + 2 * titulo]; };
     EXPECT_EQ(p(0).mid(118, 23), teste_cnab::Zeros(23));
     EXPECT_EQ(p(1).mid(118, 23), teste_cnab::Zeros(8) + QStringLiteral("000000000000125"));
     EXPECT_EQ(p(2).mid(221, 2), QStringLiteral("00"));
     EXPECT_EQ(p(3).mid(221, 2), QStringLiteral("05"));
-    EXPECT_EQ(p(4).mid(37, 11), QStringLiteral(" RG00012345"));
-    (void)curta;
+    EXPECT_EQ(p(4).mid(37, 11), QStringLiteral("10900012345"));
+    // A 2-character carteira makes no slip the bank can read: the remittance refuses it, naming
+    // the title, and writes nothing.
+    TVorqTitulo& curta = b.Titulo(QStringLiteral("RG"), QStringLiteral("12345"));
+    curta.NumeroDocumento = QStringLiteral("NF77");
+    b.boleto.NomeArqRemessa = QStringLiteral("recusada.rem");
+    try {
+        b.boleto.GerarRemessa(43);
+        ADD_FAILURE();
+    } catch (const EVorqBoleto& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Título NF77, parcela "))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("carteira"))) << e.Mensagem().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QDir(b.boleto.DirArqRemessa).filePath(QStringLiteral("recusada.rem"))));
 }
 
 TEST_F(ItauRemessa, Cnab240TotalPorArquivo)

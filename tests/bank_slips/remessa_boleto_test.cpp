@@ -371,16 +371,17 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
         const char* digitoAgencia;   // null: the bank's own
         double valor;
         const char* motivo;          // in the message
-        bool nomeiaOTitulo;          // false: the account's header refuses it
+        const char* titulo;          // the title it names first; null: the account's header refuses it
     };
     const Caso casos[] = {
-        {"Bradesco 400", nullptr, 100000000.00, "fora do limite do código de barras", true},
-        {"Santander 400", nullptr, 123456789.01, "fora do limite do código de barras", true},
-        {"Safra 400", "X", 350.25, "fora do formato do banco", true},
-        {"Sicredi 400", "X", 350.25, "fora do formato do", true},
-        {"Banco do Brasil 240", "12", 350.25, "dígito da agência", false},
-        {"Banco do Brasil 400", "12", 350.25, "dígito da agência", false},
-        {"SICOOB 240", "12", 350.25, "dígito da agência", false},
+        {"Bradesco 400", nullptr, 100000000.00, "fora do limite do código de barras", "Título 2, parcela 1"},
+        {"Santander 400", nullptr, 123456789.01, "fora do limite do código de barras", "Título 2, parcela 1"},
+        // the account's digit: its first title is refused
+        {"Safra 400", "X", 350.25, "fora do formato do banco", "Título 1, parcela 1"},
+        {"Sicredi 400", "X", 350.25, "fora do formato do", "Título 1, parcela 1"},
+        {"Banco do Brasil 240", "12", 350.25, "dígito da agência", nullptr},
+        {"Banco do Brasil 400", "12", 350.25, "dígito da agência", nullptr},
+        {"SICOOB 240", "12", 350.25, "dígito da agência", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.banco) + " " + (c.digitoAgencia ? c.digitoAgencia : "") + " "
@@ -410,8 +411,8 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
         const QString m = dialogs.lastText();
         EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: "))) << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.motivo))) << m.toStdString();
-        if (c.nomeiaOTitulo)
-            EXPECT_TRUE(m.contains(QStringLiteral("Título 2, parcela 1"))) << m.toStdString();
+        if (c.titulo)
+            EXPECT_TRUE(m.contains(QString::fromUtf8(c.titulo) + QStringLiteral(" (Mercado Boa Vista"))) << m.toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa_item")).toInt(), itens);
         EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),

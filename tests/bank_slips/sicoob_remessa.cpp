@@ -133,7 +133,10 @@ TEST_F(SicoobRemessa, Cnab400RecusasSemArquivo)
         boleto.GerarRemessa(1);
         ADD_FAILURE();
     } catch (const EVorqBoleto& e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Carteira Inválida.\r\n"));
+        // the refused title is named
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Título "))) << e.Mensagem().toStdString();
+        // (the slip refuses it before the file's record does)
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral(": Carteira Inválida."))) << e.Mensagem().toStdString();
     }
     t.setCarteira(QStringLiteral("1"));
     t.setDataProtesto(t.Vencimento().addDays(120));

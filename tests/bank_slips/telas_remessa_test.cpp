@@ -201,6 +201,10 @@ TEST_F(RemessaTest, CadaBancoEscreveOArquivoDoSeuProprioLeiaute)
         const char* layout;     // CTC_LAYOUT_REMESSA: 0 CNAB 400, 1 CNAB 240
         int posicao;            // 0-based position of the bank's mark in the header
         const char* marca;
+        // the beneficiary's code and the modality where the bank's slip needs others than the
+        // fixture's: a title whose slip cannot be printed goes into no remittance
+        const char* cedente = nullptr;
+        const char* modalidade = "2";
     };
     const Caso casos[] = {
         {"003", "1", 0, "003"},                       // Banco da Amazônia, CNAB 240
@@ -209,16 +213,18 @@ TEST_F(RemessaTest, CadaBancoEscreveOArquivoDoSeuProprioLeiaute)
         {"422", "0", 76, "422BANCO SAFRA"},
         {"085", "0", 76, "085CECRED"},
         {"085", "1", 0, "085"},                       // Cecred, CNAB 240
-        {"320", "0", 76, "320BICBANCO"},
+        {"320", "0", 76, "320BICBANCO", "123", "012"},
     };
     int numeroRemessa = 41;
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.numero) + " layout " + c.layout);
         exec(QStringLiteral("UPDATE banco SET numero = :n, BNC_CODIGO_FEBRABAN = :n WHERE id = 90"),
              {{QStringLiteral("n"), QString::fromLatin1(c.numero)}});
-        exec(QStringLiteral("UPDATE conta SET CTC_LAYOUT_REMESSA = :l, CTC_MODALIDADE = '2', CTC_DADOS_CONVENIO = '1234', "
-                            "CTC_CARTEIRA = '1' WHERE id = :id"),
-             {{QStringLiteral("l"), QString::fromLatin1(c.layout)}, {QStringLiteral("id"), kConta}});
+        exec(QStringLiteral("UPDATE conta SET CTC_LAYOUT_REMESSA = :l, CTC_MODALIDADE = :m, CTC_DADOS_CONVENIO = '1234', "
+                            "CTC_CARTEIRA = '1', CTC_CODIGO_CEDENTE = COALESCE(:c, '4567890') WHERE id = :id"),
+             {{QStringLiteral("l"), QString::fromLatin1(c.layout)}, {QStringLiteral("m"), QString::fromLatin1(c.modalidade)},
+              {QStringLiteral("c"), c.cedente ? QVariant(QString::fromLatin1(c.cedente)) : QVariant()},
+              {QStringLiteral("id"), kConta}});
         exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = NULL, crp_nosso_numero = NULL "
                             "WHERE id = 1"));
         for (const QString& a : arquivosRemessa())
