@@ -93,6 +93,30 @@ void atualizarParcelas(zel::db::Connection& c, const QString& Trecho, const QVar
     });
 }
 
+// Sets one column of each instalment to its own value, one statement per part:
+// `UPDATE ... SET <Coluna> = CASE id WHEN ... THEN ... END WHERE id IN (...)`. Coluna is the
+// caller's code; ids and values are bound.
+void atualizarCadaParcela(zel::db::Connection& c, const QString& Coluna, const QList<QPair<int, QVariant>>& Valores)
+{
+    constexpr qsizetype kParte = 500;
+    for (qsizetype i = 0; i < Valores.size(); i += kParte) {
+        QVariantMap params;
+        QString casos;
+        QStringList marcas;
+        for (qsizetype j = i; j < qMin(i + kParte, Valores.size()); ++j) {
+            const QString n = QString::number(j - i);
+            casos += QStringLiteral(" WHEN :i%1 THEN :v%1").arg(n);
+            marcas << QStringLiteral(":i") + n;
+            params.insert(QStringLiteral("i") + n, Valores[j].first);
+            params.insert(QStringLiteral("v") + n, Valores[j].second);
+        }
+        Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET ") + Coluna + QStringLiteral(" = CASE id")
+                           + casos + QStringLiteral(" END WHERE id IN (") + marcas.join(QStringLiteral(", "))
+                           + QLatin1Char(')'),
+                       params, c);
+    }
+}
+
 // Runs `<Consulta> IN (...)` on the ids, in parts, handing each row to Linha.
 template <class F>
 void lerEmPartes(zel::db::Connection& c, const QString& Consulta, const QList<int>& ids, F&& Linha)
@@ -150,10 +174,10 @@ void TBoletosReceber::AtualizarCodigoNossoNumero(const QList<int>& Lancamentos, 
         if (linhas == 0 || !ultimo.isValid())
             throw EVorqBoleto(QStringLiteral("Conta/Caixa não encontrada: ") + QString::number(CodigoContaCaixa));
         qint64 codigo = ultimo.toLongLong() - Lancamentos.size();
+        QList<QPair<int, QVariant>> codigos;
         for (const int id : Lancamentos)
-            Query::executePrepared(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_codigo_nosso_numero = ? "
-                                                  "WHERE id = ?"),
-                                   {++codigo, id}, conexao_);
+            codigos.append({id, ++codigo});
+        atualizarCadaParcela(conexao_, QStringLiteral("crp_codigo_nosso_numero"), codigos);
     } catch (const std::exception& e) {
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
             throw;
@@ -163,12 +187,10 @@ void TBoletosReceber::AtualizarCodigoNossoNumero(const QList<int>& Lancamentos, 
     }
 }
 
-void TBoletosReceber::AtualizarNossoNumeroLancamento(int CodigoLancamento, const QString& NossoNumero)
+void TBoletosReceber::AtualizarNossoNumeroLancamento(const QList<QPair<int, QVariant>>& NossosNumeros)
 {
     try {
-        Query::executePrepared(
-            QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_nosso_numero = ? WHERE id = ?"),
-            {NossoNumero, CodigoLancamento}, conexao_);
+        atualizarCadaParcela(conexao_, QStringLiteral("crp_nosso_numero"), NossosNumeros);
     } catch (const std::exception& e) {
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
             throw;
@@ -262,7 +284,8 @@ bool TBoletosReceber::PreencherCabecalhoBoleto(int CodigoContaCaixa, QVariantMap
     return true;
 }
 
-void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& C, int QuantidadeParcelas)
+void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& C, int QuantidadeParcelas,
+                                       QList<QPair<int, QVariant>>& NossosNumeros)
 {
     TVorqTitulo& t = boleto_.CriarTituloNaLista();
     t.setVencimento(T.value(QStringLiteral("LAN_DATA_VENCIMENTO")).toDate());
@@ -337,7 +360,7 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
     const QString nosso = boleto_.Banco().MontarCampoNossoNumero(t);
     const QVariant guardado = T.value(QStringLiteral("LAN_NOSSO_NUMERO"));
     if (guardado.isNull() || guardado.toString() != nosso)
-        AtualizarNossoNumeroLancamento(T.value(QStringLiteral("LAN_ID")).toInt(), nosso);
+        NossosNumeros.append({T.value(QStringLiteral("LAN_ID")).toInt(), nosso});
 }
 
 QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int CodigoContaCaixa, int CodigoRemessa,
@@ -391,8 +414,10 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
             for (const int id : ids)
                 if (!linhas.contains(id))
                     throw EVorqBoleto(QStringLiteral("Parcela sem lançamento ou participante: ") + QString::number(id));
+            QList<QPair<int, QVariant>> nossos;
             for (const int id : ids)
-                PreencherTitulos(linhas.value(id), cab, static_cast<int>(ids.size()));
+                PreencherTitulos(linhas.value(id), cab, static_cast<int>(ids.size()), nossos);
+            AtualizarNossoNumeroLancamento(nossos);
         });
     } catch (const std::exception& e) {
         // Nothing half filled stays behind for a later print or file.

@@ -12,6 +12,9 @@
 #include "bank_slips/vorq_boleto.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -76,8 +79,12 @@ private:
     void AtualizarCodigoNossoNumero(const QList<int>& Lancamentos, int CodigoContaCaixa);
     // PreencherCabecalhoBoleto, handing back the account's row it read.
     bool PreencherCabecalhoBoleto(int CodigoContaCaixa, QVariantMap& Conta);
-    void AtualizarNossoNumeroLancamento(int CodigoLancamento, const QString& NossoNumero);
-    void PreencherTitulos(const QVariantMap& Titulo, const QVariantMap& Cabecalho, int QuantidadeParcelas);
+    // Each instalment's formatted nosso número (id, text), a few statements for any number.
+    void AtualizarNossoNumeroLancamento(const QList<QPair<int, QVariant>>& NossosNumeros);
+    // One title of the component from its instalment's row; its nosso número goes to
+    // NossosNumeros when the instalment does not hold it yet.
+    void PreencherTitulos(const QVariantMap& Titulo, const QVariantMap& Cabecalho, int QuantidadeParcelas,
+                          QList<QPair<int, QVariant>>& NossosNumeros);
 
     TVorqBoleto& boleto_;
     zel::db::Connection& conexao_;

@@ -1,5 +1,7 @@
 // Round trips to the server per title on the roads a clerk walks in the bank-slip screens,
-// counted through the screens' own code with the shared counter. Goal: at most four a title.
+// counted through the screens' own code with the shared counter. The goal is at most four a title;
+// the remittance makes its statements for the whole list (items, marks, codes, nosso números in
+// sets), so a title more costs less than one.
 #include "telas_fixture.h"
 
 #include "bank_slips/boletos_receber.h"
@@ -8,6 +10,8 @@
 #include "bank_slips/impressao/componente_boleto.h"
 #include "bank_slips/remessa_bancaria.h"
 #include "support/idas_e_voltas.h"
+
+#include <cstdio>
 
 class IdasEVoltasBoletosTest : public BoletoTelasTest {};
 
@@ -20,8 +24,8 @@ TEST_F(IdasEVoltasBoletosTest, RemessaPelaTelaCustaNoMaximoQuatroPorTitulo)
         double maximo;            // round trips for each title more
     };
     const Caminho caminhos[] = {
-        {"Remessa, boletos já impressos", "0", true, 4},
-        {"Remessa, nosso número ainda não formatado", "0", false, 4},
+        {"Remessa, boletos já impressos", "0", true, 1},
+        {"Remessa, nosso número ainda não formatado", "0", false, 1},
     };
     int proxima = 1;
     for (const Caminho& c : caminhos) {
@@ -53,7 +57,7 @@ TEST_F(IdasEVoltasBoletosTest, RemessaPelaTelaCustaNoMaximoQuatroPorTitulo)
                       0);
             return idas;
         });
-        RecordProperty(c.nome, std::to_string(porTitulo));
         EXPECT_LE(porTitulo, c.maximo);
+        std::printf("%s: %.2f idas e voltas por título a mais\n", c.nome, porTitulo);
     }
 }
