@@ -168,6 +168,15 @@ QStringList registros(const QStringList& linhas, const char* layout, const Campo
     return r;
 }
 
+// The row of the table with that name; null when none.
+const Banco* bancoChamado(const char* nome)
+{
+    for (const Banco& b : kBancos)
+        if (QLatin1String(b.nome) == QLatin1String(nome))
+            return &b;
+    return nullptr;
+}
+
 QString campo(const QString& registro, const Campo& c) { return registro.mid(c.posicao - 1, c.tamanho); }
 
 QString data(const QDate& d, int tamanho)
@@ -333,10 +342,7 @@ TEST_F(RemessaComoOBoletoTest, MultaQueOCampoNaoCarregaERecusadaAntesDeGravar)
     parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.banco) + " " + std::to_string(c.multa));
-        const Banco* b = nullptr;
-        for (const Banco& x : kBancos)
-            if (QLatin1String(x.nome) == QLatin1String(c.banco))
-                b = &x;
+        const Banco* b = bancoChamado(c.banco);
         ASSERT_NE(b, nullptr);
         usarBanco(*b);
         exec(QStringLiteral("UPDATE conta SET ctc_multa = :m WHERE id = :id"),
@@ -386,10 +392,7 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.banco) + " " + (c.digitoAgencia ? c.digitoAgencia : "") + " "
                      + std::to_string(c.valor));
-        const Banco* b = nullptr;
-        for (const Banco& x : kBancos)
-            if (QLatin1String(x.nome) == QLatin1String(c.banco))
-                b = &x;
+        const Banco* b = bancoChamado(c.banco);
         ASSERT_NE(b, nullptr);
         exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
         exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
@@ -447,10 +450,7 @@ TEST_F(RemessaComoOBoletoTest, LeiauteSemCampoDeMultaNomeiaOsTitulosEPerguntaAnt
     for (const Caso& c : casos) {
         for (const int resposta : {zel::ui::BtnNo, zel::ui::BtnYes}) {
             SCOPED_TRACE(std::string(c.banco) + " " + std::to_string(c.multa) + (resposta == zel::ui::BtnYes ? " sim" : " não"));
-            const Banco* b = nullptr;
-            for (const Banco& x : kBancos)
-                if (QLatin1String(x.nome) == QLatin1String(c.banco))
-                    b = &x;
+            const Banco* b = bancoChamado(c.banco);
             ASSERT_NE(b, nullptr);
             usarBanco(*b);
             exec(QStringLiteral("UPDATE conta SET ctc_multa = :m WHERE id = :id"),
