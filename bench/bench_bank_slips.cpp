@@ -105,14 +105,6 @@ void BM_Retorno(benchmark::State& state)
     QByteArray arquivo = teste_cnab::RetornoBradesco400(teste_cnab::CedenteBradesco{}, titulos);
     TVorqBoleto boleto;
     PrepararCedente(boleto);
-    // One read before the timed ones: the first read of a run takes its few hundred megabytes
-    // fresh from the system (page faults), which at 100,000 titles, one iteration a run, weighed
-    // more than the reader itself and swung the figure between runs by several times.
-    {
-        QBuffer b(&arquivo);
-        b.open(QIODevice::ReadOnly);
-        boleto.LerRetorno(&b);
-    }
     int liquidados = 0;
     for (auto _ : state) {
         QBuffer b(&arquivo);
