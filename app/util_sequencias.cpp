@@ -41,6 +41,11 @@ int GetSequence(const QString& NomeSequence, bool TratarTransacao)
 
 int GetSequence(const QString& NomeSequence, bool, zel::db::Connection& c)
 {
+    return GetSequenceBloco(NomeSequence, 1, c);
+}
+
+int GetSequenceBloco(const QString& NomeSequence, int Quantos, zel::db::Connection& c)
+{
     // One statement reads and advances the row, and the new value comes back with its answer (the
     // insert id that LAST_INSERT_ID(expr) sets): one round trip, atomic with or without a
     // transaction around it. Inside the caller's unit it is part of it and is given back by its
@@ -51,9 +56,9 @@ int GetSequence(const QString& NomeSequence, bool, zel::db::Connection& c)
             [&] {
                 QVariant id;
                 const int linhas = zel::db::Query::executePrepared(
-                    QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1) WHERE ID = ?"),
-                    {NomeSequence}, c, &id);
-                return linhas > 0 && id.isValid() ? id.toInt() : -1;
+                    QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + ?) WHERE ID = ?"),
+                    {Quantos, NomeSequence}, c, &id);
+                return linhas > 0 && id.isValid() ? id.toInt() - Quantos + 1 : -1;
             },
             zel::db::UnitKind::SingleStatement);
     } catch (const std::exception& e) {

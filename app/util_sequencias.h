@@ -23,6 +23,9 @@ namespace TUtil {
 // TratarTransacao is kept for the callers: one statement needs no transaction of its own.
 int GetSequence(const QString& NomeSequence, bool TratarTransacao = true);
 int GetSequence(const QString& NomeSequence, bool TratarTransacao, zel::db::Connection& c);
+// The first of Quantos (at least 1) consecutive values of a named sequence, taken by the same one
+// statement as GetSequence, with its failures; -1 when the row is missing.
+int GetSequenceBloco(const QString& NomeSequence, int Quantos, zel::db::Connection& c);
 int GetSequenceAtual(const QString& NomeSequence, bool TratarTransacao = true);
 // Sets the current value of a named sequence (the next GetSequence returns Valor + 1).
 void AlterarSequence(const QString& Nome, int Valor, bool Transacao = true);

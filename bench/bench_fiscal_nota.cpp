@@ -23,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
+#include "support/idas_e_voltas.h"
 #include "support/test_db.h"
 
 #include <QDate>
@@ -246,6 +247,43 @@ void BM_ImportacaoXML(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kItens);
 }
 
+// The supplier's document as the console's import takes it: the relation list filled for it, its
+// "Gravar" tying the supplier's codes (new at every run) to the products, then the note written.
+// Beside the time, the round trips per item (counter idas_por_item).
+void BM_RelacaoEImportacaoXML(benchmark::State& state)
+{
+    preparar();
+    zel::ui::ScriptedDialogs dialogos;
+    zel::ui::Dialogs::setInstance(&dialogos);
+    Connection& c = Connection::shared();
+    zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+    int numero = 100000;
+    double idas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TNFe n = documentoFornecedor(++numero);
+        Query::execute(QStringLiteral("DELETE FROM PRODUTO_SERVICO_FORNECEDOR"));
+        state.ResumeTiming();
+        idas += zeltest::idasEVoltasDe(c, [&] {
+            zel::fiscal::PreencherItensImportar(n, 10, lista);
+            // The products chosen in the dialog for the codes it did not know.
+            for (int r = 0; r < lista.recordCount(); ++r) {
+                lista.moveTo(r);
+                lista.edit();
+                lista.setValue(QStringLiteral("CodigoProduto"), 100 + (r + 1) % 50);
+                lista.setValue(QStringLiteral("Unidade"), QStringLiteral("UN"));
+                lista.post();
+            }
+            if (!zel::fiscal::GravarRelacionamento(lista, 10))
+                state.SkipWithError("a relação não foi gravada");
+            zel::db::runUnit(c, [&] { zel::fiscal::InserirNF(n, 1102, 10, -1, teEntradaProdutos); });
+        });
+    }
+    zel::ui::Dialogs::setInstance(nullptr);
+    state.SetItemsProcessed(state.iterations() * kItens);
+    state.counters["idas_por_item"] = idas / double(state.iterations()) / kItens;
+}
+
 void registrar()
 {
     benchmark::RegisterBenchmark("NotaFiscal/Salvar500Itens/UmaTransacao", BM_NotaUmaTransacao)
@@ -261,6 +299,10 @@ void registrar()
         ->UseRealTime()
         ->Iterations(5);
     benchmark::RegisterBenchmark("NotaFiscal/Salvar500Itens/ImportacaoXML", BM_ImportacaoXML)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("NotaFiscal/Salvar500Itens/RelacaoEImportacaoXML", BM_RelacaoEImportacaoXML)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(5);

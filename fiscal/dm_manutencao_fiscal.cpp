@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QDate>
+#include <QHash>
 
 using zel::db::Connection;
 using zel::db::DataSet;
@@ -235,35 +236,47 @@ QStringList colunasDaTabela(const char* const* nomes, int n)
     return l;
 }
 
-// Inserts one row binding every column of the list; names outside it are refused.
-void inserirLinha(const QString& tabela, const QStringList& colunas, const QVariantMap& valores, Connection& c)
-{
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        bool achou = false;
-        for (const QString& col : colunas)
-            if (col.compare(it.key(), Qt::CaseInsensitive) == 0) {
-                achou = true;
-                break;
-            }
-        if (!achou)
-            throw zel::db::DbError(QStringLiteral("Unknown column '%1' in '%2'").arg(it.key(), tabela));
+// The insert of one table binding every column of its list: the statement and each column's place
+// made once, so a row costs one look-up per value given instead of a case-blind scan of the list.
+class Insercao {
+public:
+    Insercao(const QString& tabela, const QStringList& colunas) : tabela_(tabela), colunas_(int(colunas.size()))
+    {
+        QStringList holders;
+        for (int i = 0; i < colunas_; ++i) {
+            posicao_.insert(colunas[i], i);
+            posicao_.insert(colunas[i].toUpper(), i);
+            holders << QStringLiteral("?");
+        }
+        sql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(tabela, colunas.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")));
     }
-    QStringList holders;
-    QVariantList params;
-    for (const QString& col : colunas) {
-        QVariant v;
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            if (col.compare(it.key(), Qt::CaseInsensitive) == 0) {
-                v = it.value();
-                break;
-            }
-        holders << QStringLiteral("?");
-        params << (v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
+
+    // Names are matched without regard to case; a name outside the list is refused. Of two names
+    // that differ only in case the first in the map's order is taken.
+    void inserir(const QVariantMap& valores, Connection& c) const
+    {
+        QVariantList params(colunas_);
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+            auto p = posicao_.constFind(it.key());
+            if (p == posicao_.cend())
+                p = posicao_.constFind(it.key().toUpper());
+            if (p == posicao_.cend())
+                throw zel::db::DbError(QStringLiteral("Unknown column '%1' in '%2'").arg(it.key(), tabela_));
+            if (!params[*p].isValid())
+                params[*p] = it.value();
+        }
+        for (QVariant& v : params)
+            if (!v.isValid())
+                v = QVariant(QMetaType::fromType<QString>());
+        Query::executePrepared(sql_, params, c);
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(tabela, colunas.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")));
-    Query::executePrepared(sql, params, c);
-}
+
+private:
+    QString tabela_, sql_;
+    int colunas_;
+    QHash<QString, int> posicao_;
+};
 
 [[noreturn]] void avisarEAbortar(const QString& texto)
 {
@@ -612,7 +625,8 @@ const QStringList& TDMManutencaoFiscal::ColunasNotaFiscalItemInserir()
 
 void TDMManutencaoFiscal::sqlNotaFiscalInserir(const QVariantMap& p, Connection& c)
 {
-    inserirLinha(QStringLiteral("NOTA_FISCAL"), ColunasNotaFiscalInserir(), p, c);
+    static const Insercao insercao(QStringLiteral("NOTA_FISCAL"), ColunasNotaFiscalInserir());
+    insercao.inserir(p, c);
 }
 
 void TDMManutencaoFiscal::sqlNotaFiscalInserir(const QVariantMap& p)
@@ -622,7 +636,8 @@ void TDMManutencaoFiscal::sqlNotaFiscalInserir(const QVariantMap& p)
 
 void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p, Connection& c)
 {
-    inserirLinha(QStringLiteral("NOTA_FISCAL_ITEM"), ColunasNotaFiscalItemInserir(), p, c);
+    static const Insercao insercao(QStringLiteral("NOTA_FISCAL_ITEM"), ColunasNotaFiscalItemInserir());
+    insercao.inserir(p, c);
 }
 
 void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p)
@@ -637,8 +652,7 @@ void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, DataSet& cdsGrad
     Connection& c = conexao();
     // Delete and inserts go together: a failure part-way leaves the item's former rows.
     zel::db::runUnit(c, [&] {
-        Query::execute(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = :ID"),
-                       {{QStringLiteral("ID"), Codigo}}, c);
+        Query::executePrepared(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = ?"), {Codigo}, c);
         const QString ins = QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
                                            "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES (?, ?, ?, ?)");
         for (int r = 0; r < cdsGrade.recordCount(); ++r)

@@ -542,7 +542,18 @@ bool TDMPesquisaFiscal::GetPossuiMovimentacao(const QDate& DataInicial, const QD
            Query::scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTO_SERVICO")).toInt() > 0;
 }
 
-std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100(const QDate& DataInicial, const QDate& DataFinal)
+namespace {
+
+// The documents of C100 among the notes (alias N) the condition picks, in the order C100 lists them;
+// the note's id last, so that notes of the same number and date keep one order in every reading.
+QString condicaoC100(const QString& condicao)
+{
+    return QStringLiteral("N.NFE_MOD IN %1 AND N.NFE_STATUS IN ('F', 'C', 'D', 'I') AND %2").arg(txt(kGrupoN), condicao);
+}
+const char* const kOrdemC100 = "N.NFE_NNF, N.NFE_DEMI, N.NFE_ID";
+
+// C100's columns and totals of those documents, one row each.
+QString sqlC100(const QString& condicao)
 {
     const QString colunas = QStringLiteral(
         "N.NFE_ID, N.NFE_STATUS, N.NFE_EXTEPORANEA, N.NFE_FINNFE, N.NFE_TPNF, N.NFE_MOD, N.NFE_NNF, N.NFE_CHAVE, "
@@ -550,11 +561,30 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100(const QDate& DataInic
     // The note's totals as its NF-e writes them; VL_MERC the value of all its items, goods and services.
     const QString totais = zel::fiscal::SqlTotaisICMS() +
                            QStringLiteral(", SUM(%1) AS VL_MERC").arg(zel::fiscal::SqlValorItem(QStringLiteral("NFI_VPROD")));
-    return AbrirConsulta(QStringLiteral("SELECT %1, %2 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
-                                        "WHERE N.NFE_MOD IN %3 AND N.NFE_STATUS IN ('F', 'C', 'D', 'I') "
-                                        "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF GROUP BY %1 ORDER BY N.NFE_NNF, N.NFE_DEMI")
-                             .arg(colunas, totais, txt(kGrupoN)),
-                         periodo(DataInicial, DataFinal));
+    return QStringLiteral("SELECT %1, %2 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                          "WHERE %3 GROUP BY %1 ORDER BY %4")
+        .arg(colunas, totais, condicaoC100(condicao), QLatin1String(kOrdemC100));
+}
+
+const char* const kPeriodoRegistro = "N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF";
+
+} // namespace
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100(const QDate& DataInicial, const QDate& DataFinal)
+{
+    return AbrirConsulta(sqlC100(QLatin1String(kPeriodoRegistro)), periodo(DataInicial, DataFinal));
+}
+
+QList<int> TDMPesquisaFiscal::GetSpedNFeC100Ids(const QDate& DataInicial, const QDate& DataFinal)
+{
+    Query q(QStringLiteral("SELECT N.NFE_ID FROM NOTA_FISCAL N WHERE %1 ORDER BY %2")
+                .arg(condicaoC100(QLatin1String(kPeriodoRegistro)), QLatin1String(kOrdemC100)));
+    q.bindAll(periodo(DataInicial, DataFinal));
+    q.exec();
+    QList<int> ids;
+    while (q.next())
+        ids << q.value(0).toInt();
+    return ids;
 }
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeInutilizacaoC100(const QDate& DataInicial, const QDate& DataFinal)
@@ -646,13 +676,13 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190(int CodigoNFe)
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170Mes(const QDate& DataInicial, const QDate& DataFinal)
 {
-    return AbrirConsulta(sqlC170Notas(QStringLiteral("N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")),
+    return AbrirConsulta(sqlC170Notas(QLatin1String(kPeriodoRegistro)),
                          periodo(DataInicial, DataFinal));
 }
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Mes(const QDate& DataInicial, const QDate& DataFinal)
 {
-    return AbrirConsulta(sqlC190Notas(QStringLiteral("N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")),
+    return AbrirConsulta(sqlC190Notas(QLatin1String(kPeriodoRegistro)),
                          periodo(DataInicial, DataFinal));
 }
 
@@ -666,6 +696,12 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Notas(const QList<int>
 {
     QVariantMap p;
     return AbrirConsulta(sqlC190Notas(notasDaLista(Notas, p)), p);
+}
+
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100Notas(const QList<int>& Notas)
+{
+    QVariantMap p;
+    return AbrirConsulta(sqlC100(notasDaLista(Notas, p)), p);
 }
 
 namespace {

@@ -11,7 +11,9 @@
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSqlRecord>
 
 using zel::db::Connection;
 using zel::db::DataSet;
@@ -713,35 +715,78 @@ QString GetParticipanteUF(int CodigoParticipante)
 void AtualizarProdutoServicoFornecedor(int CodigoProduto, const QString& CodigoInternoProduto, int CodigoParticipante,
                                        bool Transacao)
 {
+    AtualizarProdutosServicoFornecedor({{CodigoInternoProduto, CodigoProduto}}, CodigoParticipante, Transacao);
+}
+
+void AtualizarProdutosServicoFornecedor(const QList<QPair<QString, int>>& Lacos, int CodigoParticipante, bool Transacao)
+{
+    // One tie per code: of a code given twice the later product stands, as saving them in turn left it.
+    QStringList codigos;
+    QHash<QString, int> produtoDoCodigo;
+    for (const auto& [codigo, produto] : Lacos) {
+        if (!produtoDoCodigo.contains(codigo))
+            codigos << codigo;
+        produtoDoCodigo.insert(codigo, produto);
+    }
+    if (codigos.isEmpty())
+        return;
     const QString motivo = QStringLiteral("Não foi possível vincular o produto [%1] ao fornecedor(participante). Motivo: ")
-                               .arg(CodigoInternoProduto);
+                               .arg(codigos.join(QStringLiteral(", ")));
     EscreverNF(Transacao, motivo, [&] {
         Connection& c = conexao();
-        // Read under a lock so two users tying the same code do not both insert.
-        Query q(QStringLiteral("SELECT PSF_ID, PSF_PTR_ID FROM PRODUTO_SERVICO_FORNECEDOR WHERE PSF_PRT_ID = :PRT "
-                               "AND PSF_CODIGO_INTERNO_FORNECEDOR = :COD ORDER BY PSF_ID LIMIT 1 FOR UPDATE"),
-                c);
-        q.bind(QStringLiteral("PRT"), CodigoParticipante).bind(QStringLiteral("COD"), CodigoInternoProduto);
-        q.exec();
-        const QDateTime agora = QDateTime::currentDateTime();
-        if (q.next()) {
-            if (!q.value(1).isNull() && q.value(1).toInt() == CodigoProduto)
-                return;
-            Query::execute(QStringLiteral("UPDATE PRODUTO_SERVICO_FORNECEDOR SET PSF_PTR_ID = :PTR, "
-                                          "PSF_ALTERADO_POR = :POR, PSF_ALTERADO_EM = :EM WHERE PSF_ID = :ID"),
-                           {{QStringLiteral("PTR"), CodigoProduto},
-                            {QStringLiteral("POR"), QStringLiteral("")},
-                            {QStringLiteral("EM"), agora},
-                            {QStringLiteral("ID"), q.value(0)}},
-                           c);
-            return;
+        // The ties the codes have, read under a lock so two users tying the same code do not both
+        // insert; each row named by the first code the server finds equal to its own.
+        QVariantMap p{{QStringLiteral("PRT"), CodigoParticipante}};
+        QStringList casos;
+        for (int i = 0; i < codigos.size(); ++i) {
+            casos << QStringLiteral("WHEN PSF_CODIGO_INTERNO_FORNECEDOR = :A%1 THEN %1").arg(i);
+            p.insert(QStringLiteral("A%1").arg(i), codigos[i]);
         }
-        QVariantMap v{{QStringLiteral("PSF_ID"), sequencia("gen_produto_servico_forn_id")},
-                      {QStringLiteral("PSF_PTR_ID"), CodigoProduto},
-                      {QStringLiteral("PSF_PRT_ID"), CodigoParticipante},
-                      {QStringLiteral("PSF_CODIGO_INTERNO_FORNECEDOR"), CodigoInternoProduto}};
-        auditoria(v, "PSF");
-        inserir("PRODUTO_SERVICO_FORNECEDOR", v, c);
+        Query q(QStringLiteral("SELECT PSF_ID, PSF_PTR_ID, CASE %1 END FROM PRODUTO_SERVICO_FORNECEDOR "
+                               "WHERE PSF_PRT_ID = :PRT AND PSF_CODIGO_INTERNO_FORNECEDOR IN (%2) ORDER BY PSF_ID FOR UPDATE")
+                    .arg(casos.join(QLatin1Char(' ')), zel::db::MarcadoresLista(QStringLiteral("B"), codigos, p)),
+                c);
+        q.bindAll(p);
+        q.exec();
+        QHash<int, std::pair<QVariant, QVariant>> existentes;   // code's place -> PSF_ID, PSF_PTR_ID
+        while (q.next())
+            if (!q.value(2).isNull() && !existentes.contains(q.value(2).toInt()))
+                existentes.insert(q.value(2).toInt(), {q.value(0), q.value(1)});
+
+        // Only what changes is written: new ties and ties that point elsewhere, in one statement.
+        QList<int> escrever;
+        int novos = 0;
+        for (int i = 0; i < codigos.size(); ++i) {
+            const auto e = existentes.constFind(i);
+            if (e == existentes.cend())
+                ++novos;
+            else if (!e->second.isNull() && e->second.toInt() == produtoDoCodigo.value(codigos[i]))
+                continue;
+            escrever << i;
+        }
+        if (escrever.isEmpty())
+            return;
+        int proximo = novos > 0 ? TUtil::GetSequenceBloco(QStringLiteral("gen_produto_servico_forn_id"), novos, c) : 0;
+        const QDateTime agora = QDateTime::currentDateTime();
+        QStringList linhas;
+        QVariantList valores;
+        for (int i : escrever) {
+            const auto e = existentes.constFind(i);
+            linhas << QStringLiteral("(?, ?, ?, ?, '', '', ?, ?)");
+            valores << (e == existentes.cend() ? QVariant(proximo++) : e->first) << produtoDoCodigo.value(codigos[i])
+                    << CodigoParticipante << codigos[i] << agora << agora;
+        }
+        // A tie already stored keeps its creation and, while it points to the same product, its
+        // last change (the change columns are set before the product is).
+        Query::executePrepared(
+            QStringLiteral("INSERT INTO PRODUTO_SERVICO_FORNECEDOR (PSF_ID, PSF_PTR_ID, PSF_PRT_ID, "
+                           "PSF_CODIGO_INTERNO_FORNECEDOR, PSF_CRIADO_POR, PSF_ALTERADO_POR, PSF_CRIADO_EM, "
+                           "PSF_ALTERADO_EM) VALUES %1 ON DUPLICATE KEY UPDATE "
+                           "PSF_ALTERADO_POR = IF(PSF_PTR_ID <=> VALUES(PSF_PTR_ID), PSF_ALTERADO_POR, ''), "
+                           "PSF_ALTERADO_EM = IF(PSF_PTR_ID <=> VALUES(PSF_PTR_ID), PSF_ALTERADO_EM, VALUES(PSF_ALTERADO_EM)), "
+                           "PSF_PTR_ID = VALUES(PSF_PTR_ID)")
+                .arg(linhas.join(QStringLiteral(", "))),
+            valores, c);
     });
 }
 
@@ -750,6 +795,28 @@ void AtualizarProdutoServicoFornecedor(int CodigoProduto, const QString& CodigoI
 void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Lista)
 {
     Lista.createDataSet();   // empties it
+    // Each item's product read in one statement for the document: the supplier's tie of its code
+    // when it names a product, otherwise the own product of the same code (the first by id).
+    QHash<int, QSqlRecord> produtos;
+    if (NFe.Det.Count() > 0) {
+        QVariantMap p{{QStringLiteral("PRT"), CodigoParticipante}};
+        QStringList itens;
+        for (int i = 0; i < NFe.Det.Count(); ++i) {
+            itens << QStringLiteral("SELECT %1 AS n, (SELECT PSF_PTR_ID FROM PRODUTO_SERVICO_FORNECEDOR WHERE "
+                                    "PSF_PRT_ID = :PRT AND PSF_CODIGO_INTERNO_FORNECEDOR = :A%1 ORDER BY PSF_ID LIMIT 1) "
+                                    "AS laco, (SELECT id FROM materia_prima WHERE codigo = :A%1 ORDER BY id LIMIT 1) "
+                                    "AS proprio")
+                         .arg(i);
+            p.insert(QStringLiteral("A%1").arg(i), NFe.Det[i].Prod.cProd);
+        }
+        Query q(QStringLiteral("SELECT k.n, m.id, m.codigo, m.nome, m.uni_medida FROM (%1) k INNER JOIN materia_prima m "
+                               "ON m.id = CASE WHEN k.laco > 0 THEN k.laco WHEN k.proprio > 0 THEN k.proprio END")
+                    .arg(itens.join(QStringLiteral(" UNION ALL "))));
+        q.bindAll(p);
+        q.exec();
+        while (q.next())
+            produtos.insert(q.value(0).toInt(), q.record());
+    }
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const TProd& p = NFe.Det[i].Prod;
         Lista.append();
@@ -759,21 +826,13 @@ void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Li
         Lista.setValue(QStringLiteral("UCom"), p.uCom);
         Lista.setValue(QStringLiteral("QCom"), p.qCom);
         Lista.setValue(QStringLiteral("NCM"), p.NCM);
-        int produto = GetProdutoFornecedor(p.cProd, CodigoParticipante);
-        if (produto <= 0)
-            produto = GetProdutoCodigoInterno(p.cProd);
-        if (produto > 0) {
-            Query q(QStringLiteral("SELECT id, codigo, nome, uni_medida FROM materia_prima WHERE id = :ID"));
-            q.bind(QStringLiteral("ID"), produto);
-            q.exec();
-            if (q.next()) {
-                Lista.setValue(QStringLiteral("CodigoProduto"), q.value(0));
-                Lista.setValue(QStringLiteral("CodigoInternoProduto"), q.value(1));
-                Lista.setValue(QStringLiteral("Nome"), q.value(2));
-                Lista.setValue(QStringLiteral("Unidade"), q.value(3));
-                if (p.uCom != q.value(3).toString())
-                    Lista.setValue(QStringLiteral("FatorConversao"), 1.0);
-            }
+        if (const auto m = produtos.constFind(i); m != produtos.cend()) {
+            Lista.setValue(QStringLiteral("CodigoProduto"), m->value(1));
+            Lista.setValue(QStringLiteral("CodigoInternoProduto"), m->value(2));
+            Lista.setValue(QStringLiteral("Nome"), m->value(3));
+            Lista.setValue(QStringLiteral("Unidade"), m->value(4));
+            if (p.uCom != m->value(4).toString())
+                Lista.setValue(QStringLiteral("FatorConversao"), 1.0);
         }
         Lista.post();
     }
@@ -786,6 +845,8 @@ bool GravarRelacionamento(DataSet& Lista, int CodigoParticipante)
         Dialogs::instance().error(texto);
         return false;
     };
+    // Every record is checked before any tie is stored; then the ties are stored together.
+    QList<QPair<QString, int>> lacos;
     for (int r = 0; r < Lista.recordCount(); ++r) {
         auto val = [&](const char* campo) { return Lista.valueAt(r, QLatin1String(campo)); };
         const QString item = val("Item").toString();
@@ -798,9 +859,9 @@ bool GravarRelacionamento(DataSet& Lista, int CodigoParticipante)
         if (val("QuantidadeOC").toDouble() > quantidade + 1e-9)
             return erro(QStringLiteral("A quantidade relacionada da O.C. ficará maior que a quantidade do item: ") +
                         item);
-        AtualizarProdutoServicoFornecedor(val("CodigoProduto").toInt(), val("CProd").toString(), CodigoParticipante,
-                                          true);
+        lacos.append({val("CProd").toString(), val("CodigoProduto").toInt()});
     }
+    AtualizarProdutosServicoFornecedor(lacos, CodigoParticipante, true);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "nfe_model/nfe.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -57,13 +58,18 @@ QString GetParticipanteUF(int CodigoParticipante);
 // fornecedor(participante). Motivo: ...".
 void AtualizarProdutoServicoFornecedor(int CodigoProduto, const QString& CodigoInternoProduto, int CodigoParticipante,
                                        bool Transacao);
+// The same for many ties (supplier's code, product) at once: read together under a lock, and the new
+// and changed ones written in one statement; a code given twice ties the later product. The failure
+// text names the codes ("[A, B]").
+void AtualizarProdutosServicoFornecedor(const QList<QPair<QString, int>>& Lacos, int CodigoParticipante,
+                                        bool Transacao);
 
 // --- the relation list ---------------------------------------------------------------------------
 // Empties the list and appends one record per item of the document, proposing the supplier's tie
 // or the own product of the same code.
 void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, zel::db::DataSet& Lista);
-// "Gravar" of the relation dialog: checks each record in turn and stores its tie; the first
-// failing record shows its error and answers false (earlier ties stay stored).
+// "Gravar" of the relation dialog: checks each record in turn, the first failing one showing its
+// error and answering false with no tie stored; then stores every record's tie in one unit.
 bool GravarRelacionamento(zel::db::DataSet& Lista, int CodigoParticipante);
 
 // --- the import run ------------------------------------------------------------------------------

@@ -132,6 +132,7 @@ CREATE TABLE NOTA_FISCAL (
   KEY ix_nota_fiscal_status_tipo (NFE_STATUS, NFE_TPNF),
   KEY ix_nota_fiscal_chave (NFE_CHAVE),
   KEY ix_nota_fiscal_numero (NFE_MOD, NFE_SERIE, NFE_NNF),
+  KEY ix_nota_fiscal_nnf (NFE_NNF),
   KEY ix_nota_fiscal_vendedor (NFE_VENDEDOR_PRT_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

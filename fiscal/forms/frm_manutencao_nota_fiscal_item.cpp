@@ -1104,7 +1104,9 @@ void TfrmManutencaoNotaFiscalItem::ConferirGrade(bool validar)
 {
     DataSet* ds = itemDs();
     DataSet* grade = dm().cdsNotaFiscalItemGrade;
-    auto p = dm().GetProduto(ds->value(QStringLiteral("NFI_PRD_ID")).toInt());
+    produtoConferido_ = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
+    auto p = dm().GetProduto(produtoConferido_);
+    produtoComLote_ = p && !p->isEmpty() && p->value(QStringLiteral("controlar_lote")).toString() == QLatin1String("S");
     if (!p || p->isEmpty() || p->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() != QLatin1String("S")) {
         while (!grade->isEmpty()) {
             grade->first();
@@ -1419,6 +1421,9 @@ void TfrmManutencaoNotaFiscalItem::AposGravar()
         DMManutencaoComercial().AtualizarStatusVendaItemPorVendaItem(pedido.toInt(), false);
         DMManutencaoComercial().AtualizarStatusVendaPorVendaItem(pedido.toInt(), false);
     }
+    // A new item without a grid has no grid rows to replace.
+    if (TipoManutencao == TTipoManutencao::tmmInsercao && dm().cdsNotaFiscalItemGrade->isEmpty())
+        return;
     dm().GravarNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt(), *dm().cdsNotaFiscalItemGrade);
 }
 
@@ -1433,7 +1438,8 @@ void TfrmManutencaoNotaFiscalItem::AposSalvar()
         return;
     DataSet* ds = itemDs();
     const int produto = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
-    if (DM_Estoque().GetMateriaPrimaPossuiLote(produto))
+    // The grid check before the save read the product already.
+    if (produto == produtoConferido_ ? produtoComLote_ : DM_Estoque().GetMateriaPrimaPossuiLote(produto))
         zel::fiscal::GerarLoteNotaFiscalItem(ds->value(QStringLiteral("NFI_ID")).toInt(),
                                              ds->value(QStringLiteral("NFI_QCOM")).toDouble(), true);
 }

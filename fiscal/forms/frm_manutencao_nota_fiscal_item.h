@@ -115,6 +115,9 @@ private:
 
     zel::fiscal::ContextoTributacao ctx_;
     zel::fiscal::ItemNotaFiscal item_;
+    // The product the save's grid check read and its lot flag, for what the save does after.
+    int produtoConferido_ = 0;
+    bool produtoComLote_ = false;
     std::unique_ptr<zel::fiscal::CalculoImpostoItem> calc_;
     QHash<QString, QWidget*> controles_;
     zel::db::DataSet *cores_, *tamanhos_, *diametros_;

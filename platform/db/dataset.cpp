@@ -918,7 +918,8 @@ void DataSet::cancelUpdates()
 void DataSet::applyUpdates()
 {
     checkActive();
-    if (inMemory_)
+    // Nothing pending (a dataset applied at each post): no transaction is opened for nothing.
+    if (inMemory_ || changeCount() == 0)
         return;
     // Deletes first, then inserts and updates, in row order; all or nothing on the server.
     Transaction t(*conn_);

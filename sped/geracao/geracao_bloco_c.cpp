@@ -48,15 +48,17 @@ int finalidadeConta(const DataSet& d)
 }
 
 // The rows of a month's dataset (ordered by note) that belong to each note: the first row and one
-// past the last, by NFI_NFE_ID. One query for the month instead of one per note.
+// past the last, by the note's column (NFI_NFE_ID unless told). One query for the month instead of
+// one per note.
 class LinhasPorNota {
 public:
     LinhasPorNota() = default;
-    explicit LinhasPorNota(std::unique_ptr<DataSet> linhas) : ds_(std::move(linhas))
+    explicit LinhasPorNota(std::unique_ptr<DataSet> linhas, const QString& colunaNota = QStringLiteral("NFI_NFE_ID"))
+        : ds_(std::move(linhas))
     {
         if (!ds_)
             return;
-        const zel::db::Field& nota = ds_->field(QStringLiteral("NFI_NFE_ID"));
+        const zel::db::Field& nota = ds_->field(colunaNota);
         int i = 0;
         for (ds_->first(); !ds_->eof(); ds_->next(), ++i) {
             auto [it, novo] = faixas_.try_emplace(nota.asInteger(), i, i + 1);
@@ -391,17 +393,6 @@ void preencherC500(TBloco_C& C, const QString& Perfil, DataSet& q)
 // the concurrent mode is read in parts of this size.
 constexpr qint64 kNotasPorLeitura = 10000;
 
-// The ids of the notes from the current row of the C100 query on, at most `quantas`.
-QList<int> notasAPartirDaAtual(const DataSet& notas, qint64 quantas)
-{
-    QList<int> ids;
-    const int fim = int(std::min<qint64>(notas.recordCount(), notas.recNo() + quantas));
-    ids.reserve(fim - notas.recNo());
-    for (int r = notas.recNo(); r < fim; ++r)
-        ids << notas.valueAt(r, QStringLiteral("NFE_ID")).toInt();
-    return ids;
-}
-
 } // namespace
 
 void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
@@ -411,38 +402,46 @@ void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
     TRegistroC001& c001 = C.RegistroC001New();
 
     const bool perfilA = P.Perfil == QLatin1String("A");
-    std::unique_ptr<DataSet> notas = dm.GetSpedNFeC100(P.DataInicial, P.DataFinal);
+    // In the batch mode the documents are read batch by batch, as their items and totals are: only
+    // their ids in order are held for the month, so no more than a batch's rows are held while the
+    // file is written batch by batch.
+    const qint64 leitura = P.DocumentosPorLote > 0 ? std::min(P.DocumentosPorLote, kNotasPorLeitura) : 0;
+    std::unique_ptr<DataSet> notas;
+    QList<int> ids;
+    if (leitura > 0)
+        ids = dm.GetSpedNFeC100Ids(P.DataInicial, P.DataFinal);
+    else
+        notas = dm.GetSpedNFeC100(P.DataInicial, P.DataFinal);
     std::unique_ptr<DataSet> contas = dm.GetSpedC500(P.DataInicial, P.DataFinal);
     std::unique_ptr<DataSet> consumidor =
         perfilA ? dm.GetSpedC350(P.DataInicial, P.DataFinal) : dm.GetSpedNFeC300(P.DataInicial, P.DataFinal);
 
-    c001.IND_MOV = (!notas->isEmpty() || !consumidor->isEmpty() || !contas->isEmpty()) ? imComDados : imSemDados;
+    const bool semNotas = leitura > 0 ? ids.isEmpty() : notas->isEmpty();
+    c001.IND_MOV = (!semNotas || !consumidor->isEmpty() || !contas->isEmpty()) ? imComDados : imSemDados;
 
-    // The items and totals of the notes: of the whole month read once, or in the concurrent mode
-    // read for each batch of documents as its first one comes up, so that no more than a batch's
-    // rows are held while the file is written batch by batch.
     const bool comItens = listaItens(P.Perfil);
-    const qint64 leitura = P.DocumentosPorLote > 0 ? std::min(P.DocumentosPorLote, kNotasPorLeitura) : 0;
-    LinhasPorNota itens, totais;
-    if (leitura == 0) {
-        itens = LinhasPorNota(comItens ? dm.GetSpedNFeC170Mes(P.DataInicial, P.DataFinal) : nullptr);
-        totais = LinhasPorNota(dm.GetSpedNFeC190Mes(P.DataInicial, P.DataFinal));
-    }
-
     qint64 feitas = 0;
-    for (notas->first(); !notas->eof(); notas->next()) {
-        if (leitura > 0 && feitas % leitura == 0) {
-            const QList<int> lote = notasAPartirDaAtual(*notas, leitura);
-            // The batch before goes first: its rows and the next batch's are never held together.
-            itens = LinhasPorNota();
-            totais = LinhasPorNota();
-            itens = LinhasPorNota(comItens ? dm.GetSpedNFeC170Notas(lote) : nullptr);
-            totais = LinhasPorNota(dm.GetSpedNFeC190Notas(lote));
-        }
-        preencherC100(C, *notas, P.Perfil, itens, totais);
+    auto documento = [&](const DataSet& nota, LinhasPorNota& itens, LinhasPorNota& totais) {
+        preencherC100(C, nota, P.Perfil, itens, totais);
         ++feitas;
         if (P.AposDocumentoC100)
             P.AposDocumentoC100(feitas);
+    };
+    if (leitura == 0) {
+        // The items and totals of the whole month read once.
+        LinhasPorNota itens(comItens ? dm.GetSpedNFeC170Mes(P.DataInicial, P.DataFinal) : nullptr);
+        LinhasPorNota totais(dm.GetSpedNFeC190Mes(P.DataInicial, P.DataFinal));
+        for (notas->first(); !notas->eof(); notas->next())
+            documento(*notas, itens, totais);
+    } else {
+        for (qsizetype i = 0; i < ids.size(); i += leitura) {
+            const QList<int> lote = ids.mid(i, leitura);
+            LinhasPorNota documentos(dm.GetSpedNFeC100Notas(lote), QStringLiteral("NFE_ID"));
+            LinhasPorNota itens(comItens ? dm.GetSpedNFeC170Notas(lote) : nullptr);
+            LinhasPorNota totais(dm.GetSpedNFeC190Notas(lote));
+            for (int id : lote)
+                documentos.ParaCada(id, [&](const DataSet& nota) { documento(nota, itens, totais); });
+        }
     }
     if (perfilA)
         preencherC350(C, *consumidor);

@@ -9,7 +9,7 @@ class TVorqSPEDFiscal;
 
 // Adds the month's block C records to the writer's block C (records left from an earlier call
 // stay). After each document of the C100 query Parametros.AposDocumentoC100 runs (the concurrent
-// mode writes its batches there); with Parametros.DocumentosPorLote the notes' items and totals are
-// read batch by batch instead of for the whole month. Database and conversion errors leave by
+// mode writes its batches there); with Parametros.DocumentosPorLote the documents, their items and
+// totals are read batch by batch (only the month's document ids held) instead of for the whole month. Database and conversion errors leave by
 // exception with the records created so far kept.
 void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros);

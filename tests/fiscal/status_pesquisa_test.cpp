@@ -1,6 +1,8 @@
 // The fiscal query module: the note list, its companions and the fiscal-book sums.
 #include "status_fixture.h"
 
+#include "fiscal/forms/lista_nota_fiscal.h"
+
 #include <QMap>
 #include <QSqlRecord>
 #include <utility>
@@ -160,6 +162,37 @@ TEST_F(NotaEfeitosTest, SpedMonthStatementsReadOnlyTheMonth)
     EXPECT_EQ(consultas[0].second->recordCount(), 4);
     EXPECT_EQ(consultas[1].second->recordCount(), 2);   // the two purchases' items
     EXPECT_EQ(consultas[2].second->recordCount(), 4);
+}
+
+// The list's filter by number alone, among a few thousand notes: the plan reaches the note by its
+// number instead of reading the whole table, with or without a note the list must keep.
+TEST_F(NotaEfeitosTest, NoteListFindsANoteByItsNumberThroughAnIndex)
+{
+    exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_PRT_ID, NFE_MOD, NFE_SERIE, NFE_NNF) "
+         "SELECT seq, 'F', 1, 10, '55', '1', LPAD(seq, 9, '0') FROM seq_1000_to_3399");
+    exec("ANALYZE TABLE NOTA_FISCAL");
+    auto& dm = DMPesquisaFiscal();
+    for (int incluir : {0, 1000}) {
+        SCOPED_TRACE(incluir);
+        zel::fiscal::FiltroNotaFiscal f;
+        f.Numero = "000002345";
+        f.Incluir = incluir;
+        QVariantMap p;
+        const QString condicao = zel::fiscal::CondicaoFiltroNotaFiscal(f, p);
+        zel::db::Query q("EXPLAIN " + dm.SqlNotaFiscal() + condicao);
+        q.bindAll(p);
+        q.exec();
+        QMap<QString, QSqlRecord> planos;
+        while (q.next())
+            planos.insert(q.value("table").toString(), q.record());
+        ASSERT_TRUE(planos.contains("n")) << planos.keys().join(' ').toStdString();
+        EXPECT_NE(planos["n"].value("type").toString(), "ALL");
+        EXPECT_LT(planos["n"].value("rows").toInt(), 10);
+        EXPECT_TRUE(planos["n"].value("key").toString().contains("ix_nota_fiscal_nnf"))
+            << planos["n"].value("key").toString().toStdString();
+        dm.CarregarNotaFiscal(condicao, p);
+        EXPECT_EQ(dm.cdsNotaFiscal->recordCount(), incluir ? 2 : 1);
+    }
 }
 
 TEST_F(NotaEfeitosTest, IcmsAndIpiBooksCountOnlyWhatBelongsToThem)

@@ -5,6 +5,7 @@
 #include "financial/forms/frm_caixa_update_conta.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
+#include "support/idas_e_voltas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -203,6 +204,54 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
     EXPECT_EQ(editores, 1) << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
     EXPECT_EQ(n.state(), DataSet::State::Edit);
+}
+
+// The clerk's "Novo Item" and "Editar Item" on the note editor: the item editor opened over the
+// item, the item typed and saved with the editor's own "Salvar". After a first item has prepared
+// the session, the round trips of each save: its unit's start and checked end (five), the product
+// read for the grid check (three), and two for each statement kept prepared: the new item's key,
+// the note's lock, the number's check and the row; the edited item's row and its grid rows
+// replaced. No save opens a savepoint for an empty list of pending rows, replaces the grid of a new
+// item without one, or reads the product a second time for its lot flag.
+TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
+{
+    notaCompleta();
+    editarNota(1);
+    zel::db::Connection& c = zel::db::Connection::shared();
+    int salvar = -1;
+    trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog& d) {
+               auto& e = dynamic_cast<TfrmManutencaoNotaFiscalItem&>(d);
+               e.FormShow();
+               DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+               if (i.state() == DataSet::State::Insert) {
+                   const std::pair<const char*, QVariant> valores[] = {
+                       {"NFI_PRD_ID", 1},      {"NOME", "Parafuso"}, {"NFI_NCM", "73181500"}, {"NFI_CFOP", 5102},
+                       {"NFI_UCOM", "UN"},     {"NFI_QCOM", 2},      {"NFI_VUNCOM", 10},       {"NFI_VPROD", 20},
+                       {"NFI_PIS_CST", "01"}, {"NFI_COFINS_CST", "01"}};
+                   for (const auto& [campo, valor] : valores)
+                       i.setValue(campo, valor);
+               } else {
+                   i.setValue("NFI_QCOM", 3);
+               }
+               salvar = zeltest::idasEVoltasDe(c, [&] { e.Salvar(); });
+               return true;
+           }));
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    editor.NovoItem();
+    editor.NovoItem();
+    const int novo = salvar;
+    editor.EditarItem();
+    const int alterado = salvar;
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1 AND NFI_QCOM = 3").toInt(), 1);
+    const struct {
+        const char* caminho;
+        int idas, esperadas;
+    } casos[] = {{"item novo", novo, 16}, {"item alterado", alterado, 16}};
+    for (const auto& k : casos)
+        EXPECT_LE(k.idas, k.esperadas) << k.caminho;
 }
 
 TEST_F(TelasNotaTest, EditorPagesLoadTheirListsForTheNote)

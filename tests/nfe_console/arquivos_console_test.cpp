@@ -10,8 +10,10 @@
 #include "nfe_console/arquivos_nfe.h"
 #include "nfe_console/xml_autorizados.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
+#include "fiscal/forms/frm_importacao_nfe.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "nfe_console/forms/registrar_console.h"
+#include "support/idas_e_voltas.h"
 #include "support/notas_adulteradas.h"
 #include "support/tls_server.h"
 
@@ -20,6 +22,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -846,4 +849,93 @@ TEST_F(ImportacaoConsoleTest, NotasAdulteradasRecusadasNasDuasEntradasDeImportac
     }
     TFrm_CadastroNF_NF::AbrirConsoleNFe() = abrirConsole0;
     TDMFiscal::JanelaStatus() = janela0;
+}
+
+// The console's whole "Importação" of a supplier's note as a clerk runs it: the file chosen, its
+// note checked, the relation dialog itself shown over the list and its "Gravar" clicked, the
+// question answered, the note stored. What each item more costs in round trips, with the
+// supplier's codes new (the list proposes the own products of the same codes, "Gravar" ties them)
+// and with the codes tied by an earlier import.
+TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAtMostFourRoundTripsPerItem)
+{
+    TfrmIntegracaoNFe::TelasImportacaoConsole() = [](QWidget* pai) {
+        zel::fiscal::TelasImportacao t = TelasImportacaoPadrao(pai);
+        t.InserirTransportadora = nullptr;   // no carrier to register: the relation dialog is the screen here
+        return t;
+    };
+    zel::ui::ExibirModal() = true;
+    for (int k = 1; k <= 30; ++k)
+        exec("INSERT INTO materia_prima (id, codigo, nome, uni_medida) VALUES (:id, :c, 'Produto', 'UN')",
+             {{"id", 1000 + k}, {"c", QStringLiteral("FOR-%1").arg(k)}});
+    int numero = 500;
+    int dialogos = 0;
+    auto importar = [&](int itens, bool codigosNovos) {
+        exec("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1");
+        for (int k = 1; k <= itens; ++k)
+            itemBens(100000 + k, 1, k);
+        if (codigosNovos)
+            exec("DELETE FROM PRODUTO_SERVICO_FORNECEDOR");
+        const QByteArray xml =
+            documentoAutorizado(++numero, 100, "Autorizado o uso da NF-e", "44555666000177", {}, [](QByteArray& x) {
+                const QString texto = QString::fromUtf8(x);
+                const QRegularExpression codigo("<cProd>[^<]*</cProd>");
+                QString r;
+                qsizetype de = 0;
+                int k = 0;
+                for (auto it = codigo.globalMatch(texto); it.hasNext();) {
+                    const auto m = it.next();
+                    r += texto.mid(de, m.capturedStart() - de) + QStringLiteral("<cProd>FOR-%1</cProd>").arg(++k);
+                    de = m.capturedEnd();
+                }
+                x = (r + texto.mid(de)).toUtf8();
+            }).xml;
+        arquivoEscolhido = dir->file(QStringLiteral("fornecedor-%1-nfe.xml").arg(numero));
+        gravar(arquivoEscolhido, xml);
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        // The dialog as the clerk sees it: every item proposed with its product; "Gravar".
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            auto* d = qobject_cast<TfrmNotaFiscalRelacionamento*>(w);
+            EXPECT_NE(d, nullptr);
+            if (!d) {
+                if (auto* outro = qobject_cast<QDialog*>(w))
+                    outro->reject();
+                return;
+            }
+            ++dialogos;
+            d->btnGravar->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        const int custo = zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] { form->btnImportacao->click(); });
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1").arg(numero, 9, 10, QLatin1Char('0')))
+            << dialogs.lastText().toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTO_SERVICO_FORNECEDOR WHERE PSF_PRT_ID = 20 "
+                         "AND PSF_PTR_ID = 1000 + CAST(SUBSTRING(PSF_CODIGO_INTERNO_FORNECEDOR, 5) AS UNSIGNED)")
+                      .toInt(),
+                  codigosNovos ? itens : 30);
+        return custo;
+    };
+    // The codes tied by the imports of the first case are those of the second.
+    const struct {
+        const char* caminho;
+        bool codigosNovos;
+    } casos[] = {{"códigos novos do fornecedor", true}, {"códigos já ligados", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        if (!c.codigosNovos)
+            importar(30, true);
+        const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) { return importar(itens, c.codigosNovos); });
+        EXPECT_LE(porItem, 4.0);
+        RecordProperty(c.codigosNovos ? "idas_por_item_codigos_novos" : "idas_por_item_codigos_ligados",
+                       QString::number(porItem).toStdString());
+        EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_PRD_ID) FROM NOTA_FISCAL_ITEM "
+                         "WHERE NFI_NFE_ID = (SELECT MAX(NFE_ID) FROM NOTA_FISCAL) AND NFI_PRD_ID > 1000")
+                      .toInt(),
+                  30);
+    }
+    EXPECT_EQ(dialogos, 7);
+    zel::ui::ExibirModal() = false;
 }

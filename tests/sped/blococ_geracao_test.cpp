@@ -279,7 +279,8 @@ TEST_F(BlocoCGeracao, ContaDeEnergiaComItensNoPerfilA)
 // The concurrent mode's batches: block C written every 1, 2, 3, 4 and 1,000 documents, the notes'
 // items and totals read batch by batch, gives the same file as the block written at once. The
 // purchases with their items (and the notes with several totals) fall on both sides of the batch
-// boundaries, and the notes' ids run against the order of their numbers, which the file follows.
+// boundaries, and the notes' ids run against the order of their numbers, which the file follows;
+// two notes of one number and date come in one order in both.
 TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
 {
     mesDeMarco();
@@ -295,6 +296,11 @@ TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
     item(112, 11, 2, {{"NFI_CFOP", 1102}, {"NFI_VPROD", 50.0}});
     nota(10, "F", 2, "5004", {{"NFE_FINNFE", 2}});
     item(101, 10, 1, {{"NFI_CFOP", 1102}});
+    // Two suppliers' purchases of the same number and date, ids against the order they were stored.
+    nota(14, "F", 2, "5005");
+    item(141, 14, 1, {{"NFI_CFOP", 1102}, {"NFI_QCOM", 4.0}});
+    nota(13, "F", 2, "5005");
+    item(131, 13, 1, {{"NFI_CFOP", 1102}, {"NFI_QCOM", 3.0}});
 
     auto gera = [&](const QString& nome, qint64 lote) {
         TVorqSPEDFiscal s;
@@ -319,7 +325,7 @@ TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
         s.WriteBloco_C(true);
         s.WriteBloco_9();
         if (lote == 3)
-            EXPECT_EQ(gravados, (QList<qint64>{3, 6}));
+            EXPECT_EQ(gravados, (QList<qint64>{3, 6, 9}));
         QFile f(dir->file(nome));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
@@ -330,11 +336,13 @@ TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
         EXPECT_EQ(gera(QStringLiteral("lotes_%1.txt").arg(lote), lote), umaVez);
     }
     EXPECT_TRUE(umaVez.contains("|C100|1|0|11|55|00|1|101|"));
-    EXPECT_TRUE(umaVez.contains("|9900|C100|8|\r\n"));
-    // 5001 two, 5002 three, 5003 two; not the complementary 5004.
-    EXPECT_TRUE(umaVez.contains("|9900|C170|7|\r\n"));
-    // 101 one, 105 two, 5001 two, 5002 two (CST 000 and 060), 5003 one, 5004 one.
-    EXPECT_TRUE(umaVez.contains("|9900|C190|9|\r\n"));
+    EXPECT_TRUE(umaVez.contains("|9900|C100|10|\r\n"));
+    // 5001 two, 5002 three, 5003 two, 5005 one each; not the complementary 5004.
+    EXPECT_TRUE(umaVez.contains("|9900|C170|9|\r\n"));
+    // 101 one, 105 two, 5001 two, 5002 two (CST 000 and 060), 5003 one, 5004 one, 5005 one each.
+    EXPECT_TRUE(umaVez.contains("|9900|C190|11|\r\n"));
+    // The one of the smaller id (participant 23) first.
+    EXPECT_LT(umaVez.indexOf("|C100|0|1|23|55|00|1|5005|"), umaVez.indexOf("|C100|0|1|24|55|00|1|5005|"));
 }
 
 } // namespace
