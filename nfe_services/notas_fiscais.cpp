@@ -519,13 +519,6 @@ NotaFiscal& TNotasFiscais::AdicionarVerificada(const QByteArray& AXML)
     const QString erro = FVorqNFe->VerificarDocumento(doc);
     if (!erro.isEmpty())
         throw EVorqNFeException(erro);
-    // The protocol a file carries is the file's claim: it must at least be this note's.
-    const TVinculoNFe v = LerVinculoNFe(doc.Texto());
-    if (v.ComProtocolo) {
-        const QString outro = ConferirVinculo(v, v.chNFe, v.digVal);
-        if (!outro.isEmpty())
-            throw EVorqNFeException(outro);
-    }
     NotaFiscal& n = AdicionarDocumento(doc);
     n.FVerificada = true;
     return n;
@@ -547,8 +540,15 @@ void TNotasFiscais::CarregarVerificado(const QString& CaminhoArquivo)
                                     .arg(CaminhoArquivo));
     const int antes = Count();
     try {
-        for (const QString& doc : DividirDocumentos(VorqUtil::DecodificarDocumento(dados)))
-            AdicionarVerificada(VorqUtil::RemoverDeclaracaoXml(doc).toUtf8()).NomeArq = CaminhoArquivo;
+        for (const QString& doc : DividirDocumentos(VorqUtil::DecodificarDocumento(dados))) {
+            NotaFiscal& n = AdicionarVerificada(VorqUtil::RemoverDeclaracaoXml(doc).toUtf8());
+            n.NomeArq = CaminhoArquivo;
+            // The protocol a file carries is the file's claim: it must at least be this note's.
+            const TVinculoNFe v = LerVinculoNFe(n.XMLOriginal());
+            const QString outro = v.ComProtocolo ? ConferirVinculo(v, v.chNFe, v.digVal) : QString();
+            if (!outro.isEmpty())
+                throw EVorqNFeException(outro);
+        }
     } catch (const EVorqDFeException& e) {
         while (Count() > antes)
             FItens.pop_back();

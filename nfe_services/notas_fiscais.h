@@ -133,14 +133,14 @@ public:
     // The documents of such a text, one by one, as LoadFromString cuts them.
     static QStringList DividirDocumentos(const QString& AXMLString);
     // A signed note from outside (NFe or nfeProc): refused (EVorqDFeException) unless its shape,
-    // signature and signer hold (TDocumentoFiscal) and the protocol it carries, if any, is its own
-    // (key and digest); then only its verified parts are read, into a new note whose XML is that
-    // verified text.
+    // signature and signer hold (TDocumentoFiscal); then only its verified parts are read, into a
+    // new note whose XML is that verified text.
     NotaFiscal& AdicionarVerificada(const QByteArray& AXML);
     // A new note read from the verified parts of a document the caller has already checked.
     NotaFiscal& AdicionarDocumento(const TDocumentoFiscal& Documento);
-    // Every note of a file, each through AdicionarVerificada (a TXT file, unsigned, is refused);
-    // nothing is added when one of them is refused. The file is refused by its size before it
+    // Every note of a file, each through AdicionarVerificada and, when it carries a protocol, only
+    // with its own (key and digest); a TXT file, unsigned, is refused. Nothing is added when one of
+    // them is refused. The file is refused by its size before it
     // is read.
     void CarregarVerificado(const QString& CaminhoArquivo);
     bool GravarXML(const QString& PathNomeArquivo = QString());
