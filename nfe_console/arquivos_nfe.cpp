@@ -7,7 +7,9 @@
 #include "bank_slips/boletos_receber.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_console/configuracao_console.h"
+#include "nfe_console/consultas_nfe.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
@@ -35,6 +37,17 @@ namespace {
 }
 
 vorq::TNotasFiscais& notas() { return DMFiscal().VorqNFe.NotasFiscais(); }
+
+// A file printed or mailed is checked as every signed note the console takes from a file: the
+// clerk is told why it does not hold, and nothing is printed or sent.
+void carregarVerificado(const QString& Arquivo)
+{
+    try {
+        ConsultasNFe::CarregarArquivoVerificado(Arquivo);
+    } catch (const vorq::EVorqDFeException& e) {
+        recusar(e.Message());
+    }
+}
 
 QString digitos(QString s) { return s.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
 
@@ -77,9 +90,8 @@ QString GerarNFe(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoe
 
 void ImprimirDANFE(const QString& Arquivo, int Identificador, const QString& Chave)
 {
+    carregarVerificado(Arquivo);
     vorq::TNotasFiscais& n = notas();
-    n.Clear();
-    n.LoadFromFile(Arquivo, false);
     if (n.Count() != 1)
         recusar(QStringLiteral("O XML deverá possuir uma Nota Fiscal."));
     if (ChaveDoId(n.Items(0).NFe().infNFe.ID) != Chave.trimmed())
@@ -100,7 +112,7 @@ QStringList GerarPDF(const QString& Arquivo, const QString& PastaPDF)
     vorq::TNotasFiscais& n = notas();
     n.Clear();
     if (!Arquivo.isEmpty())
-        n.LoadFromFile(Arquivo, false);
+        carregarVerificado(Arquivo);
     vorq::TVorqNFeDANFeRL& danfe = DMFiscal().VorqNFeDANFeRL;
     danfe.SetPathPDF(PastaPDF);
     if (n.Count() == 0)
@@ -262,9 +274,8 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
     }
 
     DMFiscal().VorqNFeDANFeRL.SetPathPDF(PastaPDF);
+    carregarVerificado(ArquivoXML);
     vorq::TNotasFiscais& n = notas();
-    n.Clear();
-    n.LoadFromFile(ArquivoXML, false);
 
     QStringList anexos;
     const QString boletos = gerarBoletos(Identificador, Numero, vorq::tbGerar);

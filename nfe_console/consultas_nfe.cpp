@@ -35,6 +35,13 @@ void CarregarArquivo(const QString& Arquivo, bool GerarNFe)
     notas.LoadFromFile(Arquivo, GerarNFe);
 }
 
+void CarregarArquivoVerificado(const QString& Arquivo)
+{
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    notas.Clear();
+    notas.CarregarVerificado(Arquivo);
+}
+
 QString ChaveCarregada()
 {
     TNotasFiscais& notas = Componente().NotasFiscais();
@@ -75,10 +82,8 @@ void ConsultarChave(const QString& Identificador, const QString& Chave, TRespost
     const int nota = Identificador.trimmed().toInt(&numero);
     TNotasFiscais& notas = Componente().NotasFiscais();
     const XMLAutorizados::TEnvio pendente = numero ? XMLAutorizados::EnvioPendente(nota) : XMLAutorizados::TEnvio{};
-    if (!pendente.Recibo.isEmpty()) {
-        notas.Clear();
-        notas.LoadFromString(QString::fromUtf8(pendente.XMLAssinado));
-    }
+    if (!pendente.Recibo.isEmpty())
+        EnvioNFe::CarregarEnviada(pendente);
     c.Executar();
     RespostaDaConsulta(Resposta);
     const int id = EnvioNFe::IdentificadorNota(Identificador);

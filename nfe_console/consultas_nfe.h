@@ -8,8 +8,14 @@
 
 namespace ConsultasNFe {
 
-// Empties the component's collection and loads the NF-e (or nfeProc) file.
+// Empties the component's collection and loads the NF-e (or nfeProc) file, as it is: for the
+// checks of a file ("Validar XML", "Validar Assinatura"), which keep and send nothing.
 void CarregarArquivo(const QString& Arquivo, bool GerarNFe = false);
+
+// As CarregarArquivo, for every road that keeps, sends, prints or mails what it loads: each note of
+// the file must pass the door (shape, signature, signer) and any protocol it carries must be its
+// own (TNotasFiscais::CarregarVerificado); the reason raises otherwise, nothing loaded.
+void CarregarArquivoVerificado(const QString& Arquivo);
 
 // The key of the first loaded note (characters 4 to 47 of its Id).
 QString ChaveCarregada();

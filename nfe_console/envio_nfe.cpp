@@ -64,6 +64,23 @@ bool GuardarAutorizada(int Identificador, NotaFiscal& Nota)
     return true;
 }
 
+void CarregarEnviada(const XMLAutorizados::TEnvio& Pendente)
+{
+    TNotasFiscais& notas = DMFiscal().VorqNFe.NotasFiscais();
+    notas.Clear();
+    try {
+        notas.AdicionarVerificada(Pendente.XMLAssinado);
+    } catch (const EVorqDFeException& e) {
+        notas.Clear();
+        throw EVorqNFeException(
+            QStringLiteral("A nota guardada no envio do lote (recibo %1) não confere com a sua assinatura digital: foi "
+                           "alterada depois de assinada. Nada foi consultado nem guardado; a situação do lote pode ser "
+                           "vista em \"Consultar Recibo Lote\".\r")
+                .arg(Pendente.Recibo) +
+            e.Message());
+    }
+}
+
 namespace {
 
 // The answer of the batch for the note: its document kept when it came back with a final status,
@@ -105,7 +122,7 @@ void Transmitir(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes
     if (!pendente.Recibo.isEmpty()) {
         // Already sent and its batch not answered yet: the note is not sent again, the answer of
         // that batch is asked for.
-        notas.LoadFromString(QString::fromUtf8(pendente.XMLAssinado));
+        CarregarEnviada(pendente);
         NotaFiscal& nota = notas.Items(0);
         if (Chave.trimmed().isEmpty())
             Chave = nota.NumID();

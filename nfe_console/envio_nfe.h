@@ -3,6 +3,7 @@
 // module's NF-e component. The rules show only the warnings of their own checks; the component's
 // failures reach the caller as exceptions, and the screen shows what the answer holds.
 #include "nfe_console/montar_nfe.h"
+#include "nfe_console/xml_autorizados.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -48,6 +49,11 @@ void Transmitir(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes
 // Keeps (XMLAutorizados) the processed document of a note the authority answered with a final
 // status (authorised or denied) and ends the wait for its batch; false, keeping nothing, otherwise.
 bool GuardarAutorizada(int Identificador, vorq::NotaFiscal& Nota);
+
+// Loads, into the emptied component, the note kept as sent with the receipt of its batch: through
+// the door, as any signed note from a file, so a kept note changed since it was signed is never
+// wrapped in the answer's protocol. Raises, naming the receipt, when it does not hold.
+void CarregarEnviada(const XMLAutorizados::TEnvio& Pendente);
 
 // Prints, through the linked DANFE component, the loaded notes the authority confirmed. Called
 // after the answer is stored, so a printing failure never costs the note its status.

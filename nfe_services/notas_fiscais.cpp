@@ -11,6 +11,7 @@
 #include "nfe_model/nfe_reader_txt.h"
 #include "nfe_services/danfe_link.h"
 #include "nfe_services/nfe_util.h"
+#include "nfe_services/vinculo_protocolo.h"
 #include "nfe_services/vorq_nfe.h"
 
 #include <QBuffer>
@@ -128,6 +129,7 @@ void NotaFiscal::Assign(const NotaFiscal& o)
     NomeArq = o.NomeArq;
     FXMLAssinado = o.FXMLAssinado;
     FXMLOriginal = o.FXMLOriginal;
+    FVerificada = o.FVerificada;
     FAlertas = o.FAlertas;
     FErroValidacao = o.FErroValidacao;
     FErroValidacaoCompleto = o.FErroValidacaoCompleto;
@@ -140,6 +142,7 @@ TConfiguracoesNFe& NotaFiscal::Config() const { return FColecao.Configuracoes();
 void NotaFiscal::SetXMLOriginal(const QByteArray& v)
 {
     FXMLOriginal = XmlComDeclaracaoUTF8(v);
+    FVerificada = false;
     if (XmlPossuiAssinatura(FXMLOriginal))
         FXMLAssinado = FXMLOriginal;
     else
@@ -212,6 +215,7 @@ void NotaFiscal::Assinar()
     const QByteArray assinado = ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     FXMLAssinado = assinado;
     FXMLOriginal = assinado;
+    FVerificada = false;
 
     TNFeSignature& s = FNFe->signature;
     LerAssinatura(TextoDaAssinatura(assinado), s);
@@ -276,6 +280,14 @@ bool NotaFiscal::VerificarAssinatura()
         FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ") + QString::number(FNFe->Ide.nNF) +
                          CRLF_NFE + msg;
     return msg.isEmpty();
+}
+
+void NotaFiscal::ConferirProtocolo(const QString& chNFe, const QString& digVal) const
+{
+    const QString erro =
+        ConferirVinculo(LerVinculoNFe(FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado), chNFe, digVal);
+    if (!erro.isEmpty())
+        throw EVorqNFeException(erro + QStringLiteral(" Nada foi guardado."));
 }
 
 bool NotaFiscal::LerXML(const QByteArray& AXML)
@@ -507,7 +519,46 @@ NotaFiscal& TNotasFiscais::AdicionarVerificada(const QByteArray& AXML)
     const QString erro = FVorqNFe->VerificarDocumento(doc);
     if (!erro.isEmpty())
         throw EVorqNFeException(erro);
-    return AdicionarDocumento(doc);
+    NotaFiscal& n = AdicionarDocumento(doc);
+    n.FVerificada = true;
+    return n;
+}
+
+void TNotasFiscais::CarregarVerificado(const QString& CaminhoArquivo)
+{
+    // A file of notes holds a few; anything far larger is not read at all.
+    constexpr qint64 kTamanhoMaximo = 20 * 1024 * 1024;
+    QFile f(CaminhoArquivo);
+    if (!QFileInfo(CaminhoArquivo).isFile() || !f.open(QIODevice::ReadOnly))
+        throw EVorqNFeException(QStringLiteral("Não foi possível abrir o arquivo: ") + CaminhoArquivo);
+    if (f.size() > kTamanhoMaximo)
+        throw EVorqNFeException(QStringLiteral("O arquivo %1 é grande demais para ser um XML de NF-e.").arg(CaminhoArquivo));
+    const QByteArray dados = f.read(kTamanhoMaximo + 1);
+    if (EhArquivoTXT(dados))
+        throw EVorqNFeException(QStringLiteral("O arquivo %1 está no leiaute TXT, que não tem assinatura digital: use "
+                                               "o XML assinado da nota.")
+                                    .arg(CaminhoArquivo));
+    const int antes = Count();
+    try {
+        for (const QString& doc : DividirDocumentos(VorqUtil::DecodificarDocumento(dados))) {
+            NotaFiscal& n = AdicionarVerificada(VorqUtil::RemoverDeclaracaoXml(doc).toUtf8());
+            n.NomeArq = CaminhoArquivo;
+            // The protocol a file carries is the file's claim: it must at least be this note's.
+            const TVinculoNFe v = LerVinculoNFe(n.XMLOriginal());
+            const QString outro = v.ComProtocolo ? ConferirVinculo(v, v.chNFe, v.digVal) : QString();
+            if (!outro.isEmpty())
+                throw EVorqNFeException(outro);
+        }
+    } catch (const EVorqDFeException& e) {
+        while (Count() > antes)
+            FItens.pop_back();
+        throw EVorqNFeException(QStringLiteral("O XML %1 não pode ser usado: não confere com a sua assinatura digital "
+                                               "ou com o seu protocolo de autorização.\r")
+                                    .arg(QFileInfo(CaminhoArquivo).fileName()) +
+                                e.Message());
+    }
+    if (Count() == antes)
+        throw EVorqNFeException(QStringLiteral("O arquivo %1 não traz nenhuma NF-e.").arg(CaminhoArquivo));
 }
 
 NotaFiscal& TNotasFiscais::AdicionarDocumento(const TDocumentoFiscal& Documento)

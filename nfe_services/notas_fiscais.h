@@ -50,6 +50,13 @@ public:
     bool Cancelada() const;
     QString Msg() const;
     QString NumID() const;
+    // Read from a document the door verified (TNotasFiscais::AdicionarVerificada) and unchanged
+    // since. A protocol is put around such a note only when it is the note's own
+    // (ConferirProtocolo), whatever the settings say.
+    bool Verificada() const { return FVerificada; }
+    // Raises EVorqNFeException unless a protocol of key chNFe and digest digVal is that of the
+    // note's document as it stands (its signed element's Id and its signature's digest).
+    void ConferirProtocolo(const QString& chNFe, const QString& digVal) const;
     QString Alertas() const { return FAlertas; }
     QString ErroValidacao() const { return FErroValidacao; }
     QString ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
@@ -73,6 +80,7 @@ public:
     QString CalcularNomeArquivoCompleto(const QString& NomeArquivo = QString(), const QString& PathArquivo = QString());
 
 private:
+    friend class TNotasFiscais;   // marks the notes it read through the door (AdicionarVerificada)
     TVorqNFe& Componente() const;
     TConfiguracoesNFe& Config() const;
     void ConfigurarEscritor();
@@ -83,6 +91,7 @@ private:
     std::unique_ptr<TNFeR> FNFeR;
     QByteArray FXMLAssinado;
     QByteArray FXMLOriginal;
+    bool FVerificada = false;
     QString FAlertas;
     QString FErroValidacao;
     QString FErroValidacaoCompleto;
@@ -129,6 +138,11 @@ public:
     NotaFiscal& AdicionarVerificada(const QByteArray& AXML);
     // A new note read from the verified parts of a document the caller has already checked.
     NotaFiscal& AdicionarDocumento(const TDocumentoFiscal& Documento);
+    // Every note of a file, each through AdicionarVerificada and, when it carries a protocol, only
+    // with its own (key and digest); a TXT file, unsigned, is refused. Nothing is added when one of
+    // them is refused. The file is refused by its size before it
+    // is read.
+    void CarregarVerificado(const QString& CaminhoArquivo);
     bool GravarXML(const QString& PathNomeArquivo = QString());
     bool GravarTXT(const QString& PathNomeArquivo = QString());
 

@@ -164,7 +164,7 @@ void TfrmIntegracaoNFe::btnConsultarClick()
         if (arquivo.isEmpty())
             return;
     }
-    ConsultasNFe::CarregarArquivo(arquivo);
+    ConsultasNFe::CarregarArquivoVerificado(arquivo);
     if (!ConsultasNFe::ConfereChave(edtChave->text()))
         return;
     TRespostaConsole r;
@@ -195,7 +195,7 @@ void TfrmIntegracaoNFe::btnAdicionarProtNFeClick()
     const QString arquivo = EscolherArquivoNFe();
     if (arquivo.isEmpty())
         return;
-    ConsultasNFe::CarregarArquivo(arquivo);
+    ConsultasNFe::CarregarArquivoVerificado(arquivo);
     TRespostaConsole r;
     const QString protocolo = ConsultasNFe::ConsultarProtocoloCarregado(r);
     zel::ui::Dialogs::instance().plain(protocolo);
@@ -212,7 +212,7 @@ void TfrmIntegracaoNFe::btnCarregarXMLEnviarClick()
     const QString arquivo = EscolherArquivoNFe();
     if (arquivo.isEmpty())
         return;
-    ConsultasNFe::CarregarArquivo(arquivo);
+    ConsultasNFe::CarregarArquivoVerificado(arquivo);
     MostrarResposta(ConsultasNFe::EnviarCarregado());
     EnvioNFe::ImprimirConfirmadas();
 }

@@ -113,7 +113,7 @@ void TfrmIntegracaoNFe::btnCancNFClick()
         if (arquivo.isEmpty())
             return;
     }
-    ConsultasNFe::CarregarArquivo(arquivo);
+    ConsultasNFe::CarregarArquivoVerificado(arquivo);
     if (!ConsultasNFe::ConfereChave(edtChave->text()))
         return;
     const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
@@ -204,7 +204,7 @@ void TfrmIntegracaoNFe::btnImprimirEventoClick()
     QString nota, evento;
     if (!EscolherNotaEEvento(false, nota, evento))
         return;
-    ConsultasNFe::CarregarArquivo(nota);
+    ConsultasNFe::CarregarArquivoVerificado(nota);
     LerEventoVerificado(evento);
     DMFiscal().VorqNFe.ImprimirEvento();
 }
@@ -220,7 +220,7 @@ void TfrmIntegracaoNFe::btnEnviarEventoClick()
     if (!EscolherNotaEEvento(true, nota, evento))
         return;
     if (!nota.isEmpty())
-        ConsultasNFe::CarregarArquivo(nota);
+        ConsultasNFe::CarregarArquivoVerificado(nota);
     LerEventoVerificado(evento);
     const QStringList anexos{evento};
     nfe.EnviarEmailEvento(para.trimmed(), QStringLiteral("Evento da NF-e"),

@@ -187,6 +187,10 @@ bool TNFeConsulta::TratarResposta()
     bool atualizar = !r.XMLprotNFe.isEmpty();
     if (cancelada && !atualizarCancelado)
         atualizar = false;
+    // A note read from a file or the kept store takes the authority's protocol only when it is
+    // that note's document, whatever the settings say: otherwise the file would be kept as authorised.
+    if (nota->Verificada() && (atualizar || TVorqNFe::CstatConfirmada(cStat)))
+        nota->ConferirProtocolo(FprotNFe->chNFe, FprotNFe->digVal);
     const QString digNota = nota->NFe().signature.DigestValue;
     if (FPConfiguracoesNFe.Geral().ValidarDigest && !FprotNFe->digVal.isEmpty() && !digNota.isEmpty() &&
         FprotNFe->digVal.toUpper() != digNota.toUpper())

@@ -280,6 +280,9 @@ void TNFeWebService::SalvarNota(NotaFiscal& Nota)
 void TNFeWebService::EntregarProtocolo(NotaFiscal& Nota, const TProcNFe& Prot, const QString& XMLprotNFe,
                                        TdcTipoAmbiente tpAmb, const QString& verAplic, bool SomenteProcessadas)
 {
+    // As in the protocol query: a note read from a file or the kept store is wrapped only in its own.
+    if (Nota.Verificada() && (TVorqNFe::CstatProcessado(Prot.cStat) || !SomenteProcessadas))
+        Nota.ConferirProtocolo(Prot.chNFe, Prot.digVal);
     if (FPConfiguracoesNFe.Geral().ValidarDigest && !Prot.digVal.isEmpty() &&
         Prot.digVal != Nota.NFe().signature.DigestValue)
         throw EVorqNFeException(QStringLiteral("DigestValue do documento ") + Nota.NumID() +

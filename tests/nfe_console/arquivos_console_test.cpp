@@ -258,6 +258,48 @@ TEST_F(ArquivosConsoleTest, PrintPdfAndMailUseTheAuthorisedXmlKept)
     EXPECT_TRUE(msgs[0].dados.contains("name=\"" + chave.toLatin1() + "-nfe.xml\""));
 }
 
+// The kept authorised document is printed, made a PDF and mailed only when it holds, as a chosen
+// file is: the table of tampered documents, and a note that holds wrapped in the protocol of
+// another digest. The clerk is told why; nothing is printed, written or sent.
+TEST_F(ArquivosConsoleTest, PrintPdfAndMailRefuseADocumentThatDoesNotHold)
+{
+    nota1("NFE_STATUS = 'F'");
+    form->edtPathPDF->setText(dir->file("pdf"));
+    QList<zeltest::NotaAdulterada> casos = notasAdulteradas(1300);
+    zeltest::NotaAdulterada outra = casos.first();
+    outra.nome = "protocolo de outro digest";
+    outra.xml.replace(("<digVal>" + digValDe(outra) + "</digVal>").toUtf8(),
+                      QByteArray("<digVal>T3V0cm8gcmVzdW1vIHF1YWxxdWVy</digVal>"));
+    outra.erro = QStringLiteral("O resumo da assinatura (DigestValue) do XML não é o que a SEFAZ autorizou");
+    casos << outra;
+    for (const zeltest::NotaAdulterada& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        listaDeAC(caso);
+        exec("DELETE FROM NOTA_FISCAL_XML");
+        XMLAutorizados::GuardarNFeProc(1, caso.chave, QStringLiteral("135240000000001"), caso.xml);
+        form->edtChave->setText(caso.chave);
+        impressoes = 0;
+        QDir(dir->file("pdf")).removeRecursively();
+        dialogs.clear();
+        form->btnImprimir->click();
+        form->btnGerarPDF->click();
+        if (caso.erro.isEmpty()) {
+            EXPECT_EQ(impressoes, 1) << dialogs.texts().join(" | ").toStdString();
+            EXPECT_EQ(arquivosSob(dir->file("pdf"), "*.pdf").size(), 1);
+            continue;
+        }
+        form->btnEnviarEmail->click();
+        ASSERT_EQ(dialogs.shown().size(), 3u) << dialogs.texts().join(" | ").toStdString();
+        for (const auto& d : dialogs.shown()) {
+            EXPECT_EQ(d.icon, zel::ui::Icon::Warning);
+            EXPECT_TRUE(d.text.contains(caso.erro)) << d.text.toStdString();
+        }
+        EXPECT_EQ(impressoes, 0);
+        EXPECT_TRUE(arquivosSob(dir->file("pdf"), "*.pdf").isEmpty());
+    }
+    EXPECT_TRUE(escolhas.isEmpty());
+}
+
 TEST_F(ArquivosConsoleTest, GerarTXTRefusesABatchWithoutDigitsAndWritesTheLayoutFile)
 {
     respostas = {"123", "abc"};
@@ -794,23 +836,11 @@ TEST_F(ImportacaoConsoleTest, TheCompanysOwnNoteNotYetSentIsImportedOpen)
 TEST_F(ImportacaoConsoleTest, NotasAdulteradasRecusadasNasDuasEntradasDeImportacao)
 {
     const QString ca = zeltest::gravarCA(dir->path());
-    const auto nota = [this](int numero, const QDateTime& emissao) {
-        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-        n.Clear();
-        MontarNFe(n, 1, {1, 0});
-        TNFe& d = n.Items(0).NFe();
-        d.Emit.CNPJCPF = QStringLiteral("44555666000177");
-        d.Ide.nNF = numero;
-        d.Ide.dEmi = emissao;
-        const QByteArray xml = n.Items(0).GerarXML();
-        n.Clear();
-        return xml;
-    };
     const auto abrirConsole0 = TFrm_CadastroNF_NF::AbrirConsoleNFe();
     const auto janela0 = TDMFiscal::JanelaStatus();
     RegistrarConsoleNFe();
     for (const bool pelaListaDeNotas : {false, true}) {
-        for (const zeltest::NotaAdulterada& caso : zeltest::NotasAdulteradas(nota, pelaListaDeNotas ? 800 : 700)) {
+        for (const zeltest::NotaAdulterada& caso : notasAdulteradas(pelaListaDeNotas ? 800 : 700)) {
             SCOPED_TRACE(std::string(caso.nome) + (pelaListaDeNotas ? " / Importação XML" : " / Importação"));
             form->edtCAsAssinantes->setText(caso.comListaDeAC ? ca : QString());
             form->btnSalvarConfig->click();

@@ -3,6 +3,7 @@
 #include "envio_fixture.h"
 
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
+#include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@
 namespace {
 
 const QString kAutorizado = QStringLiteral("Autorizado o uso da NF-e");
+const QString kOutroDigest = QStringLiteral("T3V0cm8gcmVzdW1vIHF1YWxxdWVy");
+const QString kRecusaDigest = QStringLiteral("O resumo da assinatura (DigestValue) do XML não é o que a SEFAZ autorizou");
 
 } // namespace
 
@@ -58,6 +61,13 @@ protected:
                           {zeltest::RetConsSitNFe(cStat, motivo, chave,
                                                   nProt.isEmpty() ? QString()
                                                                   : zeltest::ProtNFe(chave, cStat, motivo, nProt, digest))});
+    }
+    // The console's list of notes, where the file of the chosen note is looked for first.
+    static void abrirListaDeNotas()
+    {
+        zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNotaFiscal;
+        lista.close();
+        lista.open();
     }
     static QString protocoloGravado()
     {
@@ -313,4 +323,155 @@ TEST_F(ConsultaConsoleTest, SignatureCheckOfAGoodAndOfATamperedFile)
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_TRUE(form->MemoDados->toPlainText().startsWith("Erro: ")) << form->MemoDados->toPlainText().toStdString();
     EXPECT_GT(form->MemoDados->toPlainText().size(), 7);
+}
+
+// ------------------------------------------------------------- notes taken from a file or kept
+
+// The table of tampered documents through the roads that keep a note handed on from outside:
+// "Consultar" on the chosen file, and the note kept with the receipt of an unanswered batch, asked
+// about by "Transmitir" ("Consultar" by key loads it the same way, after checking the key's
+// digits, which the test supplier's CNPJ does not pass). A tampered document is refused with its
+// reason before the authority is asked and nothing is kept. The supplier's untampered note is kept
+// with the authority's protocol, and refused when that protocol names another digest, on the
+// receipt's road (the query of a file checks the key's digits too: the company's own note takes
+// the two queries by key in the next test).
+TEST_F(ConsultaConsoleTest, ATamperedNoteIsNeverKeptFromAFileOrAKeptReceipt)
+{
+    const QString recibo = QStringLiteral("351000000000001");
+    enum Caminho { PeloArquivo, ReciboTransmitir };
+    int numero = 900;
+    for (const Caminho caminho : {PeloArquivo, ReciboTransmitir}) {
+        const QList<zeltest::NotaAdulterada> casos = notasAdulteradas(numero);
+        numero += 50;
+        for (const zeltest::NotaAdulterada& caso : casos)
+            for (const bool digestDeOutra : {false, true}) {
+                if (caso.erro.isEmpty() ? caminho != ReciboTransmitir : digestDeOutra)
+                    continue;
+                SCOPED_TRACE(std::string(caso.nome) + (digestDeOutra ? " / protocolo de outro digest" : "") +
+                             " / caminho " + std::to_string(caminho));
+                listaDeAC(caso);
+                exec("DELETE FROM NOTA_FISCAL_XML");
+                exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'A', NFE_FATURAMENTO_PROTOCOLO = NULL, NFE_CHAVE = :C "
+                     "WHERE NFE_ID = 1",
+                     {{"C", caso.chave}});
+                abrirListaDeNotas();
+                QDir(XMLAutorizados::Pasta()).removeRecursively();
+                QDir(dir->file("nfe")).removeRecursively();
+                const QString prot = zeltest::ProtNFe(caso.chave, 100, kAutorizado, QStringLiteral("135240000000777"),
+                                                      digestDeOutra ? kOutroDigest : digValDe(caso));
+                stub->roteiroFixo(QStringLiteral("NfeConsultaProtocolo"),
+                                  {zeltest::RetConsSitNFe(100, kAutorizado, caso.chave, prot)});
+                stub->roteiroFixo(QStringLiteral("NfeRetAutorizacao"),
+                                  {zeltest::RetConsReciNFe(104, QStringLiteral("Lote processado"), recibo, {prot})});
+                form->edtChave->setText(caso.chave);
+                const qsizetype pedidos = stub->recebidos().size();
+                dialogs.clear();
+                if (caminho == PeloArquivo) {
+                    arquivoEscolhido = dir->file(caso.chave + "-nfe.xml");
+                    gravar(arquivoEscolhido, caso.xml);
+                    form->btnConsultar->click();
+                } else {
+                    XMLAutorizados::GuardarEnvio(1, caso.chave, caso.xml, recibo);
+                    form->btnCriarEnviar->click();
+                }
+
+                const QString recusa = digestDeOutra ? kRecusaDigest : caso.erro;
+                const QByteArray guardado = XMLAutorizados::NFeProc(1);
+                if (recusa.isEmpty()) {
+                    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
+                    EXPECT_TRUE(guardado.contains("<nProt>135240000000777</nProt>"));
+                    EXPECT_TRUE(guardado.contains(("Id=\"NFe" + caso.chave + "\"").toUtf8()));
+                    EXPECT_EQ(status(), "F");
+                    continue;
+                }
+                ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+                EXPECT_TRUE(dialogs.lastText().contains(recusa)) << dialogs.lastText().toStdString();
+                EXPECT_TRUE(guardado.isEmpty());
+                EXPECT_TRUE(arquivosSob(XMLAutorizados::Pasta(), "*.xml").isEmpty());
+                EXPECT_EQ(status(), "A");
+                EXPECT_EQ(protocoloGravado(), "");
+                // A document that does not hold never reaches the authority.
+                EXPECT_EQ(stub->recebidos().size() - pedidos, digestDeOutra ? 1 : 0);
+            }
+    }
+}
+
+// The company's own signed note on the two roads that query its key: from the chosen file and
+// from the note kept with its batch's receipt. Kept with the authority's protocol for its digest;
+// with the protocol of another digest it is refused, nothing kept, the note left open.
+TEST_F(ConsultaConsoleTest, AQueriedNoteIsKeptOnlyWithTheProtocolOfItsOwnDigest)
+{
+    notaComChave(dir->file("consultada-nfe.xml"));
+    QDir(dir->file("nfe")).removeRecursively();
+    abrirListaDeNotas();
+    arquivoEscolhido = dir->file("consultada-nfe.xml");
+    for (const bool pelaChave : {false, true})
+        for (const bool digestDeOutra : {true, false}) {
+            SCOPED_TRACE(std::string(pelaChave ? "recibo guardado" : "arquivo") + (digestDeOutra ? " / outro digest" : ""));
+            exec("DELETE FROM NOTA_FISCAL_XML");
+            exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'A', NFE_FATURAMENTO_PROTOCOLO = NULL WHERE NFE_ID = 1");
+            QDir(XMLAutorizados::Pasta()).removeRecursively();
+            gravar(arquivoEscolhido, xml);
+            stub->roteiroFixo(QStringLiteral("NfeConsultaProtocolo"),
+                              {zeltest::RetConsSitNFe(100, kAutorizado, chave,
+                                                      zeltest::ProtNFe(chave, 100, kAutorizado,
+                                                                       QStringLiteral("135240000000888"),
+                                                                       digestDeOutra ? kOutroDigest : digest))});
+            dialogs.clear();
+            if (pelaChave) {
+                XMLAutorizados::GuardarEnvio(1, chave, xml, QStringLiteral("351000000000002"));
+                form->btnConsultarChave->click();
+            } else {
+                form->btnConsultar->click();
+            }
+            if (digestDeOutra) {
+                ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+                EXPECT_TRUE(dialogs.lastText().contains(kRecusaDigest)) << dialogs.lastText().toStdString();
+                EXPECT_TRUE(XMLAutorizados::NFeProc(1).isEmpty());
+                EXPECT_EQ(status(), "A");
+            } else {
+                EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
+                EXPECT_TRUE(XMLAutorizados::NFeProc(1).contains("<nProt>135240000000888</nProt>"));
+                EXPECT_EQ(status(), "F");
+            }
+        }
+}
+
+// "Adicionar protNFe", "Carregar XML e Enviar" and "Cancelamento NFe com XML" take a file only
+// when it holds: each tampered document is refused with its reason; nothing is asked, sent,
+// printed or written.
+TEST_F(ConsultaConsoleTest, ATamperedFileIsNeitherCompletedNorSentNorCancelled)
+{
+    QDir(dir->file("nfe")).removeRecursively();
+    QStringList perguntas;
+    TfrmIntegracaoNFe::PerguntarTexto() = [&perguntas](QWidget*, const QString& t, const QString&, QString&) {
+        perguntas << t;
+        return false;
+    };
+    int recusados = 0;
+    for (const zeltest::NotaAdulterada& caso : notasAdulteradas(1100)) {
+        if (caso.erro.isEmpty())
+            continue;
+        SCOPED_TRACE(caso.nome);
+        listaDeAC(caso);
+        exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = :C WHERE NFE_ID = 1", {{"C", caso.chave}});
+        abrirListaDeNotas();
+        arquivoEscolhido = dir->file(caso.chave + "-nfe.xml");
+        gravar(arquivoEscolhido, caso.xml);
+        form->edtChave->setText(caso.chave);
+        for (QPushButton* b : {form->btnAdicionarProtNFe, form->btnCarregarXMLEnviar, form->btnCancNF}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            dialogs.clear();
+            b->click();
+            ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+            EXPECT_TRUE(dialogs.lastText().contains(caso.erro)) << dialogs.lastText().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(dir->file(caso.chave + "-procNfe.xml")));
+        ++recusados;
+    }
+    EXPECT_GT(recusados, 0);
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(impressoes, 0);
+    EXPECT_EQ(status(), "A");
 }

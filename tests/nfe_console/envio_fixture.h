@@ -13,6 +13,7 @@
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/settings/ini_file.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "support/notas_adulteradas.h"
 #include "support/sefaz_stub.h"
 #include "support/test_certs.h"
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <memory>
 
@@ -145,6 +147,37 @@ protected:
         MontarNFe(notas, 1, {1, 0});
         notas.Assinar();
         return notas.Items(0);
+    }
+
+    // The one table of tampered documents, made of the fixture note as the supplier 44555666000177
+    // sends it to the company, numbered from Primeiro on.
+    QList<zeltest::NotaAdulterada> notasAdulteradas(int Primeiro)
+    {
+        const auto nota = [](int numero, const QDateTime& emissao) {
+            vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+            n.Clear();
+            MontarNFe(n, 1, {1, 0});
+            TNFe& d = n.Items(0).NFe();
+            d.Emit.CNPJCPF = QStringLiteral("44555666000177");
+            d.Ide.nNF = numero;
+            d.Ide.dEmi = emissao;
+            const QByteArray xml = n.Items(0).GerarXML();
+            n.Clear();
+            return xml;
+        };
+        return zeltest::NotasAdulteradas(nota, Primeiro);
+    }
+    // The trusted authorities as the row asks: the test CA, or none named.
+    void listaDeAC(const zeltest::NotaAdulterada& caso)
+    {
+        DMFiscal().VorqNFe.ConfiguracoesNFe().Certificados().SetCAsAssinantes(
+            caso.comListaDeAC ? zeltest::gravarCA(dir->path()) : QString());
+    }
+    // The digest the authority gave the note of the row (that of its protocol).
+    static QString digValDe(const zeltest::NotaAdulterada& caso)
+    {
+        static const QRegularExpression re(QStringLiteral("<digVal>([^<]+)</digVal>"));
+        return re.match(QString::fromUtf8(caso.xml)).captured(1);
     }
 
     void fotografar(const QString& nome)

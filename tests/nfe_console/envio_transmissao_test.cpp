@@ -7,6 +7,7 @@
 #include "platform/sys/system.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -183,10 +184,14 @@ TEST_F(EnvioConsoleTest, ANoteWhoseBatchIsUnansweredIsNotSentAgainItsAnswerIsAsk
     const QByteArray proc =
         scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'nfeProc'").toByteArray();
     EXPECT_TRUE(proc.contains("<nProt>135240000000555</nProt>"));
-    // The document kept is the one the authority received, signature and all.
-    const qsizetype ini = enviado.indexOf("<NFe"), fim = enviado.indexOf("</NFe>");
-    ASSERT_GE(ini, 0);
-    EXPECT_TRUE(proc.contains(enviado.mid(ini, fim + 6 - ini)));
+    // The document kept is the one the authority received, signature and all: the note kept with
+    // the receipt is read back through the door, so it is kept as the text its signature was
+    // verified on (canonical), with the same digest and signature value.
+    const QRegularExpression assinatura(QStringLiteral("<DigestValue>[^<]+</DigestValue>|<SignatureValue>[^<]+</SignatureValue>"));
+    int partes = 0;
+    for (auto m = assinatura.globalMatch(QString::fromUtf8(enviado)); m.hasNext(); ++partes)
+        EXPECT_TRUE(proc.contains(m.next().captured(0).toUtf8()));
+    EXPECT_EQ(partes, 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_RECIBO IS NOT NULL").toInt(), 0);
 }
 
