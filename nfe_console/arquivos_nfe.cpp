@@ -102,7 +102,7 @@ QStringList GerarPDF(const QString& Arquivo, const QString& PastaPDF)
     if (!Arquivo.isEmpty())
         n.LoadFromFile(Arquivo, false);
     vorq::TVorqNFeDANFeRL& danfe = DMFiscal().VorqNFeDANFeRL;
-    danfe.SetPathPDF(PastaPDF);
+    danfe.SetPathPDF(ConfiguracaoConsole::PastaPDF(PastaPDF));
     if (n.Count() == 0)
         return {};
     n.ImprimirPDF();
@@ -261,7 +261,7 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
             }
     }
 
-    DMFiscal().VorqNFeDANFeRL.SetPathPDF(PastaPDF);
+    DMFiscal().VorqNFeDANFeRL.SetPathPDF(ConfiguracaoConsole::PastaPDF(PastaPDF));
     vorq::TNotasFiscais& n = notas();
     n.Clear();
     n.LoadFromFile(ArquivoXML, false);

@@ -144,21 +144,24 @@ void TfrmIntegracaoNFe::btnCartadeCorrecaoClick()
     const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
     TRespostaConsole r;
     auto mostrar = [&] {
-        // Only the answer XML: the complete web-service answer is left as it was.
+        // Only the answer XML and the event in "Dados": the complete web-service answer is left
+        // as it was.
         if (!r.Preenchida)
             return;
         MemoResp->setPlainText(QString::fromUtf8(r.RetWS));
         ExibirXMLResposta(MemoResp, WBResposta);
+        AcrescentarDados(r.Dados);
     };
+    EventosNFe::TDesfecho desfecho;
     try {
-        EventosNFe::EnviarCartaCorrecao(
-            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this); },
-            r);
+        desfecho = EventosNFe::EnviarCartaCorrecao(
+            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this); }, r);
     } catch (...) {
         mostrar();
         throw;
     }
     mostrar();
+    desfecho.Avisar();
 }
 
 void TfrmIntegracaoNFe::btnEPECClick()

@@ -13,16 +13,21 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 using namespace vorq;
 namespace CC = ConfiguracaoConsole;
@@ -63,13 +68,13 @@ TEST_F(ConsoleFormTest, FirstOpeningWarnsAndDisablesUntilTheCompanysStateIsSaved
         f.btnSalvarConfig->click();
         EXPECT_TRUE(QFile::exists(CC::ArquivoConfiguracao()));
         EXPECT_FALSE(f.pgcFuncionalidades->isEnabled());
-        ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.shown()[0].text, kAvisoUF);
+        // The save is said, then what is wrong with what was saved.
+        EXPECT_EQ(dialogs.texts(), (QStringList{"Configurações salvas com sucesso!", kAvisoUF}));
         dialogs.clear();
         f.cbUF->setCurrentText("SP");
         f.btnSalvarConfig->click();
         EXPECT_TRUE(f.pgcFuncionalidades->isEnabled());
-        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(dialogs.texts(), QStringList{"Configurações salvas com sucesso!"});
     }
     dialogs.clear();
     TfrmIntegracaoNFe f;
@@ -274,12 +279,21 @@ TEST_F(ConsoleFormTest, PickersFillTheirEdits)
     EXPECT_EQ(f.edtLogoMarca->text(), "/x/cert.pfx");
     f.edtPathInu->clear();
     f.sbPathInu->click();
-    EXPECT_EQ(inicio + "/", CC::PastaPrograma());
+    // An empty folder box opens in the user's folder, never the program's.
+    EXPECT_EQ(inicio, zel::sys::fileDialogDir());
+    EXPECT_FALSE(zel::sys::insideProgramDir(inicio)) << inicio.toStdString();
     EXPECT_EQ(f.edtPathInu->text(), "/x/pasta");
     f.sbPathEvento->click();
     EXPECT_EQ(f.edtPathEvento->text(), "/x/pasta");
     f.sbtnGetCert->click();
     EXPECT_EQ(f.edtNumSerie->text(), "5A5A");
+    // The signers' authorities: a file of them or a folder, each from the button's menu.
+    ASSERT_NE(f.sbtnCAsAssinantes->menu(), nullptr);
+    f.sbtnCAsAssinantes->menu()->findChild<QAction*>("actCAsArquivo")->trigger();
+    EXPECT_EQ(pedido.titulo, "Selecione os certificados das AC");
+    EXPECT_EQ(f.edtCAsAssinantes->text(), "/x/cert.pfx");
+    f.sbtnCAsAssinantes->menu()->findChild<QAction*>("actCAsPasta")->trigger();
+    EXPECT_EQ(f.edtCAsAssinantes->text(), "/x/pasta");
     // A cancelled folder choice leaves the edit.
     pasta = [](QWidget*, const QString&) { return QString(); };
     f.sbPathInu->click();
@@ -287,6 +301,49 @@ TEST_F(ConsoleFormTest, PickersFillTheirEdits)
     arquivo = a0;
     pasta = p0;
     cert = c0;
+}
+
+// The note picker lists the notes as sent and as authorised, whatever the case of their names,
+// and nothing else at first; it opens in the user's folder when given the program's, then in the
+// folder last picked from.
+TEST_F(ConsoleFormTest, NoteFileDialogShowsSentAndAuthorisedNotes)
+{
+    zeltest::TempDir pasta;
+    for (const char* nome : {"1-nfe.xml", "2-procNFe.xml", "3-NFE.XML", "4-procnfe.XML", "5.xml", "6-resNFe.xml",
+                             "config.ini", "7-nfe.txt"})
+        pasta.write(nome, "x");
+    const auto listados = [](QFileDialog& d) {
+        auto* m = d.findChild<QFileSystemModel*>();
+        const QModelIndex raiz = m->index(d.directory().absolutePath());
+        // The model reads the folder in a thread: wait until the listing stops growing.
+        int antes = -1;
+        QTest::qWaitFor([&] {
+            const int agora = m->rowCount(raiz);
+            const bool parado = agora >= 4 && agora == antes;
+            antes = agora;
+            QTest::qWait(50);
+            return parado;
+        });
+        QStringList nomes;
+        for (int r = 0; r < m->rowCount(raiz); ++r)
+            if (const QModelIndex i = m->index(r, 0, raiz); !m->isDir(i) && (m->flags(i) & Qt::ItemIsEnabled))
+                nomes << m->fileName(i);
+        nomes.sort(Qt::CaseInsensitive);
+        return nomes;
+    };
+    for (const bool comTxt : {false, true}) {
+        SCOPED_TRACE(comTxt);
+        const auto d = TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(comTxt, pasta.path()));
+        EXPECT_EQ(listados(*d), (QStringList{"1-nfe.xml", "2-procNFe.xml", "3-NFE.XML", "4-procnfe.XML"}));
+        EXPECT_EQ(d->nameFilters().contains("Arquivos TXT (*.txt)"), comTxt);
+    }
+
+    const auto noPrograma = TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(true, CC::PastaPrograma()));
+    EXPECT_FALSE(zel::sys::insideProgramDir(noPrograma->directory().absolutePath()));
+    EXPECT_EQ(noPrograma->directory().absolutePath(), QDir(zel::sys::fileDialogDir()).absolutePath());
+    emit noPrograma->filesSelected({pasta.file("2-procNFe.xml")});
+    const auto seguinte = TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(true, CC::PastaPrograma()));
+    EXPECT_EQ(seguinte->directory().absolutePath(), QDir(pasta.path()).absolutePath());
 }
 
 TEST_F(ConsoleFormTest, NoteListsOpenTheConsoleInTheirModes)
