@@ -167,6 +167,9 @@ public:
     // The letter picker over the note's open letters (TDMPesquisaFiscal.cdsCartaCorrecaoPesquisar, its
     // current row the chosen one); true when one was chosen. Replaceable in tests.
     static std::function<bool(QWidget*)>& EscolherCartaCorrecao();
+    // Chooses one of a note's kept events (their files), each listed whole by its type and
+    // sequence number; empty when none is chosen. Can be replaced (tests).
+    static std::function<QString(QWidget*, const QStringList& Arquivos)>& EscolherEvento();
     // Recipient manifest, addressed notes and distribution ("Auxiliares / Gerais"); number voiding
     // ("Inutilização") and the registry query ("Auxiliares / Escpecíficos").
     QPushButton *btnManifDestConfirmacao, *btnNfeDestinadas, *btnDistribuicaoDFe, *btnInutilizar, *btnConsCad;

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -85,6 +86,21 @@ std::function<bool(QWidget*)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
     static std::function<bool(QWidget*)> f = [](QWidget* pai) {
         TfrmPesquisarCartaCorrecao d(DMPesquisaFiscal().cdsCartaCorrecaoPesquisar, pai);
         return d.exec() == QDialog::Accepted;
+    };
+    return f;
+}
+
+std::function<QString(QWidget*, const QStringList&)>& TfrmIntegracaoNFe::EscolherEvento()
+{
+    static std::function<QString(QWidget*, const QStringList&)> f = [](QWidget* pai, const QStringList& arquivos) {
+        QStringList itens;
+        for (const QString& a : arquivos)
+            itens << XMLAutorizados::DescricaoEvento(a);
+        bool escolhido = false;
+        const QString item = QInputDialog::getItem(pai, QStringLiteral("Selecione o Evento"), QStringLiteral("Evento"),
+                                                   itens, 0, false, &escolhido);
+        const qsizetype i = escolhido ? itens.indexOf(item) : -1;
+        return i < 0 ? QString() : arquivos.at(i);
     };
     return f;
 }
@@ -185,13 +201,15 @@ bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QS
             return false;
     }
     const QStringList guardados = id ? XMLAutorizados::ArquivosEventos(*id) : QStringList();
-    Evento = guardados.size() == 1 ? guardados.first() : QString();
-    if (Evento.isEmpty()) {
-        const QString pasta = guardados.isEmpty() ? XMLAutorizados::Pasta() : QFileInfo(guardados.first()).absolutePath();
+    if (guardados.size() == 1)
+        Evento = guardados.first();
+    else if (guardados.size() > 1)
+        // A file dialog cuts such long names in the middle: the events are listed whole.
+        Evento = EscolherEvento()(this, guardados);
+    else
         Evento = EscolherArquivo()(this, {NotaOpcional ? QStringLiteral("Selecione ao Evento")
                                                        : QStringLiteral("Selecione o Evento"),
-                                          QStringLiteral("*.XML"), kFiltroXML, pasta});
-    }
+                                          QStringLiteral("*.XML"), kFiltroXML, XMLAutorizados::Pasta()});
     return !Evento.isEmpty();
 }
 

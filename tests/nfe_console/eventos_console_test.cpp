@@ -601,19 +601,31 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
     EXPECT_EQ(ev.Evento.Items(0).InfEvento.chNFe, chave);
     EXPECT_EQ(ev.Evento.Items(0).InfEvento.nSeqEvento, 1);
 
-    // Two events kept: the one to print is chosen in the note's folder of kept documents; none
-    // chosen, nothing printed.
+    // Two events kept: the one to print is chosen from a list telling each whole (its type and
+    // sequence number), not from a file dialog; none chosen, nothing printed.
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002002"), 2);
     form->btnCartadeCorrecao->click();
     ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
     dialogs.clear();
-    arquivoEscolhido.clear();
+    const auto escolherEvento0 = TfrmIntegracaoNFe::EscolherEvento();
+    QStringList listados;
+    QString eventoEscolhido;
+    TfrmIntegracaoNFe::EscolherEvento() = [&](QWidget*, const QStringList& arquivos) {
+        listados.clear();
+        for (const QString& a : arquivos)
+            listados << XMLAutorizados::DescricaoEvento(a);
+        return eventoEscolhido;
+    };
     form->btnImprimirEvento->click();
-    const QString pastaNota = QFileInfo(XMLAutorizados::CaminhoNFeProc(chave)).absolutePath();
-    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento|" + pastaNota});
+    EXPECT_TRUE(escolhas.isEmpty()) << escolhas.join(" | ").toStdString();
+    const QString nome2 = QFileInfo(XMLAutorizados::CaminhoEvento(chave, 110110, 2)).fileName();
+    const QString nome1 = QFileInfo(XMLAutorizados::CaminhoEvento(chave, 110110, 1)).fileName();
+    EXPECT_EQ(listados, (QStringList{"CARTA DE CORREÇÃO ELETRÔNICA, sequência 2 (" + nome2 + ")",
+                                     "CARTA DE CORREÇÃO ELETRÔNICA, sequência 1 (" + nome1 + ")"}));
     EXPECT_EQ(impressoes, 1);
-    arquivoEscolhido = XMLAutorizados::CaminhoEvento(chave, 110110, 2);
+    eventoEscolhido = XMLAutorizados::CaminhoEvento(chave, 110110, 2);
     form->btnImprimirEvento->click();
+    TfrmIntegracaoNFe::EscolherEvento() = escolherEvento0;
     EXPECT_EQ(impressoes, 2);
     ASSERT_EQ(ev.Evento.Count(), 1);
     EXPECT_EQ(ev.Evento.Items(0).InfEvento.nSeqEvento, 2);
@@ -675,8 +687,15 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     dialogs.clear();
     escolhas.clear();
     respostas = {QStringLiteral("cliente@exemplo.com.br")};
+    const auto escolherEvento0 = TfrmIntegracaoNFe::EscolherEvento();
+    QStringList oferecidos;
+    TfrmIntegracaoNFe::EscolherEvento() = [&](QWidget*, const QStringList& arquivos) {
+        oferecidos = arquivos;
+        return QString();
+    };
     form->btnEnviarEvento->click();
-    const QString pastaEventos = QFileInfo(kept).absolutePath();
-    EXPECT_EQ(escolhas, (QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta(), "Selecione ao Evento|" + pastaEventos}));
+    TfrmIntegracaoNFe::EscolherEvento() = escolherEvento0;
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(oferecidos.size(), 2);
     EXPECT_EQ(sink.mensagens().size(), 1);
 }
