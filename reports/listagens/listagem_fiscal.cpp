@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace relatorios::listagens {
