@@ -209,18 +209,18 @@ TEST_F(ConsoleFormTest, ModesHideTheirTabsAndTheAuxiliaryParameterHidesAuxiliare
     EXPECT_TRUE(abaVisivel(f.pgcFuncionalidades, f.tsNFe));
 }
 
-TEST_F(ConsoleFormTest, AnswerShowsAsATreeThroughAnOwnerOnlyTempFile)
+// The answer's tree is read from the text itself: no copy of it (it names the company's clients)
+// is left in the user's folder or the program's.
+TEST_F(ConsoleFormTest, AnswerShowsAsATreeWithNoFileLeftBehind)
 {
     ini().writeString("WebService", "UF", "SP");
     TfrmIntegracaoNFe f;
     f.MemoResp->setPlainText("<retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cStat>107</cStat>"
                              "<xMotivo>Servico em Operacao</xMotivo></retConsStatServ>");
+    QFile::remove(zel::sys::userDataFile("temp.xml"));
     f.ExibirXMLResposta(f.MemoResp, f.WBResposta);
-    // An installed program folder may be read-only: the scratch file goes to the user's folder.
-    const QString temp = zel::sys::userDataFile("temp.xml");
-    ASSERT_TRUE(QFile::exists(temp));
+    EXPECT_FALSE(QFile::exists(zel::sys::userDataFile("temp.xml")));
     EXPECT_FALSE(QFile::exists(CC::PastaPrograma() + "temp.xml"));
-    EXPECT_EQ(QFileInfo(temp).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     ASSERT_EQ(f.WBResposta->topLevelItemCount(), 1);
     QTreeWidgetItem* raiz = f.WBResposta->topLevelItem(0);
     EXPECT_EQ(raiz->text(0), "<retConsStatServ versao=\"4.00\">");
