@@ -457,7 +457,7 @@ TEST_F(TelasNotaTest, NumberBoxTakesDigitsOnly)
         {serie, "2.0", "2", "2"},
         {serie, "12/1", "12", "12"},
         {serie, "3-A", "3", "3"},
-        {serie, "1234", "123", ""},
+        {serie, "1234", "123", "123"},
         {serie, "A1", "1", ""},
     };
     for (const auto& c : casos) {

@@ -540,6 +540,9 @@ protected:
             return t;
         };
         form->SetTipoIntegracaoNF(tiImportacao);
+        // The notice that signers' authorities go unchecked is told once a session: taken as told
+        // here, and asked for again by the tests about it.
+        DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = true;
     }
     void TearDown() override
     {
@@ -739,6 +742,7 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         {"resumo-de-outra", resumoDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
         {"numero-com-letra", numeroComLetra, "O número da NFe (nNF) \"4A0\" não é um número válido."},
     };
+    DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
     qsizetype avisos = 0;
     for (Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
@@ -780,6 +784,7 @@ TEST_F(ImportacaoConsoleTest, SignatureRefusalNamesHolderAndAuthority)
     const auto avisos = [](const QStringList& textos) {
         return std::count_if(textos.cbegin(), textos.cend(), [](const QString& t) { return t.startsWith(kAvisoSemLista); });
     };
+    DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
     const zeltest::NotaAdulterada& intacta = casos[0];
     const zeltest::NotaAdulterada& outra = casos[1];
     const zeltest::NotaAdulterada& estranha = casos.last();
