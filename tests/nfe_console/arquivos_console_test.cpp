@@ -460,8 +460,8 @@ TEST_F(ArquivosConsoleTest, ViewerShowsATxtNoteAsATreeAndRefusesAnInvalidFile)
     form->btnImportarXML->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(arquivosSob(dir->path(), "*.xml"), antes);   // only shown, nothing written
-    EXPECT_EQ(escolhas.last().filtro,
-              "Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Arquivos TXT (*.TXT);;Todos os Arquivos (*.*)");
+    EXPECT_EQ(escolhas.last().filtro, "Arquivos NFE (*-nfe.xml *-procNFe.xml);;Arquivos XML (*.xml);;Arquivos TXT "
+                                      "(*.txt);;Todos os Arquivos (*)");
     EXPECT_EQ(form->pgRespostas->currentIndex(), 3);
     ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
     QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(0);

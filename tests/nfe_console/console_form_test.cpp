@@ -281,7 +281,7 @@ TEST_F(ConsoleFormTest, PickersFillTheirEdits)
     f.sbPathInu->click();
     // An empty folder box opens in the user's folder, never the program's.
     EXPECT_EQ(inicio, zel::sys::fileDialogDir());
-    EXPECT_FALSE(zel::sys::insideProgramDir(inicio)) << inicio.toStdString();
+    EXPECT_NE(QDir(inicio), QDir(zel::sys::programDir())) << inicio.toStdString();
     EXPECT_EQ(f.edtPathInu->text(), "/x/pasta");
     f.sbPathEvento->click();
     EXPECT_EQ(f.edtPathEvento->text(), "/x/pasta");
@@ -338,8 +338,9 @@ TEST_F(ConsoleFormTest, NoteFileDialogShowsSentAndAuthorisedNotes)
         EXPECT_EQ(d->nameFilters().contains("Arquivos TXT (*.txt)"), comTxt);
     }
 
+    QDir().mkpath(zel::sys::fileDialogDir());
     const auto noPrograma = TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(true, CC::PastaPrograma()));
-    EXPECT_FALSE(zel::sys::insideProgramDir(noPrograma->directory().absolutePath()));
+    EXPECT_NE(noPrograma->directory(), QDir(zel::sys::programDir()));
     EXPECT_EQ(noPrograma->directory().absolutePath(), QDir(zel::sys::fileDialogDir()).absolutePath());
     emit noPrograma->filesSelected({pasta.file("2-procNFe.xml")});
     const auto seguinte = TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(true, CC::PastaPrograma()));

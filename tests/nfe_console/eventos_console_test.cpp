@@ -621,7 +621,8 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
     const QString nome2 = QFileInfo(XMLAutorizados::CaminhoEvento(chave, 110110, 2)).fileName();
     const QString nome1 = QFileInfo(XMLAutorizados::CaminhoEvento(chave, 110110, 1)).fileName();
     EXPECT_EQ(listados, (QStringList{"CARTA DE CORREÇÃO ELETRÔNICA, sequência 2 (" + nome2 + ")",
-                                     "CARTA DE CORREÇÃO ELETRÔNICA, sequência 1 (" + nome1 + ")"}));
+                                     "CARTA DE CORREÇÃO ELETRÔNICA, sequência 1 (" + nome1 + ")"}))
+        << listados.join(" | ").toStdString();
     EXPECT_EQ(impressoes, 1);
     eventoEscolhido = XMLAutorizados::CaminhoEvento(chave, 110110, 2);
     form->btnImprimirEvento->click();
@@ -641,6 +642,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     form->btnCartadeCorrecao->click();
     const QStringList arquivos = copiasDeEventos();
     ASSERT_EQ(arquivos.size(), 1) << dialogs.lastText().toStdString();
+    dialogs.clear();
 
     zeltest::SmtpSink sink(zeltest::certificadosTeste());
     vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;
