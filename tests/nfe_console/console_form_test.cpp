@@ -317,13 +317,13 @@ TEST_F(ConsoleFormTest, NoteFileDialogShowsSentAndAuthorisedNotes)
         const QModelIndex raiz = m->index(d.directory().absolutePath());
         // The model reads the folder in a thread: wait until the listing stops growing.
         int antes = -1;
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             const int agora = m->rowCount(raiz);
             const bool parado = agora >= 4 && agora == antes;
             antes = agora;
             QTest::qWait(50);
             return parado;
-        });
+        }));
         QStringList nomes;
         for (int r = 0; r < m->rowCount(raiz); ++r)
             if (const QModelIndex i = m->index(r, 0, raiz); !m->isDir(i) && (m->flags(i) & Qt::ItemIsEnabled))
