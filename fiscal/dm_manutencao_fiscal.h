@@ -166,9 +166,10 @@ public:
     // all is no number yet, which the callers judge on their own.
     static bool NumeroNotaFiscalValido(const QString& Digitos);
     static const QString& MensagemNumeroInvalido();
-    // The series a typed text holds: its digits written as 0 to 9 (a full-width "２" is 2), the
-    // blanks around it dropped; nothing when it holds any other character ("2.0", "A") or more than
-    // three digits, a series being a number from 0 to 999. Empty for a blank text.
+    // The series a typed text holds: its digits up to the first other character ("2.0" is 2),
+    // written as 0 to 9 (a full-width "２" is 2), the blanks around it dropped; nothing when no
+    // digit comes before that character ("A") or there are more than three digits, a series being
+    // a number from 0 to 999. Empty for a blank text.
     static std::optional<QString> SerieNotaFiscal(const QString& Texto);
     static const QString& MensagemSerieInvalida();
     // What the unique key of note numbers (NOTA_FISCAL.NFE_NUMERACAO, a column the server works

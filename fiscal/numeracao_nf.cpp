@@ -82,13 +82,16 @@ const QString& TDMManutencaoFiscal::MensagemNumeroInvalido()
 
 std::optional<QString> TDMManutencaoFiscal::SerieNotaFiscal(const QString& Texto)
 {
+    // The series stops at the first mark, as the number does at its slash: "2.0" is series 2,
+    // never 20. A mark with no digit before it is no series.
+    const QString texto = Texto.trimmed();
     QString serie;
-    for (const QChar ch : Texto.trimmed()) {
+    for (const QChar ch : texto) {
         if (!ch.isDigit())
-            return std::nullopt;
+            break;
         serie += QChar(char16_t(u'0' + ch.digitValue()));
     }
-    if (serie.size() > 3)
+    if (serie.size() > 3 || (serie.isEmpty() && !texto.isEmpty()))
         return std::nullopt;
     return serie;
 }

@@ -114,7 +114,7 @@ QStringList GerarPDF(const QString& Arquivo, const QString& PastaPDF)
     if (!Arquivo.isEmpty())
         carregarVerificado(Arquivo);
     vorq::TVorqNFeDANFeRL& danfe = DMFiscal().VorqNFeDANFeRL;
-    danfe.SetPathPDF(PastaPDF);
+    danfe.SetPathPDF(ConfiguracaoConsole::PastaPDF(PastaPDF));
     if (n.Count() == 0)
         return {};
     n.ImprimirPDF();
@@ -273,7 +273,7 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
             }
     }
 
-    DMFiscal().VorqNFeDANFeRL.SetPathPDF(PastaPDF);
+    DMFiscal().VorqNFeDANFeRL.SetPathPDF(ConfiguracaoConsole::PastaPDF(PastaPDF));
     carregarVerificado(ArquivoXML);
     vorq::TNotasFiscais& n = notas();
 

@@ -351,6 +351,12 @@ void Aplicar(TVorqNFe& NFe, TConfiguracaoConsole& c)
     AplicarDANFE(NFe, c);
 }
 
+QString PastaPDF(const QString& Configurada)
+{
+    const QString pasta = Configurada.trimmed();
+    return pasta.isEmpty() ? QDir(zel::sys::userDocumentsDir()).filePath(QStringLiteral("PDF")) : pasta;
+}
+
 QString CaminhoArquivoNFe(TVorqNFe& NFe, const QString& CNPJ, int Modelo, const QDateTime& Data,
                           const QString& Chave)
 {

@@ -111,6 +111,10 @@ void AplicarArquivos(vorq::TVorqNFe& NFe, const TConfiguracaoConsole& Cfg);
 void AplicarDANFE(vorq::TVorqNFe& NFe, const TConfiguracaoConsole& Cfg);
 void Aplicar(vorq::TVorqNFe& NFe, TConfiguracaoConsole& Cfg);
 
+// Where the DANFE's PDF files go: the folder set in the settings, else "PDF" in the user's
+// documents, where a clerk looks for them (never the log folder).
+QString PastaPDF(const QString& Configurada);
+
 // The XML file of a note: the component's NF-e folder for the company, model and date, then the
 // key + "-nfe.xml" (a key with anything but digits is refused).
 QString CaminhoArquivoNFe(vorq::TVorqNFe& NFe, const QString& CNPJ, int Modelo, const QDateTime& Data,

@@ -201,8 +201,9 @@ TDesfecho CancelarPelaChave(int Identificador, const QString& Chave, const Pergu
     return EnviarCancelamento(Identificador, lote, Resposta);
 }
 
-void EnviarCartaCorrecao(int Identificador, const QString& Chave,
-                         const std::function<bool(zel::db::DataSet& Abertas)>& Escolher, TRespostaConsole& Resposta)
+TDesfecho EnviarCartaCorrecao(int Identificador, const QString& Chave,
+                              const std::function<bool(zel::db::DataSet& Abertas)>& Escolher,
+                              TRespostaConsole& Resposta)
 {
     if (!Fechada(Identificador, kAvisoCartaCorrecao))
         throw zel::ui::SilentAbort();
@@ -210,7 +211,7 @@ void EnviarCartaCorrecao(int Identificador, const QString& Chave,
     pesquisa.CarregarCartaCorrecaoPesquisar(Identificador);
     zel::db::DataSet& abertas = *pesquisa.cdsCartaCorrecaoPesquisar;
     if (!Escolher(abertas) || abertas.isEmpty())
-        return;
+        return {};
     const int carta = abertas.field(QStringLiteral("NCC_ID")).asInteger();
     const int sequencia = abertas.field(QStringLiteral("NCC_SEQUENCIA")).asInteger();
     const QString texto = abertas.field(QStringLiteral("NCC_TEXTO")).asString();
@@ -243,10 +244,15 @@ void EnviarCartaCorrecao(int Identificador, const QString& Chave,
     e.detEvento.xCorrecao = texto;
     e.detEvento.SetxCondUso(QString());
     const TRetInfEvento* r = Enviar(lote, Resposta);
-    if (r && (r->cStat == 135 || r->cStat == 136)) {
-        GuardarEvento(Identificador);
-        dm.AtualizarNFECartaCorrecao(carta, QStringLiteral("E"), r->nProt, true);
-    }
+    if (!r)
+        return {};
+    Resposta.Dados = QStringList{QString(), QStringLiteral("Carta de Correção")} + LinhasEvento(*r);
+    if (r->cStat != 135 && r->cStat != 136)
+        return TDesfecho::De(false, QStringLiteral("Carta de Correção não registrada."), r->cStat, r->xMotivo,
+                             r->nProt);
+    GuardarEvento(Identificador);
+    dm.AtualizarNFECartaCorrecao(carta, QStringLiteral("E"), r->nProt, true);
+    return TDesfecho::De(true, QStringLiteral("Carta de Correção registrada."), r->cStat, r->xMotivo, r->nProt);
 }
 
 void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, TRespostaConsole& Resposta)

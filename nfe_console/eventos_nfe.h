@@ -21,7 +21,7 @@ struct TRetInfEvento;
 
 namespace EventosNFe {
 
-// What the authority decided on a cancellation or a voiding, as the user is told it once the
+// What the authority decided on a cancellation, a correction letter or a voiding, as the user is told it once the
 // answer pages show it: empty when nothing was answered.
 struct TDesfecho {
     bool Aceito = false;
@@ -54,8 +54,10 @@ TDesfecho CancelarPelaChave(int Identificador, const QString& Chave, const Pergu
 
 // The note's open correction letters, chosen by Escolher (false ends the operation with nothing
 // sent); a letter the authority registers (135 or 136) is marked sent with the event's protocol.
-void EnviarCartaCorrecao(int Identificador, const QString& Chave,
-                         const std::function<bool(zel::db::DataSet& Abertas)>& Escolher, TRespostaConsole& Resposta);
+// As a cancellation: the event's answer goes to "Dados" and its status and text are returned.
+TDesfecho EnviarCartaCorrecao(int Identificador, const QString& Chave,
+                              const std::function<bool(zel::db::DataSet& Abertas)>& Escolher,
+                              TRespostaConsole& Resposta);
 
 // Declares note Identificador (emission type 4, open, no EPEC yet) to the national environment
 // under the key of the note as built and signed.

@@ -158,11 +158,32 @@ QString Recusa(vorq::NotaFiscal& nota, const Verificada& v, const QString& cnpjE
     return {};
 }
 
+// A signature refused: what failed first, then who holds the certificate and which authority
+// issued it (the chain the office may have to install), then that nothing was imported; each
+// sentence apart.
+QString RecusaAssinatura(const QString& nome, const vorq::TDocumentoFiscal::Verificacao& v)
+{
+    QString causa = v.Erro.trimmed();
+    if (causa.startsWith(QLatin1String("Erro:")))
+        causa = causa.mid(5).trimmed();
+    if (!causa.endsWith(QLatin1Char('.')))
+        causa += QLatin1Char('.');
+    QStringList frases{causa};
+    if (!v.Titular.isEmpty())
+        frases << (v.Assinante.isEmpty() || v.Assinante == v.Titular
+                       ? QStringLiteral("Titular do certificado: %1.").arg(v.Titular)
+                       : QStringLiteral("Titular do certificado: %1 (%2).").arg(v.Titular, v.Assinante));
+    if (!v.Emissor.isEmpty())
+        frases << QStringLiteral("Autoridade certificadora que o emitiu: %1.").arg(v.Emissor);
+    frases << QStringLiteral("A assinatura digital da NFe %1 não foi aceita.").arg(nome) + kNada;
+    return frases.join(QStringLiteral("\n\n"));
+}
+
 // The XML notes of the text, each checked before a field of it is read: its shape, then its
 // signature and signer when it is signed; only what passed is read. Empty when every note was
 // read, else the refusal.
 QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNotasFiscais& Notas,
-                    QList<Verificada>& verificadas)
+                    QList<Verificada>& verificadas, QString& aviso)
 {
     const QString nomeArquivo = QFileInfo(arquivo).fileName();
     for (const QString& texto : vorq::TNotasFiscais::DividirDocumentos(VorqUtil::DecodificarDocumento(dados))) {
@@ -177,12 +198,11 @@ QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNota
             return QStringLiteral("O arquivo \"%1\" traz um evento, não uma NF-e.").arg(nomeArquivo) + kNada;
         Verificada v{doc->Assinado(), doc->ComProtocolo()};
         if (v.assinada) {
-            const QString motivo = Notas.VorqNFe().VerificarDocumento(*doc);
-            if (!motivo.isEmpty())
-                return QStringLiteral("A assinatura digital da NFe %1 não confere: a nota foi alterada depois de "
-                                      "assinada, a assinatura é inválida ou o certificado de quem a assinou não é "
-                                      "aceito.")
-                           .arg(nomeDoDocumento(*doc, nomeArquivo)) + kNada + QStringLiteral("\r") + motivo;
+            const vorq::TDocumentoFiscal::Verificacao conferida = Notas.VorqNFe().ConferirDocumento(*doc);
+            if (!conferida.Aviso.isEmpty())
+                aviso = conferida.Aviso;
+            if (!conferida.Erro.isEmpty())
+                return RecusaAssinatura(nomeDoDocumento(*doc, nomeArquivo), conferida);
         }
         vorq::NotaFiscal& n = Notas.AdicionarDocumento(*doc);
         n.NomeArq = arquivo;
@@ -232,7 +252,7 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
                 throw std::runtime_error("sem notas");
             verificadas.resize(Notas.Count());
         } else {
-            r.Recusa = LerNotasXML(dados, Arquivo, Notas, verificadas);
+            r.Recusa = LerNotasXML(dados, Arquivo, Notas, verificadas, r.Aviso);
         }
     } catch (const std::exception&) {
         r.Recusa = invalida;

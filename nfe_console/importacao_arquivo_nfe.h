@@ -26,6 +26,9 @@ constexpr qint64 kTamanhoMaximoArquivoNFe = 20 * 1024 * 1024;
 struct LeituraImportacao {
     QList<TNFe> Documentos;
     QString Recusa;   // the message shown instead; empty when every note may be imported
+    // What the signature check says once (no trusted authorities named, so the signer's was not
+    // checked): shown to the user besides the log.
+    QString Aviso;
 };
 
 // Loads the file into Notas (emptied first) and checks its notes against the company's CNPJ.

@@ -1,5 +1,6 @@
 #include "nfe_console/xml_autorizados.h"
 
+#include "nfe_services/evento_nfe.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/sys/system.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 #include <stdexcept>
@@ -289,6 +291,22 @@ QStringList ArquivosEventos(int Identificador)
         r << arquivoPresente(CaminhoEvento(q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()),
                              q.value(3).toByteArray());
     return r;
+}
+
+QString DescricaoEvento(const QString& Arquivo)
+{
+    const QString nome = QFileInfo(Arquivo).fileName();
+    static const QRegularExpression forma(QStringLiteral("^([0-9]{6})[0-9]{44}([0-9]{2})-procEventoNFe\\.xml$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(nome);
+    bool conhecido = false;
+    const vorq::TdcTpEvento tipo = m.hasMatch() ? vorq::StrParaTpEvento(conhecido, m.captured(1)) : vorq::teCCe;
+    if (!conhecido)
+        return nome;
+    return QStringLiteral("%1, sequência %2 (%3)")
+        .arg(vorq::TInfEvento::DescricaoTipoEvento(tipo))
+        .arg(m.captured(2).toInt())
+        .arg(nome);
 }
 
 } // namespace XMLAutorizados

@@ -53,5 +53,9 @@ QString ArquivoNFeProc(int Identificador);
 // The files of the events kept for note Identificador, the latest first, written again from the
 // database when missing.
 QStringList ArquivosEventos(int Identificador);
+// A kept event's file told whole, for a list to choose from: its type, its sequence number and
+// its file's name ("CARTA DE CORREÇÃO ELETRÔNICA, sequência 2 (…-procEventoNFe.xml)"); a file
+// named otherwise is told by its name.
+QString DescricaoEvento(const QString& Arquivo);
 
 } // namespace XMLAutorizados

@@ -12,5 +12,10 @@ inline constexpr int kMaximoCorrecao = 1000;
 // Why the authority would refuse this correction letter's text (15 to 1,000 characters once
 // written), or empty when it takes it. The options are the writer's (TGeradorOpcoes).
 QString RecusaCorrecao(const QString& Texto, bool RetirarEspacos = true, bool RetirarAcentos = true);
+// Why the authority would refuse this justification (of a cancellation, a voiding, an operation
+// not carried out: 15 to 255 characters once written), or empty when it takes it; the message
+// names the event when Evento is given and counts what was typed.
+QString RecusaJustificativa(const QString& Texto, const QString& Evento = {}, bool RetirarEspacos = true,
+                            bool RetirarAcentos = true);
 
 } // namespace vorq

@@ -2,6 +2,7 @@
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_services/leitor_resposta.h"
 
 #include <stdexcept>
@@ -31,7 +32,8 @@ QDateTime DataHoraEstrita(const QString& s)
     const QTime t(num(12, 2), num(15, 2), num(18, 2));
     if (!d.isValid() || !t.isValid())
         throw std::invalid_argument("Data de emissão inválida");
-    return QDateTime(d, t);
+    // Read as every other date-time of a document: its offset makes it an instant of this zone.
+    return TLeitor::ConverterCampo(tcDatHor, QStringLiteral("dhEmi"), s).toDateTime();
 }
 
 } // namespace

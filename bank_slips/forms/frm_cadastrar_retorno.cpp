@@ -112,7 +112,7 @@ void TfrmCadastrarRetorno::FormShow()
 void TfrmCadastrarRetorno::btnArquivoClick()
 {
     const QString arq = EscolherArquivo()(this, QStringLiteral("Favor selecionar o arquivo de retorno"),
-                                          zel::sys::programDir());
+                                          zel::sys::fileDialogDir());
     if (!arq.isEmpty())
         edtArquivo->setText(arq);
 }

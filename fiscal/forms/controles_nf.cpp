@@ -158,7 +158,9 @@ private:
     QString antes_;
 };
 
-// A series is up to three digits; a digit of another script becomes 0 to 9 as it is typed.
+// A series is up to three digits; a digit of another script becomes 0 to 9 as it is typed. A
+// mark and what follows it ("2.0") may be typed or pasted, and leaving the box keeps the digits
+// before the mark, so what the box shows is the series the note gets.
 class ValidadorSerieNF : public QValidator {
 public:
     using QValidator::QValidator;
@@ -167,10 +169,13 @@ public:
         const auto serie = TDMManutencaoFiscal::SerieNotaFiscal(texto);
         if (!serie)
             return Invalid;
+        if (serie->size() < texto.trimmed().size())
+            return Intermediate;
         texto = *serie;
         pos = std::min(pos, int(texto.size()));
         return Acceptable;
     }
+    void fixup(QString& texto) const override { texto = TDMManutencaoFiscal::SerieNotaFiscal(texto).value_or(QString()); }
 };
 
 } // namespace

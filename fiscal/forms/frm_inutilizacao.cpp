@@ -162,12 +162,11 @@ bool TfrmManutencaoInutilizacao::Confirmar()
         return false;
     if (Justificativa().isEmpty())
         return recusa("A justificativa é de preenchimento obrigatório.\rFavor verificar.");
-    // Counted as the request will carry it.
-    const qsizetype caracteres = vorq::CaracteresGravadosXML(Justificativa());
-    if (caracteres < vorq::kMinimoTextoEvento)
-        return recusa("A justificativa deverá ser maior que 15 caracteres.\rFavor verificar.");
-    if (caracteres > vorq::kMaximoJustificativa)
-        return recusa("A justificativa deverá ter no máximo 255 caracteres.\rFavor verificar.");
+    // Counted as the request will carry it, and told as a cancellation's is.
+    if (const QString r = vorq::RecusaJustificativa(Justificativa()); !r.isEmpty()) {
+        Dialogs::instance().warning(r);
+        return false;
+    }
     accept();
     return true;
 }

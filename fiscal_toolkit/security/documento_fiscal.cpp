@@ -359,6 +359,26 @@ QString TextoDe(xmlNodePtr n)
 
 QString Data(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
 
+// A certificate name's common name; its organisation, then its whole text, when it has none.
+QString NomeComum(const X509_NAME* nome)
+{
+    for (const int nid : {NID_commonName, NID_organizationName}) {
+        const int i = X509_NAME_get_index_by_NID(nome, nid, -1);
+        if (i < 0)
+            continue;
+        unsigned char* utf8 = nullptr;
+        const int n = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(nome, i)));
+        if (n < 0)
+            continue;
+        const QString r = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n).trimmed();
+        OPENSSL_free(utf8);
+        if (!r.isEmpty())
+            return r;
+    }
+    char texto[512];
+    return QString::fromUtf8(X509_NAME_oneline(nome, texto, sizeof texto));
+}
+
 QDateTime DataCertificado(const ASN1_TIME* t, const QDateTime& referencia)
 {
     struct tm tm {};
@@ -430,7 +450,7 @@ QString ConferirCadeia(X509* cert, const QString& lista, const QDateTime& emissa
                 motivo = QStringLiteral("a assinatura de um certificado da cadeia não confere");
                 break;
             default:
-                motivo = QStringLiteral("ele não foi emitido por nenhuma das autoridades da lista (código %1)").arg(e);
+                motivo = QStringLiteral("ele não foi emitido por nenhuma das autoridades da lista");
             }
             r = QStringLiteral("Erro: O certificado da assinatura (%1) não é de uma autoridade certificadora "
                                "confiável: %2. Lista: \"%3\"")
@@ -622,6 +642,8 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
         r.Erro = QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves");
         return r;
     }
+    r.Titular = NomeComum(X509_get_subject_name(cert));
+    r.Emissor = NomeComum(X509_get_issuer_name(cert));
     time_t quando = time_t(emissao.toSecsSinceEpoch());
     if (X509_cmp_time(X509_get0_notBefore(cert), &quando) >= 0
         || X509_cmp_time(X509_get0_notAfter(cert), &quando) <= 0) {

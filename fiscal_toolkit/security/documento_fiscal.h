@@ -49,6 +49,9 @@ public:
     struct Verificacao {
         QString Erro;      // empty when the document holds
         QString Assinante; // the certificate's holder ("CNPJ ..."), once it was read
+        // The holder's name and the name of the authority that issued the certificate (their
+        // common names), once it was read: for a message that tells which chain to install.
+        QString Titular, Emissor;
         // Once per facade while it names no trusted authorities: that the signer's authority was
         // not checked (for the caller's log or message).
         QString Aviso;

@@ -264,12 +264,17 @@ void TVorqDFe::EnviarEmail(const QString& sPara, const QString& sAssunto, const 
 
 QString TVorqDFe::VerificarDocumento(const TDocumentoFiscal& Documento)
 {
-    const TDocumentoFiscal::Verificacao v = Documento.Verificar(SSL());
+    return ConferirDocumento(Documento).Erro;
+}
+
+TDocumentoFiscal::Verificacao TVorqDFe::ConferirDocumento(const TDocumentoFiscal& Documento)
+{
+    TDocumentoFiscal::Verificacao v = Documento.Verificar(SSL());
     if (!v.Aviso.isEmpty()) {
         bool tratado = false;
         FazerLog(v.Aviso, tratado);
     }
-    return v.Erro;
+    return v;
 }
 
 void TVorqDFe::AchaArquivoSchema(const QString& NomeSchema, double& Versao, QString& ArqSchema)

@@ -5,6 +5,7 @@
 // saving, mailing, schema lookup, address resolution, logging and the toolkit's exception.
 #include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/webservice/configuracoes.h"
 
 #include <QIODevice>
@@ -15,8 +16,6 @@
 #include <memory>
 
 namespace vorq {
-
-class TDocumentoFiscal;
 
 // The e-mail component the document component mails through (implemented on the platform).
 class TVorqMail {
@@ -113,6 +112,9 @@ public:
     // check says once (that the signer's authority was not checked) goes to the log. Empty when
     // the document holds, else the message.
     QString VerificarDocumento(const TDocumentoFiscal& Documento);
+    // The same check with all it found (signer, its authority, the notice), for a caller that
+    // shows them to the user.
+    TDocumentoFiscal::Verificacao ConferirDocumento(const TDocumentoFiscal& Documento);
     // Logs "ERRO: " + text and raises EVorqDFeException unless the log handler took it.
     void GerarException(const QString& Msg, const std::exception* E = nullptr);
 

@@ -17,6 +17,7 @@
 #endif
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -50,6 +51,27 @@ QTime montarHora(int h, int n, int sec, const QString& s)
     if (!t.isValid())
         throw EVorqDFeException(QStringLiteral("'%1' não é uma hora válida").arg(s));
     return t;
+}
+
+// The offset a date-time is written with after its seconds ("-03:00", "+00:00", "Z"; fractions of
+// a second aside), in seconds east of UTC; nothing when it carries none.
+std::optional<int> deslocamentoUTC(const QString& s)
+{
+    if (s.size() <= 19)
+        return std::nullopt;
+    const QStringView resto = QStringView(s).mid(19);
+    if (resto.endsWith(u'Z') || resto.endsWith(u'z'))
+        return 0;
+    const qsizetype i = std::max(resto.lastIndexOf(u'+'), resto.lastIndexOf(u'-'));
+    if (i < 0)
+        return std::nullopt;
+    const QStringView o = resto.mid(i);
+    bool horaOk = false, minutoOk = false;
+    const int h = o.size() == 6 && o[3] == u':' ? o.mid(1, 2).toInt(&horaOk) : 0;
+    const int m = horaOk ? o.mid(4, 2).toInt(&minutoOk) : 0;
+    if (!horaOk || !minutoOk || h > 14 || m > 59)
+        return std::nullopt;
+    return (o[0] == u'-' ? -1 : 1) * (h * 3600 + m * 60);
 }
 
 bool delimitaNome(char16_t c) { return c == u'>' || c == u' ' || c == u':' || c == u'<'; }
@@ -822,9 +844,15 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
     }
     case tcDat:
         return montarData(numero(s, 1, 4), numero(s, 6, 2), numero(s, 9, 2), s);
-    case tcDatHor:
-        return QDateTime(montarData(numero(s, 1, 4), numero(s, 6, 2), numero(s, 9, 2), s),
-                         montarHora(numero(s, 12, 2), numero(s, 15, 2), numero(s, 18, 2), s));
+    case tcDatHor: {
+        const QDate dia = montarData(numero(s, 1, 4), numero(s, 6, 2), numero(s, 9, 2), s);
+        const QTime hora = montarHora(numero(s, 12, 2), numero(s, 15, 2), numero(s, 18, 2), s);
+        // A time written with its offset (the authority answers in Brasília's) is the instant it
+        // names, shown, printed and ordered in the program's own zone like every other time.
+        if (const std::optional<int> deslocamento = deslocamentoUTC(s))
+            return QDateTime(dia, hora, Qt::OffsetFromUTC, *deslocamento).toLocalTime();
+        return QDateTime(dia, hora);
+    }
     case tcHor:
         return montarHora(numero(s, 1, 2), numero(s, 4, 2), numero(s, 7, 2), s);
     case tcDatCFe:

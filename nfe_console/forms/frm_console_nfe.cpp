@@ -10,6 +10,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/ini_file.h"
 #include "platform/sys/system.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,12 +18,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,13 +144,30 @@ void marcar(QButtonGroup* g, int indice)
 std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)>& TfrmIntegracaoNFe::EscolherArquivo()
 {
     static std::function<QString(QWidget*, const TEscolhaArquivo&)> f = [](QWidget* pai, const TEscolhaArquivo& e) {
-        QFileDialog d(pai, e.titulo, e.pasta, e.filtro);
-        d.setObjectName(QStringLiteral("OpenDialog1"));
-        d.setDefaultSuffix(QString(e.extensao).remove(QStringLiteral("*.")));
-        d.setFileMode(QFileDialog::ExistingFile);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+        const auto d = DialogoArquivo(pai, e);
+        return d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty() ? d->selectedFiles().first() : QString();
     };
     return f;
+}
+
+std::unique_ptr<QFileDialog> TfrmIntegracaoNFe::DialogoArquivo(QWidget* Pai, const TEscolhaArquivo& Escolha)
+{
+    auto d = std::make_unique<QFileDialog>(Pai, Escolha.titulo, Escolha.pasta, Escolha.filtro);
+    d->setObjectName(QStringLiteral("OpenDialog1"));
+    d->setDefaultSuffix(QString(Escolha.extensao).remove(QStringLiteral("*.")));
+    d->setFileMode(QFileDialog::ExistingFile);
+    zel::ui::PrepararDialogoArquivo(d.get());
+    return d;
+}
+
+TfrmIntegracaoNFe::TEscolhaArquivo TfrmIntegracaoNFe::EscolhaArquivoNFe(bool ComTXT, const QString& Pasta)
+{
+    // The file dialog matches its filters in any case.
+    return {QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.xml"),
+            QStringLiteral("Arquivos NFE (*-nfe.xml *-procNFe.xml);;Arquivos XML (*.xml);;") +
+                (ComTXT ? QStringLiteral("Arquivos TXT (*.txt);;") : QString()) +
+                QStringLiteral("Todos os Arquivos (*)"),
+            Pasta};
 }
 
 std::function<QString(QWidget*, const QString&)>& TfrmIntegracaoNFe::EscolherPasta()
@@ -440,8 +460,8 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
     connect(sbtnArquivoCA, &QToolButton::clicked, this, Seguro([this] {
                 const QString f = EscolherArquivo()(
                     this, {QStringLiteral("Selecione os certificados das AC"), QStringLiteral("*.pem"),
-                           QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*.*)"),
-                           CC::PastaPrograma()});
+                           QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*)"),
+                           zel::sys::fileDialogDir()});
                 if (!f.isEmpty())
                     edtArquivoCA->setText(f);
             }));
@@ -464,13 +484,29 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
 void TfrmIntegracaoNFe::CriarCAsAssinantes(QWidget* Grupo, QFormLayout* Linhas)
 {
     // The authorities the signers of the notes and events read must chain to: a folder of CA
-    // certificates ("..." picks one) or a file of them typed in.
+    // certificates or a file of them, either picked from the button's menu.
     edtCAsAssinantes = edit(Grupo, "edtCAsAssinantes");
     edtCAsAssinantes->setPlaceholderText(
         QStringLiteral("pasta ou arquivo; vazio: a AC de quem assina não é conferida"));
     sbtnCAsAssinantes = botaoPasta(Grupo, "sbtnCAsAssinantes");
+    auto* escolhas = new QMenu(sbtnCAsAssinantes);
+    QAction* arquivo = escolhas->addAction(QStringLiteral("Arquivo de certificados..."));
+    arquivo->setObjectName(QStringLiteral("actCAsArquivo"));
+    QAction* pasta = escolhas->addAction(QStringLiteral("Pasta de certificados..."));
+    pasta->setObjectName(QStringLiteral("actCAsPasta"));
+    sbtnCAsAssinantes->setMenu(escolhas);
+    sbtnCAsAssinantes->setPopupMode(QToolButton::InstantPopup);
     Linhas->addRow(QStringLiteral("AC das assinaturas"), comBotao(edtCAsAssinantes, sbtnCAsAssinantes));
-    connect(sbtnCAsAssinantes, &QToolButton::clicked, this, Seguro([this] { PathClick(edtCAsAssinantes); }));
+    connect(arquivo, &QAction::triggered, this, Seguro([this] {
+                const QString atual = edtCAsAssinantes->text().trimmed();
+                const QString f = EscolherArquivo()(
+                    this, {QStringLiteral("Selecione os certificados das AC"), QStringLiteral("*.pem"),
+                           QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*)"),
+                           atual.isEmpty() ? zel::sys::fileDialogDir() : QFileInfo(atual).absolutePath()});
+                if (!f.isEmpty())
+                    edtCAsAssinantes->setText(f);
+            }));
+    connect(pasta, &QAction::triggered, this, Seguro([this] { PathClick(edtCAsAssinantes); }));
 }
 
 TfrmIntegracaoNFe::~TfrmIntegracaoNFe()
@@ -713,6 +749,9 @@ void TfrmIntegracaoNFe::LerConfiguracao()
 void TfrmIntegracaoNFe::btnSalvarConfigClick()
 {
     GravarConfiguracao();
+    // A file that could not be written raised above: reaching here, it is stored. What reading it
+    // back finds wrong (a state other than the company's) is told after.
+    zel::ui::Dialogs::instance().information(QStringLiteral("Configurações salvas com sucesso!"));
     LerConfiguracao();
 }
 
@@ -727,7 +766,7 @@ void TfrmIntegracaoNFe::sbtnCaminhoCertClick()
 {
     const QString f = EscolherArquivo()(this, {QStringLiteral("Selecione o Certificado"), QStringLiteral("*.pfx"),
                                                QStringLiteral("Arquivos PFX (*.pfx);;Todos os Arquivos (*.*)"),
-                                               CC::PastaPrograma()});
+                                               zel::sys::fileDialogDir()});
     if (!f.isEmpty())
         edtCaminho->setText(f);
 }
@@ -736,7 +775,7 @@ void TfrmIntegracaoNFe::sbtnLogoMarcaClick()
 {
     const QString f = EscolherArquivo()(this, {QStringLiteral("Selecione o Logo"), QStringLiteral("*.bmp"),
                                                QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"),
-                                               CC::PastaPrograma()});
+                                               zel::sys::fileDialogDir()});
     if (!f.isEmpty())
         edtLogoMarca->setText(f);
 }
@@ -749,13 +788,13 @@ void TfrmIntegracaoNFe::sbtnGetCertClick()
 void TfrmIntegracaoNFe::PathClick(QLineEdit* Edit)
 {
     QString inicio = Edit->text();
-    if (inicio.isEmpty()) {
-        inicio = CC::PastaPrograma();
-        inicio.chop(1);
-    }
+    if (inicio.isEmpty())
+        inicio = zel::sys::fileDialogDir();
     const QString p = EscolherPasta()(this, inicio);
-    if (!p.isEmpty())
+    if (!p.isEmpty()) {
         Edit->setText(p);
+        zel::sys::rememberFileDialogDir(p);
+    }
 }
 
 bool TfrmIntegracaoNFe::CarregarArvoreXML(QTreeWidget* Arvore, const QByteArray& XML)
@@ -791,19 +830,9 @@ bool TfrmIntegracaoNFe::CarregarArvoreXML(QTreeWidget* Arvore, const QByteArray&
 
 void TfrmIntegracaoNFe::ExibirXMLResposta(QPlainTextEdit* Memo, QTreeWidget* Arvore)
 {
-    // A scratch file of the program's own: under the user's data folder, not the program's.
-    QDir().mkpath(zel::sys::userDataDir());
-    const QString arquivo = zel::sys::userDataFile(QStringLiteral("temp.xml"));
-    const QByteArray dados = Memo->toPlainText().toUtf8();
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo).toStdString());
-    // Answers name the company's clients: the file is its owner's alone.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(dados);
-    f.close();
-    QFile l(arquivo);
-    CarregarArvoreXML(Arvore, l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray());
+    // Read from the text itself: no scratch copy of an answer naming the company's clients is
+    // left on disk.
+    CarregarArvoreXML(Arvore, Memo->toPlainText().toUtf8());
 }
 
 QString TfrmIntegracaoNFe::CaminhoArquivoNFe()

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -95,11 +96,15 @@ public:
         QString titulo, extensao, filtro, pasta;
     };
     static std::function<QString(QWidget*, const TEscolhaArquivo&)>& EscolherArquivo();
+    // Picking a note's file: the notes as sent ("-nfe.xml") and as authorised ("-procNFe.xml"),
+    // in any case, are shown at first; TXT files are offered where a note may come as text.
+    static TEscolhaArquivo EscolhaArquivoNFe(bool ComTXT, const QString& Pasta);
+    // The file dialog the default chooser shows (tests look at it without showing it).
+    static std::unique_ptr<QFileDialog> DialogoArquivo(QWidget* Pai, const TEscolhaArquivo& Escolha);
     static std::function<QString(QWidget*, const QString& inicio)>& EscolherPasta();
     static std::function<QString()>& SelecionarCertificado();
 
-    // The answer as text in "Respostas" and as a tree in "XML Resposta" (through "temp.xml" in the
-    // program folder).
+    // The answer as text in "Respostas" and as a tree in "XML Resposta".
     void ExibirXMLResposta(QPlainTextEdit* Memo, QTreeWidget* Arvore);
     // Replaces the tree with the elements of the XML text; false when it is not well formed.
     static bool CarregarArvoreXML(QTreeWidget* Arvore, const QByteArray& XML);
@@ -137,6 +142,8 @@ public:
     void btnValidarAssinaturaClick();
     // The answer in "Respostas", "Retorno Completo WS" and "XML Resposta"; its lines into "Dados".
     void MostrarResposta(const TRespostaConsole& Resposta);
+    // Lines added to "Dados" below what it holds.
+    void AcrescentarDados(const QStringList& Linhas);
     // Connects each operation button to its handler, through the last-resort error handler.
     void LigarBotoes(std::initializer_list<std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()>> Acoes);
     // "Selecione a NFE" in the component's save folder; empty when cancelled.
@@ -160,6 +167,9 @@ public:
     // The letter picker over the note's open letters (TDMPesquisaFiscal.cdsCartaCorrecaoPesquisar, its
     // current row the chosen one); true when one was chosen. Replaceable in tests.
     static std::function<bool(QWidget*)>& EscolherCartaCorrecao();
+    // Chooses one of a note's kept events (their files), each listed whole by its type and
+    // sequence number; empty when none is chosen. Can be replaced (tests).
+    static std::function<QString(QWidget*, const QStringList& Arquivos)>& EscolherEvento();
     // Recipient manifest, addressed notes and distribution ("Auxiliares / Gerais"); number voiding
     // ("Inutilização") and the registry query ("Auxiliares / Escpecíficos").
     QPushButton *btnManifDestConfirmacao, *btnNfeDestinadas, *btnDistribuicaoDFe, *btnInutilizar, *btnConsCad;

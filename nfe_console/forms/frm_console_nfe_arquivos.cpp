@@ -11,6 +11,7 @@
 #include "nfe_console/forms/frm_console_nfe.h"
 #include "nfe_services/notas_fiscais.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/sys/system.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -205,10 +206,8 @@ void TfrmIntegracaoNFe::btnEnviarEmailClick()
 
 void TfrmIntegracaoNFe::btnImportarXMLClick()
 {
-    const QString arquivo = EscolherArquivo()(
-        this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.XML"),
-               QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Arquivos TXT (*.TXT);;Todos os Arquivos (*.*)"),
-               DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()});
+    const QString arquivo =
+        EscolherArquivo()(this, EscolhaArquivoNFe(true, DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()));
     if (arquivo.isEmpty())
         return;
     if (!ArquivosNFe::CarregarArquivoVisualizar(arquivo)) {
@@ -231,16 +230,16 @@ void TfrmIntegracaoNFe::btnImportacaoClick()
 
 void TfrmIntegracaoNFe::ImportarNFe()
 {
-    const QString arquivo = EscolherArquivo()(
-        this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.XML"),
-               QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Arquivos TXT (*.TXT);;Todos os Arquivos (*.*)"),
-               QString()});
+    const QString arquivo = EscolherArquivo()(this, EscolhaArquivoNFe(true, zel::sys::fileDialogDir()));
     if (arquivo.isEmpty())
         return;
     // Refused by its size before it is read; its notes checked (number, signature, authorisation)
     // before anything reaches the tables.
     const zel::console::LeituraImportacao lidos = zel::console::LerArquivoImportacao(
         arquivo, DMFiscal().VorqNFe.NotasFiscais(), DMManutencaoFiscal().GetEmpresaCNPJ());
+    // Said once, and to the clerk, not only in the log.
+    if (!lidos.Aviso.isEmpty())
+        zel::ui::Dialogs::instance().warning(lidos.Aviso);
     if (!lidos.Recusa.isEmpty()) {
         zel::ui::Dialogs::instance().warning(lidos.Recusa);
         return;

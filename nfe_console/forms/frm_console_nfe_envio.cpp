@@ -99,6 +99,11 @@ void TfrmIntegracaoNFe::CriarOperacoesEnvio()
         {btnValidarAssinatura, &TfrmIntegracaoNFe::btnValidarAssinaturaClick}});
 }
 
+void TfrmIntegracaoNFe::AcrescentarDados(const QStringList& Linhas)
+{
+    acrescentar(MemoDados, Linhas);
+}
+
 void TfrmIntegracaoNFe::MostrarResposta(const TRespostaConsole& Resposta)
 {
     MemoResp->setPlainText(QString::fromUtf8(Resposta.RetWS));
@@ -109,9 +114,7 @@ void TfrmIntegracaoNFe::MostrarResposta(const TRespostaConsole& Resposta)
 
 QString TfrmIntegracaoNFe::EscolherArquivoNFe()
 {
-    return EscolherArquivo()(this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*-nfe.XML"),
-                                    QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Todos os Arquivos (*.*)"),
-                                    DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()});
+    return EscolherArquivo()(this, EscolhaArquivoNFe(false, DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -89,6 +90,21 @@ std::function<bool(QWidget*)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
     return f;
 }
 
+std::function<QString(QWidget*, const QStringList&)>& TfrmIntegracaoNFe::EscolherEvento()
+{
+    static std::function<QString(QWidget*, const QStringList&)> f = [](QWidget* pai, const QStringList& arquivos) {
+        QStringList itens;
+        for (const QString& a : arquivos)
+            itens << XMLAutorizados::DescricaoEvento(a);
+        bool escolhido = false;
+        const QString item = QInputDialog::getItem(pai, QStringLiteral("Selecione o Evento"), QStringLiteral("Evento"),
+                                                   itens, 0, false, &escolhido);
+        const qsizetype i = escolhido ? itens.indexOf(item) : -1;
+        return i < 0 ? QString() : arquivos.at(i);
+    };
+    return f;
+}
+
 namespace {
 
 // Events show their answer only when the authority gave one.
@@ -144,21 +160,24 @@ void TfrmIntegracaoNFe::btnCartadeCorrecaoClick()
     const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
     TRespostaConsole r;
     auto mostrar = [&] {
-        // Only the answer XML: the complete web-service answer is left as it was.
+        // Only the answer XML and the event in "Dados": the complete web-service answer is left
+        // as it was.
         if (!r.Preenchida)
             return;
         MemoResp->setPlainText(QString::fromUtf8(r.RetWS));
         ExibirXMLResposta(MemoResp, WBResposta);
+        AcrescentarDados(r.Dados);
     };
+    EventosNFe::TDesfecho desfecho;
     try {
-        EventosNFe::EnviarCartaCorrecao(
-            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this); },
-            r);
+        desfecho = EventosNFe::EnviarCartaCorrecao(
+            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this); }, r);
     } catch (...) {
         mostrar();
         throw;
     }
     mostrar();
+    desfecho.Avisar();
 }
 
 void TfrmIntegracaoNFe::btnEPECClick()
@@ -182,13 +201,15 @@ bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QS
             return false;
     }
     const QStringList guardados = id ? XMLAutorizados::ArquivosEventos(*id) : QStringList();
-    Evento = guardados.size() == 1 ? guardados.first() : QString();
-    if (Evento.isEmpty()) {
-        const QString pasta = guardados.isEmpty() ? XMLAutorizados::Pasta() : QFileInfo(guardados.first()).absolutePath();
+    if (guardados.size() == 1)
+        Evento = guardados.first();
+    else if (guardados.size() > 1)
+        // A file dialog cuts such long names in the middle: the events are listed whole.
+        Evento = EscolherEvento()(this, guardados);
+    else
         Evento = EscolherArquivo()(this, {NotaOpcional ? QStringLiteral("Selecione ao Evento")
                                                        : QStringLiteral("Selecione o Evento"),
-                                          QStringLiteral("*.XML"), kFiltroXML, pasta});
-    }
+                                          QStringLiteral("*.XML"), kFiltroXML, XMLAutorizados::Pasta()});
     return !Evento.isEmpty();
 }
 

@@ -185,12 +185,10 @@ bool TVorqNFe::EnviarEvento(int idLote)
         }
         if (e.tpEvento != teCancelamento && e.tpEvento != teManifDestOperNaoRealizada)
             continue;
-        const qsizetype n = CaracteresGravadosXML(e.detEvento.xJust, geral.RetirarEspacos, geral.RetirarAcentos);
-        if (n < kMinimoTextoEvento || n > kMaximoJustificativa) {
-            GerarException(QStringLiteral("A justificativa do evento \"%1\" deve ter de 15 a 255 caracteres (a informada "
-                                          "tem %2).")
-                               .arg(e.DescEvento())
-                               .arg(n));
+        const QString recusa =
+            RecusaJustificativa(e.detEvento.xJust, e.DescEvento(), geral.RetirarEspacos, geral.RetirarAcentos);
+        if (!recusa.isEmpty()) {
+            GerarException(recusa);
             return false;
         }
     }

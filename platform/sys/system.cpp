@@ -185,6 +185,39 @@ QString userDocumentsDir()
 
 void setUserDocumentsDir(const QString& dir) { overrideDocumentsDir() = dir; }
 
+namespace {
+QString& lastDialogDir()
+{
+    static QString d;
+    return d;
+}
+} // namespace
+
+QString fileDialogDir()
+{
+    const QString& ultima = lastDialogDir();
+    if (!ultima.isEmpty() && QDir(ultima).exists() && !insideProgramDir(ultima))
+        return ultima;
+    return userDocumentsDir();
+}
+
+void rememberFileDialogDir(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo i(path);
+    const QString pasta = i.isDir() ? i.absoluteFilePath() : i.absolutePath();
+    if (!insideProgramDir(pasta))
+        lastDialogDir() = QDir::cleanPath(pasta);
+}
+
+bool insideProgramDir(const QString& path)
+{
+    const QString programa = QDir::cleanPath(QFileInfo(programDir()).absoluteFilePath());
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return p == programa || p.startsWith(programa + QLatin1Char('/'));
+}
+
 bool lockFileExclusive(int handle) { return ::flock(handle, LOCK_EX | LOCK_NB) == 0; }
 
 QString hostName() { return QHostInfo::localHostName(); }

@@ -40,6 +40,13 @@ QStringList moveOldUserData();
 QString userDocumentsDir();
 void setUserDocumentsDir(const QString& dir);
 
+// Where a file dialog opens: the folder last used in one during this run (the folder of the file
+// chosen, or the folder chosen), else userDocumentsDir(); never the program's folder.
+QString fileDialogDir();
+void rememberFileDialogDir(const QString& path);
+// Whether a path is the program's folder or lies inside it.
+bool insideProgramDir(const QString& path);
+
 // Whether a folder already holds an entry of that name: a file, a folder or a symbolic link,
 // dangling or not (a new file is never made through one).
 bool nameTaken(const QString& path);

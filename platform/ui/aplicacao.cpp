@@ -1,6 +1,7 @@
 #include "platform/ui/aplicacao.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/dialogo_arquivo.h"
 #include "platform/ui/janela_na_tela.h"
 #include "platform/ui/traducoes_qt.h"
 
@@ -46,6 +47,7 @@ bool Aplicacao::notify(QObject* receiver, QEvent* event)
         if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()
             && static_cast<QWidget*>(receiver)->isWindow()) {
             TraduzirJanelaQt(static_cast<QWidget*>(receiver));
+            PrepararDialogoArquivo(static_cast<QWidget*>(receiver));
             const bool r = QApplication::notify(receiver, event);
             CaberNaTela(static_cast<QWidget*>(receiver));
             return r;

@@ -490,6 +490,19 @@ void CadastroDialogo::Preparar()
             }
     if (aoPreparar)
         aoPreparar(*this);
+    // The dialog opens with its first field to type in focused (on its page), whatever widget
+    // comes first in the tab order.
+    for (QWidget* w : editores_) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (!w || !w->isEnabled() || (e && e->isReadOnly()) || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (paginas_)
+            for (int p = 0; p < paginas_->count(); ++p)
+                if (paginas_->widget(p)->isAncestorOf(w))
+                    paginas_->setCurrentIndex(p);
+        w->setFocus(Qt::OtherFocusReason);
+        break;
+    }
 }
 
 QWidget* CadastroDialogo::editor(const QString& campo) const

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace relatorios::listagens {
@@ -344,12 +345,14 @@ rp::Documento ImprimirNotaFiscal(const CriteriosNotaFiscal& c)
             auto rotulo = [rel, s](const QString& texto) {
                 return [rel, s, texto] { return rel->valorCampo(QStringLiteral("D") + s).isNull() ? QString() : texto; };
             };
-            g.campo(x, 0.5, 10, 4, rotulo(QStringLiteral("Valor")), FonteListagem(7, true));
-            g.campo(x + 10, 0.5, 20, 4, campo(QStringLiteral("V") + s), FonteListagem(7), rp::Alinhamento::Direita);
-            g.campo(x + 32, 0.5, 14, 4, rotulo(QStringLiteral("Baixado:")), FonteListagem(7, true));
-            g.campo(x + 46, 0.5, 18, 4, campo(QStringLiteral("B") + s), FonteListagem(7), rp::Alinhamento::Direita);
-            g.campo(x + 66, 0.5, 16, 4, rotulo(QStringLiteral("Vencimento:")), FonteListagem(7, true));
-            g.campo(x + 72 + 10, 0.5, 16, 4, campo(QStringLiteral("D") + s), FonteListagem(7));
+            // Each instalment within its third of the line (90 mm of a landscape page's 92), so a
+            // due date never runs into the next instalment's "Valor".
+            g.campo(x, 0.5, 9, 4, rotulo(QStringLiteral("Valor")), FonteListagem(7, true));
+            g.campo(x + 9, 0.5, 18, 4, campo(QStringLiteral("V") + s), FonteListagem(7), rp::Alinhamento::Direita);
+            g.campo(x + 29, 0.5, 12, 4, rotulo(QStringLiteral("Baixado:")), FonteListagem(7, true));
+            g.campo(x + 41, 0.5, 16, 4, campo(QStringLiteral("B") + s), FonteListagem(7), rp::Alinhamento::Direita);
+            g.campo(x + 59, 0.5, 16, 4, rotulo(QStringLiteral("Vencimento:")), FonteListagem(7, true));
+            g.campo(x + 75, 0.5, std::min(15.0, w - 75), 4, campo(QStringLiteral("D") + s), FonteListagem(7));
         }
         g.aoImprimir = [rel](rp::Banda&, bool& p) { p = rel->valorCampo(QStringLiteral("tipo")) == QStringLiteral("fatura"); };
     }

@@ -212,14 +212,14 @@ TEST_F(FormInutilizacaoTest, ChecksRefuseInOrderWithTheirWarnings)
         {"sem justificativa", [](auto& f) { f.edtJustificativa->clear(); },
          "A justificativa é de preenchimento obrigatório.\rFavor verificar."},
         {"justificativa de 14", [](auto& f) { f.edtJustificativa->setPlainText("12345678901234"); },
-         "A justificativa deverá ser maior que 15 caracteres.\rFavor verificar."},
+         "A justificativa deve ter de 15 a 255 caracteres (a informada tem 14)."},
         {"justificativa de 256", [](auto& f) { f.edtJustificativa->setPlainText(QString(256, QLatin1Char('j'))); },
-         "A justificativa deverá ter no máximo 255 caracteres.\rFavor verificar."},
+         "A justificativa deve ter de 15 a 255 caracteres (a informada tem 256)."},
         // Counted as the request carries it: characters outside its page and runs of blanks drop.
         {"justificativa de 4 escrita", [](auto& f) { f.edtJustificativa->setPlainText("Erro " + QString(11, QChar(0x20AC))); },
-         "A justificativa deverá ser maior que 15 caracteres.\rFavor verificar."},
+         "A justificativa deve ter de 15 a 255 caracteres (a informada tem 4)."},
         {"justificativa de 14 escrita", [](auto& f) { f.edtJustificativa->setPlainText("  Numeracao     pula  "); },
-         "A justificativa deverá ser maior que 15 caracteres.\rFavor verificar."},
+         "A justificativa deve ter de 15 a 255 caracteres (a informada tem 14)."},
     };
     for (const Caso& c : casos) {
         TfrmManutencaoInutilizacao f;

@@ -432,8 +432,9 @@ TEST_F(GravacaoNotaTest, ModelSeriesAndNumberAreUniquePerNumbering)
 }
 
 // A note number is 1 to 999999999 and a series 0 to 999: a note 0 ("0", "000", "0/42") and a
-// series that is no number ("2.0", "A") are refused with nothing stored; a series typed in other
-// digits ("２") is that number, so supplier note 1234 typed again under it is the same note.
+// series that is no number ("A", ".2") are refused with nothing stored; a series typed in other
+// digits ("２") or with a mark after it ("2.0", kept up to the mark as the number is) is that
+// number, so supplier note 1234 typed again under it is the same note, never one of series 20.
 TEST_F(GravacaoNotaTest, NumberZeroAndSeriesThatAreNoNumberAreRefused)
 {
     const QString numeroInvalido = "O número da Nota Fiscal deve estar entre 1 e 999999999. Favor verificar.";
@@ -446,7 +447,7 @@ TEST_F(GravacaoNotaTest, NumberZeroAndSeriesThatAreNoNumberAreRefused)
     } recusas[] = {
         {2, "0", "2", numeroInvalido},    {2, "000", "2", numeroInvalido}, {2, "0/42", "2", numeroInvalido},
         {1, "000.000.000", "2", numeroInvalido},
-        {2, "1234", "2.0", serieInvalida}, {2, "1234", "A", serieInvalida},
+        {2, "1234", ".2", serieInvalida}, {2, "1234", "A", serieInvalida},
     };
     for (const auto& r : recusas) {
         SCOPED_TRACE(QStringLiteral("%1 / %2").arg(QString::fromUtf8(r.numero), QString::fromUtf8(r.serie)).toStdString());
@@ -469,7 +470,7 @@ TEST_F(GravacaoNotaTest, NumberZeroAndSeriesThatAreNoNumberAreRefused)
     ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT NFE_SERIE FROM NOTA_FISCAL").toString().trimmed(), "2");
     f.cancel();
-    for (const char* serie : {"2", "02", " 2 ", "０２"}) {
+    for (const char* serie : {"2", "02", " 2 ", "０２", "2.0", "2/1"}) {
         SCOPED_TRACE(serie);
         dialogs.clear();
         DataSet& o = notaNova();

@@ -465,7 +465,7 @@ TEST_F(TelasNotaTest, FailedDiscardIsShownAndTheEditorCloses)
 // digits it holds, and more than nine digits are refused. A slash and what follows it ("1234/1",
 // the series or instalment) may be typed or pasted, and leaving the box keeps the number before
 // it, so typing and pasting give the same number. The series box takes up to three digits, a
-// full-width one as 0 to 9.
+// full-width one as 0 to 9, and stops at the first mark the same way ("2.0" is series 2).
 TEST_F(TelasNotaTest, NumberBoxTakesDigitsOnly)
 {
     notaCompleta();
@@ -503,7 +503,10 @@ TEST_F(TelasNotaTest, NumberBoxTakesDigitsOnly)
         {numero, "12.345.678.901", "123456789", ""},
         {serie, "２", "2", "2"},
         {serie, " 02 ", "02", "02"},
-        {serie, "2.0", "20", ""},
+        {serie, "2.0", "2", "2"},
+        {serie, "12/1", "12", "12"},
+        {serie, "3-A", "3", "3"},
+        {serie, "1234", "123", "123"},
         {serie, "A1", "1", ""},
     };
     for (const auto& c : casos) {
@@ -521,6 +524,10 @@ TEST_F(TelasNotaTest, NumberBoxTakesDigitsOnly)
     EXPECT_EQ(numero->text(), "1234/1");
     sair(numero);
     EXPECT_EQ(DMManutencaoFiscal().cdsNotaFiscal->value("NFE_NNF").toString().trimmed(), "1234");
+    serie->clear();
+    teclar(serie, "2.0");
+    EXPECT_EQ(sair(serie), "2");
+    EXPECT_EQ(DMManutencaoFiscal().cdsNotaFiscal->value("NFE_SERIE").toString().trimmed(), "2");
     // A key that is not a digit typed over the whole number, or a paste holding no digit, leaves
     // the number as it was.
     for (const char* nada : {"x", "./-", "/"}) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace vorq;
@@ -46,11 +47,57 @@ TEST(XmlLeitor, CamposPrefixoAtributoCaixaEParada)
     EXPECT_EQ(r.rCampo(tcStr, "xObs").toString(), "x &lt; y");   // decoded once: the text "&lt;"
     EXPECT_EQ(r.rCampo(tcInt, "nNF").toInt(), -42);               // sign kept
     EXPECT_EQ(r.rCampo(tcInt, "vazio").toInt(), 0);
-    EXPECT_EQ(r.rCampo(tcDatHor, "dhEmi").toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(10, 11, 12)));
+    // Written with Brasília's offset: that instant, in the program's zone.
+    EXPECT_EQ(r.rCampo(tcDatHor, "dhEmi").toDateTime(),
+              QDateTime(QDate(2024, 1, 2), QTime(10, 11, 12), Qt::OffsetFromUTC, -3 * 3600));
+    EXPECT_EQ(r.rCampo(tcDatHor, "dhEmi").toDateTime().timeSpec(), Qt::LocalTime);
     EXPECT_EQ(r.rCampo(tcInt, "cUF", "det").toInt(), 35);         // before the stop element
     EXPECT_EQ(r.rCampo(tcStr, "cProd", "ide").toString(), "");    // after it
     EXPECT_EQ(r.rCampoCNPJCPF(), "12345678909");
     EXPECT_THROW(r.rCampo(tcBoolStr, "cUF"), EVorqDFeException);
+}
+
+// One clock: a time the authority answers with its offset is read as the instant it names and
+// shown in the program's zone (whatever the machine's), so it prints beside the machine's own
+// times and sorts among them by when it happened; a time written without an offset is taken as
+// written.
+TEST(XmlLeitor, DataHoraComDeslocamentoViraHoraLocal)
+{
+    const QByteArray tz = qgetenv("TZ");
+    qputenv("TZ", "UTC");
+    tzset();
+    const QDateTime instante(QDate(2026, 1, 15), QTime(8, 41, 44), Qt::UTC);
+    const struct {
+        const char* escrito;
+        QDateTime lido;
+    } casos[] = {
+        {"2026-01-15T05:41:44-03:00", instante},
+        {"2026-01-15T05:41:44.250-03:00", instante},
+        {"2026-01-15T08:41:44+00:00", instante},
+        {"2026-01-15T08:41:44Z", instante},
+        {"2026-01-15T10:41:44+02:00", instante},
+        {"2026-01-15T05:41:44", QDateTime(QDate(2026, 1, 15), QTime(5, 41, 44))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        TLeitor r;
+        r.Grupo = QStringLiteral("<dhRecbto>%1</dhRecbto>").arg(QLatin1String(c.escrito));
+        const QDateTime lido = r.rCampo(tcDatHor, "dhRecbto").toDateTime();
+        EXPECT_EQ(lido, c.lido);
+        EXPECT_EQ(lido.timeSpec(), Qt::LocalTime);
+    }
+    // The machine runs on UTC: the authority's 05:41:44 is 08:41:44 here, after a note of 08:40:15
+    // of this machine, as it happened.
+    TLeitor r;
+    r.Grupo = "<dhRecbto>2026-01-15T05:41:44-03:00</dhRecbto>";
+    const QDateTime protocolo = r.rCampo(tcDatHor, "dhRecbto").toDateTime();
+    EXPECT_EQ(protocolo.toString("dd/MM/yyyy HH:mm:ss"), "15/01/2026 08:41:44");
+    EXPECT_GT(protocolo, QDateTime(QDate(2026, 1, 15), QTime(8, 40, 15)));
+    if (tz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tz);
+    tzset();
 }
 
 TEST(XmlLeitor, DataMalFormadaLevantaErro)

@@ -16,6 +16,7 @@
 #include "support/idas_e_voltas.h"
 #include "support/notas_adulteradas.h"
 #include "support/tls_server.h"
+#include "platform/sys/system.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,7 +25,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
+
+// The start of the notice that signers' authorities go unchecked while none are named.
+const QString kAvisoSemLista = QStringLiteral("A autoridade certificadora do assinante não foi conferida");
 
 QTreeWidgetItem* filho(QTreeWidgetItem* pai, const QString& texto)
 {
@@ -196,6 +202,19 @@ TEST_F(ArquivosConsoleTest, GerarPDFWritesTheDanfeOfTheChosenFile)
         QDir().mkpath(pasta);
         QFile::copy(pdfs[0], pasta + "/danfe_console.pdf");
     }
+
+    // No folder set: the "PDF" folder of the user's documents, never the log folder; the message
+    // says where.
+    zel::sys::setUserDocumentsDir(dir->file("documentos"));
+    form->edtPathPDF->clear();
+    dialogs.clear();
+    form->btnGerarPDF->click();
+    zel::sys::setUserDocumentsDir(QString());
+    const QStringList nosDocumentos = arquivosSob(dir->file("documentos/PDF"), "*.pdf");
+    ASSERT_EQ(nosDocumentos.size(), 1) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"PDF do DANFE gerado com sucesso!\nArquivo: " + QDir::toNativeSeparators(nosDocumentos[0])});
+    form->edtPathPDF->setText(dir->file("pdf"));
 
     // Cancelled: no file, nothing written, nothing said.
     QDir(dir->file("pdf")).removeRecursively();
@@ -486,8 +505,8 @@ TEST_F(ArquivosConsoleTest, ViewerShowsATxtNoteAsATreeAndRefusesAnInvalidFile)
     form->btnImportarXML->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(arquivosSob(dir->path(), "*.xml"), antes);   // only shown, nothing written
-    EXPECT_EQ(escolhas.last().filtro,
-              "Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Arquivos TXT (*.TXT);;Todos os Arquivos (*.*)");
+    EXPECT_EQ(escolhas.last().filtro, "Arquivos NFE (*-nfe.xml *-procNFe.xml);;Arquivos XML (*.xml);;Arquivos TXT "
+                                      "(*.txt);;Todos os Arquivos (*)");
     EXPECT_EQ(form->pgRespostas->currentIndex(), 3);
     ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
     QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(0);
@@ -566,6 +585,9 @@ protected:
             return t;
         };
         form->SetTipoIntegracaoNF(tiImportacao);
+        // The notice that signers' authorities go unchecked is told once a session: taken as told
+        // here, and asked for again by the tests about it.
+        DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = true;
     }
     void TearDown() override
     {
@@ -588,6 +610,20 @@ protected:
         return xml;
     }
     int notas() { return scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(); }
+    // The supplier's unsigned note numbered and dated so (for the table of tampered notes).
+    QByteArray notaFornecedor(int Numero, const QDateTime& Emissao)
+    {
+        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+        n.Clear();
+        MontarNFe(n, 1, {1, 0});
+        TNFe& d = n.Items(0).NFe();
+        d.Emit.CNPJCPF = QStringLiteral("44555666000177");
+        d.Ide.nNF = Numero;
+        d.Ide.dEmi = Emissao;
+        const QByteArray xml = n.Items(0).GerarXML();
+        n.Clear();
+        return xml;
+    }
 
     struct Autorizado {
         QByteArray xml;   // the nfeProc: the signed note and the tax authority's protocol
@@ -746,23 +782,77 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
          " não tem assinatura digital: de outro emitente, só notas assinadas e autorizadas pela SEFAZ podem ser "
          "importadas."},
         {"sem-protocolo", boa.assinado, "A NFe " + nome + " não traz o protocolo de autorização da SEFAZ"},
-        {"alterada", alterada, "A assinatura digital da NFe " + nome + " não confere"},
+        {"alterada", alterada, "A assinatura digital da NFe " + nome + " não foi aceita."},
         {"protocolo-de-outra", protocoloDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
         {"resumo-de-outra", resumoDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
         {"numero-com-letra", numeroComLetra, "O número da NFe (nNF) \"4A0\" não é um número válido."},
     };
+    DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
+    qsizetype avisos = 0;
     for (Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
         dialogs.clear();
         arquivoEscolhido = dir->file(QString::fromLatin1(c.arquivo) + "-nfe.xml");
         gravar(arquivoEscolhido, c.xml);
         form->btnImportacao->click();
-        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+        // The first signed note read says, once, that no trusted authorities are named.
+        QStringList textos = dialogs.texts();
+        avisos += textos.removeIf([](const QString& t) { return t.startsWith(kAvisoSemLista); });
+        ASSERT_EQ(textos.size(), 1) << dialogs.lastText().toStdString();
         EXPECT_TRUE(dialogs.lastText().contains(c.inicio)) << dialogs.lastText().toStdString();
         EXPECT_TRUE(dialogs.lastText().contains("Nenhuma nota foi importada.")) << dialogs.lastText().toStdString();
         EXPECT_EQ(relacoes, 0);
         EXPECT_EQ(notas(), 1);
     }
+    EXPECT_EQ(avisos, 1);
+}
+
+// A signer the office does not trust: the clerk reads the cause first, then the certificate's
+// holder and the authority that issued it (the chain to install), each sentence apart, with no
+// code of the library behind; and with no trusted list named, a message says once that signers'
+// authorities go unchecked.
+TEST_F(ImportacaoConsoleTest, SignatureRefusalNamesHolderAndAuthority)
+{
+    const QString ca = zeltest::gravarCA(dir->path());
+    const QList<zeltest::NotaAdulterada> casos =
+        zeltest::NotasAdulteradas([this](int n, const QDateTime& e) { return notaFornecedor(n, e); }, 900);
+    const auto importar = [&](const zeltest::NotaAdulterada& caso, const QString& lista) {
+        form->edtCAsAssinantes->setText(lista);
+        form->btnSalvarConfig->click();
+        arquivoEscolhido = dir->file(caso.chave + "-nfe.xml");
+        gravar(arquivoEscolhido, caso.xml);
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        form->btnImportacao->click();
+        return dialogs.texts();
+    };
+    const auto avisos = [](const QStringList& textos) {
+        return std::count_if(textos.cbegin(), textos.cend(), [](const QString& t) { return t.startsWith(kAvisoSemLista); });
+    };
+    DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
+    const zeltest::NotaAdulterada& intacta = casos[0];
+    const zeltest::NotaAdulterada& outra = casos[1];
+    const zeltest::NotaAdulterada& estranha = casos.last();
+    ASSERT_STREQ(estranha.nome, "certificado de AC fora da lista");
+
+    const QStringList primeira = importar(intacta, QString());
+    EXPECT_EQ(avisos(primeira), 1) << primeira.join(" | ").toStdString();
+    EXPECT_TRUE(primeira.last().startsWith("Nota(s) Fiscal(is) importada(s) com sucesso")) << primeira.last().toStdString();
+    EXPECT_EQ(avisos(importar(outra, QString())), 0);
+
+    const QStringList recusa = importar(estranha, ca);
+    ASSERT_EQ(recusa.size(), 1) << recusa.join(" | ").toStdString();
+    const QStringList frases = recusa[0].split("\n\n");
+    ASSERT_EQ(frases.size(), 4) << recusa[0].toStdString();
+    EXPECT_TRUE(frases[0].startsWith("O certificado da assinatura (CNPJ 44.555.666/0001-77) não é de uma autoridade "
+                                     "certificadora confiável"))
+        << frases[0].toStdString();
+    EXPECT_EQ(frases[1], "Titular do certificado: FORNECEDOR W:44555666000177 (CNPJ 44.555.666/0001-77).");
+    EXPECT_EQ(frases[2], "Autoridade certificadora que o emitiu: AC ESTRANHA.");
+    EXPECT_EQ(frases[3], "A assinatura digital da NFe de chave de acesso " + estranha.chave +
+                             " não foi aceita. Nenhuma nota foi importada.");
+    EXPECT_FALSE(recusa[0].contains("código")) << recusa[0].toStdString();
+    EXPECT_FALSE(recusa[0].contains('\r'));
 }
 
 // The same note many times in one file, and a file far too large: refused whole, the large one
@@ -808,7 +898,8 @@ TEST_F(ImportacaoConsoleTest, TheCompanysOwnNoteNotYetSentIsImportedOpen)
     arquivoEscolhido = dir->file("propria-alterada-nfe.xml");
     gravar(arquivoEscolhido, alterada);
     form->btnImportacao->click();
-    EXPECT_TRUE(dialogs.lastText().startsWith("A assinatura digital da NFe de chave de acesso " + propria.chave))
+    EXPECT_TRUE(dialogs.lastText().contains("A assinatura digital da NFe de chave de acesso " + propria.chave +
+                                            " não foi aceita."))
         << dialogs.lastText().toStdString();
     EXPECT_EQ(notas(), 1);
 
@@ -866,7 +957,9 @@ TEST_F(ImportacaoConsoleTest, NotasAdulteradasRecusadasNasDuasEntradasDeImportac
                 EXPECT_EQ(notas(), antes + 1);
             } else {
                 ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
-                EXPECT_TRUE(dialogs.lastText().contains(caso.erro)) << dialogs.lastText().toStdString();
+                // The cause as the check words it (the signature's without its "Erro:" mark).
+                EXPECT_TRUE(dialogs.lastText().contains(QString(caso.erro).remove(QRegularExpression("^Erro: "))))
+                    << dialogs.lastText().toStdString();
                 EXPECT_TRUE(dialogs.lastText().contains("Nenhuma nota foi importada.")) << dialogs.lastText().toStdString();
                 EXPECT_EQ(notas(), antes);
                 EXPECT_EQ(relacoes, relacoesAntes);

@@ -13,16 +13,21 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 using namespace vorq;
 namespace CC = ConfiguracaoConsole;
@@ -63,13 +68,13 @@ TEST_F(ConsoleFormTest, FirstOpeningWarnsAndDisablesUntilTheCompanysStateIsSaved
         f.btnSalvarConfig->click();
         EXPECT_TRUE(QFile::exists(CC::ArquivoConfiguracao()));
         EXPECT_FALSE(f.pgcFuncionalidades->isEnabled());
-        ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.shown()[0].text, kAvisoUF);
+        // The save is said, then what is wrong with what was saved.
+        EXPECT_EQ(dialogs.texts(), (QStringList{"Configurações salvas com sucesso!", kAvisoUF}));
         dialogs.clear();
         f.cbUF->setCurrentText("SP");
         f.btnSalvarConfig->click();
         EXPECT_TRUE(f.pgcFuncionalidades->isEnabled());
-        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(dialogs.texts(), QStringList{"Configurações salvas com sucesso!"});
     }
     dialogs.clear();
     TfrmIntegracaoNFe f;
@@ -204,18 +209,18 @@ TEST_F(ConsoleFormTest, ModesHideTheirTabsAndTheAuxiliaryParameterHidesAuxiliare
     EXPECT_TRUE(abaVisivel(f.pgcFuncionalidades, f.tsNFe));
 }
 
-TEST_F(ConsoleFormTest, AnswerShowsAsATreeThroughAnOwnerOnlyTempFile)
+// The answer's tree is read from the text itself: no copy of it (it names the company's clients)
+// is left in the user's folder or the program's.
+TEST_F(ConsoleFormTest, AnswerShowsAsATreeWithNoFileLeftBehind)
 {
     ini().writeString("WebService", "UF", "SP");
     TfrmIntegracaoNFe f;
     f.MemoResp->setPlainText("<retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb><cStat>107</cStat>"
                              "<xMotivo>Servico em Operacao</xMotivo></retConsStatServ>");
+    QFile::remove(zel::sys::userDataFile("temp.xml"));
     f.ExibirXMLResposta(f.MemoResp, f.WBResposta);
-    // An installed program folder may be read-only: the scratch file goes to the user's folder.
-    const QString temp = zel::sys::userDataFile("temp.xml");
-    ASSERT_TRUE(QFile::exists(temp));
+    EXPECT_FALSE(QFile::exists(zel::sys::userDataFile("temp.xml")));
     EXPECT_FALSE(QFile::exists(CC::PastaPrograma() + "temp.xml"));
-    EXPECT_EQ(QFileInfo(temp).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     ASSERT_EQ(f.WBResposta->topLevelItemCount(), 1);
     QTreeWidgetItem* raiz = f.WBResposta->topLevelItem(0);
     EXPECT_EQ(raiz->text(0), "<retConsStatServ versao=\"4.00\">");
@@ -274,12 +279,21 @@ TEST_F(ConsoleFormTest, PickersFillTheirEdits)
     EXPECT_EQ(f.edtLogoMarca->text(), "/x/cert.pfx");
     f.edtPathInu->clear();
     f.sbPathInu->click();
-    EXPECT_EQ(inicio + "/", CC::PastaPrograma());
+    // An empty folder box opens in the user's folder, never the program's.
+    EXPECT_EQ(inicio, zel::sys::fileDialogDir());
+    EXPECT_NE(QDir(inicio), QDir(zel::sys::programDir())) << inicio.toStdString();
     EXPECT_EQ(f.edtPathInu->text(), "/x/pasta");
     f.sbPathEvento->click();
     EXPECT_EQ(f.edtPathEvento->text(), "/x/pasta");
     f.sbtnGetCert->click();
     EXPECT_EQ(f.edtNumSerie->text(), "5A5A");
+    // The signers' authorities: a file of them or a folder, each from the button's menu.
+    ASSERT_NE(f.sbtnCAsAssinantes->menu(), nullptr);
+    f.sbtnCAsAssinantes->menu()->findChild<QAction*>("actCAsArquivo")->trigger();
+    EXPECT_EQ(pedido.titulo, "Selecione os certificados das AC");
+    EXPECT_EQ(f.edtCAsAssinantes->text(), "/x/cert.pfx");
+    f.sbtnCAsAssinantes->menu()->findChild<QAction*>("actCAsPasta")->trigger();
+    EXPECT_EQ(f.edtCAsAssinantes->text(), "/x/pasta");
     // A cancelled folder choice leaves the edit.
     pasta = [](QWidget*, const QString&) { return QString(); };
     f.sbPathInu->click();
@@ -287,6 +301,50 @@ TEST_F(ConsoleFormTest, PickersFillTheirEdits)
     arquivo = a0;
     pasta = p0;
     cert = c0;
+}
+
+// The note picker lists the notes as sent and as authorised, whatever the case of their names,
+// and nothing else at first; it opens in the user's folder when given the program's, then in the
+// folder last picked from.
+TEST_F(ConsoleFormTest, NoteFileDialogShowsSentAndAuthorisedNotes)
+{
+    zeltest::TempDir pasta;
+    for (const char* nome : {"1-nfe.xml", "2-procNFe.xml", "3-NFE.XML", "4-procnfe.XML", "5.xml", "6-resNFe.xml",
+                             "config.ini", "7-nfe.txt"})
+        pasta.write(nome, "x");
+    const auto listados = [](QFileDialog& d) {
+        auto* m = d.findChild<QFileSystemModel*>();
+        const QModelIndex raiz = m->index(d.directory().absolutePath());
+        // The model reads the folder in a thread: wait until the listing stops growing.
+        int antes = -1;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const int agora = m->rowCount(raiz);
+            const bool parado = agora >= 4 && agora == antes;
+            antes = agora;
+            QTest::qWait(50);
+            return parado;
+        }));
+        QStringList nomes;
+        for (int r = 0; r < m->rowCount(raiz); ++r)
+            if (const QModelIndex i = m->index(r, 0, raiz); !m->isDir(i) && (m->flags(i) & Qt::ItemIsEnabled))
+                nomes << m->fileName(i);
+        nomes.sort(Qt::CaseInsensitive);
+        return nomes;
+    };
+    for (const bool comTxt : {false, true}) {
+        SCOPED_TRACE(comTxt);
+        const auto d = TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(comTxt, pasta.path()));
+        EXPECT_EQ(listados(*d), (QStringList{"1-nfe.xml", "2-procNFe.xml", "3-NFE.XML", "4-procnfe.XML"}));
+        EXPECT_EQ(d->nameFilters().contains("Arquivos TXT (*.txt)"), comTxt);
+    }
+
+    QDir().mkpath(zel::sys::fileDialogDir());
+    const auto noPrograma = TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(true, CC::PastaPrograma()));
+    EXPECT_NE(noPrograma->directory(), QDir(zel::sys::programDir()));
+    EXPECT_EQ(noPrograma->directory().absolutePath(), QDir(zel::sys::fileDialogDir()).absolutePath());
+    emit noPrograma->filesSelected({pasta.file("2-procNFe.xml")});
+    const auto seguinte = TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(true, CC::PastaPrograma()));
+    EXPECT_EQ(seguinte->directory().absolutePath(), QDir(pasta.path()).absolutePath());
 }
 
 TEST_F(ConsoleFormTest, NoteListsOpenTheConsoleInTheirModes)

@@ -335,8 +335,22 @@ TEST_F(EventosConsoleTest, CorrectionLetterRegisteredIsMarkedSentWithItsProtocol
             return true;
         };
         form->memoRespWS->setPlainText("antes");
+        form->MemoDados->clear();
+        dialogs.clear();
         form->btnCartadeCorrecao->click();
-        ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        // The outcome is told, and "Dados" holds the event, as a cancellation's.
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Carta de Correção registrada.\n%1 - %2\nProtocolo: 13524000000200%3")
+                                          .arg(cStat)
+                                          .arg(kRegistrado)
+                                          .arg(seq));
+        const QStringList dados = form->MemoDados->toPlainText().split('\n');
+        const qsizetype carta = dados.indexOf("Carta de Correção");
+        ASSERT_GE(carta, 0) << dados.join('|').toStdString();
+        for (const QString& linha : {QStringLiteral("cStat: %1").arg(cStat), "xMotivo: " + kRegistrado,
+                                     QStringLiteral("nProt: 13524000000200%1").arg(seq)})
+            EXPECT_GT(dados.indexOf(linha, carta), carta) << linha.toStdString();
         EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
         // Only open letters are offered.
         EXPECT_FALSE(vistas.contains("Texto enviado antes"));
@@ -373,7 +387,12 @@ TEST_F(EventosConsoleTest, CorrectionLetterNotChosenOrRejectedChangesNothing)
                    QString());
     TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
     form->btnCartadeCorrecao->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The refusal is told as a warning, and shown in "Dados".
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.lastText(), "Carta de Correção não registrada.\n594 - Rejeição: O número de sequencia do evento "
+                                  "informado é maior que o permitido");
+    EXPECT_TRUE(form->MemoDados->toPlainText().split('\n').contains("cStat: 594"));
     EXPECT_EQ(eventos().size(), 1);
     EXPECT_EQ(lote(), antes + 1);
     EXPECT_EQ(scalar("SELECT NCC_STATUS FROM NOTA_FISCAL_CARTA_CORRECAO WHERE NCC_ID = 2").toString(), "A");
@@ -568,7 +587,8 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
     TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
     form->btnCartadeCorrecao->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
+    dialogs.clear();
     // Its file went missing: it is written again from the database.
     ASSERT_TRUE(QFile::remove(XMLAutorizados::CaminhoEvento(chave, 110110, 1)));
     escolhas.clear();
@@ -581,18 +601,33 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
     EXPECT_EQ(ev.Evento.Items(0).InfEvento.chNFe, chave);
     EXPECT_EQ(ev.Evento.Items(0).InfEvento.nSeqEvento, 1);
 
-    // Two events kept: the one to print is chosen in the note's folder of kept documents; none
-    // chosen, nothing printed.
+    // Two events kept: the one to print is chosen from a list telling each whole (its type and
+    // sequence number), not from a file dialog; none chosen, nothing printed.
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002002"), 2);
     form->btnCartadeCorrecao->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    arquivoEscolhido.clear();
+    ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
+    dialogs.clear();
+    const auto escolherEvento0 = TfrmIntegracaoNFe::EscolherEvento();
+    QStringList listados;
+    QString eventoEscolhido;
+    TfrmIntegracaoNFe::EscolherEvento() = [&](QWidget*, const QStringList& arquivos) {
+        listados.clear();
+        for (const QString& a : arquivos)
+            listados << XMLAutorizados::DescricaoEvento(a);
+        return eventoEscolhido;
+    };
     form->btnImprimirEvento->click();
-    const QString pastaNota = QFileInfo(XMLAutorizados::CaminhoNFeProc(chave)).absolutePath();
-    EXPECT_EQ(escolhas, QStringList{"Selecione o Evento|" + pastaNota});
+    EXPECT_TRUE(escolhas.isEmpty()) << escolhas.join(" | ").toStdString();
+    const QString nome2 = QFileInfo(XMLAutorizados::CaminhoEvento(chave, 110110, 2)).fileName();
+    const QString nome1 = QFileInfo(XMLAutorizados::CaminhoEvento(chave, 110110, 1)).fileName();
+    listados.sort();   // both registered within the same second: their order is not the point
+    EXPECT_EQ(listados, (QStringList{"CARTA DE CORREÇÃO ELETRÔNICA, sequência 1 (" + nome1 + ")",
+                                     "CARTA DE CORREÇÃO ELETRÔNICA, sequência 2 (" + nome2 + ")"}))
+        << listados.join(" | ").toStdString();
     EXPECT_EQ(impressoes, 1);
-    arquivoEscolhido = XMLAutorizados::CaminhoEvento(chave, 110110, 2);
+    eventoEscolhido = XMLAutorizados::CaminhoEvento(chave, 110110, 2);
     form->btnImprimirEvento->click();
+    TfrmIntegracaoNFe::EscolherEvento() = escolherEvento0;
     EXPECT_EQ(impressoes, 2);
     ASSERT_EQ(ev.Evento.Count(), 1);
     EXPECT_EQ(ev.Evento.Items(0).InfEvento.nSeqEvento, 2);
@@ -608,6 +643,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     form->btnCartadeCorrecao->click();
     const QStringList arquivos = copiasDeEventos();
     ASSERT_EQ(arquivos.size(), 1) << dialogs.lastText().toStdString();
+    dialogs.clear();
 
     zeltest::SmtpSink sink(zeltest::certificadosTeste());
     vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;
@@ -650,11 +686,19 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
          "(3, 1, 2, 'Corrige o peso liquido para 11 kg', 'A')");
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002002"), 2);
     form->btnCartadeCorrecao->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
+    dialogs.clear();
     escolhas.clear();
     respostas = {QStringLiteral("cliente@exemplo.com.br")};
+    const auto escolherEvento0 = TfrmIntegracaoNFe::EscolherEvento();
+    QStringList oferecidos;
+    TfrmIntegracaoNFe::EscolherEvento() = [&](QWidget*, const QStringList& arquivos) {
+        oferecidos = arquivos;
+        return QString();
+    };
     form->btnEnviarEvento->click();
-    const QString pastaEventos = QFileInfo(kept).absolutePath();
-    EXPECT_EQ(escolhas, (QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta(), "Selecione ao Evento|" + pastaEventos}));
+    TfrmIntegracaoNFe::EscolherEvento() = escolherEvento0;
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(oferecidos.size(), 2);
     EXPECT_EQ(sink.mensagens().size(), 1);
 }

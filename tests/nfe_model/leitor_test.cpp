@@ -86,7 +86,7 @@ TEST(NFeLeitor, NfeProcEDocumentoSimplesDaoOMesmoModelo)
     EXPECT_EQ(b.procNFe.cStat, 100);
     EXPECT_EQ(b.procNFe.tpAmb, taHomologacao);
     EXPECT_EQ(b.procNFe.chNFe, chave);
-    EXPECT_EQ(b.procNFe.dhRecbto, QDateTime(QDate(2023, 5, 10), QTime(14, 31, 5)));
+    EXPECT_EQ(b.procNFe.dhRecbto, QDateTime(QDate(2023, 5, 10), QTime(14, 31, 5), Qt::OffsetFromUTC, -3 * 3600));
     b.procNFe = TProcNFe();
     EXPECT_EQ(Escrever(a), Escrever(b));
 }
@@ -160,7 +160,7 @@ TEST(NFeLeitor, RegrasDeLeitura)
     n.Dest.xNome = QStringLiteral("MANTIDO");
     Ler(n, xml);
     EXPECT_EQ(n.Ide.cNF, -2);
-    EXPECT_EQ(n.Ide.dEmi, QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(n.Ide.dEmi, QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9), Qt::OffsetFromUTC, -3 * 3600));
     EXPECT_EQ(n.Dest.indIEDest, inNaoContribuinte);
     EXPECT_EQ(n.Dest.xNome, QStringLiteral("MANTIDO"));
     EXPECT_EQ(n.Emit.EnderEmit.cPais, 1058);

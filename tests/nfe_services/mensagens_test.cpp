@@ -251,7 +251,7 @@ TEST(Respostas, CadastroDownloadECSC)
                        "</retDownloadNFe>";
     ASSERT_TRUE(d.LerXml());
     ASSERT_EQ(d.retNFe.Count(), 1);
-    EXPECT_EQ(d.retNFe[0].dhEmi, QDateTime(QDate(2024, 3, 10), QTime(10, 20, 30)));
+    EXPECT_EQ(d.retNFe[0].dhEmi, QDateTime(QDate(2024, 3, 10), QTime(10, 20, 30), Qt::OffsetFromUTC, -3 * 3600));
     EXPECT_TRUE(d.retNFe[0].procNFe.startsWith("<nfeProc versao=\"4.00\">"));
     EXPECT_EQ(d.retNFe[0].NFeZip, QString::fromLatin1(nfe));
 
@@ -300,7 +300,7 @@ TEST(Respostas, StatusLoteEDestinadas)
     ASSERT_TRUE(st.LerXml());
     EXPECT_EQ(st.versao, "4.00");
     EXPECT_EQ(st.cStat, 107);
-    EXPECT_EQ(st.dhRecbto, QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    EXPECT_EQ(st.dhRecbto, QDateTime(QDate(2024, 3, 15), QTime(10, 0), Qt::OffsetFromUTC, -3 * 3600));
     EXPECT_FALSE(st.dhRetorno.isValid());
 
     TretEnvNFe env;

@@ -81,8 +81,10 @@ TEST_F(NF20EnvioNFeTest, AutorizadaEhGuardadaMarcadaEPostada)
     EXPECT_EQ(col("chave").toString(), chave);
     EXPECT_EQ(chave.mid(25, 9), "000000001");
     EXPECT_EQ(col("protocologo_envio").toString(), "135240000012345");
-    // The authorisation's time, from the protocol, starts the 24 hours to cancel.
-    EXPECT_EQ(col("data_autorizacao").toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(10, 0, 5)));
+    // The authorisation's time, from the protocol (Brasília's 10:00:05), starts the 24 hours to
+    // cancel: stored as that instant in the program's zone.
+    EXPECT_EQ(col("data_autorizacao").toDateTime(),
+              QDateTime(QDate(2024, 3, 15), QTime(10, 0, 5), Qt::OffsetFromUTC, -3 * 3600));
     EXPECT_EQ(col("data_emissao").toDate(), QDate::currentDate());
     EXPECT_EQ(col("f_emite_nota").toString(), "S");
     EXPECT_EQ(col("f_movimenta_financeiro").toString(), "S");

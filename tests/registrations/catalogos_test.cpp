@@ -264,6 +264,8 @@ TEST_F(CadastrosTest, CatalogueMessagesWhenSavedEmpty)
         CadastroDialogo* d = dialogo(*l);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), c.caption);
+        // It opens with a field to type in focused.
+        EXPECT_NE(qobject_cast<QLineEdit*>(d->focusWidget()), nullptr);
         dialogs.clear();
         achar<QPushButton>(d, c.salvar)->click();
         EXPECT_EQ(dialogs.lastText(), camposMsg(c.labels));
@@ -301,6 +303,7 @@ TEST_F(CadastrosTest, DocumentTypeBoletoAndBankOptionalFields)
     auto b = abrir("AC_Cat_Fin_Bancos");
     b->Btn_NovoClick();
     CadastroDialogo* db = dialogo(*b);
+    EXPECT_EQ(db->focusWidget(), db->editor("banco"));
     static_cast<QLineEdit*>(db->editor("banco"))->setText("Banco do Brasil");
     static_cast<QLineEdit*>(db->editor("numero"))->setText("001");
     dialogs.clear();

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using namespace relatorios::listagens;
 
@@ -250,6 +251,9 @@ TEST_F(ListagemNotaFiscalTest, ItemsAndInstalmentsPrintOnlyWhenTicked)
     EXPECT_TRUE(texto.contains(QStringLiteral("Parafuso")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Faturas")));
     EXPECT_TRUE(texto.contains(QStringLiteral("10/03/2024")));
+    // Two instalments on one line: each due date stays clear of the next one's "Valor".
+    EXPECT_TRUE(texto.contains(QStringLiteral("10/02/2024"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("[0-9]Valor")))) << texto.toStdString();
     // The item total: 40 - 4 discount.
     const QStringList porca = com(linhasXlsx(doc), QStringLiteral("Porca")).value(0);
     ASSERT_FALSE(porca.isEmpty());

@@ -206,7 +206,7 @@ void TFrm_Sis_Parametros::PesquisarDocumento()
 void TFrm_Sis_Parametros::Btn_LogoClick()
 {
     const QString f = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Selecione o Logo"), zel::sys::programDir(),
+        this, QStringLiteral("Selecione o Logo"), zel::sys::fileDialogDir(),
         QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"));
     if (!f.isEmpty())
         Edt_Logo->setText(f);
