@@ -68,6 +68,8 @@ bool ehConexaoPerdida(int code)
 
 bool ehConflitoRepetivel(int code) { return code == 1213; }
 
+bool ehEsperaEsgotada(int code) { return code == 1205; }
+
 bool ehGatilhoIlegivel(const DbError& e, QString* gatilho)
 {
     if (e.code() != 1064 /* parse error */)
@@ -90,7 +92,7 @@ const char* const textoConflito = "Deadlock found when trying to get lock; try r
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
 {
     const auto* db = dynamic_cast<const DbError*>(&e);
-    return db && ehConflitoRepetivel(db->code()) && (c.inUnit() || c.inTransaction());
+    return db && (ehConflitoRepetivel(db->code()) || ehEsperaEsgotada(db->code())) && (c.inUnit() || c.inTransaction());
 }
 
 bool ehHostLocal(const QString& host)
@@ -673,7 +675,7 @@ bool Connection::takeCounterResync(const QString& counter) { return resync_.remo
 
 bool Connection::unitRetryable(const DbError& e)
 {
-    if (ehConflitoRepetivel(e.code()))
+    if (ehConflitoRepetivel(e.code()) || ehEsperaEsgotada(e.code()))
         return true;
     if (e.code() != 1062 /* duplicate entry */ || allocated_.isEmpty())
         return false;
@@ -789,8 +791,12 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             return;
         } catch (const DbError& e) {
             const bool gatilho = c.notarGatilhoIlegivel(e) && ++renovacoes <= maximoDeRenovacoes;
-            bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) &&
+            // Each try that met a lock wait time-out took the whole time-out: one more try at
+            // least, then only while the patience lasts.
+            const bool espera = ehEsperaEsgotada(e.code());
+            bool denovo = (n < (espera ? 2 : minimoDeTentativas) || desde.elapsed() < c.unitPatienceMs_) &&
                           (gatilho || c.unitRetryable(e) || c.unitEndedByServer());
+            // Rolled back whole: the statement that waited is undone by the server, the rest here.
             c.abandonUnit();
             // Every later write that gets that copy of the table is refused the same way, so it
             // is read afresh before the unit runs again.
@@ -798,6 +804,10 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
                 denovo = false;
             if (!denovo) {
                 c.resetUnitState();
+                if (espera)
+                    throw DbError(QStringLiteral("Os dados estão sendo alterados por outro usuário e a gravação não "
+                                                 "pôde ser concluída; nada foi gravado. Tente novamente em instantes."),
+                                  e.code());
                 throw;
             }
         } catch (...) {
