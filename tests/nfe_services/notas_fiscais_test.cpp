@@ -525,14 +525,8 @@ TEST_F(NotasTest, SemRetirarAcentosSoSaemCaracteresDoTipoTexto)
     EXPECT_TRUE(xml.contains(QString::fromUtf8("<xNome>EMPRESA AÇÚCAR 10 LTDA ?</xNome>"))) << xml.toStdString();
     for (const QChar c : xml)
         EXPECT_TRUE(c == u'\r' || c == u'\n' || (c.unicode() >= 0x20 && c.unicode() <= 0xFF)) << int(c.unicode());
-    dir.write("tipo_texto.xml", n.XMLAssinado());
-    const QString ca = zeltest::gravarCA(dir.path());
     QByteArray err;
-    EXPECT_EQ(zeltest::runProgram("xmlsec1", {"--verify", "--trusted-pem", ca, "--id-attr:Id",
-                                              "http://www.portalfiscal.inf.br/nfe:infNFe", dir.file("tipo_texto.xml")},
-                                  nullptr, {}, &err),
-              0)
-        << err.toStdString();
+    EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, n.XMLAssinado(), &err), 0) << err.toStdString();
 }
 
 // A note file is read in the encoding it declares (UTF-8 when none): Windows-1252 keeps
