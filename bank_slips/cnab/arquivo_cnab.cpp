@@ -153,6 +153,7 @@ QString NomeRemessaPadrao(const QString& pasta, const QDate& dia)
                        .arg(QDir::toNativeSeparators(pasta)));
 }
 
+// Always a new file, the user's alone, published only whole (zel::sys::gravarArquivo).
 void GravarArquivoNovo(const QString& caminho, const QByteArray& dados)
 {
     try {

@@ -35,9 +35,11 @@ bool NomeOcupado(const QString& caminho);
 // (01 to 99) whose name is free (zel::sys::nameTaken) + ".rem". Raises ErroCnab when all 99 are taken.
 QString NomeRemessaPadrao(const QString& pasta, const QDate& dia);
 
-// Creates the file with the bytes, the user's alone (zel::sys::gravarArquivo, always a new file:
-// an entry of that name of any kind refuses it, and nothing is ever written through one). Raises
-// ErroCnab when the file cannot be created.
+// Creates the file with the bytes. It is always a new file: an entry of that name of any kind (a
+// file, a folder, a symbolic link, dangling or not) refuses it, and nothing is ever written
+// through one. The bytes go to a temporary file of the same folder first, which is published under
+// the name only whole, so a failure never leaves half a remittance behind. Raises ErroCnab when the
+// file cannot be created.
 void GravarArquivoNovo(const QString& caminho, const QByteArray& dados);
 
 } // namespace zel::cnab

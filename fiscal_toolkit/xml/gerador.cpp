@@ -231,6 +231,8 @@ QString converterTexto(const QString& valor, bool retirarEspacos, bool retirarAc
 
 } // namespace
 
+// Whatever the accent option, only characters of the layout's text type (the blank to U+00FF)
+// remain: the others are replaced as the accent removal replaces them.
 QString TextoGravadoXML(const QString& valor, bool retirarEspacos, bool retirarAcentos)
 {
     // Most values are plain printable ASCII with single blanks inside: nothing in them changes.

@@ -16,8 +16,6 @@ namespace vorq {
 // The text a field's element carries once the writer has converted it (the options of
 // TGeradorOpcoes of those names): accents removed and characters the Windows-1252 page lacks
 // replaced, runs of blanks made one, line breaks written as ';', ends trimmed; before escaping.
-// Whatever the accent option, only characters of the layout's text type (the blank to U+00FF)
-// remain: the others are replaced as the accent removal replaces them.
 // Checks of a text's length count this text, as the authority does.
 QString TextoGravadoXML(const QString& texto, bool retirarEspacos = true, bool retirarAcentos = true);
 // Its characters as the authority counts them: one for a character outside the basic plane.

@@ -68,7 +68,14 @@ bool ehConexaoPerdida(int code)
 
 bool ehConflitoRepetivel(int code) { return code == 1213; }
 
+namespace {
+// A statement waited for a row another session held past the server's lock wait time-out: the
+// server undoes that statement alone, the rest of the transaction stands with its locks. A unit
+// rolls the whole back and runs again, as for a conflict (at least once more, each try taking the
+// whole time-out, then while its patience lasts); when it still cannot go through, the failure
+// says plainly that nothing was stored and to try again.
 bool ehEsperaEsgotada(int code) { return code == 1205; }
+} // namespace
 
 bool ehGatilhoIlegivel(const DbError& e, QString* gatilho)
 {
@@ -91,6 +98,7 @@ const char* const textoConflito = "Deadlock found when trying to get lock; try r
 
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
 {
+    // A lock wait time-out too: the unit around the caller runs again whole.
     const auto* db = dynamic_cast<const DbError*>(&e);
     return db && (ehConflitoRepetivel(db->code()) || ehEsperaEsgotada(db->code())) && (c.inUnit() || c.inTransaction());
 }

@@ -40,10 +40,6 @@ bool ehConexaoPerdida(int code);
 // The server rolled the whole transaction back and the same work may run again: a deadlock, or
 // the cluster's certification failure (which it reports as a deadlock).
 bool ehConflitoRepetivel(int code);
-// A statement waited for a row another session held past the server's lock wait time-out: the
-// statement alone is undone, the rest of the transaction stands with its locks; a unit rolls the
-// whole back and runs again, as for a conflict.
-bool ehEsperaEsgotada(int code);
 // The server answered that a trigger of the table "has an error in its body", although the stored
 // trigger is whole: a cluster node can read a table's triggers cut short while it rolls the
 // session back, and keeps that copy of the table, answering so to every write that gets it, until
@@ -51,9 +47,8 @@ bool ehEsperaEsgotada(int code);
 bool ehGatilhoIlegivel(const DbError& e, QString* gatilho = nullptr);
 
 class Connection;
-// A failure that the unit of work around the caller answers by running again (a deadlock, a
-// cluster conflict or a lock wait time-out while a unit or transaction is open): pass it on
-// untouched, with no message.
+// A failure that the unit of work around the caller answers by running again (a deadlock or
+// cluster conflict while a unit or transaction is open): pass it on untouched, with no message.
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e);
 
 // True for this machine (empty host, localhost, a loopback or own address, own host name).
@@ -192,9 +187,6 @@ private:
 // between two statements without telling the next one, and with autocommit on the statements sent
 // after it would each be stored on their own (half a save, and the whole of it again when the unit
 // runs again). With autocommit off they wait in a transaction of their own, which is rolled back.
-// A statement that waited past the lock wait time-out has the whole unit rolled back and run again
-// too, each try that long (at least one more, then while the patience lasts); when it still cannot
-// go through, the failure says plainly that nothing was stored and to try again.
 // When the server rolled it back (deadlock, certification failure, silent rollback), an id the unit
 // took from a counter proved taken, the body failed (a refusal, a duplicate key) after the server
 // had silently rolled it back, or a write met a table whose triggers the server read cut short

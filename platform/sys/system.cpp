@@ -175,6 +175,10 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
 
 } // namespace
 
+// A symbolic link moves as a link (made again with the same target on another file system): what
+// it points to is never read nor copied. The entries that could not be moved are named each once (a
+// folder that could not be read, or one left behind, by its own name; a folder whose entries are
+// named is not named again).
 QStringList moveOldUserData()
 {
     // What earlier versions wrote there by themselves; the rest of that folder is settings.

@@ -30,10 +30,8 @@ QString oldUserDataDir();
 // (what has moved is not there any more, so the next call finds nothing to do): an entry of the
 // same name already there stays, and a file of that name with other contents arrives beside it
 // as "<name>-anterior"; the settings kept there (the registry stand-in, the certificate store)
-// stay. A symbolic link moves as a link (made again with the same target on another file system):
-// what it points to is never read nor copied. Nothing moves while userDataDir() is set for the run.
-// Returns the entries that could not be moved, each once (a folder that could not be read, or one
-// left behind, by its own name; a folder whose entries are named is not named again).
+// stay. Nothing moves while userDataDir() is set for the run. Returns the entries that could not
+// be moved.
 QStringList moveOldUserData();
 
 // The user's documents folder, where files the user takes elsewhere (a remittance for the bank,
