@@ -153,6 +153,22 @@ void ArquivoEmGravacao::publicar()
     publicado_ = true;
 }
 
+bool ArquivoEmGravacao::publicarSeLivre()
+{
+    if (publicado_)
+        return true;
+    if (fd_ < 0 || ::fsync(fd_) != 0)
+        return false;
+    ::close(fd_);
+    fd_ = -1;
+    const QByteArray de = nativo(temporario_);
+    if (::link(de.constData(), nativo(caminho_).constData()) != 0)
+        return false;
+    ::unlink(de.constData());
+    publicado_ = true;
+    return true;
+}
+
 void gravarArquivo(const QString& caminho, const QByteArray& dados, Publicacao modo)
 {
     ArquivoEmGravacao a(caminho, modo);

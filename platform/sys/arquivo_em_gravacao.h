@@ -49,6 +49,9 @@ public:
     void escrever(const QByteArray& dados);
     // Makes the bytes reach the disk and gives the file its name.
     void publicar();
+    // What was written so far takes the name only when the name is free: a file cut short never
+    // replaces one that is there (it is thrown away instead). False when it did not take it.
+    bool publicarSeLivre();
 
     const QString& caminho() const { return caminho_; }
 

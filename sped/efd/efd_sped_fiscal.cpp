@@ -450,6 +450,8 @@ void TVorqSPEDFiscal::SaveFileTXT()
 void TVorqSPEDFiscal::CancelaGeracao()
 {
     LimpaBlocos();
+    // What was written stays on disk, but never in place of a file that was there.
+    FArquivoTXT->ConcluirParcial();
     FechaArquivo();
     FInicializado = false;
 }

@@ -381,6 +381,12 @@ void TVorqTXTClass::AbrirArquivo()
     FAberto = std::move(a);
 }
 
+void TVorqTXTClass::ConcluirParcial()
+{
+    if (FAberto)
+        FAberto->arquivo->publicarSeLivre();
+}
+
 void TVorqTXTClass::ConcluirArquivo()
 {
     if (!FAberto)

@@ -73,6 +73,9 @@ public:
     // The file is whole: it takes the name (replacing the entry there, a link itself, never what a
     // link points to).
     void ConcluirArquivo();
+    // A generation stopped half way: what was written stays on disk under the name when the name
+    // is free; a file already there is left as it was.
+    void ConcluirParcial();
     // Lets the file go; when the last writer sharing it lets it go the hold ends, and a file not
     // concluded is thrown away.
     void FecharArquivo() { FAberto.reset(); }
