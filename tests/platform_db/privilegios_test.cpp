@@ -325,7 +325,7 @@ TEST_F(Privilegios, NomesNoLimiteDoServidor)
         return base + QString(tamanho - base.size(), letra);
     };
     QString muitosTracos = "zelmora_" + pid;
-    while (muitosTracos.size() < 40)
+    while (muitosTracos.size() < 50)
         muitosTracos += QStringLiteral("_x");
     const struct {
         QString banco;
