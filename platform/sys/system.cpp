@@ -93,11 +93,17 @@ QString freeName(const QString& path)
     }
 }
 
+// rename(2) alone: Qt's rename copies a file (a link's target) when the rename fails.
+bool renameEntry(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 // A file or a link moved; on another file system a file is copied and removed, and a link is made
 // again there with the same target and removed: what a link points to is never read or copied.
 bool moveFile(const QString& from, const QString& to)
 {
-    if (QDir().rename(from, to))
+    if (renameEntry(from, to))
         return true;
     const QFileInfo source(from);
     if (source.isSymLink()) {
@@ -129,7 +135,7 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
     const bool targetExists = nameTaken(to);
     if (source.isDir() && !source.isSymLink()) {
         if (!targetExists) {
-            if (QDir().rename(from, to))
+            if (renameEntry(from, to))
                 return;
             if (!listable(from)) {
                 failed << from;
