@@ -441,6 +441,8 @@ void TVorqSPEDFiscal::SaveFileTXT()
         WriteBloco_1();
         WriteBloco_9();
     } catch (...) {
+        // What was flushed stays on disk, but never in place of a file that was there.
+        FArquivoTXT->ConcluirParcial();
         terminar();
         throw;
     }
