@@ -46,8 +46,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Testes -DZELMORA_TESTS=ON -DZELM
 cmake --build build -j "$jobs"
 compilado=$SECONDS
 
-# Readers of outside input under libFuzzer with AddressSanitizer, for a bounded time each.
-bash scripts/fuzz.sh "${ZELMORA_FUZZ_SECONDS:-10}" build-fuzz
+# Readers of outside input under libFuzzer with AddressSanitizer, for a bounded time each: 10 s
+# from 8 cores up, less on a smaller machine (the targets share the cores), never under 3 s.
+fuzz_seconds=$(( jobs >= 8 ? 10 : jobs * 10 / 8 ))
+[ "$fuzz_seconds" -ge 3 ] || fuzz_seconds=3
+bash scripts/fuzz.sh "${ZELMORA_FUZZ_SECONDS:-$fuzz_seconds}" build-fuzz
 fuzz=$SECONDS
 
 dbdir="$(mktemp -d "$datadir/zelmora-testdb.XXXXXX")"
@@ -68,6 +71,13 @@ if ! wait "$clusterpid"; then
   echo "O cluster de teste não iniciou." >&2
   exit 1
 fi
-ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR= \
-  ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")" ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.'
+if ! ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR= \
+  ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")" ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.'; then
+  # The nodes' own account of the failure, before their folder is removed.
+  for n in 1 2; do
+    echo "== Fim do registro de erros do nó $n do cluster:" >&2
+    tail -n 80 "$clusterdir/node$n/error.log" >&2 || true
+  done
+  exit 1
+fi
 echo "Tempos: compilação $((compilado - inicio)) s, fuzzing $((fuzz - compilado)) s, testes $((SECONDS - fuzz)) s."

@@ -4,6 +4,7 @@
 #include "bank_slips/util_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/db/connection.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 #include "platform/sys/system.h"
 
 #include <QDir>
@@ -445,7 +446,7 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
             conta += QLatin1Char('-') + ced.ContaDigito.trimmed();
         const QString pasta = QDir(PastaBase).filePath(QStringLiteral("Boleto/") + nomeSeguro(texto(cab, "EMP_CNPJ"))
                                                        + QLatin1Char('/') + nomeSeguro(conta));
-        if (!QDir().mkpath(pasta))
+        if (!zel::sys::criarPastaPrivada(pasta))
             throw EVorqBoleto(QStringLiteral("Diretório inválido:") + QLatin1Char('\n') + pasta);
         const QString nome = Codigo.trimmed().isEmpty()
             ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))

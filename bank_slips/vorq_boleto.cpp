@@ -1,6 +1,7 @@
 #include "bank_slips/vorq_boleto.h"
 
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 #include "platform/sys/system.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ QString TVorqBoletoFCClass::NomeArquivo() const
     if (comPasta)
         return nomeArquivo_;
     // A bare name goes to the user's data folder: an installed program's folder may be read-only.
-    QDir().mkpath(zel::sys::userDataDir());
+    zel::sys::criarPastaPrivada(zel::sys::userDataDir());
     return zel::sys::userDataFile(nomeArquivo_);
 }
 

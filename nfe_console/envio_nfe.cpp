@@ -16,6 +16,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/texto.h"
 
+#include <QDir>
 #include <QLocale>
 #include <stdexcept>
 
@@ -83,6 +84,18 @@ void CarregarEnviada(const XMLAutorizados::TEnvio& Pendente)
 
 namespace {
 
+// The note kept with a batch, loaded into the list; false when it cannot be read.
+bool CarregarNotaEnviada(TNotasFiscais& Notas, const QByteArray& XML)
+{
+    try {
+        Notas.LoadFromString(QString::fromUtf8(XML));
+    } catch (const std::exception&) {
+        Notas.Clear();
+        return false;
+    }
+    return Notas.Count() > 0;
+}
+
 // The answer of the batch for the note: its document kept when it came back with a final status,
 // and in any case the wait for the batch ended. False when the answer has not arrived.
 bool GuardarRespostaDaNota(int Identificador, NotaFiscal& Nota)
@@ -122,6 +135,25 @@ void Transmitir(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes
     if (!pendente.Recibo.isEmpty()) {
         // Already sent and its batch not answered yet: the note is not sent again, the answer of
         // that batch is asked for.
+        if (!CarregarNotaEnviada(notas, pendente.XMLAssinado)) {
+            // A kept batch whose note cannot be read (cut short) would stop every "Transmitir":
+            // it is set aside, and the user asks for the note's situation by its key.
+            const QString afastado = XMLAutorizados::AfastarEnvio(Identificador);
+            const QString chave = pendente.Chave.isEmpty() ? Chave.trimmed() : pendente.Chave;
+            zel::ui::Dialogs::instance().warning(
+                QStringLiteral("O recibo %1 guardado para esta Nota Fiscal está danificado: a nota enviada nesse lote "
+                               "não pôde ser lida.%2 A situação da nota na SEFAZ pode ser consultada pela chave%3 em "
+                               "\"Consultar pela Chave\"; se a nota não foi autorizada, \"Transmitir\" a enviará "
+                               "outra vez.")
+                    .arg(pendente.Recibo,
+                         afastado.isEmpty()
+                             ? QStringLiteral(" A nota deixou de aguardar a resposta desse lote.")
+                             : QStringLiteral(" O recibo foi posto de lado no arquivo %1.")
+                                   .arg(QDir::toNativeSeparators(afastado)),
+                         chave.isEmpty() ? QString() : QLatin1Char(' ') + chave));
+            throw zel::ui::SilentAbort();
+        }
+        // Readable but not as it was signed: refused by the door, never sent or kept.
         CarregarEnviada(pendente);
         NotaFiscal& nota = notas.Items(0);
         if (Chave.trimmed().isEmpty())

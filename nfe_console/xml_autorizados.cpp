@@ -96,7 +96,7 @@ TEnvio lerReserva(int Identificador)
     if (recibo.isEmpty() || recibo.size() > 20 || !soDigitos(recibo) || chave.size() != 44 || !soDigitos(chave)
         || !xml.contains("NFe" + chave))
         return {};
-    return {QString::fromLatin1(recibo), xml};
+    return {QString::fromLatin1(recibo), xml, QString::fromLatin1(chave), f.fileName()};
 }
 
 void removerReserva(int Identificador) { QFile::remove(arquivoReserva(Identificador)); }
@@ -204,14 +204,34 @@ void GuardarEnvio(int Identificador, const QString& Chave, const QByteArray& XML
 
 TEnvio EnvioPendente(int Identificador)
 {
-    Query q(QStringLiteral("SELECT NXM_RECIBO, NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = :N AND NXM_TIPO = :T "
-                           "AND NXM_RECIBO IS NOT NULL AND NXM_RECIBO <> '' ORDER BY NXM_GRAVADO_EM DESC LIMIT 1"));
+    Query q(QStringLiteral("SELECT NXM_RECIBO, NXM_XML, NXM_CHAVE FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = :N "
+                           "AND NXM_TIPO = :T AND NXM_RECIBO IS NOT NULL AND NXM_RECIBO <> '' "
+                           "ORDER BY NXM_GRAVADO_EM DESC LIMIT 1"));
     q.bind(QStringLiteral("N"), Identificador);
     q.bind(QStringLiteral("T"), kEnvio);
     q.exec();
     if (q.next())
-        return {q.value(0).toString(), q.value(1).toByteArray()};
+        return {q.value(0).toString(), q.value(1).toByteArray(), q.value(2).toString(), QString()};
     return lerReserva(Identificador);
+}
+
+QString AfastarEnvio(int Identificador)
+{
+    const TEnvio e = EnvioPendente(Identificador);
+    if (e.Arquivo.isEmpty()) {
+        encerrarNoBanco(Identificador);
+        return {};
+    }
+    // Beside itself under a name no later read takes for a receipt; numbered when that is taken.
+    const QString base = e.Arquivo + QStringLiteral(".danificado");
+    QString novo = base;
+    for (int n = 2; zel::sys::nameTaken(novo); ++n)
+        novo = base + QString::number(n);
+    if (!QFile::rename(e.Arquivo, novo))
+        throw std::runtime_error(QStringLiteral("Não foi possível renomear o arquivo %1 para %2.")
+                                     .arg(QDir::toNativeSeparators(e.Arquivo), QDir::toNativeSeparators(novo))
+                                     .toStdString());
+    return novo;
 }
 
 void EncerrarEnvio(int Identificador)

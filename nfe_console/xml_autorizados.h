@@ -29,8 +29,15 @@ void GuardarEnvio(int Identificador, const QString& Chave, const QByteArray& XML
 struct TEnvio {
     QString Recibo;
     QByteArray XMLAssinado;
+    QString Chave;
+    QString Arquivo;   // the file it was read from; empty when from the database
 };
 TEnvio EnvioPendente(int Identificador);
+
+// A kept batch that cannot be used (its note cannot be read) is set aside: the note waits for it no
+// more, and nothing is deleted (the database keeps the note as sent; a file is renamed beside
+// itself). Returns the file's new name, empty when it was kept in the database.
+QString AfastarEnvio(int Identificador);
 
 // The batch's answer arrived (or the batch is no longer known): nothing left to wait for, in the
 // database or in the file.

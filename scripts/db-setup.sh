@@ -55,7 +55,7 @@ USUARIOS="''$DB_USER''@''127.0.0.1'', ''$DB_USER''@''localhost''"
 lista_nova="$(client -N -e "SELECT COUNT(*) FROM information_schema.tables
     WHERE table_schema = 'zelmora_admin' AND table_name = 'empresas'")"
 rotinas_em_dia="$(client -N -e "SELECT COUNT(*) FROM information_schema.routines
-    WHERE routine_schema = 'zelmora_admin' AND routine_comment = 'zelmora 4'")"
+    WHERE routine_schema = 'zelmora_admin' AND routine_comment = 'zelmora 5'")"
 client <<SQL
 CREATE USER IF NOT EXISTS '$DB_USER'@'127.0.0.1' IDENTIFIED BY '$DB_PASS';
 CREATE USER IF NOT EXISTS '$DB_USER'@'localhost' IDENTIFIED BY '$DB_PASS';
@@ -71,19 +71,25 @@ CREATE TABLE IF NOT EXISTS zelmora_admin.empresas (
 ALTER TABLE zelmora_admin.empresas ADD COLUMN IF NOT EXISTS marca CHAR(32) NULL;
 SQL
 
-if [ "$rotinas_em_dia" != 6 ]; then
+if [ "$rotinas_em_dia" != 7 ]; then
   client <<SQL
 DELIMITER //
 CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.tem_esquema(banco VARCHAR(64))
   RETURNS TINYINT READS SQL DATA SQL SECURITY DEFINER
-  COMMENT 'zelmora 4'
+  COMMENT 'zelmora 5'
 RETURN (SELECT COUNT(DISTINCT LOWER(table_name)) FROM information_schema.tables
         WHERE table_schema = banco
           AND LOWER(table_name) IN ('empresa', 'log', 'identificador', 'utaltarq', 'utlogatu')) = 5//
 
+-- A database's name as a grant names it: "_" escaped, or it would match any character there.
+CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.nome_concedido(banco VARCHAR(64))
+  RETURNS VARCHAR(128) DETERMINISTIC NO SQL
+  COMMENT 'zelmora 5'
+RETURN REPLACE(LOWER(banco), '_', CONCAT(CHAR(92), '_'))//
+
 CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.eh_empresa(banco VARCHAR(64))
   RETURNS TINYINT READS SQL DATA SQL SECURITY DEFINER
-  COMMENT 'zelmora 4'
+  COMMENT 'zelmora 5'
 RETURN EXISTS (SELECT 1 FROM information_schema.schemata s
                JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
                WHERE s.schema_name = banco
@@ -91,10 +97,9 @@ RETURN EXISTS (SELECT 1 FROM information_schema.schemata s
 
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.nova_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 4'
+  COMMENT 'zelmora 5'
 BEGIN
-  DECLARE msg VARCHAR(200);
-  DECLARE concedido VARCHAR(200);
+  DECLARE msg VARCHAR(300);
   DECLARE selo CHAR(32) DEFAULT MD5(CONCAT(UUID(), RAND()));
   IF banco IS NULL OR banco NOT REGEXP '^[A-Za-z0-9_]{1,64}\$'
      OR LOWER(banco) IN ('mysql', 'information_schema', 'performance_schema', 'sys', 'zelmora_admin') THEN
@@ -104,21 +109,27 @@ BEGIN
     SET msg = CONCAT('O banco de dados "', banco, '" já existe no servidor: escolha outro nome.');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = msg;
   END IF;
+  -- The grant names the database with each "_" escaped, and the server takes no name longer than
+  -- 64 characters there either: a name it could not grant is refused before anything is made.
+  IF CHAR_LENGTH(zelmora_admin.nome_concedido(banco)) > 64 THEN
+    SET msg = CONCAT('O nome "', banco, '" é longo demais para o servidor: o nome do banco de uma empresa tem ',
+                     'no máximo 64 caracteres, cada "_" contando como dois.');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = msg;
+  END IF;
   -- Without IF NOT EXISTS: one made by someone else in the meantime is refused as well.
   SET @zel_sql = CONCAT('CREATE DATABASE \`', banco, '\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci ',
                         'COMMENT ''zelmora ', selo, '''');
   PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
   INSERT INTO zelmora_admin.empresas (nome, criada_em, marca) VALUES (LOWER(banco), NOW(), selo)
     ON DUPLICATE KEY UPDATE criada_em = NOW(), marca = selo;
-  SET concedido = REPLACE(banco, '_', CONCAT(CHAR(92), '_'));
-  SET @zel_sql = CONCAT('GRANT $PRIVILEGIOS ON \`', concedido, '\`.* TO $USUARIOS');
+  SET @zel_sql = CONCAT('GRANT $PRIVILEGIOS ON \`', zelmora_admin.nome_concedido(banco), '\`.* TO $USUARIOS');
   PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
   SET @zel_sql = NULL;
 END//
 
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.excluir_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 4'
+  COMMENT 'zelmora 5'
 BEGIN
   DECLARE msg VARCHAR(200);
   DECLARE da_empresa TINYINT;
@@ -131,11 +142,14 @@ BEGIN
   END IF;
   -- A database of that name that is no longer the company's (made again by someone else) stays.
   SET da_empresa = zelmora_admin.eh_empresa(banco);
-  SET alvo = CONCAT('\`', REPLACE(LOWER(banco), '_', CONCAT(CHAR(92), '_')), '\`.* FROM ''$DB_USER''@');
-  SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON ', alvo, '''127.0.0.1''');
-  PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
-  SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON ', alvo, '''localhost''');
-  PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+  -- A name the server could never grant (made before names were checked) has no grant to take.
+  IF CHAR_LENGTH(zelmora_admin.nome_concedido(banco)) <= 64 THEN
+    SET alvo = CONCAT('\`', zelmora_admin.nome_concedido(banco), '\`.* FROM ''$DB_USER''@');
+    SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON ', alvo, '''127.0.0.1''');
+    PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+    SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON ', alvo, '''localhost''');
+    PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+  END IF;
   DELETE FROM zelmora_admin.empresas WHERE nome = LOWER(banco);
   IF da_empresa THEN
     SET @zel_sql = CONCAT('DROP DATABASE IF EXISTS \`', banco, '\`');
@@ -148,29 +162,44 @@ END//
 -- other grant goes (a dropped company's, or one an older set-up gave every database it found), and
 -- so does the right to drop that older set-ups gave with the others. New grants come first, so a
 -- program working meanwhile never loses its own; each grant to take away is checked against the
--- list as it is taken, so a company created meanwhile keeps its own.
+-- list as it is taken, so a company created meanwhile keeps its own. An entry the server refuses
+-- (a name it cannot grant) is named in the answer and passed over: the entries after it are still
+-- granted, and the grants to take away are still taken.
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.acertar_acessos()
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 4'
+  COMMENT 'zelmora 5'
 BEGIN
   DECLARE fim TINYINT DEFAULT 0;
   DECLARE v_nome VARCHAR(64);
   DECLARE v_host VARCHAR(255);
   DECLARE v_db VARCHAR(64);
+  DECLARE falhas TEXT DEFAULT '';
   DECLARE empresas CURSOR FOR
     SELECT nome FROM zelmora_admin.empresas WHERE nome REGEXP '^[a-z0-9_]{1,64}\$' AND zelmora_admin.eh_empresa(nome);
   DECLARE concedidos CURSOR FOR
     SELECT Host, Db FROM mysql.db WHERE User = '$DB_USER' AND Host IN ('127.0.0.1', 'localhost');
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET fim = 1;
-  DECLARE CONTINUE HANDLER FOR 1141 BEGIN END;   -- no such grant: nothing to take away
   OPEN empresas;
   concede: LOOP
     FETCH empresas INTO v_nome;
     IF fim THEN LEAVE concede; END IF;
-    SET @zel_sql = CONCAT('GRANT $PRIVILEGIOS ON \`', REPLACE(v_nome, '_', CONCAT(CHAR(92), '_')), '\`.* TO $USUARIOS');
-    PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
-    SET @zel_sql = CONCAT('REVOKE DROP ON \`', REPLACE(v_nome, '_', CONCAT(CHAR(92), '_')), '\`.* FROM $USUARIOS');
-    PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        GET DIAGNOSTICS CONDITION 1 @zel_erro = MESSAGE_TEXT;
+        SET falhas = CONCAT(falhas, 'Empresa "', v_nome, '" sem acesso concedido: ', @zel_erro, '\n');
+      END;
+      IF CHAR_LENGTH(zelmora_admin.nome_concedido(v_nome)) > 64 THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'nome longo demais para o servidor conceder';
+      END IF;
+      SET @zel_sql = CONCAT('GRANT $PRIVILEGIOS ON \`', zelmora_admin.nome_concedido(v_nome), '\`.* TO $USUARIOS');
+      PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+      BEGIN
+        DECLARE CONTINUE HANDLER FOR 1141 BEGIN END;   -- no such grant: nothing to take away
+        SET @zel_sql = CONCAT('REVOKE DROP ON \`', zelmora_admin.nome_concedido(v_nome), '\`.* FROM $USUARIOS');
+        PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+      END;
+    END;
   END LOOP;
   CLOSE empresas;
   SET fim = 0;
@@ -179,22 +208,34 @@ BEGIN
     FETCH concedidos INTO v_host, v_db;
     IF fim THEN LEAVE revoga; END IF;
     IF NOT EXISTS (SELECT 1 FROM zelmora_admin.empresas
-                   WHERE REPLACE(nome, '_', CONCAT(CHAR(92), '_')) = LOWER(v_db) AND zelmora_admin.eh_empresa(nome)) THEN
-      SET @zel_sql = CONCAT('REVOKE GRANT OPTION ON \`', REPLACE(v_db, '\`', '\`\`'), '\`.* FROM ''$DB_USER''@''',
-                            v_host, '''');
-      PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
-      SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON \`', REPLACE(v_db, '\`', '\`\`'), '\`.* FROM ''$DB_USER''@''',
-                            v_host, '''');
-      PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+                   WHERE zelmora_admin.nome_concedido(nome) = LOWER(v_db) AND zelmora_admin.eh_empresa(nome)) THEN
+      BEGIN
+        DECLARE CONTINUE HANDLER FOR 1141 BEGIN END;   -- no such grant: nothing to take away
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          GET DIAGNOSTICS CONDITION 1 @zel_erro = MESSAGE_TEXT;
+          SET falhas = CONCAT(falhas, 'Acesso a "', v_db, '" não retirado: ', @zel_erro, '\n');
+        END;
+        SET @zel_sql = CONCAT('REVOKE GRANT OPTION ON \`', REPLACE(v_db, '\`', '\`\`'), '\`.* FROM ''$DB_USER''@''',
+                              v_host, '''');
+        PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+        SET @zel_sql = CONCAT('REVOKE ALL PRIVILEGES ON \`', REPLACE(v_db, '\`', '\`\`'), '\`.* FROM ''$DB_USER''@''',
+                              v_host, '''');
+        PREPARE s FROM @zel_sql; EXECUTE s; DEALLOCATE PREPARE s;
+      END;
     END IF;
   END LOOP;
   CLOSE concedidos;
   SET @zel_sql = NULL;
+  SET @zel_erro = NULL;
+  IF falhas <> '' THEN
+    SELECT TRIM(TRAILING '\n' FROM falhas) AS 'Entradas não atendidas';
+  END IF;
 END//
 
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.criar_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 4'
+  COMMENT 'zelmora 5'
 BEGIN
   IF banco IS NULL OR LOWER(banco) NOT REGEXP '^zelmora_[a-z0-9_]+\$' OR LOWER(banco) = 'zelmora_admin' THEN
     SIGNAL SQLSTATE '45000'
@@ -223,7 +264,7 @@ if [ "$lista_nova" = 0 ]; then
   done
 fi
 
-client -e "CALL zelmora_admin.acertar_acessos()"
+client -N -r -e "CALL zelmora_admin.acertar_acessos()"
 
 if [ "$demo" = 1 ] && ! client -e 'USE sistema' >/dev/null 2>&1; then
   echo "Criando a empresa de demonstração (banco \"sistema\")..."

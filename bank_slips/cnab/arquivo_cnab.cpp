@@ -1,16 +1,10 @@
 #include "bank_slips/cnab/arquivo_cnab.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 #include "bank_slips/cnab/registro_cnab.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 #include "platform/sys/system.h"
 
 namespace zel::cnab {
@@ -159,78 +153,15 @@ QString NomeRemessaPadrao(const QString& pasta, const QDate& dia)
                        .arg(QDir::toNativeSeparators(pasta)));
 }
 
-namespace {
-
-// Writes the bytes and makes them reach the disk; false with the reason when it could not.
-bool escreverTudo(QFile& f, const QByteArray& dados, QString& motivo)
-{
-    if (f.write(dados) == dados.size() && f.flush() && ::fsync(f.handle()) == 0)
-        return true;
-    motivo = f.errorString();
-    return false;
-}
-
-} // namespace
-
+// Always a new file, the user's alone, published only whole (zel::sys::gravarArquivo).
 void GravarArquivoNovo(const QString& caminho, const QByteArray& dados)
 {
-    auto erro = [&](const QString& motivo) {
-        return ErroCnab(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                            .arg(QDir::toNativeSeparators(caminho), motivo));
-    };
-    const QString existe = QStringLiteral("já existe um arquivo com este nome.");
-    if (zel::sys::nameTaken(caminho))
-        throw erro(existe);
-    const QFileInfo info(caminho);
-    const QDir pasta = info.absoluteDir();
-
-    // A hidden name of its own in the same folder (created new, like the file), so that a program
-    // watching the folder for files to send never takes one half written.
-    QFile temporario;
-    for (int tentativa = 0; tentativa < 16 && !temporario.isOpen(); ++tentativa) {
-        temporario.setFileName(pasta.filePath(QStringLiteral(".%1.%2.tmp")
-                                                  .arg(info.fileName())
-                                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-        // Only a name taken by chance is tried again; any other refusal is the folder's.
-        if (!temporario.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !zel::sys::nameTaken(temporario.fileName()))
-            break;
+    try {
+        zel::sys::gravarArquivo(caminho, dados, zel::sys::Publicacao::SomenteNovo);
+    } catch (const zel::sys::ErroGravacao& e) {
+        throw ErroCnab(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                           .arg(QDir::toNativeSeparators(caminho), e.motivo()));
     }
-    if (!temporario.isOpen())
-        throw erro(temporario.errorString());
-    // A file created here is closed and removed again on the way out, unless it is to be kept.
-    struct Remover {
-        QFile& f;
-        bool manter = false;
-        ~Remover()
-        {
-            f.close();
-            if (!manter)
-                f.remove();
-        }
-    } remover{temporario};
-    QString motivo;
-    if (!escreverTudo(temporario, dados, motivo))
-        throw erro(motivo);
-
-    // Published by a second name of the same file: link(2) never follows or replaces an entry
-    // that is there, a dangling symbolic link included.
-    if (::link(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(caminho).constData()) == 0)
-        return;
-    const int codigo = errno;
-    if (codigo == EEXIST)
-        throw erro(existe);
-    if (codigo != EPERM && codigo != EOPNOTSUPP && codigo != ENOSYS && codigo != EMLINK)
-        throw erro(QString::fromLocal8Bit(std::strerror(codigo)));
-
-    // A file system without hard links: the file is created new in place, and removed again when
-    // it could not be written whole.
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw erro(f.errorString());
-    Remover novo{f};
-    if (!escreverTudo(f, dados, motivo))
-        throw erro(motivo);
-    novo.manter = true;
 }
 
 } // namespace zel::cnab

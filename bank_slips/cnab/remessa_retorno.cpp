@@ -10,6 +10,7 @@
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 
 namespace vorq {
 
@@ -17,7 +18,8 @@ namespace {
 
 const QChar Quebra = QLatin1Char('\n');
 
-// The folder a remittance goes to: set, created when missing, and never the program's own.
+// The folder a remittance goes to: set, created when missing (the user's alone), and never the
+// program's own.
 QString PastaRemessa(const QString& informada)
 {
     const QString pasta = informada.trimmed();
@@ -28,7 +30,7 @@ QString PastaRemessa(const QString& informada)
     if (QCoreApplication::instance() &&
         QDir(absoluta) == QDir(QCoreApplication::applicationDirPath()))
         throw invalida();
-    if (!QDir().mkpath(absoluta) || !QFileInfo(absoluta).isDir())
+    if (!zel::sys::criarPastaPrivada(absoluta))
         throw invalida();
     return absoluta;
 }

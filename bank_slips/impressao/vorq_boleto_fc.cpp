@@ -3,6 +3,7 @@
 #include "bank_slips/vorq_banco.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/net/smtp_mailer.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 #include "platform/sys/system.h"
 
 #include <QDir>
@@ -14,6 +15,17 @@ namespace vorq {
 using boleto_impressao::BoletoImpresso;
 
 namespace {
+
+// The slips' file, replacing one of that name only once it is whole.
+void gravarSlips(const QString& arquivo, const QByteArray& bytes)
+{
+    try {
+        zel::sys::gravarArquivo(arquivo, bytes, zel::sys::Publicacao::Substituir);
+    } catch (const zel::sys::ErroGravacao& e) {
+        throw EVorqBoleto(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                              .arg(QDir::toNativeSeparators(arquivo), e.motivo()));
+    }
+}
 
 QString data(const QDate& d)
 {
@@ -57,7 +69,7 @@ QString arquivoExportacao(const TVorqBoletoFCClass& fc, const QString& padrao)
     QString arq = fc.NomeArquivo().trimmed();
     if (arq.isEmpty()) {   // no name: the user's data folder (an installed program's may be read-only)
         arq = zel::sys::userDataDir();
-        QDir().mkpath(arq);
+        zel::sys::criarPastaPrivada(arq);
     }
     if (arq.isEmpty())
         throw EVorqBoleto(QStringLiteral("NomeArquivo não especificado"));
@@ -249,12 +261,13 @@ void TVorqBoletoFCFortes::Imprimir()
             throw EVorqBoleto(QStringLiteral("Não há impressora disponível para imprimir os boletos."));
         Saida()(doc, MostrarPreview, MostrarSetup, PrinterName, NumCopias());
         break;
+    // Slips carry the payers' data: their files are the user's alone.
     case fiPDF:
-        zel::report::salvaPdf(doc, NomeArquivo());
+        gravarSlips(NomeArquivo(), zel::report::pdf(doc));
         arquivoGerado_ = NomeArquivo();
         break;
     case fiHTML:
-        zel::report::salvaHtml(doc, NomeArquivo());
+        gravarSlips(NomeArquivo(), zel::report::html(doc).toUtf8());
         arquivoGerado_ = NomeArquivo();
         break;
     }

@@ -378,7 +378,25 @@ bool ValidarIE(const QString& IE, const QString& UF) { return MensagemValidacaoI
 QString PrepararTextoXML(bool RetirarEspacos, const QString& Texto, bool RetirarAcentos, bool TrocarQuebraLinha,
                          const QString& QuebraLinha)
 {
-    QString t = RetirarAcentos ? VorqUtil::RemoverAcentos(Texto) : Texto;
+    QString t;
+    if (RetirarAcentos) {
+        t = VorqUtil::RemoverAcentos(Texto);
+    } else {
+        // Only characters of the layout's text type (the blank to U+00FF) stay whatever the
+        // option: the others are replaced as the accent removal replaces them.
+        t.reserve(Texto.size());
+        for (qsizetype i = 0; i < Texto.size(); ++i) {
+            const QChar c = Texto.at(i);
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || (c.unicode() >= 0x20 && c.unicode() <= 0xFF)) {
+                t += c;
+                continue;
+            }
+            const qsizetype n = c.isHighSurrogate() && i + 1 < Texto.size() && Texto.at(i + 1).isLowSurrogate() ? 2 : 1;
+            t += VorqUtil::RemoverAcentos(Texto.mid(i, n));
+            i += n - 1;
+        }
+    }
+    t.replace(QLatin1Char('\b'), QLatin1Char(' '));   // a control character the page keeps
     t = zel::texto::EscaparXml(t);
     if (RetirarEspacos)
         while (t.contains(QLatin1String("  ")))

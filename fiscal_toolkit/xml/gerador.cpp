@@ -181,7 +181,11 @@ QString converterTexto(const QString& valor, bool retirarEspacos, bool retirarAc
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
         QChar c = texto.at(i);
-        if (retirarAcentos) {
+        // The layout's text type holds the characters from the blank to U+00FF: whatever the
+        // accent option, the others (a euro sign, curly quotes, dashes, emoji, tabs) are replaced
+        // as the accent removal replaces them; line breaks become ';' below.
+        const bool quebra = c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        if (retirarAcentos || (!quebra && (c.unicode() < 0x20 || c.unicode() > 0xFF))) {
             // A character outside the basic plane is one character of the page it lacks: one '?'.
             if (c.isHighSurrogate() && i + 1 < n && texto.at(i + 1).isLowSurrogate()) {
                 c = QLatin1Char('?');
@@ -190,6 +194,8 @@ QString converterTexto(const QString& valor, bool retirarEspacos, bool retirarAc
                 c = semAcento(c);
             }
         }
+        if (c.unicode() < 0x20 && !quebra)   // a control character the page keeps (backspace)
+            c = QLatin1Char(' ');
         const char16_t u = c.unicode();
         if (u == ' ') {
             if (retirarEspacos && ultimoEspaco)
@@ -225,6 +231,8 @@ QString converterTexto(const QString& valor, bool retirarEspacos, bool retirarAc
 
 } // namespace
 
+// Whatever the accent option, only characters of the layout's text type (the blank to U+00FF)
+// remain: the others are replaced as the accent removal replaces them.
 QString TextoGravadoXML(const QString& valor, bool retirarEspacos, bool retirarAcentos)
 {
     // Most values are plain printable ASCII with single blanks inside: nothing in them changes.

@@ -68,6 +68,15 @@ bool ehConexaoPerdida(int code)
 
 bool ehConflitoRepetivel(int code) { return code == 1213; }
 
+namespace {
+// A statement waited for a row another session held past the server's lock wait time-out: the
+// server undoes that statement alone, the rest of the transaction stands with its locks. A unit
+// rolls the whole back and runs again, as for a conflict (at least once more, each try taking the
+// whole time-out, then while its patience lasts); when it still cannot go through, the failure
+// says plainly that nothing was stored and to try again.
+bool ehEsperaEsgotada(int code) { return code == 1205; }
+} // namespace
+
 bool ehGatilhoIlegivel(const DbError& e, QString* gatilho)
 {
     if (e.code() != 1064 /* parse error */)
@@ -89,8 +98,9 @@ const char* const textoConflito = "Deadlock found when trying to get lock; try r
 
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
 {
+    // A lock wait time-out too: the unit around the caller runs again whole.
     const auto* db = dynamic_cast<const DbError*>(&e);
-    return db && ehConflitoRepetivel(db->code()) && (c.inUnit() || c.inTransaction());
+    return db && (ehConflitoRepetivel(db->code()) || ehEsperaEsgotada(db->code())) && (c.inUnit() || c.inTransaction());
 }
 
 bool ehHostLocal(const QString& host)
@@ -673,7 +683,7 @@ bool Connection::takeCounterResync(const QString& counter) { return resync_.remo
 
 bool Connection::unitRetryable(const DbError& e)
 {
-    if (ehConflitoRepetivel(e.code()))
+    if (ehConflitoRepetivel(e.code()) || ehEsperaEsgotada(e.code()))
         return true;
     if (e.code() != 1062 /* duplicate entry */ || allocated_.isEmpty())
         return false;
@@ -789,8 +799,12 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             return;
         } catch (const DbError& e) {
             const bool gatilho = c.notarGatilhoIlegivel(e) && ++renovacoes <= maximoDeRenovacoes;
-            bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) &&
+            // Each try that met a lock wait time-out took the whole time-out: one more try at
+            // least, then only while the patience lasts.
+            const bool espera = ehEsperaEsgotada(e.code());
+            bool denovo = (n < (espera ? 2 : minimoDeTentativas) || desde.elapsed() < c.unitPatienceMs_) &&
                           (gatilho || c.unitRetryable(e) || c.unitEndedByServer());
+            // Rolled back whole: the statement that waited is undone by the server, the rest here.
             c.abandonUnit();
             // Every later write that gets that copy of the table is refused the same way, so it
             // is read afresh before the unit runs again.
@@ -798,6 +812,10 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
                 denovo = false;
             if (!denovo) {
                 c.resetUnitState();
+                if (espera)
+                    throw DbError(QStringLiteral("Os dados estão sendo alterados por outro usuário e a gravação não "
+                                                 "pôde ser concluída; nada foi gravado. Tente novamente em instantes."),
+                                  e.code());
                 throw;
             }
         } catch (...) {

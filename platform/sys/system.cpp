@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <dirent.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace zel::sys {
 
@@ -91,12 +93,39 @@ QString freeName(const QString& path)
     }
 }
 
-// A file or a link moved; copied and removed when it lies on another file system.
+// rename(2) alone: Qt's rename copies a file (a link's target) when the rename fails.
+bool renameEntry(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A file or a link moved; on another file system a file is copied and removed, and a link is made
+// again there with the same target and removed: what a link points to is never read or copied.
 bool moveFile(const QString& from, const QString& to)
 {
-    if (QDir().rename(from, to))
+    if (renameEntry(from, to))
         return true;
-    return !QFileInfo(from).isSymLink() && QFile::copy(from, to) && QFile::remove(from);
+    const QFileInfo source(from);
+    if (source.isSymLink()) {
+        const QByteArray alvo = [&] {
+            QByteArray b(4096, '\0');
+            const ssize_t n = ::readlink(QFile::encodeName(from).constData(), b.data(), size_t(b.size()));
+            return n > 0 && n < b.size() ? b.left(n) : QByteArray();
+        }();
+        return !alvo.isEmpty() && ::symlink(alvo.constData(), QFile::encodeName(to).constData()) == 0 &&
+               QFile::remove(from);
+    }
+    return source.isFile() && QFile::copy(from, to) && QFile::remove(from);
+}
+
+// Whether the folder's entries can be listed (a folder that cannot be read lists as empty).
+bool listable(const QString& dir)
+{
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d)
+        return false;
+    ::closedir(d);
+    return true;
 }
 
 void moveEntry(const QString& from, const QString& to, QStringList& failed)
@@ -106,8 +135,12 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
     const bool targetExists = nameTaken(to);
     if (source.isDir() && !source.isSymLink()) {
         if (!targetExists) {
-            if (QDir().rename(from, to))
+            if (renameEntry(from, to))
                 return;
+            if (!listable(from)) {
+                failed << from;
+                return;
+            }
             // Another file system: the folder is made there and filled entry by entry.
             if (!QDir().mkpath(to)) {
                 failed << from;
@@ -118,10 +151,17 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
             failed << from;
             return;
         }
+        if (!listable(from)) {
+            failed << from;
+            return;
+        }
+        const qsizetype before = failed.size();
         const QDir d(from);
         for (const QString& e : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             moveEntry(d.filePath(e), QDir(to).filePath(e), failed);
-        QDir().rmdir(from);   // only when everything in it moved
+        // Removed only when everything in it moved; what stayed is named once, by its own name.
+        if (!QDir().rmdir(from) && failed.size() == before)
+            failed << from;
         return;
     }
     if (!targetExists) {
@@ -129,7 +169,8 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
             failed << from;
         return;
     }
-    if (target.isFile() && sameContents(from, to)) {
+    // Only two files are compared: a link's target is never read.
+    if (target.isFile() && !target.isSymLink() && source.isFile() && !source.isSymLink() && sameContents(from, to)) {
         if (!QFile::remove(from))
             failed << from;
         return;
@@ -140,6 +181,10 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
 
 } // namespace
 
+// A symbolic link moves as a link (made again with the same target on another file system): what
+// it points to is never read nor copied. The entries that could not be moved are named each once (a
+// folder that could not be read, or one left behind, by its own name; a folder whose entries are
+// named is not named again).
 QStringList moveOldUserData()
 {
     // What earlier versions wrote there by themselves; the rest of that folder is settings.

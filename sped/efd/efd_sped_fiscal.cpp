@@ -233,8 +233,8 @@ void TVorqSPEDFiscal::IniciaGeracao()
         throw Erro(QStringLiteral("Caminho ou nome do arquivo não informado!"));
 
     // The caller (the generation screen) has asked the user before naming an existing file. The
-    // file stays locked for this generation until it ends: a second generation of the same file
-    // is refused instead of mixing its lines in.
+    // name stays held for this generation until it ends: a second generation of the same file is
+    // refused. The lines go to a new file that replaces the one of that name only when whole.
     FArquivoTXT->SetNomeArquivo(FPath + FArquivo);
     FArquivoTXT->Conteudo.clear();
     FArquivoTXT->AbrirArquivo();
@@ -415,7 +415,8 @@ void TVorqSPEDFiscal::WriteBloco_9()
     b.WriteRegistro9999();
     GravaBuffer(b);
     b.Gravado = true;
-    // The file is complete: another writer may have it now.
+    // The file is complete: it takes the name, and another writer may have it now.
+    FArquivoTXT->ConcluirArquivo();
     FechaArquivo();
 }
 
@@ -440,6 +441,8 @@ void TVorqSPEDFiscal::SaveFileTXT()
         WriteBloco_1();
         WriteBloco_9();
     } catch (...) {
+        // What was flushed stays on disk, but never in place of a file that was there.
+        FArquivoTXT->ConcluirParcial();
         terminar();
         throw;
     }
@@ -449,6 +452,8 @@ void TVorqSPEDFiscal::SaveFileTXT()
 void TVorqSPEDFiscal::CancelaGeracao()
 {
     LimpaBlocos();
+    // What was written stays on disk, but never in place of a file that was there.
+    FArquivoTXT->ConcluirParcial();
     FechaArquivo();
     FInicializado = false;
 }

@@ -8,9 +8,19 @@
 #include <cstdio>
 
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 #include "platform/sys/system.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
 using zel::texto::Moeda;
+
+struct TVorqTXTClass::ArquivoDaGeracao {
+    std::unique_ptr<zel::sys::TravaDeNome> trava;       // taken first, let go last
+    std::unique_ptr<zel::sys::ArquivoEmGravacao> arquivo;
+};
 
 namespace {
 
@@ -233,20 +243,46 @@ QString FormataMascara(Moeda valor, const MascaraLida& k, const QString& prefixo
     return r;
 }
 
-// The file opened for appending and locked for the caller alone. Another writer holding it (another
-// generation of the same file, in this program or another) is refused: their lines would mix.
-void AbrirTravado(QFile& f, const QString& Nome)
+QString Falha(const QString& Acao, const QString& Nome, const QString& Motivo)
 {
-    f.setFileName(Nome);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                     .arg(Nome, f.errorString()).toStdString());
-    if (!zel::sys::lockFileExclusive(f.handle())) {
-        f.close();
+    return QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3").arg(Acao, Nome, Motivo);
+}
+
+// The name held for the caller alone. Another writer holding it (another generation of the same
+// file, in this program or another) is refused: their lines would mix.
+std::unique_ptr<zel::sys::TravaDeNome> Travar(const QString& Nome)
+{
+    try {
+        return std::make_unique<zel::sys::TravaDeNome>(Nome);
+    } catch (const zel::sys::NomeEmUso&) {
         throw EVorqTXTClassErro(QStringLiteral("O arquivo \"%1\" está sendo gravado por outra geração do SPED Fiscal. "
                                                "Aguarde o término dela ou escolha outro arquivo.")
                                     .arg(QDir::toNativeSeparators(Nome)));
+    } catch (const zel::sys::ErroGravacao& e) {
+        throw std::runtime_error(Falha(QStringLiteral("gravar"), Nome, e.motivo()).toStdString());
     }
+}
+
+std::unique_ptr<zel::sys::ArquivoEmGravacao> NovoArquivo(const QString& Nome)
+{
+    try {
+        return std::make_unique<zel::sys::ArquivoEmGravacao>(Nome, zel::sys::Publicacao::Substituir);
+    } catch (const zel::sys::ErroGravacao& e) {
+        throw std::runtime_error(Falha(QStringLiteral("gravar"), Nome, e.motivo()).toStdString());
+    }
+}
+
+// Appends to the file of that name, created new (the user's alone) when missing; a symbolic link
+// under the name is refused, never written through.
+void Acrescentar(const QString& Nome, const QByteArray& Bytes)
+{
+    const int fd = ::open(QFile::encodeName(Nome).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error(Falha(QStringLiteral("gravar"), Nome, QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+    QFile f;
+    f.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
+    if (f.write(Bytes) != Bytes.size() || !f.flush())
+        throw std::runtime_error(Falha(QStringLiteral("gravar"), Nome, f.errorString()).toStdString());
 }
 
 bool EhNumerico(const QVariant& v)
@@ -319,17 +355,18 @@ void TVorqTXTClass::WriteBuffer()
         texto += QLatin1String("\r\n");
     }
     // Appended after the last byte of what earlier flushes wrote; nothing is read back. Outside a
-    // generation that holds the file, the file is locked for this flush alone.
-    QFile proprio;
-    QFile* f = FAberto.get();
-    if (!f || f->fileName() != FNomeArquivo) {
-        AbrirTravado(proprio, FNomeArquivo);
-        f = &proprio;
-    }
+    // generation that holds the name, the name is held for this flush alone.
     const QByteArray bytes = VorqUtil::TextoParaAnsi(texto);
-    if (f->write(bytes) != bytes.size() || !f->flush())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                     .arg(FNomeArquivo, f->errorString()).toStdString());
+    if (FAberto && FAberto->arquivo->caminho() == FNomeArquivo) {
+        try {
+            FAberto->arquivo->escrever(bytes);
+        } catch (const zel::sys::ErroGravacao& e) {
+            throw std::runtime_error(Falha(QStringLiteral("gravar"), FNomeArquivo, e.motivo()).toStdString());
+        }
+    } else {
+        const auto trava = Travar(FNomeArquivo);
+        Acrescentar(FNomeArquivo, bytes);
+    }
     if (FLinhasBuffer > 0)
         Conteudo.clear();
 }
@@ -338,13 +375,27 @@ void TVorqTXTClass::AbrirArquivo()
 {
     if (FNomeArquivo.isEmpty())
         throw EVorqTXTClassErro(VorqUtil::TextoNativo(QStringLiteral("\"NomeArquivo\" não especificado")));
-    auto f = std::make_shared<QFile>();
-    AbrirTravado(*f, FNomeArquivo);
-    // Emptied only once it is ours: a file another writer holds is left as it is.
-    if (!f->resize(0))
-        throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
-                                     .arg(FNomeArquivo, f->errorString()).toStdString());
-    FAberto = std::move(f);
+    auto a = std::make_shared<ArquivoDaGeracao>();
+    a->trava = Travar(FNomeArquivo);
+    a->arquivo = NovoArquivo(FNomeArquivo);
+    FAberto = std::move(a);
+}
+
+void TVorqTXTClass::ConcluirParcial()
+{
+    if (FAberto)
+        FAberto->arquivo->publicarSeLivre();
+}
+
+void TVorqTXTClass::ConcluirArquivo()
+{
+    if (!FAberto)
+        return;
+    try {
+        FAberto->arquivo->publicar();
+    } catch (const zel::sys::ErroGravacao& e) {
+        throw std::runtime_error(Falha(QStringLiteral("gravar"), FNomeArquivo, e.motivo()).toStdString());
+    }
 }
 
 void TVorqTXTClass::LoadFromFile()
@@ -367,30 +418,21 @@ void TVorqTXTClass::LoadFromFile()
 void TVorqTXTClass::Reset()
 {
     Conteudo.clear();
-    if (FAberto && FAberto->fileName() == FNomeArquivo) {
-        if (!FAberto->resize(0))
-            throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
-                                         .arg(FNomeArquivo, FAberto->errorString()).toStdString());
+    if (FAberto && FAberto->arquivo->caminho() == FNomeArquivo) {
+        // The generation starts its new file again; the file of that name is still untouched.
+        FAberto->arquivo.reset();
+        FAberto->arquivo = NovoArquivo(FNomeArquivo);
         return;
     }
-    if (FNomeArquivo.isEmpty() || !QFile::exists(FNomeArquivo))
+    if (FNomeArquivo.isEmpty() || !zel::sys::nameTaken(FNomeArquivo))
         return;
     // Flushes append: an old file left in place would end up in front of the new one. A file that
-    // another writer is writing is not pulled away from under it.
-    QFile f;
-    try {
-        AbrirTravado(f, FNomeArquivo);
-    } catch (const EVorqTXTClassErro&) {
-        throw;
-    } catch (const std::exception&) {
-        throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
-                                     .arg(FNomeArquivo, f.errorString()).toStdString());
-    }
-    // Removed while still locked, so no other writer takes it in between.
+    // another writer is writing is not pulled away from under it; removed while the name is held,
+    // so no other writer takes it in between (a link goes itself, what it points to stays).
+    const auto trava = Travar(FNomeArquivo);
     QFile alvo(FNomeArquivo);
     if (!alvo.remove())
-        throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2")
-                                     .arg(FNomeArquivo, alvo.errorString()).toStdString());
+        throw std::runtime_error(Falha(QStringLiteral("substituir"), FNomeArquivo, alvo.errorString()).toStdString());
 }
 
 // ---- Problems ----------------------------------------------------------------------------

@@ -51,23 +51,33 @@ public:
     // Appends one line (trimmed when TrimString; closed by Delimitador when AddDelimiter);
     // returns its index, or -1 when the line is empty. Flushes when LinhasBuffer is reached.
     int Add(const QString& AString, bool AddDelimiter = true);
-    // Appends the buffered lines to NomeArquivo (created when missing), each ended by CR LF, in
-    // Windows-1252; empties the buffer only when LinhasBuffer is above 0. The file is locked for
-    // this writer alone while it writes: another writer holding it is refused with an error.
+    // Appends the buffered lines to NomeArquivo (created when missing, the user's alone; never
+    // through a symbolic link), each ended by CR LF, in Windows-1252; empties the buffer only when
+    // LinhasBuffer is above 0. The name is held for this writer alone while it writes: another
+    // writer holding it is refused with an error. Inside a generation the lines go to the
+    // generation's new file instead.
     void WriteBuffer();
     void SaveToFile() { WriteBuffer(); }
     void LoadFromFile();                 // Conteudo := the lines of NomeArquivo
-    // Empties the buffer and deletes NomeArquivo when it exists (empties it when this writer holds
-    // it open); refused while another writer holds it.
+    // Empties the buffer and deletes NomeArquivo when it exists (inside a generation: starts its
+    // new file again); refused while another writer holds it.
     void Reset();
 
-    // ---- A file held for a whole generation ----
-    // Opens NomeArquivo (created when missing), locks it for this writer alone and empties it; the
-    // flushes append to it until FecharArquivo. Raises when another writer holds it.
+    // ---- A file written by a whole generation ----
+    // Holds NomeArquivo for this writer alone and starts a new file beside it; the flushes go to
+    // the new file, which replaces NomeArquivo only at ConcluirArquivo, so a generation that stops
+    // leaves the file of that name as it was. Raises when another writer holds the name.
     void AbrirArquivo();
     // Flushes into the file Origem holds open (the blocks of one generation share it).
     void CompartilharArquivo(const TVorqTXTClass& Origem) { FAberto = Origem.FAberto; }
-    // Lets the file go; the lock ends when the last writer sharing it lets it go.
+    // The file is whole: it takes the name (replacing the entry there, a link itself, never what a
+    // link points to).
+    void ConcluirArquivo();
+    // A generation stopped half way: what was written stays on disk under the name when the name
+    // is free; a file already there is left as it was.
+    void ConcluirParcial();
+    // Lets the file go; when the last writer sharing it lets it go the hold ends, and a file not
+    // concluded is thrown away.
     void FecharArquivo() { FAberto.reset(); }
 
     // ---- Problems ----
@@ -110,7 +120,8 @@ private:
     QString LFillDecimal(double Value, int Size, int Decimal, bool Nulo, QChar Caracter, const QString& Mascara) const;
     QString FNomeArquivo;
     int FLinhasBuffer = 0;
-    std::shared_ptr<QFile> FAberto;   // the file held open and locked for a generation
+    struct ArquivoDaGeracao;
+    std::shared_ptr<ArquivoDaGeracao> FAberto;   // the name held and the new file of a generation
 };
 
 // Line-writing event of the block writers: the handler may change the line.

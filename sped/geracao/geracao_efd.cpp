@@ -5,6 +5,7 @@
 #include "sped/efd/efd_bloco_1.h"
 #include "sped/efd/efd_bloco_g.h"
 #include "sped/efd/efd_bloco_k.h"
+#include "sped/geracao/conversores_bloco_0.h"
 #include "sped/geracao/geracao_bloco_c.h"
 #include "sped/geracao/geracao_bloco_d.h"
 #include "sped/geracao/geracao_bloco_e.h"
@@ -49,6 +50,8 @@ void TGeracaoEFD::Bloco0()
 {
     sped_->SetDT_INI(dataInicial_.date());
     sped_->SetDT_FIN(dataFinal_.date());
+    // A layout the program does not write is refused before the file is taken.
+    TUtil::GetCodigoVersao(Opcoes.VersaoLayout);
     if (Concomitante) {
         sped_->SetLinhasBuffer(BufferLinhas);
         sped_->IniciaGeracao();

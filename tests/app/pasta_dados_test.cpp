@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // The user's folders of the run pointed at a temporary place through the variables that name them.
@@ -101,4 +105,86 @@ TEST_F(PastasDoUsuario, DocumentosVaoParaAPastaDeDadosEOsDeVersoesAnterioresSaoM
     EXPECT_TRUE(zel::sys::moveOldUserData().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(tmp.file("config/zelmora/Logs/outro.xml")));
     zel::sys::setUserDataDir(QString());
+}
+
+namespace {
+
+// Runs the move as an ordinary user: the test may run as root, whom no permission bit stops from
+// reading a folder. The tree is handed to that user first; the result comes back through a pipe.
+QStringList moverComoUsuarioComum(const QStringList& raizes)
+{
+    if (::geteuid() != 0)
+        return zel::sys::moveOldUserData();
+    constexpr uid_t kNinguem = 65534;
+    for (const QString& r : raizes)
+        zeltest::runProgram("chown", {"-R", "65534:65534", r});
+    int canal[2];
+    if (::pipe(canal) != 0)
+        return {"pipe"};
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(canal[0]);
+        int codigo = 1;
+        if (::setgid(kNinguem) == 0 && ::setuid(kNinguem) == 0) {
+            const QByteArray saida = zel::sys::moveOldUserData().join(QLatin1Char('\n')).toUtf8();
+            codigo = ::write(canal[1], saida.constData(), size_t(saida.size())) == saida.size() ? 0 : 1;
+        }
+        ::_exit(codigo);
+    }
+    ::close(canal[1]);
+    QByteArray lido;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(canal[0], buf, sizeof buf)) > 0;)
+        lido.append(buf, n);
+    ::close(canal[0]);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return {"o processo da mudança falhou"};
+    return lido.isEmpty() ? QStringList() : QString::fromUtf8(lido).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// The earlier folder on another file system than the new one (where a move is a copy): a link
+// among the documents arrives as a link, its target neither read nor copied; a folder that cannot
+// be read stays and is named once (the folder holding it not named again).
+TEST_F(PastasDoUsuario, MudancaNaoSegueLinksENomeiaOQueNaoPodeMover)
+{
+    QTemporaryDir outroSistema(QStringLiteral("/dev/shm/zel-pasta-antiga-XXXXXX"));
+    if (!outroSistema.isValid() || QFileInfo(QStringLiteral("/dev/shm")).canonicalFilePath().isEmpty())
+        GTEST_SKIP() << "needs /dev/shm as a second file system";
+    qputenv("XDG_CONFIG_HOME", outroSistema.filePath("config").toUtf8());
+    const QString antiga = outroSistema.filePath("config/zelmora");
+    tmp.write("segredo.txt", "dados de outro programa");
+    tmp.write("pasta-alheia/x.txt", "x");
+    const auto escrever = [&](const QString& nome, const QByteArray& conteudo) {
+        QDir().mkpath(QFileInfo(antiga + "/" + nome).path());
+        QFile f(antiga + "/" + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    escrever("Logs/1-env-lot.xml", "<enviNFe/>");
+    escrever("Boleto/fechada/boleto.pdf", "%PDF");
+    ASSERT_TRUE(QFile::link(tmp.file("segredo.txt"), antiga + "/Logs/ligado.txt"));
+    ASSERT_TRUE(QFile::link(tmp.file("pasta-alheia"), antiga + "/Logs/pasta-ligada"));
+    ASSERT_TRUE(QFile::link(tmp.file("segredo.txt"), antiga + "/temp.xml"));
+    ASSERT_TRUE(QFile::setPermissions(antiga + "/Boleto/fechada", QFileDevice::Permissions()));
+
+    const QStringList naoMovidos = moverComoUsuarioComum({tmp.path(), outroSistema.path()});
+    QFile::setPermissions(antiga + "/Boleto/fechada", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_EQ(naoMovidos, QStringList{antiga + "/Boleto/fechada"});
+    const QString nova = tmp.file("dados/zelmora");
+    EXPECT_EQ(tmp.read("dados/zelmora/Logs/1-env-lot.xml"), "<enviNFe/>");
+    for (const char* ligado : {"Logs/ligado.txt", "Logs/pasta-ligada", "temp.xml"}) {
+        SCOPED_TRACE(ligado);
+        const QFileInfo i(nova + "/" + QLatin1String(ligado));
+        EXPECT_TRUE(i.isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(antiga + "/" + QLatin1String(ligado)));
+    }
+    EXPECT_EQ(QFileInfo(nova + "/Logs/ligado.txt").symLinkTarget(), tmp.file("segredo.txt"));
+    EXPECT_EQ(tmp.read("segredo.txt"), "dados de outro programa");
+    EXPECT_TRUE(QFileInfo::exists(antiga + "/Boleto/fechada/boleto.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(nova + "/Boleto/fechada/boleto.pdf"));
 }

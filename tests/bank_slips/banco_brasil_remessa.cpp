@@ -316,4 +316,24 @@ TEST(BancoBrasilRemessa, WholeFilesThroughTheComponent)
     }
 }
 
+// A remittance carries the payers' data: the file is its user's alone, and so are the folders made
+// for it on the way.
+TEST(BancoBrasilRemessa, ArquivoEPastasSoDoUsuario)
+{
+    QTemporaryDir pasta;
+    BoletoBancoBrasil bb;
+    bb.boleto.DirArqRemessa = pasta.filePath(QStringLiteral("nova/remessas"));
+    bb.boleto.NomeArqRemessa = QStringLiteral("bb.400");
+    bb.boleto.LayoutRemessa = c400;
+    bb.Titulo(QStringLiteral("17"), QStringLiteral("1"));
+    const QString nome = bb.boleto.GerarRemessa(7);
+    const auto soDoDono = [](const QString& caminho) {
+        return QFile::permissions(caminho) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(soDoDono(nome), rw);
+    for (const char* p : {"nova", "nova/remessas"})
+        EXPECT_EQ(soDoDono(pasta.filePath(QLatin1String(p))), rw | QFileDevice::ExeOwner) << p;
+}
+
 } // namespace

@@ -306,6 +306,14 @@ TEST_F(BoletosReceberTest, WhatTheProgramWritesGoesToTheUsersFolderUnlessTheAcco
     EXPECT_TRUE(pdf.startsWith(zel::sys::userDataFile("Boleto/"))) << pdf.toStdString();
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_FALSE(QDir(zel::sys::programFile("Boleto")).exists());
+    // They carry the payers' data: the user's alone, in folders of the user alone.
+    const auto soDoDono = [](const QString& caminho) {
+        return QFile::permissions(caminho) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(soDoDono(pdf), rw);
+    for (QString p = QFileInfo(pdf).path(); p.startsWith(zel::sys::userDataFile("Boleto")); p = QFileInfo(p).path())
+        EXPECT_EQ(soDoDono(p), rw | QFileDevice::ExeOwner) << p.toStdString();
 }
 
 TEST_F(BoletosReceberTest, TheFileCarriesTheFineDateTheSlipPrints)

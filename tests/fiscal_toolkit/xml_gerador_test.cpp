@@ -305,7 +305,7 @@ TEST(XmlGerador, EscapeIgualAoDaPreparacaoDeTexto)
     const QStringList textos = {
         QString::fromUtf8("Ação  e   reação"), "a<b>&\"c\" 'd'", "l1\r\nl2\rl3\nl4", "  espaços  \r\n ",
         QString::fromUtf8("nº 5 ª º ° € Ø"), "\tTab\tinterno", "a \r\n b", QString::fromUtf8("日本"), "a&amp;b",
-        "x  \r\n  y", QString::fromUtf8("a\U0001F600b"),
+        "x  \r\n  y", QString::fromUtf8("a\U0001F600b"), QString::fromUtf8("\u201CAspas\u201D \u2013 fim\bx"),
     };
     for (bool acentos : {true, false})
         for (bool espacos : {true, false})
@@ -323,7 +323,8 @@ TEST(XmlGerador, EscapeIgualAoDaPreparacaoDeTexto)
 
 // A text's length as the authority counts it is that of the element the writer writes: what
 // the conversion drops (characters outside the page, runs of blanks, blanks at the ends) does
-// not count, and a character outside the basic plane counts once.
+// not count, and a character outside the basic plane counts once. Whatever the accent option,
+// the element holds only characters of the layout's text type (the blank to U+00FF).
 TEST(XmlGerador, CaracteresGravadosSaoOsDoElementoEscrito)
 {
     const QString euros(11, QChar(0x20AC));
@@ -335,10 +336,13 @@ TEST(XmlGerador, CaracteresGravadosSaoOsDoElementoEscrito)
         qsizetype caracteres;
     } casos[] = {
         {QStringLiteral("Erro ") + euros, true, true, QStringLiteral("Erro"), 4},
-        {QStringLiteral("Erro ") + euros, false, true, QStringLiteral("Erro ") + euros, 16},
+        {QStringLiteral("Erro ") + euros, false, true, QStringLiteral("Erro"), 4},
         {QString::fromUtf8("\u201CErro\u201D \u2014 \u2018x\u2019"), true, true, QStringLiteral("Erro x"), 6},
         {QStringLiteral("Erro ") + emoji + emoji + emoji, true, true, QStringLiteral("Erro ???"), 8},
-        {QStringLiteral("Erro ") + emoji + emoji + emoji, false, true, QStringLiteral("Erro ") + emoji + emoji + emoji, 8},
+        {QStringLiteral("Erro ") + emoji + emoji + emoji, false, true, QStringLiteral("Erro ???"), 8},
+        {QString::fromUtf8("\u201CCorre\u00E7\u00E3o\u201D \u2014 \u2018n\u00BA 5\u2019\tfim"), false, true,
+         QString::fromUtf8("Corre\u00E7\u00E3o n\u00BA 5 fim"), 17},
+        {QString::fromUtf8("Pre\u00E7o \u20AC 5\u200B,00 \u65E5"), false, true, QString::fromUtf8("Pre\u00E7o 5?,00 ?"), 13},
         {QString::fromUtf8("  Correção   de   <valor> & \"nome\"  "), true, true,
          QStringLiteral("Correcao de <valor> & \"nome\""), 28},
         {QStringLiteral("a  b"), true, false, QStringLiteral("a  b"), 4},

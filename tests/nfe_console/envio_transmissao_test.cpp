@@ -6,6 +6,7 @@
 #include "nfe_console/xml_autorizados.h"
 #include "platform/sys/system.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -355,4 +356,69 @@ TEST_F(EnvioConsoleTest, ServiceStatusShowsTheAnswerAndItsLines)
     EXPECT_EQ(form->pgRespostas->currentWidget(), form->WBResposta);
     EXPECT_EQ(stub->recebidos(QStringLiteral("NfeStatusServico")).size(), 1);
     fotografar("envio_status_servico");
+}
+
+// A kept batch whose note was cut short, in the database or in the file kept when the database
+// refused it: "Transmitir" sets it aside (the row stays, the file is renamed beside itself), says
+// what happened and that the note's situation can be asked by its key, and sends nothing; the next
+// "Transmitir" sends the note.
+TEST_F(EnvioConsoleTest, ADamagedKeptReceiptIsSetAsideAndTheNextTransmitSends)
+{
+    const QString recibo = QStringLiteral("351000000000001");
+    for (const bool noArquivo : {false, true}) {
+        SCOPED_TRACE(noArquivo ? "arquivo" : "banco");
+        exec("DELETE FROM NOTA_FISCAL_XML");
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'A' WHERE NFE_ID = 1");
+        if (noArquivo)
+            exec("CREATE TRIGGER nxm_recusada BEFORE INSERT ON NOTA_FISCAL_XML FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gravação recusada'");
+        roteiroLote({fixo(zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), recibo))});
+        dialogs.clear();
+        form->btnCriarEnviar->click();
+        const int envios = stub->recebidos(QStringLiteral("NfeAutorizacao")).size();
+        const QString chave = form->edtChave->text();
+        ASSERT_EQ(chave.size(), 44);
+        QString reserva;
+        if (noArquivo) {
+            exec("DROP TRIGGER nxm_recusada");
+            const QStringList r = arquivosSob(XMLAutorizados::Pasta(), "*.envio");
+            ASSERT_EQ(r.size(), 1);
+            reserva = r[0];
+            const QByteArray todo = ler(reserva);
+            QFile f(reserva);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(todo.left(todo.indexOf("</infNFe>") / 2));
+        } else {
+            exec("UPDATE NOTA_FISCAL_XML SET NXM_XML = LEFT(NXM_XML, LENGTH(NXM_XML) DIV 2) WHERE NXM_TIPO = 'NFe'");
+        }
+        ASSERT_EQ(XMLAutorizados::EnvioPendente(1).Recibo, recibo);
+
+        dialogs.clear();
+        form->btnCriarEnviar->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+        const QString aviso = dialogs.lastText();
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("O recibo %1 guardado para esta Nota Fiscal está danificado").arg(recibo)))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("consultada pela chave %1 em \"Consultar pela Chave\"").arg(chave)))
+            << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(QStringLiteral("Índice de lista")));
+        EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), envios);
+        EXPECT_EQ(XMLAutorizados::EnvioPendente(1).Recibo, QString());
+        if (noArquivo) {
+            // Renamed, not deleted, and named in the message.
+            EXPECT_FALSE(QFileInfo::exists(reserva));
+            EXPECT_TRUE(QFileInfo::exists(reserva + ".danificado"));
+            EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(reserva + ".danificado"))) << aviso.toStdString();
+        } else {
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_TIPO = 'NFe'").toInt(), 1);
+        }
+
+        roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000888"))});
+        dialogs.clear();
+        form->btnCriarEnviar->click();
+        ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), envios + 1);
+        EXPECT_EQ(status(), "F");
+    }
 }

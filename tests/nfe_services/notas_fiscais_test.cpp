@@ -512,6 +512,23 @@ TEST_F(NotasTest, AcentosSobrevivemAoSalvarEAssinar)
     EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, salvo.data(), &err), 0) << err.toStdString();
 }
 
+// With the accent option off the accents go out as typed, but the signed note holds only the
+// characters of the layout's text type (the blank to U+00FF): a euro sign, curly quotes, dashes
+// and emoji are replaced as the accent removal replaces them, and the signature still verifies.
+TEST_F(NotasTest, SemRetirarAcentosSoSaemCaracteresDoTipoTexto)
+{
+    comp->ConfiguracoesNFe().Geral().RetirarAcentos = false;
+    NotaFiscal& n = NovaNota();
+    n.NFe().Emit.xNome = QString::fromUtf8("EMPRESA “AÇÚCAR” – 10 € LTDA \U0001F600");
+    n.Assinar();
+    const QString xml = QString::fromUtf8(n.XMLAssinado());
+    EXPECT_TRUE(xml.contains(QString::fromUtf8("<xNome>EMPRESA AÇÚCAR 10 LTDA ?</xNome>"))) << xml.toStdString();
+    for (const QChar c : xml)
+        EXPECT_TRUE(c == u'\r' || c == u'\n' || (c.unicode() >= 0x20 && c.unicode() <= 0xFF)) << int(c.unicode());
+    QByteArray err;
+    EXPECT_EQ(nfetest::VerificarComXmlsec1(dir, n.XMLAssinado(), &err), 0) << err.toStdString();
+}
+
 // A note file is read in the encoding it declares (UTF-8 when none): Windows-1252 keeps
 // € “ ” –, and bytes that are not UTF-8 are refused naming their line.
 TEST_F(NotasTest, CarregaArquivoNaCodificacaoDeclarada)
@@ -519,8 +536,11 @@ TEST_F(NotasTest, CarregaArquivoNaCodificacaoDeclarada)
     comp->ConfiguracoesNFe().Geral().RetirarAcentos = false;
     NotaFiscal& n = NovaNota();
     const QString nome = QString::fromUtf8("EMPRESA “AÇÚCAR” – 10 € LTDA");
-    n.NFe().Emit.xNome = nome;
-    const QString texto = QString::fromUtf8(VorqUtil::RemoverDeclaracao(n.GerarXML()));
+    // The writer keeps only the characters of the layout's text type; a file made elsewhere may
+    // hold the others.
+    n.NFe().Emit.xNome = QStringLiteral("EMPRESA MARCADOR LTDA");
+    const QString texto =
+        QString::fromUtf8(VorqUtil::RemoverDeclaracao(n.GerarXML())).replace(QStringLiteral("EMPRESA MARCADOR LTDA"), nome);
     ASSERT_TRUE(texto.contains(nome));
     struct Caso {
         const char* nome;

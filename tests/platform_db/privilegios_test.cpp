@@ -115,18 +115,18 @@ bool recusado(zel::db::Connection& c, const QString& sql, QString* texto = nullp
     return false;
 }
 
-// The set-up run again on the test server, as at each start.
-void configurarDeNovo()
+// The set-up run again on the test server, as at each start; what it printed.
+QByteArray configurarDeNovo()
 {
     const auto& s = zeltest::dbServer();
     QByteArray saida, erro;
-    ASSERT_EQ(zeltest::runProgram("bash",
-                                  {QStringLiteral(ZEL_SOURCE_DIR) + "/scripts/db-start.sh", "--port",
-                                   QString::number(s.port), "--dir", qEnvironmentVariable("ZELMORA_TEST_DB_DIR"),
-                                   "--no-demo", "--volatile"},
-                                  &saida, {}, &erro),
-              0)
-        << erro.toStdString();
+    const int codigo = zeltest::runProgram("bash",
+                                           {QStringLiteral(ZEL_SOURCE_DIR) + "/scripts/db-start.sh", "--port",
+                                            QString::number(s.port), "--dir", qEnvironmentVariable("ZELMORA_TEST_DB_DIR"),
+                                            "--no-demo", "--volatile"},
+                                           &saida, {}, &erro);
+    EXPECT_EQ(codigo, 0) << erro.toStdString();
+    return saida;
 }
 
 // The program user's grants on that database, as the server keeps them (its "_" escaped).
@@ -307,4 +307,87 @@ TEST_F(Privilegios, ServidorDeTesteGuardaTemporariosNaSuaPasta)
               QFileInfo(qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + "/tmp").canonicalFilePath())
         << pasta.toStdString();
     EXPECT_FALSE(QFileInfo(pasta).canonicalFilePath().isEmpty());
+}
+
+// Names at and around what the server takes: a database name of at most 64 characters, and a grant
+// that names it with each "_" escaped, also of at most 64. A name the server could not grant is
+// refused before anything is made; one already listed (made before names were checked) is named by
+// the set-up and passed over, the companies after it still granted and a stale grant still taken
+// away; and it can still be dropped.
+TEST_F(Privilegios, NomesNoLimiteDoServidor)
+{
+    if (!zeltest::hasServerAdmin())
+        GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)";
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    // "zelmora_" + pid + "_" + letters up to the given length.
+    const auto nome = [&](int tamanho, QChar letra = u'a') {
+        const QString base = "zelmora_" + pid + "_";
+        return base + QString(tamanho - base.size(), letra);
+    };
+    QString muitosTracos = "zelmora_" + pid;
+    while (muitosTracos.size() < 50)
+        muitosTracos += QStringLiteral("_x");
+    const struct {
+        QString banco;
+        bool aceito;
+    } casos[] = {
+        {nome(62), true},            // escaped: 64
+        {nome(63), false},           // escaped: 65
+        {nome(64), false},           // the database name's own limit, escaped 66
+        {nome(65), false},           // past the database name's limit
+        {muitosTracos, false},       // short, but each "_" counts twice
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.banco.toStdString());
+        QString texto;
+        const bool recusou = recusado(c, QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(k.banco), &texto);
+        EXPECT_EQ(recusou, !k.aceito) << texto.toStdString();
+        if (recusou && k.banco.size() <= 64)
+            EXPECT_TRUE(texto.contains(QStringLiteral("longo demais"))) << texto.toStdString();
+        // Refused: nothing made, nothing listed.
+        EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = '%1'; "
+                                                      "SELECT COUNT(*) FROM zelmora_admin.empresas WHERE nome = '%1'")
+                                           .arg(k.banco.left(64))),
+                  k.aceito ? "1\n1\n" : "0\n0\n");
+        if (k.aceito) {
+            EXPECT_EQ(concessoes(k.banco), 2);
+            Query::execute(QStringLiteral("CREATE TABLE %1.t (id INT)").arg(k.banco), {}, c);
+        }
+    }
+
+    // A name made before names were checked, listed before a company whose grant it must not hold
+    // back, and a grant no listed company justifies.
+    const QString antiga = nome(64, u'b'), depois = nome(62, u'c'), estranha = "zelmora_" + pid + "_sobra";
+    zeltest::runAdminSql(QStringLiteral("CREATE DATABASE %1 COMMENT 'zelmora m1'; "
+                                        "INSERT INTO zelmora_admin.empresas (nome, criada_em, marca) VALUES ('%1', NOW(), 'm1')")
+                             .arg(antiga));
+    Query::execute(QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(depois), {}, c);
+    zeltest::runAdminSql(QStringLiteral("REVOKE ALL PRIVILEGES ON `%1`.* FROM '%2'@'127.0.0.1', '%2'@'localhost'; "
+                                        "GRANT SELECT ON `%3`.* TO '%2'@'127.0.0.1'")
+                             .arg(QString(depois).replace(QStringLiteral("_"), QStringLiteral("\\_")), zeltest::dbServer().user,
+                                  QString(estranha).replace(QStringLiteral("_"), QStringLiteral("\\_"))));
+    ASSERT_EQ(concessoes(depois), 0);
+    ASSERT_EQ(concessoes(estranha), 1);
+
+    const QString saida = QString::fromUtf8(configurarDeNovo());
+    EXPECT_TRUE(saida.contains(QStringLiteral("Empresa \"%1\" sem acesso concedido").arg(antiga))) << saida.toStdString();
+    EXPECT_EQ(concessoes(depois), 2);
+    EXPECT_EQ(concessoes(estranha), 0);
+    EXPECT_EQ(concessoes(nome(62)), 2);
+
+    // Each company goes through the routine, the one without a grant and the one the server
+    // cannot grant included.
+    zeltest::runAdminSql(QStringLiteral("REVOKE ALL PRIVILEGES ON `%1`.* FROM '%2'@'127.0.0.1', '%2'@'localhost'")
+                             .arg(QString(depois).replace(QStringLiteral("_"), QStringLiteral("\\_")), zeltest::dbServer().user));
+    for (const QString& b : {nome(62), antiga, depois}) {
+        SCOPED_TRACE(b.toStdString());
+        QString texto;
+        EXPECT_FALSE(recusado(c, QStringLiteral("CALL zelmora_admin.excluir_empresa('%1')").arg(b), &texto)) << texto.toStdString();
+        EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = '%1'; "
+                                                      "SELECT COUNT(*) FROM zelmora_admin.empresas WHERE nome = '%1'")
+                                           .arg(b)),
+                  "0\n0\n");
+        EXPECT_EQ(concessoes(b), 0);
+    }
+    EXPECT_FALSE(QString::fromUtf8(configurarDeNovo()).contains(QStringLiteral("sem acesso concedido")));
 }

@@ -321,3 +321,55 @@ TEST_F(Unidade, EscritaAposRollbackSilenciosoNaoFicaGravadaSozinha)
     Query::execute("INSERT INTO t (nome) VALUES ('fora')", {}, c);
     EXPECT_EQ(contar("nome = 'fora'"), 1);
 }
+
+// A statement of the unit waits past the lock wait time-out for a row another session holds: the
+// server undoes that statement alone, the unit rolls the rest back and runs again whole (the row
+// free then: done once); the row still held, it gives up after a bounded time with a plain
+// message, the dataset as before and nothing stored.
+TEST_F(Unidade, EsperaEsgotadaPorLinhaPresaRepeteOuRecusaAUnidadeInteira)
+{
+    Query::execute("SET SESSION innodb_lock_wait_timeout = 1", {}, c);
+    for (const bool libera : {true, false}) {
+        SCOPED_TRACE(libera ? "liberada" : "presa");
+        Query::execute("DELETE FROM t", {}, c);
+        auto ds = abrir();
+        outra.beginTransaction();
+        Query::execute("UPDATE saldo SET v = v + 100 WHERE id = 3", {}, outra);
+        c.setUnitPatience(libera ? 20000 : 0);
+        int tentativas = 0;
+        QString falha;
+        try {
+            zel::db::runUnit(c, [&] {
+                ++tentativas;
+                if (libera && tentativas == 2)
+                    outra.rollback();
+                ds->insert();
+                ds->setValue("nome", QString("tentativa %1").arg(tentativas));
+                ds->post();
+                Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 2", {}, c);
+                Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 3", {}, c);
+            });
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), 1205);
+            falha = QString::fromUtf8(e.what());
+        }
+        if (outra.inTransaction())
+            outra.rollback();
+        EXPECT_EQ(tentativas, 2);
+        EXPECT_FALSE(c.inTransaction());
+        if (libera) {
+            EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+            EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 2", {}, outra).toInt(), 1);
+            EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 3", {}, outra).toInt(), 1);
+            EXPECT_EQ(contar(), 1);
+            EXPECT_EQ(contar("nome = 'tentativa 2'"), 1);
+        } else {
+            EXPECT_EQ(falha, "Os dados estão sendo alterados por outro usuário e a gravação não pôde ser concluída; "
+                             "nada foi gravado. Tente novamente em instantes.");
+            EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 2", {}, outra).toInt(), 1);
+            EXPECT_EQ(Query::scalar("SELECT v FROM saldo WHERE id = 3", {}, outra).toInt(), 1);
+            EXPECT_EQ(contar(), 0);
+            EXPECT_EQ(ds->recordCount(), 0);
+        }
+    }
+}

@@ -32,10 +32,10 @@ protected:
     {
         s.IniciaGeracao();
         s.WriteBloco_C(true);
-        QFile f(pasta.file(QStringLiteral("efd.txt")));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray arquivo = efd_teste::ArquivoOuEmGeracao(pasta.file(QStringLiteral("efd.txt")));
+        EXPECT_FALSE(arquivo.isEmpty());
         QStringList r;
-        for (const QString& l : efd_teste::LinhasEFD(f.readAll()))
+        for (const QString& l : efd_teste::LinhasEFD(arquivo))
             if (l.startsWith(QLatin1String("|C")))
                 r << l;
         return r;
@@ -102,9 +102,7 @@ TEST_F(BlocoCComponente, EventosDasLinhasDeItens)
     EXPECT_TRUE(l[2].endsWith("|X|")) << l[2].toStdString();
     EXPECT_EQ(c.RegistroC170Count, 1);
     EXPECT_EQ(c.RegistroC990().QTD_LIN_C, 5); // C001, 2 x C100, the C170 written, C990: the extra lines count nowhere
-    QFile f(pasta.file(QStringLiteral("efd.txt")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().count("|ANTES|\r\n"), 2);
+    EXPECT_EQ(efd_teste::ArquivoOuEmGeracao(pasta.file(QStringLiteral("efd.txt"))).count("|ANTES|\r\n"), 2);
 }
 
 TEST_F(BlocoCComponente, AvisosPeloPerfilDoBlocoZero)
@@ -167,9 +165,8 @@ TEST_F(BlocoCComponente, ChaveDoC113PelaVersaoDoLeiaute)
         r.CHV_DOCe = QStringLiteral("CHAVE");
         x.IniciaGeracao();
         x.WriteBloco_C(true);
-        QFile f(pasta.file(QStringLiteral("c113.txt")));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList linhas = efd_teste::LinhasEFD(f.readAll());
+        const QStringList linhas =
+            efd_teste::LinhasEFD(efd_teste::ArquivoOuEmGeracao(pasta.file(QStringLiteral("c113.txt"))));
         const auto it = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) { return l.startsWith("|C113|"); });
         ASSERT_NE(it, linhas.end());
         EXPECT_TRUE(it->endsWith(final)) << it->toStdString();

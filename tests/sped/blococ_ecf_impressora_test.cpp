@@ -275,12 +275,12 @@ protected:
     {
         s.IniciaGeracao();
         s.WriteBloco_C(true);
-        QFile f(pasta.file(QStringLiteral("efd.txt")));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray arquivo = efd_teste::ArquivoOuEmGeracao(pasta.file(QStringLiteral("efd.txt")));
+        EXPECT_FALSE(arquivo.isEmpty());
         // From C001 to C990, handlers' own lines included.
         QStringList r;
         bool dentro = false;
-        for (const QString& l : efd_teste::LinhasEFD(f.readAll())) {
+        for (const QString& l : efd_teste::LinhasEFD(arquivo)) {
             dentro = dentro || l.startsWith(QLatin1String("|C001|"));
             if (dentro)
                 r << l;

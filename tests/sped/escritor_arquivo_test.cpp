@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <utility>
 
@@ -108,17 +109,19 @@ TEST(EscritorArquivo, MesComDadosConsistenteEIgualEmQualquerBuffer)
 }
 
 // While a generation writes the file, every other writer of it is refused with a message and the
-// file is left as it is (another generation, a line writer's flush, a line writer's reset); once
-// the generation is done, the file is free again.
+// file of that name is left as it is (another generation, a line writer's flush, a line writer's
+// reset), the generation's lines going to a new file until it is whole; once the generation is
+// done, the file is free again.
 TEST(EscritorArquivo, OutroEscritorDoArquivoEmGeracaoEhRecusado)
 {
     Arquivo a(2);
     Preenche(a.s);
+    const QString nome = a.tmp.file(QStringLiteral("SpedFiscal.txt"));
+    a.tmp.write(QStringLiteral("SpedFiscal.txt"), "arquivo do mês anterior");
     a.s.IniciaGeracao();
     a.s.WriteBloco_0();
-    const QString nome = a.tmp.file(QStringLiteral("SpedFiscal.txt"));
     const QByteArray parcial = a.Ler();
-    ASSERT_FALSE(parcial.isEmpty());
+    ASSERT_EQ(parcial, QByteArray("arquivo do mês anterior"));
 
     TVorqSPEDFiscal outra;
     outra.SetArquivo(nome);
@@ -157,4 +160,51 @@ TEST(EscritorArquivo, OutroEscritorDoArquivoEmGeracaoEhRecusado)
     Preenche(outra);
     outra.SaveFileTXT();
     EXPECT_EQ(efd_teste::VerificaEstruturaEFD(a.Ler()), QStringList());
+}
+
+namespace {
+
+QStringList Entradas(const zeltest::TempDir& tmp)
+{
+    return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// The chosen name is a symbolic link to another file: the generation replaces the link by its own
+// file, the user's alone, and the file the link pointed to is left as it was.
+TEST(EscritorArquivo, NomeQueEhUmLinkNaoEhSeguido)
+{
+    Arquivo a;
+    Preenche(a.s);
+    a.tmp.write(QStringLiteral("alheio.txt"), "outro arquivo");
+    const QString nome = a.tmp.file(QStringLiteral("SpedFiscal.txt"));
+    ASSERT_TRUE(QFile::link(a.tmp.file(QStringLiteral("alheio.txt")), nome));
+    a.s.SaveFileTXT();
+    EXPECT_EQ(a.tmp.read(QStringLiteral("alheio.txt")), QByteArray("outro arquivo"));
+    EXPECT_FALSE(QFileInfo(nome).isSymLink());
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(a.Ler()), QStringList());
+    EXPECT_EQ(QFile::permissions(nome) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(Entradas(a.tmp), (QStringList{QStringLiteral("SpedFiscal.txt"), QStringLiteral("alheio.txt")}));
+}
+
+// A generation that stops (cancelled, or an error midway) leaves the file of that name as it was
+// and nothing of its own behind; the next one writes it whole.
+TEST(EscritorArquivo, GeracaoInterrompidaDeixaOArquivoComoEstava)
+{
+    Arquivo a(2);
+    Preenche(a.s);
+    a.tmp.write(QStringLiteral("SpedFiscal.txt"), "arquivo do mês anterior");
+    a.s.IniciaGeracao();
+    a.s.WriteBloco_0();
+    a.s.WriteBloco_C(true);
+    a.s.CancelaGeracao();
+    EXPECT_EQ(a.Ler(), QByteArray("arquivo do mês anterior"));
+    EXPECT_EQ(Entradas(a.tmp), QStringList{QStringLiteral("SpedFiscal.txt")});
+
+    Preenche(a.s);
+    a.s.SaveFileTXT();
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(a.Ler()), QStringList());
+    EXPECT_EQ(Entradas(a.tmp), QStringList{QStringLiteral("SpedFiscal.txt")});
 }

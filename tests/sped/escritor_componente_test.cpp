@@ -54,7 +54,7 @@ struct Gerador {
         s.Teste(u'0').Acrescenta(QStringLiteral("0100"));
     }
     QString Nome() const { return tmp.file(QStringLiteral("SpedFiscal.txt")); }
-    QByteArray Arquivo() const { return Ler(Nome()); }
+    QByteArray Arquivo() const { return efd_teste::ArquivoOuEmGeracao(Nome()); }
 };
 
 } // namespace

@@ -6,11 +6,30 @@
 // record type and every type has exactly one, and 9999 carries the file's number of lines.
 // Returns the problems found, empty when the file is sound.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 namespace efd_teste {
+
+// The file of that name; while a generation writes it, the lines written so far, which go to the
+// generation's own new file beside it (".<name>.<random>.tmp") until the file is whole.
+inline QByteArray ArquivoOuEmGeracao(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    QString lido = caminho;
+    if (!info.exists()) {
+        const QStringList novos = info.dir().entryList({QLatin1Char('.') + info.fileName() + QStringLiteral(".*.tmp")},
+                                                       QDir::Files | QDir::Hidden);
+        if (novos.size() == 1)
+            lido = info.dir().filePath(novos[0]);
+    }
+    QFile f(lido);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // The lines of the file as text (Windows-1252 is Latin-1 outside 0x80-0x9F, enough for the checks).
 inline QStringList LinhasEFD(const QByteArray& arquivo)

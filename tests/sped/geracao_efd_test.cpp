@@ -7,6 +7,7 @@
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/geracao_efd.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -184,4 +185,24 @@ TEST_F(GeracaoEfdTest, TextosComSeparadorEQuebrasSaemLimposEContados)
     const QStringList c170 = linha("|C170|");
     ASSERT_EQ(c170.size(), 37);
     EXPECT_EQ(c170[3], "Lote 5   Validade");
+}
+
+// A layout the program does not write, asked in the concurrent mode onto the file of an earlier
+// month: refused before the file is taken, which stays as it was, with nothing left beside it.
+TEST_F(GeracaoEfdTest, VersaoRecusadaNoModoConcomitanteDeixaOArquivoAnterior)
+{
+    mes();
+    dir->write(QStringLiteral("efd/anterior.txt"), "arquivo de fevereiro");
+    TGeracaoEFD g;
+    g.Concomitante = true;
+    g.Opcoes.VersaoLayout = QStringLiteral("012");
+    g.VorqSPEDFiscal().SetPath(dir->file(QStringLiteral("efd")));
+    g.VorqSPEDFiscal().SetArquivo(QStringLiteral("anterior.txt"));
+    g.AtualizaPeriodo(2026, 3);
+    EXPECT_THROW(g.Bloco0(), std::invalid_argument);
+    EXPECT_FALSE(g.VorqSPEDFiscal().Inicializado());
+    g.CancelaGeracao();
+    EXPECT_EQ(ler(dir->file(QStringLiteral("efd/anterior.txt"))), QByteArray("arquivo de fevereiro"));
+    EXPECT_EQ(QDir(dir->file(QStringLiteral("efd"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("anterior.txt")});
 }
