@@ -1,4 +1,5 @@
 #include "nfe_services/vorq_nfe.h"
+#include "platform/text/texto.h"
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
@@ -217,8 +218,8 @@ QString TVorqNFe::GetURLQRCode(int CUF, TdcTipoAmbiente TipoAmbiente, const QStr
     bool ok = false;
     const qint64 idNum = g.IdCSC().trimmed().toLongLong(&ok);
     const QString idToken = ZerosEsquerdaFixo(ok ? idNum : 0, 6);
-    const QString valor = [](double v) { return QString::number(v, 'f', 2); }(ValorTotalNF);
-    const QString icms = QString::number(ValorTotalICMS, 'f', 2);
+    const QString valor = zel::texto::TextoNumero(ValorTotalNF, 2, QLocale::c());
+    const QString icms = zel::texto::TextoNumero(ValorTotalICMS, 2, QLocale::c());
 
     QString params = QStringLiteral("chNFe=") + chNFe + QStringLiteral("&nVersao=100&tpAmb=") +
                      TipoAmbienteParaStr(TipoAmbiente);

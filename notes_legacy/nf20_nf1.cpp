@@ -1,4 +1,5 @@
 #include "notes_legacy/nf20_nf1.h"
+#include "platform/text/texto.h"
 
 #include "app/core/sistema_global.h"
 #include "notes_legacy/dm_nf_20.h"
@@ -152,8 +153,7 @@ void Montar(Relatorio& r, const Parametros& p)
                 const QDate venc = parcelas.valueAt(i, QStringLiteral("vencimento")).toDate();
                 d << parcelas.valueAt(i, QStringLiteral("numero")).toString() + QStringLiteral(": ") +
                          venc.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" ") +
-                         QLocale(QLocale::Portuguese, QLocale::Brazil)
-                             .toString(parcelas.valueAt(i, QStringLiteral("valor")).toDouble(), 'f', 2);
+                         zel::texto::TextoNumero(parcelas.valueAt(i, QStringLiteral("valor")).toDouble(), 2);
             }
         return d.join(QStringLiteral("   "));
     });

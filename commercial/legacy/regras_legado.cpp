@@ -1,4 +1,5 @@
 #include "commercial/legacy/regras_legado.h"
+#include "platform/text/texto.h"
 
 #include "app/core/sistema_global.h"
 #include "platform/db/connection.h"
@@ -18,7 +19,7 @@ const QLocale& ptBR()
 qint64 QuatroCasas(double v) { return qint64(std::llround(v * 10000.0)); }
 } // namespace
 
-QString FormatarNumero(double valor, int casas) { return ptBR().toString(valor, 'f', casas); }
+QString FormatarNumero(double valor, int casas) { return zel::texto::TextoNumero(valor, casas, ptBR()); }
 
 double LerNumeroDigitado(const QString& texto)
 {

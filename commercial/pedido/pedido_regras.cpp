@@ -1,4 +1,5 @@
 #include "commercial/pedido/pedido_regras.h"
+#include "platform/text/texto.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/db/connection.h"
@@ -225,7 +226,7 @@ bool CalcularValorDimensional(DataSet& item, int codigoTabelaProduto)
 QString ObservacaoDimensional(const QString& diametro, double comprimento)
 {
     return QStringLiteral(" Diametro: ") + diametro + QStringLiteral("; Metro Linear: ") +
-           QLocale(QLocale::Portuguese, QLocale::Brazil).toString(comprimento, 'f', 2);
+           zel::texto::TextoNumero(comprimento, 2);
 }
 
 bool FecharPedido(int idPedido, const QString& statusPedido)

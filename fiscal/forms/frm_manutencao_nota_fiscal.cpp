@@ -1,4 +1,5 @@
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
+#include "platform/text/texto.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "financial/dm_caixa.h"
@@ -739,7 +740,7 @@ void TfrmManutencaoNotaFiscal::CarregarItens()
 void TfrmManutencaoNotaFiscal::CarregarTotais()
 {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    auto moeda = [&br](double v) { return QStringLiteral("R$ ") + br.toString(v, 'f', 2); };
+    auto moeda = [&br](double v) { return QStringLiteral("R$ ") + zel::texto::TextoNumero(v, 2, br); };
     const QList<QPair<QLabel*, const char*>> rotulos = {
         {lblDesconto, "NFI_VDESC"}, {lblBaseICMS, "NFI_ICMS_VBC"}, {lblICMS, "NFI_ICMS_VICMS"},
         {lblIPI, "NFI_IPI_VIPI"},   {lblICMSST, "NFI_ICMS_VICMSST"}, {lblFrete, "NFI_VFRETE"},

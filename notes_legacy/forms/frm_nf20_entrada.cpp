@@ -1,4 +1,5 @@
 #include "notes_legacy/forms/frm_nf20_entrada.h"
+#include "platform/text/texto.h"
 
 #include "app/formatacao.h"
 #include "notes_legacy/dm_nf_20.h"
@@ -63,7 +64,7 @@ void escreverCab(const QString& campo, const QVariant& v)
 
 QString dinheiro(const QVariant& v)
 {
-    return v.isNull() ? QString() : QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', 2);
+    return v.isNull() ? QString() : zel::texto::TextoNumero(v.toDouble(), 2);
 }
 
 DBEdit* dbEdit(const char* nome, const char* campo, int tamanho = 0)

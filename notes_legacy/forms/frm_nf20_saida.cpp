@@ -1,4 +1,5 @@
 #include "notes_legacy/forms/frm_nf20_saida.h"
+#include "platform/text/texto.h"
 
 #include "notes_legacy/dm_nf_20.h"
 #include "notes_legacy/forms/frame_parcelas_nf_20.h"
@@ -48,7 +49,7 @@ double valor(const QLineEdit* e)
         v = QLocale::c().toDouble(t, &ok);
     return ok ? v : 0.0;
 }
-QString texto(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
+QString texto(double v) { return zel::texto::TextoNumero(v, 2); }
 
 QVariant dataDe(const QLineEdit* e)
 {

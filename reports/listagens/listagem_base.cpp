@@ -1,4 +1,5 @@
 #include "reports/listagens/listagem_base.h"
+#include "platform/text/texto.h"
 
 #include "platform/db/dataset.h"
 
@@ -44,10 +45,7 @@ QString Data(const QVariant& v)
 
 QString Numero(double v, int casas, bool milhar)
 {
-    QLocale l(QLocale::Portuguese, QLocale::Brazil);
-    if (!milhar)
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', casas);
+    return zel::texto::TextoNumero(v, casas, milhar);
 }
 
 QString Reais(double v)

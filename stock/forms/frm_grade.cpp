@@ -1,4 +1,5 @@
 #include "stock/forms/frm_grade.h"
+#include "platform/text/texto.h"
 
 #include "app/db/dm_bd.h"
 #include "app/formatacao.h"
@@ -119,7 +120,7 @@ void TfrmGrade::FormShow()
 
     pnlTopo->setVisible(FValidarTotal);
     lbQuantidade->setText(QStringLiteral("Quantidade.............: ") +
-                          QLocale(QLocale::Portuguese, QLocale::Brazil).toString(FValorPreenchidoTotal, 'f', 2));
+                          zel::texto::TextoNumero(FValorPreenchidoTotal, 2));
     if (grdGrade->rowCount() > 0)
         grdGrade->setCurrentCell(0, grdGrade->columnCount() > kPrimeiraQuantidade ? kPrimeiraQuantidade : 1);
     grdGrade->setFocus();

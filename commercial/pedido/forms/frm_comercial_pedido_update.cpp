@@ -1,4 +1,5 @@
 #include "commercial/pedido/forms/frm_comercial_pedido_update.h"
+#include "platform/text/texto.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "commercial/pedido/forms/frm_comercial_pedido_itens.h"
@@ -307,7 +308,7 @@ void TFrm_Comercial_Pedido_Update::AbrirItens()
 void TFrm_Comercial_Pedido_Update::ExibirTotal()
 {
     const double t = dm().GetTotalVenda(pedidoDs()->value(QStringLiteral("VND_ID")).toInt());
-    Edt_Total->setText(QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(t, 'f', 2));
+    Edt_Total->setText(QStringLiteral("R$ ") + zel::texto::TextoNumero(t, 2));
 }
 
 void TFrm_Comercial_Pedido_Update::escreverEditores()
