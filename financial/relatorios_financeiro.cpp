@@ -1,4 +1,5 @@
 #include "financial/relatorios_financeiro.h"
+#include "platform/text/texto.h"
 
 #include "app/formatacao.h"
 #include "financial/lista_filtro.h"
@@ -19,7 +20,7 @@ namespace {
 
 QString Dia(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 // Money in cents, so long listings add up exactly.
-qint64 Centavos(double v) { return qRound64(v * 100.0); }
+qint64 Centavos(double v) { return zel::texto::EmCentavos(v); }
 QString Moeda(qint64 centavos) { return FloatToMoeda(double(centavos) / 100.0); }
 QString MoedaOuVazio(double v) { return Centavos(v) ? Moeda(Centavos(v)) : QString(); }
 

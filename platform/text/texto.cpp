@@ -108,6 +108,11 @@ QString TextoNumero(double valor, int casas, bool agrupar)
     return TextoNumero(valor, casas, br);
 }
 
+qint64 EmCentavos(double valor)
+{
+    return qRound64(Arredondar(valor, 2, Arredondamento::Decimal) * 100.0);
+}
+
 // ---- Numbers in the Brazilian format ----------------------------------------------------
 
 namespace {

@@ -61,6 +61,9 @@ double Arredondar(long double valor, int casas, Arredondamento modo);
 QString TextoNumero(double valor, int casas, const QLocale& local);
 // The same in the Brazilian format: decimal comma, thousands points unless 'agrupar' is false.
 QString TextoNumero(double valor, int casas, bool agrupar = true);
+// The value in whole cents as TextoNumero shows it at two places (2.675 is 268), for listings
+// that add shown amounts up exactly.
+qint64 EmCentavos(double valor);
 
 // ---- Numbers in the Brazilian format ----------------------------------------------------
 

@@ -91,6 +91,8 @@ TEST(TextoArredondamento, DecimalArredondaOValorComoEscritoEOTextoMostraIsso)
     for (const auto& c : casos) {
         EXPECT_DOUBLE_EQ(Arredondar(c.valor, c.casas, Arredondamento::Decimal), c.arredondado) << c.texto;
         EXPECT_EQ(TextoNumero(c.valor, c.casas), QString::fromUtf8(c.texto)) << c.texto;
+        if (c.casas == 2)
+            EXPECT_EQ(EmCentavos(c.valor), qRound64(c.arredondado * 100)) << c.texto;
     }
     EXPECT_EQ(TextoNumero(12345.675, 2, false), "12345,68");
     EXPECT_EQ(TextoNumero(31.845, 2, QLocale::c()), "31.85");
