@@ -1,7 +1,7 @@
 #include "commercial/relatorio_comercial.h"
-#include "platform/text/texto.h"
 
 #include "platform/db/connection.h"
+#include "platform/text/texto.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "financial/relatorio_contas.h"
-#include "platform/text/texto.h"
 
 #include "app/formatacao.h"
 #include "financial/relatorio_caixa.h"
 #include "platform/db/connection.h"
+#include "platform/text/texto.h"
 
 #include <QHash>
 #include <QSqlRecord>

@@ -1,5 +1,4 @@
 #include "financial/relatorios_financeiro.h"
-#include "platform/text/texto.h"
 
 #include "app/formatacao.h"
 #include "financial/lista_filtro.h"
@@ -7,6 +6,7 @@
 #include "financial/relatorio_contas.h"
 #include "platform/db/connection.h"
 #include "platform/report/relatorio.h"
+#include "platform/text/texto.h"
 
 #include <QSqlRecord>
 #include <mutex>

@@ -1,5 +1,4 @@
 #include "nfe_console/montar_nfe.h"
-#include "platform/text/texto.h"
 
 #include "app/util_conversores.h"
 #include "app/util_datas.h"
@@ -8,6 +7,7 @@
 #include "nfe_console/montar_nfe_interno.h"
 #include "nfe_services/notas_fiscais.h"
 #include "platform/db/connection.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,5 +1,4 @@
 #include "nfe_services/vorq_nfe.h"
-#include "platform/text/texto.h"
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
@@ -14,6 +13,7 @@
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/retornos_extra.h"
 #include "nfe_services/schemas_proprios.h"
+#include "platform/text/texto.h"
 
 #include <QCryptographicHash>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "notes_legacy/nf20_nf1.h"
-#include "platform/text/texto.h"
 
 #include "app/core/sistema_global.h"
 #include "notes_legacy/dm_nf_20.h"
 #include "platform/db/dataset.h"
 #include "platform/report/registro.h"
+#include "platform/text/texto.h"
 
 #include <QDate>
 #include <QLocale>

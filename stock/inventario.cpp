@@ -1,8 +1,8 @@
 #include "stock/inventario.h"
-#include "platform/text/texto.h"
 
 #include "app/core/sistema_global.h"
 #include "platform/report/relatorio.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 

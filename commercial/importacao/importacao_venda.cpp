@@ -1,9 +1,9 @@
 #include "commercial/importacao/importacao_venda.h"
-#include "platform/text/texto.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "commercial/legacy/regras_legado.h"
-#include "platform/text/texto.h"
 
 #include "app/core/sistema_global.h"
 #include "platform/db/connection.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <cmath>

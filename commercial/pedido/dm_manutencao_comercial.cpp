@@ -1,9 +1,9 @@
 #include "commercial/pedido/dm_manutencao_comercial.h"
-#include "platform/text/texto.h"
 
 #include "app/util_sequencias.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "commercial/pedido/pedido_regras.h"
-#include "platform/text/texto.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "registrations/dm_pesquisa_cadastro.h"
 #include "stock/dm_estoque.h"
 

@@ -1,10 +1,10 @@
 #include "financial/forms/frm_caixa_extorno.h"
-#include "platform/text/texto.h"
 
 #include "app/formatacao.h"
 #include "financial/dm_caixa.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/moeda.h"
+#include "platform/text/texto.h"
 #include "platform/ui/db_controls.h"
 
 #include <QFormLayout>

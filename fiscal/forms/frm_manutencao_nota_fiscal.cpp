@@ -1,5 +1,4 @@
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
-#include "platform/text/texto.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "financial/dm_caixa.h"
@@ -12,6 +11,7 @@
 #include "fiscal/forms/frm_manutencao_nota_fiscal_referencia.h"
 #include "platform/db/connection.h"
 #include "platform/text/moeda.h"
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 

@@ -1,5 +1,4 @@
 #include "notes_legacy/forms/frm_nf20_entrada.h"
-#include "platform/text/texto.h"
 
 #include "app/formatacao.h"
 #include "notes_legacy/dm_nf_20.h"
@@ -8,6 +7,7 @@
 #include "notes_legacy/forms/frm_nf20_entrada_dialogos.h"
 #include "notes_legacy/forms/frm_nf20_entrada_itens.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/enter_as_tab.h"

@@ -1,11 +1,11 @@
 #include "notes_legacy/forms/frm_nf20_saida.h"
-#include "platform/text/texto.h"
 
 #include "notes_legacy/dm_nf_20.h"
 #include "notes_legacy/forms/frame_parcelas_nf_20.h"
 #include "platform/db/connection.h"
 #include "notes_legacy/forms/frm_filtros_nf.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 #include "stock/forms/frm_filtro_produto.h"
 #include "platform/ui/cadastro_dialogo.h"

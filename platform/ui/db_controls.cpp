@@ -1,7 +1,7 @@
 #include "platform/ui/db_controls.h"
-#include "platform/text/texto.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QHeaderView>
 #include <QLocale>

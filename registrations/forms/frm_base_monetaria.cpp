@@ -1,7 +1,7 @@
 #include "registrations/forms/frm_base_monetaria.h"
-#include "platform/text/texto.h"
 
 #include "app/core/sistema_global.h"
+#include "platform/text/texto.h"
 
 #include "platform/db/dataset.h"
 #include "registrations/base_monetaria.h"

@@ -1,7 +1,7 @@
 #include "reports/listagens/listagem_base.h"
-#include "platform/text/texto.h"
 
 #include "platform/db/dataset.h"
+#include "platform/text/texto.h"
 
 #include <QDateTime>
 #include <QLocale>

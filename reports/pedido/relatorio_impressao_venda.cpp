@@ -1,10 +1,10 @@
 #include "reports/pedido/relatorio_impressao_venda.h"
-#include "platform/text/texto.h"
 
 #include "app/config/codifica.h"
 #include "app/util_email.h"
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "reports/base/relatorio_base.h"
 
 #include <QDateTime>

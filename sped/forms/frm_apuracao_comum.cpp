@@ -1,6 +1,6 @@
 #include "sped/forms/frm_apuracao_comum.h"
-#include "platform/text/texto.h"
 
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QAction>

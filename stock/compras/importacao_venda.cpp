@@ -1,8 +1,8 @@
 #include "stock/compras/importacao_venda.h"
-#include "platform/text/texto.h"
 
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <cmath>

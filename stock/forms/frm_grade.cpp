@@ -1,9 +1,9 @@
 #include "stock/forms/frm_grade.h"
-#include "platform/text/texto.h"
 
 #include "app/db/dm_bd.h"
 #include "app/formatacao.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "stock/legacy/pesquisas_legado.h"
-#include "platform/text/texto.h"
 
 #include "app/config/pesquisa_sql.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "stock/producao/dm_mrp_rmec.h"
-#include "platform/text/texto.h"
 
 #include "app/core/sistema_global.h"
 #include "platform/report/relatorio.h"
+#include "platform/text/texto.h"
 #include "stock/producao/dm_mrp_mec.h"
 
 #include <QLocale>

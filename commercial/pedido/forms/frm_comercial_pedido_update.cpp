@@ -1,10 +1,10 @@
 #include "commercial/pedido/forms/frm_comercial_pedido_update.h"
-#include "platform/text/texto.h"
 
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "commercial/pedido/forms/frm_comercial_pedido_itens.h"
 #include "commercial/pedido/pedido_regras.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
