@@ -146,8 +146,8 @@ TEST_F(MontarNFeTest, PartilhaInterestadualNoTextoENoGrupo)
     exec("UPDATE NOTA_FISCAL_ITEM SET NFI_ICMS_DIFAL_VBCUFDEST = 31.845, NFI_ICMS_DIFAL_VFCPUFDEST = 0.635 "
          "WHERE NFI_ID = 1");
     n = Montar();
-    EXPECT_TRUE(n.Det[0].infAdProd.contains(QStringLiteral("R$ BC ICMS UF Dest.: [R$ 31.85]"))) << n.Det[0].infAdProd;
-    EXPECT_TRUE(n.Det[0].infAdProd.contains(QStringLiteral("R$ FCP UF Dest.: [R$ 0.64]"))) << n.Det[0].infAdProd;
+    EXPECT_TRUE(n.Det[0].infAdProd.contains(QStringLiteral("R$ BC ICMS UF Dest.: [R$ 31.85]"))) << n.Det[0].infAdProd.toStdString();
+    EXPECT_TRUE(n.Det[0].infAdProd.contains(QStringLiteral("R$ FCP UF Dest.: [R$ 0.64]"))) << n.Det[0].infAdProd.toStdString();
     EXPECT_EQ(zel::texto::Moeda::DeDouble(n.Det[0].Imposto.ICMSUFDest.vBCUFDest).Texto(2, false), "31,85");
 
     // A taxpayer recipient: no sharing text, group or totals.

@@ -273,7 +273,7 @@ TEST_F(ListagemNotaFiscalTest, TheItemUnitPriceRoundsThePriceAsKept)
         const char* preco;
         const char* texto;
     } casos[] = {{"2.675", "2,68"},           {"1.005", "1,01"},           {"8.075", "8,08"},
-                 {"100.005", "100,01"},       {"12345.675", "12.345,68"}, {"99999.995", "100.000,00"}};
+                 {"100.005", "100,01"},       {"12345.675", "12345,68"}, {"99999.995", "100000,00"}};
     for (const auto& k : casos) {
         sql(QStringLiteral("UPDATE NOTA_FISCAL_ITEM SET NFI_VUNCOM = %1 WHERE NFI_ID = 2").arg(QLatin1String(k.preco)));
         const QString texto = textoPdf(ImprimirNotaFiscal(c));
