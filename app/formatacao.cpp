@@ -105,7 +105,12 @@ double ArredondarCasas(long double valor, quint8 casas)
 
 QString StrToMoeda(const QString& texto) { return textoParaMoeda(vazioZero(texto)).Texto(2); }
 
-QString FloatToMoeda(double valor) { return valorParaMoeda(valor).Texto(2); }
+// Rounded once from the value (at four places first, 0.12499 would show 0,13).
+QString FloatToMoeda(double valor)
+{
+    valorParaMoeda(valor); // the range check
+    return zel::texto::TextoNumero(valor, 2);
+}
 
 QString StrToMoeda4(const QString& texto, int) { return textoParaMoeda(vazioZero(texto)).Texto(4); }
 
@@ -116,7 +121,11 @@ QString StrToPercentual(const QString& texto)
     return textoParaMoeda(vazioZero(texto)).Texto(2, false) + u'%';
 }
 
-QString FloatToPercentual(double valor) { return valorParaMoeda(valor).Texto(2, false) + u'%'; }
+QString FloatToPercentual(double valor)
+{
+    valorParaMoeda(valor);
+    return zel::texto::TextoNumero(valor, 2, false) + u'%';
+}
 
 QString PercentualToStr(const QString& texto)
 {

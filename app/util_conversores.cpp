@@ -1,4 +1,5 @@
 #include "app/util_conversores.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 
@@ -233,8 +234,8 @@ QString InformacaoAdicional(double vBCUFDest, double pFCPUFDest, double pICMSUFD
     // "R$ 0.00" and "0.00%": two places with the locale's decimal separator, no grouping.
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
-    auto r = [&](double v) { return QStringLiteral("R$ ") + l.toString(v, 'f', 2); };
-    auto p = [&](double v) { return l.toString(v, 'f', 2) + QLatin1Char('%'); };
+    auto r = [&](double v) { return QStringLiteral("R$ ") + zel::texto::TextoNumero(v, 2, l); };
+    auto p = [&](double v) { return zel::texto::TextoNumero(v, 2, l) + QLatin1Char('%'); };
     return QStringLiteral(" R$ BC ICMS UF Dest.: [") + r(vBCUFDest) + QStringLiteral("] % FCP UF Dest.: [") +
            p(pFCPUFDest) + QStringLiteral("] % UF Dest.: [") + p(pICMSUFDest) + QStringLiteral("] % Interestadual: [") +
            p(pICMSInter) + QStringLiteral("] % Partilha ICMS Inter.: [") + p(pICMSInterPart) +

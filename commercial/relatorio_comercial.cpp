@@ -1,6 +1,7 @@
 #include "commercial/relatorio_comercial.h"
 
 #include "platform/db/connection.h"
+#include "platform/text/texto.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -61,7 +62,7 @@ void RodapePaginas(Relatorio& r)
 
 QString Dinheiro(double v)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+    return zel::texto::TextoNumero(v, 2);
 }
 
 } // namespace comercial

@@ -3,6 +3,7 @@
 #include "app/formatacao.h"
 #include "financial/relatorio_caixa.h"
 #include "platform/db/connection.h"
+#include "platform/text/texto.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -59,7 +60,7 @@ QList<QVariantMap> Linhas(const QString& sql, const QVariantMap& parametros)
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // Money in cents, so a long listing adds up exactly.
-qint64 Centavos(const QVariant& v) { return qRound64(v.toDouble() * 100.0); }
+qint64 Centavos(const QVariant& v) { return zel::texto::EmCentavos(v.toDouble()); }
 QString Moeda(qint64 centavos) { return FloatToMoeda(double(centavos) / 100.0); }
 
 QString Titulos(int n) { return n == 1 ? QStringLiteral("1 título") : QStringLiteral("%1 títulos").arg(n); }

@@ -6,6 +6,7 @@
 #include "financial/relatorio_contas.h"
 #include "platform/db/connection.h"
 #include "platform/report/relatorio.h"
+#include "platform/text/texto.h"
 
 #include <QSqlRecord>
 #include <mutex>
@@ -19,7 +20,7 @@ namespace {
 
 QString Dia(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 // Money in cents, so long listings add up exactly.
-qint64 Centavos(double v) { return qRound64(v * 100.0); }
+qint64 Centavos(double v) { return zel::texto::EmCentavos(v); }
 QString Moeda(qint64 centavos) { return FloatToMoeda(double(centavos) / 100.0); }
 QString MoedaOuVazio(double v) { return Centavos(v) ? Moeda(Centavos(v)) : QString(); }
 

@@ -190,16 +190,17 @@ TDMPesquisaFiscal::TDMPesquisaFiscal(QObject* parent) : QObject(parent)
                                             "WHERE E.E530_ANO = :ANO AND E.E530_MES = :MES ORDER BY E.E530_ID"));
     cdsE510Pesquisa = consulta(this, QStringLiteral("SELECT * FROM SPED_E510 WHERE E510_ANO = :ANO AND E510_MES = :MES "
                                                     "ORDER BY E510_ID"));
+    // Each item's amounts at the cents its NF-e writes, as C190 adds them.
     cdsE510 = consulta(this, QStringLiteral("SELECT I.NFI_CFOP AS CFOP, I.NFI_IPI_CST AS CST_IPI, "
-                                            "SUM(COALESCE(I.NFI_IPI_VBC, 0)) AS VL_CONT_IPI, "
-                                            "SUM(COALESCE(I.NFI_IPI_VBC, 0)) AS VL_BC_IPI, "
-                                            "SUM(COALESCE(I.NFI_IPI_VIPI, 0)) AS VL_IPI "
+                                            "SUM(%1) AS VL_CONT_IPI, SUM(%1) AS VL_BC_IPI, SUM(%2) AS VL_IPI "
                                             "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
-                                            "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN (0, 1) AND N.NFE_MOD IN ") +
-                                 txt(kGrupoN) +
-                                 QStringLiteral(" AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND I.NFI_IPI_CST IN ") + txt(kCstIpi) +
-                                 QStringLiteral(" AND N.NFE_DATA_REGISTRO BETWEEN :DE AND :ATE "
-                                                "GROUP BY I.NFI_CFOP, I.NFI_IPI_CST ORDER BY I.NFI_CFOP, I.NFI_IPI_CST"));
+                                            "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN (0, 1) AND N.NFE_MOD IN %3 "
+                                            "AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND I.NFI_IPI_CST IN %4 "
+                                            "AND N.NFE_DATA_REGISTRO BETWEEN :DE AND :ATE "
+                                            "GROUP BY I.NFI_CFOP, I.NFI_IPI_CST ORDER BY I.NFI_CFOP, I.NFI_IPI_CST")
+                                 .arg(zel::fiscal::SqlValorItem(QStringLiteral("NFI_IPI_VBC")),
+                                      zel::fiscal::SqlValorItem(QStringLiteral("NFI_IPI_VIPI")), txt(kGrupoN),
+                                      txt(kCstIpi)));
     const QString ajustesUf = QStringLiteral("SELECT * FROM SPED_AJUSTE_APURACAO_ICMS WHERE AAI_UF = :AAI_UF ORDER BY AAI_CODIGO");
     cdsSPEDAjusteApuracaoICMS = consulta(this, ajustesUf);
     cdsSPEDAjusteApuracaoE220 = consulta(this, ajustesUf);
@@ -272,27 +273,29 @@ double TDMPesquisaFiscal::valor(const QString& sql, const QVariantMap& params) c
 
 namespace {
 
-// The item IPI of the period's authorised notes that count for the IPI book, CFOPs by first digit.
+// The item IPI of the period's authorised notes that count for the IPI book, CFOPs by first digit,
+// each item at the cents its NF-e writes (as C190 adds it).
 QString sqlIpi(const char* digitos)
 {
-    return QStringLiteral("SELECT COALESCE(SUM(COALESCE(I.NFI_IPI_VIPI, 0)), 0) FROM NOTA_FISCAL N "
+    return QStringLiteral("SELECT COALESCE(SUM(%5), 0) FROM NOTA_FISCAL N "
                           "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN (0, 1) AND N.NFE_MOD IN %1 "
                           "AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND I.NFI_IPI_CST IN %2 AND %3 IN %4 "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
-        .arg(txt(kGrupoN), txt(kCstIpi), txt(kDigitoCfop), txt(digitos));
+        .arg(txt(kGrupoN), txt(kCstIpi), txt(kDigitoCfop), txt(digitos), zel::fiscal::SqlValorItem(QStringLiteral("NFI_IPI_VIPI")));
 }
 
 // The item ICMS (or another item column) of the period's authorised notes: direction, models,
-// the CFOP left out and whether the note is extemporaneous.
+// the CFOP left out and whether the note is extemporaneous. Each item at the cents its NF-e
+// writes, as C190 adds it, so that E110 agrees with the file's own records.
 QString sqlIcms(const char* coluna, const char* tipos, const char* modelos, int cfopFora, bool extemporanea)
 {
-    return QStringLiteral("SELECT COALESCE(SUM(COALESCE(I.%1, 0)), 0) FROM NOTA_FISCAL N "
+    return QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM NOTA_FISCAL N "
                           "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN %2 AND N.NFE_MOD IN %3 "
                           "AND COALESCE(I.NFI_CFOP, 0) <> %4 AND %5 "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
-        .arg(txt(coluna), txt(tipos), txt(modelos), QString::number(cfopFora),
+        .arg(zel::fiscal::SqlValorItem(QLatin1String(coluna)), txt(tipos), txt(modelos), QString::number(cfopFora),
              extemporanea ? QStringLiteral("N.NFE_EXTEPORANEA = 'S'")
                           : QStringLiteral("COALESCE(N.NFE_EXTEPORANEA, 'N') <> 'S'"));
 }
@@ -321,13 +324,14 @@ QString sqlE220(const char* p4s)
 // participant without a state is in no state's sums).
 QString sqlSt(const char* tipos, const char* modelos, const QString& condicaoCfop, const char* extemporanea)
 {
-    return QStringLiteral("SELECT COALESCE(SUM(I.NFI_ICMS_VICMSST), 0) FROM NOTA_FISCAL N "
+    return QStringLiteral("SELECT COALESCE(SUM(%5), 0) FROM NOTA_FISCAL N "
                           "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
                           "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN %1 AND N.NFE_MOD IN %2 AND %3 AND %4 "
                           "AND I.NFI_ICMS_VICMSST > 0 AND P.PRT_ESTADO = :UF "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
-        .arg(txt(tipos), txt(modelos), condicaoCfop, txt(extemporanea));
+        .arg(txt(tipos), txt(modelos), condicaoCfop, txt(extemporanea),
+             zel::fiscal::SqlValorItem(QStringLiteral("NFI_ICMS_VICMSST")));
 }
 
 const char* const kNaoExtemporanea = "COALESCE(N.NFE_EXTEPORANEA, 'N') <> 'S'";
@@ -443,14 +447,14 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE200(const QDate& Inicial, co
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE200SemEstado(const QDate& Inicial, const QDate& Final)
 {
     return AbrirConsulta(QStringLiteral("SELECT N.NFE_PRT_ID AS PRT_ID, MAX(P.PRT_NOME) AS PRT_NOME, "
-                                        "SUM(I.NFI_ICMS_VICMSST) AS VL_ICMS_ST "
+                                        "SUM(%2) AS VL_ICMS_ST "
                                         "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                                         "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
                                         "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 AND I.NFI_ICMS_VICMSST > 0 "
                                         "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
                                         "AND COALESCE(TRIM(P.PRT_ESTADO), '') = '' "
                                         "GROUP BY N.NFE_PRT_ID ORDER BY N.NFE_PRT_ID")
-                             .arg(txt(kGrupoNU)),
+                             .arg(txt(kGrupoNU), zel::fiscal::SqlValorItem(QStringLiteral("NFI_ICMS_VICMSST"))),
                          periodo(Inicial, Final));
 }
 

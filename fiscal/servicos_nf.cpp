@@ -1,6 +1,7 @@
 // One-statement services of the fiscal data module: the queries the NF-e builder and the prints
 // read, the checks the note list runs before a note is sent, and a few single writes.
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "platform/text/texto.h"
 #include "fiscal/escrita_nf.h"
 #include "fiscal/valores_nota.h"
 
@@ -172,7 +173,7 @@ QString TDMManutencaoFiscal::GetNotaFiscalItemGradeDescricao(int Codigo)
     for (q->first(); !q->eof(); q->next())
         texto += q->value(QStringLiteral("LINHA")).toString() + QStringLiteral(" - ") +
                  q->value(QStringLiteral("COLUNA")).toString() + QStringLiteral(" - ") +
-                 br.toString(q->value(QStringLiteral("QUANTIDADE")).toDouble(), 'f', 2) + QStringLiteral("; ");
+                 zel::texto::TextoNumero(q->value(QStringLiteral("QUANTIDADE")).toDouble(), 2, br) + QStringLiteral("; ");
     return texto;
 }
 

@@ -16,7 +16,7 @@ using T = TotaisNF;
 enum class Alcance { Todos, Mercadorias, Servicos };
 
 // The item's money columns, the amount each one is and the kind of item whose NF-e writes it.
-// The substitution PIS and COFINS are added up only in the database.
+// The IPI base and the substitution PIS and COFINS are added up only in the database.
 struct Coluna {
     const char* nome;
     Moeda I::*membro;
@@ -32,6 +32,7 @@ const Coluna kColunas[] = {
     {"NFI_PIS_VPIS", &I::vPIS, Alcance::Todos},
     {"NFI_COFINS_VCOFINS", &I::vCOFINS, Alcance::Todos},
     {"NFI_VTOTTRIB", &I::vTotTrib, Alcance::Todos},
+    {"NFI_IPI_VBC", nullptr, Alcance::Todos},
     {"NFI_PISST_VPIS", nullptr, Alcance::Todos},
     {"NFI_COFINSST_VCOFINS", nullptr, Alcance::Todos},
     {"NFI_ICMS_VBC", &I::vBC, Alcance::Mercadorias},
@@ -92,8 +93,8 @@ const Soma kSomas[] = {
     {&T::vDesc, &I::vDesc, Alcance::Todos},
     {&T::vII, &I::vII, Alcance::Todos},
     {&T::vIPI, &I::vIPI, Alcance::Todos},
-    {&T::vPIS, &I::vPIS, Alcance::Todos},
-    {&T::vCOFINS, &I::vCOFINS, Alcance::Todos},
+    {&T::vPIS, &I::vPIS, Alcance::Mercadorias},
+    {&T::vCOFINS, &I::vCOFINS, Alcance::Mercadorias},
     {&T::vOutro, &I::vOutro, Alcance::Todos},
     {&T::vFCPUFDest, &I::vFCPUFDest, Alcance::Todos},
     {&T::vICMSUFDest, &I::vICMSUFDest, Alcance::Todos},
@@ -198,12 +199,18 @@ QString SqlTotaisICMS(const QString& alias)
     static const char* const colunas[] = {
         "NFI_ICMS_VBC",        "NFI_ICMS_VICMS",     "NFI_ICMS_VBCST",   "NFI_ICMS_VICMSST",
         "NFI_VFRETE",          "NFI_VSEG",           "NFI_VDESC",        "NFI_II_VII",
-        "NFI_IPI_VIPI",        "NFI_ICMS_VICMSDESON", "NFI_PIS_VPIS",    "NFI_COFINS_VCOFINS",
+        "NFI_IPI_VIPI",        "NFI_ICMS_VICMSDESON",
         "NFI_VOUTRO",          "NFI_PISST_VPIS",     "NFI_COFINSST_VCOFINS", "NFI_ICMS_DIFAL_VFCPUFDEST",
         "NFI_ICMS_DIFAL_VICMSUFDEST", "NFI_ICMS_DIFAL_VICMSUFREMET"};
     QStringList somas = {QStringLiteral("SUM(%1) AS NFI_VPROD").arg(SqlValorProdutos(alias))};
     for (const char* c : colunas)
         somas << QStringLiteral("SUM(%1) AS %2").arg(SqlValorItem(QLatin1String(c), alias), QLatin1String(c));
+    // ICMSTot's PIS and COFINS add the goods alone (the services' are ISSQNtot's), as TotaisNF does.
+    for (const Soma& t : kSomas)
+        if (t.total == &T::vPIS || t.total == &T::vCOFINS) {
+            const char* coluna = ColunaDe(t.item).nome;
+            somas << QStringLiteral("SUM(%1) AS %2").arg(Sql(coluna, t.alcance, alias), QLatin1String(coluna));
+        }
     somas << QStringLiteral("SUM(%1) AS NFI_TOTAL_ICMS").arg(SqlValorNota(alias));
     return somas.join(QStringLiteral(", "));
 }

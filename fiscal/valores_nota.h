@@ -47,7 +47,8 @@ struct ValoresItemNF {
 
 // The note's totals, each the sum of its items (taken as written).
 struct TotaisNF {
-    // ICMSTot. vProd adds the goods alone (a service's value is vServ); vPIS and vCOFINS every item.
+    // ICMSTot: the items subject to ICMS. vProd, vPIS and vCOFINS add the goods alone (a service's
+    // value is vServ, its PIS and COFINS are ISSQNtot's).
     Moeda vBC, vICMS, vICMSDeson, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII, vIPI, vPIS, vCOFINS, vOutro,
         vFCPUFDest, vICMSUFDest, vICMSUFRemet, vTotTrib;
     // vProd - vDesc - vICMSDeson + vST + vFrete + vSeg + vOutro + vII + vIPI + vServ.
@@ -60,7 +61,7 @@ struct TotaisNF {
 
 // The same in SQL, over NOTA_FISCAL_ITEM under the alias given; each is one item's value, for the
 // caller to add up as it groups.
-// The amount of a money column of ValoresItemNF's (or NFI_PISST_VPIS, NFI_COFINSST_VCOFINS) as
+// The amount of a money column of ValoresItemNF's (or NFI_IPI_VBC, NFI_PISST_VPIS, NFI_COFINSST_VCOFINS) as
 // written; any other name raises std::invalid_argument.
 QString SqlValorItem(const QString& coluna, const QString& alias = QStringLiteral("I"));
 // The item's part of ICMSTot's vProd (the goods' alone) and of the note total vNF.

@@ -7,6 +7,7 @@
 #include "nfe_console/montar_nfe_interno.h"
 #include "nfe_services/notas_fiscais.h"
 #include "platform/db/connection.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <cmath>
@@ -74,9 +75,7 @@ Currency Valor4(const DataSet& d, const char* campo) { return Currency(Real(d, c
 
 QString Formatar2(double v)
 {
-    QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    br.setNumberOptions(QLocale::OmitGroupSeparator);
-    return br.toString(v, 'f', 2);
+    return zel::texto::TextoNumero(v, 2, false);
 }
 
 // A text that must be a whole number (note number, series): anything else is refused as the

@@ -55,6 +55,12 @@ TItensLivres* itensLivres()
 
 } // namespace
 
+bool TDetCollectionItem::Servico(double versao) const
+{
+    const TISSQN& iss = Imposto.ISSQN;
+    return iss.cSitTrib != ISSQNcSitTribVazio || (versao > 3.00 + 1e-4 && !iss.cListServ.isEmpty());
+}
+
 // Under the address checker every block comes from the heap, so a use after the end is seen.
 void* TDetCollectionItem::operator new(std::size_t tamanho)
 {

@@ -396,6 +396,11 @@ struct TDetCollectionItem {
     Currency vIPIDevol = 0;
     QString infAdProd;
 
+    // A service: its NF-e carries the ISSQN group in place of the ICMS and import tax groups (from
+    // layout 3.10 on a service list item is enough). Its value is the note's vServ, and its PIS and
+    // COFINS are totalled in ISSQNtot, not in ICMSTot.
+    bool Servico(double versao) const;
+
     // A note's items are made and dropped together, note after note: their blocks (a few
     // kilobytes each) are kept on the thread for the next ones instead of going back to the
     // heap, which would merge and trim them and fetch them again for the next note.

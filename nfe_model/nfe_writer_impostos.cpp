@@ -89,12 +89,10 @@ const TNomeGrupoICMS& NomeGrupoICMSSN(TdcCSOSNIcms csosn)
 void TNFeW::GerarImposto(int i)
 {
     const TDetCollectionItem& d = FNFe.Det[i];
-    const TISSQN& iss = d.Imposto.ISSQN;
     Grupo(QStringLiteral("imposto"), QStringLiteral("M01"));
     Dec(2, u"M02"_sv, u"vTotTrib"_sv, 1, 15, 0, d.Imposto.vTotTrib,
         u"Valor Aproximado Total de Tributos"_sv);
-    const bool servico = iss.cSitTrib != ISSQNcSitTribVazio || (Ver() > 3.00 + 1e-4 && !iss.cListServ.isEmpty());
-    if (servico) {
+    if (d.Servico(FNFe.infNFe.Versao())) {
         if (Ver() >= 3.00)
             GerarIPI(i);
         GerarISSQN(i);

@@ -295,11 +295,16 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
             vOutro += F4(p.vOutro);
             vII += F4(imp.II.vII);
             vIPI += F4(imp.IPI.vIPI);
-            vPIS += F4(imp.PIS.vPIS);
-            vCOFINS += F4(imp.COFINS.vCOFINS);
-            vServ += F4(iss.vBC);
-            if (p.NCM != QLatin1String("00") || ide.finNFe == fnAjuste)
+            // A service item (the ISSQN group, as the writer tells it) is the note's vServ at its
+            // full value, whatever its ISSQN deductions, and its PIS and COFINS are not those of
+            // the items subject to ICMS.
+            if (det.Servico(n.infNFe.Versao())) {
+                vServ += F4(p.vProd);
+            } else {
                 vProd += F4(p.vProd);
+                vPIS += F4(imp.PIS.vPIS);
+                vCOFINS += F4(imp.COFINS.vCOFINS);
+            }
         }
         faturamentoDireto = faturamentoDireto || p.veicProd.tpOP == toFaturamentoDireto;
         importacao = importacao || p.CFOP.startsWith(QLatin1Char('3'));

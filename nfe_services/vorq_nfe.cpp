@@ -13,6 +13,7 @@
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/retornos_extra.h"
 #include "nfe_services/schemas_proprios.h"
+#include "platform/text/texto.h"
 
 #include <QCryptographicHash>
 #include <cmath>
@@ -217,8 +218,8 @@ QString TVorqNFe::GetURLQRCode(int CUF, TdcTipoAmbiente TipoAmbiente, const QStr
     bool ok = false;
     const qint64 idNum = g.IdCSC().trimmed().toLongLong(&ok);
     const QString idToken = ZerosEsquerdaFixo(ok ? idNum : 0, 6);
-    const QString valor = [](double v) { return QString::number(v, 'f', 2); }(ValorTotalNF);
-    const QString icms = QString::number(ValorTotalICMS, 'f', 2);
+    const QString valor = zel::texto::TextoNumero(ValorTotalNF, 2, QLocale::c());
+    const QString icms = zel::texto::TextoNumero(ValorTotalICMS, 2, QLocale::c());
 
     QString params = QStringLiteral("chNFe=") + chNFe + QStringLiteral("&nVersao=100&tpAmb=") +
                      TipoAmbienteParaStr(TipoAmbiente);

@@ -4,6 +4,7 @@
 #include "notes_legacy/dm_nf_20.h"
 #include "platform/db/dataset.h"
 #include "platform/report/registro.h"
+#include "platform/text/texto.h"
 
 #include <QDate>
 #include <QLocale>
@@ -152,8 +153,7 @@ void Montar(Relatorio& r, const Parametros& p)
                 const QDate venc = parcelas.valueAt(i, QStringLiteral("vencimento")).toDate();
                 d << parcelas.valueAt(i, QStringLiteral("numero")).toString() + QStringLiteral(": ") +
                          venc.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" ") +
-                         QLocale(QLocale::Portuguese, QLocale::Brazil)
-                             .toString(parcelas.valueAt(i, QStringLiteral("valor")).toDouble(), 'f', 2);
+                         zel::texto::TextoNumero(parcelas.valueAt(i, QStringLiteral("valor")).toDouble(), 2);
             }
         return d.join(QStringLiteral("   "));
     });

@@ -2,6 +2,7 @@
 
 #include "app/core/sistema_global.h"
 #include "platform/report/relatorio.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 
@@ -101,7 +102,7 @@ void montar(rpt::Relatorio& r, const rpt::Parametros& p)
     QLocale br(QLocale::Portuguese, QLocale::Brazil);
     res.campo(0, 2, 90, 5, [ds] { return QStringLiteral("Produtos: %1").arg(ds ? ds->recordCount() : 0); }, negrito);
     res.campo(100, 2, w - 100, 5, [ds, br] {
-        return QStringLiteral("Total Saldo Custo: ") + br.toString(ds ? ds->sum(QStringLiteral("saldo_custo")) : 0.0, 'f', 2);
+        return QStringLiteral("Total Saldo Custo: ") + zel::texto::TextoNumero(ds ? ds->sum(QStringLiteral("saldo_custo")) : 0.0, 2, br);
     },
               negrito, rpt::Alinhamento::Direita);
 

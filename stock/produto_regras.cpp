@@ -16,9 +16,7 @@ namespace estoque::produto {
 
 QString FormatarNumero(double v, int casas)
 {
-    QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    br.setNumberOptions(QLocale::OmitGroupSeparator);
-    return br.toString(v, 'f', casas);
+    return zel::texto::TextoNumero(v, casas, false);
 }
 
 std::optional<double> LerNumero(const QString& texto)

@@ -3,6 +3,7 @@
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -67,7 +68,7 @@ void carregarGradePadrao(DataSet& g, int item)
 
 QString fmt2(double v)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+    return zel::texto::TextoNumero(v, 2);
 }
 
 } // namespace

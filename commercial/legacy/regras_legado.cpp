@@ -2,6 +2,7 @@
 
 #include "app/core/sistema_global.h"
 #include "platform/db/connection.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <cmath>
@@ -18,7 +19,7 @@ const QLocale& ptBR()
 qint64 QuatroCasas(double v) { return qint64(std::llround(v * 10000.0)); }
 } // namespace
 
-QString FormatarNumero(double valor, int casas) { return ptBR().toString(valor, 'f', casas); }
+QString FormatarNumero(double valor, int casas) { return zel::texto::TextoNumero(valor, casas, ptBR()); }
 
 double LerNumeroDigitado(const QString& texto)
 {

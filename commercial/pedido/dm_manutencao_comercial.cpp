@@ -3,6 +3,7 @@
 #include "app/util_sequencias.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -411,7 +412,7 @@ QString TDMManutencaoComercial::GetVendaItemGradeDescricao(int Codigo)
     QString r;
     while (q.next())
         r += q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString() + QStringLiteral(" - ") +
-             br.toString(q.value(2).toDouble(), 'f', 2) + QStringLiteral("; ");
+             zel::texto::TextoNumero(q.value(2).toDouble(), 2, br) + QStringLiteral("; ");
     return r;
 }
 

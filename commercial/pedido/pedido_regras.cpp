@@ -3,6 +3,7 @@
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "registrations/dm_pesquisa_cadastro.h"
 #include "stock/dm_estoque.h"
 
@@ -225,7 +226,7 @@ bool CalcularValorDimensional(DataSet& item, int codigoTabelaProduto)
 QString ObservacaoDimensional(const QString& diametro, double comprimento)
 {
     return QStringLiteral(" Diametro: ") + diametro + QStringLiteral("; Metro Linear: ") +
-           QLocale(QLocale::Portuguese, QLocale::Brazil).toString(comprimento, 'f', 2);
+           zel::texto::TextoNumero(comprimento, 2);
 }
 
 bool FecharPedido(int idPedido, const QString& statusPedido)

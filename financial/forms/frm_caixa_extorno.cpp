@@ -4,6 +4,7 @@
 #include "financial/dm_caixa.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/moeda.h"
+#include "platform/text/texto.h"
 #include "platform/ui/db_controls.h"
 
 #include <QFormLayout>
@@ -198,7 +199,7 @@ void Tfrm_edita_contaspagar::Editar(int idParcela, double valor)
 {
     idParcela_ = idParcela;
     // Decimals shown only when the amount has them.
-    Edit1->setText(QString::number(valor, 'f', 2).replace(QLatin1String(".00"), QString()).replace(QLatin1Char('.'), QLatin1Char(',')));
+    Edit1->setText(zel::texto::TextoNumero(valor, 2, false).replace(QLatin1String(",00"), QString()));
     if (zel::ui::ExibirModal()) {
         exec();
     } else {

@@ -11,6 +11,7 @@
 #include "fiscal/forms/frm_manutencao_nota_fiscal_referencia.h"
 #include "platform/db/connection.h"
 #include "platform/text/moeda.h"
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
@@ -739,7 +740,7 @@ void TfrmManutencaoNotaFiscal::CarregarItens()
 void TfrmManutencaoNotaFiscal::CarregarTotais()
 {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    auto moeda = [&br](double v) { return QStringLiteral("R$ ") + br.toString(v, 'f', 2); };
+    auto moeda = [&br](double v) { return QStringLiteral("R$ ") + zel::texto::TextoNumero(v, 2, br); };
     const QList<QPair<QLabel*, const char*>> rotulos = {
         {lblDesconto, "NFI_VDESC"}, {lblBaseICMS, "NFI_ICMS_VBC"}, {lblICMS, "NFI_ICMS_VICMS"},
         {lblIPI, "NFI_IPI_VIPI"},   {lblICMSST, "NFI_ICMS_VICMSST"}, {lblFrete, "NFI_VFRETE"},

@@ -7,6 +7,7 @@
 #include "notes_legacy/forms/frm_nf20_entrada_dialogos.h"
 #include "notes_legacy/forms/frm_nf20_entrada_itens.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/enter_as_tab.h"
@@ -63,7 +64,7 @@ void escreverCab(const QString& campo, const QVariant& v)
 
 QString dinheiro(const QVariant& v)
 {
-    return v.isNull() ? QString() : QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', 2);
+    return v.isNull() ? QString() : zel::texto::TextoNumero(v.toDouble(), 2);
 }
 
 DBEdit* dbEdit(const char* nome, const char* campo, int tamanho = 0)

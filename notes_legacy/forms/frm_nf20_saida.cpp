@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "notes_legacy/forms/frm_filtros_nf.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 #include "stock/forms/frm_filtro_produto.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -48,7 +49,7 @@ double valor(const QLineEdit* e)
         v = QLocale::c().toDouble(t, &ok);
     return ok ? v : 0.0;
 }
-QString texto(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
+QString texto(double v) { return zel::texto::TextoNumero(v, 2); }
 
 QVariant dataDe(const QLineEdit* e)
 {

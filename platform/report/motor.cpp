@@ -79,8 +79,7 @@ QString formataNumero(const QVariant& v, int casas) {
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok) return v.toString();
-    return QLocale(QLocale::Portuguese, QLocale::Brazil)
-        .toString(zel::texto::Arredondar(d, casas, zel::texto::Arredondamento::Decimal), 'f', casas);
+    return zel::texto::TextoNumero(d, casas);
 }
 
 struct Pendente {   // a system field to fill once the report's page count is known

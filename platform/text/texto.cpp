@@ -42,17 +42,18 @@ QString SomenteDigitos(const QString& texto)
 
 namespace {
 
-// Half away from zero at 'casas' places of the value's 15-place decimal text. Working on the
-// text avoids binary surprises such as 1.005 -> 1.00.
-double arredondarTexto(double v, int casas)
+// Half away from zero at 'casas' places of a plain decimal text ("-12.345", "8", no exponent).
+// Working on the text avoids binary surprises such as 1.005 -> 1.00.
+double arredondarTexto(const QString& t, int casas)
 {
-    const QString t = QString::number(v, 'f', 15);
     const bool negativo = t.startsWith(u'-');
     const QStringView digitos = negativo ? QStringView(t).mid(1) : QStringView(t);
     const qsizetype ponto = digitos.indexOf(u'.');
-    const QStringView fracao = digitos.mid(ponto + 1);
-    QString mantidos = digitos.left(ponto).toString();
+    const QStringView fracao = ponto < 0 ? QStringView() : digitos.mid(ponto + 1);
+    QString mantidos = (ponto < 0 ? digitos : digitos.left(ponto)).toString();
     mantidos.append(fracao.left(casas));
+    for (qsizetype k = fracao.size(); k < casas; ++k)
+        mantidos.append(u'0');
     if (fracao.size() > casas && fracao[casas] >= u'5') {
         qsizetype i = mantidos.size() - 1;
         for (; i >= 0 && mantidos[i] == u'9'; --i)
@@ -67,19 +68,24 @@ double arredondarTexto(double v, int casas)
     return negativo ? -r : r;
 }
 
+// The value's 15-place decimal text: the digits the program-wide rounding has always cut.
+double arredondarTexto15(double v, int casas) { return arredondarTexto(QString::number(v, 'f', 15), casas); }
+
 } // namespace
 
 double Arredondar(long double valor, int casas, Arredondamento modo)
 {
     if (modo == Arredondamento::Comercial) {
         const double v = double(valor);
-        return arredondarTexto(arredondarTexto(v, casas + 1), casas);
+        return arredondarTexto15(arredondarTexto15(v, casas + 1), casas);
     }
     if (modo == Arredondamento::Decimal) {
         const double v = double(valor);
         if (!std::isfinite(v) || casas < 0 || casas > 15)
             return v;
-        const double r = arredondarTexto(v, casas);
+        // The shortest text that reads back as the same double is the amount as it was typed
+        // or stored (8.075, never the 8.07499999999999928946 of its binary value).
+        const double r = arredondarTexto(QString::number(v, 'f', QLocale::FloatingPointShortest), casas);
         return r == 0 ? 0.0 : r;
     }
     long double p = 1.0L;
@@ -87,6 +93,24 @@ double Arredondar(long double valor, int casas, Arredondamento modo)
         p *= 10.0L;
     // nearbyint follows the default rounding mode: nearest, ties to even.
     return double(std::nearbyint(valor * p) / p);
+}
+
+QString TextoNumero(double valor, int casas, const QLocale& local)
+{
+    return local.toString(Arredondar(valor, casas, Arredondamento::Decimal), 'f', casas);
+}
+
+QString TextoNumero(double valor, int casas, bool agrupar)
+{
+    QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (!agrupar)
+        br.setNumberOptions(QLocale::OmitGroupSeparator);
+    return TextoNumero(valor, casas, br);
+}
+
+qint64 EmCentavos(double valor)
+{
+    return qRound64(Arredondar(valor, 2, Arredondamento::Decimal) * 100.0);
 }
 
 // ---- Numbers in the Brazilian format ----------------------------------------------------

@@ -4,6 +4,7 @@
 // The names the program's areas use (VorqUtil::SomenteDigitos, TUtil::SomenteNumeros,
 // TSistema_Global::Arredonda, StrToMoeda, ...) are entry points onto these.
 
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -46,13 +47,23 @@ enum class Arredondamento {
     // Half away from zero on the value's decimal text (15 places), first to one place more and
     // then to the places asked: 0.1249 to 2 places gives 0.13, 1.005 gives 1.01.
     Comercial,
-    // Half away from zero once, on the value's decimal text (15 places), never giving -0: 2.675
-    // to 2 places gives 2.68 (not the 2.67 of the binary fraction just below it), 0.1249 gives
-    // 0.12. Values that are not finite and places beyond 15 are left as they are.
+    // Half away from zero once, on the shortest decimal text that reads back as the same double,
+    // never giving -0: 2.675 to 2 places gives 2.68 and 8.075 gives 8.08 (not the 2.67 and 8.07
+    // of the binary fractions just below them), 0.1249 gives 0.12. Values that are not finite and
+    // places beyond 15 are left as they are.
     Decimal,
 };
 
 double Arredondar(long double valor, int casas, Arredondamento modo);
+
+// The text of every number the program shows or writes into a sentence: the value at 'casas'
+// places (0 to 15) rounded once by Arredondar(..., Decimal), in the locale's format.
+QString TextoNumero(double valor, int casas, const QLocale& local);
+// The same in the Brazilian format: decimal comma, thousands points unless 'agrupar' is false.
+QString TextoNumero(double valor, int casas, bool agrupar = true);
+// The value in whole cents as TextoNumero shows it at two places (2.675 is 268), for listings
+// that add shown amounts up exactly.
+qint64 EmCentavos(double valor);
 
 // ---- Numbers in the Brazilian format ----------------------------------------------------
 

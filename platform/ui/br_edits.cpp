@@ -92,6 +92,6 @@ double NumberEdit::value() const
     return zel::texto::LerDouble(t, f).value_or(0.0);
 }
 
-void NumberEdit::setValue(double v) { setText(br().toString(v, 'f', decimals_)); }
+void NumberEdit::setValue(double v) { setText(zel::texto::TextoNumero(v, decimals_, br())); }
 
 } // namespace zel::ui

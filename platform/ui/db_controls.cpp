@@ -1,6 +1,7 @@
 #include "platform/ui/db_controls.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -286,7 +287,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     switch (f->type()) {
     case db::FieldType::Float:
-        return br.toString(v.toDouble(), 'f', c.decimals);
+        return zel::texto::TextoNumero(v.toDouble(), c.decimals, br);
     case db::FieldType::Date:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case db::FieldType::DateTime:

@@ -1,6 +1,7 @@
 #include "registrations/forms/frm_base_monetaria.h"
 
 #include "app/core/sistema_global.h"
+#include "platform/text/texto.h"
 
 #include "platform/db/dataset.h"
 #include "registrations/base_monetaria.h"
@@ -492,8 +493,8 @@ void Tffivalbas_man::AtualizarValores()
         ++n;
     }
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    valor_medio->setText(br.toString(double(n > 0 ? soma / n : 0), 'f', 6));
-    valor_mensal->setText(br.toString(double(ultimo), 'f', 6));
+    valor_medio->setText(zel::texto::TextoNumero(double(n > 0 ? soma / n : 0), 6, br));
+    valor_mensal->setText(zel::texto::TextoNumero(double(ultimo), 6, br));
 }
 
 void Tffivalbas_man::closeEvent(QCloseEvent* e)

@@ -1,6 +1,7 @@
 #include "reports/listagens/listagem_base.h"
 
 #include "platform/db/dataset.h"
+#include "platform/text/texto.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -44,10 +45,7 @@ QString Data(const QVariant& v)
 
 QString Numero(double v, int casas, bool milhar)
 {
-    QLocale l(QLocale::Portuguese, QLocale::Brazil);
-    if (!milhar)
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', casas);
+    return zel::texto::TextoNumero(v, casas, milhar);
 }
 
 QString Reais(double v)

@@ -4,6 +4,7 @@
 #include "app/util_email.h"
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "reports/base/relatorio_base.h"
 
 #include <QDateTime>
@@ -77,7 +78,7 @@ QString dinheiro(const QVariant& v)
 {
     if (v.isNull())
         return QString();
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', 2);
+    return zel::texto::TextoNumero(v.toDouble(), 2);
 }
 
 QString dataBr(const QVariant& v)
@@ -214,7 +215,7 @@ void TfrmRelatorioImpressaoVenda::Montar()
     det.campo(106.5, 0.5, 17, 4, [it] { return dataBr(it->value(QStringLiteral("VNI_DATA_ENTREGA"))); }, val,
               rp::Alinhamento::Centro);
     det.campo(124.5, 0.5, 19, 4, [it] {
-        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(it->value(QStringLiteral("VNI_QUANTIDADE")).toDouble(), 'f', 4);
+        return zel::texto::TextoNumero(it->value(QStringLiteral("VNI_QUANTIDADE")).toDouble(), 4);
     }, val, rp::Alinhamento::Direita);
     det.campo(144.5, 0.5, 22, 4, [it] { return dinheiro(it->value(QStringLiteral("UNITARIO"))); }, val, rp::Alinhamento::Centro);
     det.campo(167.5, 0.5, 22, 4, [it] { return dinheiro(it->value(QStringLiteral("TOTAL"))); }, val, rp::Alinhamento::Centro);

@@ -1,5 +1,6 @@
 #include "sped/forms/frm_apuracao_comum.h"
 
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ PaginaRegistros CriarPaginaRegistros(QWidget* pai, const QString& Nome, zel::db:
 QString TextoMoeda(double v)
 {
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("R$ ") + br.toString(v, 'f', 2);
+    return QStringLiteral("R$ ") + zel::texto::TextoNumero(v, 2, br);
 }
 
 QList<zel::ui::GridColumn> ColunasAuditoria(const QString& Prefixo)

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <cmath>
@@ -91,7 +92,7 @@ void AbrirItensVendaImportar(DataSet& ds, int vndId)
 
 QString FormatarQuantidadeGrade(double v)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+    return zel::texto::TextoNumero(v, 2);
 }
 
 QString LinhaProblemaGrade(int item, const QString& nome, double aImportar, double naGrade)

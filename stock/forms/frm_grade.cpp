@@ -3,6 +3,7 @@
 #include "app/db/dm_bd.h"
 #include "app/formatacao.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QHBoxLayout>
@@ -119,7 +120,7 @@ void TfrmGrade::FormShow()
 
     pnlTopo->setVisible(FValidarTotal);
     lbQuantidade->setText(QStringLiteral("Quantidade.............: ") +
-                          QLocale(QLocale::Portuguese, QLocale::Brazil).toString(FValorPreenchidoTotal, 'f', 2));
+                          zel::texto::TextoNumero(FValorPreenchidoTotal, 2));
     if (grdGrade->rowCount() > 0)
         grdGrade->setCurrentCell(0, grdGrade->columnCount() > kPrimeiraQuantidade ? kPrimeiraQuantidade : 1);
     grdGrade->setFocus();

@@ -1,6 +1,7 @@
 #include "stock/legacy/pesquisas_legado.h"
 
 #include "app/config/pesquisa_sql.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 
@@ -78,7 +79,7 @@ void PesquisarMateriaisFornecedor(DataSet& ds, int fornecedor, Ordem ordem, cons
 
 QString FormatarSaldo(double v)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 3);
+    return zel::texto::TextoNumero(v, 3);
 }
 
 SaldoEstoque ConsultarSaldo(const QString& codigo, DataSet& pdv, DataSet& fat)

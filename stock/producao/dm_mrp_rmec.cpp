@@ -2,6 +2,7 @@
 
 #include "app/core/sistema_global.h"
 #include "platform/report/relatorio.h"
+#include "platform/text/texto.h"
 #include "stock/producao/dm_mrp_mec.h"
 
 #include <QLocale>
@@ -192,7 +193,7 @@ void blocoFinal(rpt::Relatorio& r, DataSet* o, bool valores)
     if (valores) {
         QLocale br(QLocale::Portuguese, QLocale::Brazil);
         auto numero = [o, br](const char* c) {
-            return [o, br, c] { return o && o->active() && !o->isEmpty() ? br.toString(o->field(QLatin1String(c)).asFloat(), 'f', 2) : QString(); };
+            return [o, br, c] { return o && o->active() && !o->isEmpty() ? zel::texto::TextoNumero(o->field(QLatin1String(c)).asFloat(), 2, br) : QString(); };
         };
         res.rotulo(120, y, 40, 4.5, QStringLiteral("Total de Produtos:"), fonte(8, true), rpt::Alinhamento::Direita);
         res.campo(160, y, w - 160, 4.5, numero("total_produto"), fonte(9), rpt::Alinhamento::Direita);

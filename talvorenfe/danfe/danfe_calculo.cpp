@@ -1,5 +1,6 @@
 // The DANFE's calculated fields (see danfe_calculo.h).
 #include "talvorenfe/danfe/danfe_calculo.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -86,12 +87,10 @@ double leMoeda(const QString& texto)
     return std::round(v * 10000.0) / 10000.0;
 }
 
+// Half away from zero on the value as written (2.675 shows 2,68), never "-0,00".
 QString formataValor(double v, int casas)
 {
-    const double f = std::pow(10.0, casas);
-    double r = std::round(v * f) / f;
-    if (r == 0) r = 0;   // no "-0,00"
-    return brasil().toString(r, 'f', casas);
+    return zel::texto::TextoNumero(v, casas, brasil());
 }
 
 QString formataValorVariavel(double v, int casasMaximas)

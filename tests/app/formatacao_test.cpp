@@ -73,6 +73,9 @@ TEST_P(FormatacaoMoeda, ValorParaMoedaEPercentual)
     EXPECT_EQ(FloatToMoeda(0), "0,00");
     EXPECT_EQ(FloatToMoeda(0.005), "0,01"); // halves away from zero
     EXPECT_EQ(FloatToMoeda(-0.005), "-0,01");
+    // Rounded once from the value: never at four places first (0.1250), nor on its binary fraction.
+    EXPECT_EQ(FloatToMoeda(0.12499), "0,12");
+    EXPECT_EQ(FloatToMoeda(8.075), "8,08");
     EXPECT_EQ(FloatToMoeda(1e12), "1.000.000.000.000,00");
     EXPECT_EQ(FloatToMoeda4(4, 1234.5), "1.234,5000");
     EXPECT_EQ(FloatToMoeda4(2, 0.1234), "0,1234"); // always four decimals

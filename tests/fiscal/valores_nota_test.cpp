@@ -13,6 +13,7 @@ TEST_F(NotaFiscalTest, CodeAndDatabaseAddANoteUpAsItsNFeWritesIt)
         const char* nome;
         std::vector<QVariantMap> itens;
         double vNF, vProd, vServ, vII, vICMS;
+        double vPIS = 0, vPISServ = 0; // ICMSTot's (the goods') and ISSQNtot's
     };
     const std::vector<Caso> casos = {
         {"half cents: 2.68 + 1.01 + 10.05",
@@ -21,12 +22,12 @@ TEST_F(NotaFiscalTest, CodeAndDatabaseAddANoteUpAsItsNFeWritesIt)
           {{"NFI_VPROD", 10.045}, {"NFI_ICMS_VICMS", 10.045}}},
          13.74, 13.74, 0, 0, 13.74},
         // The service's ICMS and import tax are not in its NF-e; its value is vServ, its ISSQN no
-        // part of the total.
+        // part of the total; its PIS is ISSQNtot's, not ICMSTot's.
         {"goods and a service",
-         {{{"NFI_VPROD", 100.0}, {"NFI_ICMS_VICMS", 18.0}, {"NFI_II_VII", 1.255}},
+         {{{"NFI_VPROD", 100.0}, {"NFI_ICMS_VICMS", 18.0}, {"NFI_II_VII", 1.255}, {"NFI_PIS_VPIS", 1.65}},
           {{"NFI_TIPO_TRIBUTACAO", 1}, {"NFI_VPROD", 80.005}, {"NFI_ISSQN_VISSQN", 4.0}, {"NFI_II_VII", 7.0},
-           {"NFI_ICMS_VICMS", 5.0}}},
-         100 + 1.26 + 80.01, 100, 80.01, 1.26, 18},
+           {"NFI_ICMS_VICMS", 5.0}, {"NFI_PIS_VPIS", 3.305}}},
+         100 + 1.26 + 80.01, 100, 80.01, 1.26, 18, 1.65, 3.31},
         {"every part of the total",
          {{{"NFI_VPROD", 100.0}, {"NFI_VDESC", 1.005}, {"NFI_ICMS_VICMSDESON", 7.005}, {"NFI_ICMS_VICMSST", 3.333},
            {"NFI_VFRETE", 2.005}, {"NFI_VSEG", 1.115}, {"NFI_VOUTRO", 0.505}, {"NFI_IPI_VIPI", 5.555}}},
@@ -52,12 +53,15 @@ TEST_F(NotaFiscalTest, CodeAndDatabaseAddANoteUpAsItsNFeWritesIt)
         EXPECT_EQ(t.vServ, cents(c.vServ));
         EXPECT_EQ(t.vII, cents(c.vII));
         EXPECT_EQ(t.vICMS, cents(c.vICMS));
+        EXPECT_EQ(t.vPIS, cents(c.vPIS));
+        EXPECT_EQ(t.vPISServ, cents(c.vPISServ));
 
         auto icms = dm.GetTotalICMS(id);
         EXPECT_EQ(cents(icms->value("NFI_TOTAL_ICMS").toDouble()), t.vNF);
         EXPECT_EQ(cents(icms->value("NFI_VPROD").toDouble()), t.vProd);
         EXPECT_EQ(cents(icms->value("NFI_II_VII").toDouble()), t.vII);
         EXPECT_EQ(cents(icms->value("NFI_ICMS_VICMS").toDouble()), t.vICMS);
+        EXPECT_EQ(cents(icms->value("NFI_PIS_VPIS").toDouble()), t.vPIS);
         EXPECT_EQ(cents(dm.GetTotalISSQN(id)->value("NFI_VPROD").toDouble()), t.vServ);
         EXPECT_EQ(cents(dm.GetTotalNFE(id)->value("VALOR_TOTAL").toDouble()), t.vNF);
         EXPECT_EQ(cents(scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = :ID", {{"ID", id}}).toDouble()),

@@ -1,3 +1,4 @@
+#include "platform/text/moeda.h"
 #include "montar_nfe_fixture.h"
 
 #include "app/util_conversores.h"
@@ -140,6 +141,14 @@ TEST_F(MontarNFeTest, PartilhaInterestadualNoTextoENoGrupo)
     EXPECT_DOUBLE_EQ(n.Det[0].Imposto.ICMSUFDest.vICMSUFDest, 6.0);
     EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vFCPUFDest, 2.0);
     EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vICMSUFDest, 6.0);
+
+    // The sentence shows the cents the group carries: a base kept as 31,845 is 31,85 in both.
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_ICMS_DIFAL_VBCUFDEST = 31.845, NFI_ICMS_DIFAL_VFCPUFDEST = 0.635 "
+         "WHERE NFI_ID = 1");
+    n = Montar();
+    EXPECT_TRUE(n.Det[0].infAdProd.contains(QStringLiteral("R$ BC ICMS UF Dest.: [R$ 31.85]"))) << n.Det[0].infAdProd.toStdString();
+    EXPECT_TRUE(n.Det[0].infAdProd.contains(QStringLiteral("R$ FCP UF Dest.: [R$ 0.64]"))) << n.Det[0].infAdProd.toStdString();
+    EXPECT_EQ(zel::texto::Moeda::DeDouble(n.Det[0].Imposto.ICMSUFDest.vBCUFDest).Texto(2, false), "31,85");
 
     // A taxpayer recipient: no sharing text, group or totals.
     exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = 1 WHERE id = 11");

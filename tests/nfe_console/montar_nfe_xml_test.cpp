@@ -234,6 +234,52 @@ TEST_F(MontarNFeServicoTest, NotaComServicoSomaOValorDoServicoComoAsRegrasDoProg
     EXPECT_TRUE(nf.ValidarRegrasdeNegocios()) << nf.ErroRegrasdeNegocios().toStdString();
 }
 
+// Goods of 100.00 (PIS 1.65, COFINS 7.60) and a service of 80.00 (PIS 1.32, COFINS 6.08) in one
+// note: ICMSTot carries the goods' PIS and COFINS and ISSQNtot the service's; vServ is the
+// service's value whatever its ISSQN deduction; a service is the item with the ISSQN group,
+// whatever its NCM reads. The program's own rules accept each note and the DANFE shows the same.
+TEST_F(MontarNFeServicoTest, BensEServicoNosTotaisNasRegrasENoDanfe)
+{
+    const struct {
+        const char* nome;
+        QVariantMap servico;
+        const char* vBCISS;
+    } casos[] = {
+        {"no deduction", {}, "80,00"},
+        {"a deduction of 10.00",
+         {{"NFI_ISSQN_VDEDUCAO", 10.0}, {"NFI_ISSQN_VBC", 70.0}, {"NFI_ISSQN_VISSQN", 3.5}}, "70,00"},
+        {"a service with a full NCM", {{"NFI_NCM", "99999999"}}, "80,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_ID = 2");
+        servico(2, 2, c.servico);
+        NotaFiscal& nf = Montada();
+        AssinarEConferir(nf);
+        const QByteArray xml = nf.XMLAssinado();
+        // The items' groups, then ICMSTot's total and ISSQNtot's.
+        EXPECT_EQ(Valores(xml, "vPIS"), QStringList({"1.65", "1.32", "1.65", "1.32"}));
+        EXPECT_EQ(Valores(xml, "vCOFINS"), QStringList({"7.60", "6.08", "7.60", "6.08"}));
+        EXPECT_EQ(Valores(xml, "vServ"), QStringList{"80.00"});
+        EXPECT_EQ(Valores(xml, "vNF"), QStringList{"180.00"});
+        EXPECT_TRUE(nf.ValidarRegrasdeNegocios()) << nf.ErroRegrasdeNegocios().toStdString();
+
+        TNFe n;
+        n.Assign(nf.NFe());
+        TVorqNFeDANFeRL danfe;
+        TfrlDANFeRLRetrato f;
+        danfe.CopiarOpcoes(f, &n);
+        f.FDANFe = &danfe;
+        f.Preparar();
+        const TDANFeRetratoTextos& t = f.Textos();
+        EXPECT_TRUE(t.ISSQNVisivel);
+        EXPECT_EQ(t.vProd, "100,00");
+        EXPECT_EQ(t.vServ, "80,00");
+        EXPECT_EQ(t.vBCISSQN, QLatin1String(c.vBCISS));
+        EXPECT_EQ(t.vNF, "180,00");
+    }
+}
+
 // An import tax stored on a service's row: the service's NF-e has no II group, so neither the
 // document nor its totals carry it; the goods' own import tax still counts.
 TEST_F(MontarNFeServicoTest, ImpostoDeImportacaoDoServicoNaoEntraNosTotais)

@@ -102,7 +102,10 @@ TEST(Registros, DataSetPercorridoDoPrimeiroAoUltimo) {
     for (const auto& [n, s] : QList<std::pair<QString, double>>{{QStringLiteral("Ana"), 10}, {QStringLiteral("Bruno"), -2.5}, {QStringLiteral("Carla"), 1e6},
                                                                          // halves of the decimal text, not of the binary fraction below it
                                                                          {QStringLiteral("Davi"), 2.675}, {QStringLiteral("Eva"), -1.005},
-                                                                         {QStringLiteral("Fabio"), 0.1249}, {QStringLiteral("Gil"), -0.004}}) {
+                                                                         {QStringLiteral("Fabio"), 0.1249}, {QStringLiteral("Gil"), -0.004},
+                                                                         // binary fractions just below the half from 8 upward
+                                                                         {QStringLiteral("Hugo"), 8.075}, {QStringLiteral("Iris"), 100.005},
+                                                                         {QStringLiteral("Joana"), 12345.675}, {QStringLiteral("Kleber"), 99999.995}}) {
         ds.append();
         ds.setValue(QStringLiteral("nome"), n);
         ds.setValue(QStringLiteral("saldo"), s);
@@ -123,7 +126,8 @@ TEST(Registros, DataSetPercorridoDoPrimeiroAoUltimo) {
         if (!l.trimmed().isEmpty()) linhas << l.simplified();
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("Ana 10,00"), QStringLiteral("Bruno -2,50"), QStringLiteral("Carla 1.000.000,00"),
                               QStringLiteral("Davi 2,68"), QStringLiteral("Eva -1,01"), QStringLiteral("Fabio 0,12"),
-                              QStringLiteral("Gil 0,00")}));
+                              QStringLiteral("Gil 0,00"), QStringLiteral("Hugo 8,08"), QStringLiteral("Iris 100,01"),
+                              QStringLiteral("Joana 12.345,68"), QStringLiteral("Kleber 100.000,00")}));
     EXPECT_EQ(ds.recNo(), 1);
 }
 

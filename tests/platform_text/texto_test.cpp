@@ -61,6 +61,43 @@ TEST(TextoArredondamento, OsDoisModosNosEmpates)
     }
 }
 
+// Shown numbers round once, half away from zero, on the shortest text that reads back as the
+// same double: the amount as it was typed or stored, whatever its binary fraction.
+TEST(TextoArredondamento, DecimalArredondaOValorComoEscritoEOTextoMostraIsso)
+{
+    const struct {
+        double valor;
+        int casas;
+        double arredondado;
+        const char* texto; // TextoNumero, Brazilian format with thousands points
+    } casos[] = {
+        {8.075, 2, 8.08, "8,08"},
+        {100.005, 2, 100.01, "100,01"},
+        {12345.675, 2, 12345.68, "12.345,68"},
+        {99999.995, 2, 100000.0, "100.000,00"},
+        {2.675, 2, 2.68, "2,68"},
+        {1.005, 2, 1.01, "1,01"},
+        {0.125, 2, 0.13, "0,13"},
+        {4.445, 2, 4.45, "4,45"},
+        {0.1249, 2, 0.12, "0,12"}, // once: never 0.125 first
+        {-2.675, 2, -2.68, "-2,68"},
+        {-0.004, 2, 0.0, "0,00"}, // never -0
+        {0.1 + 0.2, 2, 0.3, "0,30"},
+        {7.0, 2, 7.0, "7,00"},
+        {1.0005, 3, 1.001, "1,001"},
+        {31.845, 2, 31.85, "31,85"},
+        {1234567.5, 0, 1234568.0, "1.234.568"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_DOUBLE_EQ(Arredondar(c.valor, c.casas, Arredondamento::Decimal), c.arredondado) << c.texto;
+        EXPECT_EQ(TextoNumero(c.valor, c.casas), QString::fromUtf8(c.texto)) << c.texto;
+        if (c.casas == 2)
+            EXPECT_EQ(EmCentavos(c.valor), qRound64(c.arredondado * 100)) << c.texto;
+    }
+    EXPECT_EQ(TextoNumero(12345.675, 2, false), "12345,68");
+    EXPECT_EQ(TextoNumero(31.845, 2, QLocale::c()), "31.85");
+}
+
 TEST(TextoNumero, LeOsFormatosBrasileiroEC)
 {
     const auto br = FormatoNumero::Brasileiro();

@@ -266,6 +266,25 @@ TEST_F(ListagemNotaFiscalTest, ItemsAndInstalmentsPrintOnlyWhenTicked)
     EXPECT_FALSE(texto.contains(QStringLiteral("Vencimento:")));
 }
 
+// The item's unit price shows the cents of the price as it is kept, half away from zero, where
+// the binary fraction lies just below the half (8.075 is 8.07499...).
+TEST_F(ListagemNotaFiscalTest, TheItemUnitPriceRoundsThePriceAsKept)
+{
+    CriteriosNotaFiscal c;
+    c.identificador = QStringLiteral("1");
+    c.exibirItens = true;
+    const struct {
+        const char* preco;
+        const char* texto;
+    } casos[] = {{"2.675", "2,68"},           {"1.005", "1,01"},           {"8.075", "8,08"},
+                 {"100.005", "100,01"},       {"12345.675", "12345,68"}, {"99999.995", "100000,00"}};
+    for (const auto& k : casos) {
+        sql(QStringLiteral("UPDATE NOTA_FISCAL_ITEM SET NFI_VUNCOM = %1 WHERE NFI_ID = 2").arg(QLatin1String(k.preco)));
+        const QString texto = textoPdf(ImprimirNotaFiscal(c));
+        EXPECT_TRUE(texto.contains(QLatin1String(k.texto))) << k.preco << "\n" << texto.toStdString();
+    }
+}
+
 TEST_F(ListagemNotaFiscalTest, TheDialogPrintsFromItsBoxesAndStaysOpenOnABadIdentifier)
 {
     relatorios::TfrmDialogoNotaFiscal d;

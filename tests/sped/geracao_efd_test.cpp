@@ -206,3 +206,32 @@ TEST_F(GeracaoEfdTest, VersaoRecusadaNoModoConcomitanteDeixaOArquivoAnterior)
     EXPECT_EQ(QDir(dir->file(QStringLiteral("efd"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("anterior.txt")});
 }
+
+// The ICMS assessment adds each item at the cents its NF-e writes, as C190 does: the half-cent
+// items below make 13,74 in both (the four-place sum would be 13,73), and the ICMS column of a
+// service item, which its NF-e does not carry, counts in neither.
+TEST_F(GeracaoEfdTest, ApuracaoDoICMSSomaOsItensComoOC190)
+{
+    mes();
+    itemSped(6, 1, 3, 1, "UN", 1, 20);
+    itemSped(7, 1, 4, 3, "H", 1, 80);
+    const struct {
+        int item;
+        double icms;
+        int tributacao;
+    } itens[] = {{1, 2.675, 0}, {2, 1.005, 0}, {6, 10.045, 0}, {7, 5.0, 1}};
+    for (const auto& i : itens)
+        exec("UPDATE NOTA_FISCAL_ITEM SET NFI_ICMS_ORIG = 0, NFI_ICMS_CST = '00', NFI_ICMS_PICMS = 18, "
+             "NFI_ICMS_VBC = NFI_VPROD, NFI_ICMS_VICMS = :v, NFI_TIPO_TRIBUTACAO = :t WHERE NFI_ID = :id",
+             {{"v", i.icms}, {"t", i.tributacao}, {"id", i.item}});
+    TGeracaoEFD g;
+    const QStringList l = efd_teste::LinhasEFD(gera(g, 2026, 3, "apuracao.txt"));
+    double c190 = 0;
+    for (const QString& r : l)
+        if (r.startsWith(QLatin1String("|C190|")))
+            c190 += QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(r.split(QLatin1Char('|')).value(7));
+    const QStringList e110 = l.filter(QRegularExpression(QStringLiteral("^\\|E110\\|"))).value(0).split(QLatin1Char('|'));
+    ASSERT_GT(e110.size(), 2);
+    EXPECT_EQ(e110[2], "13,74");
+    EXPECT_NEAR(c190, 13.74, 1e-9);
+}

@@ -4,6 +4,7 @@
 #include "commercial/pedido/forms/frm_comercial_pedido_itens.h"
 #include "commercial/pedido/pedido_regras.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
@@ -307,7 +308,7 @@ void TFrm_Comercial_Pedido_Update::AbrirItens()
 void TFrm_Comercial_Pedido_Update::ExibirTotal()
 {
     const double t = dm().GetTotalVenda(pedidoDs()->value(QStringLiteral("VND_ID")).toInt());
-    Edt_Total->setText(QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(t, 'f', 2));
+    Edt_Total->setText(QStringLiteral("R$ ") + zel::texto::TextoNumero(t, 2));
 }
 
 void TFrm_Comercial_Pedido_Update::escreverEditores()

@@ -51,9 +51,7 @@ QString texto(const std::optional<double>& v, int k, bool acumulado)
         return FloatToPercentual(*v);
     if (acumulado)
         return FloatToMoeda(*v);
-    QString s = QString::number(*v, 'f', 2);
-    s.replace(u'.', u',');
-    return s;
+    return zel::texto::TextoNumero(*v, 2, false);
 }
 
 // A typed number: decimal comma, no thousands point; anything else is the conversion error.

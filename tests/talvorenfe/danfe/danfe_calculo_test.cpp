@@ -95,6 +95,10 @@ TEST(DanfeFormatacao, ValoresEFormatosDeExibicao)
     EXPECT_EQ(formataValor(1234567.891, 2), QStringLiteral("1.234.567,89"));
     EXPECT_EQ(formataValor(-0.001, 2), QStringLiteral("0,00"));
     EXPECT_EQ(formataValor(15.75, 3), QStringLiteral("15,750"));
+    // Half away from zero on the value as written, where its binary fraction lies just below.
+    EXPECT_EQ(formataValor(2.675, 2), QStringLiteral("2,68"));
+    EXPECT_EQ(formataValor(8.075, 2), QStringLiteral("8,08"));
+    EXPECT_EQ(formataValor(12345.675, 2), QStringLiteral("12.345,68"));
     EXPECT_EQ(formataValorVariavel(10.5, 4), QStringLiteral("10,5"));
     EXPECT_EQ(formataValorVariavel(3, 4), QStringLiteral("3"));
     EXPECT_EQ(formataPercentual(18), QStringLiteral("18%"));
