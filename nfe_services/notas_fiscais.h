@@ -127,7 +127,10 @@ public:
     // signature and signer hold (TDocumentoFiscal); then only its verified parts are read, into a
     // new note whose XML is that verified text.
     NotaFiscal& AdicionarVerificada(const QByteArray& AXML);
-    // A new note read from the verified parts of a document the caller has already checked.
+    // A new note read from the verified parts of a document the caller has already checked. The
+    // note read must carry the values the checks bound to (the document's Id, digest, issuer,
+    // issue time and its protocol's key, digest and receipt time), or it is refused
+    // (EVorqNFeException) and not added.
     NotaFiscal& AdicionarDocumento(const TDocumentoFiscal& Documento);
     bool GravarXML(const QString& PathNomeArquivo = QString());
     bool GravarTXT(const QString& PathNomeArquivo = QString());

@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/security/dfe_openssl.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
+#include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
@@ -317,7 +318,6 @@ void ConferirLeiaute(xmlNodePtr n, const leiaute::Grupo& g, double versao, const
 {
     ConferirEntreFilhos(n);
     ConferirAtributos(n, onde);
-    const QString nomeGrupo = NomeEscrito(n);
     std::vector<int> contagem(g.filhos.size(), 0);
     size_t atual = 0;
     for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
@@ -340,7 +340,7 @@ void ConferirLeiaute(xmlNodePtr n, const leiaute::Grupo& g, double versao, const
         if (i == g.filhos.size()) {
             const QString base = QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <%3> "
                                                 "assinado")
-                                     .arg(NomeEscrito(c), nomeGrupo, onde);
+                                     .arg(NomeEscrito(c), NomeEscrito(n), onde);
             if (outraGrafia)
                 throw Erro(base + QStringLiteral(": o leiaute o escreve <%1>").arg(QString::fromUtf8(outraGrafia->nome)));
             if (deOutraVersao)
@@ -350,17 +350,16 @@ void ConferirLeiaute(xmlNodePtr n, const leiaute::Grupo& g, double versao, const
             throw Erro(base);
         }
         if (contagem[i] > 0 && (!g.filhos[i].varios || (g.ordenado && i != atual)))
-            throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>").arg(nomeGrupo,
+            throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>").arg(NomeEscrito(n),
                                                                                                    NomeEscrito(c)));
         if (g.ordenado && i < atual)
             throw Erro(QStringLiteral("Erro: O elemento <%1> está fora do seu lugar dentro de <%2>, no elemento <%3> "
                                       "assinado")
-                           .arg(NomeEscrito(c), nomeGrupo, onde));
+                           .arg(NomeEscrito(c), NomeEscrito(n), onde));
         ++contagem[i];
         if (g.ordenado)
             atual = i;
-        if (const leiaute::Grupo* sub = leiaute::GrupoDoLeiaute(QByteArrayView(reinterpret_cast<const char*>(n->name)),
-                                                                nome)) {
+        if (const leiaute::Grupo* sub = g.filhos[i].grupo) {
             ConferirLeiaute(c, *sub, versao, onde);
         } else {
             ConferirCampo(c);
@@ -673,10 +672,44 @@ struct TDocumentoFiscal::Dados {
         }
     }
 
+    // The text read in the plain form, when it is in it: the canonical texts are then written from
+    // its places, without a second walk of the tree. plano[i]: the plain element of a part.
+    TDocumentoPlano formaPlana;
+    bool plana = false;
+    std::vector<std::pair<xmlNodePtr, int>> plano;
+
+    // Each part's element in the plain reading: the same elements in the same (document) order.
+    void LerFormaPlana(const QByteArray& xml)
+    {
+        plana = formaPlana.Ler(xml);
+        if (!plana)
+            return;
+        std::vector<xmlNodePtr> partes{assinado, supl, assinatura, protocolo};
+        int indice = 0;
+        const auto visitar = [&](const auto& self, xmlNodePtr n) -> void {
+            for (xmlNodePtr p : partes)
+                if (p == n)
+                    plano.emplace_back(n, indice);
+            ++indice;
+            for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c))
+                self(self, c);
+        };
+        visitar(visitar, xmlDocGetRootElement(doc));
+        plana = indice == int(formaPlana.Elementos().size());
+    }
+
     QByteArray Canonico(xmlNodePtr n) const
     {
         QByteArray r;
-        if (n && !TextoCanonicoElemento(doc, n, r))
+        if (!n)
+            return r;
+        if (plana)
+            for (const auto& [no, indice] : plano)
+                if (no == n) {
+                    formaPlana.Canonico(indice, -1, r);
+                    return r;
+                }
+        if (!TextoCanonicoElemento(doc, n, r))
             throw Erro(QStringLiteral("Erro: Falha ao escrever o elemento <%1> do documento").arg(NomeEscrito(n)));
         return r;
     }
@@ -735,7 +768,11 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
     if (d->protocolo)
         d->versaoRaiz = Versao(raiz);
     d->LerVinculos();
+    d->LerFormaPlana(xml);
     d->Montar();
+    // The plain reading points into xml, which the document does not keep.
+    d->plana = false;
+    d->formaPlana = TDocumentoPlano();
 }
 
 TDocumentoFiscal::~TDocumentoFiscal() = default;
@@ -829,7 +866,7 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
         d->x509 = d2i_X509(nullptr, &p, long(d->der.size()));
         ERR_clear_error();
     }
-    r.Assinante = TitularCertificado(d->der);
+    r.Assinante = d->x509 ? TitularCertificado(d->x509) : QString();
     const QDateTime emissao = Emissao();
     if (!emissao.isValid()) {
         r.Erro = QStringLiteral("Erro: O elemento <%1> assinado não informa uma data de emissão válida, em que o "

@@ -1,8 +1,11 @@
 #include "fiscal_toolkit/security/leiaute_assinado.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
+
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace vorq::leiaute {
 
@@ -165,13 +168,39 @@ Versoes VersoesDe(QByteArrayView marca)
     return Versoes::Todas;
 }
 
-QHash<QByteArray, Grupo> MontarLeiaute()
+// The groups by name; under a name, the entry for one parent ("pai/nome") or for any (pai empty).
+struct Entrada {
+    std::string pai;
+    Grupo grupo;
+};
+using Leiaute = std::map<std::string, std::list<Entrada>, std::less<>>;
+
+const Grupo* Procurar(const Leiaute& l, std::string_view pai, std::string_view nome)
 {
-    QHash<QByteArray, Grupo> r;
+    const auto i = l.find(nome);
+    if (i == l.end())
+        return nullptr;
+    const Grupo* geral = nullptr;
+    for (const Entrada& e : i->second) {
+        if (e.pai == pai)
+            return &e.grupo;
+        if (e.pai.empty())
+            geral = &e.grupo;
+    }
+    return geral;
+}
+
+Leiaute MontarLeiaute()
+{
+    Leiaute r;
     for (const Linha& l : kLinhas) {
-        Grupo g;
-        const QByteArray chave(l.grupo);
-        g.nome = chave.mid(chave.lastIndexOf('/') + 1);
+        const std::string_view chave(l.grupo);
+        const size_t barra = chave.rfind('/');
+        Entrada e;
+        e.pai = barra == std::string_view::npos ? std::string() : std::string(chave.substr(0, barra));
+        Grupo& g = e.grupo;
+        const std::string_view nome = barra == std::string_view::npos ? chave : chave.substr(barra + 1);
+        g.nome = QByteArray(nome.data(), qsizetype(nome.size()));
         QByteArray filhos(l.filhos);
         if (filhos.startsWith("~ ")) {
             g.ordenado = false;
@@ -190,14 +219,19 @@ QHash<QByteArray, Grupo> MontarLeiaute()
             filho.nome = f;
             g.filhos.push_back(filho);
         }
-        r.insert(chave, g);
+        r[std::string(nome)].push_back(std::move(e));
     }
+    // Each child's group, once: the walk looks nothing up.
+    for (auto& [nome, entradas] : r)
+        for (Entrada& e : entradas)
+            for (Filho& f : e.grupo.filhos)
+                f.grupo = Procurar(r, nome, std::string_view(f.nome.constData(), size_t(f.nome.size())));
     return r;
 }
 
-const QHash<QByteArray, Grupo>& Leiaute()
+const Leiaute& TabelaLeiaute()
 {
-    static const QHash<QByteArray, Grupo> leiaute = MontarLeiaute();
+    static const Leiaute leiaute = MontarLeiaute();
     return leiaute;
 }
 
@@ -248,14 +282,8 @@ QString NomeDasVersoes(Versoes v)
 
 const Grupo* GrupoDoLeiaute(QByteArrayView pai, QByteArrayView nome)
 {
-    const QHash<QByteArray, Grupo>& l = Leiaute();
-    QByteArray chave;
-    chave.reserve(pai.size() + 1 + nome.size());
-    chave.append(pai).append('/').append(nome);
-    auto i = l.constFind(chave);
-    if (i == l.constEnd())
-        i = l.constFind(nome.toByteArray());
-    return i == l.constEnd() ? nullptr : &i.value();
+    return Procurar(TabelaLeiaute(), std::string_view(pai.data(), size_t(pai.size())),
+                    std::string_view(nome.data(), size_t(nome.size())));
 }
 
 const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayView atributo)

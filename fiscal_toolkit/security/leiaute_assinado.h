@@ -15,10 +15,13 @@ namespace vorq::leiaute {
 
 enum class Versoes { Todas, Ate2, Desde3, Desde4, Ate3 };
 
+struct Grupo;
+
 struct Filho {
     QByteArray nome;
     bool varios = false; // may repeat (each repetition right after the other)
     Versoes versoes = Versoes::Todas;
+    const Grupo* grupo = nullptr; // what it holds; null: a field, which holds its value only
 };
 
 struct Grupo {
