@@ -191,12 +191,20 @@ void RazaoLeituraVerificada50(benchmark::State& state)
         state.SkipWithError("a nota verificada não traz os 50 itens");
     TNFeW escritor(modelo);
     const QString texto = QString::fromUtf8(proc);
-    double tEscrever = 0, tVerificada = 0, tLer = 0, tPorta = 0, tAssinatura = 0;
+    double tEscrever = 0, tVerificada = 0, tLer = 0, tPorta = 0, tAssinatura = 0, tLeitura = 0, tNova = 0;
     for (auto _ : state) {
         // Its parts: the door's reading (shape, canonical text, bound values), then the signature.
         tPorta += Medir(10, [&] { benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size()); });
         const TDocumentoFiscal documento(proc);
         tAssinatura += Medir(10, [&] { benchmark::DoNotOptimize(comp->VerificarDocumento(documento).size()); });
+        tLeitura += Medir(10, [&] {
+            notas.Clear();
+            benchmark::DoNotOptimize(notas.AdicionarDocumento(documento).NFe().Det.Count());
+        });
+        tNova += Medir(10, [&] {
+            notas.Clear();
+            benchmark::DoNotOptimize(notas.Add().NFe().Det.Count());
+        });
         tEscrever += Medir(20, [&] {
             escritor.GerarXml();
             benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
@@ -219,6 +227,8 @@ void RazaoLeituraVerificada50(benchmark::State& state)
     state.counters["ler_us"] = tLer / n / 1000;
     state.counters["porta_us"] = tPorta / n / 1000;
     state.counters["assinatura_us"] = tAssinatura / n / 1000;
+    state.counters["leitura_us"] = tLeitura / n / 1000;
+    state.counters["nova_us"] = tNova / n / 1000;
     state.counters["razao_verificada_escrever"] = tVerificada / tEscrever;
     state.counters["razao_ler_escrever"] = tLer / tEscrever;
 }

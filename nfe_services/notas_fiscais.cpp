@@ -315,14 +315,20 @@ bool NotaFiscal::VerificarAssinatura()
 
 bool NotaFiscal::LerXML(const QByteArray& AXML)
 {
+    LerTexto(AXML, true);
+    return true;
+}
+
+void NotaFiscal::LerTexto(const QByteArray& AXML, bool ConferirDocumento)
+{
     SetXMLOriginal(AXML); // UTF-8 from here on
     // Only the character set is decoded here: entity references are decoded in each field's
     // value by the reader, so escaped text can never turn into tags.
     const QString texto = VorqUtil::DecodificarTexto(FXMLOriginal, true);
-    ExigirDocumentoXmlCompleto(texto);
+    if (ConferirDocumento)
+        ExigirDocumentoXmlCompleto(texto);
     FNFeR->Leitor().Arquivo = texto;
     FNFeR->LerXml();
-    return true;
 }
 
 QString NotaFiscal::CalcularNomeArquivoCompleto(const QString& NomeArquivo, const QString& PathArquivo)
@@ -550,7 +556,7 @@ NotaFiscal& TNotasFiscais::AdicionarDocumento(const TDocumentoFiscal& Documento)
     NotaFiscal& n = Add();
     QString erro;
     try {
-        n.LerXML(Documento.Texto());
+        n.LerTexto(Documento.Texto(), false);
         erro = LeituraDiferente(n.NFe(), Documento);
     } catch (...) {
         FItens.pop_back();

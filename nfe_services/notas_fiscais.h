@@ -73,9 +73,13 @@ public:
     QString CalcularNomeArquivoCompleto(const QString& NomeArquivo = QString(), const QString& PathArquivo = QString());
 
 private:
+    friend class TNotasFiscais;
     TVorqNFe& Componente() const;
     TConfiguracoesNFe& Config() const;
     void ConfigurarEscritor();
+    // LerXML, without checking again that the text is one whole document when the door already
+    // read it so (a verified document's text).
+    void LerTexto(const QByteArray& AXML, bool ConferirDocumento);
 
     TNotasFiscais& FColecao;
     std::unique_ptr<TNFe> FNFe;

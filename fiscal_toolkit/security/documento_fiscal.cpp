@@ -242,7 +242,9 @@ void ConferirInterior(xmlNodePtr assinado, const QString& onde)
                            .arg(onde));
         if (c->type != XML_ELEMENT_NODE)
             continue;
-        ConferirNamespace(c, kNsNFe, QStringLiteral("no elemento <%1> assinado").arg(onde));
+        // The message is made only for an element out of the namespace (this runs for every one).
+        if (!c->ns || c->ns->prefix || Ns(c) != QByteArrayView(kNsNFe))
+            ConferirNamespace(c, kNsNFe, QStringLiteral("no elemento <%1> assinado").arg(onde));
         ConferirInterior(c, onde);
     }
 }
@@ -407,20 +409,20 @@ void ConferirInfNFe(xmlNodePtr inf)
     for (const char* obrigatorio : {"ide", "emit"})
         if (!vistos.contains(obrigatorio))
             throw Erro(QStringLiteral("Erro: Falta o grupo <%1> no elemento <infNFe> assinado").arg(Arg(obrigatorio)));
-    // Below its children no group of theirs; then each party's one document.
-    const auto visitar = [&](const auto& self, xmlNodePtr n, bool partes) -> void {
+    // Below its children no group of theirs; each party's one document, once what is inside the
+    // party was looked at (one walk).
+    const auto visitar = [&](const auto& self, xmlNodePtr n) -> void {
         for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
-            if (!partes && n != inf && (Entre(c, kGruposNFe) || Entre(c, kGruposRepetidos)))
+            if (n != inf && (Entre(c, kGruposNFe) || Entre(c, kGruposRepetidos)))
                 throw Erro(QStringLiteral("Erro: O grupo <%1> aparece dentro de <%2>, fora do seu lugar no elemento "
                                           "<infNFe> assinado")
                                .arg(NomeEscrito(c), NomeEscrito(n)));
-            if (partes && Entre(c, kPartes))
+            self(self, c);
+            if (Entre(c, kPartes))
                 ConferirParte(c);
-            self(self, c, partes);
         }
     };
-    visitar(visitar, inf, false);
-    visitar(visitar, inf, true);
+    visitar(visitar, inf);
     ConferirLeiauteAssinado(inf);
 }
 
@@ -706,6 +708,8 @@ struct TDocumentoFiscal::Dados {
         if (plana)
             for (const auto& [no, indice] : plano)
                 if (no == n) {
+                    const TDocumentoPlano::Elemento& e = formaPlana.Elementos()[size_t(indice)];
+                    r.reserve(e.fim - e.ini + 256);
                     formaPlana.Canonico(indice, -1, r);
                     return r;
                 }
@@ -717,21 +721,32 @@ struct TDocumentoFiscal::Dados {
     void Montar()
     {
         const bool nfe = TemNome(assinado, "infNFe");
-        QByteArray interno = Abertura(nfe ? "NFe" : "evento", nfe ? QByteArray() : versaoInterna) + Canonico(assinado)
-                             + Canonico(supl) + Canonico(assinatura) + (nfe ? "</NFe>" : "</evento>");
-        assinadoTexto = kDeclaracao + interno;
-        if (protocolo) {
-            const QByteArray nome = raiz.toUtf8();
-            interno = Abertura(nome.constData(), versaoRaiz) + interno + Canonico(protocolo) + "</" + nome + '>';
-        }
-        texto = kDeclaracao + interno;
+        const QByteArray inf = Canonico(assinado);
+        const QByteArray nomeRaiz = raiz.toUtf8();
+        const QByteArray aberturaRaiz = protocolo ? Abertura(nomeRaiz.constData(), versaoRaiz) : QByteArray();
+        QByteArray interno;
+        interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + inf.size() + 8192);
+        interno += kDeclaracao;
+        interno += aberturaRaiz;
+        const qsizetype inicio = interno.size();
+        interno += Abertura(nfe ? "NFe" : "evento", nfe ? QByteArray() : versaoInterna);
+        interno += inf;
+        interno += Canonico(supl);
+        interno += Canonico(assinatura);
+        interno += nfe ? "</NFe>" : "</evento>";
+        assinadoTexto.reserve(kDeclaracao.size() + interno.size() - inicio);
+        assinadoTexto = kDeclaracao;
+        assinadoTexto.append(QByteArrayView(interno).sliced(inicio));
+        if (protocolo)
+            interno += Canonico(protocolo) + "</" + nomeRaiz + '>';
+        texto = std::move(interno);
     }
 };
 
 TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<Dados>())
 {
     d->doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
     xmlNodePtr raiz = d->doc ? xmlDocGetRootElement(d->doc) : nullptr;
     if (!raiz)
         throw Erro(QStringLiteral("Erro: O documento não é um XML válido"));
