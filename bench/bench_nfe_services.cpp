@@ -12,6 +12,7 @@
 
 // The stand-in comes with the test support (built with the tests).
 #if __has_include("support/sefaz_stub.h")
+#include "bench/medir.h"
 #include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe_reader.h"
@@ -143,18 +144,6 @@ void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
 }
 BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// Mean wall time of f over n runs, in nanoseconds, after one untimed run.
-template <class F>
-double Medir(int n, F&& f)
-{
-    f();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i)
-        f();
-    return double(t.nsecsElapsed()) / n;
-}
-
 // An authorised 50-item note from outside read as the program reads one
 // (TNotasFiscais::AdicionarVerificada: shape, signature, signer's certificate, reading, and the
 // read values bound to the verified ones), beside writing the same note and the plain read of the
@@ -163,6 +152,7 @@ double Medir(int n, F&& f)
 //   razao_ler_escrever         plain read / write
 void RazaoLeituraVerificada50(benchmark::State& state)
 {
+    using bench::Medir;
     zeltest::TempDir dir;
     auto comp = nfetest::CriarComponente(dir);
     TNotasFiscais& notas = comp->NotasFiscais();
