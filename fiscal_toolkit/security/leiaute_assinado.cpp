@@ -144,8 +144,9 @@ const Linha kLinhas[] = {
     {"infRespTec", "CNPJ xContato email fone idCSRT hashCSRT"},
     // An event: the author's CNPJ or CPF comes before the details, which may name other parties.
     {"infEvento", "cOrgao tpAmb CNPJ CPF chNFe dhEvento tpEvento nSeqEvento verEvento detEvento"},
-    {"detEvento", "descEvento cOrgaoAutor tpAutor verAplic nProt chNFeRef dhEmi tpNF IE dest vNF vICMS vST xCorrecao "
-                  "xCondUso xJust idPedidoCancelado"},
+    {"detEvento", "descEvento cOrgaoAutor tpAutor verAplic dhEmi tpNF IE dest vNF vICMS vST idPedidoCancelado nProt "
+                  "itemPedido* xCorrecao xCondUso xJust"},
+    {"itemPedido", "qtdeItem"},
     {"detEvento/dest", "UF CNPJ CPF idEstrangeiro IE"},
 };
 
@@ -252,6 +253,7 @@ const Atributo kAtributos[] = {
     {"forDia", "dia", "^[0-9]{1,2}$"},
     {"infEvento", "Id", "^ID[0-9]{52}$"},
     {"detEvento", "versao", "^[0-9]\\.[0-9]{2}$"},
+    {"itemPedido", "numItem", "^[1-9][0-9]{0,2}$"},
 };
 
 } // namespace
