@@ -87,8 +87,13 @@ IDANFENFe& ExigirDANFE(TVorqNFe& c)
     return *c.DANFE();
 }
 
-// A date and time as the text reader takes it: the clock time written, its offset apart.
-QDateTime Relogio(const QDateTime& d) { return d.isValid() ? QDateTime(d.date(), d.time()) : QDateTime(); }
+// A date and time as the text reader takes it: the clock time written to the second, its offset
+// apart.
+QDateTime Relogio(const QDateTime& d)
+{
+    return d.isValid() ? QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()))
+                       : QDateTime();
+}
 
 // Empty when the note read from the document carries the values its checks bound to (taken from
 // the checked tree by the door); else which one the reader took otherwise.

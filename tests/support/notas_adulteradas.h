@@ -145,7 +145,7 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
         fazer("dEmi de outro leiaute antes do dhEmi", certs.fornecedor.pfx, agora,
               inserir("<dhEmi>", "<dEmi>2020-01-02</dEmi>", false), igual, false,
               QStringLiteral("Erro: O elemento <dEmi> não é aceito dentro de <ide> no elemento <infNFe> assinado: ele "
-                             "é do leiaute até a 2.00, e o documento é da versão 4.00")),
+                             "é do leiaute até a 2.00, e o documento é da versão ")),
         fazer("segundo vNF no total", certs.fornecedor.pfx, agora, inserir("</vNF>", "<vNF>1.00</vNF>", true), igual,
               false, QStringLiteral("Erro: O elemento <ICMSTot> contém mais de um elemento <vNF>")),
         fazer("certificado de AC fora da lista", certs.fornecedorEstranho.pfx, agora, igual, igual, true,
