@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/chave_bench.h"
+#include "bench/medir.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/xml/gerador.h"
@@ -19,6 +20,7 @@ namespace {
 
 using bench::AssinaturaNua;
 using bench::chave;
+using bench::Medir;
 using bench::ssl;
 
 
@@ -125,18 +127,6 @@ void LerNFeAssinada(benchmark::State& state)
         benchmark::DoNotOptimize(nfe.Det.Count());
     }
     state.SetComplexityN(state.range(0));
-}
-
-// Mean wall time of f over n runs, in nanoseconds, after one untimed run: each measure starts
-// from warm caches whatever ran before it (the xmlsec comparisons evict much of them).
-template <class F>
-double Medir(int n, F&& f)
-{
-    f();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        f();
-    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count()) / n;
 }
 
 // One iteration measures, one after the other: bare signatures, writing the 50-item note,

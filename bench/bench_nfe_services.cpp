@@ -2,7 +2,8 @@
 // receipt, timed by the wall clock. Reports notes per second, the share of time spent signing
 // (writing each note's XML included) and in transport (send, receipt query, protocols put into the
 // notes), and razao_lote_assinaturas: the batch's time over the time of 50 bare RSA signatures
-// with the same key, measured in the same run (goal <= 2.5).
+// with the same key, measured in the same run (goal <= 2.5). Then a supplier's note of 50 items
+// read through the program's verified path beside writing it (RazaoLeituraVerificada50).
 #include "platform/sys/fuso_horario.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,11 @@
 
 // The stand-in comes with the test support (built with the tests).
 #if __has_include("support/sefaz_stub.h")
+#include "bench/medir.h"
+#include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/xml/leitor.h"
+#include "nfe_model/nfe_reader.h"
+#include "nfe_model/nfe_writer.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
 #include "nfe_services/webservices/web_services_nfe.h"
@@ -137,6 +143,86 @@ void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
     QFile::remove(ini);
 }
 BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// An authorised 50-item note from outside read as the program reads one
+// (TNotasFiscais::AdicionarVerificada: shape, signature, signer's certificate, reading, and the
+// read values bound to the verified ones), beside writing the same note and the plain read of the
+// same text. Counters:
+//   razao_verificada_escrever  verified read / write   (goal <= 3)
+//   razao_ler_escrever         plain read / write
+void RazaoLeituraVerificada50(benchmark::State& state)
+{
+    using bench::Medir;
+    zeltest::TempDir dir;
+    auto comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    TNFe& nfe = notas.Add().NFe();
+    nfetest::PreencherNotaValida(nfe);
+    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
+        TDetCollectionItem& d = nfe.Det.Add();
+        d = nfe.Det[0];
+        d.Prod.nItem = i;
+        d.Prod.cProd = QString::number(i);
+    }
+    const QString assinado = QString::fromUtf8(notas.Items(0).XMLAssinado());
+    const QString chave = nfe.infNFe.ID.mid(3);
+    const QString digest = nfe.signature.DigestValue;
+    const qsizetype inicio = assinado.indexOf(QStringLiteral("<NFe"));
+    const QByteArray proc = (QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
+                             assinado.mid(inicio) +
+                             zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                              QStringLiteral("135240000000001"), digest) +
+                             QStringLiteral("</nfeProc>"))
+                                .toUtf8();
+    TNFe modelo = nfe;
+    notas.Clear();
+    notas.AdicionarVerificada(proc); // raises if the note does not hold
+    if (notas.Items(0).NFe().Det.Count() != 50)
+        state.SkipWithError("a nota verificada não traz os 50 itens");
+    TNFeW escritor(modelo);
+    const QString texto = QString::fromUtf8(proc);
+    double tEscrever = 0, tVerificada = 0, tLer = 0, tPorta = 0, tAssinatura = 0, tLeitura = 0, tNova = 0;
+    for (auto _ : state) {
+        // Its parts: the door's reading (shape, canonical text, bound values), then the signature.
+        tPorta += Medir(10, [&] { benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size()); });
+        const TDocumentoFiscal documento(proc);
+        tAssinatura += Medir(10, [&] { benchmark::DoNotOptimize(comp->VerificarDocumento(documento).size()); });
+        tLeitura += Medir(10, [&] {
+            notas.Clear();
+            benchmark::DoNotOptimize(notas.AdicionarDocumento(documento).NFe().Det.Count());
+        });
+        tNova += Medir(10, [&] {
+            notas.Clear();
+            benchmark::DoNotOptimize(notas.Add().NFe().Det.Count());
+        });
+        tEscrever += Medir(20, [&] {
+            escritor.GerarXml();
+            benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
+        });
+        tVerificada += Medir(10, [&] {
+            notas.Clear();
+            benchmark::DoNotOptimize(notas.AdicionarVerificada(proc).NFe().Det.Count());
+        });
+        tLer += Medir(10, [&] {
+            TNFe lida;
+            TNFeR r(lida);
+            r.Leitor().Arquivo = texto;
+            r.LerXml();
+            benchmark::DoNotOptimize(lida.Det.Count());
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["escrever_us"] = tEscrever / n / 1000;
+    state.counters["verificada_us"] = tVerificada / n / 1000;
+    state.counters["ler_us"] = tLer / n / 1000;
+    state.counters["porta_us"] = tPorta / n / 1000;
+    state.counters["assinatura_us"] = tAssinatura / n / 1000;
+    state.counters["leitura_us"] = tLeitura / n / 1000;
+    state.counters["nova_us"] = tNova / n / 1000;
+    state.counters["razao_verificada_escrever"] = tVerificada / tEscrever;
+    state.counters["razao_ler_escrever"] = tLer / tEscrever;
+}
+BENCHMARK(RazaoLeituraVerificada50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 #endif

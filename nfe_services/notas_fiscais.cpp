@@ -88,6 +88,46 @@ IDANFENFe& ExigirDANFE(TVorqNFe& c)
     return *c.DANFE();
 }
 
+// A date and time as the text reader takes it: the clock time written to the second, its offset
+// apart.
+QDateTime Relogio(const QDateTime& d)
+{
+    return d.isValid() ? QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()))
+                       : QDateTime();
+}
+
+// Empty when the note read from the document carries the values its checks bound to (taken from
+// the checked tree by the door); else which one the reader took otherwise.
+QString LeituraDiferente(const TNFe& n, const TDocumentoFiscal& doc)
+{
+    const auto diferente = [](const QString& campo, const QString& lido, const QString& verificado) {
+        return QStringLiteral("A NF-e lida não é a que foi verificada: %1 lido \"%2\", no documento verificado \"%3\".")
+            .arg(campo, lido, verificado);
+    };
+    const auto data = [](const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); };
+    if (n.infNFe.ID != doc.Id())
+        return diferente(QStringLiteral("Id"), n.infNFe.ID, doc.Id());
+    if (doc.Assinado() && n.signature.DigestValue.trimmed() != doc.Resumo())
+        return diferente(QStringLiteral("DigestValue"), n.signature.DigestValue.trimmed(), doc.Resumo());
+    if (VorqUtil::SomenteDigitos(n.Emit.CNPJCPF) != VorqUtil::SomenteDigitos(doc.Emitente()))
+        return diferente(QStringLiteral("CNPJ/CPF do emitente"), n.Emit.CNPJCPF, doc.Emitente());
+    // Up to layout 2.00 the issue is a date (the door takes it at noon).
+    const bool soData = n.infNFe.Versao() < 3.00 - 1e-6;
+    const QDateTime emissao = Relogio(doc.Emissao());
+    if (soData ? n.Ide.dEmi.date() != emissao.date() : n.Ide.dEmi != emissao)
+        return diferente(QStringLiteral("emissão"), data(n.Ide.dEmi), data(emissao));
+    if (doc.ComProtocolo()) {
+        const TProcNFe& p = n.procNFe;
+        if (p.chNFe.trimmed() != doc.ProtocoloChave())
+            return diferente(QStringLiteral("chNFe do protocolo"), p.chNFe.trimmed(), doc.ProtocoloChave());
+        if (p.digVal.trimmed() != doc.ProtocoloResumo())
+            return diferente(QStringLiteral("digVal do protocolo"), p.digVal.trimmed(), doc.ProtocoloResumo());
+        if (p.dhRecbto != Relogio(doc.Recebimento()))
+            return diferente(QStringLiteral("dhRecbto do protocolo"), data(p.dhRecbto), data(Relogio(doc.Recebimento())));
+    }
+    return QString();
+}
+
 } // namespace
 
 // ---- NotaFiscal -----------------------------------------------------------------------
@@ -292,14 +332,20 @@ void NotaFiscal::ConferirProtocolo(const QString& chNFe, const QString& digVal) 
 
 bool NotaFiscal::LerXML(const QByteArray& AXML)
 {
+    LerTexto(AXML, true);
+    return true;
+}
+
+void NotaFiscal::LerTexto(const QByteArray& AXML, bool ConferirDocumento)
+{
     SetXMLOriginal(AXML); // UTF-8 from here on
     // Only the character set is decoded here: entity references are decoded in each field's
     // value by the reader, so escaped text can never turn into tags.
     const QString texto = VorqUtil::DecodificarTexto(FXMLOriginal, true);
-    ExigirDocumentoXmlCompleto(texto);
+    if (ConferirDocumento)
+        ExigirDocumentoXmlCompleto(texto);
     FNFeR->Leitor().Arquivo = texto;
     FNFeR->LerXml();
-    return true;
 }
 
 QString NotaFiscal::CalcularNomeArquivoCompleto(const QString& NomeArquivo, const QString& PathArquivo)
@@ -564,7 +610,18 @@ void TNotasFiscais::CarregarVerificado(const QString& CaminhoArquivo)
 NotaFiscal& TNotasFiscais::AdicionarDocumento(const TDocumentoFiscal& Documento)
 {
     NotaFiscal& n = Add();
-    n.LerXML(Documento.Texto());
+    QString erro;
+    try {
+        n.LerTexto(Documento.Texto(), false);
+        erro = LeituraDiferente(n.NFe(), Documento);
+    } catch (...) {
+        FItens.pop_back();
+        throw;
+    }
+    if (!erro.isEmpty()) {
+        FItens.pop_back();
+        throw EVorqNFeException(erro);
+    }
     return n;
 }
 

@@ -84,6 +84,9 @@ private:
     TVorqNFe& Componente() const;
     TConfiguracoesNFe& Config() const;
     void ConfigurarEscritor();
+    // LerXML, without checking again that the text is one whole document when the door already
+    // read it so (a verified document's text).
+    void LerTexto(const QByteArray& AXML, bool ConferirDocumento);
 
     TNotasFiscais& FColecao;
     std::unique_ptr<TNFe> FNFe;
@@ -136,7 +139,10 @@ public:
     // signature and signer hold (TDocumentoFiscal); then only its verified parts are read, into a
     // new note whose XML is that verified text.
     NotaFiscal& AdicionarVerificada(const QByteArray& AXML);
-    // A new note read from the verified parts of a document the caller has already checked.
+    // A new note read from the verified parts of a document the caller has already checked. The
+    // note read must carry the values the checks bound to (the document's Id, digest, issuer,
+    // issue time and its protocol's key, digest and receipt time), or it is refused
+    // (EVorqNFeException) and not added.
     NotaFiscal& AdicionarDocumento(const TDocumentoFiscal& Documento);
     // Every note of a file, each through AdicionarVerificada and, when it carries a protocol, only
     // with its own (key and digest); a TXT file, unsigned, is refused. Nothing is added when one of

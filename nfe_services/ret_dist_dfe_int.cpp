@@ -6,6 +6,7 @@
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "nfe_services/leitor_resposta.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace vorq::dist {
@@ -45,8 +46,9 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
     // The unpacked document is UTF-8 text; entity references are decoded per field by the reader.
     // A signed one is read only from its parts the shape check lets through, and only once its
     // signature holds when a verifier is given (EVorqDFeException, a runtime_error, otherwise).
+    std::optional<TDocumentoFiscal> documento;
     if (DocumentoAssinado(item)) {
-        const TDocumentoFiscal doc(item.InfZip);
+        const TDocumentoFiscal& doc = documento.emplace(item.InfZip);
         if (verificar) {
             const QString erro = verificar(doc);
             if (!erro.isEmpty())
@@ -119,6 +121,13 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
             default: break;
             }
         }
+        // What is handed on is what was checked: the key, the issuer and the protocol's digest of
+        // the verified document.
+        if (documento && (r.chNFe != documento->Chave()
+                          || VorqUtil::SomenteDigitos(r.CNPJCPF) != VorqUtil::SomenteDigitos(documento->Emitente())
+                          || r.digVal.trimmed() != documento->ProtocoloResumo()))
+            throw EVorqDFeException(QStringLiteral("A NF-e lida não é a que foi verificada: a chave, o emitente ou o "
+                                                   "resumo do protocolo são outros."));
     }
     if (!L.rExtrai(1, QStringLiteral("procEventoNFe")).isEmpty()) {
         item.XML = ComDeclaracao(L.Grupo);

@@ -113,12 +113,13 @@ CertificadoTeste exportar(X509* c, EVP_PKEY* k, const QByteArray& senha, X509* c
 }
 
 CertificadoTeste folha(X509* ca, EVP_PKEY* caKey, const char* cn, const char* cnpjOtherName, long serial,
-                       long de, long ate, const QByteArray& senha, bool servidor = false)
+                       long de, long ate, const QByteArray& senha, bool servidor = false,
+                       const char* usoDaChave = "critical,digitalSignature,keyEncipherment,nonRepudiation")
 {
     EVP_PKEY* k = novaChave();
     X509* c = novoCert(k, cn, ca, caKey, serial, de, ate);
     addExt(c, ca, NID_basic_constraints, "critical,CA:FALSE");
-    addExt(c, ca, NID_key_usage, "critical,digitalSignature,keyEncipherment,nonRepudiation");
+    addExt(c, ca, NID_key_usage, usoDaChave);
     if (servidor) {
         addExt(c, ca, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
         addExt(c, ca, NID_ext_key_usage, "serverAuth");
@@ -154,6 +155,8 @@ CertificadosTeste gerar()
     s.vencido = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 5, -30, -1, s.senha);
     s.fornecedor = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 7, desde, 365, s.senha);
     s.fornecedorVencido = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 8, -30, -1, s.senha);
+    s.fornecedorSemAssinatura = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 10, desde, 365,
+                                      s.senha, false, "critical,keyEncipherment,dataEncipherment");
 
     EVP_PKEY* outraKey = novaChave();
     X509* outra = novoCert(outraKey, "AC ESTRANHA", nullptr, nullptr, 1, desde, 3650);

@@ -26,6 +26,7 @@ struct CertificadosTeste {
     CertificadoTeste fornecedor; // CN=FORNECEDOR W:44555666000177, otherName CNPJ (a supplier)
     CertificadoTeste fornecedorVencido;  // the supplier's, valid from 30 days ago to yesterday
     CertificadoTeste fornecedorEstranho; // the supplier's, signed by the other CA
+    CertificadoTeste fornecedorSemAssinatura; // the supplier's, its key usage for enciphering only
     QByteArray senha;            // password of every PFX
 };
 

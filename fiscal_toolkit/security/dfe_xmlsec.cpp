@@ -1790,9 +1790,15 @@ QString TitularCertificado(const QByteArray& certificado)
         ERR_clear_error();
         return QString();
     }
+    const QString r = TitularCertificado(c);
+    X509_free(c);
+    return r;
+}
+
+QString TitularCertificado(X509* c)
+{
     const QString titular = X509SubjectName(c);
     const QString documento = DocumentoDoTitular(c, titular);
-    X509_free(c);
     return documento.isEmpty() ? titular : DescreverDocumento(documento);
 }
 

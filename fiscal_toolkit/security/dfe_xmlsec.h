@@ -8,6 +8,8 @@
 typedef struct _xmlNode xmlNode;
 typedef struct _xmlDoc xmlDoc;
 
+struct x509_st;
+
 namespace vorq {
 
 class TDFeSSLXmlSignXmlSec : public TDFeSSLXmlSignClass {
@@ -132,6 +134,7 @@ QString ConferirEmitenteAssinatura(xmlNode* assinado, const QString& infElement,
 // The holder of a certificate (DER) as the messages name it: "CNPJ 11.222.333/0001-81", "CPF ...",
 // or its subject when it names neither.
 QString TitularCertificado(const QByteArray& certificado);
+QString TitularCertificado(x509_st* certificado);
 // The canonical text (C14N 1.0, inclusive, without comments) of the element's subtree; false when
 // libxml2 fails.
 bool TextoCanonicoElemento(xmlDoc* doc, xmlNode* elemento, QByteArray& out);

@@ -3,6 +3,8 @@
 #include "fiscal_toolkit/security/dfe_openssl.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
+#include "fiscal_toolkit/security/documento_plano.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <libxml/parser.h>
@@ -11,13 +13,17 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <initializer_list>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vorq {
@@ -198,9 +204,14 @@ void ConferirCamposDaResposta(xmlNodePtr grupo, std::initializer_list<const char
     }
 }
 
+// What of a signature the checks bind to: the certificate it carries and its one digest.
+struct PartesAssinatura {
+    xmlNodePtr certificado = nullptr, resumo = nullptr;
+};
+
 // The signature: one reference, the certificate it carries, nothing else (no Object, no
 // second certificate) that a reader could take for it.
-xmlNodePtr ConferirAssinatura(xmlNodePtr sig)
+PartesAssinatura ConferirAssinatura(xmlNodePtr sig)
 {
     const auto s = ConferirFilhos(sig, {{"SignedInfo", kNsDSig, 1, 1}, {"SignatureValue", kNsDSig, 1, 1},
                                         {"KeyInfo", kNsDSig, 1, 1}});
@@ -217,7 +228,7 @@ xmlNodePtr ConferirAssinatura(xmlNodePtr sig)
     const auto dados = ConferirFilhos(chave[0], {{"X509Certificate", kNsDSig, 1, 1}});
     for (xmlNodePtr campo : {info[0], info[1], ref[1], ref[2], s[1], dados[0]})
         ConferirCampo(campo);
-    return dados[0];
+    return {dados[0], ref[2]};
 }
 
 // Every element below the signed element: in the document's namespace, without prefix, and no
@@ -231,7 +242,9 @@ void ConferirInterior(xmlNodePtr assinado, const QString& onde)
                            .arg(onde));
         if (c->type != XML_ELEMENT_NODE)
             continue;
-        ConferirNamespace(c, kNsNFe, QStringLiteral("no elemento <%1> assinado").arg(onde));
+        // The message is made only for an element out of the namespace (this runs for every one).
+        if (!c->ns || c->ns->prefix || Ns(c) != QByteArrayView(kNsNFe))
+            ConferirNamespace(c, kNsNFe, QStringLiteral("no elemento <%1> assinado").arg(onde));
         ConferirInterior(c, onde);
     }
 }
@@ -278,6 +291,107 @@ void ConferirParte(xmlNodePtr parte)
     visitar(visitar, parte);
 }
 
+QString Cortado(const QString& v) { return v.size() > 60 ? v.left(60) + QStringLiteral("...") : v; }
+
+// The attributes of an element inside the signed element: only those the layout gives it, each
+// with a value of its pattern (an Id or a version cannot hide in another attribute's value).
+void ConferirAtributos(xmlNodePtr n, const QString& onde)
+{
+    const QByteArrayView elemento(reinterpret_cast<const char*>(n->name));
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        const QByteArrayView nome(reinterpret_cast<const char*>(a->name));
+        const QRegularExpression* padrao = a->ns ? nullptr : leiaute::PadraoDoAtributo(elemento, nome);
+        if (!padrao)
+            throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite no "
+                                      "elemento <%3> assinado")
+                           .arg(NomeEscrito(n), QString::fromUtf8(nome), onde));
+        xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
+        const QString valor = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "");
+        xmlFree(v);
+        if (!padrao->match(valor).hasMatch())
+            throw Erro(QStringLiteral("Erro: O atributo %1 do elemento <%2> tem um valor fora do leiaute: \"%3\"")
+                           .arg(QString::fromUtf8(nome), NomeEscrito(n), Cortado(valor)));
+    }
+}
+
+// A group of the signed element and everything below it, by the layout of the document's version:
+// each child one the group admits, with its exact name, in its place, once unless it repeats.
+void ConferirLeiaute(xmlNodePtr n, const leiaute::Grupo& g, double versao, const QString& onde)
+{
+    ConferirEntreFilhos(n);
+    ConferirAtributos(n, onde);
+    std::vector<int> contagem(g.filhos.size(), 0);
+    size_t atual = 0;
+    for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
+        const QByteArrayView nome(reinterpret_cast<const char*>(c->name));
+        size_t i = g.filhos.size();
+        const leiaute::Filho* deOutraVersao = nullptr;
+        const leiaute::Filho* outraGrafia = nullptr;
+        // Its place: the first from the current one on, else an earlier one (out of its place).
+        for (size_t k = 0; k < g.filhos.size() && (i == g.filhos.size() || i < atual); ++k) {
+            const leiaute::Filho& f = g.filhos[k];
+            if (f.nome == nome) {
+                if (!leiaute::DaVersao(f.versoes, versao))
+                    deOutraVersao = &f;
+                else if (i == g.filhos.size() || k >= atual)
+                    i = k;
+            } else if (!outraGrafia && QByteArrayView(f.nome).compare(nome, Qt::CaseInsensitive) == 0) {
+                outraGrafia = &f;
+            }
+        }
+        if (i == g.filhos.size()) {
+            const QString base = QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <%3> "
+                                                "assinado")
+                                     .arg(NomeEscrito(c), NomeEscrito(n), onde);
+            if (outraGrafia)
+                throw Erro(base + QStringLiteral(": o leiaute o escreve <%1>").arg(QString::fromUtf8(outraGrafia->nome)));
+            if (deOutraVersao)
+                throw Erro(base + QStringLiteral(": ele é do leiaute %1, e o documento é da versão %2")
+                                      .arg(leiaute::NomeDasVersoes(deOutraVersao->versoes))
+                                      .arg(versao, 0, 'f', 2));
+            throw Erro(base);
+        }
+        if (contagem[i] > 0 && (!g.filhos[i].varios || (g.ordenado && i != atual)))
+            throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>").arg(NomeEscrito(n),
+                                                                                                   NomeEscrito(c)));
+        if (g.ordenado && i < atual)
+            throw Erro(QStringLiteral("Erro: O elemento <%1> está fora do seu lugar dentro de <%2>, no elemento <%3> "
+                                      "assinado")
+                           .arg(NomeEscrito(c), NomeEscrito(n), onde));
+        ++contagem[i];
+        if (g.ordenado)
+            atual = i;
+        if (const leiaute::Grupo* sub = g.filhos[i].grupo) {
+            ConferirLeiaute(c, *sub, versao, onde);
+        } else {
+            ConferirCampo(c);
+            ConferirAtributos(c, onde);
+        }
+    }
+}
+
+// The signed element by its layout; its version (infNFe's versao, for an event none).
+double ConferirLeiauteAssinado(xmlNodePtr inf)
+{
+    const QString onde = NomeEscrito(inf);
+    const QByteArrayView nome(reinterpret_cast<const char*>(inf->name));
+    for (const char* obrigatorio : {"Id", "versao"}) {
+        if (QByteArrayView(obrigatorio) == "versao" && nome != "infNFe")
+            continue;
+        if (!xmlHasProp(inf, BAD_CAST obrigatorio))
+            throw Erro(QStringLiteral("Erro: O elemento <%1> assinado não traz o atributo %2").arg(onde, Arg(obrigatorio)));
+    }
+    double versao = 0;
+    if (nome == "infNFe") {
+        xmlChar* v = xmlGetProp(inf, BAD_CAST "versao");
+        versao = QByteArray(v ? reinterpret_cast<const char*>(v) : "").toDouble();
+        xmlFree(v);
+    }
+    const leiaute::Grupo* g = leiaute::GrupoDoLeiaute("", nome);
+    ConferirLeiaute(inf, *g, versao, onde);
+    return versao;
+}
+
 void ConferirInfNFe(xmlNodePtr inf)
 {
     ConferirInterior(inf, QStringLiteral("infNFe"));
@@ -295,20 +409,21 @@ void ConferirInfNFe(xmlNodePtr inf)
     for (const char* obrigatorio : {"ide", "emit"})
         if (!vistos.contains(obrigatorio))
             throw Erro(QStringLiteral("Erro: Falta o grupo <%1> no elemento <infNFe> assinado").arg(Arg(obrigatorio)));
-    // Below its children no group of theirs; then each party's one document.
-    const auto visitar = [&](const auto& self, xmlNodePtr n, bool partes) -> void {
+    // Below its children no group of theirs; each party's one document, once what is inside the
+    // party was looked at (one walk).
+    const auto visitar = [&](const auto& self, xmlNodePtr n) -> void {
         for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
-            if (!partes && n != inf && (Entre(c, kGruposNFe) || Entre(c, kGruposRepetidos)))
+            if (n != inf && (Entre(c, kGruposNFe) || Entre(c, kGruposRepetidos)))
                 throw Erro(QStringLiteral("Erro: O grupo <%1> aparece dentro de <%2>, fora do seu lugar no elemento "
                                           "<infNFe> assinado")
                                .arg(NomeEscrito(c), NomeEscrito(n)));
-            if (partes && Entre(c, kPartes))
+            self(self, c);
+            if (Entre(c, kPartes))
                 ConferirParte(c);
-            self(self, c, partes);
         }
     };
-    visitar(visitar, inf, false);
-    visitar(visitar, inf, true);
+    visitar(visitar, inf);
+    ConferirLeiauteAssinado(inf);
 }
 
 void ConferirInfEvento(xmlNodePtr inf)
@@ -329,6 +444,7 @@ void ConferirInfEvento(xmlNodePtr inf)
     for (size_t i = 0; i + 1 < f.size(); ++i)
         if (f[i])
             ConferirCampo(f[i]);
+    ConferirLeiauteAssinado(inf);
 }
 
 // The version attribute of a wrapper, kept when it is a version number.
@@ -389,13 +505,48 @@ QDateTime DataCertificado(const ASN1_TIME* t, const QDateTime& referencia)
     return utc.toOffsetFromUtc(referencia.offsetFromUtc());
 }
 
-// The CA certificates of a file (PEM, one or many, or a single DER) into the store; how many.
-int CarregarCertificados(X509_STORE* store, const QString& arquivo)
+constexpr qint64 kMaximoListaAC = 4 * 1024 * 1024;
+constexpr int kMaximoArquivosAC = 1000;
+
+QString MensagemListaAC(const QString& arquivo, const QString& motivo)
 {
-    QFile f(arquivo);
-    if (f.size() > 4 * 1024 * 1024 || !f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray dados = f.readAll();
+    return QStringLiteral("Erro: \"%1\", na lista das autoridades confiáveis para as assinaturas, %2")
+        .arg(arquivo, motivo);
+}
+
+// A regular file of the list, read whole and bounded: opened without waiting (a FIFO or a device
+// is refused, never read), its kind checked on what was opened. False with the message otherwise.
+bool LerArquivoAC(const QString& arquivo, QByteArray& dados, QString& erro)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        erro = MensagemListaAC(arquivo, QStringLiteral("não pôde ser aberto"));
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok || !S_ISREG(st.st_mode)) {
+        erro = MensagemListaAC(arquivo, QStringLiteral("não é um arquivo comum nem uma pasta de arquivos"));
+    } else if (st.st_size > kMaximoListaAC) {
+        erro = MensagemListaAC(arquivo, QStringLiteral("tem mais de %1 MB").arg(kMaximoListaAC / (1024 * 1024)));
+    } else {
+        dados.resize(qsizetype(st.st_size));
+        qsizetype lidos = 0;
+        while (lidos < dados.size()) {
+            const ssize_t n = ::read(fd, dados.data() + lidos, size_t(dados.size() - lidos));
+            if (n <= 0)
+                break;
+            lidos += n;
+        }
+        dados.truncate(lidos);
+    }
+    ::close(fd);
+    return erro.isEmpty();
+}
+
+// The CA certificates of a file's bytes (PEM, one or many, or a single DER) into the store; how many.
+int CarregarCertificados(X509_STORE* store, const QByteArray& dados)
+{
     int n = 0;
     BIO* bio = BIO_new_mem_buf(dados.constData(), int(dados.size()));
     while (X509* c = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
@@ -414,21 +565,42 @@ int CarregarCertificados(X509_STORE* store, const QString& arquivo)
     return n;
 }
 
+// The list into the store: a file, or a folder's regular files (anything else in it is passed
+// over). How many certificates; an empty erro unless something named could not be read.
+int CarregarListaAC(X509_STORE* store, const QString& lista, QString& erro)
+{
+    QStringList arquivos;
+    const QFileInfo info(lista);
+    if (info.isDir()) {
+        for (const QFileInfo& a : QDir(lista).entryInfoList(QDir::Files, QDir::Name))
+            if (a.isFile())
+                arquivos << a.filePath();
+        if (arquivos.size() > kMaximoArquivosAC) {
+            erro = MensagemListaAC(lista, QStringLiteral("tem mais de %1 arquivos").arg(kMaximoArquivosAC));
+            return 0;
+        }
+    } else {
+        arquivos << lista;
+    }
+    int n = 0;
+    for (const QString& a : arquivos) {
+        QByteArray dados;
+        if (!LerArquivoAC(a, dados, erro))
+            return 0;
+        n += CarregarCertificados(store, dados);
+    }
+    return n;
+}
+
 // Empty when the certificate chains, at the issue time, to an authority of the list (any
 // certificate of the list is trusted as it stands, an intermediate one included); else what failed.
 QString ConferirCadeia(X509* cert, const QString& lista, const QDateTime& emissao, const QString& titular)
 {
     X509_STORE* store = X509_STORE_new();
-    int lidos = 0;
-    const QFileInfo info(lista);
-    if (info.isDir()) {
-        for (const QFileInfo& a : QDir(lista).entryInfoList(QDir::Files | QDir::Readable, QDir::Name))
-            lidos += CarregarCertificados(store, a.filePath());
-    } else {
-        lidos = CarregarCertificados(store, lista);
-    }
     QString r;
-    if (lidos == 0) {
+    const int lidos = CarregarListaAC(store, lista, r);
+    if (!r.isEmpty()) {
+    } else if (lidos == 0) {
         r = QStringLiteral("Erro: Nenhum certificado de autoridade certificadora foi lido de \"%1\", a lista das "
                            "autoridades confiáveis para as assinaturas")
                 .arg(lista);
@@ -470,6 +642,14 @@ struct TDocumentoFiscal::Dados {
     QString raiz;
     xmlNodePtr assinado = nullptr, supl = nullptr, assinatura = nullptr, protocolo = nullptr;
     xmlNodePtr certificado = nullptr; // X509Certificate
+    // What the checks bind to, taken from the checked tree: the signed element's Id, the
+    // signature's digest, the issuer's one CNPJ or CPF, the one issue time; the protocol's key,
+    // digest and receipt time.
+    QString id, resumo, emitente, protocoloChave, protocoloResumo;
+    QDateTime emissao, recebimento;
+    // The signer's certificate, decoded once (by the first check).
+    mutable QByteArray der;
+    mutable X509* x509 = nullptr;
     QByteArray versaoRaiz, versaoInterna; // nfeProc's / procEventoNFe's, and evento's
     QByteArray texto;
     // The signed document alone (NFe or evento, without the answer around it), under the
@@ -479,7 +659,10 @@ struct TDocumentoFiscal::Dados {
     {
         if (doc)
             xmlFreeDoc(doc);
+        X509_free(x509);
     }
+
+    void LerVinculos();
 
     // NFe or evento: the signed element, its supplement (NFe) and signature.
     void LerAssinado(xmlNodePtr no)
@@ -504,14 +687,53 @@ struct TDocumentoFiscal::Dados {
             ConferirInfEvento(assinado);
             versaoInterna = Versao(no);
         }
-        if (assinatura)
-            certificado = ConferirAssinatura(assinatura);
+        if (assinatura) {
+            const PartesAssinatura partes = ConferirAssinatura(assinatura);
+            certificado = partes.certificado;
+            resumo = TextoDe(partes.resumo);
+        }
+    }
+
+    // The text read in the plain form, when it is in it: the canonical texts are then written from
+    // its places, without a second walk of the tree. plano[i]: the plain element of a part.
+    TDocumentoPlano formaPlana;
+    bool plana = false;
+    std::vector<std::pair<xmlNodePtr, int>> plano;
+
+    // Each part's element in the plain reading: the same elements in the same (document) order.
+    void LerFormaPlana(const QByteArray& xml)
+    {
+        plana = formaPlana.Ler(xml);
+        if (!plana)
+            return;
+        std::vector<xmlNodePtr> partes{assinado, supl, assinatura, protocolo};
+        int indice = 0;
+        const auto visitar = [&](const auto& self, xmlNodePtr n) -> void {
+            for (xmlNodePtr p : partes)
+                if (p == n)
+                    plano.emplace_back(n, indice);
+            ++indice;
+            for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c))
+                self(self, c);
+        };
+        visitar(visitar, xmlDocGetRootElement(doc));
+        plana = indice == int(formaPlana.Elementos().size());
     }
 
     QByteArray Canonico(xmlNodePtr n) const
     {
         QByteArray r;
-        if (n && !TextoCanonicoElemento(doc, n, r))
+        if (!n)
+            return r;
+        if (plana)
+            for (const auto& [no, indice] : plano)
+                if (no == n) {
+                    const TDocumentoPlano::Elemento& e = formaPlana.Elementos()[size_t(indice)];
+                    r.reserve(e.fim - e.ini + 256);
+                    formaPlana.Canonico(indice, -1, r);
+                    return r;
+                }
+        if (!TextoCanonicoElemento(doc, n, r))
             throw Erro(QStringLiteral("Erro: Falha ao escrever o elemento <%1> do documento").arg(NomeEscrito(n)));
         return r;
     }
@@ -519,21 +741,32 @@ struct TDocumentoFiscal::Dados {
     void Montar()
     {
         const bool nfe = TemNome(assinado, "infNFe");
-        QByteArray interno = Abertura(nfe ? "NFe" : "evento", nfe ? QByteArray() : versaoInterna) + Canonico(assinado)
-                             + Canonico(supl) + Canonico(assinatura) + (nfe ? "</NFe>" : "</evento>");
-        assinadoTexto = kDeclaracao + interno;
-        if (protocolo) {
-            const QByteArray nome = raiz.toUtf8();
-            interno = Abertura(nome.constData(), versaoRaiz) + interno + Canonico(protocolo) + "</" + nome + '>';
-        }
-        texto = kDeclaracao + interno;
+        const QByteArray inf = Canonico(assinado);
+        const QByteArray nomeRaiz = raiz.toUtf8();
+        const QByteArray aberturaRaiz = protocolo ? Abertura(nomeRaiz.constData(), versaoRaiz) : QByteArray();
+        QByteArray interno;
+        interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + inf.size() + 8192);
+        interno += kDeclaracao;
+        interno += aberturaRaiz;
+        const qsizetype inicio = interno.size();
+        interno += Abertura(nfe ? "NFe" : "evento", nfe ? QByteArray() : versaoInterna);
+        interno += inf;
+        interno += Canonico(supl);
+        interno += Canonico(assinatura);
+        interno += nfe ? "</NFe>" : "</evento>";
+        assinadoTexto.reserve(kDeclaracao.size() + interno.size() - inicio);
+        assinadoTexto = kDeclaracao;
+        assinadoTexto.append(QByteArrayView(interno).sliced(inicio));
+        if (protocolo)
+            interno += Canonico(protocolo) + "</" + nomeRaiz + '>';
+        texto = std::move(interno);
     }
 };
 
 TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<Dados>())
 {
     d->doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
     xmlNodePtr raiz = d->doc ? xmlDocGetRootElement(d->doc) : nullptr;
     if (!raiz)
         throw Erro(QStringLiteral("Erro: O documento não é um XML válido"));
@@ -569,7 +802,12 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
     }
     if (d->protocolo)
         d->versaoRaiz = Versao(raiz);
+    d->LerVinculos();
+    d->LerFormaPlana(xml);
     d->Montar();
+    // The plain reading points into xml, which the document does not keep.
+    d->plana = false;
+    d->formaPlana = TDocumentoPlano();
 }
 
 TDocumentoFiscal::~TDocumentoFiscal() = default;
@@ -591,25 +829,56 @@ bool TDocumentoFiscal::Assinado() const { return d->assinatura != nullptr; }
 bool TDocumentoFiscal::ComProtocolo() const { return d->protocolo != nullptr; }
 QByteArray TDocumentoFiscal::Texto() const { return d->texto; }
 
-QDateTime TDocumentoFiscal::Emissao() const
+QDateTime TDocumentoFiscal::Emissao() const { return d->emissao; }
+QDateTime TDocumentoFiscal::Recebimento() const { return d->recebimento; }
+QString TDocumentoFiscal::Chave() const { return d->id.mid(TemNome(d->assinado, "infNFe") ? 3 : 8, 44); }
+QString TDocumentoFiscal::Resumo() const { return d->resumo; }
+QString TDocumentoFiscal::Emitente() const { return d->emitente; }
+QString TDocumentoFiscal::ProtocoloChave() const { return d->protocoloChave; }
+QString TDocumentoFiscal::ProtocoloResumo() const { return d->protocoloResumo; }
+
+namespace {
+// The direct child named so (the layout check made it the only one); null when none.
+xmlNodePtr Filho(xmlNodePtr pai, const char* nome)
 {
-    // infNFe: ide's dhEmi (layouts 3.10 on) or dEmi (a date: taken at noon in Brasília);
-    // infEvento: dhEvento.
-    xmlNodePtr grupo = d->assinado;
-    if (TemNome(grupo, "infNFe")) {
-        grupo = PrimeiroFilho(grupo);
-        while (grupo && !TemNome(grupo, "ide"))
-            grupo = Seguinte(grupo);
-    }
-    for (xmlNodePtr c = grupo ? PrimeiroFilho(grupo) : nullptr; c; c = Seguinte(c)) {
-        if (TemNome(c, "dhEmi") || TemNome(c, "dhEvento"))
-            return QDateTime::fromString(TextoDe(c), Qt::ISODate);
-        if (TemNome(c, "dEmi")) {
-            const QDate dia = QDate::fromString(TextoDe(c), Qt::ISODate);
-            return dia.isValid() ? QDateTime(dia, QTime(12, 0), Qt::OffsetFromUTC, -3 * 3600) : QDateTime();
+    for (xmlNodePtr c = pai ? PrimeiroFilho(pai) : nullptr; c; c = Seguinte(c))
+        if (TemNome(c, nome))
+            return c;
+    return nullptr;
+}
+
+QDateTime DataHora(xmlNodePtr n) { return n ? QDateTime::fromString(TextoDe(n), Qt::ISODate) : QDateTime(); }
+} // namespace
+
+void TDocumentoFiscal::Dados::LerVinculos()
+{
+    xmlChar* v = xmlGetProp(assinado, BAD_CAST "Id");
+    id = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "");
+    xmlFree(v);
+    // infNFe: emit's CNPJ or CPF, ide's dhEmi (layouts 3.10 on) or dEmi (a date: taken at noon
+    // in Brasília); infEvento: its own CNPJ or CPF and dhEvento.
+    const bool nfe = TemNome(assinado, "infNFe");
+    xmlNodePtr parte = nfe ? Filho(assinado, "emit") : assinado;
+    xmlNodePtr documento = Filho(parte, "CNPJ");
+    emitente = TextoDe(documento ? documento : Filho(parte, "CPF"));
+    if (nfe) {
+        xmlNodePtr ide = Filho(assinado, "ide");
+        if (xmlNodePtr dh = Filho(ide, "dhEmi")) {
+            emissao = DataHora(dh);
+        } else if (xmlNodePtr dia = Filho(ide, "dEmi")) {
+            const QDate data = QDate::fromString(TextoDe(dia), Qt::ISODate);
+            if (data.isValid())
+                emissao = QDateTime(data, QTime(12, 0), Qt::OffsetFromUTC, -3 * 3600);
         }
+    } else {
+        emissao = DataHora(Filho(assinado, "dhEvento"));
     }
-    return QDateTime();
+    if (protocolo && TemNome(protocolo, "protNFe")) {
+        xmlNodePtr inf = Filho(protocolo, "infProt");
+        protocoloChave = TextoDe(Filho(inf, "chNFe"));
+        protocoloResumo = TextoDe(Filho(inf, "digVal"));
+        recebimento = DataHora(Filho(inf, "dhRecbto"));
+    }
 }
 
 TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
@@ -626,8 +895,13 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
         return r;
     }
     r.Erro.clear();
-    const QByteArray der = QByteArray::fromBase64(TextoDe(d->certificado).toLatin1());
-    r.Assinante = TitularCertificado(der);
+    if (!d->x509) {
+        d->der = QByteArray::fromBase64(TextoDe(d->certificado).toLatin1());
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(d->der.constData());
+        d->x509 = d2i_X509(nullptr, &p, long(d->der.size()));
+        ERR_clear_error();
+    }
+    r.Assinante = d->x509 ? TitularCertificado(d->x509) : QString();
     const QDateTime emissao = Emissao();
     if (!emissao.isValid()) {
         r.Erro = QStringLiteral("Erro: O elemento <%1> assinado não informa uma data de emissão válida, em que o "
@@ -635,22 +909,34 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
                      .arg(inf);
         return r;
     }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
-    X509* cert = d2i_X509(nullptr, &p, long(der.size()));
+    X509* cert = d->x509;
     if (!cert) {
-        ERR_clear_error();
         r.Erro = QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves");
         return r;
     }
     r.Titular = NomeComum(X509_get_subject_name(cert));
     r.Emissor = NomeComum(X509_get_issuer_name(cert));
-    time_t quando = time_t(emissao.toSecsSinceEpoch());
-    if (X509_cmp_time(X509_get0_notBefore(cert), &quando) >= 0
-        || X509_cmp_time(X509_get0_notAfter(cert), &quando) <= 0) {
-        r.Erro = QStringLiteral("Erro: O certificado da assinatura (%1) não era válido em %2, quando o documento foi "
-                                "emitido: ele vale de %3 a %4")
-                     .arg(r.Assinante, Data(emissao), Data(DataCertificado(X509_get0_notBefore(cert), emissao)),
-                          Data(DataCertificado(X509_get0_notAfter(cert), emissao)));
+    // Valid when the document was issued and, when the authority's protocol says it, when the
+    // authority received it: a certificate expired before the receipt signed it after its time.
+    const auto valido = [&](const QDateTime& quando, const QString& mensagem) {
+        time_t t = time_t(quando.toSecsSinceEpoch());
+        if (X509_cmp_time(X509_get0_notBefore(cert), &t) < 0 && X509_cmp_time(X509_get0_notAfter(cert), &t) > 0)
+            return true;
+        r.Erro = mensagem.arg(r.Assinante, Data(quando), Data(DataCertificado(X509_get0_notBefore(cert), quando)),
+                              Data(DataCertificado(X509_get0_notAfter(cert), quando)));
+        return false;
+    };
+    // When the certificate says what its key is for, it must be for signing.
+    const bool comUso = (X509_get_extension_flags(cert) & EXFLAG_KUSAGE) != 0;
+    if (!valido(emissao, QStringLiteral("Erro: O certificado da assinatura (%1) não era válido em %2, quando o "
+                                        "documento foi emitido: ele vale de %3 a %4"))
+        || (d->recebimento.isValid()
+            && !valido(d->recebimento, QStringLiteral("Erro: O certificado da assinatura (%1) não era mais válido em "
+                                                      "%2, quando a SEFAZ recebeu o documento: ele vale de %3 a %4")))) {
+    } else if (comUso && (X509_get_key_usage(cert) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0) {
+        r.Erro = QStringLiteral("Erro: O certificado da assinatura (%1) não é de assinatura: o uso da sua chave não "
+                                "inclui assinatura digital nem não repúdio")
+                     .arg(r.Assinante);
     } else if (!ssl.CAsAssinantes.trimmed().isEmpty()) {
         r.Erro = ConferirCadeia(cert, ssl.CAsAssinantes.trimmed(), emissao, r.Assinante);
     } else if (!ssl.AvisoSemCAsDado) {
@@ -659,7 +945,6 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
                                  "autoridades confiáveis para as assinaturas nas configurações (\"AC das "
                                  "assinaturas\").");
     }
-    X509_free(cert);
     ERR_clear_error();
     return r;
 }

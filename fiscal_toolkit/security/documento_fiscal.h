@@ -7,15 +7,19 @@
 //    Signature and nothing else; an nfeProc its NFe and protNFe; an evento its infEvento and
 //    Signature; a procEventoNFe its evento and retEvento. Every element is in the document's own
 //    namespace (the signature's in its own), written without a prefix; the protocol and the
-//    signature hold only their own fields, once each; inside the signed element every group the
-//    readers take by name is where the layout puts it, once, and the parties' CNPJ or CPF is a
-//    direct child of their group. Anything else is refused naming what was found.
+//    signature hold only their own fields, once each; inside the signed element only what the
+//    layout of its version writes (leiaute_assinado.h): each element by its exact name, in its
+//    place, once unless it repeats, and only the attributes the layout gives, with values of their
+//    pattern. Anything else is refused naming what was found.
 // 2. The document is then made again of those parts alone, each as its canonical text (what the
 //    signature's digest covers): Texto(). The signature is verified on that text, through the
 //    chosen back-end, with the issuer check; then the signer's certificate must have been valid
 //    when the document was issued and, when the office names its trusted authorities, chain to
 //    one of them.
-// 3. The readers are handed Texto(), and nothing of the file outside it.
+// 3. The readers are handed Texto(), and nothing of the file outside it. The values the checks
+//    bind to (the key, the digest, the issuer, the issue time; the protocol's key, digest and
+//    receipt time) are taken from the checked tree, here, and what a reader hands on must equal
+//    them.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -58,12 +62,25 @@ public:
     };
     // Verifies the signature of Texto() through the facade's back-end (issuer check included),
     // then the signer's certificate: valid at the document's issue time (dhEmi, dEmi or
-    // dhEvento) and chained to ssl.CAsAssinantes when it is set. A document without a signature
-    // is refused.
+    // dhEvento) and at the protocol's receipt time when there is one, with a key for signing
+    // when it says what its key is for, and chained to ssl.CAsAssinantes when it is set. A
+    // document without a signature is refused.
     Verificacao Verificar(TDFeSSL& ssl) const;
 
-    // The issue time the certificate is checked at (invalid when the element gives none).
+    // From the checked tree: the issue time the certificate is checked at (invalid when the
+    // element gives none); the access key of the signed element's Id (an event's: the note's key
+    // its Id carries); the signature's Reference/DigestValue; the issuer's CNPJ or CPF as written
+    // (emit's, an event's author's).
     QDateTime Emissao() const;
+    QString Chave() const;
+    QString Resumo() const;
+    QString Emitente() const;
+    // The authority's protocol of a note (protNFe/infProt): chNFe, digVal and dhRecbto as it
+    // states them (empty or invalid without one). They are the file's claim until they are compared
+    // with Chave() and Resumo(), and a query of the key at the authority confirms them.
+    QString ProtocoloChave() const;
+    QString ProtocoloResumo() const;
+    QDateTime Recebimento() const;
 
 private:
     struct Dados;

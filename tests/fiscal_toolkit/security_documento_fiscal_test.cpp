@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <sys/stat.h>
+
 using namespace vorq;
 
 namespace {
@@ -74,6 +79,19 @@ TEST(DocumentoFiscalTest, OsLeitoresRecebemSoAsPartesConferidas)
     const TDocumentoFiscal doc(solto);
     EXPECT_EQ(doc.Raiz(), "nfeProc");
     EXPECT_EQ(doc.Id(), "NFe" + intacta.chave);
+    // The values the checks bind to, from the checked tree: the key, the signature's digest, the
+    // issuer, the issue time; the protocol's key, digest and receipt time.
+    const QRegularExpression resumo("<DigestValue>([^<]+)</DigestValue>"), dhEmi("<dhEmi>([^<]+)</dhEmi>"),
+        dhRecbto("<dhRecbto>([^<]+)</dhRecbto>");
+    const QString xml = QString::fromUtf8(intacta.xml);
+    EXPECT_EQ(doc.Chave(), intacta.chave);
+    EXPECT_EQ(doc.Resumo(), resumo.match(xml).captured(1));
+    EXPECT_EQ(doc.Emitente(), "44555666000177");
+    EXPECT_EQ(doc.Emissao(), QDateTime::fromString(dhEmi.match(xml).captured(1), Qt::ISODate));
+    EXPECT_EQ(doc.ProtocoloChave(), intacta.chave);
+    EXPECT_EQ(doc.ProtocoloResumo(), doc.Resumo());
+    EXPECT_EQ(doc.Recebimento(), QDateTime::fromString(dhRecbto.match(xml).captured(1), Qt::ISODate));
+    EXPECT_TRUE(doc.Recebimento().isValid());
     EXPECT_TRUE(doc.Assinado());
     EXPECT_TRUE(doc.ComProtocolo());
     const QByteArray texto = doc.Texto();
@@ -103,12 +121,52 @@ TEST(DocumentoFiscalTest, OsLeitoresRecebemSoAsPartesConferidas)
     EXPECT_EQ(doc.Verificar(ssl).Erro, QString());
 }
 
+// The list of trusted authorities is read from regular files only, bounded: a FIFO or a device
+// is refused at once (it used to hang the check or fill the memory), a file too large too; in a
+// folder, what is not a regular file is passed over.
+TEST(DocumentoFiscalTest, ListaDeAutoridadesSoDeArquivosComuns)
+{
+    const TDocumentoFiscal doc(zeltest::NotasAdulteradas(Nota, 1).first().xml);
+    zeltest::TempDir dir;
+    const QString pasta = dir.file("pasta");
+    QDir().mkpath(pasta);
+    zeltest::gravarCA(pasta);
+    const QString fifo = dir.file("fifo"), fifoNaPasta = pasta + "/fifo";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifoNaPasta).constData(), 0600), 0);
+    {
+        QFile grande(dir.file("grande.pem"));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(grande.resize(4 * 1024 * 1024 + 1));
+    }
+    const QString naoComum = QStringLiteral(", na lista das autoridades confiáveis para as assinaturas, não é um "
+                                            "arquivo comum nem uma pasta de arquivos");
+    const struct {
+        QString lista, erro;
+    } casos[] = {
+        {fifo, "Erro: \"" + fifo + "\"" + naoComum},
+        {"/dev/zero", "Erro: \"/dev/zero\"" + naoComum},
+        {dir.file("grande.pem"),
+         "Erro: \"" + dir.file("grande.pem") +
+             "\", na lista das autoridades confiáveis para as assinaturas, tem mais de 4 MB"},
+        {pasta, QString()},
+    };
+    TDFeSSL ssl;
+    ssl.SetSSLXmlSignLib(xsXmlSec);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista.toStdString());
+        ssl.CAsAssinantes = c.lista;
+        EXPECT_EQ(doc.Verificar(ssl).Erro, c.erro);
+    }
+}
+
 // An event and its answer: the same shape rules (the author's CNPJ before the details, the
 // answer's fields once each), checked before its signature.
 TEST(DocumentoFiscalTest, EventoEResposta)
 {
     const QByteArray chave = "35260344555666000177550010000000011000000017";
-    const auto evento = [&](const QByteArray& antes, const QByteArray& depois) {
+    const auto evento = [&](const QByteArray& antes, const QByteArray& depois,
+                            const QByteArray& correcao = "<xCorrecao>Peso bruto 12 kg</xCorrecao>") {
         const QByteArray quando =
             QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8();
         return zeltest::AssinarComo(
@@ -116,8 +174,8 @@ TEST(DocumentoFiscalTest, EventoEResposta)
             "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID110110" + chave +
                 "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" + antes + "<chNFe>" + chave + "</chNFe><dhEvento>" + quando +
                 "</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"
-                "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>Peso bruto 12 kg"
-                "</xCorrecao></detEvento>" + depois + "</infEvento></evento>",
+                "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento>" + correcao + "</detEvento>" +
+                depois + "</infEvento></evento>",
             "evento", "infEvento");
     };
     const auto proc = [](const QByteArray& ev, const QByteArray& campos) {
@@ -135,6 +193,11 @@ TEST(DocumentoFiscalTest, EventoEResposta)
         {"autor depois dos detalhes", proc(evento({}, cnpj), {}),
          "Erro: O elemento <CNPJ> não é aceito dentro de <infEvento>, que só admite <cOrgao>, <tpAmb>, <CNPJ>, <CPF>, "
          "<chNFe>, <dhEvento>, <tpEvento>, <nSeqEvento>, <verEvento> e <detEvento>, nesta ordem"},
+        {"correção com o nome em outra grafia", proc(evento(cnpj, {}, "<xcorrecao>Peso 1 kg</xcorrecao>"), {}),
+         "Erro: O elemento <xcorrecao> não é aceito dentro de <detEvento> no elemento <infEvento> assinado: o leiaute "
+         "o escreve <xCorrecao>"},
+        {"segunda correção", proc(evento(cnpj, {}, "<xCorrecao>A</xCorrecao><xCorrecao>B</xCorrecao>"), {}),
+         "Erro: O elemento <detEvento> contém mais de um elemento <xCorrecao>"},
         {"resposta com cStat repetido", proc(evento(cnpj, {}), "<cStat>101</cStat>"),
          "Erro: O elemento <infEvento> contém mais de um elemento <cStat>"},
         {"resposta com grupo", proc(evento(cnpj, {}), "<xMotivo><b>x</b></xMotivo>"),

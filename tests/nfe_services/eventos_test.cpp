@@ -231,7 +231,7 @@ TEST(RetDistDFeInt, TresDocumentosCompactados)
                                  "</resEvento>";
     const QByteArray procNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
                                "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe "
-                               "versao=\"4.00\" Id=\"NFe" + K.toLatin1() + "\"><ide><dEmi>2024-03-09</dEmi><tpNF>0</tpNF></ide>"
+                               "versao=\"4.00\" Id=\"NFe" + K.toLatin1() + "\"><ide><dhEmi>2024-03-09T00:00:00-03:00</dhEmi><tpNF>0</tpNF></ide>"
                                "<emit><CNPJ>11222333000181</CNPJ><xNome>EMITENTE</xNome></emit>"
                                "<total><ICMSTot><vNF>99.90</vNF></ICMSTot></total></infNFe></NFe>"
                                "<protNFe><infProt><digVal>d=</digVal><nProt>2</nProt><cStat>110</cStat></infProt></protNFe>"
