@@ -88,12 +88,14 @@ IDANFENFe& ExigirDANFE(TVorqNFe& c)
     return *c.DANFE();
 }
 
-// A date and time as the text reader takes it: the clock time written to the second, its offset
-// apart.
+// A date and time as the text reader takes it: the instant written, in the program's own zone, to
+// the second (a time written without an offset is already the program's).
 QDateTime Relogio(const QDateTime& d)
 {
-    return d.isValid() ? QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()))
-                       : QDateTime();
+    if (!d.isValid())
+        return QDateTime();
+    const QDateTime l = d.toLocalTime();
+    return QDateTime(l.date(), QTime(l.time().hour(), l.time().minute(), l.time().second()));
 }
 
 // Empty when the note read from the document carries the values its checks bound to (taken from

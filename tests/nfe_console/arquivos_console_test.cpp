@@ -610,20 +610,6 @@ protected:
         return xml;
     }
     int notas() { return scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(); }
-    // The supplier's unsigned note numbered and dated so (for the table of tampered notes).
-    QByteArray notaFornecedor(int Numero, const QDateTime& Emissao)
-    {
-        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-        n.Clear();
-        MontarNFe(n, 1, {1, 0});
-        TNFe& d = n.Items(0).NFe();
-        d.Emit.CNPJCPF = QStringLiteral("44555666000177");
-        d.Ide.nNF = Numero;
-        d.Ide.dEmi = Emissao;
-        const QByteArray xml = n.Items(0).GerarXML();
-        n.Clear();
-        return xml;
-    }
 
     struct Autorizado {
         QByteArray xml;   // the nfeProc: the signed note and the tax authority's protocol
@@ -814,8 +800,7 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
 TEST_F(ImportacaoConsoleTest, SignatureRefusalNamesHolderAndAuthority)
 {
     const QString ca = zeltest::gravarCA(dir->path());
-    const QList<zeltest::NotaAdulterada> casos =
-        zeltest::NotasAdulteradas([this](int n, const QDateTime& e) { return notaFornecedor(n, e); }, 900);
+    const QList<zeltest::NotaAdulterada> casos = notasAdulteradas(900);
     const auto importar = [&](const zeltest::NotaAdulterada& caso, const QString& lista) {
         form->edtCAsAssinantes->setText(lista);
         form->btnSalvarConfig->click();

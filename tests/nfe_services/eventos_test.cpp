@@ -258,7 +258,7 @@ TEST(RetDistDFeInt, TresDocumentosCompactados)
     EXPECT_EQ(r.docZip[1].resEvento.CNPJCPF, "12345678909");
     EXPECT_EQ(r.docZip[1].resEvento.tpEvento, teCancelamento);
     EXPECT_EQ(r.docZip[2].resNFe.chNFe, K);
-    EXPECT_EQ(r.docZip[2].resNFe.dhEmi, QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+    EXPECT_EQ(r.docZip[2].resNFe.dhEmi, QDateTime(QDate(2024, 3, 9), QTime(0, 0), Qt::OffsetFromUTC, -3 * 3600));
     EXPECT_EQ(r.docZip[2].resNFe.cSitNFe, snDenegado);
     EXPECT_DOUBLE_EQ(r.docZip[2].resNFe.vNF, 99.90);
     for (int i = 0; i < 3; ++i)
