@@ -293,7 +293,8 @@ TEST_F(EvTest, CorrecaoDe15A1000CaracteresOuNadaSai)
         qsizetype caracteres;
     } casos[] = {{QStringLiteral("erro"), true, 4},
                  {QStringLiteral("Erro ") + euros, true, 4},
-                 {QStringLiteral("Erro ") + euros, false, 16},
+                 // Characters the layout's text type lacks never go out, whatever the option.
+                 {QStringLiteral("Erro ") + euros, false, 4},
                  {QString(14, QLatin1Char('c')), true, 14},
                  {QString(15, QLatin1Char('c')), true, 15},
                  {QString(1000, QLatin1Char('c')), true, 1000},
@@ -321,7 +322,7 @@ TEST_F(EvTest, CorrecaoDe15A1000CaracteresOuNadaSai)
         }
         EXPECT_EQ(stub->recebidos().size(), enviados);
     }
-    EXPECT_EQ(enviados, 3);
+    EXPECT_EQ(enviados, 2);
 }
 
 TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaOuCorrecaoForaDoTamanho)
@@ -550,7 +551,9 @@ TEST_F(EvTest, DownloadGravaSoEntradasDisponiveis)
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
-TEST_F(EvTest, DocumentoDistribuidoComChaveForjadaFicaNaPasta)
+// A key that is no key fails the signed layout's Id pattern: the document is refused, written
+// neither outside the folder nor in it.
+TEST_F(EvTest, DocumentoDistribuidoComChaveForjadaNaoEhGravado)
 {
     comp->ConfiguracoesNFe().Arquivos().DownloadNFe.PathDownload = dir.file(QStringLiteral("down"));
     // A key of 44 characters that climbs out of the folder.
@@ -564,8 +567,7 @@ TEST_F(EvTest, DocumentoDistribuidoComChaveForjadaFicaNaPasta)
     fora.cdUp();
     EXPECT_FALSE(QFile::exists(fora.filePath(QStringLiteral("fora1-nfe.xml"))));
     const QStringList gravados = ArquivosSob(dir.path(), QStringLiteral("*fora1-nfe.xml"));
-    ASSERT_EQ(gravados.size(), 1);
-    EXPECT_TRUE(gravados[0].startsWith(dir.file(QStringLiteral("down")))) << gravados[0].toStdString();
+    EXPECT_TRUE(gravados.isEmpty()) << gravados.join('\n').toStdString();
 }
 
 TEST_F(EvTest, CancelamentoConsultaOProtocoloEEnviaOEvento)
