@@ -34,7 +34,9 @@ bash scripts/cluster-start.sh --dir "$clusterdir" --port "$cport" --galera-port 
   > "$clusterdir/start.log" 2>&1 &
 clusterpid=$!
 dbdir=""
+watchpid=""
 cleanup() {
+  [ -z "$watchpid" ] || kill "$watchpid" 2>/dev/null || true
   wait "$clusterpid" 2>/dev/null || true
   bash scripts/cluster-stop.sh --dir "$clusterdir"
   rm -rf "$clusterdir"
@@ -71,6 +73,9 @@ if ! wait "$clusterpid"; then
   echo "O cluster de teste não iniciou." >&2
   exit 1
 fi
+# What both nodes were doing whenever a row lock was waited for long (see the script).
+bash scripts/cluster-esperas.sh --dir "$clusterdir" --out "$clusterdir/esperas.log" &
+watchpid=$!
 if ! ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR= \
   ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")" ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.'; then
   # The nodes' own account of the failure, before their folder is removed.
@@ -78,6 +83,12 @@ if ! ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport +
     echo "== Fim do registro de erros do nó $n do cluster:" >&2
     tail -n 80 "$clusterdir/node$n/error.log" >&2 || true
   done
+  if [ -s "$clusterdir/esperas.log" ]; then
+    echo "== Esperas longas por bloqueios nos nós do cluster:" >&2
+    head -c 200000 "$clusterdir/esperas.log" >&2
+  fi
   exit 1
 fi
+kill "$watchpid" 2>/dev/null || true
+watchpid=""
 echo "Tempos: compilação $((compilado - inicio)) s, fuzzing $((fuzz - compilado)) s, testes $((SECONDS - fuzz)) s."
