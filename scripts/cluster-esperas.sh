@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Watches the two nodes of a test cluster (scripts/cluster-start.sh) until stopped, and whenever a
-# transaction on either node has waited for a row lock longer than a while, appends to a file what
-# both nodes were doing at that moment: replication state and flow control, open transactions,
-# lock waits and sessions. A lock wait that ends in a time-out leaves no trace in the nodes' own
-# logs, and the test cluster's folder goes with the run.
+# session on either node has waited for a row lock, or for a statement, longer than a while,
+# appends to a file what both nodes were doing at that moment: replication state and flow control,
+# open transactions, lock waits, sessions and the engine's list of transactions. A wait that ends
+# in a time-out leaves no trace in the nodes' own logs, and the test cluster's folder goes with
+# the run.
 #   scripts/cluster-esperas.sh --dir FOLDER --out FILE [--after SECONDS]
 set -uo pipefail
 dir=""
@@ -42,11 +43,15 @@ snapshot() {
   done
 }
 
-waiting() {   # whether a node has a lock wait older than $after seconds
+# Whether a node has a row lock waited for, or a statement running, for longer than $after seconds
+# (a read that waits for the node to catch up with the cluster, or a commit held up by it, waits on
+# no row lock).
+waiting() {
   local n v
   for n in 1 2; do
-    v="$(client_n "$n" -N -e "SELECT COUNT(*) FROM information_schema.INNODB_TRX
-          WHERE trx_wait_started < NOW() - INTERVAL $after SECOND" 2>/dev/null)"
+    v="$(client_n "$n" -N -e "SELECT (SELECT COUNT(*) FROM information_schema.INNODB_TRX
+          WHERE trx_wait_started < NOW() - INTERVAL $after SECOND) + (SELECT COUNT(*) FROM
+          information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME > $after AND ID <> CONNECTION_ID())" 2>/dev/null)"
     [ "${v:-0}" -gt 0 ] 2>/dev/null && return 0
   done
   return 1
