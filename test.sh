@@ -34,7 +34,9 @@ bash scripts/cluster-start.sh --dir "$clusterdir" --port "$cport" --galera-port 
   > "$clusterdir/start.log" 2>&1 &
 clusterpid=$!
 dbdir=""
+watchpid=""
 cleanup() {
+  [ -z "$watchpid" ] || kill "$watchpid" 2>/dev/null || true
   wait "$clusterpid" 2>/dev/null || true
   bash scripts/cluster-stop.sh --dir "$clusterdir"
   rm -rf "$clusterdir"
@@ -71,8 +73,22 @@ if ! wait "$clusterpid"; then
   echo "O cluster de teste não iniciou." >&2
   exit 1
 fi
-if ! ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR= \
-  ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")" ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.'; then
+# What both nodes were doing whenever a row lock or a statement was waited on long (see the
+# script): printed after the suite, failed or not, since a unit of work that waited out a lock
+# time-out runs again and may still pass.
+bash scripts/cluster-esperas.sh --dir "$clusterdir" --out "$clusterdir/esperas.log" &
+watchpid=$!
+cluster_ok=1
+ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR= \
+  ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")" \
+  ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.' || cluster_ok=0
+kill "$watchpid" 2>/dev/null || true
+watchpid=""
+if [ -s "$clusterdir/esperas.log" ]; then
+  echo "== Esperas longas nos nós do cluster:" >&2
+  head -c 200000 "$clusterdir/esperas.log" >&2
+fi
+if [ "$cluster_ok" = 0 ]; then
   # The nodes' own account of the failure, before their folder is removed.
   for n in 1 2; do
     echo "== Fim do registro de erros do nó $n do cluster:" >&2

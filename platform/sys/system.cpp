@@ -1,5 +1,7 @@
 #include "platform/sys/system.h"
 
+#include "platform/sys/arquivo_em_gravacao.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -179,6 +182,52 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
         failed << from;
 }
 
+// The entries already named to the user and still not moved, one a line, kept in the data folder
+// so that each is named at one start only. Read never through a link (one found there is ignored).
+const char* const kNaoMovidos = ".mudanca-nao-movidos";
+
+QStringList lerNaoMovidos(const QString& arquivo)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray lido;
+    char buf[4096];
+    for (ssize_t n; lido.size() < (1 << 20) && (n = ::read(fd, buf, sizeof buf)) > 0;)
+        lido.append(buf, n);
+    ::close(fd);
+    return QString::fromUtf8(lido).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// What is to be named now of the entries that could not be moved: those not named before. The
+// record holds the entries still left, so one moved since and left again later is named again.
+// When the record cannot be written every entry is named, as at each start before.
+QStringList paraAvisar(const QString& pasta, const QStringList& falhas)
+{
+    const QString arquivo = QDir(pasta).filePath(QLatin1String(kNaoMovidos));
+    if (falhas.isEmpty()) {
+        if (nameTaken(arquivo))
+            QFile::remove(arquivo);
+        return {};
+    }
+    const QStringList avisados = lerNaoMovidos(arquivo);
+    QStringList novos;
+    for (const QString& f : falhas)
+        if (!avisados.contains(f))
+            novos << f;
+    if (novos.isEmpty() && avisados.size() == falhas.size())
+        return {};
+    try {
+        if (criarPastaPrivada(pasta))
+            gravarArquivo(arquivo, falhas.join(QLatin1Char('\n')).toUtf8() + '\n', Publicacao::Substituir);
+        else
+            return falhas;
+    } catch (const ErroGravacao&) {
+        return falhas;
+    }
+    return novos;
+}
+
 } // namespace
 
 // A symbolic link moves as a link (made again with the same target on another file system): what
@@ -209,7 +258,7 @@ QStringList moveOldUserData()
         QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         moveEntry(entry, QDir(to).filePath(QLatin1String(name)), failed);
     }
-    return failed;
+    return paraAvisar(to, failed);
 }
 
 namespace {

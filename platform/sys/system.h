@@ -31,7 +31,8 @@ QString oldUserDataDir();
 // same name already there stays, and a file of that name with other contents arrives beside it
 // as "<name>-anterior"; the settings kept there (the registry stand-in, the certificate store)
 // stay. Nothing moves while userDataDir() is set for the run. Returns the entries that could not
-// be moved.
+// be moved and were not returned at an earlier call (the data folder keeps which were), so that
+// the user is told of each once, not at every start.
 QStringList moveOldUserData();
 
 // The user's documents folder, where files the user takes elsewhere (a remittance for the bank,

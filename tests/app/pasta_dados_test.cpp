@@ -148,7 +148,8 @@ QStringList moverComoUsuarioComum(const QStringList& raizes)
 
 // The earlier folder on another file system than the new one (where a move is a copy): a link
 // among the documents arrives as a link, its target neither read nor copied; a folder that cannot
-// be read stays and is named once (the folder holding it not named again).
+// be read stays and is named once (the folder holding it not named again), at one start only: the
+// next start names only what is newly left behind.
 TEST_F(PastasDoUsuario, MudancaNaoSegueLinksENomeiaOQueNaoPodeMover)
 {
     QTemporaryDir outroSistema(QStringLiteral("/dev/shm/zel-pasta-antiga-XXXXXX"));
@@ -170,12 +171,24 @@ TEST_F(PastasDoUsuario, MudancaNaoSegueLinksENomeiaOQueNaoPodeMover)
     ASSERT_TRUE(QFile::link(tmp.file("pasta-alheia"), antiga + "/Logs/pasta-ligada"));
     ASSERT_TRUE(QFile::link(tmp.file("segredo.txt"), antiga + "/temp.xml"));
     ASSERT_TRUE(QFile::setPermissions(antiga + "/Boleto/fechada", QFileDevice::Permissions()));
+    // A link planted where the program keeps what it has told: never read nor written through.
+    ASSERT_TRUE(QDir().mkpath(tmp.file("dados/zelmora")));
+    ASSERT_TRUE(QFile::link(tmp.file("segredo.txt"), tmp.file("dados/zelmora/.mudanca-nao-movidos")));
 
     const QStringList naoMovidos = moverComoUsuarioComum({tmp.path(), outroSistema.path()});
-    QFile::setPermissions(antiga + "/Boleto/fechada", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QStringList naSegunda = moverComoUsuarioComum({tmp.path(), outroSistema.path()});
+    escrever("Log/fechada/log.txt", "mensagens");
+    ASSERT_TRUE(QFile::setPermissions(antiga + "/Log/fechada", QFileDevice::Permissions()));
+    const QStringList naTerceira = moverComoUsuarioComum({tmp.path(), outroSistema.path()});
+    for (const char* fechada : {"/Boleto/fechada", "/Log/fechada"})
+        QFile::setPermissions(antiga + QLatin1String(fechada),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     EXPECT_EQ(naoMovidos, QStringList{antiga + "/Boleto/fechada"});
+    EXPECT_EQ(naSegunda, QStringList());
+    EXPECT_EQ(naTerceira, QStringList{antiga + "/Log/fechada"});
     const QString nova = tmp.file("dados/zelmora");
+    EXPECT_FALSE(QFileInfo(nova + "/.mudanca-nao-movidos").isSymLink());
     EXPECT_EQ(tmp.read("dados/zelmora/Logs/1-env-lot.xml"), "<enviNFe/>");
     for (const char* ligado : {"Logs/ligado.txt", "Logs/pasta-ligada", "temp.xml"}) {
         SCOPED_TRACE(ligado);
