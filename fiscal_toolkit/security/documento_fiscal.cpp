@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,12 @@ const QByteArray kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 using Erro = EVorqDFeException;
 
 QString Arg(const char* texto) { return QString::fromUtf8(texto); }
+
+// Names compared by their bytes, their sizes first (most names differ in size).
+inline bool Igual(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
 
 bool Branco(const xmlChar* t)
 {
@@ -157,7 +164,7 @@ struct ArvorePlana {
     static constexpr No Nulo = -1;
 
     const TDocumentoPlano::Elemento& E(No n) const { return d.Elementos()[size_t(n)]; }
-    QByteArrayView Nome(No n) const { return d.Nome(n); }
+    QByteArrayView Nome(No n) const { return QByteArrayView(d.Bytes().data() + E(n).nome, E(n).tamNome); }
     QString NomeEscrito(No n) const { return QString::fromUtf8(d.Nome(n)); }
     static bool ComPrefixo(No) { return false; } // the plain form has no prefixes
     QByteArrayView Ns(No n) const { return d.Namespace(n); }
@@ -233,7 +240,7 @@ struct ArvorePlana {
 template <class A>
 bool TemNome(const A& a, typename A::No n, const char* nome)
 {
-    return a.Nome(n) == QByteArrayView(nome);
+    return Igual(a.Nome(n), QByteArrayView(nome));
 }
 
 // The element's name, namespace and prefix: the fiscal documents write their own namespace and
@@ -403,7 +410,7 @@ bool Entre(const A& a, typename A::No n, const QByteArrayView (&nomes)[N])
 {
     const QByteArrayView nome = a.Nome(n);
     for (const QByteArrayView x : nomes)
-        if (nome == x)
+        if (Igual(nome, x))
             return true;
     return false;
 }
@@ -465,24 +472,28 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
     size_t atual = 0;
     for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
-        size_t i = g.filhos.size();
-        const leiaute::Filho* deOutraVersao = nullptr;
-        // Its place: the first from the current one on, else an earlier one (out of its place).
-        for (size_t k = 0; k < g.filhos.size() && (i == g.filhos.size() || i < atual); ++k) {
-            const leiaute::Filho& f = g.filhos[k];
-            if (f.nome == nome) {
-                if (!leiaute::DaVersao(f.versoes, versao))
-                    deOutraVersao = &f;
-                else if (i == g.filhos.size() || k >= atual)
-                    i = k;
-            }
-        }
+        // Its place: the first of its name and version from the current one on, else an earlier
+        // one (out of its place).
+        const auto lugar = [&](size_t de, size_t ate) {
+            for (size_t k = de; k < ate; ++k)
+                if (Igual(g.filhos[k].nome, nome) && leiaute::DaVersao(g.filhos[k].versoes, versao))
+                    return k;
+            return g.filhos.size();
+        };
+        size_t i = lugar(atual, g.filhos.size());
+        if (i == g.filhos.size())
+            i = lugar(0, atual);
         if (i == g.filhos.size()) {
-            // The name in another letter case, only looked for once the name is not the layout's.
+            // Why not, looked for only then: its name in a layout of other versions (the last
+            // such place), or in another letter case.
+            const leiaute::Filho* deOutraVersao = nullptr;
             const leiaute::Filho* outraGrafia = nullptr;
-            for (const leiaute::Filho& f : g.filhos)
-                if (!outraGrafia && f.nome != nome && QByteArrayView(f.nome).compare(nome, Qt::CaseInsensitive) == 0)
+            for (const leiaute::Filho& f : g.filhos) {
+                if (Igual(f.nome, nome))
+                    deOutraVersao = &f;
+                else if (!outraGrafia && QByteArrayView(f.nome).compare(nome, Qt::CaseInsensitive) == 0)
                     outraGrafia = &f;
+            }
             const QString base = QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <%3> "
                                                 "assinado")
                                      .arg(a.NomeEscrito(c), a.NomeEscrito(n), onde);
