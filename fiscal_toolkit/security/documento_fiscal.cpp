@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <fcntl.h>
 #include <algorithm>
@@ -193,13 +194,17 @@ struct ArvorePlana {
         if (PrimeiroFilho(n) >= 0)
             throw ForaDaFormaPlana{};
     }
-    void ConferirInterior(No assinado, const QString& onde) const
+    // The elements below it follow it in the reading, up to its end.
+    void ConferirInterior(No assinado, const QString&) const
     {
-        for (No c = PrimeiroFilho(assinado); c >= 0; c = Seguinte(c)) {
-            if (Ns(c) != QByteArrayView(kNsNFe))
+        if (Ns(assinado) != QByteArrayView(kNsNFe))
+            throw ForaDaFormaPlana{};
+        const int ns = E(assinado).ns;
+        const int fim = E(assinado).fim;
+        const int total = int(d.Elementos().size());
+        for (No c = assinado + 1; c < total && E(c).ini < fim; ++c)
+            if (E(c).ns != ns)
                 throw ForaDaFormaPlana{};
-            ConferirInterior(c, onde);
-        }
     }
     template <class F>
     void Atributos(No n, F&& f) const
@@ -468,7 +473,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
     using No = typename A::No;
     a.ConferirEntreFilhos(n);
     ConferirAtributos(a, n, onde);
-    std::vector<int> contagem(g.filhos.size(), 0);
+    QVarLengthArray<int, 64> contagem(qsizetype(g.filhos.size()), 0);
     size_t atual = 0;
     for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
