@@ -19,8 +19,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <fcntl.h>
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,45 +41,10 @@ using Erro = EVorqDFeException;
 
 QString Arg(const char* texto) { return QString::fromUtf8(texto); }
 
-// An element's name as written (with its prefix, if any).
-QString NomeEscrito(xmlNodePtr n)
+// Names compared by their bytes, their sizes first (most names differ in size).
+inline bool Igual(QByteArrayView a, QByteArrayView b)
 {
-    const QString local = QString::fromUtf8(reinterpret_cast<const char*>(n->name));
-    return n->ns && n->ns->prefix ? QString::fromUtf8(reinterpret_cast<const char*>(n->ns->prefix)) + u':' + local
-                                   : local;
-}
-
-QByteArrayView Ns(xmlNodePtr n)
-{
-    return n->ns && n->ns->href ? QByteArrayView(reinterpret_cast<const char*>(n->ns->href)) : QByteArrayView("");
-}
-
-bool TemNome(xmlNodePtr n, const char* nome) { return xmlStrEqual(n->name, BAD_CAST nome); }
-
-xmlNodePtr ProximoElemento(xmlNodePtr n)
-{
-    while (n && n->type != XML_ELEMENT_NODE)
-        n = n->next;
-    return n;
-}
-xmlNodePtr PrimeiroFilho(xmlNodePtr n) { return ProximoElemento(n->children); }
-xmlNodePtr Seguinte(xmlNodePtr n) { return ProximoElemento(n->next); }
-
-// The element's name, namespace and prefix: the fiscal documents write their own namespace and
-// the signature's without prefixes (the authority refuses prefixes), and their readers look
-// elements up by name alone, so an element in another namespace must not stand beside them.
-void ConferirNamespace(xmlNodePtr n, const char* ns, const QString& onde)
-{
-    if (n->ns && n->ns->prefix)
-        throw Erro(QStringLiteral("Erro: O elemento <%1> %2 usa um prefixo de namespace, que os documentos fiscais "
-                                  "não usam")
-                       .arg(NomeEscrito(n), onde));
-    if (Ns(n) != QByteArrayView(ns)) {
-        const QString achado = Ns(n).isEmpty() ? QStringLiteral("sem namespace")
-                                               : QStringLiteral("no namespace \"%1\"").arg(QString::fromUtf8(Ns(n)));
-        throw Erro(QStringLiteral("Erro: O elemento <%1> %2 está %3, e não no namespace %4")
-                       .arg(NomeEscrito(n), onde, achado, Arg(ns)));
-    }
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
 }
 
 bool Branco(const xmlChar* t)
@@ -94,30 +62,223 @@ QString MensagemMarcacao(const QString& pai)
         .arg(pai);
 }
 
-// What is between the child elements of a group: blanks only.
-void ConferirEntreFilhos(xmlNodePtr pai)
+// The two readings the checks run on, with one view of them: libxml2's tree, and the plain reading
+// of the bytes (documento_plano.h), which holds no node but elements and the text inside them.
+// The plain one is taken only for a text without comments; where it cannot tell what the tree
+// would, it raises, and the document is then read the libxml2 way, which gives every message.
+struct ArvoreXml {
+    using No = xmlNodePtr;
+    static constexpr No Nulo = nullptr;
+
+    static QByteArrayView Nome(No n) { return QByteArrayView(reinterpret_cast<const char*>(n->name)); }
+    // An element's name as written (with its prefix, if any).
+    static QString NomeEscrito(No n)
+    {
+        const QString local = QString::fromUtf8(reinterpret_cast<const char*>(n->name));
+        return n->ns && n->ns->prefix
+                   ? QString::fromUtf8(reinterpret_cast<const char*>(n->ns->prefix)) + u':' + local
+                   : local;
+    }
+    static bool ComPrefixo(No n) { return n->ns && n->ns->prefix; }
+    static QByteArrayView Ns(No n)
+    {
+        return n->ns && n->ns->href ? QByteArrayView(reinterpret_cast<const char*>(n->ns->href)) : QByteArrayView("");
+    }
+    static No ProximoElemento(No n)
+    {
+        while (n && n->type != XML_ELEMENT_NODE)
+            n = n->next;
+        return n;
+    }
+    static No PrimeiroFilho(No n) { return ProximoElemento(n->children); }
+    static No Seguinte(No n) { return ProximoElemento(n->next); }
+
+    // What is between the child elements of a group: blanks only.
+    static void ConferirEntreFilhos(No pai)
+    {
+        for (xmlNodePtr c = pai->children; c; c = c->next) {
+            if (c->type == XML_ELEMENT_NODE)
+                continue;
+            if (c->type == XML_TEXT_NODE && Branco(c->content))
+                continue;
+            if (c->type == XML_TEXT_NODE)
+                throw Erro(QStringLiteral("Erro: Há texto solto dentro de <%1>").arg(NomeEscrito(pai)));
+            throw Erro(MensagemMarcacao(NomeEscrito(pai)));
+        }
+    }
+    // A field: text only (CDATA where cdata allows it, as the NFC-e's QR code is written).
+    static void ConferirCampo(No n, bool cdata = false)
+    {
+        for (xmlNodePtr c = n->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE || (cdata && c->type == XML_CDATA_SECTION_NODE))
+                continue;
+            if (c->type == XML_ELEMENT_NODE)
+                throw Erro(QStringLiteral("Erro: O campo <%1> contém o elemento <%2>, e não só o seu valor")
+                               .arg(NomeEscrito(n), NomeEscrito(c)));
+            throw Erro(MensagemMarcacao(NomeEscrito(n)));
+        }
+    }
+    // Every element below the signed element: in the document's namespace, without prefix, and
+    // no comment, processing instruction or CDATA (left out of the canonical text the digest covers).
+    static void ConferirInterior(No assinado, const QString& onde);
+    // f(name, whether it is in a namespace, value) for each attribute.
+    template <class F>
+    static void Atributos(No n, F&& f)
+    {
+        for (xmlAttrPtr a = n->properties; a; a = a->next) {
+            xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
+            f(QByteArrayView(reinterpret_cast<const char*>(a->name)), a->ns != nullptr,
+              QByteArrayView(v ? reinterpret_cast<const char*>(v) : ""));
+            xmlFree(v);
+        }
+    }
+    static bool TemAtributo(No n, const char* nome) { return xmlHasProp(n, BAD_CAST nome) != nullptr; }
+    static QByteArray Atributo(No n, const char* nome)
+    {
+        xmlChar* v = xmlGetProp(n, BAD_CAST nome);
+        const QByteArray r(v ? reinterpret_cast<const char*>(v) : "");
+        xmlFree(v);
+        return r;
+    }
+    static QString TextoDe(No n)
+    {
+        xmlChar* v = xmlNodeGetContent(n);
+        const QString r = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "").trimmed();
+        xmlFree(v);
+        return r;
+    }
+    static QByteArray Canonico(No n)
+    {
+        QByteArray r;
+        if (n && !TextoCanonicoElemento(n->doc, n, r))
+            throw Erro(QStringLiteral("Erro: Falha ao escrever o elemento <%1> do documento").arg(NomeEscrito(n)));
+        return r;
+    }
+};
+
+// Raised on the plain reading where it cannot tell what libxml2's tree would.
+struct ForaDaFormaPlana {};
+
+struct ArvorePlana {
+    const TDocumentoPlano& d;
+    using No = int;
+    static constexpr No Nulo = -1;
+
+    const TDocumentoPlano::Elemento& E(No n) const { return d.Elementos()[size_t(n)]; }
+    QByteArrayView Nome(No n) const { return QByteArrayView(d.Bytes().data() + E(n).nome, E(n).tamNome); }
+    QString NomeEscrito(No n) const { return QString::fromUtf8(d.Nome(n)); }
+    static bool ComPrefixo(No) { return false; } // the plain form has no prefixes
+    QByteArrayView Ns(No n) const { return d.Namespace(n); }
+    No PrimeiroFilho(No n) const { return E(n).primeiroFilho; }
+    No Seguinte(No n) const { return E(n).proximo; }
+
+    // Between the child elements, literal blanks only (a character reference to one, which the
+    // tree takes for a blank, goes the libxml2 way).
+    void ConferirEntreFilhos(No pai) const
+    {
+        const char* t = d.Bytes().data();
+        int de = E(pai).fimAbertura;
+        const auto branco = [&](int ate) {
+            for (const char* p = t + de; p < t + ate; ++p)
+                if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+                    throw ForaDaFormaPlana{};
+        };
+        for (No c = PrimeiroFilho(pai); c >= 0; c = Seguinte(c)) {
+            branco(E(c).ini);
+            de = E(c).fim;
+        }
+        branco(E(pai).iniFechamento);
+    }
+    void ConferirCampo(No n, bool = false) const
+    {
+        if (PrimeiroFilho(n) >= 0)
+            throw ForaDaFormaPlana{};
+    }
+    // The elements below it follow it in the reading, up to its end.
+    void ConferirInterior(No assinado, const QString&) const
+    {
+        if (Ns(assinado) != QByteArrayView(kNsNFe))
+            throw ForaDaFormaPlana{};
+        const int ns = E(assinado).ns;
+        const int fim = E(assinado).fim;
+        const int total = int(d.Elementos().size());
+        for (No c = assinado + 1; c < total && E(c).ini < fim; ++c)
+            if (E(c).ns != ns)
+                throw ForaDaFormaPlana{};
+    }
+    template <class F>
+    void Atributos(No n, F&& f) const
+    {
+        if (E(n).atributos == 0)
+            return;
+        for (const auto& [nome, valor] : d.Atributos(n))
+            f(nome, false, QByteArrayView(valor));
+    }
+    bool TemAtributo(No n, const char* nome) const
+    {
+        QByteArray v;
+        return d.Atributo(n, nome, v);
+    }
+    QByteArray Atributo(No n, const char* nome) const
+    {
+        QByteArray v;
+        d.Atributo(n, nome, v);
+        return v;
+    }
+    QString TextoDe(No n) const
+    {
+        if (PrimeiroFilho(n) >= 0)
+            throw ForaDaFormaPlana{};
+        return QString::fromUtf8(d.Texto(n)).trimmed();
+    }
+    QByteArray Canonico(No n) const
+    {
+        QByteArray r;
+        if (n < 0)
+            return r;
+        r.reserve(E(n).fim - E(n).ini + 256);
+        d.Canonico(n, -1, r);
+        return r;
+    }
+};
+
+template <class A>
+bool TemNome(const A& a, typename A::No n, const char* nome)
 {
-    for (xmlNodePtr c = pai->children; c; c = c->next) {
-        if (c->type == XML_ELEMENT_NODE)
-            continue;
-        if (c->type == XML_TEXT_NODE && Branco(c->content))
-            continue;
-        if (c->type == XML_TEXT_NODE)
-            throw Erro(QStringLiteral("Erro: Há texto solto dentro de <%1>").arg(NomeEscrito(pai)));
-        throw Erro(MensagemMarcacao(NomeEscrito(pai)));
+    return Igual(a.Nome(n), QByteArrayView(nome));
+}
+
+// The element's name, namespace and prefix: the fiscal documents write their own namespace and
+// the signature's without prefixes (the authority refuses prefixes), and their readers look
+// elements up by name alone, so an element in another namespace must not stand beside them.
+// onde() says where, for the message.
+template <class A, class F>
+void ConferirNamespace(const A& a, typename A::No n, const char* ns, F&& onde)
+{
+    if (a.ComPrefixo(n))
+        throw Erro(QStringLiteral("Erro: O elemento <%1> %2 usa um prefixo de namespace, que os documentos fiscais "
+                                  "não usam")
+                       .arg(a.NomeEscrito(n), onde()));
+    if (a.Ns(n) != QByteArrayView(ns)) {
+        const QString achado = a.Ns(n).isEmpty()
+                                   ? QStringLiteral("sem namespace")
+                                   : QStringLiteral("no namespace \"%1\"").arg(QString::fromUtf8(a.Ns(n)));
+        throw Erro(QStringLiteral("Erro: O elemento <%1> %2 está %3, e não no namespace %4")
+                       .arg(a.NomeEscrito(n), onde(), achado, Arg(ns)));
     }
 }
 
-// A field: text only (CDATA where cdata allows it, as the NFC-e's QR code is written).
-void ConferirCampo(xmlNodePtr n, bool cdata = false)
+void ArvoreXml::ConferirInterior(No assinado, const QString& onde)
 {
-    for (xmlNodePtr c = n->children; c; c = c->next) {
-        if (c->type == XML_TEXT_NODE || (cdata && c->type == XML_CDATA_SECTION_NODE))
+    for (xmlNodePtr c = assinado->children; c; c = c->next) {
+        if (c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE || c->type == XML_CDATA_SECTION_NODE)
+            throw Erro(QStringLiteral("Erro: O elemento <%1> assinado contém comentário, instrução de processamento "
+                                      "ou seção CDATA")
+                           .arg(onde));
+        if (c->type != XML_ELEMENT_NODE)
             continue;
-        if (c->type == XML_ELEMENT_NODE)
-            throw Erro(QStringLiteral("Erro: O campo <%1> contém o elemento <%2>, e não só o seu valor")
-                           .arg(NomeEscrito(n), NomeEscrito(c)));
-        throw Erro(MensagemMarcacao(NomeEscrito(n)));
+        ConferirNamespace(ArvoreXml(), c, kNsNFe, [&] { return QStringLiteral("no elemento <%1> assinado").arg(onde); });
+        ConferirInterior(c, onde);
     }
 }
 
@@ -139,151 +300,143 @@ struct Lugar {
 
 // The children of pai, in the order of the places, each in its namespace: what was found at each
 // place (its first element; null when none). Anything else raises naming what was found.
-std::vector<xmlNodePtr> ConferirFilhos(xmlNodePtr pai, std::initializer_list<Lugar> lugares)
+template <class A>
+std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::initializer_list<Lugar> lugares)
 {
-    ConferirEntreFilhos(pai);
-    const QString nomePai = NomeEscrito(pai);
+    using No = typename A::No;
+    a.ConferirEntreFilhos(pai);
     const std::vector<Lugar> l(lugares);
-    QList<QString> nomes;
-    for (const Lugar& x : l)
-        nomes << Arg(x.nome);
-    const QString admite = QStringLiteral("dentro de <%1>, que só admite %2%3")
-                               .arg(nomePai, ListaDeNomes(nomes),
-                                    l.size() > 1 ? QStringLiteral(", nesta ordem") : QString());
-    std::vector<xmlNodePtr> achados(l.size(), nullptr);
+    const auto nomePai = [&] { return a.NomeEscrito(pai); };
+    const auto admite = [&] {
+        QList<QString> nomes;
+        for (const Lugar& x : l)
+            nomes << Arg(x.nome);
+        return QStringLiteral("dentro de <%1>, que só admite %2%3")
+            .arg(nomePai(), ListaDeNomes(nomes), l.size() > 1 ? QStringLiteral(", nesta ordem") : QString());
+    };
+    std::vector<No> achados(l.size(), A::Nulo);
     std::vector<int> contagem(l.size(), 0);
     size_t atual = 0;
-    for (xmlNodePtr c = PrimeiroFilho(pai); c; c = Seguinte(c)) {
+    for (No c = a.PrimeiroFilho(pai); c != A::Nulo; c = a.Seguinte(c)) {
         size_t i = atual;
-        while (i < l.size() && !TemNome(c, l[i].nome))
+        while (i < l.size() && !TemNome(a, c, l[i].nome))
             ++i;
         if (i == l.size()) {
             for (size_t j = 0; j < atual; ++j)
-                if (TemNome(c, l[j].nome) && contagem[j] >= l[j].maximo)
+                if (TemNome(a, c, l[j].nome) && contagem[j] >= l[j].maximo)
                     throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
-                                   .arg(nomePai, NomeEscrito(c)));
-            throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito %2").arg(NomeEscrito(c), admite));
+                                   .arg(nomePai(), a.NomeEscrito(c)));
+            throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito %2").arg(a.NomeEscrito(c), admite()));
         }
-        ConferirNamespace(c, l[i].ns, QStringLiteral("dentro de <%1>").arg(nomePai));
+        ConferirNamespace(a, c, l[i].ns, [&] { return QStringLiteral("dentro de <%1>").arg(nomePai()); });
         for (size_t j = atual; j < i; ++j)
             if (contagem[j] < l[j].minimo)
-                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai));
+                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai()));
         if (++contagem[i] > l[i].maximo)
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
-                           .arg(nomePai, NomeEscrito(c)));
-        if (!achados[i])
+                           .arg(nomePai(), a.NomeEscrito(c)));
+        if (achados[i] == A::Nulo)
             achados[i] = c;
         atual = i;
     }
     for (size_t j = atual; j < l.size(); ++j)
         if (contagem[j] < l[j].minimo)
-            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai));
+            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai()));
     return achados;
 }
 
 // The fields of an answer (a protocol, an event's registration): each a known one, once (the
 // pending keys of an event's answer may repeat), in the document's namespace, holding its value only.
-void ConferirCamposDaResposta(xmlNodePtr grupo, std::initializer_list<const char*> campos)
+template <class A>
+void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer_list<const char*> campos)
 {
-    ConferirEntreFilhos(grupo);
+    using No = typename A::No;
+    a.ConferirEntreFilhos(grupo);
     QList<QByteArray> vistos;
     QList<QString> nomes;
     for (const char* c : campos)
         nomes << Arg(c);
-    for (xmlNodePtr c = PrimeiroFilho(grupo); c; c = Seguinte(c)) {
-        const QByteArray nome(reinterpret_cast<const char*>(c->name));
+    for (No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
+        const QByteArray nome = a.Nome(c).toByteArray();
         if (!nomes.contains(QString::fromUtf8(nome)))
             throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2>, que só admite %3")
-                           .arg(NomeEscrito(c), NomeEscrito(grupo), ListaDeNomes(nomes)));
-        ConferirNamespace(c, kNsNFe, QStringLiteral("dentro de <%1>").arg(NomeEscrito(grupo)));
+                           .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), ListaDeNomes(nomes)));
+        ConferirNamespace(a, c, kNsNFe, [&] { return QStringLiteral("dentro de <%1>").arg(a.NomeEscrito(grupo)); });
         if (vistos.contains(nome) && nome != "chNFePend")
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
-                           .arg(NomeEscrito(grupo), NomeEscrito(c)));
+                           .arg(a.NomeEscrito(grupo), a.NomeEscrito(c)));
         vistos << nome;
-        ConferirCampo(c);
+        a.ConferirCampo(c);
     }
 }
 
 // What of a signature the checks bind to: the certificate it carries and its one digest.
+template <class A>
 struct PartesAssinatura {
-    xmlNodePtr certificado = nullptr, resumo = nullptr;
+    typename A::No certificado = A::Nulo, resumo = A::Nulo;
 };
 
 // The signature: one reference, the certificate it carries, nothing else (no Object, no
 // second certificate) that a reader could take for it.
-PartesAssinatura ConferirAssinatura(xmlNodePtr sig)
+template <class A>
+PartesAssinatura<A> ConferirAssinatura(const A& a, typename A::No sig)
 {
-    const auto s = ConferirFilhos(sig, {{"SignedInfo", kNsDSig, 1, 1}, {"SignatureValue", kNsDSig, 1, 1},
-                                        {"KeyInfo", kNsDSig, 1, 1}});
-    const auto info = ConferirFilhos(s[0], {{"CanonicalizationMethod", kNsDSig, 1, 1},
-                                            {"SignatureMethod", kNsDSig, 1, 1}, {"Reference", kNsDSig, 1, 1}});
-    const auto ref = ConferirFilhos(info[2], {{"Transforms", kNsDSig, 0, 1}, {"DigestMethod", kNsDSig, 1, 1},
-                                              {"DigestValue", kNsDSig, 1, 1}});
-    if (ref[0]) {
-        ConferirFilhos(ref[0], {{"Transform", kNsDSig, 1, 2}});
-        for (xmlNodePtr t = PrimeiroFilho(ref[0]); t; t = Seguinte(t))
-            ConferirCampo(t);
+    const auto s = ConferirFilhos(a, sig, {{"SignedInfo", kNsDSig, 1, 1}, {"SignatureValue", kNsDSig, 1, 1},
+                                           {"KeyInfo", kNsDSig, 1, 1}});
+    const auto info = ConferirFilhos(a, s[0], {{"CanonicalizationMethod", kNsDSig, 1, 1},
+                                               {"SignatureMethod", kNsDSig, 1, 1}, {"Reference", kNsDSig, 1, 1}});
+    const auto ref = ConferirFilhos(a, info[2], {{"Transforms", kNsDSig, 0, 1}, {"DigestMethod", kNsDSig, 1, 1},
+                                                 {"DigestValue", kNsDSig, 1, 1}});
+    if (ref[0] != A::Nulo) {
+        ConferirFilhos(a, ref[0], {{"Transform", kNsDSig, 1, 2}});
+        for (auto t = a.PrimeiroFilho(ref[0]); t != A::Nulo; t = a.Seguinte(t))
+            a.ConferirCampo(t);
     }
-    const auto chave = ConferirFilhos(s[2], {{"X509Data", kNsDSig, 1, 1}});
-    const auto dados = ConferirFilhos(chave[0], {{"X509Certificate", kNsDSig, 1, 1}});
-    for (xmlNodePtr campo : {info[0], info[1], ref[1], ref[2], s[1], dados[0]})
-        ConferirCampo(campo);
+    const auto chave = ConferirFilhos(a, s[2], {{"X509Data", kNsDSig, 1, 1}});
+    const auto dados = ConferirFilhos(a, chave[0], {{"X509Certificate", kNsDSig, 1, 1}});
+    for (auto campo : {info[0], info[1], ref[1], ref[2], s[1], dados[0]})
+        a.ConferirCampo(campo);
     return {dados[0], ref[2]};
-}
-
-// Every element below the signed element: in the document's namespace, without prefix, and no
-// comment, processing instruction or CDATA (left out of the canonical text the digest covers).
-void ConferirInterior(xmlNodePtr assinado, const QString& onde)
-{
-    for (xmlNodePtr c = assinado->children; c; c = c->next) {
-        if (c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE || c->type == XML_CDATA_SECTION_NODE)
-            throw Erro(QStringLiteral("Erro: O elemento <%1> assinado contém comentário, instrução de processamento "
-                                      "ou seção CDATA")
-                           .arg(onde));
-        if (c->type != XML_ELEMENT_NODE)
-            continue;
-        // The message is made only for an element out of the namespace (this runs for every one).
-        if (!c->ns || c->ns->prefix || Ns(c) != QByteArrayView(kNsNFe))
-            ConferirNamespace(c, kNsNFe, QStringLiteral("no elemento <%1> assinado").arg(onde));
-        ConferirInterior(c, onde);
-    }
 }
 
 // The groups the note's readers take by name anywhere in the text: each in its place, a direct
 // child of infNFe, once (autXML and det may repeat).
-const char* const kGruposNFe[] = {"ide",   "emit", "avulsa", "dest",   "retirada", "entrega",
+constexpr QByteArrayView kGruposNFe[] = {"ide",   "emit", "avulsa", "dest",   "retirada", "entrega",
                                   "total", "transp", "cobr", "pag",    "infIntermed", "infAdic",
                                   "exporta", "compra", "cana", "infRespTec"};
-const char* const kGruposRepetidos[] = {"autXML", "det"};
+constexpr QByteArrayView kGruposRepetidos[] = {"autXML", "det"};
 // The groups that name a party by its CNPJ or CPF, which the readers take as the group's first
 // one: it must be a direct child, and the only one.
-const char* const kPartes[] = {"emit", "dest", "retirada", "entrega", "autXML", "transporta", "avulsa", "refNF",
+constexpr QByteArrayView kPartes[] = {"emit", "dest", "retirada", "entrega", "autXML", "transporta", "avulsa", "refNF",
                                "refNFP"};
 
-template <size_t N>
-bool Entre(xmlNodePtr n, const char* const (&nomes)[N])
+template <class A, size_t N>
+bool Entre(const A& a, typename A::No n, const QByteArrayView (&nomes)[N])
 {
-    for (const char* nome : nomes)
-        if (TemNome(n, nome))
+    const QByteArrayView nome = a.Nome(n);
+    for (const QByteArrayView x : nomes)
+        if (Igual(nome, x))
             return true;
     return false;
 }
 
-void ConferirParte(xmlNodePtr parte)
+template <class A>
+void ConferirParte(const A& a, typename A::No parte)
 {
+    using No = typename A::No;
     int documentos = 0;
-    const auto visitar = [&](const auto& self, xmlNodePtr n) -> void {
-        for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
-            if (TemNome(c, "CNPJ") || TemNome(c, "CPF")) {
+    const auto visitar = [&](const auto& self, No n) -> void {
+        for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
+            if (TemNome(a, c, "CNPJ") || TemNome(a, c, "CPF")) {
                 if (n != parte)
                     throw Erro(QStringLiteral("Erro: O grupo <%1> do elemento <infNFe> assinado traz o campo <%2> "
                                               "dentro de <%3>, fora do seu lugar")
-                                   .arg(NomeEscrito(parte), NomeEscrito(c), NomeEscrito(n)));
+                                   .arg(a.NomeEscrito(parte), a.NomeEscrito(c), a.NomeEscrito(n)));
                 if (++documentos > 1)
                     throw Erro(QStringLiteral("Erro: O grupo <%1> do elemento <infNFe> assinado traz mais de um CNPJ "
                                               "ou CPF")
-                                   .arg(NomeEscrito(parte)));
-                ConferirCampo(c);
+                                   .arg(a.NomeEscrito(parte)));
+                a.ConferirCampo(c);
             }
             self(self, c);
         }
@@ -295,54 +448,60 @@ QString Cortado(const QString& v) { return v.size() > 60 ? v.left(60) + QStringL
 
 // The attributes of an element inside the signed element: only those the layout gives it, each
 // with a value of its pattern (an Id or a version cannot hide in another attribute's value).
-void ConferirAtributos(xmlNodePtr n, const QString& onde)
+template <class A>
+void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
 {
-    const QByteArrayView elemento(reinterpret_cast<const char*>(n->name));
-    for (xmlAttrPtr a = n->properties; a; a = a->next) {
-        const QByteArrayView nome(reinterpret_cast<const char*>(a->name));
-        const QRegularExpression* padrao = a->ns ? nullptr : leiaute::PadraoDoAtributo(elemento, nome);
+    const QByteArrayView elemento = a.Nome(n);
+    a.Atributos(n, [&](QByteArrayView nome, bool comNs, QByteArrayView v) {
+        const QRegularExpression* padrao = comNs ? nullptr : leiaute::PadraoDoAtributo(elemento, nome);
         if (!padrao)
             throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite no "
                                       "elemento <%3> assinado")
-                           .arg(NomeEscrito(n), QString::fromUtf8(nome), onde));
-        xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
-        const QString valor = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "");
-        xmlFree(v);
+                           .arg(a.NomeEscrito(n), QString::fromUtf8(nome), onde));
+        const QString valor = QString::fromUtf8(v);
         if (!padrao->match(valor).hasMatch())
             throw Erro(QStringLiteral("Erro: O atributo %1 do elemento <%2> tem um valor fora do leiaute: \"%3\"")
-                           .arg(QString::fromUtf8(nome), NomeEscrito(n), Cortado(valor)));
-    }
+                           .arg(QString::fromUtf8(nome), a.NomeEscrito(n), Cortado(valor)));
+    });
 }
 
 // A group of the signed element and everything below it, by the layout of the document's version:
 // each child one the group admits, with its exact name, in its place, once unless it repeats.
-void ConferirLeiaute(xmlNodePtr n, const leiaute::Grupo& g, double versao, const QString& onde)
+template <class A>
+void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, double versao, const QString& onde)
 {
-    ConferirEntreFilhos(n);
-    ConferirAtributos(n, onde);
-    std::vector<int> contagem(g.filhos.size(), 0);
+    using No = typename A::No;
+    a.ConferirEntreFilhos(n);
+    ConferirAtributos(a, n, onde);
+    QVarLengthArray<int, 64> contagem(qsizetype(g.filhos.size()), 0);
     size_t atual = 0;
-    for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
-        const QByteArrayView nome(reinterpret_cast<const char*>(c->name));
-        size_t i = g.filhos.size();
-        const leiaute::Filho* deOutraVersao = nullptr;
-        const leiaute::Filho* outraGrafia = nullptr;
-        // Its place: the first from the current one on, else an earlier one (out of its place).
-        for (size_t k = 0; k < g.filhos.size() && (i == g.filhos.size() || i < atual); ++k) {
-            const leiaute::Filho& f = g.filhos[k];
-            if (f.nome == nome) {
-                if (!leiaute::DaVersao(f.versoes, versao))
-                    deOutraVersao = &f;
-                else if (i == g.filhos.size() || k >= atual)
-                    i = k;
-            } else if (!outraGrafia && QByteArrayView(f.nome).compare(nome, Qt::CaseInsensitive) == 0) {
-                outraGrafia = &f;
-            }
-        }
+    for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
+        const QByteArrayView nome = a.Nome(c);
+        // Its place: the first of its name and version from the current one on, else an earlier
+        // one (out of its place).
+        const auto lugar = [&](size_t de, size_t ate) {
+            for (size_t k = de; k < ate; ++k)
+                if (Igual(g.filhos[k].nome, nome) && leiaute::DaVersao(g.filhos[k].versoes, versao))
+                    return k;
+            return g.filhos.size();
+        };
+        size_t i = lugar(atual, g.filhos.size());
+        if (i == g.filhos.size())
+            i = lugar(0, atual);
         if (i == g.filhos.size()) {
+            // Why not, looked for only then: its name in a layout of other versions (the last
+            // such place), or in another letter case.
+            const leiaute::Filho* deOutraVersao = nullptr;
+            const leiaute::Filho* outraGrafia = nullptr;
+            for (const leiaute::Filho& f : g.filhos) {
+                if (Igual(f.nome, nome))
+                    deOutraVersao = &f;
+                else if (!outraGrafia && QByteArrayView(f.nome).compare(nome, Qt::CaseInsensitive) == 0)
+                    outraGrafia = &f;
+            }
             const QString base = QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <%3> "
                                                 "assinado")
-                                     .arg(NomeEscrito(c), NomeEscrito(n), onde);
+                                     .arg(a.NomeEscrito(c), a.NomeEscrito(n), onde);
             if (outraGrafia)
                 throw Erro(base + QStringLiteral(": o leiaute o escreve <%1>").arg(QString::fromUtf8(outraGrafia->nome)));
             if (deOutraVersao)
@@ -352,54 +511,52 @@ void ConferirLeiaute(xmlNodePtr n, const leiaute::Grupo& g, double versao, const
             throw Erro(base);
         }
         if (contagem[i] > 0 && (!g.filhos[i].varios || (g.ordenado && i != atual)))
-            throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>").arg(NomeEscrito(n),
-                                                                                                   NomeEscrito(c)));
+            throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
+                           .arg(a.NomeEscrito(n), a.NomeEscrito(c)));
         if (g.ordenado && i < atual)
             throw Erro(QStringLiteral("Erro: O elemento <%1> está fora do seu lugar dentro de <%2>, no elemento <%3> "
                                       "assinado")
-                           .arg(NomeEscrito(c), NomeEscrito(n), onde));
+                           .arg(a.NomeEscrito(c), a.NomeEscrito(n), onde));
         ++contagem[i];
         if (g.ordenado)
             atual = i;
         if (const leiaute::Grupo* sub = g.filhos[i].grupo) {
-            ConferirLeiaute(c, *sub, versao, onde);
+            ConferirLeiaute(a, c, *sub, versao, onde);
         } else {
-            ConferirCampo(c);
-            ConferirAtributos(c, onde);
+            a.ConferirCampo(c);
+            ConferirAtributos(a, c, onde);
         }
     }
 }
 
 // The signed element by its layout; its version (infNFe's versao, for an event none).
-double ConferirLeiauteAssinado(xmlNodePtr inf)
+template <class A>
+double ConferirLeiauteAssinado(const A& a, typename A::No inf)
 {
-    const QString onde = NomeEscrito(inf);
-    const QByteArrayView nome(reinterpret_cast<const char*>(inf->name));
+    const QString onde = a.NomeEscrito(inf);
+    const QByteArrayView nome = a.Nome(inf);
     for (const char* obrigatorio : {"Id", "versao"}) {
         if (QByteArrayView(obrigatorio) == "versao" && nome != "infNFe")
             continue;
-        if (!xmlHasProp(inf, BAD_CAST obrigatorio))
+        if (!a.TemAtributo(inf, obrigatorio))
             throw Erro(QStringLiteral("Erro: O elemento <%1> assinado não traz o atributo %2").arg(onde, Arg(obrigatorio)));
     }
-    double versao = 0;
-    if (nome == "infNFe") {
-        xmlChar* v = xmlGetProp(inf, BAD_CAST "versao");
-        versao = QByteArray(v ? reinterpret_cast<const char*>(v) : "").toDouble();
-        xmlFree(v);
-    }
+    const double versao = nome == "infNFe" ? a.Atributo(inf, "versao").toDouble() : 0;
     const leiaute::Grupo* g = leiaute::GrupoDoLeiaute("", nome);
-    ConferirLeiaute(inf, *g, versao, onde);
+    ConferirLeiaute(a, inf, *g, versao, onde);
     return versao;
 }
 
-void ConferirInfNFe(xmlNodePtr inf)
+template <class A>
+void ConferirInfNFe(const A& a, typename A::No inf)
 {
-    ConferirInterior(inf, QStringLiteral("infNFe"));
-    ConferirEntreFilhos(inf);
+    using No = typename A::No;
+    a.ConferirInterior(inf, QStringLiteral("infNFe"));
+    a.ConferirEntreFilhos(inf);
     QList<QByteArray> vistos;
-    for (xmlNodePtr c = PrimeiroFilho(inf); c; c = Seguinte(c)) {
-        const QByteArray nome(reinterpret_cast<const char*>(c->name));
-        if (Entre(c, kGruposNFe)) {
+    for (No c = a.PrimeiroFilho(inf); c != A::Nulo; c = a.Seguinte(c)) {
+        const QByteArray nome = a.Nome(c).toByteArray();
+        if (Entre(a, c, kGruposNFe)) {
             if (vistos.contains(nome))
                 throw Erro(QStringLiteral("Erro: O elemento <infNFe> assinado contém mais de um grupo <%1>")
                                .arg(QString::fromUtf8(nome)));
@@ -411,48 +568,48 @@ void ConferirInfNFe(xmlNodePtr inf)
             throw Erro(QStringLiteral("Erro: Falta o grupo <%1> no elemento <infNFe> assinado").arg(Arg(obrigatorio)));
     // Below its children no group of theirs; each party's one document, once what is inside the
     // party was looked at (one walk).
-    const auto visitar = [&](const auto& self, xmlNodePtr n) -> void {
-        for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c)) {
-            if (n != inf && (Entre(c, kGruposNFe) || Entre(c, kGruposRepetidos)))
+    const auto visitar = [&](const auto& self, No n) -> void {
+        for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
+            if (n != inf && (Entre(a, c, kGruposNFe) || Entre(a, c, kGruposRepetidos)))
                 throw Erro(QStringLiteral("Erro: O grupo <%1> aparece dentro de <%2>, fora do seu lugar no elemento "
                                           "<infNFe> assinado")
-                               .arg(NomeEscrito(c), NomeEscrito(n)));
+                               .arg(a.NomeEscrito(c), a.NomeEscrito(n)));
             self(self, c);
-            if (Entre(c, kPartes))
-                ConferirParte(c);
+            if (Entre(a, c, kPartes))
+                ConferirParte(a, c);
         }
     };
     visitar(visitar, inf);
-    ConferirLeiauteAssinado(inf);
+    ConferirLeiauteAssinado(a, inf);
 }
 
-void ConferirInfEvento(xmlNodePtr inf)
+template <class A>
+void ConferirInfEvento(const A& a, typename A::No inf)
 {
-    ConferirInterior(inf, QStringLiteral("infEvento"));
+    a.ConferirInterior(inf, QStringLiteral("infEvento"));
     // In the layout's order: the author's CNPJ or CPF comes before the details, which may name
     // other parties, so the readers' first CNPJ is the author's.
-    const auto f = ConferirFilhos(inf, {{"cOrgao", kNsNFe, 1, 1},
-                                        {"tpAmb", kNsNFe, 1, 1},
-                                        {"CNPJ", kNsNFe, 0, 1},
-                                        {"CPF", kNsNFe, 0, 1},
-                                        {"chNFe", kNsNFe, 1, 1},
-                                        {"dhEvento", kNsNFe, 1, 1},
-                                        {"tpEvento", kNsNFe, 1, 1},
-                                        {"nSeqEvento", kNsNFe, 1, 1},
-                                        {"verEvento", kNsNFe, 1, 1},
-                                        {"detEvento", kNsNFe, 1, 1}});
+    const auto f = ConferirFilhos(a, inf, {{"cOrgao", kNsNFe, 1, 1},
+                                           {"tpAmb", kNsNFe, 1, 1},
+                                           {"CNPJ", kNsNFe, 0, 1},
+                                           {"CPF", kNsNFe, 0, 1},
+                                           {"chNFe", kNsNFe, 1, 1},
+                                           {"dhEvento", kNsNFe, 1, 1},
+                                           {"tpEvento", kNsNFe, 1, 1},
+                                           {"nSeqEvento", kNsNFe, 1, 1},
+                                           {"verEvento", kNsNFe, 1, 1},
+                                           {"detEvento", kNsNFe, 1, 1}});
     for (size_t i = 0; i + 1 < f.size(); ++i)
-        if (f[i])
-            ConferirCampo(f[i]);
-    ConferirLeiauteAssinado(inf);
+        if (f[i] != A::Nulo)
+            a.ConferirCampo(f[i]);
+    ConferirLeiauteAssinado(a, inf);
 }
 
 // The version attribute of a wrapper, kept when it is a version number.
-QByteArray Versao(xmlNodePtr n)
+template <class A>
+QByteArray Versao(const A& a, typename A::No n)
 {
-    xmlChar* v = xmlGetProp(n, BAD_CAST "versao");
-    const QByteArray r(v ? reinterpret_cast<const char*>(v) : "");
-    xmlFree(v);
+    const QByteArray r = a.Atributo(n, "versao");
     static const QRegularExpression numero(QStringLiteral("^[0-9]{1,2}\\.[0-9]{2}$"));
     return numero.match(QString::fromLatin1(r)).hasMatch() ? r : QByteArray();
 }
@@ -465,12 +622,26 @@ QByteArray Abertura(const char* nome, const QByteArray& versao)
     return r + '>';
 }
 
-QString TextoDe(xmlNodePtr n)
+// The direct child named so (the layout check made it the only one); null when none.
+template <class A>
+typename A::No Filho(const A& a, typename A::No pai, const char* nome)
 {
-    xmlChar* v = xmlNodeGetContent(n);
-    const QString r = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "").trimmed();
-    xmlFree(v);
-    return r;
+    for (auto c = pai != A::Nulo ? a.PrimeiroFilho(pai) : A::Nulo; c != A::Nulo; c = a.Seguinte(c))
+        if (TemNome(a, c, nome))
+            return c;
+    return A::Nulo;
+}
+
+template <class A>
+QString TextoDe(const A& a, typename A::No n)
+{
+    return n != A::Nulo ? a.TextoDe(n) : QString();
+}
+
+template <class A>
+QDateTime DataHora(const A& a, typename A::No n)
+{
+    return n != A::Nulo ? QDateTime::fromString(a.TextoDe(n), Qt::ISODate) : QDateTime();
 }
 
 QString Data(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
@@ -637,177 +808,230 @@ QString ConferirCadeia(X509* cert, const QString& lista, const QDateTime& emissa
 
 } // namespace
 
+namespace {
+
+// The signer's certificate decoded from its bytes, a reference of the caller's (null when they are
+// not one). Decoding it, its key above all, costs more than reading the note it signs, and the
+// notes read come from a few signers: the last ones decoded are kept, by their bytes.
+X509* Decodificado(const QByteArray& der)
+{
+    struct Guardados {
+        std::vector<std::pair<QByteArray, X509*>> itens; // the last used first
+        ~Guardados()
+        {
+            for (auto& [bytes, x509] : itens)
+                X509_free(x509);
+        }
+    };
+    constexpr size_t kMaximo = 16;
+    thread_local Guardados guardados;
+    auto& itens = guardados.itens;
+    for (auto it = itens.begin(); it != itens.end(); ++it)
+        if (it->first == der) {
+            std::rotate(itens.begin(), it, it + 1);
+            X509_up_ref(itens.front().second);
+            return itens.front().second;
+        }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    X509* x509 = d2i_X509(nullptr, &p, long(der.size()));
+    ERR_clear_error();
+    if (!x509)
+        return nullptr;
+    if (itens.size() == kMaximo) {
+        X509_free(itens.back().second);
+        itens.pop_back();
+    }
+    X509_up_ref(x509);
+    itens.emplace(itens.begin(), der, x509);
+    return x509;
+}
+
+} // namespace
+
 struct TDocumentoFiscal::Dados {
-    xmlDocPtr doc = nullptr;
-    QString raiz;
-    xmlNodePtr assinado = nullptr, supl = nullptr, assinatura = nullptr, protocolo = nullptr;
-    xmlNodePtr certificado = nullptr; // X509Certificate
+    QString raiz, elementoAssinado;
+    bool nfe = false, assinado = false, protocolo = false;
     // What the checks bind to, taken from the checked tree: the signed element's Id, the
     // signature's digest, the issuer's one CNPJ or CPF, the one issue time; the protocol's key,
     // digest and receipt time.
     QString id, resumo, emitente, protocoloChave, protocoloResumo;
     QDateTime emissao, recebimento;
-    // The signer's certificate, decoded once (by the first check).
-    mutable QByteArray der;
+    // The signature's certificate as written (base64), and decoded once (by the first check).
+    QString certificado;
     mutable X509* x509 = nullptr;
-    QByteArray versaoRaiz, versaoInterna; // nfeProc's / procEventoNFe's, and evento's
     QByteArray texto;
     // The signed document alone (NFe or evento, without the answer around it), under the
     // declaration: what the signature is verified on. Its bytes are those texto holds.
     QByteArray assinadoTexto;
-    ~Dados()
-    {
-        if (doc)
-            xmlFreeDoc(doc);
-        X509_free(x509);
-    }
+    ~Dados() { X509_free(x509); }
 
-    void LerVinculos();
+    // Checks the document on a reading of it and takes from it what the checks bind to and the
+    // document made of its checked parts.
+    template <class A>
+    struct Leitura;
+    template <class A>
+    void Ler(const A& a, typename A::No raiz)
+    {
+        Leitura<A>{a, *this}.Ler(raiz);
+    }
+};
+
+template <class A>
+struct TDocumentoFiscal::Dados::Leitura {
+    using No = typename A::No;
+    const A& a;
+    Dados& d;
+    No assinado = A::Nulo, supl = A::Nulo, assinatura = A::Nulo, protocolo = A::Nulo;
+    QByteArray versaoRaiz, versaoInterna; // nfeProc's / procEventoNFe's, and evento's
 
     // NFe or evento: the signed element, its supplement (NFe) and signature.
-    void LerAssinado(xmlNodePtr no)
+    void LerAssinado(No no)
     {
-        if (TemNome(no, "NFe")) {
-            const auto f = ConferirFilhos(no, {{"infNFe", kNsNFe, 1, 1}, {"infNFeSupl", kNsNFe, 0, 1},
-                                               {"Signature", kNsDSig, 0, 1}});
+        if (TemNome(a, no, "NFe")) {
+            const auto f = ConferirFilhos(a, no, {{"infNFe", kNsNFe, 1, 1}, {"infNFeSupl", kNsNFe, 0, 1},
+                                                  {"Signature", kNsDSig, 0, 1}});
             assinado = f[0];
             supl = f[1];
             assinatura = f[2];
-            ConferirInfNFe(assinado);
-            if (supl) {
-                const auto s = ConferirFilhos(supl, {{"qrCode", kNsNFe, 1, 1}, {"urlChave", kNsNFe, 0, 1}});
-                for (xmlNodePtr c : s)
-                    if (c)
-                        ConferirCampo(c, true);
+            ConferirInfNFe(a, assinado);
+            if (supl != A::Nulo) {
+                const auto s = ConferirFilhos(a, supl, {{"qrCode", kNsNFe, 1, 1}, {"urlChave", kNsNFe, 0, 1}});
+                for (No c : s)
+                    if (c != A::Nulo)
+                        a.ConferirCampo(c, true);
             }
         } else {
-            const auto f = ConferirFilhos(no, {{"infEvento", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
+            const auto f = ConferirFilhos(a, no, {{"infEvento", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
             assinado = f[0];
             assinatura = f[1];
-            ConferirInfEvento(assinado);
-            versaoInterna = Versao(no);
+            ConferirInfEvento(a, assinado);
+            versaoInterna = Versao(a, no);
         }
-        if (assinatura) {
-            const PartesAssinatura partes = ConferirAssinatura(assinatura);
-            certificado = partes.certificado;
-            resumo = TextoDe(partes.resumo);
+        if (assinatura != A::Nulo) {
+            const PartesAssinatura<A> partes = ConferirAssinatura(a, assinatura);
+            d.certificado = a.TextoDe(partes.certificado);
+            d.resumo = a.TextoDe(partes.resumo);
         }
     }
 
-    // The text read in the plain form, when it is in it: the canonical texts are then written from
-    // its places, without a second walk of the tree. plano[i]: the plain element of a part.
-    TDocumentoPlano formaPlana;
-    bool plana = false;
-    std::vector<std::pair<xmlNodePtr, int>> plano;
-
-    // Each part's element in the plain reading: the same elements in the same (document) order.
-    void LerFormaPlana(const QByteArray& xml)
+    void Ler(No raiz)
     {
-        plana = formaPlana.Ler(xml);
-        if (!plana)
-            return;
-        std::vector<xmlNodePtr> partes{assinado, supl, assinatura, protocolo};
-        int indice = 0;
-        const auto visitar = [&](const auto& self, xmlNodePtr n) -> void {
-            for (xmlNodePtr p : partes)
-                if (p == n)
-                    plano.emplace_back(n, indice);
-            ++indice;
-            for (xmlNodePtr c = PrimeiroFilho(n); c; c = Seguinte(c))
-                self(self, c);
-        };
-        visitar(visitar, xmlDocGetRootElement(doc));
-        plana = indice == int(formaPlana.Elementos().size());
+        d.raiz = a.NomeEscrito(raiz);
+        static constexpr QByteArrayView kRaizes[] = {"NFe", "nfeProc", "evento", "procEventoNFe"};
+        if (!Entre(a, raiz, kRaizes))
+            throw Erro(QStringLiteral("Erro: O documento não é uma NF-e nem um evento de NF-e: o elemento raiz é <%1>")
+                           .arg(d.raiz));
+        ConferirNamespace(a, raiz, kNsNFe, [] { return QStringLiteral("(a raiz do documento)"); });
+        if (TemNome(a, raiz, "nfeProc")) {
+            const auto f = ConferirFilhos(a, raiz, {{"NFe", kNsNFe, 1, 1}, {"protNFe", kNsNFe, 1, 1}});
+            LerAssinado(f[0]);
+            protocolo = f[1];
+            const auto p = ConferirFilhos(a, protocolo, {{"infProt", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
+            ConferirCamposDaResposta(a, p[0], {"tpAmb", "verAplic", "chNFe", "dhRecbto", "nProt", "digVal", "cStat",
+                                               "xMotivo", "cMsg", "xMsg"});
+            if (p[1] != A::Nulo)
+                ConferirAssinatura(a, p[1]);
+        } else if (TemNome(a, raiz, "procEventoNFe")) {
+            const auto f = ConferirFilhos(a, raiz, {{"evento", kNsNFe, 1, 1}, {"retEvento", kNsNFe, 1, 1}});
+            LerAssinado(f[0]);
+            protocolo = f[1];
+            const auto r = ConferirFilhos(a, protocolo, {{"infEvento", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
+            ConferirCamposDaResposta(a, r[0], {"tpAmb", "verAplic", "cOrgao", "cStat", "xMotivo", "chNFe", "tpEvento",
+                                               "xEvento", "nSeqEvento", "cOrgaoAutor", "CNPJDest", "CPFDest",
+                                               "emailDest", "dhRegEvento", "nProt", "chNFePend"});
+            if (r[1] != A::Nulo)
+                ConferirAssinatura(a, r[1]);
+        } else {
+            LerAssinado(raiz);
+        }
+        if (protocolo != A::Nulo)
+            versaoRaiz = Versao(a, raiz);
+        d.elementoAssinado = a.NomeEscrito(assinado);
+        d.nfe = TemNome(a, assinado, "infNFe");
+        d.assinado = assinatura != A::Nulo;
+        d.protocolo = protocolo != A::Nulo;
+        LerVinculos();
+        Montar();
     }
 
-    QByteArray Canonico(xmlNodePtr n) const
+    void LerVinculos()
     {
-        QByteArray r;
-        if (!n)
-            return r;
-        if (plana)
-            for (const auto& [no, indice] : plano)
-                if (no == n) {
-                    const TDocumentoPlano::Elemento& e = formaPlana.Elementos()[size_t(indice)];
-                    r.reserve(e.fim - e.ini + 256);
-                    formaPlana.Canonico(indice, -1, r);
-                    return r;
-                }
-        if (!TextoCanonicoElemento(doc, n, r))
-            throw Erro(QStringLiteral("Erro: Falha ao escrever o elemento <%1> do documento").arg(NomeEscrito(n)));
-        return r;
+        d.id = QString::fromUtf8(a.Atributo(assinado, "Id"));
+        // infNFe: emit's CNPJ or CPF, ide's dhEmi (layouts 3.10 on) or dEmi (a date: taken at noon
+        // in Brasília); infEvento: its own CNPJ or CPF and dhEvento.
+        const No parte = d.nfe ? Filho(a, assinado, "emit") : assinado;
+        const No documento = Filho(a, parte, "CNPJ");
+        d.emitente = TextoDe(a, documento != A::Nulo ? documento : Filho(a, parte, "CPF"));
+        if (d.nfe) {
+            const No ide = Filho(a, assinado, "ide");
+            if (const No dh = Filho(a, ide, "dhEmi"); dh != A::Nulo) {
+                d.emissao = DataHora(a, dh);
+            } else if (const No dia = Filho(a, ide, "dEmi"); dia != A::Nulo) {
+                const QDate data = QDate::fromString(a.TextoDe(dia), Qt::ISODate);
+                if (data.isValid())
+                    d.emissao = QDateTime(data, QTime(12, 0), Qt::OffsetFromUTC, -3 * 3600);
+            }
+        } else {
+            d.emissao = DataHora(a, Filho(a, assinado, "dhEvento"));
+        }
+        if (protocolo != A::Nulo && TemNome(a, protocolo, "protNFe")) {
+            const No inf = Filho(a, protocolo, "infProt");
+            d.protocoloChave = TextoDe(a, Filho(a, inf, "chNFe"));
+            d.protocoloResumo = TextoDe(a, Filho(a, inf, "digVal"));
+            d.recebimento = DataHora(a, Filho(a, inf, "dhRecbto"));
+        }
     }
 
     void Montar()
     {
-        const bool nfe = TemNome(assinado, "infNFe");
-        const QByteArray inf = Canonico(assinado);
-        const QByteArray nomeRaiz = raiz.toUtf8();
-        const QByteArray aberturaRaiz = protocolo ? Abertura(nomeRaiz.constData(), versaoRaiz) : QByteArray();
+        const QByteArray inf = a.Canonico(assinado);
+        const QByteArray nomeRaiz = d.raiz.toUtf8();
+        const QByteArray aberturaRaiz = protocolo != A::Nulo ? Abertura(nomeRaiz.constData(), versaoRaiz) : QByteArray();
         QByteArray interno;
         interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + inf.size() + 8192);
         interno += kDeclaracao;
         interno += aberturaRaiz;
         const qsizetype inicio = interno.size();
-        interno += Abertura(nfe ? "NFe" : "evento", nfe ? QByteArray() : versaoInterna);
+        interno += Abertura(d.nfe ? "NFe" : "evento", d.nfe ? QByteArray() : versaoInterna);
         interno += inf;
-        interno += Canonico(supl);
-        interno += Canonico(assinatura);
-        interno += nfe ? "</NFe>" : "</evento>";
-        assinadoTexto.reserve(kDeclaracao.size() + interno.size() - inicio);
-        assinadoTexto = kDeclaracao;
-        assinadoTexto.append(QByteArrayView(interno).sliced(inicio));
-        if (protocolo)
-            interno += Canonico(protocolo) + "</" + nomeRaiz + '>';
-        texto = std::move(interno);
+        interno += a.Canonico(supl);
+        interno += a.Canonico(assinatura);
+        interno += d.nfe ? "</NFe>" : "</evento>";
+        d.assinadoTexto.reserve(kDeclaracao.size() + interno.size() - inicio);
+        d.assinadoTexto = kDeclaracao;
+        d.assinadoTexto.append(QByteArrayView(interno).sliced(inicio));
+        if (protocolo != A::Nulo)
+            interno += a.Canonico(protocolo) + "</" + nomeRaiz + '>';
+        d.texto = std::move(interno);
     }
 };
 
 TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<Dados>())
 {
-    d->doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
-    xmlNodePtr raiz = d->doc ? xmlDocGetRootElement(d->doc) : nullptr;
+    // The plain reading first, for a text in its form and without comments: one pass over the
+    // bytes serves the checks, the values and the canonical texts. Whatever it cannot take, or
+    // any fault it finds, the libxml2 tree reads again, and its message is the one given.
+    {
+        TDocumentoPlano plano;
+        if (plano.Ler(xml) && !plano.TemComentarios()) {
+            try {
+                d->Ler(ArvorePlana{plano}, 0);
+                return;
+            } catch (const Erro&) {
+            } catch (const ForaDaFormaPlana&) {
+            }
+            d = std::make_unique<Dados>();
+        }
+    }
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
+    const std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> dono(doc, xmlFreeDoc);
+    xmlNodePtr raiz = doc ? xmlDocGetRootElement(doc) : nullptr;
     if (!raiz)
         throw Erro(QStringLiteral("Erro: O documento não é um XML válido"));
-    if (d->doc->intSubset)
+    if (doc->intSubset)
         throw Erro(QStringLiteral("Erro: O documento traz uma declaração DOCTYPE, que os documentos fiscais não usam"));
-    d->raiz = NomeEscrito(raiz);
-    static const char* const kRaizes[] = {"NFe", "nfeProc", "evento", "procEventoNFe"};
-    if (!Entre(raiz, kRaizes))
-        throw Erro(QStringLiteral("Erro: O documento não é uma NF-e nem um evento de NF-e: o elemento raiz é <%1>")
-                       .arg(d->raiz));
-    ConferirNamespace(raiz, kNsNFe, QStringLiteral("(a raiz do documento)"));
-    if (TemNome(raiz, "nfeProc")) {
-        const auto f = ConferirFilhos(raiz, {{"NFe", kNsNFe, 1, 1}, {"protNFe", kNsNFe, 1, 1}});
-        d->LerAssinado(f[0]);
-        d->protocolo = f[1];
-        const auto p = ConferirFilhos(d->protocolo, {{"infProt", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
-        ConferirCamposDaResposta(p[0], {"tpAmb", "verAplic", "chNFe", "dhRecbto", "nProt", "digVal", "cStat",
-                                        "xMotivo", "cMsg", "xMsg"});
-        if (p[1])
-            ConferirAssinatura(p[1]);
-    } else if (TemNome(raiz, "procEventoNFe")) {
-        const auto f = ConferirFilhos(raiz, {{"evento", kNsNFe, 1, 1}, {"retEvento", kNsNFe, 1, 1}});
-        d->LerAssinado(f[0]);
-        d->protocolo = f[1];
-        const auto r = ConferirFilhos(d->protocolo, {{"infEvento", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
-        ConferirCamposDaResposta(r[0], {"tpAmb", "verAplic", "cOrgao", "cStat", "xMotivo", "chNFe", "tpEvento",
-                                        "xEvento", "nSeqEvento", "cOrgaoAutor", "CNPJDest", "CPFDest", "emailDest",
-                                        "dhRegEvento", "nProt", "chNFePend"});
-        if (r[1])
-            ConferirAssinatura(r[1]);
-    } else {
-        d->LerAssinado(raiz);
-    }
-    if (d->protocolo)
-        d->versaoRaiz = Versao(raiz);
-    d->LerVinculos();
-    d->LerFormaPlana(xml);
-    d->Montar();
-    // The plain reading points into xml, which the document does not keep.
-    d->plana = false;
-    d->formaPlana = TDocumentoPlano();
+    d->Ler(ArvoreXml(), raiz);
 }
 
 TDocumentoFiscal::~TDocumentoFiscal() = default;
@@ -815,71 +1039,19 @@ TDocumentoFiscal::TDocumentoFiscal(TDocumentoFiscal&&) noexcept = default;
 TDocumentoFiscal& TDocumentoFiscal::operator=(TDocumentoFiscal&&) noexcept = default;
 
 QString TDocumentoFiscal::Raiz() const { return d->raiz; }
-QString TDocumentoFiscal::ElementoAssinado() const { return NomeEscrito(d->assinado); }
-
-QString TDocumentoFiscal::Id() const
-{
-    xmlChar* v = xmlGetProp(d->assinado, BAD_CAST "Id");
-    const QString r = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "");
-    xmlFree(v);
-    return r;
-}
-
-bool TDocumentoFiscal::Assinado() const { return d->assinatura != nullptr; }
-bool TDocumentoFiscal::ComProtocolo() const { return d->protocolo != nullptr; }
+QString TDocumentoFiscal::ElementoAssinado() const { return d->elementoAssinado; }
+QString TDocumentoFiscal::Id() const { return d->id; }
+bool TDocumentoFiscal::Assinado() const { return d->assinado; }
+bool TDocumentoFiscal::ComProtocolo() const { return d->protocolo; }
 QByteArray TDocumentoFiscal::Texto() const { return d->texto; }
 
 QDateTime TDocumentoFiscal::Emissao() const { return d->emissao; }
 QDateTime TDocumentoFiscal::Recebimento() const { return d->recebimento; }
-QString TDocumentoFiscal::Chave() const { return d->id.mid(TemNome(d->assinado, "infNFe") ? 3 : 8, 44); }
+QString TDocumentoFiscal::Chave() const { return d->id.mid(d->nfe ? 3 : 8, 44); }
 QString TDocumentoFiscal::Resumo() const { return d->resumo; }
 QString TDocumentoFiscal::Emitente() const { return d->emitente; }
 QString TDocumentoFiscal::ProtocoloChave() const { return d->protocoloChave; }
 QString TDocumentoFiscal::ProtocoloResumo() const { return d->protocoloResumo; }
-
-namespace {
-// The direct child named so (the layout check made it the only one); null when none.
-xmlNodePtr Filho(xmlNodePtr pai, const char* nome)
-{
-    for (xmlNodePtr c = pai ? PrimeiroFilho(pai) : nullptr; c; c = Seguinte(c))
-        if (TemNome(c, nome))
-            return c;
-    return nullptr;
-}
-
-QDateTime DataHora(xmlNodePtr n) { return n ? QDateTime::fromString(TextoDe(n), Qt::ISODate) : QDateTime(); }
-} // namespace
-
-void TDocumentoFiscal::Dados::LerVinculos()
-{
-    xmlChar* v = xmlGetProp(assinado, BAD_CAST "Id");
-    id = QString::fromUtf8(v ? reinterpret_cast<const char*>(v) : "");
-    xmlFree(v);
-    // infNFe: emit's CNPJ or CPF, ide's dhEmi (layouts 3.10 on) or dEmi (a date: taken at noon
-    // in Brasília); infEvento: its own CNPJ or CPF and dhEvento.
-    const bool nfe = TemNome(assinado, "infNFe");
-    xmlNodePtr parte = nfe ? Filho(assinado, "emit") : assinado;
-    xmlNodePtr documento = Filho(parte, "CNPJ");
-    emitente = TextoDe(documento ? documento : Filho(parte, "CPF"));
-    if (nfe) {
-        xmlNodePtr ide = Filho(assinado, "ide");
-        if (xmlNodePtr dh = Filho(ide, "dhEmi")) {
-            emissao = DataHora(dh);
-        } else if (xmlNodePtr dia = Filho(ide, "dEmi")) {
-            const QDate data = QDate::fromString(TextoDe(dia), Qt::ISODate);
-            if (data.isValid())
-                emissao = QDateTime(data, QTime(12, 0), Qt::OffsetFromUTC, -3 * 3600);
-        }
-    } else {
-        emissao = DataHora(Filho(assinado, "dhEvento"));
-    }
-    if (protocolo && TemNome(protocolo, "protNFe")) {
-        xmlNodePtr inf = Filho(protocolo, "infProt");
-        protocoloChave = TextoDe(Filho(inf, "chNFe"));
-        protocoloResumo = TextoDe(Filho(inf, "digVal"));
-        recebimento = DataHora(Filho(inf, "dhRecbto"));
-    }
-}
 
 TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
 {
@@ -895,12 +1067,8 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
         return r;
     }
     r.Erro.clear();
-    if (!d->x509) {
-        d->der = QByteArray::fromBase64(TextoDe(d->certificado).toLatin1());
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(d->der.constData());
-        d->x509 = d2i_X509(nullptr, &p, long(d->der.size()));
-        ERR_clear_error();
-    }
+    if (!d->x509)
+        d->x509 = Decodificado(QByteArray::fromBase64(d->certificado.toLatin1()));
     r.Assinante = d->x509 ? TitularCertificado(d->x509) : QString();
     const QDateTime emissao = Emissao();
     if (!emissao.isValid()) {

@@ -836,6 +836,24 @@ bool TDocumentoPlano::Atributo(int e, QByteArrayView nome, QByteArray& valor) co
     return achado;
 }
 
+std::vector<std::pair<QByteArrayView, QByteArray>> TDocumentoPlano::Atributos(int e) const
+{
+    const Elemento& el = FElementos[size_t(e)];
+    std::vector<std::pair<QByteArrayView, QByteArray>> r;
+    r.reserve(size_t(el.atributos));
+    ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
+        if (n == "xmlns")
+            return;
+        QByteArray valor;
+        {
+            Saida saida(valor);
+            Escrever<Modo::Atributo>(v.data(), v.data() + v.size(), saida);
+        }
+        r.emplace_back(n, std::move(valor));
+    });
+    return r;
+}
+
 QByteArray TDocumentoPlano::Texto(int e) const
 {
     const Elemento& el = FElementos[size_t(e)];

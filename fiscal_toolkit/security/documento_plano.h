@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <utility>
 #include <vector>
 
 namespace vorq {
@@ -59,6 +60,9 @@ public:
     // The attribute's value as a parser gives it (references decoded, white space made spaces);
     // false when the element has no such attribute.
     bool Atributo(int e, QByteArrayView nome, QByteArray& valor) const;
+    // Each attribute of the element (namespace declarations apart), in the order written: its name
+    // and its value as Atributo gives it.
+    std::vector<std::pair<QByteArrayView, QByteArray>> Atributos(int e) const;
     // The text of an element without child elements (references decoded, comments skipped).
     QByteArray Texto(int e) const;
     // Appends the canonical text of the element, leaving out the subtree of excluida (-1: none).
