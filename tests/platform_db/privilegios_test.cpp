@@ -5,7 +5,9 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -18,6 +20,11 @@ class Privilegios : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // These tests change and renew the server's grants as a whole (the set-up renews every
+        // company's grant), so one of them running beside another sees the other's grants: they
+        // take turns across the test processes.
+        trava.setStaleLockTime(0);
+        ASSERT_TRUE(trava.lock());
         banco = zeltest::createDatabase("priv");
         const auto& s = zeltest::dbServer();
         c.setParams({s.host, s.port, banco, s.user, s.password});
@@ -28,6 +35,9 @@ protected:
         c.close();
         zeltest::dropDatabase(banco);
     }
+    QLockFile trava{(qEnvironmentVariableIsEmpty("ZELMORA_TEST_DB_DIR") ? QDir::tempPath()
+                                                                         : qEnvironmentVariable("ZELMORA_TEST_DB_DIR")) +
+                    "/privilegios.lock"};
     zel::db::Connection c{"priv_teste"};
     QString banco;
 };
