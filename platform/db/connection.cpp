@@ -1,5 +1,4 @@
 #include "platform/db/connection.h"
-#include "platform/db/sentenca_preparada.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -171,14 +170,8 @@ void Connection::open()
     txAborted_ = false;
     onTxLost_.clear();
     prepared_.clear();
-    // Every transaction of the session runs READ COMMITTED, set here once so that starting one
-    // costs nothing more (a single statement outside a transaction hardly notices it).
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED'"))) {
-        const DbError e = errorOf(q.lastError());
-        db.close();
-        throw e;
-    }
+    q.exec(QStringLiteral("SET NAMES utf8mb4"));
 }
 
 void Connection::close()
@@ -367,15 +360,17 @@ void Connection::beginTransaction()
     if (depth_ == 0) {
         // A unit's transaction: autocommit off, so that statements sent after the server ended the
         // transaction behind the program's back are not stored one by one, and a savepoint that
-        // only this transaction holds, checked before the commit. The session's isolation
-        // (READ COMMITTED) was set when it opened.
+        // only this transaction holds, checked before COMMIT. (Session isolation: the unit's
+        // READ COMMITTED, which a single statement outside a transaction hardly notices.)
         const bool guardada = unitDepth_ > 0;
         // Nothing is open yet, so a session found gone here is replaced and the start repeated.
         for (int tentativa = 0;; ++tentativa) {
             QSqlQuery q(database());
-            if (guardada ? q.exec(QStringLiteral("SET @@session.autocommit = 0")) &&
+            if (guardada ? q.exec(QStringLiteral("SET @@session.tx_isolation = 'READ-COMMITTED', "
+                                                 "@@session.autocommit = 0")) &&
                                q.exec(QStringLiteral("SAVEPOINT zel_unidade"))
-                         : q.exec(QStringLiteral("START TRANSACTION"))) {
+                         : q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")) &&
+                               q.exec(QStringLiteral("START TRANSACTION"))) {
                 txGuarded_ = guardada;
                 break;
             }
@@ -444,12 +439,9 @@ void Connection::commit()
         transactionEnded(true);
         throw DbError(QString::fromLatin1(textoConflito), 1213);
     }
-    // A unit's transaction is committed by turning autocommit back on, one statement for both: the
-    // server commits first and, when the commit fails, answers its error and leaves autocommit off.
-    const bool ok = depth_ > 0    ? q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_))
-                    : txGuarded_ ? q.exec(QStringLiteral("SET @@session.autocommit = 1"))
-                                 : q.exec(QStringLiteral("COMMIT"));
-    if (depth_ == 0 && txGuarded_ && !ok && !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()) &&
+    const bool ok = depth_ == 0 ? q.exec(QStringLiteral("COMMIT"))
+                                : q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_));
+    if (depth_ == 0 && txGuarded_ && (ok || !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())) &&
         !autocommitDeVolta())
         lost_ = true;
     if (!ok) {
@@ -609,18 +601,23 @@ QVariant Query::scalar(const QString& sql, const QVariantMap& params, Connection
 
 int Query::executePrepared(const QString& sql, const QVariantList& params, Connection& c, QVariant* insertId)
 {
-    SentencaPreparada& s = runPrepared(sql, params, c);
+    QSqlQuery& q = runPrepared(sql, params, c);
+    const int linhas = q.numRowsAffected();
     if (insertId)
-        *insertId = s.idInserido();
-    return int(s.linhasAfetadas());
+        *insertId = q.lastInsertId();
+    q.finish();
+    return linhas;
 }
 
 QVariant Query::scalarPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
-    return runPrepared(sql, params, c).primeiroValor();
+    QSqlQuery& q = runPrepared(sql, params, c);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return v;
 }
 
-SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
+QSqlQuery& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
     c.ensureSession();
     if (c.txAborted_)
@@ -628,10 +625,12 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
     for (int tentativa = 0;; ++tentativa) {
         if (!c.isOpen())
             throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-        SentencaPreparada& q = c.preparedStatement(sql);
-        DbError e(QString(), 0);
-        if (q.executar(params, e))
+        QSqlQuery& q = c.preparedStatement(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        if (q.exec())
             return q;
+        const DbError e = errorOf(q.lastError());
         if (ehConflitoRepetivel(e.code()))
             c.markAborted();
         if (c.repetirDepoisDeReler(e, tentativa))
@@ -647,18 +646,19 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
 
 // --- units of work ------------------------------------------------------------------------
 
-SentencaPreparada& Connection::preparedStatement(const QString& sql)
+QSqlQuery& Connection::preparedStatement(const QString& sql)
 {
     auto it = prepared_.find(sql);
     if (it != prepared_.end())
         return **it;
-    try {
-        return *prepared_.insert(sql, std::make_shared<SentencaPreparada>(database(), sql)).value();
-    } catch (const DbError& e) {
+    auto q = std::make_shared<QSqlQuery>(database());
+    if (!q->prepare(sql)) {
+        const DbError e = errorOf(q->lastError());
         if (ehConexaoPerdida(e.code()))
             markLost();
-        throw;
+        throw e;
     }
+    return *prepared_.insert(sql, q).value();
 }
 
 void Connection::markAborted()
