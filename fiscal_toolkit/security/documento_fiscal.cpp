@@ -27,6 +27,7 @@
 #include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <type_traits>
 #include <vector>
 
 namespace vorq {
@@ -868,6 +869,13 @@ struct TDocumentoFiscal::Dados {
     // The signed document alone (NFe or evento, without the answer around it), under the
     // declaration: what the signature is verified on. Its bytes are those texto holds.
     QByteArray assinadoTexto;
+    // The plain reading the checks ran on (null when libxml2 read the document), the bytes it
+    // reads, the signed element and its Signature in it, and where their canonical texts lie in
+    // assinadoTexto: the signature is verified on these, without reading assinadoTexto again.
+    QByteArray original;
+    std::unique_ptr<TDocumentoPlano> plano;
+    int planoAssinado = -1, planoAssinatura = -1;
+    qsizetype infIni = 0, infTam = 0, assinaturaIni = 0, assinaturaTam = 0;
 
     // Checks the document on a reading of it and takes from it what the checks bind to and the
     // document made of its checked parts.
@@ -999,10 +1007,20 @@ struct TDocumentoFiscal::Dados::Leitura {
         interno += aberturaRaiz;
         const qsizetype inicio = interno.size();
         interno += Abertura(d.nfe ? "NFe" : "evento", d.nfe ? QByteArray() : versaoInterna);
+        const qsizetype desloca = kDeclaracao.size() - inicio; // from interno to assinadoTexto
+        d.infIni = interno.size() + desloca;
+        d.infTam = inf.size();
         interno += inf;
         interno += a.Canonico(supl);
-        interno += a.Canonico(assinatura);
+        const QByteArray canonicaAssinatura = a.Canonico(assinatura);
+        d.assinaturaIni = interno.size() + desloca;
+        d.assinaturaTam = canonicaAssinatura.size();
+        interno += canonicaAssinatura;
         interno += d.nfe ? "</NFe>" : "</evento>";
+        if constexpr (std::is_same_v<A, ArvorePlana>) {
+            d.planoAssinado = assinado;
+            d.planoAssinatura = assinatura;
+        }
         d.assinadoTexto.reserve(kDeclaracao.size() + interno.size() - inicio);
         d.assinadoTexto = kDeclaracao;
         d.assinadoTexto.append(QByteArrayView(interno).sliced(inicio));
@@ -1018,16 +1036,18 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
     // bytes serves the checks, the values and the canonical texts. Whatever it cannot take, or
     // any fault it finds, the libxml2 tree reads again, and its message is the one given.
     {
-        TDocumentoPlano plano;
-        if (plano.Ler(xml) && !plano.TemComentarios()) {
+        // The reading is kept (on its own share of the bytes) for the signature's check.
+        d->original = xml;
+        d->plano = std::make_unique<TDocumentoPlano>();
+        if (d->plano->Ler(d->original) && !d->plano->TemComentarios()) {
             try {
-                d->Ler(ArvorePlana{plano}, 0);
+                d->Ler(ArvorePlana{*d->plano}, 0);
                 return;
             } catch (const Erro&) {
             } catch (const ForaDaFormaPlana&) {
             }
-            d = std::make_unique<Dados>();
         }
+        d = std::make_unique<Dados>();
     }
     xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
@@ -1068,7 +1088,18 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
         r.Erro = QStringLiteral("Erro: O documento não traz a assinatura do elemento <%1>").arg(inf);
         return r;
     }
-    if (!ssl.VerificarAssinatura(d->assinadoTexto, r.Erro, inf)) {
+    // On the door's own reading and canonical text first; the text is read again only when that
+    // way does not find the signature holding (its message is then the back-end's own).
+    TAssinaturaLida lida;
+    if (d->plano && d->planoAssinatura >= 0) {
+        lida.plano = d->plano.get();
+        lida.assinado = d->planoAssinado;
+        lida.assinatura = d->planoAssinatura;
+        lida.infElement = inf.toUtf8();
+        lida.infCanonico = QByteArrayView(d->assinadoTexto).sliced(d->infIni, d->infTam);
+        lida.assinaturaCanonica = QByteArrayView(d->assinadoTexto).sliced(d->assinaturaIni, d->assinaturaTam);
+    }
+    if (!(lida.plano && ssl.VerificarAssinaturaLida(lida)) && !ssl.VerificarAssinatura(d->assinadoTexto, r.Erro, inf)) {
         if (r.Erro.isEmpty())
             r.Erro = QStringLiteral("Erro: Assinatura é inválida");
         return r;
