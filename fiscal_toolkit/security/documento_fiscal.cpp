@@ -1036,8 +1036,9 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
     // bytes serves the checks, the values and the canonical texts. Whatever it cannot take, or
     // any fault it finds, the libxml2 tree reads again, and its message is the one given.
     {
-        // The reading is kept (on its own share of the bytes) for the signature's check.
-        d->original = xml;
+        // The reading is kept (on its own share of the bytes) for the signature's check; bytes the
+        // caller lends (fromRawData) are copied, since they may go before the document does.
+        d->original = const_cast<QByteArray&>(xml).data_ptr().d_ptr() ? xml : QByteArray(xml.constData(), xml.size());
         d->plano = std::make_unique<TDocumentoPlano>();
         if (d->plano->Ler(d->original) && !d->plano->TemComentarios()) {
             try {
