@@ -854,6 +854,36 @@ std::shared_ptr<const CertificadoLido> Decodificado(const QByteArray& der)
 
 } // namespace
 
+namespace {
+
+// The plain readings of this thread, kept from one document to the next: a note's element list is
+// a hundred kilobytes or more, and taking it from the system and giving it back for every document
+// costs page faults. A reading taken is read anew (TDocumentoPlano::Ler starts from nothing).
+std::vector<std::unique_ptr<TDocumentoPlano>>& PlanosGuardados()
+{
+    thread_local std::vector<std::unique_ptr<TDocumentoPlano>> guardados;
+    return guardados;
+}
+
+std::unique_ptr<TDocumentoPlano> PlanoEmprestado()
+{
+    auto& guardados = PlanosGuardados();
+    if (guardados.empty())
+        return std::make_unique<TDocumentoPlano>();
+    std::unique_ptr<TDocumentoPlano> p = std::move(guardados.back());
+    guardados.pop_back();
+    return p;
+}
+
+void DevolverPlano(std::unique_ptr<TDocumentoPlano> p)
+{
+    constexpr size_t kMaximo = 2;
+    if (p && PlanosGuardados().size() < kMaximo)
+        PlanosGuardados().push_back(std::move(p));
+}
+
+} // namespace
+
 struct TDocumentoFiscal::Dados {
     QString raiz, elementoAssinado;
     bool nfe = false, assinado = false, protocolo = false, respostaAssinada = false;
@@ -876,6 +906,7 @@ struct TDocumentoFiscal::Dados {
     std::unique_ptr<TDocumentoPlano> plano;
     int planoAssinado = -1, planoAssinatura = -1;
     qsizetype infIni = 0, infTam = 0, assinaturaIni = 0, assinaturaTam = 0;
+    ~Dados() { DevolverPlano(std::move(plano)); }
 
     // Checks the document on a reading of it and takes from it what the checks bind to and the
     // document made of its checked parts.
@@ -1039,7 +1070,7 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
         // The reading is kept (on its own share of the bytes) for the signature's check; bytes the
         // caller lends (fromRawData) are copied, since they may go before the document does.
         d->original = const_cast<QByteArray&>(xml).data_ptr().d_ptr() ? xml : QByteArray(xml.constData(), xml.size());
-        d->plano = std::make_unique<TDocumentoPlano>();
+        d->plano = PlanoEmprestado();
         if (d->plano->Ler(d->original) && !d->plano->TemComentarios()) {
             try {
                 d->Ler(ArvorePlana{*d->plano}, 0);
