@@ -334,19 +334,29 @@ void NotaFiscal::ConferirProtocolo(const QString& chNFe, const QString& digVal) 
 
 bool NotaFiscal::LerXML(const QByteArray& AXML)
 {
-    LerTexto(AXML, true);
-    return true;
-}
-
-void NotaFiscal::LerTexto(const QByteArray& AXML, bool ConferirDocumento)
-{
     SetXMLOriginal(AXML); // UTF-8 from here on
     // Only the character set is decoded here: entity references are decoded in each field's
     // value by the reader, so escaped text can never turn into tags.
     const QString texto = VorqUtil::DecodificarTexto(FXMLOriginal, true);
-    if (ConferirDocumento)
-        ExigirDocumentoXmlCompleto(texto);
-    FNFeR->Leitor().Arquivo = texto;
+    ExigirDocumentoXmlCompleto(texto);
+    LerTexto(texto);
+    return true;
+}
+
+void NotaFiscal::LerDocumento(const TDocumentoFiscal& Documento)
+{
+    // What LerXML makes of the door's text, without its passes over the bytes: the text is one
+    // whole document of valid UTF-8 under a UTF-8 declaration (the door's reading refuses any
+    // other), and the door knows whether a signature is in it.
+    FXMLOriginal = Documento.Texto();
+    FXMLAssinado = Documento.AssinaturaNoTexto() ? FXMLOriginal : QByteArray();
+    FVerificada = false;
+    LerTexto(QString::fromUtf8(FXMLOriginal));
+}
+
+void NotaFiscal::LerTexto(const QString& Texto)
+{
+    FNFeR->Leitor().Arquivo = Texto;
     FNFeR->LerXml();
 }
 
@@ -614,7 +624,7 @@ NotaFiscal& TNotasFiscais::AdicionarDocumento(const TDocumentoFiscal& Documento)
     NotaFiscal& n = Add();
     QString erro;
     try {
-        n.LerTexto(Documento.Texto(), false);
+        n.LerDocumento(Documento);
         erro = LeituraDiferente(n.NFe(), Documento);
     } catch (...) {
         FItens.pop_back();

@@ -84,9 +84,9 @@ private:
     TVorqNFe& Componente() const;
     TConfiguracoesNFe& Config() const;
     void ConfigurarEscritor();
-    // LerXML, without checking again that the text is one whole document when the door already
-    // read it so (a verified document's text).
-    void LerTexto(const QByteArray& AXML, bool ConferirDocumento);
+    // LerXML of the door's text (a verified document's): the note's XML is that text.
+    void LerDocumento(const TDocumentoFiscal& Documento);
+    void LerTexto(const QString& Texto);
 
     TNotasFiscais& FColecao;
     std::unique_ptr<TNFe> FNFe;

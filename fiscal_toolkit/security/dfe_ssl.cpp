@@ -466,6 +466,11 @@ bool TDFeSSL::VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErr
                                                  SelectionNamespaces);
 }
 
+bool TDFeSSL::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
+{
+    return FSSLXmlSignClass->VerificarAssinaturaLida(Lida);
+}
+
 QByteArray TDFeSSL::CalcHash(QIODevice* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina)
 {
     if (!AStream)

@@ -17,6 +17,18 @@ class QIODevice;
 
 namespace vorq {
 
+class TDocumentoPlano;
+
+// A signed document as the door (TDocumentoFiscal) holds it after its checks: its plain reading
+// with the signed element and that element's Signature, and the canonical texts of both as the
+// door wrote them into the text it keeps (the signed element's is what the digest must cover).
+struct TAssinaturaLida {
+    const TDocumentoPlano* plano = nullptr;
+    int assinado = -1, assinatura = -1;
+    QByteArray infElement;
+    QByteArrayView infCanonico, assinaturaCanonica;
+};
+
 enum TSSLLib { libNone, libOpenSSL, libCapicom, libCapicomSoap, libWinCrypt, libCustom };
 enum TSSLCryptLib { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
 enum TSSLHttpLib { httpNone, httpWinINet, httpWinHttp, httpOpenSSL, httpIndy };
@@ -139,6 +151,11 @@ public:
     virtual bool Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro);
     virtual bool VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString& infElement,
                                      const QString& SignatureNode, const QString& SelectionNamespaces);
+    // The signature of a document the door read (see TAssinaturaLida), on what it holds: true when
+    // the signature holds (the issuer check included), as VerificarAssinatura of the door's text
+    // would find. False says nothing more: the caller then verifies the text through
+    // VerificarAssinatura, which gives every message. A back-end without this way answers false.
+    virtual bool VerificarAssinaturaLida(const TAssinaturaLida&) { return false; }
 
     // Puts the empty signature template before the last closing tag of docElement.
     static QByteArray InserirAssinatura(const QByteArray& AXml, bool AddX509Data, const QString& docElement,
@@ -210,6 +227,7 @@ public:
     bool VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString& infElement = QString(),
                              const QString& SignatureNode = QString(),
                              const QString& SelectionNamespaces = QString());
+    bool VerificarAssinaturaLida(const TAssinaturaLida& Lida);
 
     QByteArray CalcHash(QIODevice* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                         bool Assina = false);

@@ -2292,40 +2292,115 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
         const QByteArray digest = DigestPlano(d, assinado, sig, forma.digest);
         if (digest.isEmpty())
             return TVerificacao::ForaDoFormato;
-        bool valida = digest.size() == digestDoc.size()
-                      && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
-        if (valida) {
-            QByteArray info;
-            info.reserve(1024);
-            d.Canonico(forma.signedInfo, -1, info);
-            EVP_PKEY_CTX* ctx = ContextoRsa(chavePublica->verificacao, chavePublica->mdVerificacao, chave,
-                                            forma.assinatura, false);
-            unsigned char h[EVP_MAX_MD_SIZE];
-            unsigned int tamH = 0;
-            const bool iniciado =
-                ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, Buscado(forma.assinatura), nullptr) == 1;
-            valida = iniciado
-                     && EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char*>(valor.constData()),
-                                        size_t(valor.size()), h, tamH) == 1;
-            ERR_clear_error();
-            if (!iniciado)
-                return TVerificacao::ForaDoFormato;
-        }
-        if (!valida) {
-            MsgErro = QStringLiteral("Erro: Assinatura é inválida");
-            return TVerificacao::Invalida;
-        }
-        const QString emitente = ConferirEmitente(inf, chavePublica->documento, EmitentePlano(d, assinado, inf));
-        if (!emitente.isEmpty()) {
-            MsgErro = emitente;
-            return TVerificacao::Invalida;
-        }
+        const TVerificacao v = ConcluirFluxo(*chavePublica, chave, d, assinado, forma.signedInfo, forma.assinatura,
+                                             digest, digestDoc, valor, inf, MsgErro);
+        if (v != TVerificacao::Valida)
+            return v;
         FAssinanteVerificado = assunto;
         return TVerificacao::Valida;
     } catch (const EVorqDFeException& e) {
         MsgErro = e.Message();
         return TVerificacao::Invalida;
     }
+}
+
+TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TChavePublica& chavePublica,
+                                                                         EVP_PKEY* chave, const TDocumentoPlano& d,
+                                                                         int assinado, int signedInfo,
+                                                                         const EVP_MD* algAssinatura,
+                                                                         const QByteArray& digest,
+                                                                         const QByteArray& digestDoc,
+                                                                         const QByteArray& valor, const QByteArray& inf,
+                                                                         QString& MsgErro)
+{
+    bool valida = digest.size() == digestDoc.size()
+                  && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
+    if (valida) {
+        QByteArray info;
+        info.reserve(1024);
+        d.Canonico(signedInfo, -1, info);
+        EVP_PKEY_CTX* ctx =
+            ContextoRsa(chavePublica.verificacao, chavePublica.mdVerificacao, chave, algAssinatura, false);
+        unsigned char h[EVP_MAX_MD_SIZE];
+        unsigned int tamH = 0;
+        const bool iniciado =
+            ctx && EVP_Digest(info.constData(), size_t(info.size()), h, &tamH, Buscado(algAssinatura), nullptr) == 1;
+        valida = iniciado
+                 && EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char*>(valor.constData()), size_t(valor.size()),
+                                    h, tamH) == 1;
+        ERR_clear_error();
+        if (!iniciado)
+            return TVerificacao::ForaDoFormato;
+    }
+    if (!valida) {
+        MsgErro = QStringLiteral("Erro: Assinatura é inválida");
+        return TVerificacao::Invalida;
+    }
+    const QString emitente = ConferirEmitente(inf, chavePublica.documento, EmitentePlano(d, assinado, inf));
+    if (!emitente.isEmpty()) {
+        MsgErro = emitente;
+        return TVerificacao::Invalida;
+    }
+    return TVerificacao::Valida;
+}
+
+// VerificarFluxo on the door's reading: the same checks of the signature's shape and reference,
+// the digest over the canonical text the door keeps, the signature and the issuer. Only a
+// signature that holds is answered here; for anything else VerificarAssinatura of the door's text
+// runs, and its message is the one given.
+bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
+{
+    if (!FViaDireta || !FViaFluxo || !Lida.plano || Lida.assinado < 0 || Lida.assinatura < 0
+        || Lida.infElement.isEmpty())
+        return false;
+    const TDocumentoPlano& d = *Lida.plano;
+    if (d.TemComentarios())
+        return false;
+    InicializarXmlSecSeNecessario();
+    FAssinanteVerificado.clear();
+    // The certificate VerificarAssinatura takes from the door's text: the first there, which is
+    // the signature's (the signed element and its supplement name no such element).
+    const QByteArray cert = CertificadoDoTexto(
+        QByteArray::fromRawData(Lida.assinaturaCanonica.data(), Lida.assinaturaCanonica.size()));
+    const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
+    EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
+    if (!chave)
+        return false;
+    try {
+        const QByteArray id = AtributoPlano(d, Lida.assinado, "Id");
+        if (id.isEmpty() || id.contains(' '))
+            return false;
+        const QStringList uris = ConferirReferenciasPlanas(d, Lida.assinatura);
+        if (uris.size() != 1 || uris.first() != QLatin1Char('#') + QString::fromUtf8(id))
+            return false;
+        FormaPlana forma;
+        if (!forma.Ler(d, Lida.assinatura) || forma.id != id)
+            return false;
+        const QByteArray digestDoc = Base64Plano(d, forma.digestValue);
+        const QByteArray valor = Base64Plano(d, forma.signatureValue);
+        if (digestDoc.isEmpty() || valor.size() != EVP_PKEY_get_size(chave))
+            return false;
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        if (EVP_Digest(Lida.infCanonico.data(), size_t(Lida.infCanonico.size()), md, &n, Buscado(forma.digest),
+                       nullptr)
+            != 1) {
+            ERR_clear_error();
+            return false;
+        }
+        QString msg;
+        if (ConcluirFluxo(*chavePublica, chave, d, Lida.assinado, forma.signedInfo, forma.assinatura,
+                          QByteArray(reinterpret_cast<const char*>(md), int(n)), digestDoc, valor, Lida.infElement,
+                          msg)
+            != TVerificacao::Valida)
+            return false;
+    } catch (const EVorqDFeException&) {
+        return false;
+    }
+    FAssinanteVerificado = chavePublica->assunto;
+    ++FUsosViaFluxo;
+    ++FUsosViaDireta;
+    return true;
 }
 
 } // namespace vorq

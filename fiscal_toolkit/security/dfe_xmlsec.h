@@ -9,6 +9,8 @@ typedef struct _xmlNode xmlNode;
 typedef struct _xmlDoc xmlDoc;
 
 struct x509_st;
+struct evp_pkey_st;
+struct evp_md_st;
 
 namespace vorq {
 
@@ -24,6 +26,7 @@ public:
     bool Validar(const QByteArray& ConteudoXML, const QString& ArqSchema, QString& MsgErro) override;
     bool VerificarAssinatura(const QByteArray& ConteudoXML, QString& MsgErro, const QString& infElement,
                              const QString& SignatureNode, const QString& SelectionNamespaces) override;
+    bool VerificarAssinaturaLida(const TAssinaturaLida& Lida) override;
 
     static QByteArray InserirDTD(const QByteArray& AXml, const QByteArray& DTD);
 
@@ -107,6 +110,12 @@ private:
     QList<TChavePublica> FChavesPublicas;
     // The cached entry for the certificate (added when new); null when it cannot be read.
     const TChavePublica* ChavePublica(const QByteArray& der);
+    // The end of the streaming checks, the signed element's digest taken: it against the
+    // signature's, the signature over the canonical SignedInfo, then the issuer.
+    TVerificacao ConcluirFluxo(const TChavePublica& chavePublica, evp_pkey_st* chave, const TDocumentoPlano& d,
+                               int assinado, int signedInfo, const evp_md_st* algAssinatura, const QByteArray& digest,
+                               const QByteArray& digestDoc, const QByteArray& valor, const QByteArray& inf,
+                               QString& MsgErro);
 };
 
 void InicializarXmlSec(const QString& Motor);

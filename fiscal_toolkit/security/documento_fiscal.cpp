@@ -27,6 +27,7 @@
 #include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <type_traits>
 #include <vector>
 
 namespace vorq {
@@ -810,26 +811,32 @@ QString ConferirCadeia(X509* cert, const QString& lista, const QDateTime& emissa
 
 namespace {
 
-// The signer's certificate decoded from its bytes, a reference of the caller's (null when they are
-// not one). Decoding it, its key above all, costs more than reading the note it signs, and the
-// notes read come from a few signers: the last ones decoded are kept, by their bytes.
-X509* Decodificado(const QByteArray& der)
+// The signer's certificate decoded from its bytes, with the names a check reports (its holder as
+// "CNPJ ...", the holder's and the issuer's common names): a reference of the caller's, null when
+// the bytes are not a certificate. Decoding it, its key above all, and writing its names cost more
+// than reading the note it signs, and the notes read come from a few signers: the last ones
+// decoded are kept, by their bytes.
+struct CertificadoLido {
+    X509* x509 = nullptr;
+    QString assinante, titular, emissor;
+    explicit CertificadoLido(X509* x)
+        : x509(x), assinante(TitularCertificado(x)), titular(NomeComum(X509_get_subject_name(x))),
+          emissor(NomeComum(X509_get_issuer_name(x)))
+    {
+    }
+    ~CertificadoLido() { X509_free(x509); }
+    CertificadoLido(const CertificadoLido&) = delete;
+    CertificadoLido& operator=(const CertificadoLido&) = delete;
+};
+
+std::shared_ptr<const CertificadoLido> Decodificado(const QByteArray& der)
 {
-    struct Guardados {
-        std::vector<std::pair<QByteArray, X509*>> itens; // the last used first
-        ~Guardados()
-        {
-            for (auto& [bytes, x509] : itens)
-                X509_free(x509);
-        }
-    };
     constexpr size_t kMaximo = 16;
-    thread_local Guardados guardados;
-    auto& itens = guardados.itens;
+    // The last used first.
+    thread_local std::vector<std::pair<QByteArray, std::shared_ptr<const CertificadoLido>>> itens;
     for (auto it = itens.begin(); it != itens.end(); ++it)
         if (it->first == der) {
             std::rotate(itens.begin(), it, it + 1);
-            X509_up_ref(itens.front().second);
             return itens.front().second;
         }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
@@ -837,20 +844,49 @@ X509* Decodificado(const QByteArray& der)
     ERR_clear_error();
     if (!x509)
         return nullptr;
-    if (itens.size() == kMaximo) {
-        X509_free(itens.back().second);
+    auto lido = std::make_shared<const CertificadoLido>(x509);
+    ERR_clear_error();
+    if (itens.size() == kMaximo)
         itens.pop_back();
-    }
-    X509_up_ref(x509);
-    itens.emplace(itens.begin(), der, x509);
-    return x509;
+    itens.emplace(itens.begin(), der, lido);
+    return lido;
+}
+
+} // namespace
+
+namespace {
+
+// The plain readings of this thread, kept from one document to the next: a note's element list is
+// a hundred kilobytes or more, and taking it from the system and giving it back for every document
+// costs page faults. A reading taken is read anew (TDocumentoPlano::Ler starts from nothing).
+std::vector<std::unique_ptr<TDocumentoPlano>>& PlanosGuardados()
+{
+    thread_local std::vector<std::unique_ptr<TDocumentoPlano>> guardados;
+    return guardados;
+}
+
+std::unique_ptr<TDocumentoPlano> PlanoEmprestado()
+{
+    auto& guardados = PlanosGuardados();
+    if (guardados.empty())
+        return std::make_unique<TDocumentoPlano>();
+    std::unique_ptr<TDocumentoPlano> p = std::move(guardados.back());
+    guardados.pop_back();
+    return p;
+}
+
+void DevolverPlano(std::unique_ptr<TDocumentoPlano> p)
+{
+    constexpr size_t kMaximo = 2;
+    if (p && PlanosGuardados().size() < kMaximo)
+        PlanosGuardados().push_back(std::move(p));
 }
 
 } // namespace
 
 struct TDocumentoFiscal::Dados {
     QString raiz, elementoAssinado;
-    bool nfe = false, assinado = false, protocolo = false;
+    bool nfe = false, assinado = false, protocolo = false, respostaAssinada = false;
     // What the checks bind to, taken from the checked tree: the signed element's Id, the
     // signature's digest, the issuer's one CNPJ or CPF, the one issue time; the protocol's key,
     // digest and receipt time.
@@ -858,12 +894,19 @@ struct TDocumentoFiscal::Dados {
     QDateTime emissao, recebimento;
     // The signature's certificate as written (base64), and decoded once (by the first check).
     QString certificado;
-    mutable X509* x509 = nullptr;
+    mutable std::shared_ptr<const CertificadoLido> certificadoLido;
     QByteArray texto;
     // The signed document alone (NFe or evento, without the answer around it), under the
     // declaration: what the signature is verified on. Its bytes are those texto holds.
     QByteArray assinadoTexto;
-    ~Dados() { X509_free(x509); }
+    // The plain reading the checks ran on (null when libxml2 read the document), the bytes it
+    // reads, the signed element and its Signature in it, and where their canonical texts lie in
+    // assinadoTexto: the signature is verified on these, without reading assinadoTexto again.
+    QByteArray original;
+    std::unique_ptr<TDocumentoPlano> plano;
+    int planoAssinado = -1, planoAssinatura = -1;
+    qsizetype infIni = 0, infTam = 0, assinaturaIni = 0, assinaturaTam = 0;
+    ~Dados() { DevolverPlano(std::move(plano)); }
 
     // Checks the document on a reading of it and takes from it what the checks bind to and the
     // document made of its checked parts.
@@ -931,6 +974,7 @@ struct TDocumentoFiscal::Dados::Leitura {
                                                "xMotivo", "cMsg", "xMsg"});
             if (p[1] != A::Nulo)
                 ConferirAssinatura(a, p[1]);
+            d.respostaAssinada = p[1] != A::Nulo;
         } else if (TemNome(a, raiz, "procEventoNFe")) {
             const auto f = ConferirFilhos(a, raiz, {{"evento", kNsNFe, 1, 1}, {"retEvento", kNsNFe, 1, 1}});
             LerAssinado(f[0]);
@@ -941,6 +985,7 @@ struct TDocumentoFiscal::Dados::Leitura {
                                                "emailDest", "dhRegEvento", "nProt", "chNFePend"});
             if (r[1] != A::Nulo)
                 ConferirAssinatura(a, r[1]);
+            d.respostaAssinada = r[1] != A::Nulo;
         } else {
             LerAssinado(raiz);
         }
@@ -993,10 +1038,20 @@ struct TDocumentoFiscal::Dados::Leitura {
         interno += aberturaRaiz;
         const qsizetype inicio = interno.size();
         interno += Abertura(d.nfe ? "NFe" : "evento", d.nfe ? QByteArray() : versaoInterna);
+        const qsizetype desloca = kDeclaracao.size() - inicio; // from interno to assinadoTexto
+        d.infIni = interno.size() + desloca;
+        d.infTam = inf.size();
         interno += inf;
         interno += a.Canonico(supl);
-        interno += a.Canonico(assinatura);
+        const QByteArray canonicaAssinatura = a.Canonico(assinatura);
+        d.assinaturaIni = interno.size() + desloca;
+        d.assinaturaTam = canonicaAssinatura.size();
+        interno += canonicaAssinatura;
         interno += d.nfe ? "</NFe>" : "</evento>";
+        if constexpr (std::is_same_v<A, ArvorePlana>) {
+            d.planoAssinado = assinado;
+            d.planoAssinatura = assinatura;
+        }
         d.assinadoTexto.reserve(kDeclaracao.size() + interno.size() - inicio);
         d.assinadoTexto = kDeclaracao;
         d.assinadoTexto.append(QByteArrayView(interno).sliced(inicio));
@@ -1012,16 +1067,19 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
     // bytes serves the checks, the values and the canonical texts. Whatever it cannot take, or
     // any fault it finds, the libxml2 tree reads again, and its message is the one given.
     {
-        TDocumentoPlano plano;
-        if (plano.Ler(xml) && !plano.TemComentarios()) {
+        // The reading is kept (on its own share of the bytes) for the signature's check; bytes the
+        // caller lends (fromRawData) are copied, since they may go before the document does.
+        d->original = const_cast<QByteArray&>(xml).data_ptr().d_ptr() ? xml : QByteArray(xml.constData(), xml.size());
+        d->plano = PlanoEmprestado();
+        if (d->plano->Ler(d->original) && !d->plano->TemComentarios()) {
             try {
-                d->Ler(ArvorePlana{plano}, 0);
+                d->Ler(ArvorePlana{*d->plano}, 0);
                 return;
             } catch (const Erro&) {
             } catch (const ForaDaFormaPlana&) {
             }
-            d = std::make_unique<Dados>();
         }
+        d = std::make_unique<Dados>();
     }
     xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
@@ -1043,6 +1101,7 @@ QString TDocumentoFiscal::ElementoAssinado() const { return d->elementoAssinado;
 QString TDocumentoFiscal::Id() const { return d->id; }
 bool TDocumentoFiscal::Assinado() const { return d->assinado; }
 bool TDocumentoFiscal::ComProtocolo() const { return d->protocolo; }
+bool TDocumentoFiscal::AssinaturaNoTexto() const { return d->assinado || d->respostaAssinada; }
 QByteArray TDocumentoFiscal::Texto() const { return d->texto; }
 
 QDateTime TDocumentoFiscal::Emissao() const { return d->emissao; }
@@ -1061,15 +1120,27 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
         r.Erro = QStringLiteral("Erro: O documento não traz a assinatura do elemento <%1>").arg(inf);
         return r;
     }
-    if (!ssl.VerificarAssinatura(d->assinadoTexto, r.Erro, inf)) {
+    // On the door's own reading and canonical text first; the text is read again only when that
+    // way does not find the signature holding (its message is then the back-end's own).
+    TAssinaturaLida lida;
+    if (d->plano && d->planoAssinatura >= 0) {
+        lida.plano = d->plano.get();
+        lida.assinado = d->planoAssinado;
+        lida.assinatura = d->planoAssinatura;
+        lida.infElement = inf.toUtf8();
+        lida.infCanonico = QByteArrayView(d->assinadoTexto).sliced(d->infIni, d->infTam);
+        lida.assinaturaCanonica = QByteArrayView(d->assinadoTexto).sliced(d->assinaturaIni, d->assinaturaTam);
+    }
+    if (!(lida.plano && ssl.VerificarAssinaturaLida(lida)) && !ssl.VerificarAssinatura(d->assinadoTexto, r.Erro, inf)) {
         if (r.Erro.isEmpty())
             r.Erro = QStringLiteral("Erro: Assinatura é inválida");
         return r;
     }
     r.Erro.clear();
-    if (!d->x509)
-        d->x509 = Decodificado(QByteArray::fromBase64(d->certificado.toLatin1()));
-    r.Assinante = d->x509 ? TitularCertificado(d->x509) : QString();
+    if (!d->certificadoLido)
+        d->certificadoLido = Decodificado(QByteArray::fromBase64(d->certificado.toLatin1()));
+    const CertificadoLido* lido = d->certificadoLido.get();
+    r.Assinante = lido ? lido->assinante : QString();
     const QDateTime emissao = Emissao();
     if (!emissao.isValid()) {
         r.Erro = QStringLiteral("Erro: O elemento <%1> assinado não informa uma data de emissão válida, em que o "
@@ -1077,13 +1148,13 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
                      .arg(inf);
         return r;
     }
-    X509* cert = d->x509;
-    if (!cert) {
+    if (!lido) {
         r.Erro = QStringLiteral("Erro: Falha ao ler informação do Certificado no Gerenciador de Chaves");
         return r;
     }
-    r.Titular = NomeComum(X509_get_subject_name(cert));
-    r.Emissor = NomeComum(X509_get_issuer_name(cert));
+    X509* cert = lido->x509;
+    r.Titular = lido->titular;
+    r.Emissor = lido->emissor;
     // Valid when the document was issued and, when the authority's protocol says it, when the
     // authority received it: a certificate expired before the receipt signed it after its time.
     const auto valido = [&](const QDateTime& quando, const QString& mensagem) {

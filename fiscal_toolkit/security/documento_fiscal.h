@@ -49,6 +49,9 @@ public:
     // The document made of its checked parts only, each as its canonical text, under a UTF-8
     // declaration: the text the signature is verified on and the readers read.
     QByteArray Texto() const;
+    // Whether Texto() holds a Signature element (the document's, or its answer's): its text is
+    // made of checked parts only, so no other "<Signature" can be in it.
+    bool AssinaturaNoTexto() const;
 
     struct Verificacao {
         QString Erro;      // empty when the document holds

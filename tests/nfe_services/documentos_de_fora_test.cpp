@@ -4,11 +4,15 @@
 // nothing of it is read; the untampered one is read from its signed element.
 #include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "fiscal_toolkit/xml/gerador.h"
+#include "nfe_model/nfe_writer.h"
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "support/notas_adulteradas.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace vorq;
 
@@ -93,5 +97,63 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
         confere(r.docZip[0].Erro);
         EXPECT_EQ(r.docZip[0].InfZip.isEmpty(), !caso.erro.isEmpty());
         EXPECT_EQ(r.docZip[0].resNFe.CNPJCPF, caso.erro.isEmpty() ? "44555666000177" : "");
+    }
+}
+
+namespace {
+
+// The note's model written back, with the signature's, supplement's and protocol's fields the
+// writer leaves out.
+QString Modelo(const TNFe& lida)
+{
+    TNFe nfe = lida;
+    TNFeW w(nfe);
+    w.GerarXml();
+    const TNFeSignature& s = nfe.signature;
+    const TProcNFe& p = nfe.procNFe;
+    return w.Gerador().ArquivoFormatoXML
+           + QStringList{s.URI, s.DigestValue, s.SignatureValue, s.X509Certificate, nfe.infNFeSupl.qrCode,
+                         nfe.infNFeSupl.urlChave, p.chNFe, p.nProt, p.digVal, p.dhRecbto.toString(Qt::ISODate),
+                         QString::number(p.cStat), p.xMotivo, p.verAplic}
+                 .join(u'|');
+}
+
+} // namespace
+
+// A note read from the door's text (AdicionarDocumento) is the one LerXML makes of that text:
+// the same XML kept, the same signed XML, the same model, field by field.
+TEST(DocumentosDeForaTest, NotaDaPortaIgualALidaDoSeuTextoComoXml)
+{
+    zeltest::TempDir dir;
+    std::unique_ptr<TVorqNFe> comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    NotaFiscal& origem = notas.Add();
+    nfetest::PreencherNotaValida(origem.NFe());
+    origem.NFe().Emit.CNPJCPF = QStringLiteral("44555666000177");
+    const QByteArray semAssinatura = origem.GerarXML();
+    const int itens = origem.NFe().Det.Count();
+    notas.Clear();
+    const QByteArray proc = zeltest::NotasAdulteradas([&](int, const QDateTime&) { return semAssinatura; }, 1)
+                                .first()
+                                .xml;
+    // The signed note alone, as nfeProc holds it.
+    const qsizetype ini = proc.indexOf("<NFe"), fim = proc.indexOf("</NFe>") + 6;
+    ASSERT_GT(ini, 0);
+    const QByteArray nfe = proc.mid(ini, fim - ini);
+    for (const auto& [nome, xml, assinada] : {std::tuple{"nfeProc", proc, true}, std::tuple{"NFe", nfe, true},
+                                              std::tuple{"NFe sem assinatura", semAssinatura, false}}) {
+        SCOPED_TRACE(nome);
+        const TDocumentoFiscal doc(xml);
+        notas.Clear();
+        NotaFiscal& daPorta = notas.AdicionarDocumento(doc);
+        NotaFiscal& comoXml = notas.Add();
+        comoXml.LerXML(doc.Texto());
+        EXPECT_EQ(daPorta.XMLOriginal(), doc.Texto());
+        EXPECT_EQ(daPorta.XMLOriginal(), comoXml.XMLOriginal());
+        if (assinada) // (an unsigned note is signed by XMLAssinado)
+            EXPECT_EQ(daPorta.XMLAssinado(), comoXml.XMLAssinado());
+        EXPECT_EQ(Modelo(daPorta.NFe()).toStdString(), Modelo(comoXml.NFe()).toStdString());
+        EXPECT_EQ(daPorta.NFe().Emit.CNPJCPF, "44555666000177");
+        EXPECT_EQ(daPorta.NFe().Det.Count(), itens);
     }
 }
