@@ -102,6 +102,19 @@ struct SentencaPreparada::Estado {
         return DbError(QString::fromUtf8(mysql_stmt_error(st)), int(mysql_stmt_errno(st)));
     }
 
+    // The error of a failed execution, with the statement put back as it was after its
+    // preparation. An error the server sends after the columns (a lock waited for too long, a
+    // rollback of the cluster, a subquery with more than one row) leaves the client library
+    // believing rows are still to come, and the next execution would first wait for them for
+    // ever. The reset costs a round trip on this failure only; on a session already gone it
+    // fails at once, harmlessly.
+    DbError falha()
+    {
+        const DbError e = erro();
+        mysql_stmt_reset(st);
+        return e;
+    }
+
     // The first column of the current row, typed as the SQL layer gives it.
     QVariant primeiraColuna(const MYSQL_FIELD& f, bool nulo, unsigned long tamanho)
     {
@@ -296,8 +309,12 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
             b.length = &s.tamanhos[i];
         }
     }
-    if ((n > 0 && mysql_stmt_bind_param(s.st, s.binds.data())) || mysql_stmt_execute(s.st)) {
+    if (n > 0 && mysql_stmt_bind_param(s.st, s.binds.data())) {
         erro = s.erro();
+        return false;
+    }
+    if (mysql_stmt_execute(s.st)) {
+        erro = s.falha();
         return false;
     }
     linhas_ = qint64(mysql_stmt_affected_rows(s.st));
@@ -324,12 +341,12 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
             else
                 ok = r == MYSQL_NO_DATA;
         }
-        if (!ok)
-            erro = s.erro();
         mysql_free_result(meta);
-        mysql_stmt_free_result(s.st);
-        if (!ok)
+        if (!ok) {
+            erro = s.falha();
             return false;
+        }
+        mysql_stmt_free_result(s.st);
     }
     return true;
 }

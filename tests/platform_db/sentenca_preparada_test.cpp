@@ -7,6 +7,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 using zel::db::Query;
 
@@ -142,4 +145,88 @@ TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
     EXPECT_EQ(isolamento, "READ-COMMITTED");
     EXPECT_EQ(Query::scalar("SELECT @@autocommit", {}, c).toInt(), 1);
     EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, outra).toInt(), 2);
+}
+
+// Ends the session of c from a connection of its own when a step takes longer than a few
+// seconds, so that a wait for an answer the server never sends fails instead of hanging the run.
+class Vigia {
+public:
+    explicit Vigia(zel::db::Connection& c)
+        : params_(c.params()), sessao_(Query::scalar("SELECT CONNECTION_ID()", {}, c).toLongLong()),
+          t_([this] { vigiar(); })
+    {
+    }
+    ~Vigia()
+    {
+        feito_ = true;
+        t_.join();
+    }
+    // Whether the session had to be ended.
+    bool disparou() const { return disparou_; }
+
+private:
+    void vigiar()
+    {
+        for (int i = 0; i < 150 && !feito_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (feito_)
+            return;
+        disparou_ = true;
+        // A name of its own each time: Qt ties a connection to the thread that made it.
+        static std::atomic<int> n{0};
+        zel::db::Connection k(QStringLiteral("sentenca_vigia%1").arg(++n));
+        k.setParams(params_);
+        k.open();
+        Query::execute(QStringLiteral("KILL %1").arg(sessao_), {}, k);
+        k.close();
+    }
+    zel::db::ConnectionParams params_;
+    qlonglong sessao_;
+    std::atomic<bool> feito_{false}, disparou_{false};
+    std::thread t_;
+};
+
+// A kept statement whose result failed half way through its rows (the server's error came after the
+// columns: a subquery with more than one row, a row lock waited for past the time-out, as a
+// cluster's rollback does) runs again as a fresh statement. Left half read, its next execution
+// waited for the rest of an answer the server had already ended.
+TEST_F(SentencaPreparadaTest, AStatementThatFailedHalfWayThroughItsRowsRunsAgain)
+{
+    Query::execute("INSERT INTO t (id, nome) VALUES (1, 'um'), (2, 'dois')", {}, c);
+    const struct {
+        const char* caso;
+        const char* sql;
+        int codigo;
+        std::function<void()> prender, soltar;
+    } casos[] = {
+        {"subconsulta com mais de uma linha",
+         "SELECT (SELECT x.nome FROM t x WHERE x.id >= ?) FROM t y WHERE y.id > 0 ORDER BY y.id LIMIT 1", 1242, [] {},
+         [] {}},
+        {"linha presa além do tempo de espera", "SELECT nome FROM t WHERE id >= ? ORDER BY id LIMIT 1 FOR UPDATE", 1205,
+         [&] {
+             Query::execute("SET SESSION innodb_lock_wait_timeout = 1", {}, c);
+             outra.beginTransaction();
+             Query::execute("UPDATE t SET nome = nome WHERE id = 1", {}, outra);
+         },
+         [&] { outra.rollback(); }},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Vigia vigia(c);
+        EXPECT_EQ(Query::scalarPrepared(k.sql, {2}, c).toString(), "dois");
+        k.prender();
+        try {
+            Query::scalarPrepared(k.sql, {1}, c);
+            ADD_FAILURE() << "no failure";
+        } catch (const zel::db::DbError& e) {
+            EXPECT_EQ(e.code(), k.codigo) << e.what();
+        }
+        k.soltar();
+        try {
+            EXPECT_EQ(Query::scalarPrepared(k.sql, {2}, c).toString(), "dois");
+        } catch (const zel::db::DbError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_FALSE(vigia.disparou()) << "the statement waited for an answer that never came";
+    }
 }
