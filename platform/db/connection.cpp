@@ -95,6 +95,15 @@ namespace {
 // What the server says on a deadlock; also what a silently rolled-back transaction reports, so the
 // user reads one text for both.
 const char* const textoConflito = "Deadlock found when trying to get lock; try restarting transaction";
+
+// What the clerk reads when a unit gave up because other sessions kept getting in its way (a
+// deadlock, a cluster's conflict, a row lock waited for too long), whatever the server said.
+DbError desistencia(int code)
+{
+    return DbError(QStringLiteral("Os dados estão sendo alterados por outro usuário e a gravação não pôde ser "
+                                  "concluída; nada foi gravado. Tente novamente em instantes."),
+                   code);
+}
 } // namespace
 
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
@@ -802,8 +811,14 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             // Each try that met a lock wait time-out took the whole time-out: one more try at
             // least, then only while the patience lasts.
             const bool espera = ehEsperaEsgotada(e.code());
-            bool denovo = (n < (espera ? 2 : minimoDeTentativas) || desde.elapsed() < c.unitPatienceMs_) &&
-                          (gatilho || c.unitRetryable(e) || c.unitEndedByServer());
+            const bool paciencia = n < (espera ? 2 : minimoDeTentativas) || desde.elapsed() < c.unitPatienceMs_;
+            bool conflito = espera || ehConflitoRepetivel(e.code());
+            bool denovo = paciencia && (gatilho || c.unitRetryable(e));
+            // Any other failure of a unit the server had already ended is a conflict too.
+            if (!denovo && !conflito && !gatilho && c.unitEndedByServer()) {
+                conflito = true;
+                denovo = paciencia;
+            }
             // Rolled back whole: the statement that waited is undone by the server, the rest here.
             c.abandonUnit();
             // Every later write that gets that copy of the table is refused the same way, so it
@@ -812,19 +827,21 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
                 denovo = false;
             if (!denovo) {
                 c.resetUnitState();
-                if (espera)
-                    throw DbError(QStringLiteral("Os dados estão sendo alterados por outro usuário e a gravação não "
-                                                 "pôde ser concluída; nada foi gravado. Tente novamente em instantes."),
-                                  e.code());
+                // Any failure of a unit the server had ended is reported as the conflict it was.
+                if (conflito)
+                    throw desistencia(espera ? e.code() : 1213);
                 throw;
             }
         } catch (...) {
             // A refusal the body reached on rows read after the cluster had rolled the unit back
             // (a number another node had just stored) is a conflict like any other.
-            const bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) && c.unitEndedByServer();
+            const bool conflito = c.unitEndedByServer();
+            const bool denovo = conflito && (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_);
             c.abandonUnit();
             if (!denovo) {
                 c.resetUnitState();
+                if (conflito)
+                    throw desistencia(1213);
                 throw;
             }
         }
