@@ -6,6 +6,8 @@ find_package(CURL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XMLSEC REQUIRED IMPORTED_TARGET xmlsec1-openssl)
+# The client library under Qt's SQL driver, for statements executed without the driver's reset.
+pkg_check_modules(MARIADB REQUIRED IMPORTED_TARGET libmariadb)
 find_package(GTest REQUIRED)
 
 set(CMAKE_AUTOMOC OFF)

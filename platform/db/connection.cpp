@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/sentenca_preparada.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,6 +95,15 @@ namespace {
 // What the server says on a deadlock; also what a silently rolled-back transaction reports, so the
 // user reads one text for both.
 const char* const textoConflito = "Deadlock found when trying to get lock; try restarting transaction";
+
+// What the clerk reads when a unit gave up because other sessions kept getting in its way (a
+// deadlock, a cluster's conflict, a row lock waited for too long), whatever the server said.
+DbError desistencia(int code)
+{
+    return DbError(QStringLiteral("Os dados estão sendo alterados por outro usuário e a gravação não pôde ser "
+                                  "concluída; nada foi gravado. Tente novamente em instantes."),
+                   code);
+}
 } // namespace
 
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
@@ -170,8 +180,14 @@ void Connection::open()
     txAborted_ = false;
     onTxLost_.clear();
     prepared_.clear();
+    // Every transaction of the session runs READ COMMITTED, set here once so that starting one
+    // costs nothing more (a single statement outside a transaction hardly notices it).
     QSqlQuery q(db);
-    q.exec(QStringLiteral("SET NAMES utf8mb4"));
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED'"))) {
+        const DbError e = errorOf(q.lastError());
+        db.close();
+        throw e;
+    }
 }
 
 void Connection::close()
@@ -360,17 +376,15 @@ void Connection::beginTransaction()
     if (depth_ == 0) {
         // A unit's transaction: autocommit off, so that statements sent after the server ended the
         // transaction behind the program's back are not stored one by one, and a savepoint that
-        // only this transaction holds, checked before COMMIT. (Session isolation: the unit's
-        // READ COMMITTED, which a single statement outside a transaction hardly notices.)
+        // only this transaction holds, checked before the commit. The session's isolation
+        // (READ COMMITTED) was set when it opened.
         const bool guardada = unitDepth_ > 0;
         // Nothing is open yet, so a session found gone here is replaced and the start repeated.
         for (int tentativa = 0;; ++tentativa) {
             QSqlQuery q(database());
-            if (guardada ? q.exec(QStringLiteral("SET @@session.tx_isolation = 'READ-COMMITTED', "
-                                                 "@@session.autocommit = 0")) &&
+            if (guardada ? q.exec(QStringLiteral("SET @@session.autocommit = 0")) &&
                                q.exec(QStringLiteral("SAVEPOINT zel_unidade"))
-                         : q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")) &&
-                               q.exec(QStringLiteral("START TRANSACTION"))) {
+                         : q.exec(QStringLiteral("START TRANSACTION"))) {
                 txGuarded_ = guardada;
                 break;
             }
@@ -439,9 +453,12 @@ void Connection::commit()
         transactionEnded(true);
         throw DbError(QString::fromLatin1(textoConflito), 1213);
     }
-    const bool ok = depth_ == 0 ? q.exec(QStringLiteral("COMMIT"))
-                                : q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_));
-    if (depth_ == 0 && txGuarded_ && (ok || !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt())) &&
+    // A unit's transaction is committed by turning autocommit back on, one statement for both: the
+    // server commits first and, when the commit fails, answers its error and leaves autocommit off.
+    const bool ok = depth_ > 0    ? q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_))
+                    : txGuarded_ ? q.exec(QStringLiteral("SET @@session.autocommit = 1"))
+                                 : q.exec(QStringLiteral("COMMIT"));
+    if (depth_ == 0 && txGuarded_ && !ok && !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()) &&
         !autocommitDeVolta())
         lost_ = true;
     if (!ok) {
@@ -601,23 +618,18 @@ QVariant Query::scalar(const QString& sql, const QVariantMap& params, Connection
 
 int Query::executePrepared(const QString& sql, const QVariantList& params, Connection& c, QVariant* insertId)
 {
-    QSqlQuery& q = runPrepared(sql, params, c);
-    const int linhas = q.numRowsAffected();
+    SentencaPreparada& s = runPrepared(sql, params, c);
     if (insertId)
-        *insertId = q.lastInsertId();
-    q.finish();
-    return linhas;
+        *insertId = s.idInserido();
+    return int(s.linhasAfetadas());
 }
 
 QVariant Query::scalarPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
-    QSqlQuery& q = runPrepared(sql, params, c);
-    const QVariant v = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    return v;
+    return runPrepared(sql, params, c).primeiroValor();
 }
 
-QSqlQuery& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
+SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
     c.ensureSession();
     if (c.txAborted_)
@@ -625,12 +637,10 @@ QSqlQuery& Query::runPrepared(const QString& sql, const QVariantList& params, Co
     for (int tentativa = 0;; ++tentativa) {
         if (!c.isOpen())
             throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-        QSqlQuery& q = c.preparedStatement(sql);
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
-        if (q.exec())
+        SentencaPreparada& q = c.preparedStatement(sql);
+        DbError e(QString(), 0);
+        if (q.executar(params, e))
             return q;
-        const DbError e = errorOf(q.lastError());
         if (ehConflitoRepetivel(e.code()))
             c.markAborted();
         if (c.repetirDepoisDeReler(e, tentativa))
@@ -646,19 +656,18 @@ QSqlQuery& Query::runPrepared(const QString& sql, const QVariantList& params, Co
 
 // --- units of work ------------------------------------------------------------------------
 
-QSqlQuery& Connection::preparedStatement(const QString& sql)
+SentencaPreparada& Connection::preparedStatement(const QString& sql)
 {
     auto it = prepared_.find(sql);
     if (it != prepared_.end())
         return **it;
-    auto q = std::make_shared<QSqlQuery>(database());
-    if (!q->prepare(sql)) {
-        const DbError e = errorOf(q->lastError());
+    try {
+        return *prepared_.insert(sql, std::make_shared<SentencaPreparada>(database(), sql)).value();
+    } catch (const DbError& e) {
         if (ehConexaoPerdida(e.code()))
             markLost();
-        throw e;
+        throw;
     }
-    return *prepared_.insert(sql, q).value();
 }
 
 void Connection::markAborted()
@@ -802,8 +811,14 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             // Each try that met a lock wait time-out took the whole time-out: one more try at
             // least, then only while the patience lasts.
             const bool espera = ehEsperaEsgotada(e.code());
-            bool denovo = (n < (espera ? 2 : minimoDeTentativas) || desde.elapsed() < c.unitPatienceMs_) &&
-                          (gatilho || c.unitRetryable(e) || c.unitEndedByServer());
+            const bool paciencia = n < (espera ? 2 : minimoDeTentativas) || desde.elapsed() < c.unitPatienceMs_;
+            bool conflito = espera || ehConflitoRepetivel(e.code());
+            bool denovo = paciencia && (gatilho || c.unitRetryable(e));
+            // Any other failure of a unit the server had already ended is a conflict too.
+            if (!denovo && !conflito && !gatilho && c.unitEndedByServer()) {
+                conflito = true;
+                denovo = paciencia;
+            }
             // Rolled back whole: the statement that waited is undone by the server, the rest here.
             c.abandonUnit();
             // Every later write that gets that copy of the table is refused the same way, so it
@@ -812,19 +827,21 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
                 denovo = false;
             if (!denovo) {
                 c.resetUnitState();
-                if (espera)
-                    throw DbError(QStringLiteral("Os dados estão sendo alterados por outro usuário e a gravação não "
-                                                 "pôde ser concluída; nada foi gravado. Tente novamente em instantes."),
-                                  e.code());
+                // Any failure of a unit the server had ended is reported as the conflict it was.
+                if (conflito)
+                    throw desistencia(espera ? e.code() : 1213);
                 throw;
             }
         } catch (...) {
             // A refusal the body reached on rows read after the cluster had rolled the unit back
             // (a number another node had just stored) is a conflict like any other.
-            const bool denovo = (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_) && c.unitEndedByServer();
+            const bool conflito = c.unitEndedByServer();
+            const bool denovo = conflito && (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_);
             c.abandonUnit();
             if (!denovo) {
                 c.resetUnitState();
+                if (conflito)
+                    throw desistencia(1213);
                 throw;
             }
         }

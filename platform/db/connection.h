@@ -47,6 +47,7 @@ bool ehConflitoRepetivel(int code);
 bool ehGatilhoIlegivel(const DbError& e, QString* gatilho = nullptr);
 
 class Connection;
+class SentencaPreparada;
 // A failure that the unit of work around the caller answers by running again (a deadlock or
 // cluster conflict while a unit or transaction is open): pass it on untouched, with no message.
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e);
@@ -128,7 +129,7 @@ public:
     // The counter must be moved past the table's highest id at its next use (asked once).
     bool takeCounterResync(const QString& counter);
     // The same statement text prepared once per session, so a frequent statement is one round trip.
-    QSqlQuery& preparedStatement(const QString& sql);
+    SentencaPreparada& preparedStatement(const QString& sql);
 
 private:
     friend class Query;
@@ -176,7 +177,7 @@ private:
     std::vector<std::function<void()>> unitRestores_;
     QHash<QString, QSet<qlonglong>> allocated_;
     QSet<QString> resync_;
-    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
+    QHash<QString, std::shared_ptr<SentencaPreparada>> prepared_;
     bool renovarPendente_ = false;
     QString gatilhoARenovar_;   // empty: the server could not read the trigger's name
 };
@@ -257,9 +258,9 @@ public:
     static QVariant scalarPrepared(const QString& sql, const QVariantList& params, Connection& c);
 
 private:
-    // Runs the kept statement with its parameters (retried as executePrepared says); the query
-    // holds its result until finished.
-    static QSqlQuery& runPrepared(const QString& sql, const QVariantList& params, Connection& c);
+    // Runs the kept statement with its parameters (retried as executePrepared says); the statement
+    // holds what it answered.
+    static SentencaPreparada& runPrepared(const QString& sql, const QVariantList& params, Connection& c);
 
     Connection* c_;
     QString sql_;

@@ -1113,22 +1113,22 @@ void DataSet::runStatement(const QString& sql, const QVariantList& values, int* 
         if (it == statements_.end()) {
             if (statements_.size() >= kMaxStatements)
                 statements_.clear();
-            auto q = std::make_unique<QSqlQuery>(conn_->database());
-            if (q->prepare(sql))
-                it = statements_.emplace(sql, std::move(q)).first;
+            try {
+                it = statements_.emplace(sql, std::make_unique<SentencaPreparada>(conn_->database(), sql)).first;
+            } catch (const DbError&) {
+                // The query layer prepares it again and answers for the failure.
+            }
         }
         if (it != statements_.end()) {
-            QSqlQuery& q = *it->second;
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values[i]);
-            if (q.exec()) {
+            SentencaPreparada& q = *it->second;
+            DbError e(QString(), 0);
+            if (q.executar(values, e)) {
                 if (affected)
-                    *affected = q.numRowsAffected();
+                    *affected = int(q.linhasAfetadas());
                 if (newId)
-                    *newId = q.lastInsertId();
+                    *newId = q.idInserido();
                 return;
             }
-            const DbError e = errorOf(q.lastError());
             statements_.erase(it);
             if (ehConexaoPerdida(e.code())) {
                 // The session still answering means the statement was left from one replaced

@@ -5,6 +5,7 @@
 // post or delete (or on demand), master-detail, filters, local sort and aggregates.
 // Every value reaches SQL as a bound parameter; table and key names come from code.
 #include "platform/db/connection.h"
+#include "platform/db/sentenca_preparada.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -265,7 +266,7 @@ private:
     QStringList sortFields_;
     QStringList columnCache_;
     static constexpr size_t kMaxStatements = 32;
-    std::map<QString, std::unique_ptr<QSqlQuery>> statements_;
+    std::map<QString, std::unique_ptr<SentencaPreparada>> statements_;
 
     DataSet* master_ = nullptr;
     QList<QPair<QString, QString>> masterLinks_;

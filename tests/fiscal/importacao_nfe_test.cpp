@@ -183,8 +183,8 @@ TEST_F(ImportacaoNFeTest, TwoDocumentsInARowShareNothingAndContingencyAndProcess
 
 // What a document's items share is read once: the products chosen for them in one statement, each
 // CFOP's own code and stock flag the first time it comes; every item's key and insert are kept
-// prepared on the session. So each item more costs at most four round trips.
-TEST_F(ImportacaoNFeTest, EachItemMoreCostsFourRoundTrips)
+// prepared on the session. So each item more costs at most two round trips.
+TEST_F(ImportacaoNFeTest, EachItemMoreCostsTwoRoundTrips)
 {
     exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102)");
     for (int p = 100; p < 130; ++p)
@@ -222,7 +222,7 @@ TEST_F(ImportacaoNFeTest, EachItemMoreCostsFourRoundTrips)
                   itens);
         return custo;
     });
-    EXPECT_LE(porItem, 4.0);
+    EXPECT_LE(porItem, 2.0);
 }
 
 TEST_F(ImportacaoNFeTest, ItemsCarryTheDocumentsValuesAndTheRelatedOwnProduct)

@@ -303,7 +303,7 @@ TEST_F(NotaFiscalTest, TwoConnectionsAddingItemsToOneNoteGetDistinctNumbers)
 // once (the note stays locked until the unit ends), each item inserted; every statement is kept
 // prepared on the session, so an item costs its key's and its insert's round trips alone, and a
 // reservation one statement with no savepoint around it.
-TEST_F(NotaFiscalTest, ItemsOfANoteSavedInOneUnitCostFourRoundTripsEach)
+TEST_F(NotaFiscalTest, ItemsOfANoteSavedInOneUnitCostTwoRoundTripsEach)
 {
     nota(40);
     zel::db::Connection& c = zel::db::Connection::shared();
@@ -327,8 +327,8 @@ TEST_F(NotaFiscalTest, ItemsOfANoteSavedInOneUnitCostFourRoundTripsEach)
             salvar(primeiro + k);
     });
     const int unidade = zeltest::idasEVoltas(c) - antes - 1;
-    EXPECT_LE(reserva, 2);   // reset and execution of the kept statement
-    EXPECT_LE(unidade - reserva - 2, 4 * itens + 8) << unidade;   // beside a few for the unit itself
+    EXPECT_LE(reserva, 1);   // the kept statement's execution alone
+    EXPECT_LE(unidade - reserva - 2, 2 * itens + 4) << unidade;   // beside the unit's start and end
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 40").toInt(), itens + 1);
     EXPECT_EQ(scalar("SELECT MAX(NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 40").toInt(), itens + 1);
 }

@@ -208,11 +208,12 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
 
 // The clerk's "Novo Item" and "Editar Item" on the note editor: the item editor opened over the
 // item, the item typed and saved with the editor's own "Salvar". After a first item has prepared
-// the session, the round trips of each save: its unit's start and checked end (five), the product
-// read for the grid check (three), and two for each statement kept prepared: the new item's key,
+// the session, the round trips of each save: its unit's start and checked end (four), the product
+// read for the grid check (three), and one for each statement kept prepared: the new item's key,
 // the note's lock, the number's check and the row; the edited item's row and its grid rows
-// replaced. No save opens a savepoint for an empty list of pending rows, replaces the grid of a new
-// item without one, or reads the product a second time for its lot flag.
+// replaced (their own savepoint, and the first preparation of both statements). No save opens a
+// savepoint for an empty list of pending rows, replaces the grid of a new item without one, or
+// reads the product a second time for its lot flag.
 TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
 {
     notaCompleta();
@@ -249,7 +250,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     const struct {
         const char* caminho;
         int idas, esperadas;
-    } casos[] = {{"item novo", novo, 16}, {"item alterado", alterado, 16}};
+    } casos[] = {{"item novo", novo, 11}, {"item alterado", alterado, 13}};
     for (const auto& k : casos)
         EXPECT_LE(k.idas, k.esperadas) << k.caminho;
 }

@@ -964,7 +964,7 @@ TEST_F(ImportacaoConsoleTest, NotasAdulteradasRecusadasNasDuasEntradasDeImportac
 // question answered, the note stored. What each item more costs in round trips, with the
 // supplier's codes new (the list proposes the own products of the same codes, "Gravar" ties them)
 // and with the codes tied by an earlier import.
-TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAtMostFourRoundTripsPerItem)
+TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAtMostTwoRoundTripsPerItem)
 {
     TfrmIntegracaoNFe::TelasImportacaoConsole() = [](QWidget* pai) {
         zel::fiscal::TelasImportacao t = TelasImportacaoPadrao(pai);
@@ -1036,7 +1036,7 @@ TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAtMostFourRoundTripsPerItem)
         if (!c.codigosNovos)
             importar(30, true);
         const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) { return importar(itens, c.codigosNovos); });
-        EXPECT_LE(porItem, 4.0);
+        EXPECT_LE(porItem, 2.0);
         RecordProperty(c.codigosNovos ? "idas_por_item_codigos_novos" : "idas_por_item_codigos_ligados",
                        QString::number(porItem).toStdString());
         EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_PRD_ID) FROM NOTA_FISCAL_ITEM "

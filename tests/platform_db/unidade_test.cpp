@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
 using zel::db::DataSet;
@@ -372,4 +374,83 @@ TEST_F(Unidade, EsperaEsgotadaPorLinhaPresaRepeteOuRecusaAUnidadeInteira)
             EXPECT_EQ(ds->recordCount(), 0);
         }
     }
+}
+
+// However the unit could not go through because of other sessions (a row lock waited for past the
+// time-out, a deadlock every time, a transaction the server ends behind its back as a cluster
+// does, a refusal reached after such an end), once it gives up the clerk reads one plain message
+// instead of the server's text, nothing is stored and the dataset is as before.
+TEST_F(Unidade, UnidadeQueDesisteDizOMesmoTextoSimplesSemNadaGravado)
+{
+    const QString texto = "Os dados estão sendo alterados por outro usuário e a gravação não pôde ser concluída; "
+                          "nada foi gravado. Tente novamente em instantes.";
+    std::vector<std::thread> outras;
+    std::atomic<int> fase{0};
+    const struct {
+        const char* caso;
+        int codigo;
+        std::function<void()> antes, depois, noCorpo;
+    } casos[] = {
+        {"linha presa além do tempo de espera", 1205,
+         [&] {
+             Query::execute("SET SESSION innodb_lock_wait_timeout = 1", {}, c);
+             outra.beginTransaction();
+             Query::execute("UPDATE saldo SET v = v + 100 WHERE id = 2", {}, outra);
+         },
+         [&] { outra.rollback(); }, [] {}},
+        {"deadlock com outra sessão a cada tentativa", 1213,
+         [&] { Query::execute("SET SESSION innodb_lock_wait_timeout = 20", {}, c); }, [] {},
+         [&] {
+             // The other session takes rows 2 to 6 and waits for row 1, held here.
+             fase = 0;
+             outras.emplace_back([&] { outraSessao("unidade_desiste", fase); });
+             while (fase == 0 || Query::scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                                               "CONNECTION_ID() AND INFO LIKE 'UPDATE saldo SET v = v + 10 WHERE id = 1%'",
+                                               {}, c)
+                                        .toInt() == 0)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+         }},
+        {"transação encerrada pelo servidor a cada tentativa", 1213, [] {}, [] {}, [&] { encerrarEmSilencio(); }},
+        {"recusa depois de a transação ser encerrada", 1213, [] {}, [] {},
+         [&] {
+             encerrarEmSilencio();
+             throw std::runtime_error("Já existe uma Nota Fiscal com este número");
+         }},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Query::execute("DELETE FROM t", {}, c);
+        auto ds = abrir();
+        ds->insert();
+        ds->setValue("nome", "novo");
+        k.antes();
+        c.setUnitPatience(0);
+        int tentativas = 0;
+        QString falha;
+        try {
+            zel::db::runUnit(c, [&] {
+                ++tentativas;
+                Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 1", {}, c);
+                ds->post();
+                k.noCorpo();
+                Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 2", {}, c);
+            });
+            ADD_FAILURE() << "reported as done";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), k.codigo);
+            falha = QString::fromUtf8(e.what());
+        }
+        for (auto& t : outras)
+            t.join();
+        outras.clear();
+        k.depois();
+        EXPECT_GE(tentativas, 2);
+        EXPECT_EQ(falha, texto);
+        EXPECT_EQ(contar(), 0);
+        EXPECT_EQ(ds->state(), DataSet::State::Insert);
+        EXPECT_EQ(ds->value("nome").toString(), "novo");
+        EXPECT_FALSE(c.inTransaction());
+    }
+    // Nothing of the unit's own writes stayed: row 1 moved only by the other session's commits.
+    EXPECT_EQ(Query::scalar("SELECT v % 10 FROM saldo WHERE id = 1", {}, outra).toInt(), 0);
 }

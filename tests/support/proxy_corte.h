@@ -104,12 +104,14 @@ private:
         }
     }
 
-    // A whole client packet that is the text command COMMIT.
+    // A whole client packet that is a text command that commits: COMMIT, or a unit's turning
+    // autocommit back on.
     static bool ehCommit(const QByteArray& pacote)
     {
         if (pacote.size() < 5 || uchar(pacote[4]) != 0x03)
             return false;
-        return pacote.mid(5).trimmed().toUpper() == "COMMIT";
+        const QByteArray texto = pacote.mid(5).trimmed().toUpper();
+        return texto == "COMMIT" || texto == "SET @@SESSION.AUTOCOMMIT = 1";
     }
 
     void repassar(int cliente, int servidor)

@@ -1,0 +1,354 @@
+#include "platform/db/sentenca_preparada.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QTime>
+#include <mysql.h>
+#include <vector>
+
+namespace zel::db {
+
+namespace {
+
+MYSQL* sessaoDe(const QSqlDatabase& db)
+{
+    const QSqlDriver* d = db.driver();
+    if (!d || !d->isOpen())
+        return nullptr;
+    const QVariant h = d->handle();
+    // The driver hands its session out under the client library's own name of the struct.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL* const*>(h.constData());
+}
+
+// Null as the SQL layer has always sent it: an invalid value, or a null string, date or time.
+bool ehNulo(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().isNull();
+    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return v.toTime().isNull();
+    case QMetaType::QDateTime: return v.toDateTime().isNull();
+    default: return false;
+    }
+}
+
+// The server knows only "?": a ":name" outside quoted text becomes one, the values being bound in
+// the order the names appear (each name once, as the callers write them).
+QByteArray posicional(const QString& sql)
+{
+    QString r;
+    r.reserve(sql.size());
+    QChar aspa;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!aspa.isNull()) {
+            if (ch == aspa)
+                aspa = QChar();
+            r += ch;
+        } else if (ch == u'\'' || ch == u'"' || ch == u'`') {
+            aspa = ch;
+            r += ch;
+        } else if (ch == u':' && i + 1 < sql.size() && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'_') &&
+                   (i == 0 || sql[i - 1] != u':')) {
+            r += u'?';
+            while (i + 1 < sql.size() && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'_'))
+                ++i;
+        } else {
+            r += ch;
+        }
+    }
+    return r.toUtf8();
+}
+
+MYSQL_TIME tempoDe(const QDate& d, const QTime& t, enum_mysql_timestamp_type tipo)
+{
+    MYSQL_TIME m{};
+    if (d.isValid()) {
+        m.year = unsigned(d.year());
+        m.month = unsigned(d.month());
+        m.day = unsigned(d.day());
+    }
+    if (t.isValid()) {
+        m.hour = unsigned(t.hour());
+        m.minute = unsigned(t.minute());
+        m.second = unsigned(t.second());
+        m.second_part = 1000ul * unsigned(t.msec());
+    }
+    m.time_type = tipo;
+    return m;
+}
+
+} // namespace
+
+struct SentencaPreparada::Estado {
+    MYSQL_STMT* st = nullptr;
+    unsigned long nParams = 0;
+    // Buffers of the bound values, kept until the execution has sent them.
+    std::vector<MYSQL_BIND> binds;
+    std::vector<long long> inteiros;
+    std::vector<double> reais;
+    std::vector<MYSQL_TIME> tempos;
+    std::vector<QByteArray> textos;
+    std::vector<unsigned long> tamanhos;
+
+    DbError erro() const
+    {
+        return DbError(QString::fromUtf8(mysql_stmt_error(st)), int(mysql_stmt_errno(st)));
+    }
+
+    // The error of a failed execution, with the statement put back as it was after its
+    // preparation. An error the server sends after the columns (a lock waited for too long, a
+    // rollback of the cluster, a subquery with more than one row) leaves the client library
+    // believing rows are still to come, and the next execution would first wait for them for
+    // ever. The reset costs a round trip on this failure only; on a session already gone it
+    // fails at once, harmlessly.
+    DbError falha()
+    {
+        const DbError e = erro();
+        mysql_stmt_reset(st);
+        return e;
+    }
+
+    // The first column of the current row, typed as the SQL layer gives it.
+    QVariant primeiraColuna(const MYSQL_FIELD& f, bool nulo, unsigned long tamanho)
+    {
+        MYSQL_BIND b{};
+        my_bool ehNulo = 0;
+        unsigned long lido = 0;
+        b.is_null = &ehNulo;
+        b.length = &lido;
+        switch (f.type) {
+        case MYSQL_TYPE_TINY:
+        case MYSQL_TYPE_SHORT:
+        case MYSQL_TYPE_LONG:
+        case MYSQL_TYPE_INT24:
+        case MYSQL_TYPE_LONGLONG:
+        case MYSQL_TYPE_YEAR: {
+            const bool semSinal = f.flags & UNSIGNED_FLAG;
+            const QMetaType tipo(semSinal ? QMetaType::ULongLong : QMetaType::LongLong);
+            if (nulo)
+                return QVariant(tipo);
+            long long v = 0;
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &v;
+            b.is_unsigned = semSinal;
+            if (mysql_stmt_fetch_column(st, &b, 0, 0))
+                return QVariant(tipo);
+            return semSinal ? QVariant(qulonglong(v)) : QVariant(qlonglong(v));
+        }
+        case MYSQL_TYPE_FLOAT:
+        case MYSQL_TYPE_DOUBLE: {
+            if (nulo)
+                return QVariant(QMetaType(QMetaType::Double));
+            double v = 0;
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = &v;
+            if (mysql_stmt_fetch_column(st, &b, 0, 0))
+                return QVariant(QMetaType(QMetaType::Double));
+            return v;
+        }
+        case MYSQL_TYPE_DATE:
+        case MYSQL_TYPE_NEWDATE:
+        case MYSQL_TYPE_DATETIME:
+        case MYSQL_TYPE_TIMESTAMP:
+        case MYSQL_TYPE_TIME: {
+            const QMetaType tipo(f.type == MYSQL_TYPE_TIME ? QMetaType::QTime
+                                 : (f.type == MYSQL_TYPE_DATE || f.type == MYSQL_TYPE_NEWDATE) ? QMetaType::QDate
+                                                                                                : QMetaType::QDateTime);
+            if (nulo)
+                return QVariant(tipo);
+            MYSQL_TIME t{};
+            b.buffer_type = f.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : f.type;
+            b.buffer = &t;
+            b.buffer_length = sizeof t;
+            if (mysql_stmt_fetch_column(st, &b, 0, 0))
+                return QVariant(tipo);
+            const QDate d(int(t.year), int(t.month), int(t.day));
+            const QTime h(int(t.hour), int(t.minute), int(t.second), int(t.second_part / 1000));
+            if (tipo.id() == QMetaType::QDate)
+                return d;
+            if (tipo.id() == QMetaType::QTime)
+                return h;
+            return QDateTime(d, h);
+        }
+        default: {
+            const bool binario = f.charsetnr == 63;
+            const bool decimal = f.type == MYSQL_TYPE_DECIMAL || f.type == MYSQL_TYPE_NEWDECIMAL;
+            const QMetaType tipo(decimal ? QMetaType::Double : binario ? QMetaType::QByteArray : QMetaType::QString);
+            if (nulo)
+                return QVariant(tipo);
+            QByteArray v(qsizetype(tamanho), Qt::Uninitialized);
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = v.data();
+            b.buffer_length = tamanho;
+            if (tamanho > 0 && mysql_stmt_fetch_column(st, &b, 0, 0))
+                return QVariant(tipo);
+            if (decimal)
+                return v.toDouble();
+            if (binario)
+                return v;
+            return QString::fromUtf8(v);
+        }
+        }
+    }
+};
+
+SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql) : e_(std::make_unique<Estado>())
+{
+    MYSQL* m = sessaoDe(db);
+    if (!m)
+        throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
+    e_->st = mysql_stmt_init(m);
+    if (!e_->st)
+        throw DbError(QString::fromUtf8(mysql_error(m)), int(mysql_errno(m)));
+    const QByteArray texto = posicional(sql);
+    if (mysql_stmt_prepare(e_->st, texto.constData(), texto.size())) {
+        const DbError erro = e_->erro();
+        mysql_stmt_close(e_->st);
+        e_->st = nullptr;
+        throw erro;
+    }
+    e_->nParams = mysql_stmt_param_count(e_->st);
+}
+
+SentencaPreparada::~SentencaPreparada()
+{
+    if (e_ && e_->st)
+        mysql_stmt_close(e_->st);
+}
+
+bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
+{
+    Estado& s = *e_;
+    linhas_ = 0;
+    id_ = QVariant();
+    primeiro_ = QVariant();
+    if (qsizetype(s.nParams) != params.size()) {
+        erro = DbError(QStringLiteral("Parâmetros da instrução: %1 esperados, %2 dados").arg(s.nParams).arg(params.size()),
+                       2031);
+        return false;
+    }
+    const size_t n = s.nParams;
+    s.binds.assign(n, MYSQL_BIND{});
+    s.inteiros.assign(n, 0);
+    s.reais.assign(n, 0);
+    s.tempos.assign(n, MYSQL_TIME{});
+    s.textos.assign(n, QByteArray());
+    s.tamanhos.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const QVariant& v = params[qsizetype(i)];
+        MYSQL_BIND& b = s.binds[i];
+        if (ehNulo(v)) {
+            b.buffer_type = MYSQL_TYPE_NULL;
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            s.inteiros[i] = v.toLongLong();
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &s.inteiros[i];
+            break;
+        case QMetaType::UChar:
+        case QMetaType::UShort:
+        case QMetaType::UInt:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            s.inteiros[i] = static_cast<long long>(v.toULongLong());
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &s.inteiros[i];
+            b.is_unsigned = 1;
+            break;
+        case QMetaType::Float:
+        case QMetaType::Double:
+            s.reais[i] = v.toDouble();
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = &s.reais[i];
+            break;
+        case QMetaType::QDate:
+            s.tempos[i] = tempoDe(v.toDate(), QTime(), MYSQL_TIMESTAMP_DATE);
+            b.buffer_type = MYSQL_TYPE_DATE;
+            b.buffer = &s.tempos[i];
+            break;
+        case QMetaType::QTime:
+            s.tempos[i] = tempoDe(QDate(), v.toTime(), MYSQL_TIMESTAMP_TIME);
+            b.buffer_type = MYSQL_TYPE_TIME;
+            b.buffer = &s.tempos[i];
+            break;
+        case QMetaType::QDateTime: {
+            const QDateTime d = v.toDateTime();
+            s.tempos[i] = tempoDe(d.date(), d.time(), MYSQL_TIMESTAMP_DATETIME);
+            b.buffer_type = MYSQL_TYPE_DATETIME;
+            b.buffer = &s.tempos[i];
+            break;
+        }
+        case QMetaType::QByteArray:
+            s.textos[i] = v.toByteArray();
+            b.buffer_type = MYSQL_TYPE_BLOB;
+            break;
+        default:
+            s.textos[i] = v.toString().toUtf8();
+            b.buffer_type = MYSQL_TYPE_STRING;
+            break;
+        }
+        if (b.buffer_type == MYSQL_TYPE_BLOB || b.buffer_type == MYSQL_TYPE_STRING) {
+            s.tamanhos[i] = static_cast<unsigned long>(s.textos[i].size());
+            b.buffer = const_cast<char*>(s.textos[i].constData());
+            b.buffer_length = s.tamanhos[i];
+            b.length = &s.tamanhos[i];
+        }
+    }
+    if (n > 0 && mysql_stmt_bind_param(s.st, s.binds.data())) {
+        erro = s.erro();
+        return false;
+    }
+    if (mysql_stmt_execute(s.st)) {
+        erro = s.falha();
+        return false;
+    }
+    linhas_ = qint64(mysql_stmt_affected_rows(s.st));
+    if (const my_ulonglong id = mysql_stmt_insert_id(s.st))
+        id_ = QVariant(qulonglong(id));
+    if (MYSQL_RES* meta = mysql_stmt_result_metadata(s.st)) {
+        const unsigned colunas = mysql_num_fields(meta);
+        const MYSQL_FIELD campo = *mysql_fetch_field_direct(meta, 0);
+        // Every column bound without room: the fetch only tells each one's size and nullness,
+        // and the first is then read at its own size.
+        std::vector<MYSQL_BIND> saida(colunas, MYSQL_BIND{});
+        std::vector<my_bool> nulos(colunas, 0);
+        std::vector<unsigned long> tamanhos(colunas, 0);
+        for (unsigned i = 0; i < colunas; ++i) {
+            saida[i].buffer_type = MYSQL_TYPE_STRING;
+            saida[i].is_null = &nulos[i];
+            saida[i].length = &tamanhos[i];
+        }
+        bool ok = !mysql_stmt_bind_result(s.st, saida.data()) && !mysql_stmt_store_result(s.st);
+        if (ok) {
+            const int r = mysql_stmt_fetch(s.st);
+            if (r == 0 || r == MYSQL_DATA_TRUNCATED)
+                primeiro_ = s.primeiraColuna(campo, nulos[0], tamanhos[0]);
+            else
+                ok = r == MYSQL_NO_DATA;
+        }
+        mysql_free_result(meta);
+        if (!ok) {
+            erro = s.falha();
+            return false;
+        }
+        mysql_stmt_free_result(s.st);
+    }
+    return true;
+}
+
+} // namespace zel::db

@@ -1,0 +1,232 @@
+// Statements kept prepared on the session and the unit's own statements: what they bind and read
+// back is what the driver gave before, and each costs only its own round trips.
+#include "duas_conexoes.h"
+#include "platform/db/dataset.h"
+#include "support/idas_e_voltas.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using zel::db::Query;
+
+class SentencaPreparadaTest : public DuasConexoes {
+protected:
+    SentencaPreparadaTest() : DuasConexoes("sentenca") {}
+};
+
+// Each kind of value bound to a kept statement is stored as it was given and read back with the
+// type the program reads it as; a null string or date is stored as NULL.
+TEST_F(SentencaPreparadaTest, ValuesGoAndComeBackAsTheyWere)
+{
+    Query::execute("CREATE TABLE v (id INT PRIMARY KEY, i BIGINT, u BIGINT UNSIGNED, d DOUBLE, m DECIMAL(15,4), "
+                   "s VARCHAR(40), b VARBINARY(8), dt DATE, dh DATETIME(3), h TIME)",
+                   {}, c);
+    const struct {
+        const char* coluna;
+        QVariant valor;
+        QMetaType::Type tipo;
+    } casos[] = {
+        {"i", qlonglong(-9007199254740993LL), QMetaType::LongLong},
+        {"i", true, QMetaType::LongLong},
+        {"u", qulonglong(18446744073709551615ULL), QMetaType::ULongLong},
+        {"d", 0.1 + 0.2, QMetaType::Double},
+        {"m", 1234.5678, QMetaType::Double},
+        {"s", QString("não é ' \" :p0 \\ ção"), QMetaType::QString},
+        {"s", QString(""), QMetaType::QString},
+        {"b", QByteArray("\x00\xff\x01", 3), QMetaType::QByteArray},
+        {"dt", QDate(2026, 2, 28), QMetaType::QDate},
+        {"dh", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 125)), QMetaType::QDateTime},
+        {"h", QTime(7, 5, 3), QMetaType::QTime},
+    };
+    int id = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.coluna);
+        ++id;
+        const QString coluna = QString::fromLatin1(k.coluna);
+        EXPECT_EQ(Query::executePrepared("INSERT INTO v (id, " + coluna + ") VALUES (?, ?)", {id, k.valor}, c), 1);
+        const QVariant lido = Query::scalarPrepared("SELECT " + coluna + " FROM v WHERE id = ?", {id}, c);
+        EXPECT_EQ(lido.typeId(), k.tipo);
+        if (k.tipo == QMetaType::LongLong && k.valor.typeId() == QMetaType::Bool)
+            EXPECT_EQ(lido.toLongLong(), 1);
+        else
+            EXPECT_EQ(lido, k.valor);
+        // The plain query layer reads the same value.
+        EXPECT_EQ(Query::scalar("SELECT " + coluna + " = :v FROM v WHERE id = :id", {{"v", k.valor}, {"id", id}}, c)
+                      .toInt(),
+                  1);
+    }
+    const QVariant nulos[] = {QVariant(), QVariant(QMetaType(QMetaType::QString)), QVariant(QDate())};
+    for (const QVariant& n : nulos) {
+        ++id;
+        Query::executePrepared("INSERT INTO v (id, s, dt) VALUES (?, ?, ?)", {id, n, n}, c);
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM v WHERE id = :id AND s IS NULL AND dt IS NULL", {{"id", id}}, c)
+                      .toInt(),
+                  1);
+        // A NULL read is a value that is null, not a missing row.
+        const QVariant lido = Query::scalarPrepared("SELECT s FROM v WHERE id = ?", {id}, c);
+        EXPECT_TRUE(lido.isValid());
+        EXPECT_TRUE(lido.isNull());
+    }
+    EXPECT_FALSE(Query::scalarPrepared("SELECT s FROM v WHERE id = ?", {-1}, c).isValid());
+    // The insert id is what LAST_INSERT_ID(expr) set; none when nothing set it.
+    QVariant novo;
+    Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"a"}, c, &novo);
+    EXPECT_EQ(novo.toLongLong(), Query::scalar("SELECT MAX(id) FROM t", {}, c).toLongLong());
+    Query::executePrepared("UPDATE t SET nome = ? WHERE id = LAST_INSERT_ID(?)", {"b", 77}, c, &novo);
+    EXPECT_EQ(novo.toLongLong(), 77);
+    Query::executePrepared("UPDATE t SET nome = ?", {"c"}, c, &novo);
+    EXPECT_FALSE(novo.isValid());
+    // A failure is the server's, with its code, and leaves the session usable.
+    try {
+        Query::executePrepared("INSERT INTO v (id) VALUES (?)", {1}, c);
+        ADD_FAILURE() << "duplicate key accepted";
+    } catch (const zel::db::DbError& e) {
+        EXPECT_EQ(e.code(), 1062);
+    }
+    EXPECT_THROW(Query::executePrepared("INSERT INTO v (id) VALUES (?)", {}, c), zel::db::DbError);
+    EXPECT_EQ(Query::scalarPrepared("SELECT COUNT(*) FROM v WHERE id > ?", {0}, c).toInt(), id);
+}
+
+// A dataset's rows are written by statements it keeps prepared, named placeholders and all; a
+// quoted text that looks like one stays text.
+TEST_F(SentencaPreparadaTest, ADatasetWritesItsRowsThroughKeptStatements)
+{
+    zel::db::DataSet ds(nullptr, &c);
+    ds.setSql("SELECT id, nome FROM t ORDER BY id");
+    ds.setUpdateTable("t", {"id"});
+    ds.setAutoIncField("id");
+    ds.setApplyOnPost(true, false);
+    ds.open();
+    auto gravar = [&](const QString& nome) {
+        ds.append();
+        ds.setValue("nome", nome);
+        ds.post();
+    };
+    gravar("primeiro");
+    const int segundo = zeltest::idasEVoltasDe(c, [&] { gravar("':p1' e `:x`"); });
+    EXPECT_EQ(segundo, 1);
+    ds.edit();
+    ds.setValue("nome", "alterado");
+    ds.post();
+    EXPECT_EQ(Query::scalar("SELECT GROUP_CONCAT(nome ORDER BY id) FROM t", {}, outra).toString(), "primeiro,alterado");
+    EXPECT_EQ(ds.field("id").asInteger(), Query::scalar("SELECT MAX(id) FROM t", {}, outra).toInt());
+}
+
+// Round trips of the program's own statements: a kept statement once prepared is one execution,
+// a unit starts and ends in four (autocommit off, its savepoint; the savepoint's check, the commit
+// with autocommit back on) and runs READ COMMITTED, a plain transaction in two.
+TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
+{
+    Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"x"}, c);
+    Query::scalarPrepared("SELECT @@tx_isolation", {}, c);
+    QString isolamento;
+    const struct {
+        const char* caminho;
+        int idas, esperadas;
+    } casos[] = {
+        {"instrução mantida", zeltest::idasEVoltasDe(c, [&] { Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"y"}, c); }), 1},
+        {"unidade vazia", zeltest::idasEVoltasDe(c, [&] { zel::db::runUnit(c, [] {}); }), 4},
+        {"unidade com uma instrução",
+         zeltest::idasEVoltasDe(c,
+                                [&] {
+                                    zel::db::runUnit(c, [&] {
+                                        isolamento = Query::scalarPrepared("SELECT @@tx_isolation", {}, c).toString();
+                                    });
+                                }),
+         5},
+        {"transação simples", zeltest::idasEVoltasDe(c, [&] { zel::db::Transaction(c).commit(); }), 2},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(k.idas, k.esperadas) << k.caminho;
+    EXPECT_EQ(isolamento, "READ-COMMITTED");
+    EXPECT_EQ(Query::scalar("SELECT @@autocommit", {}, c).toInt(), 1);
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, outra).toInt(), 2);
+}
+
+// Ends the session of c from a connection of its own when a step takes longer than a few
+// seconds, so that a wait for an answer the server never sends fails instead of hanging the run.
+class Vigia {
+public:
+    explicit Vigia(zel::db::Connection& c)
+        : params_(c.params()), sessao_(Query::scalar("SELECT CONNECTION_ID()", {}, c).toLongLong()),
+          t_([this] { vigiar(); })
+    {
+    }
+    ~Vigia()
+    {
+        feito_ = true;
+        t_.join();
+    }
+    // Whether the session had to be ended.
+    bool disparou() const { return disparou_; }
+
+private:
+    void vigiar()
+    {
+        for (int i = 0; i < 150 && !feito_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (feito_)
+            return;
+        disparou_ = true;
+        // A name of its own each time: Qt ties a connection to the thread that made it.
+        static std::atomic<int> n{0};
+        zel::db::Connection k(QStringLiteral("sentenca_vigia%1").arg(++n));
+        k.setParams(params_);
+        k.open();
+        Query::execute(QStringLiteral("KILL %1").arg(sessao_), {}, k);
+        k.close();
+    }
+    zel::db::ConnectionParams params_;
+    qlonglong sessao_;
+    std::atomic<bool> feito_{false}, disparou_{false};
+    std::thread t_;
+};
+
+// A kept statement whose result failed half way through its rows (the server's error came after the
+// columns: a subquery with more than one row, a row lock waited for past the time-out, as a
+// cluster's rollback does) runs again as a fresh statement. Left half read, its next execution
+// waited for the rest of an answer the server had already ended.
+TEST_F(SentencaPreparadaTest, AStatementThatFailedHalfWayThroughItsRowsRunsAgain)
+{
+    Query::execute("INSERT INTO t (id, nome) VALUES (1, 'um'), (2, 'dois')", {}, c);
+    const struct {
+        const char* caso;
+        const char* sql;
+        int codigo;
+        std::function<void()> prender, soltar;
+    } casos[] = {
+        {"subconsulta com mais de uma linha",
+         "SELECT (SELECT x.nome FROM t x WHERE x.id >= ?) FROM t y WHERE y.id > 0 ORDER BY y.id LIMIT 1", 1242, [] {},
+         [] {}},
+        {"linha presa além do tempo de espera", "SELECT nome FROM t WHERE id >= ? ORDER BY id LIMIT 1 FOR UPDATE", 1205,
+         [&] {
+             Query::execute("SET SESSION innodb_lock_wait_timeout = 1", {}, c);
+             outra.beginTransaction();
+             Query::execute("UPDATE t SET nome = nome WHERE id = 1", {}, outra);
+         },
+         [&] { outra.rollback(); }},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Vigia vigia(c);
+        EXPECT_EQ(Query::scalarPrepared(k.sql, {2}, c).toString(), "dois");
+        k.prender();
+        try {
+            Query::scalarPrepared(k.sql, {1}, c);
+            ADD_FAILURE() << "no failure";
+        } catch (const zel::db::DbError& e) {
+            EXPECT_EQ(e.code(), k.codigo) << e.what();
+        }
+        k.soltar();
+        try {
+            EXPECT_EQ(Query::scalarPrepared(k.sql, {2}, c).toString(), "dois");
+        } catch (const zel::db::DbError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_FALSE(vigia.disparou()) << "the statement waited for an answer that never came";
+    }
+}
