@@ -51,7 +51,7 @@ waiting() {
   for n in 1 2; do
     v="$(client_n "$n" -N -e "SELECT (SELECT COUNT(*) FROM information_schema.INNODB_TRX
           WHERE trx_wait_started < NOW() - INTERVAL $after SECOND) + (SELECT COUNT(*) FROM
-          information_schema.PROCESSLIST WHERE COMMAND = 'Query' AND TIME > $after AND ID <> CONNECTION_ID())" 2>/dev/null)"
+          information_schema.PROCESSLIST WHERE COMMAND IN ('Query', 'Execute') AND TIME > $after AND ID <> CONNECTION_ID())" 2>/dev/null)"
     [ "${v:-0}" -gt 0 ] 2>/dev/null && return 0
   done
   return 1
