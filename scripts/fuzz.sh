@@ -18,7 +18,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Testes \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" \
-  -DZELMORA_FUZZ=ON -DZELMORA_TESTS=ON -DZELMORA_BENCH=OFF > /dev/null
+  -DZELMORA_FUZZ=ON -DZELMORA_TESTS=OFF -DZELMORA_BENCH=OFF > /dev/null
 cmake --build "$BUILD" --target fuzz_all
 
 run_one() {   # target; its whole output goes to a log beside its corpus, printed when it fails
