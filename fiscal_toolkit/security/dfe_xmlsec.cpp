@@ -1407,6 +1407,46 @@ QByteArray DigestPlano(const TDocumentoPlano& d, int apice, int excluida, const 
     return QByteArray(reinterpret_cast<const char*>(md), int(n));
 }
 
+// What both streaming checks (of a text, and of the door's reading) take of the signature, up to
+// the signed element's digest, with the same checks in the same order: one element of the
+// signed element's name, its Id; the signature (sig, or where the direct way looks for it when
+// sig < 0); one reference, to that Id, with the transforms the documents use; no comment in the
+// signed element; the signature's form, referring to that element; its digest and value decoded,
+// the value of the key's size. False when this way cannot tell (the direct way then decides);
+// raises EVorqDFeException with the message when the signature does not hold.
+struct AssinaturaPlana {
+    int assinado = -1, assinatura = -1;
+    FormaPlana forma;
+    QByteArray digestDoc, valor;
+
+    bool Ler(const TDocumentoPlano& d, const QByteArray& inf, int sig, EVP_PKEY* chave)
+    {
+        const QList<int> achados = ElementosPlanos(d, inf);
+        if (achados.size() > 1
+            || (d.TemComentarios()
+                && ContarMarcasBytes(QByteArray::fromRawData(d.Bytes().data(), d.Bytes().size()), inf) > 1))
+            throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
+                                        .arg(QString::fromUtf8(inf)));
+        assinado = achados.value(0, -1);
+        const QByteArray idLido = AtributoPlano(d, assinado, "Id");
+        if (assinado < 0 || idLido.contains(' '))
+            return false;
+        assinatura = sig >= 0 ? sig : LocalizarAssinaturaPlana(d, inf);
+        const QStringList uris = ConferirReferenciasPlanas(d, assinatura);
+        const QString id = QString::fromUtf8(idLido);
+        if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
+            throw EVorqDFeException(QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
+                                        .arg(QString::fromUtf8(inf)));
+        if (TemComentarioPlano(d, assinado))
+            throw EVorqDFeException(MensagemMarcacaoOculta(inf));
+        if (!forma.Ler(d, assinatura) || ElementoReferidoPlano(d, achados, forma.id) != assinado)
+            return false;
+        digestDoc = Base64Plano(d, forma.digestValue);
+        valor = Base64Plano(d, forma.signatureValue);
+        return !digestDoc.isEmpty() && valor.size() == EVP_PKEY_get_size(chave);
+    }
+};
+
 // An RSA PKCS#1 v1.5 context of the key for signatures with the digest md, to sign (assinar) or
 // to check them; null when OpenSSL refuses it. One context serves any number of operations.
 EVP_PKEY_CTX* NovoContextoRsa(EVP_PKEY* chave, const EVP_MD* md, bool assinar)
@@ -2266,34 +2306,14 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
         return TVerificacao::ForaDoFormato;
     const QString assunto = chavePublica->assunto;
     try {
-        const QList<int> achados = ElementosPlanos(d, inf);
-        if (achados.size() > 1 || (d.TemComentarios() && ContarMarcasBytes(ConteudoXML, inf) > 1))
-            throw EVorqDFeException(QStringLiteral("Erro: O documento contém mais de um elemento <%1>")
-                                        .arg(QString::fromUtf8(inf)));
-        const int assinado = achados.value(0, -1);
-        const QByteArray idLido = AtributoPlano(d, assinado, "Id");
-        if (assinado < 0 || idLido.contains(' '))
+        AssinaturaPlana a;
+        if (!a.Ler(d, inf, -1, chave))
             return TVerificacao::ForaDoFormato;
-        const int sig = LocalizarAssinaturaPlana(d, inf);
-        const QStringList uris = ConferirReferenciasPlanas(d, sig);
-        const QString id = QString::fromUtf8(idLido);
-        if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
-            throw EVorqDFeException(QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
-                                        .arg(QString::fromUtf8(inf)));
-        if (TemComentarioPlano(d, assinado))
-            throw EVorqDFeException(MensagemMarcacaoOculta(inf));
-        FormaPlana forma;
-        if (!forma.Ler(d, sig) || ElementoReferidoPlano(d, achados, forma.id) != assinado)
-            return TVerificacao::ForaDoFormato;
-        const QByteArray digestDoc = Base64Plano(d, forma.digestValue);
-        const QByteArray valor = Base64Plano(d, forma.signatureValue);
-        if (digestDoc.isEmpty() || valor.size() != EVP_PKEY_get_size(chave))
-            return TVerificacao::ForaDoFormato;
-        const QByteArray digest = DigestPlano(d, assinado, sig, forma.digest);
+        const QByteArray digest = DigestPlano(d, a.assinado, a.assinatura, a.forma.digest);
         if (digest.isEmpty())
             return TVerificacao::ForaDoFormato;
-        const TVerificacao v = ConcluirFluxo(*chavePublica, chave, d, assinado, forma.signedInfo, forma.assinatura,
-                                             digest, digestDoc, valor, inf, MsgErro);
+        const TVerificacao v = ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo,
+                                             a.forma.assinatura, digest, a.digestDoc, a.valor, inf, MsgErro);
         if (v != TVerificacao::Valida)
             return v;
         FAssinanteVerificado = assunto;
@@ -2367,31 +2387,23 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
     if (!chave)
         return false;
     try {
-        const QByteArray id = AtributoPlano(d, Lida.assinado, "Id");
-        if (id.isEmpty() || id.contains(' '))
+        // The door's signed element and signature must be those this way finds.
+        AssinaturaPlana a;
+        if (!a.Ler(d, Lida.infElement, Lida.assinatura, chave) || a.assinado != Lida.assinado)
             return false;
-        const QStringList uris = ConferirReferenciasPlanas(d, Lida.assinatura);
-        if (uris.size() != 1 || uris.first() != QLatin1Char('#') + QString::fromUtf8(id))
-            return false;
-        FormaPlana forma;
-        if (!forma.Ler(d, Lida.assinatura) || forma.id != id)
-            return false;
-        const QByteArray digestDoc = Base64Plano(d, forma.digestValue);
-        const QByteArray valor = Base64Plano(d, forma.signatureValue);
-        if (digestDoc.isEmpty() || valor.size() != EVP_PKEY_get_size(chave))
-            return false;
+        // The digest over the canonical text the door keeps and hands the readers.
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int n = 0;
-        if (EVP_Digest(Lida.infCanonico.data(), size_t(Lida.infCanonico.size()), md, &n, Buscado(forma.digest),
+        if (EVP_Digest(Lida.infCanonico.data(), size_t(Lida.infCanonico.size()), md, &n, Buscado(a.forma.digest),
                        nullptr)
             != 1) {
             ERR_clear_error();
             return false;
         }
         QString msg;
-        if (ConcluirFluxo(*chavePublica, chave, d, Lida.assinado, forma.signedInfo, forma.assinatura,
-                          QByteArray(reinterpret_cast<const char*>(md), int(n)), digestDoc, valor, Lida.infElement,
-                          msg)
+        if (ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo, a.forma.assinatura,
+                          QByteArray(reinterpret_cast<const char*>(md), int(n)), a.digestDoc, a.valor,
+                          Lida.infElement, msg)
             != TVerificacao::Valida)
             return false;
     } catch (const EVorqDFeException&) {

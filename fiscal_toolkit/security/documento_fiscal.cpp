@@ -1068,8 +1068,9 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
     // any fault it finds, the libxml2 tree reads again, and its message is the one given.
     {
         // The reading is kept (on its own share of the bytes) for the signature's check; bytes the
-        // caller lends (fromRawData) are copied, since they may go before the document does.
-        d->original = const_cast<QByteArray&>(xml).data_ptr().d_ptr() ? xml : QByteArray(xml.constData(), xml.size());
+        // caller lends (fromRawData: no block of their own, so no capacity) are copied, since they
+        // may go before the document does.
+        d->original = xml.capacity() > 0 ? xml : QByteArray(xml.constData(), xml.size());
         d->plano = PlanoEmprestado();
         if (d->plano->Ler(d->original) && !d->plano->TemComentarios()) {
             try {
