@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <sys/stat.h>
@@ -42,10 +43,19 @@ using Erro = EVorqDFeException;
 
 QString Arg(const char* texto) { return QString::fromUtf8(texto); }
 
-// Names compared by their bytes, their sizes first (most names differ in size).
+// Names compared by their bytes, their sizes first (most names differ in size). The checks compare
+// every element's name with the layout's, a few bytes each: a call per compare costs more than
+// the compare itself.
 inline bool Igual(QByteArrayView a, QByteArrayView b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    if (a.size() != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
 }
 
 bool Branco(const xmlChar* t)
@@ -421,6 +431,41 @@ bool Entre(const A& a, typename A::No n, const QByteArrayView (&nomes)[N])
     return false;
 }
 
+// Which of the lists above hold a name (bits), the names listed by their first letter: the walk
+// of the signed element asks it of every element of the note, most of which are in none.
+enum : unsigned { kEmGruposNFe = 1, kEmGruposRepetidos = 2, kEmPartes = 4 };
+
+unsigned ListasDoNome(QByteArrayView nome)
+{
+    struct Entrada {
+        QByteArrayView nome;
+        unsigned listas;
+    };
+    static const std::array<std::vector<Entrada>, 128> porInicial = [] {
+        std::array<std::vector<Entrada>, 128> t;
+        const auto incluir = [&](const auto& lista, unsigned bit) {
+            for (const QByteArrayView n : lista) {
+                std::vector<Entrada>& v = t[size_t(uchar(n.front()))];
+                const auto it = std::find_if(v.begin(), v.end(), [&](const Entrada& e) { return Igual(e.nome, n); });
+                if (it != v.end())
+                    it->listas |= bit;
+                else
+                    v.push_back({n, bit});
+            }
+        };
+        incluir(kGruposNFe, kEmGruposNFe);
+        incluir(kGruposRepetidos, kEmGruposRepetidos);
+        incluir(kPartes, kEmPartes);
+        return t;
+    }();
+    if (nome.isEmpty() || uchar(nome.front()) >= porInicial.size())
+        return 0;
+    for (const Entrada& e : porInicial[size_t(uchar(nome.front()))])
+        if (Igual(e.nome, nome))
+            return e.listas;
+    return 0;
+}
+
 template <class A>
 void ConferirParte(const A& a, typename A::No parte)
 {
@@ -556,8 +601,8 @@ void ConferirInfNFe(const A& a, typename A::No inf)
     a.ConferirEntreFilhos(inf);
     QList<QByteArray> vistos;
     for (No c = a.PrimeiroFilho(inf); c != A::Nulo; c = a.Seguinte(c)) {
-        const QByteArray nome = a.Nome(c).toByteArray();
-        if (Entre(a, c, kGruposNFe)) {
+        if (ListasDoNome(a.Nome(c)) & kEmGruposNFe) {
+            const QByteArray nome = a.Nome(c).toByteArray();
             if (vistos.contains(nome))
                 throw Erro(QStringLiteral("Erro: O elemento <infNFe> assinado contém mais de um grupo <%1>")
                                .arg(QString::fromUtf8(nome)));
@@ -571,12 +616,13 @@ void ConferirInfNFe(const A& a, typename A::No inf)
     // party was looked at (one walk).
     const auto visitar = [&](const auto& self, No n) -> void {
         for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
-            if (n != inf && (Entre(a, c, kGruposNFe) || Entre(a, c, kGruposRepetidos)))
+            const unsigned listas = ListasDoNome(a.Nome(c));
+            if (n != inf && (listas & (kEmGruposNFe | kEmGruposRepetidos)))
                 throw Erro(QStringLiteral("Erro: O grupo <%1> aparece dentro de <%2>, fora do seu lugar no elemento "
                                           "<infNFe> assinado")
                                .arg(a.NomeEscrito(c), a.NomeEscrito(n)));
             self(self, c);
-            if (Entre(a, c, kPartes))
+            if (listas & kEmPartes)
                 ConferirParte(a, c);
         }
     };
