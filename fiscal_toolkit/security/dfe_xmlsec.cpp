@@ -378,13 +378,15 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
     const QByteArrayView ns = a.Ns(assinado);
     const auto doDocumento = [&](No n) { return a.Ns(n) == ns && !a.Prefixado(n); };
     const auto nome = [&](No n) { return QString::fromUtf8(a.Nome(n)); };
-    // Every element below de named one of nomes, in document order.
+    // Every element below de named one of nomes, in document order. It runs over all of a note's
+    // elements: the size and the first letter of the name are compared before its bytes.
     const auto descendentes = [&](No de, std::initializer_list<QByteArrayView> nomes) {
         QList<No> r;
         const auto visitar = [&](const auto& self, No pai) -> void {
             for (No c = a.Primeiro(pai); a.Valido(c); c = a.Proximo(c)) {
+                const QByteArrayView nc = a.Nome(c);
                 for (QByteArrayView n : nomes)
-                    if (a.Nome(c) == n)
+                    if (nc.size() == n.size() && !nc.isEmpty() && nc.front() == n.front() && nc == n)
                         r << c;
                 self(self, c);
             }

@@ -222,8 +222,9 @@ struct ArvorePlana {
     {
         if (E(n).atributos == 0)
             return;
-        for (const auto& [nome, valor] : d.Atributos(n))
-            f(nome, false, QByteArrayView(valor));
+        d.Atributos(
+            n, [](void* ctx, QByteArrayView nome, QByteArrayView valor) { (*static_cast<F*>(ctx))(nome, false, valor); },
+            &f);
     }
     bool TemAtributo(No n, const char* nome) const
     {

@@ -836,22 +836,28 @@ bool TDocumentoPlano::Atributo(int e, QByteArrayView nome, QByteArray& valor) co
     return achado;
 }
 
-std::vector<std::pair<QByteArrayView, QByteArray>> TDocumentoPlano::Atributos(int e) const
+void TDocumentoPlano::Atributos(int e, VisitaAtributo visita, void* ctx) const
 {
     const Elemento& el = FElementos[size_t(e)];
-    std::vector<std::pair<QByteArrayView, QByteArray>> r;
-    r.reserve(size_t(el.atributos));
+    QByteArray valor; // one buffer for the values that hold a reference or white space to turn
     ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
         if (n == "xmlns")
             return;
-        QByteArray valor;
+        // Most values are their own decoded text: handed on as they are written.
+        bool igual = true;
+        for (const char c : v)
+            igual = igual && c != '&' && c != '\t' && c != '\n' && c != '\r';
+        if (igual) {
+            visita(ctx, n, v);
+            return;
+        }
+        valor.resize(0);
         {
             Saida saida(valor);
             Escrever<Modo::Atributo>(v.data(), v.data() + v.size(), saida);
         }
-        r.emplace_back(n, std::move(valor));
+        visita(ctx, n, valor);
     });
-    return r;
 }
 
 QByteArray TDocumentoPlano::Texto(int e) const

@@ -60,9 +60,10 @@ public:
     // The attribute's value as a parser gives it (references decoded, white space made spaces);
     // false when the element has no such attribute.
     bool Atributo(int e, QByteArrayView nome, QByteArray& valor) const;
-    // Each attribute of the element (namespace declarations apart), in the order written: its name
-    // and its value as Atributo gives it.
-    std::vector<std::pair<QByteArrayView, QByteArray>> Atributos(int e) const;
+    // Each attribute of the element (namespace declarations apart), in the order written, handed
+    // to visita with its name and its value as Atributo gives it (bytes valid during the call only).
+    using VisitaAtributo = void (*)(void* ctx, QByteArrayView nome, QByteArrayView valor);
+    void Atributos(int e, VisitaAtributo visita, void* ctx) const;
     // The text of an element without child elements (references decoded, comments skipped).
     QByteArray Texto(int e) const;
     // Appends the canonical text of the element, leaving out the subtree of excluida (-1: none).
