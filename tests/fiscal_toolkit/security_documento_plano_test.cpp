@@ -193,6 +193,20 @@ TEST(DocumentoPlanoTest, AtributosTextoENamespaces)
     EXPECT_EQ(d.Elementos()[0].ultimoFilho, 3);
     EXPECT_TRUE(d.TemConteudo(2));
     EXPECT_FALSE(d.TemConteudo(3));
+
+    // Every attribute to a visitor, the declaration apart, each value as Atributo gives it:
+    // decoded where it holds a reference or white space, as written otherwise.
+    TDocumentoPlano e;
+    ASSERT_TRUE(e.Ler("<a xmlns=\"urn:a\" Id=\" x\r\ny&#10;&amp; \" versao='4\"00'/>"));
+    std::vector<std::pair<QByteArray, QByteArray>> vistos;
+    e.Atributos(
+        0,
+        [](void* ctx, QByteArrayView nome, QByteArrayView valor) {
+            static_cast<decltype(vistos)*>(ctx)->emplace_back(nome.toByteArray(), valor.toByteArray());
+        },
+        &vistos);
+    const decltype(vistos) esperados = {{"Id", " x y\n& "}, {"versao", "4\"00"}};
+    EXPECT_EQ(vistos, esperados);
 }
 
 // Outside the plain form or not well-formed: refused, so that libxml2 reads it (and reports it).
