@@ -748,6 +748,18 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetProduto(int Codigo)
     return abrir(QStringLiteral("SELECT * FROM MATERIA_PRIMA WHERE ID = :PTR_ID"), {{QStringLiteral("PTR_ID"), Codigo}});
 }
 
+TDMManutencaoFiscal::ProdutoGrade TDMManutencaoFiscal::GetProdutoGrade(int Codigo)
+{
+    // Read on every save of an item: kept prepared, one round trip.
+    const QVariantMap p = Query::rowPrepared(
+        QStringLiteral("SELECT PTR_UTILIZAR_GRADE, controlar_lote, PTR_GRD_ID FROM MATERIA_PRIMA WHERE ID = ?"), {Codigo}, conexao());
+    ProdutoGrade r;
+    r.grade = p.value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S");
+    r.lote = p.value(QStringLiteral("controlar_lote")).toString() == QLatin1String("S");
+    r.gradeId = p.value(QStringLiteral("PTR_GRD_ID")).toInt();
+    return r;
+}
+
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParametros()
 {
     return abrir(QStringLiteral("SELECT * FROM PARAMETRO_NOTA_FISCAL ORDER BY PNF_ID"));

@@ -629,6 +629,15 @@ QVariant Query::scalarPrepared(const QString& sql, const QVariantList& params, C
     return runPrepared(sql, params, c).primeiroValor();
 }
 
+QVariantMap Query::rowPrepared(const QString& sql, const QVariantList& params, Connection& c)
+{
+    const SentencaPreparada& s = runPrepared(sql, params, c);
+    QVariantMap linha;
+    for (qsizetype i = 0; i < s.primeiraLinha().size(); ++i)
+        linha.insert(s.colunas().value(i), s.primeiraLinha()[i]);
+    return linha;
+}
+
 SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
     c.ensureSession();

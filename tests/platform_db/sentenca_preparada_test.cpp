@@ -54,6 +54,12 @@ TEST_F(SentencaPreparadaTest, ValuesGoAndComeBackAsTheyWere)
             EXPECT_EQ(lido.toLongLong(), 1);
         else
             EXPECT_EQ(lido, k.valor);
+        // A whole row reads each of its columns the same way, by the name the statement gives it.
+        const QVariantMap linha = Query::rowPrepared("SELECT id AS chave, " + coluna + " FROM v WHERE id = ?", {id}, c);
+        EXPECT_EQ(linha.size(), 2);
+        EXPECT_EQ(linha.value("chave").toInt(), id);
+        EXPECT_EQ(linha.value(coluna), lido);
+        EXPECT_EQ(linha.value(coluna).typeId(), k.tipo);
         // The plain query layer reads the same value.
         EXPECT_EQ(Query::scalar("SELECT " + coluna + " = :v FROM v WHERE id = :id", {{"v", k.valor}, {"id", id}}, c)
                       .toInt(),
@@ -70,8 +76,11 @@ TEST_F(SentencaPreparadaTest, ValuesGoAndComeBackAsTheyWere)
         const QVariant lido = Query::scalarPrepared("SELECT s FROM v WHERE id = ?", {id}, c);
         EXPECT_TRUE(lido.isValid());
         EXPECT_TRUE(lido.isNull());
+        const QVariantMap linha = Query::rowPrepared("SELECT s, dt FROM v WHERE id = ?", {id}, c);
+        EXPECT_TRUE(linha.value("s").isNull() && linha.value("dt").isNull() && linha.size() == 2);
     }
     EXPECT_FALSE(Query::scalarPrepared("SELECT s FROM v WHERE id = ?", {-1}, c).isValid());
+    EXPECT_TRUE(Query::rowPrepared("SELECT s, dt FROM v WHERE id = ?", {-1}, c).isEmpty());
     // The insert id is what LAST_INSERT_ID(expr) set; none when nothing set it.
     QVariant novo;
     Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"a"}, c, &novo);
