@@ -1,15 +1,13 @@
 #include "platform/db/sentenca_preparada.h"
+#include "platform/db/sessao_cliente.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QTime>
-#include <mysql.h>
 #include <vector>
 
 namespace zel::db {
-
-namespace {
 
 MYSQL* sessaoDe(const QSqlDatabase& db)
 {
@@ -22,6 +20,8 @@ MYSQL* sessaoDe(const QSqlDatabase& db)
         return nullptr;
     return *static_cast<MYSQL* const*>(h.constData());
 }
+
+namespace {
 
 // Null as the SQL layer has always sent it: an invalid value, or a null string, date or time.
 bool ehNulo(const QVariant& v)

@@ -126,8 +126,9 @@ TEST_F(SentencaPreparadaTest, ADatasetWritesItsRowsThroughKeptStatements)
 }
 
 // Round trips of the program's own statements: a kept statement once prepared is one execution,
-// a unit starts and ends in four (autocommit off, its savepoint; the savepoint's check, the commit
-// with autocommit back on) and runs READ COMMITTED, a plain transaction in two.
+// a unit starts in one (autocommit off and its savepoint, one text) and ends in one (the
+// savepoint's check and the commit with autocommit back on) and runs READ COMMITTED, a plain
+// transaction in two.
 TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
 {
     Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"x"}, c);
@@ -138,7 +139,7 @@ TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
         int idas, esperadas;
     } casos[] = {
         {"instrução mantida", zeltest::idasEVoltasDe(c, [&] { Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"y"}, c); }), 1},
-        {"unidade vazia", zeltest::idasEVoltasDe(c, [&] { zel::db::runUnit(c, [] {}); }), 4},
+        {"unidade vazia", zeltest::idasEVoltasDe(c, [&] { zel::db::runUnit(c, [] {}); }), 2},
         {"unidade com uma instrução",
          zeltest::idasEVoltasDe(c,
                                 [&] {
@@ -146,7 +147,7 @@ TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
                                         isolamento = Query::scalarPrepared("SELECT @@tx_isolation", {}, c).toString();
                                     });
                                 }),
-         5},
+         3},
         {"transação simples", zeltest::idasEVoltasDe(c, [&] { zel::db::Transaction(c).commit(); }), 2},
     };
     for (const auto& k : casos)
