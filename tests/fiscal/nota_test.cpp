@@ -264,6 +264,28 @@ TEST_F(NotaFiscalTest, ItemNumberTakenMeanwhileIsReplacedInsideTheSave)
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 8").toInt(), 3);
 }
 
+// The note's lock and the number's check are one read; without the note's row to lock (an item
+// of a note since deleted) the number is still checked and, taken, replaced.
+TEST_F(NotaFiscalTest, ItemNumberIsCheckedEvenWithoutTheNotesRow)
+{
+    item(902, 7, 2);
+    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+    i.setParam("NFI_ID", -1);
+    i.close();
+    i.open();
+    i.insert();
+    i.setValue("NFI_NFE_ID", 7);
+    i.setValue("NFI_NITEM", 2);
+    i.setValue("NFI_PRD_ID", 1);
+    i.setValue("NOME", "Parafuso");
+    i.setValue("NFI_NCM", "73181500");
+    i.setValue("NFI_CFOP", 5102);
+    i.setValue("NFI_UCOM", "UN");
+    zel::db::runUnit(zel::db::Connection::shared(), [&] { i.post(); });
+    EXPECT_EQ(i.value("NFI_NITEM").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 7").toInt(), 2);
+}
+
 TEST_F(NotaFiscalTest, TwoConnectionsAddingItemsToOneNoteGetDistinctNumbers)
 {
     nota(9);
