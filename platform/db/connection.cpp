@@ -866,6 +866,8 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
     QElapsedTimer desde;
     desde.start();
     for (int n = 1;; ++n) {
+        // Patience left for one more try: at least so many tries, then while the time lasts.
+        const auto temPaciencia = [&](int tentativas) { return n < tentativas || desde.elapsed() < c.unitPatienceMs_; };
         c.unitDepth_ = 1;
         try {
             if (umaInstrucao) {
@@ -887,7 +889,7 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             // Each try that met a lock wait time-out took the whole time-out: one more try at
             // least, then only while the patience lasts.
             const bool espera = ehEsperaEsgotada(e.code());
-            const bool paciencia = n < (espera ? 2 : minimoDeTentativas) || desde.elapsed() < c.unitPatienceMs_;
+            const bool paciencia = temPaciencia(espera ? 2 : minimoDeTentativas);
             bool conflito = espera || ehConflitoRepetivel(e.code());
             bool denovo = paciencia && (gatilho || c.unitRetryable(e));
             // Any other failure of a unit the server had already ended is a conflict too.
@@ -912,7 +914,7 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             // A refusal the body reached on rows read after the cluster had rolled the unit back
             // (a number another node had just stored) is a conflict like any other.
             const bool conflito = c.unitEndedByServer();
-            const bool denovo = conflito && (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_);
+            const bool denovo = conflito && temPaciencia(minimoDeTentativas);
             c.abandonUnit();
             if (!denovo) {
                 c.resetUnitState();
