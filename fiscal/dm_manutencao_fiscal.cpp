@@ -539,12 +539,23 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
     if (ds.state() != DataSet::State::Insert || ds.field(QStringLiteral("NFI_NFE_ID")).isNull() || !c.inTransaction())
         return;
     const int nota = ds.field(QStringLiteral("NFI_NFE_ID")).asInteger();
-    Query::scalarPrepared(QStringLiteral("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_ID = ? FOR UPDATE"), {nota}, c);
-    const QVariant usada = Query::scalarPrepared(
-        QStringLiteral("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = ? AND NFI_NITEM = ? AND NFI_ID <> ? "
-                       "FOR UPDATE"),
-        {nota, ds.value(QStringLiteral("NFI_NITEM")), ds.value(QStringLiteral("NFI_ID"))}, c);
-    if (usada.isValid() || ds.field(QStringLiteral("NFI_NITEM")).isNull())
+    const QVariant item = ds.value(QStringLiteral("NFI_NITEM"));
+    const QVariant chave = ds.value(QStringLiteral("NFI_ID"));
+    // One locking read: the note's row first (read as the statement is planned), then whichever
+    // other item holds the number, as the users before us committed it.
+    const QVariantMap lida = Query::rowPrepared(
+        QStringLiteral("SELECT N.NFE_ID, (SELECT I.NFI_ID FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = N.NFE_ID "
+                       "AND I.NFI_NITEM = ? AND I.NFI_ID <> ? LIMIT 1 FOR UPDATE) AS NFI_ID FROM NOTA_FISCAL N "
+                       "WHERE N.NFE_ID = ? FOR UPDATE"),
+        {item, chave, nota}, c);
+    // Without the note's row the number is checked on its own.
+    const bool usada = lida.isEmpty() ? Query::scalarPrepared(QStringLiteral("SELECT NFI_ID FROM NOTA_FISCAL_ITEM "
+                                                                             "WHERE NFI_NFE_ID = ? AND NFI_NITEM = ? "
+                                                                             "AND NFI_ID <> ? FOR UPDATE"),
+                                                              {nota, item, chave}, c)
+                                              .isValid()
+                                        : !lida.value(QStringLiteral("NFI_ID")).isNull();
+    if (usada || ds.field(QStringLiteral("NFI_NITEM")).isNull())
         ds.setValue(QStringLiteral("NFI_NITEM"), ReservarItemNotaFiscal(nota, c));
 }
 
@@ -650,7 +661,10 @@ void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p)
 void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, DataSet& cdsGrade)
 {
     Connection& c = conexao();
-    // Delete and inserts go together: a failure part-way leaves the item's former rows.
+    // Delete and inserts go together: a failure part-way leaves the item's former rows. Without
+    // rows to insert the delete is the whole of it, and a statement that fails leaves nothing
+    // behind: no savepoint of its own inside the caller's unit.
+    const auto tipo = cdsGrade.recordCount() == 0 ? zel::db::UnitKind::SingleStatement : zel::db::UnitKind::Transaction;
     zel::db::runUnit(c, [&] {
         Query::executePrepared(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = ?"), {Codigo}, c);
         const QString ins = QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
@@ -661,7 +675,7 @@ void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, DataSet& cdsGrad
                                     cdsGrade.valueAt(r, QStringLiteral("Coluna")),
                                     cdsGrade.valueAt(r, QStringLiteral("Quantidade"))},
                                    c);
-    });
+    }, tipo);
 }
 
 void TDMManutencaoFiscal::InserirNotaFiscalItemLote(int CodigoNotaFiscalItem, const QString& Lote, double Quantidade,
@@ -746,6 +760,18 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTransportadora(int CodigoTransp
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetProduto(int Codigo)
 {
     return abrir(QStringLiteral("SELECT * FROM MATERIA_PRIMA WHERE ID = :PTR_ID"), {{QStringLiteral("PTR_ID"), Codigo}});
+}
+
+TDMManutencaoFiscal::ProdutoGrade TDMManutencaoFiscal::GetProdutoGrade(int Codigo)
+{
+    // Read on every save of an item: kept prepared, one round trip.
+    const QVariantMap p = Query::rowPrepared(
+        QStringLiteral("SELECT PTR_UTILIZAR_GRADE, controlar_lote, PTR_GRD_ID FROM MATERIA_PRIMA WHERE ID = ?"), {Codigo}, conexao());
+    ProdutoGrade r;
+    r.grade = p.value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S");
+    r.lote = p.value(QStringLiteral("controlar_lote")).toString() == QLatin1String("S");
+    r.gradeId = p.value(QStringLiteral("PTR_GRD_ID")).toInt();
+    return r;
 }
 
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParametros()

@@ -135,6 +135,14 @@ public:
     std::unique_ptr<zel::db::DataSet> GetParticipante(int CodigoParticipante);
     std::unique_ptr<zel::db::DataSet> GetTransportadora(int CodigoTransportadora);
     std::unique_ptr<zel::db::DataSet> GetProduto(int Codigo);
+    // What the item's grid check reads of a product, on a statement kept prepared on the session
+    // (one round trip); a product not found has neither grid nor lot control.
+    struct ProdutoGrade {
+        bool grade = false;   // PTR_UTILIZAR_GRADE = 'S'
+        bool lote = false;    // controlar_lote = 'S'
+        int gradeId = 0;      // PTR_GRD_ID
+    };
+    ProdutoGrade GetProdutoGrade(int Codigo);
     std::unique_ptr<zel::db::DataSet> GetParametros();
     // The note's ICMS and ISSQN totals as its NF-e writes them (fiscal/valores_nota.h).
     std::unique_ptr<zel::db::DataSet> GetTotalICMS(int Codigo);

@@ -1105,9 +1105,9 @@ void TfrmManutencaoNotaFiscalItem::ConferirGrade(bool validar)
     DataSet* ds = itemDs();
     DataSet* grade = dm().cdsNotaFiscalItemGrade;
     produtoConferido_ = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
-    auto p = dm().GetProduto(produtoConferido_);
-    produtoComLote_ = p && !p->isEmpty() && p->value(QStringLiteral("controlar_lote")).toString() == QLatin1String("S");
-    if (!p || p->isEmpty() || p->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() != QLatin1String("S")) {
+    const auto p = dm().GetProdutoGrade(produtoConferido_);
+    produtoComLote_ = p.lote;
+    if (!p.grade) {
         while (!grade->isEmpty()) {
             grade->first();
             grade->remove();
@@ -1124,7 +1124,7 @@ void TfrmManutencaoNotaFiscalItem::ConferirGrade(bool validar)
         gravada = dm().GetNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt());
         linhas = gravada.get();
     }
-    const bool ok = EditarGradeDialogo()(p->value(QStringLiteral("PTR_GRD_ID")).toInt(), total, linhas, grade);
+    const bool ok = EditarGradeDialogo()(p.gradeId, total, linhas, grade);
     if (!ok && validar) {
         Dialogs::instance().error(QStringLiteral("A quantidade não está válida. Favor verificar."));
         throw zel::ui::SilentAbort();

@@ -1,10 +1,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/sentenca_preparada.h"
+#include "platform/db/sessao_cliente.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QMutex>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -362,6 +364,59 @@ void Connection::transactionEnded(bool lostOne)
     }
 }
 
+namespace {
+
+// A unit's start and end: each two of the layer's own statements, sent as one text in one round
+// trip. The session takes several statements in one text (the SQL driver opens every session so,
+// for the results of a CALL), and only here does the program send such a text, and only these
+// constants: every statement that carries a value goes to the server as a prepared statement,
+// which holds one statement only.
+enum class ParDaUnidade { Inicio, Fim };
+
+QMutex caronasMutex;
+QHash<QString, qint64> caronas;
+
+// Sends the pair on c's session and reads every answer, so the session is free for the next
+// statement. The server runs the statements in order and stops at the first that fails, sending
+// its error: nothing after it ran. Answers -1 when both ran, else the failed one's place (0 or 1),
+// with its error in erro.
+int enviarPar(const Connection& c, ParDaUnidade par, DbError& erro)
+{
+    MYSQL* m = sessaoDe(c.database());
+    if (!m) {
+        erro = DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
+        return 0;
+    }
+    const QByteArray texto = par == ParDaUnidade::Inicio
+                                 ? QByteArrayLiteral("SET @@session.autocommit = 0; SAVEPOINT zel_unidade")
+                                 : QByteArrayLiteral("RELEASE SAVEPOINT zel_unidade; SET @@session.autocommit = 1");
+    int lugar = 0;
+    int r = mysql_real_query(m, texto.constData(), static_cast<unsigned long>(texto.size()));
+    while (r == 0) {
+        // Neither statement gives rows; whatever came is read all the same.
+        if (MYSQL_RES* resultado = mysql_store_result(m))
+            mysql_free_result(resultado);
+        r = mysql_next_result(m);
+        ++lugar;
+    }
+    {
+        QMutexLocker trava(&caronasMutex);
+        caronas[c.name()] += r < 0 ? 1 : lugar;
+    }
+    if (r < 0)
+        return -1;
+    erro = DbError(QString::fromUtf8(mysql_error(m)), int(mysql_errno(m)));
+    return lugar;
+}
+
+} // namespace
+
+qint64 instrucoesDeCarona(const QString& conexao)
+{
+    QMutexLocker trava(&caronasMutex);
+    return caronas.value(conexao);
+}
+
 bool Connection::isOpen() const { return QSqlDatabase::database(name_, false).isOpen(); }
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
@@ -381,14 +436,20 @@ void Connection::beginTransaction()
         const bool guardada = unitDepth_ > 0;
         // Nothing is open yet, so a session found gone here is replaced and the start repeated.
         for (int tentativa = 0;; ++tentativa) {
-            QSqlQuery q(database());
-            if (guardada ? q.exec(QStringLiteral("SET @@session.autocommit = 0")) &&
-                               q.exec(QStringLiteral("SAVEPOINT zel_unidade"))
-                         : q.exec(QStringLiteral("START TRANSACTION"))) {
+            DbError e(QString(), 0);
+            bool iniciada = false;
+            if (guardada) {
+                iniciada = enviarPar(*this, ParDaUnidade::Inicio, e) < 0;
+            } else {
+                QSqlQuery q(database());
+                iniciada = q.exec(QStringLiteral("START TRANSACTION"));
+                if (!iniciada)
+                    e = errorOf(q.lastError());
+            }
+            if (iniciada) {
                 txGuarded_ = guardada;
                 break;
             }
-            const DbError e = errorOf(q.lastError());
             if (!ehConexaoPerdida(e.code()) || tentativa > 0) {
                 // Statements outside units are stored one by one, as before.
                 if (guardada && !ehConexaoPerdida(e.code())) {
@@ -439,30 +500,36 @@ void Connection::commit()
         }
         throw DbError(QString::fromLatin1(textoConflito), 1213);
     }
-    QSqlQuery q(database());
-    if (depth_ == 0 && txGuarded_ && !q.exec(QStringLiteral("RELEASE SAVEPOINT zel_unidade"))) {
-        const DbError e = errorOf(q.lastError());
-        if (ehConexaoPerdida(e.code())) {
-            markLost();
+    // A unit's transaction ends in one round trip: its savepoint released, then autocommit turned
+    // back on, which commits (the server commits first and, when the commit fails, answers its
+    // error and leaves autocommit off). The second statement runs only once the first went through.
+    DbError e(QString(), 0);
+    bool ok = false;
+    if (depth_ == 0 && txGuarded_) {
+        const int falhou = enviarPar(*this, ParDaUnidade::Fim, e);
+        if (falhou == 0) {
+            if (ehConexaoPerdida(e.code())) {
+                markLost();
+                transactionEnded(true);
+                throw e;
+            }
+            // The savepoint is gone: the server ended the transaction behind the program's back,
+            // and what came after it sits in a transaction of its own, rolled back here.
+            encerrarNoServidor();
             transactionEnded(true);
-            throw e;
+            throw DbError(QString::fromLatin1(textoConflito), 1213);
         }
-        // The savepoint is gone: the server ended the transaction behind the program's back, and
-        // what came after it sits in a transaction of its own, rolled back here.
-        encerrarNoServidor();
-        transactionEnded(true);
-        throw DbError(QString::fromLatin1(textoConflito), 1213);
+        ok = falhou < 0;
+        if (!ok && !ehConexaoPerdida(e.code()) && !autocommitDeVolta())
+            lost_ = true;
+    } else {
+        QSqlQuery q(database());
+        ok = depth_ > 0 ? q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_))
+                        : q.exec(QStringLiteral("COMMIT"));
+        if (!ok)
+            e = errorOf(q.lastError());
     }
-    // A unit's transaction is committed by turning autocommit back on, one statement for both: the
-    // server commits first and, when the commit fails, answers its error and leaves autocommit off.
-    const bool ok = depth_ > 0    ? q.exec(QStringLiteral("RELEASE SAVEPOINT zel_sp%1").arg(depth_))
-                    : txGuarded_ ? q.exec(QStringLiteral("SET @@session.autocommit = 1"))
-                                 : q.exec(QStringLiteral("COMMIT"));
-    if (depth_ == 0 && txGuarded_ && !ok && !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()) &&
-        !autocommitDeVolta())
-        lost_ = true;
     if (!ok) {
-        const DbError e = errorOf(q.lastError());
         if (ehConexaoPerdida(e.code())) {
             markLost();
             if (depth_ == 0)
@@ -629,6 +696,15 @@ QVariant Query::scalarPrepared(const QString& sql, const QVariantList& params, C
     return runPrepared(sql, params, c).primeiroValor();
 }
 
+QVariantMap Query::rowPrepared(const QString& sql, const QVariantList& params, Connection& c)
+{
+    const SentencaPreparada& s = runPrepared(sql, params, c);
+    QVariantMap linha;
+    for (qsizetype i = 0; i < s.primeiraLinha().size(); ++i)
+        linha.insert(s.colunas().value(i), s.primeiraLinha()[i]);
+    return linha;
+}
+
 SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
     c.ensureSession();
@@ -790,6 +866,8 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
     QElapsedTimer desde;
     desde.start();
     for (int n = 1;; ++n) {
+        // Patience left for one more try: at least so many tries, then while the time lasts.
+        const auto temPaciencia = [&](int tentativas) { return n < tentativas || desde.elapsed() < c.unitPatienceMs_; };
         c.unitDepth_ = 1;
         try {
             if (umaInstrucao) {
@@ -811,7 +889,7 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             // Each try that met a lock wait time-out took the whole time-out: one more try at
             // least, then only while the patience lasts.
             const bool espera = ehEsperaEsgotada(e.code());
-            const bool paciencia = n < (espera ? 2 : minimoDeTentativas) || desde.elapsed() < c.unitPatienceMs_;
+            const bool paciencia = temPaciencia(espera ? 2 : minimoDeTentativas);
             bool conflito = espera || ehConflitoRepetivel(e.code());
             bool denovo = paciencia && (gatilho || c.unitRetryable(e));
             // Any other failure of a unit the server had already ended is a conflict too.
@@ -836,7 +914,7 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             // A refusal the body reached on rows read after the cluster had rolled the unit back
             // (a number another node had just stored) is a conflict like any other.
             const bool conflito = c.unitEndedByServer();
-            const bool denovo = conflito && (n < minimoDeTentativas || desde.elapsed() < c.unitPatienceMs_);
+            const bool denovo = conflito && temPaciencia(minimoDeTentativas);
             c.abandonUnit();
             if (!denovo) {
                 c.resetUnitState();

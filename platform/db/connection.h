@@ -256,6 +256,9 @@ public:
     // The first column of the first row of a statement kept prepared on the connection the same
     // way; an invalid QVariant when there is no row.
     static QVariant scalarPrepared(const QString& sql, const QVariantList& params, Connection& c);
+    // The first row of a statement kept prepared the same way, by the names the statement gives its
+    // columns; empty when there is no row.
+    static QVariantMap rowPrepared(const QString& sql, const QVariantList& params, Connection& c);
 
 private:
     // Runs the kept statement with its parameters (retried as executePrepared says); the statement

@@ -1,15 +1,13 @@
 #include "platform/db/sentenca_preparada.h"
+#include "platform/db/sessao_cliente.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QTime>
-#include <mysql.h>
 #include <vector>
 
 namespace zel::db {
-
-namespace {
 
 MYSQL* sessaoDe(const QSqlDatabase& db)
 {
@@ -22,6 +20,8 @@ MYSQL* sessaoDe(const QSqlDatabase& db)
         return nullptr;
     return *static_cast<MYSQL* const*>(h.constData());
 }
+
+namespace {
 
 // Null as the SQL layer has always sent it: an invalid value, or a null string, date or time.
 bool ehNulo(const QVariant& v)
@@ -115,8 +115,8 @@ struct SentencaPreparada::Estado {
         return e;
     }
 
-    // The first column of the current row, typed as the SQL layer gives it.
-    QVariant primeiraColuna(const MYSQL_FIELD& f, bool nulo, unsigned long tamanho)
+    // A column of the current row, typed as the SQL layer gives it.
+    QVariant coluna(const MYSQL_FIELD& f, unsigned i, bool nulo, unsigned long tamanho)
     {
         MYSQL_BIND b{};
         my_bool ehNulo = 0;
@@ -138,7 +138,7 @@ struct SentencaPreparada::Estado {
             b.buffer_type = MYSQL_TYPE_LONGLONG;
             b.buffer = &v;
             b.is_unsigned = semSinal;
-            if (mysql_stmt_fetch_column(st, &b, 0, 0))
+            if (mysql_stmt_fetch_column(st, &b, i, 0))
                 return QVariant(tipo);
             return semSinal ? QVariant(qulonglong(v)) : QVariant(qlonglong(v));
         }
@@ -149,7 +149,7 @@ struct SentencaPreparada::Estado {
             double v = 0;
             b.buffer_type = MYSQL_TYPE_DOUBLE;
             b.buffer = &v;
-            if (mysql_stmt_fetch_column(st, &b, 0, 0))
+            if (mysql_stmt_fetch_column(st, &b, i, 0))
                 return QVariant(QMetaType(QMetaType::Double));
             return v;
         }
@@ -167,7 +167,7 @@ struct SentencaPreparada::Estado {
             b.buffer_type = f.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : f.type;
             b.buffer = &t;
             b.buffer_length = sizeof t;
-            if (mysql_stmt_fetch_column(st, &b, 0, 0))
+            if (mysql_stmt_fetch_column(st, &b, i, 0))
                 return QVariant(tipo);
             const QDate d(int(t.year), int(t.month), int(t.day));
             const QTime h(int(t.hour), int(t.minute), int(t.second), int(t.second_part / 1000));
@@ -187,7 +187,7 @@ struct SentencaPreparada::Estado {
             b.buffer_type = MYSQL_TYPE_STRING;
             b.buffer = v.data();
             b.buffer_length = tamanho;
-            if (tamanho > 0 && mysql_stmt_fetch_column(st, &b, 0, 0))
+            if (tamanho > 0 && mysql_stmt_fetch_column(st, &b, i, 0))
                 return QVariant(tipo);
             if (decimal)
                 return v.toDouble();
@@ -228,7 +228,8 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
     Estado& s = *e_;
     linhas_ = 0;
     id_ = QVariant();
-    primeiro_ = QVariant();
+    linha_.clear();
+    colunas_.clear();
     if (qsizetype(s.nParams) != params.size()) {
         erro = DbError(QStringLiteral("Parâmetros da instrução: %1 esperados, %2 dados").arg(s.nParams).arg(params.size()),
                        2031);
@@ -322,9 +323,12 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
         id_ = QVariant(qulonglong(id));
     if (MYSQL_RES* meta = mysql_stmt_result_metadata(s.st)) {
         const unsigned colunas = mysql_num_fields(meta);
-        const MYSQL_FIELD campo = *mysql_fetch_field_direct(meta, 0);
+        const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
+        colunas_.reserve(colunas);
+        for (unsigned i = 0; i < colunas; ++i)
+            colunas_ << QString::fromUtf8(campos[i].name, qsizetype(campos[i].name_length));
         // Every column bound without room: the fetch only tells each one's size and nullness,
-        // and the first is then read at its own size.
+        // and each is then read at its own size.
         std::vector<MYSQL_BIND> saida(colunas, MYSQL_BIND{});
         std::vector<my_bool> nulos(colunas, 0);
         std::vector<unsigned long> tamanhos(colunas, 0);
@@ -336,13 +340,17 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
         bool ok = !mysql_stmt_bind_result(s.st, saida.data()) && !mysql_stmt_store_result(s.st);
         if (ok) {
             const int r = mysql_stmt_fetch(s.st);
-            if (r == 0 || r == MYSQL_DATA_TRUNCATED)
-                primeiro_ = s.primeiraColuna(campo, nulos[0], tamanhos[0]);
-            else
+            if (r == 0 || r == MYSQL_DATA_TRUNCATED) {
+                linha_.reserve(colunas);
+                for (unsigned i = 0; i < colunas; ++i)
+                    linha_ << s.coluna(campos[i], i, nulos[i], tamanhos[i]);
+            } else {
                 ok = r == MYSQL_NO_DATA;
+            }
         }
         mysql_free_result(meta);
         if (!ok) {
+            linha_.clear();
             erro = s.falha();
             return false;
         }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
@@ -24,21 +25,26 @@ public:
     SentencaPreparada& operator=(const SentencaPreparada&) = delete;
 
     // Runs the statement with params bound in order; on failure false, with the error in erro.
-    // The first row's first column is kept when the statement gives rows; the rest is read and
-    // dropped, so the session is free for the next statement.
+    // The first row is kept when the statement gives rows; the rest is read and dropped, so the
+    // session is free for the next statement.
     bool executar(const QVariantList& params, DbError& erro);
     qint64 linhasAfetadas() const { return linhas_; }
     // What LAST_INSERT_ID(expr) or an AUTO_INCREMENT set; invalid when nothing did.
     QVariant idInserido() const { return id_; }
     // The first column of the first row; invalid when there was no row.
-    QVariant primeiroValor() const { return primeiro_; }
+    QVariant primeiroValor() const { return linha_.isEmpty() ? QVariant() : linha_.first(); }
+    // The first row, column by column and typed as primeiroValor; empty when there was no row.
+    const QVariantList& primeiraLinha() const { return linha_; }
+    // The names of the columns the statement gives (empty for one that gives no rows).
+    const QStringList& colunas() const { return colunas_; }
 
 private:
     struct Estado;
     std::unique_ptr<Estado> e_;
     qint64 linhas_ = 0;
     QVariant id_;
-    QVariant primeiro_;
+    QVariantList linha_;
+    QStringList colunas_;
 };
 
 } // namespace zel::db

@@ -237,31 +237,47 @@ TEST_F(NotaFiscalTest, NewItemDefaultsAndNumbersAfterTheHighestStored)
 }
 
 // Two editors opened the same note: the one saving second finds its number taken and, inside its
-// save, takes the next free one instead of storing a duplicate.
+// save, takes the next free one instead of storing a duplicate. The note's lock and the number's
+// check are one read; without the note's row to lock (an item of a note since deleted) the number
+// is still checked and, taken, replaced.
 TEST_F(NotaFiscalTest, ItemNumberTakenMeanwhileIsReplacedInsideTheSave)
 {
-    nota(8);
-    item(901, 8, 1);
-    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
-    n.setParam("NFE_ID", 8);
-    n.close();
-    n.open();
-    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
-    i.setParam("NFI_ID", -1);
-    i.close();
-    i.open();
-    i.insert();
-    ASSERT_EQ(i.value("NFI_NITEM").toInt(), 2);
-    item(902, 8, 2);   // the other user's item
-    i.setValue("NFI_NFE_ID", 8);
-    i.setValue("NFI_PRD_ID", 1);
-    i.setValue("NOME", "Parafuso");
-    i.setValue("NFI_NCM", "73181500");
-    i.setValue("NFI_CFOP", 5102);
-    i.setValue("NFI_UCOM", "UN");
-    zel::db::runUnit(zel::db::Connection::shared(), [&] { i.post(); });
-    EXPECT_EQ(i.value("NFI_NITEM").toInt(), 3);
-    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 8").toInt(), 3);
+    const struct {
+        const char* caso;
+        bool comNota;
+        int nota, numero, itens;
+    } casos[] = {{"nota gravada", true, 8, 3, 3}, {"nota sem linha", false, 7, 1, 2}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        if (k.comNota) {
+            nota(k.nota);
+            item(900 + k.nota * 10, k.nota, 1);
+        }
+        DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+        n.setParam("NFE_ID", k.nota);
+        n.close();
+        n.open();
+        DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+        i.setParam("NFI_ID", -1);
+        i.close();
+        i.open();
+        i.insert();
+        if (k.comNota)
+            ASSERT_EQ(i.value("NFI_NITEM").toInt(), 2);
+        i.setValue("NFI_NITEM", 2);
+        item(901 + k.nota * 10, k.nota, 2);   // the other user's item
+        i.setValue("NFI_NFE_ID", k.nota);
+        i.setValue("NFI_PRD_ID", 1);
+        i.setValue("NOME", "Parafuso");
+        i.setValue("NFI_NCM", "73181500");
+        i.setValue("NFI_CFOP", 5102);
+        i.setValue("NFI_UCOM", "UN");
+        zel::db::runUnit(zel::db::Connection::shared(), [&] { i.post(); });
+        EXPECT_EQ(i.value("NFI_NITEM").toInt(), k.numero);
+        EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n", {{"n", k.nota}})
+                      .toInt(),
+                  k.itens);
+    }
 }
 
 TEST_F(NotaFiscalTest, TwoConnectionsAddingItemsToOneNoteGetDistinctNumbers)

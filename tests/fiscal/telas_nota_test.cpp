@@ -208,12 +208,13 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
 
 // The clerk's "Novo Item" and "Editar Item" on the note editor: the item editor opened over the
 // item, the item typed and saved with the editor's own "Salvar". After a first item has prepared
-// the session, the round trips of each save: its unit's start and checked end (four), the product
-// read for the grid check (three), and one for each statement kept prepared: the new item's key,
-// the note's lock, the number's check and the row; the edited item's row and its grid rows
-// replaced (their own savepoint, and the first preparation of both statements). No save opens a
-// savepoint for an empty list of pending rows, replaces the grid of a new item without one, or
-// reads the product a second time for its lot flag.
+// the session, the round trips of each save: its unit's start and its checked end (one each, two
+// statements in one text), and one for each statement kept prepared: the product read for the
+// grid check, the new item's key, the note's lock and the number's check in one read, and the row;
+// the edited item's row and its grid rows replaced (with no rows to insert, the delete alone,
+// without a savepoint; and the first preparation of both statements). No save opens a savepoint
+// for an empty list of pending rows, replaces the grid of a new item without one, or reads the
+// product a second time for its lot flag.
 TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
 {
     notaCompleta();
@@ -250,7 +251,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     const struct {
         const char* caminho;
         int idas, esperadas;
-    } casos[] = {{"item novo", novo, 11}, {"item alterado", alterado, 13}};
+    } casos[] = {{"item novo", novo, 6}, {"item alterado", alterado, 7}};
     for (const auto& k : casos)
         EXPECT_LE(k.idas, k.esperadas) << k.caminho;
 }

@@ -54,6 +54,12 @@ TEST_F(SentencaPreparadaTest, ValuesGoAndComeBackAsTheyWere)
             EXPECT_EQ(lido.toLongLong(), 1);
         else
             EXPECT_EQ(lido, k.valor);
+        // A whole row reads each of its columns the same way, by the name the statement gives it.
+        const QVariantMap linha = Query::rowPrepared("SELECT id AS chave, " + coluna + " FROM v WHERE id = ?", {id}, c);
+        EXPECT_EQ(linha.size(), 2);
+        EXPECT_EQ(linha.value("chave").toInt(), id);
+        EXPECT_EQ(linha.value(coluna), lido);
+        EXPECT_EQ(linha.value(coluna).typeId(), k.tipo);
         // The plain query layer reads the same value.
         EXPECT_EQ(Query::scalar("SELECT " + coluna + " = :v FROM v WHERE id = :id", {{"v", k.valor}, {"id", id}}, c)
                       .toInt(),
@@ -70,8 +76,11 @@ TEST_F(SentencaPreparadaTest, ValuesGoAndComeBackAsTheyWere)
         const QVariant lido = Query::scalarPrepared("SELECT s FROM v WHERE id = ?", {id}, c);
         EXPECT_TRUE(lido.isValid());
         EXPECT_TRUE(lido.isNull());
+        const QVariantMap linha = Query::rowPrepared("SELECT s, dt FROM v WHERE id = ?", {id}, c);
+        EXPECT_TRUE(linha.value("s").isNull() && linha.value("dt").isNull() && linha.size() == 2);
     }
     EXPECT_FALSE(Query::scalarPrepared("SELECT s FROM v WHERE id = ?", {-1}, c).isValid());
+    EXPECT_TRUE(Query::rowPrepared("SELECT s, dt FROM v WHERE id = ?", {-1}, c).isEmpty());
     // The insert id is what LAST_INSERT_ID(expr) set; none when nothing set it.
     QVariant novo;
     Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"a"}, c, &novo);
@@ -117,8 +126,9 @@ TEST_F(SentencaPreparadaTest, ADatasetWritesItsRowsThroughKeptStatements)
 }
 
 // Round trips of the program's own statements: a kept statement once prepared is one execution,
-// a unit starts and ends in four (autocommit off, its savepoint; the savepoint's check, the commit
-// with autocommit back on) and runs READ COMMITTED, a plain transaction in two.
+// a unit starts in one (autocommit off and its savepoint, one text) and ends in one (the
+// savepoint's check and the commit with autocommit back on) and runs READ COMMITTED, a plain
+// transaction in two.
 TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
 {
     Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"x"}, c);
@@ -129,7 +139,7 @@ TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
         int idas, esperadas;
     } casos[] = {
         {"instrução mantida", zeltest::idasEVoltasDe(c, [&] { Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"y"}, c); }), 1},
-        {"unidade vazia", zeltest::idasEVoltasDe(c, [&] { zel::db::runUnit(c, [] {}); }), 4},
+        {"unidade vazia", zeltest::idasEVoltasDe(c, [&] { zel::db::runUnit(c, [] {}); }), 2},
         {"unidade com uma instrução",
          zeltest::idasEVoltasDe(c,
                                 [&] {
@@ -137,7 +147,7 @@ TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
                                         isolamento = Query::scalarPrepared("SELECT @@tx_isolation", {}, c).toString();
                                     });
                                 }),
-         5},
+         3},
         {"transação simples", zeltest::idasEVoltasDe(c, [&] { zel::db::Transaction(c).commit(); }), 2},
     };
     for (const auto& k : casos)

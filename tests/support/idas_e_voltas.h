@@ -1,8 +1,10 @@
 #pragma once
 // Requests of a session that wait for the server's answer: statements run (plain ones and
-// executions of prepared ones) and the preparations and resets before them. Read with a plain
-// statement, which counts itself.
+// executions of prepared ones) and the preparations and resets before them, less the statements
+// that went inside another one's text (the server counts each statement of a text). Read with a
+// plain statement, which counts itself.
 #include "platform/db/connection.h"
+#include "platform/db/sessao_cliente.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ inline int idasEVoltas(zel::db::Connection& c)
     int n = 0;
     while (q.next())
         n += q.value(1).toInt();
-    return n;
+    return n - int(zel::db::instrucoesDeCarona(c.name()));
 }
 
 // The round trips of f on session c, beside the counting's own statement.

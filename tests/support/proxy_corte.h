@@ -104,14 +104,40 @@ private:
         }
     }
 
-    // A whole client packet that is a text command that commits: COMMIT, or a unit's turning
-    // autocommit back on.
+    // A whole client packet that is a text command that commits: COMMIT, or a unit's end, whose
+    // last statement turns autocommit back on.
     static bool ehCommit(const QByteArray& pacote)
     {
         if (pacote.size() < 5 || uchar(pacote[4]) != 0x03)
             return false;
         const QByteArray texto = pacote.mid(5).trimmed().toUpper();
-        return texto == "COMMIT" || texto == "SET @@SESSION.AUTOCOMMIT = 1";
+        return texto == "COMMIT" || texto.endsWith("SET @@SESSION.AUTOCOMMIT = 1");
+    }
+
+    // The server's answers hold the last one of a text: an error, or an OK packet whose status
+    // does not say that more results follow.
+    static bool ultimaResposta(const QByteArray& r)
+    {
+        for (qsizetype i = 0; i + 4 <= r.size();) {
+            const qsizetype tam = uchar(r[i]) | (uchar(r[i + 1]) << 8) | (uchar(r[i + 2]) << 16);
+            if (i + 4 + tam > r.size())
+                return false;
+            const QByteArray p = r.mid(i + 4, tam);
+            i += 4 + tam;
+            if (p.isEmpty() || uchar(p[0]) == 0xFF)
+                return true;
+            if (uchar(p[0]) != 0x00)
+                continue;
+            // Affected rows and insert id, each a length-encoded integer, then the status.
+            qsizetype j = 1;
+            for (int campo = 0; campo < 2 && j < p.size(); ++campo) {
+                const uchar b = uchar(p[j]);
+                j += b < 0xFB ? 1 : b == 0xFC ? 3 : b == 0xFD ? 4 : 9;
+            }
+            if (j + 2 > p.size() || !(uchar(p[j]) & 0x08))
+                return true;
+        }
+        return false;
     }
 
     void repassar(int cliente, int servidor)
@@ -144,10 +170,15 @@ private:
                     if (c != Corte::Nenhum && ehCommit(pacote) && corte_.compare_exchange_strong(c, Corte::Nenhum)) {
                         if (c == Corte::DepoisDaResposta) {
                             enviarTudo(servidor, pacote.constData(), size_t(pacote.size()));
-                            // The server's answer is read and dropped: the unit is stored.
-                            pollfd r{servidor, POLLIN, 0};
-                            if (::poll(&r, 1, 10000) > 0)
-                                ::recv(servidor, buf, sizeof buf, 0);
+                            // The server's answers are read and dropped, to the last one (a unit's
+                            // end answers each of its statements): the unit is stored.
+                            QByteArray resposta;
+                            for (pollfd r{servidor, POLLIN, 0}; !ultimaResposta(resposta) && ::poll(&r, 1, 10000) > 0;) {
+                                const ssize_t n = ::recv(servidor, buf, sizeof buf, 0);
+                                if (n <= 0)
+                                    break;
+                                resposta.append(buf, qsizetype(n));
+                            }
                         }
                         cortou_ = true;
                         aberto = false;
