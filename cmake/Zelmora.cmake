@@ -118,11 +118,18 @@ function(zel_add_area name)
   zel_add_library_if_sources(${name}_forms PROGRAM GUI ONLY_FORMS DIRS ${A_DIRS} LIBS ${forms_libs})
 endfunction()
 
-# zel_add_test(NAME SOURCES_DIR dir LIBS lib... [QT] [DB])
+# Test programs are compiled as unity builds: their files, several to a compilation, parse the
+# project's headers and instantiate the test templates once per batch instead of once per file.
+set(ZELMORA_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together (0: each on its own)")
+
+# zel_add_test(NAME SOURCES_DIR dir LIBS lib... [QT] [DB] [APART file...])
 # One test executable from every .cpp in the folder; cases found by gtest_discover_tests at test time.
 # QT: main creates a QApplication (offscreen). DB: the suite needs the test database server.
+# APART: files compiled on their own, outside the unity batches, because they define file-local
+# names (helpers, structs) that another file of the folder defines too: together they would clash,
+# or worse, turn into overloads where a call could pick the other file's helper.
 function(zel_add_test name)
-  cmake_parse_arguments(A "QT;DB" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "QT;DB" "DIR" "LIBS;APART" ${ARGN})
   if(NOT A_DIR)
     set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -140,6 +147,16 @@ function(zel_add_test name)
   target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   zel_pch(${name} testes)
+  if(ZELMORA_TEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELMORA_TEST_UNITY_BATCH})
+    foreach(f IN LISTS A_APART)
+      if(NOT EXISTS ${A_DIR}/${f})
+        message(FATAL_ERROR "${name}: APART names ${f}, which is not in ${A_DIR}")
+      endif()
+    endforeach()
+    list(TRANSFORM A_APART PREPEND ${A_DIR}/)
+    set_source_files_properties(${A_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
