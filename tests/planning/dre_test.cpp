@@ -14,13 +14,13 @@
 
 using namespace planejamento;
 
-class DreTest : public PlanejamentoTest {
+class DreTest : public OrcamentoPlanejamentoTest {
 protected:
     void TearDown() override
     {
         TFrm_Programacao_OrcamentoBase::EscolherNivel() = nivelOriginal;
         TFrm_Programacao_OrcamentoBase::SaidaRelatorio() = saidaOriginal;
-        PlanejamentoTest::TearDown();
+        OrcamentoPlanejamentoTest::TearDown();
     }
     std::function<std::optional<NivelRelatorio>(QWidget*)> nivelOriginal = TFrm_Programacao_OrcamentoBase::EscolherNivel();
     std::function<void(const zel::report::Documento&, QWidget*)> saidaOriginal = TFrm_Programacao_OrcamentoBase::SaidaRelatorio();

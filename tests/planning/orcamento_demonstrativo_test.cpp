@@ -25,7 +25,7 @@ QStringList foto(const ArvoreOrcamento& a)
 
 } // namespace
 
-TEST_F(PlanejamentoTest, TheFifteenTopLinesInOrderWithTheirKeysTypesAndStyles)
+TEST_F(OrcamentoPlanejamentoTest, TheFifteenTopLinesInOrderWithTheirKeysTypesAndStyles)
 {
     const Mes m = mesTrabalhado();
     TDemonstrativo d(DM_Programacao());
@@ -63,7 +63,7 @@ TEST_F(PlanejamentoTest, TheFifteenTopLinesInOrderWithTheirKeysTypesAndStyles)
     EXPECT_EQ(d.Node_InvestimentoPagos, r[14].get());
 }
 
-TEST_F(PlanejamentoTest, TheWorkedMonthFromTheDatabase)
+TEST_F(OrcamentoPlanejamentoTest, TheWorkedMonthFromTheDatabase)
 {
     const Mes m = mesTrabalhado();
     TDemonstrativo d(DM_Programacao());
@@ -114,7 +114,7 @@ TEST_F(PlanejamentoTest, TheWorkedMonthFromTheDatabase)
     EXPECT_EQ(raiz(d, QStringLiteral("Faturamento"))->dados.valor(GrupoAcumulado(12), POR_REA), QStringLiteral("100,00%"));
 }
 
-TEST_F(PlanejamentoTest, CategoriesAndAccountsUnderTheirGroupsByNameWithThePseudoRows)
+TEST_F(OrcamentoPlanejamentoTest, CategoriesAndAccountsUnderTheirGroupsByNameWithThePseudoRows)
 {
     const Mes m = mesTrabalhado();
     categoria(QStringLiteral("SEM SECAO"), QStringLiteral("9"));   // a type of no section: shown nowhere
@@ -147,7 +147,7 @@ TEST_F(PlanejamentoTest, CategoriesAndAccountsUnderTheirGroupsByNameWithThePseud
         EXPECT_NE(n->dados.F_Unidade, QStringLiteral("SEM SECAO"));
 }
 
-TEST_F(PlanejamentoTest, PseudoAccountsTakeInterestAndDiscountsOfPaidInstalmentsOnly)
+TEST_F(OrcamentoPlanejamentoTest, PseudoAccountsTakeInterestAndDiscountsOfPaidInstalmentsOnly)
 {
     const Mes m = mesTrabalhado();
     const QDate mar(2024, 3, 5);
@@ -177,7 +177,7 @@ TEST_F(PlanejamentoTest, PseudoAccountsTakeInterestAndDiscountsOfPaidInstalments
     EXPECT_EQ(texto(raiz(d, QStringLiteral("Custos Fixos Total ")), 3, REA), QStringLiteral("10,00"));
 }
 
-TEST_F(PlanejamentoTest, AnUnknownBudgetLeavesTheTreeEmpty)
+TEST_F(OrcamentoPlanejamentoTest, AnUnknownBudgetLeavesTheTreeEmpty)
 {
     mesTrabalhado();
     TDemonstrativo d(DM_Programacao());
@@ -186,7 +186,7 @@ TEST_F(PlanejamentoTest, AnUnknownBudgetLeavesTheTreeEmpty)
     EXPECT_TRUE(d.idOrcamento().isEmpty());
 }
 
-TEST_F(PlanejamentoTest, SavingAMonthWritesOnlyItsColumnsAndRecomputesTheStatement)
+TEST_F(OrcamentoPlanejamentoTest, SavingAMonthWritesOnlyItsColumnsAndRecomputesTheStatement)
 {
     const Mes m = mesTrabalhado();
     const QString aluguel = QString::number(m.aluguel);
@@ -215,7 +215,7 @@ TEST_F(PlanejamentoTest, SavingAMonthWritesOnlyItsColumnsAndRecomputesTheStateme
     EXPECT_EQ(foto(d.VTT), foto(novo.VTT));
 }
 
-TEST_F(PlanejamentoTest, APercentageOnATaxAccountAndTheFirstSaveOfAnAccountWithoutRow)
+TEST_F(OrcamentoPlanejamentoTest, APercentageOnATaxAccountAndTheFirstSaveOfAnAccountWithoutRow)
 {
     const Mes m = mesTrabalhado();
     meta(m.orc, 4, 8000, 0);
@@ -236,7 +236,7 @@ TEST_F(PlanejamentoTest, APercentageOnATaxAccountAndTheFirstSaveOfAnAccountWitho
     EXPECT_EQ(texto(raiz(d, QStringLiteral("Receita Operacional Liquida")), 4, PRO), QStringLiteral("7.000,00"));
 }
 
-TEST_F(PlanejamentoTest, WhatASaveRefuses)
+TEST_F(OrcamentoPlanejamentoTest, WhatASaveRefuses)
 {
     const Mes m = mesTrabalhado();
     TDemonstrativo semOrcamento(DM_Programacao());

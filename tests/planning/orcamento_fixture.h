@@ -10,7 +10,7 @@
 
 #include <QDate>
 
-class PlanejamentoTest : public AppDbTest {
+class OrcamentoPlanejamentoTest : public AppDbTest {
 protected:
     bool withDemo() const override { return false; }
     void SetUp() override

@@ -28,11 +28,11 @@ void escolher(TFrm_Programacao_OrcamentoBase& t, const QString& nome)
 
 } // namespace
 
-class OrcamentoTelaTest : public PlanejamentoTest {
+class OrcamentoTelaTest : public OrcamentoPlanejamentoTest {
 protected:
     void SetUp() override
     {
-        PlanejamentoTest::SetUp();
+        OrcamentoPlanejamentoTest::SetUp();
         zel::ui::ExibirModal() = false;
     }
     void TearDown() override
@@ -40,7 +40,7 @@ protected:
         TFrm_Programacao_OrcamentoBase::EscolherNivel() = nivelOriginal;
         TFrm_Programacao_OrcamentoBase::SaidaRelatorio() = saidaOriginal;
         zel::ui::ExibirModal() = true;
-        PlanejamentoTest::TearDown();
+        OrcamentoPlanejamentoTest::TearDown();
     }
     // With ZELMORA_SCREENSHOT_DIR set, the print is saved there as PDF (checked by eye).
     static void salvarPdf(const zel::report::Documento& d, const QString& nome)

@@ -37,11 +37,11 @@ protected:
 
 } // namespace
 
-class ControladorTest : public PlanejamentoTest {
+class ControladorTest : public OrcamentoPlanejamentoTest {
 protected:
     void SetUp() override
     {
-        PlanejamentoTest::SetUp();
+        OrcamentoPlanejamentoTest::SetUp();
         Alvos::limpar();
         RegistrarPlanejamento();
         new QVBoxLayout(&painel);
@@ -53,7 +53,7 @@ protected:
         controlador.reset();
         Alvos::limpar();
         zel::ui::ExibirModal() = true;
-        PlanejamentoTest::TearDown();
+        OrcamentoPlanejamentoTest::TearDown();
     }
     QWidget janela, painel{&janela};
     std::unique_ptr<TPri_Programacao> controlador = std::make_unique<TPri_Programacao>(&painel, &janela);
@@ -132,13 +132,13 @@ TEST_F(ControladorTest, TheStockMovementScreenIsOnlyHiddenAndAScreenWithoutFacto
     EXPECT_TRUE(c.areaFrame()->Lbl_Sub_Titulo->text().isEmpty());
 }
 
-class RibbonPlanejamentoTest : public PlanejamentoTest {
+class RibbonPlanejamentoTest : public OrcamentoPlanejamentoTest {
 protected:
     // The main window needs the company row.
     bool withDemo() const override { return true; }
     void SetUp() override
     {
-        PlanejamentoTest::SetUp();
+        OrcamentoPlanejamentoTest::SetUp();
         Alvos::limpar();
         RegistrarApp();
         RegistrarPlanejamento();   // declares the planning page's actions
@@ -155,7 +155,7 @@ protected:
     {
         janela.reset();
         Alvos::limpar();
-        PlanejamentoTest::TearDown();
+        OrcamentoPlanejamentoTest::TearDown();
     }
     std::unique_ptr<TFrm_Principal> janela;
 };

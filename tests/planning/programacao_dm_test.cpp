@@ -4,7 +4,7 @@
 #include "planning/goals/movimento_estoque.h"
 #include "planning/goals/numeros.h"
 
-TEST_F(PlanejamentoTest, ChartOfAccountsWithThePseudoRows)
+TEST_F(OrcamentoPlanejamentoTest, ChartOfAccountsWithThePseudoRows)
 {
     TDM_Programacao& dm = DM_Programacao();
     dm.AbrirPlanoContas();
@@ -34,7 +34,7 @@ TEST_F(PlanejamentoTest, ChartOfAccountsWithThePseudoRows)
     EXPECT_FALSE(dm.CDS_PlanoContas_Cat->active());
 }
 
-TEST_F(PlanejamentoTest, GoalValuesAccumulateEachFamilyOnItsOwn)
+TEST_F(OrcamentoPlanejamentoTest, GoalValuesAccumulateEachFamilyOnItsOwn)
 {
     const int orc = orcamento(QStringLiteral("Metas"), QStringLiteral("2024"));
     QStringList sets;
@@ -69,7 +69,7 @@ TEST_F(PlanejamentoTest, GoalValuesAccumulateEachFamilyOnItsOwn)
     EXPECT_TRUE(dm.TotalFat(QStringLiteral("T_ACDEZ_PRO")).isEmpty());
 }
 
-TEST_F(PlanejamentoTest, CostOfGoodsPerMonthFromTheBudgetStockMovement)
+TEST_F(OrcamentoPlanejamentoTest, CostOfGoodsPerMonthFromTheBudgetStockMovement)
 {
     const int orc = orcamento(QStringLiteral("Estoque"), QStringLiteral("2024"));
     inserir(QStringLiteral("INSERT INTO movimento_estoque (id_orcamento_geral, JAN_M_Inicial, JAN_M_Entrada, JAN_M_Final, "

@@ -26,7 +26,7 @@
 
 using namespace planejamento;
 
-class ScreenshotPlanejamentoTest : public PlanejamentoTest {
+class ScreenshotPlanejamentoTest : public OrcamentoPlanejamentoTest {
 protected:
     bool withDemo() const override { return true; }
 };
