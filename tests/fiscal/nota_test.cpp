@@ -22,6 +22,32 @@ DataSet& notaNova()
     return n;
 }
 
+// The note open in the editor's data sets and a new item row on it, as the item editor starts.
+DataSet& itemNovoDaNota(int nota)
+{
+    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+    n.setParam("NFE_ID", nota);
+    n.close();
+    n.open();
+    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
+    i.setParam("NFI_ID", -1);
+    i.close();
+    i.open();
+    i.insert();
+    return i;
+}
+
+// What a new item needs before it can be saved.
+void preencherItem(DataSet& i, int nota)
+{
+    i.setValue("NFI_NFE_ID", nota);
+    i.setValue("NFI_PRD_ID", 1);
+    i.setValue("NOME", "Parafuso");
+    i.setValue("NFI_NCM", "73181500");
+    i.setValue("NFI_CFOP", 5102);
+    i.setValue("NFI_UCOM", "UN");
+}
+
 } // namespace
 
 TEST_F(NotaFiscalTest, NewNoteWithoutParameterRowGetsOnlyItsOwnDefaults)
@@ -204,15 +230,7 @@ TEST_F(NotaFiscalTest, NoteTotalsSumTheItemsAndServiceTotalsOnlyServiceItems)
 TEST_F(NotaFiscalTest, NewItemDefaultsAndNumbersAfterTheHighestStored)
 {
     nota(7);
-    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
-    n.setParam("NFE_ID", 7);
-    n.close();
-    n.open();
-    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
-    i.setParam("NFI_ID", -1);
-    i.close();
-    i.open();
-    i.insert();
+    DataSet& i = itemNovoDaNota(7);
     EXPECT_EQ(i.value("NFI_NITEM").toInt(), 1);
     EXPECT_EQ(i.value("NFI_ATUALIZAR_ESTOQUE").toString(), "S");
     EXPECT_EQ(i.value("NFI_CALCULO_AUTOMATICO").toString(), "S");
@@ -225,12 +243,7 @@ TEST_F(NotaFiscalTest, NewItemDefaultsAndNumbersAfterTheHighestStored)
     item(903, 7, 5);
     i.insert();
     EXPECT_EQ(i.value("NFI_NITEM").toInt(), 6);
-    i.setValue("NFI_NFE_ID", 7);
-    i.setValue("NFI_PRD_ID", 1);
-    i.setValue("NOME", "Parafuso");
-    i.setValue("NFI_NCM", "73181500");
-    i.setValue("NFI_CFOP", 5102);
-    i.setValue("NFI_UCOM", "UN");
+    preencherItem(i, 7);
     i.post();
     EXPECT_GT(i.value("NFI_ID").toInt(), 0);
     EXPECT_EQ(scalar("SELECT NFI_NITEM FROM NOTA_FISCAL_ITEM WHERE NFI_ID = :I", {{"I", i.value("NFI_ID")}}).toInt(), 6);
@@ -253,25 +266,12 @@ TEST_F(NotaFiscalTest, ItemNumberTakenMeanwhileIsReplacedInsideTheSave)
             nota(k.nota);
             item(900 + k.nota * 10, k.nota, 1);
         }
-        DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
-        n.setParam("NFE_ID", k.nota);
-        n.close();
-        n.open();
-        DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
-        i.setParam("NFI_ID", -1);
-        i.close();
-        i.open();
-        i.insert();
+        DataSet& i = itemNovoDaNota(k.nota);
         if (k.comNota)
             ASSERT_EQ(i.value("NFI_NITEM").toInt(), 2);
         i.setValue("NFI_NITEM", 2);
         item(901 + k.nota * 10, k.nota, 2);   // the other user's item
-        i.setValue("NFI_NFE_ID", k.nota);
-        i.setValue("NFI_PRD_ID", 1);
-        i.setValue("NOME", "Parafuso");
-        i.setValue("NFI_NCM", "73181500");
-        i.setValue("NFI_CFOP", 5102);
-        i.setValue("NFI_UCOM", "UN");
+        preencherItem(i, k.nota);
         zel::db::runUnit(zel::db::Connection::shared(), [&] { i.post(); });
         EXPECT_EQ(i.value("NFI_NITEM").toInt(), k.numero);
         EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n", {{"n", k.nota}})
