@@ -541,20 +541,15 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
     const int nota = ds.field(QStringLiteral("NFI_NFE_ID")).asInteger();
     const QVariant item = ds.value(QStringLiteral("NFI_NITEM"));
     const QVariant chave = ds.value(QStringLiteral("NFI_ID"));
-    // One locking read: the note's row first (read as the statement is planned), then whichever
-    // other item holds the number, as the users before us committed it.
+    // One locking read that always gives one row: the note's row first (read as the statement is
+    // planned; none when the note has no row yet), then whichever other item holds the number, as
+    // the users before us committed it.
     const QVariantMap lida = Query::rowPrepared(
-        QStringLiteral("SELECT N.NFE_ID, (SELECT I.NFI_ID FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = N.NFE_ID "
-                       "AND I.NFI_NITEM = ? AND I.NFI_ID <> ? LIMIT 1 FOR UPDATE) AS NFI_ID FROM NOTA_FISCAL N "
-                       "WHERE N.NFE_ID = ? FOR UPDATE"),
-        {item, chave, nota}, c);
-    // Without the note's row the number is checked on its own.
-    const bool usada = lida.isEmpty() ? Query::scalarPrepared(QStringLiteral("SELECT NFI_ID FROM NOTA_FISCAL_ITEM "
-                                                                             "WHERE NFI_NFE_ID = ? AND NFI_NITEM = ? "
-                                                                             "AND NFI_ID <> ? FOR UPDATE"),
-                                                              {nota, item, chave}, c)
-                                              .isValid()
-                                        : !lida.value(QStringLiteral("NFI_ID")).isNull();
+        QStringLiteral("SELECT N.NFE_ID, (SELECT I.NFI_ID FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = ? "
+                       "AND I.NFI_NITEM = ? AND NOT (I.NFI_ID <=> ?) LIMIT 1 FOR UPDATE) AS NFI_ID "
+                       "FROM (SELECT 1 AS UM) U LEFT JOIN NOTA_FISCAL N ON N.NFE_ID = ? FOR UPDATE"),
+        {nota, item, chave, nota}, c);
+    const bool usada = !lida.value(QStringLiteral("NFI_ID")).isNull();
     if (usada || ds.field(QStringLiteral("NFI_NITEM")).isNull())
         ds.setValue(QStringLiteral("NFI_NITEM"), ReservarItemNotaFiscal(nota, c));
 }
