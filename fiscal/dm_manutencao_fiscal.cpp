@@ -318,6 +318,8 @@ TDMManutencaoFiscal::TDMManutencaoFiscal(QObject* parent) : QObject(parent)
                                               "WHERE I.NFI_ID = :NFI_ID"),
                                QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
     cdsNotaFiscalItem->setParam(QStringLiteral("NFI_ID"), -1);
+    // A new item's key is taken by its own insert, inside the save's unit.
+    cdsNotaFiscalItem->setSequenceKey(QStringLiteral("NFI_ID"), QStringLiteral("gen_nota_fiscal_item_id"));
     cdsNotaFiscalItem->addField(QStringLiteral("NFI_VALOR_CALCULADO_TOTAL"), FieldType::Float);
     cdsNotaFiscalItem->afterInsert = [this](DataSet& d) { cdsNotaFiscalItemAfterInsert(d); };
     cdsNotaFiscalItem->beforePost = [this](DataSet& d) { cdsNotaFiscalItemBeforePost(d); };
@@ -532,7 +534,6 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemAfterInsert(DataSet& ds)
 
 void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
 {
-    chaveDaSequencia(ds, QStringLiteral("NFI_ID"), QStringLiteral("gen_nota_fiscal_item_id"));
     // The number given at insert may have been taken by another user since: inside the save's
     // transaction the note is locked and the item takes the next free number.
     Connection& c = ds.connection();

@@ -798,9 +798,7 @@ void DataSet::post()
         // The server takes the row first: a refused post leaves the dataset in its edit state.
         QVariant newId;
         applyRow(row, row.status == RowStatus::Inserted, &newId);
-        if (newId.isValid() && !autoIncField_.isEmpty())
-            if (const Field* f = findField(autoIncField_))
-                row.values[f->index_] = coerce(f->type_, newId);
+        guardarChaveGerada(row, newId);
         row.original = row.values;
         row.status = RowStatus::Unchanged;
     }
@@ -937,9 +935,7 @@ void DataSet::applyUpdates()
         Row& r = rows_[i];
         if (r.status == RowStatus::Unchanged)
             continue;
-        if (ids[i].isValid() && !autoIncField_.isEmpty())
-            if (const Field* f = findField(autoIncField_))
-                r.values[f->index_] = coerce(f->type_, ids[i]);
+        guardarChaveGerada(r, ids[i]);
         r.original = r.values;
         r.status = RowStatus::Unchanged;
     }
@@ -1006,6 +1002,15 @@ std::function<void()> DataSet::unitRestorer()
     };
 }
 
+void DataSet::guardarChaveGerada(Row& row, const QVariant& id)
+{
+    const QString& campo = autoIncField_.isEmpty() ? sequenceKeyField_ : autoIncField_;
+    if (!id.isValid() || campo.isEmpty())
+        return;
+    if (const Field* f = findField(campo))
+        row.values[f->index_] = coerce(f->type_, id);
+}
+
 void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
 {
     if (table_.isEmpty())
@@ -1020,6 +1025,7 @@ void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
     };
     QStringList names, holders;
     QVariantList values;   // in the order their placeholders appear
+    QString retorno;       // the key the insert took, given back with its answer
     int p = 0;
     for (const auto& f : fields_) {
         if (f->calculated_ || !isColumn(f->name_))
@@ -1028,6 +1034,14 @@ void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
         if (isInsert) {
             if (v.isNull() && f->name_.compare(autoIncField_, Qt::CaseInsensitive) == 0)
                 continue;
+            if (v.isNull() && !sequenceKeyName_.isEmpty() &&
+                f->name_.compare(sequenceKeyField_, Qt::CaseInsensitive) == 0) {
+                names << QLatin1Char('`') + f->name_ + QLatin1Char('`');
+                holders << QStringLiteral("zel_proximo_da_sequencia(:p%1)").arg(p++);
+                values << sequenceKeyName_;
+                retorno = QStringLiteral(" RETURNING `%1`").arg(f->name_);
+                continue;
+            }
             // Leave server defaults in place for columns the user never filled.
             if (!v.isValid())
                 continue;
@@ -1045,6 +1059,7 @@ void DataSet::applyRow(const Row& row, bool isInsert, QVariant* newId)
                   .arg(table_, names.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")));
         if (names.isEmpty())
             sql = QStringLiteral("INSERT INTO `%1` () VALUES ()").arg(table_);
+        sql += retorno;
     } else {
         if (names.isEmpty())
             return;
@@ -1126,7 +1141,7 @@ void DataSet::runStatement(const QString& sql, const QVariantList& values, int* 
                 if (affected)
                     *affected = int(q.linhasAfetadas());
                 if (newId)
-                    *newId = q.idInserido();
+                    *newId = q.colunas().isEmpty() ? q.idInserido() : q.primeiroValor();
                 return;
             }
             statements_.erase(it);
@@ -1150,7 +1165,7 @@ void DataSet::runStatement(const QString& sql, const QVariantList& values, int* 
     if (affected)
         *affected = q.numRowsAffected();
     if (newId)
-        *newId = q.lastInsertId();
+        *newId = q.next() ? q.value(0) : q.lastInsertId();
 }
 
 void DataSet::setFilter(std::function<bool(const RowRef&)> f)

@@ -106,6 +106,14 @@ public:
     void setCompareFields(const QStringList& fields) { compareFields_ = fields; }
     // A key filled by the server on insert (auto-increment), read back after the insert.
     void setAutoIncField(const QString& field) { autoIncField_ = field; }
+    // A key the insert itself takes from a named sequence (IDENTIFICADOR) when the row has none:
+    // the server hands the value back with the insert's own answer, so the key costs no round
+    // trip of its own, and a rolled-back insert gives its value back with the rest.
+    void setSequenceKey(const QString& field, const QString& sequence)
+    {
+        sequenceKeyField_ = field;
+        sequenceKeyName_ = sequence;
+    }
     // Apply each post/delete to the database at once; reopen after a post (keeping the row).
     void setApplyOnPost(bool apply, bool refreshAfterPost = true);
     void setApplyOnDelete(bool apply) { applyOnDelete_ = apply; }
@@ -206,6 +214,8 @@ private:
     void checkActive() const;
     void checkBrowse(const char* op);
     void applyRow(const Row& row, bool isInsert, QVariant* newId);
+    // The key the server gave an inserted row (auto-increment or sequence key) into the row.
+    void guardarChaveGerada(Row& row, const QVariant& id);
     void applyDelete(const QVector<QVariant>& original);
     // Runs a write whose placeholders are :p0, :p1.. in the order of values, on a
     // statement prepared once per dataset and text and kept for the next row.
@@ -224,6 +234,7 @@ private:
     QStringList keyFields_;
     QStringList compareFields_;
     QString autoIncField_;
+    QString sequenceKeyField_, sequenceKeyName_;
     bool applyOnPost_ = false;
     bool refreshAfterPost_ = false;
     bool applyOnDelete_ = false;

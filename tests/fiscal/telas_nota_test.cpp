@@ -210,7 +210,8 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
 // item, the item typed and saved with the editor's own "Salvar". After a first item has prepared
 // the session, the round trips of each save: its unit's start and its checked end (one each, two
 // statements in one text), and one for each statement kept prepared: the product read for the
-// grid check, the new item's key, the note's lock and the number's check in one read, and the row;
+// grid check, the note's lock and the number's check in one read, and the row, whose insert takes
+// the new item's key from its sequence and gives it back;
 // the edited item's row and its grid rows replaced (with no rows to insert, the delete alone,
 // without a savepoint; and the first preparation of both statements). No save opens a savepoint
 // for an empty list of pending rows, replaces the grid of a new item without one, or reads the
@@ -251,7 +252,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     const struct {
         const char* caminho;
         int idas, esperadas;
-    } casos[] = {{"item novo", novo, 6}, {"item alterado", alterado, 7}};
+    } casos[] = {{"item novo", novo, 5}, {"item alterado", alterado, 7}};
     for (const auto& k : casos)
         EXPECT_LE(k.idas, k.esperadas) << k.caminho;
 }

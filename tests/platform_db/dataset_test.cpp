@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "support/idas_e_voltas.h"
 #include "support/test_db.h"
 
 #include <QHostInfo>
@@ -248,6 +249,59 @@ TEST_F(DataSetDb, KeptStatementsSurviveANewSession)
     EXPECT_EQ(Query::scalar("SELECT GROUP_CONCAT(CONCAT(nome, '=', COALESCE(valor, '-')) ORDER BY id) FROM t", {}, c)
                   .toString(),
               "n0=10.00,n1=20.00,n2=-,n3=3.00,n4=-");
+}
+
+// A key from a named sequence is taken by the row's own insert and read back from its answer, in
+// the insert's one round trip; a key given is kept and takes no value; a unit rolled back gives the
+// value back with the row; a sequence without its row takes nothing and stores nothing.
+TEST_F(DataSetDb, ASequenceKeyIsTakenByTheInsertItself)
+{
+    Query::execute("CREATE TABLE s (id INT NOT NULL PRIMARY KEY, nome VARCHAR(20) NOT NULL)", {}, c);
+    Query::execute("INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES ('GEN_S_ID', 40)", {}, c);
+    auto contador = [&] { return Query::scalar("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'GEN_S_ID'", {}, c).toInt(); };
+    DataSet ds(nullptr, &c);
+    ds.setSql("SELECT * FROM s ORDER BY id");
+    ds.setUpdateTable("s");
+    ds.setSequenceKey("id", "gen_s_id");
+    ds.setApplyOnPost(true, false);
+    ds.open();
+    auto gravar = [&](const QVariant& id, const QString& nome) {
+        ds.append();
+        if (id.isValid())
+            ds.setValue("id", id);
+        ds.setValue("nome", nome);
+        return zeltest::idasEVoltasDe(c, [&] { ds.post(); });
+    };
+    gravar({}, "preparo");   // each statement's first run prepares it
+    gravar(1, "preparo com chave");
+    const struct {
+        const char* caso;
+        QVariant dado;
+        int chave, valor, idas;
+    } casos[] = {{"chave da sequência", {}, 42, 42, 1}, {"chave dada", 7, 7, 42, 1}, {"outra da sequência", {}, 43, 43, 1}};
+    for (const auto& k : casos) {
+        EXPECT_EQ(gravar(k.dado, k.caso), k.idas) << k.caso;
+        EXPECT_EQ(ds.field("id").asInteger(), k.chave) << k.caso;
+        EXPECT_EQ(Query::scalar("SELECT nome FROM s WHERE id = :i", {{"i", k.chave}}, c).toString(), k.caso);
+        EXPECT_EQ(contador(), k.valor) << k.caso;
+    }
+    ds.append();
+    ds.setValue("nome", "desfeita");
+    EXPECT_THROW(zel::db::runUnit(c,
+                                  [&] {
+                                      ds.post();
+                                      throw std::runtime_error("recusa");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(contador(), 43);
+    EXPECT_TRUE(ds.field("id").isNull());
+    ds.cancel();
+    ds.setSequenceKey("id", "gen_sem_linha");
+    ds.append();
+    ds.setValue("nome", "sem sequência");
+    EXPECT_THROW(ds.post(), zel::db::DbError);
+    EXPECT_EQ(ds.state(), DataSet::State::Insert);
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM s", {}, c).toInt(), 5);
 }
 
 // A calculated field declared on a query dataset before its first open is made at that open, and
