@@ -36,6 +36,16 @@ void chaveDaSequencia(DataSet& ds, const QString& chave, const QString& sequenci
         ds.setValue(chave, TUtil::GetSequence(sequencia, true, ds.connection()));
 }
 
+// The grid check's flags from a read that names them as the product's columns.
+TDMManutencaoFiscal::ProdutoGrade produtoGrade(const QVariantMap& p)
+{
+    TDMManutencaoFiscal::ProdutoGrade r;
+    r.grade = p.value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S");
+    r.lote = p.value(QStringLiteral("controlar_lote")).toString() == QLatin1String("S");
+    r.gradeId = p.value(QStringLiteral("PTR_GRD_ID")).toInt();
+    return r;
+}
+
 double valorOuZero(const DataSet& ds, const QString& campo)
 {
     const zel::db::Field* f = ds.findField(campo);
@@ -542,14 +552,22 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
     const int nota = ds.field(QStringLiteral("NFI_NFE_ID")).asInteger();
     const QVariant item = ds.value(QStringLiteral("NFI_NITEM"));
     const QVariant chave = ds.value(QStringLiteral("NFI_ID"));
+    const QVariant produto = ds.value(QStringLiteral("NFI_PRD_ID"));
     // One locking read that always gives one row: the note's row first (read as the statement is
     // planned; none when the note has no row yet), then whichever other item holds the number, as
-    // the users before us committed it.
+    // the users before us committed it, and the product's flags for the grid check. The product is
+    // read by subqueries without a lock of their own, which the note's lock does not reach: the
+    // product's row stays free for whoever edits it while the save runs.
     const QVariantMap lida = Query::rowPrepared(
         QStringLiteral("SELECT N.NFE_ID, (SELECT I.NFI_ID FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = ? "
-                       "AND I.NFI_NITEM = ? AND NOT (I.NFI_ID <=> ?) LIMIT 1 FOR UPDATE) AS NFI_ID "
+                       "AND I.NFI_NITEM = ? AND NOT (I.NFI_ID <=> ?) LIMIT 1 FOR UPDATE) AS NFI_ID, "
+                       "(SELECT PTR_UTILIZAR_GRADE FROM MATERIA_PRIMA WHERE ID = ?) AS PTR_UTILIZAR_GRADE, "
+                       "(SELECT controlar_lote FROM MATERIA_PRIMA WHERE ID = ?) AS controlar_lote, "
+                       "(SELECT PTR_GRD_ID FROM MATERIA_PRIMA WHERE ID = ?) AS PTR_GRD_ID "
                        "FROM (SELECT 1 AS UM) U LEFT JOIN NOTA_FISCAL N ON N.NFE_ID = ? FOR UPDATE"),
-        {nota, item, chave, nota}, c);
+        {nota, item, chave, produto, produto, produto, nota}, c);
+    if (ProdutoDoItemNovoLido)
+        ProdutoDoItemNovoLido(produtoGrade(lida));
     const bool usada = !lida.value(QStringLiteral("NFI_ID")).isNull();
     if (usada || ds.field(QStringLiteral("NFI_NITEM")).isNull())
         ds.setValue(QStringLiteral("NFI_NITEM"), ReservarItemNotaFiscal(nota, c));
@@ -761,13 +779,9 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetProduto(int Codigo)
 TDMManutencaoFiscal::ProdutoGrade TDMManutencaoFiscal::GetProdutoGrade(int Codigo)
 {
     // Read on every save of an item: kept prepared, one round trip.
-    const QVariantMap p = Query::rowPrepared(
-        QStringLiteral("SELECT PTR_UTILIZAR_GRADE, controlar_lote, PTR_GRD_ID FROM MATERIA_PRIMA WHERE ID = ?"), {Codigo}, conexao());
-    ProdutoGrade r;
-    r.grade = p.value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S");
-    r.lote = p.value(QStringLiteral("controlar_lote")).toString() == QLatin1String("S");
-    r.gradeId = p.value(QStringLiteral("PTR_GRD_ID")).toInt();
-    return r;
+    return produtoGrade(Query::rowPrepared(
+        QStringLiteral("SELECT PTR_UTILIZAR_GRADE, controlar_lote, PTR_GRD_ID FROM MATERIA_PRIMA WHERE ID = ?"), {Codigo},
+        conexao()));
 }
 
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParametros()

@@ -18,6 +18,7 @@
 #include <QVariantMap>
 #include <memory>
 #include <optional>
+#include <functional>
 
 struct TProd;
 
@@ -143,6 +144,9 @@ public:
         int gradeId = 0;      // PTR_GRD_ID
     };
     ProdutoGrade GetProdutoGrade(int Codigo);
+    // Called inside a new item's save, once the note's lock read has brought the product's flags
+    // and before the row is written: the item editor's grid check. Unset, nothing is checked.
+    std::function<void(const ProdutoGrade&)> ProdutoDoItemNovoLido;
     std::unique_ptr<zel::db::DataSet> GetParametros();
     // The note's ICMS and ISSQN totals as its NF-e writes them (fiscal/valores_nota.h).
     std::unique_ptr<zel::db::DataSet> GetTotalICMS(int Codigo);

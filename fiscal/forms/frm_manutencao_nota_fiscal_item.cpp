@@ -1106,17 +1106,9 @@ void TfrmManutencaoNotaFiscalItem::ConferirGrade(bool validar)
     DataSet* grade = dm().cdsNotaFiscalItemGrade;
     produtoConferido_ = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
     const auto p = dm().GetProdutoGrade(produtoConferido_);
-    produtoComLote_ = p.lote;
-    if (!p.grade) {
-        while (!grade->isEmpty()) {
-            grade->first();
-            grade->remove();
-        }
+    if (GradeConferida(p, validar))
         return;
-    }
     const double total = GetQuantidadeConvertida();
-    if (validar && std::fabs(total - GetTotalGrade()) < 0.00005)
-        return;
     // The rows shown: what was typed in this opening, else what is stored.
     std::unique_ptr<DataSet> gravada;
     DataSet* linhas = grade;
@@ -1129,6 +1121,20 @@ void TfrmManutencaoNotaFiscalItem::ConferirGrade(bool validar)
         Dialogs::instance().error(QStringLiteral("A quantidade não está válida. Favor verificar."));
         throw zel::ui::SilentAbort();
     }
+}
+
+bool TfrmManutencaoNotaFiscalItem::GradeConferida(const TDMManutencaoFiscal::ProdutoGrade& p, bool validar)
+{
+    produtoComLote_ = p.lote;
+    if (!p.grade) {
+        DataSet* grade = dm().cdsNotaFiscalItemGrade;
+        while (!grade->isEmpty()) {
+            grade->first();
+            grade->remove();
+        }
+        return true;
+    }
+    return validar && std::fabs(GetQuantidadeConvertida() - GetTotalGrade()) < 0.00005;
 }
 
 // ------------------------------------------------------------------------------ satellites
@@ -1410,7 +1416,43 @@ void TfrmManutencaoNotaFiscalItem::AntesSalvar()
         if (!m.isEmpty())
             recusar(m);
     }
+    // A new item saved in the editor's own unit has its grid checked inside it (Gravar).
+    gradeNaGravacao_ = ds->state() == DataSet::State::Insert && FTratarTransacao == TTratarTransacao::ttTratar &&
+                       !ds->field(QStringLiteral("NFI_NFE_ID")).isNull();
+    if (!gradeNaGravacao_)
+        ConferirGrade(true);
+}
+
+namespace {
+// A new item's grid that asks the clerk: the unit stops before it wrote anything.
+struct GradeAConferir : zel::ui::SilentAbort {};
+} // namespace
+
+void TfrmManutencaoNotaFiscalItem::Gravar()
+{
+    if (!gradeNaGravacao_) {
+        TfrmManutencaoBase::Gravar();
+        return;
+    }
+    // The note's lock read brings the product's flags, and the check runs on them before the row
+    // is written, with no read of its own. A grid that asks the clerk ends that unit with nothing
+    // written; its dialog runs outside any unit, and the save goes again, checked.
+    DataSet* ds = itemDs();
+    auto& ler = dm().ProdutoDoItemNovoLido;
+    ler = [this, ds](const TDMManutencaoFiscal::ProdutoGrade& p) {
+        produtoConferido_ = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
+        if (!GradeConferida(p, true))
+            throw GradeAConferir();
+    };
+    const std::unique_ptr<void, std::function<void(void*)>> desligar(&ler, [&ler](void*) { ler = nullptr; });
+    try {
+        TfrmManutencaoBase::Gravar();
+        return;
+    } catch (const GradeAConferir&) {
+    }
+    ler = nullptr;
     ConferirGrade(true);
+    TfrmManutencaoBase::Gravar();
 }
 
 void TfrmManutencaoNotaFiscalItem::AposGravar()

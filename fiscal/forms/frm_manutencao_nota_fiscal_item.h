@@ -6,6 +6,7 @@
 // edits, and the engine's enabled-input set decides which tax inputs can be typed in.
 #include "app/base/forms/frm_manutencao_base.h"
 #include "fiscal/calculo_imposto_item.h"
+#include "fiscal/dm_manutencao_fiscal.h"
 #include "platform/ui/db_controls.h"
 
 #include <QHash>
@@ -59,6 +60,9 @@ public:
     double GetTotalGrade() const;
     double GetQuantidadeConvertida() const;
     void ConferirGrade(bool validar);
+    // The grid check on the product's flags already read: true when it asks nothing of the clerk
+    // (no grid: the in-memory grid emptied; a grid whose total matches, when validar).
+    bool GradeConferida(const TDMManutencaoFiscal::ProdutoGrade& p, bool validar);
 
     // The item's sub-lists (import declarations and their additions, export data, batches, ...):
     // open, new, edit and delete, one family of operations per list.
@@ -91,6 +95,7 @@ protected:
     void AoPreparar() override;
     void AntesSalvar() override;
     void AposGravar() override;
+    void Gravar() override;
     void AposSalvar() override;
     void AoSairControle(QWidget* w) override;
     void AposExibir() override;
@@ -118,6 +123,8 @@ private:
     // The product the save's grid check read and its lot flag, for what the save does after.
     int produtoConferido_ = 0;
     bool produtoComLote_ = false;
+    // This save checks a new item's grid inside its unit, on the flags the note's lock read brings.
+    bool gradeNaGravacao_ = false;
     std::unique_ptr<zel::fiscal::CalculoImpostoItem> calc_;
     QHash<QString, QWidget*> controles_;
     zel::db::DataSet *cores_, *tamanhos_, *diametros_;

@@ -9,6 +9,7 @@
 #include <thread>
 
 using zel::db::DataSet;
+using zel::db::Query;
 
 namespace {
 
@@ -278,6 +279,49 @@ TEST_F(NotaFiscalTest, ItemNumberTakenMeanwhileIsReplacedInsideTheSave)
                       .toInt(),
                   k.itens);
     }
+}
+
+// A new item's locking read brings the product's flags for the grid check, and locks the note but
+// not the product: another clerk can change the product while the save's unit is open.
+TEST_F(NotaFiscalTest, TheNewItemsLockReadBringsTheProductWithoutLockingIt)
+{
+    nota(8);
+    exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'S', controlar_lote = 'S', PTR_GRD_ID = 3 WHERE id = 1");
+    zel::db::Connection outra(QStringLiteral("outro_usuario"));
+    outra.setParams(zel::db::Connection::shared().params());
+    outra.open();
+    Query::execute("SET SESSION innodb_lock_wait_timeout = 1", {}, outra);
+    const struct {
+        const char* linha;
+        const char* escrita;
+        bool livre;
+    } casos[] = {{"produto", "UPDATE materia_prima SET nome = 'Parafuso longo' WHERE id = 1", true},
+                 {"nota", "UPDATE NOTA_FISCAL SET NFE_NNF = NFE_NNF WHERE NFE_ID = 8", false}};
+    int leituras = 0;
+    DMManutencaoFiscal().ProdutoDoItemNovoLido = [&](const TDMManutencaoFiscal::ProdutoGrade& p) {
+        ++leituras;
+        EXPECT_TRUE(p.grade);
+        EXPECT_TRUE(p.lote);
+        EXPECT_EQ(p.gradeId, 3);
+        for (const auto& k : casos) {
+            bool livre = true;
+            try {
+                Query::execute(QString::fromLatin1(k.escrita), {}, outra);
+            } catch (const zel::db::DbError& e) {
+                livre = false;
+                EXPECT_EQ(e.code(), 1205) << k.linha;
+            }
+            EXPECT_EQ(livre, k.livre) << k.linha;
+        }
+    };
+    DataSet& i = itemNovoDaNota(8);
+    preencherItem(i, 8);
+    zel::db::runUnit(zel::db::Connection::shared(), [&] { i.post(); });
+    DMManutencaoFiscal().ProdutoDoItemNovoLido = nullptr;
+    outra.close();
+    EXPECT_EQ(leituras, 1);
+    EXPECT_EQ(scalar("SELECT nome FROM materia_prima WHERE id = 1").toString(), "Parafuso longo");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 8").toInt(), 1);
 }
 
 TEST_F(NotaFiscalTest, TwoConnectionsAddingItemsToOneNoteGetDistinctNumbers)

@@ -95,6 +95,74 @@ TEST_F(TelasNotaTest, ItemSaveChecksRefuseInTheirOrderAndKeepTheDialogOpen)
     }
 }
 
+// A new item's grid check runs on the product's flags read with the note's lock, inside the save's
+// unit: a grid product whose grid does not hold the quantity opens the grid dialog outside that
+// unit, before anything is written, and a cancelled dialog refuses the save with its message; a
+// product without a grid empties the grid kept in memory and opens nothing.
+TEST_F(TelasNotaTest, ANewItemsGridIsCheckedBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* caso;
+        const char* grade;
+        bool confirma;
+        int itens, linhasDeGrade;
+        QStringList avisos;
+    } casos[] = {
+        {"grade cancelada", "S", false, 0, 0, {QStringLiteral("A quantidade não está válida. Favor verificar.")}},
+        {"grade preenchida", "S", true, 1, 1, {}},
+        {"produto sem grade", "N", true, 1, 0, {}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        exec("DELETE FROM NOTA_FISCAL_ITEM_GRADE");
+        exec("DELETE FROM NOTA_FISCAL_ITEM");
+        exec("DELETE FROM NOTA_FISCAL");
+        exec("DELETE FROM empresa");
+        exec("DELETE FROM PARAMETRO_NOTA_FISCAL");
+        notaCompleta();
+        exec(QString("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = '%1', PTR_GRD_ID = 3 WHERE id = 1").arg(k.grade));
+        editarNota(1);
+        DataSet& i = itemNovo();
+        TfrmManutencaoNotaFiscalItem editor;
+        editor.FormShow();
+        DataSet& grade = *DMManutencaoFiscal().cdsNotaFiscalItemGrade;
+        if (std::string(k.grade) == "N") {   // a grid typed for the product chosen before
+            grade.append();
+            grade.setValue("Quantidade", 2);
+            grade.post();
+        }
+        int dialogos = 0;
+        trocar(TfrmManutencaoNotaFiscalItem::EditarGradeDialogo(),
+               std::function<bool(int, double, DataSet*, DataSet*)>([&](int id, double total, DataSet*, DataSet* r) {
+                   ++dialogos;
+                   EXPECT_EQ(id, 3);
+                   EXPECT_DOUBLE_EQ(total, 2);
+                   EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
+                   if (k.confirma) {
+                       r->append();
+                       r->setValue("Linha", 1);
+                       r->setValue("Coluna", 1);
+                       r->setValue("Quantidade", 2);
+                       r->post();
+                   }
+                   return k.confirma;
+               }));
+        dialogs.clear();
+        if (k.avisos.isEmpty()) {
+            EXPECT_NO_THROW(editor.Salvar());
+        } else {
+            EXPECT_THROW(editor.Salvar(), zel::ui::SilentAbort);
+            EXPECT_TRUE(i.editing());
+        }
+        EXPECT_EQ(dialogs.texts(), k.avisos);
+        EXPECT_EQ(dialogos, std::string(k.grade) == "S" ? 1 : 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), k.itens);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE").toInt(), k.linhasDeGrade);
+        if (std::string(k.grade) == "N")
+            EXPECT_EQ(grade.recordCount(), 0);
+    }
+}
+
 TEST_F(TelasNotaTest, NewItemIsLinkedToTheNoteWithFreightOutOfTheIPIBase)
 {
     notaCompleta();

@@ -245,6 +245,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     editor.NovoItem();
     const int novo = salvar;
     editor.EditarItem();
+    editor.EditarItem();
     const int alterado = salvar;
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1").toInt(), 2);
@@ -252,7 +253,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     const struct {
         const char* caminho;
         int idas, esperadas;
-    } casos[] = {{"item novo", novo, 5}, {"item alterado", alterado, 7}};
+    } casos[] = {{"item novo", novo, 4}, {"item alterado", alterado, 5}};
     for (const auto& k : casos)
         EXPECT_LE(k.idas, k.esperadas) << k.caminho;
 }

@@ -202,7 +202,7 @@ void TfrmManutencaoBase::Salvar()
         throw zel::ui::SilentAbort();
     AntesSalvar();
     try {
-        GravarManutencao(*DsPrincipal, FTratarTransacao == TTratarTransacao::ttTratar, [this] { AposGravar(); });
+        Gravar();
     } catch (const zel::ui::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -210,6 +210,11 @@ void TfrmManutencaoBase::Salvar()
         throw zel::ui::SilentAbort();
     }
     AposSalvar();
+}
+
+void TfrmManutencaoBase::Gravar()
+{
+    GravarManutencao(*DsPrincipal, FTratarTransacao == TTratarTransacao::ttTratar, [this] { AposGravar(); });
 }
 
 void TfrmManutencaoBase::Cancelar()

@@ -43,6 +43,8 @@ protected:
     virtual void AntesSalvar() {}
     virtual void AntesCancelar() {}
     virtual void AposGravar() {}
+    // The save's writing: the dataset and AposGravar, in one unit unless the form handles its own.
+    virtual void Gravar();
     virtual void AposSalvar() {}
     virtual void AposCancelar() {}
     virtual void AoPreparar() {}
