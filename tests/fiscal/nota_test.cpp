@@ -287,7 +287,7 @@ TEST_F(NotaFiscalTest, TheNewItemsLockReadBringsTheProductWithoutLockingIt)
 {
     nota(8);
     exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'S', controlar_lote = 'S', PTR_GRD_ID = 3 WHERE id = 1");
-    zel::db::Connection outra(QStringLiteral("outro_usuario"));
+    zel::db::Connection outra(QStringLiteral("balconista_do_produto"));
     outra.setParams(zel::db::Connection::shared().params());
     outra.open();
     Query::execute("SET SESSION innodb_lock_wait_timeout = 1", {}, outra);
