@@ -186,8 +186,10 @@ TEST(ClusterWorker, DISABLED_Trabalhar)
     c.close();
 }
 
-// Note saves as the invoice editor makes them (ZELMORA_CLUSTER_NOTE_WORKER: database, port, calls);
-// prints "@@ NFE id number" for each note saved and "@@ ERR text" for each message shown.
+// Note saves as the invoice editor makes them (ZELMORA_CLUSTER_NOTE_WORKER: database, port, calls),
+// each with one item saved as the item editor saves a new one (its key taken by its own insert);
+// prints "@@ NFE id number" for each note saved, "@@ NFI id" for each item and "@@ ERR text" for
+// each message shown.
 TEST(ClusterWorker, DISABLED_GravarNotas)
 {
     const QStringList a = argumentosDoTrabalhador("ZELMORA_CLUSTER_NOTE_WORKER");
@@ -197,6 +199,9 @@ TEST(ClusterWorker, DISABLED_GravarNotas)
     DataSet& n = *dm.cdsNotaFiscal;
     n.setParam("NFE_ID", -1);
     n.open();
+    DataSet& item = *dm.cdsNotaFiscalItem;
+    item.setParam("NFI_ID", -1);
+    item.open();
     const int chamadas = a[2].toInt();
     for (int i = 0; i < chamadas; ++i) {
         try {
@@ -205,10 +210,22 @@ TEST(ClusterWorker, DISABLED_GravarNotas)
             n.insert();
             n.setValue("NFE_PRT_ID", 11);
             n.setValue("NFE_VENDEDOR_PRT_ID", 13);
-            if (dm.GravarNotaFiscal(false))
-                printf("@@ NFE %d %s\n", n.value("NFE_ID").toInt(), qPrintable(n.value("NFE_NNF").toString().trimmed()));
-            else
+            if (!dm.GravarNotaFiscal(false)) {
                 printf("@@ ERR not saved on port %s\n", qPrintable(a[1]));
+                relatarCaixas(dialogos);
+                continue;
+            }
+            printf("@@ NFE %d %s\n", n.value("NFE_ID").toInt(), qPrintable(n.value("NFE_NNF").toString().trimmed()));
+            if (item.editing())
+                item.cancel();
+            item.insert();
+            const std::pair<const char*, QVariant> valores[] = {{"NFI_NFE_ID", n.value("NFE_ID")}, {"NFI_PRD_ID", 1}, {"NOME", "Parafuso"},
+                                                                {"NFI_NCM", "73181500"},         {"NFI_CFOP", 5102},
+                                                                {"NFI_UCOM", "UN"},              {"NFI_QCOM", 1}};
+            for (const auto& [campo, valor] : valores)
+                item.setValue(campo, valor);
+            zel::db::runUnit(Connection::shared(), [&] { item.post(); });
+            printf("@@ NFI %d\n", item.value("NFI_ID").toInt());
         } catch (const std::exception& e) {
             printf("@@ ERR %s\n", e.what());
         }
@@ -429,8 +446,8 @@ TEST_F(ClusterTest, IdGravadoSemOContadorFazASalvarPassarAdiante)
     c.close();
 }
 
-// The invoice editor's save on both nodes at once: every note takes its own id and its own number
-// inside the unit that stores it, so a conflict certified on the other node runs the save again
+// The invoice editor's save on both nodes at once: every note takes its own id and its own number,
+// and its item its own key (taken by the item's insert), inside the unit that stores it, so a conflict certified on the other node runs the save again
 // instead of reaching the user, and no id or number is stored twice. The numbering key is a stored
 // generated column, not a trigger: a session the cluster rolls back while it opens the table could
 // leave the table's triggers half read in the server's table cache, and later saves failed with
@@ -453,9 +470,14 @@ TEST_F(ClusterTest, NotasSalvasNosDoisNosSemRepetirIdNemNumero)
     QHash<int, QString> numeroDoId;
     QList<int> ids;
     QStringList numeros, erros;
+    QList<int> itens;
     for (const QString& l : saidaDosTrabalhadores(procs)) {
         if (l.startsWith("ERR")) {
             erros << l;
+            continue;
+        }
+        if (l.startsWith("NFI")) {
+            itens << l.section(' ', 1, 1).toInt();
             continue;
         }
         ids << l.section(' ', 1, 1).toInt();
@@ -473,8 +495,14 @@ TEST_F(ClusterTest, NotasSalvasNosDoisNosSemRepetirIdNemNumero)
     EXPECT_EQ(ids.size(), total);
     EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), total) << "an id was handed out twice";
     EXPECT_EQ(QSet<QString>(numeros.begin(), numeros.end()).size(), total) << "a number was handed out twice";
+    EXPECT_EQ(itens.size(), total);
+    EXPECT_EQ(QSet<int>(itens.begin(), itens.end()).size(), total) << "an item key was handed out twice";
     for (auto& no : nos) {
         esperarReplicacao(*no);
+        // Every item key taken is the one stored, and the item counter stands at the count of items.
+        EXPECT_EQ(Query::scalar("SELECT COUNT(DISTINCT NFI_ID) FROM NOTA_FISCAL_ITEM", {}, *no).toInt(), total);
+        EXPECT_EQ(Query::scalar("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'gen_nota_fiscal_item_id'", {}, *no).toInt(),
+                  total);
         EXPECT_EQ(Query::scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL", {}, *no).toInt(), total);
         int diferentes = 0, linhas = 0;
         Query q("SELECT NFE_ID, NFE_NNF FROM NOTA_FISCAL", *no);
@@ -539,9 +567,14 @@ TEST_F(ClusterTest, PedidosViramNotasNosDoisNosEnquantoNotasSaoSalvas)
         ASSERT_TRUE(p->waitForStarted(10000));
     QHash<int, QString> numeroDoId;
     QStringList erros;
+    QList<int> itens;   // the saved notes' items: the imported ones are counted in the tables
     for (const QString& l : saidaDosTrabalhadores(procs)) {
         if (l.startsWith("ERR")) {
             erros << l;
+            continue;
+        }
+        if (l.startsWith("NFI")) {
+            itens << l.section(' ', 1, 1).toInt();
             continue;
         }
         EXPECT_FALSE(numeroDoId.contains(l.section(' ', 1, 1).toInt())) << "an id was handed out twice";
@@ -552,8 +585,13 @@ TEST_F(ClusterTest, PedidosViramNotasNosDoisNosEnquantoNotasSaoSalvas)
     EXPECT_EQ(numeroDoId.size(), total);
     const QStringList numeros = numeroDoId.values();
     EXPECT_EQ(QSet<QString>(numeros.begin(), numeros.end()).size(), total) << "a number was handed out twice";
+    EXPECT_EQ(itens.size(), 2 * (pedidos / 2));
     for (auto& no : nos) {
         esperarReplicacao(*no);
+        // Items of both roads take keys from one counter: none twice, none lost.
+        EXPECT_EQ(Query::scalar("SELECT COUNT(DISTINCT NFI_ID) FROM NOTA_FISCAL_ITEM", {}, *no).toInt(), total);
+        EXPECT_EQ(Query::scalar("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'gen_nota_fiscal_item_id'", {}, *no).toInt(),
+                  total);
         SCOPED_TRACE(no->name().toStdString());
         EXPECT_EQ(Query::scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL", {}, *no).toInt(), total);
         // Every order invoiced once, by the one item of one note.
