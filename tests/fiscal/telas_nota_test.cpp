@@ -207,15 +207,15 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
 }
 
 // The clerk's "Novo Item" and "Editar Item" on the note editor: the item editor opened over the
-// item, the item typed and saved with the editor's own "Salvar". After a first item has prepared
-// the session, the round trips of each save: its unit's start and its checked end (one each, two
-// statements in one text), and one for each statement kept prepared: the product read for the
-// grid check, the note's lock and the number's check in one read, and the row, whose insert takes
-// the new item's key from its sequence and gives it back;
-// the edited item's row and its grid rows replaced (with no rows to insert, the delete alone,
-// without a savepoint; and the first preparation of both statements). No save opens a savepoint
-// for an empty list of pending rows, replaces the grid of a new item without one, or reads the
-// product a second time for its lot flag.
+// item, the item typed and saved with the editor's own "Salvar". After a first item and a first edit
+// have prepared the session, the round trips of each save: its unit's start and its checked end
+// (one each, two statements in one text), and one for each statement kept prepared. A new item:
+// the note's lock, the number's check and the product's flags for the grid check in one read, and
+// the row, whose insert takes the item's key from its sequence and gives it back. An edited item:
+// the product read for the grid check, the row, and its grid rows replaced (with no rows to insert,
+// the delete alone, without a savepoint). No save opens a savepoint for an empty list of pending
+// rows, replaces the grid of a new item without one, or reads the product a second time for its
+// lot flag.
 TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
 {
     notaCompleta();
