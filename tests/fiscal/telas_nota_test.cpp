@@ -207,8 +207,8 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
 }
 
 // The clerk's "Novo Item" and "Editar Item" on the note editor: the item editor opened over the
-// item, the item typed and saved with the editor's own "Salvar". After a first item and a first edit
-// have prepared the session, the round trips of each save: its unit's start and its checked end
+// item, the item typed and saved with the editor's own "Salvar". After a first item and two edits
+// (each a change) have prepared the session, the round trips of each save: its unit's start and its checked end
 // (one each, two statements in one text), and one for each statement kept prepared. A new item:
 // the note's lock, the number's check and the product's flags for the grid check in one read, and
 // the row, whose insert takes the item's key from its sequence and gives it back. An edited item:
@@ -234,7 +234,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
                    for (const auto& [campo, valor] : valores)
                        i.setValue(campo, valor);
                } else {
-                   i.setValue("NFI_QCOM", 3);
+                   i.setValue("NFI_QCOM", i.value("NFI_QCOM").toInt() + 1);   // each edit a change
                }
                salvar = zeltest::idasEVoltasDe(c, [&] { e.Salvar(); });
                return true;
@@ -246,10 +246,11 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     const int novo = salvar;
     editor.EditarItem();
     editor.EditarItem();
+    editor.EditarItem();
     const int alterado = salvar;
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1").toInt(), 2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1 AND NFI_QCOM = 3").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1 AND NFI_QCOM = 5").toInt(), 1);
     const struct {
         const char* caminho;
         int idas, esperadas;
