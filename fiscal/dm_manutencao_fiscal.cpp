@@ -780,8 +780,8 @@ TDMManutencaoFiscal::ProdutoGrade TDMManutencaoFiscal::GetProdutoGrade(int Codig
 {
     // Read on every save of an item: kept prepared, one round trip.
     return produtoGrade(Query::rowPrepared(
-        QStringLiteral("SELECT PTR_UTILIZAR_GRADE, controlar_lote, PTR_GRD_ID FROM MATERIA_PRIMA WHERE ID = ?"), {Codigo},
-        conexao()));
+        QStringLiteral("SELECT PTR_UTILIZAR_GRADE, controlar_lote, PTR_GRD_ID FROM MATERIA_PRIMA WHERE ID = ?"),
+        {Codigo}, conexao()));
 }
 
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParametros()

@@ -219,9 +219,9 @@ TEST(ClusterWorker, DISABLED_GravarNotas)
             if (item.editing())
                 item.cancel();
             item.insert();
-            const std::pair<const char*, QVariant> valores[] = {{"NFI_NFE_ID", n.value("NFE_ID")}, {"NFI_PRD_ID", 1}, {"NOME", "Parafuso"},
-                                                                {"NFI_NCM", "73181500"},         {"NFI_CFOP", 5102},
-                                                                {"NFI_UCOM", "UN"},              {"NFI_QCOM", 1}};
+            const std::pair<const char*, QVariant> valores[] = {
+                {"NFI_NFE_ID", n.value("NFE_ID")}, {"NFI_PRD_ID", 1}, {"NOME", "Parafuso"}, {"NFI_NCM", "73181500"},
+                {"NFI_CFOP", 5102},                {"NFI_UCOM", "UN"}, {"NFI_QCOM", 1}};
             for (const auto& [campo, valor] : valores)
                 item.setValue(campo, valor);
             zel::db::runUnit(Connection::shared(), [&] { item.post(); });
@@ -447,8 +447,9 @@ TEST_F(ClusterTest, IdGravadoSemOContadorFazASalvarPassarAdiante)
 }
 
 // The invoice editor's save on both nodes at once: every note takes its own id and its own number,
-// and its item its own key (taken by the item's insert), inside the unit that stores it, so a conflict certified on the other node runs the save again
-// instead of reaching the user, and no id or number is stored twice. The numbering key is a stored
+// and its item its own key (taken by the item's insert), inside the unit that stores it, so a
+// conflict certified on the other node runs the save again instead of reaching the user, and no
+// id, number or item key is stored twice. The numbering key is a stored
 // generated column, not a trigger: a session the cluster rolls back while it opens the table could
 // leave the table's triggers half read in the server's table cache, and later saves failed with
 // "Trigger ... has an error in its body" until that copy of the table was dropped.

@@ -258,7 +258,9 @@ TEST_F(DataSetDb, ASequenceKeyIsTakenByTheInsertItself)
 {
     Query::execute("CREATE TABLE s (id INT NOT NULL PRIMARY KEY, nome VARCHAR(20) NOT NULL)", {}, c);
     Query::execute("INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES ('GEN_S_ID', 40)", {}, c);
-    auto contador = [&] { return Query::scalar("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'GEN_S_ID'", {}, c).toInt(); };
+    auto contador = [&] {
+        return Query::scalar("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'GEN_S_ID'", {}, c).toInt();
+    };
     DataSet ds(nullptr, &c);
     ds.setSql("SELECT * FROM s ORDER BY id");
     ds.setUpdateTable("s");
@@ -278,7 +280,8 @@ TEST_F(DataSetDb, ASequenceKeyIsTakenByTheInsertItself)
         const char* caso;
         QVariant dado;
         int chave, valor, idas;
-    } casos[] = {{"chave da sequência", {}, 42, 42, 1}, {"chave dada", 7, 7, 42, 1}, {"outra da sequência", {}, 43, 43, 1}};
+    } casos[] = {
+        {"chave da sequência", {}, 42, 42, 1}, {"chave dada", 7, 7, 42, 1}, {"outra da sequência", {}, 43, 43, 1}};
     for (const auto& k : casos) {
         EXPECT_EQ(gravar(k.dado, k.caso), k.idas) << k.caso;
         EXPECT_EQ(ds.field("id").asInteger(), k.chave) << k.caso;
