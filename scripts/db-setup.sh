@@ -266,18 +266,41 @@ fi
 
 client -N -r -e "CALL zelmora_admin.acertar_acessos()"
 
+# SQL from standard input run on a company database as the program's user, so that the routines it
+# makes belong to that user (the backup dumps them); the password goes through an option file only
+# the owner reads, never the command line.
+como_programa() {
+  local opcoes rc=0
+  opcoes="$(mktemp "$dir/cliente-XXXXXX.cnf")"
+  chmod 600 "$opcoes"
+  printf '[client]\nuser=%s\npassword=%s\nhost=127.0.0.1\nport=%s\nprotocol=TCP\n' "$DB_USER" "$DB_PASS" "$port" > "$opcoes"
+  mariadb --defaults-file="$opcoes" --default-character-set=utf8mb4 "$1" || rc=$?
+  rm -f "$opcoes"
+  return "$rc"
+}
+
 if [ "$demo" = 1 ] && ! client -e 'USE sistema' >/dev/null 2>&1; then
   echo "Criando a empresa de demonstração (banco \"sistema\")..."
   client -e "CALL zelmora_admin.nova_empresa('sistema')"
-  # Loaded as the program's user, so that its routines belong to it (the backup dumps them); the
-  # password goes through an option file only the owner reads, never the command line.
-  opcoes="$(mktemp "$dir/cliente-XXXXXX.cnf")"
-  chmod 600 "$opcoes"
-  trap 'rm -f "$opcoes"' EXIT
-  printf '[client]\nuser=%s\npassword=%s\nhost=127.0.0.1\nport=%s\nprotocol=TCP\n' "$DB_USER" "$DB_PASS" "$port" > "$opcoes"
   shopt -s nullglob
   # db/demo_venda: what a first sale needs (kept apart from db/demo, which the tests share).
   cat "$here"/db/schema/*.sql "$here"/db/routines/*.sql "$here"/db/demo/*.sql "$here"/db/demo_venda/*.sql \
-    | mariadb --defaults-file="$opcoes" --default-character-set=utf8mb4 sistema
-  rm -f "$opcoes"
+    | como_programa sistema
 fi
+
+# A company made by an earlier version lacks the routine that gives a new row its key inside its
+# own insert, and saving a note's item would fail there: it is added where missing (never replaced,
+# so a program using it meanwhile is not disturbed).
+client -N -r -e "SELECT s.schema_name FROM information_schema.schemata s
+    JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
+    WHERE zelmora_admin.tem_esquema(s.schema_name)
+      AND NOT EXISTS (SELECT 1 FROM information_schema.routines r
+                      WHERE r.routine_schema = s.schema_name AND r.routine_name = 'zel_proximo_da_sequencia')" |
+while read -r base; do
+  [[ "$base" =~ ^[A-Za-z0-9_]{1,64}$ ]] || continue
+  if como_programa "$base" < "$here/db/routines/01_core.sql"; then
+    echo "Rotina desta versão acrescentada à empresa: $base"
+  else
+    echo "Não foi possível acrescentar a rotina desta versão à empresa $base." >&2
+  fi
+done

@@ -8,8 +8,8 @@ DELIMITER $$
 -- answer (RETURNING), with no round trip of its own. The row stays locked until the caller's
 -- transaction ends, so no two sessions get the same value. NULL when the sequence has no row, so
 -- that a key column refuses it. The caller's LAST_INSERT_ID() is left as it was.
-DROP FUNCTION IF EXISTS zel_proximo_da_sequencia$$
-CREATE FUNCTION zel_proximo_da_sequencia(nome VARCHAR(31)) RETURNS INT
+-- Replaced in one statement: a set-up adding it to an older company meanwhile meets no gap.
+CREATE OR REPLACE FUNCTION zel_proximo_da_sequencia(nome VARCHAR(31)) RETURNS INT
   NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
   UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1) WHERE ID = nome;

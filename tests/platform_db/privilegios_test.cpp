@@ -243,9 +243,22 @@ TEST_F(Privilegios, AcessoSoEnquantoOBancoForDaEmpresa)
     // Dropping it again is refused: it is no company now, and its database stays.
     EXPECT_TRUE(recusado(c, QStringLiteral("CALL zelmora_admin.excluir_empresa('%1')").arg(excluida)));
 
+    // The test's own company as one made before its key routine existed.
+    zeltest::runAdminSql(QStringLiteral("DROP FUNCTION %1.zel_proximo_da_sequencia").arg(banco));
+
     configurarDeNovo();
+    const auto temRotina = [](const QString& b) {
+        return zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.routines WHERE routine_schema = '%1' "
+                                                   "AND routine_name = 'zel_proximo_da_sequencia'")
+                                        .arg(b)) == "1\n";
+    };
+    // The set-up gave it back, the program's user's to call; only companies holding the program's
+    // tables get it.
+    EXPECT_TRUE(temRotina(banco));
+    EXPECT_FALSE(recusado(c, QStringLiteral("SELECT zel_proximo_da_sequencia('NAO_HA')")));
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.banco.toStdString());
+        EXPECT_EQ(temRotina(k.banco), k.acessivel && k.tabelasDaEmpresa);
         EXPECT_EQ(concessoes(k.banco), k.acessivel ? 2 : 0);
         const QString tabela = k.refeitoPorOutro ? QStringLiteral("segredo") : k.tabelasDaEmpresa ? QStringLiteral("empresa") : QString();
         if (!tabela.isEmpty())
