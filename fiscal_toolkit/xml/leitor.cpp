@@ -917,6 +917,34 @@ QString TLeitor::AtributoEm(QStringView Texto, const QString& Atributo_, const Q
     return DecodificarEntidadesXML(resto.mid(q + 1, q2 - q - 1).toString());
 }
 
+QString TLeitor::AtributoEm(QByteArrayView Texto, const QString& Atributo_, const QString& Tag_)
+{
+    // The same steps on the UTF-8 bytes: what is searched is ASCII, which no other character's
+    // bytes hold. (The blanks the text's way trims after the name are no quote either.)
+    const QByteArray Atributo = Atributo_.trimmed().toUtf8();
+    const QByteArray Tag = Tag_.trimmed().toUtf8();
+    if (Atributo.isEmpty())
+        return QString();
+    qsizetype p = Texto.indexOf(Atributo);
+    if (!Tag.isEmpty()) {
+        const qsizetype t = Texto.indexOf(Tag);
+        if (t >= 0 && p >= 0 && p < t)
+            p = Texto.indexOf(Atributo, t);
+    }
+    if (p < 0)
+        return QString();
+    const QByteArrayView resto = Texto.sliced(p + Atributo.size());
+    const qsizetype dq = resto.indexOf('"');
+    const qsizetype sq = (dq < 0 ? resto : resto.first(dq)).indexOf('\'');
+    const qsizetype q = sq >= 0 ? sq : dq;
+    if (q < 0)
+        return QString();
+    const qsizetype q2 = resto.indexOf(resto.at(q), q + 1);
+    if (q2 < 0)
+        return QString();
+    return DecodificarEntidadesXML(QString::fromUtf8(resto.sliced(q + 1, q2 - q - 1)));
+}
+
 int TLeitor::PosLast(const QString& SubStr, const QString& S)
 {
     if (SubStr.isEmpty())
@@ -1541,6 +1569,8 @@ void TLeitorIndexado::DefinirNivel(int nivel, TGrupo g)
     FNivel[nivel] = g;
     FGrupo = g;
 }
+
+bool TLeitorIndexado::MaiusculaMantemPosicoes(char16_t c) { return maiusculaMantemPosicoes(c); }
 
 QStringView TLeitorIndexado::Aparado(QStringView v)
 {

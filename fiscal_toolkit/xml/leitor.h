@@ -4,6 +4,7 @@
 // attributes, first match) are what the document readers rely on. Comments and processing
 // instructions are never read, and nothing inside a CDATA section is taken for a tag: the
 // reader works on TextoParaLeitura of the texts it is given.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,8 +52,9 @@ public:
     static int PosLast(const QString& SubStr, const QString& S);
     // What rCampo makes of a field's text (already found and trimmed) for the given kind.
     static QVariant ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QString& conteudo);
-    // rAtributo on any text.
+    // rAtributo on any text; and on a text in UTF-8, with the same result.
     static QString AtributoEm(QStringView Texto, const QString& Atributo, const QString& Tag = QString());
+    static QString AtributoEm(QByteArrayView Texto, const QString& Atributo, const QString& Tag = QString());
 
 private:
     // Arquivo as last seen (sharing its buffer) and its text for reading.
@@ -244,6 +246,16 @@ public:
     static QString ValorStr(QStringView v);
     // v without blanks and control characters at its ends (as rCampo's tcStr value is cut).
     static QStringView Aparado(QStringView v);
+    // An element's content as Campo gives it: without blanks at its ends.
+    static QStringView ConteudoDeCampo(QStringView v)
+    {
+        // printable ASCII at both ends (the usual value): nothing to trim
+        auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+        return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
+    }
+    // Whether the character's upper case is one character outside ASCII (for one outside ASCII):
+    // the case-blind scans keep their positions in a text holding only such ones.
+    static bool MaiusculaMantemPosicoes(char16_t c);
     static qlonglong ValorInt(QStringView v);
     static double ValorDouble(QStringView v);
     // A money value in four-place fixed point, read from its digits ('.' or ',' for the decimal
@@ -293,10 +305,7 @@ private:
     // An element's content, without blanks at its ends.
     QStringView ConteudoAparado(const TElemento& e) const
     {
-        const QStringView v = QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo);
-        // printable ASCII at both ends (the usual value): nothing to trim
-        auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
-        return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
+        return ConteudoDeCampo(QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo));
     }
     static size_t PosCache(const void* chave)
     {
