@@ -42,6 +42,29 @@ size_t hashNome(const C* d, qsizetype n)
     return size_t(h ^ (h >> 29));
 }
 
+// Equal names (short: eight bytes at a time, without a call).
+inline bool mesmoNome(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    if (n < 8) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    auto oito = [](const char* p) {
+        quint64 v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    for (qsizetype i = 0; i + 8 < n; i += 8)
+        if (oito(a.data() + i) != oito(b.data() + i))
+            return false;
+    return oito(a.data() + n - 8) == oito(b.data() + n - 8);
+}
+
 template <class C>
 bool iguaisSemCaixa(QByteArrayView a, const C* b)
 {
@@ -71,11 +94,25 @@ int IndicePlano::IdDoNomeDe(const C* nome, qsizetype n) const
 template int IndicePlano::IdDoNomeDe(const char16_t*, qsizetype) const;
 template int IndicePlano::IdDoNomeDe(const char*, qsizetype) const;
 
+bool IndicePlano::Soltar()
+{
+    FPlanoLido = nullptr;
+    FCanonico = QByteArray();
+    FValor = QString();
+    FBytes = QByteArray();
+    return FEl.capacity() <= (size_t(1) << 20); // a very large one gives its memory back
+}
+
 bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& canonico)
 {
     FPlanoLido = &plano;
     FCanonico = canonico;
-    ++FGeracao; // new names, new ids
+    // (a plain loop, which the compiler vectorises, into the buffer kept from the last reading)
+    const QByteArrayView bytes = plano.Bytes();
+    FLargo.resize(bytes.size());
+    char16_t* largo = reinterpret_cast<char16_t*>(FLargo.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        largo[i] = char16_t(uchar(bytes[i]));
     for (TGrupo& g : FNivel)
         g = kNenhum;
     FNivel[0] = kTexto;
@@ -85,6 +122,8 @@ bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& c
         return true;
     FPlanoLido = nullptr;
     FCanonico.clear();
+    FNomesAnteriores.clear(); // names left half made: the ids remembered are forgotten
+    ++FGeracao;
     return false;
 }
 
@@ -113,10 +152,10 @@ bool IndicePlano::MontarNomes()
     int anterior = -1;
     for (qsizetype e = 0; e < n; ++e) {
         const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
-        const QByteArrayView nome = d.Nome(int(e));
+        const QByteArrayView nome(d.Bytes().data() + el.nome, el.tamNome);
         // Notes repeat their groups: the name that followed the previous one is tried first.
         int id = seguinte[size_t(anterior + 1)];
-        if (id < 0 || FNomes[size_t(id)] != nome) {
+        if (id < 0 || !mesmoNome(FNomes[size_t(id)], nome)) {
             const size_t h = hashNome(nome.data(), nome.size());
             id = -1;
             size_t mascara = FSlots.size() - 1;
@@ -125,7 +164,7 @@ bool IndicePlano::MontarNomes()
                 const int outro = FSlots[s];
                 if (FHashes[size_t(outro)] != h || FNomes[size_t(outro)].size() != nome.size())
                     continue;
-                if (FNomes[size_t(outro)] == nome) {
+                if (mesmoNome(FNomes[size_t(outro)], nome)) {
                     id = outro;
                     break;
                 }
@@ -157,9 +196,28 @@ bool IndicePlano::MontarNomes()
         }
         anterior = id;
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
-        FEl[size_t(e)] = {qint32(id), qint32(n), !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns};
+        unsigned outros = el.primeiroFilho >= 0 ? 1 : 0;
+        if (!outros) { // (without branches, so that the loop is vectorised)
+            const char* p = d.Bytes().data() + el.fimAbertura;
+            for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i) {
+                const uchar c = uchar(p[i]);
+                outros |= unsigned(c >> 7) | unsigned(c == '<') | unsigned(c == '&') | unsigned(c == '>') | unsigned(c == '\r');
+            }
+        }
+        FEl[size_t(e)] = {qint32(id), qint32(n), el.fimAbertura, el.iniFechamento - el.fimAbertura,
+                          !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns, outros == 0};
         if (e > 0) // after the parent's, which comes first
             FEl[size_t(e)].ultimo = el.proximo >= 0 ? el.proximo : FEl[size_t(el.pai)].ultimo;
+    }
+
+    // Notes of one issuer name their elements alike, in the same order: the ids remembered for
+    // the last reading's names hold while the names are the same.
+    FNomesAtuais.resize(0);
+    for (const QByteArrayView nome : FNomes)
+        FNomesAtuais.append(nome).append('>'); // never part of a name
+    if (FNomesAtuais != FNomesAnteriores) {
+        FNomesAnteriores.swap(FNomesAtuais);
+        ++FGeracao;
     }
 
     // Elements by name, in document order.
@@ -219,12 +277,14 @@ bool IndicePlano::CaixaMantemPosicoes() const
     const uchar* p = reinterpret_cast<const uchar*>(FCanonico.constData());
     const qsizetype n = FCanonico.size();
     qsizetype i = 0;
+    constexpr qsizetype kBloco = 64;
     while (i < n) {
-        if (i + 8 <= n) {
-            quint64 oito;
-            std::memcpy(&oito, p + i, 8);
-            if ((oito & 0x8080808080808080ull) == 0) {
-                i += 8;
+        if (i + kBloco <= n) {
+            uchar todos = 0; // (a plain loop, which the compiler vectorises)
+            for (qsizetype k = 0; k < kBloco; ++k)
+                todos |= p[i + k];
+            if (todos < 0x80) {
+                i += kBloco;
                 continue;
             }
         }
@@ -271,32 +331,15 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
     return FGrupo;
 }
 
-const qint32* IndicePlano::Primeiro(int id, int de) const
+const qint32* IndicePlano::PrimeiroLento(int id, int de, const qint32* it) const
 {
-    // From where the last search for the name stopped: mostly right there, as reading goes on.
-    const qint32* primeiro = FPorNome.data() + FInicioNome[size_t(id)];
-    const qint32* ultimo = FPorNome.data() + FInicioNome[size_t(id) + 1];
-    const qint32* it = FPorNome.data() + FCursor[size_t(id)];
-    if (!((it == ultimo || *it >= de) && (it == primeiro || it[-1] < de)))
-        it = std::lower_bound(primeiro, ultimo, qint32(de));
+    it = vorq::TLeitorIndexado::PrimeiroDesde(FPorNome.data() + FInicioNome[size_t(id)],
+                                              FPorNome.data() + FInicioNome[size_t(id) + 1], it, qint32(de));
     FCursor[size_t(id)] = qint32(it - FPorNome.data());
     return it;
 }
 
-QStringView IndicePlano::Campo(int id)
-{
-    if (FGrupo == kNenhum || id < 0)
-        return {};
-    const int de = FGrupo == kTexto ? 0 : FGrupo;
-    const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
-    const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
-    for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it)
-        if (FEl[size_t(*it)].simples)
-            return Conteudo(*it);
-    return {};
-}
-
-QStringView IndicePlano::Conteudo(int e)
+QStringView IndicePlano::ConteudoLongo(int e)
 {
     const vorq::TDocumentoPlano::Elemento& el = FPlanoLido->Elementos()[size_t(e)];
     const char* p = FPlanoLido->Bytes().data() + el.fimAbertura;
@@ -377,6 +420,8 @@ TNFeR::TNFeR(TNFe& owner) : FNFe(owner), FLeitor(std::make_unique<vorq::TLeitor>
 TNFeR::~TNFeR()
 {
     vorq::TLeitorIndexado::Devolver(std::move(FIndice));
+    if (FPlano && FPlano->Soltar())
+        vorq::TGuardadosDaLinha<IndicePlano>::Guardar(FPlano);
 }
 
 bool TNFeR::LerXml()
@@ -422,8 +467,8 @@ bool TNFeR::LerXml()
 
 bool TNFeR::LerPlano(const vorq::TDocumentoPlano& plano, const QByteArray& canonico)
 {
-    if (!FPlano)
-        FPlano = std::make_unique<IndicePlano>();
+    if (!FPlano) // one read with before, its buffers and names kept
+        FPlano = vorq::TGuardadosDaLinha<IndicePlano>::Tirar();
     if (!FPlano->Montar(plano, canonico))
         return false;
     LerIdEVersao(FNFe, [&canonico](const QString& atributo) {

@@ -112,6 +112,8 @@ public:
 
     // False when the reading holds a form the text's way could read otherwise.
     bool Montar(const vorq::TDocumentoPlano& plano, const QByteArray& canonico);
+    // Lets go of the document; whether it is worth keeping for another one.
+    bool Soltar();
     // The items the reader reads (det elements), in order.
     const std::vector<int>& Itens() const { return FItens; }
 
@@ -123,7 +125,12 @@ public:
             return IdDoNome(tag);
         return IdFixo(reinterpret_cast<const char16_t*>(tag.constData()), tag.size());
     }
-    int Id(const char* tag) const { return IdFixo(tag, qsizetype(std::strlen(tag))); }
+    int Id(const char* tag) const
+    {
+        // A literal of bytes: its length is looked at only when its id is not remembered.
+        const CacheNome& c = FCache[PosCache(tag)];
+        return c.chave == tag && c.geracao == FGeracao ? c.id : IdFixo(tag, qsizetype(std::strlen(tag)));
+    }
     // TLeitorIndexado::ExtraiId: the item-th element of the name, written exactly so, in the
     // group of level nivel - 1.
     TGrupo Extrai(int nivel, int id, QStringView tag, int item);
@@ -137,15 +144,29 @@ public:
     // TLeitorIndexado::CampoPorId: the content of the first element of the name without
     // attributes in the group, as the canonical text has it, without blanks at its ends; empty
     // when absent. Valid until the next call.
-    QStringView Campo(int id);
+    QStringView Campo(int id)
+    {
+        if (FGrupo == kNenhum || id < 0)
+            return {};
+        const int de = FGrupo == kTexto ? 0 : FGrupo;
+        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+        const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
+        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it)
+            if (FEl[size_t(*it)].simples)
+                return Conteudo(FEl[size_t(*it)], *it);
+        return {};
+    }
     QString Atributo(const QString& atributo);
     QString CNPJCPF();
 
 private:
     struct Elemento {
-        qint32 nome;    // name id
-        qint32 ultimo;  // one past its last descendant
-        bool simples;   // its start tag is written "<name>" in the canonical text
+        qint32 nome;     // name id
+        qint32 ultimo;   // one past its last descendant
+        qint32 conteudo; // where its content starts in the bytes read, and its length
+        qint32 tamanho;
+        bool simples;    // its start tag is written "<name>" in the canonical text
+        bool literal;    // its content is plain ASCII text the canonical text writes as it is
     };
     template <class C>
     int IdDoNomeDe(const C* nome, qsizetype n) const;
@@ -153,14 +174,32 @@ private:
     template <class C>
     int IdFixo(const C* literal, qsizetype n) const
     {
-        CacheNome& c = FCache[size_t((quint64(quintptr(literal)) * 0x9E3779B97F4A7C15ull) >> (64 - 9))];
+        CacheNome& c = FCache[PosCache(literal)];
         if (c.chave == literal && c.tamanho == n && c.geracao == FGeracao)
             return c.id;
         c = {literal, n, FGeracao, IdDoNomeDe(literal, n)};
         return c.id;
     }
-    const qint32* Primeiro(int id, int de) const;
-    QStringView Conteudo(int e);
+    // The first element of the name at or after de, from where the last search for the name
+    // stopped: mostly right there, as reading goes on.
+    const qint32* Primeiro(int id, int de) const
+    {
+        const qint32* it = FPorNome.data() + FCursor[size_t(id)];
+        if ((it == FPorNome.data() + FInicioNome[size_t(id) + 1] || *it >= de)
+            && (it == FPorNome.data() + FInicioNome[size_t(id)] || it[-1] < de))
+            return it;
+        return PrimeiroLento(id, de, it);
+    }
+    const qint32* PrimeiroLento(int id, int de, const qint32* it) const;
+    // The element's content as the canonical text writes it: mostly plain ASCII, as it was
+    // read, in place in the bytes read widened.
+    QStringView Conteudo(const Elemento& el, int e)
+    {
+        if (el.literal)
+            return vorq::TLeitorIndexado::ConteudoDeCampo(QStringView(FLargo.constData() + el.conteudo, el.tamanho));
+        return ConteudoLongo(e);
+    }
+    QStringView ConteudoLongo(int e);
     bool MontarNomes();
     bool MontarItens();
     bool CaixaMantemPosicoes() const;
@@ -183,8 +222,16 @@ private:
         quint32 geracao = 0;
         int id = -1;
     };
-    mutable CacheNome FCache[1 << 9];
-    QString FValor;    // the last field's text
+    static constexpr int kBitsCache = 12; // some hundred literals: few share a place
+    mutable CacheNome FCache[1 << kBitsCache];
+    static size_t PosCache(const void* chave)
+    {
+        return size_t((quint64(quintptr(chave)) * 0x9E3779B97F4A7C15ull) >> (64 - kBitsCache));
+    }
+    QByteArray FNomesAnteriores, FNomesAtuais; // the names by id, each ended by '>'
+
+    QString FLargo;    // the bytes read, each widened to a character (UTF-16 of ASCII)
+    QString FValor;    // the last field's text when it is not plain ASCII
     QByteArray FBytes; // its canonical bytes when they are not the read ones
 };
 

@@ -925,11 +925,16 @@ QString TLeitor::AtributoEm(QByteArrayView Texto, const QString& Atributo_, cons
     const QByteArray Tag = Tag_.trimmed().toUtf8();
     if (Atributo.isEmpty())
         return QString();
-    qsizetype p = Texto.indexOf(Atributo);
+    // (memmem: a long text is searched at the speed of memory)
+    auto achar = [&Texto](const QByteArray& agulha, qsizetype de) -> qsizetype {
+        const void* a = memmem(Texto.data() + de, size_t(Texto.size() - de), agulha.constData(), size_t(agulha.size()));
+        return a ? static_cast<const char*>(a) - Texto.data() : -1;
+    };
+    qsizetype p = achar(Atributo, 0);
     if (!Tag.isEmpty()) {
-        const qsizetype t = Texto.indexOf(Tag);
+        const qsizetype t = achar(Tag, 0);
         if (t >= 0 && p >= 0 && p < t)
-            p = Texto.indexOf(Atributo, t);
+            p = achar(Atributo, t);
     }
     if (p < 0)
         return QString();
@@ -1403,57 +1408,21 @@ bool TLeitorIndexado::Montar(const QString& texto)
 }
 
 namespace {
-// Indexes given back on this thread, ready for the next read. A few: readers may be nested.
-// A reader may outlive the store (one destroyed at the thread's or the program's end): once
-// the store is gone, indexes given back are simply destroyed.
-enum class TEstadoLivres : unsigned char { Novo, Ativo, Encerrado };
-thread_local TEstadoLivres tEstadoIndices = TEstadoLivres::Novo;
-constexpr size_t kIndicesGuardados = 4;
-struct TIndicesLivres {
-    std::vector<std::unique_ptr<TLeitorIndexado>> indices;
-    TIndicesLivres()
-    {
-        indices.reserve(kIndicesGuardados); // giving one back (from a destructor) never allocates
-        tEstadoIndices = TEstadoLivres::Ativo;
-    }
-    ~TIndicesLivres() { tEstadoIndices = TEstadoLivres::Encerrado; }
-};
-std::vector<std::unique_ptr<TLeitorIndexado>>* indicesLivres()
-{
-    if (tEstadoIndices == TEstadoLivres::Encerrado)
-        return nullptr;
-    static thread_local TIndicesLivres livres;
-    return &livres.indices;
-}
 // An index grown by a very large text gives its memory back instead of keeping it.
 constexpr size_t kElementosGuardados = size_t(1) << 20;
 } // namespace
 
-std::unique_ptr<TLeitorIndexado> TLeitorIndexado::Emprestar()
-{
-    auto* livres = indicesLivres();
-    if (!livres || livres->empty())
-        return std::make_unique<TLeitorIndexado>();
-    std::unique_ptr<TLeitorIndexado> r = std::move(livres->back());
-    livres->pop_back();
-    return r;
-}
+std::unique_ptr<TLeitorIndexado> TLeitorIndexado::Emprestar() { return TGuardadosDaLinha<TLeitorIndexado>::Tirar(); }
 
 void TLeitorIndexado::Devolver(std::unique_ptr<TLeitorIndexado> indice)
 {
-    std::vector<std::unique_ptr<TLeitorIndexado>>* livres = nullptr;
-    try {
-        livres = indicesLivres(); // made here on a thread that only destroys readers
-    } catch (const std::bad_alloc&) {
-        return; // called from destructors: the index is simply destroyed
-    }
-    if (!indice || !livres || livres->size() >= kIndicesGuardados || indice->FEl.capacity() > kElementosGuardados)
+    if (!indice || indice->FEl.capacity() > kElementosGuardados)
         return;
     indice->FTexto = QString(); // the document is not kept alive by a spare index
     indice->FGrupo = kNenhum;
     for (TGrupo& g : indice->FNivel)
         g = kNenhum;
-    livres->push_back(std::move(indice));
+    TGuardadosDaLinha<TLeitorIndexado>::Guardar(indice);
 }
 
 int TLeitorIndexado::ElementoEm(qsizetype abre) const
@@ -1509,17 +1478,18 @@ int TLeitorIndexado::IdFixoLento(const char* nome) const
 const qint32* TLeitorIndexado::PrimeiroEmLento(int id, int de, const qint32* primeiro, const qint32* ultimo,
                                                const qint32* it) const
 {
-    // A few steps forward, or a binary search when it is far or behind.
-    if (it > primeiro && it[-1] >= de) {
-        it = std::lower_bound(primeiro, it, qint32(de));
-    } else {
-        for (int passos = 0; it != ultimo && *it < de; ++it)
-            if (++passos == 8) {
-                it = std::lower_bound(it, ultimo, qint32(de));
-                break;
-            }
-    }
+    it = PrimeiroDesde(primeiro, ultimo, it, qint32(de));
     FCursor[size_t(id)] = qint32(it - FPorNome.data());
+    return it;
+}
+
+const qint32* TLeitorIndexado::PrimeiroDesde(const qint32* primeiro, const qint32* ultimo, const qint32* it, qint32 de)
+{
+    if (it > primeiro && it[-1] >= de)
+        return std::lower_bound(primeiro, it, de);
+    for (int passos = 0; it != ultimo && *it < de; ++it)
+        if (++passos == 8)
+            return std::lower_bound(it, ultimo, de);
     return it;
 }
 

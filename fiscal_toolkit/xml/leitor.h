@@ -20,6 +20,56 @@ class QIODevice;
 
 namespace vorq {
 
+// Objects of a kind given back on this thread, ready for the next read with their buffers: a few
+// (readers may be nested). An object may outlive the store (one destroyed at the thread's or the
+// program's end): once the store is gone, those given back are simply destroyed.
+template <class T>
+class TGuardadosDaLinha {
+public:
+    static std::unique_ptr<T> Tirar()
+    {
+        std::vector<std::unique_ptr<T>>* livres = Livres();
+        if (!livres || livres->empty())
+            return std::make_unique<T>();
+        std::unique_ptr<T> r = std::move(livres->back());
+        livres->pop_back();
+        return r;
+    }
+    // Keeps p when there is room; otherwise p is left as it is, to be destroyed.
+    static void Guardar(std::unique_ptr<T>& p)
+    {
+        std::vector<std::unique_ptr<T>>* livres = nullptr;
+        try {
+            livres = Livres(); // made here on a thread that only destroys readers
+        } catch (const std::bad_alloc&) {
+            return; // called from destructors
+        }
+        if (p && livres && livres->size() < kGuardados)
+            livres->push_back(std::move(p));
+    }
+
+private:
+    static constexpr size_t kGuardados = 4;
+    enum class Estado : unsigned char { Novo, Ativo, Encerrado };
+    static inline thread_local Estado tEstado = Estado::Novo;
+    struct Reserva {
+        std::vector<std::unique_ptr<T>> guardados;
+        Reserva()
+        {
+            guardados.reserve(kGuardados); // giving one back (from a destructor) never allocates
+            tEstado = Estado::Ativo;
+        }
+        ~Reserva() { tEstado = Estado::Encerrado; }
+    };
+    static std::vector<std::unique_ptr<T>>* Livres()
+    {
+        if (tEstado == Estado::Encerrado)
+            return nullptr;
+        static thread_local Reserva reserva;
+        return &reserva.guardados;
+    }
+};
+
 class TLeitor {
 public:
     TLeitor();
@@ -253,6 +303,10 @@ public:
         auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
         return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
     }
+    // In a run of element indexes in order, the first at or after de, looked for from cursor
+    // (where the last search in the run stopped): a few steps forward, or a binary search when it
+    // is far or behind.
+    static const qint32* PrimeiroDesde(const qint32* primeiro, const qint32* ultimo, const qint32* cursor, qint32 de);
     // Whether the character's upper case is one character outside ASCII (for one outside ASCII):
     // the case-blind scans keep their positions in a text holding only such ones.
     static bool MaiusculaMantemPosicoes(char16_t c);
