@@ -308,8 +308,7 @@ bool IndicePlano::CaixaMantemPosicoes() const
 
 IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int item)
 {
-    if (nivel < 1 || nivel > 9)
-        throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
+    vorq::TLeitorIndexado::ExigirNivel(nivel);
     FGrupo = kNenhum;
     const TGrupo pai = FNivel[nivel - 1];
     if (pai == kNenhum || id < 0)

@@ -890,6 +890,25 @@ QVariant TLeitor::rAtributo(const QString& Atributo, const QString& Tag)
     return AtributoEm(Grupo, Atributo, Tag);
 }
 
+namespace {
+// What lies between the first quote of either kind in resto (an apostrophe is looked for only
+// before the first '"') and the next one like it; a null view when there is none.
+template <class V>
+V valorEntreAspas(V resto)
+{
+    const qsizetype dq = resto.indexOf('"');
+    const qsizetype sq = (dq < 0 ? resto : resto.first(dq)).indexOf('\'');
+    const qsizetype q = sq >= 0 ? sq : dq;
+    if (q < 0)
+        return V();
+    const qsizetype q2 = resto.indexOf(resto.at(q), q + 1);
+    if (q2 < 0)
+        return V();
+    const V valor = resto.sliced(q + 1, q2 - q - 1);
+    return valor.data() ? valor : V(resto.data() + q + 1, 0);
+}
+} // namespace
+
 QString TLeitor::AtributoEm(QStringView Texto, const QString& Atributo_, const QString& Tag_)
 {
     const QString Atributo = Atributo_.trimmed();
@@ -905,16 +924,8 @@ QString TLeitor::AtributoEm(QStringView Texto, const QString& Atributo_, const Q
     if (p < 0)
         return QString();
     const QStringView resto = Texto.mid(p + Atributo.size()).trimmed();
-    // The first quote of either kind (an apostrophe is looked for only before the first '"').
-    const qsizetype dq = resto.indexOf(QLatin1Char('"'));
-    const qsizetype sq = (dq < 0 ? resto : resto.first(dq)).indexOf(QLatin1Char('\''));
-    const qsizetype q = sq >= 0 ? sq : dq;
-    if (q < 0)
-        return QString();
-    const qsizetype q2 = resto.indexOf(resto.at(q), q + 1);
-    if (q2 < 0)
-        return QString();
-    return DecodificarEntidadesXML(resto.mid(q + 1, q2 - q - 1).toString());
+    const QStringView valor = valorEntreAspas(resto);
+    return valor.data() ? DecodificarEntidadesXML(valor.toString()) : QString();
 }
 
 QString TLeitor::AtributoEm(QByteArrayView Texto, const QString& Atributo_, const QString& Tag_)
@@ -938,16 +949,8 @@ QString TLeitor::AtributoEm(QByteArrayView Texto, const QString& Atributo_, cons
     }
     if (p < 0)
         return QString();
-    const QByteArrayView resto = Texto.sliced(p + Atributo.size());
-    const qsizetype dq = resto.indexOf('"');
-    const qsizetype sq = (dq < 0 ? resto : resto.first(dq)).indexOf('\'');
-    const qsizetype q = sq >= 0 ? sq : dq;
-    if (q < 0)
-        return QString();
-    const qsizetype q2 = resto.indexOf(resto.at(q), q + 1);
-    if (q2 < 0)
-        return QString();
-    return DecodificarEntidadesXML(QString::fromUtf8(resto.sliced(q + 1, q2 - q - 1)));
+    const QByteArrayView valor = valorEntreAspas(Texto.sliced(p + Atributo.size()));
+    return valor.data() ? DecodificarEntidadesXML(QString::fromUtf8(valor)) : QString();
 }
 
 int TLeitor::PosLast(const QString& SubStr, const QString& S)
@@ -1508,10 +1511,15 @@ TLeitorIndexado::TGrupo TLeitorIndexado::Extrai(int nivel, QStringView Tag, int 
     return ExtraiId(nivel, IdDoNome(Tag), Tag, item);
 }
 
-TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView Tag, int item)
+void TLeitorIndexado::ExigirNivel(int nivel)
 {
     if (nivel < 1 || nivel > 9)
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
+}
+
+TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView Tag, int item)
+{
+    ExigirNivel(nivel);
     FGrupo = kNenhum;
     // The text scan takes the item-th element of that exact name among the parent and its
     // descendants: they never nest here, so their closing tags come in the same order.

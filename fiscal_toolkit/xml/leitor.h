@@ -273,6 +273,8 @@ public:
         const TCacheNome& c = FCache[PosCache(nome)];
         return c.chave == nome && c.geracao == FGeracao ? c.id : IdFixoLento(nome);
     }
+    // Raises the reader's error for a level outside 1 to 9.
+    static void ExigirNivel(int nivel);
     // Extrai with the id of Tag already known.
     TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1);
 
