@@ -42,27 +42,39 @@ size_t hashNome(const C* d, qsizetype n)
     return size_t(h ^ (h >> 29));
 }
 
-// Equal names (short: eight bytes at a time, without a call).
+// Bytes of text the canonical text does not write as they are read, or that are not ASCII.
+struct TForaDoLiteral {
+    uchar tabela[256] = {};
+    constexpr TForaDoLiteral()
+    {
+        for (int c = 0x80; c < 256; ++c)
+            tabela[c] = 1;
+        tabela[uchar('<')] = tabela[uchar('&')] = tabela[uchar('>')] = tabela[uchar('\r')] = 1;
+    }
+};
+constexpr TForaDoLiteral kForaDoLiteral;
+
+// Equal names (short: four bytes at a time, the last four overlapping, without a call).
 inline bool mesmoNome(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype n = a.size();
     if (n != b.size())
         return false;
-    if (n < 8) {
+    if (n < 4) {
         for (qsizetype i = 0; i < n; ++i)
             if (a[i] != b[i])
                 return false;
         return true;
     }
-    auto oito = [](const char* p) {
-        quint64 v;
-        std::memcpy(&v, p, 8);
+    auto quatro = [](const char* p) {
+        quint32 v;
+        std::memcpy(&v, p, 4);
         return v;
     };
-    for (qsizetype i = 0; i + 8 < n; i += 8)
-        if (oito(a.data() + i) != oito(b.data() + i))
+    for (qsizetype i = 0; i + 4 < n; i += 4)
+        if (quatro(a.data() + i) != quatro(b.data() + i))
             return false;
-    return oito(a.data() + n - 8) == oito(b.data() + n - 8);
+    return quatro(a.data() + n - 4) == quatro(b.data() + n - 4);
 }
 
 template <class C>
@@ -196,13 +208,11 @@ bool IndicePlano::MontarNomes()
         }
         anterior = id;
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
-        unsigned outros = el.primeiroFilho >= 0 ? 1 : 0;
-        if (!outros) { // (without branches, so that the loop is vectorised)
+        uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
+        if (!outros) {
             const char* p = d.Bytes().data() + el.fimAbertura;
-            for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i) {
-                const uchar c = uchar(p[i]);
-                outros |= unsigned(c >> 7) | unsigned(c == '<') | unsigned(c == '&') | unsigned(c == '>') | unsigned(c == '\r');
-            }
+            for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
+                outros |= kForaDoLiteral.tabela[uchar(p[i])];
         }
         FEl[size_t(e)] = {qint32(id), qint32(n), el.fimAbertura, el.iniFechamento - el.fimAbertura,
                           !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns, outros == 0};
@@ -262,9 +272,10 @@ bool IndicePlano::MontarItens()
         if (FEl[size_t(e)].ultimo > B || el.pai <= 0 || els[size_t(el.pai)].ns != el.ns || el.atributos != 1
             || !d.Atributo(e, "nItem", valor))
             return false;
-        bool ok = false;
-        const int numero = valor.toInt(&ok);
-        if (!ok || QByteArray::number(numero) != valor)
+        // N as a number is written: digits without a leading zero, within an int
+        const bool digitos = !valor.isEmpty() && valor.size() <= 9 && (valor[0] != '0' || valor.size() == 1)
+                             && std::all_of(valor.cbegin(), valor.cend(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitos)
             return false;
         FItens.push_back(e);
     }
