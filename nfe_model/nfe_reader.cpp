@@ -2,11 +2,15 @@
 // payment, closing groups, signature, supplement and protocol.
 #include "nfe_model/nfe_reader.h"
 
+#include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_reader_util.h"
 #include "nfe_model/toolkit_bridge.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace nfer;
 
@@ -19,12 +23,415 @@ int InteiroObrigatorio(const QString& valor, const QString& campo)
         throw EVorqDFeException(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(valor, campo));
     return v;
 }
+
+// ---- IndicePlano ----------------------------------------------------------------------------
+
+namespace {
+
+inline char16_t unidade(char16_t c) { return c; }
+inline char16_t unidade(char c) { return char16_t(uchar(c)); }
+inline char16_t maiuscula(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+// Hash of a name without ASCII case (names are short).
+template <class C>
+size_t hashNome(const C* d, qsizetype n)
+{
+    quint64 h = 1469598103934665603ull ^ quint64(n);
+    for (qsizetype i = 0; i < n; ++i)
+        h = (h ^ maiuscula(unidade(d[i]))) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+}
+
+// Bytes of text the canonical text does not write as they are read, or that are not ASCII.
+struct TForaDoLiteral {
+    uchar tabela[256] = {};
+    constexpr TForaDoLiteral()
+    {
+        for (int c = 0x80; c < 256; ++c)
+            tabela[c] = 1;
+        tabela[uchar('<')] = tabela[uchar('&')] = tabela[uchar('>')] = tabela[uchar('\r')] = 1;
+    }
+};
+constexpr TForaDoLiteral kForaDoLiteral;
+
+// Equal names (short: four bytes at a time, the last four overlapping, without a call).
+inline bool mesmoNome(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    auto quatro = [](const char* p) {
+        quint32 v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    for (qsizetype i = 0; i + 4 < n; i += 4)
+        if (quatro(a.data() + i) != quatro(b.data() + i))
+            return false;
+    return quatro(a.data() + n - 4) == quatro(b.data() + n - 4);
+}
+
+template <class C>
+bool iguaisSemCaixa(QByteArrayView a, const C* b)
+{
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (maiuscula(unidade(a[i])) != maiuscula(unidade(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+template <class C>
+int IndicePlano::IdDoNomeDe(const C* nome, qsizetype n) const
+{
+    if (FSlots.empty())
+        return -1;
+    const size_t h = hashNome(nome, n);
+    const size_t mascara = FSlots.size() - 1;
+    for (size_t s = h & mascara; FSlots[s] >= 0; s = (s + 1) & mascara) {
+        const int id = FSlots[size_t(s)];
+        if (FHashes[size_t(id)] == h && FNomes[size_t(id)].size() == n && iguaisSemCaixa(FNomes[size_t(id)], nome))
+            return id;
+    }
+    return -1;
+}
+
+template int IndicePlano::IdDoNomeDe(const char16_t*, qsizetype) const;
+template int IndicePlano::IdDoNomeDe(const char*, qsizetype) const;
+
+bool IndicePlano::Soltar()
+{
+    FPlanoLido = nullptr;
+    FCanonico = QByteArray();
+    FValor = QString();
+    FBytes = QByteArray();
+    return FEl.capacity() <= (size_t(1) << 20); // a very large one gives its memory back
+}
+
+bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& canonico)
+{
+    FPlanoLido = &plano;
+    FCanonico = canonico;
+    // (a plain loop, which the compiler vectorises, into the buffer kept from the last reading)
+    const QByteArrayView bytes = plano.Bytes();
+    FLargo.resize(bytes.size());
+    char16_t* largo = reinterpret_cast<char16_t*>(FLargo.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        largo[i] = char16_t(uchar(bytes[i]));
+    for (TGrupo& g : FNivel)
+        g = kNenhum;
+    FNivel[0] = kTexto;
+    FGrupo = kTexto;
+    FItens.clear();
+    if (MontarNomes() && MontarItens() && CaixaMantemPosicoes())
+        return true;
+    FPlanoLido = nullptr;
+    FCanonico.clear();
+    FNomesAnteriores.clear(); // names left half made: the ids remembered are forgotten
+    ++FGeracao;
+    return false;
+}
+
+bool IndicePlano::MontarNomes()
+{
+    const vorq::TDocumentoPlano& d = *FPlanoLido;
+    const auto& els = d.Elementos();
+    const qsizetype n = qsizetype(els.size());
+    if (n == 0 || n >= (qsizetype(1) << 30))
+        return false;
+    // The elements whose start tag the canonical text writes with a namespace declaration: the
+    // root, the parts of the document under it and those of the note (infNFe, its supplement and
+    // signature), each written as its own canonical text.
+    int nfe = d.Nome(0) == "NFe" ? 0 : -1;
+    for (int c = els[0].primeiroFilho; nfe < 0 && c >= 0; c = els[size_t(c)].proximo)
+        if (d.Nome(c) == "NFe")
+            nfe = c;
+    if (nfe < 0)
+        return false;
+
+    FEl.resize(size_t(n));
+    FNomes.clear();
+    FHashes.clear();
+    FSlots.assign(std::clamp<size_t>(FSlots.size(), 256, 4096), -1);
+    std::vector<qint32> seguinte(1, -1); // per name id + 1: the name seen after it last time
+    int anterior = -1;
+    for (qsizetype e = 0; e < n; ++e) {
+        const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
+        const QByteArrayView nome(d.Bytes().data() + el.nome, el.tamNome);
+        // Notes repeat their groups: the name that followed the previous one is tried first.
+        int id = seguinte[size_t(anterior + 1)];
+        if (id < 0 || !mesmoNome(FNomes[size_t(id)], nome)) {
+            const size_t h = hashNome(nome.data(), nome.size());
+            id = -1;
+            size_t mascara = FSlots.size() - 1;
+            size_t s = h & mascara;
+            for (; FSlots[s] >= 0; s = (s + 1) & mascara) {
+                const int outro = FSlots[s];
+                if (FHashes[size_t(outro)] != h || FNomes[size_t(outro)].size() != nome.size())
+                    continue;
+                if (mesmoNome(FNomes[size_t(outro)], nome)) {
+                    id = outro;
+                    break;
+                }
+                if (iguaisSemCaixa(FNomes[size_t(outro)], nome.data()))
+                    return false; // two spellings of one name: the scans tell them apart
+            }
+            if (id < 0) {
+                id = int(FNomes.size());
+                FNomes.push_back(nome);
+                FHashes.push_back(h);
+                seguinte.push_back(-1);
+                if (FNomes.size() * 2 > FSlots.size()) {
+                    std::vector<qint32> novos(FSlots.size() * 2, -1);
+                    mascara = novos.size() - 1;
+                    for (size_t k = 0; k + 1 < FNomes.size(); ++k) {
+                        size_t t = FHashes[k] & mascara;
+                        while (novos[t] >= 0)
+                            t = (t + 1) & mascara;
+                        novos[t] = qint32(k);
+                    }
+                    FSlots.swap(novos);
+                    s = h & mascara;
+                    while (FSlots[s] >= 0)
+                        s = (s + 1) & mascara;
+                }
+                FSlots[s] = id;
+            }
+            seguinte[size_t(anterior + 1)] = id;
+        }
+        anterior = id;
+        const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
+        uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
+        if (!outros) {
+            const char* p = d.Bytes().data() + el.fimAbertura;
+            for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
+                outros |= kForaDoLiteral.tabela[uchar(p[i])];
+        }
+        FEl[size_t(e)] = {qint32(id), qint32(n), el.fimAbertura, el.iniFechamento - el.fimAbertura,
+                          !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns, outros == 0};
+        if (e > 0) // after the parent's, which comes first
+            FEl[size_t(e)].ultimo = el.proximo >= 0 ? el.proximo : FEl[size_t(el.pai)].ultimo;
+    }
+
+    // Notes of one issuer name their elements alike, in the same order: the ids remembered for
+    // the last reading's names hold while the names are the same.
+    FNomesAtuais.resize(0);
+    for (const QByteArrayView nome : FNomes)
+        FNomesAtuais.append(nome).append('>'); // never part of a name
+    if (FNomesAtuais != FNomesAnteriores) {
+        FNomesAnteriores.swap(FNomesAtuais);
+        ++FGeracao;
+    }
+
+    // Elements by name, in document order.
+    FInicioNome.assign(FNomes.size() + 1, 0);
+    for (const Elemento& e : FEl)
+        ++FInicioNome[size_t(e.nome) + 1];
+    for (size_t k = 1; k < FInicioNome.size(); ++k)
+        FInicioNome[k] += FInicioNome[k - 1];
+    FPorNome.resize(FEl.size());
+    FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
+    for (qint32 k = 0; k < qint32(FEl.size()); ++k)
+        FPorNome[size_t(FCursor[size_t(FEl[size_t(k)].nome)]++)] = k;
+    FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
+    // No element inside one of the same name: the scans would pair their tags otherwise.
+    for (size_t k = 1; k < FPorNome.size(); ++k) {
+        const qint32 a = FPorNome[k - 1], b = FPorNome[k];
+        if (FEl[size_t(a)].nome == FEl[size_t(b)].nome && b < FEl[size_t(a)].ultimo)
+            return false;
+    }
+    return true;
+}
+
+bool IndicePlano::MontarItens()
+{
+    // The items LerDet cuts between the first "<det nItem=" and the first tag of a name starting
+    // with "total": each must be one element written "<det nItem="N">", N as a number is written.
+    int idDet = IdDoNomeDe(u"det", 3);
+    if (idDet >= 0 && FNomes[size_t(idDet)] != "det")
+        idDet = -1;
+    qint32 B = -1;
+    for (size_t id = 0; id < FNomes.size(); ++id)
+        if (FNomes[id].startsWith("total") && (B < 0 || FPorNome[size_t(FInicioNome[id])] < B))
+            B = FPorNome[size_t(FInicioNome[id])];
+    if (idDet < 0 || B < 0 || FPorNome[size_t(FInicioNome[size_t(idDet)])] >= B)
+        return true; // no items read
+    const vorq::TDocumentoPlano& d = *FPlanoLido;
+    const auto& els = d.Elementos();
+    QByteArray valor;
+    for (qint32 k = FInicioNome[size_t(idDet)]; k < FInicioNome[size_t(idDet) + 1] && FPorNome[size_t(k)] < B; ++k) {
+        const int e = FPorNome[size_t(k)];
+        const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
+        if (FEl[size_t(e)].ultimo > B || el.pai <= 0 || els[size_t(el.pai)].ns != el.ns || el.atributos != 1
+            || !d.Atributo(e, "nItem", valor))
+            return false;
+        // N as a number is written: digits without a leading zero, within an int
+        const bool digitos = !valor.isEmpty() && valor.size() <= 9 && (valor[0] != '0' || valor.size() == 1)
+                             && std::all_of(valor.cbegin(), valor.cend(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitos)
+            return false;
+        FItens.push_back(e);
+    }
+    return true;
+}
+
+bool IndicePlano::CaixaMantemPosicoes() const
+{
+    // Characters outside ASCII, as the canonical text holds them (UTF-8 checked by the door).
+    const uchar* p = reinterpret_cast<const uchar*>(FCanonico.constData());
+    const qsizetype n = FCanonico.size();
+    qsizetype i = 0;
+    constexpr qsizetype kBloco = 64;
+    while (i < n) {
+        if (i + kBloco <= n) {
+            uchar todos = 0; // (a plain loop, which the compiler vectorises)
+            for (qsizetype k = 0; k < kBloco; ++k)
+                todos |= p[i + k];
+            if (todos < 0x80) {
+                i += kBloco;
+                continue;
+            }
+        }
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const int bytes = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        if (bytes == 4 || i + bytes > n)
+            return false; // a pair of UTF-16 units: the scans would not keep positions
+        char32_t cp = bytes == 2 ? c & 0x1F : c & 0x0F;
+        for (int k = 1; k < bytes; ++k)
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        if (!vorq::TLeitorIndexado::MaiusculaMantemPosicoes(char16_t(cp)))
+            return false;
+        i += bytes;
+    }
+    return true;
+}
+
+IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int item)
+{
+    vorq::TLeitorIndexado::ExigirNivel(nivel);
+    FGrupo = kNenhum;
+    const TGrupo pai = FNivel[nivel - 1];
+    if (pai == kNenhum || id < 0)
+        return kNenhum;
+    const QByteArrayView nome = FNomes[size_t(id)];
+    if (nome.size() != tag.size())
+        return kNenhum;
+    for (qsizetype i = 0; i < nome.size(); ++i)
+        if (unidade(nome[i]) != tag[i].unicode())
+            return kNenhum; // written in another case: the scan compares exactly
+    item = qMax(item, 1);
+    const int de = pai == kTexto ? 0 : pai;
+    const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
+    const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
+    const qint32* it = Primeiro(id, de);
+    if (fim - it < item || it[item - 1] >= ate)
+        return kNenhum;
+    FNivel[nivel] = FGrupo = it[item - 1];
+    return FGrupo;
+}
+
+const qint32* IndicePlano::PrimeiroLento(int id, int de, const qint32* it) const
+{
+    it = vorq::TLeitorIndexado::PrimeiroDesde(FPorNome.data() + FInicioNome[size_t(id)],
+                                              FPorNome.data() + FInicioNome[size_t(id) + 1], it, qint32(de));
+    FCursor[size_t(id)] = qint32(it - FPorNome.data());
+    return it;
+}
+
+QStringView IndicePlano::ConteudoLongo(int e)
+{
+    const vorq::TDocumentoPlano::Elemento& el = FPlanoLido->Elementos()[size_t(e)];
+    const char* p = FPlanoLido->Bytes().data() + el.fimAbertura;
+    qsizetype n = el.iniFechamento - el.fimAbertura;
+    // Mostly plain text, which the canonical text holds as it was read; anything else (child
+    // elements, references, '>', CR) as the canonical text writes it.
+    bool literal = true;
+    uchar todos = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        literal = literal && c != '<' && c != '&' && c != '>' && c != '\r';
+        todos |= uchar(c);
+    }
+    if (!literal) {
+        FBytes.resize(0);
+        FPlanoLido->ConteudoCanonico(e, FBytes);
+        p = FBytes.constData();
+        n = FBytes.size();
+        todos = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            todos |= uchar(p[i]);
+    }
+    if (todos < 0x80) {
+        FValor.resize(n);
+        char16_t* o = reinterpret_cast<char16_t*>(FValor.data());
+        for (qsizetype i = 0; i < n; ++i)
+            o[i] = char16_t(uchar(p[i]));
+    } else {
+        FValor = QString::fromUtf8(p, n);
+    }
+    return vorq::TLeitorIndexado::ConteudoDeCampo(FValor);
+}
+
+QString IndicePlano::Atributo(const QString& atributo)
+{
+    // The text's way searches the group's text. An element's is its canonical text written on its
+    // own, which may differ from the document's only by a namespace declaration on its start tag:
+    // no attribute the reader asks for.
+    if (FGrupo == kNenhum)
+        return QString();
+    if (FGrupo == kTexto)
+        return vorq::TLeitor::AtributoEm(QByteArrayView(FCanonico), atributo);
+    FBytes.resize(0);
+    FPlanoLido->Canonico(FGrupo, -1, FBytes);
+    return vorq::TLeitor::AtributoEm(QByteArrayView(FBytes), atributo);
+}
+
+QString IndicePlano::CNPJCPF()
+{
+    QString r = vorq::TLeitorIndexado::ValorStr(Campo(Id(QStringLiteral("CNPJ"))));
+    if (r.trimmed().isEmpty())
+        r = vorq::TLeitorIndexado::ValorStr(Campo(Id(QStringLiteral("CPF"))));
+    return r;
+}
+
 } // namespace nfer
+
+namespace {
+// The note's Id and layout version, from infNFe's attributes as atributo(name) finds them.
+template <class F>
+void LerIdEVersao(TNFe& nfe, F atributo)
+{
+    nfe.infNFe.ID = atributo(QStringLiteral("Id="));
+    if (zel::texto::SomenteDigitos(nfe.infNFe.ID).isEmpty())
+        throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: Id"));
+    const QString versao = atributo(QStringLiteral("versao="));
+    QString v = versao.trimmed();
+    v.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double nVersao = v.toDouble(&ok);
+    if (v.isEmpty() || !ok || nVersao == -1)
+        throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: versao"));
+    nfe.infNFe.SetVersao(nVersao);
+}
+} // namespace
 
 TNFeR::TNFeR(TNFe& owner) : FNFe(owner), FLeitor(std::make_unique<vorq::TLeitor>()) {}
 TNFeR::~TNFeR()
 {
     vorq::TLeitorIndexado::Devolver(std::move(FIndice));
+    if (FPlano && FPlano->Soltar())
+        vorq::TGuardadosDaLinha<IndicePlano>::Guardar(FPlano);
 }
 
 bool TNFeR::LerXml()
@@ -48,21 +455,11 @@ bool TNFeR::LerXml()
         if (!SomentePorTexto && !(L.Arquivo.constData() == bruto.constData() && L.Arquivo.size() == bruto.size()))
             indexado = FIndice->Montar(L.Arquivo);
     }
-    L.Grupo = L.Arquivo;
     const QChar aspas = L.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
-
-    FNFe.infNFe.ID = L.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe")).toString();
-    if (zel::texto::SomenteDigitos(FNFe.infNFe.ID).isEmpty())
-        throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: Id"));
-    L.Grupo = L.Arquivo;
-    const QString versao = L.rAtributo(QStringLiteral("versao="), QStringLiteral("infNFe")).toString();
-    QString v = versao.trimmed();
-    v.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double nVersao = v.toDouble(&ok);
-    if (v.isEmpty() || !ok || nVersao == -1)
-        throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: versao"));
-    FNFe.infNFe.SetVersao(nVersao);
+    LerIdEVersao(FNFe, [&L](const QString& atributo) {
+        L.Grupo = L.Arquivo;
+        return L.rAtributo(atributo, QStringLiteral("infNFe")).toString();
+    });
 
     const QString texto = L.Arquivo;
     // The index stands for the text scans only when it answers them exactly: a text with forms
@@ -75,6 +472,20 @@ bool TNFeR::LerXml()
         LeitorTexto R{L};
         LerCorpo(R, texto, aspas);
     }
+    return true;
+}
+
+bool TNFeR::LerPlano(const vorq::TDocumentoPlano& plano, const QByteArray& canonico)
+{
+    if (!FPlano) // one read with before, its buffers and names kept
+        FPlano = vorq::TGuardadosDaLinha<IndicePlano>::Tirar();
+    if (!FPlano->Montar(plano, canonico))
+        return false;
+    LerIdEVersao(FNFe, [&canonico](const QString& atributo) {
+        return vorq::TLeitor::AtributoEm(QByteArrayView(canonico), atributo, QStringLiteral("infNFe"));
+    });
+    LeitorPlano R{*FPlano};
+    LerCorpo(R, QString(), QLatin1Char('"')); // the items are the index's own
     return true;
 }
 

@@ -3,6 +3,7 @@
 // into a TNFe. The text is scanned by tag name, never parsed as a DTD-bearing document, so no
 // entity of the input is ever expanded or fetched.
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <memory>
@@ -10,12 +11,15 @@
 
 class TNFe;
 namespace vorq {
+class TDocumentoPlano;
 class TLeitor;
 class TLeitorIndexado;
 }
 namespace nfer {
 struct LeitorTexto;
 struct LeitorIndice;
+struct LeitorPlano;
+class IndicePlano;
 }
 
 class TNFeR {
@@ -36,6 +40,12 @@ public:
     bool SomentePorTexto = false;
     // Whether the last LerXml went through the element index.
     bool LidoPeloIndice() const { return FLidoPeloIndice; }
+    // Fills NFe from the door's own reading of a document (TDocumentoFiscal::Leitura), whose
+    // canonical text is canonico, with the same result as LerXml on canonico: the same reading
+    // code, its look-ups answered from the elements the door read. False, with nothing read, when
+    // the reading holds a form on which those answers could differ from the text's (the caller
+    // then reads canonico with LerXml).
+    bool LerPlano(const vorq::TDocumentoPlano& plano, const QByteArray& canonico);
 
 private:
     template <class R> void LerCorpo(R& L, const QString& texto, QChar aspas);
@@ -47,6 +57,9 @@ private:
     template <class R> void LerAutXML(R& L);
     void LerDet(nfer::LeitorTexto& L, const QString& texto, QChar aspas);
     void LerDet(nfer::LeitorIndice& L, const QString& texto, QChar aspas);
+    void LerDet(nfer::LeitorPlano& L, const QString& texto, QChar aspas);
+    // The items found in an index (det elements), each as the level-1 group.
+    template <class R> void LerItens(R& L, const std::vector<int>& itens);
     template <class R> void LerItem(R& L, int indice);
     template <class R> void LerItemProd(R& L, int indice);
     template <class R> void LerItemImposto(R& L, int indice);
@@ -64,6 +77,7 @@ private:
     TNFe& FNFe;
     std::unique_ptr<vorq::TLeitor> FLeitor;
     std::unique_ptr<vorq::TLeitorIndexado> FIndice;
+    std::unique_ptr<nfer::IndicePlano> FPlano;
     std::vector<int> FItens; // det elements in the index
     bool FLidoPeloIndice = false;
 };

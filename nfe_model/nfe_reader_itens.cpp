@@ -139,14 +139,18 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
     return true;
 }
 
-void TNFeR::LerDet(LeitorIndice& R, const QString&, QChar)
+void TNFeR::LerDet(LeitorIndice& R, const QString&, QChar) { LerItens(R, FItens); }
+void TNFeR::LerDet(LeitorPlano& R, const QString&, QChar) { LerItens(R, R.L.Itens()); }
+
+template <class R>
+void TNFeR::LerItens(R& L, const std::vector<int>& itens)
 {
     FNFe.Det.Clear();
-    for (const int e : FItens) {
-        R.L.DefinirNivel(1, e);
+    for (const int e : itens) {
+        L.L.DefinirNivel(1, e);
         TDetCollectionItem& item = FNFe.Det.Add();
         item.Prod.nItem = FNFe.Det.Count();
-        LerItem(R, FNFe.Det.Count() - 1);
+        LerItem(L, FNFe.Det.Count() - 1);
     }
 }
 

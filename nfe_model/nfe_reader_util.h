@@ -4,7 +4,9 @@
 #include <QString>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe.h"
@@ -12,9 +14,23 @@
 
 namespace nfer {
 
-// The two ways a document is read, with one set of calls: the reading code is written once
-// for both. LeitorTexto scans texts with TLeitor (any document); LeitorIndice looks things up
-// in the element index of a document TLeitorIndexado accepted, with the same results.
+// A code's text (as a field search gives it) handed to its converter, which only compares it:
+// in place, without a copy, when it holds no entity to decode.
+template <class F>
+auto CodigoDe(QStringView v, F conv)
+{
+    bool ok = false;
+    for (const QChar c : v) // codes are a few characters: no call to search them
+        if (c == u'&')
+            return conv(ok, vorq::TLeitorIndexado::ValorStr(v));
+    const QStringView a = vorq::TLeitorIndexado::Aparado(v);
+    return conv(ok, QString::fromRawData(a.data(), a.size()));
+}
+
+// The ways a document is read, with one set of calls: the reading code is written once for
+// all of them. LeitorTexto scans texts with TLeitor (any document); LeitorIndice looks things up
+// in the element index of a document TLeitorIndexado accepted, and LeitorPlano in the door's
+// own reading of a signed document, with the same results.
 struct LeitorTexto {
     vorq::TLeitor& L;
     using TGrupo = QString;
@@ -79,13 +95,172 @@ struct LeitorIndice {
     template <class F>
     auto Codigo(const QString& tag, F conv)
     {
-        bool ok = false;
-        const QStringView v = L.CampoPorId(Id(tag));
-        for (const QChar c : v) // codes are a few characters: no call to search them
-            if (c == u'&')
-                return conv(ok, X::ValorStr(v));
-        const QStringView a = X::Aparado(v);
-        return conv(ok, QString::fromRawData(a.data(), a.size()));
+        return CodigoDe(L.CampoPorId(Id(tag)), conv);
+    }
+};
+
+// The door's reading of a document (vorq::TDocumentoPlano) set up for LeitorIndice's look-ups,
+// with its answers: the group searches by level and item, fields by name without case, attribute
+// searches, each as LeitorIndice gives it on the document's canonical text. Montar takes only
+// readings on which that holds (the forms TLeitorIndexado and the reader's items take); the
+// canonical text itself is searched only for attributes, which the text's way finds by text.
+class IndicePlano {
+public:
+    using TGrupo = int;
+    static constexpr TGrupo kTexto = -1;
+    static constexpr TGrupo kNenhum = -2;
+
+    // False when the reading holds a form the text's way could read otherwise.
+    bool Montar(const vorq::TDocumentoPlano& plano, const QByteArray& canonico);
+    // Lets go of the document; whether it is worth keeping for another one.
+    bool Soltar();
+    // The items the reader reads (det elements), in order.
+    const std::vector<int>& Itens() const { return FItens; }
+
+    // Id of an element name, letters' case aside; -1 when no element has it. Literals (no buffer
+    // of their own) are remembered by address.
+    int Id(const QString& tag) const
+    {
+        if (const_cast<QString&>(tag).data_ptr().d_ptr() != nullptr)
+            return IdDoNome(tag);
+        return IdFixo(reinterpret_cast<const char16_t*>(tag.constData()), tag.size());
+    }
+    int Id(const char* tag) const
+    {
+        // A literal of bytes: its length is looked at only when its id is not remembered.
+        const CacheNome& c = FCache[PosCache(tag)];
+        return c.chave == tag && c.geracao == FGeracao ? c.id : IdFixo(tag, qsizetype(std::strlen(tag)));
+    }
+    // TLeitorIndexado::ExtraiId: the item-th element of the name, written exactly so, in the
+    // group of level nivel - 1.
+    TGrupo Extrai(int nivel, int id, QStringView tag, int item);
+    void DefinirNivel(int nivel, TGrupo g)
+    {
+        FNivel[nivel] = g;
+        FGrupo = g;
+    }
+    TGrupo Grupo() const { return FGrupo; }
+    void SetGrupo(TGrupo g) { FGrupo = g; }
+    // TLeitorIndexado::CampoPorId: the content of the first element of the name without
+    // attributes in the group, as the canonical text has it, without blanks at its ends; empty
+    // when absent. Valid until the next call.
+    QStringView Campo(int id)
+    {
+        if (FGrupo == kNenhum || id < 0)
+            return {};
+        const int de = FGrupo == kTexto ? 0 : FGrupo;
+        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+        const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
+        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it)
+            if (FEl[size_t(*it)].simples)
+                return Conteudo(FEl[size_t(*it)], *it);
+        return {};
+    }
+    QString Atributo(const QString& atributo);
+    QString CNPJCPF();
+
+private:
+    struct Elemento {
+        qint32 nome;     // name id
+        qint32 ultimo;   // one past its last descendant
+        qint32 conteudo; // where its content starts in the bytes read, and its length
+        qint32 tamanho;
+        bool simples;    // its start tag is written "<name>" in the canonical text
+        bool literal;    // its content is plain ASCII text the canonical text writes as it is
+    };
+    template <class C>
+    int IdDoNomeDe(const C* nome, qsizetype n) const;
+    int IdDoNome(QStringView nome) const { return IdDoNomeDe(reinterpret_cast<const char16_t*>(nome.data()), nome.size()); }
+    template <class C>
+    int IdFixo(const C* literal, qsizetype n) const
+    {
+        CacheNome& c = FCache[PosCache(literal)];
+        if (c.chave == literal && c.tamanho == n && c.geracao == FGeracao)
+            return c.id;
+        c = {literal, n, FGeracao, IdDoNomeDe(literal, n)};
+        return c.id;
+    }
+    // The first element of the name at or after de, from where the last search for the name
+    // stopped: mostly right there, as reading goes on.
+    const qint32* Primeiro(int id, int de) const
+    {
+        const qint32* it = FPorNome.data() + FCursor[size_t(id)];
+        if ((it == FPorNome.data() + FInicioNome[size_t(id) + 1] || *it >= de)
+            && (it == FPorNome.data() + FInicioNome[size_t(id)] || it[-1] < de))
+            return it;
+        return PrimeiroLento(id, de, it);
+    }
+    const qint32* PrimeiroLento(int id, int de, const qint32* it) const;
+    // The element's content as the canonical text writes it: mostly plain ASCII, as it was
+    // read, in place in the bytes read widened.
+    QStringView Conteudo(const Elemento& el, int e)
+    {
+        if (el.literal)
+            return vorq::TLeitorIndexado::ConteudoDeCampo(QStringView(FLargo.constData() + el.conteudo, el.tamanho));
+        return ConteudoLongo(e);
+    }
+    QStringView ConteudoLongo(int e);
+    bool MontarNomes();
+    bool MontarItens();
+    bool CaixaMantemPosicoes() const;
+
+    const vorq::TDocumentoPlano* FPlanoLido = nullptr;
+    QByteArray FCanonico;
+    std::vector<Elemento> FEl;
+    std::vector<QByteArrayView> FNomes; // per id: its spelling
+    std::vector<size_t> FHashes;        // per id
+    std::vector<qint32> FSlots;         // open addressing by hash: id or -1
+    std::vector<qint32> FInicioNome, FPorNome; // elements by name id, in order
+    mutable std::vector<qint32> FCursor; // per id: where its last search stopped
+    std::vector<int> FItens;
+    TGrupo FNivel[10] = {};
+    TGrupo FGrupo = kTexto;
+    quint32 FGeracao = 0;
+    struct CacheNome {
+        const void* chave = nullptr;
+        qsizetype tamanho = 0;
+        quint32 geracao = 0;
+        int id = -1;
+    };
+    static constexpr int kBitsCache = 12; // some hundred literals: few share a place
+    mutable CacheNome FCache[1 << kBitsCache];
+    static size_t PosCache(const void* chave)
+    {
+        return size_t((quint64(quintptr(chave)) * 0x9E3779B97F4A7C15ull) >> (64 - kBitsCache));
+    }
+    QByteArray FNomesAnteriores, FNomesAtuais; // the names by id, each ended by '>'
+
+    QString FLargo;    // the bytes read, each widened to a character (UTF-16 of ASCII)
+    QString FValor;    // the last field's text when it is not plain ASCII
+    QByteArray FBytes; // its canonical bytes when they are not the read ones
+};
+
+// LeitorIndice's calls answered by the door's reading (IndicePlano).
+struct LeitorPlano {
+    using X = vorq::TLeitorIndexado;
+    IndicePlano& L;
+    using TGrupo = IndicePlano::TGrupo;
+    bool Extrai(int nivel, const QString& tag, int item = 1) { return L.Extrai(nivel, L.Id(tag), tag, item) != IndicePlano::kNenhum; }
+    TGrupo Grupo() const { return L.Grupo(); }
+    void SetGrupo(TGrupo g) { L.SetGrupo(g); }
+    void GrupoDoArquivo() { L.SetGrupo(IndicePlano::kTexto); }
+    QString Atributo(const QString& a) { return L.Atributo(a); }
+    QString CNPJCPF() { return L.CNPJCPF(); }
+    QString Str(const QString& tag) { return X::ValorStr(L.Campo(L.Id(tag))); }
+    QString Esp(const QString& tag) { return L.Campo(L.Id(tag)).toString(); }
+    qlonglong Int(const QString& tag) { return X::ValorInt(L.Campo(L.Id(tag))); }
+    double Dec(const QString& tag) { return X::ValorDouble(L.Campo(L.Id(tag))); }
+    // Valid until the next call.
+    QStringView Decimal(const QString& tag) { return L.Campo(L.Id(tag)); }
+    QStringView Decimal(const char* tag, QString&) { return L.Campo(L.Id(tag)); }
+    QVariant Variant(TdcTipoCampo tipo, const QString& tag)
+    {
+        return vorq::TLeitor::ConverterCampo(tipo, tag, L.Campo(L.Id(tag)).toString());
+    }
+    template <class F>
+    auto Codigo(const QString& tag, F conv)
+    {
+        return CodigoDe(L.Campo(L.Id(tag)), conv);
     }
 };
 

@@ -351,7 +351,11 @@ void NotaFiscal::LerDocumento(const TDocumentoFiscal& Documento)
     FXMLOriginal = Documento.Texto();
     FXMLAssinado = Documento.AssinaturaNoTexto() ? FXMLOriginal : QByteArray();
     FVerificada = false;
-    LerTexto(QString::fromUtf8(FXMLOriginal));
+    // The values come from the door's own reading, the one the text was written from, without
+    // parsing the text again; a reading the reader's look-ups leave to the text reads the text.
+    const TDocumentoPlano* leitura = Documento.Leitura();
+    if (!(leitura && FNFeR->LerPlano(*leitura, FXMLOriginal)))
+        LerTexto(QString::fromUtf8(FXMLOriginal));
 }
 
 void NotaFiscal::LerTexto(const QString& Texto)

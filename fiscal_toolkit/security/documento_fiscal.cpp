@@ -1151,6 +1151,7 @@ bool TDocumentoFiscal::Assinado() const { return d->assinado; }
 bool TDocumentoFiscal::ComProtocolo() const { return d->protocolo; }
 bool TDocumentoFiscal::AssinaturaNoTexto() const { return d->assinado || d->respostaAssinada; }
 QByteArray TDocumentoFiscal::Texto() const { return d->texto; }
+const TDocumentoPlano* TDocumentoFiscal::Leitura() const { return d->plano.get(); }
 
 QDateTime TDocumentoFiscal::Emissao() const { return d->emissao; }
 QDateTime TDocumentoFiscal::Recebimento() const { return d->recebimento; }

@@ -28,6 +28,7 @@
 namespace vorq {
 
 class TDFeSSL;
+class TDocumentoPlano;
 
 class TDocumentoFiscal {
 public:
@@ -52,6 +53,12 @@ public:
     // Whether Texto() holds a Signature element (the document's, or its answer's): its text is
     // made of checked parts only, so no other "<Signature" can be in it.
     bool AssinaturaNoTexto() const;
+
+    // The door's own reading of the document, on which the checks ran and from which Texto() was
+    // written, so that a reader takes its values from the reading the signature covers instead of
+    // parsing Texto() again; null when the document was read another way (then read Texto()).
+    // Valid while this object lives.
+    const TDocumentoPlano* Leitura() const;
 
     struct Verificacao {
         QString Erro;      // empty when the document holds

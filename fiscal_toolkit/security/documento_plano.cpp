@@ -873,6 +873,8 @@ QByteArray TDocumentoPlano::Texto(int e) const
 
 namespace {
 
+void EscreverConteudo(const TDocumentoPlano& d, int e, int excluida, Saida& out);
+
 // Writes the element; nsSaida is the default namespace the output above it declares.
 void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida, Saida& out)
 {
@@ -923,6 +925,15 @@ void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida
         }
     }
     out.append('>');
+    EscreverConteudo(d, e, excluida, out);
+    out.append("</").append(nome).append('>');
+}
+
+void EscreverConteudo(const TDocumentoPlano& d, int e, int excluida, Saida& out)
+{
+    const auto& els = d.Elementos();
+    const TDocumentoPlano::Elemento& el = els[size_t(e)];
+    const char* t = d.Bytes().data();
     int cursor = el.fimAbertura;
     for (int c = el.primeiroFilho; c >= 0; c = els[size_t(c)].proximo) {
         const TDocumentoPlano::Elemento& filho = els[size_t(c)];
@@ -932,7 +943,6 @@ void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida
         cursor = filho.fim;
     }
     Escrever<Modo::TextoCanonico>(t + cursor, t + el.iniFechamento, out);
-    out.append("</").append(nome).append('>');
 }
 
 } // namespace
@@ -943,6 +953,12 @@ void TDocumentoPlano::Canonico(int apice, int excluida, QByteArray& out) const
         return;
     Saida saida(out);
     EscreverElemento(*this, apice, excluida, 0, saida);
+}
+
+void TDocumentoPlano::ConteudoCanonico(int e, QByteArray& out) const
+{
+    Saida saida(out);
+    EscreverConteudo(*this, e, -1, saida);
 }
 
 void TDocumentoPlano::Canonico(int apice, int excluida, Entrega entrega, void* ctx) const

@@ -68,6 +68,9 @@ public:
     QByteArray Texto(int e) const;
     // Appends the canonical text of the element, leaving out the subtree of excluida (-1: none).
     void Canonico(int apice, int excluida, QByteArray& out) const;
+    // Appends what lies between the element's tags as the canonical text of a document holding
+    // it writes it: its text escaped as C14N escapes it, its child elements whole.
+    void ConteudoCanonico(int e, QByteArray& out) const;
     // The same text handed to entrega in pieces, in order, for a digest: not built whole, and
     // the long runs the text already holds as they are written come straight from it.
     using Entrega = void (*)(void* ctx, const char* p, qsizetype n);

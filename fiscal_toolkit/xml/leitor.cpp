@@ -890,6 +890,25 @@ QVariant TLeitor::rAtributo(const QString& Atributo, const QString& Tag)
     return AtributoEm(Grupo, Atributo, Tag);
 }
 
+namespace {
+// What lies between the first quote of either kind in resto (an apostrophe is looked for only
+// before the first '"') and the next one like it; a null view when there is none.
+template <class V>
+V valorEntreAspas(V resto)
+{
+    const qsizetype dq = resto.indexOf('"');
+    const qsizetype sq = (dq < 0 ? resto : resto.first(dq)).indexOf('\'');
+    const qsizetype q = sq >= 0 ? sq : dq;
+    if (q < 0)
+        return V();
+    const qsizetype q2 = resto.indexOf(resto.at(q), q + 1);
+    if (q2 < 0)
+        return V();
+    const V valor = resto.sliced(q + 1, q2 - q - 1);
+    return valor.data() ? valor : V(resto.data() + q + 1, 0);
+}
+} // namespace
+
 QString TLeitor::AtributoEm(QStringView Texto, const QString& Atributo_, const QString& Tag_)
 {
     const QString Atributo = Atributo_.trimmed();
@@ -905,16 +924,33 @@ QString TLeitor::AtributoEm(QStringView Texto, const QString& Atributo_, const Q
     if (p < 0)
         return QString();
     const QStringView resto = Texto.mid(p + Atributo.size()).trimmed();
-    // The first quote of either kind (an apostrophe is looked for only before the first '"').
-    const qsizetype dq = resto.indexOf(QLatin1Char('"'));
-    const qsizetype sq = (dq < 0 ? resto : resto.first(dq)).indexOf(QLatin1Char('\''));
-    const qsizetype q = sq >= 0 ? sq : dq;
-    if (q < 0)
+    const QStringView valor = valorEntreAspas(resto);
+    return valor.data() ? DecodificarEntidadesXML(valor.toString()) : QString();
+}
+
+QString TLeitor::AtributoEm(QByteArrayView Texto, const QString& Atributo_, const QString& Tag_)
+{
+    // The same steps on the UTF-8 bytes: what is searched is ASCII, which no other character's
+    // bytes hold. (The blanks the text's way trims after the name are no quote either.)
+    const QByteArray Atributo = Atributo_.trimmed().toUtf8();
+    const QByteArray Tag = Tag_.trimmed().toUtf8();
+    if (Atributo.isEmpty())
         return QString();
-    const qsizetype q2 = resto.indexOf(resto.at(q), q + 1);
-    if (q2 < 0)
+    // (memmem: a long text is searched at the speed of memory)
+    auto achar = [&Texto](const QByteArray& agulha, qsizetype de) -> qsizetype {
+        const void* a = memmem(Texto.data() + de, size_t(Texto.size() - de), agulha.constData(), size_t(agulha.size()));
+        return a ? static_cast<const char*>(a) - Texto.data() : -1;
+    };
+    qsizetype p = achar(Atributo, 0);
+    if (!Tag.isEmpty()) {
+        const qsizetype t = achar(Tag, 0);
+        if (t >= 0 && p >= 0 && p < t)
+            p = achar(Atributo, t);
+    }
+    if (p < 0)
         return QString();
-    return DecodificarEntidadesXML(resto.mid(q + 1, q2 - q - 1).toString());
+    const QByteArrayView valor = valorEntreAspas(Texto.sliced(p + Atributo.size()));
+    return valor.data() ? DecodificarEntidadesXML(QString::fromUtf8(valor)) : QString();
 }
 
 int TLeitor::PosLast(const QString& SubStr, const QString& S)
@@ -1375,57 +1411,21 @@ bool TLeitorIndexado::Montar(const QString& texto)
 }
 
 namespace {
-// Indexes given back on this thread, ready for the next read. A few: readers may be nested.
-// A reader may outlive the store (one destroyed at the thread's or the program's end): once
-// the store is gone, indexes given back are simply destroyed.
-enum class TEstadoLivres : unsigned char { Novo, Ativo, Encerrado };
-thread_local TEstadoLivres tEstadoIndices = TEstadoLivres::Novo;
-constexpr size_t kIndicesGuardados = 4;
-struct TIndicesLivres {
-    std::vector<std::unique_ptr<TLeitorIndexado>> indices;
-    TIndicesLivres()
-    {
-        indices.reserve(kIndicesGuardados); // giving one back (from a destructor) never allocates
-        tEstadoIndices = TEstadoLivres::Ativo;
-    }
-    ~TIndicesLivres() { tEstadoIndices = TEstadoLivres::Encerrado; }
-};
-std::vector<std::unique_ptr<TLeitorIndexado>>* indicesLivres()
-{
-    if (tEstadoIndices == TEstadoLivres::Encerrado)
-        return nullptr;
-    static thread_local TIndicesLivres livres;
-    return &livres.indices;
-}
 // An index grown by a very large text gives its memory back instead of keeping it.
 constexpr size_t kElementosGuardados = size_t(1) << 20;
 } // namespace
 
-std::unique_ptr<TLeitorIndexado> TLeitorIndexado::Emprestar()
-{
-    auto* livres = indicesLivres();
-    if (!livres || livres->empty())
-        return std::make_unique<TLeitorIndexado>();
-    std::unique_ptr<TLeitorIndexado> r = std::move(livres->back());
-    livres->pop_back();
-    return r;
-}
+std::unique_ptr<TLeitorIndexado> TLeitorIndexado::Emprestar() { return TGuardadosDaLinha<TLeitorIndexado>::Tirar(); }
 
 void TLeitorIndexado::Devolver(std::unique_ptr<TLeitorIndexado> indice)
 {
-    std::vector<std::unique_ptr<TLeitorIndexado>>* livres = nullptr;
-    try {
-        livres = indicesLivres(); // made here on a thread that only destroys readers
-    } catch (const std::bad_alloc&) {
-        return; // called from destructors: the index is simply destroyed
-    }
-    if (!indice || !livres || livres->size() >= kIndicesGuardados || indice->FEl.capacity() > kElementosGuardados)
+    if (!indice || indice->FEl.capacity() > kElementosGuardados)
         return;
     indice->FTexto = QString(); // the document is not kept alive by a spare index
     indice->FGrupo = kNenhum;
     for (TGrupo& g : indice->FNivel)
         g = kNenhum;
-    livres->push_back(std::move(indice));
+    TGuardadosDaLinha<TLeitorIndexado>::Guardar(indice);
 }
 
 int TLeitorIndexado::ElementoEm(qsizetype abre) const
@@ -1481,17 +1481,18 @@ int TLeitorIndexado::IdFixoLento(const char* nome) const
 const qint32* TLeitorIndexado::PrimeiroEmLento(int id, int de, const qint32* primeiro, const qint32* ultimo,
                                                const qint32* it) const
 {
-    // A few steps forward, or a binary search when it is far or behind.
-    if (it > primeiro && it[-1] >= de) {
-        it = std::lower_bound(primeiro, it, qint32(de));
-    } else {
-        for (int passos = 0; it != ultimo && *it < de; ++it)
-            if (++passos == 8) {
-                it = std::lower_bound(it, ultimo, qint32(de));
-                break;
-            }
-    }
+    it = PrimeiroDesde(primeiro, ultimo, it, qint32(de));
     FCursor[size_t(id)] = qint32(it - FPorNome.data());
+    return it;
+}
+
+const qint32* TLeitorIndexado::PrimeiroDesde(const qint32* primeiro, const qint32* ultimo, const qint32* it, qint32 de)
+{
+    if (it > primeiro && it[-1] >= de)
+        return std::lower_bound(primeiro, it, de);
+    for (int passos = 0; it != ultimo && *it < de; ++it)
+        if (++passos == 8)
+            return std::lower_bound(it, ultimo, de);
     return it;
 }
 
@@ -1510,10 +1511,15 @@ TLeitorIndexado::TGrupo TLeitorIndexado::Extrai(int nivel, QStringView Tag, int 
     return ExtraiId(nivel, IdDoNome(Tag), Tag, item);
 }
 
-TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView Tag, int item)
+void TLeitorIndexado::ExigirNivel(int nivel)
 {
     if (nivel < 1 || nivel > 9)
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
+}
+
+TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView Tag, int item)
+{
+    ExigirNivel(nivel);
     FGrupo = kNenhum;
     // The text scan takes the item-th element of that exact name among the parent and its
     // descendants: they never nest here, so their closing tags come in the same order.
@@ -1541,6 +1547,8 @@ void TLeitorIndexado::DefinirNivel(int nivel, TGrupo g)
     FNivel[nivel] = g;
     FGrupo = g;
 }
+
+bool TLeitorIndexado::MaiusculaMantemPosicoes(char16_t c) { return maiusculaMantemPosicoes(c); }
 
 QStringView TLeitorIndexado::Aparado(QStringView v)
 {

@@ -4,6 +4,7 @@
 // attributes, first match) are what the document readers rely on. Comments and processing
 // instructions are never read, and nothing inside a CDATA section is taken for a tag: the
 // reader works on TextoParaLeitura of the texts it is given.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,6 +19,56 @@ class QIODevice;
 #include "platform/text/moeda.h"
 
 namespace vorq {
+
+// Objects of a kind given back on this thread, ready for the next read with their buffers: a few
+// (readers may be nested). An object may outlive the store (one destroyed at the thread's or the
+// program's end): once the store is gone, those given back are simply destroyed.
+template <class T>
+class TGuardadosDaLinha {
+public:
+    static std::unique_ptr<T> Tirar()
+    {
+        std::vector<std::unique_ptr<T>>* livres = Livres();
+        if (!livres || livres->empty())
+            return std::make_unique<T>();
+        std::unique_ptr<T> r = std::move(livres->back());
+        livres->pop_back();
+        return r;
+    }
+    // Keeps p when there is room; otherwise p is left as it is, to be destroyed.
+    static void Guardar(std::unique_ptr<T>& p)
+    {
+        std::vector<std::unique_ptr<T>>* livres = nullptr;
+        try {
+            livres = Livres(); // made here on a thread that only destroys readers
+        } catch (const std::bad_alloc&) {
+            return; // called from destructors
+        }
+        if (p && livres && livres->size() < kGuardados)
+            livres->push_back(std::move(p));
+    }
+
+private:
+    static constexpr size_t kGuardados = 4;
+    enum class Estado : unsigned char { Novo, Ativo, Encerrado };
+    static inline thread_local Estado tEstado = Estado::Novo;
+    struct Reserva {
+        std::vector<std::unique_ptr<T>> guardados;
+        Reserva()
+        {
+            guardados.reserve(kGuardados); // giving one back (from a destructor) never allocates
+            tEstado = Estado::Ativo;
+        }
+        ~Reserva() { tEstado = Estado::Encerrado; }
+    };
+    static std::vector<std::unique_ptr<T>>* Livres()
+    {
+        if (tEstado == Estado::Encerrado)
+            return nullptr;
+        static thread_local Reserva reserva;
+        return &reserva.guardados;
+    }
+};
 
 class TLeitor {
 public:
@@ -51,8 +102,9 @@ public:
     static int PosLast(const QString& SubStr, const QString& S);
     // What rCampo makes of a field's text (already found and trimmed) for the given kind.
     static QVariant ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QString& conteudo);
-    // rAtributo on any text.
+    // rAtributo on any text; and on a text in UTF-8, with the same result.
     static QString AtributoEm(QStringView Texto, const QString& Atributo, const QString& Tag = QString());
+    static QString AtributoEm(QByteArrayView Texto, const QString& Atributo, const QString& Tag = QString());
 
 private:
     // Arquivo as last seen (sharing its buffer) and its text for reading.
@@ -221,6 +273,8 @@ public:
         const TCacheNome& c = FCache[PosCache(nome)];
         return c.chave == nome && c.geracao == FGeracao ? c.id : IdFixoLento(nome);
     }
+    // Raises the reader's error for a level outside 1 to 9.
+    static void ExigirNivel(int nivel);
     // Extrai with the id of Tag already known.
     TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1);
 
@@ -244,6 +298,20 @@ public:
     static QString ValorStr(QStringView v);
     // v without blanks and control characters at its ends (as rCampo's tcStr value is cut).
     static QStringView Aparado(QStringView v);
+    // An element's content as Campo gives it: without blanks at its ends.
+    static QStringView ConteudoDeCampo(QStringView v)
+    {
+        // printable ASCII at both ends (the usual value): nothing to trim
+        auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+        return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
+    }
+    // In a run of element indexes in order, the first at or after de, looked for from cursor
+    // (where the last search in the run stopped): a few steps forward, or a binary search when it
+    // is far or behind.
+    static const qint32* PrimeiroDesde(const qint32* primeiro, const qint32* ultimo, const qint32* cursor, qint32 de);
+    // Whether the character's upper case is one character outside ASCII (for one outside ASCII):
+    // the case-blind scans keep their positions in a text holding only such ones.
+    static bool MaiusculaMantemPosicoes(char16_t c);
     static qlonglong ValorInt(QStringView v);
     static double ValorDouble(QStringView v);
     // A money value in four-place fixed point, read from its digits ('.' or ',' for the decimal
@@ -293,10 +361,7 @@ private:
     // An element's content, without blanks at its ends.
     QStringView ConteudoAparado(const TElemento& e) const
     {
-        const QStringView v = QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo);
-        // printable ASCII at both ends (the usual value): nothing to trim
-        auto firme = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
-        return v.isEmpty() || (firme(v.front()) && firme(v.back())) ? v : v.trimmed();
+        return ConteudoDeCampo(QStringView(FTexto).sliced(e.conteudo, e.fecha - e.conteudo));
     }
     static size_t PosCache(const void* chave)
     {

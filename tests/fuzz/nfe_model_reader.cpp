@@ -1,11 +1,13 @@
 // Fuzz target: the NF-e XML reader on random text and on a valid note with the input spliced in.
 // Bad input must end in EVorqDFeException (or a conversion error), never in a crash or a hang.
 // The text is read both ways (element index, when it takes the text, and text scans): they
-// must give the same model (written back) or the same error.
+// must give the same model (written back) or the same error. A text the door takes is also read
+// from the door's own reading, which must give what the text's way gives of the door's text.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -47,15 +50,19 @@ const char* const MODELO =
     "<protNFe versao=\"4.00\"><infProt><dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><cStat>100</cStat>"
     "</infProt></protNFe></nfeProc>";
 
-// The model read from texto, written back, with the fields the writer leaves out; or the error.
-QString Ler(const QString& texto, bool somentePorTexto)
+// The model read from texto (or from the door's reading, when given), written back, with the
+// fields the writer leaves out; or the error. Null when the door's reading is left to the text.
+QString Ler(const QString& texto, bool somentePorTexto, const vorq::TDocumentoFiscal* porta = nullptr)
 {
     TNFe nfe;
     TNFeR leitor(nfe);
     leitor.SomentePorTexto = somentePorTexto;
     leitor.Leitor().Arquivo = texto;
     try {
-        leitor.LerXml();
+        if (!porta)
+            leitor.LerXml();
+        else if (!leitor.LerPlano(*porta->Leitura(), porta->Texto()))
+            return QString();
     } catch (const EVorqDFeException& e) {
         return QStringLiteral("erro: ") + e.Message();
     } catch (const std::invalid_argument& e) {
@@ -94,5 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (Ler(texto, false) != Ler(texto, true))
         abort();
+    std::unique_ptr<vorq::TDocumentoFiscal> porta;
+    try {
+        porta = std::make_unique<vorq::TDocumentoFiscal>(texto.toUtf8());
+    } catch (const EVorqDFeException&) {
+        return 0;
+    }
+    if (porta->Leitura()) {
+        const QString lido = Ler(QString(), false, porta.get());
+        if (!lido.isNull() && lido != Ler(QString::fromUtf8(porta->Texto()), false))
+            abort();
+    }
     return 0;
 }

@@ -1,12 +1,13 @@
-// The reader's two ways, compared: through the index of the note's elements (what LerXml uses
-// for the texts the index accepts) and through the text scans (the way for every other text).
-// Both must give the same model, shown by writing each back and comparing the bytes, or the
-// same error.
+// The reader's ways, compared: through the index of the note's elements (what LerXml uses for
+// the texts the index accepts), through the text scans (the way for every other text) and, for
+// a text the door takes, through the door's own reading of it. All must give the same model,
+// shown by writing each back and comparing the bytes, or the same error.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -28,6 +29,8 @@ struct Leitura {
     QString resultado; // the model written back, or the error
 };
 
+QString Descrever(TNFe& nfe);
+
 // Reads xml one way and writes the model back (with the signature and protocol fields, which the
 // writer leaves out, appended), or returns the error raised.
 Leitura Ler(const QString& xml, bool somentePorTexto)
@@ -47,21 +50,57 @@ Leitura Ler(const QString& xml, bool somentePorTexto)
         return r;
     }
     r.indice = leitor.LidoPeloIndice();
+    r.resultado = Descrever(nfe);
+    return r;
+}
+
+QString Descrever(TNFe& nfe)
+{
+    QString resultado;
     TNFeW w(nfe);
     try {
         w.GerarXml();
-        r.resultado = w.Gerador().ArquivoFormatoXML;
+        resultado = w.Gerador().ArquivoFormatoXML;
     } catch (const std::exception& e) {
-        r.resultado = QStringLiteral("erro ao escrever: ") + QString::fromUtf8(e.what());
+        resultado = QStringLiteral("erro ao escrever: ") + QString::fromUtf8(e.what());
     }
     const TNFeSignature& s = nfe.signature;
-    r.resultado += QStringLiteral("|") + s.URI + QStringLiteral("|") + s.DigestValue + QStringLiteral("|")
+    resultado += QStringLiteral("|") + s.URI + QStringLiteral("|") + s.DigestValue + QStringLiteral("|")
                    + s.SignatureValue + QStringLiteral("|") + s.X509Certificate + QStringLiteral("|")
                    + nfe.infNFeSupl.qrCode + QStringLiteral("|") + nfe.infNFeSupl.urlChave + QStringLiteral("|")
                    + nfe.procNFe.chNFe + QStringLiteral("|") + nfe.procNFe.nProt + QStringLiteral("|")
                    + nfe.procNFe.dhRecbto.toString(Qt::ISODate) + QStringLiteral("|")
                    + QString::number(nfe.procNFe.cStat) + QStringLiteral("|") + nfe.procNFe.xMotivo;
-    return r;
+    return resultado;
+}
+
+// The door's way: xml through TDocumentoFiscal, the note read from the door's own reading
+// (LerPlano). Where the door takes the text and LerPlano reads it, the model (or the error) must be
+// what LerXml makes of the door's text; returns whether it did.
+bool IgualPelaPorta(const QString& xml)
+{
+    std::unique_ptr<vorq::TDocumentoFiscal> doc;
+    try {
+        doc = std::make_unique<vorq::TDocumentoFiscal>(xml.toUtf8());
+    } catch (const std::exception&) {
+        return false; // refused by the door
+    }
+    if (!doc->Leitura())
+        return false;
+    TNFe nfe;
+    TNFeR leitor(nfe);
+    QString resultado;
+    try {
+        if (!leitor.LerPlano(*doc->Leitura(), doc->Texto()))
+            return false;
+        resultado = Descrever(nfe);
+    } catch (const EVorqDFeException& e) {
+        resultado = QStringLiteral("erro: ") + e.Message();
+    } catch (const std::invalid_argument& e) {
+        resultado = QStringLiteral("erro: ") + QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(resultado.toStdString(), Ler(QString::fromUtf8(doc->Texto()), false).resultado.toStdString());
+    return true;
 }
 
 QString Escrever(TNFe& nfe)
@@ -180,6 +219,7 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
     ASSERT_TRUE(porIndice.indice);
     EXPECT_FALSE(porIndice.resultado.startsWith(QLatin1String("erro")));
     EXPECT_EQ(porIndice.resultado.toStdString(), Ler(xml, true).resultado.toStdString());
+    EXPECT_TRUE(IgualPelaPorta(xml));
 
     // Inside nfeProc, with signature, supplement and protocol, as it comes from the authority.
     QString proc = xml;
@@ -207,12 +247,18 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
     EXPECT_TRUE(procIndice.resultado.contains(QLatin1String("|abc=|c2ln|MIIC|https://qr?p=1&x|2|https://consulta|")));
     EXPECT_TRUE(procIndice.resultado.contains(QLatin1String("|135230000000001|")));
     EXPECT_EQ(procIndice.resultado.toStdString(), Ler(proc, true).resultado.toStdString());
+    // The same through the door, which wants the root in its namespace and no CDATA.
+    proc.replace(QLatin1String("<nfeProc versao=\"4.00\">"),
+                 QLatin1String("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"));
+    proc.replace(QLatin1String("<![CDATA[https://qr?p=1&amp;x|2]]>"), QLatin1String("https://qr?p=1&amp;x|2"));
+    EXPECT_TRUE(IgualPelaPorta(proc));
 }
 
 TEST(NFeLeitorIndice, NotasSalvasDaoOMesmoModeloPelosDoisCaminhos)
 {
     const QStringList nomes = QDir(kPasta).entryList({QStringLiteral("*.xml")}, QDir::Files);
     ASSERT_FALSE(nomes.isEmpty());
+    int pelaPorta = 0;
     for (const QString& nome : nomes) {
         QFile f(kPasta + nome);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
@@ -224,7 +270,9 @@ TEST(NFeLeitorIndice, NotasSalvasDaoOMesmoModeloPelosDoisCaminhos)
         const Leitura porIndice = Ler(nota, false);
         EXPECT_TRUE(porIndice.indice) << nome.toStdString();
         EXPECT_EQ(porIndice.resultado.toStdString(), Ler(nota, true).resultado.toStdString()) << nome.toStdString();
+        pelaPorta += IgualPelaPorta(nota); // (the door refuses some, out of their layout)
     }
+    EXPECT_GT(pelaPorta, 0);
 }
 
 // Texts with forms the index does not take are scanned; the others it answers itself. Either
@@ -279,6 +327,8 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         {"item com outro atributo", "nItem=\"1\"", "nItem=\"1\" x=\"y\"", true},
         {"itens fora de ordem", "nItem=\"1\"", "nItem=\"7\"", true},
         {"entidades", "<xNome>", "<xNome>&lt;&amp;&#x41;&quot;", true},
+        {"retorno por referencia", "<xNome>", "<xNome>&#xD;A&#13;&#10; ", true},
+        {"maior no texto", "<xNome>", "<xNome>A > B&gt;", true},
         {"espacos no valor", "<vProd>", "<vProd> \t", true},
         {"campo vazio", "<xLgr>", "<xCpl></xCpl><xLgr>", true},
         {"s agudo alemao", "<xNome>", "<xNome>STRAßE ", false},
@@ -293,6 +343,7 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         {"decimal com virgula", "<vProd>", "<vProd>1,5e0", true},
         {"total antes dos itens", "<det nItem", "<totalX/><det nItem", true},
     };
+    int pelaPorta = 0; // variants the door takes, read from its own reading too
     for (const Caso& c : casos) {
         QString t = xml;
         const qsizetype p = t.indexOf(QString::fromUtf8(c.de));
@@ -304,7 +355,9 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         if (!porIndice.resultado.startsWith(QLatin1String("erro: ")))
             EXPECT_EQ(porIndice.indice, c.indice) << c.nome;
         EXPECT_EQ(porIndice.resultado.toStdString(), porTexto.resultado.toStdString()) << c.nome;
+        pelaPorta += IgualPelaPorta(t);
     }
+    EXPECT_GT(pelaPorta, 0);
 }
 
 // One index serves note after note: the ids it remembers for literal names follow each text's
@@ -357,6 +410,7 @@ TEST(NFeLeitorIndice, LeitoresAoMesmoTempoTemIndicesProprios)
     const QString xmlRica = Escrever(rica);
     const QStringList nomes = QDir(kPasta).entryList({QStringLiteral("*.xml")}, QDir::Files);
     ASSERT_FALSE(nomes.isEmpty());
+    int pelaPorta = 0;
     QFile f(kPasta + nomes.first());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString arquivo = QString::fromUtf8(f.readAll());

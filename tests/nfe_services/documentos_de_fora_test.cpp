@@ -5,6 +5,7 @@
 #include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "fiscal_toolkit/xml/gerador.h"
+#include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_writer.h"
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "support/notas_adulteradas.h"
@@ -120,8 +121,9 @@ QString Modelo(const TNFe& lida)
 
 } // namespace
 
-// A note read from the door's text (AdicionarDocumento) is the one LerXML makes of that text:
-// the same XML kept, the same signed XML, the same model, field by field.
+// A note read through the door (AdicionarDocumento: from the door's own reading) is the one
+// LerXML makes of the door's text: the same XML kept, the same signed XML, the same model, field
+// by field.
 TEST(DocumentosDeForaTest, NotaDaPortaIgualALidaDoSeuTextoComoXml)
 {
     zeltest::TempDir dir;
@@ -144,6 +146,11 @@ TEST(DocumentosDeForaTest, NotaDaPortaIgualALidaDoSeuTextoComoXml)
                                               std::tuple{"NFe sem assinatura", semAssinatura, false}}) {
         SCOPED_TRACE(nome);
         const TDocumentoFiscal doc(xml);
+        // The note is read from the door's own reading, not from its text parsed again.
+        TNFe lida;
+        TNFeR leitor(lida);
+        ASSERT_NE(doc.Leitura(), nullptr);
+        EXPECT_TRUE(leitor.LerPlano(*doc.Leitura(), doc.Texto()));
         notas.Clear();
         NotaFiscal& daPorta = notas.AdicionarDocumento(doc);
         NotaFiscal& comoXml = notas.Add();
