@@ -276,6 +276,9 @@ TEST_F(DataSetDb, ASequenceKeyIsTakenByTheInsertItself)
     };
     gravar({}, "preparo");   // each statement's first run prepares it
     gravar(1, "preparo com chave");
+    // A routine made anywhere on the server meanwhile (as other companies' set-ups do) has the
+    // server prepare the insert again on its own: still the insert's one round trip.
+    zeltest::runAdminSql(QStringLiteral("CREATE OR REPLACE FUNCTION %1.zel_outra() RETURNS INT RETURN 1").arg(banco));
     const struct {
         const char* caso;
         QVariant dado;

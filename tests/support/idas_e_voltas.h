@@ -1,8 +1,10 @@
 #pragma once
 // Requests of a session that wait for the server's answer: statements run (plain ones and
 // executions of prepared ones) and the preparations and resets before them, less the statements
-// that went inside another one's text (the server counts each statement of a text). Read with a
-// plain statement, which counts itself.
+// that went inside another one's text (the server counts each statement of a text), and less the
+// preparations the server makes again on its own (a kept statement that calls a routine is prepared
+// again after any routine on the server changed: no request of the session's). Read with a plain
+// statement, which counts itself.
 #include "platform/db/connection.h"
 #include "platform/db/sessao_cliente.h"
 
@@ -15,10 +17,10 @@ inline int idasEVoltas(zel::db::Connection& c)
 {
     QSqlQuery q(c.database());
     EXPECT_TRUE(q.exec("SHOW SESSION STATUS WHERE Variable_name IN ('Questions', 'Com_stmt_prepare', "
-                       "'Com_stmt_reset')"));
+                       "'Com_stmt_reset', 'Com_stmt_reprepare')"));
     int n = 0;
     while (q.next())
-        n += q.value(1).toInt();
+        n += q.value(0).toString() == QLatin1String("Com_stmt_reprepare") ? -q.value(1).toInt() : q.value(1).toInt();
     return n - int(zel::db::instrucoesDeCarona(c.name()));
 }
 
