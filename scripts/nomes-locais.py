@@ -251,25 +251,16 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 _header_usings = {}
 
 
-def header_usings(path, seen):
+def header_usings(path):
     """File-scope `using namespace` of the project headers a file includes, however deeply: in a
     batch they reach the files after it too."""
     found = []
-    for inc in re.findall(r'^\s*#\s*include\s+"([^"]+)"', open(path, encoding="utf-8", errors="replace").read(), re.M):
-        for base in (os.path.dirname(path), ROOT, os.path.join(ROOT, "tests")):
-            h = os.path.normpath(os.path.join(base, inc))
-            if os.path.isfile(h):
-                break
-        else:
-            continue
-        if h in seen:
-            continue
-        seen.add(h)
+    for h in sorted(included(path, set())):
         if h not in _header_usings:
             code, _pre = strip(open(h, encoding="utf-8", errors="replace").read())
             _header_usings[h] = [m.group(1) for m in re.finditer(r"\busing\s+namespace\s+([\w:]+)\s*;", code)
                                  if code[:m.start()].count("{") - code[:m.start()].count("}") <= 0]
-        found += _header_usings[h] + header_usings(h, seen)
+        found += _header_usings[h]
     return found
 
 
@@ -332,7 +323,7 @@ def scan(path):
         before = code[:m.start()]
         if before.count("{") - before.count("}") <= 2:
             usings.append(m.group(1))
-    usings += [u for u in header_usings(path, set()) if u not in usings]
+    usings += [u for u in header_usings(path) if u not in usings]
     macros = []
     undefs = set()
     for p in pre:
