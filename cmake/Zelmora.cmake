@@ -67,13 +67,43 @@ function(_zel_check_no_widgets name libs srcs)
   endforeach()
 endfunction()
 
-# zel_add_library(NAME [PROGRAM] [GUI] [ONLY_FORMS|NO_FORMS] DIRS dir... LIBS lib...)
+# Libraries and test programs are compiled as unity builds: their files, several to a compilation,
+# parse the project's headers (and instantiate the templates) once per batch instead of once per
+# file. A file that defines a file-local name (a helper, struct or constant in an anonymous
+# namespace, or `static`) that another file of its target defines or calls too, or whose
+# `using namespace` could change what another file calls, is listed APART and compiled on its own:
+# together they would clash, or worse, turn into overloads where a call could pick the other
+# file's helper. scripts/nomes-locais.py lists them for a target's files.
+set(ZELMORA_UNITY_BATCH 8 CACHE STRING "Library files compiled together (0: each on its own)")
+set(ZELMORA_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together (0: each on its own)")
+
+# zel_unity(TARGET BATCH n [APART file...]): files given with their full path. The APART files are
+# also remembered for the fuzz tree, which compiles some of the same files into its own libraries.
+function(zel_unity target)
+  cmake_parse_arguments(A "" "BATCH" "APART" ${ARGN})
+  if(NOT A_BATCH GREATER 0)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${A_BATCH})
+  foreach(f IN LISTS A_APART)
+    if(NOT EXISTS ${f})
+      message(FATAL_ERROR "${target}: APART names ${f}, which does not exist")
+    endif()
+  endforeach()
+  if(A_APART)
+    set_source_files_properties(${A_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    set_property(GLOBAL APPEND PROPERTY ZEL_UNITY_APART ${A_APART})
+  endif()
+endfunction()
+
+# zel_add_library(NAME [PROGRAM] [GUI] [ONLY_FORMS|NO_FORMS] DIRS dir... LIBS lib... [APART file...])
 # Builds one static library from every .cpp under the given folders (relative to the caller).
 # PROGRAM: the library is linked into zelmora. GUI: it may use Qt Widgets (and gets AUTOMOC);
 # without it the build refuses Widgets in its sources or its libraries.
 # NO_FORMS / ONLY_FORMS: leave out / keep only the files under a forms/ folder.
+# APART: files (relative to the caller) compiled outside the unity batches, see zel_unity.
 function(zel_add_library name)
-  cmake_parse_arguments(A "PROGRAM;GUI;ONLY_FORMS;NO_FORMS" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "PROGRAM;GUI;ONLY_FORMS;NO_FORMS" "" "DIRS;LIBS;APART" ${ARGN})
   set(srcs)
   foreach(d IN LISTS A_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
@@ -98,36 +128,38 @@ function(zel_add_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
   # moc runs only for headers that declare Q_OBJECT.
   set_target_properties(${name} PROPERTIES AUTOMOC ON ZEL_GUI ${A_GUI})
+  list(TRANSFORM A_APART PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  zel_unity(${name} BATCH ${ZELMORA_UNITY_BATCH} APART ${A_APART})
   if(A_PROGRAM)
     set_property(GLOBAL APPEND PROPERTY ZELMORA_PROGRAM_LIBS ${name})
   endif()
 endfunction()
 
-# zel_add_area(NAME DIRS dir... LIBS lib... [FORMS_LIBS lib...])
+# zel_add_area(NAME DIRS dir... LIBS lib... [FORMS_LIBS lib...] [APART file...])
 # An area of the program as two libraries: NAME, its data modules and rules (no Widgets), and
 # NAME_forms, its screens (every file under a forms/ folder), which links NAME and platform_ui.
+# APART: files of either library compiled outside the unity batches (see zel_unity).
 function(zel_add_area name)
-  cmake_parse_arguments(A "" "" "DIRS;LIBS;FORMS_LIBS" ${ARGN})
-  zel_add_library_if_sources(${name} PROGRAM NO_FORMS DIRS ${A_DIRS} LIBS ${A_LIBS})
+  cmake_parse_arguments(A "" "" "DIRS;LIBS;FORMS_LIBS;APART" ${ARGN})
+  set(apart_rules ${A_APART})
+  list(FILTER apart_rules EXCLUDE REGEX "(^|/)forms/")
+  set(apart_forms ${A_APART})
+  list(FILTER apart_forms INCLUDE REGEX "(^|/)forms/")
+  zel_add_library_if_sources(${name} PROGRAM NO_FORMS DIRS ${A_DIRS} LIBS ${A_LIBS} APART ${apart_rules})
   set(forms_libs platform_ui ${A_FORMS_LIBS})
   if(TARGET ${name})
     list(PREPEND forms_libs ${name})
   else()
     list(PREPEND forms_libs ${A_LIBS})
   endif()
-  zel_add_library_if_sources(${name}_forms PROGRAM GUI ONLY_FORMS DIRS ${A_DIRS} LIBS ${forms_libs})
+  zel_add_library_if_sources(${name}_forms PROGRAM GUI ONLY_FORMS DIRS ${A_DIRS} LIBS ${forms_libs}
+    APART ${apart_forms})
 endfunction()
-
-# Test programs are compiled as unity builds: their files, several to a compilation, parse the
-# project's headers and instantiate the test templates once per batch instead of once per file.
-set(ZELMORA_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together (0: each on its own)")
 
 # zel_add_test(NAME SOURCES_DIR dir LIBS lib... [QT] [DB] [APART file...])
 # One test executable from every .cpp in the folder; cases found by gtest_discover_tests at test time.
 # QT: main creates a QApplication (offscreen). DB: the suite needs the test database server.
-# APART: files compiled on their own, outside the unity batches, because they define file-local
-# names (helpers, structs) that another file of the folder defines too: together they would clash,
-# or worse, turn into overloads where a call could pick the other file's helper.
+# APART: files compiled on their own, outside the unity batches (see zel_unity).
 function(zel_add_test name)
   cmake_parse_arguments(A "QT;DB" "DIR" "LIBS;APART" ${ARGN})
   if(NOT A_DIR)
@@ -147,16 +179,8 @@ function(zel_add_test name)
   target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   zel_pch(${name} testes)
-  if(ZELMORA_TEST_UNITY_BATCH GREATER 0)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELMORA_TEST_UNITY_BATCH})
-    foreach(f IN LISTS A_APART)
-      if(NOT EXISTS ${A_DIR}/${f})
-        message(FATAL_ERROR "${name}: APART names ${f}, which is not in ${A_DIR}")
-      endif()
-    endforeach()
-    list(TRANSFORM A_APART PREPEND ${A_DIR}/)
-    set_source_files_properties(${A_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
+  list(TRANSFORM A_APART PREPEND ${A_DIR}/)
+  zel_unity(${name} BATCH ${ZELMORA_TEST_UNITY_BATCH} APART ${A_APART})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
@@ -164,7 +188,7 @@ endfunction()
 
 # Like zel_add_library, but does nothing while the folders hold no source yet.
 function(zel_add_library_if_sources name)
-  cmake_parse_arguments(A "PROGRAM;GUI;ONLY_FORMS;NO_FORMS" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "PROGRAM;GUI;ONLY_FORMS;NO_FORMS" "" "DIRS;LIBS;APART" ${ARGN})
   set(s)
   foreach(d IN LISTS A_DIRS)
     file(GLOB_RECURSE f CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)

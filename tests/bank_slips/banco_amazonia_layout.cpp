@@ -12,7 +12,7 @@
 using namespace vorq;
 using teste_cnab::BoletoAmazonia;
 
-namespace {
+namespace banco_amazonia_layout {
 
 QString Erro(const std::function<void()>& f) { return teste_cnab::MensagemDoErro(f); }
 
@@ -104,4 +104,4 @@ TEST(BancoAmazoniaLayout, BarCodeWithFourAndFiveCharacterAgreements)
     EXPECT_EQ(quatro.Banco().MontarCodigoBarras(t).mid(19, 8), QStringLiteral("12301234"));
 }
 
-} // namespace
+} // namespace banco_amazonia_layout

@@ -16,7 +16,7 @@ using namespace vorq;
 using teste_cnab::BoletoAmazonia;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace banco_amazonia_remessa {
 
 QStringList Gerar240(BoletoAmazonia& a, int numero = 42)
 {
@@ -202,4 +202,4 @@ TEST(BancoAmazoniaRemessa400, RefusedWithoutWritingAFile)
     EXPECT_TRUE(lista.isEmpty());
 }
 
-} // namespace
+} // namespace banco_amazonia_remessa

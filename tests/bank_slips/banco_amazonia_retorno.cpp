@@ -14,7 +14,7 @@ using namespace vorq;
 using teste_cnab::BoletoAmazonia;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace banco_amazonia_retorno {
 
 struct T240 {
     int ocorrencia = 6;
@@ -235,4 +235,4 @@ TEST(BancoAmazoniaCodigos, ReasonsByThisBanksGroupsInBothLayouts)
     }
 }
 
-} // namespace
+} // namespace banco_amazonia_retorno

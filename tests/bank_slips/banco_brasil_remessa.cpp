@@ -16,7 +16,7 @@ using namespace vorq;
 using teste_cnab::BoletoBancoBrasil;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace banco_brasil_remessa {
 
 QStringList Gerar240(BoletoBancoBrasil& bb, int numero = 42)
 {
@@ -336,4 +336,4 @@ TEST(BancoBrasilRemessa, ArquivoEPastasSoDoUsuario)
         EXPECT_EQ(soDoDono(pasta.filePath(QLatin1String(p))), rw | QFileDevice::ExeOwner) << p;
 }
 
-} // namespace
+} // namespace banco_brasil_remessa

@@ -13,7 +13,7 @@ using namespace vorq;
 using teste_cnab::BoletoBancoBrasil;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace banco_brasil_retorno {
 
 struct T240 {
     int ocorrencia = 6;
@@ -311,4 +311,4 @@ TEST(BancoBrasilRetorno400, WrongAccountOrBank)
     EXPECT_EQ(bb.boleto.ListadeBoletos().Count(), 1);
 }
 
-} // namespace
+} // namespace banco_brasil_retorno

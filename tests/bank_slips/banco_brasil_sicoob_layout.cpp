@@ -18,7 +18,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace banco_brasil_sicoob_layout {
 
 struct BoletoBBSicoob : teste_cnab::BoletoTeste {
     BoletoBBSicoob() : BoletoTeste(cobBancoDoBrasilSICOOB)
@@ -419,4 +419,4 @@ TEST(BancoBrasilSicoobRemessa, WholeFileThroughTheComponent)
     EXPECT_EQ(linhas[5].mid(17, 6), QByteArray("000006"));
 }
 
-} // namespace
+} // namespace banco_brasil_sicoob_layout

@@ -16,7 +16,7 @@ using teste_cnab::BoletoBanestes;
 using teste_cnab::ErroBoleto;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace banestes_remessa {
 
 using teste_cnab::S;
 using teste_cnab::Zeros;
@@ -177,4 +177,4 @@ TEST(BanestesRemessa400, EachFileCountsItsOwnLines)
     EXPECT_EQ(c[2].mid(394, 6), QByteArray("000003"));
 }
 
-} // namespace
+} // namespace banestes_remessa

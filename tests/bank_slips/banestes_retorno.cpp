@@ -13,7 +13,7 @@ using teste_cnab::BoletoBanestes;
 using teste_cnab::ErroBoleto;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace banestes_retorno {
 
 struct Detalhe {
     QString nosso = QStringLiteral("12345678");
@@ -258,4 +258,4 @@ TEST(BanestesCodigos, ReasonsByOccurrenceGroup)
         EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), QString::fromUtf8(c.texto)) << c.tipo << "/" << c.motivo;
 }
 
-} // namespace
+} // namespace banestes_retorno

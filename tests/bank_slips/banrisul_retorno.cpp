@@ -10,7 +10,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace banrisul_retorno {
 
 struct TituloRetorno {
     QString nosso;        // 8 digits
@@ -283,4 +283,4 @@ TEST(BanrisulRetorno240, FalhasDepoisDoBancoNaMensagemDaLeitura)
     EXPECT_TRUE(Erro(b.boleto, Retorno240({ruim})).contains(QStringLiteral("Linhas 3 e 4")));
 }
 
-} // namespace
+} // namespace banrisul_retorno

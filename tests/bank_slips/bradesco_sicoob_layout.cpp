@@ -14,7 +14,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace bradesco_sicoob_layout {
 
 QString Mensagem(const std::function<void()>& f)
 {
@@ -308,4 +308,4 @@ TEST_F(BradescoSICOOB, Retorno400Recusas)
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
 }
 
-} // namespace
+} // namespace bradesco_sicoob_layout

@@ -17,7 +17,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace brb_layout {
 
 struct BoletoBRB : teste_cnab::BoletoTeste {
     BoletoBRB() : BoletoTeste(cobBRB)
@@ -358,8 +358,6 @@ TEST(BRBRetorno, ShortFilesForeignFilesAndBadLines)
     EXPECT_TRUE(curta.contains(QStringLiteral("Linha 2"))) << curta.toStdString();
 }
 
-} // namespace
-
 // Through the slip component: the file keeps the short header line and the 400-position details.
 TEST(BRBRemessa, FileWrittenByTheComponentKeepsTheShortHeader)
 {
@@ -375,3 +373,5 @@ TEST(BRBRemessa, FileWrittenByTheComponentKeepsTheShortHeader)
     EXPECT_EQ(linhas[0].size(), TVorqBancoBRB::TamanhoHeaderDCB + 1);
     EXPECT_EQ(linhas[1].size(), 401);
 }
+
+} // namespace brb_layout

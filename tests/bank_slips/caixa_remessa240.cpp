@@ -16,7 +16,7 @@ using namespace vorq;
 using teste_cnab::BoletoCaixa;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace caixa_remessa240 {
 
 const QString Z15(15, QLatin1Char('0'));
 
@@ -126,8 +126,6 @@ QStringList Gerar(BoletoCaixa& b, int remessa = 42)
 }
 
 QStringList Linhas(const QString& item) { return item.split(QStringLiteral("\r\n")); }
-
-} // namespace
 
 TEST(CaixaRemessa240, OneTitleWithoutMessagesIsPQRWithItsCounts)
 {
@@ -344,3 +342,5 @@ TEST(CaixaRemessa240, ShortBeneficiaryCodeIsZeroFilledOnTheLeftInEveryRecord)
     EXPECT_EQ(cab[1].mid(59, 6), QStringLiteral("001234"));
     EXPECT_EQ(Linhas(itens[1])[0].mid(23, 6), QStringLiteral("001234")) << "the same code as the headers, not 123400";
 }
+
+} // namespace caixa_remessa240

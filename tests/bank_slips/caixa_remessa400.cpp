@@ -14,7 +14,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace caixa_remessa400 {
 
 struct BoletoCaixa400 : teste_cnab::BoletoCaixa {
     BoletoCaixa400() { boleto.Cedente().Nome = QStringLiteral("Zelmora Comercio Ltda"); }
@@ -48,8 +48,6 @@ LinhaFixa Detalhe(int seq)
 }
 
 using teste_cnab::S;
-
-} // namespace
 
 TEST(CaixaRemessa400, HeaderDetailAndTrailer)
 {
@@ -215,3 +213,5 @@ TEST(CaixaRemessa400, WholeFileThroughTheComponent)
     }
     EXPECT_EQ(linhas[2].left(1), QStringLiteral("2"));
 }
+
+} // namespace caixa_remessa400

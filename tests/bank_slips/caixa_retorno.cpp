@@ -15,7 +15,7 @@ using teste_cnab::LinhaFixa;
 using teste_cnab::TituloCaixa240;
 using teste_cnab::TituloCaixa400;
 
-namespace {
+namespace caixa_retorno {
 
 using teste_cnab::S;
 
@@ -52,8 +52,6 @@ void ConferirRecusas(const std::vector<Recusado>& casos, TVorqLayoutRemessa layo
             EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1) << "a refused file leaves the list as it was";
     }
 }
-
-} // namespace
 
 TEST(CaixaRetorno240, TitlesFromTheirTUAndWSegments)
 {
@@ -252,3 +250,5 @@ TEST(CaixaRetorno400, BeneficiaryTakenFromTheFile)
     EXPECT_EQ(b.boleto.Cedente().Conta(), QStringLiteral("0000098765"));
     EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1);
 }
+
+} // namespace caixa_retorno

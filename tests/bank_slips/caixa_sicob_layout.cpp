@@ -17,7 +17,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace caixa_sicob_layout {
 
 struct BoletoSicob : teste_cnab::BoletoTeste {
     BoletoSicob() : BoletoTeste(cobCaixaSicob, QStringLiteral("Zelmora Comercio Ltda"))
@@ -655,4 +655,4 @@ TEST(CaixaSicobRemessa, WholeFilesThroughTheComponent)
     }
 }
 
-} // namespace
+} // namespace caixa_sicob_layout

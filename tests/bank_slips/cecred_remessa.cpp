@@ -11,7 +11,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace cecred_remessa {
 
 struct CecredRemessa : ::testing::Test, teste_cnab::BoletoCecred {
     QTemporaryDir pasta;
@@ -340,4 +340,4 @@ TEST_F(CecredRemessa, Cnab240CamposQueDependemDoTitulo)
     }
 }
 
-} // namespace
+} // namespace cecred_remessa

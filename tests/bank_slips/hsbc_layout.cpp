@@ -11,7 +11,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace hsbc_layout {
 
 // Modulo 11 with weights 2 up to maximo from the right; 0 for remainders 0 and 1.
 int Mod11(const QString& s, int maximo)
@@ -301,4 +301,4 @@ TEST_F(HSBCRemessa, Cnab240NaoExiste)
               QStringLiteral("Função GerarRemessa240 não implementada  para o banco HSBC"));
 }
 
-} // namespace
+} // namespace hsbc_layout

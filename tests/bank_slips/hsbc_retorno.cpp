@@ -13,7 +13,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace hsbc_retorno {
 
 QString Mensagem(const std::function<void()>& f)
 {
@@ -294,4 +294,4 @@ TEST_F(HSBCRetorno, Cnab240Recusas)
     EXPECT_TRUE(m.startsWith(QStringLiteral("Linha 3"))) << m.toStdString();
 }
 
-} // namespace
+} // namespace hsbc_retorno

@@ -11,7 +11,7 @@
 using boleto_impressao::BoletoImpresso;
 using namespace zel::report;
 
-namespace {
+namespace impressao_layout_test {
 
 // A code with a valid FEBRABAN layout (bank 237, currency 9, general digit, factor, amount).
 const QString kCodigo = QStringLiteral("23791100000012345091234000000012345600012340");
@@ -59,8 +59,6 @@ QStringList decodificar(const zeltest::TempDir& dir, const QString& pdf)
     zeltest::runProgram(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png}, &saida);
     return QString::fromLatin1(saida).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
-
-} // namespace
 
 TEST(ImpressaoLayout, BoletoPadraoUmaPaginaPorBoletoComRecibosEComprovante)
 {
@@ -130,3 +128,5 @@ TEST(ImpressaoLayout, ImagensDasPaginasParaConferencia)
     salvaPdf(renderiza(*boleto_impressao::MontarBoletoCarne(lista, QStringLiteral("Carnê"))),
              destino + QStringLiteral("/boleto_carne.pdf"));
 }
+
+} // namespace impressao_layout_test

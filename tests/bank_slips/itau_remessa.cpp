@@ -14,7 +14,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace itau_remessa {
 
 struct ItauRemessa : ::testing::Test {
     teste_cnab::BoletoItau b;
@@ -294,4 +294,4 @@ TEST_F(ItauRemessa, Cnab400MensagemDeCincoLinhas)
     EXPECT_EQ(m.mid(347, 47), QString(47, QLatin1Char(' ')));
 }
 
-} // namespace
+} // namespace itau_remessa

@@ -16,7 +16,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace mercantil_layout {
 
 struct BoletoMercantil : teste_cnab::BoletoTeste {
     BoletoMercantil() : BoletoTeste(cobBancoMercantil)
@@ -216,4 +216,4 @@ TEST(MercantilRemessa400, SequencesStartOverInEachFileAndOtherOperationsAreTheBa
     EXPECT_EQ(Erro([&] { m.Banco().LerRetorno240({}); }), QStringLiteral("Função LerRetorno240 não implementada  para o banco Banco Mercantil"));
 }
 
-} // namespace
+} // namespace mercantil_layout

@@ -22,7 +22,7 @@
 using namespace vorq;
 using zel::db::Query;
 
-namespace {
+namespace modelo_boletos_receber_test {
 
 QVariant scalar(const QString& sql, const QVariantMap& p = {}) { return Query::scalar(sql, p); }
 void exec(const QString& sql, const QVariantMap& p = {}) { Query::execute(sql, p); }
@@ -71,8 +71,6 @@ protected:
     TVorqBoleto boleto;
     TBoletosReceber rotinas{boleto, zel::db::Connection::shared()};
 };
-
-} // namespace
 
 TEST_F(BoletosReceberTest, FillsTheComponentAndStoresCodesAndFormattedNossoNumero)
 {
@@ -385,3 +383,5 @@ TEST_F(BoletosReceberTest, PdfGoesUnderTheBaseFolderInNamesMadeSafe)
     boleto.setVorqBoletoFC(nullptr);
     EXPECT_FALSE(mensagem([&] { rotinas.GerarBoletos({"1"}, 7, -1, tbImpressao); }).isEmpty());
 }
+
+} // namespace modelo_boletos_receber_test

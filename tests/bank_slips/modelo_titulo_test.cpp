@@ -8,7 +8,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace modelo_titulo_test {
 
 // The message of the EVorqBoleto that f raises (empty when it raises none).
 template <class F>
@@ -24,8 +24,6 @@ QString mensagem(F&& f)
 
 // Friday 10 January 2025.
 const QDate kSexta(2025, 1, 10);
-
-} // namespace
 
 TEST(ModeloTitulo, NossoNumeroKeepsDigitsPadsToTheBankMaximumAndRefusesLonger)
 {
@@ -435,3 +433,5 @@ TEST(ModeloTitulo, MessageTextSplitsAtEveryKindOfLineBreak)
     for (const auto& c : casos)
         EXPECT_EQ(LinhasDoTexto(QString::fromLatin1(c.texto)), c.linhas) << c.texto;
 }
+
+} // namespace modelo_titulo_test

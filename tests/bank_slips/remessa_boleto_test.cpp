@@ -14,7 +14,7 @@
 
 using vorq::TRemessaBancaria;
 
-namespace {
+namespace remessa_boleto_test {
 
 // Where a value sits in the file: the record (CNAB 240: the segment letter; CNAB 400: how the
 // line starts), its first position (from 1) and its size. No record: the layout has no such field.
@@ -183,8 +183,6 @@ QString data(const QDate& d, int tamanho)
 {
     return d.toString(tamanho == 6 ? QStringLiteral("ddMMyy") : QStringLiteral("ddMMyyyy"));
 }
-
-} // namespace
 
 class RemessaComoOBoletoTest : public BoletoTelasTest {
 protected:
@@ -484,3 +482,5 @@ TEST_F(RemessaComoOBoletoTest, LeiauteSemCampoDeMultaNomeiaOsTitulosEPerguntaAnt
         }
     }
 }
+
+} // namespace remessa_boleto_test

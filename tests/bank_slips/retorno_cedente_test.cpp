@@ -14,7 +14,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace retorno_cedente_test {
 
 // The test company's Bradesco account, as the Bradesco fixture's files carry it.
 struct BoletoBradesco : teste_cnab::BoletoTeste {
@@ -53,8 +53,6 @@ teste_cnab::CedenteBradesco OutraEmpresa()
     o.digitoConta = QStringLiteral("1");
     return o;
 }
-
-} // namespace
 
 TEST(RetornoDoCedente, ArquivoDaContaPassaEDeOutroCedenteERecusadoDizendoOQueDifere)
 {
@@ -129,3 +127,5 @@ TEST(RetornoDoCedente, ArquivoDeOutroBancoERecusadoPeloNumeroDosDois)
     EXPECT_EQ(Recusa(b.boleto, {QStringLiteral("isto nao e um retorno")}), QString());
     EXPECT_EQ(Recusa(b.boleto, {}), QString());
 }
+
+} // namespace retorno_cedente_test

@@ -7,7 +7,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace safra_arquivos {
 
 TEST(SafraRemessa, RegistrosConformeATabelaDePosicoes)
 {
@@ -197,4 +197,4 @@ TEST(SafraRetorno, CedenteDoArquivo)
     EXPECT_EQ(c.CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
 }
 
-} // namespace
+} // namespace safra_arquivos

@@ -9,7 +9,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace safra_bradesco_layout {
 
 // The year of the fixture's titles (issued 20/03/2025).
 QString Ano() { return QStringLiteral("25"); }
@@ -285,4 +285,4 @@ TEST(SafraBradescoRetorno, ArquivoRecusado)
     EXPECT_THROW(b.Banco().GerarRegistroHeader240(1), EVorqBoleto);
 }
 
-} // namespace
+} // namespace safra_bradesco_layout

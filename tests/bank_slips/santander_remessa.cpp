@@ -8,7 +8,7 @@
 using namespace vorq;
 using namespace teste_santander;
 
-namespace {
+namespace santander_remessa {
 
 using SantanderRemessa400 = Santander;
 using SantanderRemessa240 = Santander;
@@ -329,4 +329,4 @@ TEST_F(SantanderRemessa240, MensagensDeTresASete)
     EXPECT_EQ(segs[3].mid(18, 200), s); // the eighth line has no room
 }
 
-} // namespace
+} // namespace santander_remessa

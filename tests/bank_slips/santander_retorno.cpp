@@ -8,7 +8,7 @@
 using namespace vorq;
 using namespace teste_santander;
 
-namespace {
+namespace santander_retorno {
 
 using SantanderRetorno = Santander;
 
@@ -178,4 +178,4 @@ TEST_F(SantanderRetorno, Cnab240Recusas)
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Linha 2"))) << msg.toStdString();
 }
 
-} // namespace
+} // namespace santander_retorno

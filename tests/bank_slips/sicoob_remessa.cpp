@@ -11,7 +11,7 @@
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
-namespace {
+namespace sicoob_remessa {
 
 struct SicoobRemessa : ::testing::Test, teste_cnab::BoletoSicoob {
     QTemporaryDir pasta;
@@ -371,4 +371,4 @@ TEST_F(SicoobRemessa, Cnab240RecusaCodigoDeMoraForaDoLayout)
     EXPECT_THROW(boleto.GerarRemessa(1), EVorqBoleto);
 }
 
-} // namespace
+} // namespace sicoob_remessa

@@ -8,7 +8,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace sicredi_codigos {
 
 struct SicrediCodigos : ::testing::Test {
     teste_cnab::BoletoSicredi s;
@@ -79,8 +79,6 @@ const Ocorrencia Tabela400[] = {
     {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção em Carteira"},
     {35, toRetornoAceiteSacado, "35-Aceite do Pagador"},
 };
-
-} // namespace
 
 TEST_F(SicrediCodigos, OcorrenciasPorLayout)
 {
@@ -190,3 +188,5 @@ TEST_F(SicrediCodigos, Motivos400)
     EXPECT_THROW(Motivo(c400, toRetornoRegistroConfirmado, "A1"), EVorqBoleto);
     EXPECT_THROW(Motivo(c400, toRetornoLiquidado, "ZZ"), EVorqBoleto);
 }
+
+} // namespace sicredi_codigos

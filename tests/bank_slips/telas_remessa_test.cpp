@@ -21,7 +21,7 @@
 
 using vorq::TRemessaBancaria;
 
-namespace {
+namespace telas_remessa_test {
 
 QStringList ids(zel::db::DataSet& ds)
 {
@@ -57,8 +57,6 @@ int detalhes(const QList<QByteArray>& linhas)
         n += l.startsWith('1') ? 1 : 0;
     return n;
 }
-
-} // namespace
 
 class RemessaTest : public BoletoTelasTest {
 protected:
@@ -421,3 +419,5 @@ TEST_F(RemessaTest, GerarSemRemessaSelecionadaAvisa)
     frame.btnGerarClick();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("É necessário selecionar uma remessa. Favor verificar."));
 }
+
+} // namespace telas_remessa_test

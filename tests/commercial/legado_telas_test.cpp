@@ -14,7 +14,7 @@
 using namespace zel::comercial::legado;
 using zel::db::DataSet;
 
-namespace {
+namespace legado_telas_test {
 // Types a due-date line and saves it with "Salvar".
 void linha(Tfveconpag_man& f, int dup, int dias, const QString& texto, const QString& perc)
 {
@@ -27,7 +27,6 @@ void linha(Tfveconpag_man& f, int dup, int dias, const QString& texto, const QSt
     f.percentual->setText(perc);
     f.b_salvarClick();
 }
-} // namespace
 
 TEST_F(LegadoTest, PaymentConditionNewCodeTakesWeekendsFromParameter)
 {
@@ -287,3 +286,5 @@ TEST_F(LegadoTest, PointKeyTypesTheDecimalCommaInNumberBoxes)
     QTest::keyClicks(f.descricao, "a.b");
     EXPECT_EQ(f.descricao->text(), "a.b");
 }
+
+} // namespace legado_telas_test

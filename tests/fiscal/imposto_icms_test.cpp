@@ -9,7 +9,7 @@
 
 using namespace zel::fiscal;
 
-namespace {
+namespace imposto_icms_test {
 
 // The ICMS columns of the item (the short names the tables below use).
 const QStringList kICMS = {"ORIG", "CST", "CSOSN", "MODBC", "PREDBC", "VBC", "PICMS", "VICMS",
@@ -62,8 +62,6 @@ void op(ItemNotaFiscal& it, double prod, double frete, double seg, double desc, 
     it.NFI_VPROD = prod, it.NFI_VFRETE = frete, it.NFI_VSEG = seg, it.NFI_VDESC = desc,
     it.NFI_VOUTRO = outro, it.NFI_IPI_VIPI = ipi;
 }
-
-} // namespace
 
 TEST(ImpostoICMS, ValoresPorCodigo)
 {
@@ -381,3 +379,5 @@ TEST(ImpostoICMS, ForaDeEdicaoNadaEhGravado)
     EXPECT_DOUBLE_EQ(*it.NFI_ICMS_VBCST, 3);
     EXPECT_DOUBLE_EQ(calc.GetValorOperacao(), 0);
 }
+
+} // namespace imposto_icms_test

@@ -11,7 +11,7 @@
 using zel::db::DataSet;
 using zel::db::Query;
 
-namespace {
+namespace nota_test {
 
 DataSet& notaNova()
 {
@@ -48,8 +48,6 @@ void preencherItem(DataSet& i, int nota)
     i.setValue("NFI_CFOP", 5102);
     i.setValue("NFI_UCOM", "UN");
 }
-
-} // namespace
 
 TEST_F(NotaFiscalTest, NewNoteWithoutParameterRowGetsOnlyItsOwnDefaults)
 {
@@ -455,3 +453,5 @@ TEST_F(NotaFiscalTest, InsertStatementBindsEveryListedColumnAndRefusesOthers)
     item(1, 20, 1);
     EXPECT_THROW(item(2, 20, 1), zel::db::DbError);
 }
+
+} // namespace nota_test

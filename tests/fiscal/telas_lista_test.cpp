@@ -14,7 +14,7 @@
 
 using zel::db::DataSet;
 
-namespace {
+namespace telas_lista_test {
 
 QList<int> ids(DataSet* l)
 {
@@ -24,8 +24,6 @@ QList<int> ids(DataSet* l)
     std::sort(r.begin(), r.end());
     return r;
 }
-
-} // namespace
 
 TEST_F(TelasNotaTest, ListFiltersByStatusAndByTheStoredNineDigitNumber)
 {
@@ -221,3 +219,5 @@ TEST_F(TelasNotaTest, DeletingFromTheListRefusesANoteThatIsNotOpen)
               QStringList{"Somente Notas Fiscais com status \"Aberta\" poderão ser excluídas. Favor verificar."});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
 }
+
+} // namespace telas_lista_test

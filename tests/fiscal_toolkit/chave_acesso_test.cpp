@@ -11,7 +11,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace chave_acesso_test {
 
 const QDate kEmissao(2018, 1, 15);
 const QString kCNPJ = "11.222.333/0001-81";
@@ -387,4 +387,4 @@ TEST(ChaveTimeZone, ManualModeAndItsChecks)
     EXPECT_TRUE(FusoHorarioSistema().contains(QRegularExpression("^[+-]\\d\\d:\\d\\d$")));
 }
 
-} // namespace
+} // namespace chave_acesso_test

@@ -20,7 +20,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace security_documento_plano_test {
 
 using namespace assinatura_fixture;
 
@@ -96,8 +96,6 @@ QByteArray TextoLongo()
     }
     return x + "</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature></NFe>";
 }
-
-} // namespace
 
 TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
 {
@@ -282,8 +280,6 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
     EXPECT_FALSE(d.Ler(fundo));
 }
 
-namespace {
-
 // Everything a reading leaves: each element's places and links, the flags, and the canonical text.
 void EsperarMesmaLeitura(const TDocumentoPlano& a, const TDocumentoPlano& b)
 {
@@ -306,8 +302,6 @@ void EsperarMesmaLeitura(const TDocumentoPlano& a, const TDocumentoPlano& b)
     b.Canonico(0, -1, cb);
     EXPECT_EQ(ca, cb);
 }
-
-} // namespace
 
 // A document given a last child (a signature added before the root's end tag) is read on from
 // the reading of the document alone, to the reading of the whole text; what is not of that kind
@@ -380,8 +374,6 @@ TEST(DocumentoPlanoTest, LeituraContinuadaIgualALeituraToda)
     EsperarMesmaLeitura(d, inteiro);
 }
 
-namespace {
-
 TDFeSSLXmlSignXmlSec& assinador(TDFeSSL& ssl) { return dynamic_cast<TDFeSSLXmlSignXmlSec&>(ssl.SSLXmlSignClass()); }
 
 // Three ways side by side: from the bytes (the default), the libxml2 direct way, and xmlsec.
@@ -410,8 +402,6 @@ struct AssinaturaFluxoTest : ::testing::Test {
                                    nullptr, {}, err);
     }
 };
-
-} // namespace
 
 // Signing from the bytes gives the bytes of the other ways; a document it does not take goes
 // the libxml2 way and still comes out the same.
@@ -689,3 +679,5 @@ TEST_F(AssinaturaFluxoTest, DigestsAlternadosComAMesmaChave)
         EXPECT_EQ(msg, msgXmlSec);
     }
 }
+
+} // namespace security_documento_plano_test

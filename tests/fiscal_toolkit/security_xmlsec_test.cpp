@@ -15,7 +15,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace security_xmlsec_test {
 
 const QString kId = QStringLiteral("NFe35240311222333000181550010000000011000000017");
 
@@ -62,8 +62,6 @@ struct XmlSecTest : ::testing::TestWithParam<bool> {
                                    nullptr, {}, err);
     }
 };
-
-} // namespace
 
 TEST_P(XmlSecTest, AssinaNotaEOXmlsec1Confirma)
 {
@@ -183,8 +181,6 @@ TEST_P(XmlSecTest, EntidadesExternasNaoSaoLidas)
     EXPECT_FALSE(r.contains("SEGREDO"));
 }
 
-namespace {
-
 // A plain TCP listener on 127.0.0.1 that only counts the connections it was offered.
 struct Escuta {
     int fd = -1;
@@ -210,8 +206,6 @@ struct Escuta {
         return total;
     }
 };
-
-} // namespace
 
 TEST_P(XmlSecTest, SoReferenciasETransformacoesDoProprioDocumento)
 {
@@ -354,3 +348,5 @@ TEST_P(XmlSecTest, ChavesGuardadasAcompanhamOCertificado)
 
 INSTANTIATE_TEST_SUITE_P(Vias, XmlSecTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Direta" : "SoXmlSec"; });
+
+} // namespace security_xmlsec_test

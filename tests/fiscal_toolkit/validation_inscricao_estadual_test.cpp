@@ -8,7 +8,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace validation_inscricao_estadual_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -146,4 +146,4 @@ TEST(InscricaoEstadual, Masks)
     EXPECT_EQ(FormatarIE("010048235", "AC"), "00.000.100/482-35");  // four leading zeros
 }
 
-} // namespace
+} // namespace validation_inscricao_estadual_test

@@ -8,7 +8,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace validation_validador_test {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -255,4 +255,4 @@ TEST(Validador, Masks)
         EXPECT_EQ(c.obtido, u(c.esperado));
 }
 
-} // namespace
+} // namespace validation_validador_test

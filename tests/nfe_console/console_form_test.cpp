@@ -32,14 +32,12 @@
 using namespace vorq;
 namespace CC = ConfiguracaoConsole;
 
-namespace {
+namespace console_form_test {
 
 const QString kAvisoUF = QStringLiteral("A UF selecionada está diferente da UF do cadastro de empresa. ") + QChar(13) +
                          QStringLiteral("Faça o ajuste nas configurações para utilizar as funcionalidades.");
 
 bool abaVisivel(QTabWidget* t, QWidget* p) { return t->isTabVisible(t->indexOf(p)); }
-
-} // namespace
 
 class ConsoleFormTest : public ConsoleTest {};
 
@@ -484,3 +482,5 @@ TEST_F(ConsoleFormTest, SettingsPageShowsWhereTheAuthorisedDocumentsAreKept)
     f.tsConfiguracao->findChild<QScrollArea*>()->ensureWidgetVisible(f.edtPastaAutorizados);
     fotografar(f, "console_configuracao_pasta_autorizados");
 }
+
+} // namespace console_form_test

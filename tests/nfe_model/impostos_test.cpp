@@ -7,7 +7,7 @@
 #include "nfe_model/nfe_writer.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
 
-namespace {
+namespace impostos_test {
 
 struct Saida {
     QString imposto; // text of the first item's imposto group
@@ -46,8 +46,6 @@ struct CasoICMS {
     std::vector<const char*> contem;
     std::vector<const char*> naoContem;
 };
-
-} // namespace
 
 TEST(NFeImpostos, GrupoDoICMSPorVersaoESituacao)
 {
@@ -241,3 +239,5 @@ TEST(NFeImpostos, PartilhaInterestadualEDevolucao)
     EXPECT_TRUE(xml.contains(QLatin1String("<pICMSInter>12.00</pICMSInter><pICMSInterPart>100.0000</pICMSInterPart>")));
     EXPECT_TRUE(xml.contains(QLatin1String("</imposto><impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>5.00</vIPIDevol></IPI></impostoDevol>")));
 }
+
+} // namespace impostos_test

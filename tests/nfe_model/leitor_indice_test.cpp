@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace {
+namespace leitor_indice_test {
 
 const QString kPasta = QStringLiteral(ZEL_SOURCE_DIR "/tests/nfe_model/fixtures/notas/");
 
@@ -208,8 +208,6 @@ void EsperarIguais(const QString& xml, const char* caso)
     EXPECT_FALSE(porTexto.indice) << caso;
     EXPECT_EQ(porIndice.resultado.toStdString(), porTexto.resultado.toStdString()) << caso;
 }
-
-} // namespace
 
 TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
 {
@@ -482,3 +480,5 @@ TEST(NFeLeitorIndice, LeiturasEmOutraLinhaDeExecucao)
     ASSERT_TRUE(ler(depois));
     EXPECT_EQ(Escrever(depois).toStdString(), esperado);
 }
+
+} // namespace leitor_indice_test

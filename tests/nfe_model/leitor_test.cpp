@@ -14,7 +14,7 @@
 #include "support/test_certs.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
 
-namespace {
+namespace leitor_test {
 
 QString Escrever(TNFe& nfe)
 {
@@ -29,8 +29,6 @@ void Ler(TNFe& nfe, const QString& xml)
     r.Leitor().Arquivo = xml;
     r.LerXml();
 }
-
-} // namespace
 
 TEST(NFeLeitor, EscreverLerEEscreverDeNovoDaOMesmoDocumento)
 {
@@ -389,3 +387,5 @@ TEST(NFeMoeda, MeiosCentavosNosTributosENosTotais)
             << grupo.toStdString();
     }
 }
+
+} // namespace leitor_test

@@ -16,7 +16,7 @@
 #include "nfe_model/nfe_writer.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
 
-namespace {
+namespace saida_fixa_test {
 
 const QString kPasta = QStringLiteral(ZEL_SOURCE_DIR "/tests/nfe_model/fixtures/notas/");
 
@@ -179,8 +179,6 @@ void Comparar(const QString& arquivo, const QString& obtido)
     EXPECT_EQ(SemFuso(obtido), SemFuso(esperado)) << arquivo.toStdString();
 }
 
-} // namespace
-
 TEST(NFeSaidaFixa, EscreverNotasRicasDaOsMesmosBytes)
 {
     for (const Nota& n : Notas()) {
@@ -208,3 +206,5 @@ TEST(NFeSaidaFixa, LerNotasRicasDaOsMesmosModelos)
         Comparar(QString::fromLatin1(n.nome) + QStringLiteral(".lido.xml"), Escrever(lido, n.opcoes));
     }
 }
+
+} // namespace saida_fixa_test

@@ -8,7 +8,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace eventos_test {
 
 const QString K = QStringLiteral("35240311222333000181550010000012341123456780");
 
@@ -24,8 +24,6 @@ QString Valida(QString k)
     k[43] = QChar('0' + ((r == 0 || r == 1) ? 0 : 11 - r));
     return k;
 }
-
-} // namespace
 
 TEST(EventoNFe, CancelamentoIdDescricaoEOrgaoDaChave)
 {
@@ -208,15 +206,11 @@ TEST(CCeNFe, IdentificadorNomeEAlertas)
     EXPECT_TRUE(c.Gerador.ListaDeAlertas.join('\n').contains("Tamanho menor que o mínimo permitido"));
 }
 
-namespace {
-
 QString DocZip(const char* nsu, const char* schema, const QByteArray& xml)
 {
     return QString("<docZip NSU=\"%1\" schema=\"%2\">%3</docZip>")
         .arg(nsu, schema, QString::fromLatin1(nfetest::Gzip(xml).toBase64()));
 }
-
-} // namespace
 
 TEST(RetDistDFeInt, TresDocumentosCompactados)
 {
@@ -380,3 +374,5 @@ TEST(EventoNFe, EPECPorModelo)
     EXPECT_FALSE(x.contains("<dest>"));
     EXPECT_TRUE(x.contains("<IE>110042490114</IE><vNF>10.00</vNF><vICMS>0.00</vICMS></detEvento>")) << x.toStdString();
 }
+
+} // namespace eventos_test

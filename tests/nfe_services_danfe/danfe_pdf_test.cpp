@@ -18,7 +18,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace danfe_pdf_test {
 
 QString textoPdf(const QString& pdf)
 {
@@ -50,8 +50,6 @@ QStringList codigosDeBarras(const zeltest::TempDir& dir, const QString& pdf, int
 }
 
 QString semEspacosRepetidos(QString s) { return s.simplified(); }
-
-} // namespace
 
 TEST(DANFePDF, DuasNotasSemModeloDaoDoisArquivosComTitulo)
 {
@@ -364,3 +362,5 @@ TEST(DANFePDF, ImpressaoDeTresNotasEmUmTrabalho)
     EXPECT_EQ(impressora, QStringLiteral("ESCRITORIO"));
     EXPECT_EQ(copias, 1);
 }
+
+} // namespace danfe_pdf_test

@@ -8,7 +8,7 @@
 
 using namespace vorq;
 
-namespace {
+namespace danfe_simplificado_test {
 const TDANFeSimplificadoTextos& preparar(TfrlDANFeRLSimplificado& f, TVorqNFeDANFeRL& d, const TNFe& n)
 {
     d.CopiarOpcoes(f, &n);
@@ -16,7 +16,6 @@ const TDANFeSimplificadoTextos& preparar(TfrlDANFeRLSimplificado& f, TVorqNFeDAN
     f.Preparar();
     return f.Textos();
 }
-} // namespace
 
 TEST(DANFeSimplificado, TextosEMensagem)
 {
@@ -79,3 +78,5 @@ TEST(DANFeSimplificado, PaginaDe90Por180)
     EXPECT_TRUE(t.contains(QStringLiteral("PRODUTO 2")));
     EXPECT_TRUE(t.contains(FormatarChaveAcesso(n.infNFe.ID)));
 }
+
+} // namespace danfe_simplificado_test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace consolidado_regras_test {
 
 const TTreeDataConsolidado& linha(const QVector<TTreeDataConsolidado>& l, const QString& nome)
 {
@@ -24,8 +24,6 @@ TCategoriaPlano cat(const char* id, const char* nome, int tipo, double marco)
     c.meses[2] = marco;
     return c;
 }
-
-} // namespace
 
 TEST(ConsolidadoRegras, MarginProfitAndBreakEvenOfAMonth)
 {
@@ -72,3 +70,5 @@ TEST(ConsolidadoRegras, TreeOrderAndCaptions)
         EXPECT_EQ(x.F_VAR, x.F_ID == QLatin1String("FAT") ? QStringLiteral("100%") : QStringLiteral("0,00%"));
     EXPECT_EQ(l[2].pai, 1);
 }
+
+} // namespace consolidado_regras_test

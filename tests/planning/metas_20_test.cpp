@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace {
+namespace metas_20_test {
 
 TLinhaMeta20 linha(const char* unidade, int mes, std::optional<double> aant, std::optional<double> meta,
                    std::optional<double> atual)
@@ -23,8 +23,6 @@ TLinhaMeta20 linha(const char* unidade, int mes, std::optional<double> aant, std
     l.v[mes][FAT_AATU] = atual;
     return l;
 }
-
-} // namespace
 
 TEST(Metas20Tabela, VariationsParetoAndTotals)
 {
@@ -146,3 +144,5 @@ TEST_F(Metas20Tela, ProductBudgetRowsAreEditedAndSavedOneAtATime)
     EXPECT_EQ(t.DBGrid1->item(2, 73 + 1)->text(), QStringLiteral("80,00"));
     fotografar(t, QStringLiteral("metas_20"));
 }
+
+} // namespace metas_20_test

@@ -6,7 +6,7 @@
 
 using namespace planejamento;
 
-namespace {
+namespace orcamento_demonstrativo_test {
 
 QString texto(const NoArvore* n, int mes, Coluna c) { return n ? n->dados.mes(mes, c) : QStringLiteral("<sem linha>"); }
 
@@ -23,7 +23,6 @@ QStringList foto(const ArvoreOrcamento& a)
     return r;
 }
 
-} // namespace
 
 TEST_F(OrcamentoPlanejamentoTest, TheFifteenTopLinesInOrderWithTheirKeysTypesAndStyles)
 {
@@ -274,3 +273,5 @@ TEST_F(OrcamentoPlanejamentoTest, WhatASaveRefuses)
     EXPECT_EQ(inv->dados.mes(5, PRO), QStringLiteral("3.000,00"));
     EXPECT_EQ(inv->dados.mes(5, REA), QStringLiteral("2.750,50"));
 }
+
+} // namespace orcamento_demonstrativo_test

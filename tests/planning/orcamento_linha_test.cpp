@@ -6,7 +6,7 @@
 
 using namespace planejamento;
 
-namespace {
+namespace orcamento_linha_test {
 
 // Goal and revenue per month; accumulated totals from January, as the revenue-totals query gives.
 TotaisFaturamento totais(const std::array<double, 12>& meta, const std::array<double, 12>& fat)
@@ -35,8 +35,6 @@ TTreeData linha(const QString& tipo, const QString& pro, const QString& rea, int
     l.mes(mes, REA) = rea;
     return l;
 }
-
-} // namespace
 
 TEST(TreeData, ClearZerarAndFieldLayout)
 {
@@ -145,3 +143,5 @@ TEST(ConclusaoLinha, NumberTextRoutines)
     EXPECT_THROW(ConverterValor(QStringLiteral("1,2,3")), std::invalid_argument);
     EXPECT_THROW(ConverterValor(QStringLiteral("abc")), std::invalid_argument);
 }
+
+} // namespace orcamento_linha_test

@@ -19,14 +19,12 @@
 
 using namespace planejamento;
 
-namespace {
+namespace orcamento_tela_test {
 
 void escolher(TFrm_Programacao_OrcamentoBase& t, const QString& nome)
 {
     t.ComboBox_OrcamentoGeral->setCurrentIndex(t.ComboBox_OrcamentoGeral->findText(nome));
 }
-
-} // namespace
 
 class OrcamentoTelaTest : public OrcamentoPlanejamentoTest {
 protected:
@@ -373,3 +371,5 @@ TEST_F(OrcamentoTelaTest, TheScreenPrintIsThePictureOfTheStatementCutBetweenRows
     }
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
 }
+
+} // namespace orcamento_tela_test

@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
+namespace programacao_controlador_test {
 
 // A stand-in for a screen of the goals side: counts its set-ups and closes.
 class TelaContada : public TTelaProgramacao {
@@ -34,8 +34,6 @@ public:
 protected:
     void Iniciar() override { ++inicios; }
 };
-
-} // namespace
 
 class ControladorTest : public OrcamentoPlanejamentoTest {
 protected:
@@ -194,3 +192,5 @@ TEST_F(RibbonPlanejamentoTest, EachActionOpensItsScreenUnderItsFlag)
         (*Sistema_Global().permissoes).*(k.flag) = "S";
     }
 }
+
+} // namespace programacao_controlador_test

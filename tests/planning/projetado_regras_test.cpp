@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace projetado_regras_test {
 
 const TTreeDataProjetado& linha(const QVector<TTreeDataProjetado>& l, const QString& nome)
 {
@@ -25,8 +25,6 @@ TCategoriaPlano cat(const char* id, const char* nome, int tipo, double meta, std
     c.sim = sim;
     return c;
 }
-
-} // namespace
 
 TEST(ProjetadoRegras, SimulatorRaisesRevenueAndVariableCostsKeepTheirShare)
 {
@@ -89,3 +87,5 @@ TEST(ProjetadoRegras, WithoutIncreaseEveryScaledRowEqualsItsGoal)
     EXPECT_EQ(linha(l, "Custo Do Produto Industrializado").F_Fat_Per[2], QStringLiteral("24,69%"));
     EXPECT_EQ(ValorPercentual(5, 10000), 500);
 }
+
+} // namespace projetado_regras_test

@@ -11,7 +11,7 @@
 using namespace zel::report;
 using namespace zeltest::relatorio;
 
-namespace {
+namespace elementos_test {
 
 const QString kTextoLongo = QStringLiteral(
     "Mercadoria entregue no endereço do destinatário conforme pedido número 4512, "
@@ -23,8 +23,6 @@ QString salva(const zeltest::TempDir& tmp, const Documento& doc, const QString& 
     salvaPdf(doc, arq);
     return arq;
 }
-
-}  // namespace
 
 TEST(Memo, QuebraPalavrasNaLarguraECresceEmpurrandoABandaSeguinte) {
     Relatorio r;
@@ -262,3 +260,5 @@ TEST(Memo, TextoMaiorQueAPaginaContinuaNasSeguintesSemPassarDoRodape) {
     EXPECT_TRUE(pgs.last().contains(QStringLiteral("FIM")));
     EXPECT_TRUE(pgs.last().contains(QStringLiteral("Página %1 de %1").arg(doc.quantidadePaginas())));
 }
+
+} // namespace elementos_test

@@ -13,7 +13,7 @@ using relatorios::TfrmRelatorioBase;
 namespace rp = zel::report;
 namespace zr = zeltest::relatorios;
 
-namespace {
+namespace base_relatorio_test {
 
 class RelatorioBaseTest : public AppDbTest {
 protected:
@@ -49,8 +49,6 @@ public:
         Relatorio.registros(rows);
     }
 };
-
-} // namespace
 
 TEST_F(RelatorioBaseTest, HeaderLinesComeFromTheCompanyViewAndAnEmptyNumberKeepsItsSeparators)
 {
@@ -166,3 +164,5 @@ TEST_F(RelatorioBaseTest, ThePreviewReceivesTheLaidOutReport)
     r.Visualizar();
     EXPECT_EQ(paginas, 1);
 }
+
+} // namespace base_relatorio_test

@@ -19,7 +19,7 @@ using relatorios::TfrmRelatorioImpressaoVenda;
 namespace rp = zel::report;
 namespace zr = zeltest::relatorios;
 
-namespace {
+namespace pedido_impressao_test {
 
 class PedidoImpressaoTest : public ComercialTest {
 protected:
@@ -69,8 +69,6 @@ protected:
     }
     std::optional<rp::Documento> doc;
 };
-
-} // namespace
 
 TEST_F(PedidoImpressaoTest, ItemFiguresSubtractTheDiscountAndGridItemsListTheirCells)
 {
@@ -177,3 +175,5 @@ TEST_F(PedidoImpressaoTest, MailingStopsWithoutACustomerEmailOrAFolderAndPrintin
         doc.reset();
     }
 }
+
+} // namespace pedido_impressao_test

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QStringList>
 
-namespace {
+namespace blococ_ecf_impressora_test {
 
 using M = zel::texto::Moeda;
 using efd_teste::CamposEFD;
@@ -337,4 +337,4 @@ TEST_F(BlocoCImpressoraEventos, EventoAntesDosItensTambemParaCupomSemItens)
     EXPECT_EQ(antes, 1);
 }
 
-} // namespace
+} // namespace blococ_ecf_impressora_test

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace {
+namespace blococ_escrita_test {
 
 using M = zel::texto::Moeda;
 
@@ -390,4 +390,4 @@ TEST_F(BlocoCEscrita, LotesIguaisAoArquivoDeUmaVez)
               (QList<QPair<QString, int>>{{"C100", 9}, {"C170", 18}, {"C190", 9}}));
 }
 
-} // namespace
+} // namespace blococ_escrita_test

@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QStringList>
 
-namespace {
+namespace blococ_geracao_test {
 
 using M = zel::texto::Moeda;
 
@@ -345,4 +345,4 @@ TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
     EXPECT_LT(umaVez.indexOf("|C100|0|1|23|55|00|1|5005|"), umaVez.indexOf("|C100|0|1|24|55|00|1|5005|"));
 }
 
-} // namespace
+} // namespace blococ_geracao_test

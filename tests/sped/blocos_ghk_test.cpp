@@ -9,7 +9,7 @@
 #include "sped/efd/efd_bloco_h.h"
 #include "sped/efd/efd_bloco_k.h"
 
-namespace {
+namespace blocos_ghk_test {
 
 using zel::texto::Moeda;
 
@@ -57,8 +57,6 @@ QString Erro(F f)
     }
     return {};
 }
-
-} // namespace
 
 TEST(BlocosGHK, SemDadosSoAberturaEEncerramentoMesmoComRegistros)
 {
@@ -191,8 +189,6 @@ TEST(BlocosGHK, FilhoSemPaiNomeiaOsRegistrosOuFalhaNoIndice)
               "O registro K275 deve ser filho do registro K270, e não existe nenhum K270 pai!");
 }
 
-namespace {
-
 // One K100 for March in a March file, filled by the case, written with data.
 QString ErroK(const std::function<void(Bloco<TBloco_K>&, TRegistroK100&)>& preenche)
 {
@@ -206,8 +202,6 @@ QString ErroK(const std::function<void(Bloco<TBloco_K>&, TRegistroK100&)>& preen
 }
 
 QDate Dia(int d) { return QDate(2023, 3, d); }
-
-} // namespace
 
 TEST(BlocosGHK, ChecagensDoBlocoK)
 {
@@ -328,3 +322,5 @@ TEST(BlocosGHK, BlocoKLinhasContadoresELimpeza)
     EXPECT_TRUE(k.Conteudo.isEmpty());
     EXPECT_EQ(k.RegistroK001()->IND_MOV, imSemDados);
 }
+
+} // namespace blocos_ghk_test

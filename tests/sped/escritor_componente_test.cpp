@@ -13,7 +13,7 @@
 
 using efd_teste::TSpedTeste;
 
-namespace {
+namespace escritor_componente_test {
 
 QByteArray Ler(const QString& nome)
 {
@@ -56,8 +56,6 @@ struct Gerador {
     QString Nome() const { return tmp.file(QStringLiteral("SpedFiscal.txt")); }
     QByteArray Arquivo() const { return efd_teste::ArquivoOuEmGeracao(Nome()); }
 };
-
-} // namespace
 
 TEST(EscritorComponente, ValoresIniciaisESetters)
 {
@@ -400,3 +398,5 @@ TEST(EscritorComponente, CancelarDeixaOArquivoParcial)
     EXPECT_EQ(Registros(g.Arquivo()).count("0000"), 1);
     EXPECT_EQ(efd_teste::VerificaEstruturaEFD(g.Arquivo()), QStringList());
 }
+
+} // namespace escritor_componente_test

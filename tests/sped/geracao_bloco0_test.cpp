@@ -7,7 +7,7 @@
 #include "sped/geracao/conversores_bloco_0.h"
 #include "sped/geracao/geracao_bloco_0.h"
 
-namespace {
+namespace geracao_bloco0_test {
 
 TParametrosGeracao marco(const char* perfil = "A")
 {
@@ -26,8 +26,6 @@ QStringList campos(const L& lista, F campo)
         s << campo(*r);
     return s;
 }
-
-} // namespace
 
 TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
 {
@@ -203,3 +201,5 @@ TEST_F(SpedBloco0Test, VersaoDoLeiauteForaDasGeradasRecusada)
         EXPECT_TRUE(sped.Bloco_0().Registro0000()->NOME.isEmpty());
     }
 }
+
+} // namespace geracao_bloco0_test

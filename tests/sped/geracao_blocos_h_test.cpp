@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-namespace {
+namespace geracao_blocos_h_test {
 
 using zel::texto::Moeda;
 
@@ -85,8 +85,6 @@ protected:
 
     static TBloco_H& blocoH(TGeracaoEFD& g) { return dynamic_cast<TBloco_H&>(g.VorqSPEDFiscal().Bloco_H()); }
 };
-
-} // namespace
 
 TEST_F(GeracaoBlocosHCompleto, ForaDeFevereiroSoH001SemDados)
 {
@@ -171,8 +169,6 @@ TEST_F(GeracaoBlocosHCompleto, ArquivoCompletoDeFevereiroDeUmaVezEConcomitante)
     EXPECT_EQ(gera(c, 2026, 2, "fevereiro_concomitante.txt"), arquivo);
 }
 
-namespace {
-
 class GeracaoBlocosTela : public GeracaoBlocosHCompleto {
 protected:
     void SetUp() override
@@ -195,8 +191,6 @@ protected:
     std::function<QString(QWidget*, const QString&, const QString&)> escolherAnterior;
     QString escolhido;
 };
-
-} // namespace
 
 TEST_F(GeracaoBlocosTela, CompletoEGerarTXTEscrevemOMesInteiro)
 {
@@ -241,3 +235,5 @@ TEST_F(GeracaoBlocosTela, BlocoDComConsultaQueFalhaFicaHabilitado)
     EXPECT_TRUE(f.btnB_E->isEnabled());
     EXPECT_EQ(dynamic_cast<TBloco_D&>(f.Geracao().VorqSPEDFiscal().Bloco_D()).RegistroD001()->RegistroD100.Count(), 1);
 }
+
+} // namespace geracao_blocos_h_test

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace {
+namespace geracao_efd_test {
 
 QByteArray ler(const QString& caminho)
 {
@@ -52,8 +52,6 @@ protected:
 
     QStringList erros;
 };
-
-} // namespace
 
 TEST_F(GeracaoEfdTest, MesVazioDaOArquivoMinimo)
 {
@@ -235,3 +233,5 @@ TEST_F(GeracaoEfdTest, ApuracaoDoICMSSomaOsItensComoOC190)
     EXPECT_EQ(e110[2], "13,74");
     EXPECT_NEAR(c190, 13.74, 1e-9);
 }
+
+} // namespace geracao_efd_test

@@ -17,7 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
+namespace tela_sped_fiscal_test {
 
 QByteArray ler(const QString& caminho)
 {
@@ -65,8 +65,6 @@ protected:
     QString escolhido;
     QStringList propostos;
 };
-
-} // namespace
 
 TEST_F(TelaSpedTest, PropoeOMesAnteriorEOsPadroes)
 {
@@ -348,3 +346,5 @@ TEST_F(TelaSpedTest, CancelarDuranteOBlocoCParaOPreenchimentoEGuardaOArquivo)
     EXPECT_FALSE(f->btnB_D->isEnabled());
     EXPECT_TRUE(f->cbConcomitante->isEnabled());
 }
+
+} // namespace tela_sped_fiscal_test

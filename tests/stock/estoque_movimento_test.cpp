@@ -8,7 +8,7 @@
 
 using zel::db::Query;
 
-namespace {
+namespace estoque_movimento_test {
 struct Linha {
     double entradaFisico, saidaFisico, entradaUni, saidaUni, entradaFin, saidaFin;
 };
@@ -23,7 +23,6 @@ Linha movimento(int id)
     return {d("entrada_fisico"), d("saida_fisico"), d("entrada_uni_financeiro"), d("saida_uni_financeiro"),
             d("entrada_financeiro"), d("saida_financeiro")};
 }
-} // namespace
 
 // The direction of the type decides which columns a movement keeps, whatever the caller passed.
 TEST_F(EstoqueTest, PostingKeepsOnlyTheColumnsOfTheTypesDirection)
@@ -142,3 +141,5 @@ TEST_F(EstoqueTest, ProcedurePostsOneRowWithTotals)
                                              QDateTime(), 0, true),
               3);
 }
+
+} // namespace estoque_movimento_test

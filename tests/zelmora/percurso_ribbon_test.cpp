@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
-namespace {
+namespace percurso_ribbon_test {
 
 QSet<QDialog*> dialogosVisiveis(QWidget& janela)
 {
@@ -30,8 +30,6 @@ QSet<QDialog*> dialogosVisiveis(QWidget& janela)
 }
 
 bool pastaExiste(const char* area) { return QDir(QStringLiteral(ZEL_SOURCE_DIR "/") + QLatin1String(area)).exists(); }
-
-} // namespace
 
 TEST_F(MainWindowTest, EveryRibbonActionOpensItsScreen)
 {
@@ -134,3 +132,5 @@ TEST_F(MainWindowTest, TablesRefuseANameOrAPlaceDeclaredTwice)
     ASSERT_NE(AcaoPorNome("AC_Novo"), nullptr);
     EXPECT_STREQ(AcaoPorNome("AC_Novo")->area, "app");
 }
+
+} // namespace percurso_ribbon_test
