@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
@@ -269,10 +272,35 @@ void proximoSegundo()
     QThread::msleep(ulong(1000 - agora % 1000 + 5));
 }
 
+// A copy whose folder holds a file that is none of the server's tables cannot be dropped ("Directory
+// not empty"), and every later test handed that copy would fail. On the run's own server the
+// stray files are named on stderr (to find what left them) and removed, and the drop tried again.
+void excluirCopia(const QString& banco)
+{
+    try {
+        executar(QStringLiteral("CALL zelmora_admin.excluir_empresa(?)"), {banco});
+        return;
+    } catch (const std::runtime_error& e) {
+        const QDir pasta(qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + QStringLiteral("/data/") + banco);
+        if (!hasServerAdmin() || !QString::fromUtf8(e.what()).contains(QLatin1String("errno: 39")) || !pasta.exists())
+            throw;
+        for (const QFileInfo& f : pasta.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            std::fprintf(stderr, "[pool] %s: arquivo que impedia excluir a cópia: %s\n", qPrintable(banco),
+                         qPrintable(f.fileName()));
+            f.isDir() ? QDir(f.filePath()).removeRecursively() : QFile::remove(f.filePath());
+        }
+    }
+    // The company's tables went with the first try: what is left is dropped by the administrator
+    // (the copy is made again under its name, its grant and place on the list renewed).
+    QSqlQuery q(administrador());
+    if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + aspas(banco)))
+        throw std::runtime_error("test database pool: " + q.lastError().text().toStdString());
+}
+
 void criarDosScripts(const QString& banco, bool demo)
 {
     if (existe(banco))
-        executar(QStringLiteral("CALL zelmora_admin.excluir_empresa(?)"), {banco});
+        excluirCopia(banco);
     executar(QStringLiteral("CALL zelmora_admin.criar_empresa(?)"), {banco});
     runSql(banco, QString::fromUtf8(companyScripts(demo)));
 }
