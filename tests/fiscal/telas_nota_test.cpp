@@ -296,7 +296,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
         std::function<void(int vez)> abrir;
         std::function<void(TfrmManutencaoNotaFiscalItem&, DataSet&)> digitar;
         int esperadas;
-        QString gradeGravada;
+        std::string gradeGravada;
     } casos[] = {
         {"item novo", novoItem, novo(1, "Parafuso"), 4, ""},
         {"item alterado", editar(1), somar("NFI_QCOM"), 4, ""},
@@ -336,7 +336,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
         EXPECT_GE(salvar, 0);
         EXPECT_LE(salvar, k.esperadas);
         std::printf("idas e voltas, %s: %d\n", k.caminho, salvar);
-        EXPECT_EQ(gradeGravada(gravado), k.gradeGravada);
+        EXPECT_EQ(gradeGravada(gravado).toStdString(), k.gradeGravada);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1").toInt(), 12);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1 AND NFI_QCOM = 5").toInt(), 2);
