@@ -1517,7 +1517,7 @@ void TfrmManutencaoNotaFiscalItem::AposGravar()
 
 void TfrmManutencaoNotaFiscalItem::AposSalvar()
 {
-    // What is stored now is what a later save compares with.
+    // The grid in memory is emptied, and with it the rows a later save compares it with.
     esvaziar(dm().cdsNotaFiscalItemGrade);
     gradeCarregada_.clear();
     if (TipoManutencao != TTipoManutencao::tmmInsercao || notaDs()->value(QStringLiteral("NFE_TPNF")).toInt() != 1)
