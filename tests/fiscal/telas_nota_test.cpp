@@ -210,14 +210,14 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
 // The clerk's "Novo Item" and "Editar Item" on the note editor: the item editor opened over the
 // item, the item typed and saved with the editor's own "Salvar", each road walked three times so
 // that the first ones prepare the session's statements; the round trips of the last save and the
-// grid stored after it. Every save: its unit's start and its checked end (one each, two statements in one
-// text), and one for each statement kept prepared. A new item: the note's lock, the number's check
-// and the product's flags for the grid check in one read, the row (its insert takes the key from
-// its sequence and gives it back), and its grid rows, typed before the save, in one insert (no
-// delete: the key is new). An edited item: the product read for the grid check and the row; its
-// grid, when it or the quantity it adds up to changed, replaced by a delete and one insert;
-// an unchanged grid left as stored, with what another clerk stored meanwhile; rows of a product
-// that no longer has a grid deleted. No save opens a savepoint.
+// grid stored after it. Every save: its unit's start and its checked end (one each, two statements
+// in one text), and one for each statement kept prepared. A new item: the note's lock, the number's
+// check and the product's flags for the grid check in one read, the row (its insert takes the key
+// from its sequence and gives it back), and its grid rows in one insert (no delete: the key is
+// new). An edited item: the product read for the grid check and the row; its grid, when it or the
+// quantity it adds up to changed, replaced by a delete and one insert; an unchanged grid left as
+// stored, with what another clerk stored meanwhile; rows of a product that no longer has a grid
+// deleted. No save opens a savepoint.
 TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
 {
     notaCompleta();
