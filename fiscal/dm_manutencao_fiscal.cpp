@@ -672,24 +672,33 @@ void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p)
 
 // --- satellite writers ----------------------------------------------------------------------
 
-void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, DataSet& cdsGrade)
+void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, const DataSet& cdsGrade, bool ItemNovo)
 {
+    const int n = cdsGrade.recordCount();
+    if (ItemNovo && n == 0)
+        return;
+    QStringList linhas;
+    QVariantList valores;
+    for (int r = 0; r < n; ++r) {
+        linhas << QStringLiteral("(?, ?, ?, ?)");
+        valores << Codigo << cdsGrade.valueAt(r, QStringLiteral("Linha")) << cdsGrade.valueAt(r, QStringLiteral("Coluna"))
+                << cdsGrade.valueAt(r, QStringLiteral("Quantidade"));
+    }
     Connection& c = conexao();
-    // Delete and inserts go together: a failure part-way leaves the item's former rows. Without
-    // rows to insert the delete is the whole of it, and a statement that fails leaves nothing
-    // behind: no savepoint of its own inside the caller's unit.
-    const auto tipo = cdsGrade.recordCount() == 0 ? zel::db::UnitKind::SingleStatement : zel::db::UnitKind::Transaction;
-    zel::db::runUnit(c, [&] {
-        Query::executePrepared(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = ?"), {Codigo}, c);
-        const QString ins = QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
-                                           "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES (?, ?, ?, ?)");
-        for (int r = 0; r < cdsGrade.recordCount(); ++r)
-            Query::executePrepared(ins,
-                                   {Codigo, cdsGrade.valueAt(r, QStringLiteral("Linha")),
-                                    cdsGrade.valueAt(r, QStringLiteral("Coluna")),
-                                    cdsGrade.valueAt(r, QStringLiteral("Quantidade"))},
-                                   c);
-    }, tipo);
+    const auto gravar = [&] {
+        if (!ItemNovo)
+            Query::executePrepared(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = ?"), {Codigo}, c);
+        if (n > 0)
+            Query::executePrepared(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
+                                                  "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES %1")
+                                       .arg(linhas.join(QStringLiteral(", "))),
+                                   valores, c);
+    };
+    // The caller's transaction undoes a delete whose insert failed: no savepoint of its own.
+    if (c.inTransaction())
+        gravar();
+    else
+        zel::db::runUnit(c, gravar, ItemNovo || n == 0 ? zel::db::UnitKind::SingleStatement : zel::db::UnitKind::Transaction);
 }
 
 void TDMManutencaoFiscal::InserirNotaFiscalItemLote(int CodigoNotaFiscalItem, const QString& Lote, double Quantidade,

@@ -89,8 +89,11 @@ public:
     int CodigoNotaFiscalCartaCorrecao = -1;
 
     // Replaces the colour/size rows of item Codigo by the records of cdsGrade (Linha, Coluna,
-    // Quantidade; zero quantities too). Caller's unit; errors reach the caller.
-    void GravarNotaFiscalItemGrade(int Codigo, zel::db::DataSet& cdsGrade);
+    // Quantidade; zero quantities too), all in one insert; a new item (ItemNovo: its key was just
+    // taken) has no rows to delete first. Inside a transaction it writes in the caller's, which
+    // rolls back as a whole when it fails; outside one it is a unit of its own. Errors reach the
+    // caller.
+    void GravarNotaFiscalItemGrade(int Codigo, const zel::db::DataSet& cdsGrade, bool ItemNovo = false);
     // One batch row of an item; dates and price stored empty when not given (invalid / <= 0).
     // On failure: warning "Não foi possível inserir o Lote na Nota Fiscal. Motivo: ..." and
     // SilentAbort (the caller rolls back).

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -1068,23 +1069,49 @@ void TfrmManutencaoNotaFiscalItem::CalcularValorDimensional()
 
 // ------------------------------------------------------------------------------ grid
 
-void TfrmManutencaoNotaFiscalItem::CarregarGrade()
+namespace {
+
+const char* const kColunasGrade[] = {"Linha", "Coluna", "Quantidade"};
+
+void esvaziar(DataSet* g)
 {
-    DataSet* g = dm().cdsNotaFiscalItemGrade;
     while (!g->isEmpty()) {
         g->first();
         g->remove();
     }
+}
+
+} // namespace
+
+void TfrmManutencaoNotaFiscalItem::CarregarGrade()
+{
+    DataSet* g = dm().cdsNotaFiscalItemGrade;
+    esvaziar(g);
+    gradeCarregada_.clear();
     DataSet* ds = itemDs();
     if (ds->state() != DataSet::State::Edit || ds->field(QStringLiteral("NFI_ID")).isNull())
         return;
     auto gravada = dm().GetNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt());
     for (gravada->first(); !gravada->eof(); gravada->next()) {
         g->append();
-        for (const char* c : {"Linha", "Coluna", "Quantidade"})
+        for (const char* c : kColunasGrade)
             g->setValue(QLatin1String(c), gravada->value(QLatin1String(c)));
         g->post();
     }
+    gradeCarregada_ = linhasDaGrade();
+}
+
+QList<QVariantList> TfrmManutencaoNotaFiscalItem::linhasDaGrade() const
+{
+    const DataSet* g = dm().cdsNotaFiscalItemGrade;
+    QList<QVariantList> linhas;
+    for (int r = 0; r < g->recordCount(); ++r) {
+        QVariantList l;
+        for (const char* c : kColunasGrade)
+            l << g->valueAt(r, QLatin1String(c));
+        linhas << l;
+    }
+    return linhas;
 }
 
 double TfrmManutencaoNotaFiscalItem::GetTotalGrade() const
@@ -1127,14 +1154,15 @@ bool TfrmManutencaoNotaFiscalItem::GradeConferida(const TDMManutencaoFiscal::Pro
 {
     produtoComLote_ = p.lote;
     if (!p.grade) {
-        DataSet* grade = dm().cdsNotaFiscalItemGrade;
-        while (!grade->isEmpty()) {
-            grade->first();
-            grade->remove();
-        }
+        esvaziar(dm().cdsNotaFiscalItemGrade);
         return true;
     }
-    return validar && std::fabs(GetQuantidadeConvertida() - GetTotalGrade()) < 0.00005;
+    return validar && GradeFecha();
+}
+
+bool TfrmManutencaoNotaFiscalItem::GradeFecha() const
+{
+    return std::fabs(GetQuantidadeConvertida() - GetTotalGrade()) < 0.00005;
 }
 
 // ------------------------------------------------------------------------------ satellites
@@ -1416,11 +1444,29 @@ void TfrmManutencaoNotaFiscalItem::AntesSalvar()
         if (!m.isEmpty())
             recusar(m);
     }
-    // A new item saved in the editor's own unit has its grid checked inside it (Gravar).
+    // A new item saved in the editor's own unit has its grid checked inside it (Gravar). When the
+    // product showed a grid as it was picked and the grid does not hold the quantity, that check
+    // would stop the unit to ask for it: it is asked first, on a fresh read, and checked again there.
     gradeNaGravacao_ = ds->state() == DataSet::State::Insert && FTratarTransacao == TTratarTransacao::ttTratar &&
                        !ds->field(QStringLiteral("NFI_NFE_ID")).isNull();
-    if (!gradeNaGravacao_)
-        ConferirGrade(true);
+    const bool gradeAPedir = ds->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S") &&
+                             !GradeFecha();
+    if (gradeNaGravacao_ && !gradeAPedir)
+        return;
+    ConferirGrade(true);
+    if (gradeNaGravacao_)
+        return;
+    // An item already stored keeps its stored grid when neither the grid nor what it adds up to
+    // changed since the opening, as its row keeps the columns not changed: a grid and quantity
+    // another clerk saved meanwhile stay together. Rows loaded and then emptied by the check (the
+    // product has no grid now) are deleted.
+    const auto mudou = [ds](const char* coluna) {
+        const zel::db::Field& f = ds->field(QLatin1String(coluna));
+        return f.value() != f.oldValue();
+    };
+    const QList<QVariantList> linhas = linhasDaGrade();
+    gravarGrade_ = linhas != gradeCarregada_ ||
+                   (!linhas.isEmpty() && (mudou("NFI_PRD_ID") || mudou("NFI_QCOM") || mudou("NFI_FATOR_CONVERSAO")));
 }
 
 namespace {
@@ -1438,19 +1484,20 @@ void TfrmManutencaoNotaFiscalItem::Gravar()
     // is written, with no read of its own. A grid that asks the clerk ends that unit with nothing
     // written; its dialog runs outside any unit, and the save goes again, checked.
     DataSet* ds = itemDs();
-    auto& ler = dm().ProdutoDoItemNovoLido;
-    ler = [this, ds](const TDMManutencaoFiscal::ProdutoGrade& p) {
-        produtoConferido_ = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
-        if (!GradeConferida(p, true))
-            throw GradeAConferir();
-    };
-    const std::unique_ptr<void, std::function<void(void*)>> desligar(&ler, [&ler](void*) { ler = nullptr; });
-    try {
-        TfrmManutencaoBase::Gravar();
-        return;
-    } catch (const GradeAConferir&) {
+    {
+        auto& ler = dm().ProdutoDoItemNovoLido;
+        ler = [this, ds](const TDMManutencaoFiscal::ProdutoGrade& p) {
+            produtoConferido_ = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
+            if (!GradeConferida(p, true))
+                throw GradeAConferir();
+        };
+        const auto desligar = qScopeGuard([&ler] { ler = nullptr; });
+        try {
+            TfrmManutencaoBase::Gravar();
+            return;
+        } catch (const GradeAConferir&) {
+        }
     }
-    ler = nullptr;
     ConferirGrade(true);
     TfrmManutencaoBase::Gravar();
 }
@@ -1463,19 +1510,16 @@ void TfrmManutencaoNotaFiscalItem::AposGravar()
         DMManutencaoComercial().AtualizarStatusVendaItemPorVendaItem(pedido.toInt(), false);
         DMManutencaoComercial().AtualizarStatusVendaPorVendaItem(pedido.toInt(), false);
     }
-    // A new item without a grid has no grid rows to replace.
-    if (TipoManutencao == TTipoManutencao::tmmInsercao && dm().cdsNotaFiscalItemGrade->isEmpty())
-        return;
-    dm().GravarNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt(), *dm().cdsNotaFiscalItemGrade);
+    const bool novo = TipoManutencao == TTipoManutencao::tmmInsercao;
+    if (novo || gravarGrade_)
+        dm().GravarNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt(), *dm().cdsNotaFiscalItemGrade, novo);
 }
 
 void TfrmManutencaoNotaFiscalItem::AposSalvar()
 {
-    DataSet* g = dm().cdsNotaFiscalItemGrade;
-    while (!g->isEmpty()) {
-        g->first();
-        g->remove();
-    }
+    // The grid in memory is emptied, and with it the rows a later save compares it with.
+    esvaziar(dm().cdsNotaFiscalItemGrade);
+    gradeCarregada_.clear();
     if (TipoManutencao != TTipoManutencao::tmmInsercao || notaDs()->value(QStringLiteral("NFE_TPNF")).toInt() != 1)
         return;
     DataSet* ds = itemDs();

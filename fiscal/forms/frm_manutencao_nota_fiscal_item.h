@@ -63,6 +63,8 @@ public:
     // The grid check on the product's flags already read: true when it asks nothing of the clerk
     // (no grid: the in-memory grid emptied; a grid whose total matches, when validar).
     bool GradeConferida(const TDMManutencaoFiscal::ProdutoGrade& p, bool validar);
+    // The grid's total is the converted quantity.
+    bool GradeFecha() const;
 
     // The item's sub-lists (import declarations and their additions, export data, batches, ...):
     // open, new, edit and delete, one family of operations per list.
@@ -125,6 +127,11 @@ private:
     bool produtoComLote_ = false;
     // This save checks a new item's grid inside its unit, on the flags the note's lock read brings.
     bool gradeNaGravacao_ = false;
+    // The grid rows as the opening loaded them (Linha, Coluna, Quantidade each), and whether this
+    // save of an item already stored writes its grid (see AntesSalvar).
+    QList<QVariantList> gradeCarregada_;
+    bool gravarGrade_ = false;
+    QList<QVariantList> linhasDaGrade() const;
     std::unique_ptr<zel::fiscal::CalculoImpostoItem> calc_;
     QHash<QString, QWidget*> controles_;
     zel::db::DataSet *cores_, *tamanhos_, *diametros_;

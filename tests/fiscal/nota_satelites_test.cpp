@@ -46,6 +46,18 @@ TEST_F(NotaFiscalTest, StoringAnItemGridReplacesTheWholeSet)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 1").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 2").toInt(), 1);
 
+    // A new item's key has no rows to delete: its grid is inserted alone.
+    grade(g, {{1, 1, 1.0}, {1, 2, 2.0}});
+    DMManutencaoFiscal().GravarNotaFiscalItemGrade(9, g, true);
+    EXPECT_EQ(scalar("SELECT SUM(NIG_QUANTIDADE) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 9").toInt(), 3);
+    // Outside a unit, an insert that fails leaves the item's former rows.
+    exec("CREATE TRIGGER nig_recusa BEFORE INSERT ON NOTA_FISCAL_ITEM_GRADE FOR EACH ROW "
+         "IF NEW.NIG_QUANTIDADE < 0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusada'; END IF");
+    grade(g, {{9, 9, 1.0}, {9, 8, -1.0}});
+    EXPECT_THROW(DMManutencaoFiscal().GravarNotaFiscalItemGrade(9, g), zel::db::DbError);
+    EXPECT_EQ(scalar("SELECT SUM(NIG_QUANTIDADE) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 9").toInt(), 3);
+    EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
+
     // The grid rows of a stock movement are copied from the item's, zero quantities too.
     grade(g, {{1, 1, 3.0}, {1, 2, 0.0}});
     DMManutencaoFiscal().GravarNotaFiscalItemGrade(1, g);

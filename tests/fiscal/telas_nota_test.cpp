@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <cstdio>
 
 using zel::db::DataSet;
 
@@ -207,56 +208,138 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
 }
 
 // The clerk's "Novo Item" and "Editar Item" on the note editor: the item editor opened over the
-// item, the item typed and saved with the editor's own "Salvar". After a first item and two edits
-// (each a change) have prepared the session, the round trips of each save: its unit's start and its checked end
-// (one each, two statements in one text), and one for each statement kept prepared. A new item:
-// the note's lock, the number's check and the product's flags for the grid check in one read, and
-// the row, whose insert takes the item's key from its sequence and gives it back. An edited item:
-// the product read for the grid check, the row, and its grid rows replaced (with no rows to insert,
-// the delete alone, without a savepoint). No save opens a savepoint for an empty list of pending
-// rows, replaces the grid of a new item without one, or reads the product a second time for its
-// lot flag.
+// item, the item typed and saved with the editor's own "Salvar", each road walked three times so
+// that the first ones prepare the session's statements; the round trips of the last save and the
+// grid stored after it. Every save: its unit's start and its checked end (one each, two statements
+// in one text), and one for each statement kept prepared. A new item: the note's lock, the number's
+// check and the product's flags for the grid check in one read, the row (its insert takes the key
+// from its sequence and gives it back), and its grid rows in one insert (no delete: the key is
+// new). An edited item: the product read for the grid check and the row; its grid, when it or the
+// quantity it adds up to changed, replaced by a delete and one insert; an unchanged grid left as
+// stored, with what another clerk stored meanwhile; rows of a product that no longer has a grid
+// deleted. No save opens a savepoint.
 TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
 {
     notaCompleta();
+    exec("INSERT INTO materia_prima (id, codigo, nome, controlar_lote, f_movimenta_estoque, PTR_UTILIZAR_GRADE, "
+         "PTR_GRD_ID) VALUES (4, 'P4', 'Camiseta', 'N', 'S', 'S', 3)");
     editarNota(1);
     zel::db::Connection& c = zel::db::Connection::shared();
-    int salvar = -1;
+    // What the road types in the editor before "Salvar".
+    std::function<void(TfrmManutencaoNotaFiscalItem&, DataSet&)> digitar;
+    int salvar = -1, gravado = -1;   // of the last save: its round trips and its item
+    // The grid dialog: one in cell 1-1, the rest of the total in cell 1-2.
+    trocar(TfrmManutencaoNotaFiscalItem::EditarGradeDialogo(),
+           std::function<bool(int, double, DataSet*, DataSet*)>([&](int, double total, DataSet*, DataSet* r) {
+               while (!r->isEmpty()) {
+                   r->first();
+                   r->remove();
+               }
+               for (const auto& [coluna, quantidade] : {std::pair{1, 1.0}, std::pair{2, total - 1}}) {
+                   r->append();
+                   r->setValue("Linha", 1);
+                   r->setValue("Coluna", coluna);
+                   r->setValue("Quantidade", quantidade);
+                   r->post();
+               }
+               return true;
+           }));
     trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog& d) {
                auto& e = dynamic_cast<TfrmManutencaoNotaFiscalItem&>(d);
                e.FormShow();
-               DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
-               if (i.state() == DataSet::State::Insert) {
-                   const std::pair<const char*, QVariant> valores[] = {
-                       {"NFI_PRD_ID", 1},      {"NOME", "Parafuso"}, {"NFI_NCM", "73181500"}, {"NFI_CFOP", 5102},
-                       {"NFI_UCOM", "UN"},     {"NFI_QCOM", 2},      {"NFI_VUNCOM", 10},       {"NFI_VPROD", 20},
-                       {"NFI_PIS_CST", "01"}, {"NFI_COFINS_CST", "01"}};
-                   for (const auto& [campo, valor] : valores)
-                       i.setValue(campo, valor);
-               } else {
-                   i.setValue("NFI_QCOM", i.value("NFI_QCOM").toInt() + 1);   // each edit a change
-               }
+               digitar(e, *DMManutencaoFiscal().cdsNotaFiscalItem);
                salvar = zeltest::idasEVoltasDe(c, [&] { e.Salvar(); });
+               gravado = DMManutencaoFiscal().cdsNotaFiscalItem->value("NFI_ID").toInt();
                return true;
            }));
+    // A new item of the product, its grid flag as the product's picker left it (grid: "S"), and its
+    // grid typed before the save or asked by it.
+    const auto novo = [](int produto, const char* nome, const char* grade = "N", bool gradeAntes = false) {
+        return [produto, nome, grade, gradeAntes](TfrmManutencaoNotaFiscalItem& e, DataSet& i) {
+            const std::pair<const char*, QVariant> valores[] = {
+                {"NFI_PRD_ID", produto}, {"NOME", nome},       {"NFI_NCM", "73181500"}, {"NFI_CFOP", 5102},
+                {"NFI_UCOM", "UN"},      {"NFI_QCOM", 2},      {"NFI_VUNCOM", 10},      {"NFI_VPROD", 20},
+                {"NFI_PIS_CST", "01"},   {"NFI_COFINS_CST", "01"}};
+            for (const auto& [campo, valor] : valores)
+                i.setValue(campo, valor);
+            i.setValue("PTR_UTILIZAR_GRADE", grade);
+            if (gradeAntes)
+                e.btnVisualizarGrade->click();
+        };
+    };
+    const auto somar = [](const char* campo) {
+        return [campo](TfrmManutencaoNotaFiscalItem&, DataSet& i) { i.setValue(campo, i.value(campo).toInt() + 1); };
+    };
+    const auto gradeGravada = [&](int item) {
+        return scalar("SELECT COALESCE(GROUP_CONCAT(CONCAT(NIG_GRL_LINHA_ID, '-', NIG_GRL_COLUNA_ID, '-', "
+                      "NIG_QUANTIDADE) ORDER BY NIG_GRL_LINHA_ID, NIG_GRL_COLUNA_ID SEPARATOR ' '), '') "
+                      "FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = :I",
+                      {{"I", item}})
+            .toString();
+    };
     TfrmManutencaoNotaFiscal editor;
     editor.FormShow();
-    editor.NovoItem();
-    editor.NovoItem();
-    const int novo = salvar;
-    editor.EditarItem();
-    editor.EditarItem();
-    editor.EditarItem();
-    const int alterado = salvar;
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1").toInt(), 2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1 AND NFI_QCOM = 5").toInt(), 1);
+    // The item a road edits in its turn: the product's last one, or one more from the last each turn.
+    const auto editar = [&](int produto, bool umPorUm = false) {
+        return [&, produto, umPorUm](int vez) {
+            const int item = scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_PRD_ID = :P ORDER BY NFI_ID DESC "
+                                    "LIMIT 1 OFFSET :V",
+                                    {{"P", produto}, {"V", umPorUm ? vez : 0}})
+                                 .toInt();
+            ASSERT_TRUE(TfrmManutencaoNotaFiscal::ListaItens()->locate("NFI_ID", item));
+            editor.EditarItem();
+        };
+    };
+    const auto novoItem = [&](int) { editor.NovoItem(); };
     const struct {
         const char* caminho;
-        int idas, esperadas;
-    } casos[] = {{"item novo", novo, 4}, {"item alterado", alterado, 5}};
-    for (const auto& k : casos)
-        EXPECT_LE(k.idas, k.esperadas) << k.caminho;
+        std::function<void(int vez)> abrir;
+        std::function<void(TfrmManutencaoNotaFiscalItem&, DataSet&)> digitar;
+        int esperadas;
+        std::string gradeGravada;
+    } casos[] = {
+        {"item novo", novoItem, novo(1, "Parafuso"), 4, ""},
+        {"item alterado", editar(1), somar("NFI_QCOM"), 4, ""},
+        {"item novo com grade", novoItem, novo(4, "Camiseta", "S", true), 5, "1-1-1 1-2-1"},
+        // The grid typed in the dialog the save opens: the product's fresh read, then the save.
+        {"item novo, grade pedida ao salvar", novoItem, novo(4, "Camiseta", "S"), 6, "1-1-1 1-2-1"},
+        // The product had no grid when picked: the save's unit finds it, stops before writing and is
+        // rolled back; the dialog opens and the save goes again.
+        {"item novo, grade achada ao salvar", novoItem, novo(4, "Camiseta"), 11, "1-1-1 1-2-1"},
+        // The quantity grows by one each time: the dialog opens for the new total.
+        {"grade alterada", editar(4), somar("NFI_QCOM"), 6, "1-1-1 1-2-4"},
+        {"grade mantida", editar(4),
+         [&](TfrmManutencaoNotaFiscalItem& e, DataSet& i) {
+             // Another clerk moves one from cell 1-2 to 1-1 after this editor opened: that stays.
+             exec("UPDATE NOTA_FISCAL_ITEM_GRADE SET NIG_QUANTIDADE = NIG_QUANTIDADE + "
+                  "IF(NIG_GRL_COLUNA_ID = 1, 1, -1) WHERE NIG_NFI_ID = :I",
+                  {{"I", i.value("NFI_ID")}});
+             somar("NFI_VUNCOM")(e, i);
+         },
+         4, "1-1-4 1-2-1"},
+        // Each turn an item whose rows were stored while its product had a grid.
+        {"produto sem grade", editar(4, true),
+         [&](TfrmManutencaoNotaFiscalItem& e, DataSet& i) {
+             exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'N' WHERE id = 4");
+             somar("NFI_VUNCOM")(e, i);
+         },
+         5, ""},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caminho);
+        digitar = k.digitar;
+        for (int vez = 0; vez < 3; ++vez) {
+            salvar = -1;
+            k.abrir(vez);
+        }
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_GE(salvar, 0);
+        EXPECT_LE(salvar, k.esperadas);
+        std::printf("idas e voltas, %s: %d\n", k.caminho, salvar);
+        EXPECT_EQ(gradeGravada(gravado).toStdString(), k.gradeGravada);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1").toInt(), 12);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1 AND NFI_QCOM = 5").toInt(), 2);
 }
 
 TEST_F(TelasNotaTest, EditorPagesLoadTheirListsForTheNote)
