@@ -674,24 +674,31 @@ void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p)
 
 void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, const DataSet& cdsGrade, bool ItemNovo)
 {
-    const int n = cdsGrade.recordCount();
+    QList<QVariantList> linhas;
+    for (int r = 0; r < cdsGrade.recordCount(); ++r)
+        linhas << QVariantList{cdsGrade.valueAt(r, QStringLiteral("Linha")), cdsGrade.valueAt(r, QStringLiteral("Coluna")),
+                               cdsGrade.valueAt(r, QStringLiteral("Quantidade"))};
+    GravarLinhasDaGrade(conexao(), Codigo, linhas, ItemNovo);
+}
+
+void TDMManutencaoFiscal::GravarLinhasDaGrade(Connection& c, int Codigo, const QList<QVariantList>& linhas, bool ItemNovo)
+{
+    const qsizetype n = linhas.size();
     if (ItemNovo && n == 0)
         return;
-    QStringList linhas;
+    QStringList lugares;
     QVariantList valores;
-    for (int r = 0; r < n; ++r) {
-        linhas << QStringLiteral("(?, ?, ?, ?)");
-        valores << Codigo << cdsGrade.valueAt(r, QStringLiteral("Linha")) << cdsGrade.valueAt(r, QStringLiteral("Coluna"))
-                << cdsGrade.valueAt(r, QStringLiteral("Quantidade"));
+    for (const QVariantList& l : linhas) {
+        lugares << QStringLiteral("(?, ?, ?, ?)");
+        valores << Codigo << l.value(0) << l.value(1) << l.value(2);
     }
-    Connection& c = conexao();
     const auto gravar = [&] {
         if (!ItemNovo)
             Query::executePrepared(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = ?"), {Codigo}, c);
         if (n > 0)
             Query::executePrepared(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
                                                   "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES %1")
-                                       .arg(linhas.join(QStringLiteral(", "))),
+                                       .arg(lugares.join(QStringLiteral(", "))),
                                    valores, c);
     };
     // The caller's transaction undoes a delete whose insert failed: no savepoint of its own.

@@ -94,6 +94,10 @@ public:
     // rolls back as a whole when it fails; outside one it is a unit of its own. Errors reach the
     // caller.
     void GravarNotaFiscalItemGrade(int Codigo, const zel::db::DataSet& cdsGrade, bool ItemNovo = false);
+    // The same for rows given as (line, column, quantity), on connection c: every writer of an
+    // item's grid goes through here.
+    static void GravarLinhasDaGrade(zel::db::Connection& c, int Codigo, const QList<QVariantList>& linhas,
+                                    bool ItemNovo);
     // One batch row of an item; dates and price stored empty when not given (invalid / <= 0).
     // On failure: warning "Não foi possível inserir o Lote na Nota Fiscal. Motivo: ..." and
     // SilentAbort (the caller rolls back).

@@ -267,17 +267,13 @@ public:
 
         if (item.UtilizarGrade != QLatin1String("S") || !grade)
             return;
-        Query::executePrepared(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = ?"), {id}, c_);
-        for (int i = 0; i < grade->recordCount(); ++i) {
-            if (grade->valueAt(i, QStringLiteral("CodigoItem")).toInt() != item.CodigoVendaItem)
-                continue;
-            Query::executePrepared(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
-                                                  "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES (?, ?, ?, ?)"),
-                                   {id, grade->valueAt(i, QStringLiteral("Linha")),
-                                    grade->valueAt(i, QStringLiteral("Coluna")),
-                                    grade->valueAt(i, QStringLiteral("Quantidade"))},
-                                   c_);
-        }
+        // The item's key was just taken: its rows are new.
+        QList<QVariantList> linhas;
+        for (int i = 0; i < grade->recordCount(); ++i)
+            if (grade->valueAt(i, QStringLiteral("CodigoItem")).toInt() == item.CodigoVendaItem)
+                linhas << QVariantList{grade->valueAt(i, QStringLiteral("Linha")), grade->valueAt(i, QStringLiteral("Coluna")),
+                                       grade->valueAt(i, QStringLiteral("Quantidade"))};
+        TDMManutencaoFiscal::GravarLinhasDaGrade(c_, id, linhas, true);
     }
 
 private:
