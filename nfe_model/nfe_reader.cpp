@@ -231,15 +231,7 @@ bool IndicePlano::MontarNomes()
     }
 
     // Elements by name, in document order.
-    FInicioNome.assign(FNomes.size() + 1, 0);
-    for (const Elemento& e : FEl)
-        ++FInicioNome[size_t(e.nome) + 1];
-    for (size_t k = 1; k < FInicioNome.size(); ++k)
-        FInicioNome[k] += FInicioNome[k - 1];
-    FPorNome.resize(FEl.size());
-    FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
-    for (qint32 k = 0; k < qint32(FEl.size()); ++k)
-        FPorNome[size_t(FCursor[size_t(FEl[size_t(k)].nome)]++)] = k;
+    vorq::TLeitorIndexado::AgruparPorNome(FEl, FNomes.size(), FInicioNome, FPorNome, FCursor);
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     // No element inside one of the same name: the scans would pair their tags otherwise.
     for (size_t k = 1; k < FPorNome.size(); ++k) {
@@ -339,14 +331,6 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
         return kNenhum;
     FNivel[nivel] = FGrupo = it[item - 1];
     return FGrupo;
-}
-
-const qint32* IndicePlano::PrimeiroLento(int id, int de, const qint32* it) const
-{
-    it = vorq::TLeitorIndexado::PrimeiroDesde(FPorNome.data() + FInicioNome[size_t(id)],
-                                              FPorNome.data() + FInicioNome[size_t(id) + 1], it, qint32(de));
-    FCursor[size_t(id)] = qint32(it - FPorNome.data());
-    return it;
 }
 
 QStringView IndicePlano::ConteudoLongo(int e)

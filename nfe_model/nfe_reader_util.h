@@ -184,13 +184,8 @@ private:
     // stopped: mostly right there, as reading goes on.
     const qint32* Primeiro(int id, int de) const
     {
-        const qint32* it = FPorNome.data() + FCursor[size_t(id)];
-        if ((it == FPorNome.data() + FInicioNome[size_t(id) + 1] || *it >= de)
-            && (it == FPorNome.data() + FInicioNome[size_t(id)] || it[-1] < de))
-            return it;
-        return PrimeiroLento(id, de, it);
+        return vorq::TLeitorIndexado::PrimeiroDoNome(FInicioNome, FPorNome, FCursor, id, qint32(de));
     }
-    const qint32* PrimeiroLento(int id, int de, const qint32* it) const;
     // The element's content as the canonical text writes it: mostly plain ASCII, as it was
     // read, in place in the bytes read widened.
     QStringView Conteudo(const Elemento& el, int e)

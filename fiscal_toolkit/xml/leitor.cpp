@@ -1379,17 +1379,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             if (d[k] >= 0x80 && !maiusculaMantemPosicoes(d[k]))
                 return recusar();
 
-    // Elements by name, in element order: counted, then laid out side by side.
-    FInicioNome.assign(FNomes.size() + 1, 0);
-    for (const TElemento& e : FEl)
-        ++FInicioNome[size_t(e.nome) + 1];
-    for (size_t k = 1; k < FInicioNome.size(); ++k)
-        FInicioNome[k] += FInicioNome[k - 1];
-    FPorNome.resize(FEl.size());
-    std::vector<qint32>& proximo = FProximo;
-    proximo.assign(FInicioNome.begin(), FInicioNome.end() - 1);
-    for (qint32 k = 0; k < qint32(FEl.size()); ++k)
-        FPorNome[size_t(proximo[size_t(FEl[size_t(k)].nome)]++)] = k;
+    AgruparPorNome(FEl, FNomes.size(), FInicioNome, FPorNome, FProximo);
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     // Notes of one issuer name their elements alike, in the same order: the ids remembered for
     // the previous text still hold when its names were the same, so they are kept then.
@@ -1476,14 +1466,6 @@ int TLeitorIndexado::IdFixoLento(QStringView nome) const
 int TLeitorIndexado::IdFixoLento(const char* nome) const
 {
     return IdEmCache(nome, -1);
-}
-
-const qint32* TLeitorIndexado::PrimeiroEmLento(int id, int de, const qint32* primeiro, const qint32* ultimo,
-                                               const qint32* it) const
-{
-    it = PrimeiroDesde(primeiro, ultimo, it, qint32(de));
-    FCursor[size_t(id)] = qint32(it - FPorNome.data());
-    return it;
 }
 
 const qint32* TLeitorIndexado::PrimeiroDesde(const qint32* primeiro, const qint32* ultimo, const qint32* it, qint32 de)

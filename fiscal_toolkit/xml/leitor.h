@@ -309,6 +309,38 @@ public:
     // (where the last search in the run stopped): a few steps forward, or a binary search when it
     // is far or behind.
     static const qint32* PrimeiroDesde(const qint32* primeiro, const qint32* ultimo, const qint32* cursor, qint32 de);
+    // The first element named id at or after de in an index by name (inicio, porNome as
+    // AgruparPorNome lays them out), looked for from where the last search for the name stopped
+    // (cursor[id], moved to the answer): mostly right there, as reading goes forward.
+    static const qint32* PrimeiroDoNome(const std::vector<qint32>& inicio, const std::vector<qint32>& porNome,
+                                        std::vector<qint32>& cursor, int id, qint32 de)
+    {
+        const qint32* primeiro = porNome.data() + inicio[size_t(id)];
+        const qint32* ultimo = porNome.data() + inicio[size_t(id) + 1];
+        const qint32* it = porNome.data() + cursor[size_t(id)];
+        if ((it == ultimo || *it >= de) && (it == primeiro || it[-1] < de))
+            return it;
+        it = PrimeiroDesde(primeiro, ultimo, it, de);
+        cursor[size_t(id)] = qint32(it - porNome.data());
+        return it;
+    }
+    // Element indexes grouped by name id, each name's in element order (counted, then laid out
+    // side by side): inicio[id] .. inicio[id + 1] are the places in porNome of the elements named
+    // id. proximo is the work list, left as it ends.
+    template <class E>
+    static void AgruparPorNome(const std::vector<E>& el, size_t nomes, std::vector<qint32>& inicio,
+                               std::vector<qint32>& porNome, std::vector<qint32>& proximo)
+    {
+        inicio.assign(nomes + 1, 0);
+        for (const E& e : el)
+            ++inicio[size_t(e.nome) + 1];
+        for (size_t k = 1; k < inicio.size(); ++k)
+            inicio[k] += inicio[k - 1];
+        porNome.resize(el.size());
+        proximo.assign(inicio.begin(), inicio.end() - 1);
+        for (qint32 k = 0; k < qint32(el.size()); ++k)
+            porNome[size_t(proximo[size_t(el[size_t(k)].nome)]++)] = k;
+    }
     // Whether the character's upper case is one character outside ASCII (for one outside ASCII):
     // the case-blind scans keep their positions in a text holding only such ones.
     static bool MaiusculaMantemPosicoes(char16_t c);
@@ -346,18 +378,9 @@ private:
     // Elements named by id inside [de, ate) (element order): first index into FPorNome.
     const qint32* PrimeiroEm(int id, int de, const qint32** fimLista) const
     {
-        const qint32* primeiro = FPorNome.data() + FInicioNome[size_t(id)];
-        const qint32* ultimo = FPorNome.data() + FInicioNome[size_t(id) + 1];
-        *fimLista = ultimo;
-        // The first element at or after de (a lower bound), looked for from where the last
-        // search for this name stopped: mostly right there, as reading goes forward.
-        const qint32* it = FPorNome.data() + FCursor[size_t(id)];
-        if ((it == ultimo || *it >= de) && (it == primeiro || it[-1] < de))
-            return it;
-        return PrimeiroEmLento(id, de, primeiro, ultimo, it);
+        *fimLista = FPorNome.data() + FInicioNome[size_t(id) + 1];
+        return PrimeiroDoNome(FInicioNome, FPorNome, FCursor, id, qint32(de));
     }
-    const qint32* PrimeiroEmLento(int id, int de, const qint32* primeiro, const qint32* ultimo,
-                                  const qint32* it) const;
     // An element's content, without blanks at its ends.
     QStringView ConteudoAparado(const TElemento& e) const
     {
