@@ -672,13 +672,18 @@ void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p)
 
 // --- satellite writers ----------------------------------------------------------------------
 
-void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, const DataSet& cdsGrade, bool ItemNovo)
+QList<QVariantList> TDMManutencaoFiscal::LinhasDaGrade(const DataSet& cdsGrade)
 {
     QList<QVariantList> linhas;
     for (int r = 0; r < cdsGrade.recordCount(); ++r)
         linhas << QVariantList{cdsGrade.valueAt(r, QStringLiteral("Linha")), cdsGrade.valueAt(r, QStringLiteral("Coluna")),
                                cdsGrade.valueAt(r, QStringLiteral("Quantidade"))};
-    GravarLinhasDaGrade(conexao(), Codigo, linhas, ItemNovo);
+    return linhas;
+}
+
+void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, const DataSet& cdsGrade, bool ItemNovo)
+{
+    GravarLinhasDaGrade(conexao(), Codigo, LinhasDaGrade(cdsGrade), ItemNovo);
 }
 
 void TDMManutencaoFiscal::GravarLinhasDaGrade(Connection& c, int Codigo, const QList<QVariantList>& linhas, bool ItemNovo)

@@ -98,6 +98,8 @@ public:
     // item's grid goes through here.
     static void GravarLinhasDaGrade(zel::db::Connection& c, int Codigo, const QList<QVariantList>& linhas,
                                     bool ItemNovo);
+    // The records of a grid data set as those rows (Linha, Coluna, Quantidade each).
+    static QList<QVariantList> LinhasDaGrade(const zel::db::DataSet& cdsGrade);
     // One batch row of an item; dates and price stored empty when not given (invalid / <= 0).
     // On failure: warning "Não foi possível inserir o Lote na Nota Fiscal. Motivo: ..." and
     // SilentAbort (the caller rolls back).

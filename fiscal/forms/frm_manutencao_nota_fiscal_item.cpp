@@ -1098,20 +1098,7 @@ void TfrmManutencaoNotaFiscalItem::CarregarGrade()
             g->setValue(QLatin1String(c), gravada->value(QLatin1String(c)));
         g->post();
     }
-    gradeCarregada_ = linhasDaGrade();
-}
-
-QList<QVariantList> TfrmManutencaoNotaFiscalItem::linhasDaGrade() const
-{
-    const DataSet* g = dm().cdsNotaFiscalItemGrade;
-    QList<QVariantList> linhas;
-    for (int r = 0; r < g->recordCount(); ++r) {
-        QVariantList l;
-        for (const char* c : kColunasGrade)
-            l << g->valueAt(r, QLatin1String(c));
-        linhas << l;
-    }
-    return linhas;
+    gradeCarregada_ = TDMManutencaoFiscal::LinhasDaGrade(*g);
 }
 
 double TfrmManutencaoNotaFiscalItem::GetTotalGrade() const
@@ -1464,7 +1451,7 @@ void TfrmManutencaoNotaFiscalItem::AntesSalvar()
         const zel::db::Field& f = ds->field(QLatin1String(coluna));
         return f.value() != f.oldValue();
     };
-    const QList<QVariantList> linhas = linhasDaGrade();
+    const QList<QVariantList> linhas = TDMManutencaoFiscal::LinhasDaGrade(*dm().cdsNotaFiscalItemGrade);
     gravarGrade_ = linhas != gradeCarregada_ ||
                    (!linhas.isEmpty() && (mudou("NFI_PRD_ID") || mudou("NFI_QCOM") || mudou("NFI_FATOR_CONVERSAO")));
 }

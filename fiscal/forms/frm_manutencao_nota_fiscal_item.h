@@ -131,7 +131,6 @@ private:
     // save of an item already stored writes its grid (see AntesSalvar).
     QList<QVariantList> gradeCarregada_;
     bool gravarGrade_ = false;
-    QList<QVariantList> linhasDaGrade() const;
     std::unique_ptr<zel::fiscal::CalculoImpostoItem> calc_;
     QHash<QString, QWidget*> controles_;
     zel::db::DataSet *cores_, *tamanhos_, *diametros_;
