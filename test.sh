@@ -66,6 +66,10 @@ bash scripts/db-start.sh --port "$port" --dir "$dbdir" --no-demo --volatile > /d
 export ZELMORA_TEST_DB_HOST=127.0.0.1 ZELMORA_TEST_DB_PORT="$port" QT_QPA_PLATFORM=offscreen
 export ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$dbdir/senha-programa")" ZELMORA_TEST_DB_DIR="$dbdir"
 ctest --test-dir build --output-on-failure -j "$((jobs + 1))" --timeout 900
+# Its server is not needed any more: its memory goes back to the cluster's nodes.
+bash scripts/db-stop.sh --dir "$dbdir"
+rm -rf "$dbdir"
+dbdir=""
 
 # The cluster suite again, on the two nodes: node 1 creates its databases, two workers on each.
 if ! wait "$clusterpid"; then
@@ -79,9 +83,13 @@ fi
 bash scripts/cluster-esperas.sh --dir "$clusterdir" --out "$clusterdir/esperas.log" &
 watchpid=$!
 cluster_ok=1
-ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR= \
-  ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")" \
-  ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.' || cluster_ok=0
+export ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR=
+export ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")"
+# A schema change holds the whole cluster while it runs, so every case's database is made before
+# the suite and none is dropped during it (see tests/cluster/cluster_test.cpp).
+build/tests/cluster/test_cluster --gtest_filter=ClusterWorker.DISABLED_PrepararBancos \
+  --gtest_also_run_disabled_tests > "$clusterdir/preparar.log" 2>&1 || { cat "$clusterdir/preparar.log" >&2; cluster_ok=0; }
+[ "$cluster_ok" = 0 ] || ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.' || cluster_ok=0
 kill "$watchpid" 2>/dev/null || true
 watchpid=""
 if [ -s "$clusterdir/esperas.log" ]; then

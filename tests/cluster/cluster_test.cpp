@@ -144,7 +144,68 @@ QStringList saidaDosTrabalhadores(std::vector<std::unique_ptr<QProcess>>& procs)
     return linhas;
 }
 
+// On a cluster a schema change runs in the cluster's single order and holds every node until it
+// is done: a read waiting for its node to catch up, or a commit, waits on any database, and past
+// the cluster's wait it fails with "Lock wait timeout exceeded". The cases' databases are
+// therefore made before the suite (test.sh runs ClusterWorker.DISABLED_PrepararBancos), one for
+// each case, named by the case's place in the suite and holding one row the case takes once; none
+// is dropped while the suite runs (the test cluster goes with its folder). A case run on its own,
+// or run again, makes and drops a database of its own, as on the plain server.
+QString bancoPreparado(const std::string& caso)
+{
+    const ::testing::UnitTest& u = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < u.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& s = *u.GetTestSuite(i);
+        if (std::string(s.name()) != "ClusterTest")
+            continue;
+        for (int j = 0; j < s.total_test_count(); ++j)
+            if (s.GetTestInfo(j)->name() == caso)
+                return QString("zelmora_t_cl_%1").arg(j + 1);
+    }
+    return {};
+}
+
+QStringList bancosPreparados()
+{
+    QStringList nomes;
+    const ::testing::UnitTest& u = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < u.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& s = *u.GetTestSuite(i);
+        for (int j = 0; std::string(s.name()) == "ClusterTest" && j < s.total_test_count(); ++j)
+            nomes << bancoPreparado(s.GetTestInfo(j)->name());
+    }
+    return nomes;
+}
+
+// True when the case's prepared database exists and was not taken yet: it is now the case's.
+bool tomarBancoPreparado(const QString& banco, int porta)
+{
+    if (banco.isEmpty())
+        return false;
+    try {
+        Connection c(QStringLiteral("cluster_preparado"));
+        c.setParams(parametros(banco, porta));
+        c.open();
+        const bool tomado = Query::execute("UPDATE zel_caso_preparado SET livre = 0 WHERE livre = 1", {}, c) == 1;
+        c.close();
+        return tomado;
+    } catch (const std::exception&) {
+        return false;   // not prepared: the case makes its own
+    }
+}
+
 } // namespace
+
+// Run by test.sh before the cluster suite: every case's database, made through node 1 while no
+// case runs.
+TEST(ClusterWorker, DISABLED_PrepararBancos)
+{
+    for (const QString& banco : bancosPreparados()) {
+        zeltest::createNamedDatabase(banco);
+        zeltest::runSql(banco, "CREATE TABLE zel_caso_preparado (livre INT NOT NULL);"
+                               "INSERT INTO zel_caso_preparado VALUES (1);");
+    }
+}
 
 // Run by ClusterTest in child processes only (ZELMORA_CLUSTER_WORKER names the database, port,
 // calls and tag); prints each value handed out as "@@ kind value" and each message shown as
@@ -284,8 +345,15 @@ class ClusterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        banco = zeltest::createDatabase("cluster");
         portas = portasDosNos();
+        const QString preparado =
+            ehCluster() ? bancoPreparado(::testing::UnitTest::GetInstance()->current_test_info()->name()) : QString();
+        if (tomarBancoPreparado(preparado, portas[0]))
+            banco = preparado;
+        else {
+            banco = zeltest::createDatabase("cluster");
+            proprio = true;
+        }
         for (int n = 0; n < 2; ++n) {
             nos[n] = std::make_unique<Connection>(QString("cluster_no%1").arg(n + 1));
             nos[n]->setParams(parametros(banco, portas[n]));
@@ -304,10 +372,11 @@ protected:
         for (auto& n : nos)
             if (n)
                 n->close();
-        if (!banco.isEmpty())
+        if (proprio)
             zeltest::dropDatabase(banco);
     }
     QString banco;
+    bool proprio = false;   // made by this case, not prepared before the suite
     QList<int> portas;
     std::unique_ptr<Connection> nos[2];
 };

@@ -135,6 +135,12 @@ QString createDatabase(const QString& prefix, bool withDemo)
                              .arg(prefix.toLower())
                              .arg(QCoreApplication::applicationPid())
                              .arg(counter.fetchAndAddRelaxed(1));
+    createNamedDatabase(name, withDemo);
+    return name;
+}
+
+void createNamedDatabase(const QString& name, bool withDemo)
+{
     // The program's user creates a database only through the administrator's routine, which grants
     // it that one and refuses a name that exists; a leftover of the same name (ours: made by the
     // routine before) is dropped and made again empty.
@@ -147,7 +153,6 @@ QString createDatabase(const QString& prefix, bool withDemo)
         runClient(QString(), "CALL zelmora_admin.excluir_empresa('" + name.toUtf8() + "');" + criar);
     }
     runClient(name, companyScripts(withDemo));
-    return name;
 }
 
 void dropDatabase(const QString& name)

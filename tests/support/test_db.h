@@ -23,6 +23,8 @@ const DbServer& dbServer();
 // that is turned off, else made new under a name starting with the prefix. Throws
 // std::runtime_error with the server's or the client's message on failure.
 QString createDatabase(const QString& prefix, bool withDemo = false);
+// The same under the name given, never from the pool; a leftover of that name is made again empty.
+void createNamedDatabase(const QString& name, bool withDemo = false);
 // Gives the database back: a pool copy is freed for the next test, any other is dropped.
 void dropDatabase(const QString& name);
 // The text of db/schema and db/routines (and db/demo when asked), in the order they run.
