@@ -246,13 +246,41 @@ void Connection::onTransactionLost(std::function<void()> f)
         onTxLost_.push_back(std::move(f));
 }
 
+namespace {
+
+// A unit's start, end and rollback: each two of the layer's own statements, sent as one text in
+// one round trip. The session takes several statements in one text (the SQL driver opens every
+// session so, for the results of a CALL), and only here does the program send such a text, and
+// only these constants: every statement that carries a value goes to the server as a prepared
+// statement, which holds one statement only.
+enum class ParDaUnidade { Inicio, Fim, Desfazer };
+int enviarPar(const Connection& c, ParDaUnidade par, DbError& erro);
+
+} // namespace
+
 bool Connection::encerrarNoServidor()
 {
-    QSqlQuery q(database());
     // A cluster node that rolled the transaction back behind the session's back reports it (a
     // deadlock) on the next statement, which may be this ROLLBACK; the second one ends what is left.
+    // A unit's rollback goes with its autocommit turned back on, in one text.
+    bool segunda = true;
+    if (txGuarded_) {
+        DbError e(QString(), 0);
+        const int falhou = enviarPar(*this, ParDaUnidade::Desfazer, e);
+        if (falhou < 0)
+            return true;
+        if (ehConexaoPerdida(e.code()))
+            return false;
+        if (falhou == 1) {
+            if (!autocommitDeVolta())
+                lost_ = true;
+            return true;
+        }
+        segunda = false;
+    }
+    QSqlQuery q(database());
     bool ok = q.exec(QStringLiteral("ROLLBACK"));
-    if (!ok && !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()))
+    if (!ok && segunda && !ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()))
         ok = q.exec(QStringLiteral("ROLLBACK"));
     if (!ok && ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()))
         return false;
@@ -366,12 +394,6 @@ void Connection::transactionEnded(bool lostOne)
 
 namespace {
 
-// A unit's start and end: each two of the layer's own statements, sent as one text in one round
-// trip. The session takes several statements in one text (the SQL driver opens every session so,
-// for the results of a CALL), and only here does the program send such a text, and only these
-// constants: every statement that carries a value goes to the server as a prepared statement,
-// which holds one statement only.
-enum class ParDaUnidade { Inicio, Fim };
 
 QMutex caronasMutex;
 QHash<QString, qint64> caronas;
@@ -387,9 +409,10 @@ int enviarPar(const Connection& c, ParDaUnidade par, DbError& erro)
         erro = DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
         return 0;
     }
-    const QByteArray texto = par == ParDaUnidade::Inicio
-                                 ? QByteArrayLiteral("SET @@session.autocommit = 0; SAVEPOINT zel_unidade")
-                                 : QByteArrayLiteral("RELEASE SAVEPOINT zel_unidade; SET @@session.autocommit = 1");
+    const QByteArray texto =
+        par == ParDaUnidade::Inicio ? QByteArrayLiteral("SET @@session.autocommit = 0; SAVEPOINT zel_unidade")
+        : par == ParDaUnidade::Fim  ? QByteArrayLiteral("RELEASE SAVEPOINT zel_unidade; SET @@session.autocommit = 1")
+                                    : QByteArrayLiteral("ROLLBACK; SET @@session.autocommit = 1");
     int lugar = 0;
     int r = mysql_real_query(m, texto.constData(), static_cast<unsigned long>(texto.size()));
     while (r == 0) {

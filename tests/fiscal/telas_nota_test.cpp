@@ -305,7 +305,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
         {"item novo, grade pedida ao salvar", novoItem, novo(4, "Camiseta", "S"), 6, "1-1-1 1-2-1"},
         // The product had no grid when picked: the save's unit finds it, stops before writing and is
         // rolled back; the dialog opens and the save goes again.
-        {"item novo, grade achada ao salvar", novoItem, novo(4, "Camiseta"), 11, "1-1-1 1-2-1"},
+        {"item novo, grade achada ao salvar", novoItem, novo(4, "Camiseta"), 10, "1-1-1 1-2-1"},
         // The quantity grows by one each time: the dialog opens for the new total.
         {"grade alterada", editar(4), somar("NFI_QCOM"), 6, "1-1-1 1-2-4"},
         {"grade mantida", editar(4),

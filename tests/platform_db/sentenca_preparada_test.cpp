@@ -127,8 +127,8 @@ TEST_F(SentencaPreparadaTest, ADatasetWritesItsRowsThroughKeptStatements)
 
 // Round trips of the program's own statements: a kept statement once prepared is one execution,
 // a unit starts in one (autocommit off and its savepoint, one text) and ends in one (the
-// savepoint's check and the commit with autocommit back on) and runs READ COMMITTED, a plain
-// transaction in two.
+// savepoint's check and the commit with autocommit back on) and runs READ COMMITTED, a unit given
+// up ends in two, a plain transaction in two.
 TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
 {
     Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"x"}, c);
@@ -149,6 +149,14 @@ TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
                                 }),
          3},
         {"transação simples", zeltest::idasEVoltasDe(c, [&] { zel::db::Transaction(c).commit(); }), 2},
+        // Given up by the program: the savepoint's check, then the rollback with autocommit back on.
+        {"unidade desistida",
+         zeltest::idasEVoltasDe(c,
+                                [&] {
+                                    EXPECT_THROW(zel::db::runUnit(c, [] { throw std::runtime_error("desistiu"); }),
+                                                 std::runtime_error);
+                                }),
+         3},
     };
     for (const auto& k : casos)
         EXPECT_EQ(k.idas, k.esperadas) << k.caminho;
