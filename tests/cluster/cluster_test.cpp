@@ -202,8 +202,10 @@ TEST(ClusterWorker, DISABLED_PrepararBancos)
 {
     for (const QString& banco : bancosPreparados()) {
         zeltest::createNamedDatabase(banco);
+        // With the scratch table of the case that writes one row from both nodes.
         zeltest::runSql(banco, "CREATE TABLE zel_caso_preparado (livre INT NOT NULL);"
-                               "INSERT INTO zel_caso_preparado VALUES (1);");
+                               "INSERT INTO zel_caso_preparado VALUES (1);"
+                               "CREATE TABLE zel_conflito (id INT PRIMARY KEY, v INT NOT NULL);");
     }
 }
 
@@ -438,7 +440,8 @@ TEST_F(ClusterTest, EscritaDoOutroNoEntreEscritaELeituraRepeteAUnidade)
         GTEST_SKIP() << "needs two nodes (the one-server case is in test_platform_db's Unidade tests)";
     Connection& a = *nos[0];
     Connection& b = *nos[1];
-    Query::execute("CREATE TABLE zel_conflito (id INT PRIMARY KEY, v INT NOT NULL)", {}, a);
+    if (proprio)
+        Query::execute("CREATE TABLE zel_conflito (id INT PRIMARY KEY, v INT NOT NULL)", {}, a);
     Query::execute("INSERT INTO zel_conflito VALUES (1, 0)", {}, a);
     esperarReplicacao(b);
     ASSERT_EQ(Query::scalar("SELECT v FROM zel_conflito WHERE id = 1", {}, b).toInt(), 0);
