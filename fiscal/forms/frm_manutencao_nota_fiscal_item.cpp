@@ -1480,6 +1480,7 @@ struct GradeAConferir : zel::ui::SilentAbort {};
 bool TfrmManutencaoNotaFiscalItem::gradeAceita(const TDMManutencaoFiscal::ProdutoGrade& p)
 {
     produtoConferido_ = itemDs()->value(QStringLiteral("NFI_PRD_ID")).toInt();
+    produtoLido_ = p;
     if (!conferirNaGravacao_) {
         GradeConferida(p, false);
         return true;
@@ -1520,9 +1521,11 @@ void TfrmManutencaoNotaFiscalItem::Gravar()
         } catch (const GradeAConferir&) {
         }
     }
+    // The flags the unit read are as fresh as another read would be.
     conferirNaGravacao_ = false;
     gradeDoDialogo_.reset();
-    ConferirGrade(true);
+    if (!GradeConferida(produtoLido_, true))
+        AbrirGrade(produtoLido_.gradeId, true);
     if (!inserindo)
         decidirGravarGrade();
     TfrmManutencaoBase::Gravar();

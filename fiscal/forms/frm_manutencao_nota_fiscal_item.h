@@ -137,6 +137,7 @@ private:
     // The grid the dialog opened before the unit showed, on the flags the form held: the unit asks
     // again when the product's grid is another one by then.
     std::optional<int> gradeDoDialogo_;
+    TDMManutencaoFiscal::ProdutoGrade produtoLido_;   // the flags the unit's check last read
     // The grid rows as the opening loaded them (Linha, Coluna, Quantidade each), and whether this
     // save of an item already stored writes its grid (see AntesSalvar).
     QList<QVariantList> gradeCarregada_;

@@ -326,6 +326,18 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
              somar("NFI_VUNCOM")(e, i);
          },
          4, ""},
+        // The product took a grid after the editor opened the item: the save's unit finds it, stops
+        // before writing and is rolled back; the dialog opens and the save goes again.
+        {"item alterado, grade achada ao salvar",
+         [&](int vez) {
+             exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'N', PTR_GRD_ID = NULL WHERE id = 1");
+             editar(1, true)(vez);
+         },
+         [&](TfrmManutencaoNotaFiscalItem& e, DataSet& i) {
+             exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'S', PTR_GRD_ID = 3 WHERE id = 1");
+             somar("NFI_VUNCOM")(e, i);
+         },
+         13, "1-1-1 1-2-1"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caminho);
