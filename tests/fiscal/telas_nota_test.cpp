@@ -307,7 +307,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
         {"item novo, grade pedida ao salvar", novoItem, novo(4, "Camiseta", "S"), 4, "1-1-1 1-2-1"},
         // The product had no grid when picked: the save's unit finds it, stops before writing and is
         // rolled back; the dialog opens and the save goes again.
-        {"item novo, grade achada ao salvar", novoItem, novo(4, "Camiseta"), 10, "1-1-1 1-2-1"},
+        {"item novo, grade achada ao salvar", novoItem, novo(4, "Camiseta"), 9, "1-1-1 1-2-1"},
         // The quantity grows by one each time: the dialog opens for the new total.
         {"grade alterada", editar(4), somar("NFI_QCOM"), 4, "1-1-1 1-2-4"},
         {"grade mantida", editar(4),
@@ -337,7 +337,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
              exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'S', PTR_GRD_ID = 3 WHERE id = 1");
              somar("NFI_VUNCOM")(e, i);
          },
-         13, "1-1-1 1-2-1"},
+         12, "1-1-1 1-2-1"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caminho);
