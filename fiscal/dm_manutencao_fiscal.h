@@ -47,7 +47,7 @@ public:
     void cdsNotaFiscalCalcFields(zel::db::DataSet& DataSet);
 
     // --- the item (NOTA_FISCAL_ITEM) ----------------------------------------------------
-    // One item with its product code, name, grid flag and grid (parameter NFI_ID). After insert:
+    // One item with its product code, name, grid flag and grid id (parameter NFI_ID). After insert:
     // stock flag "S", next item number of the note in cdsNotaFiscal, automatic calculation "S",
     // total indicator 1; before post: the key, and the item number made unique inside the note
     // (taken again under a lock on the note when another item took it meanwhile); calculated
