@@ -90,8 +90,8 @@ void preparar()
           "endereco1, id_cidade1, id_pais1, end_nfe, PRT_INDICADO_IE) VALUES (10, 'cliente', 'Jurídica', 'Cliente SP', "
           "'Cliente SP Ltda', '11.222.333/0001-81', 'Rua A', 1, 1, 'Endereço 1', 1), "
           "(13, 'vendedor', 'Física', 'Vendedora', NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
-          "INSERT INTO materia_prima (id, codigo, nome, controlar_lote, f_movimenta_estoque) VALUES "
-          "(1, 'P1', 'Parafuso', 'N', 'S')",
+          "INSERT INTO materia_prima (id, codigo, nome, controlar_lote, f_movimenta_estoque, PTR_UTILIZAR_GRADE, "
+          "PTR_GRD_ID) VALUES (1, 'P1', 'Parafuso', 'N', 'S', 'N', NULL), (2, 'P2', 'Camiseta', 'N', 'S', 'S', 3)",
           "INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_INDPAG, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
           "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_INDPRES, PNF_TRANSP_MODFRETE) "
           "VALUES (1, 5102, 1, '55', '2', 1, 1, 1, 2, 1, NULL, 9)"})
@@ -134,6 +134,27 @@ void digitarNovo(DataSet& i)
         {"NFI_PIS_CST", "01"},  {"NFI_COFINS_CST", "01"}, {"PTR_UTILIZAR_GRADE", "N"}};
     for (const auto& [campo, valor] : valores)
         i.setValue(QString::fromUtf8(campo), valor);
+}
+
+// A new item of a product with a colour/size grid, as its picker leaves it; the grid is asked by the
+// save (its dialog: one in cell 1-1, the rest of the quantity in cell 1-2).
+void digitarNovoComGrade(DataSet& i)
+{
+    digitarNovo(i);
+    i.setValue(QStringLiteral("NFI_PRD_ID"), 2);
+    i.setValue(QStringLiteral("NOME"), QStringLiteral("Camiseta"));
+    i.setValue(QStringLiteral("PTR_UTILIZAR_GRADE"), QStringLiteral("S"));
+    i.setValue(QStringLiteral("PTR_GRD_ID"), 3);
+    TfrmManutencaoNotaFiscalItem::EditarGradeDialogo() = [](int, double total, DataSet*, DataSet* r) {
+        for (const auto& [coluna, quantidade] : {std::pair{1, 1.0}, std::pair{2, total - 1}}) {
+            r->append();
+            r->setValue(QStringLiteral("Linha"), 1);
+            r->setValue(QStringLiteral("Coluna"), coluna);
+            r->setValue(QStringLiteral("Quantidade"), quantidade);
+            r->post();
+        }
+        return true;
+    };
 }
 
 // A stored item's quantity one more: a real change at every save.
@@ -222,6 +243,16 @@ void BM_ItemNovo(benchmark::State& state)
              kPreparo + int(state.iterations()));
 }
 
+void BM_ItemNovoComGrade(benchmark::State& state)
+{
+    const int nota =
+        BM_ItemPeloEditor(state, [](TfrmManutencaoNotaFiscal& e) { e.NovoItem(); }, digitarNovoComGrade);
+    conferir(state, nota,
+             QStringLiteral("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE G JOIN NOTA_FISCAL_ITEM I ON I.NFI_ID = "
+                            "G.NIG_NFI_ID WHERE I.NFI_NFE_ID = :N"),
+             2 * (kPreparo + int(state.iterations())));
+}
+
 // The same stored item edited again and again, found in the editor's list as the clerk selects it.
 void BM_ItemAlterado(benchmark::State& state)
 {
@@ -246,6 +277,10 @@ void BM_ItemAlterado(benchmark::State& state)
 void registrar()
 {
     benchmark::RegisterBenchmark("NotaFiscal/ItemPeloEditor/Novo", BM_ItemNovo)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(50);
+    benchmark::RegisterBenchmark("NotaFiscal/ItemPeloEditor/NovoComGrade", BM_ItemNovoComGrade)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(50);

@@ -9,6 +9,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
 
 using zel::db::Connection;
 using zel::db::DataSet;
@@ -323,7 +326,7 @@ TDMManutencaoFiscal::TDMManutencaoFiscal(QObject* parent) : QObject(parent)
     cdsNotaFiscal->onCalcFields = [this](DataSet& d) { cdsNotaFiscalCalcFields(d); };
 
     cdsNotaFiscalItem = cadeia(this,
-                               QStringLiteral("SELECT I.*, M.codigo AS CODIGO, M.nome AS NOME, M.PTR_UTILIZAR_GRADE "
+                               QStringLiteral("SELECT I.*, M.codigo AS CODIGO, M.nome AS NOME, M.PTR_UTILIZAR_GRADE, M.PTR_GRD_ID "
                                               "FROM NOTA_FISCAL_ITEM I INNER JOIN MATERIA_PRIMA M ON M.id = I.NFI_PRD_ID "
                                               "WHERE I.NFI_ID = :NFI_ID"),
                                QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
@@ -549,28 +552,37 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
     Connection& c = ds.connection();
     if (ds.state() != DataSet::State::Insert || ds.field(QStringLiteral("NFI_NFE_ID")).isNull() || !c.inTransaction())
         return;
-    const int nota = ds.field(QStringLiteral("NFI_NFE_ID")).asInteger();
-    const QVariant item = ds.value(QStringLiteral("NFI_NITEM"));
-    const QVariant chave = ds.value(QStringLiteral("NFI_ID"));
-    const QVariant produto = ds.value(QStringLiteral("NFI_PRD_ID"));
-    // One locking read that always gives one row: the note's row first (read as the statement is
-    // planned; none when the note has no row yet), then whichever other item holds the number, as
-    // the users before us committed it, and the product's flags for the grid check. The product is
-    // read by subqueries without a lock of their own, which the note's lock does not reach: the
-    // product's row stays free for whoever edits it while the save runs.
+    const QVariant semNumero(QMetaType::fromType<int>());
+    QVariant chave = ds.value(QStringLiteral("NFI_ID"));
+    // A key this call gave to a save that was then rolled back went back to its sequence with it:
+    // the row takes a new one.
+    if (!chave.isNull() && chaveDoItemNovo_.isValid() && chave == chaveDoItemNovo_)
+        chave = semNumero;
+    const QVariant numero = ds.field(QStringLiteral("NFI_NITEM")).isNull() ? semNumero : ds.value(QStringLiteral("NFI_NITEM"));
+    // One call (zel_nota_fiscal_item_novo) locks the note, finds whichever other item holds the
+    // number and then the next free one, reads the product's flags without locking the product,
+    // takes the item's key and stores the grid rows given under it.
     const QVariantMap lida = Query::rowPrepared(
-        QStringLiteral("SELECT N.NFE_ID, (SELECT I.NFI_ID FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = ? "
-                       "AND I.NFI_NITEM = ? AND NOT (I.NFI_ID <=> ?) LIMIT 1 FOR UPDATE) AS NFI_ID, "
-                       "(SELECT PTR_UTILIZAR_GRADE FROM MATERIA_PRIMA WHERE ID = ?) AS PTR_UTILIZAR_GRADE, "
-                       "(SELECT controlar_lote FROM MATERIA_PRIMA WHERE ID = ?) AS controlar_lote, "
-                       "(SELECT PTR_GRD_ID FROM MATERIA_PRIMA WHERE ID = ?) AS PTR_GRD_ID "
-                       "FROM (SELECT 1 AS UM) U LEFT JOIN NOTA_FISCAL N ON N.NFE_ID = ? FOR UPDATE"),
-        {nota, item, chave, produto, produto, produto, nota}, c);
+        QStringLiteral("CALL zel_nota_fiscal_item_novo(?, ?, ?, ?, ?)"),
+        {ds.value(QStringLiteral("NFI_NFE_ID")), numero, chave, ds.value(QStringLiteral("NFI_PRD_ID")),
+         GradeDoItemNovo && !GradeDoItemNovo->isEmpty() ? TextoDaGrade(*GradeDoItemNovo)
+                                                        : QVariant(QMetaType::fromType<QString>())},
+        c);
+    const QVariant dada = lida.value(QStringLiteral("NFI_ID"));
+    if (chave.isNull() && !dada.isNull()) {
+        chaveDoItemNovo_ = dada.toInt();
+        ds.setValue(QStringLiteral("NFI_ID"), chaveDoItemNovo_);
+        // A unit rolled back takes the key back with it: the row being inserted holds none again.
+        c.onUnitRollback([d = QPointer<DataSet>(&ds), k = chaveDoItemNovo_] {
+            if (d && d->state() == DataSet::State::Insert && d->value(QStringLiteral("NFI_ID")) == k)
+                d->setValue(QStringLiteral("NFI_ID"), QVariant(QMetaType::fromType<int>()));
+        });
+    }
     if (ProdutoDoItemNovoLido)
         ProdutoDoItemNovoLido(produtoGrade(lida));
-    const bool usada = !lida.value(QStringLiteral("NFI_ID")).isNull();
-    if (usada || ds.field(QStringLiteral("NFI_NITEM")).isNull())
-        ds.setValue(QStringLiteral("NFI_NITEM"), ReservarItemNotaFiscal(nota, c));
+    const QVariant livre = lida.value(QStringLiteral("NFI_NITEM"));
+    if (!livre.isNull())
+        ds.setValue(QStringLiteral("NFI_NITEM"), livre.toInt());
 }
 
 void TDMManutencaoFiscal::cdsNotaFiscalItemCalcFields(DataSet& ds)
@@ -686,31 +698,51 @@ void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, const DataSet& c
     GravarLinhasDaGrade(conexao(), Codigo, LinhasDaGrade(cdsGrade), ItemNovo);
 }
 
+QString TDMManutencaoFiscal::TextoDaGrade(const QList<QVariantList>& linhas)
+{
+    // Numbers only: ids as integers, the quantity as the double it is (written at the fewest
+    // digits that read back to the same double).
+    QJsonArray todas;
+    for (const QVariantList& l : linhas) {
+        QJsonArray linha;
+        for (int i = 0; i < 3; ++i) {
+            const QVariant v = l.value(i);
+            if (v.isNull() || !v.isValid())
+                linha.append(QJsonValue::Null);
+            else if (i < 2)
+                linha.append(v.toLongLong());
+            else
+                linha.append(v.toDouble());
+        }
+        todas.append(linha);
+    }
+    return QString::fromUtf8(QJsonDocument(todas).toJson(QJsonDocument::Compact));
+}
+
 void TDMManutencaoFiscal::GravarLinhasDaGrade(Connection& c, int Codigo, const QList<QVariantList>& linhas, bool ItemNovo)
 {
-    const qsizetype n = linhas.size();
-    if (ItemNovo && n == 0)
+    if (ItemNovo && linhas.isEmpty())
         return;
-    QStringList lugares;
-    QVariantList valores;
-    for (const QVariantList& l : linhas) {
-        lugares << QStringLiteral("(?, ?, ?, ?)");
-        valores << Codigo << l.value(0) << l.value(1) << l.value(2);
-    }
+    const QVariant texto = linhas.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(TextoDaGrade(linhas));
     const auto gravar = [&] {
-        if (!ItemNovo)
-            Query::executePrepared(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = ?"), {Codigo}, c);
-        if (n > 0)
-            Query::executePrepared(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, "
-                                                  "NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) VALUES %1")
-                                       .arg(lugares.join(QStringLiteral(", "))),
-                                   valores, c);
+        Query::executePrepared(QStringLiteral("CALL zel_nota_fiscal_item_grade(?, ?, ?)"), {Codigo, texto, !ItemNovo}, c);
     };
-    // The caller's transaction undoes a delete whose insert failed: no savepoint of its own.
+    // The caller's transaction undoes a delete whose insert failed: no savepoint of its own. Alone,
+    // a delete followed by an insert is a unit of its own; either by itself is one statement.
     if (c.inTransaction())
         gravar();
     else
-        zel::db::runUnit(c, gravar, ItemNovo || n == 0 ? zel::db::UnitKind::SingleStatement : zel::db::UnitKind::Transaction);
+        zel::db::runUnit(c, gravar,
+                         ItemNovo || linhas.isEmpty() ? zel::db::UnitKind::SingleStatement : zel::db::UnitKind::Transaction);
+}
+
+TDMManutencaoFiscal::ProdutoGrade TDMManutencaoFiscal::GravarGradeConferida(int Codigo, int Produto,
+                                                                            const std::optional<QList<QVariantList>>& linhas)
+{
+    return produtoGrade(Query::rowPrepared(
+        QStringLiteral("CALL zel_nota_fiscal_item_grade_conferida(?, ?, ?)"),
+        {Codigo, Produto, linhas ? QVariant(TextoDaGrade(*linhas)) : QVariant(QMetaType::fromType<QString>())},
+        conexao()));
 }
 
 void TDMManutencaoFiscal::InserirNotaFiscalItemLote(int CodigoNotaFiscalItem, const QString& Lote, double Quantidade,

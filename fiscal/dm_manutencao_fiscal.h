@@ -47,7 +47,7 @@ public:
     void cdsNotaFiscalCalcFields(zel::db::DataSet& DataSet);
 
     // --- the item (NOTA_FISCAL_ITEM) ----------------------------------------------------
-    // One item with its product code, name and grid flag (parameter NFI_ID). After insert:
+    // One item with its product code, name, grid flag and grid id (parameter NFI_ID). After insert:
     // stock flag "S", next item number of the note in cdsNotaFiscal, automatic calculation "S",
     // total indicator 1; before post: the key, and the item number made unique inside the note
     // (taken again under a lock on the note when another item took it meanwhile); calculated
@@ -94,10 +94,12 @@ public:
     // rolls back as a whole when it fails; outside one it is a unit of its own. Errors reach the
     // caller.
     void GravarNotaFiscalItemGrade(int Codigo, const zel::db::DataSet& cdsGrade, bool ItemNovo = false);
-    // The same for rows given as (line, column, quantity), on connection c: every writer of an
-    // item's grid goes through here.
+    // The same for rows given as (line, column, quantity), on connection c. Every writer of an
+    // item's grid goes through the server's routine zel_nota_fiscal_item_grade, as here.
     static void GravarLinhasDaGrade(zel::db::Connection& c, int Codigo, const QList<QVariantList>& linhas,
                                     bool ItemNovo);
+    // Rows as that routine takes them: one JSON text, [[line, column, quantity], ...].
+    static QString TextoDaGrade(const QList<QVariantList>& linhas);
     // The records of a grid data set as those rows (Linha, Coluna, Quantidade each).
     static QList<QVariantList> LinhasDaGrade(const zel::db::DataSet& cdsGrade);
     // One batch row of an item; dates and price stored empty when not given (invalid / <= 0).
@@ -156,6 +158,14 @@ public:
     // Called inside a new item's save, once the note's lock read has brought the product's flags
     // and before the row is written: the item editor's grid check. Unset, nothing is checked.
     std::function<void(const ProdutoGrade&)> ProdutoDoItemNovoLido;
+    // Grid rows a new item's save stores in that same call, under the key it takes, when the
+    // product has a grid (one without stores none). Unset, none are stored there.
+    std::optional<QList<QVariantList>> GradeDoItemNovo;
+    // Inside the save of an item already stored (Codigo), after its row: reads the product's flags
+    // without a lock and applies the grid's rule in one call: a product without a grid keeps no
+    // rows (the item's are deleted); with one, linhas replace the item's rows as a whole, and
+    // nothing given leaves them as stored. Answers the flags read, for the editor's check.
+    ProdutoGrade GravarGradeConferida(int Codigo, int Produto, const std::optional<QList<QVariantList>>& linhas);
     std::unique_ptr<zel::db::DataSet> GetParametros();
     // The note's ICMS and ISSQN totals as its NF-e writes them (fiscal/valores_nota.h).
     std::unique_ptr<zel::db::DataSet> GetTotalICMS(int Codigo);
@@ -381,6 +391,7 @@ private:
     QVariant escalar(const QString& sql, const QVariantMap& params = {}) const;
     QString parametroTexto(const char* coluna, const QString& padrao);
     void criarDatasetsFinanceiros();
+    QVariant chaveDoItemNovo_;   // the last key a new item's save took (cdsNotaFiscalItemBeforePost)
 };
 
 TDMManutencaoFiscal& DMManutencaoFiscal();

@@ -288,19 +288,26 @@ if [ "$demo" = 1 ] && ! client -e 'USE sistema' >/dev/null 2>&1; then
     | como_programa sistema
 fi
 
-# A company made by an earlier version lacks the routine that gives a new row its key inside its
-# own insert, and saving a note's item would fail there: it is added where missing (never replaced,
-# so a program using it meanwhile is not disturbed).
-client -N -r -e "SELECT s.schema_name FROM information_schema.schemata s
-    JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
-    WHERE zelmora_admin.tem_esquema(s.schema_name)
-      AND NOT EXISTS (SELECT 1 FROM information_schema.routines r
-                      WHERE r.routine_schema = s.schema_name AND r.routine_name = 'zel_proximo_da_sequencia')" |
-while read -r base; do
-  [[ "$base" =~ ^[A-Za-z0-9_]{1,64}$ ]] || continue
-  if como_programa "$base" < "$here/db/routines/01_core.sql"; then
-    echo "Rotina desta versão acrescentada à empresa: $base"
-  else
-    echo "Não foi possível acrescentar a rotina desta versão à empresa $base." >&2
-  fi
-done
+# A company made by an earlier version lacks the routines later versions call: the one that gives a
+# new row its key inside its own insert, and those that store a note item's grid (without them,
+# saving a note's item fails). Each file that defines a missing one runs on that company (its
+# routines are made with CREATE OR REPLACE, and a company that has them is left alone, so a program
+# using them meanwhile is not disturbed).
+acrescentar_rotina() {
+  local rotina="$1" arquivo="$2" base
+  client -N -r -e "SELECT s.schema_name FROM information_schema.schemata s
+      JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
+      WHERE zelmora_admin.tem_esquema(s.schema_name)
+        AND NOT EXISTS (SELECT 1 FROM information_schema.routines r
+                        WHERE r.routine_schema = s.schema_name AND r.routine_name = '$rotina')" |
+  while read -r base; do
+    [[ "$base" =~ ^[A-Za-z0-9_]{1,64}$ ]] || continue
+    if como_programa "$base" < "$here/db/routines/$arquivo"; then
+      echo "Rotinas desta versão ($arquivo) acrescentadas à empresa: $base"
+    else
+      echo "Não foi possível acrescentar as rotinas desta versão ($arquivo) à empresa $base." >&2
+    fi
+  done
+}
+acrescentar_rotina zel_proximo_da_sequencia 01_core.sql
+acrescentar_rotina zel_nota_fiscal_item_grade_conferida 51_fiscal_item_grade.sql

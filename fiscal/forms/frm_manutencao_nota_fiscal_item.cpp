@@ -1015,8 +1015,9 @@ void TfrmManutencaoNotaFiscalItem::PesquisarProduto()
     // The product's sale price ("Valor de Venda" of the product form).
     ds->setValue(QStringLiteral("NFI_VUNCOM"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
     ds->setValue(QStringLiteral("NFI_VUNTRIB"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
-    if (ds->findField(QStringLiteral("PTR_UTILIZAR_GRADE")))
-        ds->setValue(QStringLiteral("PTR_UTILIZAR_GRADE"), p->value(QStringLiteral("PTR_UTILIZAR_GRADE")));
+    for (const char* c : {"PTR_UTILIZAR_GRADE", "PTR_GRD_ID"})
+        if (ds->findField(QLatin1String(c)))
+            ds->setValue(QLatin1String(c), p->value(QLatin1String(c)));
     gbGrade->setVisible(p->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S"));
     try {
         calcular([ds, this](CalculoImpostoItem& k) { zel::fiscal::SelecionarProduto(*ds, item_, k); });
@@ -1116,12 +1117,17 @@ double TfrmManutencaoNotaFiscalItem::GetQuantidadeConvertida() const
 
 void TfrmManutencaoNotaFiscalItem::ConferirGrade(bool validar)
 {
-    DataSet* ds = itemDs();
-    DataSet* grade = dm().cdsNotaFiscalItemGrade;
-    produtoConferido_ = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
+    produtoConferido_ = itemDs()->value(QStringLiteral("NFI_PRD_ID")).toInt();
     const auto p = dm().GetProdutoGrade(produtoConferido_);
     if (GradeConferida(p, validar))
         return;
+    AbrirGrade(p.gradeId, validar);
+}
+
+void TfrmManutencaoNotaFiscalItem::AbrirGrade(int gradeId, bool validar)
+{
+    DataSet* ds = itemDs();
+    DataSet* grade = dm().cdsNotaFiscalItemGrade;
     const double total = GetQuantidadeConvertida();
     // The rows shown: what was typed in this opening, else what is stored.
     std::unique_ptr<DataSet> gravada;
@@ -1130,7 +1136,7 @@ void TfrmManutencaoNotaFiscalItem::ConferirGrade(bool validar)
         gravada = dm().GetNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt());
         linhas = gravada.get();
     }
-    const bool ok = EditarGradeDialogo()(p.gradeId, total, linhas, grade);
+    const bool ok = EditarGradeDialogo()(gradeId, total, linhas, grade);
     if (!ok && validar) {
         Dialogs::instance().error(QStringLiteral("A quantidade não está válida. Favor verificar."));
         throw zel::ui::SilentAbort();
@@ -1431,22 +1437,32 @@ void TfrmManutencaoNotaFiscalItem::AntesSalvar()
         if (!m.isEmpty())
             recusar(m);
     }
-    // A new item saved in the editor's own unit has its grid checked inside it (Gravar). When the
-    // product showed a grid as it was picked and the grid does not hold the quantity, that check
-    // would stop the unit to ask for it: it is asked first, on a fresh read, and checked again there.
-    gradeNaGravacao_ = ds->state() == DataSet::State::Insert && FTratarTransacao == TTratarTransacao::ttTratar &&
-                       !ds->field(QStringLiteral("NFI_NFE_ID")).isNull();
-    const bool gradeAPedir = ds->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S") &&
-                             !GradeFecha();
-    if (gradeNaGravacao_ && !gradeAPedir)
-        return;
-    ConferirGrade(true);
-    if (gradeNaGravacao_)
-        return;
+    // An item saved in the editor's own unit has its grid checked inside it, on the product's
+    // flags read there: a new item's by the call that locks the note, an item already stored by
+    // the call that writes its grid (Gravar, AposGravar). When the flags the form holds (as the
+    // product was picked or the item opened) show a grid that does not hold the quantity, that
+    // check would stop the unit to ask for it: it is asked first, on those flags.
+    const bool inserindo = ds->state() == DataSet::State::Insert;
+    gradeDoDialogo_.reset();
+    gradeNaGravacao_ = FTratarTransacao == TTratarTransacao::ttTratar && !ds->field(QStringLiteral("NFI_NFE_ID")).isNull() &&
+                       (inserindo || !ds->field(QStringLiteral("NFI_ID")).isNull());
+    if (!gradeNaGravacao_)
+        ConferirGrade(true);
+    else if (ds->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S") && !GradeFecha()) {
+        gradeDoDialogo_ = ds->value(QStringLiteral("PTR_GRD_ID")).toInt();
+        AbrirGrade(*gradeDoDialogo_, true);
+    }
+    if (!inserindo)
+        decidirGravarGrade();
+}
+
+void TfrmManutencaoNotaFiscalItem::decidirGravarGrade()
+{
     // An item already stored keeps its stored grid when neither the grid nor what it adds up to
     // changed since the opening, as its row keeps the columns not changed: a grid and quantity
     // another clerk saved meanwhile stay together. Rows loaded and then emptied by the check (the
     // product has no grid now) are deleted.
+    const DataSet* ds = itemDs();
     const auto mudou = [ds](const char* coluna) {
         const zel::db::Field& f = ds->field(QLatin1String(coluna));
         return f.value() != f.oldValue();
@@ -1457,9 +1473,20 @@ void TfrmManutencaoNotaFiscalItem::AntesSalvar()
 }
 
 namespace {
-// A new item's grid that asks the clerk: the unit stops before it wrote anything.
+// A grid that asks the clerk, found inside the save's unit: the unit stops with nothing written.
 struct GradeAConferir : zel::ui::SilentAbort {};
 } // namespace
+
+bool TfrmManutencaoNotaFiscalItem::gradeAceita(const TDMManutencaoFiscal::ProdutoGrade& p)
+{
+    produtoConferido_ = itemDs()->value(QStringLiteral("NFI_PRD_ID")).toInt();
+    produtoLido_ = p;
+    if (!conferirNaGravacao_) {
+        GradeConferida(p, false);
+        return true;
+    }
+    return GradeConferida(p, true) && !(p.grade && gradeDoDialogo_ && *gradeDoDialogo_ != p.gradeId);
+}
 
 void TfrmManutencaoNotaFiscalItem::Gravar()
 {
@@ -1467,25 +1494,40 @@ void TfrmManutencaoNotaFiscalItem::Gravar()
         TfrmManutencaoBase::Gravar();
         return;
     }
-    // The note's lock read brings the product's flags, and the check runs on them before the row
-    // is written, with no read of its own. A grid that asks the clerk ends that unit with nothing
-    // written; its dialog runs outside any unit, and the save goes again, checked.
+    // A new item's grid rows go with the call that locks the note and takes the key, and the check
+    // runs on the flags that call brings, before the row is written; an item already stored has its
+    // grid written and checked after its row (AposGravar). A grid that asks the clerk ends the unit
+    // with nothing written; its dialog runs outside any unit, and the save goes again.
     DataSet* ds = itemDs();
+    const bool inserindo = ds->state() == DataSet::State::Insert;
+    conferirNaGravacao_ = true;
     {
         auto& ler = dm().ProdutoDoItemNovoLido;
-        ler = [this, ds](const TDMManutencaoFiscal::ProdutoGrade& p) {
-            produtoConferido_ = ds->value(QStringLiteral("NFI_PRD_ID")).toInt();
-            if (!GradeConferida(p, true))
-                throw GradeAConferir();
-        };
-        const auto desligar = qScopeGuard([&ler] { ler = nullptr; });
+        auto& linhas = dm().GradeDoItemNovo;
+        if (inserindo) {
+            ler = [this](const TDMManutencaoFiscal::ProdutoGrade& p) {
+                if (!gradeAceita(p))
+                    throw GradeAConferir();
+            };
+            linhas = TDMManutencaoFiscal::LinhasDaGrade(*dm().cdsNotaFiscalItemGrade);
+        }
+        const auto desligar = qScopeGuard([&ler, &linhas] {
+            ler = nullptr;
+            linhas.reset();
+        });
         try {
             TfrmManutencaoBase::Gravar();
             return;
         } catch (const GradeAConferir&) {
         }
     }
-    ConferirGrade(true);
+    // The flags the unit read are as fresh as another read would be.
+    conferirNaGravacao_ = false;
+    gradeDoDialogo_.reset();
+    if (!GradeConferida(produtoLido_, true))
+        AbrirGrade(produtoLido_.gradeId, true);
+    if (!inserindo)
+        decidirGravarGrade();
     TfrmManutencaoBase::Gravar();
 }
 
@@ -1498,8 +1540,18 @@ void TfrmManutencaoNotaFiscalItem::AposGravar()
         DMManutencaoComercial().AtualizarStatusVendaPorVendaItem(pedido.toInt(), false);
     }
     const bool novo = TipoManutencao == TTipoManutencao::tmmInsercao;
-    if (novo || gravarGrade_)
-        dm().GravarNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt(), *dm().cdsNotaFiscalItemGrade, novo);
+    const int item = ds->value(QStringLiteral("NFI_ID")).toInt();
+    if (gradeNaGravacao_ && !novo) {
+        std::optional<QList<QVariantList>> linhas;
+        if (gravarGrade_)
+            linhas = TDMManutencaoFiscal::LinhasDaGrade(*dm().cdsNotaFiscalItemGrade);
+        if (!gradeAceita(dm().GravarGradeConferida(item, ds->value(QStringLiteral("NFI_PRD_ID")).toInt(), linhas)))
+            throw GradeAConferir();
+        return;
+    }
+    // A new item saved in the editor's unit had its rows stored by the call that took its key.
+    if ((novo && !dm().GradeDoItemNovo) || gravarGrade_)
+        dm().GravarNotaFiscalItemGrade(item, *dm().cdsNotaFiscalItemGrade, novo);
 }
 
 void TfrmManutencaoNotaFiscalItem::AposSalvar()

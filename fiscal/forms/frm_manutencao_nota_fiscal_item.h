@@ -12,6 +12,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -60,6 +61,9 @@ public:
     double GetTotalGrade() const;
     double GetQuantidadeConvertida() const;
     void ConferirGrade(bool validar);
+    // The grid dialog for grid gradeId and the converted quantity; when validar, a dialog left
+    // without a valid grid stops the save ("A quantidade não está válida. Favor verificar.").
+    void AbrirGrade(int gradeId, bool validar);
     // The grid check on the product's flags already read: true when it asks nothing of the clerk
     // (no grid: the in-memory grid emptied; a grid whose total matches, when validar).
     bool GradeConferida(const TDMManutencaoFiscal::ProdutoGrade& p, bool validar);
@@ -125,12 +129,22 @@ private:
     // The product the save's grid check read and its lot flag, for what the save does after.
     int produtoConferido_ = 0;
     bool produtoComLote_ = false;
-    // This save checks a new item's grid inside its unit, on the flags the note's lock read brings.
+    // This save checks the item's grid inside its unit, on the product's flags read there (see
+    // AntesSalvar), and whether it still asks the clerk when they do not fit (the first attempt)
+    // or only applies the grid the clerk has just confirmed (the attempt after the dialog).
     bool gradeNaGravacao_ = false;
+    bool conferirNaGravacao_ = false;
+    // The grid the dialog opened before the unit showed, on the flags the form held: the unit asks
+    // again when the product's grid is another one by then.
+    std::optional<int> gradeDoDialogo_;
+    TDMManutencaoFiscal::ProdutoGrade produtoLido_;   // the flags the unit's check last read
     // The grid rows as the opening loaded them (Linha, Coluna, Quantidade each), and whether this
     // save of an item already stored writes its grid (see AntesSalvar).
     QList<QVariantList> gradeCarregada_;
     bool gravarGrade_ = false;
+    void decidirGravarGrade();
+    // The check inside the unit: the grid fits (GradeConferida) and is the one the dialog showed.
+    bool gradeAceita(const TDMManutencaoFiscal::ProdutoGrade& p);
     std::unique_ptr<zel::fiscal::CalculoImpostoItem> calc_;
     QHash<QString, QWidget*> controles_;
     zel::db::DataSet *cores_, *tamanhos_, *diametros_;

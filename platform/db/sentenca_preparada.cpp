@@ -356,6 +356,18 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
         }
         mysql_stmt_free_result(s.st);
     }
+    // A CALL answers its rows and then the routine's own status, sent together: both are read
+    // here, so the statement runs again with no reset and no round trip of its own.
+    while (mysql_stmt_more_results(s.st)) {
+        const int r = mysql_stmt_next_result(s.st);
+        if (r < 0)
+            break;
+        if (r > 0 || (mysql_stmt_field_count(s.st) > 0 && mysql_stmt_store_result(s.st))) {
+            erro = s.falha();
+            return false;
+        }
+        mysql_stmt_free_result(s.st);
+    }
     return true;
 }
 

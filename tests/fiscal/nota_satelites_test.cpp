@@ -3,6 +3,8 @@
 #include "nfe_model/nfe.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <optional>
+
 using zel::db::DataSet;
 
 namespace {
@@ -57,6 +59,67 @@ TEST_F(NotaFiscalTest, StoringAnItemGridReplacesTheWholeSet)
     EXPECT_THROW(DMManutencaoFiscal().GravarNotaFiscalItemGrade(9, g), zel::db::DbError);
     EXPECT_EQ(scalar("SELECT SUM(NIG_QUANTIDADE) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 9").toInt(), 3);
     EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
+
+    // Every caller hands its rows to one routine on the server. A new item's save stores them under
+    // the key it takes, when the product has a grid (a double kept exactly as it was), none when it
+    // has not.
+    auto& dm = DMManutencaoFiscal();
+    const auto gravada = [](int item) {
+        return scalar("SELECT COALESCE(GROUP_CONCAT(CONCAT(NIG_GRL_LINHA_ID, '/', NIG_GRL_COLUNA_ID, '=', NIG_QUANTIDADE) "
+                      "ORDER BY NIG_GRL_LINHA_ID, NIG_GRL_COLUNA_ID), '') FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = :I",
+                      {{"I", item}})
+            .toString()
+            .toStdString();
+    };
+    exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'S', PTR_GRD_ID = 3 WHERE id = 2");
+    exec("UPDATE IDENTIFICADOR SET VALOR = 100 WHERE ID = 'GEN_NOTA_FISCAL_ITEM_ID'");
+    const double exata = 0.1 + 0.2;   // 0.30000000000000004
+    for (const auto& [produto, esperada] : {std::pair{2, "1/1=0.30000000000000004,1/2=0.0000001"}, std::pair{1, ""}}) {
+        DataSet& i = itemNovoDaNota(1);
+        preencherItem(i, 1);
+        i.setValue("NFI_PRD_ID", produto);
+        dm.GradeDoItemNovo = QList<QVariantList>{{1, 1, exata}, {1, 2, 1e-7}};
+        zel::db::runUnit(zel::db::Connection::shared(), [&] { i.post(); });
+        dm.GradeDoItemNovo.reset();
+        EXPECT_EQ(gravada(i.value("NFI_ID").toInt()), esperada) << produto;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_QUANTIDADE = :Q", {{"Q", exata}}).toInt(), 1);
+    EXPECT_EQ(scalar("SELECT NIG_QUANTIDADE FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_QUANTIDADE BETWEEN 0.3 AND 0.31")
+                  .toDouble(),
+              exata);
+    // An item already stored, in its save's unit: the product's flags read and the rule applied in
+    // one call. Rows given replace the item's, nothing given leaves them, a refused write leaves
+    // the former rows, and a product without a grid keeps none.
+    const struct {
+        const char* caso;
+        const char* grade;
+        std::optional<QList<QVariantList>> linhas;
+        bool recusada;
+        const char* gravada;
+    } casos[] = {
+        {"substituída", "S", QList<QVariantList>{{5, 5, 5.0}, {5, 6, 0.5}}, false, "5/5=5,5/6=0.5"},
+        {"nada a gravar", "S", std::nullopt, false, "5/5=5,5/6=0.5"},
+        {"recusada", "S", QList<QVariantList>{{7, 7, -1.0}}, true, "5/5=5,5/6=0.5"},
+        {"produto sem grade", "N", QList<QVariantList>{{6, 6, 6.0}}, false, ""},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = :G WHERE id = 2", {{"G", k.grade}});
+        TDMManutencaoFiscal::ProdutoGrade p;
+        bool recusada = false;
+        try {
+            zel::db::runUnit(zel::db::Connection::shared(), [&] { p = dm.GravarGradeConferida(2, 2, k.linhas); });
+        } catch (const zel::db::DbError&) {
+            recusada = true;
+        }
+        EXPECT_EQ(recusada, k.recusada);
+        if (!recusada) {
+            EXPECT_EQ(p.grade, QByteArray(k.grade) == "S");
+            EXPECT_TRUE(p.lote);
+            EXPECT_EQ(p.gradeId, 3);
+        }
+        EXPECT_EQ(gravada(2), k.gravada);
+    }
 
     // The grid rows of a stock movement are copied from the item's, zero quantities too.
     grade(g, {{1, 1, 3.0}, {1, 2, 0.0}});

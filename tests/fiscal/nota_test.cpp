@@ -23,32 +23,6 @@ DataSet& notaNova()
     return n;
 }
 
-// The note open in the editor's data sets and a new item row on it, as the item editor starts.
-DataSet& itemNovoDaNota(int nota)
-{
-    DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
-    n.setParam("NFE_ID", nota);
-    n.close();
-    n.open();
-    DataSet& i = *DMManutencaoFiscal().cdsNotaFiscalItem;
-    i.setParam("NFI_ID", -1);
-    i.close();
-    i.open();
-    i.insert();
-    return i;
-}
-
-// What a new item needs before it can be saved.
-void preencherItem(DataSet& i, int nota)
-{
-    i.setValue("NFI_NFE_ID", nota);
-    i.setValue("NFI_PRD_ID", 1);
-    i.setValue("NOME", "Parafuso");
-    i.setValue("NFI_NCM", "73181500");
-    i.setValue("NFI_CFOP", 5102);
-    i.setValue("NFI_UCOM", "UN");
-}
-
 TEST_F(NotaFiscalTest, NewNoteWithoutParameterRowGetsOnlyItsOwnDefaults)
 {
     DataSet& n = notaNova();

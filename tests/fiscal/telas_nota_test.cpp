@@ -211,13 +211,13 @@ TEST_F(TelasNotaTest, FirstItemOfANewNoteSavesTheNoteFirstAndARefusalOpensNoItem
 // item, the item typed and saved with the editor's own "Salvar", each road walked three times so
 // that the first ones prepare the session's statements; the round trips of the last save and the
 // grid stored after it. Every save: its unit's start and its checked end (one each, two statements
-// in one text), and one for each statement kept prepared. A new item: the note's lock, the number's
-// check and the product's flags for the grid check in one read, the row (its insert takes the key
-// from its sequence and gives it back), and its grid rows in one insert (no delete: the key is
-// new). An edited item: the product read for the grid check and the row; its grid, when it or the
-// quantity it adds up to changed, replaced by a delete and one insert; an unchanged grid left as
-// stored, with what another clerk stored meanwhile; rows of a product that no longer has a grid
-// deleted. No save opens a savepoint.
+// in one text), and one for each statement kept prepared. A new item: one call that locks the
+// note, checks the number, reads the product's flags for the grid check, takes the key from its
+// sequence and stores the grid rows under it; then the row. An edited item: the row, then one call
+// that reads the product's flags and writes the grid by its rule: replaced when it or the quantity
+// it adds up to changed, an unchanged grid left as stored, with what another clerk stored
+// meanwhile, rows of a product that no longer has a grid deleted. A grid that does not hold the
+// quantity by the flags the editor holds is asked before the save. No save opens a savepoint.
 TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
 {
     notaCompleta();
@@ -252,7 +252,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
                gravado = DMManutencaoFiscal().cdsNotaFiscalItem->value("NFI_ID").toInt();
                return true;
            }));
-    // A new item of the product, its grid flag as the product's picker left it (grid: "S"), and its
+    // A new item of the product, its grid flag and grid as the product's picker left them, and its
     // grid typed before the save or asked by it.
     const auto novo = [](int produto, const char* nome, const char* grade = "N", bool gradeAntes = false) {
         return [produto, nome, grade, gradeAntes](TfrmManutencaoNotaFiscalItem& e, DataSet& i) {
@@ -263,6 +263,8 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
             for (const auto& [campo, valor] : valores)
                 i.setValue(campo, valor);
             i.setValue("PTR_UTILIZAR_GRADE", grade);
+            if (QByteArray(grade) == "S")
+                i.setValue("PTR_GRD_ID", 3);
             if (gradeAntes)
                 e.btnVisualizarGrade->click();
         };
@@ -300,14 +302,14 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     } casos[] = {
         {"item novo", novoItem, novo(1, "Parafuso"), 4, ""},
         {"item alterado", editar(1), somar("NFI_QCOM"), 4, ""},
-        {"item novo com grade", novoItem, novo(4, "Camiseta", "S", true), 5, "1-1-1 1-2-1"},
-        // The grid typed in the dialog the save opens: the product's fresh read, then the save.
-        {"item novo, grade pedida ao salvar", novoItem, novo(4, "Camiseta", "S"), 6, "1-1-1 1-2-1"},
+        {"item novo com grade", novoItem, novo(4, "Camiseta", "S", true), 4, "1-1-1 1-2-1"},
+        // The grid typed in the dialog the save opens on the flags the editor holds, then the save.
+        {"item novo, grade pedida ao salvar", novoItem, novo(4, "Camiseta", "S"), 4, "1-1-1 1-2-1"},
         // The product had no grid when picked: the save's unit finds it, stops before writing and is
         // rolled back; the dialog opens and the save goes again.
-        {"item novo, grade achada ao salvar", novoItem, novo(4, "Camiseta"), 10, "1-1-1 1-2-1"},
+        {"item novo, grade achada ao salvar", novoItem, novo(4, "Camiseta"), 9, "1-1-1 1-2-1"},
         // The quantity grows by one each time: the dialog opens for the new total.
-        {"grade alterada", editar(4), somar("NFI_QCOM"), 6, "1-1-1 1-2-4"},
+        {"grade alterada", editar(4), somar("NFI_QCOM"), 4, "1-1-1 1-2-4"},
         {"grade mantida", editar(4),
          [&](TfrmManutencaoNotaFiscalItem& e, DataSet& i) {
              // Another clerk moves one from cell 1-2 to 1-1 after this editor opened: that stays.
@@ -323,7 +325,19 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
              exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'N' WHERE id = 4");
              somar("NFI_VUNCOM")(e, i);
          },
-         5, ""},
+         4, ""},
+        // The product took a grid after the editor opened the item: the save's unit finds it, stops
+        // before writing and is rolled back; the dialog opens and the save goes again.
+        {"item alterado, grade achada ao salvar",
+         [&](int vez) {
+             exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'N', PTR_GRD_ID = NULL WHERE id = 1");
+             editar(1, true)(vez);
+         },
+         [&](TfrmManutencaoNotaFiscalItem& e, DataSet& i) {
+             exec("UPDATE materia_prima SET PTR_UTILIZAR_GRADE = 'S', PTR_GRD_ID = 3 WHERE id = 1");
+             somar("NFI_VUNCOM")(e, i);
+         },
+         12, "1-1-1 1-2-1"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caminho);

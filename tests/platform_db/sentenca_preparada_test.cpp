@@ -134,6 +134,14 @@ TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
     Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"x"}, c);
     Query::scalarPrepared("SELECT @@tx_isolation", {}, c);
     QString isolamento;
+    // A routine that writes and answers a row: its kept CALL is read to the end of its answer (the
+    // row, then the routine's status), so it runs again at once.
+    Query::execute("CREATE PROCEDURE dobro(IN x INT) BEGIN INSERT INTO t (nome) VALUES ('p'); "
+                   "SELECT x * 2 AS y, 'dobro' AS nome; END",
+                   {}, c);
+    const auto dobro = [&](int x) { return Query::rowPrepared("CALL dobro(?)", {x}, c); };
+    dobro(1);
+    QList<QVariantMap> dobros;
     const struct {
         const char* caminho;
         int idas, esperadas;
@@ -157,12 +165,17 @@ TEST_F(SentencaPreparadaTest, UnitsAndKeptStatementsCostOnlyTheirOwnRoundTrips)
                                                  std::runtime_error);
                                 }),
          3},
+        {"rotina mantida, duas vezes", zeltest::idasEVoltasDe(c, [&] { dobros << dobro(2) << dobro(3); }), 2},
     };
     for (const auto& k : casos)
         EXPECT_EQ(k.idas, k.esperadas) << k.caminho;
     EXPECT_EQ(isolamento, "READ-COMMITTED");
+    ASSERT_EQ(dobros.size(), 2);
+    EXPECT_EQ(dobros[0].value("y").toInt(), 4);
+    EXPECT_EQ(dobros[1].value("y").toInt(), 6);
+    EXPECT_EQ(dobros[1].value("nome").toString(), "dobro");
     EXPECT_EQ(Query::scalar("SELECT @@autocommit", {}, c).toInt(), 1);
-    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, outra).toInt(), 2);
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, outra).toInt(), 5);
 }
 
 // Ends the session of c from a connection of its own when a step takes longer than a few
