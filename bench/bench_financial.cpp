@@ -7,7 +7,7 @@
 // screen once wrote it, which no index serves, and the balance before the month summed over the
 // instalments instead of read from the daily balances. The month's rows grow with the size, so
 // the times should grow no faster than the sizes. The plans (of the largest size) are printed once.
-#include "platform/sys/fuso_horario.h"
+#include "principal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -245,11 +245,5 @@ void registrar() {}
 
 int main(int argc, char** argv)
 {
-    zel::sys::FixarFusoHorarioLocal();
-    QCoreApplication app(argc, argv);
-    registrar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Executar<QCoreApplication>(argc, argv, registrar);
 }

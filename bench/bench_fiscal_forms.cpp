@@ -3,9 +3,10 @@
 // one changed by one) and "Salvar" stores it; the editor then reloads its list and totals.
 // Each iteration is the whole road; beside it the round trips of the save alone (counter
 // idas_por_item, after a few saves prepared the session's statements) and its own time (salvar_ms).
-#include "platform/sys/fuso_horario.h"
+#include "principal.h"
 
 #include <benchmark/benchmark.h>
+#include <utility>
 
 #include <QApplication>
 
@@ -276,18 +277,12 @@ void BM_ItemAlterado(benchmark::State& state)
 
 void registrar()
 {
-    benchmark::RegisterBenchmark("NotaFiscal/ItemPeloEditor/Novo", BM_ItemNovo)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(50);
-    benchmark::RegisterBenchmark("NotaFiscal/ItemPeloEditor/NovoComGrade", BM_ItemNovoComGrade)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(50);
-    benchmark::RegisterBenchmark("NotaFiscal/ItemPeloEditor/Alterado", BM_ItemAlterado)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(50);
+    const std::pair<const char*, void (*)(benchmark::State&)> casos[] = {
+        {"NotaFiscal/ItemPeloEditor/Novo", BM_ItemNovo},
+        {"NotaFiscal/ItemPeloEditor/NovoComGrade", BM_ItemNovoComGrade},
+        {"NotaFiscal/ItemPeloEditor/Alterado", BM_ItemAlterado}};
+    for (const auto& [nome, caso] : casos)
+        benchmark::RegisterBenchmark(nome, caso)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 }
 
 void encerrar()
@@ -319,12 +314,5 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    zel::sys::FixarFusoHorarioLocal();
-    QApplication app(argc, argv);
-    registrar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    encerrar();
-    return 0;
+    return bench::Executar<QApplication>(argc, argv, registrar, encerrar);
 }

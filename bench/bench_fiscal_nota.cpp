@@ -6,7 +6,7 @@
 // 500-item order of 50 products made into a new note, statuses and all) and an NF-e document of
 // 500 items read into an entry note.
 // Items per second come out as the counter items_per_second.
-#include "platform/sys/fuso_horario.h"
+#include "principal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -325,12 +325,5 @@ void encerrar() {}
 
 int main(int argc, char** argv)
 {
-    zel::sys::FixarFusoHorarioLocal();
-    QCoreApplication app(argc, argv);
-    registrar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    encerrar();
-    return 0;
+    return bench::Executar<QCoreApplication>(argc, argv, registrar, encerrar);
 }

@@ -4,7 +4,7 @@
 // LIKE, which the search must beat by half. The statements the list used before (LIMIT over the
 // filtered table and an uncapped COUNT) run beside them. Ratios come out as counters of the last
 // benchmark; the query plans of the page and search statements are printed once.
-#include "platform/sys/fuso_horario.h"
+#include "principal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -263,11 +263,5 @@ void registrar() {}
 
 int main(int argc, char** argv)
 {
-    zel::sys::FixarFusoHorarioLocal();
-    QCoreApplication app(argc, argv);
-    registrar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Executar<QCoreApplication>(argc, argv, registrar);
 }

@@ -8,7 +8,7 @@
 // Compare the times of the sizes: a linear run takes ten times as long for ten times the notes.
 // Documents per second come out as the counter items_per_second, on wall time (most of a
 // generation is spent waiting on the server, which CPU time does not see).
-#include "platform/sys/fuso_horario.h"
+#include "principal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -263,12 +263,5 @@ void encerrar() {}
 
 int main(int argc, char** argv)
 {
-    zel::sys::FixarFusoHorarioLocal();
-    QCoreApplication app(argc, argv);
-    registrar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    encerrar();
-    return 0;
+    return bench::Executar<QCoreApplication>(argc, argv, registrar, encerrar);
 }

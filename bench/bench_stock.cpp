@@ -4,7 +4,7 @@
 // every movement and groups the whole table before cutting the page. The page times should stay
 // nearly flat as the list grows while the grouping grows with it. The plan of the page statement
 // (of the largest size) is printed once; the ratio comes out as a counter.
-#include "platform/sys/fuso_horario.h"
+#include "principal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -210,11 +210,5 @@ void registrar() {}
 
 int main(int argc, char** argv)
 {
-    zel::sys::FixarFusoHorarioLocal();
-    QCoreApplication app(argc, argv);
-    registrar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Executar<QCoreApplication>(argc, argv, registrar);
 }

@@ -151,30 +151,23 @@ QStringList saidaDosTrabalhadores(std::vector<std::unique_ptr<QProcess>>& procs)
 // each case, named by the case's place in the suite and holding one row the case takes once; none
 // is dropped while the suite runs (the test cluster goes with its folder). A case run on its own,
 // or run again, makes and drops a database of its own, as on the plain server.
-QString bancoPreparado(const std::string& caso)
+
+// The suite's cases, in their order, and the prepared database of each.
+QStringList casosDoCluster()
 {
+    QStringList casos;
     const ::testing::UnitTest& u = *::testing::UnitTest::GetInstance();
-    for (int i = 0; i < u.total_test_suite_count(); ++i) {
-        const ::testing::TestSuite& s = *u.GetTestSuite(i);
-        if (std::string(s.name()) != "ClusterTest")
-            continue;
-        for (int j = 0; j < s.total_test_count(); ++j)
-            if (s.GetTestInfo(j)->name() == caso)
-                return QString("zelmora_t_cl_%1").arg(j + 1);
-    }
-    return {};
+    for (int i = 0; i < u.total_test_suite_count(); ++i)
+        if (std::string(u.GetTestSuite(i)->name()) == "ClusterTest")
+            for (int j = 0; j < u.GetTestSuite(i)->total_test_count(); ++j)
+                casos << QString::fromStdString(u.GetTestSuite(i)->GetTestInfo(j)->name());
+    return casos;
 }
 
-QStringList bancosPreparados()
+QString bancoPreparado(const QString& caso)
 {
-    QStringList nomes;
-    const ::testing::UnitTest& u = *::testing::UnitTest::GetInstance();
-    for (int i = 0; i < u.total_test_suite_count(); ++i) {
-        const ::testing::TestSuite& s = *u.GetTestSuite(i);
-        for (int j = 0; std::string(s.name()) == "ClusterTest" && j < s.total_test_count(); ++j)
-            nomes << bancoPreparado(s.GetTestInfo(j)->name());
-    }
-    return nomes;
+    const qsizetype lugar = casosDoCluster().indexOf(caso);
+    return lugar < 0 ? QString() : QString("zelmora_t_cl_%1").arg(lugar + 1);
 }
 
 // True when the case's prepared database exists and was not taken yet: it is now the case's.
@@ -200,7 +193,8 @@ bool tomarBancoPreparado(const QString& banco, int porta)
 // case runs.
 TEST(ClusterWorker, DISABLED_PrepararBancos)
 {
-    for (const QString& banco : bancosPreparados()) {
+    for (const QString& caso : casosDoCluster()) {
+        const QString banco = bancoPreparado(caso);
         zeltest::createNamedDatabase(banco);
         // With the scratch table of the case that writes one row from both nodes.
         zeltest::runSql(banco, "CREATE TABLE zel_caso_preparado (livre INT NOT NULL);"
@@ -349,7 +343,8 @@ protected:
     {
         portas = portasDosNos();
         const QString preparado =
-            ehCluster() ? bancoPreparado(::testing::UnitTest::GetInstance()->current_test_info()->name()) : QString();
+            ehCluster() ? bancoPreparado(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                        : QString();
         if (tomarBancoPreparado(preparado, portas[0]))
             banco = preparado;
         else {
