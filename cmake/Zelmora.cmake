@@ -183,7 +183,7 @@ function(zel_add_test name)
   zel_unity(${name} BATCH ${ZELMORA_TEST_UNITY_BATCH} APART ${A_APART})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 FIXTURES_REQUIRED zel_certificados)
 endfunction()
 
 # Like zel_add_library, but does nothing while the folders hold no source yet.

@@ -1,6 +1,11 @@
 #include "sefaz_local/test_certs.h"
 
+#include <QDataStream>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <fcntl.h>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -8,7 +13,11 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <cerrno>
 #include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
 
 namespace zeltest {
 
@@ -173,12 +182,91 @@ CertificadosTeste gerar()
     return s;
 }
 
+// The set kept in a file, so that a test run makes its key pairs once and every test process of
+// the run reads them (about eleven RSA key pairs take seconds; a test takes milliseconds). The
+// mark changes whenever the set gains or loses a certificate.
+constexpr char kMarca[] = "zelmora-certificados-teste 1";
+// A kept set older than this is made again: the certificates' validity is counted from the day
+// they were made.
+constexpr qint64 kValidadeDoArquivoSegundos = 7 * 24 * 3600;
+
+std::vector<CertificadoTeste*> Certificados(CertificadosTeste& s)
+{
+    return {&s.servidor, &s.empresa, &s.semCnpjNoNome, &s.vencido, &s.estranho, &s.fornecedor,
+            &s.fornecedorVencido, &s.fornecedorEstranho, &s.fornecedorSemAssinatura};
+}
+
+bool Ler(const QString& caminho, CertificadosTeste& s)
+{
+    const QFileInfo info(caminho);
+    if (!info.exists() || info.lastModified().secsTo(QDateTime::currentDateTimeUtc()) > kValidadeDoArquivoSegundos)
+        return false;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&f);
+    QByteArray marca;
+    in >> marca >> s.caPem >> s.senha;
+    if (marca != kMarca)
+        return false;
+    for (CertificadoTeste* c : Certificados(s))
+        in >> c->pfx >> c->certPem >> c->keyPem >> c->certDer;
+    return in.status() == QDataStream::Ok && in.atEnd() && !s.caPem.isEmpty();
+}
+
+void Gravar(const QString& caminho, CertificadosTeste& s)
+{
+    // Written whole under a temporary name, so a process reading at the same time sees the former
+    // file or this one, never a part.
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the test certificates' file");
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QDataStream out(&f);
+    out << QByteArray(kMarca) << s.caPem << s.senha;
+    for (CertificadoTeste* c : Certificados(s))
+        out << c->pfx << c->certPem << c->keyPem << c->certDer;
+    if (out.status() != QDataStream::Ok || !f.commit())
+        throw std::runtime_error("cannot write the test certificates' file");
+}
+
+CertificadosTeste LerOuGerar()
+{
+    const QString caminho = qEnvironmentVariable("ZELMORA_CERTIFICADOS_TESTE");
+    if (caminho.isEmpty())
+        return gerar();
+    CertificadosTeste s;
+    if (Ler(caminho, s))
+        return s;
+    // One process makes the set while the others of the run wait for it, then read it.
+    const QByteArray trava = QFile::encodeName(caminho + QStringLiteral(".trava"));
+    const int fd = ::open(trava.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return gerar();
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    s = CertificadosTeste();
+    if (!Ler(caminho, s)) {
+        s = gerar();
+        Gravar(caminho, s);
+    }
+    ::close(fd);
+    return s;
+}
+
 } // namespace
 
 const CertificadosTeste& certificadosTeste()
 {
-    static const CertificadosTeste s = gerar();
+    static const CertificadosTeste s = LerOuGerar();
     return s;
+}
+
+void gerarArquivoDeCertificados(const QString& caminho)
+{
+    QFile::remove(caminho);
+    CertificadosTeste s = gerar();
+    Gravar(caminho, s);
 }
 
 QString gravarCA(const QString& dir)

@@ -1,9 +1,9 @@
 #pragma once
 // Certificates made by the test run: a test CA, a server certificate for 127.0.0.1 and
 // ICP-Brasil-style company certificates (CNPJ in the subject's CN and in the 2.16.76.1.3.3
-// other-name), exported as PFX. Generated once per process. The CA and the certificates meant to
-// be valid have been so for twenty years, so the documents the tests date in the past were
-// issued while they were.
+// other-name), exported as PFX. Generated once per test run (see certificadosTeste). The CA and
+// the certificates meant to be valid have been so for twenty years, so the documents the tests
+// date in the past were issued while they were.
 #include <QByteArray>
 #include <QString>
 
@@ -30,8 +30,12 @@ struct CertificadosTeste {
     QByteArray senha;            // password of every PFX
 };
 
-// The set for this process (made on first use).
+// The set for this process, made on first use; or, when ZELMORA_CERTIFICADOS_TESTE names a file
+// (the test programs name the one of their build), read from that file, which the first process
+// that finds it missing makes for every other of the test run.
 const CertificadosTeste& certificadosTeste();
+// Makes a new set and writes it to the file, replacing the one there: the test run's first step.
+void gerarArquivoDeCertificados(const QString& caminho);
 
 // Writes the CA bundle into dir and returns its path.
 QString gravarCA(const QString& dir);

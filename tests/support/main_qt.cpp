@@ -6,6 +6,9 @@
 int main(int argc, char** argv)
 {
     zel::sys::FixarFusoHorarioLocal();
+    // The test run's certificates, made once for all its processes (tests/CMakeLists.txt).
+    if (qEnvironmentVariableIsEmpty("ZELMORA_CERTIFICADOS_TESTE"))
+        qputenv("ZELMORA_CERTIFICADOS_TESTE", ZEL_CERTIFICADOS_TESTE);
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
