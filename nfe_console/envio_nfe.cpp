@@ -131,8 +131,10 @@ bool CarregarNotaDoEnvio(const XMLAutorizados::TEnvio& Envio, const OpcoesMontar
                 Defeito = QStringLiteral("o XML guardado é o da nota de chave %1, e não o desta nota")
                               .arg(notas.Items(0).NumID());
         } catch (const EVorqDFeException& e) {
-            Defeito = QStringLiteral("a nota guardada não confere com a sua assinatura digital (%1)")
-                          .arg(e.Message().trimmed());
+            QString motivo = e.Message().trimmed();
+            while (motivo.endsWith(QLatin1Char('.')))
+                motivo.chop(1);
+            Defeito = QStringLiteral("a nota guardada não confere com a sua assinatura digital (%1)").arg(motivo);
         }
         if (Defeito.isEmpty())
             return true;

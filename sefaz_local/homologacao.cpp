@@ -333,12 +333,14 @@ public:
             Registrar(r, QStringLiteral("107"));
             return zeltest::RetConsStatServ(107, QStringLiteral("Serviço em Operação"));
         }});
-        stub_.roteiro(QStringLiteral("NfeAutorizacao"), {[this](const R& r) { return Guardando(r, &Homologacao::Autorizar, FalhaEnvio); }});
-        stub_.roteiro(QStringLiteral("NfeRetAutorizacao"), {[this](const R& r) { return Guardando(r, &Homologacao::Recibo); }});
-        stub_.roteiro(QStringLiteral("NfeConsultaProtocolo"),
-                      {[this](const R& r) { return Guardando(r, &Homologacao::Consulta); }});
-        stub_.roteiro(QStringLiteral("RecepcaoEvento"), {[this](const R& r) { return Guardando(r, &Homologacao::Eventos, FalhaEvento); }});
-        stub_.roteiro(QStringLiteral("NfeInutilizacao"), {[this](const R& r) { return Guardando(r, &Homologacao::Inutilizar, FalhaInutilizacao); }});
+        const auto guardando = [this](Servico servico, Falha falha = nullptr) {
+            return QList<SefazStub::Resposta>{[this, servico, falha](const R& r) { return Guardando(r, servico, falha); }};
+        };
+        stub_.roteiro(QStringLiteral("NfeAutorizacao"), guardando(&Homologacao::Autorizar, FalhaEnvio));
+        stub_.roteiro(QStringLiteral("NfeRetAutorizacao"), guardando(&Homologacao::Recibo));
+        stub_.roteiro(QStringLiteral("NfeConsultaProtocolo"), guardando(&Homologacao::Consulta));
+        stub_.roteiro(QStringLiteral("RecepcaoEvento"), guardando(&Homologacao::Eventos, FalhaEvento));
+        stub_.roteiro(QStringLiteral("NfeInutilizacao"), guardando(&Homologacao::Inutilizar, FalhaInutilizacao));
         stub_.roteiro(QStringLiteral("NfeConsultaCadastro"), {[](const R& r) {
             Registrar(r, QStringLiteral("259"));
             return QStringLiteral("<retConsCad versao=\"2.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infCons>"
