@@ -297,12 +297,14 @@ Desfecho ResolverPendente(int Identificador, const XMLAutorizados::TEnvio& Pende
             Resposta.RetornoWS = r.RetornoWS();
             Resposta.Dados = LinhasEnvio(r);
             Resposta.Preenchida = true;
+            // The answer is stored before the clerk reads of it.
+            zel::fiscal::AtualizarStatusNFe(Identificador, cStat, protocolo);
             if (!defeito.isEmpty() || (TVorqNFe::CstatConfirmada(cStat) && !guardou)) {
-                relato.consulta = QStringLiteral("A SEFAZ respondeu pelo recibo %1: %2 - %3.").arg(p.Recibo).arg(cStat).arg(motivo);
+                relato.consulta =
+                    QStringLiteral("A SEFAZ respondeu pelo recibo %1: %2 - %3.").arg(p.Recibo).arg(cStat).arg(motivo);
                 relato.feito = feito(cStat, protocolo, guardou);
                 zel::ui::Dialogs::instance().warning(relato.Texto());
             }
-            zel::fiscal::AtualizarStatusNFe(Identificador, cStat, protocolo);
             // A note refused in that batch: the refusal is the answer to show.
             if (!processado && !TVorqNFe::CstatConfirmada(cStat))
                 nfe.GerarException(r.Msg());
@@ -340,11 +342,11 @@ Desfecho ResolverPendente(int Identificador, const XMLAutorizados::TEnvio& Pende
                                            "foi consultada.");
         relato.consulta = respostaChave;
         relato.feito = feito(cStat, c.Protocolo, guardou);
+        zel::fiscal::AtualizarStatusNFe(Identificador, cStat, c.Protocolo);
         if (defeito.isEmpty() && guardou)
             zel::ui::Dialogs::instance().information(relato.Texto());
         else
             zel::ui::Dialogs::instance().warning(relato.Texto());
-        zel::fiscal::AtualizarStatusNFe(Identificador, cStat, c.Protocolo);
         return Desfecho::Resolvido;
     }
     if (cStat != 217) {
@@ -565,11 +567,11 @@ void GuardarRespostaDoRecibo(const QString& Recibo, const QString& Identificador
         texto += QStringLiteral("\r%1 está danificado: %2.").arg(EnvioGuardado(e), defeito);
     if (!afastado.isEmpty())
         texto += QStringLiteral("\rO arquivo danificado foi posto de lado em %1.").arg(QDir::toNativeSeparators(afastado));
+    zel::fiscal::AtualizarStatusNFe(e.Identificador, p.cStat, p.nProt);
     if (guardou && defeito.isEmpty())
         zel::ui::Dialogs::instance().information(texto);
     else
         zel::ui::Dialogs::instance().warning(texto);
-    zel::fiscal::AtualizarStatusNFe(e.Identificador, p.cStat, p.nProt);
 }
 
 QStringList DadosConsulta()
