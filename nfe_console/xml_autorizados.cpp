@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -24,6 +25,13 @@ namespace {
 
 const QString kEnvio = QStringLiteral("NFe");
 const QString kNFeProc = QStringLiteral("nfeProc");
+// What NXM_RECIBO of a note as sent holds besides a receipt: a send under way, a send that ended
+// without a receipt.
+const QString kEmEnvio = QStringLiteral("EM ENVIO");
+const QString kSemResposta = QStringLiteral("SEM RESPOSTA");
+// A batch message is at most 500 KB: the note kept as sent is never more than that, and what is
+// kept past this is not read (a file grown with blanks or garbage would fill the memory).
+constexpr qint64 kTamanhoMaximoEnvio = 1024 * 1024;
 
 QString chaveValida(const QString& Chave)
 {
@@ -81,22 +89,107 @@ QByteArray conteudoReserva(const QString& Recibo, const QString& Chave, const QB
     return Recibo.toLatin1() + '\n' + Chave.toLatin1() + '\n' + XMLAssinado;
 }
 
+bool soDigitos(const QByteArray& b)
+{
+    return !b.isEmpty() && std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(bytes) / (1024 * 1024), 'f', 1);
+}
+
+// The file's two lines and the note after them, read within the size a note as sent can have.
+// Whatever is found in it is a send awaited: what does not read is named in Defeito.
 TEnvio lerReserva(int Identificador)
 {
-    QFile f(arquivoReserva(Identificador));
-    if (!f.open(QIODevice::ReadOnly))
+    const QString arquivo = arquivoReserva(Identificador);
+    const QFileInfo info(arquivo);
+    if (!zel::sys::nameTaken(arquivo))
         return {};
-    const QByteArray recibo = f.readLine().trimmed();
-    const QByteArray chave = f.readLine().trimmed();
-    const QByteArray xml = f.readAll();
-    // Anything but what this program wrote there is no receipt to ask about.
-    const auto soDigitos = [](const QByteArray& b) {
-        return std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (recibo.isEmpty() || recibo.size() > 20 || !soDigitos(recibo) || chave.size() != 44 || !soDigitos(chave)
-        || !xml.contains("NFe" + chave))
+    TEnvio e;
+    e.Situacao = TEnvio::SemResposta;
+    e.Arquivo = arquivo;
+    e.Identificador = Identificador;
+    e.Desde = info.lastModified();
+    QFile f(arquivo);
+    if (info.isSymLink() || !info.isFile()) {
+        e.Defeito = QStringLiteral("não é um arquivo comum");
+        return e;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        e.Defeito = QStringLiteral("não pôde ser lido (%1)").arg(f.errorString());
+        return e;
+    }
+    const QByteArray recibo = f.readLine(64).trimmed();
+    const QByteArray chave = f.readLine(64).trimmed();
+    if (soDigitos(recibo) && recibo.size() <= 20) {
+        e.Recibo = QString::fromLatin1(recibo);
+        e.Situacao = TEnvio::ComRecibo;
+    } else {
+        e.Defeito = QStringLiteral("a primeira linha não é um número de recibo");
+    }
+    if (soDigitos(chave) && chave.size() == 44)
+        e.Chave = QString::fromLatin1(chave);
+    else if (e.Defeito.isEmpty())
+        e.Defeito = QStringLiteral("a segunda linha não é uma chave de acesso");
+    if (info.size() > kTamanhoMaximoEnvio) {
+        if (e.Defeito.isEmpty())
+            e.Defeito = QStringLiteral("o arquivo tem %1 MB, mais do que uma nota enviada pode ter")
+                            .arg(megabytes(info.size()));
+        return e;
+    }
+    e.XMLAssinado = f.readAll();
+    if (e.Defeito.isEmpty() && !e.XMLAssinado.contains("Id=\"NFe" + chave + '"'))
+        e.Defeito = QStringLiteral("o XML guardado depois do recibo não é o da nota de chave %1").arg(e.Chave);
+    return e;
+}
+
+// The kept send of the database the condition picks (a receipt before a mark, the latest first).
+TEnvio lerDoBanco(const QString& Condicao, const QVariantMap& Parametros, Connection& c = Connection::shared())
+{
+    Query q(QStringLiteral("SELECT NXM_RECIBO, IF(LENGTH(NXM_XML) <= :M, NXM_XML, NULL), LENGTH(NXM_XML), NXM_CHAVE, "
+                           "NXM_NFE_ID, NXM_GRAVADO_EM, TIMESTAMPDIFF(SECOND, NXM_GRAVADO_EM, NOW()) "
+                           "FROM NOTA_FISCAL_XML WHERE NXM_TIPO = :T AND NXM_RECIBO IS NOT NULL AND NXM_RECIBO <> '' "
+                           "AND ") +
+                Condicao +
+                QStringLiteral(" ORDER BY NXM_RECIBO NOT IN (:E, :S) DESC, NXM_GRAVADO_EM DESC LIMIT 1"),
+            c);
+    q.bindAll(Parametros);
+    q.bind(QStringLiteral("M"), kTamanhoMaximoEnvio);
+    q.bind(QStringLiteral("T"), kEnvio);
+    q.bind(QStringLiteral("E"), kEmEnvio);
+    q.bind(QStringLiteral("S"), kSemResposta);
+    q.exec();
+    if (!q.next())
         return {};
-    return {QString::fromLatin1(recibo), xml, QString::fromLatin1(chave), f.fileName()};
+    TEnvio e;
+    const QString recibo = q.value(0).toString();
+    e.XMLAssinado = q.value(1).toByteArray();
+    e.Chave = q.value(3).toString();
+    e.Identificador = q.value(4).toInt();
+    e.Desde = q.value(5).toDateTime();
+    e.Segundos = q.value(6).toLongLong();
+    if (recibo == kEmEnvio) {
+        e.Situacao = TEnvio::EmEnvio;
+    } else if (recibo == kSemResposta) {
+        e.Situacao = TEnvio::SemResposta;
+    } else if (soDigitos(recibo.toLatin1()) && recibo.size() <= 20) {
+        e.Situacao = TEnvio::ComRecibo;
+        e.Recibo = recibo;
+    } else {
+        e.Situacao = TEnvio::SemResposta;
+        e.Defeito = QStringLiteral("o recibo guardado no banco de dados (\"%1\") não é um número").arg(recibo.left(20));
+    }
+    if (q.value(1).isNull() && e.Defeito.isEmpty())
+        e.Defeito = QStringLiteral("o XML guardado no banco de dados tem %1 MB, mais do que uma nota enviada pode ter")
+                        .arg(megabytes(q.value(2).toLongLong()));
+    return e;
+}
+
+TEnvio pendenteNoBanco(int Identificador, Connection& c = Connection::shared())
+{
+    return lerDoBanco(QStringLiteral("NXM_NFE_ID = :N"), {{QStringLiteral("N"), Identificador}}, c);
 }
 
 void removerReserva(int Identificador) { QFile::remove(arquivoReserva(Identificador)); }
@@ -204,39 +297,91 @@ void GuardarEnvio(int Identificador, const QString& Chave, const QByteArray& XML
 
 TEnvio EnvioPendente(int Identificador)
 {
-    Query q(QStringLiteral("SELECT NXM_RECIBO, NXM_XML, NXM_CHAVE FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = :N "
-                           "AND NXM_TIPO = :T AND NXM_RECIBO IS NOT NULL AND NXM_RECIBO <> '' "
-                           "ORDER BY NXM_GRAVADO_EM DESC LIMIT 1"));
-    q.bind(QStringLiteral("N"), Identificador);
-    q.bind(QStringLiteral("T"), kEnvio);
-    q.exec();
-    if (q.next())
-        return {q.value(0).toString(), q.value(1).toByteArray(), q.value(2).toString(), QString()};
-    return lerReserva(Identificador);
+    const TEnvio banco = pendenteNoBanco(Identificador);
+    if (banco.Situacao == TEnvio::ComRecibo)
+        return banco;
+    const TEnvio arquivo = lerReserva(Identificador);
+    return arquivo.Existe() ? arquivo : banco;
 }
 
-QString AfastarEnvio(int Identificador)
+TEnvio EnvioDoRecibo(const QString& Recibo, int Identificador)
 {
-    const TEnvio e = EnvioPendente(Identificador);
-    if (e.Arquivo.isEmpty()) {
-        encerrarNoBanco(Identificador);
+    const QString r = Recibo.trimmed();
+    if (r.isEmpty() || !soDigitos(r.toLatin1()))
         return {};
+    const TEnvio banco = lerDoBanco(QStringLiteral("NXM_RECIBO = :R"), {{QStringLiteral("R"), r}});
+    if (banco.Existe())
+        return banco;
+    const TEnvio arquivo = Identificador > 0 ? lerReserva(Identificador) : TEnvio{};
+    return arquivo.Recibo == r ? arquivo : TEnvio{};
+}
+
+TMarcaEnvio MarcarEnvio(int Identificador, const QString& Chave, const QByteArray& XMLAssinado, TEnvio& Encontrado)
+{
+    const QString c = chaveValida(Chave);
+    Encontrado = {};
+    // A receipt the database refused is this desktop's file: that send is awaited too.
+    const TEnvio arquivo = lerReserva(Identificador);
+    if (arquivo.Existe()) {
+        Encontrado = arquivo;
+        return TMarcaEnvio::Pendente;
     }
+    Connection& con = Connection::shared();
+    return zel::db::unit(con, [&] {
+        Encontrado = {};
+        // The note's row held to the end of the unit: two desktops mark one after the other, and
+        // the second finds the first's mark.
+        const QVariant status = Query::scalar(QStringLiteral("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = :N "
+                                                             "FOR UPDATE"),
+                                              {{QStringLiteral("N"), Identificador}}, con);
+        if (status.toString() != QLatin1String("A"))
+            return TMarcaEnvio::NaoAberta;
+        Encontrado = pendenteNoBanco(Identificador, con);
+        if (Encontrado.Existe())
+            return TMarcaEnvio::Pendente;
+        gravarLinha(Identificador, c, kEnvio, 0, kEmEnvio, QString(), XMLAssinado, con);
+        return TMarcaEnvio::Marcada;
+    });
+}
+
+void EnvioSemResposta(int Identificador)
+{
+    try {
+        Connection& c = Connection::shared();
+        zel::db::runUnit(c, [&] {
+            Query::execute(QStringLiteral("UPDATE NOTA_FISCAL_XML SET NXM_RECIBO = :S WHERE NXM_NFE_ID = :N AND "
+                                          "NXM_TIPO = :T AND NXM_RECIBO = :E"),
+                           {{QStringLiteral("S"), kSemResposta},
+                            {QStringLiteral("N"), Identificador},
+                            {QStringLiteral("T"), kEnvio},
+                            {QStringLiteral("E"), kEmEnvio}},
+                           c);
+        });
+    } catch (const std::exception&) {
+    }
+}
+
+QString AfastarEnvio(const TEnvio& Envio)
+{
+    if (Envio.Identificador > 0)
+        zel::db::runUnit(Connection::shared(), [&] { encerrarNoBanco(Envio.Identificador); });
+    if (Envio.Arquivo.isEmpty() || !zel::sys::nameTaken(Envio.Arquivo))
+        return {};
     // Beside itself under a name no later read takes for a receipt; numbered when that is taken.
-    const QString base = e.Arquivo + QStringLiteral(".danificado");
+    const QString base = Envio.Arquivo + QStringLiteral(".danificado");
     QString novo = base;
     for (int n = 2; zel::sys::nameTaken(novo); ++n)
         novo = base + QString::number(n);
-    if (!QFile::rename(e.Arquivo, novo))
+    if (!QFile::rename(Envio.Arquivo, novo))
         throw std::runtime_error(QStringLiteral("Não foi possível renomear o arquivo %1 para %2.")
-                                     .arg(QDir::toNativeSeparators(e.Arquivo), QDir::toNativeSeparators(novo))
+                                     .arg(QDir::toNativeSeparators(Envio.Arquivo), QDir::toNativeSeparators(novo))
                                      .toStdString());
     return novo;
 }
 
 void EncerrarEnvio(int Identificador)
 {
-    encerrarNoBanco(Identificador);
+    zel::db::runUnit(Connection::shared(), [&] { encerrarNoBanco(Identificador); });
     removerReserva(Identificador);
 }
 

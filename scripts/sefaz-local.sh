@@ -72,11 +72,18 @@ iniciar() {
     parar
   fi
   rm -f "$tabela"
+  local log="$pasta/sefaz-local.log" inicio=0
+  [ -f "$log" ] && inicio="$(stat -c %s "$log")"
   "$programa" --pasta "$pasta" --porta "$porta" --tabela "$tabela" >> "$pasta/sefaz-local.log" 2>&1 &
   echo $! > "$pidf"
   # Ready when it has written the address table.
   for _ in $(seq 1 50); do
-    [ -s "$tabela" ] && { echo "Autoridade fiscal local (homologação) em 127.0.0.1:$porta"; return 0; }
+    if [ -s "$tabela" ]; then
+      echo "Autoridade fiscal local (homologação) em 127.0.0.1:$porta"
+      # What it found wrong in what it keeps from the earlier runs is told here, not only in its log.
+      tail -c +"$((inicio + 1))" "$log" | grep '^AVISO: ' >&2 || true
+      return 0
+    fi
     kill -0 "$(cat "$pidf")" 2> /dev/null || break
     sleep 0.1
   done

@@ -6,13 +6,16 @@
 // within time limits and refuses oversized requests, so that no local peer holds it or fills its
 // memory.
 //
-//   zelmora-sefaz-local --pasta FOLDER [--porta N] [--tabela FILE]
+//   zelmora-sefaz-local --pasta FOLDER [--porta N] [--tabela FILE] [--estado FILE]
 //
 // The port is 3443 unless given (0: a free one, which it prints and writes in the table).
 // FOLDER holds ca.pem (the CA whose certificates it accepts, the company's among them),
 // servidor.pem and servidor.key (its own TLS certificate for 127.0.0.1); it writes its scratch
 // files there. --tabela writes the table of service addresses pointing at it, for the program's
-// settings. It runs until it is ended (SIGTERM or SIGINT).
+// settings. --estado is where it keeps what it authorised, registered and voided, and its counters,
+// from one run to the next ("sefaz_local/homologacao.json" under the program's data folder unless
+// given); what it finds wrong there at the start it says on standard error, lines beginning with
+// "AVISO: ". It runs until it is ended (SIGTERM or SIGINT).
 #include "platform/sys/fuso_horario.h"
 #include "sefaz_local/homologacao.h"
 #include "sefaz_local/sefaz_stub.h"
@@ -50,7 +53,7 @@ void Encerrar(int)
 
 int Uso()
 {
-    std::fputs("Uso: zelmora-sefaz-local --pasta PASTA [--porta N] [--tabela ARQUIVO]\n", stderr);
+    std::fputs("Uso: zelmora-sefaz-local --pasta PASTA [--porta N] [--tabela ARQUIVO] [--estado ARQUIVO]\n", stderr);
     return 2;
 }
 
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
 {
     zel::sys::FixarFusoHorarioLocal();
     QCoreApplication app(argc, argv);
-    QString pasta, tabela;
+    QString pasta, tabela, estado;
     quint16 porta = 3443;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -71,6 +74,8 @@ int main(int argc, char** argv)
             pasta = args.at(++i);
         } else if (a == QLatin1String("--tabela")) {
             tabela = args.at(++i);
+        } else if (a == QLatin1String("--estado")) {
+            estado = args.at(++i);
         } else if (a == QLatin1String("--porta")) {
             bool ok = false;
             const uint n = args.at(++i).toUInt(&ok);
@@ -92,7 +97,10 @@ int main(int argc, char** argv)
         // Both layouts: the console sends 3.10, the newer screens 4.00.
         SefazStub stub(certs, pasta + QStringLiteral("/trabalho"), QString(), porta);
         stub.guardarRecebidos = false; // it runs for days: what it answered is in its log
-        zeltest::RespostasHomologacao homologacao(stub);
+        zeltest::RespostasHomologacao homologacao(
+            stub, estado.isEmpty() ? zeltest::RespostasHomologacao::ArquivoEstadoPadrao() : estado);
+        for (const QString& aviso : homologacao.Avisos())
+            QTextStream(stderr) << "AVISO: " << aviso << Qt::endl;
         if (!tabela.isEmpty()) {
             QSaveFile f(tabela);
             if (!f.open(QIODevice::WriteOnly) || f.write(stub.tabelaServicos().toUtf8()) < 0 || !f.commit())

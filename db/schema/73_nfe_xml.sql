@@ -9,7 +9,9 @@ CREATE TABLE NOTA_FISCAL_XML (
   -- the event's sequence number; 0 for the note itself
   NXM_SEQUENCIA INT NOT NULL DEFAULT 0,
   NXM_NFE_ID INT NOT NULL,
-  -- 'NFe' only: the receipt of the batch whose answer has not arrived yet
+  -- 'NFe' only: the receipt of the batch whose answer has not arrived yet; 'EM ENVIO' while a
+  -- send is under way (marked before its batch goes out, so every desktop sees it), 'SEM RESPOSTA'
+  -- when a send ended without a receipt; NULL once the answer arrived
   NXM_RECIBO VARCHAR(20) NULL,
   NXM_PROTOCOLO VARCHAR(20) NULL,
   NXM_XML LONGBLOB NOT NULL,

@@ -119,6 +119,26 @@ QString TfrmIntegracaoNFe::EscolherArquivoNFe()
 
 namespace {
 
+// A protocol query: its answer shown, its lines in "Dados", and its outcome told in a message.
+void ConsultarNaSefaz(TfrmIntegracaoNFe& f, const std::function<void(TRespostaConsole&)>& Consulta)
+{
+    const QString antes = EnvioNFe::StatusDaNota(f.edtIdentificador->text());
+    TRespostaConsole r;
+    ComResposta(f, r, [&] {
+        // The lines too when what follows the answer fails: the answer is shown all the same.
+        struct Linhas {
+            TRespostaConsole& r;
+            ~Linhas()
+            {
+                if (r.Preenchida)
+                    r.Dados = EnvioNFe::DadosConsulta();
+            }
+        } linhas{r};
+        Consulta(r);
+    });
+    EnvioNFe::InformarConsulta(f.edtIdentificador->text(), antes);
+}
+
 } // namespace
 
 void TfrmIntegracaoNFe::btnCriarEnviarClick()
@@ -170,14 +190,15 @@ void TfrmIntegracaoNFe::btnConsultarClick()
     ConsultasNFe::CarregarArquivoVerificado(arquivo);
     if (!ConsultasNFe::ConfereChave(edtChave->text()))
         return;
-    TRespostaConsole r;
-    ComResposta(*this, r, [&] { ConsultasNFe::ConsultarCarregado(edtIdentificador->text(), r); });
+    ConsultarNaSefaz(*this,
+                     [&](TRespostaConsole& r) { ConsultasNFe::ConsultarCarregado(edtIdentificador->text(), r); });
 }
 
 void TfrmIntegracaoNFe::btnConsultarChaveClick()
 {
-    TRespostaConsole r;
-    ComResposta(*this, r, [&] { ConsultasNFe::ConsultarChave(edtIdentificador->text(), edtChave->text(), r); });
+    ConsultarNaSefaz(*this, [&](TRespostaConsole& r) {
+        ConsultasNFe::ConsultarChave(edtIdentificador->text(), edtChave->text(), r);
+    });
 }
 
 void TfrmIntegracaoNFe::btnConsultarReciboClick()
@@ -191,6 +212,10 @@ void TfrmIntegracaoNFe::btnConsultarReciboClick()
     ExibirXMLResposta(MemoResp, WBResposta);
     pgRespostas->setCurrentIndex(1);
     acrescentar(MemoDados, r.Dados);
+    // The receipt of a note's kept send: an answer that settles the note is kept as "Transmitir"
+    // keeps it.
+    EnvioNFe::GuardarRespostaDoRecibo(recibo, edtIdentificador->text(),
+                                      {rgTipoAmbGrupo->checkedId(), rgTipoDanfeGrupo->checkedId()});
 }
 
 void TfrmIntegracaoNFe::btnAdicionarProtNFeClick()

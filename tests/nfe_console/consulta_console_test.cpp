@@ -7,6 +7,7 @@
 #include "nfe_model/nfe.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -90,20 +91,38 @@ TEST_F(ConsultaConsoleTest, QueryByKeyStoresAnAuthorisationAndLeavesAnUnknownNot
         const char* motivo;
         const char* nProt;
         const char* status;
-    } casos[] = {{217, "Rejeição: NF-e não consta na base de dados da SEFAZ", "", "A"},
-                 {100, "Autorizado o uso da NF-e", "135240000000321", "F"}};
+        const char* desfecho; // the message's last line
+    } casos[] = {{217, "Rejeição: NF-e não consta na base de dados da SEFAZ", "", "A",
+                  "A situação da Nota Fiscal no sistema não foi alterada."},
+                 {100, "Autorizado o uso da NF-e", "135240000000321", "F", "A Nota Fiscal foi marcada como autorizada."}};
     for (const auto& k : casos) {
         dialogs.clear();
+        form->MemoDados->clear();
         consultaResponde(k.cStat, QString::fromUtf8(k.motivo), QString::fromLatin1(k.nProt));
         // "Consultar na SEFAZ" asks how; any item but the file one queries by the key.
         TfrmIntegracaoNFe::EscolherTipoSelecao() = [](QWidget*) { return int(TfrmTipoSelecaoNF::tsChave); };
         form->btnConsultaGeral->click();
-        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
         EXPECT_EQ(status(), k.status) << k.cStat;
         EXPECT_EQ(protocoloGravado(), QString::fromLatin1(k.nProt)) << k.cStat;
         EXPECT_TRUE(form->MemoResp->toPlainText().contains(QStringLiteral("<cStat>%1</cStat>").arg(k.cStat)));
         EXPECT_TRUE(form->memoRespWS->toPlainText().contains("Envelope"));
         EXPECT_GT(form->WBResposta->topLevelItemCount(), 0);
+        // The outcome told in a message as well as on "Dados".
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
+        QStringList mensagem{QStringLiteral("Situação da NF-e na SEFAZ: %1 - %2.").arg(k.cStat).arg(QString::fromUtf8(k.motivo)),
+                             QStringLiteral("Chave: ") + chave};
+        if (*k.nProt)
+            mensagem << QStringLiteral("Protocolo: ") + QString::fromLatin1(k.nProt);
+        mensagem << QString::fromUtf8(k.desfecho);
+        EXPECT_EQ(dialogs.lastText(), mensagem.join('\r'));
+        const QStringList dados = form->MemoDados->toPlainText().split('\n');
+        ASSERT_EQ(dados.size(), 10) << form->MemoDados->toPlainText().toStdString();
+        EXPECT_EQ(dados.mid(0, 8), (QStringList{"", "Consultar NFe", "tpAmb: 2", "verAplic: SP_NFE_PL_009",
+                                                QStringLiteral("cStat: %1").arg(k.cStat),
+                                                QStringLiteral("xMotivo: ") + QString::fromUtf8(k.motivo), "cUF: 35",
+                                                "chNFe: " + chave}));
+        EXPECT_EQ(dados[9], QStringLiteral("Protocolo: ") + QString::fromLatin1(k.nProt));
     }
     const auto r = stub->recebidos(QStringLiteral("NfeConsultaProtocolo"));
     ASSERT_EQ(r.size(), 2);
@@ -135,7 +154,11 @@ TEST_F(ConsultaConsoleTest, QueryFromTheNoteFileFoundWhereExpectedOpensNoDialog)
 
     TfrmIntegracaoNFe::EscolherTipoSelecao() = [](QWidget*) { return int(TfrmTipoSelecaoNF::tsXML); };
     form->btnConsultaGeral->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // No file dialog; the outcome in a message.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
+    EXPECT_TRUE(dialogs.lastText().endsWith("Protocolo: 135240000000456\rA Nota Fiscal foi marcada como autorizada."))
+        << dialogs.lastText().toStdString();
     EXPECT_TRUE(escolhas.isEmpty());
     EXPECT_EQ(status(), "F");
     EXPECT_EQ(protocoloGravado(), "135240000000456");
@@ -207,6 +230,74 @@ TEST_F(ConsultaConsoleTest, ReceiptQueryShowsItsLinesAndChangesNothing)
     EXPECT_EQ(protocoloGravado(), "");
     form->pgcFuncionalidades->setCurrentWidget(form->tsAuxiliar);
     fotografar("consulta_recibo_auxiliares");
+}
+
+// "Consultar Recibo Lote" on the receipt of a note's kept send, wherever it was kept (the database,
+// the file the database refused, that file with its note's signature changed): the answer that
+// authorises the note keeps it with its protocol as "Transmitir" does, the wait for the batch ends
+// and the note is marked authorised; the clerk is told. One receipt query, nothing sent.
+TEST_F(ConsultaConsoleTest, TheReceiptQueryKeepsTheAuthorisedNoteAndEndsTheWait)
+{
+    const QString recibo = QStringLiteral("351000000000001");
+    TfrmIntegracaoNFe::PerguntarTexto() = [&](QWidget*, const QString&, const QString&, QString& valor) {
+        valor = recibo;
+        return true;
+    };
+    enum Onde { NoBanco, NoArquivo, NoArquivoAdulterado };
+    for (const Onde onde : {NoBanco, NoArquivo, NoArquivoAdulterado}) {
+        SCOPED_TRACE(onde);
+        exec("DELETE FROM NOTA_FISCAL_XML");
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'A', NFE_FATURAMENTO_PROTOCOLO = NULL WHERE NFE_ID = 1");
+        QDir(XMLAutorizados::Pasta()).removeRecursively();
+        // Sent, taken, still in processing when the console gave up waiting.
+        roteiroLote({fixo(zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), recibo))});
+        if (onde != NoBanco)
+            exec(kRecusaReciboEResposta);
+        form->btnCriarEnviar->click();
+        exec("DROP TRIGGER IF EXISTS nxm_recusada");
+        ASSERT_EQ(XMLAutorizados::EnvioPendente(1).Recibo, recibo);
+        const QStringList reservas = arquivosSob(XMLAutorizados::Pasta(), "*.envio");
+        ASSERT_EQ(reservas.size(), onde == NoBanco ? 0 : 1);
+        if (onde == NoArquivoAdulterado) {
+            QByteArray b = ler(reservas[0]);
+            const qsizetype i = b.indexOf("<SignatureValue>") + 20;
+            b[i] = b[i] == 'A' ? 'B' : 'A';
+            gravar(reservas[0], b);
+        }
+        const QString enviada = stub->recebidos(QStringLiteral("NfeAutorizacao")).last().notas.value(0).chave;
+        const QString digest = stub->recebidos(QStringLiteral("NfeAutorizacao")).last().notas.value(0).digest;
+        stub->roteiro(QStringLiteral("NfeRetAutorizacao"), {protocolo(100, kAutorizado, QStringLiteral("135240000000999"))});
+        const qsizetype pedidos = stub->recebidos().size();
+        dialogs.clear();
+        form->MemoDados->clear();
+        form->btnConsultarRecibo->click();
+
+        EXPECT_EQ(stub->recebidos().size() - pedidos, 1);
+        EXPECT_EQ(stub->recebidos().last().servico, QStringLiteral("NfeRetAutorizacao"));
+        EXPECT_TRUE(form->MemoDados->toPlainText().endsWith("cStat: 104\nxMotivo: Lote processado\ncUF: 35\nxMsg: \n"
+                                                             "cMsg: 0\nRecibo: 351000000000001"))
+            << form->MemoDados->toPlainText().toStdString();
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.shown()[0].icon, onde == NoArquivoAdulterado ? zel::ui::Icon::Warning : zel::ui::Icon::Information);
+        EXPECT_TRUE(dialogs.lastText().startsWith(
+            QStringLiteral("A Nota Fiscal de chave %1 foi marcada como autorizada (protocolo 135240000000999) e o XML "
+                           "autorizado foi guardado.")
+                .arg(enviada)))
+            << dialogs.lastText().toStdString();
+        const QByteArray proc = XMLAutorizados::NFeProc(1);
+        EXPECT_TRUE(proc.contains("<nProt>135240000000999</nProt>"));
+        EXPECT_TRUE(proc.contains(("<DigestValue>" + digest + "</DigestValue>").toUtf8()));
+        EXPECT_EQ(status(), "F");
+        EXPECT_EQ(protocoloGravado(), "135240000000999");
+        EXPECT_FALSE(XMLAutorizados::EnvioPendente(1).Existe());
+        EXPECT_TRUE(arquivosSob(XMLAutorizados::Pasta(), "*.envio").isEmpty());
+        if (onde == NoArquivoAdulterado) {
+            EXPECT_TRUE(dialogs.lastText().contains("não confere com a sua assinatura digital"));
+            EXPECT_TRUE(QFileInfo::exists(reservas[0] + ".danificado"));
+        }
+    }
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 3);
+    EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeConsultaProtocolo")).isEmpty());
 }
 
 TEST_F(ConsultaConsoleTest, ProtocolIsAddedUnderTheProcNameOrInPlace)
@@ -330,11 +421,14 @@ TEST_F(ConsultaConsoleTest, SignatureCheckOfAGoodAndOfATamperedFile)
 // The table of tampered documents through the roads that keep a note handed on from outside:
 // "Consultar" on the chosen file, and the note kept with the receipt of an unanswered batch, asked
 // about by "Transmitir" ("Consultar" by key loads it the same way, after checking the key's
-// digits, which the test supplier's CNPJ does not pass). A tampered document is refused with its
-// reason before the authority is asked and nothing is kept. The supplier's untampered note is kept
-// with the authority's protocol, and refused when that protocol names another digest, on the
-// receipt's road (the query of a file checks the key's digits too: the company's own note takes
-// the two queries by key in the next test).
+// digits, which the test supplier's CNPJ does not pass). A tampered file is refused with its
+// reason before the authority is asked and nothing is kept. A tampered note kept with a receipt
+// neither blocks "Transmitir" nor is kept: it is set aside, the authority is asked by the receipt
+// and its answer stored without the document (the note built again from the system is not the
+// one kept), the clerk told why. The supplier's untampered note is kept with the authority's
+// protocol, and refused when that protocol names another digest, on the receipt's road (the query
+// of a file checks the key's digits too: the company's own note takes the two queries by key in
+// the next test).
 TEST_F(ConsultaConsoleTest, ATamperedNoteIsNeverKeptFromAFileOrAKeptReceipt)
 {
     const QString recibo = QStringLiteral("351000000000001");
@@ -388,6 +482,20 @@ TEST_F(ConsultaConsoleTest, ATamperedNoteIsNeverKeptFromAFileOrAKeptReceipt)
                 EXPECT_TRUE(dialogs.lastText().contains(recusa)) << dialogs.lastText().toStdString();
                 EXPECT_TRUE(guardado.isEmpty());
                 EXPECT_TRUE(arquivosSob(XMLAutorizados::Pasta(), "*.xml").isEmpty());
+                if (caminho == ReciboTransmitir && !digestDeOutra) {
+                    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+                    EXPECT_TRUE(dialogs.lastText().contains(
+                        "A Nota Fiscal foi marcada como autorizada (protocolo 135240000000777), mas o XML autorizado "
+                        "não pôde ser guardado"))
+                        << dialogs.lastText().toStdString();
+                    EXPECT_EQ(status(), "F");
+                    EXPECT_EQ(protocoloGravado(), "135240000000777");
+                    EXPECT_FALSE(XMLAutorizados::EnvioPendente(1).Existe());
+                    // Asked by its receipt; nothing sent.
+                    EXPECT_EQ(stub->recebidos().size() - pedidos, 1);
+                    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 0);
+                    continue;
+                }
                 EXPECT_EQ(status(), "A");
                 EXPECT_EQ(protocoloGravado(), "");
                 // A document that does not hold never reaches the authority.
@@ -430,7 +538,9 @@ TEST_F(ConsultaConsoleTest, AQueriedNoteIsKeptOnlyWithTheProtocolOfItsOwnDigest)
                 EXPECT_TRUE(XMLAutorizados::NFeProc(1).isEmpty());
                 EXPECT_EQ(status(), "A");
             } else {
-                EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
+                ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+                EXPECT_TRUE(dialogs.lastText().endsWith("A Nota Fiscal foi marcada como autorizada."))
+                    << dialogs.lastText().toStdString();
                 EXPECT_TRUE(XMLAutorizados::NFeProc(1).contains("<nProt>135240000000888</nProt>"));
                 EXPECT_EQ(status(), "F");
             }

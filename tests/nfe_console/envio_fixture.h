@@ -114,6 +114,11 @@ protected:
     }
 
     static QString status() { return scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(); }
+    // The database refuses a batch's receipt and a note's answer, and takes the mark of a send.
+    static constexpr const char* kRecusaReciboEResposta =
+        "CREATE TRIGGER nxm_recusada BEFORE INSERT ON NOTA_FISCAL_XML FOR EACH ROW "
+        "IF NEW.NXM_TIPO <> 'NFe' OR NEW.NXM_RECIBO REGEXP '^[0-9]+$' THEN "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gravação recusada'; END IF";
     static int lote() { return scalar("SELECT COALESCE(PNF_LOTE, 0) FROM PARAMETRO_NOTA_FISCAL").toInt(); }
 
     // Send answered with a receipt; the receipt queries answer in turn (the last one repeats).

@@ -4,6 +4,8 @@
 #include "envio_fixture.h"
 
 #include "nfe_console/xml_autorizados.h"
+#include "platform/db/connection.h"
+#include "sefaz_local/homologacao.h"
 #include "platform/sys/system.h"
 
 #include <QFileInfo>
@@ -196,14 +198,14 @@ TEST_F(EnvioConsoleTest, ANoteWhoseBatchIsUnansweredIsNotSentAgainItsAnswerIsAsk
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_RECIBO IS NOT NULL").toInt(), 0);
 }
 
-// The authority took the batch, but the database refuses to keep its receipt and then its answer:
-// the user is told the receipt, and every later "Transmitir" asks for that batch's answer instead
-// of sending the note again, until the answer is stored.
+// The authority took the batch, but the database, which took the mark of the send a moment
+// before, refuses to keep its receipt and then its answer: the user is told the receipt, and every
+// later "Transmitir" asks for that batch's answer instead of sending the note again, until the
+// answer is stored.
 TEST_F(EnvioConsoleTest, AReceiptTheDatabaseRefusesIsToldAndTheNextTransmitAsksForItsAnswer)
 {
     const QString recibo = QStringLiteral("351000000000001");
-    exec("CREATE TRIGGER nxm_recusada BEFORE INSERT ON NOTA_FISCAL_XML FOR EACH ROW "
-         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gravação recusada'");
+    exec(kRecusaReciboEResposta);
     roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000444"))});
     form->btnCriarEnviar->click();
     ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join(" | ").toStdString();
@@ -214,7 +216,8 @@ TEST_F(EnvioConsoleTest, AReceiptTheDatabaseRefusesIsToldAndTheNextTransmitAsksF
         << dialogs.shown()[0].text.toStdString();
     EXPECT_EQ(dialogs.shown()[1].icon, zel::ui::Icon::Error);
     EXPECT_EQ(status(), "A");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_TIPO <> 'NFe' OR NXM_RECIBO REGEXP '^[0-9]'").toInt(),
+              0);
     // Kept outside the database, for the user alone.
     const QStringList reservas = arquivosSob(XMLAutorizados::Pasta(), "*.envio");
     ASSERT_EQ(reservas.size(), 1);
@@ -358,67 +361,273 @@ TEST_F(EnvioConsoleTest, ServiceStatusShowsTheAnswerAndItsLines)
     fotografar("envio_status_servico");
 }
 
-// A kept batch whose note was cut short, in the database or in the file kept when the database
-// refused it: "Transmitir" sets it aside (the row stays, the file is renamed beside itself), says
-// what happened and that the note's situation can be asked by its key, and sends nothing; the next
-// "Transmitir" sends the note.
-TEST_F(EnvioConsoleTest, ADamagedKeptReceiptIsSetAsideAndTheNextTransmitSends)
+namespace {
+
+// A kept file turned into what the table's row needs.
+QByteArray AssinaturaAlterada(QByteArray b)
 {
-    const QString recibo = QStringLiteral("351000000000001");
-    for (const bool noArquivo : {false, true}) {
-        SCOPED_TRACE(noArquivo ? "arquivo" : "banco");
+    const qsizetype i = b.indexOf("<SignatureValue>") + 16 + 5;
+    b[i] = b[i] == 'A' ? 'B' : 'A';
+    return b;
+}
+QByteArray DuasLinhas(const QByteArray& b) { return b.left(b.indexOf('\n', b.indexOf('\n') + 1) + 1); }
+
+} // namespace
+
+// The one table of the kept send ("Transmitir" again on a note whose first send's answer was not
+// stored): whatever is wrong with what was kept, in the file the database refused or in the
+// database, the note is asked for at the authority before anything is sent again, a kept note that
+// does not read or verify is set aside (never deleted), the note built and signed again from the
+// system is kept with the authority's protocol when that protocol names its digest, and the clerk
+// reads what was found and what was done. The authority is the homologation stand-in, which
+// remembers what it took; each row: what it received during that "Transmitir" (batches, receipt
+// queries, key queries), what the clerk read, what is kept afterwards.
+TEST_F(EnvioConsoleTest, AKeptSendNeverBlocksNorSendsTwiceWhateverIsWrongWithIt)
+{
+    enum Primeiro { LoteAutorizado, LoteEmProcesso, NadaEnviado };
+    enum Onde { NoArquivo, NoBanco };
+    const auto nenhum = [](const QByteArray& b) { return b; };
+    const QString banco = zel::db::Connection::shared().params().database;
+    const QString reserva = QDir(XMLAutorizados::Pasta()).filePath(QStringLiteral("envios_pendentes/%1-1.envio").arg(banco));
+    const QByteArray outraNota = notasAdulteradas(700).value(0).xml;
+    ASSERT_FALSE(outraNota.isEmpty());
+    const QString chaveOutra = QString::fromLatin1(outraNota.mid(outraNota.indexOf("Id=\"NFe") + 7, 44));
+    const int tentativas = DMFiscal().VorqNFe.ConfiguracoesNFe().WebServices().Tentativas();
+    struct Caso {
+        const char* nome;
+        Primeiro primeiro;
+        Onde onde;
+        int reciboDepois; // the receipt's answer at the second "Transmitir": 0 the stand-in's own, else 105 or 106
+        std::function<QByteArray(const QByteArray&)> estragar;
+        int lotes, recibos, chaves;
+        QStringList leu;
+        bool autorizada;
+    };
+    const QList<Caso> casos = {
+        {"assinatura alterada", LoteAutorizado, NoArquivo, 0, AssinaturaAlterada, 0, 1, 0,
+         {"está danificado: a nota guardada não confere com a sua assinatura digital",
+          "A SEFAZ respondeu pelo recibo", "e o XML autorizado foi guardado; ela não foi enviada outra vez.",
+          "O arquivo danificado foi posto de lado em"},
+         true},
+        {"brancos até 100 MB", LoteAutorizado, NoArquivo, 0,
+         [](const QByteArray& b) { return b + QByteArray(100 * 1024 * 1024, ' '); }, 0, 1, 0,
+         {"está danificado: o arquivo tem 100,0 MB, mais do que uma nota enviada pode ter",
+          "e o XML autorizado foi guardado", "O arquivo danificado foi posto de lado em"},
+         true},
+        {"bytes quaisquer", LoteAutorizado, NoArquivo, 0,
+         [](const QByteArray&) { return QByteArray::fromHex("00ff13fe8a0d0a7f00c3283c4e46653e"); }, 0, 0, 1,
+         {"está danificado: a primeira linha não é um número de recibo", "A SEFAZ respondeu à consulta pela chave",
+          ": 100 - Autorizado o uso da NF-e.", "e o XML autorizado foi guardado",
+          "O arquivo danificado foi posto de lado em"},
+         true},
+        {"lixo depois das duas linhas", LoteAutorizado, NoArquivo, 0,
+         [](const QByteArray& b) { return DuasLinhas(b) + QByteArray(5000, '\x1f'); }, 0, 1, 0,
+         {"está danificado: o XML guardado depois do recibo não é o da nota de chave", "e o XML autorizado foi guardado"},
+         true},
+        {"XML de outra nota", LoteAutorizado, NoArquivo, 0,
+         [&](const QByteArray& b) { return DuasLinhas(b) + outraNota; }, 0, 1, 0,
+         {"está danificado: o XML guardado depois do recibo não é o da nota de chave", "e o XML autorizado foi guardado"},
+         true},
+        {"cortado ao meio", LoteAutorizado, NoArquivo, 0,
+         [](const QByteArray& b) { return b.left(b.indexOf("</infNFe>") / 2); }, 0, 1, 0,
+         {"está danificado: a nota guardada não confere com a sua assinatura digital", "e o XML autorizado foi guardado"},
+         true},
+        // Garbage where no batch ever went: the authority does not have the note, which goes now
+        // (its batch and that batch's receipt).
+        {"bytes quaisquer, sem lote", NadaEnviado, NoArquivo, 0,
+         [](const QByteArray&) { return QByteArray("\x01\x02lixo\n\xff\xfe\n"); }, 1, 1, 1,
+         {"está danificado: a primeira linha não é um número de recibo",
+          ": 217 - Rejeição: NF-e não consta na base de dados da SEFAZ.",
+          "A nota não consta na SEFAZ: ela será transmitida agora.", "O arquivo danificado foi posto de lado em"},
+         true},
+        // The batch still in processing: nothing is sent, nothing set aside; the next
+        // "Transmitir" asks again.
+        {"assinatura alterada, lote em processamento", LoteEmProcesso, NoArquivo, 105, AssinaturaAlterada, 0,
+         1 + tentativas, 0,
+         {"está danificado: a nota guardada não confere com a sua assinatura digital",
+          "ainda está em processamento na SEFAZ", "a nota não será enviada outra vez"},
+         false},
+        // In the database: another note's XML, and the note cut in half, under a receipt the
+        // authority no longer knows: asked by the key.
+        {"XML de outra nota no banco", LoteEmProcesso, NoBanco, 106, [&](const QByteArray&) { return outraNota; }, 0, 1,
+         1,
+         {"está danificado: o XML guardado é o da nota de chave " + chaveOutra + ", e não o desta nota",
+          "A SEFAZ respondeu à consulta pela chave", "e o XML autorizado foi guardado",
+          "O envio danificado deixou de ser aguardado; o banco de dados o mantém."},
+         true},
+        {"cortado ao meio no banco", LoteEmProcesso, NoBanco, 106,
+         [](const QByteArray& b) { return b.left(b.size() / 2); }, 0, 1, 1,
+         {"está danificado: a nota guardada não confere com a sua assinatura digital",
+          "e o XML autorizado foi guardado"},
+         true},
+    };
+    std::unique_ptr<zeltest::RespostasHomologacao> sefaz;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DROP TRIGGER IF EXISTS nxm_recusada");
         exec("DELETE FROM NOTA_FISCAL_XML");
-        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'A' WHERE NFE_ID = 1");
-        if (noArquivo)
-            exec("CREATE TRIGGER nxm_recusada BEFORE INSERT ON NOTA_FISCAL_XML FOR EACH ROW "
-                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gravação recusada'");
-        roteiroLote({fixo(zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), recibo))});
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'A', NFE_FATURAMENTO_PROTOCOLO = NULL WHERE NFE_ID = 1");
+        QDir(XMLAutorizados::Pasta()).removeRecursively();
+        // A stand-in that has seen nothing yet.
+        sefaz.reset();
+        sefaz = std::make_unique<zeltest::RespostasHomologacao>(*stub);
+        if (caso.primeiro == LoteEmProcesso)
+            stub->roteiroFixo(QStringLiteral("NfeRetAutorizacao"),
+                              {zeltest::RetConsReciNFe(105, QStringLiteral("Lote em processamento"), QString())});
+
+        // The first send, whose answer is not stored: the database refuses the receipt (kept in a
+        // file instead) and the answer; or keeps the receipt of a batch in processing.
         dialogs.clear();
-        form->btnCriarEnviar->click();
-        const int envios = stub->recebidos(QStringLiteral("NfeAutorizacao")).size();
-        const QString chave = form->edtChave->text();
-        ASSERT_EQ(chave.size(), 44);
-        QString reserva;
-        if (noArquivo) {
-            exec("DROP TRIGGER nxm_recusada");
-            const QStringList r = arquivosSob(XMLAutorizados::Pasta(), "*.envio");
-            ASSERT_EQ(r.size(), 1);
-            reserva = r[0];
-            const QByteArray todo = ler(reserva);
-            QFile f(reserva);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(todo.left(todo.indexOf("</infNFe>") / 2));
+        const int lotesAntes = int(stub->recebidos(QStringLiteral("NfeAutorizacao")).size());
+        if (caso.primeiro == NadaEnviado) {
+            QDir().mkpath(QFileInfo(reserva).absolutePath());
+            gravar(reserva, caso.estragar({}));
         } else {
-            exec("UPDATE NOTA_FISCAL_XML SET NXM_XML = LEFT(NXM_XML, LENGTH(NXM_XML) DIV 2) WHERE NXM_TIPO = 'NFe'");
+            if (caso.onde == NoArquivo)
+                exec(kRecusaReciboEResposta);
+            form->btnCriarEnviar->click();
+            exec("DROP TRIGGER IF EXISTS nxm_recusada");
+            ASSERT_EQ(status(), "A");
+            ASSERT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), lotesAntes + 1);
+            if (caso.onde == NoArquivo) {
+                ASSERT_TRUE(QFileInfo::exists(reserva));
+                gravar(reserva, caso.estragar(ler(reserva)));
+            } else {
+                const QByteArray xml =
+                    scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'NFe'").toByteArray();
+                ASSERT_FALSE(xml.isEmpty());
+                exec("UPDATE NOTA_FISCAL_XML SET NXM_XML = :X WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'NFe'",
+                     {{"X", caso.estragar(xml)}});
+            }
         }
-        ASSERT_EQ(XMLAutorizados::EnvioPendente(1).Recibo, recibo);
+        if (caso.reciboDepois)
+            stub->roteiroFixo(QStringLiteral("NfeRetAutorizacao"),
+                              {zeltest::RetConsReciNFe(caso.reciboDepois,
+                                                       caso.reciboDepois == 105 ? QStringLiteral("Lote em processamento")
+                                                                                : QStringLiteral("Rejeição: Lote não localizado"),
+                                                       QString())});
+        const auto contar = [&](const char* servico) { return int(stub->recebidos(QLatin1String(servico)).size()); };
+        const int lotes = contar("NfeAutorizacao"), recibos = contar("NfeRetAutorizacao"),
+                  chaves = contar("NfeConsultaProtocolo");
 
         dialogs.clear();
         form->btnCriarEnviar->click();
+
+        // What the stand-in received.
+        EXPECT_EQ(contar("NfeAutorizacao") - lotes, caso.lotes);
+        EXPECT_EQ(contar("NfeRetAutorizacao") - recibos, caso.recibos);
+        EXPECT_EQ(contar("NfeConsultaProtocolo") - chaves, caso.chaves);
+        EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+        // What the clerk read: one warning.
         ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
-        const QString aviso = dialogs.lastText();
-        EXPECT_TRUE(aviso.startsWith(QStringLiteral("O recibo %1 guardado para esta Nota Fiscal está danificado").arg(recibo)))
-            << aviso.toStdString();
-        EXPECT_TRUE(aviso.contains(QStringLiteral("consultada pela chave %1 em \"Consultar pela Chave\"").arg(chave)))
-            << aviso.toStdString();
-        EXPECT_FALSE(aviso.contains(QStringLiteral("Índice de lista")));
-        EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), envios);
-        EXPECT_EQ(XMLAutorizados::EnvioPendente(1).Recibo, QString());
-        if (noArquivo) {
-            // Renamed, not deleted, and named in the message.
-            EXPECT_FALSE(QFileInfo::exists(reserva));
-            EXPECT_TRUE(QFileInfo::exists(reserva + ".danificado"));
-            EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(reserva + ".danificado"))) << aviso.toStdString();
+        for (const QString& trecho : caso.leu)
+            EXPECT_TRUE(dialogs.lastText().contains(trecho)) << trecho.toStdString() << "\n" << dialogs.lastText().toStdString();
+        // What is kept.
+        const QByteArray proc = XMLAutorizados::NFeProc(1);
+        EXPECT_EQ(status(), caso.autorizada ? "F" : "A");
+        EXPECT_EQ(proc.contains("<nfeProc") && proc.contains("<cStat>100</cStat>"), caso.autorizada);
+        EXPECT_EQ(XMLAutorizados::EnvioPendente(1).Existe(), !caso.autorizada);
+        if (caso.onde == NoArquivo) {
+            EXPECT_EQ(QFileInfo::exists(reserva), !caso.autorizada);
+            EXPECT_EQ(QFileInfo::exists(reserva + ".danificado"), caso.autorizada);
+            if (caso.autorizada)
+                EXPECT_TRUE(dialogs.lastText().contains(QDir::toNativeSeparators(reserva + ".danificado")));
         } else {
-            EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_TIPO = 'NFe'").toInt(), 1);
+            // The database keeps the note as sent.
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'NFe'").toInt(), 1);
         }
-
-        roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000888"))});
-        dialogs.clear();
-        form->btnCriarEnviar->click();
-        ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-        EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), envios + 1);
-        EXPECT_EQ(status(), "F");
     }
+}
+
+// Two desktops share the database, not the files. While one sends a note (its send marked in the
+// database, its batch not yet arrived), a second "Transmitir" of that note elsewhere asks the
+// authority by the key before it sends: not there yet, it sends nothing and says so; there, it
+// keeps the note as the first desktop sent it and sends nothing. A mark left by a desktop that
+// fell mid-send does not hold the note for ever: once older than any send lasts, the note is
+// asked for and, not there, sent.
+TEST_F(EnvioConsoleTest, ASecondDesktopAsksBeforeItSendsANoteAnotherIsSending)
+{
+    zeltest::RespostasHomologacao sefaz(*stub);
+    // The first desktop: the note signed, its send marked, a second mark of it refused.
+    vorq::NotaFiscal& enviada = notaAssinada();
+    const QString chave = enviada.NumID();
+    const QString digest = enviada.NFe().signature.DigestValue;
+    XMLAutorizados::TEnvio outro;
+    ASSERT_EQ(XMLAutorizados::MarcarEnvio(1, chave, enviada.XMLAssinado(), outro), XMLAutorizados::TMarcaEnvio::Marcada);
+    EXPECT_EQ(XMLAutorizados::MarcarEnvio(1, chave, enviada.XMLAssinado(), outro), XMLAutorizados::TMarcaEnvio::Pendente);
+    EXPECT_EQ(outro.Situacao, XMLAutorizados::TEnvio::EmEnvio);
+
+    // The second desktop, with files of its own.
+    zeltest::TempDir outraEstacao;
+    const QString dados0 = zel::sys::userDataDir();
+    zel::sys::setUserDataDir(outraEstacao.path());
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    EXPECT_TRUE(stub->recebidos(QStringLiteral("NfeAutorizacao")).isEmpty());
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Esta Nota Fiscal está sendo transmitida desde "))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains("Ela não foi enviada outra vez")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(status(), "A");
+
+    // The first desktop's batch reaches the authority, and that desktop falls before storing the
+    // answer: the second asks by the key, keeps the note as it was sent and sends nothing.
+    vorq::TNotasFiscais& notas = DMFiscal().VorqNFe.NotasFiscais();
+    notas.Clear();
+    notas.AdicionarVerificada(scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = 'NFe'")
+                                  .toByteArray());
+    ASSERT_TRUE(DMFiscal().VorqNFe.Enviar(77, false, false, false));
+    notas.Clear();
+    ASSERT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 1);
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 1);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaProtocolo")).size(), 2);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Esta Nota Fiscal já tinha sido transmitida (nesta ou em outra estação)"))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains("e o XML autorizado foi guardado; ela não foi enviada outra vez."));
+    EXPECT_EQ(status(), "F");
+    const QByteArray proc = XMLAutorizados::NFeProc(1);
+    EXPECT_TRUE(proc.contains(("<DigestValue>" + digest + "</DigestValue>").toUtf8()));
+    EXPECT_TRUE(proc.contains(("<digVal>" + digest + "</digVal>").toUtf8()));
+    EXPECT_FALSE(XMLAutorizados::EnvioPendente(1).Existe());
+    EXPECT_TRUE(contem(form->MemoDados, "cStat: 100"));
+
+    // A mark older than any send lasts, the note not at the authority: asked for, then sent.
+    exec("DELETE FROM NOTA_FISCAL_XML");
+    exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'A', NFE_FATURAMENTO_PROTOCOLO = NULL WHERE NFE_ID = 1");
+    zeltest::RespostasHomologacao outraSefaz(*stub);
+    vorq::NotaFiscal& caida = notaAssinada();
+    ASSERT_EQ(XMLAutorizados::MarcarEnvio(1, caida.NumID(), caida.XMLAssinado(), outro),
+              XMLAutorizados::TMarcaEnvio::Marcada);
+    DMFiscal().VorqNFe.NotasFiscais().Clear();
+    exec("UPDATE NOTA_FISCAL_XML SET NXM_GRAVADO_EM = NOW() - INTERVAL 1 HOUR WHERE NXM_NFE_ID = 1");
+    dialogs.clear();
+    form->btnCriarEnviar->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaProtocolo")).size(), 3);
+    EXPECT_EQ(stub->recebidos(QStringLiteral("NfeAutorizacao")).size(), 2);
+    EXPECT_EQ(status(), "F");
+    zel::sys::setUserDataDir(dados0);
+}
+
+// The database refuses to mark the send: nothing goes to the authority, and the clerk is told.
+TEST_F(EnvioConsoleTest, ASendTheDatabaseCannotMarkIsNotSent)
+{
+    exec("CREATE TRIGGER nxm_recusada BEFORE INSERT ON NOTA_FISCAL_XML FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gravação recusada'");
+    roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000111"))});
+    form->btnCriarEnviar->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Error);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível registrar o envio da Nota Fiscal no banco de dados ("))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().endsWith("Nada foi enviado à SEFAZ.")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+    EXPECT_EQ(status(), "A");
 }
