@@ -1,8 +1,12 @@
 #include "nf20_fixture.h"
 
 #include "app/formatacao.h"
+#include "notes_legacy/forms/frame_parcelas_nf_20.h"
 #include "notes_legacy/parcelas_nf_20.h"
 #include "tests/support/parcelas_casos.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <QLocale>
 
@@ -225,4 +229,30 @@ TEST_F(NF20ParcelasTest, PreviewDialogCheckAndAgreementWithTheNote)
     parcelas().post();
     EXPECT_FALSE(ParcelasConferemNF20(parcelas(), 100.0));
     EXPECT_EQ(MsgTotalParcelasNF20, "Total das parcelas não confere com o total da nota!");
+}
+
+// The "Fatura" tab as a clerk fills it (the exit document's, the sales note's and the entry
+// document's are this frame): the total typed, the count typed, "Gerar Parcelas". The totals of
+// the reports give whole cents above zero adding up to the total; a count beyond the total's cents
+// leaves the generator up with the message naming the largest count.
+TEST_F(NF20ParcelasTest, FaturaTabSplitsTheTypedTotalInWholeCents)
+{
+    zel::ui::ExibirModal() = false;
+    TFrame_Parcelas_NF20 frame(&parcelas(), nullptr, false);
+    for (const auto& c : zeltest::parcelas::Nomeados()) {
+        SCOPED_TRACE(c.total.toStdString() + " em " + std::to_string(c.quantidade));
+        frame.Novo();
+        dialogs.clear();
+        frame.Edt_Total->setText(c.total);
+        frame.Edt_NumeroParcelas->clear();
+        QTest::keyClicks(frame.Edt_NumeroParcelas, QString::number(c.quantidade));
+        frame.Edt_Vencimento->setText("31/01/2025");
+        frame.Btn_GerarParcelasClick();
+        std::vector<qint64> centavos;
+        if (!frame.Pnl_Lista->isHidden())
+            for (int i = 0; i < parcelas().recordCount(); ++i)
+                centavos.push_back(qRound64(parcelas().valueAt(i, "valor").toDouble() * 100));
+        const QString falha = zeltest::parcelas::Conferir(c, centavos, dialogs.lastText());
+        EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    }
 }
