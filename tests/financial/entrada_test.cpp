@@ -209,6 +209,13 @@ TEST_F(EntradaTest, InstalmentDialogChecksAndPosts)
     EXPECT_DOUBLE_EQ(t->value("valor").toDouble(), 1234.5);
     EXPECT_EQ(t->value("nome_doc").toString(), "Boleto");
     EXPECT_EQ(t->value("vencimento").toDate(), QDate(2024, 5, 10));
+
+    // A value typed with a third place is kept at the cent, rounded once, half away from zero.
+    t->edit();
+    d.Exibir();
+    d.Edt_Valor->setText("0,125");
+    EXPECT_TRUE(d.Btn_SalvarClick());
+    EXPECT_DOUBLE_EQ(t->value("valor").toDouble(), 0.13);
 }
 
 // Pictures of the entry form for a look by eye: runs only when ZELMORA_SCREENSHOT_FINANCEIRO names
