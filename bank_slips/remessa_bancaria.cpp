@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/unidade_confirmada.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 #include "platform/sys/system.h"
 
 #include <QDir>
@@ -212,23 +213,46 @@ void TRemessaBancaria::inserirItens(int Remessa, const QList<int>& Parcelas)
 bool TRemessaBancaria::multaSemCampoConfirmada()
 {
     TVorqBoleto& b = rotinas_.Boleto();
-    if (!(rotinas_.PercentualMultaConta() > 0) || b.Banco().BancoClass().RemessaLevaMulta(b.LayoutRemessa))
+    const double percentual = rotinas_.PercentualMultaConta();
+    if (!(percentual > 0))
         return true;
+    const TVorqBancoClass& banco = b.Banco().BancoClass();
+    const bool semCampo = !banco.RemessaLevaMulta(b.LayoutRemessa);
+    auto titulo = [this](int i) {
+        return QStringLiteral("\n%1 - parcela %2 de %3, vencimento %4")
+            .arg(ContasReceber->valueAt(i, QStringLiteral("nome")).toString().trimmed(),
+                 ContasReceber->valueAt(i, QStringLiteral("numero")).toString(),
+                 ContasReceber->valueAt(i, QStringLiteral("historico")).toString().trimmed(),
+                 ContasReceber->valueAt(i, QStringLiteral("vencimento")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    };
     QString titulos;
     for (int i = 0; i < ContasReceber->recordCount(); ++i) {
         if (ContasReceber->valueAt(i, QStringLiteral("Selecionar")).toString() != QLatin1String("S"))
             continue;
-        titulos += QStringLiteral("\n%1 - parcela %2 de %3, vencimento %4")
-                       .arg(ContasReceber->valueAt(i, QStringLiteral("nome")).toString().trimmed(),
-                            ContasReceber->valueAt(i, QStringLiteral("numero")).toString(),
-                            ContasReceber->valueAt(i, QStringLiteral("historico")).toString().trimmed(),
-                            ContasReceber->valueAt(i, QStringLiteral("vencimento")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        if (semCampo) {
+            titulos += titulo(i);
+            continue;
+        }
+        // The fine the slip prints against the one the layout's field can carry.
+        const qint64 boleto = zel::texto::EmCentavos(
+            ValorPercentual(ContasReceber->valueAt(i, QStringLiteral("valor")).toDouble(), percentual));
+        const qint64 arquivo = banco.MultaNaRemessa(b.LayoutRemessa, boleto);
+        if (arquivo != boleto)
+            titulos += titulo(i) + QStringLiteral(": multa de %1 no boleto e de %2 no arquivo")
+                                       .arg(zel::texto::TextoDinheiro(boleto / 100.0),
+                                            zel::texto::TextoDinheiro(arquivo / 100.0));
     }
-    return Dialogs::instance().confirm(
-               QStringLiteral("O arquivo de remessa do %1 (%2) não tem campo para a multa: o banco não cobrará a "
-                              "multa que os boletos destes títulos imprimem:%3\n\nDeseja gerar a remessa mesmo assim?")
-                   .arg(b.Banco().Nome(), b.LayoutRemessa == c240 ? QStringLiteral("CNAB 240") : QStringLiteral("CNAB 400"),
-                        titulos))
+    if (titulos.isEmpty())
+        return true;
+    const QString arquivo = QStringLiteral("O arquivo de remessa do %1 (%2)")
+                                .arg(b.Banco().Nome(),
+                                     b.LayoutRemessa == c240 ? QStringLiteral("CNAB 240") : QStringLiteral("CNAB 400"));
+    const QString motivo =
+        semCampo ? QStringLiteral(" não tem campo para a multa: o banco não cobrará a multa que os boletos destes "
+                                  "títulos imprimem:")
+                 : QStringLiteral(" leva a multa em reais inteiros, sem os centavos: o banco cobrará destes títulos "
+                                  "outra multa que a que os boletos imprimem:");
+    return Dialogs::instance().confirm(arquivo + motivo + titulos + QStringLiteral("\n\nDeseja gerar a remessa mesmo assim?"))
         == zel::ui::BtnYes;
 }
 

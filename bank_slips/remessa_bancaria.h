@@ -79,8 +79,9 @@ private:
     // The remittance's items for the instalments, in their order, with ids drawn from the
     // GEN_REMESSA_ITEM sequence; inside the caller's unit.
     void inserirItens(int Remessa, const QList<int>& Parcelas);
-    // Where the account's slips print a fine that the bank's layout has no place for, names the
-    // ticked titles and asks whether to go on; true to go on.
+    // Where the account's slips print a fine that the bank's layout has no place for, or that its
+    // field cannot carry as printed (whole reais), names the ticked titles (with both fines) and
+    // asks whether to go on; true to go on.
     bool multaSemCampoConfirmada();
 
     TBoletosReceber rotinas_;

@@ -95,6 +95,10 @@ public:
     // Whether the bank's remittance in this layout has a place for the fine: where it has none,
     // the bank charges no fine even when the slip prints one, and the clerk is told before writing.
     virtual bool RemessaLevaMulta(TVorqLayoutRemessa) const { return true; }
+    // The fine, in cents, that the bank's remittance in this layout sends for a slip's fine of
+    // Centavos cents: the same where the layout's field holds cents. Where it differs the bank
+    // charges another fine than the slip prints, and the clerk is told before writing.
+    virtual qint64 MultaNaRemessa(TVorqLayoutRemessa, qint64 Centavos) const { return Centavos; }
 
 protected:
     // The slip component through the facade.

@@ -19,17 +19,16 @@ QString TVorqCedente::comZeros(const QString& Valor, int Tamanho) const
     return VorqUtil::CompletarEsquerda(QString::number(n), Tamanho, QLatin1Char('0'));
 }
 
+// Padded to the width of the bank chosen now, every time: a value that reads the same as the one
+// kept, padded for the bank chosen before, is still padded for this one (an account 12345 kept
+// with the five digits of one bank is the eleven of the next).
 void TVorqCedente::setAgencia(const QString& Valor)
 {
-    if (Valor == agencia_)
-        return;
     agencia_ = comZeros(Valor, vorqBoleto_->Banco().TamanhoAgencia());
 }
 
 void TVorqCedente::setConta(const QString& Valor)
 {
-    if (Valor == conta_)
-        return;
     conta_ = comZeros(Valor, vorqBoleto_->Banco().TamanhoConta());
 }
 

@@ -2,6 +2,7 @@
 
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "platform/text/texto.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -49,7 +50,8 @@ double ValorPercentual(double Valor, double Percentual)
 {
     const auto invalido = [&] {
         return EVorqBoleto(QStringLiteral("Valor inválido: %1 % de %2")
-                               .arg(QString::number(Percentual, 'g', 15), QString::number(Valor, 'f', 2)));
+                               .arg(QString::number(Percentual, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')),
+                                    zel::texto::TextoDinheiro(Valor)));
     };
     if (!std::isfinite(Valor) || !std::isfinite(Percentual))
         throw invalido();

@@ -2,6 +2,7 @@
 
 #include "app/formatacao.h"
 #include "platform/text/moeda.h"
+#include "platform/text/texto.h"
 
 #include <QHash>
 #include <optional>
@@ -9,16 +10,9 @@
 using zel::texto::Moeda;
 
 namespace {
-// An amount as typed: thousands points dropped, "R$" and blanks ignored; the decimal comma.
-std::optional<Moeda> lerValor(const QString& texto)
-{
-    QString t = texto;
-    t.remove(QStringLiteral("R$"));
-    t = RetirarPontos(t.trimmed()).trimmed();
-    if (texto.trimmed().isEmpty())
-        return std::nullopt;
-    return Moeda::DeTexto(t);
-}
+const QString kErroValor = QStringLiteral(
+    "Ocorreu um erro na geração dos valores das parcelas, verifique o total e o número de parcelas!");
+const QString kErroTotal = QStringLiteral("Preencha o total com um valor valido!");
 
 std::optional<int> lerInteiro(const QString& texto)
 {
@@ -53,11 +47,57 @@ QDate ProximoVencimento(const QDate& d, const QString& codigo)
     return d.addDays(passoEmDias(codigo));
 }
 
+std::optional<Moeda> LerValorDigitado(const QString& texto)
+{
+    // Thousands points dropped, "R$" and blanks ignored; the decimal comma.
+    QString t = texto;
+    t.remove(QStringLiteral("R$"));
+    t = t.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const auto v = zel::texto::LerDouble(RetirarPontos(t), zel::texto::FormatoNumero::Brasileiro());
+    if (!v)
+        return std::nullopt;
+    // Once, from the amount as typed (14,545 is 14,55; never 14,5450 first and then 14,55 or 14,54
+    // by the count).
+    return Moeda::TentarDeDouble(zel::texto::Arredondar(*v, 2, zel::texto::Arredondamento::Decimal));
+}
+
+DivisaoParcelas DividirEmParcelas(Moeda total, int quantidade)
+{
+    DivisaoParcelas d;
+    constexpr qint64 centavo = Moeda::Escala / 100;
+    const Moeda emCentavos = total.Arredondada(2);
+    if (emCentavos <= Moeda()) {
+        d.erro = kErroTotal;
+        return d;
+    }
+    if (quantidade <= 0) {
+        d.erro = kErroValor;
+        return d;
+    }
+    const qint64 centavos = emCentavos.Unidades() / centavo;
+    if (centavos < quantidade) {
+        d.erro = QStringLiteral("Não é possível dividir R$ %1 em %2 parcelas: cada parcela deve ter pelo menos "
+                                "R$ 0,01. Para este total o número máximo de parcelas é %3.")
+                     .arg(emCentavos.Texto(2))
+                     .arg(quantidade)
+                     .arg(centavos);
+        return d;
+    }
+    const qint64 base = centavos / quantidade;
+    const qint64 sobra = centavos % quantidade;
+    d.valores.reserve(size_t(quantidade));
+    for (int k = 0; k < quantidade; ++k)
+        d.valores.push_back(Moeda::DeUnidades((base + (k >= quantidade - sobra ? 1 : 0)) * centavo));
+    return d;
+}
+
 double ValorPorParcela(const QString& total, const QString& numeroParcelas)
 {
-    const auto t = lerValor(total);
+    const auto t = LerValorDigitado(total);
     const auto n = lerInteiro(numeroParcelas);
-    if (!t || !n || *n <= 0)
+    if (!t || !n || !DividirEmParcelas(*t, *n).ok())
         return 0;
     return ArredondarCasas(static_cast<long double>(t->Unidades()) / Moeda::Escala / *n, 2);
 }
@@ -65,9 +105,9 @@ double ValorPorParcela(const QString& total, const QString& numeroParcelas)
 ResultadoGerador GerarParcelas(const EntradaGerador& e)
 {
     ResultadoGerador r;
-    const auto total = lerValor(e.total);
-    if (!total) {
-        r.erro = QStringLiteral("Preencha o total com um valor valido!");
+    const auto total = LerValorDigitado(e.total);
+    if (!total || *total <= Moeda()) {
+        r.erro = kErroTotal;
         return r;
     }
     const auto n = lerInteiro(e.numeroParcelas);
@@ -88,15 +128,13 @@ ResultadoGerador GerarParcelas(const EntradaGerador& e)
         r.erro = QStringLiteral("Numero inicial é invalido, digite apenas números!");
         return r;
     }
-    const QString erroValor = QStringLiteral(
-        "Ocorreu um erro na geração dos valores das parcelas, verifique o total e o número de parcelas!");
     const QString erroDocumento = e.tipo == TipoConta::Pagar ? QStringLiteral("Escolha um tipo de documento!")
                                                              : QStringLiteral("Escola um tipo de documento!");
-    // A count of zero or less is the division failure of the value step.
-    const bool valorFalha = *n <= 0;
+    // The value step: a count of zero or less, or one the total's cents cannot give.
+    const DivisaoParcelas divisao = DividirEmParcelas(*total, *n);
     if (e.tipo == TipoConta::Pagar) {
-        if (valorFalha) {
-            r.erro = erroValor;
+        if (!divisao.ok()) {
+            r.erro = divisao.erro;
             return r;
         }
         if (e.idDocumento <= 0) {
@@ -112,18 +150,11 @@ ResultadoGerador GerarParcelas(const EntradaGerador& e)
             r.erro = QStringLiteral("Selecionando documento boleto é necessário selecionar uma conta!");
             return r;
         }
-        if (valorFalha) {
-            r.erro = erroValor;
+        if (!divisao.ok()) {
+            r.erro = divisao.erro;
             return r;
         }
     }
-    // v = total / count to the cent, ties to even; the last one takes what the others leave.
-    const double v = ArredondarCasas(static_cast<long double>(total->Unidades()) / Moeda::Escala / *n, 2);
-    const Moeda vm = Moeda::DeDouble(v);
-    Moeda soma;
-    for (int k = 0; k < *n; ++k)
-        soma += vm;
-    const Moeda ultimo = vm + (*total - soma);
 
     const bool comBoleto = e.tipo == TipoConta::Receber && e.contaDeNota && e.documentoBoleto;
     const QString codigo = FrequenciaCodigo[e.frequencia];
@@ -133,7 +164,7 @@ ResultadoGerador GerarParcelas(const EntradaGerador& e)
         ParcelaGerada p;
         p.numero = *inicio + k;
         p.vencimento = venc;
-        p.valor = (k == *n - 1) ? ArredondarCasas(ultimo.ParaDouble(), 2) : v;
+        p.valor = divisao.valores[size_t(k)].ParaDouble();
         p.idDocumento = e.idDocumento;
         p.nomeDocumento = e.nomeDocumento;
         if (comBoleto) {

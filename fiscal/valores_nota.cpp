@@ -131,11 +131,16 @@ Moeda Centavos(Moeda valor)
     return valor.Arredondada(2);
 }
 
+bool ItemServico(const zel::db::DataSet& item)
+{
+    const zel::db::Field* tipo = item.isEmpty() ? nullptr : item.findField(QStringLiteral("NFI_TIPO_TRIBUTACAO"));
+    return tipo && !tipo->isNull() && tipo->asInteger() == 1;
+}
+
 ValoresItemNF ValoresItemNF::DaLinha(const zel::db::DataSet& item)
 {
     ValoresItemNF v;
-    const zel::db::Field* tipo = item.findField(QStringLiteral("NFI_TIPO_TRIBUTACAO"));
-    v.Servico = tipo && !tipo->isNull() && tipo->asInteger() == 1;
+    v.Servico = ItemServico(item);
     for (const Coluna& c : kColunas) {
         const zel::db::Field* f = c.membro ? item.findField(QLatin1String(c.nome)) : nullptr;
         if (f && !f->isNull())

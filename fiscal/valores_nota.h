@@ -25,9 +25,15 @@ using zel::texto::Moeda;
 // An amount as the NF-e writes it: at cents, half away from zero (2.675 is 2.68, -2.675 is -2.68).
 Moeda Centavos(Moeda valor);
 
+// The one test of a service item: an item taxed by ISSQN (NFI_TIPO_TRIBUTACAO 1; a missing column
+// or NULL is goods). Its NF-e carries the ISSQN group and no ICMS, its value is the note's vServ
+// and its PIS and COFINS are ISSQNtot's; every other item is goods everywhere. The SQL of this
+// file tells the items apart by the same test.
+bool ItemServico(const zel::db::DataSet& item);
+
 // One item's amounts, named after the NF-e's elements.
 struct ValoresItemNF {
-    bool Servico = false;   // an ISSQN item (NFI_TIPO_TRIBUTACAO 1)
+    bool Servico = false;   // an ISSQN item (ItemServico)
     // Every item.
     Moeda vProd, vDesc, vFrete, vSeg, vOutro, vIPI, vPIS, vCOFINS, vTotTrib;
     // Goods only (the ICMS, interstate sharing and import tax groups).

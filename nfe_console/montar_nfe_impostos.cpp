@@ -1,6 +1,7 @@
 // The item's tax groups of the NF-e built from a note, from the tax columns the item editor stored
 // (nothing is computed here). Codes are compared whole; a code in no row leaves the group as new.
 #include "app/util_conversores.h"
+#include "fiscal/valores_nota.h"
 #include "nfe_console/montar_nfe_interno.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ void MontagemNFe::PreencherImpostos(TNFe& NFe, TDetCollectionItem& Det)
         }
     }
 
-    if (Inteiro(i, "NFI_TIPO_TRIBUTACAO") != 0) {
+    if (zel::fiscal::ItemServico(i)) {
         TISSQN& s = imp.ISSQN;
         s.vBC = Valor4(i, "NFI_ISSQN_VBC");
         s.vAliq = Valor4(i, "NFI_ISSQN_VALIQ");

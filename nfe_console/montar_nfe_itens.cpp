@@ -1,8 +1,11 @@
 // The items of the NF-e built from a note: product data, import declarations, medicine batches and
-// the item's additional text, in the order the text is composed.
+// the item's additional text, in the order the text is composed. A service item without its code
+// in the list of services is refused before anything is signed.
 #include "app/util_conversores.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/valores_nota.h"
 #include "nfe_console/montar_nfe_interno.h"
+#include "nfe_services/vorq_nfe.h"
 #include "platform/db/connection.h"
 
 #include <cmath>
@@ -64,6 +67,15 @@ void MontagemNFe::PreencherItens(TNFe& NFe)
         }
 
         PreencherProduto(det);
+        // A service is written as one everywhere (its ISSQN group, its value in vServ) or the note
+        // is not written: without its code in the list of services the document would carry it as
+        // goods while its totals carry a service, and the authority refuses either way.
+        if (zel::fiscal::ItemServico(*I) && Texto(*I, "NFI_ISSQN_CLISTSERV").trimmed().isEmpty())
+            throw EVorqNFeException(
+                QStringLiteral("O item %1 (%2) é tributado pelo ISSQN e não tem o código da lista de serviços: "
+                               "informe o código no item da nota antes de enviá-la.")
+                    .arg(det.Prod.nItem)
+                    .arg(det.Prod.xProd.trimmed()));
         const DadosProduto produto = Produto(*I);
 
         QString texto;

@@ -25,15 +25,17 @@ struct ParValor {
 void MontagemNFe::PreencherTotais(TNFe& NFe)
 {
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
-    const bool issqn = dm.PossuiISSQN(Identificador);
+    bool issqn = false;
     zel::fiscal::TotaisNF totais;
-    // The items come in the order of the items query, which still tells the service items apart.
+    // The items come in the order of the items query, whose rows tell the service items apart by
+    // the one test the item groups were written by (zel::fiscal::ItemServico).
     I->first();
     for (int k = 0; k < NFe.Det.Count(); ++k, I->next()) {
         TProd& p = NFe.Det[k].Prod;
         TImposto& m = NFe.Det[k].Imposto;
         zel::fiscal::ValoresItemNF v;
-        v.Servico = issqn && !I->eof() && Inteiro(*I, "NFI_TIPO_TRIBUTACAO") == 1;
+        v.Servico = !I->eof() && zel::fiscal::ItemServico(*I);
+        issqn = issqn || v.Servico;
         const ParValor pares[] = {
             {&p.vProd, &v.vProd},
             {&p.vDesc, &v.vDesc},

@@ -13,6 +13,7 @@
 #include "nfe_services/nfe_util.h"
 #include "nfe_services/vinculo_protocolo.h"
 #include "nfe_services/vorq_nfe.h"
+#include "platform/text/texto.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -246,8 +247,32 @@ QString NotaFiscal::GerarTXT()
     return FNFeW->Gerador().ArquivoFormatoTXT;
 }
 
+QString RecusaCobrancaNFe(const TNFe& NFe)
+{
+    const TDupCollection& dups = NFe.Cobr.Dup;
+    if (dups.Count() > MaximoDuplicatasNFe)
+        return QStringLiteral("A NF-e %1 tem %2 duplicatas na cobrança e o leiaute admite no máximo %3: refaça as "
+                              "parcelas da nota com até %3 parcelas.")
+            .arg(NFe.Ide.nNF)
+            .arg(dups.Count())
+            .arg(MaximoDuplicatasNFe);
+    for (int i = 0; i < dups.Count(); ++i) {
+        // As the document writes it, at cents: 0,004 is written 0.00.
+        const zel::texto::Moeda v = dups[i].vDup.Valor().Arredondada(2);
+        if (v <= zel::texto::Moeda())
+            return QStringLiteral("A duplicata %1 da NF-e %2 tem valor %3 e o leiaute admite apenas duplicatas de "
+                                  "valor maior que zero: refaça as parcelas da nota.")
+                .arg(dups[i].nDup.trimmed().isEmpty() ? QString::number(i + 1) : dups[i].nDup.trimmed())
+                .arg(NFe.Ide.nNF)
+                .arg(zel::texto::TextoDinheiro(v.ParaDouble()));
+    }
+    return {};
+}
+
 void NotaFiscal::Assinar()
 {
+    if (const QString recusa = RecusaCobrancaNFe(*FNFe); !recusa.isEmpty())
+        throw EVorqNFeException(recusa);
     TDFeSSL& ssl = Componente().SSL();
     if (!ssl.AntesDeAssinar)
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);

@@ -23,6 +23,14 @@ class TConfiguracoesNFe;
 class TDocumentoFiscal;
 class TNotasFiscais;
 
+// The most instalments (dup) the layout admits in a note's billing group.
+inline constexpr int MaximoDuplicatasNFe = 120;
+
+// Why the note's billing group is one the layout refuses (more than MaximoDuplicatasNFe
+// instalments, or one whose vDup, at the cents it is written with, is not above zero), as the
+// message to show; empty when the layout admits it. A note is never signed while it has one.
+QString RecusaCobrancaNFe(const TNFe& NFe);
+
 class NotaFiscal {
 public:
     explicit NotaFiscal(TNotasFiscais& Colecao);
@@ -64,6 +72,8 @@ public:
 
     void Imprimir();
     void ImprimirPDF();
+    // Refuses (EVorqNFeException) a note whose billing group the layout refuses (RecusaCobrancaNFe)
+    // before anything is signed.
     void Assinar();
     void Validar();
     bool VerificarAssinatura();

@@ -224,6 +224,15 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
               "768-Rejeição: NF-e não deve possuir o grupo de Formas de Pagamento");
     }
 
+    // ---- billing: the layout admits at most 120 instalments, each of an amount above zero (the
+    // authority's schema refuses any other)
+    falha(n.Cobr.Dup.Count() > MaximoDuplicatasNFe,
+          "225-Rejeição: Falha no Schema XML da NFe: mais de 120 duplicatas na cobrança (dup)");
+    bool dupSemValor = false;
+    for (int i = 0; i < n.Cobr.Dup.Count(); ++i)
+        dupSemValor = dupSemValor || n.Cobr.Dup[i].vDup.Valor().Arredondada(2) <= Moeda();
+    falha(dupSemValor, "225-Rejeição: Falha no Schema XML da NFe: duplicata com valor zero ou negativo (vDup)");
+
     // ---- persons authorised to download
     for (int i = 0; i < n.autXML.Count(); ++i) {
         const QString d = Dig(n.autXML[i].CNPJCPF);

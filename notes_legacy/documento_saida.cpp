@@ -5,6 +5,7 @@
 #include "notes_legacy/linhas_nf20.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/text/texto.h"
 #include "stock/dm_estoque.h"
 
 #include <QDate>
@@ -32,8 +33,10 @@ double soma(const DataSet& ds, const QString& campo)
 }
 
 // Amounts are kept to the cent; comparing the sums of doubles exactly would refuse a split such as
-// 33.33 + 33.33 + 33.34 against 100.
-bool mesmoValor(double a, double b) { return std::llround(a * 100) == std::llround(b * 100); }
+// 33.33 + 33.33 + 33.34 against 100. Both are taken at the cent by the one rounding, so a total
+// typed as 14,545 is the 14,55 its instalments were split from (a binary rounding would make it
+// 14,54).
+bool mesmoValor(double a, double b) { return zel::texto::EmCentavos(a) == zel::texto::EmCentavos(b); }
 
 bool vazio(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 } // namespace

@@ -32,7 +32,9 @@ QString valor(const DataSet& d, const char* campo, int casas = 2)
         return {};
     const zel::db::Field* f = d.findField(QLatin1String(campo));
     const double v = f && !f->isNull() ? f->value().toDouble() : 0.0;
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', casas);
+    // The one formatter: rounded once from the amount as stored (2,675 prints 2,68 as the note's
+    // other papers show it), never by the binary value's own rounding.
+    return zel::texto::TextoNumero(v, casas);
 }
 
 QString data(const DataSet& d, const char* campo)

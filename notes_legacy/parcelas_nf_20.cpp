@@ -3,6 +3,7 @@
 #include "app/formatacao.h"
 #include "financial/gerador_parcelas.h"
 #include "platform/text/moeda.h"
+#include "platform/text/texto.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -11,14 +12,6 @@ using zel::db::DataSet;
 using zel::texto::Moeda;
 
 namespace {
-
-std::optional<Moeda> lerValor(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return Moeda::DeTexto(RetirarPontos(t).trimmed());
-}
 
 std::optional<int> lerInteiro(const QString& texto)
 {
@@ -29,14 +22,12 @@ std::optional<int> lerInteiro(const QString& texto)
     return n;
 }
 
-Moeda centavos(double v) { return Moeda::DeDouble(ArredondarCasas(v, 2)); }
-
 } // namespace
 
 QString GerarParcelasNF20(const EntradaParcelasNF20& e, DataSet& parcelas)
 {
-    const auto total = lerValor(e.total);
-    if (!total)
+    const auto total = LerValorDigitado(e.total);
+    if (!total || *total <= Moeda())
         return QStringLiteral("Preencha o total com um valor valido!");
     const auto n = lerInteiro(e.numeroParcelas);
     if (!n)
@@ -49,20 +40,12 @@ QString GerarParcelasNF20(const EntradaParcelasNF20& e, DataSet& parcelas)
     const auto inicio = lerInteiro(e.numeroInicial);
     if (!inicio)
         return QStringLiteral("Numero inicial é invalido, digite apenas números!");
-    // A count of zero fails the division; a negative one would leave no instalment for the
-    // rounding to land on, so it is refused the same way.
-    if (*n <= 0)
-        return QStringLiteral(
-            "Ocorreu um erro na geração dos valores das parcelas, verifique o total e o número de parcelas!");
+    // The value step: a count of zero or less, or more instalments than the total has cents.
+    const DivisaoParcelas divisao = DividirEmParcelas(*total, *n);
+    if (!divisao.ok())
+        return divisao.erro;
     if (e.pedeDocumento && e.idDocumento < 0)
         return QStringLiteral("Escolha um tipo de documento!");
-
-    const double v = ArredondarCasas(static_cast<long double>(total->Unidades()) / Moeda::Escala / *n, 2);
-    const Moeda vm = Moeda::DeDouble(v);
-    Moeda soma;
-    for (int k = 0; k < *n; ++k)
-        soma += vm;
-    const double ultimo = ArredondarCasas((vm + (*total - soma)).ParaDouble(), 2);
 
     const QString codigo = FrequenciaCodigo[e.frequencia];
     parcelas.createDataSet();
@@ -70,7 +53,7 @@ QString GerarParcelasNF20(const EntradaParcelasNF20& e, DataSet& parcelas)
     for (int k = 0; k < *n; ++k) {
         parcelas.append();
         parcelas.setValue(QStringLiteral("numero"), *inicio + k);
-        parcelas.setValue(QStringLiteral("valor"), k == *n - 1 ? ultimo : v);
+        parcelas.setValue(QStringLiteral("valor"), divisao.valores[size_t(k)].ParaDouble());
         parcelas.setValue(QStringLiteral("vencimento"), venc);
         if (e.pedeDocumento) {
             parcelas.setValue(QStringLiteral("id_doc"), e.idDocumento);
@@ -85,13 +68,11 @@ QString GerarParcelasNF20(const EntradaParcelasNF20& e, DataSet& parcelas)
 
 QString PreviaParcelaNF20(const QString& total, const QString& numeroParcelas)
 {
-    QString t = total;
     QString c = numeroParcelas;
-    t.remove(QLatin1Char('.'));
     c.remove(QLatin1Char('.'));
-    const Moeda tm = Moeda::DeTexto(t.trimmed()).value_or(Moeda());
+    const Moeda tm = LerValorDigitado(total).value_or(Moeda());
     const int n = lerInteiro(c).value_or(0);
-    if (n == 0)
+    if (!DividirEmParcelas(tm, n).ok())
         return QStringLiteral("0");
     const double v = ArredondarCasas(static_cast<long double>(tm.Unidades()) / Moeda::Escala / n, 2);
     return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -113,8 +94,9 @@ QString ConfereCamposParcelaNF20(const QString& numero, const QString& venciment
 
 bool ParcelasConferemNF20(const DataSet& parcelas, double totalNota)
 {
-    Moeda soma;
+    // Each at the cent by the one rounding: a total typed as 14,545 is the 14,55 it was split from.
+    qint64 soma = 0;
     for (int i = 0; i < parcelas.recordCount(); ++i)
-        soma += centavos(parcelas.valueAt(i, QStringLiteral("valor")).toDouble());
-    return soma == centavos(totalNota);
+        soma += zel::texto::EmCentavos(parcelas.valueAt(i, QStringLiteral("valor")).toDouble());
+    return soma == zel::texto::EmCentavos(totalNota);
 }

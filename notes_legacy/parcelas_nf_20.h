@@ -25,12 +25,13 @@ struct EntradaParcelasNF20 {
 };
 
 // Checks the generator panel in the screen's order; on success empties the working copy and
-// fills it (the last instalment takes the rounding), leaving the cursor on the first row, and
-// returns an empty text. On a failed check returns its message and leaves the copy as it was.
+// fills it with the split of DividirEmParcelas (financial/gerador_parcelas.h), leaving the cursor
+// on the first row, and returns an empty text. On a failed check returns its message and leaves
+// the copy as it was.
 QString GerarParcelasNF20(const EntradaParcelasNF20& e, zel::db::DataSet& parcelas);
 
-// The value of one instalment shown beside the count: total / count to 2 places with a decimal
-// comma ("33,33"); texts that are not numbers count as 0; "0" when the division fails.
+// The value of one instalment shown beside the count: total (at the cent) / count to 2 places with
+// a decimal comma ("33,33"); texts that are not numbers count as 0; "0" when the split fails.
 QString PreviaParcelaNF20(const QString& total, const QString& numeroParcelas);
 
 // The instalment dialog's check: empty when "Número", "Vencimento" and "Valor" are filled, else

@@ -87,7 +87,7 @@ inline zel::texto::Moeda Reais(double valor)
 {
     const auto m = zel::texto::Moeda::TentarDeDouble(valor);
     if (!m)
-        throw vorq::EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
+        throw vorq::EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(zel::texto::TextoDinheiro(valor)));
     return *m;
 }
 
@@ -96,8 +96,23 @@ inline zel::texto::Moeda ReaisNaoNegativos(double valor)
 {
     const auto m = zel::texto::Moeda::TentarDeDouble(valor);
     if (!m || valor < 0)
-        throw vorq::EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
+        throw vorq::EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(zel::texto::TextoDinheiro(valor)));
     return *m;
+}
+
+// The bar code's ten digits of cents can say R$ 99.999.999,99 at most.
+inline constexpr qint64 MaximoCentavosCodigoBarras = 9999999999LL;
+
+// The title's amount in cents as its bar code carries it; one the code cannot carry (negative, or
+// beyond R$ 99.999.999,99) is refused, the amount shown as money.
+inline qint64 CentavosCodigoBarras(const vorq::TVorqTitulo& t)
+{
+    const qint64 c = zel::cnab::Centavos(Reais(t.ValorDocumento));
+    if (c < 0 || c > MaximoCentavosCodigoBarras)
+        throw vorq::EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1 (o código "
+                                               "de barras leva de R$ 0,00 a R$ 99.999.999,99).")
+                                    .arg(zel::texto::TextoDinheiro(t.ValorDocumento)));
+    return c;
 }
 
 // A text field filled with blanks on the left.

@@ -64,6 +64,44 @@ QString numeroNoCampo(qint64 n, const Formato& f, const char* oQue)
     return QString(f.tamanho - t.size(), QLatin1Char('0')) + t;
 }
 
+[[noreturn]] void naoCabe(const Formato& f, const QString& t)
+{
+    throw ErroCnab(QStringLiteral("Campo %1: \"%2\" não cabe em %3 posição(ões) e não pode ser cortado.")
+                       .arg(posicoes(f), t)
+                       .arg(f.tamanho));
+}
+
+bool soDigitos(const QString& t)
+{
+    for (QChar c : t)
+        if (!zel::texto::EhDigito(c))
+            return false;
+    return !t.isEmpty();
+}
+
+// What a text longer than its field may be written as. Words (a name, an address, a message) keep
+// their first characters. Digits are a number written as text (a branch or account digit, a
+// code): cut, they would be another number, so only the zeros on their left may go, and what still
+// does not fit is refused; so is anything longer than a zero-filled field or a field that is read
+// whole.
+QString textoQueCabe(const QString& t, const Formato& f)
+{
+    if (f.inteiro)
+        naoCabe(f, t);
+    const QString nucleo = t.trimmed();
+    if (soDigitos(nucleo)) {
+        qsizetype zeros = 0;
+        while (nucleo.size() - zeros > f.tamanho && nucleo[zeros] == QLatin1Char('0'))
+            ++zeros;
+        if (nucleo.size() - zeros > f.tamanho)
+            naoCabe(f, t);
+        return nucleo.mid(zeros);
+    }
+    if (f.tipo == Tipo::Z)
+        naoCabe(f, t);
+    return t.left(f.tamanho);
+}
+
 [[noreturn]] void tipoErrado(const Formato& f)
 {
     throw std::logic_error("CNAB field " + std::string(f.nome) + ": value of the wrong type for its kind");
@@ -122,11 +160,9 @@ QString FormatarCampo(const Formato& f, const Valor& valor)
         const auto* t = std::get_if<QString>(&valor);
         if (!t)
             tipoErrado(f);
-        if (f.inteiro && t->size() > f.tamanho)
-            throw ErroCnab(QStringLiteral("Campo %1: \"%2\" não cabe em %3 posição(ões) e não pode ser cortado.")
-                               .arg(posicoes(f), *t)
-                               .arg(f.tamanho));
-        return preencher(semControle(*t), f);
+        if (t->size() <= f.tamanho)
+            return preencher(semControle(*t), f);
+        return preencher(semControle(textoQueCabe(*t, f)), f);
     }
     case Tipo::N: {
         if (const auto* n = std::get_if<qint64>(&valor))

@@ -9,8 +9,10 @@
 //   N(n)  integer, zero-filled on the left;          Z(n)  text, zero-filled on the left;
 //   X(n)  text, blank-filled on the right;            V(n)  amount in cents, written as N(n);
 //   D6    date DDMMYY, D8 date DDMMYYYY ("0..." when not set).
-// A text longer than its field keeps its first characters; a number or amount that does not fit
-// is refused (cutting it would send the bank another value).
+// A text of words longer than its field (a name, an address) keeps its first characters. A number
+// or amount that does not fit is refused (cutting it would send the bank another value), and so is
+// a text of digits (a branch or account digit, a code: only the zeros on its left may go) and any
+// text too long for a zero-filled field or a field that is read whole (SemCorte).
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -67,8 +69,8 @@ Formato D8(int posicao, const char* nome = "");
 // The same field, refusing a text longer than itself instead of cutting it.
 Formato SemCorte(Formato f);
 
-// One field's text, exactly formato.tamanho characters. Raises ErroCnab when an integer or an
-// amount is negative or does not fit, and std::logic_error when the value's type does not match
+// One field's text, exactly formato.tamanho characters. Raises ErroCnab, naming the field, when an
+// integer or an amount is negative or does not fit or a text may not be cut, and std::logic_error when the value's type does not match
 // the kind (a fault of the declaration, not of the data).
 QString FormatarCampo(const Formato& formato, const Valor& valor);
 

@@ -3,6 +3,7 @@
 #include "app/formatacao.h"
 #include "financial/dm_caixa.h"
 #include "financial/forms/frm_caixa_conta_banco.h"
+#include "financial/gerador_parcelas.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/moeda.h"
 #include "platform/ui/cadastro_dialogo.h"
@@ -97,7 +98,8 @@ bool TFrm_Caixa_Update_Parcelas::Btn_SalvarClick()
     // Typed text is checked before it reaches the row.
     bool okNumero = false;
     const int numero = Edt_Numero->text().trimmed().toInt(&okNumero);
-    const auto valor = zel::texto::Moeda::DeTexto(RetirarPontos(Edt_Valor->text().trimmed()));
+    // Money typed with more places than cents is taken at the cent once, as the generator takes it.
+    const auto valor = LerValorDigitado(Edt_Valor->text());
     if (!okNumero) {
         zel::ui::Dialogs::instance().warning(QStringLiteral("Campo número deve ser preenchido apenas com números inteiros!"));
         return false;
@@ -115,7 +117,7 @@ bool TFrm_Caixa_Update_Parcelas::Btn_SalvarClick()
         t->edit();
     t->setValue(QStringLiteral("numero"), numero);
     t->setValue(QStringLiteral("vencimento"), venc);
-    t->setValue(QStringLiteral("valor"), ArredondarCasas(valor->ParaDouble(), 2));
+    t->setValue(QStringLiteral("valor"), valor->ParaDouble());
     t->setValue(QStringLiteral("id_doc"), IdEscolhido(Cb_Documento));
     t->setValue(QStringLiteral("nome_doc"), Cb_Documento->currentText());
     t->setValue(QStringLiteral("obs"), Edt_Obs->text());

@@ -1,6 +1,7 @@
 #include "notes_legacy/forms/frm_estoque_mp_update_parcelas.h"
 
 #include "app/formatacao.h"
+#include "financial/gerador_parcelas.h"
 #include "platform/ui/db_controls.h"
 
 #include <QComboBox>
@@ -55,6 +56,11 @@ TFrm_Estoque_Mp_Update_Parcelas::TFrm_Estoque_Mp_Update_Parcelas(zel::db::DataSe
 
 bool TFrm_Estoque_Mp_Update_Parcelas::Validar()
 {
+    // Money typed with more places than cents is taken at the cent once, as the generator takes a
+    // typed total (4,855 is 4,86), before it reaches the row.
+    if (auto* v = qobject_cast<QLineEdit*>(editor(QStringLiteral("valor"))))
+        if (const auto m = LerValorDigitado(v->text()))
+            v->setText(m->Texto(2, false));
     if (!CadastroDialogo::Validar())
         return false;
     QString nome;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <stdexcept>
 
 namespace zel::texto {
 
@@ -108,8 +109,22 @@ QString TextoNumero(double valor, int casas, bool agrupar)
     return TextoNumero(valor, casas, br);
 }
 
+QString TextoDinheiro(double valor)
+{
+    if (!std::isfinite(valor))
+        return QString::number(valor);
+    return QStringLiteral("R$ ") + TextoNumero(valor, 2);
+}
+
 qint64 EmCentavos(double valor)
 {
+    // NaN, an infinity or a value too large for a double to hold its cents (from some 90 trillion
+    // reais) is no amount: it would come out as the lowest 64-bit number, or cents off, and throw
+    // every sum it joins off.
+    constexpr double limite = 9007199254740992.0 / 100.0;   // 2^53 cents
+    if (!std::isfinite(valor) || std::fabs(valor) >= limite)
+        throw std::out_of_range(
+            QStringLiteral("Valor que não é uma quantia em dinheiro: %1").arg(valor).toStdString());
     return qRound64(Arredondar(valor, 2, Arredondamento::Decimal) * 100.0);
 }
 

@@ -61,8 +61,12 @@ double Arredondar(long double valor, int casas, Arredondamento modo);
 QString TextoNumero(double valor, int casas, const QLocale& local);
 // The same in the Brazilian format: decimal comma, thousands points unless 'agrupar' is false.
 QString TextoNumero(double valor, int casas, bool agrupar = true);
+// An amount in a sentence: "R$ " and the value at two places as TextoNumero shows it
+// ("R$ 100.000.000,00", "R$ -0,06"); a value that is not finite as it is ("nan", "inf").
+QString TextoDinheiro(double valor);
 // The value in whole cents as TextoNumero shows it at two places (2.675 is 268), for listings
-// that add shown amounts up exactly.
+// that add shown amounts up exactly. A value that is no amount whose cents a double holds (NaN,
+// an infinity, from +-2^53 cents, some 90 trillion reais, on) raises std::out_of_range.
 qint64 EmCentavos(double valor);
 
 // ---- Numbers in the Brazilian format ----------------------------------------------------

@@ -462,6 +462,26 @@ TEST(CaixaSicobRemessa400, MultaEmReaisInteiros)
     }
 }
 
+// What the bank charges of a slip's fine, as the remittance screen weighs it before writing: the
+// CNAB 400 field's whole reais (the slip's 7,12 goes as 7,00, 3,50 as 4,00, 0,01 as nothing), so
+// the screen names those titles; the CNAB 240 one sends the percentage, the fine as printed.
+TEST(CaixaSicobRemessa400, MultaQueOArquivoLevaDiferenteDaDoBoleto)
+{
+    BoletoSicob b;
+    const TVorqBancoClass& banco = b.boleto.Banco().BancoClass();
+    const struct {
+        qint64 boleto, arquivo;
+    } casos[] = {{712, 700}, {350, 400}, {250, 200}, {1, 0}, {2000, 2000}, {0, 0}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(banco.MultaNaRemessa(c400, c.boleto), c.arquivo) << c.boleto;
+        EXPECT_EQ(banco.MultaNaRemessa(c240, c.boleto), c.boleto) << c.boleto;
+    }
+    // The file writes the same whole reais the screen was told of: 2 % of 356,23 is 7,12.
+    TVorqTitulo& t = b.Titulo(QStringLiteral("SR"), QStringLiteral("12345678901"), 356.23);
+    t.PercentualMulta = 2;
+    EXPECT_EQ(b.Remessa400()[1].mid(357, 10), QLatin1String("0000000007"));
+}
+
 // ---- returns --------------------------------------------------------------------------------
 
 QString Header240(const QString& agencia = QStringLiteral("01234"))

@@ -2,9 +2,12 @@
 // read back, and bad lines of outside files reported by line and field.
 #include <gtest/gtest.h>
 
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 
 using namespace zel::cnab;
+using zel::cnab::campos::XEsquerda;
+using zel::cnab::campos::ZerosDireita;
 using zel::texto::Moeda;
 
 namespace {
@@ -23,7 +26,11 @@ TEST(CnabRegistro, CamposFormatadosPeloTipo)
         {"texto curto à direita", X(1, 6), QStringLiteral("abc"), QStringLiteral("abc   ")},
         {"texto longo cortado", X(1, 3), QStringLiteral("abcdef"), QStringLiteral("abc")},
         {"texto com zeros à esquerda", Z(1, 6), QStringLiteral("123"), QStringLiteral("000123")},
-        {"Z longo mantém o começo", Z(1, 3), QStringLiteral("12345"), QStringLiteral("123")},
+        // Digits are a number: the zeros on their left may go, no other digit.
+        {"Z longo de zeros à esquerda", Z(1, 3), QStringLiteral("00123"), QStringLiteral("123")},
+        {"dígito com brancos em volta", X(1, 1), QStringLiteral(" 7 "), QStringLiteral("7")},
+        {"dígito zero que sobra", X(1, 1), QStringLiteral("00"), QStringLiteral("0")},
+        {"palavras com algarismos cortadas", X(1, 8), QStringLiteral("Rua 7 de Setembro"), QStringLiteral("Rua 7 de")},
         {"quebra de linha vira branco", X(1, 5), QStringLiteral("a\r\nb"), QStringLiteral("a  b ")},
         {"inteiro", N(1, 5), qint64(42), QStringLiteral("00042")},
         {"inteiro zero", N(1, 3), qint64(0), QStringLiteral("000")},
@@ -56,6 +63,41 @@ TEST(CnabRegistro, NumeroQueNaoCabeOuNegativoERecusado)
     // A value of another type than the field's kind is a fault of the declaration.
     EXPECT_THROW(FormatarCampo(N(1, 5), QDate(2025, 1, 1)), std::logic_error);
     EXPECT_THROW(FormatarCampo(X(1, 5), qint64(1)), std::logic_error);
+}
+
+// A branch digit of two characters in the one position its field has, an account longer than
+// its field: the first digit alone would be another branch or account at the bank. Refused with
+// the field and the value named, whatever the kind of text field, like the fields read whole.
+TEST(CnabRegistro, DigitosQueNaoCabemSaoRecusadosNuncaCortados)
+{
+    const struct {
+        Formato formato;
+        const char* valor;
+    } casos[] = {
+        {X(58, 1, "dígito da agência"), "12"},
+        {XEsquerda(385, 1, "dígito da conta"), "12"},
+        {ZerosDireita(58, 1, "dígito da agência"), "12"},
+        {Z(22, 1, "dígito da agência"), "12"},
+        {Z(10, 3, "agência"), "1234"},
+        {Z(22, 1, "dígito da agência"), "1X"},   // a zero-filled field holds a code whole, whatever it is
+        {X(18, 4, "agência"), " 12345 "},
+        {SemCorte(X(22, 1, "dígito da agência")), "1X"},
+    };
+    for (const auto& c : casos) {
+        const QString valor = QString::fromLatin1(c.valor);
+        try {
+            const QString escrito = FormatarCampo(c.formato, valor);
+            ADD_FAILURE() << c.formato.nome << " \"" << c.valor << "\" escrito como \"" << escrito.toStdString() << "\"";
+        } catch (const ErroCnab& e) {
+            EXPECT_EQ(e.Mensagem(), QStringLiteral("Campo %1 (posições %2 a %3): \"%4\" não cabe em %5 posição(ões) e não "
+                                                   "pode ser cortado.")
+                                        .arg(QString::fromUtf8(c.formato.nome))
+                                        .arg(c.formato.posicao)
+                                        .arg(c.formato.posicao + c.formato.tamanho - 1)
+                                        .arg(valor)
+                                        .arg(c.formato.tamanho));
+        }
+    }
 }
 
 TEST(CnabRegistro, DeclaracaoComFuroSobreposicaoOuTamanhoErradoERecusada)

@@ -64,6 +64,15 @@ TEST(ModeloTitulo, BranchAccountAndPortfolioFollowTheChosenBanksWidths)
         EXPECT_EQ(c.Conta(), k.conta) << k.valor;
         EXPECT_EQ(c.Agencia(), k.agencia) << k.valor;
     }
+    // The same account given again after another bank was chosen takes that bank's width, though
+    // it reads as the one kept (Itaú's five digits, then Banestes's eleven).
+    b.Banco().setTipoCobranca(cobItau);
+    c.setConta("12345");
+    EXPECT_EQ(c.Conta(), "12345");
+    b.Banco().setTipoCobranca(cobBanestes);
+    c.setConta("12345");
+    EXPECT_EQ(c.Conta(), "00000012345");
+    b.Banco().setTipoCobranca(cobBradesco);
 
     TVorqTitulo& t = b.CriarTituloNaLista();
     t.setCarteira("9");

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 using vorq::TRemessaBancaria;
@@ -378,8 +379,12 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
         const char* titulo;          // the title it names first; null: the account's header refuses it
     };
     const Caso casos[] = {
-        {"Bradesco 400", nullptr, 100000000.00, "fora do limite do código de barras", "Título 2, parcela 1"},
-        {"Santander 400", nullptr, 123456789.01, "fora do limite do código de barras", "Título 2, parcela 1"},
+        // the amount shown as money (never "1e+08")
+        {"Bradesco 400", nullptr, 100000000.00,
+         "Valor do título fora do limite do código de barras: R$ 100.000.000,00 (o código de barras leva de R$ 0,00 a "
+         "R$ 99.999.999,99).", "Título 2, parcela 1"},
+        {"Santander 400", nullptr, 123456789.01, "fora do limite do código de barras: R$ 123.456.789,01",
+         "Título 2, parcela 1"},
         // the account's digit: its first title is refused
         {"Safra 400", "X", 350.25, "fora do formato do banco", "Título 1, parcela 1"},
         {"Sicredi 400", "X", 350.25, "fora do formato do", "Título 1, parcela 1"},
@@ -480,6 +485,78 @@ TEST_F(RemessaComoOBoletoTest, LeiauteSemCampoDeMultaNomeiaOsTitulosEPerguntaAnt
             EXPECT_TRUE(pergunta->text.contains(QStringLiteral("Mercado Boa Vista - parcela 1 de Venda 2, vencimento 10/04/2026")))
                 << pergunta->text.toStdString();
         }
+    }
+}
+
+// Every bank and layout the account screen offers, with a branch digit of two characters ("12"):
+// where the file carries the branch digit the remittance is refused before anything is stored,
+// naming the field (and the title, where the title's own record holds it), never written as "1";
+// where the file has no place for it the remittance is written (Sicredi's "posto" has two digits
+// and reaches the slip whole).
+TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
+{
+    const struct Caso {
+        const char* banco;
+        const char* campo;   // the field named in the refusal; null: the remittance is written
+        bool doTitulo;       // the refusal names the title
+    } casos[] = {
+        {"Banco do Brasil 240", "dígito da agência", false},   {"Banco do Brasil 400", "dígito da agência", false},
+        {"Banco da Amazônia 240", "dígito da agência", false}, {"Banco do Nordeste 400", nullptr, false},
+        {"Banestes 400", nullptr, false},                      {"Santander 240", "dígito da agência", true},
+        {"Santander 400", "agência cobradora", true},          {"Banrisul 240", "dígito da agência", false},
+        {"Banrisul 400", nullptr, false},                      {"BRB 400", nullptr, false},
+        {"Cecred 240", "dígito da agência", false},            {"Cecred 400", "dígito da agência", false},
+        {"Caixa 240", "dígito da agência", false},             {"Caixa 400", nullptr, false},
+        {"Bradesco 400", nullptr, false},                      {"Bic 400", nullptr, false},
+        {"Itaú 240", nullptr, false},                          {"Itaú 400", nullptr, false},
+        {"Mercantil 400", nullptr, false},                     {"HSBC 400", nullptr, false},
+        {"Safra 400", "dígito da agência", true},              {"Sicredi 240", nullptr, false},
+        {"Sicredi 400", nullptr, false},                       {"SICOOB 240", "dígito da agência", false},
+        {"SICOOB 400", "dígito da agência", false},
+    };
+    // Each bank of the table that makes the slips is one of the cases.
+    for (const Banco& b : kBancos)
+        EXPECT_TRUE(std::any_of(std::begin(casos), std::end(casos),
+                                [&](const Caso& c) { return QLatin1String(c.banco) == QLatin1String(b.nome); }))
+            << b.nome;
+    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
+    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
+    parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        const Banco* b = bancoChamado(c.banco);
+        ASSERT_NE(b, nullptr);
+        usarBanco(*b);
+        exec(QStringLiteral("UPDATE conta SET AGC_DIGITO = '12' WHERE id = :id"), {{QStringLiteral("id"), kConta}});
+        const int remessas = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt();
+        const int contador = scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
+                                    {{QStringLiteral("id"), kConta}})
+                                 .toInt();
+        dialogs.clear();
+        TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+        const int numero = gerarRemessa(remessa);
+        const QString m = dialogs.lastText();
+        if (!c.campo) {
+            EXPECT_GT(numero, 0) << m.toStdString();
+            continue;
+        }
+        EXPECT_EQ(numero, 0);
+        const QString motivo = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") +
+                               (c.doTitulo ? QStringLiteral("Título 1, parcela 1 (Mercado Boa Vista Ltda): ") : QString()) +
+                               QStringLiteral("Campo %1 (posições ").arg(QString::fromUtf8(c.campo));
+        EXPECT_TRUE(m.startsWith(motivo)) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("12\" não cabe em"))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QStringLiteral("e não pode ser cortado."))) << m.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
+                         {{QStringLiteral("id"), kConta}})
+                      .toInt(),
+                  contador);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas "
+                                        "WHERE crp_numero_remessa IS NOT NULL"))
+                      .toInt(),
+                  0);
+        EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
     }
 }
 

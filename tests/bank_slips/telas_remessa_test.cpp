@@ -203,11 +203,12 @@ TEST_F(RemessaTest, CadaBancoEscreveOArquivoDoSeuProprioLeiaute)
         // fixture's: a title whose slip cannot be printed goes into no remittance
         const char* cedente = nullptr;
         const char* modalidade = "2";
+        const char* agencia = "1234";   // BRB's branches have three digits
     };
     const Caso casos[] = {
         {"003", "1", 0, "003"},                       // Banco da Amazônia, CNAB 240
         {"004", "0", 76, "004B. DO NORDESTE"},
-        {"070", "0", 0, "DCB001075"},                 // BRB
+        {"070", "0", 0, "DCB001075", nullptr, "2", "123"},   // BRB
         {"422", "0", 76, "422BANCO SAFRA"},
         {"085", "0", 76, "085CECRED"},
         {"085", "1", 0, "085"},                       // Cecred, CNAB 240
@@ -219,8 +220,9 @@ TEST_F(RemessaTest, CadaBancoEscreveOArquivoDoSeuProprioLeiaute)
         exec(QStringLiteral("UPDATE banco SET numero = :n, BNC_CODIGO_FEBRABAN = :n WHERE id = 90"),
              {{QStringLiteral("n"), QString::fromLatin1(c.numero)}});
         exec(QStringLiteral("UPDATE conta SET CTC_LAYOUT_REMESSA = :l, CTC_MODALIDADE = :m, CTC_DADOS_CONVENIO = '1234', "
-                            "CTC_CARTEIRA = '1', CTC_CODIGO_CEDENTE = COALESCE(:c, '4567890') WHERE id = :id"),
+                            "CTC_CARTEIRA = '1', CTC_CODIGO_CEDENTE = COALESCE(:c, '4567890'), agencia = :a WHERE id = :id"),
              {{QStringLiteral("l"), QString::fromLatin1(c.layout)}, {QStringLiteral("m"), QString::fromLatin1(c.modalidade)},
+              {QStringLiteral("a"), QString::fromLatin1(c.agencia)},
               {QStringLiteral("c"), c.cedente ? QVariant(QString::fromLatin1(c.cedente)) : QVariant()},
               {QStringLiteral("id"), kConta}});
         exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_numero_remessa = NULL, crp_nosso_numero = NULL "

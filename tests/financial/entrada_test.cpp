@@ -6,6 +6,7 @@
 #include "financial/forms/frm_caixa_update_parcelas.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/db_controls.h"
+#include "tests/support/parcelas_casos.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -208,6 +209,13 @@ TEST_F(EntradaTest, InstalmentDialogChecksAndPosts)
     EXPECT_DOUBLE_EQ(t->value("valor").toDouble(), 1234.5);
     EXPECT_EQ(t->value("nome_doc").toString(), "Boleto");
     EXPECT_EQ(t->value("vencimento").toDate(), QDate(2024, 5, 10));
+
+    // A value typed with a third place is kept at the cent, rounded once, half away from zero.
+    t->edit();
+    d.Exibir();
+    d.Edt_Valor->setText("0,125");
+    EXPECT_TRUE(d.Btn_SalvarClick());
+    EXPECT_DOUBLE_EQ(t->value("valor").toDouble(), 0.13);
 }
 
 // Pictures of the entry form for a look by eye: runs only when ZELMORA_SCREENSHOT_FINANCEIRO names
@@ -281,4 +289,35 @@ TEST_F(EntradaTest, NotesReceivableWithASlipDocument)
     EXPECT_EQ(dm.CDS_Temp_Parcelas->value("boleto").toString(), "S");
     f->Cb_Documento->setCurrentIndex(f->Cb_Documento->findData(3));
     EXPECT_FALSE(f->Cb_Conta->isVisibleTo(f));
+}
+
+// The generator panel as a clerk fills it: the reports' totals typed (one with a third place) and
+// their counts, "Gerar Parcelas". Whole cents above zero adding up to the total, or the message
+// naming the largest count and the generator still up; posted, the stored instalments add up to
+// the total at the cent.
+TEST_F(EntradaTest, GeneratorSplitsTheTypedTotalInWholeCentsAndPostsThem)
+{
+    for (const auto& c : zeltest::parcelas::Nomeados()) {
+        SCOPED_TRACE(c.total.toStdString() + " em " + std::to_string(c.quantidade));
+        auto* f = abrir(TipoConta::Receber);
+        dialogs.clear();
+        gerar(f, c.total.toUtf8().constData(), QByteArray::number(c.quantidade).constData());
+        std::vector<qint64> centavos;
+        if (f->Panel_Parcelas->isVisibleTo(f)) {
+            auto* t = DM_Caixa().CDS_Temp_Parcelas;
+            for (int i = 0; i < t->recordCount(); ++i)
+                centavos.push_back(qRound64(t->valueAt(i, "valor").toDouble() * 100));
+        }
+        const QString falha = zeltest::parcelas::Conferir(c, centavos, dialogs.lastText());
+        EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+        f->Btn_CancelarClick();
+    }
+    // 14,545 in 7 posted open: 14,55 stored, whatever the count was.
+    auto* f = abrir(TipoConta::Receber);
+    preencher(f, 51, "Cliente Beta");
+    gerar(f, "14,545", "7");
+    f->Btn_AbertoClick();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT CAST(SUM(valor) AS CHAR) FROM contas_pagar_receber_parcelas").toString(), "14.55");
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM contas_pagar_receber_parcelas WHERE valor < 0.01"), 0);
 }

@@ -3,6 +3,7 @@
 #include "app/formatacao.h"
 #include "financial/gerador_parcelas.h"
 #include "financial/status_parcela.h"
+#include "tests/support/parcelas_casos.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ EntradaGerador entrada(const char* total, const char* n, const char* frequencia,
 }
 } // namespace
 
-TEST(GeradorParcelas, SplitsTheTotalAndTheLastTakesTheRest)
+TEST(GeradorParcelas, SplitsTheTotalCentByCentTheLargerLast)
 {
     const auto r = GerarParcelas(entrada("100,00", "3", "Mensal", QDate(2024, 1, 31)));
     ASSERT_TRUE(r.ok()) << r.erro.toStdString();
@@ -53,14 +54,91 @@ TEST(GeradorParcelas, SplitsTheTotalAndTheLastTakesTheRest)
         EXPECT_DOUBLE_EQ(p.valor, 2.5);
     EXPECT_EQ(exato.parcelas[1].vencimento, QDate(2023, 2, 28));
 
-    // Thousands points are dropped; seven instalments of a total that does not divide still add up.
+    // Thousands points are dropped; seven instalments of a total that does not divide still add up,
+    // the six cents left over one each on the last six (never the last one taking them all).
     const auto grande = GerarParcelas(entrada("R$ 1.000,01", "7", "Semanal", QDate(2024, 5, 1)));
     ASSERT_TRUE(grande.ok()) << grande.erro.toStdString();
     qint64 centavos = 0;
     for (const auto& p : grande.parcelas)
         centavos += qRound64(p.valor * 100);
     EXPECT_EQ(centavos, 100001);
-    EXPECT_DOUBLE_EQ(grande.parcelas[6].valor, 142.85);
+    EXPECT_DOUBLE_EQ(grande.parcelas[0].valor, 142.85);
+    for (int k = 1; k < 7; ++k)
+        EXPECT_DOUBLE_EQ(grande.parcelas[size_t(k)].valor, 142.86) << k;
+}
+
+namespace {
+// The cents of the instalments a result holds.
+std::vector<qint64> centavosDe(const ResultadoGerador& r)
+{
+    std::vector<qint64> c;
+    for (const auto& p : r.parcelas)
+        c.push_back(qRound64(p.valor * 100));
+    return c;
+}
+} // namespace
+
+// Every total from 0,01 to 2,00 in every count from 2 to 150 and the totals of the reports, by
+// the split itself and by the entry screen's generator of payables and receivables.
+TEST(GeradorParcelas, EveryTotalAndCountInWholeCentsAboveZero)
+{
+    std::vector<zeltest::parcelas::Caso> casos = zeltest::parcelas::Grade();
+    for (const auto& c : zeltest::parcelas::Nomeados())
+        casos.push_back(c);
+    int falhas = 0;
+    for (const auto& c : casos) {
+        const auto total = LerValorDigitado(c.total);
+        ASSERT_TRUE(total.has_value()) << c.total.toStdString();
+        const DivisaoParcelas d = DividirEmParcelas(*total, c.quantidade);
+        std::vector<qint64> divididos;
+        for (const auto& v : d.valores) {
+            EXPECT_EQ(v.Unidades() % 100, 0) << c.total.toStdString() << " " << c.quantidade;
+            divididos.push_back(v.Unidades() / 100);
+        }
+        const QString q = QString::number(c.quantidade);
+        const ResultadoGerador pagar = GerarParcelas(entrada(c.total.toUtf8().constData(), q.toUtf8().constData(),
+                                                             "Mensal", QDate(2024, 1, 31)));
+        const ResultadoGerador receber = GerarParcelas(entrada(c.total.toUtf8().constData(), q.toUtf8().constData(),
+                                                               "Mensal", QDate(2024, 1, 31), TipoConta::Receber));
+        for (const QString& erro : {zeltest::parcelas::Conferir(c, divididos, d.erro),
+                                    zeltest::parcelas::Conferir(c, centavosDe(pagar), pagar.erro),
+                                    zeltest::parcelas::Conferir(c, centavosDe(receber), receber.erro)})
+            if (!erro.isEmpty() && ++falhas <= 20)
+                ADD_FAILURE() << erro.toStdString();
+    }
+    EXPECT_EQ(falhas, 0);
+
+    // The reports' cases, instalment by instalment.
+    auto valores = [](const char* total, int n) {
+        std::vector<qint64> c;
+        for (const auto& v : DividirEmParcelas(*LerValorDigitado(total), n).valores)
+            c.push_back(v.Unidades() / 100);
+        return c;
+    };
+    auto repetidos = [](std::initializer_list<std::pair<int, qint64>> grupos) {
+        std::vector<qint64> c;
+        for (const auto& [vezes, centavos] : grupos)
+            c.insert(c.end(), size_t(vezes), centavos);
+        return c;
+    };
+    EXPECT_EQ(valores("1,00", 36), repetidos({{8, 2}, {28, 3}}));      // never 35 x 0,03 and -0,05
+    EXPECT_EQ(valores("0,10", 6), repetidos({{2, 1}, {4, 2}}));        // never 5 x 0,02 and 0,00
+    EXPECT_EQ(valores("13,74", 116), repetidos({{18, 11}, {98, 12}})); // never a last of -0,06
+    EXPECT_EQ(valores("100,00", 3), repetidos({{2, 3333}, {1, 3334}}));
+    // A total typed with a third place is one amount whatever the count.
+    for (int n : {1, 2, 3, 7, 9, 116})
+        EXPECT_EQ(GerarParcelas(entrada("14,545", QByteArray::number(n).constData(), "Mensal", QDate(2024, 1, 31)))
+                      .parcelas.size(),
+                  size_t(n));
+    EXPECT_EQ(valores("14,545", 1), std::vector<qint64>{1455});
+    EXPECT_EQ(valores("14,544", 1), std::vector<qint64>{1454});
+    // More instalments than cents: the largest count is named, and nothing is generated.
+    EXPECT_EQ(DividirEmParcelas(*LerValorDigitado("0,10"), 11).erro,
+              QString::fromUtf8("Não é possível dividir R$ 0,10 em 11 parcelas: cada parcela deve ter pelo menos "
+                                "R$ 0,01. Para este total o número máximo de parcelas é 10."));
+    EXPECT_EQ(DividirEmParcelas(*LerValorDigitado("1.234,56"), 200000).erro,
+              QString::fromUtf8("Não é possível dividir R$ 1.234,56 em 200000 parcelas: cada parcela deve ter pelo "
+                                "menos R$ 0,01. Para este total o número máximo de parcelas é 123456."));
 }
 
 TEST(GeradorParcelas, FrequencySteps)
@@ -114,6 +192,11 @@ TEST(GeradorParcelas, RefusalsInTheirOrder)
         {"total", [](EntradaGerador& e) { e.total = "abc"; }, "Preencha o total com um valor valido!"},
         {"total vazio", [](EntradaGerador& e) { e.total = ""; e.numeroParcelas = "x"; },
          "Preencha o total com um valor valido!"},
+        // No instalment of a total that is not above zero is above zero.
+        {"total zero", [](EntradaGerador& e) { e.total = "0,00"; }, "Preencha o total com um valor valido!"},
+        {"total negativo", [](EntradaGerador& e) { e.total = "-10,00"; }, "Preencha o total com um valor valido!"},
+        {"total abaixo do centavo", [](EntradaGerador& e) { e.total = "0,004"; },
+         "Preencha o total com um valor valido!"},
         {"contagem", [](EntradaGerador& e) { e.numeroParcelas = "2,5"; },
          QString::fromUtf8("Preencha o número de parcelas com um valor valido!")},
         {"frequencia", [](EntradaGerador& e) { e.frequencia = -1; }, QString::fromUtf8("Selecione uma frequência!")},
@@ -133,6 +216,13 @@ TEST(GeradorParcelas, RefusalsInTheirOrder)
              e.tipo = TipoConta::Receber; e.numeroParcelas = "0"; e.contaDeNota = true; e.documentoBoleto = true; },
          QString::fromUtf8("Selecionando documento boleto é necessário selecionar uma conta!")},
         {"receber zero", [](EntradaGerador& e) { e.tipo = TipoConta::Receber; e.numeroParcelas = "0"; }, erroValor},
+        // More instalments than cents is the value step too, in each twin's order.
+        {"centavos sem documento", [](EntradaGerador& e) { e.numeroParcelas = "10001"; e.idDocumento = -1; },
+         QString::fromUtf8("Não é possível dividir R$ 100,00 em 10001 parcelas: cada parcela deve ter pelo menos "
+                           "R$ 0,01. Para este total o número máximo de parcelas é 10000.")},
+        {"receber centavos sem documento", [](EntradaGerador& e) {
+             e.tipo = TipoConta::Receber; e.numeroParcelas = "10001"; e.idDocumento = 0; },
+         "Escola um tipo de documento!"},
     };
     for (const Caso& c : casos) {
         auto e = entrada("100,00", "3", "Mensal", QDate(2024, 1, 31));
@@ -164,6 +254,9 @@ TEST(GeradorParcelas, ValuePerInstalment)
     EXPECT_DOUBLE_EQ(ValorPorParcela("1.000,00", "4"), 250.0);
     EXPECT_DOUBLE_EQ(ValorPorParcela("100,00", "0"), 0.0);
     EXPECT_DOUBLE_EQ(ValorPorParcela("abc", "2"), 0.0);
+    // The typed total at the cent first; a count the total cannot give shows 0.
+    EXPECT_DOUBLE_EQ(ValorPorParcela("14,545", "1"), 14.55);
+    EXPECT_DOUBLE_EQ(ValorPorParcela("0,10", "11"), 0.0);
 }
 
 TEST(StatusParcelaTest, ClassesAndLabels)

@@ -40,9 +40,10 @@ TEST_F(MontarNFeTest, TotaisDasSomasDosItens)
 
 TEST_F(MontarNFeTest, TotaisDeServicoERetencoes)
 {
+    // A service with its code in the list of services (without one the note is refused).
     itemBens(2, 1, 2, {{"NFI_PRD_ID", 3}, {"NFI_TIPO_TRIBUTACAO", 1}, {"NFI_VPROD", 80.0}, {"NFI_ISSQN_VBC", 80.0},
                        {"NFI_ISSQN_VISSQN", 4.0}, {"NFI_ISSQN_VDEDUCAO", 1.0}, {"NFI_ISSQN_VISSRET", 0.4},
-                       {"NFI_PIS_VPIS", 0.5}, {"NFI_COFINS_VCOFINS", 2.0}});
+                       {"NFI_ISSQN_CLISTSERV", "1401"}, {"NFI_PIS_VPIS", 0.5}, {"NFI_COFINS_VCOFINS", 2.0}});
     nota1("NFE_DCOMPET = '2024-03-01', NFE_CREGTRIB = 5, NFE_POSSUI_RETENCAO = 'S', NFE_VRETPIS = 1.1, "
           "NFE_VRETCOFINS = 2.2, NFE_VRETCSLL = 3.3, NFE_VBCIRRF = 40, NFE_VIRRF = 4.4, NFE_VBCRETPREV = 50, "
           "NFE_VRETPREV = 5.5");
@@ -65,9 +66,14 @@ TEST_F(MontarNFeTest, TotaisDeServicoERetencoes)
     EXPECT_DOUBLE_EQ(r.vIRRF, 4.4);
     EXPECT_DOUBLE_EQ(r.vBCRetPrev, 50.0);
     EXPECT_DOUBLE_EQ(r.vRetPrev, 5.5);
-    // The service's value is vServ, not a product; the note total adds it, not its ISSQN.
+    // The service's value is vServ, not a product; the note total adds it, not its ISSQN. ICMSTot's
+    // PIS and COFINS are the goods' alone, as the item with ICMS is the goods item alone.
     EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vProd, 100.0);
     EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vNF, 100.0 + 80.0);
+    EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vPIS, 1.65);
+    EXPECT_DOUBLE_EQ(n.Total.ICMSTot.vCOFINS, 7.6);
+    EXPECT_TRUE(n.Det[1].Servico(3.10));
+    EXPECT_FALSE(n.Det[0].Servico(3.10));
 }
 
 TEST_F(MontarNFeTest, Transporte)

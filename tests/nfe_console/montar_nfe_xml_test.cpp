@@ -296,3 +296,53 @@ TEST_F(MontarNFeServicoTest, ImpostoDeImportacaoDoServicoNaoEntraNosTotais)
     EXPECT_EQ(nf.NFe().Total.ICMSTot.vII.Valor().Unidades(), 12500);
     EXPECT_TRUE(nf.ValidarRegrasdeNegocios()) << nf.ErroRegrasdeNegocios().toStdString();
 }
+
+// The note of goods of 100,00 and a service of 80,00 whose row carries ICMS columns (CST 00) and
+// PIS 0,50 and COFINS 2,00: without its code in the list of services it would be written as goods
+// (ICMS00, in the total) while its totals count it as a service (vProd 100,00 beside items with
+// ICMS of 180,00; vPIS 1,65 beside 2,15; vCOFINS 7,60 beside 9,60), a document the program's own
+// rules refuse. Without the code the note is refused before anything is signed, naming the item;
+// with it the service is a service everywhere and the rules accept the signed document.
+TEST_F(MontarNFeServicoTest, ServicoSemCodigoDaListaRecusadoComCodigoServicoEmTudo)
+{
+    const struct {
+        const char* codigo;
+        bool aceito;
+    } casos[] = {{"", false}, {"  ", false}, {"1401", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("'") + c.codigo + "'");
+        exec("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_ID = 2");
+        itemBens(2, 1, 2, {{"NFI_PRD_ID", 3}, {"NFI_TIPO_TRIBUTACAO", 1}, {"NFI_VPROD", 80.0}, {"NFI_ISSQN_VBC", 80.0},
+                           {"NFI_ISSQN_VALIQ", 5.0}, {"NFI_ISSQN_VISSQN", 4.0}, {"NFI_ISSQN_CMUNFG", 3509502},
+                           {"NFI_ISSQN_CLISTSERV", c.codigo},
+                           {"NFI_PIS_VBC", 80.0}, {"NFI_PIS_VPIS", 0.5}, {"NFI_COFINS_VBC", 80.0},
+                           {"NFI_COFINS_VCOFINS", 2.0}});
+        nota1("NFE_DCOMPET = '2024-03-15'");
+        if (!c.aceito) {
+            comp->NotasFiscais().Clear();
+            try {
+                MontarNFe(comp->NotasFiscais(), 1, {1, 0});
+                ADD_FAILURE() << "montada";
+            } catch (const EVorqNFeException& e) {
+                EXPECT_EQ(e.Message(), "O item 2 (Serviço) é tributado pelo ISSQN e não tem o código da "
+                                       "lista de serviços: informe o código no item da nota antes de enviá-la.");
+            }
+            continue;
+        }
+        NotaFiscal& nf = Montada();
+        AssinarEConferir(nf);
+        const QByteArray xml = nf.XMLAssinado();
+        const TNFe& n = nf.NFe();
+        // The service item: ISSQN, no ICMS; the goods': ICMS.
+        EXPECT_TRUE(n.Det[1].Servico(n.infNFe.Versao()));
+        EXPECT_EQ(QString::fromUtf8(xml).count(QStringLiteral("<ICMS00>")), 1);
+        EXPECT_EQ(Valores(xml, "cListServ"), QStringList{"14.01"});
+        // ICMSTot adds the goods alone; ISSQNtot the service.
+        EXPECT_EQ(Valores(xml, "vProd"), QStringList({"100.00", "80.00", "100.00"}));
+        EXPECT_EQ(Valores(xml, "vPIS"), QStringList({"1.65", "0.50", "1.65", "0.50"}));
+        EXPECT_EQ(Valores(xml, "vCOFINS"), QStringList({"7.60", "2.00", "7.60", "2.00"}));
+        EXPECT_EQ(Valores(xml, "vServ"), QStringList{"80.00"});
+        EXPECT_EQ(Valores(xml, "vNF"), QStringList{"180.00"});
+        EXPECT_TRUE(nf.ValidarRegrasdeNegocios()) << nf.ErroRegrasdeNegocios().toStdString();
+    }
+}

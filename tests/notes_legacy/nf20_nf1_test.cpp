@@ -3,6 +3,7 @@
 #include "nf20_nota_fixture.h"
 
 #include "notes_legacy/nf20_nf1.h"
+#include "platform/report/documento.h"
 
 namespace {
 
@@ -83,6 +84,23 @@ TEST_F(NF20NF1Test, ItemsOverPages)
     // The summary prints once, on the last page.
     EXPECT_TRUE(textos(doc.paginas.last()).contains("VALOR TOTAL DA NOTA"));
     EXPECT_FALSE(textos(doc.paginas.first()).contains("VALOR TOTAL DA NOTA"));
+}
+
+// The tax boxes print each amount as the program's other papers show it, rounded once from the
+// amount as stored (four places): 2,675 is 2,68 and 10,045 is 10,05, never the 2,67 and 10,04 of
+// their binary values.
+TEST_F(NF20NF1Test, TaxBoxesRoundedOnceFromTheStoredAmount)
+{
+    exec("UPDATE nf_movimentacao SET base_calc_icms = 10.045, valor_icms = 2.675 WHERE id = :id", {{"id", id}});
+    const zel::report::Documento doc = nf20::DocumentoNF1(id);
+    const QStringList t = textos(doc);
+    EXPECT_TRUE(t.contains("10,05")) << t.join(" | ").toStdString();
+    EXPECT_TRUE(t.contains("2,68")) << t.join(" | ").toStdString();
+    EXPECT_FALSE(t.contains("10,04"));
+    EXPECT_FALSE(t.contains("2,67"));
+    const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+    if (!pasta.isEmpty())
+        zel::report::salvaPdf(doc, pasta + QStringLiteral("/nf20_nf1_impostos.pdf"));
 }
 
 // Once the send posted the instalments to the note's title, they come from there.

@@ -59,6 +59,13 @@ TEST_F(NF20ParcelaDialogoTest, SaveChecksRequiredFieldsAndCopiesTheDocumentName)
     EXPECT_EQ(p->value("id_doc").toInt(), 62);
     EXPECT_EQ(p->value("nome_doc").toString(), "Duplicata");
     EXPECT_EQ(p->value("obs").toString(), "entrada");
+
+    // A value typed with a third place is kept at the cent, rounded once.
+    p->edit();
+    edit(dlg, "DBEdt_Valor")->setText("4,855");
+    dlg.Btn_SalvarClick();
+    EXPECT_FALSE(p->editing());
+    EXPECT_DOUBLE_EQ(p->value("valor").toDouble(), 4.86);
 }
 
 // Closing with the row pending asks; No cancels the change, Cancel keeps the dialog on it.

@@ -1,7 +1,14 @@
 #include "nf20_fixture.h"
 
 #include "app/formatacao.h"
+#include "notes_legacy/forms/frame_parcelas_nf_20.h"
 #include "notes_legacy/parcelas_nf_20.h"
+#include "tests/support/parcelas_casos.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <QLocale>
 
 #include <vector>
 
@@ -100,14 +107,45 @@ TEST_F(NF20ParcelasTest, MonthlyFromTheMonthEndAndTheLastTakesTheRounding)
     EXPECT_GT(gravadas->valueAt(2, "id").toInt(), 0);
 }
 
-// A split that rounds up: the last instalment gives the surplus cents back.
-TEST_F(NF20ParcelasTest, LastInstalmentAlsoAbsorbsRoundingUp)
+// A split whose quotient would round up: the cents left over are spread one each over the last
+// instalments, never taken back from the last one alone.
+TEST_F(NF20ParcelasTest, CentsLeftOverSpreadOverTheLastInstalments)
 {
     ASSERT_EQ(GerarParcelasNF20(entrada("1.000,00", "6", "Semanal", "01/03/2025"), parcelas()), QString());
     ASSERT_EQ(parcelas().recordCount(), 6);
-    EXPECT_DOUBLE_EQ(parcelas().valueAt(0, "valor").toDouble(), 166.67);
-    EXPECT_DOUBLE_EQ(parcelas().valueAt(5, "valor").toDouble(), 166.65);
+    const double valores[] = {166.66, 166.66, 166.67, 166.67, 166.67, 166.67};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(parcelas().valueAt(i, "valor").toDouble(), valores[i]) << i;
     EXPECT_TRUE(ParcelasConferemNF20(parcelas(), 1000.0));
+}
+
+// Every total from 0,01 to 2,00 in every count from 2 to 150 and the totals of the reports, into
+// the working copy: whole cents, each at least one, adding up to the total; a count the total
+// cannot give refused with the largest one, the copy left as it was. The copy agrees with the
+// note's total as typed, a third place included (14,545 is 14,55 for the split and the check).
+TEST_F(NF20ParcelasTest, EveryTotalAndCountInWholeCentsAboveZero)
+{
+    std::vector<zeltest::parcelas::Caso> casos = zeltest::parcelas::Grade();
+    for (const auto& c : zeltest::parcelas::Nomeados())
+        casos.push_back(c);
+    int falhas = 0;
+    for (const auto& c : casos) {
+        parcelas().createDataSet();
+        const QString erro =
+            GerarParcelasNF20(entrada(c.total, QString::number(c.quantidade), "Mensal", "31/01/2025"), parcelas());
+        std::vector<qint64> centavos;
+        if (erro.isEmpty())
+            for (int i = 0; i < parcelas().recordCount(); ++i)
+                centavos.push_back(qRound64(parcelas().valueAt(i, "valor").toDouble() * 100));
+        QString falha = zeltest::parcelas::Conferir(c, centavos, erro);
+        if (falha.isEmpty() && erro.isEmpty() &&
+            !ParcelasConferemNF20(parcelas(), QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                                  .toDouble(QString(c.total).remove("R$ ").remove('.'))))
+            falha = c.total + QStringLiteral(": as parcelas não conferem com o total digitado");
+        if (!falha.isEmpty() && ++falhas <= 20)
+            ADD_FAILURE() << falha.toStdString();
+    }
+    EXPECT_EQ(falhas, 0);
 }
 
 // "Uma única vez" keeps every instalment on the first date; a first number of 5 numbers them on
@@ -174,6 +212,8 @@ TEST_F(NF20ParcelasTest, PreviewDialogCheckAndAgreementWithTheNote)
     EXPECT_EQ(PreviaParcelaNF20("xyz", "4"), "0");
     EXPECT_EQ(PreviaParcelaNF20("100", ""), "0");
     EXPECT_EQ(PreviaParcelaNF20("100", "0"), "0");
+    EXPECT_EQ(PreviaParcelaNF20("0,10", "11"), "0");   // more instalments than cents
+    EXPECT_EQ(PreviaParcelaNF20("14,545", "1"), "14,55");
 
     EXPECT_EQ(ConfereCamposParcelaNF20("1", "10/01/2025", "5,00"), QString());
     EXPECT_EQ(ConfereCamposParcelaNF20("", "", ""),
@@ -189,4 +229,30 @@ TEST_F(NF20ParcelasTest, PreviewDialogCheckAndAgreementWithTheNote)
     parcelas().post();
     EXPECT_FALSE(ParcelasConferemNF20(parcelas(), 100.0));
     EXPECT_EQ(MsgTotalParcelasNF20, "Total das parcelas não confere com o total da nota!");
+}
+
+// The "Fatura" tab as a clerk fills it (the exit document's, the sales note's and the entry
+// document's are this frame): the total typed, the count typed, "Gerar Parcelas". The totals of
+// the reports give whole cents above zero adding up to the total; a count beyond the total's cents
+// leaves the generator up with the message naming the largest count.
+TEST_F(NF20ParcelasTest, FaturaTabSplitsTheTypedTotalInWholeCents)
+{
+    zel::ui::ExibirModal() = false;
+    TFrame_Parcelas_NF20 frame(&parcelas(), nullptr, false);
+    for (const auto& c : zeltest::parcelas::Nomeados()) {
+        SCOPED_TRACE(c.total.toStdString() + " em " + std::to_string(c.quantidade));
+        frame.Novo();
+        dialogs.clear();
+        frame.Edt_Total->setText(c.total);
+        frame.Edt_NumeroParcelas->clear();
+        QTest::keyClicks(frame.Edt_NumeroParcelas, QString::number(c.quantidade));
+        frame.Edt_Vencimento->setText("31/01/2025");
+        frame.Btn_GerarParcelasClick();
+        std::vector<qint64> centavos;
+        if (!frame.Pnl_Lista->isHidden())
+            for (int i = 0; i < parcelas().recordCount(); ++i)
+                centavos.push_back(qRound64(parcelas().valueAt(i, "valor").toDouble() * 100));
+        const QString falha = zeltest::parcelas::Conferir(c, centavos, dialogs.lastText());
+        EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    }
 }

@@ -155,6 +155,13 @@ TEST_F(SaidaTest, CheckBeforeSaving)
     parcelas().setValue("valor", 33.33);
     parcelas().post();
     EXPECT_EQ(saida::Valida(d, itens(), parcelas()), "Total das parcelas não confere com o total da nota!");
+    // A total typed with a third place is its cents, 14,55, which its instalments were split from
+    // (a rounding of the binary 14,545 would make it 14,54 and refuse them).
+    d.nota["valor_total_nota"] = 14.545;
+    TDM_NF_20::Esvaziar(&parcelas());
+    for (double v : {4.85, 4.85, 4.85})
+        parcela(1, QDate(2025, 1, 31), v);
+    EXPECT_EQ(saida::Valida(d, itens(), parcelas()), "");
 
     // Empty ICMS header fields pass only while the items carry no ICMS.
     d = completo(p, 1);

@@ -1,6 +1,9 @@
 #include "platform/text/texto.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
 #include <cmath>
 #include <cstring>
 
@@ -96,6 +99,49 @@ TEST(TextoArredondamento, DecimalArredondaOValorComoEscritoEOTextoMostraIsso)
     }
     EXPECT_EQ(TextoNumero(12345.675, 2, false), "12345,68");
     EXPECT_EQ(TextoNumero(31.845, 2, QLocale::c()), "31.85");
+}
+
+// Whole cents only of an amount whose cents a double holds: up to its edge the cents are exact,
+// beyond it (or of no number at all) the value is refused, never the lowest 64-bit number that
+// would throw any sum it joins off by some 92 quadrillion reais.
+TEST(TextoCentavos, EmCentavosRecusaOQueNaoEQuantia)
+{
+    const struct {
+        double valor;
+        qint64 centavos;   // -1: refused
+    } casos[] = {
+        {0.0, 0},
+        {-0.004, 0},
+        {0.005, 1},
+        {-2.675, -268},
+        {99999999.99, 9999999999},
+        {90071992547409.0, 9007199254740900},     // below 2^53 cents
+        {-90071992547409.0, -9007199254740900},
+        {90071992547410.0, -1},                   // above it
+        {-90071992547410.0, -1},
+        {9.2e16, -1},
+        {-9.2e16, -1},
+        {1e300, -1},
+        {std::numeric_limits<double>::infinity(), -1},
+        {-std::numeric_limits<double>::infinity(), -1},
+        {std::numeric_limits<double>::quiet_NaN(), -1},
+    };
+    for (const auto& c : casos) {
+        if (c.centavos == -1)
+            EXPECT_THROW(EmCentavos(c.valor), std::out_of_range) << c.valor;
+        else
+            EXPECT_EQ(EmCentavos(c.valor), c.centavos) << c.valor;
+    }
+}
+
+// An amount in a sentence is money, whatever its size.
+TEST(TextoCentavos, TextoDinheiroMostraOValorComoDinheiro)
+{
+    EXPECT_EQ(TextoDinheiro(1e8), "R$ 100.000.000,00");
+    EXPECT_EQ(TextoDinheiro(-0.06), "R$ -0,06");
+    EXPECT_EQ(TextoDinheiro(2.675), "R$ 2,68");
+    EXPECT_EQ(TextoDinheiro(-0.004), "R$ 0,00");
+    EXPECT_EQ(TextoDinheiro(std::numeric_limits<double>::quiet_NaN()), "nan");
 }
 
 TEST(TextoNumero, LeOsFormatosBrasileiroEC)

@@ -30,8 +30,13 @@ const QString CrLf = QStringLiteral("\r\n");
 
 Moeda SeMaiorQueZero(double v) { return v > 0 ? Reais(v) : Moeda(); }
 
-// The first character of a check digit, "0" when there is none.
-QString PrimeiroOuZero(const QString& texto) { return texto.isEmpty() ? QString(Zero) : texto.left(1); }
+// A check digit as the account holds it, "0" when there is none; one too long for its field is
+// refused by the record, never cut to its first character.
+QString DigitoOuZero(const QString& texto)
+{
+    const QString d = texto.trimmed();
+    return d.isEmpty() ? QString(Zero) : d;
+}
 
 // ---- CNAB 240 remittance ----------------------------------------------------------------------
 
@@ -64,8 +69,8 @@ Valor TipoInscricaoCedente(const Envio& e)
 {
     return e.cedente().TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2");
 }
-Valor DigitoAgencia(const Envio& e) { return PrimeiroOuZero(e.cedente().AgenciaDigito); }
-Valor DigitoConta(const Envio& e) { return PrimeiroOuZero(e.cedente().ContaDigito); }
+Valor DigitoAgencia(const Envio& e) { return DigitoOuZero(e.cedente().AgenciaDigito); }
+Valor DigitoConta(const Envio& e) { return DigitoOuZero(e.cedente().ContaDigito); }
 Valor ConvenioDigitos(const Envio& e) { return SomenteDigitos(e.cedente().Convenio); }
 Valor AgenciaDigitos(const Envio& e) { return SomenteDigitos(e.cedente().Agencia()); }
 Valor Conta(const Envio& e) { return e.cedente().Conta(); }
@@ -329,9 +334,7 @@ QString TVorqBancoAmazonia::MontarCampoCarteira(const TVorqTitulo& ATitulo)
 QString TVorqBancoAmazonia::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 centavos = Centavos(Reais(ATitulo.ValorDocumento));
-    if (centavos < 0 || centavos > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 centavos = CentavosCodigoBarras(ATitulo);
     const QString banco = CompletarEsquerda(QString::number(FNumero), 3, Zero);
     // Each part keeps its width (a longer agreement keeps its first four digits).
     const QString semDigito = banco + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) +

@@ -682,9 +682,7 @@ QString TVorqBancoBrasil::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const QString f = FormatarNossoNumero(ATitulo);
     const qsizetype k = c.Convenio.size();
     const int t = CalcularTamMaximoNossoNumero(ATitulo.Carteira(), ATitulo.NossoNumero());
-    const qint64 centavos = Centavos(Reais(ATitulo.ValorDocumento));
-    if (centavos < 0 || centavos > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 centavos = CentavosCodigoBarras(ATitulo);
     const QString inicio = QStringLiteral("0019") + FatorVencimento(ATitulo.Vencimento()) + VorqUtil::InteiroComZeros(centavos, 10);
     const QString carteira = ATitulo.Carteira();
     QString livre;

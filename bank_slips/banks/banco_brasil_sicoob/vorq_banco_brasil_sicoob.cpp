@@ -253,9 +253,7 @@ QString TVorqBancoBrasilSICOOB::CodMotivoRejeicaoToDescricao(TVorqTipoOcorrencia
 QString TVorqBancoBrasilSICOOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     QString carteira = ATitulo.Carteira();
     if (carteira.size() < FTamanhoCarteira)
         carteira += QString(FTamanhoCarteira - carteira.size(), QLatin1Char('0'));

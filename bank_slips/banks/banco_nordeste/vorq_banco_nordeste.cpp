@@ -260,9 +260,7 @@ QString TVorqBancoNordeste::MontarCampoCarteira(const TVorqTitulo& ATitulo)
 QString TVorqBancoNordeste::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
-    if (cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString corpo = QStringLiteral("0049") + FatorVencimento(ATitulo.Vencimento()) +
                           QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4) +
                           ZerosEsquerda(Digitos(c.Conta()), 7) + ZerosEsquerda(c.ContaDigito, 1) + ATitulo.NossoNumero() +

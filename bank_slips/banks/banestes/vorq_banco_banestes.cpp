@@ -329,9 +329,7 @@ QString TVorqBancoBanestes::ASBACE() const
 
 QString TVorqBancoBanestes::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
-    const qint64 centavos = Centavos(Reais(ATitulo.ValorDocumento));
-    if (centavos < 0 || centavos > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 centavos = CentavosCodigoBarras(ATitulo);
     fASBACE = CalcularCampoASBACE(ATitulo);
     const QString semDigito = CompletarEsquerda(QString::number(FNumero), 3, Zero) + QLatin1Char('9') +
                               FatorVencimento(ATitulo.Vencimento()) + VorqUtil::InteiroComZeros(centavos, 10) + fASBACE;

@@ -600,9 +600,7 @@ QString TVorqBanrisul::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBanrisul::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
-    if (cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     // Zero-filled on the left; a longer value keeps its first characters (the code's own check
     // digits, for one, stay out of the bar code).
     auto zeros = [](const QString& t, int n) { return QStringLiteral("%1").arg(t, n, QLatin1Char('0')).left(n); };

@@ -236,9 +236,7 @@ QString TVorqBancoBic::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoBic::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString semDigito = QStringLiteral("2379") + FatorVencimento(ATitulo.Vencimento()) +
                               QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4) +
                               ATitulo.Carteira() + ParModalidade(c) + c.CodigoCedente + ATitulo.NossoNumero() +

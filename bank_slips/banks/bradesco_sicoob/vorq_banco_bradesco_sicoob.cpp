@@ -311,9 +311,7 @@ QString TVorqBancoBradescoSICOOB::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoBradescoSICOOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     // The factor is the base's, which restarts at 1000 after 9999 (22 February 2025) and so
     // always has the four digits of its place.
     const QString corpo = QString::number(FNumero) + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) +

@@ -285,9 +285,7 @@ QString TVorqBancoBRB::MontarCampoCodigoCedente(const TVorqTitulo&)
 
 QString TVorqBancoBRB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString prefixo = ZerosEsquerda(QString::number(FNumero), 3) + QLatin1Char('9');
     const QString resto = FatorVencimento(ATitulo.Vencimento()) + QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) +
                           MontarChaveASBACE(ATitulo);

@@ -765,9 +765,7 @@ QString TVorqCaixaEconomica::MontarCampoCodigoCedente(const TVorqTitulo& ATitulo
 QString TVorqCaixaEconomica::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const QString n17 = MontarNossoNumeroCompleto(ATitulo);
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString cedente = Boleto().Cedente().CodigoCedente.trimmed();
     // The free field has six positions for the code: a longer code or one with letters would
     // give a slip nobody can pay.

@@ -17,15 +17,14 @@ namespace tabelas = caixa_sicob;
 
 namespace {
 
-// An amount in whole reais, halves to even as the amounts in cents are.
-qint64 ReaisInteiros(zel::texto::Moeda valor)
+// An amount in cents taken to whole reais, halves to even as the amounts in cents are.
+qint64 ReaisInteiros(qint64 centavos)
 {
-    const qint64 u = valor.Unidades();
-    qint64 q = u / 10000;
-    const qint64 r = u % 10000;
-    if (r > 5000 || (r == 5000 && q % 2 != 0))
+    qint64 q = centavos / 100;
+    const qint64 r = centavos % 100;
+    if (r > 50 || (r == 50 && q % 2 != 0))
         ++q;
-    else if (r < -5000 || (r == -5000 && q % 2 != 0))
+    else if (r < -50 || (r == -50 && q % 2 != 0))
         --q;
     return q;
 }
@@ -579,6 +578,11 @@ QString TVorqCaixaEconomicaSICOB::FormatarNossoNumero(const TVorqTitulo& VorqTit
     return QStringLiteral("9") + Esquerda(d.right(9), 9);
 }
 
+qint64 TVorqCaixaEconomicaSICOB::MultaNaRemessa(TVorqLayoutRemessa Layout, qint64 Centavos) const
+{
+    return Layout == c400 ? ReaisInteiros(Centavos) * 100 : Centavos;
+}
+
 QString TVorqCaixaEconomicaSICOB::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
 {
     FModulo.CalculoPadrao();
@@ -646,9 +650,7 @@ QString TVorqCaixaEconomicaSICOB::MontarCampoCodigoCedente(const TVorqTitulo& AT
 QString TVorqCaixaEconomicaSICOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     // The printed field pads the SR numbers with blanks; the bar code carries digits only.
     const QString n = FormatarNossoNumero(ATitulo).replace(QLatin1Char(' '), QLatin1Char('0'));
     const QString codigo = Esquerda(c.CodigoCedente.right(11), 11);
@@ -767,7 +769,7 @@ void TVorqCaixaEconomicaSICOB::GerarRegistroTransacao400(const TVorqTitulo& ATit
     r.instrucao1 = protestar ? ATitulo.Instrucao1.trimmed() : QStringLiteral("07");
     r.diasProtesto = protestar ? Dias(venc, protesto, 2, ATitulo, QStringLiteral("protesto")) : QStringLiteral("00");
     // The fine of the CNAB 400 detail is in whole reais (no cents): 2 % of 1.000,00 is 20.
-    r.multa = ReaisInteiros(Reais(ATitulo.ValorMulta()));
+    r.multa = MultaNaRemessa(c400, CentavosMulta(ATitulo)) / 100;
 
     r.sequencia = ARemessa.size() + 1;
     const QString linha = Detalhe400().Escrever(r);

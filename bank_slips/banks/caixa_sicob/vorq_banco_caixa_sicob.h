@@ -11,6 +11,10 @@ class TVorqCaixaEconomicaSICOB : public TVorqBancoClass {
 public:
     explicit TVorqCaixaEconomicaSICOB(TVorqBanco* AOwner);
 
+    // The CNAB 400 detail carries the fine in whole reais, halves to even (7,12 goes as 7,00, 3,50
+    // as 4,00, 0,01 as nothing); the CNAB 240 one carries its percentage.
+    qint64 MultaNaRemessa(TVorqLayoutRemessa Layout, qint64 Centavos) const override;
+
     QString LocalPagamentoPadrao() const override;
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     int CalcularTamMaximoNossoNumero(const QString& Carteira, const QString& NossoNumero = QString(),

@@ -663,9 +663,7 @@ QString TVorqBancoCecred::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoCecred::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     auto numero = [](qint64 n, int tamanho) { return QStringLiteral("%1").arg(n, tamanho, 10, QLatin1Char('0')); };
     const QString corpo = Banco + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) + numero(cents, 10) +
                           ZerosEsquerda(QString::number(NumeroDe(c.Convenio)), 6) +

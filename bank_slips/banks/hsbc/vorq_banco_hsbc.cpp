@@ -408,9 +408,7 @@ QString TVorqBancoHSBC::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const bool csb = EhCSB(ATitulo.Carteira());
     if (!csb && !EhCNR(ATitulo.Carteira()))
         throw EVorqBoleto(QStringLiteral("Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""));
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     QString r = FatorVencimento(ATitulo.Vencimento()) + QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0'));
     if (csb)
         r += ZerosEsquerda(MontarCampoNossoNumero(ATitulo), 13).right(11) + ZerosEsquerda(Digitos(c.Agencia()), 4) +

@@ -602,9 +602,7 @@ QString TVorqBancoItau::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoItau::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString semDigito = QString::number(FNumero) + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) +
                               QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ATitulo.Carteira() +
                               NossoNumero8(ATitulo).left(8) + CalcularDigitoVerificador(ATitulo) +

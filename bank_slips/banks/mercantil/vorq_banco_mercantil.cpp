@@ -180,9 +180,7 @@ QString TVorqBancoMercantil::MontarCampoCodigoCedente(const TVorqTitulo&)
 
 QString TVorqBancoMercantil::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
-    const qint64 centavos = Centavos(Reais(ATitulo.ValorDocumento));
-    if (centavos < 0 || centavos > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 centavos = CentavosCodigoBarras(ATitulo);
     const QString primeira =
         QStringLiteral("3899") + FatorVencimento(ATitulo.Vencimento()) + VorqUtil::InteiroComZeros(centavos, 10);
     const QString segunda = FormatarNossoNumero(ATitulo) + CompletarDireita(Boleto().Cedente().CodigoCedente, 9, Zero) +

@@ -240,9 +240,7 @@ QString TVorqBancoSafra::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoSafra::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
-    if (cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     // The free field holds the branch and the account each with its check digit: 5 + 9 positions.
     const QString agenciaConta = ZerosEsquerda(Digitos(c.Agencia()), FTamanhoAgencia) + ZerosEsquerda(c.AgenciaDigito, 1) +
                                  ZerosEsquerda(Digitos(c.Conta()), FTamanhoConta) + ZerosEsquerda(c.ContaDigito, 1);

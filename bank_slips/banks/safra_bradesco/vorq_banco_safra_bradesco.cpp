@@ -274,9 +274,7 @@ QString TVorqBancoSafraBradesco::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoSafraBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(ReaisNaoNegativos(ATitulo.ValorDocumento));
-    if (cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString corpo = QStringLiteral("4229") + FatorVencimento(ATitulo.Vencimento()) +
                           QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) +
                           Agencia4(c, ATitulo.NumeroDocumento.trimmed()) + ATitulo.Carteira() + AnoTitulo(ATitulo) +

@@ -60,7 +60,7 @@ struct Remessa {
     qint64 diasProtesto = 0;
     Moeda total;
     // CNAB 240
-    QString agencia5, conta10, tipoTitulo, tipoCarteira, formaDocumento, codigoJuros, codigoDesconto, diasBaixa;
+    QString agencia, conta, tipoTitulo, tipoCarteira, formaDocumento, codigoJuros, codigoDesconto, diasBaixa;
     QDate dataJuros, dataDesconto, dataMulta;
     QString inscricao, mensagens12, mensagens37, pessoaSacado, pessoaAvalista;
     qint64 multa = 0;
@@ -125,7 +125,7 @@ const Registro<Remessa>& Transacao400()
             Por(D6(121, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
             Por(V(127, 13, "valor do título"), [](const Remessa& r) -> Valor { return Reais(r.titulo->ValorDocumento); }),
             Const(X(140, 3, "banco cobrador"), QStringLiteral("033")),
-            Por(X(143, 5, "agência cobradora"), [](const Remessa& r) -> Valor { return r.agenciaCobradora; }),
+            Por(Z(143, 5, "agência cobradora"), [](const Remessa& r) -> Valor { return r.agenciaCobradora; }),
             Por(XEsquerda(148, 2, "espécie"), [](const Remessa& r) -> Valor { return r.especie; }),
             Const(X(150, 1, "aceite"), QStringLiteral("N")),
             Por(D6(151, "data de emissão"), [](const Remessa& r) -> Valor { return r.titulo->DataDocumento; }),
@@ -273,12 +273,14 @@ const Registro<Remessa>& SegmentoP()
             Const(X(14, 1, "segmento"), QStringLiteral("P")),
             Vazio(15, 1),
             Movimento(),
-            Por(X(18, 4, "agência"), [](const Remessa& r) -> Valor { return r.agencia5.left(4); }),
-            Por(X(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return r.agencia5.mid(4, 1); }),
-            Por(X(23, 9, "conta"), [](const Remessa& r) -> Valor { return r.conta10.left(9); }),
-            Por(X(32, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return r.conta10.mid(9, 1); }),
-            Por(X(33, 9, "conta cobrança"), [](const Remessa& r) -> Valor { return r.conta10.left(9); }),
-            Por(X(42, 1, "dígito da conta cobrança"), [](const Remessa& r) -> Valor { return r.conta10.mid(9, 1); }),
+            // Each as the account holds it: a branch or account digit too long for its place is
+            // refused by the record, never cut to its first character.
+            Por(Z(18, 4, "agência"), [](const Remessa& r) -> Valor { return r.agencia; }),
+            Por(Z(22, 1, "dígito da agência"), [](const Remessa& r) -> Valor { return Ced(r).AgenciaDigito.trimmed(); }),
+            Por(Z(23, 9, "conta"), [](const Remessa& r) -> Valor { return r.conta; }),
+            Por(Z(32, 1, "dígito da conta"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).ContaDigito); }),
+            Por(Z(33, 9, "conta cobrança"), [](const Remessa& r) -> Valor { return r.conta; }),
+            Por(Z(42, 1, "dígito da conta cobrança"), [](const Remessa& r) -> Valor { return Digitos(Ced(r).ContaDigito); }),
             Vazio(43, 2),
             Por(Z(45, 12, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
             Por(X(57, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
@@ -664,9 +666,7 @@ QString TVorqBancoSantander::MontarCampoCodigoCedente(const TVorqTitulo&)
 QString TVorqBancoSantander::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString corpo = QStringLiteral("0339") + FatorVencimento(ATitulo.Vencimento()) +
                           QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + QLatin1Char('9') +
                           ZerosEsquerda(c.CodigoCedente.trimmed(), 7) +
@@ -723,7 +723,9 @@ void TVorqBancoSantander::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, 
         p = 0;
     p = p == 101 ? 5 : p == 201 ? 6 : p == 102 ? 4 : p;
     r.carteira = QString::number(p);
-    r.agenciaCobradora = p == 5 ? ZerosEsquerda(Digitos(c.Agencia()) + c.AgenciaDigito, 5) : QStringLiteral("00000");
+    // Branch and its digit; one too long for the field is refused, never cut.
+    r.agenciaCobradora = p == 5 ? QStringLiteral("%1").arg(Digitos(c.Agencia()), 4, QLatin1Char('0')) + c.AgenciaDigito.trimmed()
+                                : QStringLiteral("00000");
     r.ocorrencia = CodigoOcorrenciaRemessa(ATitulo.OcorrenciaOriginal.Tipo, c400);
     r.digito = CalcularDigitoVerificador(ATitulo);
     r.especie = Especie400(ATitulo.EspecieDoc);
@@ -798,8 +800,8 @@ QString TVorqBancoSantander::GerarRegistroTransacao240(const TVorqTitulo& ATitul
     if (ATitulo.NossoNumero().size() > 12)
         throw EVorqBoleto(QStringLiteral("Título %1: o nosso número do Santander tem no máximo 12 dígitos.").arg(NumeroDoTitulo(ATitulo)));
     r.digito = CalcularDigitoVerificador(ATitulo);
-    r.agencia5 = ZerosEsquerda(Digitos(c.Agencia()) + c.AgenciaDigito, 5);
-    r.conta10 = ZerosEsquerda(Digitos(c.Conta()).right(9), 9) + ZerosEsquerda(Digitos(c.ContaDigito), 1);
+    r.agencia = Digitos(c.Agencia());
+    r.conta = Digitos(c.Conta()).right(9);
 
     switch (ATitulo.CaracTitulo) {
     case tcSimples: r.tipoTitulo = QStringLiteral("1"); break;

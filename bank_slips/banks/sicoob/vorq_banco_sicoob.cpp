@@ -635,9 +635,7 @@ QString TVorqBancoob::MontarCodigoBarras(const TVorqTitulo& ATitulo)
         throw EVorqBoleto(QStringLiteral("Carteira Inválida.\r\nUtilize \"1\" ou \"3\"."));
     const TVorqCedente& c = Boleto().Cedente();
     const int parcela = std::max(ATitulo.Parcela(), 1);
-    const qint64 cents = Centavos(Reais(ATitulo.ValorDocumento));
-    if (cents < 0 || cents > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1").arg(ATitulo.ValorDocumento));
+    const qint64 cents = CentavosCodigoBarras(ATitulo);
 
     const QString livre = ZerosEsquerda(c.Modalidade.trimmed(), 2) + ZerosEsquerda(c.CodigoCedente.trimmed(), 7) +
                           ZerosEsquerda((ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo)).left(8), 8) +

@@ -29,7 +29,7 @@ qint64 CentavosDe(double valor)
 {
     const auto m = zel::texto::Moeda::TentarDeDouble(valor);
     if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(valor));
+        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(zel::texto::TextoDinheiro(valor)));
     return zel::cnab::Centavos(*m);
 }
 

@@ -85,8 +85,9 @@ QString TVorqBancoSicredi::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const TVorqCedente& c = CedenteDo(ATitulo, Boleto());
     const qint64 centavos = CentavosDe(ATitulo.ValorDocumento);
     if (centavos < 0 || centavos > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1")
-                              .arg(ATitulo.ValorDocumento, 0, 'f', 2));
+        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1 (o código de barras "
+                                         "leva de R$ 0,00 a R$ 99.999.999,99).")
+                              .arg(zel::texto::TextoDinheiro(ATitulo.ValorDocumento)));
     const QString modalidade = c.Modalidade.trimmed();
     QString livre = (modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1)) + QLatin1Char('1') +
                     NossoNumeroCompleto(ATitulo) + Esquerda0(Digitos(c.Agencia()), 4) +
