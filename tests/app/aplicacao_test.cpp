@@ -168,6 +168,8 @@ TEST(AplicacaoTest, JanelaAbreLargaOBastanteParaOTitulo)
         EXPECT_TRUE(tela.contains(d.geometry().marginsAdded(m)));
         if (c.largura >= precisa + 60)
             EXPECT_EQ(d.width(), c.largura) << "wide enough: left alone";
+        if (const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR"); !pasta.isEmpty() && c.largura == 200)
+            d.grab().save(pasta + QStringLiteral("/justificativa.png"));
     }
     zel::ui::AreaDaTela() = antes;
 }
