@@ -231,6 +231,7 @@ TEST_F(TelasNotaTest, TheTotalFollowsTheQuantityAsItIsTyped)
     }
     EXPECT_DOUBLE_EQ(i.value("NFI_VPROD").toDouble(), 125);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    fotografar(editor, "item_quantidade_digitada", editor.size());
 }
 
 TEST_F(TelasNotaTest, ChoosingAnICMSSituationOpensOnlyTheInputsItUses)
