@@ -4,6 +4,7 @@
 #include "bank_slips/util_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/db/connection.h"
+#include "platform/report/documento.h"
 #include "platform/sys/arquivo_em_gravacao.h"
 #include "platform/sys/system.h"
 
@@ -13,6 +14,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <optional>
 
 using zel::db::Query;
 
@@ -20,7 +22,6 @@ namespace vorq {
 
 namespace {
 
-const QString kMotivoGerar = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ");
 
 QString texto(const QVariantMap& m, const char* campo)
 {
@@ -364,10 +365,26 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
         NossosNumeros.append({T.value(QStringLiteral("LAN_ID")).toInt(), nosso});
 }
 
+QString TBoletosReceber::MotivoGerar(qsizetype Quantidade)
+{
+    return Quantidade == 1 ? QStringLiteral("Não foi possível gerar o boleto. Motivo: ")
+                           : QStringLiteral("Não foi possível gerar os boletos. Motivo: ");
+}
+
+bool TBoletosReceber::ComMotivoGerar(const QString& Mensagem)
+{
+    return Mensagem.startsWith(MotivoGerar(1)) || Mensagem.startsWith(MotivoGerar(2));
+}
+
 QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int CodigoContaCaixa, int CodigoRemessa,
                                       TTipoBoleto TipoBoleto, const QString& Codigo)
 {
     QVariantMap cab;
+    // The slips of a print or a PDF, laid out while the unit is open: a slip the print refuses
+    // (the beneficiary incomplete, a field its bank cannot carry, no printer) takes its nosso
+    // número back with the unit, and only what is stored is printed.
+    const bool imprime = TipoBoleto == tbImpressao || TipoBoleto == tbGerar;
+    std::optional<zel::report::Documento> impressao;
     try {
         const QList<int> ids = idsDaLista(ListaLancamentos);
         if (ids.isEmpty())
@@ -419,6 +436,8 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
             for (const int id : ids)
                 PreencherTitulos(linhas.value(id), cab, static_cast<int>(ids.size()), nossos);
             AtualizarNossoNumeroLancamento(nossos);
+            if (imprime)
+                impressao = boleto_.MontarImpressao(TipoBoleto == tbGerar);
         });
     } catch (const std::exception& e) {
         // Nothing half filled stays behind for a later print or file.
@@ -427,12 +446,12 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
         if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
             throw;
         const auto* eb = dynamic_cast<const EVorqBoleto*>(&e);
-        throw EVorqBoleto(kMotivoGerar + (eb ? eb->Mensagem() : QString::fromUtf8(e.what())));
+        throw EVorqBoleto(MotivoGerar(ListaLancamentos.size()) + (eb ? eb->Mensagem() : QString::fromUtf8(e.what())));
     }
 
     switch (TipoBoleto) {
     case tbImpressao:
-        boleto_.Imprimir();
+        boleto_.Imprimir(*impressao);
         return {};
     case tbRemessa:
         return boleto_.GerarRemessa(CodigoRemessa);
@@ -455,7 +474,7 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
         if (!impressora)
             throw EVorqBoleto(QStringLiteral("Nenhuma impressora de boletos ligada ao componente."));
         impressora->setNomeArquivo(QDir(pasta).filePath(nome + QStringLiteral(".PDF")));
-        boleto_.GerarPDF();
+        boleto_.GerarPDF(*impressao);
         return impressora->NomeArquivo();
     }
     case tbAtualizarNossoNumero:

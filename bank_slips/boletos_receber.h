@@ -36,12 +36,18 @@ public:
     // in one unit of work (the caller's when one is open): missing accounts and nosso-número codes
     // are drawn, each title's formatted nosso número stored back. Then prints (tbImpressao), writes the remittance file
     // numbered CodigoRemessa (tbRemessa), writes a PDF named after Codigo (tbGerar) or stops
-    // (tbAtualizarNossoNumero). Returns the PDF's or the remittance file's name (empty
-    // otherwise). A failure while filling rolls the unit back and raises EVorqBoleto with
-    // "Não foi possível gerar o(s) boleto(s). Motivo: " + the reason; a failure of the output step
-    // raises its own message.
+    // (tbAtualizarNossoNumero); the slips to print or write are laid out inside the unit, so a
+    // slip the print refuses leaves nothing stored. Returns the PDF's or the remittance file's
+    // name (empty otherwise). A failure while filling or laying out rolls the unit back and raises
+    // EVorqBoleto with MotivoGerar + the reason; a failure of the output step raises its own
+    // message.
     QString GerarBoletos(const QStringList& ListaLancamentos, int CodigoContaCaixa, int CodigoRemessa,
                          TTipoBoleto TipoBoleto, const QString& Codigo = {});
+    // The opening of that refusal, in the number of the slips asked for: "Não foi possível gerar
+    // o boleto. Motivo: " for one, "Não foi possível gerar os boletos. Motivo: " otherwise.
+    static QString MotivoGerar(qsizetype Quantidade);
+    // Whether a message already opens with either form.
+    static bool ComMotivoGerar(const QString& Mensagem);
 
     // Fills the beneficiary, bank, layout and folders from the account; false (nothing set) when
     // the account does not exist.

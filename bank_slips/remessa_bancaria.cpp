@@ -99,6 +99,7 @@ QStringList TRemessaBancaria::Selecionados() const
 void TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa)
 {
     etapa_ = Etapa::Arquivo;
+    titulos_ = Ids.size();
     const QString arquivo = rotinas_.GerarBoletos(Ids, Conta, Numero, tbRemessa);
     escritos_ << arquivo;
     // The remittance remembers its file, so writing it again is asked about first.
@@ -158,8 +159,8 @@ bool TRemessaBancaria::gravarComArquivo(const std::function<void()>& Corpo, cons
         if (dynamic_cast<const zel::ui::SilentAbort*>(&e)) {
             // the user was told already
         } else if (etapa_ == Etapa::Arquivo) {
-            const QString prefixo = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ");
-            m = motivo(e).startsWith(prefixo) ? motivo(e) : prefixo + motivo(e);
+            m = TBoletosReceber::ComMotivoGerar(motivo(e)) ? motivo(e)
+                                                           : TBoletosReceber::MotivoGerar(titulos_) + motivo(e);
         } else {
             m = QStringLiteral("Não foi possível gravar a remessa. Motivo: ") + motivo(e);
             if (etapa_ == Etapa::Registro && !escritos_.isEmpty() && !restos.contains(escritos_.last()))
@@ -252,7 +253,10 @@ bool TRemessaBancaria::multaSemCampoConfirmada()
                                   "títulos imprimem:")
                  : QStringLiteral(" leva a multa em reais inteiros, sem os centavos: o banco cobrará destes títulos "
                                   "outra multa que a que os boletos imprimem:");
-    return Dialogs::instance().confirm(arquivo + motivo + titulos + QStringLiteral("\n\nDeseja gerar a remessa mesmo assim?"))
+    // "Não" is the default: Enter alone never sends titles whose fine the bank will not charge as printed.
+    return Dialogs::instance().confirm(arquivo + motivo + titulos + QStringLiteral("\n\nDeseja gerar a remessa mesmo assim?"),
+                                       QStringLiteral("Confirmação"), zel::ui::BtnYes | zel::ui::BtnNo,
+                                       zel::ui::Icon::Question, zel::ui::BtnNo)
         == zel::ui::BtnYes;
 }
 
@@ -282,7 +286,7 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
     } catch (const zel::ui::SilentAbort&) {
         return 0;
     } catch (const std::exception& e) {
-        Dialogs::instance().warning(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") + motivo(e));
+        Dialogs::instance().warning(TBoletosReceber::MotivoGerar(ids.size()) + motivo(e));
         return 0;
     }
     if (!multaSemCampoConfirmada())
@@ -352,7 +356,8 @@ bool TRemessaBancaria::GerarNovamente()
                                  {{QStringLiteral("ID"), id}}, conexao_)
                        .toString();
     } catch (const std::exception& e) {
-        Dialogs::instance().warning(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") + motivo(e));
+        // How many titles the remittance holds is what could not be read.
+        Dialogs::instance().warning(TBoletosReceber::MotivoGerar(ids.isEmpty() ? 2 : ids.size()) + motivo(e));
         return false;
     }
     // A second file with the same titles and number would register them at the bank twice.

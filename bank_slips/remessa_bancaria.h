@@ -89,6 +89,7 @@ private:
     QString arquivo_;
     QStringList escritos_;   // every file the unit's runs wrote, the last run's last
     Etapa etapa_ = Etapa::Remessa;
+    qsizetype titulos_ = 0;   // how many titles the file being written holds
     QVariant conta_;
     TPeriodo periodo_ = pTodos;
     QDate de_, ate_;

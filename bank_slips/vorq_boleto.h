@@ -19,6 +19,7 @@
 
 class QIODevice;
 namespace zel::net { class SmtpMailer; }
+namespace zel::report { struct Documento; }
 
 namespace vorq {
 
@@ -114,6 +115,12 @@ public:
     void Imprimir();
     void GerarPDF();
     void GerarHTML();
+    // The slips laid out as Imprimir or GerarPDF (Pdf) would print them, after the same checks:
+    // what the print would refuse is refused here, so a caller can lay the slips out before it
+    // stores anything for good, and print or write them once that is stored.
+    zel::report::Documento MontarImpressao(bool Pdf);
+    void Imprimir(const zel::report::Documento& Documento);
+    void GerarPDF(const zel::report::Documento& Documento);
     void EnviarEmail(const QString& sPara, const QString& sAssunto, const QStringList& sMensagem, bool EnviaPDF,
                      const QStringList& sCC = {}, const QStringList& Anexos = {});
 

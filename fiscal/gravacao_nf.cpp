@@ -103,14 +103,16 @@ bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoR
     if (CampoRecusado)
         CampoRecusado->clear();
 
-    // A number typed by hand is stored as its digits ("000.000.042" as the DANFE prints it is
-    // 000000042), and a series as its digits 0 to 9 ("２" is 2), so each is keyed, compared and
-    // printed as the number it is.
+    // A number typed by hand is stored as its digits, nine of them as the numbers the program
+    // gives ("000.000.042" as the DANFE prints it and "42" are 000000042), and a series as its
+    // digits 0 to 9 ("２" is 2), so each is keyed, compared, printed and sorted as the number it
+    // is. A number out of range stays as typed, for the rule below to refuse.
     if (n.editing() && !nulo(n, "NFE_NNF")) {
         const QString digitado = textoDe(n, "NFE_NNF");
         const QString digitos = DigitosNumeroNotaFiscal(digitado);
-        if (digitos != digitado.trimmed())
-            n.setValue(kNNF, digitos);
+        const QString guardado = NumeroNotaFiscalValido(digitos) ? FormatarNumeroNotaFiscal(digitos.toInt()) : digitos;
+        if (guardado != digitado.trimmed())
+            n.setValue(kNNF, guardado);
     }
     if (n.editing() && !nulo(n, "NFE_SERIE")) {
         const QString digitada = textoDe(n, "NFE_SERIE");

@@ -3,8 +3,8 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/webservice/vorq_dfe.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 
-#include <QDir>
 
 namespace vorq {
 
@@ -84,7 +84,7 @@ QString TArquivosConfNFe::GetPathEvento(TdcTpEvento tipoEvento, const QString& C
     QString dir = GetPath(PathEvento, QStringLiteral("Evento"), CNPJ, Data, QString());
     if (AdicionarLiteral) {
         dir = VorqUtil::IncluirBarraFinal(dir) + TpEventoParaNome(tipoEvento);
-        if (!QDir(dir).exists() && !QDir().mkpath(dir))
+        if (!zel::sys::criarPastaPrivada(dir))
             throw EVorqDFeException(QStringLiteral("Não foi possível criar a pasta: ") + dir);
     }
     return dir;

@@ -248,13 +248,21 @@ zel::report::Documento TVorqBoletoFCFortes::Renderizar() const
     return zel::report::renderiza(*rel);
 }
 
-void TVorqBoletoFCFortes::Imprimir()
+zel::report::Documento TVorqBoletoFCFortes::Preparar(bool Pdf) const
 {
     if (!VorqBoleto())
         throw EVorqBoleto(QStringLiteral("Componente não está associado a VorqBoleto"));
     if (VorqBoleto()->ListadeBoletos().Count() == 0)
         throw EVorqBoleto(QStringLiteral("Lista de Boletos está vazia"));
-    const zel::report::Documento doc = Renderizar();
+    if (!Pdf && Filtro == fiNenhum && !Saida())
+        throw EVorqBoleto(QStringLiteral("Não há impressora disponível para imprimir os boletos."));
+    return Renderizar();
+}
+
+void TVorqBoletoFCFortes::Imprimir() { Imprimir(Preparar(Filtro != fiNenhum)); }
+
+void TVorqBoletoFCFortes::Imprimir(const zel::report::Documento& doc)
+{
     switch (Filtro) {
     case fiNenhum:
         if (!Saida())
@@ -277,6 +285,12 @@ void TVorqBoletoFCFortes::GerarPDF()
 {
     GuardaExportacao g(*this, fiPDF, arquivoExportacao(*this, QStringLiteral("boleto.pdf")));
     Imprimir();
+}
+
+void TVorqBoletoFCFortes::GerarPDF(const zel::report::Documento& Documento)
+{
+    GuardaExportacao g(*this, fiPDF, arquivoExportacao(*this, QStringLiteral("boleto.pdf")));
+    Imprimir(Documento);
 }
 
 void TVorqBoletoFCFortes::GerarHTML()
@@ -304,6 +318,20 @@ void TVorqBoleto::GerarPDF()
     ChecarDadosObrigatorios();
     impressora(*this).GerarPDF();
 }
+
+zel::report::Documento TVorqBoleto::MontarImpressao(bool Pdf)
+{
+    if (!VorqBoletoFC())
+        throw EVorqBoleto(QStringLiteral("Nenhum componente \"VorqBoletoFC\" associado"));
+    if (!Pdf && Banco().Numero() == 0)
+        throw EVorqBoleto(QStringLiteral("Banco não definido, impossivel listar boleto"));
+    ChecarDadosObrigatorios();
+    return impressora(*this).Preparar(Pdf);
+}
+
+void TVorqBoleto::Imprimir(const zel::report::Documento& Documento) { impressora(*this).Imprimir(Documento); }
+
+void TVorqBoleto::GerarPDF(const zel::report::Documento& Documento) { impressora(*this).GerarPDF(Documento); }
 
 void TVorqBoleto::GerarHTML()
 {

@@ -52,6 +52,11 @@ public:
     // printer name are restored whatever happens.
     void GerarPDF();
     void GerarHTML();
+    // The same, in two steps: the checks and the laid-out document (Filtro fiPDF when Pdf), then
+    // its output. A document laid out without a printer to take it is refused at once.
+    zel::report::Documento Preparar(bool Pdf) const;
+    void Imprimir(const zel::report::Documento& Documento);
+    void GerarPDF(const zel::report::Documento& Documento);
 
     // The slips of the linked component as the layouts print them (bank layout fields filled).
     QList<boleto_impressao::BoletoImpresso> MontarBoletos() const;

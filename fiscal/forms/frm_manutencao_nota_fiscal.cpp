@@ -209,11 +209,19 @@ void TfrmManutencaoNotaFiscal::montar()
                           {QStringLiteral("Tipo de Emissão"), cbxTipoEmissao, 3}},
                          {{QStringLiteral("Forma de Pagamento"), pagamento, 3}}}),
                   0, 0, 1, 2);
+    // A time box holds a whole "hh:mm:ss"; the emission's shows the time of its date and time
+    // (the date is the box beside it).
+    auto hora = [](zel::ui::DBEdit* e) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16);
+        return e;
+    };
+    auto* horaEmissao = hora(c(tbsCabecalho, "NFE_HEMI", "edtHoraEmissao"));
+    horaEmissao->setTimeOfDayOnly(true);
     lc->addWidget(caixa(tbsCabecalho, QStringLiteral(" Período: "),
                         {{{QStringLiteral("Emissão"), c(tbsCabecalho, "NFE_DEMI", "edtDataEmissao")},
-                          {QStringLiteral("Hora"), c(tbsCabecalho, "NFE_HEMI", "edtHoraEmissao")}},
+                          {QStringLiteral("Hora"), horaEmissao}},
                          {{QStringLiteral("Saída/Entrada"), c(tbsCabecalho, "NFE_DSAIENT", "edtDataSaida")},
-                          {QStringLiteral("Hora"), c(tbsCabecalho, "NFE_HSAIENT", "edtHoraSaida")}},
+                          {QStringLiteral("Hora"), hora(c(tbsCabecalho, "NFE_HSAIENT", "edtHoraSaida"))}},
                          {{QStringLiteral("Movimentação"), c(tbsCabecalho, "NFE_DATA_REGISTRO", "edtMovimentacao")}}}),
                   1, 0);
     auto* consumidor = new DBRadioGroup(QStringLiteral(" Consumidor Final? "), tbsCabecalho);
@@ -271,7 +279,7 @@ void TfrmManutencaoNotaFiscal::montar()
     edtJustificativa = c(tbsCabecalho, "NFE_XJUST", "edtJustificativa");
     lc->addWidget(caixa(tbsCabecalho, QStringLiteral(" Contingência: "),
                         {{{QStringLiteral("Data"), c(tbsCabecalho, "NFE_DHCONT", "edtDataContingencia")},
-                          {QStringLiteral("Hora"), c(tbsCabecalho, "NFE_HCONT", "edtHoraContingencia")},
+                          {QStringLiteral("Hora"), hora(c(tbsCabecalho, "NFE_HCONT", "edtHoraContingencia"))},
                           {QStringLiteral("Justificativa"), edtJustificativa, 5}}}),
                   4, 0, 1, 2);
     auto* situacao = new QHBoxLayout;

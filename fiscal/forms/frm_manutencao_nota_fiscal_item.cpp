@@ -478,6 +478,17 @@ QWidget* TfrmManutencaoNotaFiscalItem::montarManutencao()
                            {"Total", "NFI_VALOR_CALCULADO_TOTAL", "edtValorTotal"}},
                           4, reg);
     edtQuantidadeComercial = qobject_cast<DBEdit*>(ControleDaColuna(QStringLiteral("NFI_QCOM")));
+    // The product value and the total follow the quantity as it is typed, as leaving the box
+    // would work them out; a quantity half typed waits for the next key, and what is wrong is
+    // told when the box is left.
+    connect(edtQuantidadeComercial, &QLineEdit::textEdited, this, [this] {
+        if (!itemDs()->editing() || !edtQuantidadeComercial->updateRecordQuietly())
+            return;
+        try {
+            SairDaColuna(QStringLiteral("NFI_QCOM"));
+        } catch (const std::exception&) {
+        }
+    });
     edtValorUnitario = qobject_cast<DBEdit*>(ControleDaColuna(QStringLiteral("NFI_VUNCOM")));
     edtValorProduto = qobject_cast<DBEdit*>(ControleDaColuna(QStringLiteral("NFI_VPROD")));
     zel::fiscal::telas::SomenteLeitura(qobject_cast<DBEdit*>(ControleDaColuna(QStringLiteral("NFI_VALOR_CALCULADO_TOTAL"))));
@@ -801,8 +812,11 @@ void TfrmManutencaoNotaFiscalItem::calcular(const std::function<void(CalculoImpo
     item_ = ItemDeDataSet(*ds);
     calc_->EmEdicao = ds->editing();
     f(*calc_);
-    if (ds->editing())
+    if (ds->editing()) {
         ItemParaDataSet(item_, *ds);
+        // The item's total is worked out on the row as it stands, not only once it is posted.
+        dm().cdsNotaFiscalItemCalcFields(*ds);
+    }
     aplicarEstados();
 }
 

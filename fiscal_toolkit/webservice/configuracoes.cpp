@@ -3,6 +3,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/webservice/vorq_dfe.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -412,7 +413,9 @@ QString TArquivosConf::GetPath(const QString& APath, const QString& ALiteral, co
         }
     }
     dir = VorqUtil::RemoverBarraFinal(dir);
-    if (!QDir(dir).exists() && !QDir().mkpath(dir))
+    // The documents kept here (notes, events, their DANFE) name the company's customers: the
+    // folders made on the way are their owner's alone.
+    if (!zel::sys::criarPastaPrivada(dir))
         throw EVorqDFeException(QStringLiteral("Não foi possível criar a pasta: ") + dir);
     return dir;
 }

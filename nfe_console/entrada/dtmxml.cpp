@@ -11,6 +11,7 @@
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/db/connection.h"
 #include "platform/settings/ini_file.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 #include "platform/sys/system.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -448,7 +449,7 @@ void Tdtmxml::GerarPDFCarregada(const QDate& emissao, const QString& chave)
     VorqNFeDANFeRL1.SetPathPDF(pasta);
     const QString destino = GetPathPDFNFe(emissao, chave);
     if (gerado != destino && QFileInfo::exists(gerado)) {
-        QDir().mkpath(QFileInfo(destino).absolutePath());
+        zel::sys::criarPastaPrivada(QFileInfo(destino).absolutePath());
         QFile::remove(destino);
         QFile::rename(gerado, destino);
     }

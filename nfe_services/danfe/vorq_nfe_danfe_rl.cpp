@@ -11,8 +11,8 @@
 #include "nfe_services/vorq_nfe.h"
 #include "platform/report/documento.h"
 #include "platform/report/relatorio.h"
+#include "platform/sys/arquivo_em_gravacao.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QList>
 
@@ -183,13 +183,12 @@ QString TVorqNFeDANFeRL::PrepararArquivoPDF(const QString& AFile)
     QString caminho = arquivo;
     if (!arquivo.contains(QLatin1Char('/')) && !arquivo.contains(QLatin1Char('\\')))
         caminho = VorqUtil::PastaAplicacao() + arquivo;
+    // The folders made on the way are their owner's alone, as the DANFE (the customer's name and
+    // address) written in them is.
     const QString pasta = QFileInfo(caminho).absolutePath();
-    if (!QDir(pasta).exists()) {
-        QDir().mkpath(pasta);
-        if (!QDir(pasta).exists())
-            throw EVorqNFeException(QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta +
-                                    QStringLiteral(" não pode ser criado"));
-    }
+    if (!zel::sys::criarPastaPrivada(pasta))
+        throw EVorqNFeException(QStringLiteral("Erro ao gerar PDF. Diretório: ") + pasta +
+                                QStringLiteral(" não pode ser criado"));
     return caminho;
 }
 

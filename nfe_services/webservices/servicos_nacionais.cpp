@@ -125,10 +125,12 @@ bool TNFeDownloadNFe::TratarResposta()
     FRet->LerXml();
     TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
     QString naoLidos;
+    int quantosNaoLidos = 0;
     for (int i = 0; i < FRet->retNFe.Count(); ++i) {
         const TRetNFeCollectionItem& e = FRet->retNFe[i];
         if (!e.Erro.isEmpty()) {
             naoLidos += CRLF + e.chNFe + QStringLiteral(": ") + e.Erro;
+            ++quantosNaoLidos;
             continue;
         }
         if (e.cStat != 140)
@@ -142,6 +144,7 @@ bool TNFeDownloadNFe::TratarResposta()
         }
         if (!recusa.isEmpty()) {
             naoLidos += CRLF + e.chNFe + QStringLiteral(": ") + recusa;
+            ++quantosNaoLidos;
             continue;
         }
         const QString chave = VorqUtil::SomenteDigitos(e.chNFe);
@@ -153,8 +156,11 @@ bool TNFeDownloadNFe::TratarResposta()
     FRet->Leitor.Arquivo = decodificado;
     FRet->LerXml();
     FPMsg = FRet->xMotivo;
-    if (!naoLidos.isEmpty())
-        FPMsg += CRLF + QStringLiteral("Documento(s) não lido(s):") + naoLidos;
+    if (quantosNaoLidos > 0) {
+        const QString titulo =
+            quantosNaoLidos == 1 ? QStringLiteral("Documento não lido:") : QStringLiteral("Documentos não lidos:");
+        FPMsg += CRLF + titulo + naoLidos;
+    }
     return FRet->cStat == 139;
 }
 

@@ -114,6 +114,7 @@ bool TVorqNFe::Cancelamento(const QString& AJustificativa, int ALote)
     }
     // The batch was processed; each note's own answer says whether it was cancelled.
     QString recusadas;
+    int quantasRecusadas = 0;
     for (int i = 0; i < ev.Evento.Count(); ++i) {
         const TRetInfEvento& r = ev.Evento[i].RetInfEvento;
         if (r.cStat == 135 || r.cStat == 136 || r.cStat == 155)
@@ -124,10 +125,13 @@ bool TVorqNFe::Cancelamento(const QString& AJustificativa, int ALote)
         const QString motivo = r.cStat > 0 ? QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo
                                            : QStringLiteral("sem resposta da SEFAZ");
         recusadas += nota + QStringLiteral("->") + motivo + QStringLiteral("\r\n");
+        ++quantasRecusadas;
     }
-    if (recusadas.isEmpty())
+    if (quantasRecusadas == 0)
         return true;
-    GerarException(QStringLiteral("Nota(s) não canceladas:\r\n") + recusadas);
+    GerarException((quantasRecusadas == 1 ? QStringLiteral("Nota não cancelada:\r\n")
+                                          : QStringLiteral("Notas não canceladas:\r\n")) +
+                   recusadas);
     return false;
 }
 

@@ -9,7 +9,7 @@ namespace {
 // Without a screen nobody can answer: log the box and take the answer that changes nothing.
 class LogDialogs : public Dialogs {
 public:
-    int message(const QString& caption, const QString& text, Icon, int buttons) override
+    int message(const QString& caption, const QString& text, Icon, int buttons, int) override
     {
         qWarning().noquote() << caption << ":" << text;
         for (int b : {BtnCancel, BtnNo, BtnOk})
@@ -55,15 +55,15 @@ void Dialogs::plain(const QString& text, const QString& caption)
 {
     message(caption, text, Icon::None, BtnOk);
 }
-int Dialogs::confirm(const QString& text, const QString& caption, int buttons, Icon icon)
+int Dialogs::confirm(const QString& text, const QString& caption, int buttons, Icon icon, int defaultButton)
 {
-    return message(caption, text, icon, buttons);
+    return message(caption, text, icon, buttons, defaultButton);
 }
 
 ScriptedDialogs::ScriptedDialogs() : previous_(g_current) { Dialogs::setInstance(this); }
 ScriptedDialogs::~ScriptedDialogs() { Dialogs::setInstance(previous_); }
 
-int ScriptedDialogs::message(const QString& caption, const QString& text, Icon icon, int buttons)
+int ScriptedDialogs::message(const QString& caption, const QString& text, Icon icon, int buttons, int defaultButton)
 {
     int a = 0;
     if (!script_.empty()) {
@@ -76,7 +76,7 @@ int ScriptedDialogs::message(const QString& caption, const QString& text, Icon i
                 break;
             }
     }
-    shown_.push_back({caption, text, icon, buttons, a});
+    shown_.push_back({caption, text, icon, buttons, a, defaultButton});
     return a;
 }
 

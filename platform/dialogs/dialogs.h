@@ -24,8 +24,10 @@ public:
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // Shows one box; returns the button pressed.
-    virtual int message(const QString& caption, const QString& text, Icon icon, int buttons) = 0;
+    // Shows one box; returns the button pressed. The default button (the one Enter presses and
+    // that has the focus) is `defaultButton` when it is one of `buttons`, else the first offered.
+    virtual int message(const QString& caption, const QString& text, Icon icon, int buttons,
+                        int defaultButton = 0) = 0;
 
     void information(const QString& text, const QString& caption = QStringLiteral("Informação"));
     void warning(const QString& text, const QString& caption = QStringLiteral("Atenção"));
@@ -33,7 +35,7 @@ public:
     void plain(const QString& text, const QString& caption = QString());
     // Yes/No (or Yes/No/Cancel) question; returns BtnYes, BtnNo or BtnCancel.
     int confirm(const QString& text, const QString& caption = QStringLiteral("Confirmação"),
-                int buttons = BtnYes | BtnNo, Icon icon = Icon::Question);
+                int buttons = BtnYes | BtnNo, Icon icon = Icon::Question, int defaultButton = 0);
 
     static Dialogs& instance();
     // Replaces the service (not owned); nullptr restores the default.
@@ -54,10 +56,11 @@ public:
         Icon icon;
         int buttons;
         int answer;
+        int defaultButton;   // as asked (0: none named)
     };
     ScriptedDialogs();
     ~ScriptedDialogs() override;
-    int message(const QString& caption, const QString& text, Icon icon, int buttons) override;
+    int message(const QString& caption, const QString& text, Icon icon, int buttons, int defaultButton = 0) override;
 
     void answer(int button) { script_.push_back(button); }
     const std::vector<Shown>& shown() const { return shown_; }

@@ -171,8 +171,21 @@ bool SmtpMailer::enviar()
 {
     iniciarCurl();
     erro_.clear();
-    if (host.trimmed().isEmpty() || remetente.trimmed().isEmpty() || (para + copia + copiaOculta).isEmpty()) {
-        erro_ = QStringLiteral("Servidor, remetente ou destinatário não informado");
+    // Named one by one, so the user knows which setting (or which address) to fill in.
+    QStringList faltam;
+    if (host.trimmed().isEmpty())
+        faltam << QStringLiteral("o servidor de e-mail (SMTP)");
+    if (remetente.trimmed().isEmpty())
+        faltam << QStringLiteral("o remetente");
+    if ((para + copia + copiaOculta).isEmpty())
+        faltam << QStringLiteral("o destinatário");
+    if (!faltam.isEmpty()) {
+        const QString lista = faltam.size() == 1 ? faltam.first()
+                                                 : faltam.mid(0, faltam.size() - 1).join(QStringLiteral(", ")) +
+                                                       QStringLiteral(" e ") + faltam.last();
+        erro_ = (faltam.size() == 1 ? QStringLiteral("E-mail não enviado: não foi informado %1.")
+                                    : QStringLiteral("E-mail não enviado: não foram informados %1."))
+                    .arg(lista);
         return false;
     }
     CURL* c = curl_easy_init();

@@ -1,6 +1,8 @@
 // The outputs of a laid-out document: drawing, PDF, HTML, spreadsheet and page images.
 #include "platform/report/documento.h"
 
+#include "platform/sys/arquivo_em_gravacao.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -243,11 +245,15 @@ QByteArray pdf(const Documento& doc) {
     return completaInfo(bytes, doc.info);
 }
 
+// Through the program's one file writer: a print carries names and addresses (a DANFE, a slip, a
+// customer list), so the file is its owner's alone, and it takes its name only once whole.
 void salvaPdf(const Documento& doc, const QString& arquivo) {
     const QByteArray bytes = pdf(doc);
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    try {
+        sys::gravarArquivo(arquivo, bytes, sys::Publicacao::Substituir);
+    } catch (const sys::ErroGravacao&) {
         throw ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    }
 }
 
 QImage imagemPagina(const Documento& doc, int indice, double dpi) {

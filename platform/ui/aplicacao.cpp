@@ -49,6 +49,7 @@ bool Aplicacao::notify(QObject* receiver, QEvent* event)
             TraduzirJanelaQt(static_cast<QWidget*>(receiver));
             PrepararDialogoArquivo(static_cast<QWidget*>(receiver));
             const bool r = QApplication::notify(receiver, event);
+            AlargarParaOTitulo(static_cast<QWidget*>(receiver));
             CaberNaTela(static_cast<QWidget*>(receiver));
             return r;
         }

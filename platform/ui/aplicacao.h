@@ -1,8 +1,8 @@
 #pragma once
 // The program's QApplication: an exception that escapes an event handler is shown to the user
-// instead of ending the program (and the unsaved work with it), every window is fitted into its
-// screen as it is shown (platform/ui/janela_na_tela.h), and Qt's own texts and dialogs are in
-// Portuguese (platform/ui/traducoes_qt.h).
+// instead of ending the program (and the unsaved work with it), every window is widened for its
+// title and fitted into its screen as it is shown (platform/ui/janela_na_tela.h), and Qt's own
+// texts and dialogs are in Portuguese (platform/ui/traducoes_qt.h).
 #include <QApplication>
 #include <exception>
 #include <functional>

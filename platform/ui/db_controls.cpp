@@ -77,7 +77,7 @@ void DBEdit::load()
             setReadOnly(f->readOnly());
         }
     }
-    const QString t = fieldText(ds_, field_);
+    const QString t = shownValue();
     if (t == shown_ && !(ds_->active() && !ds_->editing()))
         return;
     shown_ = t;
@@ -102,26 +102,80 @@ static QString textoInvalido(db::FieldType t, const QString& texto)
     }
 }
 
+QString DBEdit::shownValue() const
+{
+    if (!timeOfDay_)
+        return fieldText(ds_, field_);
+    if (!ds_ || !ds_->active() || (!ds_->editing() && ds_->isEmpty()))
+        return {};
+    const db::Field* f = ds_->findField(field_);
+    if (!f || f->isNull())
+        return {};
+    return f->asDateTime().time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+void DBEdit::writeText(const QString& t)
+{
+    if (!timeOfDay_) {
+        writeField(ds_, field_, t);
+        return;
+    }
+    const QString s = t.trimmed();
+    if (s.isEmpty()) {
+        writeField(ds_, field_, QVariant());
+        return;
+    }
+    QTime hora = QTime::fromString(s, QStringLiteral("hh:mm:ss"));
+    if (!hora.isValid())
+        hora = QTime::fromString(s, QStringLiteral("hh:mm"));
+    if (!hora.isValid())
+        throw db::DbError(QStringLiteral("'%1' is not a valid time").arg(s));
+    const db::Field* f = ds_->findField(field_);
+    const QDate dia = f && !f->isNull() ? f->asDateTime().date() : QDate::currentDate();
+    writeField(ds_, field_, QDateTime(dia, hora));
+}
+
 bool DBEdit::updateRecord()
 {
     if (!ds_ || !ds_->active())
         return true;
-    if (fieldText(ds_, field_) == text())
+    if (shownValue() == text())
         return true;
     try {
-        writeField(ds_, field_, text());
+        writeText(text());
     } catch (const db::DbError&) {
         const db::Field* f = ds_->findField(field_);
-        const QString msg = textoInvalido(f ? f->type() : db::FieldType::String, text());
+        const QString msg =
+            textoInvalido(timeOfDay_ ? db::FieldType::Time : f ? f->type() : db::FieldType::String, text());
         loading_ = true;
-        setText(fieldText(ds_, field_));
+        setText(shownValue());
         loading_ = false;
         shown_ = text();
         Dialogs::instance().warning(msg);
         return false;
     }
-    shown_ = fieldText(ds_, field_);
+    shown_ = shownValue();
     return true;
+}
+
+bool DBEdit::updateRecordQuietly()
+{
+    if (!ds_ || !ds_->active() || shownValue() == text())
+        return false;
+    try {
+        writeText(text());
+    } catch (const db::DbError&) {
+        return false;
+    }
+    shown_ = shownValue();
+    return true;
+}
+
+void DBEdit::setTimeOfDayOnly(bool on)
+{
+    timeOfDay_ = on;
+    shown_ = QStringLiteral("\x01");
+    load();
 }
 
 // ------------------------------------------------------------------------------- DBMemo

@@ -24,11 +24,22 @@ public:
     // date or number of the field's type is refused: the user is told, the field keeps its value
     // and the box shows it again; false then.
     bool updateRecord();
+    // The same for text still being typed: written only when it already is a value of the
+    // field's type ("12", but not "1,2."); otherwise the field and the box stay as they are and
+    // nothing is said. True when the field took the text.
+    bool updateRecordQuietly();
+    // For a date-and-time field whose date another box shows: this box shows and takes only the
+    // time of day ("hh:mm:ss", or "hh:mm" typed), and the field keeps its date (today's while
+    // it has none).
+    void setTimeOfDayOnly(bool on);
 
 private:
     void load();
+    QString shownValue() const;                 // the field as this box shows it
+    void writeText(const QString& text);        // the text into the field; DbError when it is no value
     QPointer<db::DataSet> ds_;
     QString field_;
+    bool timeOfDay_ = false;
     QString shown_;   // the field's text when last shown: typed text survives other fields' changes
     bool loading_ = false;
     // The field's read-only flag as last applied: the box follows the field when that flag

@@ -12,7 +12,7 @@ namespace {
 
 class QtDialogs : public Dialogs {
 public:
-    int message(const QString& caption, const QString& text, Icon icon, int buttons) override
+    int message(const QString& caption, const QString& text, Icon icon, int buttons, int defaultButton) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
@@ -30,8 +30,13 @@ public:
                            {BtnOk, QMessageBox::Ok, "OK"},
                            {BtnCancel, QMessageBox::Cancel, "Cancelar"}};
         for (const auto& m : map)
-            if (buttons & m.ours)
-                box.addButton(m.theirs)->setText(QString::fromUtf8(m.label));
+            if (buttons & m.ours) {
+                QPushButton* b = box.addButton(m.theirs);
+                b->setText(QString::fromUtf8(m.label));
+                // The default button also takes the focus: Enter and Space both answer with it.
+                if (m.ours == defaultButton)
+                    box.setDefaultButton(b);
+            }
         const int r = box.exec();
         for (const auto& m : map)
             if (r == m.theirs)

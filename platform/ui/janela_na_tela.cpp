@@ -1,6 +1,7 @@
 #include "platform/ui/janela_na_tela.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -44,6 +45,27 @@ bool PosicionadaAoExibir(const QWidget* janela)
     default:
         return false;
     }
+}
+
+int LarguraParaOTitulo(const QWidget* janela)
+{
+    // The bar's icon and its minimise, maximise and close buttons, with the bar's margins.
+    constexpr int kIconeEBotoes = 150;
+    if (!janela || janela->windowTitle().isEmpty())
+        return 0;
+    QFont fonte = janela->font();
+    fonte.setBold(true);
+    return QFontMetrics(fonte).horizontalAdvance(janela->windowTitle()) + kIconeEBotoes;
+}
+
+void AlargarParaOTitulo(QWidget* janela)
+{
+    if (!PosicionadaAoExibir(janela) || janela->windowFlags() & Qt::FramelessWindowHint
+        || janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const int largura = std::min(LarguraParaOTitulo(janela), janela->maximumWidth());
+    if (janela->width() < largura)
+        janela->resize(largura, janela->height());
 }
 
 namespace {

@@ -34,4 +34,12 @@ void CaberNaTela(QWidget* janela);
 // not menus, pop-ups, tool tips or splash screens.
 bool PosicionadaAoExibir(const QWidget* janela);
 
+// The width a window needs for its whole title in the title bar the window manager draws above
+// it: the title in a bold face of the program's font, with room for the bar's icon and buttons.
+int LarguraParaOTitulo(const QWidget* janela);
+
+// Widens a window (as CaberNaTela applies to) that is too narrow for its title, so the title bar
+// does not cut it; as far as its maximum width allows, and CaberNaTela then keeps it on the screen.
+void AlargarParaOTitulo(QWidget* janela);
+
 } // namespace zel::ui

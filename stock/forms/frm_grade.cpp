@@ -161,13 +161,13 @@ bool TfrmGrade::BtnOkClick()
                 soma += cdsGrade->valueAt(r, cdsGrade->fieldAt(c).name()).toDouble();
         // Cells are typed with four places: a split such as 3,3333 + 3,3333 + 3,3334 of 10 is
         // exact at that precision, however the floating sum comes out.
+        // A refusal: the cells are not taken, so it is told as a warning, not as news.
         if (arred4(soma) != arred4(FValorPreenchidoTotal)) {
-            zel::ui::Dialogs::instance().message(
-                QStringLiteral("Informação"),
-                QStringLiteral("A quantidade total [") + FloatToMoeda4(4, FValorPreenchidoTotal) +
-                    QStringLiteral("] está diferente ") + QStringLiteral("da quantidade preenchida na grade [") +
-                    FloatToMoeda4(4, soma) + QStringLiteral("]. Favor verificar."),
-                zel::ui::Icon::Information, zel::ui::BtnOk);
+            zel::ui::Dialogs::instance().warning(QStringLiteral("A quantidade total [") +
+                                                 FloatToMoeda4(4, FValorPreenchidoTotal) +
+                                                 QStringLiteral("] está diferente ") +
+                                                 QStringLiteral("da quantidade preenchida na grade [") +
+                                                 FloatToMoeda4(4, soma) + QStringLiteral("]. Favor verificar."));
             return false;
         }
     }

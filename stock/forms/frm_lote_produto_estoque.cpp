@@ -122,7 +122,8 @@ void TfrmLoteProdutoEstoque::btnPesquisarClick()
     // Dates count only when both boxes hold one.
     DM_Estoque().AbrirLoteProdutoEstoque(FCodigoProduto, FCodigoNotaFiscalItemLote, edtLote->text(),
                                          edtVencimentoDe->date(), edtVencimentoAte->date());
-    stbLote->showMessage(QStringLiteral("%1 lote(s)").arg(DM_Estoque().CDS_Lote_Produto_Estoque->recordCount()));
+    const int lotes = DM_Estoque().CDS_Lote_Produto_Estoque->recordCount();
+    stbLote->showMessage(lotes == 1 ? QStringLiteral("1 lote") : QStringLiteral("%1 lotes").arg(lotes));
 }
 
 void TfrmLoteProdutoEstoque::grdLoteDblClick()

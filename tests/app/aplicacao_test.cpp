@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QInputDialog>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -124,5 +126,50 @@ TEST(AplicacaoTest, JanelaAbreComAMolduraETituloDentroDaTela)
     semMoldura.move(0, 0);
     semMoldura.show();
     EXPECT_LT(semMoldura.geometry().top(), titulo);
+    zel::ui::AreaDaTela() = antes;
+}
+
+// A window's title bar shows its whole title: a dialog narrower than its title (the cancellation's
+// justification, the EFD's period) is widened as it opens, never beyond the screen; one wide
+// enough keeps its size.
+TEST(AplicacaoTest, JanelaAbreLargaOBastanteParaOTitulo)
+{
+    const QRect tela(0, 0, 1366, 728);
+    const auto antes = zel::ui::AreaDaTela();
+    zel::ui::AreaDaTela() = [tela](const QWidget*) { return tela; };
+    const struct {
+        const char* titulo;
+        int largura;
+    } casos[] = {
+        {"WebServices Eventos: Cancelamento", 200},
+        {"Apuração SPED Fiscal - Período", 300},
+        {"Nota", 300},
+        {"Um título comprido demais para qualquer tela: Apuração SPED Fiscal - Documentos Fiscais - Período de "
+         "apuração do ICMS e do IPI, com as notas de entrada e de saída, os ajustes e as observações de cada uma",
+         300},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        QInputDialog d;
+        d.setWindowTitle(QString::fromUtf8(c.titulo));
+        d.setLabelText(QStringLiteral("Justificativa"));
+        d.resize(c.largura, 120);
+        d.show();
+        QFont negrito = d.font();
+        negrito.setBold(true);
+        const int titulo = QFontMetrics(negrito).horizontalAdvance(d.windowTitle());
+        // the title, and about four buttons' room for the bar's icon and buttons
+        const int precisa = titulo + 4 * 24;
+        const QMargins m = zel::ui::MargensDaJanela(&d);
+        if (precisa <= tela.width() - m.left() - m.right())
+            EXPECT_GE(d.width(), precisa);
+        else
+            EXPECT_EQ(d.width() + m.left() + m.right(), tela.width()) << "as wide as the screen, no wider";
+        EXPECT_TRUE(tela.contains(d.geometry().marginsAdded(m)));
+        if (c.largura >= precisa + 60)
+            EXPECT_EQ(d.width(), c.largura) << "wide enough: left alone";
+        if (const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR"); !pasta.isEmpty() && c.largura == 200)
+            d.grab().save(pasta + QStringLiteral("/justificativa.png"));
+    }
     zel::ui::AreaDaTela() = antes;
 }

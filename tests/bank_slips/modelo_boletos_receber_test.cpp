@@ -9,6 +9,7 @@
 #include "validador_boleto.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -157,17 +158,20 @@ TEST_F(BoletosReceberTest, AFailureRollsEveryCounterBackAndIsReported)
     rotinas.GerarBoletos({"1"}, 7, -1, tbAtualizarNossoNumero);
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
 
-    struct Caso { QStringList ids; int conta; const char* motivo; };
+    // The message speaks of one slip or of several, as many as were asked for.
+    const QString um = QStringLiteral("Não foi possível gerar o boleto. Motivo: ");
+    const QString varios = QStringLiteral("Não foi possível gerar os boletos. Motivo: ");
+    struct Caso { QStringList ids; int conta; QString abertura; const char* motivo; };
     const Caso casos[] = {
-        {{"2", "5"}, 7, "Parcela sem lançamento ou participante: 5"},  // entry without a party
-        {{"2", "99"}, 7, "Parcela não encontrada: 99"},
-        {{"2"}, 42, "Conta/Caixa não encontrada: 42"},  // another account's data must not stay
-        {{"2", "x"}, 7, "Parcela inválida: x"},
-        {{}, 7, "Lista de Boletos está vazia"},
+        {{"2", "5"}, 7, varios, "Parcela sem lançamento ou participante: 5"},  // entry without a party
+        {{"2", "99"}, 7, varios, "Parcela não encontrada: 99"},
+        {{"2"}, 42, um, "Conta/Caixa não encontrada: 42"},  // another account's data must not stay
+        {{"2", "x"}, 7, varios, "Parcela inválida: x"},
+        {{}, 7, varios, "Lista de Boletos está vazia"},
     };
     for (const Caso& k : casos) {
         EXPECT_EQ(mensagem([&] { rotinas.GerarBoletos(k.ids, k.conta, -1, tbAtualizarNossoNumero); }),
-                  QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") + QString::fromUtf8(k.motivo));
+                  k.abertura + QString::fromUtf8(k.motivo));
         EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << "nothing half filled stays";
         EXPECT_EQ(scalar("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = 7").toInt(), 1) << k.motivo;
         EXPECT_TRUE(scalar("SELECT crp_id_conta FROM contas_pagar_receber_parcelas WHERE id = 2").isNull()) << k.motivo;
@@ -382,6 +386,64 @@ TEST_F(BoletosReceberTest, PdfGoesUnderTheBaseFolderInNamesMadeSafe)
     // Printing without a printer is refused after the component was filled, with its own text.
     boleto.setVorqBoletoFC(nullptr);
     EXPECT_FALSE(mensagem([&] { rotinas.GerarBoletos({"1"}, 7, -1, tbImpressao); }).isEmpty());
+}
+
+// A slip the print refuses keeps no nosso número: what the print checks (the beneficiary whole,
+// a printer to take it) is checked while the numbers are drawn, and the draw goes back with the
+// refusal; once the cause is mended the same instalment prints and keeps its number.
+TEST_F(BoletosReceberTest, ASlipRefusedAtPrintingKeepsNoNossoNumero)
+{
+    TVorqBoletoFCFortes impressora;
+    boleto.setVorqBoletoFC(&impressora);
+    int impressos = 0;
+    const auto saidaAntes = TVorqBoletoFCFortes::Saida();
+    const auto imprimir = [&](const zel::report::Documento&, bool, bool, const QString&, int) { ++impressos; };
+
+    struct Caso {
+        const char* nome;
+        TTipoBoleto tipo;
+        std::function<void()> estragar, consertar;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"impressão, beneficiário sem dígito da agência", tbImpressao,
+         [] { exec("UPDATE conta SET AGC_DIGITO = NULL WHERE id = 7"); },
+         [] { exec("UPDATE conta SET AGC_DIGITO = '5' WHERE id = 7"); }, "Informações do Cedente incompletas"},
+        {"PDF, beneficiário sem dígito da agência", tbGerar,
+         [] { exec("UPDATE conta SET AGC_DIGITO = NULL WHERE id = 7"); },
+         [] { exec("UPDATE conta SET AGC_DIGITO = '5' WHERE id = 7"); }, "Informações do Cedente incompletas"},
+        {"impressão sem impressora", tbImpressao, [] { TVorqBoletoFCFortes::Saida() = {}; },
+         [&] { TVorqBoletoFCFortes::Saida() = imprimir; }, "Não há impressora disponível para imprimir os boletos."},
+    };
+    int parcela = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const QString id = QString::number(++parcela);
+        const QVariantMap p{{"id", id}};
+        zeltest::TempDir base;
+        rotinas.PastaBase = base.path();
+        TVorqBoletoFCFortes::Saida() = imprimir;
+        impressos = 0;
+        const int contador = scalar("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = 7").toInt();
+        k.estragar();
+        EXPECT_EQ(mensagem([&] { rotinas.GerarBoletos({id}, 7, -1, k.tipo, "refeito"); }),
+                  QStringLiteral("Não foi possível gerar o boleto. Motivo: ") + QString::fromUtf8(k.motivo));
+        EXPECT_TRUE(scalar("SELECT crp_nosso_numero FROM contas_pagar_receber_parcelas WHERE id = :id", p).isNull());
+        EXPECT_TRUE(
+            scalar("SELECT crp_codigo_nosso_numero FROM contas_pagar_receber_parcelas WHERE id = :id", p).isNull());
+        EXPECT_TRUE(scalar("SELECT crp_id_conta FROM contas_pagar_receber_parcelas WHERE id = :id", p).isNull());
+        EXPECT_EQ(scalar("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = 7").toInt(), contador);
+        EXPECT_EQ(impressos, 0);
+        EXPECT_FALSE(QDirIterator(base.path(), QDir::Files, QDirIterator::Subdirectories).hasNext());
+
+        k.consertar();
+        const QString pdf = rotinas.GerarBoletos({id}, 7, -1, k.tipo, "refeito");
+        EXPECT_EQ(impressos, k.tipo == tbImpressao ? 1 : 0);
+        EXPECT_EQ(QFile::exists(pdf), k.tipo == tbGerar);
+        EXPECT_FALSE(scalar("SELECT crp_nosso_numero FROM contas_pagar_receber_parcelas WHERE id = :id", p).isNull());
+        EXPECT_EQ(scalar("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = 7").toInt(), contador + 1);
+    }
+    TVorqBoletoFCFortes::Saida() = saidaAntes;
 }
 
 } // namespace modelo_boletos_receber_test

@@ -415,7 +415,7 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
         TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
         EXPECT_EQ(gerarRemessa(remessa), 0);
         const QString m = dialogs.lastText();
-        EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: "))) << m.toStdString();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possível gerar os boletos. Motivo: "))) << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.motivo))) << m.toStdString();
         if (c.titulo)
             EXPECT_TRUE(m.contains(QString::fromUtf8(c.titulo) + QStringLiteral(" (Mercado Boa Vista"))) << m.toStdString();
@@ -480,6 +480,7 @@ TEST_F(RemessaComoOBoletoTest, LeiauteSemCampoDeMultaNomeiaOsTitulosEPerguntaAnt
             // asked first, before any file; every ticked title named
             EXPECT_EQ(pergunta, vistos.begin());
             EXPECT_TRUE(pergunta->buttons & zel::ui::BtnNo);
+            EXPECT_EQ(pergunta->defaultButton, zel::ui::BtnNo) << "Enter alone must not send the file";
             EXPECT_TRUE(pergunta->text.contains(QStringLiteral("Mercado Boa Vista - parcela 1 de Venda 1, vencimento 10/03/2026")))
                 << pergunta->text.toStdString();
             EXPECT_TRUE(pergunta->text.contains(QStringLiteral("Mercado Boa Vista - parcela 1 de Venda 2, vencimento 10/04/2026")))

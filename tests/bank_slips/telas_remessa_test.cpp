@@ -248,7 +248,7 @@ TEST_F(RemessaTest, BancoSemLeiauteRecusaAntesDeGravarARemessa)
     exec(QStringLiteral("UPDATE banco SET numero = '77', BNC_CODIGO_FEBRABAN = '077' WHERE id = 90"));
     auto r = comAPrimeiraMarcada();
     EXPECT_EQ(r->Gerar(kConta), 0);
-    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ")))
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gerar o boleto. Motivo: ")))
         << dialogs.lastText().toStdString();
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("O banco 077 não tem leiaute de boleto e CNAB neste sistema")))
         << dialogs.lastText().toStdString();
@@ -279,7 +279,7 @@ TEST_F(RemessaTest, ArquivoQueNaoPodeSerEscritoNaoGravaNemMarcaNada)
         exec(QStringLiteral("UPDATE conta SET CTC_CAMINHO_REMESSA = :p WHERE id = 71"), {{QStringLiteral("p"), pasta}});
         const auto r = comAPrimeiraMarcada();
         EXPECT_EQ(r->Gerar(kConta), 0);
-        EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ")))
+        EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gerar o boleto. Motivo: ")))
             << dialogs.lastText().toStdString();
         nadaGravado();
         // still offered for the next remittance

@@ -4,6 +4,7 @@
 #include "nota_fixture.h"
 
 #include "fiscal/chave_acesso_nf.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QThread>
@@ -135,7 +136,7 @@ TEST_F(GravacaoNotaTest, SupplierNoteKeepsItsTypedNumberAndKey)
     ASSERT_TRUE(grava());
     EXPECT_EQ(contador(), 41);
     EXPECT_EQ(scalar("SELECT NFE_CHAVE FROM NOTA_FISCAL").toString(), digitada);
-    EXPECT_EQ(scalar("SELECT NFE_NNF FROM NOTA_FISCAL").toString().trimmed(), "555");
+    EXPECT_EQ(scalar("SELECT NFE_NNF FROM NOTA_FISCAL").toString().trimmed(), "000000555");
     EXPECT_TRUE(scalar("SELECT NFE_CNF FROM NOTA_FISCAL").isNull());
 }
 
@@ -361,14 +362,18 @@ TEST_F(GravacaoNotaTest, ANumberTypedByHandIsNeverHandedOutAgain)
     EXPECT_EQ(contador(), 43);
     m.cancel();
 
-    for (const char* digitado : {"43", "000000042"}) {
+    const struct {
+        const char* digitado;
+        const char* numero;   // as the refusal names it
+    } repetidos[] = {{"43", "000000043"}, {"000000042", "000000042"}};
+    for (const auto& r : repetidos) {
         dialogs.clear();
         DataSet& o = notaNova();
-        o.setValue("NFE_NNF", digitado);
+        o.setValue("NFE_NNF", r.digitado);
         EXPECT_FALSE(grava());
         EXPECT_EQ(dialogs.lastText(),
                   QStringLiteral("Já existe uma Nota Fiscal do modelo 55, série 2, com o número %1. Favor verificar.")
-                      .arg(digitado));
+                      .arg(QLatin1String(r.numero)));
         EXPECT_EQ(notas(), 2);
         o.cancel();
     }
@@ -501,9 +506,9 @@ TEST_F(GravacaoNotaTest, NumbersTypedWithMarksAreTheirDigits)
         int tipo;
         const char* numero;   // as the refusal names it
     } repetidos[] = {
-        {"+000000042", 1, "000000042"}, {"000000042.", 1, "000000042"}, {"42", 0, "42"},
-        {"1.234", 2, "1234"},           {"1234-", 2, "1234"},           {"1 234", 2, "1234"},
-        {"1234/1", 2, "1234"},
+        {"+000000042", 1, "000000042"}, {"000000042.", 1, "000000042"}, {"42", 0, "000000042"},
+        {"1.234", 2, "000001234"},      {"1234-", 2, "000001234"},      {"1 234", 2, "000001234"},
+        {"1234/1", 2, "000001234"},
     };
     DataSet& f = notaNova();
     f.setValue("NFE_TPNF", 2);
@@ -530,4 +535,38 @@ TEST_F(GravacaoNotaTest, NumbersTypedWithMarksAreTheirDigits)
     v.setValue("NFE_NNF", "./-");
     EXPECT_FALSE(grava());
     EXPECT_EQ(dialogs.lastText(), "O número da Nota Fiscal de Entrada é de preenchimento obrigatório. Favor verificar.");
+}
+
+// A number typed by hand is kept with nine digits, as the numbers the program gives: stored so,
+// the notes' list (newest number first) puts 12345 above 5000 and 000000777 below 1234, the
+// typed and the given alike, rather than by their first digit.
+TEST_F(GravacaoNotaTest, ATypedNumberIsKeptPaddedAndTheListSortsByNumber)
+{
+    const struct {
+        int tipo;
+        const char* digitado;   // null: the counter's next
+        const char* guardado;
+    } notasDigitadas[] = {
+        {1, "5000", "000005000"},     {1, "12345", "000012345"}, {1, "000000777", "000000777"},
+        {2, "1234", "000001234"},     {1, nullptr, "000000042"}, {2, "0000000000099", "000000099"},
+    };
+    for (const auto& k : notasDigitadas) {
+        SCOPED_TRACE(k.guardado);
+        DataSet& n = notaNova();
+        n.setValue("NFE_TPNF", k.tipo);
+        if (k.digitado)
+            n.setValue("NFE_NNF", k.digitado);
+        ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(scalar("SELECT NFE_NNF FROM NOTA_FISCAL WHERE NFE_ID = :ID", {{"ID", n.value("NFE_ID")}})
+                      .toString()
+                      .trimmed(),
+                  QLatin1String(k.guardado));
+        n.cancel();
+    }
+    TDMPesquisaFiscal& lista = DMPesquisaFiscal();
+    lista.CarregarNotaFiscal(QString(), {});
+    QStringList ordem;
+    for (int i = 0; i < lista.cdsNotaFiscal->recordCount(); ++i)
+        ordem << lista.cdsNotaFiscal->valueAt(i, "NFE_NNF").toString().trimmed();
+    EXPECT_EQ(ordem, (QStringList{"000012345", "000005000", "000001234", "000000777", "000000099", "000000042"}));
 }

@@ -6,8 +6,10 @@
 #include "platform/ui/db_controls.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using zel::db::DataSet;
 
@@ -197,6 +199,39 @@ TEST_F(TelasNotaTest, LeavingQuantityOrPriceRecomputesTheProductValue)
     EXPECT_DOUBLE_EQ(i.value("NFI_VUNTRIB").toDouble(), 12.5);
     // The product value is typed only on a complementary note.
     EXPECT_TRUE(editor.edtValorProduto->isReadOnly());
+}
+
+// The total follows the quantity key by key while the box keeps the focus and the text as typed;
+// a quantity half typed ("12,") leaves the last total standing.
+TEST_F(TelasNotaTest, TheTotalFollowsTheQuantityAsItIsTyped)
+{
+    notaCompleta();
+    editarNota(1);
+    DataSet& i = itemNovo();   // 2 x 10,00
+    TfrmManutencaoNotaFiscalItem editor;
+    editor.FormShow();
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    auto* total = editor.findChild<QLineEdit*>("edtValorTotal");
+    ASSERT_NE(total, nullptr);
+    zel::ui::DBEdit* quantidade = editor.edtQuantidadeComercial;
+    quantidade->setFocus();
+    quantidade->selectAll();
+    const struct {
+        const char* teclas;
+        const char* digitado;
+        const char* total;
+    } passos[] = {{"1", "1", "10"}, {"2", "12", "120"}, {",", "12,", "120"}, {"5", "12,5", "125"}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.digitado);
+        QTest::keyClicks(quantidade, QString::fromUtf8(p.teclas));
+        EXPECT_EQ(quantidade->text(), QString::fromUtf8(p.digitado));
+        EXPECT_EQ(total->text(), QString::fromUtf8(p.total));
+        EXPECT_TRUE(quantidade->hasFocus());
+    }
+    EXPECT_DOUBLE_EQ(i.value("NFI_VPROD").toDouble(), 125);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    fotografar(editor, "item_quantidade_digitada", editor.size());
 }
 
 TEST_F(TelasNotaTest, ChoosingAnICMSSituationOpensOnlyTheInputsItUses)

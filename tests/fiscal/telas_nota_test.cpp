@@ -5,7 +5,10 @@
 #include "financial/forms/frm_caixa_update_conta.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/janela_na_tela.h"
 #include "support/idas_e_voltas.h"
+#include "support/rotulos_cortados.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -377,6 +380,59 @@ TEST_F(TelasNotaTest, EditorPagesLoadTheirListsForTheNote)
     fotografar(editor, "nota_transporte", {1040, 700});
     editor.pgcNotaFiscal->setCurrentWidget(editor.tbsTotais);
     fotografar(editor, "nota_totais", {1040, 700});
+}
+
+// Every caption of the editor, and every value it shows (the times of emission and exit), is whole
+// on every page, at the size the editor opens with on a 1366 x 768 screen (its frame inside the
+// area above a 40-pixel task bar).
+TEST_F(TelasNotaTest, EveryCaptionOfTheEditorIsWholeOnTheSmallestOfficeScreen)
+{
+    const auto area = zel::ui::AreaDaTela();
+    zel::ui::AreaDaTela() = [](const QWidget*) { return QRect(0, 0, 1366, 728); };
+    notaCompleta();
+    exec("UPDATE NOTA_FISCAL SET NFE_HEMI = '2026-03-10 14:35:01', NFE_DSAIENT = '2026-03-10', NFE_HSAIENT = '18:05:59' "
+         "WHERE NFE_ID = 1");
+    editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    editor.show();
+    fotografar(editor, "nota_cabecalho_1366", editor.size());
+    const QStringList cortados = zeltest::RotulosCortadosEmCadaPagina(&editor);
+    EXPECT_TRUE(cortados.isEmpty()) << editor.width() << "x" << editor.height() << "\n"
+                                    << cortados.join(QLatin1Char('\n')).toStdString();
+    zel::ui::AreaDaTela() = area;
+}
+
+// The emission's "Hora" shows the time of the note's emission date and time, and a time typed
+// there changes the time alone; a time that is no time is refused and the box shows the stored one.
+TEST_F(TelasNotaTest, TheEmissionTimeBoxShowsAndTakesTheTimeOfDay)
+{
+    notaCompleta();
+    exec("UPDATE NOTA_FISCAL SET NFE_HEMI = '2026-03-10 14:35:01' WHERE NFE_ID = 1");
+    DataSet& n = editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    auto* hora = editor.findChild<zel::ui::DBEdit*>("edtHoraEmissao");
+    ASSERT_NE(hora, nullptr);
+    EXPECT_EQ(hora->text(), "14:35:01");
+    const struct {
+        const char* digitado;
+        QDateTime guardado;
+        const char* aviso;
+    } casos[] = {
+        {"09:15", QDateTime(QDate(2026, 3, 10), QTime(9, 15)), nullptr},
+        {"23:59:58", QDateTime(QDate(2026, 3, 10), QTime(23, 59, 58)), nullptr},
+        {"25:00", QDateTime(QDate(2026, 3, 10), QTime(23, 59, 58)), "Hora inválida, proceda a correção."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.digitado);
+        dialogs.clear();
+        hora->setText(QString::fromUtf8(k.digitado));
+        EXPECT_EQ(hora->updateRecord(), k.aviso == nullptr);
+        EXPECT_EQ(n.value("NFE_HEMI").toDateTime(), k.guardado);
+        EXPECT_EQ(dialogs.lastText(), k.aviso ? QString::fromUtf8(k.aviso) : QString());
+    }
+    EXPECT_EQ(hora->text(), "23:59:58") << "the refused text gives way to the stored time";
 }
 
 namespace {

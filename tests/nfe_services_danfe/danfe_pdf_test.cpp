@@ -11,10 +11,14 @@
 #include "tests/nfe_services_danfe/danfe_fixture.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace vorq;
 
@@ -361,6 +365,85 @@ TEST(DANFePDF, ImpressaoDeTresNotasEmUmTrabalho)
     }
     EXPECT_EQ(impressora, QStringLiteral("ESCRITORIO"));
     EXPECT_EQ(copias, 1);
+}
+
+// The mode bits of a file or folder, as the system keeps them.
+int modo(const QString& caminho)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// A DANFE names the customer and the address: on every road that writes one (and its event and
+// voiding prints beside it) the file is its owner's alone, in folders made the owner's alone, even
+// under the usual umask and over a file that was readable by all.
+TEST(DANFePDF, CadaCaminhoGravaSoParaODonoEmPastasSoDoDono)
+{
+    const mode_t mascara = ::umask(022);
+    zeltest::TempDir dir;
+    const QString raiz = dir.file(QStringLiteral("pdf"));
+    auto c = nfetest::CriarComponente(dir);
+    TVorqNFeDANFeRL d;
+    d.SetPathPDF(raiz + QStringLiteral("/mes/notas"));
+    d.SetVorqNFe(c.get());
+    TNFe& n = c->NotasFiscais().Add().NFe();
+    PreencherNotaDANFE(n);
+    TInfEventoCollectionItem& ev = c->EventoNFe().Evento.Add();
+    ev.InfEvento.id = QStringLiteral("ID11011035230511222333000181550010000012341123456781" "01");
+    ev.InfEvento.chNFe = QStringLiteral("35230511222333000181550010000012341123456781");
+    ev.InfEvento.tpEvento = teCCe;
+    ev.InfEvento.detEvento.xCorrecao = QStringLiteral("ONDE SE LE X;LEIA-SE Y");
+    ev.RetInfEvento.cStat = 135;
+    TinutNFe& inut = c->InutNFe();
+    inut.ID = QStringLiteral("ID35231122233300018155001000000010000000015");
+    inut.RetInutNFe.nNFIni = 10;
+    inut.RetInutNFe.nNFFin = 15;
+    const QString avulso = raiz + QStringLiteral("/avulsos/nota.pdf");
+
+    struct Caminho {
+        const char* nome;
+        std::function<QString()> gravar;   // the file it wrote
+    };
+    const Caminho caminhos[] = {
+        {"DANFE das notas carregadas",
+         [&] {
+             d.ImprimirDANFEPDF(nullptr);
+             return d.ArquivosDANFEPDF(nullptr).front().Arquivo;
+         }},
+        {"DANFE num arquivo escolhido",
+         [&] {
+             d.SavePDF(n, avulso);
+             return avulso;
+         }},
+        {"evento",
+         [&] {
+             d.ImprimirEVENTOPDF(nullptr);
+             return d.ArquivosEventoPDF().first();
+         }},
+        {"inutilização",
+         [&] {
+             d.ImprimirINUTILIZACAOPDF(nullptr);
+             return d.ArquivoInutilizacaoPDF();
+         }},
+    };
+    for (const Caminho& k : caminhos) {
+        SCOPED_TRACE(k.nome);
+        const QString arquivo = k.gravar();
+        ASSERT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+        EXPECT_EQ(modo(arquivo), 0600) << arquivo.toStdString();
+        // Written again over a copy readable by all: the new file is the owner's alone.
+        ASSERT_TRUE(QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                       QFile::ReadOther));
+        EXPECT_EQ(k.gravar(), arquivo);
+        EXPECT_EQ(modo(arquivo), 0600) << arquivo.toStdString();
+    }
+    QStringList pastas{raiz};
+    for (QDirIterator it(raiz, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        pastas << it.next();
+    EXPECT_GE(pastas.size(), 4);
+    for (const QString& p : pastas)
+        EXPECT_EQ(modo(p), 0700) << p.toStdString();
+    ::umask(mascara);
 }
 
 } // namespace danfe_pdf_test

@@ -640,41 +640,50 @@ TEST_F(EvTest, CancelamentoDeVariasNotasEnviaUmEventoPorNota)
                                                                      QStringLiteral("1352400000") + chave.mid(39, 5),
                                                                      digest.value(chave)));
                   }});
+    // The report speaks of one note or of several, as many as were refused.
     const struct {
-        int cStatB;
+        int cStatA, cStatB;
         bool ok;
-    } casos[] = {{135, true}, {573, false}};
+        const char* erro;
+    } casos[] = {{135, 135, true, nullptr},
+                 {135, 573, false, "ERRO: Nota não cancelada:\r\n1002->573 - Rejeição: Duplicidade de evento\r\n"},
+                 {573, 573, false,
+                  "ERRO: Notas não canceladas:\r\n1001->573 - Rejeição: Duplicidade de evento\r\n"
+                  "1002->573 - Rejeição: Duplicidade de evento\r\n"}};
     for (const auto& k : casos) {
         log.clear();
         tratarLog = true;
-        const int cStatB = k.cStatB;
+        const int cStatA = k.cStatA, cStatB = k.cStatB;
         const QString ca = a.NumID(), cb = b.NumID();
-        stub->roteiro(QStringLiteral("RecepcaoEvento"), {[ca, cb, cStatB](const SefazStub::Recebido& r) {
+        stub->roteiro(QStringLiteral("RecepcaoEvento"), {[ca, cb, cStatA, cStatB](const SefazStub::Recebido& r) {
                           // each event carries the protocol of its own note
                           const bool protocolos = r.dados.contains(("1352400000" + ca.mid(39, 5)).toUtf8()) &&
                                                   r.dados.contains(("1352400000" + cb.mid(39, 5)).toUtf8());
                           return zeltest::RetEnvEvento(
                               128, QStringLiteral("Lote de evento processado"),
-                              {zeltest::RetEvento(ca, 110111, 1, protocolos ? 135 : 218, QStringLiteral("Evento registrado"),
+                              {zeltest::RetEvento(ca, 110111, 1, protocolos ? cStatA : 218,
+                                                  cStatA == 135 ? QStringLiteral("Evento registrado")
+                                                                : QStringLiteral("Rejeição: Duplicidade de evento"),
                                                   QStringLiteral("135240000000901")),
                                zeltest::RetEvento(cb, 110111, 1, cStatB,
                                                   cStatB == 135 ? QStringLiteral("Evento registrado")
                                                                 : QStringLiteral("Rejeição: Duplicidade de evento"),
                                                   QStringLiteral("135240000000902"))});
                       }});
-        EXPECT_EQ(comp->Cancelamento(QStringLiteral("Cancelamento por erro de digitação"), 4), k.ok) << k.cStatB;
+        EXPECT_EQ(comp->Cancelamento(QStringLiteral("Cancelamento por erro de digitação"), 4), k.ok)
+            << k.cStatA << " " << k.cStatB;
         const auto enviados = stub->recebidos(QStringLiteral("RecepcaoEvento"));
         ASSERT_FALSE(enviados.isEmpty());
         EXPECT_EQ(enviados.last().eventos, 2);
         EXPECT_EQ(enviados.last().assinaturasValidas, 2);
         ASSERT_EQ(comp->EventoNFe().Evento.Count(), 2);
-        EXPECT_EQ(comp->EventoNFe().Evento[0].RetInfEvento.cStat, 135);
+        EXPECT_EQ(comp->EventoNFe().Evento[0].RetInfEvento.cStat, k.cStatA);
         EXPECT_EQ(comp->EventoNFe().Evento[1].RetInfEvento.cStat, k.cStatB);
         if (k.ok) {
             EXPECT_TRUE(log.filter(QStringLiteral("ERRO")).isEmpty()) << log.join('\n').toStdString();
         } else {
             ASSERT_FALSE(log.isEmpty());
-            EXPECT_EQ(log.last(), QStringLiteral("ERRO: Nota(s) não canceladas:\r\n1002->573 - Rejeição: Duplicidade de evento\r\n"));
+            EXPECT_EQ(log.last(), QString::fromUtf8(k.erro));
         }
     }
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
@@ -705,7 +714,7 @@ TEST_F(EvTest, DownloadComUmaNotaSemDataLeAsOutras)
     ASSERT_EQ(s.retDownloadNFe().retNFe.Count(), 2);
     EXPECT_FALSE(s.retDownloadNFe().retNFe[0].Erro.isEmpty());
     EXPECT_TRUE(s.retDownloadNFe().retNFe[1].Erro.isEmpty());
-    EXPECT_TRUE(s.Msg().contains(QStringLiteral("Documento(s) não lido(s):\r\n") + ch1 + QStringLiteral(": ")))
+    EXPECT_TRUE(s.Msg().contains(QStringLiteral("Documento não lido:\r\n") + ch1 + QStringLiteral(": ")))
         << s.Msg().toStdString();
 }
 

@@ -93,3 +93,44 @@ TEST(SmtpMailer, ServidorNaoConfiavelOuDadosFaltando)
     EXPECT_FALSE(vazio.ultimoErro().isEmpty());
     EXPECT_FALSE(vazio.anexarArquivo("/nao/existe"));
 }
+
+// What is missing is named, so the user knows which setting or address to fill in; nothing is
+// sent while anything is.
+TEST(SmtpMailer, NomeiaOQueFaltaParaEnviar)
+{
+    zeltest::TempDir dir;
+    const auto& certs = zeltest::certificadosTeste();
+    zeltest::SmtpSink sink(certs);
+    const QString ca = zeltest::gravarCA(dir.path());
+    struct Caso {
+        const char* host;
+        const char* remetente;
+        QStringList para, copia;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"", "a@b", {"c@d"}, {}, "E-mail não enviado: não foi informado o servidor de e-mail (SMTP)."},
+        {"127.0.0.1", "  ", {"c@d"}, {}, "E-mail não enviado: não foi informado o remetente."},
+        {"127.0.0.1", "a@b", {}, {}, "E-mail não enviado: não foi informado o destinatário."},
+        {"", "", {}, {},
+         "E-mail não enviado: não foram informados o servidor de e-mail (SMTP), o remetente e o destinatário."},
+        {" ", "a@b", {}, {}, "E-mail não enviado: não foram informados o servidor de e-mail (SMTP) e o destinatário."},
+        // a copy alone is a recipient
+        {"", "a@b", {}, {"e@f"}, "E-mail não enviado: não foi informado o servidor de e-mail (SMTP)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.erro);
+        SmtpMailer m;
+        m.host = QString::fromUtf8(c.host);
+        m.porta = sink.porta();
+        m.tlsImplicito = true;
+        m.caBundle = ca;   // what is given would reach the sink
+        m.remetente = QString::fromUtf8(c.remetente);
+        m.para = c.para;
+        m.copia = c.copia;
+        m.corpo = "x";
+        EXPECT_FALSE(m.enviar());
+        EXPECT_EQ(m.ultimoErro(), QString::fromUtf8(c.erro));
+    }
+    EXPECT_TRUE(sink.mensagens().isEmpty());
+}

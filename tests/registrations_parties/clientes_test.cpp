@@ -102,14 +102,14 @@ TEST_F(ClientesTest, ValidarENovoCliente)
     // Every checked box empty: only the last failing item is named.
     dialogs.clear();
     EXPECT_FALSE(d->Validar());
-    EXPECT_EQ(dialogs.lastText(), "Campos (Indicador I.E.;) devem estar preenchidos antes de salvar!");
+    EXPECT_EQ(dialogs.lastText(), "Campos (Indicador I.E.) devem estar preenchidos antes de salvar!");
     EXPECT_EQ(dialogs.shown().back().caption, "Atenção");
 
     d->DBEdit_CNPJ_CPF->setText("11.222.333/0001-81");
     d->CB_IndicadorIE->setCurrentIndex(0);
     dialogs.clear();
     EXPECT_FALSE(d->Validar());
-    EXPECT_EQ(dialogs.lastText(), "Campos (Nome;) devem estar preenchidos antes de salvar!");
+    EXPECT_EQ(dialogs.lastText(), "Campos (Nome) devem estar preenchidos antes de salvar!");
 
     d->DBEdit_Nome->setText("ACME");
     d->Btn_SalvarClick();

@@ -5,8 +5,10 @@
 
 #include "fiscal/forms/controles_nf.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/janela_na_tela.h"
 #include "sped/forms/frm_apuracao_manutencao.h"
 #include "sped/forms/frm_apuracao_sped_fiscal.h"
+#include "support/rotulos_cortados.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -196,6 +198,10 @@ TEST_F(ApuracaoTelaTest, DialogoDePeriodo)
     TfrmApuracaoSPEDFiscalPeriodo d;
     d.show();
     EXPECT_EQ(d.windowTitle(), "Apuração SPED Fiscal - Período");
+    // Its title bar holds the whole title, and nothing in it is cut.
+    EXPECT_GE(d.width(), zel::ui::LarguraParaOTitulo(&d));
+    EXPECT_EQ(zeltest::RotulosCortadosEmCadaPagina(&d), QStringList{});
+    salvarFoto(&d, "apuracao_periodo.png");
     EXPECT_EQ(d.pgcPeriodo->tabText(0), "Selecionar");
     EXPECT_EQ(d.btnOk->text(), "OK - F12");
     ASSERT_EQ(d.cbAno->count(), 30);

@@ -131,6 +131,9 @@ TEST_F(EstoqueTest, GridTotalCheckAndTheCellsWritten)
     EXPECT_FALSE(f.BtnOkClick());
     EXPECT_EQ(dialogs.lastText(), "A quantidade total [10,0000] está diferente da quantidade preenchida na grade "
                                   "[9,0000]. Favor verificar.");
+    // A refusal, shown as one.
+    EXPECT_EQ(dialogs.shown().back().icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.shown().back().caption, "Atenção");
 }
 
 TEST_F(EstoqueTest, GridWritesOnlyPositiveCellsAndShowsStoredQuantities)

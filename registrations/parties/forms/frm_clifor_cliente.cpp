@@ -254,13 +254,14 @@ void TFrm_ClieFor_Update_Cliente::DBEdit_CNPJ_CPFExit()
 
 bool TFrm_ClieFor_Update_Cliente::Validar()
 {
+    // Only the last missing box is named, so its name stands alone in the brackets.
     QString parte;
     if (textoEditor(QStringLiteral("nome")).isEmpty())
-        parte = QStringLiteral("Nome;");
+        parte = QStringLiteral("Nome");
     if (textoEditor(QStringLiteral("cnpj_cpf")).trimmed().isEmpty())
-        parte = QStringLiteral("CNPJ/CPF;");
+        parte = QStringLiteral("CNPJ/CPF");
     if (CB_IndicadorIE->currentIndex() < 0)
-        parte = QStringLiteral("Indicador I.E.;");
+        parte = QStringLiteral("Indicador I.E.");
     if (!parte.isEmpty())
         zel::ui::AvisarCamposObrigatorios(parte);
     const QString doc = textoEditor(QStringLiteral("cnpj_cpf"));
