@@ -66,9 +66,9 @@ QString numeroNoCampo(qint64 n, const Formato& f, const char* oQue)
 
 [[noreturn]] void naoCabe(const Formato& f, const QString& t)
 {
-    throw ErroCnab(QStringLiteral("Campo %1: \"%2\" não cabe em %3 posição(ões) e não pode ser cortado.")
-                       .arg(posicoes(f), t)
-                       .arg(f.tamanho));
+    throw ErroCnab(QStringLiteral("Campo %1: \"%2\" não cabe em %3 e não pode ser cortado.")
+                       .arg(posicoes(f), t,
+                            f.tamanho == 1 ? QStringLiteral("1 posição") : QStringLiteral("%1 posições").arg(f.tamanho)));
 }
 
 bool soDigitos(const QString& t)

@@ -89,13 +89,14 @@ TEST(CnabRegistro, DigitosQueNaoCabemSaoRecusadosNuncaCortados)
             const QString escrito = FormatarCampo(c.formato, valor);
             ADD_FAILURE() << c.formato.nome << " \"" << c.valor << "\" escrito como \"" << escrito.toStdString() << "\"";
         } catch (const ErroCnab& e) {
-            EXPECT_EQ(e.Mensagem(), QStringLiteral("Campo %1 (posições %2 a %3): \"%4\" não cabe em %5 posição(ões) e não "
+            EXPECT_EQ(e.Mensagem(), QStringLiteral("Campo %1 (posições %2 a %3): \"%4\" não cabe em %5 e não "
                                                    "pode ser cortado.")
                                         .arg(QString::fromUtf8(c.formato.nome))
                                         .arg(c.formato.posicao)
                                         .arg(c.formato.posicao + c.formato.tamanho - 1)
                                         .arg(valor)
-                                        .arg(c.formato.tamanho));
+                                        .arg(c.formato.tamanho == 1 ? QStringLiteral("1 posição")
+                                                                    : QStringLiteral("%1 posições").arg(c.formato.tamanho)));
         }
     }
 }

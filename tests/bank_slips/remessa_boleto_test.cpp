@@ -542,7 +542,7 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
             continue;
         }
         EXPECT_EQ(numero, 0);
-        const QString motivo = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") +
+        const QString motivo = QStringLiteral("Não foi possível gerar o boleto. Motivo: ") +
                                (c.doTitulo ? QStringLiteral("Título 1, parcela 1 (Mercado Boa Vista Ltda): ") : QString()) +
                                QStringLiteral("Campo %1 (posições ").arg(QString::fromUtf8(c.campo));
         EXPECT_TRUE(m.startsWith(motivo)) << m.toStdString();
