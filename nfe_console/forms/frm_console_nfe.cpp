@@ -152,7 +152,7 @@ std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)>& Tfr
 
 std::unique_ptr<QFileDialog> TfrmIntegracaoNFe::DialogoArquivo(QWidget* Pai, const TEscolhaArquivo& Escolha)
 {
-    auto d = std::make_unique<QFileDialog>(Pai, Escolha.titulo, Escolha.pasta, Escolha.filtro);
+    auto d = zel::ui::NovoDialogoArquivo(Pai, Escolha.titulo, Escolha.pasta, Escolha.filtro);
     d->setObjectName(QStringLiteral("OpenDialog1"));
     d->setDefaultSuffix(QString(Escolha.extensao).remove(QStringLiteral("*.")));
     d->setFileMode(QFileDialog::ExistingFile);
@@ -173,8 +173,7 @@ TfrmIntegracaoNFe::TEscolhaArquivo TfrmIntegracaoNFe::EscolhaArquivoNFe(bool Com
 std::function<QString(QWidget*, const QString&)>& TfrmIntegracaoNFe::EscolherPasta()
 {
     static std::function<QString(QWidget*, const QString&)> f = [](QWidget* pai, const QString& inicio) {
-        // The system dialog lets the user create a folder.
-        return QFileDialog::getExistingDirectory(pai, QString(), inicio, QFileDialog::ShowDirsOnly);
+        return zel::ui::EscolherPastaArquivos(pai, QString(), inicio);
     };
     return f;
 }
@@ -460,8 +459,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
     connect(sbtnArquivoCA, &QToolButton::clicked, this, Seguro([this] {
                 const QString f = EscolherArquivo()(
                     this, {QStringLiteral("Selecione os certificados das AC"), QStringLiteral("*.pem"),
-                           QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*)"),
-                           zel::sys::fileDialogDir()});
+                           QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*)"), QString()});
                 if (!f.isEmpty())
                     edtArquivoCA->setText(f);
             }));
@@ -502,7 +500,7 @@ void TfrmIntegracaoNFe::CriarCAsAssinantes(QWidget* Grupo, QFormLayout* Linhas)
                 const QString f = EscolherArquivo()(
                     this, {QStringLiteral("Selecione os certificados das AC"), QStringLiteral("*.pem"),
                            QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*)"),
-                           atual.isEmpty() ? zel::sys::fileDialogDir() : QFileInfo(atual).absolutePath()});
+                           atual.isEmpty() ? QString() : QFileInfo(atual).absolutePath()});
                 if (!f.isEmpty())
                     edtCAsAssinantes->setText(f);
             }));
@@ -766,7 +764,7 @@ void TfrmIntegracaoNFe::sbtnCaminhoCertClick()
 {
     const QString f = EscolherArquivo()(this, {QStringLiteral("Selecione o Certificado"), QStringLiteral("*.pfx"),
                                                QStringLiteral("Arquivos PFX (*.pfx);;Todos os Arquivos (*.*)"),
-                                               zel::sys::fileDialogDir()});
+                                               QString()});
     if (!f.isEmpty())
         edtCaminho->setText(f);
 }
@@ -775,7 +773,7 @@ void TfrmIntegracaoNFe::sbtnLogoMarcaClick()
 {
     const QString f = EscolherArquivo()(this, {QStringLiteral("Selecione o Logo"), QStringLiteral("*.bmp"),
                                                QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"),
-                                               zel::sys::fileDialogDir()});
+                                               QString()});
     if (!f.isEmpty())
         edtLogoMarca->setText(f);
 }
@@ -787,10 +785,8 @@ void TfrmIntegracaoNFe::sbtnGetCertClick()
 
 void TfrmIntegracaoNFe::PathClick(QLineEdit* Edit)
 {
-    QString inicio = Edit->text();
-    if (inicio.isEmpty())
-        inicio = zel::sys::fileDialogDir();
-    const QString p = EscolherPasta()(this, inicio);
+    // The folder set now, when the user sees it; else where the dialogs start.
+    const QString p = EscolherPasta()(this, zel::ui::PastaInicialDialogo(Edit->text()));
     if (!p.isEmpty()) {
         Edit->setText(p);
         zel::sys::rememberFileDialogDir(p);

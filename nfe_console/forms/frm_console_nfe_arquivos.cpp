@@ -206,8 +206,7 @@ void TfrmIntegracaoNFe::btnEnviarEmailClick()
 
 void TfrmIntegracaoNFe::btnImportarXMLClick()
 {
-    const QString arquivo =
-        EscolherArquivo()(this, EscolhaArquivoNFe(true, DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()));
+    const QString arquivo = EscolherArquivo()(this, EscolhaArquivoNFe(true, QString()));
     if (arquivo.isEmpty())
         return;
     if (!ArquivosNFe::CarregarArquivoVisualizar(arquivo)) {
@@ -230,7 +229,7 @@ void TfrmIntegracaoNFe::btnImportacaoClick()
 
 void TfrmIntegracaoNFe::ImportarNFe()
 {
-    const QString arquivo = EscolherArquivo()(this, EscolhaArquivoNFe(true, zel::sys::fileDialogDir()));
+    const QString arquivo = EscolherArquivo()(this, EscolhaArquivoNFe(true, QString()));
     if (arquivo.isEmpty())
         return;
     // Refused by its size before it is read; its notes checked (number, signature, authorisation)

@@ -114,7 +114,7 @@ void TfrmIntegracaoNFe::MostrarResposta(const TRespostaConsole& Resposta)
 
 QString TfrmIntegracaoNFe::EscolherArquivoNFe()
 {
-    return EscolherArquivo()(this, EscolhaArquivoNFe(false, DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()));
+    return EscolherArquivo()(this, EscolhaArquivoNFe(false, QString()));
 }
 
 namespace {

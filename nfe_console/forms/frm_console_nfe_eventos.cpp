@@ -195,8 +195,7 @@ bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QS
     if (Nota.isEmpty())
         Nota = CaminhoArquivoNFe();
     if (!QFile::exists(Nota)) {
-        Nota = EscolherArquivo()(
-            this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, XMLAutorizados::Pasta()});
+        Nota = EscolherArquivo()(this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, QString()});
         if (Nota.isEmpty() && !NotaOpcional)
             return false;
     }
@@ -209,7 +208,7 @@ bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QS
     else
         Evento = EscolherArquivo()(this, {NotaOpcional ? QStringLiteral("Selecione ao Evento")
                                                        : QStringLiteral("Selecione o Evento"),
-                                          QStringLiteral("*.XML"), kFiltroXML, XMLAutorizados::Pasta()});
+                                          QStringLiteral("*.XML"), kFiltroXML, QString()});
     return !Evento.isEmpty();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/br_edits.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -409,14 +410,13 @@ void Tfrmxml::btnPesquisarArquivoPFXClick()
 {
     if (dm.XmlCfg.editing())
         throw std::runtime_error("Favor salvar as alterações antes de continuar!");
-    QFileDialog dlg(this);
-    dlg.setDefaultSuffix(QStringLiteral("pfx"));
-    dlg.setNameFilter(QStringLiteral("Arquivo Certificado A1 (*.pfx)"));
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (zel::ui::Exibir(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const auto dlg = zel::ui::NovoDialogoArquivo(this, QString(), QString(), QStringLiteral("Arquivo Certificado A1 (*.pfx)"));
+    dlg->setDefaultSuffix(QStringLiteral("pfx"));
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    if (zel::ui::Exibir(dlg.get()) != QDialog::Accepted || dlg->selectedFiles().isEmpty())
         return;
     dm.XmlCfg.edit();
-    dm.XmlCfg.setValue(QStringLiteral("ArquivoPFX"), dlg.selectedFiles().first());
+    dm.XmlCfg.setValue(QStringLiteral("ArquivoPFX"), dlg->selectedFiles().first());
 }
 
 void Tfrmxml::SSLLibChange()

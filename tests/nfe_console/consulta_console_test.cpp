@@ -5,6 +5,7 @@
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
+#include "platform/sys/system.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -230,7 +231,12 @@ TEST_F(ConsultaConsoleTest, ProtocolIsAddedUnderTheProcNameOrInPlace)
         EXPECT_TRUE(form->memoLog->toPlainText().contains("Arquivo gravado em: " + k.gravado));
         EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retConsSitNFe"));
     }
-    EXPECT_EQ(pastaEscolha, DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar());
+    // The picker starts where the clerk keeps files, not in the hidden folder of the logs.
+    QDir().mkpath(zel::sys::fileDialogDir());
+    EXPECT_EQ(TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(false, pastaEscolha))
+                  ->directory()
+                  .absolutePath(),
+              QDir(zel::sys::fileDialogDir()).absolutePath());
     // The file's protocol is not the note's: the note is not touched.
     EXPECT_EQ(status(), "A");
 }

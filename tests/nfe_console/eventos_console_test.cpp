@@ -571,12 +571,12 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
         escolhas << e.titulo + QLatin1Char('|') + e.pasta;
         return arquivoEscolhido;
     };
-    // Nothing kept for the note and no file of it: the files are asked for from the folder of
-    // the kept documents.
+    // Nothing kept for the note and no file of it: the files are asked for, the dialog starting
+    // where the clerk keeps files (no folder proposed), not in the hidden folder of kept documents.
     notaFechada();
     QFile::remove(form->CaminhoArquivoNFe());
     form->btnImprimirEvento->click();
-    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|"});
     EXPECT_EQ(impressoes, 0);
 
     // The note authorised and one letter registered: both kept, nothing is asked.
@@ -664,7 +664,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     EXPECT_TRUE(sink.mensagens().isEmpty());
 
     // As the event print: the note chosen and its one kept event. The note, kept nowhere, is asked
-    // for from the folder of the kept documents and may be left out; the event goes without asking.
+    // for (the dialog where the clerk keeps files) and may be left out; the event goes without asking.
     TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
         escolhas << e.titulo + QLatin1Char('|') + e.pasta;
         return arquivoEscolhido;
@@ -673,7 +673,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     respostas = {QStringLiteral("cliente@exemplo.com.br")};
     form->btnEnviarEvento->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|"});
     auto m = sink.mensagens();
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0].destinatarios, QList<QByteArray>{"<cliente@exemplo.com.br>"});
@@ -698,7 +698,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     };
     form->btnEnviarEvento->click();
     TfrmIntegracaoNFe::EscolherEvento() = escolherEvento0;
-    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|"});
     EXPECT_EQ(oferecidos.size(), 2);
     EXPECT_EQ(sink.mensagens().size(), 1);
 }
