@@ -3,8 +3,11 @@
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/controles_nf.h"
+#include "fiscal/identificacao_nota.h"
+#include "nfe_console/arquivos_nfe.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
+#include "nfe_console/recusa_documento.h"
 #include "nfe_console/xml_autorizados.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -22,6 +25,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,7 +160,6 @@ std::unique_ptr<QFileDialog> TfrmIntegracaoNFe::DialogoArquivo(QWidget* Pai, con
     d->setObjectName(QStringLiteral("OpenDialog1"));
     d->setDefaultSuffix(QString(Escolha.extensao).remove(QStringLiteral("*.")));
     d->setFileMode(QFileDialog::ExistingFile);
-    zel::ui::PrepararDialogoArquivo(d.get());
     return d;
 }
 
@@ -518,6 +521,10 @@ void TfrmIntegracaoNFe::FormCreate()
 {
     QPlainTextEdit* log = memoLog;
     DMFiscal().SetMemoLog(log, [log](const QString& linha) { log->appendPlainText(linha); });
+    // Each opening of the console is told again, at its first signature check, that no trusted
+    // list of authorities is set (the component says it once until asked again).
+    DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
+    DMFiscal().VorqNFe.TomarAviso();
 
     {
         const QSignalBlocker b(cbTipoEmissao);
@@ -833,16 +840,17 @@ void TfrmIntegracaoNFe::ExibirXMLResposta(QPlainTextEdit* Memo, QTreeWidget* Arv
 
 QString TfrmIntegracaoNFe::CaminhoArquivoNFe()
 {
-    QString cnpj;
-    {
-        auto emp = DMManutencaoFiscal().GetEmpresa();
-        if (!emp->isEmpty())
-            cnpj = emp->field(QStringLiteral("EMP_CNPJ")).asString();
-    }
-    zel::db::DataSet& nota = *DMPesquisaFiscal().cdsNotaFiscal;
-    return CC::CaminhoArquivoNFe(DMFiscal().VorqNFe, cnpj, nota.field(QStringLiteral("NFE_MOD")).asString().toInt(),
-                                 nota.field(QStringLiteral("NFE_DEMI")).value().toDateTime(),
-                                 nota.field(QStringLiteral("NFE_CHAVE")).asString());
+    // The note the console was opened for, read by its id: the note list behind it may have moved
+    // to another row meanwhile.
+    const std::optional<int> id = IdentificadorDigitado();
+    return id ? ArquivosNFe::ArquivoXMLNota(*id, edtChave->text().trimmed()) : QString();
+}
+
+QString TfrmIntegracaoNFe::NotaEscolhida() const
+{
+    const std::optional<int> id = IdentificadorDigitado();
+    const QString nota = id ? zel::fiscal::IdentificacaoNota(*id) : QString();
+    return nota.isEmpty() ? QStringLiteral("NF-e nº %1").arg(edtNumero->text().trimmed()) : nota;
 }
 
 std::function<int(QWidget*)>& TfrmIntegracaoNFe::EscolherTipoSelecao()
@@ -865,11 +873,52 @@ void TfrmIntegracaoNFe::EscolherVariante(const std::function<void()>& PorChave, 
         PorChave();
 }
 
+QString TfrmIntegracaoNFe::NadaFeito(const QString& Botao)
+{
+    static const QHash<QString, QString> textos{
+        {QStringLiteral("btnConsultar"), QStringLiteral("Nada foi consultado na SEFAZ.")},
+        {QStringLiteral("btnConsultaGeral"), QStringLiteral("Nada foi consultado na SEFAZ.")},
+        {QStringLiteral("btnCancNF"), QStringLiteral("Nenhum cancelamento foi enviado à SEFAZ.")},
+        {QStringLiteral("btnCancelar"), QStringLiteral("Nenhum cancelamento foi enviado à SEFAZ.")},
+        {QStringLiteral("btnAdicionarProtNFe"), QStringLiteral("Nenhum arquivo foi gravado.")},
+        {QStringLiteral("btnCarregarXMLEnviar"), QStringLiteral("Nada foi enviado à SEFAZ.")},
+        {QStringLiteral("btnImprimir"), QStringLiteral("Nada foi impresso.")},
+        {QStringLiteral("btnGerarPDF"), QStringLiteral("Nenhum PDF foi gerado.")},
+        {QStringLiteral("btnEnviarEmail"), QStringLiteral("Nenhum e-mail foi enviado.")},
+        {QStringLiteral("btnImprimirEvento"), QStringLiteral("Nada foi impresso.")},
+        {QStringLiteral("btnEnviarEvento"), QStringLiteral("Nenhum e-mail foi enviado.")},
+    };
+    return textos.value(Botao, QStringLiteral("Nada foi feito com o arquivo."));
+}
+
+void TfrmIntegracaoNFe::MostrarAvisoAssinatura(const QString& Aviso)
+{
+    const QString pendente = DMFiscal().VorqNFe.TomarAviso();
+    const QString texto = Aviso.isEmpty() ? pendente : Aviso;
+    if (texto.isEmpty() || FAvisoAssinaturaMostrado)
+        return;
+    FAvisoAssinaturaMostrado = true;
+    zel::ui::Dialogs::instance().warning(texto);
+}
+
 void TfrmIntegracaoNFe::LigarBotoes(std::initializer_list<std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()>> Acoes)
 {
     for (const auto& [b, acao] : Acoes) {
         auto a = acao;
-        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
+        const QString botao = b->objectName();
+        connect(b, &QPushButton::clicked, this, Seguro([this, a, botao] {
+                    try {
+                        (this->*a)();
+                    } catch (const zel::console::ERecusaDocumento& e) {
+                        MostrarAvisoAssinatura();
+                        zel::ui::Dialogs::instance().warning(e.Texto(NadaFeito(botao)));
+                        return;
+                    } catch (...) {
+                        MostrarAvisoAssinatura();
+                        throw;
+                    }
+                    MostrarAvisoAssinatura();
+                }));
     }
 }
 

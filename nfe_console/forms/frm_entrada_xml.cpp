@@ -197,6 +197,10 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
 
     // Data.
     dm.OnMensagem = [this](const QString& m) { AdicionarMensagem(m); };
+    // Each opening of the tool is told again, at its first signature check, that no trusted list
+    // of authorities is set (the component says it once until asked again).
+    dm.VorqNFe1.SSL().AvisoSemCAsDado = false;
+    dm.VorqNFe1.TomarAviso();
     try {
         dm.AbrirConfiguracao();
     } catch (const std::exception& e) {
@@ -280,8 +284,21 @@ void Tfrmxml::Acao(const std::function<void()>& f)
     try {
         f();
     } catch (const std::exception& e) {
+        MostrarAvisoAssinatura();
         Dialogs::instance().error(QString::fromUtf8(e.what()));
+        return;
     }
+    MostrarAvisoAssinatura();
+}
+
+void Tfrmxml::MostrarAvisoAssinatura()
+{
+    const QString aviso = dm.VorqNFe1.TomarAviso();
+    if (aviso.isEmpty() || FAvisoAssinaturaMostrado)
+        return;
+    FAvisoAssinaturaMostrado = true;
+    AdicionarMensagem(aviso);
+    Dialogs::instance().warning(aviso);
 }
 
 void Tfrmxml::AdicionarMensagem(const QString& texto)

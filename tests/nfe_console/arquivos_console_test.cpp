@@ -311,7 +311,7 @@ TEST_F(ArquivosConsoleTest, PrintPdfAndMailRefuseADocumentThatDoesNotHold)
         ASSERT_EQ(dialogs.shown().size(), 3u) << dialogs.texts().join(" | ").toStdString();
         for (const auto& d : dialogs.shown()) {
             EXPECT_EQ(d.icon, zel::ui::Icon::Warning);
-            EXPECT_TRUE(d.text.contains(caso.erro)) << d.text.toStdString();
+            EXPECT_TRUE(d.text.contains(QString(caso.erro).remove(QRegularExpression("^Erro: ")))) << d.text.toStdString();
         }
         EXPECT_EQ(impressoes, 0);
         EXPECT_TRUE(arquivosSob(dir->file("pdf"), "*.pdf").isEmpty());
@@ -508,8 +508,13 @@ TEST_F(ArquivosConsoleTest, ViewerShowsATxtNoteAsATreeAndRefusesAnInvalidFile)
     EXPECT_EQ(escolhas.last().filtro, "Arquivos NFE (*-nfe.xml *-procNFe.xml);;Arquivos XML (*.xml);;Arquivos TXT "
                                       "(*.txt);;Todos os Arquivos (*)");
     EXPECT_EQ(form->pgRespostas->currentIndex(), 3);
-    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
-    QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(0);
+    // A TXT note carries no signature: the viewer says so above it.
+    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 2);
+    QTreeWidgetItem* aviso = form->trvwNFe->topLevelItem(0);
+    EXPECT_TRUE(aviso->text(0).startsWith("ATENÇÃO: arquivo não conferido")) << aviso->text(0).toStdString();
+    ASSERT_GT(aviso->childCount(), 0);
+    EXPECT_EQ(aviso->child(0)->text(0), "O arquivo está no leiaute TXT, que não tem assinatura digital.");
+    QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(1);
     EXPECT_TRUE(raiz->text(0).startsWith("NFe35")) << raiz->text(0).toStdString();
     EXPECT_EQ(raiz->child(0)->text(0), "ID= " + raiz->text(0));
     QTreeWidgetItem* ide = filho(raiz, "Ide");
@@ -541,8 +546,8 @@ TEST_F(ArquivosConsoleTest, ViewerShowsATxtNoteAsATreeAndRefusesAnInvalidFile)
     arquivoEscolhido = dir->file("lixo.txt");
     form->btnImportarXML->click();
     EXPECT_EQ(dialogs.lastText(), "Arquivo NFe Inválido");
-    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
-    EXPECT_EQ(form->trvwNFe->topLevelItem(0), raiz);
+    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 2);
+    EXPECT_EQ(form->trvwNFe->topLevelItem(1), raiz);
 }
 
 // ------------------------------------------------------------------------------ import

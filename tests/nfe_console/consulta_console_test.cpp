@@ -320,15 +320,20 @@ TEST_F(ConsultaConsoleTest, SignatureCheckOfAGoodAndOfATamperedFile)
     form->btnValidarAssinatura->click();
     EXPECT_EQ(dialogs.texts(), QStringList{"Assinatura Válida"});
 
+    // A tampered file is told, cause first, naming the file: not only a line in "Dados".
     QByteArray alterado = xml;
     alterado.replace("<vNF>", "<vNF>9");
     gravar(dir->file("alterada-nfe.xml"), alterado);
     arquivoEscolhido = dir->file("alterada-nfe.xml");
     dialogs.clear();
     form->btnValidarAssinatura->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    EXPECT_TRUE(form->MemoDados->toPlainText().startsWith("Erro: ")) << form->MemoDados->toPlainText().toStdString();
-    EXPECT_GT(form->MemoDados->toPlainText().size(), 7);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.lastText(), "Assinatura é inválida.\n\nA assinatura digital da NF-e do arquivo \"alterada-nfe.xml\" "
+                                  "não foi aceita.");
+    EXPECT_EQ(form->MemoDados->toPlainText(), "Erro: " + dialogs.lastText());
+    // The check keeps nothing where a query, an event, a print or a mail takes a note.
+    EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
 }
 
 // ------------------------------------------------------------- notes taken from a file or kept
@@ -391,7 +396,8 @@ TEST_F(ConsultaConsoleTest, ATamperedNoteIsNeverKeptFromAFileOrAKeptReceipt)
                     continue;
                 }
                 ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
-                EXPECT_TRUE(dialogs.lastText().contains(recusa)) << dialogs.lastText().toStdString();
+                EXPECT_TRUE(dialogs.lastText().contains(QString(recusa).remove(QRegularExpression("^Erro: "))))
+                    << dialogs.lastText().toStdString();
                 EXPECT_TRUE(guardado.isEmpty());
                 EXPECT_TRUE(arquivosSob(XMLAutorizados::Pasta(), "*.xml").isEmpty());
                 EXPECT_EQ(status(), "A");
@@ -470,7 +476,8 @@ TEST_F(ConsultaConsoleTest, ATamperedFileIsNeitherCompletedNorSentNorCancelled)
             dialogs.clear();
             b->click();
             ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
-            EXPECT_TRUE(dialogs.lastText().contains(caso.erro)) << dialogs.lastText().toStdString();
+            EXPECT_TRUE(dialogs.lastText().contains(QString(caso.erro).remove(QRegularExpression("^Erro: "))))
+                << dialogs.lastText().toStdString();
         }
         EXPECT_FALSE(QFile::exists(dir->file(caso.chave + "-procNfe.xml")));
         ++recusados;
