@@ -260,8 +260,9 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
 
     QString para;
     QStringList cc;
+    // The note mailed, read by its id (not the note list's current row).
+    auto nota = DMManutencaoFiscal().GetNotaFiscalNFe(Identificador);
     {
-        auto nota = DMManutencaoFiscal().GetNotaFiscalNFe(Identificador);
         int participante = 0;
         if (!nota->isEmpty()) {
             para = nota->field(QStringLiteral("PRT_EMAIL")).asString().trimmed();
@@ -295,11 +296,8 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
     };
     auto sim = [&texto](const char* campo) { return texto(campo) == QLatin1String("S"); };
     QString corpo = texto("PNF_EMAIL_CORPO");
-    {
-        zel::db::DataSet& linha = *DMPesquisaFiscal().cdsNotaFiscal;
-        if (linha.active() && !linha.isEmpty())
-            corpo = TUtil::SubstituirTextoNotaFiscal(corpo, linha);
-    }
+    if (!nota->isEmpty())
+        corpo = TUtil::SubstituirTextoNotaFiscal(corpo, *nota);
     const QString senhaGuardada = texto("PNF_EMAIL_PASSWORD");
 
     vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;

@@ -9,6 +9,7 @@
 #include "nfe_console/forms/registrar_console.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,19 @@ TfrmIntegracaoNFe* consoleAberto()
         if (auto* f = qobject_cast<TfrmIntegracaoNFe*>(w); f && f->isVisible())
             return f;
     return nullptr;
+}
+
+// A picture of a screen when ZELMORA_SCREENSHOT_DIR names a folder (checked by eye).
+void fotografarTela(QWidget& w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    w.hide();
 }
 
 int cartas(int nota)
@@ -102,6 +116,7 @@ TEST_F(NotaEscolhidaTest, TheLetterReachesTheNoteChosenAcrossClosingAndReopening
         auto& c = static_cast<TfrmGeracaoCartaCorrecao&>(d);
         nomeadaNaLista = c.lblNota->text();
         c.btnNovo->click();
+        fotografarTela(c, QStringLiteral("cartas_da_nota"));
     };
     int edicoes = 0;
     TfrmGeracaoCartaCorrecao::ExibirEdicao() = [&](TfrmManutencaoCartaCorrecao& d) {
@@ -109,6 +124,7 @@ TEST_F(NotaEscolhidaTest, TheLetterReachesTheNoteChosenAcrossClosingAndReopening
         d.FormShow();
         nomeadaNaCarta = d.lblNota->text();
         d.DsPrincipal->setValue(QStringLiteral("NCC_TEXTO"), QStringLiteral("Corrige o peso bruto para 12 kg"));
+        fotografarTela(d, QStringLiteral("carta_edicao"));
         d.Salvar();
         return true;
     };
@@ -124,6 +140,8 @@ TEST_F(NotaEscolhidaTest, TheLetterReachesTheNoteChosenAcrossClosingAndReopening
     QString nomeadaNoSeletor;
     TfrmIntegracaoNFe::EscolherCartaCorrecao() = [&](QWidget*, const QString& nota) {
         nomeadaNoSeletor = nota;
+        TfrmPesquisarCartaCorrecao seletor(DMPesquisaFiscal().cdsCartaCorrecaoPesquisar, nullptr, nota);
+        fotografarTela(seletor, QStringLiteral("carta_seletor"));
         return true;
     };
     eventoResponde(110110, 135, QStringLiteral("Evento registrado e vinculado a NF-e"), QStringLiteral("135240000002001"));

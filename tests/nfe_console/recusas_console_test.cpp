@@ -10,7 +10,11 @@
 #include "platform/ui/dialogo_arquivo.h"
 #include "support/tls_server.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QRegularExpression>
@@ -411,4 +415,59 @@ TEST_F(RecusasConsoleTest, TheNoticeOfNoTrustedListShowsOnceInEachOpening)
     dialogs.clear();
     form->btnValidarAssinatura->click();
     EXPECT_EQ(avisos(), 0) << dialogs.texts().join(" | ").toStdString();
+}
+
+// Pictures of the boxes the clerk meets on these roads, as the program shows them (checked by eye
+// at 1366x768 under xvfb-run): a refusal, the justification of a cancellation and the choice of an
+// event, each naming the note. Runs only when ZELMORA_SCREENSHOT_DIR names a folder.
+TEST_F(RecusasConsoleTest, PicturesOfTheBoxes)
+{
+    const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "ZELMORA_SCREENSHOT_DIR not set";
+    QDir().mkpath(pasta);
+    const auto foto = [&](QWidget& w, const QString& nome) {
+        w.show();
+        QApplication::processEvents();
+        QTest::qWait(200);
+        w.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    };
+    // The refusal in a message box as the program's service builds it.
+    struct Caixas : zel::ui::Dialogs {
+        std::function<void(QWidget&, const QString&)> foto;
+        int n = 0;
+        int message(const QString& caption, const QString& text, zel::ui::Icon, int) override
+        {
+            QMessageBox box;
+            box.setWindowTitle(caption);
+            box.setText(text);
+            box.setIcon(QMessageBox::Warning);
+            box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+            foto(box, QStringLiteral("console_recusa_%1").arg(++n));
+            return zel::ui::BtnOk;
+        }
+    } caixas;
+    caixas.foto = foto;
+    notaDaLinha("certificado vencido na emissão");
+    zel::ui::Dialogs::setInstance(&caixas);
+    form->btnImprimir->click();
+    form->btnValidarAssinatura->click();
+    zel::ui::Dialogs::setInstance(&dialogs);
+
+    notaFechada();
+    TfrmIntegracaoNFe::PerguntarTexto() = [&](QWidget*, const QString& t, const QString& p, QString& v) {
+        QInputDialog d;
+        d.setWindowTitle(t);
+        d.setLabelText(p);
+        d.setTextValue(v);
+        foto(d, QStringLiteral("console_cancelamento_justificativa"));
+        return false;
+    };
+    form->btnCancelarChave->click();
+    QInputDialog eventos;
+    eventos.setWindowTitle(QStringLiteral("Selecione o Evento"));
+    eventos.setLabelText(form->NotaEscolhida() + QStringLiteral("\n\nEvento"));
+    eventos.setComboBoxItems({QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA, sequência 1 (") + chave +
+                              QStringLiteral("-01-cce.xml)")});
+    foto(eventos, QStringLiteral("console_evento_escolha"));
 }
