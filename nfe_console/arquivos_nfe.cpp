@@ -341,7 +341,7 @@ bool CarregarArquivoVisualizar(const QString& Arquivo, QString& Conferencia)
             return true;
     } catch (const vorq::EVorqDFeException& e) {
         const QString conclusao =
-            QStringLiteral("O que segue é o que o arquivo \"%1\" diz, sem conferência: não é o que o emitente assinou "
+            QStringLiteral("Arquivo: %1\n\nO que segue é só o que o arquivo diz: pode não ser o que o emitente assinou "
                            "nem o que a SEFAZ autorizou.")
                 .arg(QFileInfo(Arquivo).fileName());
         Conferencia = arquivoTXT(Arquivo)

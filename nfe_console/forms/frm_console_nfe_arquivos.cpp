@@ -227,8 +227,10 @@ void TfrmIntegracaoNFe::btnImportarXMLClick()
         negrito.setBold(true);
         aviso->setFont(0, negrito);
         aviso->setForeground(0, QBrush(QColor(0xB0, 0x00, 0x00)));
-        for (const QString& frase : conferencia.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
-            new QTreeWidgetItem(aviso, {frase});
+        for (const QString& frase : conferencia.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+            auto* linha = new QTreeWidgetItem(aviso, {frase});
+            linha->setToolTip(0, frase);   // a long cause stays readable where the tree cuts it
+        }
         aviso->setExpanded(true);
     }
     for (const ArquivosNFe::TNoArvore& raiz : ArquivosNFe::ArvoreNotasCarregadas()) {

@@ -116,7 +116,7 @@ TEST_F(NotaEscolhidaTest, TheLetterReachesTheNoteChosenAcrossClosingAndReopening
         auto& c = static_cast<TfrmGeracaoCartaCorrecao&>(d);
         nomeadaNaLista = c.lblNota->text();
         c.btnNovo->click();
-        fotografarTela(c, QStringLiteral("cartas_da_nota"));
+        fotografarTela(c, QStringLiteral("cartas_da_nota_%1").arg(c.lblNota->text().contains("000000999") ? 2 : 1));
     };
     int edicoes = 0;
     TfrmGeracaoCartaCorrecao::ExibirEdicao() = [&](TfrmManutencaoCartaCorrecao& d) {

@@ -317,10 +317,11 @@ TEST_F(RecusasConsoleTest, TheViewerSaysAboveAFileThatDidNotPassTheDoor)
         frasesAviso << aviso->child(i)->text(0);
     ASSERT_FALSE(frasesAviso.isEmpty());
     EXPECT_EQ(frasesAviso.first(), "Assinatura é inválida.");
-    EXPECT_TRUE(frasesAviso.last().startsWith("O que segue é o que o arquivo \"" + QFileInfo(arquivoEscolhido).fileName() +
-                                              "\" diz, sem conferência"))
-        << frasesAviso.last().toStdString();
+    EXPECT_TRUE(frasesAviso.contains("Arquivo: " + QFileInfo(arquivoEscolhido).fileName())) << frasesAviso.join('|').toStdString();
+    EXPECT_TRUE(frasesAviso.last().startsWith("O que segue é só o que o arquivo diz")) << frasesAviso.last().toStdString();
     EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
+    form->pgRespostas->setCurrentWidget(form->trvwNFe);
+    fotografar("console_visualizador_nao_conferido");
 
     for (const zeltest::NotaAdulterada& c : notasAdulteradas(1500))
         if (QLatin1String(c.nome) == QLatin1String("intacta")) {
@@ -331,8 +332,6 @@ TEST_F(RecusasConsoleTest, TheViewerSaysAboveAFileThatDidNotPassTheDoor)
     ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
     EXPECT_FALSE(form->trvwNFe->topLevelItem(0)->text(0).startsWith("ATENÇÃO"));
     EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
-    form->pgRespostas->setCurrentWidget(form->trvwNFe);
-    fotografar("console_visualizador");
 }
 
 // Every file dialog of the console starts where the dialogs of the program start (the folder last
