@@ -11,6 +11,7 @@
 #include "nfe_console/configuracao_console.h"
 #include "nfe_console/consultas_nfe.h"
 #include "nfe_console/dm_fiscal.h"
+#include "nfe_console/recusa_documento.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/notas_fiscais.h"
@@ -39,17 +40,23 @@ namespace {
 vorq::TNotasFiscais& notas() { return DMFiscal().VorqNFe.NotasFiscais(); }
 
 // A file printed or mailed is checked as every signed note the console takes from a file: the
-// clerk is told why it does not hold, and nothing is printed or sent.
-void carregarVerificado(const QString& Arquivo)
-{
-    try {
-        ConsultasNFe::CarregarArquivoVerificado(Arquivo);
-    } catch (const vorq::EVorqDFeException& e) {
-        recusar(e.Message());
-    }
-}
+// refusal (zel::console::ERecusaDocumento) tells the clerk why it does not hold, and nothing is
+// printed or sent.
+void carregarVerificado(const QString& Arquivo) { ConsultasNFe::CarregarArquivoVerificado(Arquivo); }
 
 QString digitos(QString s) { return s.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
+
+// A note in the TXT layout: its first line (after a byte-order mark) is the "NOTA FISCAL" header.
+bool arquivoTXT(const QString& Arquivo)
+{
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray linha = f.readLine(256);
+    if (linha.startsWith("\xEF\xBB\xBF"))
+        linha.remove(0, 3);
+    return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
+}
 
 } // namespace
 
@@ -253,8 +260,9 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
 
     QString para;
     QStringList cc;
+    // The note mailed, read by its id (not the note list's current row).
+    auto nota = DMManutencaoFiscal().GetNotaFiscalNFe(Identificador);
     {
-        auto nota = DMManutencaoFiscal().GetNotaFiscalNFe(Identificador);
         int participante = 0;
         if (!nota->isEmpty()) {
             para = nota->field(QStringLiteral("PRT_EMAIL")).asString().trimmed();
@@ -288,11 +296,8 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
     };
     auto sim = [&texto](const char* campo) { return texto(campo) == QLatin1String("S"); };
     QString corpo = texto("PNF_EMAIL_CORPO");
-    {
-        zel::db::DataSet& linha = *DMPesquisaFiscal().cdsNotaFiscal;
-        if (linha.active() && !linha.isEmpty())
-            corpo = TUtil::SubstituirTextoNotaFiscal(corpo, linha);
-    }
+    if (!nota->isEmpty())
+        corpo = TUtil::SubstituirTextoNotaFiscal(corpo, *nota);
     const QString senhaGuardada = texto("PNF_EMAIL_PASSWORD");
 
     vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;
@@ -324,9 +329,27 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
 // ------------------------------------------------------------------------------ the file viewer
 namespace ArquivosNFe {
 
-bool CarregarArquivoVisualizar(const QString& Arquivo)
+bool CarregarArquivoVisualizar(const QString& Arquivo, QString& Conferencia)
 {
-    vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+    // The viewer's own list: what it shows never reaches a query, an event, a print or a mail.
+    vorq::TNotasFiscais& n = DMFiscal().NotasSemConferencia();
+    Conferencia.clear();
+    n.Clear();
+    try {
+        n.CarregarVerificado(Arquivo);
+        if (n.Count() > 0)
+            return true;
+    } catch (const vorq::EVorqDFeException& e) {
+        const QString conclusao =
+            QStringLiteral("Arquivo: %1\n\nO que segue é só o que o arquivo diz: pode não ser o que o emitente assinou "
+                           "nem o que a SEFAZ autorizou.")
+                .arg(QFileInfo(Arquivo).fileName());
+        Conferencia = arquivoTXT(Arquivo)
+                          ? QStringLiteral("O arquivo está no leiaute TXT, que não tem assinatura digital.\n\n") + conclusao
+                          : zel::console::RecusaDoArquivo(zel::console::ERecusaDocumento::tdNFe, Arquivo, e,
+                                                          DMFiscal().VorqNFe)
+                                .TextoConcluido(conclusao);
+    }
     try {
         n.Clear();
         if (n.LoadFromFile(Arquivo, false) && n.Count() > 0)
@@ -334,13 +357,14 @@ bool CarregarArquivoVisualizar(const QString& Arquivo)
     } catch (const std::exception&) {
     }
     n.Clear();
+    Conferencia.clear();
     return false;
 }
 
 QList<TNoArvore> ArvoreNotasCarregadas()
 {
     QList<TNoArvore> r;
-    vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+    vorq::TNotasFiscais& n = DMFiscal().NotasSemConferencia();
     for (int i = 0; i < n.Count(); ++i)
         r << ArvoreNFe(n.Items(i).NFe());
     return r;

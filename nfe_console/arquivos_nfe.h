@@ -64,9 +64,12 @@ struct TNoArvore {
     QString Texto;
     QList<TNoArvore> Filhos;
 };
-// Loads an NF-e file (TXT layout or XML) into the emptied component; false when it is neither.
-bool CarregarArquivoVisualizar(const QString& Arquivo);
-// One root per loaded note with every group of the document.
+// Loads an NF-e file (TXT layout or XML) into the viewer's own list (TDMFiscal::NotasSemConferencia,
+// emptied first; the component's list is not touched); false when it is neither. The file is read
+// through the door first: Conferencia comes back empty when it passed, else why not, for the
+// viewer to say above the contents that they were not checked.
+bool CarregarArquivoVisualizar(const QString& Arquivo, QString& Conferencia);
+// One root per note the viewer loaded, with every group of the document.
 QList<TNoArvore> ArvoreNotasCarregadas();
 TNoArvore ArvoreNFe(const TNFe& NFe);
 

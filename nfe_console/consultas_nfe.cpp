@@ -4,11 +4,14 @@
 #include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_console/dm_fiscal.h"
+#include "nfe_console/recusa_documento.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/dialogs/dialogs.h"
+
+#include <QFileInfo>
 
 using namespace vorq;
 
@@ -30,16 +33,32 @@ namespace ConsultasNFe {
 
 void CarregarArquivo(const QString& Arquivo, bool GerarNFe)
 {
-    TNotasFiscais& notas = Componente().NotasFiscais();
+    TNotasFiscais& notas = DMFiscal().NotasSemConferencia();
     notas.Clear();
     notas.LoadFromFile(Arquivo, GerarNFe);
 }
 
+namespace {
+
+void carregarVerificadoEm(TNotasFiscais& notas, const QString& Arquivo)
+{
+    notas.Clear();
+    try {
+        notas.CarregarVerificado(Arquivo);
+    } catch (const zel::console::ERecusaDocumento&) {
+        notas.Clear();
+        throw;
+    } catch (const EVorqDFeException& e) {
+        notas.Clear();
+        throw zel::console::RecusaDoArquivo(zel::console::ERecusaDocumento::tdNFe, Arquivo, e, Componente());
+    }
+}
+
+} // namespace
+
 void CarregarArquivoVerificado(const QString& Arquivo)
 {
-    TNotasFiscais& notas = Componente().NotasFiscais();
-    notas.Clear();
-    notas.CarregarVerificado(Arquivo);
+    carregarVerificadoEm(Componente().NotasFiscais(), Arquivo);
 }
 
 QString ChaveCarregada()
@@ -81,6 +100,9 @@ void ConsultarChave(const QString& Identificador, const QString& Chave, TRespost
     bool numero = false;
     const int nota = Identificador.trimmed().toInt(&numero);
     TNotasFiscais& notas = Componente().NotasFiscais();
+    // The query by key takes no file: a note another operation left in the list (a file the clerk
+    // chose) is neither wrapped in the answer's protocol nor written over.
+    notas.Clear();
     const XMLAutorizados::TEnvio pendente = numero ? XMLAutorizados::EnvioPendente(nota) : XMLAutorizados::TEnvio{};
     if (!pendente.Recibo.isEmpty())
         EnvioNFe::CarregarEnviada(pendente);
@@ -167,7 +189,7 @@ void PrepararValidacao()
 
 bool ValidarCarregado(QStringList& Dados)
 {
-    TNotasFiscais& notas = Componente().NotasFiscais();
+    TNotasFiscais& notas = DMFiscal().NotasSemConferencia();
     try {
         notas.Validar();
     } catch (const std::exception& e) {
@@ -188,6 +210,15 @@ bool ValidarCarregado(QStringList& Dados)
     return true;
 }
 
-bool VerificarAssinaturaCarregado(QString& Erros) { return Componente().NotasFiscais().VerificarAssinatura(Erros); }
+QString VerificarAssinaturaArquivo(const QString& Arquivo)
+{
+    try {
+        carregarVerificadoEm(DMFiscal().NotasSemConferencia(), Arquivo);
+    } catch (const zel::console::ERecusaDocumento& e) {
+        return e.TextoConcluido(QStringLiteral("A assinatura digital da NF-e do arquivo \"%1\" não foi aceita.")
+                                    .arg(QFileInfo(Arquivo).fileName()));
+    }
+    return {};
+}
 
 } // namespace ConsultasNFe

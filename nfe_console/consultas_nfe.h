@@ -8,13 +8,16 @@
 
 namespace ConsultasNFe {
 
-// Empties the component's collection and loads the NF-e (or nfeProc) file, as it is: for the
-// checks of a file ("Validar XML", "Validar Assinatura"), which keep and send nothing.
+// Loads the NF-e (or nfeProc) file as it is, into the plain loaders' own list (emptied first,
+// TDMFiscal::NotasSemConferencia): for the checks of a file ("Validar XML", "Validar Assinatura"),
+// which keep and send nothing. The component's own list is not touched.
 void CarregarArquivo(const QString& Arquivo, bool GerarNFe = false);
 
-// As CarregarArquivo, for every road that keeps, sends, prints or mails what it loads: each note of
-// the file must pass the door (shape, signature, signer) and any protocol it carries must be its
-// own (TNotasFiscais::CarregarVerificado); the reason raises otherwise, nothing loaded.
+// For every road that keeps, sends, prints or mails what it loads: the component's collection is
+// emptied and each note of the file must pass the door (shape, signature, signer) and any protocol
+// it carries must be its own (TNotasFiscais::CarregarVerificado). Otherwise nothing is loaded and
+// zel::console::ERecusaDocumento raises: why, the signer's certificate as far as it was read, and
+// the file.
 void CarregarArquivoVerificado(const QString& Arquivo);
 
 // The key of the first loaded note (characters 4 to 47 of its Id).
@@ -51,11 +54,13 @@ TRespostaConsole EnviarCarregado();
 // format "Campo:%DESCRICAO% - %MSG%". They stay until the console's settings are applied again.
 void PrepararValidacao();
 
-// Schema validation of the loaded notes; the lines for
-// "Dados" come back in Dados. True when the notes are valid.
+// Schema validation of the notes CarregarArquivo read; the lines for "Dados" come back in Dados.
+// True when the notes are valid.
 bool ValidarCarregado(QStringList& Dados);
 
-// Signature check of the loaded notes.
-bool VerificarAssinaturaCarregado(QString& Erros);
+// "Validar Assinatura": the file through the door as the roads that keep a note take it, into the
+// plain loaders' list (the component's own is not touched). Empty when it holds; otherwise the
+// clerk's message of why not (ERecusaDocumento's words, concluding that the signature is not valid).
+QString VerificarAssinaturaArquivo(const QString& Arquivo);
 
 } // namespace ConsultasNFe

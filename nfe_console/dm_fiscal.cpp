@@ -1,6 +1,7 @@
 #include "nfe_console/dm_fiscal.h"
 
 #include "bank_slips/impressao/componente_boleto.h"
+#include "nfe_services/notas_fiscais.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -87,10 +88,18 @@ TDMFiscal::TDMFiscal()
 
 TDMFiscal::~TDMFiscal()
 {
+    FNotasSemConferencia.reset();
     VorqNFe.OnStatusChange = nullptr;
     VorqNFe.OnGerarLog = nullptr;
     VorqNFe.MAIL = nullptr;
     VorqNFeDANFeRL.SetVorqNFe(nullptr);
+}
+
+TNotasFiscais& TDMFiscal::NotasSemConferencia()
+{
+    if (!FNotasSemConferencia)
+        FNotasSemConferencia = std::make_unique<TNotasFiscais>(&VorqNFe);
+    return *FNotasSemConferencia;
 }
 
 TVorqBoleto& TDMFiscal::VorqBoleto()

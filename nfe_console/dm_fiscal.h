@@ -14,8 +14,10 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace vorq {
+class TNotasFiscais;
 class TVorqBoleto;
 class TVorqBoletoFCFortes;
 }
@@ -33,6 +35,10 @@ public:
     vorq::TVorqMailSmtp VorqMailPadrao;
     vorq::TVorqBoleto& VorqBoleto();
     vorq::TVorqBoletoFCFortes& VorqBoletoFCFortes();
+    // The notes the plain loaders read ("Validar XML", "Validar Assinatura", the file viewer):
+    // files taken as they are, never checked by their signature, so they are kept apart from the
+    // component's own list, where a query, an event, a print or a mail takes a note.
+    vorq::TNotasFiscais& NotasSemConferencia();
 
     // What the status window shows: its top label and the status text.
     struct TTextoStatus {
@@ -62,6 +68,7 @@ public:
     bool TemMemoLog() const { return !FMemoLog.isNull() && bool(FAcrescentarLog); }
 
 private:
+    std::unique_ptr<vorq::TNotasFiscais> FNotasSemConferencia;
     QPointer<QObject> FMemoLog;
     std::function<void(const QString&)> FAcrescentarLog;
 };

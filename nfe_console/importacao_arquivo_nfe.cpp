@@ -5,6 +5,7 @@
 #include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "nfe_console/recusa_documento.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
 
@@ -158,25 +159,10 @@ QString Recusa(vorq::NotaFiscal& nota, const Verificada& v, const QString& cnpjE
     return {};
 }
 
-// A signature refused: what failed first, then who holds the certificate and which authority
-// issued it (the chain the office may have to install), then that nothing was imported; each
-// sentence apart.
+// A signature refused, in the words every road uses (recusa_documento.h).
 QString RecusaAssinatura(const QString& nome, const vorq::TDocumentoFiscal::Verificacao& v)
 {
-    QString causa = v.Erro.trimmed();
-    if (causa.startsWith(QLatin1String("Erro:")))
-        causa = causa.mid(5).trimmed();
-    if (!causa.endsWith(QLatin1Char('.')))
-        causa += QLatin1Char('.');
-    QStringList frases{causa};
-    if (!v.Titular.isEmpty())
-        frases << (v.Assinante.isEmpty() || v.Assinante == v.Titular
-                       ? QStringLiteral("Titular do certificado: %1.").arg(v.Titular)
-                       : QStringLiteral("Titular do certificado: %1 (%2).").arg(v.Titular, v.Assinante));
-    if (!v.Emissor.isEmpty())
-        frases << QStringLiteral("Autoridade certificadora que o emitiu: %1.").arg(v.Emissor);
-    frases << QStringLiteral("A assinatura digital da NFe %1 não foi aceita.").arg(nome) + kNada;
-    return frases.join(QStringLiteral("\n\n"));
+    return TextoRecusa(v.Erro, v, QStringLiteral("A assinatura digital da NFe %1 não foi aceita.").arg(nome) + kNada);
 }
 
 // The XML notes of the text, each checked before a field of it is read: its shape, then its

@@ -75,13 +75,21 @@ EventosNFe::TDesfecho Inutilizar(const TPedidoInutilizacao& Pedido, TRespostaCon
         throw;
     }
     DadosInutilizacao(s, Resposta);
+    // The outcome names the numbers it is about.
+    const QString faixa = Pedido.NumeroInicial == Pedido.NumeroFinal
+                              ? QStringLiteral(" (série %1, número %2)").arg(serie).arg(Pedido.NumeroInicial)
+                              : QStringLiteral(" (série %1, números %2 a %3)")
+                                    .arg(serie)
+                                    .arg(Pedido.NumeroInicial)
+                                    .arg(Pedido.NumeroFinal);
     if (s.cStat != 102)
-        return EventosNFe::TDesfecho::De(false, QStringLiteral("Inutilização não homologada."), s.cStat, s.xMotivo,
-                                         s.Protocolo);
+        return EventosNFe::TDesfecho::De(false, QStringLiteral("Inutilização não homologada") + faixa + QLatin1Char('.'),
+                                         s.cStat, s.xMotivo, s.Protocolo);
     // Only a homologated voiding is recorded; the routine stores the range row before the rest.
     zel::fiscal::InserirInutilizacaoNF(Pedido.Justificativa, ano, modelo, serie, Pedido.NumeroInicial,
                                        Pedido.NumeroFinal, s.Protocolo, s.dhRecbto, s.xMotivo, s.cStat, true);
-    return EventosNFe::TDesfecho::De(true, QStringLiteral("Inutilização homologada."), s.cStat, s.xMotivo, s.Protocolo);
+    return EventosNFe::TDesfecho::De(true, QStringLiteral("Inutilização homologada") + faixa + QLatin1Char('.'), s.cStat,
+                                     s.xMotivo, s.Protocolo);
 }
 
 TRespostaConsole ConsultarCadastro(const QString& UF, const QString& Documento)

@@ -6,6 +6,7 @@
 #include "platform/report/forms/impressao.h"
 #include "platform/sys/system.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -438,7 +438,7 @@ std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
 {
     static std::function<QString(QWidget*, const QString&, const QString&, const QString&)> f =
         [](QWidget* dono, const QString& titulo, const QString& proposto, const QString& filtro) {
-            return QFileDialog::getSaveFileName(dono, titulo, proposto, filtro);
+            return zel::ui::SalvarArquivo(dono, titulo, proposto, filtro);
         };
     return f;
 }

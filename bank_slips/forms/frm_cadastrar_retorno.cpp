@@ -6,9 +6,9 @@
 #include "platform/db/connection.h"
 #include "platform/sys/system.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ std::function<QString(QWidget*, const QString&, const QString&)>& TfrmCadastrarR
 {
     static std::function<QString(QWidget*, const QString&, const QString&)> f =
         [](QWidget* dono, const QString& titulo, const QString& pasta) {
-            return QFileDialog::getOpenFileName(dono, titulo, pasta);
+            return zel::ui::AbrirArquivo(dono, titulo, QString(), pasta);
         };
     return f;
 }

@@ -236,6 +236,11 @@ TFrm_CadastroNF_NF::TFrm_CadastroNF_NF(QWidget* parent) : QWidget(parent)
     connect(btnFiltrar, &QPushButton::clicked, this, Seguro([this] { Filtrar(); }));
     connect(btnCliente, &QPushButton::clicked, this, Seguro([this] { EscolherParticipante(); }));
     connect(grdNotaFiscal, &QAbstractItemView::doubleClicked, this, Seguro([this] { Editar(); }));
+    // Notes another screen stored (an import) show at once, under the filter as it is.
+    zel::fiscal::OuvirNotasGravadas(this, Seguro([this] {
+                                        if (Lista()->active())
+                                            FiltrarMantendoSelecao();
+                                    }));
 
     Seguro([this] { Preparar(); })();
 }
@@ -305,6 +310,15 @@ void TFrm_CadastroNF_NF::Filtrar(int nota)
         Lista()->locate(QStringLiteral("NFE_ID"), nota);
 }
 
+void TFrm_CadastroNF_NF::FiltrarMantendoSelecao()
+{
+    DataSet* l = Lista();
+    const QVariant selecionada = l->active() && !l->isEmpty() ? l->value(QStringLiteral("NFE_ID")) : QVariant();
+    Filtrar();
+    if (selecionada.isValid() && l->active() && !l->isEmpty())
+        l->locate(QStringLiteral("NFE_ID"), selecionada);
+}
+
 void TFrm_CadastroNF_NF::EscolherParticipante()
 {
     DataSet* n = dm().cdsNotaFiscal;
@@ -356,7 +370,7 @@ void TFrm_CadastroNF_NF::Editar()
         editor.FormShow();
         ExibirEditor()(editor);
     }
-    Filtrar();
+    FiltrarMantendoSelecao();
 }
 
 void TFrm_CadastroNF_NF::CartaCorrecao()
@@ -373,6 +387,7 @@ void TFrm_CadastroNF_NF::CartaCorrecao()
 void TFrm_CadastroNF_NF::ImportacaoXML()
 {
     AbrirConsoleNFe()(0, QString(), QString());
+    FiltrarMantendoSelecao();
 }
 
 void TFrm_CadastroNF_NF::ImportarPedido()
@@ -436,7 +451,8 @@ void TFrm_CadastroNF_NF::IntegracaoNFe()
     } else {
         AbrirConsoleNFe()(id, nota.value(QStringLiteral("NFE_NNF")).toString(), nota.value(QStringLiteral("NFE_CHAVE")).toString());
     }
-    Filtrar();
+    // The note acted on stays the selected one once the console closes.
+    FiltrarMantendoSelecao();
 }
 
 void TFrm_CadastroNF_NF::Excluir()

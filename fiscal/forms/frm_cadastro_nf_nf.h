@@ -47,6 +47,9 @@ public:
     void Preparar();
     // Lists the notes of the filter panel; nota, when given, is listed too and made the current row.
     void Filtrar(int nota = 0);
+    // Lists them again after another screen (the console, the editor) closed or stored notes: the
+    // filter as it is and the note that was selected still selected when it is still listed.
+    void FiltrarMantendoSelecao();
     void Novo();
     void Editar();
     void Excluir();

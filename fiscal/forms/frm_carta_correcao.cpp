@@ -1,7 +1,9 @@
 #include "fiscal/forms/frm_carta_correcao.h"
 
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/controles_nf.h"
+#include "fiscal/identificacao_nota.h"
 #include "nfe_model/textos_evento.h"
 #include "platform/ui/cadastro_dialogo.h"
 
@@ -38,7 +40,34 @@ QList<zel::ui::GridColumn> colunasCartas(bool comSequencia)
     return c;
 }
 
+// The note named above a letter or a list of letters.
+QLabel* rotuloNota(QWidget* pai, const QString& nota)
+{
+    auto* l = new QLabel(nota, pai);
+    l->setObjectName(QStringLiteral("lblNota"));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
 } // namespace
+
+namespace zel::fiscal {
+
+const QString kAvisoCartaNotaNaoFechada =
+    QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para receber uma carta de correção.");
+
+bool CartaCorrecaoPermitida(int CodigoNota)
+{
+    if (DMPesquisaFiscal().GetNotaFiscalStatus(CodigoNota) == QLatin1String("F"))
+        return true;
+    zel::ui::Dialogs::instance().warning(kAvisoCartaNotaNaoFechada + QStringLiteral("\n") + IdentificacaoNota(CodigoNota));
+    return false;
+}
+
+} // namespace zel::fiscal
 
 // ------------------------------------------------------------------ edit dialog
 
@@ -49,6 +78,8 @@ TfrmManutencaoCartaCorrecao::TfrmManutencaoCartaCorrecao(QWidget* parent) : Tfrm
     DataSet* ds = DMManutencaoFiscal().cdsCartaCorrecao;
     DsPrincipal = ds;
     auto* f = new QFormLayout(Panel2);
+    lblNota = rotuloNota(Panel2, QString());
+    f->addRow(lblNota);
     auto* linha = new QHBoxLayout;
     auto* codigo = CampoNF(Panel2, ds, QStringLiteral("NCC_ID"), QStringLiteral("edtCodigo"), true);
     codigo->setMaximumWidth(90);
@@ -80,6 +111,11 @@ TfrmManutencaoCartaCorrecao::TfrmManutencaoCartaCorrecao(QWidget* parent) : Tfrm
     resize(600, 420);
 }
 
+void TfrmManutencaoCartaCorrecao::AposExibir()
+{
+    lblNota->setText(zel::fiscal::IdentificacaoNota(DsPrincipal->value(QStringLiteral("NCC_NFE_ID")).toInt()));
+}
+
 void TfrmManutencaoCartaCorrecao::AntesSalvar()
 {
     if (DsPrincipal->value(QStringLiteral("NCC_STATUS")).toString() == QLatin1String("E")) {
@@ -87,6 +123,8 @@ void TfrmManutencaoCartaCorrecao::AntesSalvar()
             QStringLiteral("A Carta de Correção já foi enviada. Não poderá ser alterada."));
         throw zel::ui::SilentAbort();
     }
+    if (!zel::fiscal::CartaCorrecaoPermitida(DsPrincipal->value(QStringLiteral("NCC_NFE_ID")).toInt()))
+        throw zel::ui::SilentAbort();
     // The authority's bounds, told now rather than when the letter is sent.
     const QString recusa = vorq::RecusaCorrecao(DsPrincipal->value(QStringLiteral("NCC_TEXTO")).toString());
     if (!recusa.isEmpty()) {
@@ -118,7 +156,9 @@ TfrmGeracaoCartaCorrecao::TfrmGeracaoCartaCorrecao(DataSet* cartas, int codigoNo
     btnEditar->setObjectName(QStringLiteral("btnEditar"));
     botoes->addWidget(btnNovo);
     botoes->addWidget(btnEditar);
-    botoes->addStretch();
+    botoes->addSpacing(16);
+    lblNota = rotuloNota(this, zel::fiscal::IdentificacaoNota(codigoNota));
+    botoes->addWidget(lblNota, 1);
     l->addLayout(botoes);
     grdCartaCorrecao = new zel::ui::DBGrid(this);
     grdCartaCorrecao->setObjectName(QStringLiteral("grdCartaCorrecao"));
@@ -140,6 +180,10 @@ void TfrmGeracaoCartaCorrecao::Atualizar()
 
 void TfrmGeracaoCartaCorrecao::Novo()
 {
+    // Checked before the letter is begun: nothing is stored for a note the authority has not
+    // authorised.
+    if (!zel::fiscal::CartaCorrecaoPermitida(nota_))
+        return;
     auto& dm = DMManutencaoFiscal();
     DataSet* c = dm.cdsCartaCorrecao;
     c->close();
@@ -169,11 +213,15 @@ void TfrmGeracaoCartaCorrecao::Editar()
 
 // ------------------------------------------------------------------ picker
 
-TfrmPesquisarCartaCorrecao::TfrmPesquisarCartaCorrecao(DataSet* abertas, QWidget* parent) : QDialog(parent)
+TfrmPesquisarCartaCorrecao::TfrmPesquisarCartaCorrecao(DataSet* abertas, QWidget* parent, const QString& nota)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPesquisarCartaCorrecao"));
     setWindowTitle(QStringLiteral("Pesquisar Carta de Correção"));
     auto* l = new QVBoxLayout(this);
+    lblNota = rotuloNota(this, nota);
+    lblNota->setVisible(!nota.isEmpty());
+    l->addWidget(lblNota);
     auto* pgc = new QTabWidget(this);
     auto* pagina = new QWidget(pgc);
     auto* lp = new QVBoxLayout(pagina);

@@ -7,6 +7,14 @@
 
 #include <QDialog>
 
+namespace zel::fiscal {
+// The warning a correction letter of a note that is not authorised gets, and the check itself
+// (true when the note is authorised; the warning shown otherwise).
+extern const QString kAvisoCartaNotaNaoFechada;
+bool CartaCorrecaoPermitida(int CodigoNota);
+} // namespace zel::fiscal
+
+class QLabel;
 class QPushButton;
 namespace zel::ui {
 class DBGrid;
@@ -23,20 +31,27 @@ public:
     explicit TfrmManutencaoCartaCorrecao(QWidget* parent = nullptr);
     zel::ui::DBMemo* mmoTexto;
     zel::fiscal::telas::DBRadioGroup* rgStatus;
+    QLabel* lblNota;   // the note the letter corrects (number, series, key)
 
 protected:
+    // The note is named from the letter being edited (NCC_NFE_ID).
+    void AposExibir() override;
+    // A letter of a note that is not authorised is refused (nothing stored), as one already sent.
     void AntesSalvar() override;
 };
 
 class TfrmGeracaoCartaCorrecao : public QDialog {
     Q_OBJECT
 public:
-    // cartas: the letters of a note (parameter NCC_NFE_ID); codigoNota: the note selected in the list.
+    // cartas: the letters of a note (parameter NCC_NFE_ID); codigoNota: the note selected in the list,
+    // named above the letters.
     TfrmGeracaoCartaCorrecao(zel::db::DataSet* cartas, int codigoNota, QWidget* parent = nullptr);
     QPushButton *btnNovo, *btnEditar;
+    QLabel* lblNota;
     zel::ui::DBGrid* grdCartaCorrecao;
 
     void Atualizar();
+    // A new letter, for an authorised note only: otherwise a warning and nothing is stored.
     void Novo();
     void Editar();
     // Where the edit dialog is shown (modally by default); answers whether it closed with OK.
@@ -50,9 +65,12 @@ private:
 class TfrmPesquisarCartaCorrecao : public QDialog {
     Q_OBJECT
 public:
-    // abertas: the open letters of the note, already opened by the caller.
-    explicit TfrmPesquisarCartaCorrecao(zel::db::DataSet* abertas, QWidget* parent = nullptr);
+    // abertas: the open letters of the note, already opened by the caller; nota: the note, as the
+    // console names it, shown above the letters.
+    explicit TfrmPesquisarCartaCorrecao(zel::db::DataSet* abertas, QWidget* parent = nullptr,
+                                        const QString& nota = QString());
     QPushButton *btnOK, *btnCancelar;
+    QLabel* lblNota;
     zel::ui::DBGrid* grdCartaCorrecao;
     void btnOKClick();
 };

@@ -2,9 +2,41 @@
 
 #include "fiscal/dm_manutencao_fiscal.h"
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 namespace zel::fiscal {
+
+namespace {
+
+struct OuvinteNotas {
+    QPointer<QObject> dono;
+    std::function<void()> ouvir;
+};
+
+QList<OuvinteNotas>& ouvintes()
+{
+    static QList<OuvinteNotas> l;
+    return l;
+}
+
+} // namespace
+
+void OuvirNotasGravadas(QObject* Dono, std::function<void()> Ouvinte)
+{
+    ouvintes().append({Dono, std::move(Ouvinte)});
+}
+
+void AvisarNotasGravadas()
+{
+    ouvintes().removeIf([](const OuvinteNotas& o) { return o.dono.isNull(); });
+    // A copy: a list may open or close another while it refreshes.
+    const QList<OuvinteNotas> agora = ouvintes();
+    for (const OuvinteNotas& o : agora)
+        if (!o.dono.isNull() && o.ouvir)
+            o.ouvir();
+}
 
 QString CondicaoFiltroNotaFiscal(const FiltroNotaFiscal& f, QVariantMap& params)
 {

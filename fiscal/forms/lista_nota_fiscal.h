@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <functional>
 
+class QObject;
+
 namespace zel::fiscal {
 
 // The filter panel's state.
@@ -47,5 +49,11 @@ int DiasEntre(const QDateTime& a, const QDateTime& b);
 // NFE_STATUS, NFE_TIPO_CADASTRO, NFE_TPNF_INT, NFE_TPEMIS, NFE_SERIE, NFE_DEMI, NFE_DSAIENT,
 // NFE_FINNFE, NFE_DHCONT, NFE_XJUST).
 QString VerificarIntegracaoNFe(const QVariantMap& nota, const QDateTime& agora, const ConsultasIntegracao& c);
+
+// The note lists that are open hear when another screen stored notes (an import of NF-e files),
+// so that the new notes show at once, under the filter each list has. Ouvinte is called while Dono
+// lives.
+void OuvirNotasGravadas(QObject* Dono, std::function<void()> Ouvinte);
+void AvisarNotasGravadas();
 
 } // namespace zel::fiscal

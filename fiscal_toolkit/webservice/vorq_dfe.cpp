@@ -271,6 +271,7 @@ TDocumentoFiscal::Verificacao TVorqDFe::ConferirDocumento(const TDocumentoFiscal
 {
     TDocumentoFiscal::Verificacao v = Documento.Verificar(SSL());
     if (!v.Aviso.isEmpty()) {
+        FAvisoPendente = v.Aviso;
         bool tratado = false;
         FazerLog(v.Aviso, tratado);
     }

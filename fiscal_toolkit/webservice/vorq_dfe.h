@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace vorq {
 
@@ -115,6 +116,9 @@ public:
     // The same check with all it found (signer, its authority, the notice), for a caller that
     // shows them to the user.
     TDocumentoFiscal::Verificacao ConferirDocumento(const TDocumentoFiscal& Documento);
+    // The notice of the last check that gave one (through either call above), handed over once:
+    // a screen shows it to the user whatever road checked the document. Empty when there is none.
+    QString TomarAviso() { return std::exchange(FAvisoPendente, QString()); }
     // Logs "ERRO: " + text and raises EVorqDFeException unless the log handler took it.
     void GerarException(const QString& Msg, const std::exception* E = nullptr);
 
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<TDFeSSL> FSSL;
     std::unique_ptr<TConfiguracoes> FPConfiguracoes;
     QString FPastaSchemasProprios;   // set while the program's own schemas stand in for the folder's
+    QString FAvisoPendente;          // the last check's notice, until a screen takes it (TomarAviso)
     TMemIniFile FPIniParams;
     bool FPIniParamsCarregado = false;
 };

@@ -8,6 +8,7 @@
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/ret_dist_dfe_int.h"
+#include "nfe_services/vinculo_protocolo.h"
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/db/connection.h"
 #include "platform/settings/ini_file.h"
@@ -378,7 +379,7 @@ void Tdtmxml::AtualizarLista()
         const QString arquivo = GetPathXMLNFe(l.emissao, l.chave);
         if (!QFileInfo::exists(arquivo))
             continue;
-        CarregarBaixada(arquivo);
+        CarregarBaixada(arquivo, l.chave);
         vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
         const bool destinatario = cnpj == notas[0].NFe().Dest.CNPJCPF;
         // A note addressed elsewhere is set aside; the PDF of the company's own is made from the note
@@ -406,7 +407,7 @@ void Tdtmxml::AtualizarLista()
     XmlDfe.first();
 }
 
-void Tdtmxml::CarregarBaixada(const QString& arquivo)
+void Tdtmxml::CarregarBaixada(const QString& arquivo, const QString& chave)
 {
     vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
     notas.Clear();
@@ -416,7 +417,19 @@ void Tdtmxml::CarregarBaixada(const QString& arquivo)
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("Não foi possível ler a NF-e do arquivo: " + arquivo).toStdString());
     try {
-        notas.AdicionarVerificada(f.read(kTamanhoMaximoXML));
+        const vorq::NotaFiscal& n = notas.AdicionarVerificada(f.read(kTamanhoMaximoXML));
+        // The note the list's row names, authorised by a protocol that is its own: the protocol's
+        // key and digest those of the note as it was signed.
+        if (n.NumID() != ChaveSegura(chave))
+            throw std::runtime_error(QStringLiteral("o arquivo traz a NF-e de chave %1, e não a de chave %2.")
+                                         .arg(n.NumID(), ChaveSegura(chave))
+                                         .toStdString());
+        const vorq::TVinculoNFe v = vorq::LerVinculoNFe(n.XMLOriginal());
+        if (!v.ComProtocolo)
+            throw std::runtime_error("a NF-e não traz o protocolo de autorização da SEFAZ.");
+        const QString outro = vorq::ConferirVinculo(v, v.chNFe, v.digVal);
+        if (!outro.isEmpty())
+            throw std::runtime_error(outro.toStdString());
     } catch (const std::exception& e) {
         notas.Clear();
         throw std::runtime_error(("A NF-e do arquivo " + arquivo + " foi recusada: ").toStdString() + e.what());
@@ -425,7 +438,7 @@ void Tdtmxml::CarregarBaixada(const QString& arquivo)
 
 void Tdtmxml::GerarPDF(const QString& arquivoXML, const QDate& emissao, const QString& chave)
 {
-    CarregarBaixada(arquivoXML);
+    CarregarBaixada(arquivoXML, chave);
     GerarPDFCarregada(emissao, chave);
 }
 
@@ -474,13 +487,13 @@ void Tdtmxml::ImprimirDANFESelecionada(bool preview)
     if (!XmlNfe.active() || XmlNfe.isEmpty())
         return;
     VorqNFeDANFeRL1.MostrarPreview = preview;
-    const QString xml =
-        GetPathXMLNFe(XmlNfe.field(QStringLiteral("dhEmi")).asDate(), XmlNfe.field(QStringLiteral("chNFe")).asString());
+    const QString chave = XmlNfe.field(QStringLiteral("chNFe")).asString();
+    const QString xml = GetPathXMLNFe(XmlNfe.field(QStringLiteral("dhEmi")).asDate(), chave);
     if (!QFileInfo::exists(xml))
         return;
     vorq::TNotasFiscais& notas = VorqNFe1.NotasFiscais();
     try {
-        CarregarBaixada(xml);
+        CarregarBaixada(xml, chave);
         notas.Imprimir();
     } catch (...) {
         notas.Clear();

@@ -76,8 +76,9 @@ public:
 private:
     void Mensagem(const QString& texto);
     // The downloaded note of the file into the component, read only once its shape, signature
-    // and signer hold; raises with the reason otherwise.
-    void CarregarBaixada(const QString& arquivo);
+    // and signer hold, when it is the note of key chave and carries the authority's protocol of
+    // that key and of its signature's digest; raises with the reason otherwise.
+    void CarregarBaixada(const QString& arquivo, const QString& chave);
     // GerarPDF of the note CarregarBaixada loaded; the component's notes are emptied afterwards,
     // also on failure.
     void GerarPDFCarregada(const QDate& emissao, const QString& chave);

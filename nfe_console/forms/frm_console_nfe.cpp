@@ -3,8 +3,11 @@
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/controles_nf.h"
+#include "fiscal/identificacao_nota.h"
+#include "nfe_console/arquivos_nfe.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
+#include "nfe_console/recusa_documento.h"
 #include "nfe_console/xml_autorizados.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -22,6 +25,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,11 +156,10 @@ std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)>& Tfr
 
 std::unique_ptr<QFileDialog> TfrmIntegracaoNFe::DialogoArquivo(QWidget* Pai, const TEscolhaArquivo& Escolha)
 {
-    auto d = std::make_unique<QFileDialog>(Pai, Escolha.titulo, Escolha.pasta, Escolha.filtro);
+    auto d = zel::ui::NovoDialogoArquivo(Pai, Escolha.titulo, Escolha.pasta, Escolha.filtro);
     d->setObjectName(QStringLiteral("OpenDialog1"));
     d->setDefaultSuffix(QString(Escolha.extensao).remove(QStringLiteral("*.")));
     d->setFileMode(QFileDialog::ExistingFile);
-    zel::ui::PrepararDialogoArquivo(d.get());
     return d;
 }
 
@@ -173,8 +176,7 @@ TfrmIntegracaoNFe::TEscolhaArquivo TfrmIntegracaoNFe::EscolhaArquivoNFe(bool Com
 std::function<QString(QWidget*, const QString&)>& TfrmIntegracaoNFe::EscolherPasta()
 {
     static std::function<QString(QWidget*, const QString&)> f = [](QWidget* pai, const QString& inicio) {
-        // The system dialog lets the user create a folder.
-        return QFileDialog::getExistingDirectory(pai, QString(), inicio, QFileDialog::ShowDirsOnly);
+        return zel::ui::EscolherPastaArquivos(pai, QString(), inicio);
     };
     return f;
 }
@@ -460,8 +462,7 @@ TfrmIntegracaoNFe::TfrmIntegracaoNFe(QWidget* parent)
     connect(sbtnArquivoCA, &QToolButton::clicked, this, Seguro([this] {
                 const QString f = EscolherArquivo()(
                     this, {QStringLiteral("Selecione os certificados das AC"), QStringLiteral("*.pem"),
-                           QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*)"),
-                           zel::sys::fileDialogDir()});
+                           QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*)"), QString()});
                 if (!f.isEmpty())
                     edtArquivoCA->setText(f);
             }));
@@ -502,7 +503,7 @@ void TfrmIntegracaoNFe::CriarCAsAssinantes(QWidget* Grupo, QFormLayout* Linhas)
                 const QString f = EscolherArquivo()(
                     this, {QStringLiteral("Selecione os certificados das AC"), QStringLiteral("*.pem"),
                            QStringLiteral("Certificados PEM (*.pem *.crt);;Todos os Arquivos (*)"),
-                           atual.isEmpty() ? zel::sys::fileDialogDir() : QFileInfo(atual).absolutePath()});
+                           atual.isEmpty() ? QString() : QFileInfo(atual).absolutePath()});
                 if (!f.isEmpty())
                     edtCAsAssinantes->setText(f);
             }));
@@ -520,6 +521,10 @@ void TfrmIntegracaoNFe::FormCreate()
 {
     QPlainTextEdit* log = memoLog;
     DMFiscal().SetMemoLog(log, [log](const QString& linha) { log->appendPlainText(linha); });
+    // Each opening of the console is told again, at its first signature check, that no trusted
+    // list of authorities is set (the component says it once until asked again).
+    DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
+    DMFiscal().VorqNFe.TomarAviso();
 
     {
         const QSignalBlocker b(cbTipoEmissao);
@@ -766,7 +771,7 @@ void TfrmIntegracaoNFe::sbtnCaminhoCertClick()
 {
     const QString f = EscolherArquivo()(this, {QStringLiteral("Selecione o Certificado"), QStringLiteral("*.pfx"),
                                                QStringLiteral("Arquivos PFX (*.pfx);;Todos os Arquivos (*.*)"),
-                                               zel::sys::fileDialogDir()});
+                                               QString()});
     if (!f.isEmpty())
         edtCaminho->setText(f);
 }
@@ -775,7 +780,7 @@ void TfrmIntegracaoNFe::sbtnLogoMarcaClick()
 {
     const QString f = EscolherArquivo()(this, {QStringLiteral("Selecione o Logo"), QStringLiteral("*.bmp"),
                                                QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"),
-                                               zel::sys::fileDialogDir()});
+                                               QString()});
     if (!f.isEmpty())
         edtLogoMarca->setText(f);
 }
@@ -787,10 +792,8 @@ void TfrmIntegracaoNFe::sbtnGetCertClick()
 
 void TfrmIntegracaoNFe::PathClick(QLineEdit* Edit)
 {
-    QString inicio = Edit->text();
-    if (inicio.isEmpty())
-        inicio = zel::sys::fileDialogDir();
-    const QString p = EscolherPasta()(this, inicio);
+    // The folder set now, when the user sees it; else where the dialogs start.
+    const QString p = EscolherPasta()(this, zel::ui::PastaInicialDialogo(Edit->text()));
     if (!p.isEmpty()) {
         Edit->setText(p);
         zel::sys::rememberFileDialogDir(p);
@@ -837,16 +840,17 @@ void TfrmIntegracaoNFe::ExibirXMLResposta(QPlainTextEdit* Memo, QTreeWidget* Arv
 
 QString TfrmIntegracaoNFe::CaminhoArquivoNFe()
 {
-    QString cnpj;
-    {
-        auto emp = DMManutencaoFiscal().GetEmpresa();
-        if (!emp->isEmpty())
-            cnpj = emp->field(QStringLiteral("EMP_CNPJ")).asString();
-    }
-    zel::db::DataSet& nota = *DMPesquisaFiscal().cdsNotaFiscal;
-    return CC::CaminhoArquivoNFe(DMFiscal().VorqNFe, cnpj, nota.field(QStringLiteral("NFE_MOD")).asString().toInt(),
-                                 nota.field(QStringLiteral("NFE_DEMI")).value().toDateTime(),
-                                 nota.field(QStringLiteral("NFE_CHAVE")).asString());
+    // The note the console was opened for, read by its id: the note list behind it may have moved
+    // to another row meanwhile.
+    const std::optional<int> id = IdentificadorDigitado();
+    return id ? ArquivosNFe::ArquivoXMLNota(*id, edtChave->text().trimmed()) : QString();
+}
+
+QString TfrmIntegracaoNFe::NotaEscolhida() const
+{
+    const std::optional<int> id = IdentificadorDigitado();
+    const QString nota = id ? zel::fiscal::IdentificacaoNota(*id) : QString();
+    return nota.isEmpty() ? QStringLiteral("NF-e nº %1").arg(edtNumero->text().trimmed()) : nota;
 }
 
 std::function<int(QWidget*)>& TfrmIntegracaoNFe::EscolherTipoSelecao()
@@ -869,11 +873,52 @@ void TfrmIntegracaoNFe::EscolherVariante(const std::function<void()>& PorChave, 
         PorChave();
 }
 
+QString TfrmIntegracaoNFe::NadaFeito(const QString& Botao)
+{
+    static const QHash<QString, QString> textos{
+        {QStringLiteral("btnConsultar"), QStringLiteral("Nada foi consultado na SEFAZ.")},
+        {QStringLiteral("btnConsultaGeral"), QStringLiteral("Nada foi consultado na SEFAZ.")},
+        {QStringLiteral("btnCancNF"), QStringLiteral("Nenhum cancelamento foi enviado à SEFAZ.")},
+        {QStringLiteral("btnCancelar"), QStringLiteral("Nenhum cancelamento foi enviado à SEFAZ.")},
+        {QStringLiteral("btnAdicionarProtNFe"), QStringLiteral("Nenhum arquivo foi gravado.")},
+        {QStringLiteral("btnCarregarXMLEnviar"), QStringLiteral("Nada foi enviado à SEFAZ.")},
+        {QStringLiteral("btnImprimir"), QStringLiteral("Nada foi impresso.")},
+        {QStringLiteral("btnGerarPDF"), QStringLiteral("Nenhum PDF foi gerado.")},
+        {QStringLiteral("btnEnviarEmail"), QStringLiteral("Nenhum e-mail foi enviado.")},
+        {QStringLiteral("btnImprimirEvento"), QStringLiteral("Nada foi impresso.")},
+        {QStringLiteral("btnEnviarEvento"), QStringLiteral("Nenhum e-mail foi enviado.")},
+    };
+    return textos.value(Botao, QStringLiteral("Nada foi feito com o arquivo."));
+}
+
+void TfrmIntegracaoNFe::MostrarAvisoAssinatura(const QString& Aviso)
+{
+    const QString pendente = DMFiscal().VorqNFe.TomarAviso();
+    const QString texto = Aviso.isEmpty() ? pendente : Aviso;
+    if (texto.isEmpty() || FAvisoAssinaturaMostrado)
+        return;
+    FAvisoAssinaturaMostrado = true;
+    zel::ui::Dialogs::instance().warning(texto);
+}
+
 void TfrmIntegracaoNFe::LigarBotoes(std::initializer_list<std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()>> Acoes)
 {
     for (const auto& [b, acao] : Acoes) {
         auto a = acao;
-        connect(b, &QPushButton::clicked, this, Seguro([this, a] { (this->*a)(); }));
+        const QString botao = b->objectName();
+        connect(b, &QPushButton::clicked, this, Seguro([this, a, botao] {
+                    try {
+                        (this->*a)();
+                    } catch (const zel::console::ERecusaDocumento& e) {
+                        MostrarAvisoAssinatura();
+                        zel::ui::Dialogs::instance().warning(e.Texto(NadaFeito(botao)));
+                        return;
+                    } catch (...) {
+                        MostrarAvisoAssinatura();
+                        throw;
+                    }
+                    MostrarAvisoAssinatura();
+                }));
     }
 }
 

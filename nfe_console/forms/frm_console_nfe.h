@@ -109,9 +109,11 @@ public:
     // Replaces the tree with the elements of the XML text; false when it is not well formed.
     static bool CarregarArvoreXML(QTreeWidget* Arvore, const QByteArray& XML);
 
-    // The current note's XML file: the component's NF-e folder for the company and the row of the
-    // note list the console was opened from, then its key + "-nfe.xml".
+    // The current note's XML file: the component's NF-e folder for the company and the note the
+    // console was opened for (its model and issue date read by its id), then its key + "-nfe.xml".
     QString CaminhoArquivoNFe();
+    // The note the console acts on, as the forms name it: number, series and key.
+    QString NotaEscolhida() const;
     // The note chosen in the console and one of its events, as they were kept: only what is not
     // kept is asked for, starting in the folder where it would be. False when the user gives up;
     // a note that is optional may come back empty.
@@ -144,8 +146,15 @@ public:
     void MostrarResposta(const TRespostaConsole& Resposta);
     // Lines added to "Dados" below what it holds.
     void AcrescentarDados(const QStringList& Linhas);
-    // Connects each operation button to its handler, through the last-resort error handler.
+    // Connects each operation button to its handler, through the last-resort error handler. A file
+    // refused at the door is told in the import's words, ending with what the button did not do
+    // (NadaFeito); the notice that no trusted list of authorities is set follows the first signature
+    // check of this opening of the console.
     void LigarBotoes(std::initializer_list<std::pair<QPushButton*, void (TfrmIntegracaoNFe::*)()>> Acoes);
+    // What a button did not do when its file was refused ("Nada foi impresso.").
+    static QString NadaFeito(const QString& Botao);
+    // Shows the notice the signature checks left with the component, once in this opening.
+    void MostrarAvisoAssinatura(const QString& Aviso = QString());
     // "Selecione a NFE" in the component's save folder; empty when cancelled.
     QString EscolherArquivoNFe();
     // The note's authorised XML as kept on its authorisation; the chosen file when it has none.
@@ -165,11 +174,20 @@ public:
     void btnImprimirEventoClick();
     void btnEnviarEventoClick();
     // The letter picker over the note's open letters (TDMPesquisaFiscal.cdsCartaCorrecaoPesquisar, its
-    // current row the chosen one); true when one was chosen. Replaceable in tests.
-    static std::function<bool(QWidget*)>& EscolherCartaCorrecao();
+    // current row the chosen one), naming the note; true when one was chosen. Replaceable in tests.
+    static std::function<bool(QWidget*, const QString& Nota)>& EscolherCartaCorrecao();
     // Chooses one of a note's kept events (their files), each listed whole by its type and
-    // sequence number; empty when none is chosen. Can be replaced (tests).
-    static std::function<QString(QWidget*, const QStringList& Arquivos)>& EscolherEvento();
+    // sequence number, under the note's name; empty when none is chosen. Can be replaced (tests).
+    static std::function<QString(QWidget*, const QString& Nota, const QStringList& Arquivos)>& EscolherEvento();
+    // The input boxes of an operation on the note (PerguntarTexto), each naming the note above its
+    // prompt.
+    std::function<bool(const QString&, const QString&, QString&)> PerguntaDaNota();
+    // The chosen note's key: as stored with it, else as the console shows it.
+    QString ChaveEscolhida() const;
+    // The event read (and the note loaded with it, if any) must be the chosen note's: its chNFe and
+    // the key of its Id, and the note's key. Otherwise the clerk is told which note they are of and
+    // NadaFeito, and the operation stops (SilentAbort).
+    void ConferirEventoDaNota(const QString& Nota, const QString& Evento, const QString& NadaFeito);
     // Recipient manifest, addressed notes and distribution ("Auxiliares / Gerais"); number voiding
     // ("Inutilização") and the registry query ("Auxiliares / Escpecíficos").
     QPushButton *btnManifDestConfirmacao, *btnNfeDestinadas, *btnDistribuicaoDFe, *btnInutilizar, *btnConsCad;
@@ -213,12 +231,14 @@ private:
     std::optional<int> IdentificadorDigitado() const;
     // The processed document kept on the typed note's authorisation; empty when none is kept.
     QString ArquivoAutorizado() const;
-    // The event file read into the emptied event list of the component, its signature checked.
+    // The event file read into the emptied event list of the component, its signature checked; a
+    // refused file raises zel::console::ERecusaDocumento.
     void LerEventoVerificado(const QString& Evento);
 
     TTipoIntegracaoNF FTipoIntegracaoNF = tiEnvio;
     QString FSenhaGuardada, FProxySenhaGuardada;
     bool FMostrado = false;
+    bool FAvisoAssinaturaMostrado = false;
 };
 
 // Runs an operation whose answer may arrive before a later step fails: what the authority answered

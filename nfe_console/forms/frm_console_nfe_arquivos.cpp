@@ -2,6 +2,7 @@
 // the import of NF-e files into the note tables.
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_importacao_nfe.h"
+#include "fiscal/forms/lista_nota_fiscal.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "nfe_console/importacao_arquivo_nfe.h"
 #include "nfe_console/arquivos_nfe.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 using zel::fiscal::telas::Seguro;
@@ -206,15 +208,31 @@ void TfrmIntegracaoNFe::btnEnviarEmailClick()
 
 void TfrmIntegracaoNFe::btnImportarXMLClick()
 {
-    const QString arquivo =
-        EscolherArquivo()(this, EscolhaArquivoNFe(true, DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()));
+    const QString arquivo = EscolherArquivo()(this, EscolhaArquivoNFe(true, QString()));
     if (arquivo.isEmpty())
         return;
-    if (!ArquivosNFe::CarregarArquivoVisualizar(arquivo)) {
+    QString conferencia;
+    if (!ArquivosNFe::CarregarArquivoVisualizar(arquivo, conferencia)) {
         zel::ui::Dialogs::instance().plain(QStringLiteral("Arquivo NFe Inválido"));
         return;
     }
     trvwNFe->clear();
+    if (!conferencia.isEmpty()) {
+        // Above the contents: what follows was not checked, and why.
+        auto* aviso = new QTreeWidgetItem(
+            trvwNFe, {QStringLiteral("ATENÇÃO: arquivo não conferido pela assinatura digital. O conteúdo abaixo não "
+                                     "foi conferido.")});
+        aviso->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        QFont negrito = aviso->font(0);
+        negrito.setBold(true);
+        aviso->setFont(0, negrito);
+        aviso->setForeground(0, QBrush(QColor(0xB0, 0x00, 0x00)));
+        for (const QString& frase : conferencia.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+            auto* linha = new QTreeWidgetItem(aviso, {frase});
+            linha->setToolTip(0, frase);   // a long cause stays readable where the tree cuts it
+        }
+        aviso->setExpanded(true);
+    }
     for (const ArquivosNFe::TNoArvore& raiz : ArquivosNFe::ArvoreNotasCarregadas()) {
         auto* item = new QTreeWidgetItem(trvwNFe, {raiz.Texto});
         adicionarNos(item, raiz.Filhos);
@@ -230,19 +248,20 @@ void TfrmIntegracaoNFe::btnImportacaoClick()
 
 void TfrmIntegracaoNFe::ImportarNFe()
 {
-    const QString arquivo = EscolherArquivo()(this, EscolhaArquivoNFe(true, zel::sys::fileDialogDir()));
+    const QString arquivo = EscolherArquivo()(this, EscolhaArquivoNFe(true, QString()));
     if (arquivo.isEmpty())
         return;
     // Refused by its size before it is read; its notes checked (number, signature, authorisation)
     // before anything reaches the tables.
     const zel::console::LeituraImportacao lidos = zel::console::LerArquivoImportacao(
         arquivo, DMFiscal().VorqNFe.NotasFiscais(), DMManutencaoFiscal().GetEmpresaCNPJ());
-    // Said once, and to the clerk, not only in the log.
-    if (!lidos.Aviso.isEmpty())
-        zel::ui::Dialogs::instance().warning(lidos.Aviso);
+    // Said once in this opening, and to the clerk, not only in the log.
+    MostrarAvisoAssinatura(lidos.Aviso);
     if (!lidos.Recusa.isEmpty()) {
         zel::ui::Dialogs::instance().warning(lidos.Recusa);
         return;
     }
-    zel::fiscal::ImportarNFe(lidos.Documentos, TelasImportacaoConsole()(this));
+    // The note lists open behind show the imported notes at once.
+    if (!zel::fiscal::ImportarNFe(lidos.Documentos, TelasImportacaoConsole()(this)).isEmpty())
+        zel::fiscal::AvisarNotasGravadas();
 }

@@ -114,7 +114,7 @@ void TfrmIntegracaoNFe::MostrarResposta(const TRespostaConsole& Resposta)
 
 QString TfrmIntegracaoNFe::EscolherArquivoNFe()
 {
-    return EscolherArquivo()(this, EscolhaArquivoNFe(false, DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar()));
+    return EscolherArquivo()(this, EscolhaArquivoNFe(false, QString()));
 }
 
 namespace {
@@ -266,10 +266,12 @@ void TfrmIntegracaoNFe::btnValidarAssinaturaClick()
     const QString arquivo = EscolherArquivoNFe();
     if (arquivo.isEmpty())
         return;
-    ConsultasNFe::CarregarArquivo(arquivo);
-    QString erros;
-    if (ConsultasNFe::VerificarAssinaturaCarregado(erros))
+    // Why a file fails is told, not only kept in "Dados".
+    const QString recusa = ConsultasNFe::VerificarAssinaturaArquivo(arquivo);
+    if (recusa.isEmpty()) {
         zel::ui::Dialogs::instance().plain(QStringLiteral("Assinatura Válida"));
-    else
-        acrescentar(MemoDados, {QStringLiteral("Erro: ") + erros});
+        return;
+    }
+    acrescentar(MemoDados, {QStringLiteral("Erro: ") + recusa});
+    zel::ui::Dialogs::instance().warning(recusa);
 }

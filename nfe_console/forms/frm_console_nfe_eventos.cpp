@@ -3,13 +3,18 @@
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/frm_carta_correcao.h"
+#include "fiscal/identificacao_nota.h"
 #include "nfe_console/consultas_nfe.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/eventos_nfe.h"
 #include "nfe_console/forms/frm_console_nfe.h"
+#include "nfe_console/recusa_documento.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_services/evento_nfe.h"
+#include "nfe_services/notas_fiscais.h"
 #include "platform/db/dataset.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -81,27 +86,28 @@ void TfrmIntegracaoNFe::CriarOperacoesEventos()
         {btnEnviarEvento, &TfrmIntegracaoNFe::btnEnviarEventoClick}});
 }
 
-std::function<bool(QWidget*)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
+std::function<bool(QWidget*, const QString&)>& TfrmIntegracaoNFe::EscolherCartaCorrecao()
 {
-    static std::function<bool(QWidget*)> f = [](QWidget* pai) {
-        TfrmPesquisarCartaCorrecao d(DMPesquisaFiscal().cdsCartaCorrecaoPesquisar, pai);
+    static std::function<bool(QWidget*, const QString&)> f = [](QWidget* pai, const QString& nota) {
+        TfrmPesquisarCartaCorrecao d(DMPesquisaFiscal().cdsCartaCorrecaoPesquisar, pai, nota);
         return d.exec() == QDialog::Accepted;
     };
     return f;
 }
 
-std::function<QString(QWidget*, const QStringList&)>& TfrmIntegracaoNFe::EscolherEvento()
+std::function<QString(QWidget*, const QString&, const QStringList&)>& TfrmIntegracaoNFe::EscolherEvento()
 {
-    static std::function<QString(QWidget*, const QStringList&)> f = [](QWidget* pai, const QStringList& arquivos) {
-        QStringList itens;
-        for (const QString& a : arquivos)
-            itens << XMLAutorizados::DescricaoEvento(a);
-        bool escolhido = false;
-        const QString item = QInputDialog::getItem(pai, QStringLiteral("Selecione o Evento"), QStringLiteral("Evento"),
-                                                   itens, 0, false, &escolhido);
-        const qsizetype i = escolhido ? itens.indexOf(item) : -1;
-        return i < 0 ? QString() : arquivos.at(i);
-    };
+    static std::function<QString(QWidget*, const QString&, const QStringList&)> f =
+        [](QWidget* pai, const QString& nota, const QStringList& arquivos) {
+            QStringList itens;
+            for (const QString& a : arquivos)
+                itens << XMLAutorizados::DescricaoEvento(a);
+            bool escolhido = false;
+            const QString item = QInputDialog::getItem(pai, QStringLiteral("Selecione o Evento"),
+                                                       nota + QStringLiteral("\n\nEvento"), itens, 0, false, &escolhido);
+            const qsizetype i = escolhido ? itens.indexOf(item) : -1;
+            return i < 0 ? QString() : arquivos.at(i);
+        };
     return f;
 }
 
@@ -136,8 +142,7 @@ void TfrmIntegracaoNFe::btnCancNFClick()
     TRespostaConsole r;
     EventosNFe::TDesfecho desfecho;
     ComRespostaEvento(*this, r, [&] {
-        desfecho = EventosNFe::CancelarCarregado(
-            id, [this](const QString& t, const QString& p, QString& v) { return PerguntarTexto()(this, t, p, v); }, r);
+        desfecho = EventosNFe::CancelarCarregado(id, PerguntaDaNota(), r);
     });
     desfecho.Avisar();
 }
@@ -148,9 +153,7 @@ void TfrmIntegracaoNFe::btnCancelarChaveClick()
     TRespostaConsole r;
     EventosNFe::TDesfecho desfecho;
     ComRespostaEvento(*this, r, [&] {
-        desfecho = EventosNFe::CancelarPelaChave(
-            id, edtChave->text(),
-            [this](const QString& t, const QString& p, QString& v) { return PerguntarTexto()(this, t, p, v); }, r);
+        desfecho = EventosNFe::CancelarPelaChave(id, edtChave->text(), PerguntaDaNota(), r);
     });
     desfecho.Avisar();
 }
@@ -171,7 +174,7 @@ void TfrmIntegracaoNFe::btnCartadeCorrecaoClick()
     EventosNFe::TDesfecho desfecho;
     try {
         desfecho = EventosNFe::EnviarCartaCorrecao(
-            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this); }, r);
+            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this, NotaEscolhida()); }, r);
     } catch (...) {
         mostrar();
         throw;
@@ -188,6 +191,21 @@ void TfrmIntegracaoNFe::btnEPECClick()
     ComRespostaEvento(*this, r, [&] { EventosNFe::EnviarEPEC(id, opcoes, cbVersaoDF->currentIndex(), r); });
 }
 
+std::function<bool(const QString&, const QString&, QString&)> TfrmIntegracaoNFe::PerguntaDaNota()
+{
+    // Each input box of the operation names the note it acts on above its prompt.
+    return [this](const QString& Titulo, const QString& Texto, QString& Valor) {
+        return PerguntarTexto()(this, Titulo, NotaEscolhida() + QStringLiteral("\n\n") + Texto, Valor);
+    };
+}
+
+QString TfrmIntegracaoNFe::ChaveEscolhida() const
+{
+    const std::optional<int> id = IdentificadorDigitado();
+    const QString daNota = id ? zel::fiscal::ChaveDaNota(*id) : QString();
+    return daNota.isEmpty() ? edtChave->text().trimmed() : daNota;
+}
+
 bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QString& Evento)
 {
     const std::optional<int> id = IdentificadorDigitado();
@@ -195,8 +213,7 @@ bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QS
     if (Nota.isEmpty())
         Nota = CaminhoArquivoNFe();
     if (!QFile::exists(Nota)) {
-        Nota = EscolherArquivo()(
-            this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, XMLAutorizados::Pasta()});
+        Nota = EscolherArquivo()(this, {QStringLiteral("Selecione a NFE"), QStringLiteral("*.XML"), kFiltroXML, QString()});
         if (Nota.isEmpty() && !NotaOpcional)
             return false;
     }
@@ -205,11 +222,11 @@ bool TfrmIntegracaoNFe::EscolherNotaEEvento(bool NotaOpcional, QString& Nota, QS
         Evento = guardados.first();
     else if (guardados.size() > 1)
         // A file dialog cuts such long names in the middle: the events are listed whole.
-        Evento = EscolherEvento()(this, guardados);
+        Evento = EscolherEvento()(this, NotaEscolhida(), guardados);
     else
         Evento = EscolherArquivo()(this, {NotaOpcional ? QStringLiteral("Selecione ao Evento")
                                                        : QStringLiteral("Selecione o Evento"),
-                                          QStringLiteral("*.XML"), kFiltroXML, XMLAutorizados::Pasta()});
+                                          QStringLiteral("*.XML"), kFiltroXML, QString()});
     return !Evento.isEmpty();
 }
 
@@ -217,7 +234,39 @@ void TfrmIntegracaoNFe::LerEventoVerificado(const QString& Evento)
 {
     vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
     ev.Evento.Clear();
-    ev.LerXMLVerificado(Evento, DMFiscal().VorqNFe);
+    try {
+        ev.LerXMLVerificado(Evento, DMFiscal().VorqNFe);
+    } catch (const vorq::EVorqDFeException& e) {
+        ev.Evento.Clear();
+        throw zel::console::RecusaDoArquivo(zel::console::ERecusaDocumento::tdEvento, Evento, e, DMFiscal().VorqNFe);
+    }
+}
+
+void TfrmIntegracaoNFe::ConferirEventoDaNota(const QString& Nota, const QString& Evento, const QString& NadaFeito)
+{
+    const auto recusar = [&](const QString& texto) {
+        zel::ui::Dialogs::instance().warning(texto + QLatin1Char(' ') + NadaFeito);
+        throw zel::ui::SilentAbort();
+    };
+    const QString chave = ChaveEscolhida();
+    if (chave.isEmpty())
+        recusar(QStringLiteral("A nota escolhida (%1) não tem evento: ela ainda não foi assinada nem enviada.")
+                    .arg(NotaEscolhida()));
+    const vorq::TEventoNFe& ev = DMFiscal().VorqNFe.EventoNFe();
+    for (int i = 0; i < ev.Evento.Count(); ++i) {
+        const vorq::TInfEvento& e = ev.Evento.Items(i).InfEvento;
+        // Its key as it says it and as its Id names it: both must be the chosen note's.
+        const QString doId = zel::texto::SomenteDigitos(e.id).mid(6, 44);
+        const QString outra = e.chNFe != chave ? e.chNFe : doId != chave ? doId : QString();
+        if (!outra.isEmpty())
+            recusar(QStringLiteral("O evento do arquivo \"%1\" é da NF-e de chave %2, e não da nota escolhida (%3).")
+                        .arg(QFileInfo(Evento).fileName(), outra, NotaEscolhida()));
+    }
+    vorq::TNotasFiscais& notas = DMFiscal().VorqNFe.NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i)
+        if (notas.Items(i).NumID() != chave)
+            recusar(QStringLiteral("O XML do arquivo \"%1\" é da NF-e de chave %2, e não da nota escolhida (%3).")
+                        .arg(QFileInfo(Nota).fileName(), notas.Items(i).NumID(), NotaEscolhida()));
 }
 
 void TfrmIntegracaoNFe::btnImprimirEventoClick()
@@ -227,6 +276,7 @@ void TfrmIntegracaoNFe::btnImprimirEventoClick()
         return;
     ConsultasNFe::CarregarArquivoVerificado(nota);
     LerEventoVerificado(evento);
+    ConferirEventoDaNota(nota, evento, NadaFeito(QStringLiteral("btnImprimirEvento")));
     DMFiscal().VorqNFe.ImprimirEvento();
 }
 
@@ -236,13 +286,17 @@ void TfrmIntegracaoNFe::btnEnviarEventoClick()
     if (!PerguntarTexto()(this, QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"), para))
         return;
     vorq::TVorqNFe& nfe = DMFiscal().VorqNFe;
-    // The note is optional: it only completes the event's print.
+    // The note is optional: it only completes the event's print. Without it, no note left in the
+    // component's list by an earlier operation completes it either.
     QString nota, evento;
     if (!EscolherNotaEEvento(true, nota, evento))
         return;
-    if (!nota.isEmpty())
+    if (nota.isEmpty())
+        nfe.NotasFiscais().Clear();
+    else
         ConsultasNFe::CarregarArquivoVerificado(nota);
     LerEventoVerificado(evento);
+    ConferirEventoDaNota(nota, evento, NadaFeito(QStringLiteral("btnEnviarEvento")));
     const QStringList anexos{evento};
     nfe.EnviarEmailEvento(para.trimmed(), QStringLiteral("Evento da NF-e"),
                           {QStringLiteral("Segue em anexo o evento da NF-e.")}, nullptr, &anexos, nullptr);

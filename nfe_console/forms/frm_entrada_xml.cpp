@@ -7,6 +7,7 @@
 #include "platform/ui/br_edits.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -196,6 +197,10 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
 
     // Data.
     dm.OnMensagem = [this](const QString& m) { AdicionarMensagem(m); };
+    // Each opening of the tool is told again, at its first signature check, that no trusted list
+    // of authorities is set (the component says it once until asked again).
+    dm.VorqNFe1.SSL().AvisoSemCAsDado = false;
+    dm.VorqNFe1.TomarAviso();
     try {
         dm.AbrirConfiguracao();
     } catch (const std::exception& e) {
@@ -279,8 +284,21 @@ void Tfrmxml::Acao(const std::function<void()>& f)
     try {
         f();
     } catch (const std::exception& e) {
+        MostrarAvisoAssinatura();
         Dialogs::instance().error(QString::fromUtf8(e.what()));
+        return;
     }
+    MostrarAvisoAssinatura();
+}
+
+void Tfrmxml::MostrarAvisoAssinatura()
+{
+    const QString aviso = dm.VorqNFe1.TomarAviso();
+    if (aviso.isEmpty() || FAvisoAssinaturaMostrado)
+        return;
+    FAvisoAssinaturaMostrado = true;
+    AdicionarMensagem(aviso);
+    Dialogs::instance().warning(aviso);
 }
 
 void Tfrmxml::AdicionarMensagem(const QString& texto)
@@ -409,14 +427,13 @@ void Tfrmxml::btnPesquisarArquivoPFXClick()
 {
     if (dm.XmlCfg.editing())
         throw std::runtime_error("Favor salvar as alterações antes de continuar!");
-    QFileDialog dlg(this);
-    dlg.setDefaultSuffix(QStringLiteral("pfx"));
-    dlg.setNameFilter(QStringLiteral("Arquivo Certificado A1 (*.pfx)"));
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (zel::ui::Exibir(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const auto dlg = zel::ui::NovoDialogoArquivo(this, QString(), QString(), QStringLiteral("Arquivo Certificado A1 (*.pfx)"));
+    dlg->setDefaultSuffix(QStringLiteral("pfx"));
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    if (zel::ui::Exibir(dlg.get()) != QDialog::Accepted || dlg->selectedFiles().isEmpty())
         return;
     dm.XmlCfg.edit();
-    dm.XmlCfg.setValue(QStringLiteral("ArquivoPFX"), dlg.selectedFiles().first());
+    dm.XmlCfg.setValue(QStringLiteral("ArquivoPFX"), dlg->selectedFiles().first());
 }
 
 void Tfrmxml::SSLLibChange()

@@ -76,9 +76,14 @@ protected:
 private:
     void MostrarDadosCertificado();
     void SalvarLog();
+    // Runs a step of the screen: its failure shown, then the notice the signature checks left.
     void Acao(const std::function<void()>& f);
+    // The notice that no trusted list of authorities is set, in a message and in the list, once in
+    // this opening of the tool.
+    void MostrarAvisoAssinatura();
     Tdtmxml& dm;
     bool FLogSalvo = false;
+    bool FAvisoAssinaturaMostrado = false;
 };
 
 // Opens the tool as the fiscal navigator does: modal, freed when it closes.

@@ -3,8 +3,8 @@
 #include "app/util_excecao.h"
 #include "notes_legacy/transparencia/atualiza_transparencia.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/dialogo_arquivo.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -76,8 +76,7 @@ TFrm_Atualiza_Lei_Transp::TFrm_Atualiza_Lei_Transp(QWidget* parent) : QDialog(pa
     resize(640, 420);
 
     escolherArquivo = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            QStringLiteral("Planilhas do Excel (*.xlsx);;Todos os arquivos (*)"));
+        return zel::ui::AbrirArquivo(this, QString(), QStringLiteral("Planilhas do Excel (*.xlsx);;Todos os arquivos (*)"));
     };
     connect(Btn_Leitura, &QPushButton::clicked, this, [this] { Btn_LeituraClick(); });
     connect(Btn_Gerar, &QPushButton::clicked, this, [this] { Btn_GerarClick(); });

@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/forms/impressao.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -20,7 +21,7 @@
 std::function<QString(QWidget*, const QString&)>& TFrm_NF_Enviar::EscolherPasta()
 {
     static std::function<QString(QWidget*, const QString&)> f = [](QWidget* pai, const QString& titulo) {
-        return QFileDialog::getExistingDirectory(pai, titulo, QString(), QFileDialog::ShowDirsOnly);
+        return zel::ui::EscolherPastaArquivos(pai, titulo);
     };
     return f;
 }
@@ -28,11 +29,11 @@ std::function<QString(QWidget*, const QString&)>& TFrm_NF_Enviar::EscolherPasta(
 std::function<QString(QWidget*)>& TFrm_NF_Enviar::EscolherArquivoXML()
 {
     static std::function<QString(QWidget*)> f = [](QWidget* pai) {
-        QFileDialog d(pai, QString(), QString(), QStringLiteral("XML |*.xml"));
-        d.setObjectName(QStringLiteral("SaveDialog1"));
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setDefaultSuffix(QStringLiteral("xml"));
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+        const auto d = zel::ui::NovoDialogoArquivo(pai, QString(), QString(), QStringLiteral("XML (*.xml)"));
+        d->setObjectName(QStringLiteral("SaveDialog1"));
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setDefaultSuffix(QStringLiteral("xml"));
+        return d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty() ? d->selectedFiles().first() : QString();
     };
     return f;
 }

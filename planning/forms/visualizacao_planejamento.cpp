@@ -3,9 +3,9 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/documento.h"
 #include "platform/report/relatorio.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QToolBar>
 
 TVisualizacaoPlanejamento::TVisualizacaoPlanejamento(zel::report::Documento doc, QWidget* pai)
@@ -26,7 +26,7 @@ std::function<QString(QWidget*, const QString&, const QString&)>& TVisualizacaoP
 {
     static std::function<QString(QWidget*, const QString&, const QString&)> f =
         [](QWidget* pai, const QString& titulo, const QString& filtro) {
-            return QFileDialog::getSaveFileName(pai, titulo, QString(), filtro);
+            return zel::ui::SalvarArquivo(pai, titulo, QString(), filtro);
         };
     return f;
 }

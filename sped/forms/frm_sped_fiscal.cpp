@@ -6,13 +6,13 @@
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/enter_as_tab.h"
 #include "sped/efd/efd_sped_fiscal.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -76,9 +76,8 @@ std::function<QString(QWidget*, const QString&, const QString&)>& TfrmSPEDFiscal
     static std::function<QString(QWidget*, const QString&, const QString&)> f =
         [](QWidget* dono, const QString& titulo, const QString& proposto) {
             // The replacement question is ours, asked through the message service.
-            return QFileDialog::getSaveFileName(dono, titulo, proposto,
-                                                QStringLiteral("Arquivos texto (*.txt);;Todos os arquivos (*)"),
-                                                nullptr, QFileDialog::DontConfirmOverwrite);
+            return zel::ui::SalvarArquivo(dono, titulo, proposto,
+                                          QStringLiteral("Arquivos texto (*.txt);;Todos os arquivos (*)"), false);
         };
     return f;
 }

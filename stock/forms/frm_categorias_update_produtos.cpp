@@ -4,9 +4,9 @@
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "stock/forms/frm_estoque_update_composicao.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -109,8 +109,8 @@ std::function<void(QWidget*, int)>& TFrm_Categorias_Update_Produtos::VisualizarG
 std::function<QString(QWidget*)>& TFrm_Categorias_Update_Produtos::EscolherArquivoFoto()
 {
     static std::function<QString(QWidget*)> f = [](QWidget* dono) {
-        return QFileDialog::getOpenFileName(dono, QStringLiteral("Foto"), QString(),
-                                            QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos (*)"));
+        return zel::ui::AbrirArquivo(dono, QStringLiteral("Foto"),
+                                     QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos (*)"));
     };
     return f;
 }

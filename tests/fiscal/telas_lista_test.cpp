@@ -4,6 +4,7 @@
 #include "commercial/importacao/forms/frm_importacao_venda.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
+#include "fiscal/forms/lista_nota_fiscal.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -208,6 +209,43 @@ TEST_F(TelasNotaTest, IntegrationChecksTheNoteBeforeTheConsoleAndBooksImportedNo
     f.IntegracaoNFe();
     EXPECT_EQ(console, QList<int>{1});
     EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "F");
+}
+
+// The note acted on stays selected once the console (or the editor) closes, though the list is read
+// again; notes another screen stored (an import) join it at once, under the filter as it is.
+TEST_F(TelasNotaTest, TheChosenNoteStaysSelectedAndImportedNotesShowAtOnce)
+{
+    notaCompleta("F");
+    item(1, 1, 1);
+    nota(2, "A");
+    nota(3, "A");
+    // Listed above note 1 (the list goes by number, highest first).
+    exec("UPDATE NOTA_FISCAL SET NFE_NNF = CONCAT('000000', 198 + NFE_ID) WHERE NFE_ID IN (2, 3)");
+    trocar(TFrm_CadastroNF_NF::Agora(), std::function<QDateTime()>([] { return QDateTime(QDate(2026, 3, 11), QTime(9, 0)); }));
+    QList<int> abertos;
+    trocar(TFrm_CadastroNF_NF::AbrirConsoleNFe(),
+           std::function<void(int, const QString&, const QString&)>(
+               [&](int id, const QString&, const QString&) { abertos << id; }));
+    TFrm_CadastroNF_NF f;
+    DataSet* l = TFrm_CadastroNF_NF::Lista();
+    f.chkAberta->setChecked(true);
+    f.chkFaturada->setChecked(true);
+    f.Filtrar();
+    ASSERT_EQ(ids(l), (QList<int>{1, 2, 3}));
+    ASSERT_TRUE(l->locate("NFE_ID", 1));
+    ASSERT_NE(l->recNo(), 0) << "the chosen note is not the top row";
+    f.IntegracaoNFe();
+    ASSERT_EQ(abertos, QList<int>{1});
+    EXPECT_EQ(l->value("NFE_ID").toInt(), 1);
+
+    // Stored by another screen: listed at once; the filter and the selection as they were.
+    nota(4, "A");
+    nota(5, "C");
+    zel::fiscal::AvisarNotasGravadas();
+    EXPECT_EQ(ids(l), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(l->value("NFE_ID").toInt(), 1);
+    EXPECT_TRUE(f.chkAberta->isChecked());
+    EXPECT_FALSE(f.chkCancelada->isChecked());
 }
 
 TEST_F(TelasNotaTest, DeletingFromTheListRefusesANoteThatIsNotOpen)

@@ -18,6 +18,8 @@
 #include "support/tls_server.h"
 #include "platform/sys/system.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -311,7 +313,7 @@ TEST_F(ArquivosConsoleTest, PrintPdfAndMailRefuseADocumentThatDoesNotHold)
         ASSERT_EQ(dialogs.shown().size(), 3u) << dialogs.texts().join(" | ").toStdString();
         for (const auto& d : dialogs.shown()) {
             EXPECT_EQ(d.icon, zel::ui::Icon::Warning);
-            EXPECT_TRUE(d.text.contains(caso.erro)) << d.text.toStdString();
+            EXPECT_TRUE(d.text.contains(QString(caso.erro).remove(QRegularExpression("^Erro: ")))) << d.text.toStdString();
         }
         EXPECT_EQ(impressoes, 0);
         EXPECT_TRUE(arquivosSob(dir->file("pdf"), "*.pdf").isEmpty());
@@ -447,7 +449,7 @@ TEST_F(ArquivosConsoleTest, EmailSendsXmlAndDanfeToTheCustomerOverTls)
     zeltest::SmtpSink sink(certs);
     exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_EMAIL_HOST = '127.0.0.1', PNF_EMAIL_PORT = :P, "
          "PNF_EMAIL_USERNAME = 'loja@zelmora.com.br', PNF_EMAIL_PASSWORD = :S, PNF_EMAIL_SSL = 'S', "
-         "PNF_EMAIL_TSL = 'N', PNF_EMAIL_IS_HTML = 'N', PNF_EMAIL_CORPO = 'Segue a nota fiscal.'",
+         "PNF_EMAIL_TSL = 'N', PNF_EMAIL_IS_HTML = 'N', PNF_EMAIL_CORPO = 'Segue a nota fiscal @NUMERO.'",
          {{"P", QString::number(sink.porta())}, {"S", TUtil::Codifica("C", "s3nha-do-smtp")}});
     // After the cipher, which may keep a new key in the settings and reload them.
     DM_Bd().Configuracao().emailArquivoCa = zeltest::gravarCA(dir->path());
@@ -461,6 +463,12 @@ TEST_F(ArquivosConsoleTest, EmailSendsXmlAndDanfeToTheCustomerOverTls)
     if (!QFile::exists(arquivo))
         ASSERT_TRUE(QFile::copy(noPasta, arquivo)) << arquivo.toStdString();
     form->edtPathPDF->setText(dir->file("pdf"));
+    // The note list behind the console on another note: the message is of the console's note.
+    exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_NNF, NFE_SERIE, NFE_MOD) VALUES (2, 'A', '000000999', '1', '55')");
+    zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNotaFiscal;
+    lista.close();
+    lista.open();
+    ASSERT_TRUE(lista.locate("NFE_ID", 2));
 
     form->btnEnviarEmail->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
@@ -471,6 +479,8 @@ TEST_F(ArquivosConsoleTest, EmailSendsXmlAndDanfeToTheCustomerOverTls)
     EXPECT_EQ(msgs[0].senha, "s3nha-do-smtp");
     const QByteArray& dados = msgs[0].dados;
     EXPECT_TRUE(dados.contains("Nota Fiscal - 000000123")) << dados.left(600).toStdString();
+    // The body's placeholders filled with the console's note (the text goes in base64).
+    EXPECT_TRUE(dados.contains(QByteArray("Segue a nota fiscal 000000123.").toBase64())) << dados.left(1500).toStdString();
     EXPECT_TRUE(dados.contains("name=\"" + chave.toLatin1() + "-nfe.xml\""));
     EXPECT_TRUE(dados.contains("name=\"" + chave.toLatin1() + "-nfe.pdf\""));
     EXPECT_FALSE(dados.toLower().contains("\ncc:"));
@@ -508,8 +518,13 @@ TEST_F(ArquivosConsoleTest, ViewerShowsATxtNoteAsATreeAndRefusesAnInvalidFile)
     EXPECT_EQ(escolhas.last().filtro, "Arquivos NFE (*-nfe.xml *-procNFe.xml);;Arquivos XML (*.xml);;Arquivos TXT "
                                       "(*.txt);;Todos os Arquivos (*)");
     EXPECT_EQ(form->pgRespostas->currentIndex(), 3);
-    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
-    QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(0);
+    // A TXT note carries no signature: the viewer says so above it.
+    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 2);
+    QTreeWidgetItem* aviso = form->trvwNFe->topLevelItem(0);
+    EXPECT_TRUE(aviso->text(0).startsWith("ATENÇÃO: arquivo não conferido")) << aviso->text(0).toStdString();
+    ASSERT_GT(aviso->childCount(), 0);
+    EXPECT_EQ(aviso->child(0)->text(0), "O arquivo está no leiaute TXT, que não tem assinatura digital.");
+    QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(1);
     EXPECT_TRUE(raiz->text(0).startsWith("NFe35")) << raiz->text(0).toStdString();
     EXPECT_EQ(raiz->child(0)->text(0), "ID= " + raiz->text(0));
     QTreeWidgetItem* ide = filho(raiz, "Ide");
@@ -541,8 +556,8 @@ TEST_F(ArquivosConsoleTest, ViewerShowsATxtNoteAsATreeAndRefusesAnInvalidFile)
     arquivoEscolhido = dir->file("lixo.txt");
     form->btnImportarXML->click();
     EXPECT_EQ(dialogs.lastText(), "Arquivo NFe Inválido");
-    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 1);
-    EXPECT_EQ(form->trvwNFe->topLevelItem(0), raiz);
+    ASSERT_EQ(form->trvwNFe->topLevelItemCount(), 2);
+    EXPECT_EQ(form->trvwNFe->topLevelItem(1), raiz);
 }
 
 // ------------------------------------------------------------------------------ import
@@ -903,6 +918,39 @@ TEST_F(ImportacaoConsoleTest, TheCompanysOwnNoteNotYetSentIsImportedOpen)
     EXPECT_EQ(dialogs.lastText(), "Nota(s) Fiscal(is) importada(s) com sucesso: \r000000601")
         << dialogs.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_NNF = '000000601'").toString(), "A");
+}
+
+// The note list open behind the console lists an imported note at once, under the filter it has and
+// with the note it had selected still selected: no "Filtrar" needed.
+TEST_F(ImportacaoConsoleTest, AnImportedNoteJoinsTheOpenNoteListAtOnce)
+{
+    zeltest::NotaAdulterada fornecedor;
+    for (const zeltest::NotaAdulterada& c : notasAdulteradas(760))
+        if (QLatin1String(c.nome) == QLatin1String("intacta"))
+            fornecedor = c;
+    ASSERT_FALSE(fornecedor.chave.isEmpty());
+    TFrm_CadastroNF_NF lista;
+    zel::db::DataSet* l = TFrm_CadastroNF_NF::Lista();
+    for (QCheckBox* c : {lista.chkAberta, lista.chkFaturada, lista.chkEntrada, lista.chkSaida, lista.chkEntradaProdutos})
+        c->setChecked(true);
+    lista.rgPeriodo->button(0)->setChecked(true);
+    lista.Filtrar();
+    ASSERT_TRUE(l->locate("NFE_ID", 1));
+    const int antes = l->recordCount();
+
+    arquivoEscolhido = dir->file(fornecedor.chave + "-nfe.xml");
+    gravar(arquivoEscolhido, fornecedor.xml);
+    dialogs.answer(zel::ui::BtnYes);
+    form->btnImportacao->click();
+    ASSERT_TRUE(dialogs.lastText().startsWith("Nota(s) Fiscal(is) importada(s) com sucesso")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(l->recordCount(), antes + 1);
+    bool listada = false;
+    for (int i = 0; i < l->recordCount(); ++i)
+        listada = listada || l->valueAt(i, "NFE_CHAVE").toString() == fornecedor.chave;
+    EXPECT_TRUE(listada);
+    EXPECT_EQ(l->value("NFE_ID").toInt(), 1);
+    EXPECT_TRUE(lista.chkEntrada->isChecked());
+    EXPECT_FALSE(lista.chkCancelada->isChecked());
 }
 
 // The table of tampered notes through both roads that read a file into the note tables: the

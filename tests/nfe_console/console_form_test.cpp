@@ -393,18 +393,25 @@ TEST_F(ConsoleFormTest, NoteListsOpenTheConsoleInTheirModes)
     TDMFiscal::JanelaStatus() = janela0;
 }
 
-TEST_F(ConsoleFormTest, NoteFileComesFromTheListRowAndTheNoteFolder)
+// The note's file: the NF-e folder for the note the console was opened for, whatever row the note
+// list behind it moved to meanwhile.
+TEST_F(ConsoleFormTest, NoteFileComesFromTheConsolesNoteAndTheNoteFolder)
 {
     ini().writeString("WebService", "UF", "SP");
     ini().writeString("Arquivos", "PathNFe", dir->path() + "/nfe");
     nota(1);
+    nota(2);
     const QString chave = "35260311111111000191550010000001231000000010";
-    exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = :C WHERE NFE_ID = 1", {{"C", chave}});
+    exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = :C, NFE_MOD = '55' WHERE NFE_ID = 1", {{"C", chave}});
+    exec("UPDATE NOTA_FISCAL SET NFE_CHAVE = '35260311111111000191650010000009991000000010', NFE_MOD = '65' "
+         "WHERE NFE_ID = 2");
     zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNotaFiscal;
     lista.close();
     lista.open();
-    ASSERT_FALSE(lista.isEmpty());
+    ASSERT_TRUE(lista.locate("NFE_ID", 2));
     TfrmIntegracaoNFe f;
+    f.edtIdentificador->setText("1");
+    f.edtChave->setText(chave);
     const QString arq = f.CaminhoArquivoNFe();
     EXPECT_TRUE(arq.startsWith(dir->path() + "/nfe")) << arq.toStdString();
     EXPECT_TRUE(arq.endsWith("/" + chave + "-nfe.xml")) << arq.toStdString();

@@ -5,6 +5,7 @@
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_model/nfe.h"
+#include "platform/sys/system.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -321,7 +322,12 @@ TEST_F(ConsultaConsoleTest, ProtocolIsAddedUnderTheProcNameOrInPlace)
         EXPECT_TRUE(form->memoLog->toPlainText().contains("Arquivo gravado em: " + k.gravado));
         EXPECT_TRUE(form->MemoResp->toPlainText().contains("<retConsSitNFe"));
     }
-    EXPECT_EQ(pastaEscolha, DMFiscal().VorqNFe.Configuracoes().Arquivos().PathSalvar());
+    // The picker starts where the clerk keeps files, not in the hidden folder of the logs.
+    QDir().mkpath(zel::sys::fileDialogDir());
+    EXPECT_EQ(TfrmIntegracaoNFe::DialogoArquivo(nullptr, TfrmIntegracaoNFe::EscolhaArquivoNFe(false, pastaEscolha))
+                  ->directory()
+                  .absolutePath(),
+              QDir(zel::sys::fileDialogDir()).absolutePath());
     // The file's protocol is not the note's: the note is not touched.
     EXPECT_EQ(status(), "A");
 }
@@ -405,15 +411,20 @@ TEST_F(ConsultaConsoleTest, SignatureCheckOfAGoodAndOfATamperedFile)
     form->btnValidarAssinatura->click();
     EXPECT_EQ(dialogs.texts(), QStringList{"Assinatura Válida"});
 
+    // A tampered file is told, cause first, naming the file: not only a line in "Dados".
     QByteArray alterado = xml;
     alterado.replace("<vNF>", "<vNF>9");
     gravar(dir->file("alterada-nfe.xml"), alterado);
     arquivoEscolhido = dir->file("alterada-nfe.xml");
     dialogs.clear();
     form->btnValidarAssinatura->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    EXPECT_TRUE(form->MemoDados->toPlainText().startsWith("Erro: ")) << form->MemoDados->toPlainText().toStdString();
-    EXPECT_GT(form->MemoDados->toPlainText().size(), 7);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.lastText(), "Assinatura é inválida.\n\nA assinatura digital da NF-e do arquivo \"alterada-nfe.xml\" "
+                                  "não foi aceita.");
+    EXPECT_EQ(form->MemoDados->toPlainText(), "Erro: " + dialogs.lastText());
+    // The check keeps nothing where a query, an event, a print or a mail takes a note.
+    EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
 }
 
 // ------------------------------------------------------------- notes taken from a file or kept
@@ -479,7 +490,8 @@ TEST_F(ConsultaConsoleTest, ATamperedNoteIsNeverKeptFromAFileOrAKeptReceipt)
                     continue;
                 }
                 ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
-                EXPECT_TRUE(dialogs.lastText().contains(recusa)) << dialogs.lastText().toStdString();
+                EXPECT_TRUE(dialogs.lastText().contains(QString(recusa).remove(QRegularExpression("^Erro: "))))
+                    << dialogs.lastText().toStdString();
                 EXPECT_TRUE(guardado.isEmpty());
                 EXPECT_TRUE(arquivosSob(XMLAutorizados::Pasta(), "*.xml").isEmpty());
                 if (caminho == ReciboTransmitir && !digestDeOutra) {
@@ -574,7 +586,8 @@ TEST_F(ConsultaConsoleTest, ATamperedFileIsNeitherCompletedNorSentNorCancelled)
             dialogs.clear();
             b->click();
             ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
-            EXPECT_TRUE(dialogs.lastText().contains(caso.erro)) << dialogs.lastText().toStdString();
+            EXPECT_TRUE(dialogs.lastText().contains(QString(caso.erro).remove(QRegularExpression("^Erro: "))))
+                << dialogs.lastText().toStdString();
         }
         EXPECT_FALSE(QFile::exists(dir->file(caso.chave + "-procNfe.xml")));
         ++recusados;

@@ -231,6 +231,65 @@ TEST_F(EntradaTest, AtualizarListaMarcaAsNotasBaixadasGeraPDFEAfastaAsDeTranspor
     EXPECT_EQ(Scalar("SELECT idDFeAutoInc FROM xmlcfg").toInt(), 3);
 }
 
+// A downloaded note is taken only with the authority's protocol of its own key and of its own
+// signature's digest, and only as the note its row names: a file with another note's protocol, or
+// another note in its place, stops the pick-up with the reason; the row stays to be picked up, no
+// PDF is made.
+TEST_F(EntradaTest, NotaBaixadaSoValeComOProtocoloDaSuaChaveEDoSeuResumo)
+{
+    const QDate emi(2026, 3, 10);
+    const struct {
+        const char* caso;
+        int numero;
+        QString digVal, chaveProtocolo;
+        int outraNoLugar;   // the file at the row's place holds this number's note instead
+        QString recusa;     // empty: taken
+    } casos[] = {
+        {"protocolo de outro resumo", 40, QStringLiteral("T3V0cm8gcmVzdW1vIHF1YWxxdWVy"), {}, 0,
+         QStringLiteral("O resumo da assinatura (DigestValue) do XML não é o que a SEFAZ autorizou")},
+        {"protocolo de outra chave", 41, {}, Chave(1, 49), 0, "O protocolo da SEFAZ é da chave de acesso " + Chave(1, 49)},
+        {"outra nota no lugar", 42, {}, {}, 48, QStringLiteral("o arquivo traz a NF-e de chave ") + Chave(1, 48)},
+        {"a própria", 43, {}, {}, 0, QString()},
+    };
+    int nsu = 100;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString chave = Chave(1, c.numero);
+        Responder(kDist, {Resumos(138, {DocZip(QString::number(++nsu), kResumo, ResNFe(chave)),
+                                        DocZip(QString::number(++nsu), "procNFe_v4.00.xsd",
+                                               ProcNFe(chave, kCNPJ, c.digVal, c.chaveProtocolo))})});
+        dm->ConsultarSefaz();
+        ASSERT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+        const QString arquivo = dm->GetPathXMLNFe(emi, chave);
+        ASSERT_TRUE(QFileInfo::exists(arquivo));
+        if (c.outraNoLugar) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(ProcNFe(Chave(1, c.outraNoLugar), kCNPJ));
+        }
+        const QString linha = QStringLiteral("SELECT CONCAT(NFe, DFe) FROM xmlnfe WHERE chNFe = '%1'").arg(chave);
+        if (c.recusa.isEmpty()) {
+            EXPECT_NO_THROW(dm->AtualizarLista());
+            EXPECT_EQ(Scalar(linha).toString(), "TT");
+            EXPECT_TRUE(QFileInfo::exists(dm->GetPathPDFNFe(emi, chave)));
+            continue;
+        }
+        try {
+            dm->AtualizarLista();
+            ADD_FAILURE() << "tomada";
+        } catch (const std::exception& e) {
+            const QString m = QString::fromUtf8(e.what());
+            EXPECT_TRUE(m.startsWith("A NF-e do arquivo " + arquivo + " foi recusada: ")) << m.toStdString();
+            EXPECT_TRUE(m.contains(c.recusa)) << m.toStdString();
+        }
+        EXPECT_EQ(Scalar(linha).toString(), "FF");
+        EXPECT_FALSE(QFileInfo::exists(dm->GetPathPDFNFe(emi, chave)));
+        EXPECT_EQ(dm->VorqNFe1.NotasFiscais().Count(), 0);
+        // Set aside, so the next row is picked up on its own.
+        QFile::remove(arquivo);
+    }
+}
+
 TEST_F(EntradaTest, ConfiguracaoNovaUsaORepositorioDoWindowsEOTimerSoCorreComOCicloDeUmaTela)
 {
     zel::db::Query::execute("DELETE FROM xmlcfg");

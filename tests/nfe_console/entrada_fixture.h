@@ -47,11 +47,13 @@ inline QByteArray ResNFe(const QString& chave, const QString& nome = QStringLite
 }
 
 // A complete authorised note addressed to dest, as the distribution delivers it: signed by its
-// issuer, the supplier 44555666000177.
-inline QByteArray ProcNFe(const QString& chave, const QString& dest)
+// issuer, the supplier 44555666000177, with the authority's protocol of its key and digest (or of
+// the key and digest given, for a protocol that is another note's).
+inline QByteArray ProcNFe(const QString& chave, const QString& dest, const QString& digValProtocolo = QString(),
+                          const QString& chaveProtocolo = QString())
 {
     const QByteArray c = chave.toLatin1();
-    return zeltest::AssinarDentro(zeltest::certificadosTeste().fornecedor.pfx, "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" + c +
+    QByteArray proc = zeltest::AssinarDentro(zeltest::certificadosTeste().fornecedor.pfx, "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" + c +
            "\" versao=\"4.00\"><ide><cUF>35</cUF><cNF>" + c.mid(35, 8) +
            "</cNF><natOp>VENDA</natOp><mod>55</mod><serie>" + QByteArray::number(c.mid(22, 3).toInt()) +
            "</serie><nNF>" + QByteArray::number(c.mid(25, 9).toInt()) +
@@ -75,8 +77,14 @@ inline QByteArray ProcNFe(const QString& chave, const QString& dest)
            "<vPag>1234.56</vPag></detPag></pag></infNFe></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb>"
            "<verAplic>SP</verAplic><chNFe>" + c +
            "</chNFe><dhRecbto>2026-03-10T10:05:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
-           "<digVal>abcdefghijklmnopqrstuvwxyz0=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+           "<digVal>DIGVAL-DO-PROTOCOLO</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
            "</infProt></protNFe></nfeProc>", "NFe", "infNFe");
+    const qsizetype i = proc.indexOf("<DigestValue>") + 13;
+    const QByteArray digest = proc.mid(i, proc.indexOf("</DigestValue>", i) - i);
+    proc.replace("DIGVAL-DO-PROTOCOLO", digValProtocolo.isEmpty() ? digest : digValProtocolo.toLatin1());
+    if (!chaveProtocolo.isEmpty())
+        proc.replace("<chNFe>" + c + "</chNFe>", "<chNFe>" + chaveProtocolo.toLatin1() + "</chNFe>");
+    return proc;
 }
 
 inline QString SchemaAberto(const QString& elemento)

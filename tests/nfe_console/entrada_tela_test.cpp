@@ -193,3 +193,49 @@ TEST_F(EntradaTelaTest, XMLsBaixadosListaOMesEPesquisaPeloNumero)
     EXPECT_EQ(f.grdNFe->model()->rowCount(), 3);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
 }
+
+// The notice that no trusted list of authorities is set reaches the clerk in a message, not only
+// the list, at the first signature check of each opening of the tool, whatever step checked.
+TEST_F(EntradaTelaTest, AvisoDeQueNaoHaListaDeACApareceUmaVezACadaAbertura)
+{
+    const QString kAviso = QStringLiteral("A autoridade certificadora do assinante não foi conferida");
+    const auto avisos = [&] {
+        int n = 0;
+        for (const auto& d : dialogs.shown())
+            if (d.text.startsWith(kAviso)) {
+                EXPECT_EQ(d.icon, zel::ui::Icon::Warning);
+                ++n;
+            }
+        return n;
+    };
+    const QString a = Chave(1, 2001), b = Chave(1, 2002);
+    auto f = std::make_unique<Tfrmxml>(nullptr, dm.get());
+    ASSERT_TRUE(dm->VorqNFe1.SSL().CAsAssinantes.isEmpty());
+    stub->roteiroFixo("NFeDistribuicaoDFe",
+                      {zeltest::RetDistDFeInt(138, "Documento(s) localizado(s)",
+                                              {zeltest::DocZip("51", "resNFe_v1.01.xsd", ResNFe(a)),
+                                               zeltest::DocZip("52", "procNFe_v4.00.xsd", ProcNFe(a, kCNPJ))})});
+    f->btnConsultarSefaz->click();
+    EXPECT_EQ(avisos(), 1) << dialogs.texts().join(" | ").toStdString();
+    bool naLista = false;
+    for (int i = 0; i < f->ListBoxError->count(); ++i)
+        naLista = naLista || f->ListBoxError->item(i)->text().contains(kAviso);
+    EXPECT_TRUE(naLista);
+    // Not again in this opening.
+    dialogs.clear();
+    stub->roteiroFixo("NFeDistribuicaoDFe",
+                      {zeltest::RetDistDFeInt(138, "Documento(s) localizado(s)",
+                                              {zeltest::DocZip("53", "resNFe_v1.01.xsd", ResNFe(b)),
+                                               zeltest::DocZip("54", "procNFe_v4.00.xsd", ProcNFe(b, kCNPJ))})});
+    f->btnConsultarSefaz->click();
+    EXPECT_EQ(avisos(), 0) << dialogs.texts().join(" | ").toStdString();
+    f->close();
+    f.reset();
+
+    // The next opening: the pick-up of the downloaded notes checks first, and tells it again.
+    dialogs.clear();
+    Tfrmxml g(nullptr, dm.get());
+    g.btnAtualizarLista->click();
+    EXPECT_EQ(avisos(), 1) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dm->GetPathPDFNFe(QDate(2026, 3, 10), a)));
+}

@@ -47,7 +47,23 @@ protected:
         form = std::make_unique<TfrmIntegracaoNFe>();
         form->edtIdentificador->setText("1");
         form->edtNumero->setText("000000123");
-
+        tabela = QCoreApplication::applicationDirPath() +
+                 QStringLiteral("/VorqNFeServicos-console-%1.ini").arg(QCoreApplication::applicationPid());
+        gravar(tabela, stub->tabelaServicos().toUtf8());
+        QDir().mkpath(dir->file("schemas"));
+        for (const char* v : {"3.10", "4.00"})
+            gravar(dir->file(QStringLiteral("schemas/nfe_v%1.xsd").arg(QLatin1String(v))), esquema("NFe").toUtf8());
+        configurarComponente();
+        // The notice that no trusted list of authorities is set has its own test: here it is taken
+        // as given in this opening of the console.
+        DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = true;
+        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao(
+            [this](const zel::report::Documento&, bool, const QString&, int) { ++impressoes; });
+    }
+    // The fiscal component pointed at the local stand-in (a console opened later applies the
+    // settings file to it again: this sets it back).
+    void configurarComponente()
+    {
         vorq::TVorqNFe& c = DMFiscal().VorqNFe;
         vorq::TConfiguracoesNFe& cfg = c.ConfiguracoesNFe();
         cfg.Geral().SetSSLLib(vorq::libOpenSSL);
@@ -56,19 +72,11 @@ protected:
         cfg.Certificados().SetNumeroSerie(QString());
         cfg.Certificados().SetDadosPFX(certs.empresa.pfx);
         cfg.Certificados().SetSenha(certs.senha);
-        tabela = QCoreApplication::applicationDirPath() +
-                 QStringLiteral("/VorqNFeServicos-console-%1.ini").arg(QCoreApplication::applicationPid());
-        gravar(tabela, stub->tabelaServicos().toUtf8());
         cfg.Arquivos().SetIniServicos(tabela);
         cfg.WebServices().SetArquivoCA(zeltest::gravarCA(dir->path()));
-        QDir().mkpath(dir->file("schemas"));
-        for (const char* v : {"3.10", "4.00"})
-            gravar(dir->file(QStringLiteral("schemas/nfe_v%1.xsd").arg(QLatin1String(v))), esquema("NFe").toUtf8());
         c.WebServices().Aguardar = [this](unsigned ms) { esperas << ms; };
         // The business rules judge the note at the moment it was issued.
         c.NotasFiscais().Relogio = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
-        vorq::TVorqNFeDANFeRL::InstalarSaidaImpressao(
-            [this](const zel::report::Documento&, bool, const QString&, int) { ++impressoes; });
     }
     void TearDown() override
     {
@@ -172,11 +180,14 @@ protected:
         };
         return zeltest::NotasAdulteradas(nota, Primeiro);
     }
-    // The trusted authorities as the row asks: the test CA, or none named.
+    // The trusted authorities as the row asks: the test CA, or none named (the notice that none is
+    // named taken as given, as in SetUp).
     void listaDeAC(const zeltest::NotaAdulterada& caso)
     {
         DMFiscal().VorqNFe.ConfiguracoesNFe().Certificados().SetCAsAssinantes(
             caso.comListaDeAC ? zeltest::gravarCA(dir->path()) : QString());
+        if (!caso.comListaDeAC)
+            DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = true;
     }
     // The digest the authority gave the note of the row (that of its protocol).
     static QString digValDe(const zeltest::NotaAdulterada& caso)

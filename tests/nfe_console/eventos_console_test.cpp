@@ -1,9 +1,10 @@
 // The console's events against the local stand-in of the tax authority and the note tables:
 // cancellation from the note's XML and by key (with its 25-hour limit), the correction letter and
 // the EPEC declaration.
-#include "envio_fixture.h"
+#include "eventos_fixture.h"
 
 #include "app/util_digitos.h"
+#include "fiscal/identificacao_nota.h"
 #include "nfe_console/eventos_nfe.h"
 #include "nfe_console/xml_autorizados.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_class.h"
@@ -29,112 +30,6 @@ const QString kRegistrado = QStringLiteral("Evento registrado e vinculado a NF-e
 
 } // namespace
 
-class EventosConsoleTest : public EnvioConsoleTest {
-protected:
-    void SetUp() override
-    {
-        EnvioConsoleTest::SetUp();
-        for (const char* s : {"envEvento", "eventoEPEC", "envCCe", "envEventoCancNFe"})
-            gravar(dir->file(QStringLiteral("schemas/%1_v1.00.xsd").arg(QLatin1String(s))), esquema("envEvento").toUtf8());
-        escolher0 = TfrmIntegracaoNFe::EscolherArquivo();
-        perguntar0 = TfrmIntegracaoNFe::PerguntarTexto();
-        selecao0 = TfrmIntegracaoNFe::EscolherTipoSelecao();
-        carta0 = TfrmIntegracaoNFe::EscolherCartaCorrecao();
-        TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
-            escolhas << e.titulo;
-            return arquivoEscolhido;
-        };
-        // The input boxes answer in turn; an empty script cancels.
-        TfrmIntegracaoNFe::PerguntarTexto() = [this](QWidget*, const QString& t, const QString& p, QString& v) {
-            perguntas << t + QLatin1Char('/') + p + QLatin1Char('/') + v;
-            if (respostas.isEmpty())
-                return false;
-            const QString r = respostas.takeFirst();
-            if (r != QLatin1String("="))
-                v = r;
-            return true;
-        };
-    }
-    void TearDown() override
-    {
-        TfrmIntegracaoNFe::EscolherArquivo() = escolher0;
-        TfrmIntegracaoNFe::PerguntarTexto() = perguntar0;
-        TfrmIntegracaoNFe::EscolherTipoSelecao() = selecao0;
-        TfrmIntegracaoNFe::EscolherCartaCorrecao() = carta0;
-        EnvioConsoleTest::TearDown();
-    }
-
-    // Note 1 authorised: signed, its key and protocol stored and shown, issued Horas ago.
-    void notaFechada(qint64 segundosDesdeEmissao = 3600, const QString& arquivo = QString())
-    {
-        vorq::NotaFiscal& n = notaAssinada();
-        chave = n.NumID();
-        digest = n.NFe().signature.DigestValue;
-        if (!arquivo.isEmpty())
-            gravar(arquivo, n.XMLAssinado());
-        DMFiscal().VorqNFe.NotasFiscais().Clear();
-        const QDateTime emissao = QDateTime::currentDateTime().addSecs(-segundosDesdeEmissao);
-        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F', NFE_CHAVE = :C, NFE_FATURAMENTO_PROTOCOLO = '135240000000777', "
-             "NFE_DEMI = :D, NFE_HEMI = :H WHERE NFE_ID = 1",
-             {{"C", chave}, {"D", emissao.date()}, {"H", emissao}});
-        form->edtChave->setText(chave);
-        // The note list's row the console was opened from.
-        zel::db::DataSet& lista = *DMPesquisaFiscal().cdsNotaFiscal;
-        lista.close();
-        lista.open();
-    }
-    // The note's XML where the console expects it.
-    QString arquivoNaPasta()
-    {
-        const QString arquivo = form->CaminhoArquivoNFe();
-        QDir().mkpath(QFileInfo(arquivo).absolutePath());
-        return arquivo;
-    }
-    void eventoResponde(int tpEvento, int cStat, const QString& motivo, const QString& nProt, int seq = 1,
-                        const QString& servico = QStringLiteral("RecepcaoEvento"))
-    {
-        stub->roteiroFixo(servico, {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
-                                                          {zeltest::RetEvento(chave, tpEvento, seq, cStat, motivo, nProt)})});
-    }
-    QList<zeltest::SefazStub::Recebido> eventos(const QString& servico = QStringLiteral("RecepcaoEvento")) const
-    {
-        return stub->recebidos(servico);
-    }
-    static bool tem(const zeltest::SefazStub::Recebido& r, const QString& trecho)
-    {
-        return r.dados.contains(trecho.toUtf8());
-    }
-
-    // The event files the component writes (the settings' copies), not the ones always kept.
-    QStringList copiasDeEventos() const
-    {
-        QStringList r;
-        for (const QString& a : arquivosSob(dir->path(), QStringLiteral("*-procEventoNFe.xml")))
-            if (!a.startsWith(XMLAutorizados::Pasta()))
-                r << a;
-        return r;
-    }
-    // The event's procEventoNFe kept in the database with its protocol and as its file.
-    void eventoGuardado(int tpEvento, int seq, const QString& nProt)
-    {
-        const QVariantMap k{{"T", QString::number(tpEvento)}, {"S", seq}};
-        const QByteArray xml =
-            scalar("SELECT NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = 1 AND NXM_TIPO = :T AND NXM_SEQUENCIA = :S", k)
-                .toByteArray();
-        EXPECT_TRUE(xml.contains("<procEventoNFe")) << tpEvento;
-        EXPECT_TRUE(xml.contains(QStringLiteral("<nProt>%1</nProt>").arg(nProt).toUtf8())) << xml.toStdString();
-        EXPECT_EQ(scalar("SELECT NXM_PROTOCOLO FROM NOTA_FISCAL_XML WHERE NXM_TIPO = :T AND NXM_SEQUENCIA = :S", k).toString(),
-                  nProt);
-        EXPECT_EQ(ler(XMLAutorizados::CaminhoEvento(chave, tpEvento, seq)), xml);
-    }
-
-    std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolher0;
-    std::function<bool(QWidget*, const QString&, const QString&, QString&)> perguntar0;
-    std::function<int(QWidget*)> selecao0;
-    std::function<bool(QWidget*)> carta0;
-    QStringList escolhas, perguntas, respostas;
-    QString arquivoEscolhido, chave, digest;
-};
 
 TEST_F(EventosConsoleTest, WholeHoursSinceEmission)
 {
@@ -163,8 +58,9 @@ TEST_F(EventosConsoleTest, CancelByKeyWithinTheLimitSendsTheStoredProtocolAndMar
          {QStringLiteral("cStat: 135"), "xMotivo: " + kRegistrado, QStringLiteral("nProt: 135240000001000")})
         EXPECT_GT(dados.indexOf(linha, cancelamento), cancelamento) << linha.toStdString();
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
-    EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/Justificativa do Cancelamento/"
-                                     "Justificativa do Cancelamento"});
+    // The box names the note it cancels above its prompt.
+    EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/" + nota() +
+                                     "\n\nJustificativa do Cancelamento/Justificativa do Cancelamento"});
     const auto r = eventos();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].assinaturasValidas, 1);
@@ -212,9 +108,9 @@ TEST_F(EventosConsoleTest, CancelByKeyPastTheLimitAsksForAnOutOfTimeCancellation
     ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogs.shown()[0].text, kForaDoPrazo);
     EXPECT_TRUE(dialogs.lastText().startsWith("Cancelamento da NF-e registrado.")) << dialogs.lastText().toStdString();
-    EXPECT_EQ(perguntas, (QStringList{"WebServices Eventos: Cancelamento/Protocolo de Autorização/",
-                                      "WebServices Eventos: Cancelamento/Justificativa do Cancelamento/"
-                                      "Justificativa do Cancelamento"}));
+    EXPECT_EQ(perguntas, (QStringList{"WebServices Eventos: Cancelamento/" + nota() + "\n\nProtocolo de Autorização/",
+                                      "WebServices Eventos: Cancelamento/" + nota() +
+                                          "\n\nJustificativa do Cancelamento/Justificativa do Cancelamento"}));
     const auto r = eventos();
     ASSERT_EQ(r.size(), 1);
     EXPECT_TRUE(tem(r[0], QStringLiteral("<nProt>135240000009999</nProt>")));
@@ -258,7 +154,7 @@ TEST_F(EventosConsoleTest, CancelFromAFileWithoutItsProtocolQueriesItFirst)
     EXPECT_EQ(dialogs.texts(), QStringList{"Cancelamento da NF-e registrado.\n135 - " + kRegistrado +
                                            "\nProtocolo: 135240000001002"});
     EXPECT_TRUE(escolhas.isEmpty());
-    EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/Justificativa/"});
+    EXPECT_EQ(perguntas, QStringList{"WebServices Eventos: Cancelamento/" + nota() + "\n\nJustificativa/"});
     EXPECT_EQ(stub->recebidos(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
     const auto r = eventos();
     ASSERT_EQ(r.size(), 1);
@@ -282,7 +178,7 @@ TEST_F(EventosConsoleTest, EventsNeedAnAuthorisedNote)
 {
     notaFechada();
     notaFechada(3600, arquivoNaPasta());
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
     const struct {
         QPushButton* botao;
         QString aviso;
@@ -326,7 +222,7 @@ TEST_F(EventosConsoleTest, CorrectionLetterRegisteredIsMarkedSentWithItsProtocol
         SCOPED_TRACE(cStat);
         const int seq = cStat == 136 ? 2 : 3;
         QStringList vistas;
-        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [&vistas](QWidget*) {
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [&vistas](QWidget*, const QString&) {
             zel::db::DataSet& abertas = *DMPesquisaFiscal().cdsCartaCorrecaoPesquisar;
             vistas.clear();
             for (abertas.first(); !abertas.eof(); abertas.next())
@@ -378,14 +274,14 @@ TEST_F(EventosConsoleTest, CorrectionLetterNotChosenOrRejectedChangesNothing)
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
          "(2, 1, 1, 'Corrige o endereco do destinatario para Rua B', 'A')");
     const int antes = lote();
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return false; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return false; };
     form->btnCartadeCorrecao->click();
     EXPECT_EQ(lote(), antes);
     EXPECT_TRUE(eventos().isEmpty());
 
     eventoResponde(110110, 594, QStringLiteral("Rejeição: O número de sequencia do evento informado é maior que o permitido"),
                    QString());
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
     form->btnCartadeCorrecao->click();
     // The refusal is told as a warning, and shown in "Dados".
     ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
@@ -409,7 +305,7 @@ TEST_F(EventosConsoleTest, CorrectionLetterTheAuthorityWouldRefuseIsNotSent)
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
     for (const int carta : {2, 3}) {
         SCOPED_TRACE(carta);
-        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [carta](QWidget*) {
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [carta](QWidget*, const QString&) {
             return DMPesquisaFiscal().cdsCartaCorrecaoPesquisar->locate(QStringLiteral("NCC_ID"), carta);
         };
         dialogs.clear();
@@ -571,20 +467,22 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
         escolhas << e.titulo + QLatin1Char('|') + e.pasta;
         return arquivoEscolhido;
     };
-    // Nothing kept for the note and no file of it: the files are asked for from the folder of
-    // the kept documents.
+    // Nothing kept for the note and no file of it: the files are asked for, the dialog starting
+    // where the clerk keeps files (no folder proposed), not in the hidden folder of kept documents.
     notaFechada();
     QFile::remove(form->CaminhoArquivoNFe());
     form->btnImprimirEvento->click();
-    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|"});
     EXPECT_EQ(impressoes, 0);
 
-    // The note authorised and one letter registered: both kept, nothing is asked.
-    XMLAutorizados::GuardarNFeProc(1, chave, QStringLiteral("135240000000777"), notaAssinada().XMLAssinado());
+    // The note authorised and one letter registered: both kept, nothing is asked. (The note kept
+    // is the one signed under the stored key: one built again now would carry another date, so
+    // another key, and no event of it is this note's.)
+    XMLAutorizados::GuardarNFeProc(1, chave, QStringLiteral("135240000000777"), assinado);
     DMFiscal().VorqNFe.NotasFiscais().Clear();
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
          "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A'), (3, 1, 2, 'Corrige o peso liquido para 11 kg', 'A')");
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
     form->btnCartadeCorrecao->click();
     ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
@@ -610,7 +508,7 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
     const auto escolherEvento0 = TfrmIntegracaoNFe::EscolherEvento();
     QStringList listados;
     QString eventoEscolhido;
-    TfrmIntegracaoNFe::EscolherEvento() = [&](QWidget*, const QStringList& arquivos) {
+    TfrmIntegracaoNFe::EscolherEvento() = [&](QWidget*, const QString&, const QStringList& arquivos) {
         listados.clear();
         for (const QString& a : arquivos)
             listados << XMLAutorizados::DescricaoEvento(a);
@@ -639,7 +537,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
          "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*) { return true; };
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
     form->btnCartadeCorrecao->click();
     const QStringList arquivos = copiasDeEventos();
     ASSERT_EQ(arquivos.size(), 1) << dialogs.lastText().toStdString();
@@ -664,7 +562,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     EXPECT_TRUE(sink.mensagens().isEmpty());
 
     // As the event print: the note chosen and its one kept event. The note, kept nowhere, is asked
-    // for from the folder of the kept documents and may be left out; the event goes without asking.
+    // for (the dialog where the clerk keeps files) and may be left out; the event goes without asking.
     TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo& e) {
         escolhas << e.titulo + QLatin1Char('|') + e.pasta;
         return arquivoEscolhido;
@@ -673,7 +571,7 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     respostas = {QStringLiteral("cliente@exemplo.com.br")};
     form->btnEnviarEvento->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
-    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|"});
     auto m = sink.mensagens();
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0].destinatarios, QList<QByteArray>{"<cliente@exemplo.com.br>"});
@@ -692,13 +590,13 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     respostas = {QStringLiteral("cliente@exemplo.com.br")};
     const auto escolherEvento0 = TfrmIntegracaoNFe::EscolherEvento();
     QStringList oferecidos;
-    TfrmIntegracaoNFe::EscolherEvento() = [&](QWidget*, const QStringList& arquivos) {
+    TfrmIntegracaoNFe::EscolherEvento() = [&](QWidget*, const QString&, const QStringList& arquivos) {
         oferecidos = arquivos;
         return QString();
     };
     form->btnEnviarEvento->click();
     TfrmIntegracaoNFe::EscolherEvento() = escolherEvento0;
-    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|" + XMLAutorizados::Pasta()});
+    EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|"});
     EXPECT_EQ(oferecidos.size(), 2);
     EXPECT_EQ(sink.mensagens().size(), 1);
 }

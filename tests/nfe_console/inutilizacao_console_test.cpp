@@ -76,7 +76,8 @@ TEST_F(InutilizacaoConsoleTest, AHomologatedRangeOfOneNumberIsRecordedAndShown)
     ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Information);
     EXPECT_EQ(dialogs.lastText(),
-              "Inutilização homologada.\n102 - Inutilizacao de numero homologado\nProtocolo: 135240000009876");
+              "Inutilização homologada (série 1, número 130).\n102 - Inutilizacao de numero homologado\nProtocolo: "
+              "135240000009876");
 
     const auto r = stub->recebidos(QStringLiteral("NfeInutilizacao"));
     ASSERT_EQ(r.size(), 1);
@@ -197,7 +198,8 @@ TEST_F(InutilizacaoConsoleTest, TheVoidingListOpensTheConsoleWithOnlyItsVoidingP
     cfg.WebServices().SetArquivoCA(zeltest::gravarCA(dir->path()));
     inutilizacaoResponde(102, QStringLiteral("Inutilizacao de numero homologado"), QStringLiteral("135240000009877"));
     aberto->btnInutilizar->click();
-    EXPECT_TRUE(dialogs.lastText().startsWith("Inutilização homologada.")) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith("Inutilização homologada (série 1, número 130).\n"))
+        << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(faixas(), 1);
     aberto->close();
 }

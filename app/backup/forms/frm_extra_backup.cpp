@@ -4,16 +4,15 @@
 #include "app/util_excecao.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 TFrm_Extra_Backup::TFrm_Extra_Backup(TAgendaBackup* agenda, QWidget* parent) : QDialog(parent), agenda_(agenda)
@@ -69,11 +68,7 @@ TFrm_Extra_Backup::TFrm_Extra_Backup(TAgendaBackup* agenda, QWidget* parent) : Q
     v->addLayout(hb);
 
     escolherArquivo = [this] {
-        QFileDialog d(this, QStringLiteral("Backup"));
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setNameFilter(QStringLiteral("Arquivos de backup (*.ang)"));
-        d.setDirectory(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+        return zel::ui::SalvarArquivo(this, QStringLiteral("Backup"), QString(), QStringLiteral("Arquivos de backup (*.ang)"));
     };
     connect(Btn_FazerBackup, &QPushButton::clicked, this, [this] { Btn_FazerBackupClick(); });
     connect(Btn_Fechar, &QPushButton::clicked, this, &QDialog::close);

@@ -9,10 +9,10 @@
 #include "platform/ui/db_controls.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "platform/ui/dialogo_arquivo.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ TFrm_Principal_Empresa::TFrm_Principal_Empresa(QWidget* parent) : QDialog(parent
     form->addRow(QString(), btnLogo);
     zel::ui::JuntarLinhas(form, 2);
     connect(btnLogo, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this);
+        const QString f = zel::ui::AbrirArquivo(this, QString(), QString());
         if (!f.isEmpty()) {
             if (!CDS_Empresa->editing())
                 CDS_Empresa->edit();

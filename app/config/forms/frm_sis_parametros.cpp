@@ -8,8 +8,8 @@
 #include "app/config/dm_manutencao_configuracao.h"
 #include "platform/sys/system.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/dialogo_arquivo.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -205,9 +205,8 @@ void TFrm_Sis_Parametros::PesquisarDocumento()
 
 void TFrm_Sis_Parametros::Btn_LogoClick()
 {
-    const QString f = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Selecione o Logo"), zel::sys::fileDialogDir(),
-        QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"));
+    const QString f = zel::ui::AbrirArquivo(this, QStringLiteral("Selecione o Logo"),
+                                            QStringLiteral("Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"));
     if (!f.isEmpty())
         Edt_Logo->setText(f);
 }
