@@ -193,7 +193,20 @@ protected:
         form->btnGerarPDF->click();
         const QStringList pdfs = arquivosSob(dir->file("pdf"), "*.pdf");
         EXPECT_EQ(pdfs.size(), 1) << dialogs.lastText().toStdString();
-        return pdfs.isEmpty() ? QString() : zeltest::relatorio::paginasTexto(pdfs[0]).join('\n');
+        if (pdfs.isEmpty())
+            return QString();
+        // Kept for a look when asked.
+        const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
+        if (!pasta.isEmpty()) {
+            QDir().mkpath(pasta);
+            const QString nome = pasta + "/danfe_datas_" +
+                                 QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                     .replace('/', '_') +
+                                 ".pdf";
+            QFile::remove(nome);
+            QFile::copy(pdfs[0], nome);
+        }
+        return zeltest::relatorio::paginasTexto(pdfs[0]).join('\n');
     }
 
     // The ids the notes list shows for the period of kind `periodo` (1 issue, 2 exit/entry).
