@@ -46,9 +46,16 @@ QVariant seTexto(const QString& s)
     return s.isEmpty() ? nulo() : QVariant(s);
 }
 
+// The date written in the note (never moved to another zone).
 QVariant data(const QDateTime& d)
 {
     return d.isValid() ? QVariant(d.date()) : nulo();
+}
+
+// The date and time written in the note, as they read there.
+QVariant dataHoraEscrita(const QDateTime& d)
+{
+    return d.isValid() ? QVariant(QDateTime(d.date(), d.time())) : nulo();
 }
 
 QString digitos(const QString& s)
@@ -160,7 +167,7 @@ int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int Codig
     v[QStringLiteral("NFE_NNF")] = TDMManutencaoFiscal::FormatarNumeroNotaFiscal(ide.nNF);
     v[QStringLiteral("NFE_DEMI")] = data(ide.dEmi);
     v[QStringLiteral("NFE_DATA_REGISTRO")] = data(ide.dEmi);
-    v[QStringLiteral("NFE_HEMI")] = ide.dEmi.isValid() ? QVariant(ide.dEmi) : nulo();
+    v[QStringLiteral("NFE_HEMI")] = dataHoraEscrita(ide.dEmi);
     v[QStringLiteral("NFE_DSAIENT")] = data(ide.dSaiEnt);
     v[QStringLiteral("NFE_HSAIENT")] = ide.hSaiEnt.isValid() ? QVariant(ide.hSaiEnt.time()) : nulo();
     v[QStringLiteral("NFE_TPNF")] = TUtil::GetToTpNF(TipoEmissaoNF);

@@ -7,11 +7,13 @@
 #include <QStringDecoder>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "fiscal_toolkit/layout/conversao_nfe.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_layout_txt.h"
@@ -154,6 +156,18 @@ bool LerHora(const QString& s, qsizetype pos, QTime& t)
         return false;
     t = QTime(h, mi, se);
     return t.isValid();
+}
+
+// The offset written after the seconds of a date-time ("-03:00", "Z"; fractions of a second
+// aside), in seconds east of UTC; nothing when it carries none.
+std::optional<int> LerDeslocamento(const QString& s)
+{
+    if (s.size() <= 19)
+        return std::nullopt;
+    const QStringView resto = QStringView(s).mid(19).trimmed();
+    if (resto.endsWith(u'Z') || resto.endsWith(u'z'))
+        return 0;
+    return resto.size() >= 6 ? vorq::SegundosDoFuso(resto.right(6)) : std::nullopt;
 }
 
 } // namespace
@@ -300,6 +314,9 @@ QVariant TNFeRTXT::LerCampo(TdcTipoCampo Tipo, const QString& TAG)
         }
         if (!LerData(s, d) || !LerHora(s, 11, t))
             throw erro();
+        // Kept in the offset written: the note's date is the one in the file.
+        if (const std::optional<int> deslocamento = LerDeslocamento(s))
+            return QDateTime(d, t, Qt::OffsetFromUTC, *deslocamento);
         return QDateTime(d, t);
     }
     case tcDe2:

@@ -128,7 +128,11 @@ void TNFeW::Alerta(const QString& id, const QString& tag, const QString& msg, co
 
 QString TNFeW::DataHoraTZ(const QDateTime& dt) const
 {
-    return nfeb::DataHoraParaXML(dt) + nfeb::ObterFusoHorario(nfeb::CodigoParaSiglaUF(FNFe.Ide.cUF), dt);
+    const QString uf = nfeb::CodigoParaSiglaUF(FNFe.Ide.cUF);
+    if (!dt.isValid())
+        return nfeb::DataHoraParaXML(dt) + nfeb::ObterFusoHorario(uf, dt);
+    // A time read with its offset is written as it was; the program's own in the company's zone.
+    return nfeb::DataHoraComFusoParaXML(dt, uf);
 }
 
 // ---- frame ---------------------------------------------------------------------------
@@ -265,7 +269,7 @@ QString TNFeW::GerarProtNFe() const
     };
     QString dh = p.dhRecbto.isValid() ? p.dhRecbto.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
     if (Ver() >= 3.10 && p.dhRecbto.isValid())
-        dh += nfeb::ObterFusoHorario(nfeb::CodigoParaSiglaUF(FNFe.Ide.cUF), p.dhRecbto);
+        dh = nfeb::DataHoraComFusoParaXML(p.dhRecbto, nfeb::CodigoParaSiglaUF(FNFe.Ide.cUF));
     return QStringLiteral("<protNFe ") + FNFe.infNFe.VersaoStr() + QStringLiteral("><infProt>") +
            el("tpAmb", TipoAmbienteParaStr(p.tpAmb)) + el("verAplic", p.verAplic) + el("chNFe", p.chNFe) +
            el("dhRecbto", dh) + el("nProt", p.nProt) + el("digVal", p.digVal) +

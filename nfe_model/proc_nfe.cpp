@@ -157,7 +157,7 @@ bool TProcNFe::GerarXML()
             const QString id = zel::texto::EscaparXml(nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt);
             QString dh = dhRecbto.isValid() ? dhRecbto.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
             if (Versao >= QLatin1String("3.10"))
-                dh += nfeb::ObterFusoHorario(UF, dhRecbto);
+                dh = dhRecbto.isValid() ? nfeb::DataHoraComFusoParaXML(dhRecbto, UF) : nfeb::ObterFusoHorario(UF, dhRecbto);
             auto el = [](const char* tag, const QString& v) {
                 return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), zel::texto::EscaparXml(v));
             };

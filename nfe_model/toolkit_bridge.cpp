@@ -37,6 +37,7 @@ int NovoCodigoNumerico(int nNF) { return vorq::GerarCodigoNumericoAleatorio(nNF,
 
 QString DataHoraParaXML(const QDateTime& dt) { return vorq::DataHoraParaXML(dt); }
 QString ObterFusoHorario(const QString& UF, const QDateTime& dt) { return vorq::ObterFusoHorario(UF, dt); }
+QString DataHoraComFusoParaXML(const QDateTime& dt, const QString& UF) { return vorq::DataHoraComFusoParaXML(dt, UF); }
 QString CodigoParaSiglaUF(int codigo) { return vorq::CodigoParaSiglaUF(codigo); }
 int SiglaUFParaCodigo(const QString& UF) { return vorq::SiglaUFParaCodigo(UF); }
 QString AjustarNumeroEndereco(bool ajustar, const QString& numero) { return vorq::AjustarNumeroEndereco(ajustar, numero); }

@@ -20,6 +20,8 @@ int NovoCodigoNumerico(int nNF);
 
 QString DataHoraParaXML(const QDateTime& dt);
 QString ObterFusoHorario(const QString& UF, const QDateTime& dt);
+// A date-time with its UTC offset as documents write it (vorq::DataHoraComFusoParaXML).
+QString DataHoraComFusoParaXML(const QDateTime& dt, const QString& UF);
 QString CodigoParaSiglaUF(int codigo);
 int SiglaUFParaCodigo(const QString& UF);
 QString AjustarNumeroEndereco(bool ajustar, const QString& numero);

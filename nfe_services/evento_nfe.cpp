@@ -5,6 +5,7 @@
 #include "fiscal_toolkit/webservice/vorq_dfe.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
 
 namespace vorq {
 
@@ -439,7 +440,8 @@ bool TRetEventoNFe::LerXml()
                 r.CNPJDest = str("CPFDest");
             r.emailDest = str("emailDest");
             r.cOrgaoAutor = inteiro("cOrgaoAutor");
-            r.dhRegEvento = dh("dhRegEvento");
+            // The authority's registration time on the company's clock; the event's own times as written.
+            r.dhRegEvento = HoraDaEmpresa(dh("dhRegEvento"));
             r.nProt = str("nProt");
             for (int m = 1; !L.rExtrai(3, QStringLiteral("chNFePend"), QString(), m).isEmpty(); ++m)
                 r.chNFePend.Add().ChavePend = str("chNFePend");

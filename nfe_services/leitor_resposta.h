@@ -3,6 +3,7 @@
 // (internal to nfe_services).
 #include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal_toolkit/xml/leitor.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,7 +15,11 @@ struct CamposResposta {
     TLeitor& L;
     QString s(const char* tag) const { return L.rCampo(tcStr, QLatin1String(tag)).toString(); }
     int i(const char* tag) const { return L.rCampo(tcInt, QLatin1String(tag)).toInt(); }
-    QDateTime dh(const char* tag) const { return L.rCampo(tcDatHor, QLatin1String(tag)).toDateTime(); }
+    // A time of the authority's answer (receipt, registration, reply): the instant on the
+    // company's clock, as the Log, the screens and the database show times.
+    QDateTime dh(const char* tag) const { return HoraDaEmpresa(dhEscrito(tag)); }
+    // A date of a document the answer carries (a note's issue, an event's time): as written.
+    QDateTime dhEscrito(const char* tag) const { return L.rCampo(tcDatHor, QLatin1String(tag)).toDateTime(); }
     // A date element as a date-time at midnight; null when absent.
     QDateTime d(const char* tag) const
     {

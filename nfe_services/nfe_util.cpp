@@ -27,7 +27,9 @@ QString GerarXmlAssinaturaReferencia(const TNFeSignature& s, const QString& Uri,
 
 QString DataHoraComFuso(const QDateTime& dh, const QString& UF)
 {
-    return dh.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + ObterFusoHorario(UF, dh);
+    if (!dh.isValid())
+        return ObterFusoHorario(UF, dh);
+    return DataHoraComFusoParaXML(dh, UF);
 }
 
 QString NomeArquivoSeguro(const QString& Nome)

@@ -71,7 +71,8 @@ private:
 // Signature element for any signed element: Uri is the reference as read ("#ID...") or the bare Id.
 QString GerarXmlAssinaturaReferencia(const TNFeSignature& s, const QString& Uri, bool identar);
 
-// "yyyy-MM-ddTHH:mm:ss" followed by the UTC offset of the state at that moment.
+// "yyyy-MM-ddTHH:mm:ss" and its UTC offset: a time read with its offset as written, one of the
+// program's clock at the offset of the state UF (DataHoraComFusoParaXML).
 QString DataHoraComFuso(const QDateTime& dh, const QString& UF);
 
 // A file name made from outside data (keys, ids, numbers): only letters, digits, '-', '_' and '.'

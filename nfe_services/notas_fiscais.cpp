@@ -89,14 +89,14 @@ IDANFENFe& ExigirDANFE(TVorqNFe& c)
     return *c.DANFE();
 }
 
-// A date and time as the text reader takes it: the instant written, in the program's own zone, to
-// the second (a time written without an offset is already the program's).
+// A date and time as the text reader takes it: to the second, in the offset it was written with
+// (compared with the note's as the instant it names).
 QDateTime Relogio(const QDateTime& d)
 {
     if (!d.isValid())
         return QDateTime();
-    const QDateTime l = d.toLocalTime();
-    return QDateTime(l.date(), QTime(l.time().hour(), l.time().minute(), l.time().second()));
+    const QTime t(d.time().hour(), d.time().minute(), d.time().second());
+    return d.timeSpec() == Qt::LocalTime ? QDateTime(d.date(), t) : QDateTime(d.date(), t, Qt::OffsetFromUTC, d.offsetFromUtc());
 }
 
 // Empty when the note read from the document carries the values its checks bound to (taken from

@@ -66,7 +66,7 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
         r.CNPJCPF = L.rCampoCNPJCPF();
         r.xNome = c.s("xNome");
         r.IE = c.s("IE");
-        r.dhEmi = c.dh("dhEmi");
+        r.dhEmi = c.dhEscrito("dhEmi");
         r.tpNF = c.tpNF();
         r.vNF = c.d2("vNF");
         r.digVal = c.s("digVal");
@@ -81,7 +81,7 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
         r.cOrgao = c.i("cOrgao");
         r.CNPJCPF = L.rCampoCNPJCPF();
         r.chNFe = c.s("chNFe");
-        r.dhEvento = c.dh("dhEvento");
+        r.dhEvento = c.dhEscrito("dhEvento");
         r.tpEvento = c.ev();
         r.nSeqEvento = c.i("nSeqEvento");
         r.xEvento = c.s("xEvento");
@@ -103,7 +103,7 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
             r.IE = c.s("IE");
         }
         if (!L.rExtrai(1, QStringLiteral("ide")).isEmpty()) {
-            r.dhEmi = c.dh("dhEmi");
+            r.dhEmi = c.dhEscrito("dhEmi");
             if (!r.dhEmi.isValid())
                 r.dhEmi = QDateTime(L.rCampo(tcDat, QStringLiteral("dEmi")).toDate(), QTime(0, 0));
             r.tpNF = c.tpNF();
@@ -137,7 +137,7 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
         p.tpAmb = c.amb();
         p.CNPJ = c.s("CNPJ");
         p.chNFe = c.s("chNFe");
-        p.dhEvento = c.dh("dhEvento");
+        p.dhEvento = c.dhEscrito("dhEvento");
         p.tpEvento = c.ev();
         p.nSeqEvento = c.i("nSeqEvento");
         p.verEvento = c.s("verEvento");
@@ -152,7 +152,7 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
                 d.CTe.chCTe = c.s("chCTe");
                 bool ok;
                 d.CTe.modal = StrParaModal(ok, c.s("modal"));
-                d.CTe.dhEmi = c.dh("dhEmi");
+                d.CTe.dhEmi = c.dhEscrito("dhEmi");
                 d.CTe.nProt = c.s("nProt");
                 d.CTe.dhRecbto = c.dh("dhRecbto");
             }

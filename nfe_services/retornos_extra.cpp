@@ -32,7 +32,7 @@ QDateTime DataHoraEstrita(const QString& s)
     const QTime t(num(12, 2), num(15, 2), num(18, 2));
     if (!d.isValid() || !t.isValid())
         throw std::invalid_argument("Data de emissão inválida");
-    // Read as every other date-time of a document: its offset makes it an instant of this zone.
+    // Read as every other date-time of a document: the date and time written, in their offset.
     return TLeitor::ConverterCampo(tcDatHor, QStringLiteral("dhEmi"), s).toDateTime();
 }
 
@@ -139,7 +139,7 @@ bool TRetConsNFeDest::LerXml()
                 consdest::TresCCe& r = it.resCCe;
                 r.NSU = Leitor.rAtributo(QStringLiteral("NSU")).toString();
                 r.chNFe = c.s("chNFe");
-                r.dhEvento = c.dh("dhEvento");
+                r.dhEvento = c.dhEscrito("dhEvento");
                 r.tpEvento = StrParaTpEvento(ok, c.s("tpEvento"));
                 r.nSeqEvento = c.i("nSeqEvento");
                 r.descEvento = c.s("descEvento");

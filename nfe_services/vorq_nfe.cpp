@@ -207,8 +207,9 @@ QString TVorqNFe::GetURLQRCode(int CUF, TdcTipoAmbiente TipoAmbiente, const QStr
     const QString base = LerURLDeParams(QStringLiteral("NFCe"), uf, TipoAmbiente, QStringLiteral("URL-QRCode"), Versao);
     const QString chNFe = VorqUtil::SomenteDigitos(AChaveNFe);
     const QString cDest = Destinatario.trimmed();
-    const QString dh = DataHoraEmissao.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
-                       ObterFusoHorario(uf, DataHoraEmissao);
+    // The issue time exactly as the note writes it.
+    const QString dh = DataHoraEmissao.isValid() ? DataHoraComFusoParaXML(DataHoraEmissao, uf)
+                                                 : ObterFusoHorario(uf, DataHoraEmissao);
     QString dhHex = VorqUtil::BytesParaHex(dh.toLatin1());
     QString digHex = VorqUtil::BytesParaHex(DigestValue.toLatin1());
     if (CUF == 35 || CUF == 41 || CUF == 50) {

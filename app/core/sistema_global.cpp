@@ -1,6 +1,9 @@
 #include "app/core/sistema_global.h"
 
 #include "app/db/dm_bd.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
+#include "platform/db/connection.h"
+#include "platform/sys/fuso_horario.h"
 #include "platform/net/smtp_mailer.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/texto.h"
@@ -161,6 +164,11 @@ void TSistema_Global::getDadosEmpresaBanco()
         e.pais_ibge = toInt(s("pais_ibge"));
     if (!ds.field(QStringLiteral("nf_ambiente")).isNull())
         e.nf_ambiente = ds.field(QStringLiteral("nf_ambiente")).asInteger();
+    // The program's clock is the company's: its state's zone for local time, and the database
+    // session's NOW() and CURDATE() on the same clock.
+    vorq::DefinirUFEmpresa(e.uf);
+    zel::db::Query::execute(QStringLiteral("SET @@session.time_zone = :z"),
+                            {{QStringLiteral("z"), zel::sys::DeslocamentoLocalTexto()}});
 }
 
 void TSistema_Global::getDadosParametrosBanco()

@@ -847,10 +847,11 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
     case tcDatHor: {
         const QDate dia = montarData(numero(s, 1, 4), numero(s, 6, 2), numero(s, 9, 2), s);
         const QTime hora = montarHora(numero(s, 12, 2), numero(s, 15, 2), numero(s, 18, 2), s);
-        // A time written with its offset (the authority answers in Brasília's) is the instant it
-        // names, shown, printed and ordered in the program's own zone like every other time.
+        // Kept in the offset it was written with: its date and time are the ones the document
+        // shows, whatever the zone of the machine or the program, and it still compares and
+        // orders as the instant it names. A time written without one is taken as written.
         if (const std::optional<int> deslocamento = deslocamentoUTC(s))
-            return QDateTime(dia, hora, Qt::OffsetFromUTC, *deslocamento).toLocalTime();
+            return QDateTime(dia, hora, Qt::OffsetFromUTC, *deslocamento);
         return QDateTime(dia, hora);
     }
     case tcHor:

@@ -1,5 +1,10 @@
 #include "fiscal_toolkit/xml/time_zone_conf.h"
 
+#include "platform/sys/fuso_horario.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <atomic>
 #include <ctime>
 #include <stdexcept>
@@ -79,9 +84,8 @@ TTimeZoneConf& ObterTimeZoneConf()
 QString FusoHorarioSistema()
 {
     // Every note asks for the zone; reading the system's zone settings again costs more than the
-    // rest of the answer, so they are read again at most once a minute. (The program's start-up
-    // names the zone in TZ, zel::sys::FixarFusoHorarioLocal: there a change of the machine's zone
-    // shows at the next start.)
+    // rest of the answer, so they are read again at most once a minute. (The program names its
+    // zone in TZ, zel::sys::FixarFusoDoPrograma, and calls tzset itself when it changes it.)
     static std::atomic<std::time_t> lidoEm{0};
     const std::time_t agora = std::time(nullptr);
     if (agora - lidoEm.load(std::memory_order_relaxed) >= 60 || agora < lidoEm.load(std::memory_order_relaxed)) {
@@ -158,6 +162,91 @@ QDateTime FimHorarioVerao(int Ano)
     if (fim == TercaCarnaval(Ano).addDays(-2))
         fim = fim.addDays(7);
     return QDateTime(fim, QTime(0, 0));
+}
+
+std::optional<int> SegundosDoFuso(QStringView Fuso)
+{
+    if (Fuso.size() != 6 || (Fuso[0] != u'+' && Fuso[0] != u'-') || Fuso[3] != u':')
+        return std::nullopt;
+    bool horaOk = false, minutoOk = false;
+    const int h = Fuso.mid(1, 2).toInt(&horaOk);
+    const int m = Fuso.mid(4, 2).toInt(&minutoOk);
+    if (!horaOk || !minutoOk || h > 14 || m > 59)
+        return std::nullopt;
+    return (Fuso[0] == u'-' ? -1 : 1) * (h * 3600 + m * 60);
+}
+
+namespace {
+
+QMutex& travaEmpresa()
+{
+    static QMutex m;
+    return m;
+}
+
+QString& ufEmpresa()
+{
+    static QString uf;
+    return uf;
+}
+
+// The offset text of a moment as seconds; Brasília's for a text that is none (never written).
+int segundosOuBrasilia(const QString& fuso)
+{
+    return SegundosDoFuso(fuso).value_or(zel::sys::kDeslocamentoBrasilia);
+}
+
+} // namespace
+
+void DefinirUFEmpresa(const QString& UF)
+{
+    {
+        QMutexLocker trava(&travaEmpresa());
+        ufEmpresa() = UF.trimmed().toUpper();
+    }
+    // With the system clock chosen the program's zone stays what it is.
+    if (ObterTimeZoneConf().ModoDeteccao() != tzSistema)
+        zel::sys::FixarFusoDoPrograma(segundosOuBrasilia(FusoHorarioEmpresa(QDateTime::currentDateTimeUtc())));
+}
+
+QString UFEmpresa()
+{
+    QMutexLocker trava(&travaEmpresa());
+    return ufEmpresa();
+}
+
+QString FusoHorarioEmpresa(const QDateTime& Data)
+{
+    return ObterFusoHorario(UFEmpresa(), Data);
+}
+
+QDateTime HoraDaEmpresa(const QDateTime& Instante)
+{
+    if (!Instante.isValid() || Instante.timeSpec() == Qt::LocalTime)
+        return Instante;
+    return Instante.toOffsetFromUtc(segundosOuBrasilia(FusoHorarioEmpresa(Instante)));
+}
+
+QString DataHoraComFusoParaXML(const QDateTime& DataHora, const QString& UF)
+{
+    const QString formato = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+    if (!DataHora.isValid())
+        return QString();
+    if (DataHora.timeSpec() != Qt::LocalTime) {
+        // Written with its offset: kept as written (its day is the document's day).
+        const int s = DataHora.offsetFromUtc();
+        const int m = qAbs(s) / 60;
+        return DataHora.toString(formato) + QString::asprintf("%c%02d:%02d", s < 0 ? '-' : '+', m / 60, m % 60);
+    }
+    // The program's clock is the company's wall time: the state's offset when it is the
+    // company's, else the same instant moved to the state's offset.
+    const QString fuso = ObterFusoHorario(UF, DataHora);
+    const QString daEmpresa = FusoHorarioEmpresa(DataHora);
+    const std::optional<int> destino = SegundosDoFuso(fuso);
+    if (fuso == daEmpresa || !destino)
+        return DataHora.toString(formato) + fuso;
+    const QDateTime instante(DataHora.date(), DataHora.time(), Qt::OffsetFromUTC, segundosOuBrasilia(daEmpresa));
+    return instante.toOffsetFromUtc(*destino).toString(formato) + fuso;
 }
 
 } // namespace vorq

@@ -2,6 +2,7 @@
 
 #include "fiscal_toolkit/validation/validador.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
@@ -53,7 +54,7 @@ TDANFeEventoTextos TextosEvento(const TInfEventoCollectionItem& Item, const TNFe
     const TRetInfEvento& ret = Item.RetInfEvento;
     t.Status = QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo;
     t.Protocolo = ret.nProt;
-    t.DataHoraRegistro = dataHora(ret.dhRegEvento);
+    t.DataHoraRegistro = dataHora(HoraDaEmpresa(ret.dhRegEvento));
 
     if (ev.tpEvento == teCCe) {
         t.Titulo = QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA");
@@ -117,7 +118,7 @@ TDANFeInutilizacaoTextos TextosInutilizacao(const TinutNFe& Inut, const QString&
     t.Serie = QString::number(r.Serie);
     t.Numeracao = QString::number(r.nNFIni) + QStringLiteral(" a ") + QString::number(r.nNFFin);
     t.Status = QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo;
-    t.Protocolo = r.nProt + QLatin1Char(' ') + dataHora(r.dhRecbto);
+    t.Protocolo = r.nProt + QLatin1Char(' ') + dataHora(HoraDaEmpresa(r.dhRecbto));
     t.Justificativa = r.xJust;
     t.Rodape = (!Sistema.isEmpty() || !Usuario.isEmpty()) ? Sistema + QStringLiteral(" - ") + Usuario : LinhaCredito;
     t.DataHoraImpressao = dataHora(QDateTime::currentDateTime());

@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/validation/validador.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "nfe_services/vorq_nfe.h"
@@ -20,6 +21,9 @@ QString dataHora(const QDateTime& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
 }
+// The authority's receipt of the note, on the company's clock (the note's own dates print as
+// written in it).
+QString recebimento(const QDateTime& d) { return dataHora(HoraDaEmpresa(d)); }
 QString zeros(int v, int n) { return VorqUtil::CompletarEsquerda(QString::number(v), n, QLatin1Char('0')); }
 
 // Street, number (left out with its comma when "0") and complement.
@@ -149,7 +153,7 @@ void TfrlDANFeRLRetrato::PrepararBlocoTitulo()
     t.CodigoBarrasFSVisivel = tp == teContingencia || tp == teFSDA;
     t.AvisoContingenciaVisivel = tp != teNormal;
     t.AvisoContingencia = QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos");
-    const QString protocolo = n.procNFe.nProt + QLatin1Char(' ') + dataHora(n.procNFe.dhRecbto);
+    const QString protocolo = n.procNFe.nProt + QLatin1Char(' ') + recebimento(n.procNFe.dhRecbto);
     switch (tp) {
     case teNormal:
     case teSCAN:
@@ -333,7 +337,7 @@ void TfrlDANFeRLRetrato::PrepararDadosAdicionais()
     QStringList linhas;
     if ((n.Ide.tpEmis == teContingencia || n.Ide.tpEmis == teFSDA) && n.procNFe.cStat == 100)
         InsereLinhas(QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: ") + n.procNFe.nProt + QLatin1Char(' ') +
-                         dataHora(n.procNFe.dhRecbto),
+                         recebimento(n.procNFe.dhRecbto),
                      iLimiteCaracteresLinha, linhas);
     if (!n.Dest.ISUF.isEmpty())
         InsereLinhas(QStringLiteral("INSCRIÇÃO SUFRAMA: ") + n.Dest.ISUF, iLimiteCaracteresLinha, linhas);

@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/validation/validador.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 #include "platform/report/relatorio.h"
@@ -55,7 +56,7 @@ void TfrlDANFeRLSimplificado::Preparar()
     t.Protocolo = !FProtocoloNFe.isEmpty()
                       ? FProtocoloNFe
                       : n.procNFe.nProt + QLatin1Char(' ') +
-                            (n.procNFe.dhRecbto.isValid() ? n.procNFe.dhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                            (n.procNFe.dhRecbto.isValid() ? HoraDaEmpresa(n.procNFe.dhRecbto).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
                                                           : QString());
 
     if (!FExpandirLogoMarca)

@@ -20,9 +20,10 @@ namespace vorq {
 
 namespace ws {
 
+// Times in the Log are on the company's clock.
 QString DataLog(const QDateTime& d)
 {
-    return d.isValid() ? VorqUtil::FormatarDataHora(d, QStringLiteral("DD/MM/YYYY hh:nn:ss")) : QString();
+    return d.isValid() ? VorqUtil::FormatarDataHora(HoraDaEmpresa(d), QStringLiteral("DD/MM/YYYY hh:nn:ss")) : QString();
 }
 
 QString AmbienteLog(int tpAmbEnum) { return tpAmbEnum == int(taProducao) ? QStringLiteral("1") : QStringLiteral("2"); }

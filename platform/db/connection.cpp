@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sentenca_preparada.h"
 #include "platform/db/sessao_cliente.h"
+#include "platform/sys/fuso_horario.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -184,8 +185,11 @@ void Connection::open()
     prepared_.clear();
     // Every transaction of the session runs READ COMMITTED, set here once so that starting one
     // costs nothing more (a single statement outside a transaction hardly notices it).
+    // The session's NOW() and CURDATE() run on the program's clock (the company's zone), not the
+    // server's: the offset is one this program formats ("-03:00"), nothing typed or read.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED'"))) {
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED', @@session.time_zone = '%1'")
+                    .arg(zel::sys::DeslocamentoLocalTexto()))) {
         const DbError e = errorOf(q.lastError());
         db.close();
         throw e;

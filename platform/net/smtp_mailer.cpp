@@ -123,8 +123,14 @@ QByteArray SmtpMailer::montarMensagem() const
     if (confirmacaoLeitura)
         m += "Disposition-Notification-To: " + semQuebras(remetente).toUtf8() + "\r\n";
     m += "Subject: " + cabecalhoCodificado(semQuebras(assunto)) + "\r\n";
-    m += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t")).toLatin1()
-         + "\r\n";
+    // The program's clock with its offset as digits ("-0300"): a zone's abbreviation is no date
+    // mail accepts.
+    const QDateTime agora = QDateTime::currentDateTime();
+    const int deslocamento = agora.offsetFromUtc() / 60;
+    m += "Date: " + QLocale::c().toString(agora, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() +
+         QString::asprintf(" %c%02d%02d", deslocamento < 0 ? '-' : '+', qAbs(deslocamento) / 60, qAbs(deslocamento) % 60)
+             .toLatin1() +
+         "\r\n";
     m += "MIME-Version: 1.0\r\n";
 
     const QByteArray tipoCorpo = html ? "text/html" : "text/plain";

@@ -1,6 +1,7 @@
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/time_zone_conf.h"
 
+#include "support/fuso_teste.h"
 #include "util_print_qstring.h"
 
 #include <gtest/gtest.h>
@@ -345,7 +346,8 @@ TEST(ChaveTimeZone, StateModeAndDaylightSaving)
 TEST(ChaveTimeZone, ManualModeAndItsChecks)
 {
     TTimeZoneConf conf;
-    EXPECT_EQ(conf.ModoDeteccao(), tzSistema);
+    EXPECT_EQ(conf.ModoDeteccao(), tzEstado);   // the program's clock is the company's state's
+    conf.setModoDeteccao(tzSistema);
     conf.setTimeZoneStr("-03:00");
     EXPECT_EQ(conf.TimeZoneStr(), "");  // ignored outside the manual mode
     conf.setModoDeteccao(tzManual);
@@ -385,6 +387,79 @@ TEST(ChaveTimeZone, ManualModeAndItsChecks)
     EXPECT_EQ(ObterFusoHorario("SP", QDateTime::currentDateTime()), FusoHorarioSistema());
     global.Assign(&salvo);
     EXPECT_TRUE(FusoHorarioSistema().contains(QRegularExpression("^[+-]\\d\\d:\\d\\d$")));
+}
+
+// The company's clock: its state's offset. A time read with its offset is written back as it was
+// read; one of the program's clock is the company's wall time, written with the offset of the
+// state the document names (moved to it when that is another zone), whatever the machine's zone.
+TEST(ChaveTimeZone, RelogioDaEmpresa)
+{
+    ASSERT_EQ(ObterTimeZoneConf().ModoDeteccao(), tzEstado);
+    const QString ufAntes = UFEmpresa();
+    const auto escrito = [](QDate d, QTime h, int horas) { return QDateTime(d, h, Qt::OffsetFromUTC, horas * 3600); };
+    const QDate dia(2026, 11, 30);
+    const QDateTime local(dia, QTime(23, 30));
+    const struct {
+        const char* empresa;
+        QDateTime dataHora;
+        const char* uf;
+        const char* xml;
+    } casos[] = {
+        {"", local, "SP", "2026-11-30T23:30:00-03:00"},     // Brasília's until the company is known
+        {"SP", local, "SP", "2026-11-30T23:30:00-03:00"},
+        {"SP", local, "AC", "2026-11-30T21:30:00-05:00"},   // the same instant in Acre's zone
+        {"AC", local, "AC", "2026-11-30T23:30:00-05:00"},
+        {"AC", local, "91", "2026-12-01T01:30:00-03:00"},   // the national environment: Brasília's
+        {"AM", local, "AM", "2026-11-30T23:30:00-04:00"},
+        {"SP", escrito(dia, QTime(23, 30), -5), "SP", "2026-11-30T23:30:00-05:00"}, // as it was read
+        {"AC", escrito(QDate(2026, 12, 1), QTime(0, 30), -2), "AC", "2026-12-01T00:30:00-02:00"},
+        {"SP", escrito(QDate(2026, 12, 1), QTime(2, 30), 0), "SP", "2026-12-01T02:30:00+00:00"},
+        // A summer of daylight saving: the wall time of then, with that summer's offset.
+        {"SP", QDateTime(QDate(2018, 1, 15), QTime(12, 0)), "SP", "2018-01-15T12:00:00-02:00"},
+    };
+    for (const char* maquina : {zeltest::kFusoUTC, zeltest::kFusoBrasilia}) {
+        zeltest::FusoLocal fuso(maquina);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(maquina) + " empresa " + c.empresa + " " + c.xml);
+            DefinirUFEmpresa(QString::fromLatin1(c.empresa));
+            EXPECT_EQ(DataHoraComFusoParaXML(c.dataHora, QString::fromLatin1(c.uf)), c.xml);
+        }
+        // A time the authority answered, shown on the company's clock; the program's own as it is.
+        const QDateTime noronha = escrito(QDate(2026, 12, 1), QTime(0, 30), -2);
+        DefinirUFEmpresa("SP");
+        EXPECT_EQ(HoraDaEmpresa(noronha).toString("dd/MM/yyyy HH:mm"), "30/11/2026 23:30");
+        EXPECT_EQ(HoraDaEmpresa(noronha), noronha);
+        DefinirUFEmpresa("AC");
+        EXPECT_EQ(HoraDaEmpresa(noronha).toString("dd/MM/yyyy HH:mm"), "30/11/2026 21:30");
+        EXPECT_EQ(HoraDaEmpresa(local), local);
+        EXPECT_FALSE(HoraDaEmpresa(QDateTime()).isValid());
+    }
+    DefinirUFEmpresa(ufAntes);
+}
+
+// The company's state sets the program's clock, whatever zone the machine runs in: its local
+// time, the offset its own documents carry, and the day it stamps.
+TEST(ChaveTimeZone, EstadoDaEmpresaAcertaORelogioDoPrograma)
+{
+    const QString ufAntes = UFEmpresa();
+    zeltest::FusoLocal maquina(zeltest::kFusoUTC);
+    const QDateTime utc(QDate(2026, 12, 1), QTime(2, 30), Qt::UTC);
+    const struct {
+        const char* uf;
+        int deslocamento;
+        const char* dia;
+    } casos[] = {{"", -3, "30/11/2026 23:30"}, {"SP", -3, "30/11/2026 23:30"}, {"AC", -5, "30/11/2026 21:30"},
+                 {"MT", -4, "30/11/2026 22:30"}, {"RJ", -3, "30/11/2026 23:30"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf);
+        DefinirUFEmpresa(QString::fromLatin1(c.uf));
+        EXPECT_EQ(QDateTime::currentDateTime().offsetFromUtc(), c.deslocamento * 3600);
+        EXPECT_EQ(utc.toLocalTime().toString("dd/MM/yyyy HH:mm"), c.dia);
+        EXPECT_EQ(FusoHorarioSistema(), QString::asprintf("-%02d:00", -c.deslocamento));
+        EXPECT_EQ(DataHoraComFusoParaXML(utc.toLocalTime(), QString::fromLatin1(c.uf)).right(6),
+                  QString::asprintf("-%02d:00", -c.deslocamento));
+    }
+    DefinirUFEmpresa(ufAntes);
 }
 
 } // namespace chave_acesso_test

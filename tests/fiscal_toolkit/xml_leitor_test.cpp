@@ -1,6 +1,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "support/fuso_teste.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -47,57 +48,64 @@ TEST(XmlLeitor, CamposPrefixoAtributoCaixaEParada)
     EXPECT_EQ(r.rCampo(tcStr, "xObs").toString(), "x &lt; y");   // decoded once: the text "&lt;"
     EXPECT_EQ(r.rCampo(tcInt, "nNF").toInt(), -42);               // sign kept
     EXPECT_EQ(r.rCampo(tcInt, "vazio").toInt(), 0);
-    // Written with Brasília's offset: that instant, in the program's zone.
-    EXPECT_EQ(r.rCampo(tcDatHor, "dhEmi").toDateTime(),
-              QDateTime(QDate(2024, 1, 2), QTime(10, 11, 12), Qt::OffsetFromUTC, -3 * 3600));
-    EXPECT_EQ(r.rCampo(tcDatHor, "dhEmi").toDateTime().timeSpec(), Qt::LocalTime);
+    // Written with Brasília's offset: kept in it.
+    const QDateTime dhEmi = r.rCampo(tcDatHor, "dhEmi").toDateTime();
+    EXPECT_EQ(dhEmi, QDateTime(QDate(2024, 1, 2), QTime(10, 11, 12), Qt::OffsetFromUTC, -3 * 3600));
+    EXPECT_EQ(dhEmi.offsetFromUtc(), -3 * 3600);
+    EXPECT_EQ(dhEmi.toString("dd/MM/yyyy HH:mm:ss"), "02/01/2024 10:11:12");
     EXPECT_EQ(r.rCampo(tcInt, "cUF", "det").toInt(), 35);         // before the stop element
     EXPECT_EQ(r.rCampo(tcStr, "cProd", "ide").toString(), "");    // after it
     EXPECT_EQ(r.rCampoCNPJCPF(), "12345678909");
     EXPECT_THROW(r.rCampo(tcBoolStr, "cUF"), EVorqDFeException);
 }
 
-// One clock: a time the authority answers with its offset is read as the instant it names and
-// shown in the program's zone (whatever the machine's), so it prints beside the machine's own
-// times and sorts among them by when it happened; a time written without an offset is taken as
-// written.
-TEST(XmlLeitor, DataHoraComDeslocamentoViraHoraLocal)
+// A date-time is kept in the offset it was written with: on a machine at UTC or at Brasília's,
+// near midnight at -05:00, -03:00 or -02:00, its date and time are the written ones, and it still
+// compares as the instant it names. One written without an offset is taken as written.
+TEST(XmlLeitor, DataHoraGuardaODeslocamentoEscrito)
 {
-    const QByteArray tz = qgetenv("TZ");
-    qputenv("TZ", "UTC");
-    tzset();
-    const QDateTime instante(QDate(2026, 1, 15), QTime(8, 41, 44), Qt::UTC);
     const struct {
         const char* escrito;
-        QDateTime lido;
+        QDate dia;
+        QTime hora;
+        int deslocamento;      // seconds east of UTC
+        qint64 utc;            // the instant, seconds since the epoch; 0: none (no offset)
     } casos[] = {
-        {"2026-01-15T05:41:44-03:00", instante},
-        {"2026-01-15T05:41:44.250-03:00", instante},
-        {"2026-01-15T08:41:44+00:00", instante},
-        {"2026-01-15T08:41:44Z", instante},
-        {"2026-01-15T10:41:44+02:00", instante},
-        {"2026-01-15T05:41:44", QDateTime(QDate(2026, 1, 15), QTime(5, 41, 44))},
+        {"2026-11-30T23:30:00-05:00", {2026, 11, 30}, {23, 30}, -5 * 3600, 1796099400},
+        {"2026-11-30T23:30:00-03:00", {2026, 11, 30}, {23, 30}, -3 * 3600, 1796092200},
+        {"2026-12-01T00:30:00-02:00", {2026, 12, 1}, {0, 30}, -2 * 3600, 1796092200},
+        {"2026-11-30T21:15:00-03:00", {2026, 11, 30}, {21, 15}, -3 * 3600, 1796084100},
+        {"2026-11-30T23:30:00.250-03:00", {2026, 11, 30}, {23, 30}, -3 * 3600, 1796092200},
+        {"2026-12-01T02:30:00Z", {2026, 12, 1}, {2, 30}, 0, 1796092200},
+        {"2026-12-01T04:30:00+02:00", {2026, 12, 1}, {4, 30}, 2 * 3600, 1796092200},
+        {"2026-11-30T23:30:00", {2026, 11, 30}, {23, 30}, 0, 0},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.escrito);
+    for (const char* maquina : {zeltest::kFusoUTC, zeltest::kFusoBrasilia}) {
+        zeltest::FusoLocal fuso(maquina);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(maquina) + " " + c.escrito);
+            TLeitor r;
+            r.Grupo = QStringLiteral("<dhEmi>%1</dhEmi>").arg(QLatin1String(c.escrito));
+            const QDateTime lido = r.rCampo(tcDatHor, "dhEmi").toDateTime();
+            EXPECT_EQ(lido.date(), c.dia);
+            EXPECT_EQ(lido.time(), c.hora);
+            if (c.utc == 0) {
+                EXPECT_EQ(lido.timeSpec(), Qt::LocalTime);
+                continue;
+            }
+            EXPECT_EQ(lido.offsetFromUtc(), c.deslocamento);
+            EXPECT_EQ(lido.toSecsSinceEpoch(), c.utc);
+        }
+        // Instants still order as they happened: Noronha's 00:30 is Brasília's 23:30 of the day
+        // before, and Acre's 23:30 comes two hours after both.
         TLeitor r;
-        r.Grupo = QStringLiteral("<dhRecbto>%1</dhRecbto>").arg(QLatin1String(c.escrito));
-        const QDateTime lido = r.rCampo(tcDatHor, "dhRecbto").toDateTime();
-        EXPECT_EQ(lido, c.lido);
-        EXPECT_EQ(lido.timeSpec(), Qt::LocalTime);
+        r.Grupo = "<a>2026-12-01T00:30:00-02:00</a><b>2026-11-30T23:30:00-03:00</b><c>2026-11-30T23:30:00-05:00</c>";
+        const QDateTime a = r.rCampo(tcDatHor, "a").toDateTime(), b = r.rCampo(tcDatHor, "b").toDateTime(),
+                        c = r.rCampo(tcDatHor, "c").toDateTime();
+        EXPECT_EQ(a, b);
+        EXPECT_GT(c, b);
+        EXPECT_EQ(b.secsTo(c), 2 * 3600);
     }
-    // The machine runs on UTC: the authority's 05:41:44 is 08:41:44 here, after a note of 08:40:15
-    // of this machine, as it happened.
-    TLeitor r;
-    r.Grupo = "<dhRecbto>2026-01-15T05:41:44-03:00</dhRecbto>";
-    const QDateTime protocolo = r.rCampo(tcDatHor, "dhRecbto").toDateTime();
-    EXPECT_EQ(protocolo.toString("dd/MM/yyyy HH:mm:ss"), "15/01/2026 08:41:44");
-    EXPECT_GT(protocolo, QDateTime(QDate(2026, 1, 15), QTime(8, 40, 15)));
-    if (tz.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", tz);
-    tzset();
 }
 
 TEST(XmlLeitor, DataMalFormadaLevantaErro)

@@ -18,6 +18,7 @@
 #include "nfe_model/nfe_reader_txt.h"
 #include "nfe_model/nfe_writer.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
+#include "tests/support/fuso_teste.h"
 
 using vorq::EVorqDFeException;
 
@@ -273,7 +274,8 @@ TEST(LeitorTXT, ConversaoDosCampos)
     ASSERT_TRUE(i->ok) << i->erro.toStdString();
     EXPECT_EQ(i->nfe.Ide.cUF, 123);
     EXPECT_EQ(i->nfe.Ide.cNF, 5);
-    EXPECT_EQ(i->nfe.Ide.dEmi, QDateTime(QDate(2015, 3, 1), QTime(10, 20, 30)));
+    EXPECT_EQ(i->nfe.Ide.dEmi, QDateTime(QDate(2015, 3, 1), QTime(10, 20, 30), Qt::OffsetFromUTC, -3 * 3600));
+    EXPECT_EQ(i->nfe.Ide.dEmi.offsetFromUtc(), -3 * 3600);
     EXPECT_FALSE(i->nfe.Ide.dSaiEnt.isValid());
     EXPECT_FALSE(i->nfe.Ide.hSaiEnt.isValid());
     EXPECT_EQ(i->nfe.Ide.dhCont, QDateTime(QDate(2015, 3, 2), QTime(1, 2, 3)));
@@ -295,6 +297,46 @@ TEST(LeitorTXT, ConversaoDosCampos)
     }
     auto x11 = Ler(Arquivo("3.10", {"X11|1|1|1|1|5352|SP"}));
     EXPECT_TRUE(x11->erro.startsWith(QString::fromUtf8("Erro ao ler o campo cMunFG. Conteúdo inválido = SP")));
+}
+
+// The dates of a note in TXT are the ones written in it, on a machine at UTC or at Brasília's:
+// kept in the offset written (written back so in the XML), or taken as written without one.
+TEST(LeitorTXT, DataHoraGuardaODeslocamentoEscrito)
+{
+    const struct {
+        const char* dhEmi;
+        QDate dia;
+        QTime hora;
+        int deslocamento;  // seconds east of UTC
+        bool comDeslocamento;
+        const char* xml;   // dhEmi as the XML of the note read writes it (the company at Brasília's)
+    } casos[] = {
+        {"2026-11-30T23:30:00-05:00", {2026, 11, 30}, {23, 30}, -5 * 3600, true, "2026-11-30T23:30:00-05:00"},
+        {"2026-11-30T23:30:00-03:00", {2026, 11, 30}, {23, 30}, -3 * 3600, true, "2026-11-30T23:30:00-03:00"},
+        {"2026-12-01T00:30:00-02:00", {2026, 12, 1}, {0, 30}, -2 * 3600, true, "2026-12-01T00:30:00-02:00"},
+        {"2026-11-30T23:30:00", {2026, 11, 30}, {23, 30}, 0, false, "2026-11-30T23:30:00-03:00"},
+    };
+    for (const char* maquina : {zeltest::kFusoUTC, zeltest::kFusoBrasilia}) {
+        zeltest::FusoLocal fuso(maquina);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(maquina) + " " + c.dhEmi);
+            auto r = Ler(Arquivo("3.10", {QStringLiteral("B|35|1|NAT||55|1|7|%1|%1").arg(QLatin1String(c.dhEmi))}));
+            ASSERT_TRUE(r->ok) << r->erro.toStdString();
+            for (const QDateTime& d : {r->nfe.Ide.dEmi, r->nfe.Ide.dSaiEnt}) {
+                EXPECT_EQ(d.date(), c.dia);
+                EXPECT_EQ(d.time(), c.hora);
+                EXPECT_EQ(d.timeSpec() != Qt::LocalTime, c.comDeslocamento);
+                if (c.comDeslocamento)
+                    EXPECT_EQ(d.offsetFromUtc(), c.deslocamento);
+            }
+            r->nfe.Ide.modelo = 55;
+            TNFeW w(r->nfe);
+            w.GerarXml();
+            const QString xml = w.Gerador().ArquivoFormatoXML;
+            EXPECT_TRUE(xml.contains(QStringLiteral("<dhEmi>%1</dhEmi>").arg(QLatin1String(c.xml)))) << xml.toStdString();
+            EXPECT_TRUE(xml.contains(QStringLiteral("<dhSaiEnt>%1</dhSaiEnt>").arg(QLatin1String(c.xml))));
+        }
+    }
 }
 
 TEST(LeitorTXT, RegistrosAntesDoPaiDaoErroComALinha)

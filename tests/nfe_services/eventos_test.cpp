@@ -2,7 +2,9 @@
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
+#include "tests/support/fuso_teste.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +260,44 @@ TEST(RetDistDFeInt, TresDocumentosCompactados)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(r.docZip[i].XML.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><")) << i;
     EXPECT_EQ(r.docZip[2].InfZip, procNFe);
+}
+
+// The distribution's documents keep the dates written in them (a note issued at 00:30 at
+// Noronha's is a note of the 1st), while the authority's own times (receipt, reply) are shown on
+// the company's clock: here a company in Acre, on a machine whose clock runs at UTC.
+TEST(RetDistDFeInt, DatasDoDocumentoComoEscritasHorasDaRespostaNoRelogioDaEmpresa)
+{
+    zeltest::FusoLocal maquina(zeltest::kFusoUTC);
+    vorq::DefinirUFEmpresa("AC");
+    const QByteArray resNFe = "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" + K.toLatin1() +
+                              "</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome><IE>110042490114</IE>"
+                              "<dhEmi>2026-12-01T00:30:00-02:00</dhEmi><tpNF>1</tpNF><vNF>150.25</vNF>"
+                              "<digVal>abc=</digVal><dhRecbto>2026-12-01T01:00:00-03:00</dhRecbto><nProt>1</nProt>"
+                              "<cSitNFe>1</cSitNFe></resNFe>";
+    const QByteArray resEvento = "<resEvento versao=\"1.01\"><cOrgao>35</cOrgao><CPF>12345678909</CPF><chNFe>" +
+                                 K.toLatin1() + "</chNFe><dhEvento>2026-11-30T23:40:00-05:00</dhEvento>"
+                                 "<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento>"
+                                 "<dhRecbto>2026-12-01T01:41:00-03:00</dhRecbto></resEvento>";
+    dist::TRetDistDFeInt r;
+    r.Leitor.Arquivo = "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                       "<verAplic>AN_1</verAplic><cStat>138</cStat><xMotivo>Documento localizado</xMotivo>"
+                       "<dhResp>2026-12-01T02:10:00-03:00</dhResp><ultNSU>000000000000122</ultNSU>"
+                       "<maxNSU>000000000000200</maxNSU><loteDistDFeInt>" +
+                       DocZip("000000000000121", "resNFe_v1.01.xsd", resNFe) +
+                       DocZip("000000000000122", "resEvento_v1.01.xsd", resEvento) + "</loteDistDFeInt></retDistDFeInt>";
+    const bool lido = r.LerXml();
+    vorq::DefinirUFEmpresa(QString());
+    ASSERT_TRUE(lido);
+    ASSERT_EQ(r.docZip.Count(), 2);
+    const auto texto = [](const QDateTime& d) { return d.toString("dd/MM/yyyy HH:mm"); };
+    EXPECT_EQ(texto(r.docZip[0].resNFe.dhEmi), "01/12/2026 00:30");
+    EXPECT_EQ(r.docZip[0].resNFe.dhEmi.offsetFromUtc(), -2 * 3600);
+    EXPECT_EQ(texto(r.docZip[1].resEvento.dhEvento), "30/11/2026 23:40");
+    // The authority's receipts and reply: the same instants, on Acre's clock.
+    EXPECT_EQ(texto(r.docZip[0].resNFe.dhRecbto), "30/11/2026 23:00");
+    EXPECT_EQ(r.docZip[0].resNFe.dhRecbto, QDateTime(QDate(2026, 12, 1), QTime(4, 0), Qt::UTC));
+    EXPECT_EQ(texto(r.docZip[1].resEvento.dhRecbto), "30/11/2026 23:41");
+    EXPECT_EQ(texto(r.dhResp), "01/12/2026 00:10");
 }
 
 TEST(RetDistDFeInt, DescompactacaoLimitadaEBase64Invalido)

@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 #include "support/tls_server.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using zel::net::SmtpMailer;
@@ -65,6 +66,11 @@ TEST(SmtpMailer, EnviaComTLSAnexoECopias)
     EXPECT_FALSE(r.dados.contains("Bcc:"));                   // a line break in the subject adds no header
     EXPECT_FALSE(r.dados.contains("s3gredo"));
     EXPECT_TRUE(r.dados.contains("Subject: =?UTF-8?B?"));
+    // The date on the program's clock (Brasília's in the tests), its offset in digits.
+    EXPECT_TRUE(QRegularExpression("\r\nDate: [A-Z][a-z]{2}, \\d\\d [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d -0300\r\n")
+                    .match(QString::fromLatin1(r.dados))
+                    .hasMatch())
+        << r.dados.left(600).toStdString();
     EXPECT_EQ(parteBase64(r.dados, "name=\"nota.xml\""), "<NFe>conteudo</NFe>");
     EXPECT_EQ(parteBase64(r.dados, "name=\"danfe.pdf\""), QByteArray("%PDF-1.4 binario \x00\xFF", 20));
     EXPECT_EQ(QString::fromUtf8(parteBase64(r.dados, "Content-Type: text/html")),
