@@ -435,7 +435,7 @@ TEST_F(RecusasConsoleTest, PicturesOfTheBoxes)
     struct Caixas : zel::ui::Dialogs {
         std::function<void(QWidget&, const QString&)> foto;
         int n = 0;
-        int message(const QString& caption, const QString& text, zel::ui::Icon, int) override
+        int message(const QString& caption, const QString& text, zel::ui::Icon, int, int) override
         {
             QMessageBox box;
             box.setWindowTitle(caption);
