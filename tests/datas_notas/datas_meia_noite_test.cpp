@@ -173,9 +173,14 @@ protected:
         form->btnImportarXML->click();
         EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
         QStringList r;
-        if (form->trvwNFe->topLevelItemCount() != 1)
+        // The note's own tree is the last row: a file the door did not take (the TXT twin) has
+        // the viewer's warning above it.
+        const int linhas = form->trvwNFe->topLevelItemCount();
+        if (linhas < 1 || linhas > 2)
             return r;
-        QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(0);
+        if (linhas == 2)
+            EXPECT_TRUE(form->trvwNFe->topLevelItem(0)->text(0).startsWith(QStringLiteral("ATENÇÃO:")));
+        QTreeWidgetItem* raiz = form->trvwNFe->topLevelItem(linhas - 1);
         for (int i = 0; i < raiz->childCount(); ++i)
             if (raiz->child(i)->text(0) == QLatin1String("Ide"))
                 for (int j = 0; j < raiz->child(i)->childCount(); ++j)
