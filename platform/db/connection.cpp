@@ -16,6 +16,7 @@
 #include <QSqlField>
 #include <QStringDecoder>
 #include <QUuid>
+#include <algorithm>
 
 namespace zel::db {
 
@@ -72,11 +73,11 @@ bool ehConexaoPerdida(int code)
 bool ehConflitoRepetivel(int code) { return code == 1213; }
 
 namespace {
-// A statement waited for a row another session held past the server's lock wait time-out: the
+// A statement waited for a row another session held past the session's lock wait time-out: the
 // server undoes that statement alone, the rest of the transaction stands with its locks. A unit
 // rolls the whole back and runs again, as for a conflict (at least once more, each try taking the
-// whole time-out, then while its patience lasts); when it still cannot go through, the failure
-// says plainly that nothing was stored and to try again.
+// whole time-out, then while one more wait fits in the lock wait's bound); when it still cannot go
+// through, the failure says plainly that nothing was stored and to try again.
 bool ehEsperaEsgotada(int code) { return code == 1205; }
 } // namespace
 
@@ -183,13 +184,28 @@ void Connection::open()
     onTxLost_.clear();
     prepared_.clear();
     // Every transaction of the session runs READ COMMITTED, set here once so that starting one
-    // costs nothing more (a single statement outside a transaction hardly notices it).
+    // costs nothing more (a single statement outside a transaction hardly notices it); a row
+    // another session holds is waited for the program's own time, not the server's.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED'"))) {
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED', "
+                               "@@session.innodb_lock_wait_timeout = %1")
+                    .arg(lockWaitSeconds_))) {
         const DbError e = errorOf(q.lastError());
         db.close();
         throw e;
     }
+}
+
+void Connection::setLockWait(int secondsPerTry, int unitMilliseconds)
+{
+    lockWaitSeconds_ = std::max(1, secondsPerTry);
+    lockWaitBudgetMs_ = std::max(0, unitMilliseconds);
+    if (!isOpen() || lost_)
+        return;
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("SET @@session.innodb_lock_wait_timeout = %1").arg(lockWaitSeconds_)) &&
+        ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()))
+        markLost();
 }
 
 void Connection::close()
@@ -891,6 +907,13 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
     for (int n = 1;; ++n) {
         // Patience left for one more try: at least so many tries, then while the time lasts.
         const auto temPaciencia = [&](int tentativas) { return n < tentativas || desde.elapsed() < c.unitPatienceMs_; };
+        // After a row held past the lock wait: one more try at least, then only while one more
+        // such wait (as long as this try took) would still end within the clerk's bound.
+        const qint64 inicioDaTentativa = desde.elapsed();
+        const auto esperaCabe = [&] {
+            const qint64 agora = desde.elapsed();
+            return n < 2 || (agora < c.unitPatienceMs_ && agora + (agora - inicioDaTentativa) <= c.lockWaitBudgetMs_);
+        };
         c.unitDepth_ = 1;
         try {
             if (umaInstrucao) {
@@ -909,10 +932,9 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             return;
         } catch (const DbError& e) {
             const bool gatilho = c.notarGatilhoIlegivel(e) && ++renovacoes <= maximoDeRenovacoes;
-            // Each try that met a lock wait time-out took the whole time-out: one more try at
-            // least, then only while the patience lasts.
+            // Each try that met a lock wait time-out took the whole time-out.
             const bool espera = ehEsperaEsgotada(e.code());
-            const bool paciencia = temPaciencia(espera ? 2 : minimoDeTentativas);
+            const bool paciencia = espera ? esperaCabe() : temPaciencia(minimoDeTentativas);
             bool conflito = espera || ehConflitoRepetivel(e.code());
             bool denovo = paciencia && (gatilho || c.unitRetryable(e));
             // Any other failure of a unit the server had already ended is a conflict too.
