@@ -16,7 +16,6 @@
 #include <QSqlField>
 #include <QStringDecoder>
 #include <QUuid>
-#include <algorithm>
 
 namespace zel::db {
 
@@ -189,23 +188,11 @@ void Connection::open()
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED', "
                                "@@session.innodb_lock_wait_timeout = %1")
-                    .arg(lockWaitSeconds_))) {
+                    .arg(kLockWaitSeconds))) {
         const DbError e = errorOf(q.lastError());
         db.close();
         throw e;
     }
-}
-
-void Connection::setLockWait(int secondsPerTry, int unitMilliseconds)
-{
-    lockWaitSeconds_ = std::max(1, secondsPerTry);
-    lockWaitBudgetMs_ = std::max(0, unitMilliseconds);
-    if (!isOpen() || lost_)
-        return;
-    QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("SET @@session.innodb_lock_wait_timeout = %1").arg(lockWaitSeconds_)) &&
-        ehConexaoPerdida(q.lastError().nativeErrorCode().toInt()))
-        markLost();
 }
 
 void Connection::close()
@@ -912,7 +899,7 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
         const qint64 inicioDaTentativa = desde.elapsed();
         const auto esperaCabe = [&] {
             const qint64 agora = desde.elapsed();
-            return n < 2 || (agora < c.unitPatienceMs_ && agora + (agora - inicioDaTentativa) <= c.lockWaitBudgetMs_);
+            return n < 2 || (agora < c.unitPatienceMs_ && agora + (agora - inicioDaTentativa) <= Connection::kLockWaitUnitMs);
         };
         c.unitDepth_ = 1;
         try {

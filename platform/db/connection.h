@@ -119,14 +119,13 @@ public:
     // a row while they last, and waiting beats an error. It gives up after at least a few tries
     // once this time has passed.
     void setUnitPatience(int milliseconds) { unitPatienceMs_ = milliseconds; }
-    // How long the clerk waits on a row another session holds. Each statement waits at most
-    // secondsPerTry for it (the session's innodb_lock_wait_timeout, set when the session opens,
-    // whatever the server's default: that one is 50 s, and a unit tried twice would freeze the
-    // screen for 100 s); a unit that waited so runs again only while one more such wait ends
-    // within unitMilliseconds of its start, then gives up with the plain message. Applied at once
-    // to an open session.
-    void setLockWait(int secondsPerTry, int unitMilliseconds);
-    int lockWaitSeconds() const { return lockWaitSeconds_; }
+    // How long the clerk waits on a row another session holds: each statement at most these
+    // seconds (the session's innodb_lock_wait_timeout, set when the session opens, whatever the
+    // server's default: that one is 50 s, and a unit tried twice froze the screen for 100 s); a
+    // unit that waited so runs again only while one more such wait ends within the unit's bound
+    // from its start, then gives up with the plain message (three tries of 4 s: about 12 s).
+    static constexpr int kLockWaitSeconds = 4;
+    static constexpr int kLockWaitUnitMs = 15000;
     // Called when the outermost unit is rolled back (before it runs again, or when it gives up),
     // last registered first: a dataset puts back the rows, changes and cursor it had before.
     // Ignored outside a unit.
@@ -182,9 +181,6 @@ private:
     bool txGuarded_ = false;
     int unitDepth_ = 0;
     int unitPatienceMs_ = 20000;
-    // A few seconds a try, the whole unit refused within about 15 s (three tries of 4 s).
-    int lockWaitSeconds_ = 4;
-    int lockWaitBudgetMs_ = 15000;
     std::vector<std::function<void()>> unitRestores_;
     QHash<QString, QSet<qlonglong>> allocated_;
     QSet<QString> resync_;
@@ -204,7 +200,7 @@ private:
 // had silently rolled it back, or a write met a table whose triggers the server read cut short
 // (the table is read again first), the whole unit runs again after a short random pause, for a
 // bounded time (setUnitPatience; a unit that met a row held past the lock wait, within the lock
-// wait's bound: setLockWait), with the datasets it touched put back as they were; then the
+// wait's bound: kLockWaitUnitMs), with the datasets it touched put back as they were; then the
 // failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is
 // not retried on its own: only the outermost one is. So the body must do nothing outside the
 // database (no message, no file, nothing shown) until runUnit has returned.

@@ -462,8 +462,9 @@ TEST_F(Unidade, UnidadeQueDesisteDizOMesmoTextoSimplesSemNadaGravado)
 // dataset as before and nothing stored.
 TEST_F(Unidade, LinhaPresaRecusaAUnidadeDentroDoQueOBalconistaSuporta)
 {
-    EXPECT_EQ(Query::scalar("SELECT @@SESSION.innodb_lock_wait_timeout", {}, c).toInt(), c.lockWaitSeconds());
-    EXPECT_LE(c.lockWaitSeconds(), 5);
+    EXPECT_EQ(Query::scalar("SELECT @@SESSION.innodb_lock_wait_timeout", {}, c).toInt(),
+              zel::db::Connection::kLockWaitSeconds);
+    EXPECT_LE(zel::db::Connection::kLockWaitSeconds, 5);
     auto ds = abrir();
     ds->insert();
     ds->setValue("nome", "novo");
