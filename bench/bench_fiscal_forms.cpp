@@ -93,6 +93,10 @@ void preparar()
           "(13, 'vendedor', 'Física', 'Vendedora', NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
           "INSERT INTO materia_prima (id, codigo, nome, controlar_lote, f_movimenta_estoque, PTR_UTILIZAR_GRADE, "
           "PTR_GRD_ID) VALUES (1, 'P1', 'Parafuso', 'N', 'S', 'N', NULL), (2, 'P2', 'Camiseta', 'N', 'S', 'S', 3)",
+          // The camiseta's grid: line 1, columns 1 and 2 (the cells its dialog fills).
+          "INSERT INTO GRADE (grd_id, grd_nome) VALUES (3, 'Camisetas')",
+          "INSERT INTO GRADE_LINHA (grl_id, grl_grd_id) VALUES (1, 3)",
+          "INSERT INTO GRADE_COLUNA (grc_id, grc_grd_id) VALUES (1, 3), (2, 3)",
           "INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_CFOP, PNF_INDPAG, PNF_MOD, PNF_SERIE, PNF_TPNF, PNF_TPEMIS, "
           "PNF_FINNFE, PNF_IDDEST, PNF_INDFINAL, PNF_INDPRES, PNF_TRANSP_MODFRETE) "
           "VALUES (1, 5102, 1, '55', '2', 1, 1, 1, 2, 1, NULL, 9)"})

@@ -55,7 +55,7 @@ USUARIOS="''$DB_USER''@''127.0.0.1'', ''$DB_USER''@''localhost''"
 lista_nova="$(client -N -e "SELECT COUNT(*) FROM information_schema.tables
     WHERE table_schema = 'zelmora_admin' AND table_name = 'empresas'")"
 rotinas_em_dia="$(client -N -e "SELECT COUNT(*) FROM information_schema.routines
-    WHERE routine_schema = 'zelmora_admin' AND routine_comment = 'zelmora 5'")"
+    WHERE routine_schema = 'zelmora_admin' AND routine_comment = 'zelmora 6'")"
 client <<SQL
 CREATE USER IF NOT EXISTS '$DB_USER'@'127.0.0.1' IDENTIFIED BY '$DB_PASS';
 CREATE USER IF NOT EXISTS '$DB_USER'@'localhost' IDENTIFIED BY '$DB_PASS';
@@ -76,7 +76,7 @@ if [ "$rotinas_em_dia" != 7 ]; then
 DELIMITER //
 CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.tem_esquema(banco VARCHAR(64))
   RETURNS TINYINT READS SQL DATA SQL SECURITY DEFINER
-  COMMENT 'zelmora 5'
+  COMMENT 'zelmora 6'
 RETURN (SELECT COUNT(DISTINCT LOWER(table_name)) FROM information_schema.tables
         WHERE table_schema = banco
           AND LOWER(table_name) IN ('empresa', 'log', 'identificador', 'utaltarq', 'utlogatu')) = 5//
@@ -84,12 +84,12 @@ RETURN (SELECT COUNT(DISTINCT LOWER(table_name)) FROM information_schema.tables
 -- A database's name as a grant names it: "_" escaped, or it would match any character there.
 CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.nome_concedido(banco VARCHAR(64))
   RETURNS VARCHAR(128) DETERMINISTIC NO SQL
-  COMMENT 'zelmora 5'
+  COMMENT 'zelmora 6'
 RETURN REPLACE(LOWER(banco), '_', CONCAT(CHAR(92), '_'))//
 
 CREATE OR REPLACE DEFINER='root'@'localhost' FUNCTION zelmora_admin.eh_empresa(banco VARCHAR(64))
   RETURNS TINYINT READS SQL DATA SQL SECURITY DEFINER
-  COMMENT 'zelmora 5'
+  COMMENT 'zelmora 6'
 RETURN EXISTS (SELECT 1 FROM information_schema.schemata s
                JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
                WHERE s.schema_name = banco
@@ -97,7 +97,7 @@ RETURN EXISTS (SELECT 1 FROM information_schema.schemata s
 
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.nova_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 5'
+  COMMENT 'zelmora 6'
 BEGIN
   DECLARE msg VARCHAR(300);
   DECLARE selo CHAR(32) DEFAULT MD5(CONCAT(UUID(), RAND()));
@@ -129,7 +129,7 @@ END//
 
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.excluir_empresa(IN banco VARCHAR(64))
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 5'
+  COMMENT 'zelmora 6'
 BEGIN
   DECLARE msg VARCHAR(200);
   DECLARE da_empresa TINYINT;
@@ -167,7 +167,7 @@ END//
 -- granted, and the grants to take away are still taken.
 CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.acertar_acessos()
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 5'
+  COMMENT 'zelmora 6'
 BEGIN
   DECLARE fim TINYINT DEFAULT 0;
   DECLARE v_nome VARCHAR(64);
@@ -233,10 +233,18 @@ BEGIN
   END IF;
 END//
 
-CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.criar_empresa(IN banco VARCHAR(64))
+-- Takes a name of any length, so that one too long is refused with its own words, not the server's
+-- "Data too long for column".
+CREATE OR REPLACE DEFINER='root'@'localhost' PROCEDURE zelmora_admin.criar_empresa(IN banco LONGTEXT)
   SQL SECURITY DEFINER
-  COMMENT 'zelmora 5'
+  COMMENT 'zelmora 6'
 BEGIN
+  DECLARE msg VARCHAR(300);
+  IF CHAR_LENGTH(banco) > 64 THEN
+    SET msg = CONCAT('O nome da nova empresa tem ', CHAR_LENGTH(banco), ' caracteres e é longo demais para o ',
+                     'servidor: o nome do banco de uma empresa tem no máximo 64 caracteres.');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = msg;
+  END IF;
   IF banco IS NULL OR LOWER(banco) NOT REGEXP '^zelmora_[a-z0-9_]+\$' OR LOWER(banco) = 'zelmora_admin' THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Nome de banco de dados inválido: o de uma nova empresa começa com "zelmora_".';
@@ -288,26 +296,44 @@ if [ "$demo" = 1 ] && ! client -e 'USE sistema' >/dev/null 2>&1; then
     | como_programa sistema
 fi
 
-# A company made by an earlier version lacks the routines later versions call: the one that gives a
-# new row its key inside its own insert, and those that store a note item's grid (without them,
-# saving a note's item fails). Each file that defines a missing one runs on that company (its
-# routines are made with CREATE OR REPLACE, and a company that has them is left alone, so a program
-# using them meanwhile is not disturbed).
-acrescentar_rotina() {
-  local rotina="$1" arquivo="$2" base
-  client -N -r -e "SELECT s.schema_name FROM information_schema.schemata s
-      JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
-      WHERE zelmora_admin.tem_esquema(s.schema_name)
-        AND NOT EXISTS (SELECT 1 FROM information_schema.routines r
-                        WHERE r.routine_schema = s.schema_name AND r.routine_name = '$rotina')" |
-  while read -r base; do
-    [[ "$base" =~ ^[A-Za-z0-9_]{1,64}$ ]] || continue
-    if como_programa "$base" < "$here/db/routines/$arquivo"; then
-      echo "Rotinas desta versão ($arquivo) acrescentadas à empresa: $base"
-    else
-      echo "Não foi possível acrescentar as rotinas desta versão ($arquivo) à empresa $base." >&2
-    fi
+# Every routine of the program at its current body on every company. The procedures and functions
+# of each file of db/routines carry that file's version mark (COMMENT 'zelmora N', raised whenever
+# a body in the file changes); a company where one of them is missing or carries another mark (one
+# made by an earlier version) gets the whole file run again, as the program's user. Those files
+# make everything with CREATE OR REPLACE (a view with IF NOT EXISTS), so a program using a routine
+# meanwhile meets no gap; a company whose routines are current is left alone. Files without a mark
+# (views and triggers made once with the tables) are not run again.
+rotinas_marcadas() {   # "file name mark" for each routine made with a version mark
+  local arquivo
+  for arquivo in "$here"/db/routines/*.sql; do
+    awk -v arquivo="$(basename "$arquivo")" '
+      match($0, /^[[:space:]]*CREATE[[:space:]]+(OR[[:space:]]+REPLACE[[:space:]]+)?(PROCEDURE|FUNCTION)[[:space:]]+[A-Za-z0-9_]+/) {
+        n = split(substr($0, RSTART, RLENGTH), w, /[[:space:]]+/); nome = tolower(w[n]); next
+      }
+      nome != "" && match($0, /COMMENT[[:space:]]+\047zelmora [0-9]+\047/) {
+        marca = substr($0, RSTART, RLENGTH); gsub(/[^0-9]/, "", marca); print arquivo, nome, marca; nome = ""
+      }' "$arquivo"
   done
 }
-acrescentar_rotina zel_proximo_da_sequencia 01_core.sql
-acrescentar_rotina zel_nota_fiscal_item_grade_conferida 51_fiscal_item_grade.sql
+esperadas="$(rotinas_marcadas | awk '$1 ~ /^[A-Za-z0-9_.]+$/ && $2 ~ /^[a-z0-9_]+$/ {
+    printf "%sSELECT \047%s\047 AS arquivo, \047%s\047 AS nome, \047zelmora %s\047 AS marca", (NR > 1 ? " UNION ALL " : ""), $1, $2, $3
+  }')"
+if [ -n "$esperadas" ]; then
+  client -N -r -e "SELECT c.schema_name, x.arquivo
+      FROM (SELECT s.schema_name FROM information_schema.schemata s
+              JOIN zelmora_admin.empresas e ON e.nome = LOWER(s.schema_name)
+             WHERE zelmora_admin.tem_esquema(s.schema_name)) c
+      JOIN ($esperadas) x
+     WHERE NOT EXISTS (SELECT 1 FROM information_schema.routines r
+                       WHERE r.routine_schema = c.schema_name AND LOWER(r.routine_name) = x.nome
+                         AND r.routine_comment = x.marca)
+     GROUP BY c.schema_name, x.arquivo ORDER BY c.schema_name, x.arquivo" |
+  while read -r base arquivo; do
+    [[ "$base" =~ ^[A-Za-z0-9_]{1,64}$ ]] && [[ "$arquivo" =~ ^[A-Za-z0-9_.]+$ ]] || continue
+    if como_programa "$base" < "$here/db/routines/$arquivo"; then
+      echo "Rotinas desta versão ($arquivo) postas na empresa: $base"
+    else
+      echo "Não foi possível pôr as rotinas desta versão ($arquivo) na empresa $base." >&2
+    fi
+  done
+fi

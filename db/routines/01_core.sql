@@ -1,5 +1,8 @@
 -- Core: the next value of a named sequence taken inside the statement that uses it.
 
+-- This file's routines carry its version mark (COMMENT 'zelmora N'): raise it when a body here
+-- changes, and the set-up brings the new bodies to every company (scripts/db-setup.sh).
+
 DELIMITER $$
 
 -- Advances the named sequence of IDENTIFICADOR (the name matched as the table's collation does,
@@ -11,6 +14,7 @@ DELIMITER $$
 -- Replaced in one statement: a set-up adding it to an older company meanwhile meets no gap.
 CREATE OR REPLACE FUNCTION zel_proximo_da_sequencia(nome VARCHAR(31)) RETURNS INT
   NOT DETERMINISTIC MODIFIES SQL DATA
+  COMMENT 'zelmora 1'
 BEGIN
   UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1) WHERE ID = nome;
   RETURN IF(ROW_COUNT() > 0, LAST_INSERT_ID(), NULL);

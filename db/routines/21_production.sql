@@ -1,12 +1,15 @@
 -- Production: the three procedures the production control calls by name.
 
+-- This file's routines carry its version mark (COMMENT 'zelmora N'): raise it when a body here
+-- changes, and the set-up brings the new bodies to every company (scripts/db-setup.sh).
+
 DELIMITER $$
 
 -- Starting an item: its standard materials (the product's technical sheet, quantity per unit
 -- times the item's quantity, nothing used yet) and its standard sectors (the sheet's sectors, not
 -- started). An item that already has standard rows keeps them, so starting twice adds nothing.
-DROP PROCEDURE IF EXISTS mrp_mec_inicializaproducao$$
-CREATE PROCEDURE mrp_mec_inicializaproducao(IN p_id_item_producao INT)
+CREATE OR REPLACE PROCEDURE mrp_mec_inicializaproducao(IN p_id_item_producao INT)
+  COMMENT 'zelmora 1'
 BEGIN
   DECLARE v_produto INT DEFAULT NULL;
   DECLARE v_quantidade DOUBLE DEFAULT 0;
@@ -33,8 +36,8 @@ BEGIN
 END$$
 
 -- Individual consumption of one material row: the quantity is added to what was used.
-DROP PROCEDURE IF EXISTS mrp_mec_movimentamateriaprima$$
-CREATE PROCEDURE mrp_mec_movimentamateriaprima(IN p_id INT, IN p_quantidade DOUBLE)
+CREATE OR REPLACE PROCEDURE mrp_mec_movimentamateriaprima(IN p_id INT, IN p_quantidade DOUBLE)
+  COMMENT 'zelmora 1'
 BEGIN
   UPDATE mrp_mec_materia_prima
      SET quantidade = ROUND(COALESCE(quantidade, 0) + COALESCE(p_quantidade, 0), 4)
@@ -46,8 +49,8 @@ END$$
 
 -- After an item is finished or cancelled. The program reads nothing back; the procedure only
 -- refuses an item that is not closed, so a call out of turn is reported.
-DROP PROCEDURE IF EXISTS mrp_mec_finalizaproducao$$
-CREATE PROCEDURE mrp_mec_finalizaproducao(IN p_id INT)
+CREATE OR REPLACE PROCEDURE mrp_mec_finalizaproducao(IN p_id INT)
+  COMMENT 'zelmora 1'
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM mrp_mec_oproducao_itens WHERE id = p_id AND status IN ('2', '3')) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Item de produção não está finalizado nem cancelado.';

@@ -6,18 +6,21 @@
 -- one side (credit side cash: in; debit side cash: out). Instalments settled through a bank
 -- ('Banco Paga', 'Banco Reem Paga') and titles passed on ('26') are not cash movements.
 
+-- This file's routines carry its version mark (COMMENT 'zelmora N'): raise it when a body here
+-- changes, and the set-up brings the new bodies to every company (scripts/db-setup.sh).
+
 DELIMITER $$
 
 -- The cash balance before a day: the days' net movements before it.
-DROP PROCEDURE IF EXISTS caixa_saldo_antes$$
-CREATE PROCEDURE caixa_saldo_antes(IN p_data DATE, OUT p_saldo DECIMAL(32,2))
+CREATE OR REPLACE PROCEDURE caixa_saldo_antes(IN p_data DATE, OUT p_saldo DECIMAL(32,2))
+  COMMENT 'zelmora 1'
 BEGIN
   SELECT COALESCE(SUM(valor), 0) INTO p_saldo FROM caixa_saldo_dia WHERE dia < p_data;
 END$$
 
 -- r_caixa_saldo: one row, saldo_i = the cash balance before the day.
-DROP PROCEDURE IF EXISTS r_caixa_saldo$$
-CREATE PROCEDURE r_caixa_saldo(IN p_data DATE)
+CREATE OR REPLACE PROCEDURE r_caixa_saldo(IN p_data DATE)
+  COMMENT 'zelmora 1'
 BEGIN
   DECLARE v_saldo DECIMAL(32,2);
   CALL caixa_saldo_antes(p_data, v_saldo);
@@ -27,11 +30,11 @@ END$$
 -- The cash movements of the range that pass the screen's conditions, in the session's work table
 -- tmp_caixa_mov. Transfers are limited by the range and, like the screen's list, by the issue or
 -- due-date range applied to their date.
-DROP PROCEDURE IF EXISTS caixa_movimentos$$
-CREATE PROCEDURE caixa_movimentos(IN p_data1 DATE, IN p_data2 DATE, IN p_tipo VARCHAR(10),
+CREATE OR REPLACE PROCEDURE caixa_movimentos(IN p_data1 DATE, IN p_data2 DATE, IN p_tipo VARCHAR(10),
                                   IN p_cli_for INT, IN p_cat INT, IN p_item INT, IN p_vendedor INT,
                                   IN p_emissao1 DATE, IN p_emissao2 DATE,
                                   IN p_venc1 DATE, IN p_venc2 DATE)
+  COMMENT 'zelmora 1'
 BEGIN
   DROP TEMPORARY TABLE IF EXISTS tmp_caixa_mov;
   CREATE TEMPORARY TABLE tmp_caixa_mov (
@@ -85,10 +88,10 @@ END$$
 
 -- r_caixa: the cash movements by payment day with the balance before the range (saldo_i) and the
 -- running balance after each row (saldo).
-DROP PROCEDURE IF EXISTS r_caixa$$
-CREATE PROCEDURE r_caixa(IN p_data1 DATE, IN p_data2 DATE, IN p_tipo VARCHAR(10),
+CREATE OR REPLACE PROCEDURE r_caixa(IN p_data1 DATE, IN p_data2 DATE, IN p_tipo VARCHAR(10),
                          IN p_cli_for INT, IN p_cat INT, IN p_item INT, IN p_vendedor INT,
                          IN p_emissao1 DATE, IN p_emissao2 DATE, IN p_venc1 DATE, IN p_venc2 DATE)
+  COMMENT 'zelmora 1'
 BEGIN
   DECLARE v_saldo_i DECIMAL(32,2);
   CALL caixa_saldo_antes(p_data1, v_saldo_i);
@@ -105,10 +108,10 @@ BEGIN
 END$$
 
 -- r_caixa_1: the same movements by due date (transfers by their date), with vencimento.
-DROP PROCEDURE IF EXISTS r_caixa_1$$
-CREATE PROCEDURE r_caixa_1(IN p_data1 DATE, IN p_data2 DATE, IN p_tipo VARCHAR(10),
+CREATE OR REPLACE PROCEDURE r_caixa_1(IN p_data1 DATE, IN p_data2 DATE, IN p_tipo VARCHAR(10),
                            IN p_cli_for INT, IN p_cat INT, IN p_item INT, IN p_vendedor INT,
                            IN p_emissao1 DATE, IN p_emissao2 DATE, IN p_venc1 DATE, IN p_venc2 DATE)
+  COMMENT 'zelmora 1'
 BEGIN
   DECLARE v_saldo_i DECIMAL(32,2);
   CALL caixa_saldo_antes(p_data1, v_saldo_i);
@@ -130,8 +133,8 @@ END$$
 -- settled through it, transfers debiting it) in credito, as the statement grid shows them under
 -- "Crédito" and "Débito". saldo_i: the account's opening balance plus every movement before the
 -- range; saldo: the balance after each row, in date order.
-DROP PROCEDURE IF EXISTS r_extrato1$$
-CREATE PROCEDURE r_extrato1(IN p_data1 DATE, IN p_data2 DATE, IN p_id INT)
+CREATE OR REPLACE PROCEDURE r_extrato1(IN p_data1 DATE, IN p_data2 DATE, IN p_id INT)
+  COMMENT 'zelmora 1'
 BEGIN
   DECLARE v_abertura DECIMAL(32,2) DEFAULT 0;
   DECLARE v_parcelas DECIMAL(32,2) DEFAULT 0;
@@ -171,9 +174,9 @@ END$$
 -- The daily balances. An instalment settled in cash counts for the cash on its payment day; one
 -- settled through a bank ('Banco Paga', 'Banco Reem Paga') for its account; a transfer for the
 -- cash and for the accounts on its sides. sinal is 1 to add a row's share, -1 to take it back.
-DROP PROCEDURE IF EXISTS fin_saldo_parcela$$
-CREATE PROCEDURE fin_saldo_parcela(IN p_sinal INT, IN p_conta_pr INT, IN p_status VARCHAR(20),
+CREATE OR REPLACE PROCEDURE fin_saldo_parcela(IN p_sinal INT, IN p_conta_pr INT, IN p_status VARCHAR(20),
                                    IN p_total DECIMAL(14,2), IN p_paga TIMESTAMP, IN p_id_conta INT)
+  COMMENT 'zelmora 1'
 BEGIN
   DECLARE v_tipo VARCHAR(15);
   DECLARE v_valor DECIMAL(32,2);
@@ -193,10 +196,10 @@ BEGIN
   END IF;
 END$$
 
-DROP PROCEDURE IF EXISTS fin_saldo_transferencia$$
-CREATE PROCEDURE fin_saldo_transferencia(IN p_sinal INT, IN p_data DATE, IN p_valor DECIMAL(16,2),
+CREATE OR REPLACE PROCEDURE fin_saldo_transferencia(IN p_sinal INT, IN p_data DATE, IN p_valor DECIMAL(16,2),
                                          IN p_debito INT, IN p_credito INT, IN p_cx_debito CHAR(1),
                                          IN p_cx_credito CHAR(1))
+  COMMENT 'zelmora 1'
 BEGIN
   DECLARE v_caixa DECIMAL(32,2) DEFAULT 0;
   IF p_data IS NOT NULL AND p_valor IS NOT NULL THEN
@@ -217,35 +220,28 @@ BEGIN
   END IF;
 END$$
 
-DROP TRIGGER IF EXISTS tg_fin_parcela_ins$$
-CREATE TRIGGER tg_fin_parcela_ins AFTER INSERT ON contas_pagar_receber_parcelas FOR EACH ROW
+CREATE OR REPLACE TRIGGER tg_fin_parcela_ins AFTER INSERT ON contas_pagar_receber_parcelas FOR EACH ROW
   CALL fin_saldo_parcela(1, NEW.id_contas_pagar_receber, NEW.status, NEW.total_pago, NEW.data_paga, NEW.id_conta)$$
-DROP TRIGGER IF EXISTS tg_fin_parcela_upd$$
-CREATE TRIGGER tg_fin_parcela_upd AFTER UPDATE ON contas_pagar_receber_parcelas FOR EACH ROW
+CREATE OR REPLACE TRIGGER tg_fin_parcela_upd AFTER UPDATE ON contas_pagar_receber_parcelas FOR EACH ROW
 BEGIN
   CALL fin_saldo_parcela(-1, OLD.id_contas_pagar_receber, OLD.status, OLD.total_pago, OLD.data_paga, OLD.id_conta);
   CALL fin_saldo_parcela(1, NEW.id_contas_pagar_receber, NEW.status, NEW.total_pago, NEW.data_paga, NEW.id_conta);
 END$$
-DROP TRIGGER IF EXISTS tg_fin_parcela_del$$
-CREATE TRIGGER tg_fin_parcela_del AFTER DELETE ON contas_pagar_receber_parcelas FOR EACH ROW
+CREATE OR REPLACE TRIGGER tg_fin_parcela_del AFTER DELETE ON contas_pagar_receber_parcelas FOR EACH ROW
   CALL fin_saldo_parcela(-1, OLD.id_contas_pagar_receber, OLD.status, OLD.total_pago, OLD.data_paga, OLD.id_conta)$$
 
-DROP TRIGGER IF EXISTS tg_fin_transf_ins$$
-CREATE TRIGGER tg_fin_transf_ins AFTER INSERT ON transferencia FOR EACH ROW
+CREATE OR REPLACE TRIGGER tg_fin_transf_ins AFTER INSERT ON transferencia FOR EACH ROW
   CALL fin_saldo_transferencia(1, NEW.data, NEW.valor, NEW.id_debito, NEW.id_credito, NEW.caixa_debito, NEW.caixa_credito)$$
-DROP TRIGGER IF EXISTS tg_fin_transf_upd$$
-CREATE TRIGGER tg_fin_transf_upd AFTER UPDATE ON transferencia FOR EACH ROW
+CREATE OR REPLACE TRIGGER tg_fin_transf_upd AFTER UPDATE ON transferencia FOR EACH ROW
 BEGIN
   CALL fin_saldo_transferencia(-1, OLD.data, OLD.valor, OLD.id_debito, OLD.id_credito, OLD.caixa_debito, OLD.caixa_credito);
   CALL fin_saldo_transferencia(1, NEW.data, NEW.valor, NEW.id_debito, NEW.id_credito, NEW.caixa_debito, NEW.caixa_credito);
 END$$
-DROP TRIGGER IF EXISTS tg_fin_transf_del$$
-CREATE TRIGGER tg_fin_transf_del AFTER DELETE ON transferencia FOR EACH ROW
+CREATE OR REPLACE TRIGGER tg_fin_transf_del AFTER DELETE ON transferencia FOR EACH ROW
   CALL fin_saldo_transferencia(-1, OLD.data, OLD.valor, OLD.id_debito, OLD.id_credito, OLD.caixa_debito, OLD.caixa_credito)$$
 
 -- An account whose kind changes moves its settled instalments to the other side.
-DROP TRIGGER IF EXISTS tg_fin_conta_tipo$$
-CREATE TRIGGER tg_fin_conta_tipo AFTER UPDATE ON contas_pagar_receber FOR EACH ROW
+CREATE OR REPLACE TRIGGER tg_fin_conta_tipo AFTER UPDATE ON contas_pagar_receber FOR EACH ROW
 BEGIN
   IF NOT (OLD.tipo <=> NEW.tipo) THEN
     CALL fin_recalcular_saldos();
@@ -253,8 +249,8 @@ BEGIN
 END$$
 
 -- Rebuilds both daily tables from the rows (a database that had movements before they existed).
-DROP PROCEDURE IF EXISTS fin_recalcular_saldos$$
-CREATE PROCEDURE fin_recalcular_saldos()
+CREATE OR REPLACE PROCEDURE fin_recalcular_saldos()
+  COMMENT 'zelmora 1'
 BEGIN
   DELETE FROM caixa_saldo_dia;
   DELETE FROM conta_saldo_dia;
@@ -283,4 +279,9 @@ END$$
 
 DELIMITER ;
 
+-- In one transaction: the set-up runs this file again on a company in use when its routines change,
+-- and a settlement stored meanwhile then waits for the rebuild instead of falling between its
+-- delete and its insert.
+START TRANSACTION;
 CALL fin_recalcular_saldos();
+COMMIT;

@@ -73,11 +73,11 @@ bool ehConexaoPerdida(int code)
 bool ehConflitoRepetivel(int code) { return code == 1213; }
 
 namespace {
-// A statement waited for a row another session held past the server's lock wait time-out: the
+// A statement waited for a row another session held past the session's lock wait time-out: the
 // server undoes that statement alone, the rest of the transaction stands with its locks. A unit
 // rolls the whole back and runs again, as for a conflict (at least once more, each try taking the
-// whole time-out, then while its patience lasts); when it still cannot go through, the failure
-// says plainly that nothing was stored and to try again.
+// whole time-out, then while one more wait fits in the lock wait's bound); when it still cannot go
+// through, the failure says plainly that nothing was stored and to try again.
 bool ehEsperaEsgotada(int code) { return code == 1205; }
 } // namespace
 
@@ -184,11 +184,14 @@ void Connection::open()
     onTxLost_.clear();
     prepared_.clear();
     // Every transaction of the session runs READ COMMITTED, set here once so that starting one
-    // costs nothing more (a single statement outside a transaction hardly notices it).
+    // costs nothing more (a single statement outside a transaction hardly notices it); a row
+    // another session holds is waited for the program's own time, not the server's.
     // The session's NOW() and CURDATE() run on the program's clock (the company's zone), not the
     // server's: the offset is one this program formats ("-03:00"), nothing typed or read.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED', @@session.time_zone = '%1'")
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, @@session.tx_isolation = 'READ-COMMITTED', "
+                               "@@session.innodb_lock_wait_timeout = %1, @@session.time_zone = '%2'")
+                    .arg(kLockWaitSeconds)
                     .arg(zel::sys::DeslocamentoLocalTexto()))) {
         const DbError e = errorOf(q.lastError());
         db.close();
@@ -895,6 +898,13 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
     for (int n = 1;; ++n) {
         // Patience left for one more try: at least so many tries, then while the time lasts.
         const auto temPaciencia = [&](int tentativas) { return n < tentativas || desde.elapsed() < c.unitPatienceMs_; };
+        // After a row held past the lock wait: one more try at least, then only while one more
+        // such wait (as long as this try took) would still end within the clerk's bound.
+        const qint64 inicioDaTentativa = desde.elapsed();
+        const auto esperaCabe = [&] {
+            const qint64 agora = desde.elapsed();
+            return n < 2 || (agora < c.unitPatienceMs_ && agora + (agora - inicioDaTentativa) <= Connection::kLockWaitUnitMs);
+        };
         c.unitDepth_ = 1;
         try {
             if (umaInstrucao) {
@@ -913,10 +923,9 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             return;
         } catch (const DbError& e) {
             const bool gatilho = c.notarGatilhoIlegivel(e) && ++renovacoes <= maximoDeRenovacoes;
-            // Each try that met a lock wait time-out took the whole time-out: one more try at
-            // least, then only while the patience lasts.
+            // Each try that met a lock wait time-out took the whole time-out.
             const bool espera = ehEsperaEsgotada(e.code());
-            const bool paciencia = temPaciencia(espera ? 2 : minimoDeTentativas);
+            const bool paciencia = espera ? esperaCabe() : temPaciencia(minimoDeTentativas);
             bool conflito = espera || ehConflitoRepetivel(e.code());
             bool denovo = paciencia && (gatilho || c.unitRetryable(e));
             // Any other failure of a unit the server had already ended is a conflict too.

@@ -119,6 +119,13 @@ public:
     // a row while they last, and waiting beats an error. It gives up after at least a few tries
     // once this time has passed.
     void setUnitPatience(int milliseconds) { unitPatienceMs_ = milliseconds; }
+    // How long the clerk waits on a row another session holds: each statement at most these
+    // seconds (the session's innodb_lock_wait_timeout, set when the session opens, whatever the
+    // server's default: that one is 50 s, and a unit tried twice froze the screen for 100 s); a
+    // unit that waited so runs again only while one more such wait ends within the unit's bound
+    // from its start, then gives up with the plain message (three tries of 4 s: about 12 s).
+    static constexpr int kLockWaitSeconds = 4;
+    static constexpr int kLockWaitUnitMs = 15000;
     // Called when the outermost unit is rolled back (before it runs again, or when it gives up),
     // last registered first: a dataset puts back the rows, changes and cursor it had before.
     // Ignored outside a unit.
@@ -192,7 +199,8 @@ private:
 // took from a counter proved taken, the body failed (a refusal, a duplicate key) after the server
 // had silently rolled it back, or a write met a table whose triggers the server read cut short
 // (the table is read again first), the whole unit runs again after a short random pause, for a
-// bounded time (setUnitPatience), with the datasets it touched put back as they were; then the
+// bounded time (setUnitPatience; a unit that met a row held past the lock wait, within the lock
+// wait's bound: kLockWaitUnitMs), with the datasets it touched put back as they were; then the
 // failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is
 // not retried on its own: only the outermost one is. So the body must do nothing outside the
 // database (no message, no file, nothing shown) until runUnit has returned.

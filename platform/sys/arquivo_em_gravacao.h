@@ -3,7 +3,9 @@
 // EFD, a slip PDF): the bytes go to a hidden file of the chosen folder, the user's alone (0600),
 // which takes the chosen name only once it is whole. A failure never leaves half a file behind nor
 // touches a file already there, and nothing is ever written through a symbolic link found under
-// the name: a file that replaces one replaces the entry itself.
+// the name: a file that replaces one replaces the entry itself. A writer killed in the middle leaves
+// its hidden file behind; the next writer of the name removes it. The hidden names stay within the
+// file system's 255 bytes whatever the name's length.
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
@@ -56,6 +58,8 @@ public:
     const QString& caminho() const { return caminho_; }
 
 private:
+    void fechar();
+
     QString caminho_;
     QString temporario_;
     Publicacao modo_;
@@ -68,7 +72,8 @@ void gravarArquivo(const QString& caminho, const QByteArray& dados, Publicacao m
 
 // An exclusive hold on a file's name, among the writers that ask for it, for as long as it lives:
 // a hidden lock file beside it, removed when the hold ends. Raises NomeEmUso when another holds it
-// (in this process or another), ErroGravacao when the lock file cannot be made.
+// (in this process or another), ErroGravacao when the lock file cannot be made, or when a link, a
+// folder or anything but a plain file stands under its name (named in the message, never used).
 class TravaDeNome {
 public:
     explicit TravaDeNome(const QString& caminho);

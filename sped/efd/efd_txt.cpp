@@ -376,6 +376,7 @@ void TVorqTXTClass::AbrirArquivo()
     if (FNomeArquivo.isEmpty())
         throw EVorqTXTClassErro(VorqUtil::TextoNativo(QStringLiteral("\"NomeArquivo\" não especificado")));
     auto a = std::make_shared<ArquivoDaGeracao>();
+    zel::sys::criarPastaPrivada(QFileInfo(FNomeArquivo).absolutePath());   // made when missing, as a remittance's
     a->trava = Travar(FNomeArquivo);
     a->arquivo = NovoArquivo(FNomeArquivo);
     FAberto = std::move(a);

@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -420,6 +421,36 @@ TEST_F(RemessaTest, GerarSemRemessaSelecionadaAvisa)
     TFrm_Cadastro_Remessa frame(vorq::ComponenteBoleto());
     frame.btnGerarClick();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("É necessário selecionar uma remessa. Favor verificar."));
+}
+
+// Another clerk's remittance of the same account holds its counter and does not end: this one waits
+// a few seconds a try, not the server's 50, and is refused within about 15 s with the plain
+// message, with no number taken, no remittance, no file and every title still offered.
+TEST_F(RemessaTest, ContaPresaPorOutroUsuarioRecusaARemessaLogoSemNadaGravado)
+{
+    zel::db::Connection outra(QStringLiteral("outro_caixa"));
+    outra.setParams(zel::db::Connection::shared().params());
+    outra.open();
+    outra.beginTransaction();
+    zel::db::Query::execute(QStringLiteral("UPDATE conta SET CTC_NUMERO_REMESSA_ATUAL = CTC_NUMERO_REMESSA_ATUAL "
+                                           "WHERE id = 71"),
+                            {}, outra);
+    const auto r = comAPrimeiraMarcada();
+    QElapsedTimer relogio;
+    relogio.start();
+    const int numero = r->Gerar(kConta);
+    const qint64 decorrido = relogio.elapsed();
+    outra.rollback();
+    outra.close();
+    EXPECT_EQ(numero, 0);
+    RecordProperty("ms_ate_a_mensagem", int(decorrido)); // reported, not asserted: the unit's tries are
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral(
+        "Os dados estão sendo alterados por outro usuário e a gravação não pôde ser concluída; nada foi gravado. "
+        "Tente novamente em instantes.")))
+        << dialogs.texts().join(" | ").toStdString();
+    nadaGravado();
+    EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(' ').toStdString();
+    EXPECT_EQ(ids(*r->ContasReceber), (QStringList{"1", "2", "3"}));
 }
 
 } // namespace telas_remessa_test

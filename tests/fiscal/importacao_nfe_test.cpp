@@ -7,6 +7,7 @@
 #include "fiscal/importacao_nfe.h"
 #include "support/idas_e_voltas.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 
 using namespace zel::fiscal;
@@ -652,4 +653,34 @@ TEST_F(ImportacaoRunTest, AnUnknownSupplierIsCreatedAndANoAnswerOrCancelledRelat
     EXPECT_EQ(participantesCriados, 1);   // found by its CPF this time
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
+}
+
+// Another user is importing the run's second note and has not finished: the run waits a few
+// seconds a try, not the server's 50, and is refused within about 15 s with the plain message,
+// nothing of either note stored (the first one went in before the wait).
+TEST_F(ImportacaoRunTest, ANoteAnotherUserHoldsRefusesTheRunSoonWithNothingStored)
+{
+    TNFe b = documentoFornecedor(1235);
+    b.infNFe.ID = "NFe35260411222333000181550010000012351000012340";
+    zel::db::Connection outra(QStringLiteral("importador_parado"));
+    outra.setParams(zel::db::Connection::shared().params());
+    outra.open();
+    outra.beginTransaction();
+    zel::db::Query::execute("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_MOD, NFE_SERIE, NFE_NNF, NFE_TPNF, NFE_PRT_ID, "
+                            "NFE_STATUS) VALUES (900, '55', '1', '000001235', 2, 10, 'A')",
+                            {}, outra);
+    dialogs.answer(zel::ui::BtnYes);
+    QElapsedTimer relogio;
+    relogio.start();
+    const QStringList importadas = ImportarNFe({documentoFornecedor(), b}, telas());
+    const qint64 decorrido = relogio.elapsed();
+    outra.rollback();
+    outra.close();
+    EXPECT_TRUE(importadas.isEmpty());
+    RecordProperty("ms_ate_a_mensagem", int(decorrido)); // reported, not asserted: the unit's tries are
+    EXPECT_EQ(dialogs.lastText(), "Não foi possível inserir a Nota Fiscal. Motivo: Os dados estão sendo alterados por "
+                                  "outro usuário e a gravação não pôde ser concluída; nada foi gravado. Tente novamente "
+                                  "em instantes.");
+    for (const char* t : {"NOTA_FISCAL", "NOTA_FISCAL_ITEM", "NOTA_FISCAL_LACRE"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
 }

@@ -26,6 +26,11 @@ void grade(DataSet& g, const QList<QList<QVariant>>& linhas)
 
 TEST_F(NotaFiscalTest, StoringAnItemGridReplacesTheWholeSet)
 {
+    // The products' grid: lines and columns 1 to 9.
+    exec("INSERT INTO GRADE (grd_id, grd_nome) VALUES (3, 'Grade')");
+    exec("INSERT INTO GRADE_LINHA (grl_id, grl_grd_id) SELECT seq, 3 FROM seq_1_to_9");
+    exec("INSERT INTO GRADE_COLUNA (grc_id, grc_grd_id) SELECT seq, 3 FROM seq_1_to_9");
+    exec("UPDATE materia_prima SET PTR_GRD_ID = 3 WHERE id IN (1, 2)");
     nota(1);
     item(1, 1, 1);
     item(2, 1, 2);
@@ -49,13 +54,14 @@ TEST_F(NotaFiscalTest, StoringAnItemGridReplacesTheWholeSet)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 2").toInt(), 1);
 
     // A new item's key has no rows to delete: its grid is inserted alone.
+    item(9, 1, 3);
     grade(g, {{1, 1, 1.0}, {1, 2, 2.0}});
     DMManutencaoFiscal().GravarNotaFiscalItemGrade(9, g, true);
     EXPECT_EQ(scalar("SELECT SUM(NIG_QUANTIDADE) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 9").toInt(), 3);
     // Outside a unit, an insert that fails leaves the item's former rows.
     exec("CREATE TRIGGER nig_recusa BEFORE INSERT ON NOTA_FISCAL_ITEM_GRADE FOR EACH ROW "
-         "IF NEW.NIG_QUANTIDADE < 0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusada'; END IF");
-    grade(g, {{9, 9, 1.0}, {9, 8, -1.0}});
+         "IF NEW.NIG_QUANTIDADE = 13 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusada'; END IF");
+    grade(g, {{9, 9, 1.0}, {9, 8, 13.0}});
     EXPECT_THROW(DMManutencaoFiscal().GravarNotaFiscalItemGrade(9, g), zel::db::DbError);
     EXPECT_EQ(scalar("SELECT SUM(NIG_QUANTIDADE) FROM NOTA_FISCAL_ITEM_GRADE WHERE NIG_NFI_ID = 9").toInt(), 3);
     EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
@@ -99,7 +105,7 @@ TEST_F(NotaFiscalTest, StoringAnItemGridReplacesTheWholeSet)
     } casos[] = {
         {"substituída", "S", QList<QVariantList>{{5, 5, 5.0}, {5, 6, 0.5}}, false, "5/5=5,5/6=0.5"},
         {"nada a gravar", "S", std::nullopt, false, "5/5=5,5/6=0.5"},
-        {"recusada", "S", QList<QVariantList>{{7, 7, -1.0}}, true, "5/5=5,5/6=0.5"},
+        {"recusada", "S", QList<QVariantList>{{7, 7, 13.0}}, true, "5/5=5,5/6=0.5"},
         {"produto sem grade", "N", QList<QVariantList>{{6, 6, 6.0}}, false, ""},
     };
     for (const auto& k : casos) {

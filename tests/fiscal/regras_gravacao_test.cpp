@@ -7,6 +7,7 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -569,4 +570,44 @@ TEST_F(GravacaoNotaTest, ATypedNumberIsKeptPaddedAndTheListSortsByNumber)
     for (int i = 0; i < lista.cdsNotaFiscal->recordCount(); ++i)
         ordem << lista.cdsNotaFiscal->valueAt(i, "NFE_NNF").toString().trimmed();
     EXPECT_EQ(ordem, (QStringList{"000012345", "000005000", "000001234", "000000777", "000000099", "000000042"}));
+}
+
+// Another user's save holds the numbering row and does not end: this save waits a few seconds a
+// try, not the server's 50, and is refused within about 15 s with the plain message, with no
+// number, id or row taken; once the row is free the same save goes through.
+TEST_F(GravacaoNotaTest, ARowAnotherUserHoldsRefusesTheSaveSoonWithNothingStored)
+{
+    zel::db::Connection outra(QStringLiteral("balconista_parada"));
+    outra.setParams(zel::db::Connection::shared().params());
+    outra.open();
+    outra.beginTransaction();
+    zel::db::Query::execute("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_NUMERO_CODIGO_ATUAL = PNF_NUMERO_CODIGO_ATUAL", {}, outra);
+    const auto ids = [] {
+        return scalar("SELECT COALESCE(MAX(VALOR), 0) FROM IDENTIFICADOR WHERE ID = 'GEN_NOTA_FISCAL_ID'").toInt();
+    };
+    const int idsAntes = ids();
+    DataSet& n = notaNova();
+    QElapsedTimer relogio;
+    relogio.start();
+    const bool ok = grava(true);
+    const qint64 decorrido = relogio.elapsed();
+    outra.rollback();
+    outra.close();
+    EXPECT_FALSE(ok);
+    RecordProperty("ms_ate_a_mensagem", int(decorrido)); // reported, not asserted: the unit's tries are
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains("Os dados estão sendo alterados por outro usuário e a gravação não pôde ser "
+                                            "concluída; nada foi gravado. Tente novamente em instantes."))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(contador(), 41);
+    EXPECT_EQ(notas(), 0);
+    EXPECT_EQ(ids(), idsAntes);
+    EXPECT_TRUE(n.editing());
+    EXPECT_TRUE(n.field("NFE_ID").isNull());
+    EXPECT_TRUE(n.field("NFE_NNF").asString().trimmed().isEmpty());
+
+    dialogs.clear();
+    ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(n.field("NFE_NNF").asString().trimmed(), "000000042");
+    EXPECT_EQ(notas(), 1);
 }

@@ -34,6 +34,10 @@ protected:
     {
         NotaFiscalTest::SetUp();
         zel::ui::ExibirModal() = false;
+        // The colour/size grid of the products with one: line 1, columns 1 and 2.
+        exec("INSERT INTO GRADE (grd_id, grd_nome) VALUES (3, 'Camisetas')");
+        exec("INSERT INTO GRADE_LINHA (grl_id, grl_grd_id, grl_sigla) VALUES (1, 3, 'U')");
+        exec("INSERT INTO GRADE_COLUNA (grc_id, grc_grd_id, grc_sigla) VALUES (1, 3, 'P'), (2, 3, 'M')");
     }
     void TearDown() override
     {

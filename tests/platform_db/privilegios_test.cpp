@@ -358,6 +358,7 @@ TEST_F(Privilegios, NomesNoLimiteDoServidor)
         {nome(63), false},           // escaped: 65
         {nome(64), false},           // the database name's own limit, escaped 66
         {nome(65), false},           // past the database name's limit
+        {nome(300), false},          // far past it
         {muitosTracos, false},       // short, but each "_" counts twice
     };
     for (const auto& k : casos) {
@@ -365,8 +366,13 @@ TEST_F(Privilegios, NomesNoLimiteDoServidor)
         QString texto;
         const bool recusou = recusado(c, QStringLiteral("CALL zelmora_admin.criar_empresa('%1')").arg(k.banco), &texto);
         EXPECT_EQ(recusou, !k.aceito) << texto.toStdString();
-        if (recusou && k.banco.size() <= 64)
+        // Refused in the routine's own words, never the server's ("Data too long for column").
+        if (recusou)
             EXPECT_TRUE(texto.contains(QStringLiteral("longo demais"))) << texto.toStdString();
+        if (recusou && k.banco.size() > 64)
+            EXPECT_EQ(texto, QStringLiteral("O nome da nova empresa tem %1 caracteres e é longo demais para o servidor: o "
+                                            "nome do banco de uma empresa tem no máximo 64 caracteres.")
+                                 .arg(k.banco.size()));
         // Refused: nothing made, nothing listed.
         EXPECT_EQ(zeltest::runAdminSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = '%1'; "
                                                       "SELECT COUNT(*) FROM zelmora_admin.empresas WHERE nome = '%1'")
@@ -413,4 +419,58 @@ TEST_F(Privilegios, NomesNoLimiteDoServidor)
         EXPECT_EQ(concessoes(b), 0);
     }
     EXPECT_FALSE(QString::fromUtf8(configurarDeNovo()).contains(QStringLiteral("sem acesso concedido")));
+}
+
+// Each routine of the program reaches every company at its current body: the set-up runs a routine
+// file again, as the program's user, on a company where one of the file's routines carries an
+// older version mark (a company made by an earlier version) or is missing; a company whose routines
+// carry the current marks is left alone, whatever their bodies.
+TEST_F(Privilegios, ConfiguracaoLevaCadaRotinaAoCorpoAtualEmCadaEmpresa)
+{
+    if (!zeltest::hasServerAdmin())
+        GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)";
+    // As an earlier version left them: the item grid routine with its old body, which took any JSON
+    // and wrote rows for an item that does not exist; the older-note routine missing; and the
+    // reversal routine at the current mark, with a body of its own.
+    zeltest::runAdminSql(QStringLiteral(
+        "CREATE OR REPLACE DEFINER = 'root'@'localhost' PROCEDURE %1.zel_nota_fiscal_item_grade(IN item INT, "
+        "IN linhas LONGTEXT, IN apagar TINYINT) MODIFIES SQL DATA "
+        "INSERT INTO NOTA_FISCAL_ITEM_GRADE (NIG_NFI_ID, NIG_GRL_LINHA_ID, NIG_GRL_COLUNA_ID, NIG_QUANTIDADE) "
+        "SELECT item, g.l, g.c, g.q FROM JSON_TABLE(linhas, '$[*]' COLUMNS (l INT PATH '$[0]', c INT PATH '$[1]', "
+        "q DOUBLE PATH '$[2]')) g; "
+        "DROP PROCEDURE %1.nf_xml_pro; "
+        "CREATE OR REPLACE PROCEDURE %1.ca_extorno(IN p_id_conta INT, IN p_status VARCHAR(9)) COMMENT 'zelmora 1' "
+        "SELECT 'corpo mantido' AS x")
+                             .arg(banco));
+    const auto rotina = [&](const char* nome) {
+        return QString::fromUtf8(
+                   zeltest::runAdminSql(QStringLiteral("SELECT CONCAT_WS(' | ', routine_comment, definer) FROM "
+                                                       "information_schema.routines WHERE routine_schema = '%1' AND "
+                                                       "routine_name = '%2'")
+                                            .arg(banco, QString::fromUtf8(nome))))
+            .trimmed();
+    };
+    EXPECT_FALSE(recusado(c, QStringLiteral("CALL zel_nota_fiscal_item_grade(4242, '[[\"a\", 1, 1]]', 0)")));
+    Query::execute(QStringLiteral("DELETE FROM NOTA_FISCAL_ITEM_GRADE"), {}, c);
+
+    const QString saida = QString::fromUtf8(configurarDeNovo());
+    const QString programa = zeltest::dbServer().user + QStringLiteral("@");
+    EXPECT_TRUE(saida.contains(QStringLiteral("Rotinas desta versão (51_fiscal_item_grade.sql) postas na empresa: %1").arg(banco)))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("Rotinas desta versão (71_notes_legacy_docs.sql) postas na empresa: %1").arg(banco)))
+        << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("(40_financial.sql) postas na empresa: %1").arg(banco))) << saida.toStdString();
+    EXPECT_TRUE(rotina("zel_nota_fiscal_item_grade").startsWith(QStringLiteral("zelmora 2 | ") + programa))
+        << rotina("zel_nota_fiscal_item_grade").toStdString();
+    EXPECT_TRUE(rotina("nf_xml_pro").startsWith(QStringLiteral("zelmora 1 | ") + programa)) << rotina("nf_xml_pro").toStdString();
+    // The new body refuses what the old one took, with nothing written.
+    QString texto;
+    EXPECT_TRUE(recusado(c, QStringLiteral("CALL zel_nota_fiscal_item_grade(4242, '[[\"a\", 1, 1]]', 0)"), &texto));
+    EXPECT_TRUE(texto.contains(QStringLiteral("não está em nenhuma nota fiscal desta empresa"))) << texto.toStdString();
+    EXPECT_EQ(Query::scalar(QStringLiteral("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM_GRADE"), {}, c).toInt(), 0);
+    // Left alone: it carried the current mark.
+    EXPECT_EQ(Query::scalarPrepared(QStringLiteral("CALL ca_extorno(1, '30')"), {}, c).toString(), QStringLiteral("corpo mantido"));
+
+    // Run again, nothing is left to bring.
+    EXPECT_FALSE(QString::fromUtf8(configurarDeNovo()).contains(QStringLiteral("postas na empresa: %1").arg(banco)));
 }

@@ -4,6 +4,7 @@
 #include "duas_conexoes.h"
 #include "platform/db/dataset.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -453,4 +454,47 @@ TEST_F(Unidade, UnidadeQueDesisteDizOMesmoTextoSimplesSemNadaGravado)
     }
     // Nothing of the unit's own writes stayed: row 1 moved only by the other session's commits.
     EXPECT_EQ(Query::scalar("SELECT v % 10 FROM saldo WHERE id = 1", {}, outra).toInt(), 0);
+}
+
+// A row another session holds for longer than the clerk can bear: whatever the server's own lock
+// wait (50 s by default, so two tries froze the screen for 100 s), each statement waits the
+// program's few seconds and the unit gives up after three tries, with the plain message, the
+// dataset as before and nothing stored.
+TEST_F(Unidade, LinhaPresaRecusaAUnidadeDentroDoQueOBalconistaSuporta)
+{
+    EXPECT_EQ(Query::scalar("SELECT @@SESSION.innodb_lock_wait_timeout", {}, c).toInt(),
+              zel::db::Connection::kLockWaitSeconds);
+    EXPECT_LE(zel::db::Connection::kLockWaitSeconds, 5);
+    auto ds = abrir();
+    ds->insert();
+    ds->setValue("nome", "novo");
+    outra.beginTransaction();
+    Query::execute("UPDATE saldo SET v = v + 100 WHERE id = 3", {}, outra);
+    int tentativas = 0;
+    QString falha;
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        zel::db::runUnit(c, [&] {
+            ++tentativas;
+            ds->post();
+            Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 2", {}, c);
+            Query::execute("UPDATE saldo SET v = v + 1 WHERE id = 3", {}, c);
+        });
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), 1205);
+        falha = QString::fromUtf8(e.what());
+    }
+    const qint64 decorrido = relogio.elapsed();
+    outra.rollback();
+    EXPECT_EQ(tentativas, 3);
+    // The time to the message is reported, not asserted (tries and the session's wait are).
+    RecordProperty("ms_ate_a_mensagem", int(decorrido));
+    EXPECT_EQ(falha, "Os dados estão sendo alterados por outro usuário e a gravação não pôde ser concluída; "
+                     "nada foi gravado. Tente novamente em instantes.");
+    EXPECT_EQ(contar(), 0);
+    EXPECT_EQ(Query::scalar("SELECT SUM(v) FROM saldo", {}, outra).toInt(), 0);
+    EXPECT_EQ(ds->state(), DataSet::State::Insert);
+    EXPECT_EQ(ds->value("nome").toString(), "novo");
+    EXPECT_FALSE(c.inTransaction());
 }

@@ -208,3 +208,21 @@ TEST(EscritorArquivo, GeracaoInterrompidaDeixaOArquivoComoEstava)
     EXPECT_EQ(efd_teste::VerificaEstruturaEFD(a.Ler()), QStringList());
     EXPECT_EQ(Entradas(a.tmp), QStringList{QStringLiteral("SpedFiscal.txt")});
 }
+
+// A file in a folder that is not there yet: the generation makes the folders missing on the way
+// (the user's alone), as a remittance does, instead of failing with the system's words.
+TEST(EscritorArquivo, PastaQueFaltaEhCriada)
+{
+    Arquivo a;
+    Preenche(a.s);
+    const QString pasta = a.tmp.file(QStringLiteral("fiscal/2023-03"));
+    a.s.SetArquivo(pasta + QStringLiteral("/SpedFiscal.txt"));
+    a.s.SaveFileTXT();
+    QFile f(pasta + QStringLiteral("/SpedFiscal.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(f.readAll()), QStringList());
+    for (const QString& p : {a.tmp.file(QStringLiteral("fiscal")), pasta})
+        EXPECT_EQ(QFile::permissions(p) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            << p.toStdString();
+}

@@ -138,12 +138,14 @@ TEST_F(TelaSpedTest, GerarTXTQueFalhaMostraOErroEPodeSerRepetido)
     EXPECT_TRUE(f->btnB_0->isEnabled());
     EXPECT_TRUE(f->cbConcomitante->isEnabled());
 
-    // A folder that cannot be written: the write fails after block 0 was filled.
+    // A folder that cannot be made (a file stands where it would be; a missing one is made): the
+    // write fails after block 0 was filled.
     mes();
     f->cbMes->setCurrentIndex(2);
     f->btnB_0->click();
     const QString bom = escolhido;
-    escolhido = dir->file("nao_existe/efd.txt");
+    dir->write("sou_um_arquivo", "não é uma pasta");
+    escolhido = dir->file("sou_um_arquivo/efd.txt");
     dialogs.clear();
     f->btnTXT->click();
     EXPECT_EQ(dialogs.shown().size(), 1u);
