@@ -225,6 +225,66 @@ protected:
         }
         return remessa.Gerar(kConta);
     }
+
+    // A slip as the receivables print it on its own: its bar code and printed beneficiary code,
+    // or the refusal.
+    struct Slip {
+        QString barras, cedente, erro;
+    };
+
+    // The slip of instalment `id` with the account of bank b, one of its columns changed (none when
+    // `coluna` is empty), the nosso-número counter at 500 and the instalment without a code. A
+    // refusal leaves nothing stored: no code drawn, no nosso número, the counter as it was, no PDF.
+    Slip boletoDaConta(const Banco& b, const QString& id, const QString& coluna, const QVariant& valor,
+                       vorq::TTipoBoleto tipo = vorq::tbGerar)
+    {
+        usarBanco(b);
+        exec(QStringLiteral("UPDATE conta SET CTC_NOSSO_NUMERO_ATUAL = 500, CTC_DV = '6' WHERE id = :id"),
+             {{QStringLiteral("id"), kConta}});
+        exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_codigo_nosso_numero = NULL"));
+        if (!coluna.isEmpty())
+            exec(QStringLiteral("UPDATE conta SET %1 = :v WHERE id = :id").arg(coluna),
+                 {{QStringLiteral("v"), valor}, {QStringLiteral("id"), kConta}});
+        const int contador = scalar(QStringLiteral("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = :id"),
+                                    {{QStringLiteral("id"), kConta}})
+                                 .toInt();
+        const QString pastaPdf = dir->file(QStringLiteral("boletos"));
+        QDir(pastaPdf).removeRecursively();
+        vorq::TVorqBoleto& componente = vorq::ComponenteBoleto();
+        vorq::TBoletosReceber slips(componente, zel::db::Connection::shared());
+        slips.PastaBase = pastaPdf;
+        Slip s;
+        try {
+            const QString pdf = slips.GerarBoletos({id}, kConta, 0, tipo, QStringLiteral("boleto"));
+            if (tipo == vorq::tbGerar)
+                EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+            const vorq::TVorqTitulo& t = componente.ListadeBoletos()[0];
+            s.barras = componente.Banco().MontarCodigoBarras(t);
+            s.cedente = componente.Banco().MontarCampoCodigoCedente(t);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT crp_codigo_nosso_numero FROM contas_pagar_receber_parcelas")).toInt(),
+                      contador + 1);
+        } catch (const vorq::EVorqBoleto& e) {
+            s.erro = e.Mensagem();
+            EXPECT_TRUE(scalar(QStringLiteral("SELECT crp_codigo_nosso_numero FROM contas_pagar_receber_parcelas")).isNull());
+            EXPECT_TRUE(scalar(QStringLiteral("SELECT crp_nosso_numero FROM contas_pagar_receber_parcelas")).isNull());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = :id"),
+                             {{QStringLiteral("id"), kConta}})
+                          .toInt(),
+                      contador);
+            EXPECT_FALSE(QDir(pastaPdf).exists()) << pastaPdf.toStdString();
+        }
+        return s;
+    }
+
+    // What a refusal of the title's slip says, naming the field, the value and its place.
+    static QString recusaDoBoleto(const char* campo, const QString& valor, qsizetype lugar, bool doTitulo = true)
+    {
+        return QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") +
+               (doTitulo ? QStringLiteral("Título 1, parcela 1 (Mercado Boa Vista Ltda): ") : QString()) +
+               QStringLiteral("Campo %1: \"%2\" não cabe em %3 posição(ões) e não pode ser cortado.")
+                   .arg(QString::fromUtf8(campo), valor)
+                   .arg(lugar);
+    }
 };
 
 TEST_F(RemessaComoOBoletoTest, CadaBancoDaContaEnviaNoArquivoOQueOBoletoDiz)
@@ -646,15 +706,7 @@ TEST_F(RemessaComoOBoletoTest, BoletoImpressoRecusaDigitosQueNaoCabemNoSeuLugar)
     exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
     exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
     const QString id = QString::number(parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501));
-    const QString pastaPdf = dir->file(QStringLiteral("boletos"));
     vorq::TVorqBoleto& componente = vorq::ComponenteBoleto();
-    const QString recusa = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ");
-    const QString doTitulo = QStringLiteral("Título 1, parcela 1 (Mercado Boa Vista Ltda): ");
-    auto naoCabe = [](const char* campo, const QString& valor, qsizetype lugar) {
-        return QStringLiteral("Campo %1: \"%2\" não cabe em %3 posição(ões) e não pode ser cortado.")
-            .arg(QString::fromUtf8(campo), valor)
-            .arg(lugar);
-    };
     // The account's columns of the digits and the characters they hold.
     const struct {
         const char* coluna;
@@ -666,48 +718,10 @@ TEST_F(RemessaComoOBoletoTest, BoletoImpressoRecusaDigitosQueNaoCabemNoSeuLugar)
         SCOPED_TRACE(c.banco);
         const Banco* b = bancoChamado(c.banco);
         ASSERT_NE(b, nullptr);
-        struct Slip {
-            QString barras, cedente, erro;
-        };
-        // The slip of the account with one column changed, as the receivables make it: its bar
-        // code and beneficiary code, or the refusal, with nothing stored.
-        auto imprimir = [&](const QString& coluna, const QString& valor, vorq::TTipoBoleto tipo = vorq::tbGerar) {
-            usarBanco(*b);
-            exec(QStringLiteral("UPDATE conta SET CTC_NOSSO_NUMERO_ATUAL = 500, CTC_DV = '6' WHERE id = :id"),
-                 {{QStringLiteral("id"), kConta}});
-            exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_codigo_nosso_numero = NULL"));
-            if (!coluna.isEmpty())
-                exec(QStringLiteral("UPDATE conta SET %1 = :v WHERE id = :id").arg(coluna),
-                     {{QStringLiteral("v"), valor}, {QStringLiteral("id"), kConta}});
-            QDir(pastaPdf).removeRecursively();
-            vorq::TBoletosReceber slips(componente, zel::db::Connection::shared());
-            slips.PastaBase = pastaPdf;
-            Slip s;
-            try {
-                const QString pdf = slips.GerarBoletos({id}, kConta, 0, tipo, QStringLiteral("boleto"));
-                if (tipo == vorq::tbGerar)
-                    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-                const vorq::TVorqTitulo& t = componente.ListadeBoletos()[0];
-                s.barras = componente.Banco().MontarCodigoBarras(t);
-                s.cedente = componente.Banco().MontarCampoCodigoCedente(t);
-                EXPECT_EQ(scalar(QStringLiteral("SELECT crp_codigo_nosso_numero FROM contas_pagar_receber_parcelas")).toInt(), 501);
-            } catch (const vorq::EVorqBoleto& e) {
-                s.erro = e.Mensagem();
-                // no code drawn, no nosso número, the counter as it was, no PDF
-                EXPECT_TRUE(scalar(QStringLiteral("SELECT crp_codigo_nosso_numero FROM contas_pagar_receber_parcelas")).isNull());
-                EXPECT_TRUE(scalar(QStringLiteral("SELECT crp_nosso_numero FROM contas_pagar_receber_parcelas")).isNull());
-                EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = :id"),
-                                 {{QStringLiteral("id"), kConta}})
-                              .toInt(),
-                          500);
-                EXPECT_FALSE(QDir(pastaPdf).exists()) << pastaPdf.toStdString();
-            }
-            return s;
-        };
-        // The same for a digit the column cannot hold: the filled slip's beneficiary gets it and the
-        // title is checked as GerarBoletos checks it before storing anything.
+        // A digit the column cannot hold: the filled slip's beneficiary gets it and the title is
+        // checked as GerarBoletos checks it before storing anything.
         auto checar = [&](QString vorq::TVorqCedente::* campo, const QString& valor) {
-            const Slip antes = imprimir({}, {}, vorq::tbAtualizarNossoNumero);
+            const Slip antes = boletoDaConta(*b, id, {}, {}, vorq::tbAtualizarNossoNumero);
             EXPECT_TRUE(antes.erro.isEmpty()) << antes.erro.toStdString();
             componente.Cedente().*campo = valor;
             const vorq::TVorqTitulo& t = componente.ListadeBoletos()[0];
@@ -717,17 +731,18 @@ TEST_F(RemessaComoOBoletoTest, BoletoImpressoRecusaDigitosQueNaoCabemNoSeuLugar)
                 s.barras = componente.Banco().MontarCodigoBarras(t);
                 s.cedente = componente.Banco().MontarCampoCodigoCedente(t);
             } catch (const vorq::EVorqBoleto& e) {
-                s.erro = recusa + e.Mensagem();
+                s.erro = QStringLiteral("Não foi possível gerar o(s) boleto(s). Motivo: ") + e.Mensagem();
             }
             return s;
         };
         auto slip = [&](int coluna, const QString& valor) {
             const auto& k = colunas[coluna];
-            return valor.size() <= k.largura ? imprimir(QString::fromLatin1(k.coluna), valor) : checar(k.campo, valor);
+            return valor.size() <= k.largura ? boletoDaConta(*b, id, QString::fromLatin1(k.coluna), valor)
+                                             : checar(k.campo, valor);
         };
 
         // The table's values: the slip they always gave.
-        const Slip base = imprimir({}, {});
+        const Slip base = boletoDaConta(*b, id, {}, {});
         ASSERT_TRUE(base.erro.isEmpty()) << base.erro.toStdString();
         EXPECT_EQ(base.barras.toStdString(), c.barras);
         EXPECT_EQ(base.cedente.toStdString(), c.cedente);
@@ -749,7 +764,7 @@ TEST_F(RemessaComoOBoletoTest, BoletoImpressoRecusaDigitosQueNaoCabemNoSeuLugar)
             // slip has no place for it, nothing of it printed.
             const Slip longo = slip(coluna, d.longo);
             if (d.campo) {
-                EXPECT_EQ(longo.erro.toStdString(), (recusa + doTitulo + naoCabe(d.campo, d.longo, d.longo.size() - 1)).toStdString());
+                EXPECT_EQ(longo.erro.toStdString(), recusaDoBoleto(d.campo, d.longo, d.longo.size() - 1).toStdString());
             } else {
                 EXPECT_TRUE(longo.erro.isEmpty()) << longo.erro.toStdString();
                 EXPECT_EQ(longo.barras.toStdString(), base.barras.toStdString()) << d.longo.toStdString();
@@ -761,13 +776,60 @@ TEST_F(RemessaComoOBoletoTest, BoletoImpressoRecusaDigitosQueNaoCabemNoSeuLugar)
         // before any title; the full width fits the beneficiary, and the slip where it has room.
         const int largura = componente.Banco().TamanhoConta();
         const QString numero = QStringLiteral("123456789012345");
-        const Slip longa = imprimir(QStringLiteral("numero"), numero.left(largura + 1));
-        EXPECT_EQ(longa.erro.toStdString(), (recusa + naoCabe("conta", numero.left(largura + 1), largura)).toStdString());
-        const Slip cheia = imprimir(QStringLiteral("numero"), numero.left(largura));
+        const Slip longa = boletoDaConta(*b, id, QStringLiteral("numero"), numero.left(largura + 1));
+        EXPECT_EQ(longa.erro.toStdString(), recusaDoBoleto("conta", numero.left(largura + 1), largura, false).toStdString());
+        const Slip cheia = boletoDaConta(*b, id, QStringLiteral("numero"), numero.left(largura));
         if (c.contaCheia)
-            EXPECT_TRUE(cheia.erro.startsWith(recusa + doTitulo + QStringLiteral("Campo conta: "))) << cheia.erro.toStdString();
+            EXPECT_TRUE(cheia.erro.contains(QStringLiteral("(Mercado Boa Vista Ltda): Campo conta: "))) << cheia.erro.toStdString();
         else
             EXPECT_TRUE(cheia.erro.isEmpty()) << cheia.erro.toStdString();
+    }
+}
+
+// The account's other codes and the nosso número drawn for the title, one too long for its place
+// in the slip of a bank of each kind: refused before anything is stored, naming the title and the
+// field, never cut to its first or last digits. A wider branch or portfolio number is refused by
+// the beneficiary and the title themselves.
+TEST_F(RemessaComoOBoletoTest, CodigosQueNaoCabemNoBoletoSaoRecusados)
+{
+    const struct Caso {
+        const char* banco;
+        const char* coluna;
+        const char* valor;
+        const char* campo;
+        const char* nomeado;   // the value the refusal names
+        int lugar;
+        bool doTitulo;
+    } casos[] = {
+        {"Banco da Amazônia 240", "CTC_DADOS_CONVENIO", "12345", "convênio", "12345", 4, true},
+        {"Cecred 400", "CTC_DADOS_CONVENIO", "1234567", "convênio", "1234567", 6, true},
+        {"HSBC 400", "CTC_DADOS_CONVENIO", "123456", "convênio", "123456", 5, true},
+        {"Banrisul 400", "CTC_CODIGO_CEDENTE", "1234567890", "código do cedente", "1234567890", 9, true},
+        {"Santander 400", "CTC_CODIGO_CEDENTE", "12345678", "código do cedente", "12345678", 7, true},
+        {"Mercantil 400", "CTC_CODIGO_CEDENTE", "1234567890", "código do cedente", "1234567890", 9, true},
+        {"Bic 400", "CTC_CODIGO_CEDENTE", "1234", "código do cedente", "1234", 3, true},
+        {"Sicredi 400", "CTC_CODIGO_CEDENTE", "123456", "código do cedente", "123456", 5, true},
+        {"SICOOB 400", "CTC_CODIGO_CEDENTE", "12345678", "código do cedente", "12345678", 7, true},
+        {"Safra 400", "CTC_CODIGO_CEDENTE", "1234567", "código do cedente", "1234567", 6, true},
+        {"BRB 400", "CTC_MODALIDADE", "22", "modalidade", "22", 1, true},
+        {"Santander 240", "CTC_MODALIDADE", "1011", "modalidade", "1011", 3, true},
+        {"Bradesco 400", "CTC_CARTEIRA", "109", "carteira", "109", 2, true},
+        {"Itaú 400", "CTC_CARTEIRA", "1090", "carteira", "1090", 3, true},
+        {"Caixa 400", "agencia", "123456", "agência", "123456", 5, false},
+        // the counter past the places the number has: Sicredi's five sequence digits, BRB's six
+        {"Sicredi 240", "CTC_NOSSO_NUMERO_ATUAL", "99999", "nosso número", "00100000", 5, true},
+        {"BRB 400", "CTC_NOSSO_NUMERO_ATUAL", "999999", "nosso número", "000001000000", 6, true},
+    };
+    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
+    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
+    const QString id = QString::number(parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.banco) + " " + c.coluna + " " + c.valor);
+        const Banco* b = bancoChamado(c.banco);
+        ASSERT_NE(b, nullptr);
+        const Slip s = boletoDaConta(*b, id, QString::fromLatin1(c.coluna), QString::fromLatin1(c.valor));
+        EXPECT_EQ(s.erro.toStdString(),
+                  recusaDoBoleto(c.campo, QString::fromLatin1(c.nomeado), c.lugar, c.doTitulo).toStdString());
     }
 }
 
