@@ -1,6 +1,7 @@
 #include "bank_slips/boletos_receber.h"
 
 #include "app/util_conversores.h"
+#include "bank_slips/cnab/remessa_retorno.h"
 #include "bank_slips/util_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/db/connection.h"
@@ -299,8 +300,6 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
     const QString aceite = texto(C, "CTC_ACEITE").trimmed();
     t.Aceite = aceite == QLatin1String("S") || aceite == QLatin1String("1") ? atSim : atNao;
     t.DataProcessamento = QDateTime::currentDateTime();
-    t.setCarteira(texto(C, "CTC_CARTEIRA"));
-    t.setNossoNumero(texto(T, "LAN_CODIGO_NOSSO_NUMERO"));
     t.ValorDocumento = T.value(QStringLiteral("LAN_VALOR_LANCAMENTO")).toDouble();
 
     TVorqSacado& s = t.Sacado;
@@ -358,8 +357,17 @@ void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& 
     const QVariant segundo = T.value(QStringLiteral("LAN_SEGUNDO_NUMERO"));
     t.setParcela(segundo.isNull() ? 1 : segundo.toInt());
 
+    // The portfolio, the nosso número and the slip made of them, before anything of the title is
+    // stored: a code that does not fit its place on the slip refuses the title, naming it and the
+    // field, and the unit stores nothing (no nosso número drawn or kept).
+    QString nosso;
+    DoTitulo(t, [&] {
+        t.setCarteira(texto(C, "CTC_CARTEIRA"));
+        t.setNossoNumero(texto(T, "LAN_CODIGO_NOSSO_NUMERO"));
+        nosso = boleto_.Banco().MontarCampoNossoNumero(t);
+        ChecarTituloDoBoleto(boleto_, t);
+    });
     // Stored back only when it changed: a slip printed before already holds it.
-    const QString nosso = boleto_.Banco().MontarCampoNossoNumero(t);
     const QVariant guardado = T.value(QStringLiteral("LAN_NOSSO_NUMERO"));
     if (guardado.isNull() || guardado.toString() != nosso)
         NossosNumeros.append({T.value(QStringLiteral("LAN_ID")).toInt(), nosso});

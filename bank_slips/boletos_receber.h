@@ -34,7 +34,9 @@ public:
 
     // Fills the slip component from the account and the instalments (ids as text, at least one)
     // in one unit of work (the caller's when one is open): missing accounts and nosso-número codes
-    // are drawn, each title's formatted nosso número stored back. Then prints (tbImpressao), writes the remittance file
+    // are drawn, each title's slip made and checked (ChecarTituloDoBoleto: a code that does not
+    // fit its place refuses the title, naming it and the field, and the unit stores nothing), each
+    // title's formatted nosso número stored back. Then prints (tbImpressao), writes the remittance file
     // numbered CodigoRemessa (tbRemessa), writes a PDF named after Codigo (tbGerar) or stops
     // (tbAtualizarNossoNumero); the slips to print or write are laid out inside the unit, so a
     // slip the print refuses leaves nothing stored. Returns the PDF's or the remittance file's

@@ -4,10 +4,10 @@
 #include "financial/status_parcela.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -64,10 +64,8 @@ QDate dataPagamento(const TVorqTitulo& t)
     return {};
 }
 
-QString reais(double v)
-{
-    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
-}
+// An amount in a message, as every message shows money.
+QString reais(double v) { return zel::texto::TextoDinheiro(v); }
 
 QString data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 

@@ -1,5 +1,6 @@
 #include "bank_slips/vorq_cedente.h"
 
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/validation/validador.h"
@@ -8,15 +9,21 @@ namespace vorq {
 
 TVorqCedente::TVorqCedente(TVorqBoleto* AOwner) : vorqBoleto_(AOwner) {}
 
-// A 32-bit integer other than 0 is written zero-padded to the bank's width (its first digits
-// when longer); anything else (a dash, letters, 0) stays as typed.
-QString TVorqCedente::comZeros(const QString& Valor, int Tamanho) const
+// A number other than 0 is written zero-padded to the bank's width; one with more digits than
+// the width (the zeros on its left aside) is refused naming the field, never cut to its first
+// digits, which would be another branch or account at the bank. Anything else (a dash, letters,
+// 0) stays as typed.
+QString TVorqCedente::comZeros(const QString& Valor, int Tamanho, const char* Campo) const
 {
-    bool ok = false;
-    const int n = Valor.trimmed().toInt(&ok, 10);
-    if (!ok || n == 0)
+    const QString t = Valor.trimmed();
+    if (t.isEmpty() || VorqUtil::SomenteDigitos(t) != t)
         return Valor;
-    return VorqUtil::CompletarEsquerda(QString::number(n), Tamanho, QLatin1Char('0'));
+    qsizetype zeros = 0;
+    while (zeros < t.size() && t[zeros] == QLatin1Char('0'))
+        ++zeros;
+    if (zeros == t.size())
+        return Valor;
+    return zel::cnab::campos::ZerosEsquerda(t.mid(zeros), Tamanho, Campo);
 }
 
 // Padded to the width of the bank chosen now, every time: a value that reads the same as the one
@@ -24,12 +31,12 @@ QString TVorqCedente::comZeros(const QString& Valor, int Tamanho) const
 // with the five digits of one bank is the eleven of the next).
 void TVorqCedente::setAgencia(const QString& Valor)
 {
-    agencia_ = comZeros(Valor, vorqBoleto_->Banco().TamanhoAgencia());
+    agencia_ = comZeros(Valor, vorqBoleto_->Banco().TamanhoAgencia(), "agência");
 }
 
 void TVorqCedente::setConta(const QString& Valor)
 {
-    conta_ = comZeros(Valor, vorqBoleto_->Banco().TamanhoConta());
+    conta_ = comZeros(Valor, vorqBoleto_->Banco().TamanhoConta(), "conta");
 }
 
 void TVorqCedente::setCNPJCPF(const QString& Valor)

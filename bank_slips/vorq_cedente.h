@@ -41,9 +41,12 @@ public:
     int TipoDocumento = 0;
 
     // A number other than 0 is zero-padded to the bank's TamanhoAgencia; other text stays as given.
+    // A number with more digits than that is refused (EVorqBoleto naming the field), the value
+    // kept before staying.
     QString Agencia() const { return agencia_; }
     void setAgencia(const QString& Valor);
     // A number other than 0 is zero-padded to the bank's TamanhoConta; other text stays as given.
+    // A number with more digits than that is refused, as the branch.
     QString Conta() const { return conta_; }
     void setConta(const QString& Valor);
     // Checked as a CNPJ (pJuridica) or CPF and stored formatted; blank text is stored as given.
@@ -54,7 +57,7 @@ public:
     void setTipoInscricao(TVorqPessoaCedente Valor) { tipoInscricao_ = Valor; }
 
 private:
-    QString comZeros(const QString& Valor, int Tamanho) const;
+    QString comZeros(const QString& Valor, int Tamanho, const char* Campo) const;
 
     TVorqBoleto* vorqBoleto_;
     QString agencia_;

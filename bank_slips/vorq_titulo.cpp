@@ -1,5 +1,6 @@
 #include "bank_slips/vorq_titulo.h"
 
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/text/texto.h"
@@ -135,12 +136,15 @@ void TVorqTitulo::setCarteira(const QString& Valor)
 {
     if (Valor == carteira_)
         return;
-    carteira_ = Valor;
     bool ok = false;
     const qlonglong n = Valor.trimmed().toLongLong(&ok, 10);
+    const int tamanho = vorqBoleto_->Banco().TamanhoCarteira();
+    // A number wider than the bank's portfolio is refused rather than cut into another portfolio;
+    // the layout without a bank has no width and keeps no number.
     if (ok && n > 0)
-        carteira_ = VorqUtil::CompletarEsquerda(QString::number(n), vorqBoleto_->Banco().TamanhoCarteira(),
-                                                QLatin1Char('0'));
+        carteira_ = tamanho > 0 ? zel::cnab::campos::ZerosEsquerda(QString::number(n), tamanho, "carteira") : QString();
+    else
+        carteira_ = Valor;
 }
 
 void TVorqTitulo::setCodigoMora(const QString& Valor)

@@ -112,7 +112,8 @@ public:
     // "Tamanho Máximo do Nosso Número é: " + the maximum. Set Carteira first.
     QString NossoNumero() const { return nossoNumero_; }
     void setNossoNumero(const QString& Valor);
-    // A positive number is zero-padded to the bank's TamanhoCarteira; letters stay.
+    // A positive number is zero-padded to the bank's TamanhoCarteira (one wider is refused, naming
+    // the field); letters stay.
     QString Carteira() const { return carteira_; }
     void setCarteira(const QString& Valor);
     // Must be one of the bank's CodigosMoraAceitos.

@@ -150,10 +150,28 @@ inline bool SoDigitos(const QString& t)
     return !t.isEmpty();
 }
 
-// Zero-filled on the left; a longer text keeps its first characters.
-inline QString ZerosEsquerda(const QString& t, int tamanho)
+// A code (a branch, an account, a check digit, an agreement, a portfolio, a nosso número) in its
+// place of `tamanho` characters in the bar code, a printed field of the slip or a part of a
+// file's field: as given when it fits, blanks around it and the zeros on the left of a number
+// dropped when it is longer. Anything else is refused naming the field, never cut to its first or
+// last characters: the slip or the file would carry another code than the bank's. The record
+// engine's fields follow the same rule (NumeroQueCabe).
+inline QString NoLugar(const QString& t, int tamanho, const char* campo)
 {
-    return t.size() >= tamanho ? t.left(tamanho) : QString(tamanho - t.size(), QLatin1Char('0')) + t;
+    if (t.size() <= tamanho)
+        return t;
+    if (t.trimmed().size() <= tamanho)
+        return t.trimmed();
+    if (const auto numero = zel::cnab::NumeroQueCabe(t, tamanho))
+        return *numero;
+    throw vorq::EVorqBoleto(zel::cnab::TextoNaoCabe(QString::fromUtf8(campo), t, tamanho));
+}
+
+// The same, zero-filled on the left.
+inline QString ZerosEsquerda(const QString& t, int tamanho, const char* campo)
+{
+    const QString r = NoLugar(t, tamanho, campo);
+    return QString(tamanho - r.size(), QLatin1Char('0')) + r;
 }
 
 // A one-position instruction code of a CNAB 240 record from the account's code, which the slips

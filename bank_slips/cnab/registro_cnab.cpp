@@ -66,9 +66,7 @@ QString numeroNoCampo(qint64 n, const Formato& f, const char* oQue)
 
 [[noreturn]] void naoCabe(const Formato& f, const QString& t)
 {
-    throw ErroCnab(QStringLiteral("Campo %1: \"%2\" não cabe em %3 e não pode ser cortado.")
-                       .arg(posicoes(f), t,
-                            f.tamanho == 1 ? QStringLiteral("1 posição") : QStringLiteral("%1 posições").arg(f.tamanho)));
+    throw ErroCnab(TextoNaoCabe(posicoes(f), t, f.tamanho));
 }
 
 bool soDigitos(const QString& t)
@@ -81,21 +79,17 @@ bool soDigitos(const QString& t)
 
 // What a text longer than its field may be written as. Words (a name, an address, a message) keep
 // their first characters. Digits are a number written as text (a branch or account digit, a
-// code): cut, they would be another number, so only the zeros on their left may go, and what still
-// does not fit is refused; so is anything longer than a zero-filled field or a field that is read
-// whole.
+// code): they follow NumeroQueCabe, the rule of the slips' codes too. Anything else longer than a
+// zero-filled field, or than a field that is read whole, is refused.
 QString textoQueCabe(const QString& t, const Formato& f)
 {
     if (f.inteiro)
         naoCabe(f, t);
-    const QString nucleo = t.trimmed();
-    if (soDigitos(nucleo)) {
-        qsizetype zeros = 0;
-        while (nucleo.size() - zeros > f.tamanho && nucleo[zeros] == QLatin1Char('0'))
-            ++zeros;
-        if (nucleo.size() - zeros > f.tamanho)
+    if (soDigitos(t.trimmed())) {
+        const auto numero = NumeroQueCabe(t, f.tamanho);
+        if (!numero)
             naoCabe(f, t);
-        return nucleo.mid(zeros);
+        return *numero;
     }
     if (f.tipo == Tipo::Z)
         naoCabe(f, t);
@@ -135,6 +129,27 @@ Formato SemCorte(Formato f)
 {
     f.inteiro = true;
     return f;
+}
+
+QString TextoNaoCabe(const QString& campo, const QString& valor, int tamanho)
+{
+    return QStringLiteral("Campo %1: \"%2\" não cabe em %3 e não pode ser cortado.")
+        .arg(campo, valor, tamanho == 1 ? QStringLiteral("1 posição") : QStringLiteral("%1 posições").arg(tamanho));
+}
+
+std::optional<QString> NumeroQueCabe(const QString& texto, int tamanho)
+{
+    if (texto.size() <= tamanho)
+        return texto;
+    const QString nucleo = texto.trimmed();
+    if (!soDigitos(nucleo))
+        return std::nullopt;
+    qsizetype zeros = 0;
+    while (nucleo.size() - zeros > tamanho && nucleo[zeros] == QLatin1Char('0'))
+        ++zeros;
+    if (nucleo.size() - zeros > tamanho)
+        return std::nullopt;
+    return nucleo.mid(zeros);
 }
 
 qint64 Centavos(Moeda valor)

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -68,6 +69,16 @@ Formato D6(int posicao, const char* nome = "");
 Formato D8(int posicao, const char* nome = "");
 // The same field, refusing a text longer than itself instead of cutting it.
 Formato SemCorte(Formato f);
+
+// The one rule for a number written as text (a branch, an account, a check digit, an agreement,
+// a nosso número) in a place of `tamanho` characters, in the files and on the slips alike: the
+// text as it is when it fits; when it is longer and is digits (blanks around them aside), the
+// digits without as many of the zeros on their left as they need. Empty when it is no such text
+// or still does not fit: cut to its first or last digits it would be another number at the bank.
+std::optional<QString> NumeroQueCabe(const QString& texto, int tamanho);
+// The refusal of a value that does not fit its place: "Campo <campo>: "<valor>" não cabe em N
+// posições e não pode ser cortado." (one "posição" when the place is one character).
+QString TextoNaoCabe(const QString& campo, const QString& valor, int tamanho);
 
 // One field's text, exactly formato.tamanho characters. Raises ErroCnab, naming the field, when an
 // integer or an amount is negative or does not fit or a text may not be cut, and std::logic_error when the value's type does not match

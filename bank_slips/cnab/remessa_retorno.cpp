@@ -56,7 +56,7 @@ QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Ch
 
 // Runs what one title needs, a refusal naming that title so the clerk knows which one to mend.
 template <class F>
-void DoTitulo(const TVorqTitulo& t, F&& f)
+void NomeandoTitulo(const TVorqTitulo& t, F&& f)
 {
     auto nomeado = [&](const QString& m) {
         if (m.startsWith(QStringLiteral("Título ")))
@@ -77,10 +77,12 @@ void DoTitulo(const TVorqTitulo& t, F&& f)
 
 } // namespace
 
+void DoTitulo(const TVorqTitulo& Titulo, const std::function<void()>& Passo) { NomeandoTitulo(Titulo, Passo); }
+
 void ChecarTituloDoBoleto(TVorqBoleto& Boleto, const TVorqTitulo& Titulo)
 {
     TVorqBanco& banco = Boleto.Banco();
-    DoTitulo(Titulo, [&] {
+    NomeandoTitulo(Titulo, [&] {
         // The layout that makes no slip (no bank chosen) has no bar code to check; its writer
         // refuses the file by itself.
         const QString barras = banco.MontarCodigoBarras(Titulo);
@@ -132,12 +134,12 @@ QString GerarRemessaArquivo(TVorqBoleto& Boleto, int NumeroRemessa)
             tamanho = 240;
             linhas.append(banco.GerarRegistroHeader240(NumeroRemessa));
             for (int i = 0; i < lista.Count(); ++i)
-                DoTitulo(lista[i], [&] { linhas.append(banco.GerarRegistroTransacao240(lista[i])); });
+                NomeandoTitulo(lista[i], [&] { linhas.append(banco.GerarRegistroTransacao240(lista[i])); });
             linhas.append(banco.GerarRegistroTrailler240(linhas));
         } else {
             banco.GerarRegistroHeader400(NumeroRemessa, linhas);
             for (int i = 0; i < lista.Count(); ++i)
-                DoTitulo(lista[i], [&] { banco.GerarRegistroTransacao400(lista[i], linhas); });
+                NomeandoTitulo(lista[i], [&] { banco.GerarRegistroTransacao400(lista[i], linhas); });
             banco.GerarRegistroTrailler400(linhas);
         }
         zel::cnab::GravarArquivoNovo(nome, zel::cnab::CodificarRemessa(linhas, tamanho, banco.TamanhoHeaderRemessa(tamanho)));
@@ -336,13 +338,12 @@ void ConferirRetornoDoCedente(const TVorqBoleto& Boleto, const QStringList& Linh
     if (!Numero(a.Agencia()).isEmpty() && !MesmoNumero(a.Agencia(), a.AgenciaDigito, c.Agencia(), c.AgenciaDigito))
         diferencas << QStringLiteral("agência do arquivo %1, da conta %2")
                           .arg(ComDigito(a.Agencia(), a.AgenciaDigito), ComDigito(c.Agencia(), c.AgenciaDigito));
-    // the beneficiary code as the layout stores it in the account's place (cut to its size)
-    TVorqBoleto medida;
-    medida.Banco().setTipoCobranca(Boleto.Banco().TipoCobranca());
-    medida.Cedente().setConta(c.CodigoCedente);
+    // the beneficiary code as a layout stores it in the account's place: its first digits, as many
+    // as the place has (Banrisul's seven, without the code's two check digits)
+    const QString codigoNaConta = Numero(c.CodigoCedente).left(Boleto.Banco().TamanhoConta());
     if (!Numero(a.Conta()).isEmpty() && !MesmoNumero(a.Conta(), a.ContaDigito, c.Conta(), c.ContaDigito)
         && !MesmoNumero(a.Conta(), a.ContaDigito, c.CodigoCedente, QString())
-        && !MesmoNumero(a.Conta(), a.ContaDigito, medida.Cedente().Conta(), QString()))
+        && !MesmoNumero(a.Conta(), a.ContaDigito, codigoNaConta, QString()))
         diferencas << QStringLiteral("conta do arquivo %1, da conta escolhida %2")
                           .arg(ComDigito(a.Conta(), a.ContaDigito), ComDigito(c.Conta(), c.ContaDigito));
     if (!diferencas.isEmpty())

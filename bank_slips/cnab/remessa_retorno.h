@@ -7,10 +7,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vorq {
 
 class TVorqBoleto;
 class TVorqTitulo;
+
+// Runs one step of a title's slip or record; a refusal it raises (EVorqBoleto, or the record
+// engine's ErroCnab) is raised again as EVorqBoleto naming the title ("Título <número>, parcela
+// <n> (<sacado>): <motivo>"), so the clerk knows which one to mend.
+void DoTitulo(const TVorqTitulo& Titulo, const std::function<void()>& Passo);
 
 // The checks the slip of a title makes when it is printed (bar code, digitable line, the
 // beneficiary's, nosso-número and portfolio fields, the printed interest and fine); raises

@@ -92,12 +92,18 @@ TEST(BancoAmazoniaLayout, BarCodeWithFourAndFiveCharacterAgreements)
     EXPECT_EQ(codigo, QStringLiteral("00397104700000150751234123400001234567890128"));
     ChecarLinha(quatro.boleto.Banco(), t, codigo);
 
-    // The slip shows ten digits, the bar code keeps sixteen and the agreement's first four.
-    BoletoAmazonia cinco(QStringLiteral("12345"));
+    // The slip shows ten digits and the bar code sixteen. The agreement has four places in it: a
+    // five-character agreement fits when its first is a zero, and is refused otherwise, never cut
+    // to its first four (another agreement at the bank).
+    BoletoAmazonia cinco(QStringLiteral("01234"));
     TVorqTitulo& t5 = cinco.Titulo(QStringLiteral("12345"));
     const QString c5 = cinco.Banco().MontarCodigoBarras(t5);
     EXPECT_EQ(c5, QStringLiteral("00392104700000150751234123400000000000123458"));
     ChecarLinha(cinco.boleto.Banco(), t5, c5);
+    BoletoAmazonia maior(QStringLiteral("12345"));
+    TVorqTitulo& t6 = maior.Titulo(QStringLiteral("12345"));
+    EXPECT_EQ(Erro([&] { maior.Banco().MontarCodigoBarras(t6); }),
+              QStringLiteral("Campo convênio: \"12345\" não cabe em 4 posições e não pode ser cortado."));
 
     // An empty agency digit is written "0".
     quatro.boleto.Cedente().AgenciaDigito.clear();

@@ -103,9 +103,12 @@ TEST(BancoBrasilLayout, SixDigitAgreementComposesByPortfolio)
     BoletoBancoBrasil bb(QStringLiteral("123456"));
     TVorqTitulo& onze = bb.Titulo(QStringLiteral("11"), QStringLiteral("12"));
     EXPECT_EQ(onze.NossoNumero(), QStringLiteral("00000000012"));
-    // Eleven digits stored, the first five composed: all zeros.
+    // Eleven digits stored, five composed: the zeros on their left go, never a digit of the number.
     EXPECT_EQ(bb.Banco().MontarCampoNossoNumero(onze),
-              QStringLiteral("12345600000-") + DigitoBB(QStringLiteral("12345600000")));
+              QStringLiteral("12345600012-") + DigitoBB(QStringLiteral("12345600012")));
+    TVorqTitulo& longo = bb.Titulo(QStringLiteral("11"), QStringLiteral("123456"));
+    EXPECT_EQ(teste_cnab::MensagemDoErro([&] { bb.Banco().MontarCampoNossoNumero(longo); }),
+              QStringLiteral("Campo nosso número: \"00000123456\" não cabe em 5 posições e não pode ser cortado."));
 
     TVorqTitulo& dezoito = bb.Titulo(QStringLiteral("18"), QStringLiteral("123456789012"));
     EXPECT_EQ(dezoito.NossoNumero(), QStringLiteral("00000123456789012"));

@@ -89,8 +89,8 @@ TEST(BRBLayout, AsbaceKeyOfSmallAndTwelveDigitNumbers)
     const Caso casos[] = {
         // Below 1,000,000 the whole number is the sequence.
         {"123", "0001231234567200012307098"},
-        // Twelve digits: the first six are the sequence.
-        {"123456789012", "0001231234567212345607062"},
+        // Twelve digits, the zeros on their left aside: the sequence.
+        {"000000123456", "0001231234567212345607062"},
     };
     for (const Caso& c : casos) {
         TVorqTitulo& t = b.Titulo(QString::fromLatin1(c.nosso));
@@ -98,6 +98,10 @@ TEST(BRBLayout, AsbaceKeyOfSmallAndTwelveDigitNumbers)
         EXPECT_EQ(b.Banco().MontarCampoNossoNumero(t), QString::fromLatin1(c.chave).mid(13)) << c.nosso;
     }
     EXPECT_EQ(b.Banco().MontarChaveASBACE(b.Titulo(QStringLiteral("999999"))).mid(14, 6), QStringLiteral("999999"));
+    // 1,000,000 and above do not fit the six sequence digits: refused, never cut to the first six.
+    TVorqTitulo& longo = b.Titulo(QStringLiteral("123456789012"));
+    EXPECT_EQ(Mensagem([&] { b.Banco().MontarCodigoBarras(longo); }),
+              QStringLiteral("Campo nosso número: \"123456789012\" não cabe em 6 posições e não pode ser cortado."));
 }
 
 TEST(BRBLayout, KeyDigitsWithRemainderOneRaiseTheFirstDigit)
@@ -179,7 +183,7 @@ TEST(BRBRemessa, ThreeTitlesGiveHeaderAndThreeDetails)
 TEST(BRBRemessa, DetailLineByPosition)
 {
     BoletoBRB b;
-    b.boleto.Cedente().Convenio = QStringLiteral("123456");
+    b.boleto.Cedente().Convenio = QStringLiteral("1234");
     TVorqTitulo& t = b.Titulo(QStringLiteral("123"));
     t.ValorMoraJuros = 0.25;
     t.ValorAbatimento = 1.5;
@@ -216,6 +220,11 @@ TEST(BRBRemessa, DetailLineByPosition)
     EXPECT_EQ(l[0].toStdString(), esperado.toStdString());
     EXPECT_EQ(t.Instrucao1, QStringLiteral("01"));
     EXPECT_EQ(t.Instrucao2, QStringLiteral("03"));
+
+    // An agreement wider than its four positions is refused, never cut to its first four.
+    b.boleto.Cedente().Convenio = QStringLiteral("123456");
+    EXPECT_EQ(teste_cnab::MensagemDaRecusa([&] { b.Banco().GerarRegistroTransacao400(t, l); }),
+              QStringLiteral("Campo convênio (posições 154 a 157): \"123456\" não cabe em 4 posições e não pode ser cortado."));
 }
 
 TEST(BRBRemessa, InstructionsAndOtherFieldVariants)

@@ -132,9 +132,13 @@ TEST(CaixaLayout, BeneficiaryCheckDigitAndPrintedField)
     EXPECT_EQ(b.Caixa().CalcularDVCedente(t), QStringLiteral("0"));
     EXPECT_EQ(b.Caixa().MontarCampoCodigoCedente(t), QStringLiteral("1234/123456-0"));
 
-    // Only the last six characters count; a shorter code counts whole.
-    b.boleto.Cedente().CodigoCedente = QStringLiteral("99123456");
+    // Six digits, the zeros on their left aside; a shorter code counts whole. A longer one is
+    // refused, never cut to its last six (another beneficiary).
+    b.boleto.Cedente().CodigoCedente = QStringLiteral("00123456");
     EXPECT_EQ(b.Caixa().CalcularDVCedente(t), QStringLiteral("0"));
+    b.boleto.Cedente().CodigoCedente = QStringLiteral("99123456");
+    EXPECT_EQ(teste_cnab::MensagemDoErro([&] { b.Caixa().MontarCampoCodigoCedente(t); }),
+              QStringLiteral("Campo código do cedente: \"99123456\" não cabe em 6 posições e não pode ser cortado."));
     b.boleto.Cedente().CodigoCedente = QStringLiteral("1234");
     EXPECT_EQ(b.Caixa().CalcularDVCedente(t), DigitoCaixa(QStringLiteral("1234")));
     EXPECT_EQ(b.Caixa().MontarCampoCodigoCedente(t), QStringLiteral("1234/1234-3"));

@@ -113,9 +113,13 @@ TEST_F(HSBCLayout, CampoCSB)
     EXPECT_EQ(Banco().MontarCampoNossoNumero(t), QStringLiteral("00045001237"));
     EXPECT_EQ(Mod11(QStringLiteral("0004500123"), 7), 7);
     EXPECT_EQ(Banco().MontarCampoCodigoCedente(t), QStringLiteral("1234-1234567"));
-    // A longer number (as a return file carries it) uses its last ten digits.
-    TVorqTitulo& r = Titulo(QStringLiteral("1"), QStringLiteral("1234567890123"), 10);
+    // A longer number (as a return file carries it) uses its ten digits, the zeros on their left
+    // aside; one of more digits is refused, never cut to its last ten.
+    TVorqTitulo& r = Titulo(QStringLiteral("1"), QStringLiteral("0004567890123"), 10);
     EXPECT_EQ(Banco().MontarCampoNossoNumero(r), QStringLiteral("4567890123") + QString::number(Mod11(QStringLiteral("4567890123"), 7)));
+    TVorqTitulo& longo = Titulo(QStringLiteral("1"), QStringLiteral("1234567890123"), 10);
+    EXPECT_EQ(Mensagem([&] { Banco().MontarCampoNossoNumero(longo); }),
+              QStringLiteral("Campo nosso número: \"1234567890123\" não cabe em 10 posições e não pode ser cortado."));
 }
 
 TEST_F(HSBCLayout, CodigoDeBarrasDasDuasCarteiras)

@@ -55,7 +55,7 @@ TEST(ModeloTitulo, BranchAccountAndPortfolioFollowTheChosenBanksWidths)
         {"0", "0", "0"},
         {"12A", "12A", "12A"},
         {" 77 ", "0000077", "0077"},
-        {"123456789", "1234567", "1234"},  // more digits: the first ones are kept
+        {"000001234", "0001234", "1234"},  // zeros on the left are no digits of the number
         {"", "", ""},
     };
     for (const Caso& k : casos) {
@@ -64,6 +64,16 @@ TEST(ModeloTitulo, BranchAccountAndPortfolioFollowTheChosenBanksWidths)
         EXPECT_EQ(c.Conta(), k.conta) << k.valor;
         EXPECT_EQ(c.Agencia(), k.agencia) << k.valor;
     }
+    // More digits than the bank's width: refused naming the field, never cut to the first ones
+    // (another account at the bank); the value kept before stays.
+    c.setConta("12");
+    c.setAgencia("12");
+    EXPECT_EQ(mensagem([&] { c.setConta("123456789"); }),
+              "Campo conta: \"123456789\" não cabe em 7 posições e não pode ser cortado.");
+    EXPECT_EQ(c.Conta(), "0000012");
+    EXPECT_EQ(mensagem([&] { c.setAgencia("0012345"); }),
+              "Campo agência: \"12345\" não cabe em 4 posições e não pode ser cortado.");
+    EXPECT_EQ(c.Agencia(), "0012");
     // The same account given again after another bank was chosen takes that bank's width, though
     // it reads as the one kept (Itaú's five digits, then Banestes's eleven).
     b.Banco().setTipoCobranca(cobItau);
@@ -80,6 +90,10 @@ TEST(ModeloTitulo, BranchAccountAndPortfolioFollowTheChosenBanksWidths)
     t.setCarteira("RG");
     EXPECT_EQ(t.Carteira(), "RG");
     t.setCarteira("0");
+    EXPECT_EQ(t.Carteira(), "0");
+    // a portfolio number wider than the bank's is refused, not cut into another portfolio
+    EXPECT_EQ(mensagem([&] { t.setCarteira("109"); }),
+              "Campo carteira: \"109\" não cabe em 2 posições e não pode ser cortado.");
     EXPECT_EQ(t.Carteira(), "0");
 
     TVorqBoleto semBanco;  // portfolio width 0: a number leaves nothing

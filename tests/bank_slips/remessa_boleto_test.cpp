@@ -5,6 +5,7 @@
 #include "telas_fixture.h"
 
 #include "bank_slips/boletos_receber.h"
+#include "bank_slips/cnab/remessa_retorno.h"
 #include "bank_slips/impressao/componente_boleto.h"
 #include "bank_slips/remessa_bancaria.h"
 
@@ -66,11 +67,11 @@ const Banco kBancos[] = {
      P240, Juros::PorDia, R(75, 15), Multa::Percentual, 2, R(67, 8)},
     {"Banco do Brasil 400", "001", "0", "1234", "5", "17", "", "1234567", "019", "", "",
      D400("7"), Juros::PorDia, D("599", 11, 12), Multa::Percentual, 2, D("599", 5, 6)},
-    {"Banco da Amazônia 240", "003", "1", "1234", "5", "1", "", "1234", "2", "", "",
+    {"Banco da Amazônia 240", "003", "1", "123", "5", "1", "", "1234", "2", "", "",
      P240, Juros::PorDia, R(75, 15), Multa::Percentual, 2, R(67, 8)},
     {"Banco do Nordeste 400", "004", "0", "1234", "5", "1", "", "", "", "", "",
      D400("1"), Juros::PorDia, D("1", 32, 2), Multa::Percentual, 0, Nenhum},
-    {"Banestes 400", "021", "0", "1234", "5", "1", "", "", "2", "", "",
+    {"Banestes 400", "021", "0", "123", "5", "1", "", "", "2", "", "",
      D("1", 121, 6), D("1", 127, 13), D("1", 162, 12), Juros::PorDia, D("1", 74, 9), Multa::Percentual, 2, Nenhum},
     {"Santander 240", "033", "1", "1234", "5", "101", "1234567", "", "101", "", "2",
      P240, Juros::PorDia, R(75, 15), Multa::Valor, 0, R(67, 8)},
@@ -223,6 +224,66 @@ protected:
             remessa.Marcar();
         }
         return remessa.Gerar(kConta);
+    }
+
+    // A slip as the receivables print it on its own: its bar code and printed beneficiary code,
+    // or the refusal.
+    struct Slip {
+        QString barras, cedente, erro;
+    };
+
+    // The slip of instalment `id` with the account of bank b, one of its columns changed (none when
+    // `coluna` is empty), the nosso-número counter at 500 and the instalment without a code. A
+    // refusal leaves nothing stored: no code drawn, no nosso número, the counter as it was, no PDF.
+    Slip boletoDaConta(const Banco& b, const QString& id, const QString& coluna, const QVariant& valor,
+                       vorq::TTipoBoleto tipo = vorq::tbGerar)
+    {
+        usarBanco(b);
+        exec(QStringLiteral("UPDATE conta SET CTC_NOSSO_NUMERO_ATUAL = 500, CTC_DV = '6' WHERE id = :id"),
+             {{QStringLiteral("id"), kConta}});
+        exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET crp_codigo_nosso_numero = NULL"));
+        if (!coluna.isEmpty())
+            exec(QStringLiteral("UPDATE conta SET %1 = :v WHERE id = :id").arg(coluna),
+                 {{QStringLiteral("v"), valor}, {QStringLiteral("id"), kConta}});
+        const int contador = scalar(QStringLiteral("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = :id"),
+                                    {{QStringLiteral("id"), kConta}})
+                                 .toInt();
+        const QString pastaPdf = dir->file(QStringLiteral("boletos"));
+        QDir(pastaPdf).removeRecursively();
+        vorq::TVorqBoleto& componente = vorq::ComponenteBoleto();
+        vorq::TBoletosReceber slips(componente, zel::db::Connection::shared());
+        slips.PastaBase = pastaPdf;
+        Slip s;
+        try {
+            const QString pdf = slips.GerarBoletos({id}, kConta, 0, tipo, QStringLiteral("boleto"));
+            if (tipo == vorq::tbGerar)
+                EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+            const vorq::TVorqTitulo& t = componente.ListadeBoletos()[0];
+            s.barras = componente.Banco().MontarCodigoBarras(t);
+            s.cedente = componente.Banco().MontarCampoCodigoCedente(t);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT crp_codigo_nosso_numero FROM contas_pagar_receber_parcelas")).toInt(),
+                      contador + 1);
+        } catch (const vorq::EVorqBoleto& e) {
+            s.erro = e.Mensagem();
+            EXPECT_TRUE(scalar(QStringLiteral("SELECT crp_codigo_nosso_numero FROM contas_pagar_receber_parcelas")).isNull());
+            EXPECT_TRUE(scalar(QStringLiteral("SELECT crp_nosso_numero FROM contas_pagar_receber_parcelas")).isNull());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NOSSO_NUMERO_ATUAL FROM conta WHERE id = :id"),
+                             {{QStringLiteral("id"), kConta}})
+                          .toInt(),
+                      contador);
+            EXPECT_FALSE(QDir(pastaPdf).exists()) << pastaPdf.toStdString();
+        }
+        return s;
+    }
+
+    // What a refusal of the title's slip says, naming the field, the value and its place.
+    static QString recusaDoBoleto(const char* campo, const QString& valor, qsizetype lugar, bool doTitulo = true)
+    {
+        return QStringLiteral("Não foi possível gerar o boleto. Motivo: ") +
+               (doTitulo ? QStringLiteral("Título 1, parcela 1 (Mercado Boa Vista Ltda): ") : QString()) +
+               QStringLiteral("Campo %1: \"%2\" não cabe em %3 e não pode ser cortado.")
+                   .arg(QString::fromUtf8(campo), valor,
+                        lugar == 1 ? QStringLiteral("1 posição") : QStringLiteral("%1 posições").arg(lugar));
     }
 };
 
@@ -490,30 +551,31 @@ TEST_F(RemessaComoOBoletoTest, LeiauteSemCampoDeMultaNomeiaOsTitulosEPerguntaAnt
 }
 
 // Every bank and layout the account screen offers, with a branch digit of two characters ("12"):
-// where the file carries the branch digit the remittance is refused before anything is stored,
-// naming the field (and the title, where the title's own record holds it), never written as "1";
-// where the file has no place for it the remittance is written (Sicredi's "posto" has two digits
-// and reaches the slip whole).
+// where the slip carries the branch digit (its bar code or its printed beneficiary code) the title
+// is refused by its slip, naming it and the field; where only the file carries it the remittance
+// is refused by the file's field, naming it; either before anything is stored, never written as
+// "1". Where neither has a place for it the remittance is written (Sicredi's "posto" has two
+// digits and reaches the slip whole).
 TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
 {
+    enum class Recusa { Nenhuma, Boleto, Arquivo };
     const struct Caso {
         const char* banco;
-        const char* campo;   // the field named in the refusal; null: the remittance is written
-        bool doTitulo;       // the refusal names the title
+        Recusa recusa;
     } casos[] = {
-        {"Banco do Brasil 240", "dígito da agência", false},   {"Banco do Brasil 400", "dígito da agência", false},
-        {"Banco da Amazônia 240", "dígito da agência", false}, {"Banco do Nordeste 400", nullptr, false},
-        {"Banestes 400", nullptr, false},                      {"Santander 240", "dígito da agência", true},
-        {"Santander 400", "agência cobradora", true},          {"Banrisul 240", "dígito da agência", false},
-        {"Banrisul 400", nullptr, false},                      {"BRB 400", nullptr, false},
-        {"Cecred 240", "dígito da agência", false},            {"Cecred 400", "dígito da agência", false},
-        {"Caixa 240", "dígito da agência", false},             {"Caixa 400", nullptr, false},
-        {"Bradesco 400", nullptr, false},                      {"Bic 400", nullptr, false},
-        {"Itaú 240", nullptr, false},                          {"Itaú 400", nullptr, false},
-        {"Mercantil 400", nullptr, false},                     {"HSBC 400", nullptr, false},
-        {"Safra 400", "dígito da agência", true},              {"Sicredi 240", nullptr, false},
-        {"Sicredi 400", nullptr, false},                       {"SICOOB 240", "dígito da agência", false},
-        {"SICOOB 400", "dígito da agência", false},
+        {"Banco do Brasil 240", Recusa::Boleto},   {"Banco do Brasil 400", Recusa::Boleto},
+        {"Banco da Amazônia 240", Recusa::Boleto}, {"Banco do Nordeste 400", Recusa::Nenhuma},
+        {"Banestes 400", Recusa::Nenhuma},         {"Santander 240", Recusa::Boleto},
+        {"Santander 400", Recusa::Boleto},         {"Banrisul 240", Recusa::Boleto},
+        {"Banrisul 400", Recusa::Boleto},          {"BRB 400", Recusa::Nenhuma},
+        {"Cecred 240", Recusa::Boleto},            {"Cecred 400", Recusa::Boleto},
+        {"Caixa 240", Recusa::Arquivo},            {"Caixa 400", Recusa::Nenhuma},
+        {"Bradesco 400", Recusa::Boleto},          {"Bic 400", Recusa::Boleto},
+        {"Itaú 240", Recusa::Nenhuma},             {"Itaú 400", Recusa::Nenhuma},
+        {"Mercantil 400", Recusa::Boleto},         {"HSBC 400", Recusa::Nenhuma},
+        {"Safra 400", Recusa::Boleto},             {"Sicredi 240", Recusa::Nenhuma},
+        {"Sicredi 400", Recusa::Nenhuma},          {"SICOOB 240", Recusa::Arquivo},
+        {"SICOOB 400", Recusa::Arquivo},
     };
     // Each bank of the table that makes the slips is one of the cases.
     for (const Banco& b : kBancos)
@@ -537,17 +599,19 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
         TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
         const int numero = gerarRemessa(remessa);
         const QString m = dialogs.lastText();
-        if (!c.campo) {
+        if (c.recusa == Recusa::Nenhuma) {
             EXPECT_GT(numero, 0) << m.toStdString();
             continue;
         }
         EXPECT_EQ(numero, 0);
-        const QString motivo = QStringLiteral("Não foi possível gerar o boleto. Motivo: ") +
-                               (c.doTitulo ? QStringLiteral("Título 1, parcela 1 (Mercado Boa Vista Ltda): ") : QString()) +
-                               QStringLiteral("Campo %1 (posições ").arg(QString::fromUtf8(c.campo));
-        EXPECT_TRUE(m.startsWith(motivo)) << m.toStdString();
-        EXPECT_TRUE(m.contains(QStringLiteral("12\" não cabe em"))) << m.toStdString();
-        EXPECT_TRUE(m.endsWith(QStringLiteral("e não pode ser cortado."))) << m.toStdString();
+        const QString motivo = QStringLiteral("Não foi possível gerar o boleto. Motivo: ");
+        if (c.recusa == Recusa::Boleto)
+            EXPECT_EQ(m, motivo + QStringLiteral("Título 1, parcela 1 (Mercado Boa Vista Ltda): Campo dígito da agência: "
+                                                 "\"12\" não cabe em 1 posição e não pode ser cortado."));
+        else
+            EXPECT_TRUE(m.startsWith(motivo + QStringLiteral("Campo dígito da agência (posições ")) &&
+                        m.endsWith(QStringLiteral("\"12\" não cabe em 1 posição e não pode ser cortado.")))
+                << m.toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas);
         EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
                          {{QStringLiteral("id"), kConta}})
@@ -558,6 +622,215 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
                       .toInt(),
                   0);
         EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The slip of every bank and layout the account screen offers, printed on its own (the PDF of the
+// receivables), with a branch digit, an account digit or an account too long for the place the bank
+// gives it: refused before anything is stored (no nosso número drawn or kept, no PDF), naming the
+// title and the field, never cut to its first characters. Where the slip has no place for the
+// value, nothing of it is printed: the slip is the one of the fitting value. The account's own
+// width is the beneficiary's, refused for the account before any title. A fitting value gives the
+// bar code the slips always had, also with zeros on its left that its place has no room for.
+// A digit the account's columns cannot hold (the account digit has one character, the branch
+// digit two) is given to the filled slip and checked as the road checks it.
+TEST_F(RemessaComoOBoletoTest, BoletoImpressoRecusaDigitosQueNaoCabemNoSeuLugar)
+{
+    const struct Caso {
+        const char* banco;
+        const char* barras;         // the slip of the table's values
+        const char* cedente;        // its printed beneficiary code
+        const char* digitoAgencia;  // one character more than its place; and the field named, or
+        const char* campoAgencia;   // null where the slip has no place for it
+        const char* digitoConta;
+        const char* campoConta;
+        bool contaCheia;            // an account of the beneficiary's full width refused by the slip
+    } casos[] = {
+        {"Banco do Brasil 240", "00197138100000350250000001234567000000050117", "1234-5/12345-6",
+         "57", "dígito da agência", "67", "dígito da conta", false},
+        {"Banco do Brasil 400", "00197138100000350250000001234567000000050117", "1234-5/12345-6",
+         "57", "dígito da agência", "67", "dígito da conta", false},
+        {"Banco da Amazônia 240", "00391138100000350251235123400000000000005018", "123-5 / 12345-6",
+         "57", "dígito da agência", "67", "dígito da conta", false},
+        {"Banco do Nordeste 400", "00499138100000350251234001234560000501021000", "1234 / 0012345-6",
+         "57", nullptr, "67", "dígito da conta", false},
+        {"Banestes 400", "02195138100000350250000050100000012345202130", "123/00000012345",
+         "57", nullptr, "67", nullptr, false},
+        {"Santander 240", "03395138100000350259123456700000000050100101", "1234-5/1234567",
+         "57", "dígito da agência", "67", nullptr, false},
+        {"Santander 400", "03395138100000350259123456700000000050100101", "1234-5/1234567",
+         "57", "dígito da agência", "67", nullptr, false},
+        {"Banrisul 240", "04195138100000350252112341234567000005014085", "1234-5/123456.7.89",
+         "57", "dígito da agência", "67", nullptr, false},
+        {"Banrisul 400", "04195138100000350252112341234567000005014085", "1234-5/123456.7.89",
+         "57", "dígito da agência", "67", nullptr, false},
+        {"BRB 400", "07093138100000350250001230123456200050107036", "000-123.012.345-6",
+         "57", nullptr, "67", "dígito da conta", false},
+        {"Cecred 240", "08591138100000350251234560012345600000050101", "1234-5/00012345-6",
+         "57", "dígito da agência", "67", "dígito da conta", true},
+        {"Cecred 400", "08591138100000350251234560012345600000050101", "1234-5/00012345-6",
+         "57", "dígito da agência", "67", "dígito da conta", true},
+        {"Caixa 240", "10498138100000350251234560000100040000005015", "1234/123456-0",
+         "57", nullptr, "67", nullptr, false},
+        {"Caixa 400", "10498138100000350251234560000100040000005015", "1234/123456-0",
+         "57", nullptr, "67", nullptr, false},
+        {"Bradesco 400", "23791138100000350251234090000000050100123450", "1234-5/0012345-6",
+         "57", "dígito da agência", "67", "dígito da conta", false},
+        {"Bic 400", "23799138100000350251234011212300050100123450", "1234-5/0012345-6",
+         "57", "dígito da agência", "67", "dígito da conta", false},
+        {"Itaú 240", "34194138100000350251090000050191234123456000", "1234/12345-6",
+         "57", nullptr, "67", "dígito da conta", false},
+        {"Itaú 400", "34194138100000350251090000050191234123456000", "1234/12345-6",
+         "57", nullptr, "67", "dígito da conta", false},
+        {"Mercantil 400", "38999138100000350251234220100050191234567890", "1234-5/123456789",
+         "57", "dígito da agência", "67", nullptr, false},
+        // the account's digit has two places in HSBC's bar code
+        {"HSBC 400", "39995138100000350250000000501012341234506001", "1234-",
+         "57", nullptr, "678", "dígito da conta", false},
+        {"Safra 400", "42295138100000350257123450001234560000005012", "01234/00000-",
+         "57", "dígito da agência", "67", "dígito da conta", false},
+        // Sicredi's "posto" has two places
+        {"Sicredi 240", "74893138100000350251126200501801651212345100", "0165.12.12345",
+         "127", "posto", "67", nullptr, false},
+        {"Sicredi 400", "74893138100000350251126200501801651212345100", "0165.12.12345",
+         "127", "posto", "67", nullptr, false},
+        {"SICOOB 240", "75698138100000350251306901001234500005010001", "3069/12345",
+         "27", nullptr, "67", nullptr, false},
+        {"SICOOB 400", "75698138100000350251306901001234500005010001", "3069/12345",
+         "27", nullptr, "67", nullptr, false},
+    };
+    for (const Banco& b : kBancos)
+        EXPECT_TRUE(std::any_of(std::begin(casos), std::end(casos),
+                                [&](const Caso& c) { return QLatin1String(c.banco) == QLatin1String(b.nome); }))
+            << b.nome;
+
+    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
+    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
+    const QString id = QString::number(parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501));
+    vorq::TVorqBoleto& componente = vorq::ComponenteBoleto();
+    // The account's columns of the digits and the characters they hold.
+    const struct {
+        const char* coluna;
+        qsizetype largura;
+        QString vorq::TVorqCedente::* campo;
+    } colunas[] = {{"AGC_DIGITO", 2, &vorq::TVorqCedente::AgenciaDigito}, {"CTC_DV", 1, &vorq::TVorqCedente::ContaDigito}};
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        const Banco* b = bancoChamado(c.banco);
+        ASSERT_NE(b, nullptr);
+        // A digit the column cannot hold: the filled slip's beneficiary gets it and the title is
+        // checked as GerarBoletos checks it before storing anything.
+        auto checar = [&](QString vorq::TVorqCedente::* campo, const QString& valor) {
+            const Slip antes = boletoDaConta(*b, id, {}, {}, vorq::tbAtualizarNossoNumero);
+            EXPECT_TRUE(antes.erro.isEmpty()) << antes.erro.toStdString();
+            componente.Cedente().*campo = valor;
+            const vorq::TVorqTitulo& t = componente.ListadeBoletos()[0];
+            Slip s;
+            try {
+                vorq::ChecarTituloDoBoleto(componente, t);
+                s.barras = componente.Banco().MontarCodigoBarras(t);
+                s.cedente = componente.Banco().MontarCampoCodigoCedente(t);
+            } catch (const vorq::EVorqBoleto& e) {
+                s.erro = QStringLiteral("Não foi possível gerar o boleto. Motivo: ") + e.Mensagem();
+            }
+            return s;
+        };
+        auto slip = [&](int coluna, const QString& valor) {
+            const auto& k = colunas[coluna];
+            return valor.size() <= k.largura ? boletoDaConta(*b, id, QString::fromLatin1(k.coluna), valor)
+                                             : checar(k.campo, valor);
+        };
+
+        // The table's values: the slip they always gave.
+        const Slip base = boletoDaConta(*b, id, {}, {});
+        ASSERT_TRUE(base.erro.isEmpty()) << base.erro.toStdString();
+        EXPECT_EQ(base.barras.toStdString(), c.barras);
+        EXPECT_EQ(base.cedente.toStdString(), c.cedente);
+
+        const struct {
+            QString fitting, longo;
+            const char* campo;
+        } digitos[] = {{QStringLiteral("0") + QString::fromLatin1(b->digitoAgencia), QString::fromLatin1(c.digitoAgencia), c.campoAgencia},
+                       {QStringLiteral("06"), QString::fromLatin1(c.digitoConta), c.campoConta}};
+        for (int coluna = 0; coluna < 2; ++coluna) {
+            const auto& d = digitos[coluna];
+            SCOPED_TRACE(colunas[coluna].coluna);
+            // Zeros on the left of a digit are no digit of it: the same slip.
+            const Slip zeros = slip(coluna, d.fitting);
+            EXPECT_TRUE(zeros.erro.isEmpty()) << zeros.erro.toStdString();
+            EXPECT_EQ(zeros.barras.toStdString(), base.barras.toStdString()) << d.fitting.toStdString();
+            EXPECT_EQ(zeros.cedente.toStdString(), base.cedente.toStdString()) << d.fitting.toStdString();
+            // One character more than its place: refused naming title and field, or, where the
+            // slip has no place for it, nothing of it printed.
+            const Slip longo = slip(coluna, d.longo);
+            if (d.campo) {
+                EXPECT_EQ(longo.erro.toStdString(), recusaDoBoleto(d.campo, d.longo, d.longo.size() - 1).toStdString());
+            } else {
+                EXPECT_TRUE(longo.erro.isEmpty()) << longo.erro.toStdString();
+                EXPECT_EQ(longo.barras.toStdString(), base.barras.toStdString()) << d.longo.toStdString();
+                EXPECT_EQ(longo.cedente.toStdString(), base.cedente.toStdString()) << d.longo.toStdString();
+            }
+        }
+
+        // The account: one digit more than the beneficiary's width is refused for the account,
+        // before any title; the full width fits the beneficiary, and the slip where it has room.
+        const int largura = componente.Banco().TamanhoConta();
+        const QString numero = QStringLiteral("123456789012345");
+        const Slip longa = boletoDaConta(*b, id, QStringLiteral("numero"), numero.left(largura + 1));
+        EXPECT_EQ(longa.erro.toStdString(), recusaDoBoleto("conta", numero.left(largura + 1), largura, false).toStdString());
+        const Slip cheia = boletoDaConta(*b, id, QStringLiteral("numero"), numero.left(largura));
+        if (c.contaCheia)
+            EXPECT_TRUE(cheia.erro.contains(QStringLiteral("(Mercado Boa Vista Ltda): Campo conta: "))) << cheia.erro.toStdString();
+        else
+            EXPECT_TRUE(cheia.erro.isEmpty()) << cheia.erro.toStdString();
+    }
+}
+
+// The account's other codes and the nosso número drawn for the title, one too long for its place
+// in the slip of a bank of each kind: refused before anything is stored, naming the title and the
+// field, never cut to its first or last digits. A wider branch or portfolio number is refused by
+// the beneficiary and the title themselves.
+TEST_F(RemessaComoOBoletoTest, CodigosQueNaoCabemNoBoletoSaoRecusados)
+{
+    const struct Caso {
+        const char* banco;
+        const char* coluna;
+        const char* valor;
+        const char* campo;
+        const char* nomeado;   // the value the refusal names
+        int lugar;
+        bool doTitulo;
+    } casos[] = {
+        {"Banco da Amazônia 240", "CTC_DADOS_CONVENIO", "12345", "convênio", "12345", 4, true},
+        {"Cecred 400", "CTC_DADOS_CONVENIO", "1234567", "convênio", "1234567", 6, true},
+        {"HSBC 400", "CTC_DADOS_CONVENIO", "123456", "convênio", "123456", 5, true},
+        {"Banrisul 400", "CTC_CODIGO_CEDENTE", "1234567890", "código do cedente", "1234567890", 9, true},
+        {"Santander 400", "CTC_CODIGO_CEDENTE", "12345678", "código do cedente", "12345678", 7, true},
+        {"Mercantil 400", "CTC_CODIGO_CEDENTE", "1234567890", "código do cedente", "1234567890", 9, true},
+        {"Bic 400", "CTC_CODIGO_CEDENTE", "1234", "código do cedente", "1234", 3, true},
+        {"Sicredi 400", "CTC_CODIGO_CEDENTE", "123456", "código do cedente", "123456", 5, true},
+        {"SICOOB 400", "CTC_CODIGO_CEDENTE", "12345678", "código do cedente", "12345678", 7, true},
+        {"Safra 400", "CTC_CODIGO_CEDENTE", "1234567", "código do cedente", "1234567", 6, true},
+        {"BRB 400", "CTC_MODALIDADE", "22", "modalidade", "22", 1, true},
+        {"Santander 240", "CTC_MODALIDADE", "1011", "modalidade", "1011", 3, true},
+        {"Bradesco 400", "CTC_CARTEIRA", "109", "carteira", "109", 2, true},
+        {"Itaú 400", "CTC_CARTEIRA", "1090", "carteira", "1090", 3, true},
+        {"Caixa 400", "agencia", "123456", "agência", "123456", 5, false},
+        // the counter past the places the number has: Sicredi's five sequence digits, BRB's six
+        {"Sicredi 240", "CTC_NOSSO_NUMERO_ATUAL", "99999", "nosso número", "00100000", 5, true},
+        {"BRB 400", "CTC_NOSSO_NUMERO_ATUAL", "999999", "nosso número", "000001000000", 6, true},
+    };
+    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
+    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
+    const QString id = QString::number(parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.banco) + " " + c.coluna + " " + c.valor);
+        const Banco* b = bancoChamado(c.banco);
+        ASSERT_NE(b, nullptr);
+        const Slip s = boletoDaConta(*b, id, QString::fromLatin1(c.coluna), QString::fromLatin1(c.valor));
+        EXPECT_EQ(s.erro.toStdString(),
+                  recusaDoBoleto(c.campo, QString::fromLatin1(c.nomeado), c.lugar, c.doTitulo).toStdString());
     }
 }
 

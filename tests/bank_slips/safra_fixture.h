@@ -21,7 +21,8 @@ struct BoletoSafra : BoletoTeste {
         c.CodigoCedente = QStringLiteral("123456789");
         c.setAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
-        c.setConta(QStringLiteral("12345678"));
+        // Safra in the Bradesco format has seven positions for the account.
+        c.setConta(tipo == vorq::cobSafraBradesco ? QStringLiteral("1234567") : QStringLiteral("12345678"));
         c.ContaDigito = QStringLiteral("9");
     }
 

@@ -36,6 +36,10 @@ TEST(SafraLayout, DadosECamposImpressos)
     EXPECT_EQ(b.Banco().Nome(), QStringLiteral("Banco Safra"));
     EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 9);
     TVorqTitulo& t = b.Titulo(QStringLiteral("1"), 10);
+    // The code's five digits and its check digit; a longer code is refused, never cut to six.
+    EXPECT_EQ(teste_cnab::MensagemDoErro([&] { b.Banco().MontarCampoCodigoCedente(t); }),
+              QStringLiteral("Campo código do cedente: \"123456789\" não cabe em 6 posições e não pode ser cortado."));
+    b.boleto.Cedente().CodigoCedente = QStringLiteral("123456");
     EXPECT_EQ(b.Banco().MontarCampoCodigoCedente(t), QStringLiteral("01234/12345-6"));
 }
 

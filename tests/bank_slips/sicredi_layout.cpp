@@ -56,7 +56,7 @@ TEST_F(Sicredi, DigitoDoNossoNumeroECamposImpressos)
     } casos[] = {
         {"1", "25/200001-0"},  {"2", "25/200002-9"},  {"3", "25/200003-7"},
         {"6", "25/200006-1"},  {"8", "25/200008-8"},  {"10", "25/200010-0"},
-        {"1234567", "25/234567-"}, // the last five digits only; digit checked below
+        {"0012345", "25/212345-"}, // the zeros before the five sequence digits go
     };
     for (const auto& c : casos) {
         TVorqTitulo& t = s.Titulo(QString::fromLatin1(c.nosso));
@@ -65,6 +65,12 @@ TEST_F(Sicredi, DigitoDoNossoNumeroECamposImpressos)
         EXPECT_EQ(campo.size(), 11);
         EXPECT_EQ(campo.right(1), s.Banco().CalcularDigitoVerificador(t));
     }
+    // A number beyond the five sequence digits is refused on the slip, never cut to its last five
+    // (another title at the bank).
+    TVorqTitulo& longo = s.Titulo(QStringLiteral("1234567"));
+    const QString recusa = QStringLiteral("Campo nosso número: \"01234567\" não cabe em 5 posições e não pode ser cortado.");
+    EXPECT_EQ(teste_cnab::MensagemDoErro([&] { s.Banco().MontarCampoNossoNumero(longo); }), recusa);
+    EXPECT_EQ(teste_cnab::MensagemDoErro([&] { s.Banco().MontarCodigoBarras(longo); }), recusa);
     TVorqTitulo& t = s.Titulo();
     t.setCodigoGeracao(QStringLiteral("3"));
     t.DataDocumento = QDate(2026, 1, 2);

@@ -204,13 +204,13 @@ TEST_F(RemessaTest, CadaBancoEscreveOArquivoDoSeuProprioLeiaute)
         // fixture's: a title whose slip cannot be printed goes into no remittance
         const char* cedente = nullptr;
         const char* modalidade = "2";
-        const char* agencia = "1234";   // BRB's branches have three digits
+        const char* agencia = "1234";   // Banco da Amazônia's and BRB's branches have three digits
     };
     const Caso casos[] = {
-        {"003", "1", 0, "003"},                       // Banco da Amazônia, CNAB 240
+        {"003", "1", 0, "003", nullptr, "2", "123"},  // Banco da Amazônia, CNAB 240
         {"004", "0", 76, "004B. DO NORDESTE"},
         {"070", "0", 0, "DCB001075", nullptr, "2", "123"},   // BRB
-        {"422", "0", 76, "422BANCO SAFRA"},
+        {"422", "0", 76, "422BANCO SAFRA", "123456"},
         {"085", "0", 76, "085CECRED"},
         {"085", "1", 0, "085"},                       // Cecred, CNAB 240
         {"320", "0", 76, "320BICBANCO", "123", "012"},

@@ -150,6 +150,8 @@ const Registro<Envio>& SegmentoP()
             Por(X(36, 1, "dígito da conta"), DigitoConta),
             Vazio(37, 1),
             Por(X(38, 20, "nosso número"), [](const Envio& e) -> Valor { return e.nossoNumero; }),
+            // The kind of portfolio is its number's first digit (portfolio 112 is kind 1), not the
+            // number cut.
             Por(X(58, 1, "carteira"), [](const Envio& e) -> Valor { return QString::number(NumeroOu(e.titulo->Carteira())).left(1); }),
             Const(N(59, 1, "cadastramento"), "1"),
             Por(N(60, 1, "tipo de documento"),
@@ -286,7 +288,7 @@ int TVorqBancoAmazonia::CalcularTamMaximoNossoNumero(const QString&, const QStri
 
 QString TVorqBancoAmazonia::FormatarNossoNumero(const TVorqTitulo& ATitulo)
 {
-    return CompletarEsquerda(ATitulo.NossoNumero(), CalcularTamMaximoNossoNumero(ATitulo.Carteira()), Zero);
+    return ZerosEsquerda(ATitulo.NossoNumero(), CalcularTamMaximoNossoNumero(ATitulo.Carteira()), "nosso número");
 }
 
 QString TVorqBancoAmazonia::RestoModulo11Amazonia(const QString& Texto)
@@ -302,7 +304,7 @@ QString TVorqBancoAmazonia::RestoModulo11Amazonia(const QString& Texto)
 
 QString TVorqBancoAmazonia::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
 {
-    const QString s = CompletarEsquerda(SomenteDigitos(ATitulo.NossoNumero()), FTamanhoMaximoNossoNum, Zero);
+    const QString s = ZerosEsquerda(SomenteDigitos(ATitulo.NossoNumero()), FTamanhoMaximoNossoNum, "nosso número");
     const int resto = RestoModulo11Amazonia(s).toInt();
     if (resto == 0)
         return QStringLiteral("0");
@@ -322,8 +324,8 @@ QString TVorqBancoAmazonia::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoAmazonia::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QStringLiteral(" / ") + QString::number(NumeroOu(c.Conta())) +
-           QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QStringLiteral(" / ") +
+           QString::number(NumeroOu(c.Conta())) + QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoAmazonia::MontarCampoCarteira(const TVorqTitulo& ATitulo)
@@ -336,13 +338,14 @@ QString TVorqBancoAmazonia::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const TVorqCedente& c = Boleto().Cedente();
     const qint64 centavos = CentavosCodigoBarras(ATitulo);
     const QString banco = CompletarEsquerda(QString::number(FNumero), 3, Zero);
-    // Each part keeps its width (a longer agreement keeps its first four digits).
+    // Each part keeps its width; one that does not fit it (an agreement of more than four digits,
+    // a branch digit of two) is refused, never cut to its first digits.
     const QString semDigito = banco + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) +
                               VorqUtil::InteiroComZeros(centavos, 10) +
-                              CompletarEsquerda(SomenteDigitos(c.Agencia()), FTamanhoAgencia, Zero) +
-                              CompletarEsquerda(SomenteDigitos(c.AgenciaDigito), 1, Zero) +
-                              CompletarEsquerda(SomenteDigitos(c.Convenio), 4, Zero) +
-                              CompletarEsquerda(SomenteDigitos(ATitulo.NossoNumero()), FTamanhoMaximoNossoNum, Zero) +
+                              ZerosEsquerda(SomenteDigitos(c.Agencia()), FTamanhoAgencia, "agência") +
+                              ZerosEsquerda(SomenteDigitos(c.AgenciaDigito), 1, "dígito da agência") +
+                              ZerosEsquerda(SomenteDigitos(c.Convenio), 4, "convênio") +
+                              ZerosEsquerda(SomenteDigitos(ATitulo.NossoNumero()), FTamanhoMaximoNossoNum, "nosso número") +
                               QLatin1Char('8');
     if (semDigito.size() != 43)
         throw EVorqBoleto(QStringLiteral("Não foi possível montar o código de barras do título %1: agência ou nosso número fora "

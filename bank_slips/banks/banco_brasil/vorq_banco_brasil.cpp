@@ -297,9 +297,9 @@ const Registro<Envio>& Header400()
         {
             Const(X(1, 11, "identificação do arquivo"), "01REMESSA01"),
             Const(X(12, 15, "serviço"), "COBRANCA"),
-            Por(X(27, 4, "agência"), [](const Envio& e) -> Valor { return e.cedente().Agencia().right(4); }),
+            Por(X(27, 4, "agência"), [](const Envio& e) -> Valor { return e.cedente().Agencia(); }),
             Por(SemCorte(X(31, 1, "dígito da agência")), [](const Envio& e) -> Valor { return e.cedente().AgenciaDigito; }),
-            Por(X(32, 8, "conta"), [](const Envio& e) -> Valor { return e.cedente().Conta().right(8); }),
+            Por(X(32, 8, "conta"), [](const Envio& e) -> Valor { return e.cedente().Conta(); }),
             Por(SemCorte(X(40, 1, "dígito da conta")), [](const Envio& e) -> Valor { return e.cedente().ContaDigito; }),
             Por(Z(41, 6, "convênio"),
                 [](const Envio& e) -> Valor { return Convenio7(e.cedente()) ? QString() : e.cedente().Convenio.trimmed(); }),
@@ -329,7 +329,7 @@ CampoE Inscricao400(int p)
     Por(Z(4, 14, "inscrição da empresa"), [](const Envio& e) -> Valor { return SomenteDigitos(e.cedente().CNPJCPF()); }), \
         Por(Z(18, 4, "agência"), [](const Envio& e) -> Valor { return e.cedente().Agencia(); }),                        \
         Por(SemCorte(X(22, 1, "dígito da agência")), [](const Envio& e) -> Valor { return e.cedente().AgenciaDigito; }),  \
-        Por(X(23, 8, "conta"), [](const Envio& e) -> Valor { return e.cedente().Conta().right(8); }),                    \
+        Por(X(23, 8, "conta"), [](const Envio& e) -> Valor { return e.cedente().Conta(); }),                            \
         Por(SemCorte(X(31, 1, "dígito da conta")), [](const Envio& e) -> Valor { return e.cedente().ContaDigito; })
 
 #define BB_FIM_DETALHE                                                                                                     \
@@ -627,13 +627,13 @@ QString TVorqBancoBrasil::FormatarNossoNumero(const TVorqTitulo& ATitulo)
     const int t = CalcularTamMaximoNossoNumero(ATitulo.Carteira(), nn);
     const QString carteira = ATitulo.Carteira();
     if ((carteira == QLatin1String("16") || carteira == QLatin1String("18")) && k == 6 && t == 17)
-        return CompletarEsquerda(nn, 17, Zero);
+        return ZerosEsquerda(nn, 17, "nosso número");
     if (k <= 4)
-        return CompletarEsquerda(w, 4, Zero) + CompletarEsquerda(nn, 7, Zero);
+        return ZerosEsquerda(w, 4, "convênio") + ZerosEsquerda(nn, 7, "nosso número");
     if (k <= 6)
-        return CompletarEsquerda(w, 6, Zero) + CompletarEsquerda(nn, 5, Zero);
+        return ZerosEsquerda(w, 6, "convênio") + ZerosEsquerda(nn, 5, "nosso número");
     if (k == 7)
-        return CompletarEsquerda(w, 7, Zero) + nn.right(10);
+        return w + ZerosEsquerda(nn, 10, "nosso número");
     return nn;
 }
 
@@ -666,8 +666,8 @@ QString TVorqBancoBrasil::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoBrasil::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + QString::number(NumeroOu(c.Conta())) +
-           QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') +
+           QString::number(NumeroOu(c.Conta())) + QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoBrasil::MontarCampoCarteira(const TVorqTitulo& ATitulo)
@@ -692,8 +692,8 @@ QString TVorqBancoBrasil::MontarCodigoBarras(const TVorqTitulo& ATitulo)
         const QString p = k == 7 ? QStringLiteral("000000") : QString();
         QString a, conta;
         if (k <= 6) {
-            a = CompletarEsquerda(SomenteDigitos(c.Agencia()), 4, Zero);
-            conta = VorqUtil::InteiroComZeros(NumeroOu(SomenteDigitos(c.Conta())), 8);
+            a = ZerosEsquerda(SomenteDigitos(c.Agencia()), 4, "agência");
+            conta = ZerosEsquerda(SomenteDigitos(c.Conta()), 8, "conta");
         }
         livre = p + f + a + conta + carteira;
     }
@@ -815,16 +815,16 @@ void TVorqBancoBrasil::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QSt
         e.digito = CalcularDigitoVerificador(ATitulo);
     }
     if (!convenio7)
-        e.nossoNumero = e.nossoNumero.left(11);
+        e.nossoNumero = NoLugar(e.nossoNumero, 11, "nosso número");
 
     const int dias = DiasProtesto(ATitulo);
-    const QString instrucao2 = CompletarEsquerda(ATitulo.Instrucao2.trimmed(), 2, Zero);
+    const QString instrucao2 = ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2, "instrução 2");
     if (dias > 0) {
         const QString codigo = dias >= 3 && dias <= 5 ? VorqUtil::InteiroComZeros(dias, 2) : QStringLiteral("06");
         const QString instrucao1 = ATitulo.Instrucao1.trimmed();
         // A title that asks for another first instruction keeps its own two.
         e.instrucoes = instrucao1.isEmpty() || instrucao1 == codigo ? codigo + instrucao2
-                                                                    : CompletarEsquerda(instrucao1, 2, Zero) + instrucao2;
+                                                                    : ZerosEsquerda(instrucao1, 2, "instrução 1") + instrucao2;
         e.protestoDias = dias >= 3 && dias <= 5 ? QStringLiteral("  ") : VorqUtil::InteiroComZeros(dias, 2);
     } else {
         e.instrucoes = QStringLiteral("07") + instrucao2;

@@ -212,7 +212,7 @@ TVorqBancoBrasilSICOOB::TVorqBancoBrasilSICOOB(TVorqBanco* AOwner)
 
 QString TVorqBancoBrasilSICOOB::MontarNossoNumeroConvenio(const TVorqTitulo& ATitulo) const
 {
-    return ZerosEsquerda(Boleto().Cedente().Convenio, 10) + ATitulo.NossoNumero();
+    return ZerosEsquerda(Boleto().Cedente().Convenio, 10, "convênio") + ATitulo.NossoNumero();
 }
 
 QString TVorqBancoBrasilSICOOB::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
@@ -283,8 +283,8 @@ QString TVorqBancoBrasilSICOOB::MontarCampoCodigoCedente(const TVorqTitulo&)
     qint64 conta = c.Conta().trimmed().toLongLong(&ok);
     if (!ok)
         conta = 0;
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') +
-           QStringLiteral("%1").arg(conta, 8, 10, QLatin1Char('0')) + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') +
+           QStringLiteral("%1").arg(conta, 8, 10, QLatin1Char('0')) + QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoBrasilSICOOB::GerarRegistroHeader240(int NumeroRemessa)

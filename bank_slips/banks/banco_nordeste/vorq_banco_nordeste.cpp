@@ -249,7 +249,7 @@ QString TVorqBancoNordeste::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoNordeste::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QStringLiteral(" / ") + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QStringLiteral(" / ") + c.Conta() + QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoNordeste::MontarCampoCarteira(const TVorqTitulo& ATitulo)
@@ -262,8 +262,9 @@ QString TVorqBancoNordeste::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const TVorqCedente& c = Boleto().Cedente();
     const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString corpo = QStringLiteral("0049") + FatorVencimento(ATitulo.Vencimento()) +
-                          QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4) +
-                          ZerosEsquerda(Digitos(c.Conta()), 7) + ZerosEsquerda(c.ContaDigito, 1) + ATitulo.NossoNumero() +
+                          QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4, "agência") +
+                          ZerosEsquerda(Digitos(c.Conta()), 7, "conta") + ZerosEsquerda(c.ContaDigito, 1, "dígito da conta") +
+                          NoLugar(ATitulo.NossoNumero(), 7, "nosso número") +
                           CalcularDigitoVerificador(ATitulo) + CarteiraToTipoOperacao(ATitulo.Carteira()) +
                           QStringLiteral("000");
     bool digitos = corpo.size() == 43;
@@ -323,7 +324,8 @@ void TVorqBancoNordeste::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, Q
     } else if (r.ocorrencia == QLatin1String("31")) {
         r.instrucoes = QStringLiteral("9999");
     } else {
-        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2) + ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2);
+        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2, "instrução 1") +
+                       ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2, "instrução 2");
     }
     r.sequencia = ARemessa.size() + 1;
     ARemessa.append(Transacao400().Escrever(r));

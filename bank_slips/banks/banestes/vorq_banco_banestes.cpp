@@ -17,7 +17,6 @@ namespace vorq {
 
 namespace {
 
-using VorqUtil::CompletarDireita;
 using VorqUtil::CompletarEsquerda;
 using VorqUtil::SomenteDigitos;
 
@@ -26,8 +25,8 @@ const QChar Zero = QLatin1Char('0');
 
 int ValorDigito(QChar c) { return c.unicode() - '0'; }
 
-// The account as the files carry it: the digits of its first 11 characters.
-QString ContaArquivo(const TVorqCedente& c) { return SomenteDigitos(c.Conta().trimmed().left(11)); }
+// The account as the files carry it: its digits.
+QString ContaArquivo(const TVorqCedente& c) { return SomenteDigitos(c.Conta().trimmed()); }
 
 // ---- remittance ---------------------------------------------------------------------------------
 
@@ -97,6 +96,8 @@ const Registro<Envio>& Transacao()
                 }),
             Por(Z(94, 14, "inscrição do avalista"),
                 [](const Envio& e) -> Valor { return SomenteDigitos(e.titulo->Sacado.SacadoAvalista.CNPJCPF); }),
+            // The kind of portfolio is its number's first digit (portfolio 11 is kind 1), not the
+            // number cut.
             Por(N(108, 1, "carteira"),
                 [](const Envio& e) -> Valor { return QString::number(qAbs(NumeroOu(e.titulo->Carteira()))).left(1); }),
             Por(N(109, 2, "código de ocorrência"), [](const Envio& e) -> Valor { return e.ocorrencia; }),
@@ -159,7 +160,7 @@ QString Instrucoes(const TVorqTitulo& t)
                                   .arg(dias));
         return QStringLiteral("P6") + VorqUtil::InteiroComZeros(dias, 2);
     }
-    return CompletarEsquerda(t.Instrucao1.trimmed(), 2, Zero) + CompletarEsquerda(t.Instrucao2.trimmed(), 2, Zero);
+    return ZerosEsquerda(t.Instrucao1.trimmed(), 2, "instrução 1") + ZerosEsquerda(t.Instrucao2.trimmed(), 2, "instrução 2");
 }
 
 // ---- return -------------------------------------------------------------------------------------
@@ -279,7 +280,8 @@ QString TVorqBancoBanestes::CalcularCampoASBACE(const TVorqTitulo& ATitulo)
     // The key has room for one modality digit; a longer one would shift the check digits.
     if (modalidade.size() != 1)
         throw EVorqBoleto(QStringLiteral("Modalidade \"%1\" inválida para o Banestes: informe um dígito.").arg(c.Modalidade));
-    const QString base = ATitulo.NossoNumero().left(8) + c.Conta().trimmed().left(11) + modalidade +
+    const QString base = ZerosEsquerda(ATitulo.NossoNumero(), 8, "nosso número") +
+                         ZerosEsquerda(c.Conta().trimmed(), 11, "conta") + modalidade +
                          CompletarEsquerda(QString::number(FNumero), 3, Zero);
     if (base.size() != 23 || !VorqUtil::EhNumero(base))
         throw EVorqBoleto(QStringLiteral("Não foi possível calcular a chave ASBACE do título %1: nosso número (8 dígitos), "
@@ -402,7 +404,7 @@ void TVorqBancoBanestes::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, Q
     Envio e;
     e.boleto = &Boleto();
     e.titulo = &ATitulo;
-    e.nossoNumero = CompletarDireita(ATitulo.NossoNumero().left(8) + CalcularDigitoVerificador(ATitulo), 10, Zero);
+    e.nossoNumero = ZerosEsquerda(ATitulo.NossoNumero(), 8, "nosso número") + CalcularDigitoVerificador(ATitulo);
     e.ocorrencia = CodigoOcorrenciaRemessa(ATitulo.OcorrenciaOriginal.Tipo);
     e.instrucoes = Instrucoes(ATitulo);
     e.sequencia = ARemessa.size() + 1;

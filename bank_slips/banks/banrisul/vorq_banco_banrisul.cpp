@@ -75,10 +75,19 @@ using CampoR = Campo<Remessa>;
 
 const TVorqCedente& Ced(const Remessa& r) { return r.boleto->Cedente(); }
 
+// The beneficiary code's seven digits: the two check digits that follow them on the slip and in
+// the files (nine digits in all, 123456.7.89) stay out of the bar code and of the account's place.
+// A code of more digits is refused, never cut.
+QString CodigoSemDigitos(const QString& codigo)
+{
+    const QString d = NoLugar(Digitos(codigo), 9, "código do cedente");
+    return ZerosEsquerda(d.size() == 9 ? d.left(7) : d, 7, "código do cedente");
+}
+
 // Branch and beneficiary code as the CNAB 400 records carry them.
 QString AgenciaCodigo(const Remessa& r)
 {
-    return Ced(r).Agencia().trimmed().left(4) + Digitos(Ced(r).CodigoCedente);
+    return NoLugar(Ced(r).Agencia().trimmed(), 4, "agência") + Digitos(Ced(r).CodigoCedente);
 }
 
 QString TipoInscricaoCedente(const Remessa& r)
@@ -121,8 +130,7 @@ const Registro<Remessa>& Transacao400()
             Por(Z(63, 8, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
             Por(X(71, 2, "dígitos do nosso número"),
                 [](const Remessa& r) -> Valor {
-                   return TVorqBanrisul::CalculaDigitosChaveASBACE(
-                       QStringLiteral("%1").arg(r.titulo->NossoNumero(), 8, QLatin1Char('0')).left(8));
+                   return TVorqBanrisul::CalculaDigitosChaveASBACE(ZerosEsquerda(r.titulo->NossoNumero(), 8, "nosso número"));
                 }),
             Por(X(73, 32, "mensagem"), [](const Remessa& r) -> Valor { return PrimeiraLinha(r.titulo->Mensagem); }),
             Vazio(105, 3),
@@ -585,28 +593,27 @@ QString TVorqBanrisul::CodigoOcorrenciaRemessa(TVorqTipoOcorrencia Tipo, TVorqLa
 
 QString TVorqBanrisul::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 {
-    const QString nn = QStringLiteral("%1").arg(ATitulo.NossoNumero(), 8, QLatin1Char('0')).left(8);
+    const QString nn = ZerosEsquerda(ATitulo.NossoNumero(), 8, "nosso número");
     return nn + QLatin1Char('.') + CalculaDigitosChaveASBACE(nn);
 }
 
 QString TVorqBanrisul::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const QString codigo = c.CodigoCedente;
-    return c.Agencia().left(4) + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + codigo.left(6) +
-           QLatin1Char('.') + codigo.mid(6, 1) + QLatin1Char('.') + codigo.mid(7, 2);
+    // The code's seven digits and its two check digits: 123456.7.89.
+    const QString codigo = NoLugar(c.CodigoCedente, 9, "código do cedente");
+    return NoLugar(c.Agencia(), 4, "agência") + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") +
+           QLatin1Char('/') + codigo.left(6) + QLatin1Char('.') + codigo.mid(6, 1) + QLatin1Char('.') + codigo.mid(7, 2);
 }
 
 QString TVorqBanrisul::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
     const qint64 cents = CentavosCodigoBarras(ATitulo);
-    // Zero-filled on the left; a longer value keeps its first characters (the code's own check
-    // digits, for one, stay out of the bar code).
-    auto zeros = [](const QString& t, int n) { return QStringLiteral("%1").arg(t, n, QLatin1Char('0')).left(n); };
     const QString produto = c.ResponEmissao == tbCliEmite ? QStringLiteral("2") : QStringLiteral("1");
-    const QString livre23 = produto + QLatin1Char('1') + zeros(c.Agencia().trimmed().left(4), 4) +
-                            zeros(Digitos(c.CodigoCedente), 7) + zeros(ATitulo.NossoNumero(), 8) + QStringLiteral("40");
+    const QString livre23 = produto + QLatin1Char('1') + ZerosEsquerda(c.Agencia().trimmed(), 4, "agência") +
+                            CodigoSemDigitos(c.CodigoCedente) +
+                            ZerosEsquerda(ATitulo.NossoNumero(), 8, "nosso número") + QStringLiteral("40");
     const QString corpo = QStringLiteral("0419") + FatorVencimento(ATitulo.Vencimento()) +
                           QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + livre23 +
                           CalculaDigitosChaveASBACE(livre23);
@@ -758,7 +765,7 @@ void TVorqBanrisul::LerRetorno400(const QStringList& ARetorno)
     c.Convenio.clear();
     c.setAgencia(agencia);
     c.AgenciaDigito.clear();
-    c.setConta(codigo);
+    c.setConta(CodigoSemDigitos(codigo));
     c.ContaDigito.clear();
 
     b.ListadeBoletos().Clear();

@@ -16,7 +16,7 @@ namespace vorq {
 namespace {
 
 // Characters 2 and 3 of the beneficiary's modality.
-QString ParModalidade(const TVorqCedente& c) { return c.Modalidade.mid(1, 2); }
+QString ParModalidade(const TVorqCedente& c) { return NoLugar(c.Modalidade, 3, "modalidade").mid(1, 2); }
 
 // ---- remittance ---------------------------------------------------------------------------
 
@@ -230,7 +230,8 @@ QString TVorqBancoBic::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoBic::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
+           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoBic::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -238,9 +239,10 @@ QString TVorqBancoBic::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const TVorqCedente& c = Boleto().Cedente();
     const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString semDigito = QStringLiteral("2379") + FatorVencimento(ATitulo.Vencimento()) +
-                              QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4) +
-                              ATitulo.Carteira() + ParModalidade(c) + c.CodigoCedente + ATitulo.NossoNumero() +
-                              ZerosEsquerda(c.Conta().right(7), 7) + QLatin1Char('0');
+                              QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4, "agência") +
+                              NoLugar(ATitulo.Carteira(), 2, "carteira") + ParModalidade(c) +
+                              NoLugar(c.CodigoCedente, 3, "código do cedente") + NoLugar(ATitulo.NossoNumero(), 6, "nosso número") +
+                              ZerosEsquerda(c.Conta(), 7, "conta") + QLatin1Char('0');
     // The free field is 25 digits only with a two-digit portfolio and a three-digit code.
     bool valido = semDigito.size() == 43;
     for (QChar ch : semDigito)
@@ -273,10 +275,10 @@ void TVorqBancoBic::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStrin
     const QString transmissao = c.CodigoTransmissao.trimmed();
     if (transmissao.size() > 10)
         throw EVorqBoleto(QStringLiteral("Código de transmissão %1 maior que 10 posições.").arg(transmissao));
-    r.transmissao = ZerosEsquerda(transmissao, 10);
+    r.transmissao = ZerosEsquerda(transmissao, 10, "código de transmissão");
 
     // One position: portfolio 09 is written 4, the others as their single digit.
-    const QString carteira = ZerosEsquerda(ATitulo.Carteira().trimmed(), 2);
+    const QString carteira = ZerosEsquerda(ATitulo.Carteira().trimmed(), 2, "carteira");
     if (carteira == QLatin1String("09"))
         r.carteira = QStringLiteral("4");
     else if (carteira.startsWith(QLatin1Char('0')))
@@ -306,7 +308,8 @@ void TVorqBancoBic::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStrin
     } else if (r.instrucao == QLatin1String("31")) {
         r.instrucoes = QStringLiteral("9999");
     } else {
-        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2) + ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2);
+        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2, "instrução 1") +
+                       ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2, "instrução 2");
     }
 
     r.sequencia = ARemessa.size() + 1;

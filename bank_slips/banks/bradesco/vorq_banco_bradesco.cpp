@@ -314,18 +314,19 @@ QString TVorqBancoBradesco::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoBradesco::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
+           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
     const qint64 cents = CentavosCodigoBarras(ATitulo);
-    const QString conta = c.Conta().right(7);
     const QString semDigito = QString::number(FNumero) + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) +
                               QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) +
-                              ZerosEsquerda(Digitos(c.Agencia()), FTamanhoAgencia) + ATitulo.Carteira() +
-                              ATitulo.NossoNumero() + ZerosEsquerda(conta, 7) + QLatin1Char('0');
+                              ZerosEsquerda(Digitos(c.Agencia()), FTamanhoAgencia, "agência") +
+                              NoLugar(ATitulo.Carteira(), 2, "carteira") + NoLugar(ATitulo.NossoNumero(), 11, "nosso número") +
+                              ZerosEsquerda(c.Conta(), 7, "conta") + QLatin1Char('0');
     // A portfolio or nosso número of another width, or an account with letters, would give a
     // code the banks refuse: better no slip than a slip nobody can pay.
     bool digitos = semDigito.size() == 43;
@@ -387,7 +388,7 @@ void TVorqBancoBradesco::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, Q
     r.conta = ComoInteiro(Digitos(c.Conta()));
     r.ocorrencia = CodigoOcorrenciaRemessa(ATitulo.OcorrenciaOriginal.Tipo);
 
-    const QString nn = ZerosEsquerda(Digitos(ATitulo.NossoNumero()), 11);
+    const QString nn = ZerosEsquerda(Digitos(ATitulo.NossoNumero()), 11, "nosso número");
     if (ATitulo.NossoNumero().isEmpty() || (c.ResponEmissao == tbBancoEmite && ComoInteiro(nn) == 0)) {
         r.nossoNumero = QString(11, QLatin1Char('0'));
         r.digito = QStringLiteral("0");
@@ -414,7 +415,8 @@ void TVorqBancoBradesco::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, Q
     } else if (r.ocorrencia == QLatin1String("31")) {
         r.instrucoes = QStringLiteral("9999");
     } else {
-        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2) + ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2);
+        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2, "instrução 1") +
+                       ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2, "instrução 2");
     }
 
     const QString texto = ATitulo.Mensagem.join(QLatin1Char('\n'));
@@ -472,7 +474,7 @@ void TVorqBancoBradesco::LerRetorno400(const QStringList& ARetorno)
         const QString digitoConta = LerTexto(l, n, 37, 1, "dígito da conta");
         TVorqCedente& c = b.Cedente();
         if (!b.LeCedenteRetorno) {
-            if (codigoEmpresa != ZerosEsquerda(c.CodigoCedente, 20))
+            if (codigoEmpresa != ZerosEsquerda(c.CodigoCedente, 20, "código da empresa"))
                 throw EVorqBoleto(QStringLiteral("Código da Empresa do arquivo inválido"));
             const QString contaCedente = Digitos(c.Conta());
             if (agencia != Digitos(c.Agencia()) || conta != contaCedente.right(conta.size()))
@@ -493,7 +495,7 @@ void TVorqBancoBradesco::LerRetorno400(const QStringList& ARetorno)
             c.setConta(conta);
             c.ContaDigito = digitoConta;
         }
-    } else if (!b.LeCedenteRetorno && codigoEmpresa != ZerosEsquerda(b.Cedente().CodigoCedente, 20)) {
+    } else if (!b.LeCedenteRetorno && codigoEmpresa != ZerosEsquerda(b.Cedente().CodigoCedente, 20, "código da empresa")) {
         throw EVorqBoleto(QStringLiteral("Código da Empresa do arquivo inválido"));
     }
     bool ok = false;

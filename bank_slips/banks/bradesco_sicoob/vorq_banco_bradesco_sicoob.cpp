@@ -255,7 +255,7 @@ QString TVorqBancoBradescoSICOOB::NossoNumeroBase(const TVorqTitulo& ATitulo) co
         throw EVorqBoleto(QStringLiteral("Título %1: informe a data do documento; o nosso número leva o seu ano.")
                               .arg(NumeroDoTitulo(ATitulo)));
     return ATitulo.DataDocumento.toString(QStringLiteral("yy")) +
-           ZerosEsquerda(Boleto().Cedente().Convenio, 3) + ATitulo.NossoNumero();
+           ZerosEsquerda(Boleto().Cedente().Convenio, 3, "convênio") + ATitulo.NossoNumero();
 }
 
 QString TVorqBancoBradescoSICOOB::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
@@ -305,7 +305,8 @@ QString TVorqBancoBradescoSICOOB::MontarCampoNossoNumero(const TVorqTitulo& ATit
 QString TVorqBancoBradescoSICOOB::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
+           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoBradescoSICOOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -315,9 +316,10 @@ QString TVorqBancoBradescoSICOOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     // The factor is the base's, which restarts at 1000 after 9999 (22 February 2025) and so
     // always has the four digits of its place.
     const QString corpo = QString::number(FNumero) + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) +
-                          QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4) +
-                          ZerosEsquerda(Digitos(ATitulo.Carteira()), 2) + ZerosEsquerda(MontarCampoNossoNumero(ATitulo), 11) +
-                          ZerosEsquerda(c.Conta().right(7), 7) + QLatin1Char('0');
+                          QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(Digitos(c.Agencia()), 4, "agência") +
+                          ZerosEsquerda(Digitos(ATitulo.Carteira()), 2, "carteira") +
+                          ZerosEsquerda(NossoNumeroBase(ATitulo), 11, "nosso número") +
+                          ZerosEsquerda(c.Conta(), 7, "conta") + QLatin1Char('0');
     if (corpo.size() != 43 || !SoDigitos(corpo))
         throw EVorqBoleto(QStringLiteral("Não foi possível montar o código de barras do título %1: carteira, convênio ou "
                                          "conta fora do formato do banco %2.")
@@ -355,7 +357,8 @@ void TVorqBancoBradescoSICOOB::GerarRegistroTransacao400(const TVorqTitulo& ATit
                                   .arg(dias));
         r.instrucoes = QStringLiteral("06%1").arg(dias, 2, 10, QLatin1Char('0'));
     } else if (r.ocorrencia != QLatin1String("31")) {
-        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2) + ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2);
+        r.instrucoes = ZerosEsquerda(ATitulo.Instrucao1.trimmed(), 2, "instrução 1") +
+                       ZerosEsquerda(ATitulo.Instrucao2.trimmed(), 2, "instrução 2");
     } else {
         r.instrucoes = QStringLiteral("9999");
     }
@@ -399,7 +402,7 @@ void TVorqBancoBradescoSICOOB::LerRetorno400(const QStringList& ARetorno)
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno) {
-        if (documento != ZerosEsquerda(Digitos(c.CNPJCPF()), 14))
+        if (documento != ZerosEsquerda(Digitos(c.CNPJCPF()), 14, "CNPJ/CPF"))
             throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
         const QString contaCedente = Digitos(c.Conta());
         if (agencia != Digitos(c.Agencia()) || conta != contaCedente.right(conta.size()))

@@ -112,7 +112,7 @@ const Registro<Remessa>& Detalhe()
             Por(Z(154, 4, "convênio"),
                 [](const Remessa& r) -> Valor {
                    const QString c = Ced(r).Convenio;
-                   return c.trimmed().isEmpty() ? QStringLiteral("0050") : c.left(4);
+                   return c.trimmed().isEmpty() ? QStringLiteral("0050") : c;
                 }),
             Vazio(158, 30),
             Por(D8(188, "vencimento"), [](const Remessa& r) -> Valor { return r.titulo->Vencimento(); }),
@@ -245,15 +245,11 @@ QString TVorqBancoBRB::MontarChaveASBACE(const TVorqTitulo& VorqTitulo)
     const QString modalidade = c.Modalidade.trimmed();
     if (modalidade.isEmpty())
         throw EVorqBoleto(QStringLiteral("Campo Modalidade não informado, impossivel continuar."));
-    // The key holds six sequence digits: a nosso número below 1,000,000 is written whole, a
-    // longer one contributes the first six digits of its twelve.
-    const QString nosso = VorqTitulo.NossoNumero();
-    bool ok = false;
-    const qint64 n = nosso.toLongLong(&ok);
-    const QString sequencia = ok && n < 1000000 ? QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) : ZerosEsquerda(nosso, 6);
-    const QString chave = QStringLiteral("000") + ZerosEsquerda(Digitos(c.Agencia()), 3) + ZerosEsquerda(Digitos(c.Conta()), 6) +
-                          ZerosEsquerda(c.ContaDigito, 1) + modalidade.left(1) + sequencia +
-                          ZerosEsquerda(QString::number(FNumero), 3);
+    // The key holds six sequence digits: a nosso número of 1,000,000 or more does not fit them.
+    const QString sequencia = ZerosEsquerda(VorqTitulo.NossoNumero(), 6, "nosso número");
+    const QString chave = QStringLiteral("000") + ZerosEsquerda(Digitos(c.Agencia()), 3, "agência") +
+                          ZerosEsquerda(Digitos(c.Conta()), 6, "conta") + ZerosEsquerda(c.ContaDigito, 1, "dígito da conta") +
+                          NoLugar(modalidade, 1, "modalidade") + sequencia + ZerosEsquerda(QString::number(FNumero), 3, "banco");
     return chave + CalculaDigitosChaveASBACE(chave);
 }
 
@@ -279,14 +275,14 @@ QString TVorqBancoBRB::MontarCampoCodigoCedente(const TVorqTitulo&)
     }
     if (conta < 0)
         agrupada.prepend(QLatin1Char('-'));
-    return QStringLiteral("000-") + ZerosEsquerda(c.Agencia(), 3) + QLatin1Char('.') + agrupada + QLatin1Char('-') +
-           ZerosEsquerda(c.ContaDigito, 1);
+    return QStringLiteral("000-") + ZerosEsquerda(c.Agencia(), 3, "agência") + QLatin1Char('.') + agrupada + QLatin1Char('-') +
+           ZerosEsquerda(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoBRB::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const qint64 cents = CentavosCodigoBarras(ATitulo);
-    const QString prefixo = ZerosEsquerda(QString::number(FNumero), 3) + QLatin1Char('9');
+    const QString prefixo = ZerosEsquerda(QString::number(FNumero), 3, "banco") + QLatin1Char('9');
     const QString resto = FatorVencimento(ATitulo.Vencimento()) + QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) +
                           MontarChaveASBACE(ATitulo);
     // A modality or account with letters would give a code no bank reads.
@@ -317,7 +313,7 @@ void TVorqBancoBRB::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, QStrin
     bool ok = false;
     const int mod = modalidade.toInt(&ok);
     const bool comNosso = !ok || mod == 1 || mod == 2;
-    r.nossoNumero = comNosso ? ZerosEsquerda(MontarCampoNossoNumero(ATitulo), 12) : QString(12, QLatin1Char('0'));
+    r.nossoNumero = comNosso ? ZerosEsquerda(MontarCampoNossoNumero(ATitulo), 12, "nosso número") : QString(12, QLatin1Char('0'));
     // Without a modality there is no key, and no line.
     if (!comNosso)
         MontarChaveASBACE(ATitulo);

@@ -450,7 +450,7 @@ const Registro<Envio400>& Header400()
         {
             Const(X(1, 11, "identificação do arquivo"), QStringLiteral("01REMESSA01")),
             Const(X(12, 15, "serviço"), QStringLiteral("COBRANCA")),
-            Por(X(27, 4, "agência"), [](const Envio400& e) -> Valor { return e.cedente().Agencia().right(4); }),
+            Por(X(27, 4, "agência"), [](const Envio400& e) -> Valor { return e.cedente().Agencia(); }),
             Por(Z(31, 6, "código do beneficiário"), [](const Envio400& e) -> Valor { return e.cedente().CodigoCedente.trimmed(); }),
             Vazio(37, 10),
             Por(X(47, 30, "nome da empresa"), [](const Envio400& e) -> Valor { return e.cedente().Nome; }),
@@ -716,7 +716,7 @@ QString TVorqCaixaEconomica::MontarCodigoModalidade(const TVorqTitulo& ATitulo) 
 
 QString TVorqCaixaEconomica::MontarNossoNumeroCompleto(const TVorqTitulo& ATitulo) const
 {
-    return MontarCodigoModalidade(ATitulo) + ZerosEsquerda(Digitos(ATitulo.NossoNumero()), 15);
+    return MontarCodigoModalidade(ATitulo) + ZerosEsquerda(Digitos(ATitulo.NossoNumero()), 15, "nosso número");
 }
 
 namespace {
@@ -743,12 +743,12 @@ QString TVorqCaixaEconomica::CalcularDigitoVerificador(const TVorqTitulo& ATitul
     else
         CarteiraInvalida();
     const QString emissao = ATitulo.CarteiraEnvio == tceBanco ? QStringLiteral("1") : QStringLiteral("4");
-    return ModuloCaixa(FModulo, carteira + emissao + ZerosEsquerda(Digitos(ATitulo.NossoNumero()), 15));
+    return ModuloCaixa(FModulo, carteira + emissao + ZerosEsquerda(Digitos(ATitulo.NossoNumero()), 15, "nosso número"));
 }
 
 QString TVorqCaixaEconomica::CalcularDVCedente(const TVorqTitulo&)
 {
-    return ModuloCaixa(FModulo, Boleto().Cedente().CodigoCedente.right(6));
+    return ModuloCaixa(FModulo, NoLugar(Boleto().Cedente().CodigoCedente.trimmed(), 6, "código do cedente"));
 }
 
 QString TVorqCaixaEconomica::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
@@ -759,7 +759,8 @@ QString TVorqCaixaEconomica::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqCaixaEconomica::MontarCampoCodigoCedente(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia().right(4) + QLatin1Char('/') + c.CodigoCedente + QLatin1Char('-') + CalcularDVCedente(ATitulo);
+    return ZerosEsquerda(c.Agencia(), 4, "agência") + QLatin1Char('/') + c.CodigoCedente + QLatin1Char('-') +
+           CalcularDVCedente(ATitulo);
 }
 
 QString TVorqCaixaEconomica::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -771,8 +772,8 @@ QString TVorqCaixaEconomica::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     // give a slip nobody can pay.
     if (cedente.size() > 6 || Digitos(cedente) != cedente)
         throw EVorqBoleto(QStringLiteral("Código do Cedente inválido para o código de barras da %1: \"%2\".").arg(FNome, cedente));
-    const QString livre = ZerosEsquerda(cedente, 6) + CalcularDVCedente(ATitulo) + n17.mid(2, 3) + n17.mid(0, 1) +
-                          n17.mid(5, 3) + n17.mid(1, 1) + n17.mid(8, 9);
+    const QString livre = ZerosEsquerda(cedente, 6, "código do cedente") + CalcularDVCedente(ATitulo) + n17.mid(2, 3) +
+                          n17.mid(0, 1) + n17.mid(5, 3) + n17.mid(1, 1) + n17.mid(8, 9);
     const QString semDigito = QStringLiteral("%1").arg(FNumero, 3, 10, QLatin1Char('0')) + QLatin1Char('9') +
                               FatorVencimento(ATitulo.Vencimento()) + QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) +
                               livre + ModuloCaixa(FModulo, livre);
@@ -1036,8 +1037,9 @@ void TVorqCaixaEconomica::GerarRegistroTransacao400(const TVorqTitulo& ATitulo, 
     e.nossoNumero15 = ns.mid(2, 15);
     e.tipoRegistro = c.Convenio.trimmed().size() > 6 ? QStringLiteral("7") : QStringLiteral("1");
     e.inscricaoCedente = c.TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02");
-    // The branch has five digits in this bank; the record keeps its last four, as the header does.
-    e.agencia4 = Digitos(c.Agencia()).right(4);
+    // The branch is kept with five digits; the record has four, as the header: only a zero on the
+    // left may go.
+    e.agencia4 = ZerosEsquerda(Digitos(c.Agencia()), 4, "agência");
     e.ocorrencia = Ocorrencia400(ATitulo.OcorrenciaOriginal.Tipo);
     e.aceite = ATitulo.Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N");
     e.especie = Especie400(ATitulo.EspecieDoc);

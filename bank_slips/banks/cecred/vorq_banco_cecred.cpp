@@ -42,12 +42,16 @@ qint64 NumeroObrigatorio(const QString& t, const char* campo)
     return n;
 }
 
+// The account's digit after the account, as the nosso número and the bar code carry them: one
+// position, so a longer digit is refused rather than shift the account.
+QString DigitoConta(const TVorqCedente& c) { return NoLugar(Digitos(c.ContaDigito), 1, "dígito da conta"); }
+
 // Account and digit in 8 digits followed by the title's number in 9: the 17-digit nosso número.
 QString NossoNumero17(const TVorqCedente& c, const TVorqTitulo& t)
 {
-    const qint64 conta = NumeroObrigatorio(c.Conta() + c.ContaDigito, "Conta");
+    const qint64 conta = NumeroObrigatorio(c.Conta() + DigitoConta(c), "Conta");
     const qint64 nosso = NumeroObrigatorio(t.NossoNumero(), "Nosso número");
-    return ZerosEsquerda(QString::number(conta), 8) + ZerosEsquerda(QString::number(nosso), 9);
+    return ZerosEsquerda(QString::number(conta), 8, "conta") + ZerosEsquerda(QString::number(nosso), 9, "nosso número");
 }
 
 // Days from the due date to a later protest date; two digits in both layouts, so a longer term is
@@ -656,19 +660,20 @@ QString TVorqBancoCecred::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoCecred::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') +
-           ZerosEsquerda(QString::number(NumeroDe(c.Conta())), 8) + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') +
+           ZerosEsquerda(QString::number(NumeroDe(c.Conta())), 8, "conta") + QLatin1Char('-') +
+           NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoCecred::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
     const qint64 cents = CentavosCodigoBarras(ATitulo);
-    auto numero = [](qint64 n, int tamanho) { return QStringLiteral("%1").arg(n, tamanho, 10, QLatin1Char('0')); };
-    const QString corpo = Banco + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) + numero(cents, 10) +
-                          ZerosEsquerda(QString::number(NumeroDe(c.Convenio)), 6) +
-                          numero(NumeroDe(c.Conta() + c.ContaDigito), 8) + numero(NumeroDe(ATitulo.NossoNumero()), 9) +
-                          ATitulo.Carteira().leftJustified(FTamanhoCarteira, QLatin1Char('0'), true);
+    auto numero = [](qint64 n, int tamanho, const char* campo) { return ZerosEsquerda(QString::number(n), tamanho, campo); };
+    const QString corpo = Banco + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) + numero(cents, 10, "valor") +
+                          numero(NumeroDe(c.Convenio), 6, "convênio") + numero(NumeroDe(c.Conta() + DigitoConta(c)), 8, "conta") +
+                          numero(NumeroDe(ATitulo.NossoNumero()), 9, "nosso número") +
+                          NoLugar(ATitulo.Carteira(), FTamanhoCarteira, "carteira").leftJustified(FTamanhoCarteira, QLatin1Char('0'));
     // An agreement, account, number or portfolio outside the bank's widths would give a code the
     // banks refuse: better no slip than a slip nobody can pay.
     bool digitos = corpo.size() == 43;

@@ -368,7 +368,7 @@ QString TVorqBancoHSBC::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
         FModulo.Calcular();
         return QString::number(FModulo.DigitoFinal());
     };
-    const QString n = ZerosEsquerda(ATitulo.NossoNumero().right(13), 13);
+    const QString n = ZerosEsquerda(ATitulo.NossoNumero(), 13, "nosso número");
     const QString d1 = dv(n);
     const QString codigo = Boleto().Cedente().CodigoCedente.trimmed();
     bool ok = false;
@@ -387,8 +387,8 @@ QString TVorqBancoHSBC::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
     if (!EhCSB(ATitulo.Carteira()))
         return ATitulo.NossoNumero() + QLatin1Char('-') + CalcularDigitoVerificador(ATitulo);
     const QString nosso = ATitulo.NossoNumero();
-    const QString t = nosso.size() > 5 ? nosso.right(10)
-                                       : ZerosEsquerda(Boleto().Cedente().Convenio.trimmed(), 5) + nosso.right(5);
+    const QString t = nosso.size() > 5 ? ZerosEsquerda(nosso, 10, "nosso número")
+                                       : ZerosEsquerda(Boleto().Cedente().Convenio.trimmed(), 5, "convênio") + nosso;
     FModulo.CalculoPadrao();
     FModulo.MultFim() = 7;
     FModulo.Documento = t;
@@ -411,10 +411,12 @@ QString TVorqBancoHSBC::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const qint64 cents = CentavosCodigoBarras(ATitulo);
     QString r = FatorVencimento(ATitulo.Vencimento()) + QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0'));
     if (csb)
-        r += ZerosEsquerda(MontarCampoNossoNumero(ATitulo), 13).right(11) + ZerosEsquerda(Digitos(c.Agencia()), 4) +
-             ZerosEsquerda(Digitos(c.Conta()), 5) + ZerosEsquerda(Digitos(c.ContaDigito), 2) + QStringLiteral("001");
+        r += ZerosEsquerda(MontarCampoNossoNumero(ATitulo), 11, "nosso número") +
+             ZerosEsquerda(Digitos(c.Agencia()), 4, "agência") + ZerosEsquerda(Digitos(c.Conta()), 5, "conta") +
+             ZerosEsquerda(Digitos(c.ContaDigito), 2, "dígito da conta") + QStringLiteral("001");
     else
-        r += ZerosEsquerda(c.CodigoCedente.trimmed(), 7) + ZerosEsquerda(ATitulo.NossoNumero().right(13), 13) +
+        r += ZerosEsquerda(c.CodigoCedente.trimmed(), 7, "código do cedente") +
+             ZerosEsquerda(ATitulo.NossoNumero(), 13, "nosso número") +
              CalcularDataJuliana(ATitulo.Vencimento()) + QLatin1Char('2');
     const QString b = QStringLiteral("3999") + r;
     // A code with letters or of another width cannot be paid: no slip rather than a wrong one.

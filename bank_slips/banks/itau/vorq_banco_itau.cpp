@@ -21,7 +21,6 @@ namespace vorq {
 
 namespace {
 
-using VorqUtil::CompletarEsquerda;
 using VorqUtil::SomenteDigitos;
 
 const QString QuebraRegistro = QStringLiteral("\r\n");
@@ -38,7 +37,7 @@ bool NaLista(const Lista& lista, const QString& valor)
     return std::any_of(std::begin(lista), std::end(lista), [&](const char* c) { return valor == QLatin1String(c); });
 }
 
-QString NossoNumero8(const TVorqTitulo& t) { return CompletarEsquerda(t.NossoNumero(), 8, QLatin1Char('0')); }
+QString NossoNumero8(const TVorqTitulo& t) { return ZerosEsquerda(t.NossoNumero(), 8, "nosso número"); }
 
 Moeda SePositivo(double valor) { return valor > 0 ? Reais(valor) : Moeda(); }
 
@@ -568,7 +567,7 @@ TVorqBancoItau::TVorqBancoItau(TVorqBanco* AOwner)
 
 QString TVorqBancoItau::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
 {
-    const QString carteiraNosso = ATitulo.Carteira() + NossoNumero8(ATitulo).left(8);
+    const QString carteiraNosso = ATitulo.Carteira() + NossoNumero8(ATitulo);
     QString documento = carteiraNosso;
     if (!NaLista(CarteirasSemConta, ATitulo.Carteira())) {
         const TVorqCedente& c = Boleto().Cedente();
@@ -586,7 +585,7 @@ QString TVorqBancoItau::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
 
 QString TVorqBancoItau::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 {
-    QString campo = ATitulo.Carteira() + NossoNumero8(ATitulo).left(8);
+    QString campo = ATitulo.Carteira() + NossoNumero8(ATitulo);
     // "/" before the 4th character and "-" before the 13th; a shorter text gets them at its end.
     campo.insert(std::min<qsizetype>(3, campo.size()), QLatin1Char('/'));
     campo.insert(std::min<qsizetype>(12, campo.size()), QLatin1Char('-'));
@@ -596,7 +595,7 @@ QString TVorqBancoItau::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoItau::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('/') + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('/') + c.Conta() + QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoItau::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -604,9 +603,10 @@ QString TVorqBancoItau::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const TVorqCedente& c = Boleto().Cedente();
     const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString semDigito = QString::number(FNumero) + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) +
-                              QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ATitulo.Carteira() +
-                              NossoNumero8(ATitulo).left(8) + CalcularDigitoVerificador(ATitulo) +
-                              SomenteDigitos(c.Agencia() + c.Conta() + c.ContaDigito) + QStringLiteral("000");
+                              QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + NoLugar(ATitulo.Carteira(), 3, "carteira") +
+                              NossoNumero8(ATitulo) + CalcularDigitoVerificador(ATitulo) +
+                              NoLugar(SomenteDigitos(c.Agencia()), 4, "agência") + NoLugar(SomenteDigitos(c.Conta()), 5, "conta") +
+                              NoLugar(SomenteDigitos(c.ContaDigito), 1, "dígito da conta") + QStringLiteral("000");
     // An agency, account or carteira of another width would give a code of another length, or
     // with letters, that no bank reads: better no slip than one nobody can pay.
     bool valido = semDigito.size() == 43;

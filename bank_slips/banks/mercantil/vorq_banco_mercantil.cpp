@@ -18,7 +18,6 @@ namespace vorq {
 namespace {
 
 using VorqUtil::CompletarDireita;
-using VorqUtil::CompletarEsquerda;
 using VorqUtil::SomenteDigitos;
 
 const QChar Zero = QLatin1Char('0');
@@ -145,6 +144,9 @@ TVorqBancoMercantil::TVorqBancoMercantil(TVorqBanco* AOwner) : TVorqBancoClass(A
     FTamanhoCarteira = 2;
 }
 
+// The nosso número in its six places, zero-filled on the right as the bank asks.
+static QString NossoNumero6(const TVorqTitulo& t) { return NoLugar(t.NossoNumero(), 6, "nosso número").leftJustified(6, Zero); }
+
 QString TVorqBancoMercantil::Modalidade() const
 {
     const QString m = Boleto().Cedente().Modalidade.trimmed();
@@ -155,16 +157,15 @@ QString TVorqBancoMercantil::CalcularDigitoVerificador(const TVorqTitulo& ATitul
 {
     FModulo.CalculoPadrao();
     FModulo.MultiplicadorAtual = 2;
-    FModulo.Documento = Boleto().Cedente().Agencia() + Modalidade() + ATitulo.Carteira() +
-                        CompletarDireita(ATitulo.NossoNumero(), 6, Zero);
+    FModulo.Documento = Boleto().Cedente().Agencia() + Modalidade() + ATitulo.Carteira() + NossoNumero6(ATitulo);
     FModulo.Calcular();
     return QString::number(FModulo.DigitoFinal());  // 11 - r; 0 for remainders 0 and 1
 }
 
 QString TVorqBancoMercantil::FormatarNossoNumero(const TVorqTitulo& ATitulo)
 {
-    return CompletarDireita(Boleto().Cedente().Agencia(), 4, Zero) + Modalidade() + ATitulo.Carteira() +
-           CompletarDireita(ATitulo.NossoNumero(), 6, Zero) + CalcularDigitoVerificador(ATitulo);
+    return NoLugar(Boleto().Cedente().Agencia(), 4, "agência").leftJustified(4, Zero) + Modalidade() + ATitulo.Carteira() +
+           NossoNumero6(ATitulo) + CalcularDigitoVerificador(ATitulo);
 }
 
 QString TVorqBancoMercantil::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
@@ -175,7 +176,7 @@ QString TVorqBancoMercantil::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoMercantil::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.CodigoCedente;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.CodigoCedente;
 }
 
 QString TVorqBancoMercantil::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -183,7 +184,8 @@ QString TVorqBancoMercantil::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const qint64 centavos = CentavosCodigoBarras(ATitulo);
     const QString primeira =
         QStringLiteral("3899") + FatorVencimento(ATitulo.Vencimento()) + VorqUtil::InteiroComZeros(centavos, 10);
-    const QString segunda = FormatarNossoNumero(ATitulo) + CompletarDireita(Boleto().Cedente().CodigoCedente, 9, Zero) +
+    const QString segunda = FormatarNossoNumero(ATitulo) +
+                            NoLugar(Boleto().Cedente().CodigoCedente, 9, "código do cedente").leftJustified(9, Zero) +
                             (ATitulo.ValorDesconto > 0 ? QLatin1Char('2') : QLatin1Char('0'));
     const QString semDigito = primeira + segunda;
     // A portfolio, agency or beneficiary code out of its width would give a code nobody can pay.

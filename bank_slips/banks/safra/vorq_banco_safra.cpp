@@ -233,8 +233,10 @@ QString TVorqBancoSafra::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 QString TVorqBancoSafra::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return ZerosEsquerda(c.Agencia(), 5) + QLatin1Char('/') + ZerosEsquerda(c.CodigoCedente, 5) + QLatin1Char('-') +
-           c.CodigoCedente.mid(5, 1);
+    // The code's five digits and its check digit.
+    const QString codigo = NoLugar(c.CodigoCedente, 6, "código do cedente");
+    return ZerosEsquerda(c.Agencia(), 5, "agência") + QLatin1Char('/') + ZerosEsquerda(codigo.left(5), 5, "código do cedente") +
+           QLatin1Char('-') + codigo.mid(5, 1);
 }
 
 QString TVorqBancoSafra::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -242,8 +244,10 @@ QString TVorqBancoSafra::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const TVorqCedente& c = Boleto().Cedente();
     const qint64 cents = CentavosCodigoBarras(ATitulo);
     // The free field holds the branch and the account each with its check digit: 5 + 9 positions.
-    const QString agenciaConta = ZerosEsquerda(Digitos(c.Agencia()), FTamanhoAgencia) + ZerosEsquerda(c.AgenciaDigito, 1) +
-                                 ZerosEsquerda(Digitos(c.Conta()), FTamanhoConta) + ZerosEsquerda(c.ContaDigito, 1);
+    const QString agenciaConta = ZerosEsquerda(Digitos(c.Agencia()), FTamanhoAgencia, "agência") +
+                                 ZerosEsquerda(c.AgenciaDigito, 1, "dígito da agência") +
+                                 ZerosEsquerda(Digitos(c.Conta()), FTamanhoConta, "conta") +
+                                 ZerosEsquerda(c.ContaDigito, 1, "dígito da conta");
     const QString corpo = QStringLiteral("4229") + FatorVencimento(ATitulo.Vencimento()) +
                           QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + QLatin1Char('7') + agenciaConta +
                           ATitulo.NossoNumero() + QLatin1Char('2');
@@ -315,7 +319,7 @@ void TVorqBancoSafra::LerRetorno400(const QStringList& ARetorno)
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno) {
-        if (codigoEmpresa != ZerosEsquerda(c.CodigoCedente, 14))
+        if (codigoEmpresa != ZerosEsquerda(c.CodigoCedente, 14, "código da empresa"))
             throw EVorqBoleto(QStringLiteral("Código da Empresa do arquivo inválido"));
         const QString contaCedente = Digitos(c.Conta());
         if (agencia != Digitos(c.Agencia()) || conta != contaCedente.right(conta.size()))

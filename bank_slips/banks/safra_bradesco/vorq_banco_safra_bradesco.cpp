@@ -32,7 +32,7 @@ QString Agencia4(const TVorqCedente& c, const QString& titulo)
         d.remove(0, 1);
     if (d.size() > 4)
         throw EVorqBoleto(QStringLiteral("Título %1: a agência %2 não cabe nos quatro dígitos do Safra.").arg(titulo, c.Agencia()));
-    return ZerosEsquerda(d, 4);
+    return ZerosEsquerda(d, 4, "agência");
 }
 
 struct Remessa {
@@ -268,7 +268,8 @@ QString TVorqBancoSafraBradesco::MontarCampoNossoNumero(const TVorqTitulo& ATitu
 QString TVorqBancoSafraBradesco::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.Conta() + QLatin1Char('-') + c.ContaDigito;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
+           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
 }
 
 QString TVorqBancoSafraBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -278,7 +279,7 @@ QString TVorqBancoSafraBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const QString corpo = QStringLiteral("4229") + FatorVencimento(ATitulo.Vencimento()) +
                           QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) +
                           Agencia4(c, ATitulo.NumeroDocumento.trimmed()) + ATitulo.Carteira() + AnoTitulo(ATitulo) +
-                          ATitulo.NossoNumero() + ZerosEsquerda(c.Conta().right(7), 7) + QLatin1Char('0');
+                          ATitulo.NossoNumero() + ZerosEsquerda(c.Conta(), 7, "conta") + QLatin1Char('0');
     bool digitos = corpo.size() == 43;
     for (QChar ch : corpo)
         digitos = digitos && zel::texto::EhDigito(ch);
@@ -360,7 +361,7 @@ void TVorqBancoSafraBradesco::LerRetorno400(const QStringList& ARetorno)
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno) {
-        if (codigoEmpresa != ZerosEsquerda(c.CodigoCedente, 14))
+        if (codigoEmpresa != ZerosEsquerda(c.CodigoCedente, 14, "código da empresa"))
             throw EVorqBoleto(QStringLiteral("Código da Empresa do arquivo inválido."));
         const QString contaCedente = Digitos(c.Conta());
         if (agencia != Digitos(c.Agencia()) || conta != contaCedente.right(conta.size()))

@@ -104,7 +104,7 @@ const Registro<Remessa>& Transacao400()
             Por(ZerosDireita(18, 20, "código de transmissão"),
                 [](const Remessa& r) -> Valor { return Ced(r).CodigoTransmissao.trimmed(); }),
             Por(X(38, 25, "controle do participante"), [](const Remessa& r) -> Valor { return r.titulo->SeuNumero; }),
-            Por(Z(63, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero().right(7); }),
+            Por(Z(63, 7, "nosso número"), [](const Remessa& r) -> Valor { return r.titulo->NossoNumero(); }),
             Por(X(70, 1, "dígito do nosso número"), [](const Remessa& r) -> Valor { return r.digito; }),
             Por(D6(71, "data do segundo desconto"), [](const Remessa& r) -> Valor { return Desde2000(r.titulo->DataAbatimento); }),
             Vazio(77, 1),
@@ -576,7 +576,7 @@ void ConferirCedente(const TVorqBoleto& b, const QString& documento, const QStri
     const TVorqCedente& c = b.Cedente();
     if (documento != Digitos(c.CNPJCPF()))
         throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
-    if (agencia != Digitos(c.Agencia()) || conta != ZerosEsquerda(Digitos(c.Conta()), 11).right(11))
+    if (agencia != Digitos(c.Agencia()) || conta != ZerosEsquerda(Digitos(c.Conta()), 11, "conta"))
         throw EVorqBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
 }
 
@@ -654,13 +654,13 @@ QString TVorqBancoSantander::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
     const QString carteira = CarteiraImpressa(ATitulo.Carteira());
     if (carteira != ATitulo.Carteira())
         const_cast<TVorqTitulo&>(ATitulo).setCarteira(carteira);
-    return ZerosEsquerda(ATitulo.NossoNumero(), 12) + QLatin1Char(' ') + CalcularDigitoVerificador(ATitulo);
+    return ZerosEsquerda(ATitulo.NossoNumero(), 12, "nosso número") + QLatin1Char(' ') + CalcularDigitoVerificador(ATitulo);
 }
 
 QString TVorqBancoSantander::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + c.AgenciaDigito + QLatin1Char('/') + c.CodigoCedente;
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.CodigoCedente;
 }
 
 QString TVorqBancoSantander::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -669,9 +669,9 @@ QString TVorqBancoSantander::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const qint64 cents = CentavosCodigoBarras(ATitulo);
     const QString corpo = QStringLiteral("0339") + FatorVencimento(ATitulo.Vencimento()) +
                           QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + QLatin1Char('9') +
-                          ZerosEsquerda(c.CodigoCedente.trimmed(), 7) +
-                          ZerosEsquerda(ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo), 13) + QLatin1Char('0') +
-                          ZerosEsquerda(c.Modalidade.trimmed(), 3);
+                          ZerosEsquerda(c.CodigoCedente.trimmed(), 7, "código do cedente") +
+                          ZerosEsquerda(ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo), 13, "nosso número") +
+                          QLatin1Char('0') + ZerosEsquerda(c.Modalidade.trimmed(), 3, "modalidade");
     // A code with letters or of another width cannot be paid: no slip rather than a wrong one.
     if (corpo.size() != 43 || !SoDigitos(corpo))
         throw EVorqBoleto(QStringLiteral("Não foi possível montar o código de barras do título %1: código do cedente, "
@@ -801,7 +801,8 @@ QString TVorqBancoSantander::GerarRegistroTransacao240(const TVorqTitulo& ATitul
         throw EVorqBoleto(QStringLiteral("Título %1: o nosso número do Santander tem no máximo 12 dígitos.").arg(NumeroDoTitulo(ATitulo)));
     r.digito = CalcularDigitoVerificador(ATitulo);
     r.agencia = Digitos(c.Agencia());
-    r.conta = Digitos(c.Conta()).right(9);
+    // Nine positions in the records: only the zeros on the left of the account may go there.
+    r.conta = Digitos(c.Conta());
 
     switch (ATitulo.CaracTitulo) {
     case tcSimples: r.tipoTitulo = QStringLiteral("1"); break;
@@ -900,7 +901,7 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
     const QString& primeira = ARetorno.value(1);
     const QString agencia = LerTexto(primeira, 2, 18, 4, "agência").trimmed();
     const QString conta = ZerosEsquerda(
-        Digitos(LerTexto(primeira, 2, 22, 8, "conta").trimmed() + LerTexto(primeira, 2, 384, 1, "complemento da conta")), 11);
+        Digitos(LerTexto(primeira, 2, 22, 8, "conta").trimmed() + LerTexto(primeira, 2, 384, 1, "complemento da conta")), 11, "conta");
     const QString digitoConta = LerTexto(primeira, 2, 385, 1, "dígito da conta");
     const QString documento = Digitos(LerTexto(primeira, 2, 4, 14, "inscrição do beneficiário"));
     const TVorqPessoa tipo = CodigoOu(LerTexto(primeira, 2, 2, 2, "tipo de inscrição"), 0) == 1 ? pFisica : pJuridica;
@@ -951,7 +952,7 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
     const QString nome = LerTexto(header, 1, 73, 30, "nome do beneficiário");
     const QString agencia = LerTexto(header, 1, 33, 4, "agência");
     const QString digitoAgencia = LerTexto(header, 1, 37, 1, "dígito da agência");
-    const QString conta = ZerosEsquerda(Digitos(LerTexto(header, 1, 38, 9, "conta")), 11);
+    const QString conta = ZerosEsquerda(Digitos(LerTexto(header, 1, 38, 9, "conta")), 11, "conta");
     const QString digitoConta = LerTexto(header, 1, 47, 1, "dígito da conta");
     const QString documento = Digitos(LerTexto(header, 1, 18, 15, "inscrição do beneficiário")).right(14);
     const TVorqPessoa tipo = LerTexto(header, 1, 17, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;

@@ -272,7 +272,8 @@ const Registro<Remessa>& SegmentoP()
                 [](const Remessa& r) -> Valor {
                    if (r.c().ResponEmissao != tbCliEmite)
                        return QString();
-                   return ZerosEsquerda(r.nossoNumero, 10) + QStringLiteral("01") + ZerosEsquerda(r.modalidade, 2) +
+                   return ZerosEsquerda(r.nossoNumero, 10, "nosso número") + QStringLiteral("01") +
+                          ZerosEsquerda(r.modalidade, 2, "modalidade") +
                           QStringLiteral("4     ");
                 }),
             Por(X(58, 1, "carteira"), [](const Remessa& r) -> Valor { return r.t().Carteira(); }),
@@ -589,8 +590,8 @@ TVorqBancoob::TVorqBancoob(TVorqBanco* AOwner)
 QString TVorqBancoob::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = Boleto().Cedente();
-    const QString chave = ZerosEsquerda(c.Agencia(), 4) + ZerosEsquerda(c.CodigoCedente, 10) +
-                          ZerosEsquerda(ATitulo.NossoNumero().trimmed(), 7);
+    const QString chave = ZerosEsquerda(c.Agencia(), 4, "agência") + ZerosEsquerda(c.CodigoCedente, 10, "código do cedente") +
+                          ZerosEsquerda(ATitulo.NossoNumero().trimmed(), 7, "nosso número");
     static const char pesos[] = "319731973197319731973";
     int soma = 0;
     for (int i = 0; i < chave.size() && i < 21; ++i)
@@ -637,12 +638,13 @@ QString TVorqBancoob::MontarCodigoBarras(const TVorqTitulo& ATitulo)
     const int parcela = std::max(ATitulo.Parcela(), 1);
     const qint64 cents = CentavosCodigoBarras(ATitulo);
 
-    const QString livre = ZerosEsquerda(c.Modalidade.trimmed(), 2) + ZerosEsquerda(c.CodigoCedente.trimmed(), 7) +
-                          ZerosEsquerda((ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo)).left(8), 8) +
+    const QString livre = ZerosEsquerda(c.Modalidade.trimmed(), 2, "modalidade") +
+                          ZerosEsquerda(c.CodigoCedente.trimmed(), 7, "código do cedente") +
+                          ZerosEsquerda(ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo), 8, "nosso número") +
                           QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0'));
     const QString corpo = Banco + QLatin1Char('9') + FatorVencimento(ATitulo.Vencimento()) +
-                          QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(carteira, 1) +
-                          ZerosEsquerda(Digitos(c.Agencia()), 4) + livre;
+                          QStringLiteral("%1").arg(cents, 10, 10, QLatin1Char('0')) + ZerosEsquerda(carteira, 1, "carteira") +
+                          ZerosEsquerda(Digitos(c.Agencia()), 4, "agência") + livre;
     // A modality, code or instalment outside the bank's widths would give a code the banks
     // refuse: better no slip than a slip nobody can pay.
     bool digitos = corpo.size() == 43;

@@ -207,8 +207,8 @@ const Registro<Envio>& SegmentoQ()
                    return endereco.trimmed();
                 }),
             Por(X(114, 15, "bairro do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().Bairro); }),
-            Por(X(129, 5, "CEP do sacado"), [](const Envio& e) -> Valor { return Esquerda0(Digitos(e.sacado().CEP), 8).left(5); }),
-            Por(X(134, 3, "sufixo do CEP"), [](const Envio& e) -> Valor { return Esquerda0(Digitos(e.sacado().CEP), 8).right(3); }),
+            Por(X(129, 5, "CEP do sacado"), [](const Envio& e) -> Valor { return Digitos(e.sacado().CEP).rightJustified(8, QLatin1Char('0'), true).left(5); }),
+            Por(X(134, 3, "sufixo do CEP"), [](const Envio& e) -> Valor { return Digitos(e.sacado().CEP).rightJustified(8, QLatin1Char('0'), true).right(3); }),
             Por(X(137, 15, "cidade do sacado"), [](const Envio& e) -> Valor { return Simples(e.sacado().Cidade); }),
             Por(Formato{"UF do sacado", 152, 2, Tipo::X, Lado::Esquerda, QLatin1Char(' ')},
                 [](const Envio& e) -> Valor { return e.sacado().UF; }),

@@ -159,7 +159,7 @@ const Registro<Envio>& Detalhe()
                        // A document is written as its digits, zero-filled on the left.
                        const QString doc = Digitos(e.avalista().CNPJCPF);
                        return Pedacos({{N(335, 5), QString()},
-                                       {X(340, 14), doc.isEmpty() ? QString() : Esquerda0(doc, 14)},
+                                       {X(340, 14), doc.isEmpty() ? QString() : ZerosEsquerda(doc, 14, "CNPJ/CPF do sacador")},
                                        {X(354, 41), Simples(s.Avalista())}});
                    }
                    return Pedacos({{X(335, 25), Simples(s.Cidade)},
@@ -187,7 +187,7 @@ const Registro<Envio>& Mensagem()
             Const(X(1, 2, "tipo de registro"), QStringLiteral("5E")),
             Por(Z(3, 5, "código do cedente"), [](const Envio& e) -> Valor { return e.cedente().CodigoCedente; }),
             Por(X(8, 10, "identificação do título"),
-                [](const Envio& e) -> Valor { return e.registrada ? e.titulo->NumeroDocumento : Esquerda0(e.nn, 10); }),
+                [](const Envio& e) -> Valor { return e.registrada ? e.titulo->NumeroDocumento : ZerosEsquerda(e.nn, 10, "nosso número"); }),
             Vazio(18, 1),
             Por(X(19, 1, "tipo de cobrança"),
                 [](const Envio& e) -> Valor {

@@ -9,11 +9,6 @@
 
 namespace vorq::sicredi {
 
-QString Esquerda0(const QString& texto, int n)
-{
-    return texto.size() >= n ? texto.left(n) : QString(n - texto.size(), QLatin1Char('0')) + texto;
-}
-
 const TVorqCedente& CedenteDo(const TVorqTitulo& titulo, const TVorqBoleto& boleto)
 {
     return titulo.VorqBoleto() ? titulo.VorqBoleto()->Cedente() : boleto.Cedente();

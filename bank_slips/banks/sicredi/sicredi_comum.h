@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers shared by the Sicredi class files: padding as the bank's layouts write it, the
-// beneficiary of a title, the year of the nosso número and amounts in cents.
+// Small helpers shared by the Sicredi class files: the beneficiary of a title, the year of the
+// nosso número and amounts in cents.
 #include <QString>
 
 #include "platform/text/moeda.h"
@@ -13,8 +13,6 @@ class TVorqTitulo;
 
 namespace vorq::sicredi {
 
-// Left-padded with "0" to n characters; a longer text keeps its first n.
-QString Esquerda0(const QString& texto, int n);
 // The beneficiary of the component the title belongs to (the facade's when it has none).
 const TVorqCedente& CedenteDo(const TVorqTitulo& titulo, const TVorqBoleto& boleto);
 // Two-digit year of the document date ("99" for no date, the year of day zero).

@@ -5,6 +5,7 @@
 #include "bank_slips/banks/sicredi/sicredi_comum.h"
 #include "bank_slips/banks/sicredi/sicredi_tabelas.h"
 #include "bank_slips/cnab/arquivo_cnab.h"
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco.h"
 #include "bank_slips/vorq_boleto.h"
@@ -15,6 +16,13 @@
 namespace vorq {
 
 using namespace sicredi;
+using zel::cnab::campos::NoLugar;
+using zel::cnab::campos::ZerosEsquerda;
+
+namespace {
+// The title's five sequence digits of the nosso número (year and generation code before them).
+QString Sequencia(const TVorqTitulo& t) { return ZerosEsquerda(t.NossoNumero(), 5, "nosso número"); }
+} // namespace
 
 TVorqBancoSicredi::TVorqBancoSicredi(TVorqBanco* AOwner)
     : TVorqBancoClass(AOwner)
@@ -35,8 +43,8 @@ QString TVorqBancoSicredi::CalcularDigitoVerificador(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = CedenteDo(ATitulo, Boleto());
     FModulo.CalculoPadrao();
-    FModulo.Documento = c.Agencia() + Esquerda0(c.AgenciaDigito, 2) + Esquerda0(c.CodigoCedente, 5) +
-                        AnoNossoNumero(ATitulo) + ATitulo.CodigoGeracao() + ATitulo.NossoNumero().right(5);
+    FModulo.Documento = c.Agencia() + ZerosEsquerda(c.AgenciaDigito, 2, "posto") + ZerosEsquerda(c.CodigoCedente, 5, "código do cedente") +
+                        AnoNossoNumero(ATitulo) + ATitulo.CodigoGeracao() + Sequencia(ATitulo);
     FModulo.Calcular();
     const int d = FModulo.DigitoFinal();
     return d >= 10 ? QStringLiteral("0") : QString::number(d);
@@ -69,15 +77,15 @@ QString TVorqBancoSicredi::NossoNumeroCompleto(const TVorqTitulo& ATitulo)
 
 QString TVorqBancoSicredi::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 {
-    return AnoNossoNumero(ATitulo) + QLatin1Char('/') + ATitulo.CodigoGeracao() + ATitulo.NossoNumero().right(5) +
-           QLatin1Char('-') + CalcularDigitoVerificador(ATitulo);
+    return AnoNossoNumero(ATitulo) + QLatin1Char('/') + ATitulo.CodigoGeracao() + Sequencia(ATitulo) + QLatin1Char('-') +
+           CalcularDigitoVerificador(ATitulo);
 }
 
 QString TVorqBancoSicredi::MontarCampoCodigoCedente(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = CedenteDo(ATitulo, Boleto());
-    return c.Agencia() + QLatin1Char('.') + Esquerda0(c.AgenciaDigito, 2) + QLatin1Char('.') +
-           Esquerda0(c.CodigoCedente, 5);
+    return c.Agencia() + QLatin1Char('.') + ZerosEsquerda(c.AgenciaDigito, 2, "posto") + QLatin1Char('.') +
+           ZerosEsquerda(c.CodigoCedente, 5, "código do cedente");
 }
 
 QString TVorqBancoSicredi::MontarCodigoBarras(const TVorqTitulo& ATitulo)
@@ -89,9 +97,9 @@ QString TVorqBancoSicredi::MontarCodigoBarras(const TVorqTitulo& ATitulo)
                                          "leva de R$ 0,00 a R$ 99.999.999,99).")
                               .arg(zel::texto::TextoDinheiro(ATitulo.ValorDocumento)));
     const QString modalidade = c.Modalidade.trimmed();
-    QString livre = (modalidade.isEmpty() ? QStringLiteral("1") : modalidade.left(1)) + QLatin1Char('1') +
-                    NossoNumeroCompleto(ATitulo) + Esquerda0(Digitos(c.Agencia()), 4) +
-                    Esquerda0(c.AgenciaDigito, 2) + Esquerda0(Digitos(c.CodigoCedente), 5) +
+    QString livre = (modalidade.isEmpty() ? QStringLiteral("1") : NoLugar(modalidade, 1, "modalidade")) + QLatin1Char('1') +
+                    NossoNumeroCompleto(ATitulo) + ZerosEsquerda(Digitos(c.Agencia()), 4, "agência") +
+                    ZerosEsquerda(c.AgenciaDigito, 2, "posto") + ZerosEsquerda(Digitos(c.CodigoCedente), 5, "código do cedente") +
                     QStringLiteral("10");
     FModulo.CalculoPadrao();
     FModulo.MultiplicadorFinal = 9;
