@@ -26,7 +26,7 @@ using nfewstest::ArquivosSob;
 
 namespace {
 
-// A note of the supplier 44555666000177 as the authority delivers it: signed by its issuer and
+// A note of the supplier 44555666000181 as the authority delivers it: signed by its issuer and
 // with its protocol; ide as given.
 QByteArray ProcFornecedor(const QString& chave, const QByteArray& ide = "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi>")
 {
@@ -34,7 +34,7 @@ QByteArray ProcFornecedor(const QString& chave, const QByteArray& ide = "<dhEmi>
     return zeltest::AssinarDentro(zeltest::certificadosTeste().fornecedor.pfx,
                                   "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
                                       c + "\" versao=\"4.00\"><ide>" + ide +
-                                      "</ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe>"
+                                      "</ide><emit><CNPJ>44555666000181</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe>"
                                       "</NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + c +
                                       "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>",
                                   "NFe", "infNFe");
@@ -452,7 +452,7 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
     const QByteArray evento = zeltest::AssinarDentro(
         zeltest::certificadosTeste().fornecedor.pfx,
         "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\"><infEvento "
-        "Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>44555666000177</CNPJ>"
+        "Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>44555666000181</CNPJ>"
         "<chNFe>" + chave.toLatin1() + "</chNFe><dhEvento>2024-03-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
         "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
         "</descEvento></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
