@@ -36,7 +36,7 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
     const auto nota = [&](int numero, const QDateTime& emissao) {
         NotaFiscal& n = notas.Add();
         nfetest::PreencherNotaValida(n.NFe());
-        n.NFe().Emit.CNPJCPF = QStringLiteral("44555666000177");
+        n.NFe().Emit.CNPJCPF = QStringLiteral("44555666000181");
         n.NFe().Dest.CNPJCPF = QStringLiteral("11222333000181");
         n.NFe().Ide.nNF = numero;
         n.NFe().Ide.dEmi = emissao;
@@ -71,7 +71,7 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
         try {
             const NotaFiscal& n = notas.AdicionarVerificada(caso.xml);
             confere(QString());
-            EXPECT_EQ(n.NFe().Emit.CNPJCPF, "44555666000177");
+            EXPECT_EQ(n.NFe().Emit.CNPJCPF, "44555666000181");
             EXPECT_EQ(n.NFe().procNFe.cStat, 100);
         } catch (const EVorqDFeException& e) {
             confere(e.Message());
@@ -97,7 +97,7 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
         ASSERT_EQ(r.docZip.Count(), 1);
         confere(r.docZip[0].Erro);
         EXPECT_EQ(r.docZip[0].InfZip.isEmpty(), !caso.erro.isEmpty());
-        EXPECT_EQ(r.docZip[0].resNFe.CNPJCPF, caso.erro.isEmpty() ? "44555666000177" : "");
+        EXPECT_EQ(r.docZip[0].resNFe.CNPJCPF, caso.erro.isEmpty() ? "44555666000181" : "");
     }
 }
 
@@ -131,7 +131,7 @@ TEST(DocumentosDeForaTest, NotaDaPortaIgualALidaDoSeuTextoComoXml)
     TNotasFiscais& notas = comp->NotasFiscais();
     NotaFiscal& origem = notas.Add();
     nfetest::PreencherNotaValida(origem.NFe());
-    origem.NFe().Emit.CNPJCPF = QStringLiteral("44555666000177");
+    origem.NFe().Emit.CNPJCPF = QStringLiteral("44555666000181");
     const QByteArray semAssinatura = origem.GerarXML();
     const int itens = origem.NFe().Det.Count();
     notas.Clear();
@@ -160,7 +160,7 @@ TEST(DocumentosDeForaTest, NotaDaPortaIgualALidaDoSeuTextoComoXml)
         if (assinada) // (an unsigned note is signed by XMLAssinado)
             EXPECT_EQ(daPorta.XMLAssinado(), comoXml.XMLAssinado());
         EXPECT_EQ(Modelo(daPorta.NFe()).toStdString(), Modelo(comoXml.NFe()).toStdString());
-        EXPECT_EQ(daPorta.NFe().Emit.CNPJCPF, "44555666000177");
+        EXPECT_EQ(daPorta.NFe().Emit.CNPJCPF, "44555666000181");
         EXPECT_EQ(daPorta.NFe().Det.Count(), itens);
     }
 }
