@@ -765,14 +765,16 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
             *forma = faixa("um número de %1 algarismos", "um número de %1 a %2 algarismos");
         return ok;
     case Tipo::Letras:
-        ok = v.size() >= t.a && v.size() <= t.b;
+        // (a state or an indicator left empty reads as one not given: the program's own writer
+        // writes some so)
+        ok = v.isEmpty() || (v.size() >= t.a && v.size() <= t.b);
         for (const char c : v)
             ok = ok && c >= 'A' && c <= 'Z';
         if (!ok && forma)
             *forma = faixa("um código de %1 letras maiúsculas", "um código de %1 a %2 letras maiúsculas");
         return ok;
     case Tipo::Codigo:
-        ok = v.size() >= t.a && v.size() <= t.b;
+        ok = v.isEmpty() || (v.size() >= t.a && v.size() <= t.b);
         for (const char c : v)
             ok = ok && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
         if (!ok && forma)

@@ -29,8 +29,8 @@ struct Tipo {
         Nenhuma,  // not checked (text)
         Decimal,  // digits, then '.' and 1 to b places; at most a whole digits
         Digitos,  // a to b digits (integers and numeric codes)
-        Letras,   // a to b capital letters (a state, an indicator)
-        Codigo,   // a to b capital letters or digits
+        Letras,   // a to b capital letters (a state, an indicator); empty: not given
+        Codigo,   // a to b capital letters or digits; empty: not given
         Data,     // AAAA-MM-DD
         DataHora, // AAAA-MM-DDThh:mm:ss and the offset (the offset from layout 3.10 on)
         Hora,     // hh:mm:ss

@@ -116,7 +116,7 @@ TNFe NotaRica()
     TNFe n;
     PreencherNotaFixture(n, crtRegimeNormal);
     n.Ide.cNF = 87654321;
-    n.Ide.NFref.Add().refNFe = QStringLiteral("35230511222333000181550010000000011000000014");
+    n.Ide.NFref.Add().refNFe = QStringLiteral("35230511222333000181550010000000011000000010");
     TNFrefCollectionItem& rp = n.Ide.NFref.Add();
     rp.RefNFP.cUF = 35;
     rp.RefNFP.AAMM = QStringLiteral("2301");
@@ -236,7 +236,7 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
                                        "<urlChave>https://consulta</urlChave></infNFeSupl>"));
     proc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\">") + proc
            + QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_1</verAplic>"
-                            "<chNFe>35230511222333000181550010000000011000000014</chNFe>"
+                            "<chNFe>35230511222333000181550010000000011000000010</chNFe>"
                             "<dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><nProt>135230000000001</nProt>"
                             "<digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
                             "</infProt></protNFe></nfeProc>");

@@ -10,7 +10,7 @@ using namespace vorq;
 
 namespace eventos_test {
 
-const QString K = QStringLiteral("35240311222333000181550010000012341123456780");
+const QString K = QStringLiteral("35240311222333000181550010000012341123456781");
 
 QString Valida(QString k)
 {
@@ -228,7 +228,8 @@ TEST(RetDistDFeInt, TresDocumentosCompactados)
                                "versao=\"4.00\" Id=\"NFe" + K.toLatin1() + "\"><ide><dhEmi>2024-03-09T00:00:00-03:00</dhEmi><tpNF>0</tpNF></ide>"
                                "<emit><CNPJ>11222333000181</CNPJ><xNome>EMITENTE</xNome></emit>"
                                "<total><ICMSTot><vNF>99.90</vNF></ICMSTot></total></infNFe></NFe>"
-                               "<protNFe><infProt><digVal>d=</digVal><nProt>2</nProt><cStat>110</cStat></infProt></protNFe>"
+                               "<protNFe><infProt><dhRecbto>2024-03-09T00:01:00-03:00</dhRecbto><digVal>d=</digVal><nProt>2</nProt>"
+                               "<cStat>110</cStat></infProt></protNFe>"
                                "</nfeProc>";
     dist::TRetDistDFeInt r;
     r.Leitor.Arquivo = "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
@@ -302,11 +303,13 @@ TEST(RetDistDFeInt, LimiteTotalDaRespostaEDocumentoRuimNaoDerrubaOsOutros)
             << e.what();
     }
     ASSERT_EQ(r.docZip.Count(), 4);
-    qsizetype total = 0;
-    for (int i = 0; i < 4; ++i)
-        total += r.docZip[i].InfZip.size();
-    EXPECT_LE(total, dist::TRetDistDFeInt::LimiteTotalDescompactado);
-    EXPECT_EQ(r.docZip[0].InfZip, grande);
+    // Each of the first three was unpacked, then refused by its size before it was read (no
+    // summary comes near a megabyte); the fourth was not unpacked at all.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(r.docZip[i].InfZip.isEmpty());
+        EXPECT_TRUE(r.docZip[i].Erro.startsWith("Erro: O documento tem 19457 KB, acima do limite de 1024 KB"))
+            << r.docZip[i].Erro.toStdString();
+    }
     EXPECT_TRUE(r.docZip[3].InfZip.isEmpty());
 
     // A bad document is reported by its NSU; the ones around it are read.
