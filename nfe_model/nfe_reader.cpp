@@ -705,6 +705,15 @@ void TNFeR::LerTotal(R& L)
         t.vOutro = D(L, QStringLiteral("vOutro"));
         t.vNF = D(L, QStringLiteral("vNF"));
         t.vTotTrib = D(L, QStringLiteral("vTotTrib"));
+        // The monophase fuel totals (layout of 2023).
+        LerDecimais(L, {
+            {"qBCMono", &t.qBCMono},
+            {"vICMSMono", &t.vICMSMono},
+            {"qBCMonoReten", &t.qBCMonoReten},
+            {"vICMSMonoReten", &t.vICMSMonoReten},
+            {"qBCMonoRet", &t.qBCMonoRet},
+            {"vICMSMonoRet", &t.vICMSMonoRet},
+        });
     }
     if (L.Extrai(2, QStringLiteral("ISSQNtot"))) {
         TISSQNtot& s = FNFe.Total.ISSQNtot;
