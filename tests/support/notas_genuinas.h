@@ -7,6 +7,7 @@
 // supplier and wraps it in the authority's protocol. Every reader of outside notes takes them all:
 // the door admits them, the readers read what they read before, and the text kept holds the
 // groups no reader takes.
+#include "nfe_model/nfe.h"
 #include "support/assinatura_teste.h"
 #include "support/sefaz_stub.h"
 #include "support/test_certs.h"
@@ -21,8 +22,11 @@ struct NotaGenuina {
     const char* nome;
     std::function<QByteArray(QByteArray)> acrescentar; // the unsigned note with the row's elements
     QList<QByteArray> guardados; // texts the kept XML must hold (groups no reader takes)
-    // The item's ICMS situation the row writes (empty: the fixture's own) and its CST as stored.
-    QByteArray situacao, cst;
+    // What the readers take of the row's elements, put into the model read from the note without
+    // them (nothing for the elements no reader takes).
+    std::function<void(TNFe&)> lido;
+    // The first item's ICMS situation as stored (empty: the fixture's own).
+    QByteArray cst;
 };
 
 namespace genuinas {
@@ -104,6 +108,7 @@ inline QList<NotaGenuina> NotasGenuinas()
         const char* nome;
         std::function<QByteArray(QByteArray)> f;
         QList<QByteArray> guardados;
+        std::function<void(TNFe&)> lido = [](TNFe&) {};
     };
     const QList<Parte> partes = {
         {"cBarra e cBarraTrib", [](QByteArray x) {
@@ -133,16 +138,22 @@ inline QList<NotaGenuina> NotasGenuinas()
                                        "<pBio>12.0000</pBio><origComb><indImport>0</indImport><cUFOrig>35</cUFOrig>"
                                        "<pOrig>100.0000</pOrig></origComb></comb>",
                             false);
-         }, {"<pBio>12.0000</pBio>", "<indImport>0</indImport>"}},
+         }, {"<pBio>12.0000</pBio>", "<indImport>0</indImport>"}, [](TNFe& n) {
+             TComb& c = n.Det[0].Prod.comb;
+             c.cProdANP = 210203001;
+             c.descANP = QStringLiteral("GLP");
+             c.UFcons = c.ICMSCons.UFcons = QStringLiteral("SP");
+         }},
         {"pagamento com CNPJ, UF e terminal", [](QByteArray x) {
              x = Inserir(x, "</vPag>", "<dPag>2026-01-05</dPag><CNPJPag>11222333000181</CNPJPag><UFPag>SP</UFPag>", true,
                          false);
              return Inserir(x, "</detPag>", "<card><tpIntegra>2</tpIntegra><CNPJReceb>11222333000181</CNPJReceb>"
                                             "<idTermPag>TERM01</idTermPag></card>", false, false);
-         }, {"<CNPJPag>11222333000181</CNPJPag>", "<idTermPag>TERM01</idTermPag>"}},
+         }, {"<CNPJPag>11222333000181</CNPJPag>", "<idTermPag>TERM01</idTermPag>"},
+         [](TNFe& n) { n.pag[0].tpIntegra = tiPagNaoIntegrado; }},
         {"nota referenciada com sigilo", [chaveRef](QByteArray x) {
              return NoFimDe(x, "ide", "<NFref><refNFeSig>" + chaveRef + "</refNFeSig></NFref>");
-         }, {"<refNFeSig>"}},
+         }, {"<refNFeSig>"}, [](TNFe& n) { n.Ide.NFref.Add(); }},
         {"solicitação da Nota Fiscal Fácil e produtos agropecuários", [](QByteArray x) {
              return NoFimDe(x, "infNFe", "<infSolicNFF><xSolic>Solicitada pelo portal</xSolic></infSolicNFF>"
                                          "<agropecuario><defensivo><nReceituario>123</nReceituario><CPFRespTec>"
@@ -177,29 +188,67 @@ inline QList<NotaGenuina> NotasGenuinas()
     }, {"<cMunFGIBS>3550308</cMunFGIBS>", "<gCompraGov>", "<IBSCBS><CST>000</CST>", "<IS><CSTIS>", "<vItem>101.00</vItem>",
         "<DFeReferenciado>", "<IBSCBSTot>", "<ISTot>", "<vNFTot>101.00</vNFTot>"}};
 
+    // The monophase situations: the first item's ICMS is that group, and the totals carry its
+    // quantity and tax.
+    const auto lidoMono = [](TdcCSTIcms cst, const std::function<void(TICMS&)>& campos) {
+        return [cst, campos](TNFe& n) {
+            TICMS& m = n.Det[0].Imposto.ICMS;
+            m = TICMS();
+            m.CST = cst;
+            campos(m);
+            n.Total.ICMSTot.qBCMono = 100;
+            n.Total.ICMSTot.vICMSMono = 125.71;
+        };
+    };
     QList<NotaGenuina> r;
     for (const Parte& p : partes)
-        r << NotaGenuina{p.nome, p.f, p.guardados, {}, {}};
-    r << NotaGenuina{reforma.nome, reforma.f, reforma.guardados, {}, {}};
-    r << NotaGenuina{"ICMS 02 monofásico", mono(icms02), {"<adRemICMS>1.2571</adRemICMS>"}, "ICMS02", "02"};
-    r << NotaGenuina{"ICMS 15 monofásico com retenção", mono(icms15), {"<motRedAdRem>1</motRedAdRem>"}, "ICMS15", "15"};
-    r << NotaGenuina{"ICMS 53 monofásico diferido", mono(icms53), {"<vICMSMonoDif>62.86</vICMSMonoDif>"}, "ICMS53",
-                     "53"};
+        r << NotaGenuina{p.nome, p.f, p.guardados, p.lido, {}};
+    r << NotaGenuina{reforma.nome, reforma.f, reforma.guardados, reforma.lido, {}};
+    r << NotaGenuina{"ICMS 02 monofásico", mono(icms02), {"<adRemICMS>1.2571</adRemICMS>"}, lidoMono(cst02, [](TICMS& m) {
+                         m.qBCMono = 100;
+                         m.adRemICMS = 1.2571;
+                         m.vICMSMono = 125.71;
+                     }), "02"};
+    r << NotaGenuina{"ICMS 15 monofásico com retenção", mono(icms15), {"<motRedAdRem>1</motRedAdRem>"},
+                     lidoMono(cst15, [](TICMS& m) {
+                         m.qBCMono = 100;
+                         m.adRemICMS = 1.2571;
+                         m.vICMSMono = 125.71;
+                         m.qBCMonoReten = 50;
+                         m.adRemICMSReten = 1.2571;
+                         m.vICMSMonoReten = 62.86;
+                         m.pRedAdRem = 10;
+                         m.motRedAdRem = 1;
+                     }), "15"};
+    r << NotaGenuina{"ICMS 53 monofásico diferido", mono(icms53), {"<vICMSMonoDif>62.86</vICMSMonoDif>"},
+                     lidoMono(cst53, [](TICMS& m) {
+                         m.qBCMono = 100;
+                         m.adRemICMS = 1.2571;
+                         m.vICMSMonoOp = 125.71;
+                         m.pDif = 50;
+                         m.vICMSMonoDif = 62.86;
+                         m.vICMSMono = 62.85;
+                     }), "53"};
     r << NotaGenuina{"ICMS 61 monofásico retido antes", mono(icms61), {"<vICMSMonoRet>125.71</vICMSMonoRet>"},
-                     "ICMS61", "61"};
+                     lidoMono(cst61, [](TICMS& m) {
+                         m.qBCMonoRet = 100;
+                         m.adRemICMSRet = 1.2571;
+                         m.vICMSMonoRet = 125.71;
+                     }), "61"};
     // All of them in one note (the monophase situation apart: one per item).
     NotaGenuina todas{"todos juntos", {}, {}, {}, {}};
-    QList<std::function<QByteArray(QByteArray)>> fs;
-    for (const Parte& p : partes) {
-        fs << p.f;
+    QList<Parte> todasAsPartes = partes;
+    todasAsPartes << reforma;
+    for (const Parte& p : todasAsPartes)
         todas.guardados << p.guardados;
-    }
-    fs << reforma.f;
-    todas.guardados << reforma.guardados;
-    todas.acrescentar = [fs](QByteArray x) {
-        for (const auto& f : fs)
-            x = f(x);
+    todas.acrescentar = [todasAsPartes](QByteArray x) {
+        for (const Parte& p : todasAsPartes)
+            x = p.f(x);
         return x;
+    };
+    todas.lido = [todasAsPartes](TNFe& n) {
+        for (const Parte& p : todasAsPartes)
+            p.lido(n);
     };
     r << todas;
     return r;
