@@ -17,8 +17,10 @@ using namespace nfer;
 namespace nfer {
 int InteiroObrigatorio(const QString& valor, const QString& campo)
 {
-    bool ok = false;
-    const int v = valor.trimmed().toInt(&ok);
+    // Digits only, as the layouts write a number (no sign, no blank inside).
+    const QString t = valor.trimmed();
+    bool ok = !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int v = ok ? t.toInt(&ok) : 0;
     if (!ok)
         throw EVorqDFeException(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(valor, campo));
     return v;

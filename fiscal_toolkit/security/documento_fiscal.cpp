@@ -575,7 +575,6 @@ void ConferirParte(const A& a, typename A::No parte)
     visitar(visitar, parte);
 }
 
-
 // The attributes of an element inside the signed element: only those the layout gives it, each
 // with a value of its pattern (an Id or a version cannot hide in another attribute's value).
 template <class A>
@@ -1344,8 +1343,12 @@ struct TDocumentoFiscal::Dados::Leitura {
 
 TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<Dados>())
 {
-    // Its bounds before any reading: a parser's cost on some texts grows faster than the text.
-    ExigirLimitesXml(xml);
+    // Its bounds before any reading: a parser's cost on some texts grows faster than the text. Its
+    // size at once; its attributes and depth counted by the plain reading, which is linear and gives
+    // up on a tag of many attributes, or else by the one pass before libxml2 parses it.
+    const LimitesXml limites;
+    if (xml.size() > limites.bytes)
+        throw Erro(MensagemTamanho(xml.size(), limites));
     // The plain reading first, for a text in its form and without comments: one pass over the
     // bytes serves the checks, the values and the canonical texts. Whatever it cannot take, or
     // any fault it finds, the libxml2 tree reads again, and its message is the one given.
@@ -1355,7 +1358,12 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
         // may go before the document does.
         d->original = xml.capacity() > 0 ? xml : QByteArray(xml.constData(), xml.size());
         d->plano = PlanoEmprestado();
+        d->plano->DefinirLimites(limites.atributos, limites.profundidade);
         if (d->plano->Ler(d->original) && !d->plano->TemComentarios()) {
+            if (const TDocumentoPlano::Excesso& e = d->plano->ForaDosLimites(); e.elemento >= 0) {
+                const QString nome = QString::fromUtf8(d->plano->Nome(e.elemento)).left(40);
+                throw Erro(e.atributos ? MensagemAtributos(nome, limites) : MensagemProfundidade(limites));
+            }
             try {
                 d->Ler(ArvorePlana{*d->plano}, 0);
                 return;
@@ -1365,6 +1373,7 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
         }
         d = std::make_unique<Dados>();
     }
+    ExigirLimitesXml(xml, limites);
     xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
     const std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> dono(doc, xmlFreeDoc);

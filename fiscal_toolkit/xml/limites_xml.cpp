@@ -67,12 +67,36 @@ struct Texto {
 
 QString KB(qsizetype n) { return QString::number((n + 1023) / 1024); }
 
+} // namespace
+
+QString MensagemTamanho(qsizetype bytes, const LimitesXml& l)
+{
+    return QStringLiteral("Erro: O documento tem %1 KB, acima do limite de %2 KB de um documento fiscal")
+        .arg(KB(bytes), KB(l.bytes));
+}
+
+QString MensagemAtributos(const QString& elemento, const LimitesXml& l)
+{
+    return QStringLiteral("Erro: O elemento <%1> do documento traz mais de %2 atributos, mais do que um documento "
+                          "fiscal tem")
+        .arg(elemento)
+        .arg(l.atributos);
+}
+
+QString MensagemProfundidade(const LimitesXml& l)
+{
+    return QStringLiteral("Erro: O documento tem elementos a mais de %1 níveis de profundidade, mais do que um "
+                          "documento fiscal tem")
+        .arg(l.profundidade);
+}
+
+namespace {
+
 template <class C>
 QString Conferir(const Texto<C>& t, const LimitesXml& l)
 {
     if (t.n > l.bytes)
-        return QStringLiteral("Erro: O documento tem %1 KB, acima do limite de %2 KB de um documento fiscal")
-            .arg(KB(t.n), KB(l.bytes));
+        return MensagemTamanho(t.n, l);
     const qsizetype n = t.n;
     int profundidade = 0;
     for (qsizetype i = t.Achar(0, u'<'); i < n; i = t.Achar(i, u'<')) {
@@ -122,16 +146,11 @@ QString Conferir(const Texto<C>& t, const LimitesXml& l)
                 break;
             }
             if (x == u'=' && ++atributos > l.atributos)
-                return QStringLiteral("Erro: O elemento <%1> do documento traz mais de %2 atributos, mais do que "
-                                      "um documento fiscal tem")
-                    .arg(t.Nome(nome, fimNome))
-                    .arg(l.atributos);
+                return MensagemAtributos(t.Nome(nome, fimNome), l);
             ++i;
         }
         if (profundidade + 1 > l.profundidade)
-            return QStringLiteral("Erro: O documento tem elementos a mais de %1 níveis de profundidade, mais do que "
-                                  "um documento fiscal tem")
-                .arg(l.profundidade);
+            return MensagemProfundidade(l);
         if (!vazio)
             ++profundidade;
     }

@@ -26,6 +26,11 @@ struct LimitesXml {
 QString ConferirLimitesXml(QByteArrayView texto, const LimitesXml& limites = {});
 // The same on a decoded text (its size counted in characters).
 QString ConferirLimitesXml(QStringView texto, const LimitesXml& limites = {});
+// The refusals, for a reader that counted on its own pass (the door's plain reading): the same
+// texts the pass above gives.
+QString MensagemTamanho(qsizetype bytes, const LimitesXml& limites = {});
+QString MensagemAtributos(const QString& elemento, const LimitesXml& limites = {});
+QString MensagemProfundidade(const LimitesXml& limites = {});
 // Raises EVorqDFeException with the refusal.
 void ExigirLimitesXml(QByteArrayView texto, const LimitesXml& limites = {});
 void ExigirLimitesXml(QStringView texto, const LimitesXml& limites = {});

@@ -235,3 +235,53 @@ TEST(DocumentoFiscalTest, EventoEResposta)
         }
     }
 }
+
+// A document beyond the bounds of a fiscal document is refused before it is read, with the same
+// message whichever way the door would read it: its plain reading (which counts as it goes), or,
+// for a text it leaves to libxml2 (a comment, 65 attributes or more on a tag), one pass before.
+TEST(DocumentoFiscalTest, LimitesComAMesmaMensagemPelasDuasLeituras)
+{
+    const QByteArray nota = zeltest::NotasAdulteradas(Nota, 1).first().xml;
+    const auto atributos = [](int n) {
+        QByteArray r;
+        for (int i = 0; i < n; ++i)
+            r += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+        return r;
+    };
+    const auto noProc = [&](const QByteArray& extra) {
+        return QByteArray(nota).insert(nota.indexOf("<nfeProc") + 8, extra);
+    };
+    const auto dentro = [&](const QByteArray& elementos) {
+        return QByteArray(nota).insert(nota.indexOf("</NFe>") + 6, elementos);
+    };
+    const QString demais = QStringLiteral("Erro: O elemento <nfeProc> do documento traz mais de 10 atributos, mais do "
+                                          "que um documento fiscal tem");
+    const QString fundo = QStringLiteral("Erro: O documento tem elementos a mais de 20 níveis de profundidade, mais do "
+                                         "que um documento fiscal tem");
+    // (inside nfeProc, at 1: 20 more are 21 levels)
+    const QByteArray funda = QByteArray("<a>").repeated(20) + QByteArray("</a>").repeated(20);
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"11 atributos, leitura plana", noProc(atributos(9)), demais},
+        {"11 atributos e um comentário, libxml2", noProc(atributos(9)) + "<!-- c -->", demais},
+        {"65 atributos, libxml2", noProc(atributos(63)), demais},
+        {"21 níveis, leitura plana", dentro(funda), fundo},
+        {"21 níveis e um comentário, libxml2", dentro(funda) + "<!-- c -->", fundo},
+        {"20 níveis: recusado pelo seu lugar, não pela profundidade",
+         dentro(QByteArray("<a>").repeated(19) + QByteArray("</a>").repeated(19)),
+         QStringLiteral("Erro: O elemento <a> não é aceito dentro de <nfeProc>")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString msg;
+        try {
+            TDocumentoFiscal d(c.xml);
+        } catch (const EVorqDFeException& e) {
+            msg = e.Message();
+        }
+        EXPECT_TRUE(msg.startsWith(c.erro)) << msg.toStdString();
+    }
+}

@@ -346,3 +346,52 @@ TEST(DocumentosDeForaTest, ElementoDesconhecidoNaoMudaOResumoDaDistribuicao)
     EXPECT_GT(vistos.size(), 20);
     EXPECT_GT(admitidos, 0);
 }
+
+// Every reader of an outside document refuses, before any parse, one out of the bounds of a fiscal
+// document: the door (and so the inbound tool, the distribution and the events), and the plain
+// loaders of the file viewer. 30,000 attributes on one tag used to hold them half a minute.
+TEST(DocumentosDeForaTest, DocumentosForaDosLimitesRecusadosAntesDeLidos)
+{
+    zeltest::TempDir dir;
+    std::unique_ptr<TVorqNFe> comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    QByteArray muitos;
+    for (int i = 0; i < 30000; ++i)
+        muitos += " a" + QByteArray::number(i) + "=\"x\"";
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"30.000 atributos", "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"" + muitos +
+                                 "><NFe></NFe></nfeProc>",
+         QStringLiteral("Erro: O elemento <nfeProc> do documento traz mais de 10 atributos, mais do que um documento "
+                        "fiscal tem")},
+        {"árvore funda", "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe>" + QByteArray("<a>").repeated(30) +
+                             QByteArray("</a>").repeated(30) + "</NFe></nfeProc>",
+         QStringLiteral("Erro: O documento tem elementos a mais de 20 níveis de profundidade, mais do que um documento "
+                        "fiscal tem")},
+        {"mais de 1 MB", "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe>" + QByteArray(1200000, ' ') +
+                             "</infNFe></NFe>",
+         QStringLiteral("Erro: O documento tem 1172 KB, acima do limite de 1024 KB de um documento fiscal")},
+    };
+    const auto mensagemDe = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+        return QStringLiteral("<nenhuma exceção>");
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        notas.Clear();
+        EXPECT_EQ(mensagemDe([&] { TDocumentoFiscal d(c.xml); }).toStdString(), c.erro.toStdString());
+        EXPECT_EQ(mensagemDe([&] { notas.AdicionarVerificada(c.xml); }).toStdString(), c.erro.toStdString());
+        // The file viewer's loader, which reads without verifying.
+        dir.write(QStringLiteral("fora.xml"), c.xml);
+        EXPECT_EQ(mensagemDe([&] { notas.LoadFromFile(dir.file(QStringLiteral("fora.xml")), false); })
+                      .toStdString(),
+                  c.erro.toStdString());
+    }
+}

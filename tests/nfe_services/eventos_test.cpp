@@ -284,6 +284,37 @@ TEST(RetDistDFeInt, DescompactacaoLimitadaEBase64Invalido)
     EXPECT_FALSE(outro.LerXml());
 }
 
+// A summary's amount written out of the layout's form is refused by its NSU, naming the field and
+// the text, where it used to be read as 0, 10 or 10.5; the one written in the form is read.
+TEST(RetDistDFeInt, ResumoComValorForaDaFormaRecusado)
+{
+    const auto resumo = [](const QByteArray& vNF) {
+        return "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" + K.toLatin1() +
+               "</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome><vNF>" + vNF + "</vNF><cSitNFe>1"
+               "</cSitNFe></resNFe>";
+    };
+    const QList<QByteArray> grafias = {"1 0.00", "1.000.00", "nan", "inf", "1e308", "1e1", "+10.00", "10,50",
+                                       "-10.00", "\xEF\xBC\x91\xEF\xBC\x90.00"};
+    QString lote = DocZip("1", "resNFe_v1.01.xsd", resumo("150.25"));
+    for (int i = 0; i < grafias.size(); ++i)
+        lote += DocZip(QByteArray::number(i + 2).constData(), "resNFe_v1.01.xsd", resumo(grafias[i]));
+    dist::TRetDistDFeInt r;
+    r.Leitor.Arquivo = "<retDistDFeInt><cStat>138</cStat><loteDistDFeInt>" + lote + "</loteDistDFeInt></retDistDFeInt>";
+    EXPECT_THROW(r.LerXml(), std::runtime_error);
+    ASSERT_EQ(r.docZip.Count(), grafias.size() + 1);
+    EXPECT_EQ(r.docZip[0].Erro, QString());
+    EXPECT_DOUBLE_EQ(r.docZip[0].resNFe.vNF, 150.25);
+    for (int i = 0; i < grafias.size(); ++i) {
+        SCOPED_TRACE(grafias[i].toStdString());
+        EXPECT_EQ(r.docZip[i + 1].Erro.toStdString(),
+                  (QStringLiteral("O campo <vNF> tem o valor \"%1\", que não é um número na forma do leiaute "
+                                  "(algarismos, com um ponto antes das casas decimais)")
+                       .arg(QString::fromUtf8(grafias[i])))
+                      .toStdString());
+        EXPECT_TRUE(r.docZip[i + 1].InfZip.isEmpty());
+    }
+}
+
 TEST(RetDistDFeInt, LimiteTotalDaRespostaEDocumentoRuimNaoDerrubaOsOutros)
 {
     // Four documents of 19 MiB each: each one under the per-document limit, together over the
