@@ -66,6 +66,12 @@ protected:
         TNFe& d = n.Items(0).NFe();
         d.Emit.CNPJCPF = QStringLiteral("44555666000181");
         d.Ide.nNF = numero;
+        d.infNFe.SetVersao(4.00); // the layout of this year's notes
+        if (d.pag.Count() == 0) { // paid in cash, as most suppliers' notes say
+            TpagCollectionItem& p = d.pag.Add();
+            p.tPag = fpDinheiro;
+            p.vPag = d.Total.ICMSTot.vNF;
+        }
         QByteArray xml = n.Items(0).GerarXML();
         n.Clear();
         return xml.mid(xml.indexOf("<NFe"));
@@ -76,7 +82,8 @@ protected:
     QString arquivoEscolhido;
 };
 
-// The values of the named fields of each item as written in the note (in the item's order).
+// The values of the fields ("group/field") of each item as written in the note, in the items'
+// order; empty when the group does not write the field.
 QList<QStringList> Escritos(const QByteArray& xml, const QStringList& campos)
 {
     QList<QStringList> r;
@@ -85,8 +92,10 @@ QList<QStringList> Escritos(const QByteArray& xml, const QStringList& campos)
         const QString det = t.mid(ini, t.indexOf(QLatin1String("</det>"), ini) - ini);
         QStringList v;
         for (const QString& c : campos) {
-            const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(c));
-            v << e.match(det).captured(1);
+            const QString grupo = c.section(u'/', 0, 0), campo = c.section(u'/', 1);
+            const QRegularExpression g(QStringLiteral("<%1>.*</%1>").arg(grupo));
+            const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(campo));
+            v << e.match(g.match(det).captured(0)).captured(1);
         }
         r << v;
     }
@@ -105,9 +114,9 @@ TEST_F(ImportacaoGenuinaTest, NotasGenuinasImportadasComOsValoresEscritos)
         dialogs.clear();
         dialogs.answer(zel::ui::BtnYes);
         form->btnImportacao->click();
-        ASSERT_EQ(dialogs.lastText(), QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1")
-                                          .arg(numero, 9, 10, QLatin1Char('0')))
-            << dialogs.lastText().toStdString();
+        ASSERT_EQ(dialogs.lastText().toStdString(), QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1")
+                                                        .arg(numero, 9, 10, QLatin1Char('0'))
+                                                        .toStdString());
 
         // The text the console keeps of the note: what no reader takes is in it, untouched.
         vorq::TNotasFiscais& notas = DMFiscal().VorqNFe.NotasFiscais();
@@ -120,7 +129,8 @@ TEST_F(ImportacaoGenuinaTest, NotasGenuinasImportadasComOsValoresEscritos)
         const int id = scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = :N",
                               {{"N", QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0'))}})
                            .toInt();
-        const QStringList campos = {"qCom", "vUnCom", "vProd", "vBC", "vICMS", "vPIS", "vCOFINS"};
+        const QStringList campos = {"prod/qCom",  "prod/vUnCom", "prod/vProd",    "ICMS/vBC",
+                                    "ICMS/vICMS", "PIS/vPIS",    "COFINS/vCOFINS"};
         const QList<QStringList> escritos = Escritos(a.xml, campos);
         ASSERT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I", {{"I", id}}).toInt(),
                   escritos.size());
