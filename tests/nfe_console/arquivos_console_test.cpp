@@ -686,7 +686,7 @@ TEST_F(ImportacaoConsoleTest, ANoteOfAnotherCompanyOrAnInvalidFileImportsNothing
 {
     // The company is neither issuer nor recipient (the second note); the first is not inserted.
     const QByteArray outra = documentoAutorizado(200, 100, "Autorizado o uso da NF-e", "44555666000181",
-                                                 "99888777000166").xml;
+                                                 "99888777000100").xml;
     arquivoEscolhido = dir->file("outra-nfe.xml");
     gravar(arquivoEscolhido, documentoAutorizado(199).xml + "\n" + outra);
     form->btnImportacao->click();
@@ -771,7 +771,9 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         {"alterada", alterada, "A assinatura digital da NFe " + nome + " não foi aceita."},
         {"protocolo-de-outra", protocoloDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
         {"resumo-de-outra", resumoDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
-        {"numero-com-letra", numeroComLetra, "O número da NFe (nNF) \"4A0\" não é um número válido."},
+        {"numero-com-letra", numeroComLetra,
+         "O campo <nNF> de <ide> no elemento <infNFe> assinado tem o valor \"4A0\", que não é um número de 1 a 9 "
+         "algarismos"},
     };
     DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
     qsizetype avisos = 0;
@@ -817,7 +819,10 @@ TEST_F(ImportacaoConsoleTest, SignatureRefusalNamesHolderAndAuthority)
     DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
     const zeltest::NotaAdulterada& intacta = casos[0];
     const zeltest::NotaAdulterada& outra = casos[1];
-    const zeltest::NotaAdulterada& estranha = casos.last();
+    const zeltest::NotaAdulterada& estranha =
+        *std::find_if(casos.cbegin(), casos.cend(), [](const zeltest::NotaAdulterada& c) {
+            return QByteArray(c.nome) == "certificado de AC fora da lista";
+        });
     ASSERT_STREQ(estranha.nome, "certificado de AC fora da lista");
 
     const QStringList primeira = importar(intacta, QString());
