@@ -328,7 +328,7 @@ void PortaRecusaAtributosDemais(benchmark::State& state)
         });
     }
     if (!mensagem.startsWith(QLatin1String("Erro: O documento tem")) && !mensagem.contains(QLatin1String("atributos")))
-        state.SkipWithError(("recusado por outro motivo: " + mensagem).toStdString());
+        state.SkipWithError(("recusado por outro motivo: " + mensagem).toStdString().c_str());
     const double n = double(state.iterations());
     state.counters["bytes"] = double(doc.size());
     state.counters["recusa_us"] = tRecusa / n / 1000;

@@ -202,7 +202,10 @@ private:
     const vorq::TDocumentoPlano* FPlanoLido = nullptr;
     QByteArray FCanonico;
     std::vector<Elemento> FEl;
-    std::vector<QByteArrayView> FNomes; // per id: its spelling
+    std::vector<QByteArrayView> FNomes; // per id: its spelling (the first met)
+    // Per id: whether the text writes the name in more than one letter case (a field pIS beside a
+    // group PIS): its groups are then found by their exact spelling, element by element.
+    std::vector<char> FVarias;
     std::vector<size_t> FHashes;        // per id
     std::vector<qint32> FSlots;         // open addressing by hash: id or -1
     std::vector<qint32> FInicioNome, FPorNome; // elements by name id, in order

@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
 #include <sys/stat.h>
@@ -804,8 +805,19 @@ void ConferirInfNFe(const A& a, typename A::No inf)
             if (++itens > 990)
                 throw Erro(QStringLiteral("Erro: O elemento <infNFe> assinado traz mais de 990 itens, o máximo do "
                                           "leiaute"));
-            const QByteArray numero = a.Atributo(c, "nItem");
-            if (numero != QByteArray::number(itens))
+            // (through the visitor: the value as written, without a copy)
+            QByteArray numero;
+            bool igual = false;
+            a.Atributos(c, [&](QByteArrayView nome, bool, QByteArrayView v) {
+                if (nome != "nItem")
+                    return;
+                char esperado[8];
+                const qsizetype n = std::to_chars(esperado, esperado + sizeof esperado, itens).ptr - esperado;
+                igual = v == QByteArrayView(esperado, n);
+                if (!igual)
+                    numero = v.toByteArray();
+            });
+            if (!igual)
                 throw Erro(QStringLiteral("Erro: O %1º item do elemento <infNFe> assinado traz nItem=\"%2\": os itens "
                                           "se numeram 1, 2, 3 ... na sua ordem")
                                .arg(itens)

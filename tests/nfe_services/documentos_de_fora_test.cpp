@@ -248,6 +248,20 @@ TEST(DocumentosDeForaTest, NotasGenuinasDoLeiautePublicadoPassamEmTodosOsLeitore
             ADD_FAILURE() << e.Message().toStdString();
         }
 
+        // Read from the door's own reading (not from its text scanned again, many times slower),
+        // to the model the text's way gives.
+        {
+            const TDocumentoFiscal doc(a.xml);
+            TNFe porPlano, porTexto;
+            TNFeR plano(porPlano), texto(porTexto);
+            ASSERT_NE(doc.Leitura(), nullptr);
+            EXPECT_TRUE(plano.LerPlano(*doc.Leitura(), doc.Texto()));
+            texto.SomentePorTexto = true;
+            texto.Leitor().Arquivo = QString::fromUtf8(doc.Texto());
+            texto.LerXml();
+            EXPECT_EQ(Lido(porPlano).toStdString(), Lido(porTexto).toStdString());
+        }
+
         // "Validar Assinatura".
         notas.Clear();
         NotaFiscal& carregada = notas.Add();
