@@ -251,6 +251,8 @@ struct ArvorePlana {
     QByteArrayView ValorCampo(No n, QByteArray& copia) const
     {
         const QByteArrayView bruto(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura);
+        if (E(n).literal) // (the reading found nothing in it to turn)
+            return bruto;
         for (const char c : bruto)
             if (c == '&' || c == '\r') {
                 copia = d.Texto(n);

@@ -1611,19 +1611,26 @@ zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
         --n;
     if (i == n)
         return Moeda();
-    // (fourteen whole digits at most: four places more still fit in the fixed point)
-    if (!numeroDoLeiaute(v.sliced(i, n - i), true) || v.sliced(i, n - i).indexOf(u'.') > 14
-        || (v.sliced(i, n - i).indexOf(u'.') < 0 && n - i > 14))
-        recusarNumero(tag, v.sliced(i, n - i), true);
+    // One pass reads and checks it: digits, with one '.' and digits after it; at most fourteen
+    // whole digits (four places more still fit in the fixed point).
+    const qsizetype ini = i;
     qint64 unidades = 0;
-    for (; i < n && d[i] != u'.'; ++i)
-        unidades = unidades * 10 + (d[i] - u'0');
+    qsizetype inteiros = 0, decimais = 0;
+    bool ponto = false;
     int casas = 0;
     int primeiraSobra = -1; // the fifth decimal, and whether any after it is not 0
     bool sobraAlem = false;
-    if (i < n) {
-        for (++i; i < n; ++i) {
-            const int dg = d[i] - u'0';
+    for (; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c >= u'0' && c <= u'9') {
+            const int dg = c - u'0';
+            if (!ponto) {
+                if (++inteiros > 14)
+                    break;
+                unidades = unidades * 10 + dg;
+                continue;
+            }
+            ++decimais;
             if (casas < Moeda::Casas) {
                 unidades = unidades * 10 + dg;
                 ++casas;
@@ -1632,8 +1639,14 @@ zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
             } else if (dg != 0) {
                 sobraAlem = true;
             }
+        } else if (c == u'.' && !ponto) {
+            ponto = true;
+        } else {
+            break;
         }
     }
+    if (i != n || inteiros == 0 || (ponto && decimais == 0))
+        recusarNumero(tag, v.sliced(ini, n - ini), true);
     for (; casas < Moeda::Casas; ++casas)
         unidades *= 10;
     if (primeiraSobra > 5 || (primeiraSobra == 5 && (sobraAlem || unidades % 2 != 0)))
