@@ -533,8 +533,8 @@ Leiaute MontarLeiaute()
             for (Filho& f : e.grupo.filhos)
                 f.grupo = Procurar(r, nome, Vista(f.nome));
     // The form of each field a reader takes: a field is taken when a group around it that a reader
-    // cuts out searches its name (the nearest such group), and has the form kTipos gives it in its
-    // own group, or else by its name.
+    // cuts out searches its name, and has the form kTipos gives it in its own group, or else the one
+    // it gives its name.
     std::map<std::string, Tipo, std::less<>> tipos;
     for (const Linha& l : kTipos)
         for (const QByteArray& n : Nomes(l.filhos))

@@ -265,6 +265,8 @@ double lerDecimal(QStringView s)
     return TextoParaFloatDef(s.toString(), 0);
 }
 
+QStringView aparadoView(QStringView t);
+
 // Whether a field's text (trimmed) is a number as the layouts write one: ASCII digits, and for a
 // decimal one '.' with digits on both sides; no sign, exponent, blank, thousands mark, comma or
 // digits of another system. At most 15 whole digits (no field of the layouts has more).
@@ -866,10 +868,15 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
 
     const QString& s = conteudo;
     switch (Tipo) {
-    case tcInt:
-        if (!numeroDoLeiaute(s, false))
-            recusarNumero(TAG, s, false);
-        return QVariant(s.toLongLong());
+    case tcInt: {
+        // (cut of control characters at its ends, as the element index's reading cuts it)
+        const QStringView n = aparadoView(s);
+        if (n.isEmpty())
+            return 0;
+        if (!numeroDoLeiaute(n, false))
+            recusarNumero(TAG, n, false);
+        return QVariant(n.toLongLong());
+    }
     case tcDat:
         return montarData(numero(s, 1, 4), numero(s, 6, 2), numero(s, 9, 2), s);
     case tcDatHor: {
@@ -897,9 +904,12 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
     case tcDe4:
     case tcDe6:
     case tcDe10: {
-        if (!numeroDoLeiaute(s, true))
-            recusarNumero(TAG, s, true);
-        return lerDecimal(s);
+        const QStringView n = aparadoView(s);
+        if (n.isEmpty())
+            return 0;
+        if (!numeroDoLeiaute(n, true))
+            recusarNumero(TAG, n, true);
+        return lerDecimal(n);
     }
     default:
         return s;

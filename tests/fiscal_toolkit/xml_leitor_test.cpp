@@ -385,6 +385,16 @@ TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
         EXPECT_EQ(backends::mensagemDe([&] { TLeitorIndexado::ValorInt(QString::fromLatin1(f), u"n"); }).toStdString(),
                   esperada.toStdString());
     }
+    // Control characters at the ends are cut as the element index cuts them, by every way alike.
+    {
+        const QString comControle = QStringLiteral("1234") + QChar(0);
+        TLeitor r;
+        r.Grupo = "<n>" + comControle + "</n>";
+        EXPECT_EQ(r.rCampo(tcInt, "n").toLongLong(), 1234);
+        EXPECT_EQ(TLeitorIndexado::ValorInt(comControle, u"n"), 1234);
+        EXPECT_EQ(r.rCampo(tcDe2, "n").toDouble(), 1234.0);
+        EXPECT_EQ(TLeitorIndexado::ValorMoeda(comControle, u"n").Unidades(), 12340000);
+    }
     // An absent element (empty text) is 0, as before.
     TLeitor r;
     r.Grupo = QStringLiteral("<v></v>");
