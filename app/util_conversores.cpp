@@ -172,6 +172,13 @@ QString GetToCSTICMS(TdcCSTIcms Valor)
     const int i = int(Valor);
     if (i >= 0 && i <= int(cstRep41))
         return QLatin1String(codigos[i]);
+    switch (Valor) { // the monophase fuel situations, read from suppliers' notes
+    case cst02: return QStringLiteral("02");
+    case cst15: return QStringLiteral("15");
+    case cst53: return QStringLiteral("53");
+    case cst61: return QStringLiteral("61");
+    default: break;
+    }
     return QString();   // cstVazio, cstICMSOutraUF, cstICMSSN, cstRep60
 }
 

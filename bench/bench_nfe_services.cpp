@@ -3,7 +3,9 @@
 // (writing each note's XML included) and in transport (send, receipt query, protocols put into the
 // notes), and razao_lote_assinaturas: the batch's time over the time of 50 bare RSA signatures
 // with the same key, measured in the same run (goal <= 2.5). Then a supplier's note of 50 items
-// read through the program's verified path beside writing it (RazaoLeituraVerificada50).
+// read through the program's verified path beside writing it (RazaoLeituraVerificada50), the same
+// with the tax reform's groups in every item and in the total (RazaoLeituraVerificada50Reforma),
+// and the door refusing documents out of its bounds (PortaRecusaAtributosDemais).
 #include "platform/sys/fuso_horario.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +22,8 @@
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
 #include "nfe_services/webservices/web_services_nfe.h"
+#include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "support/notas_genuinas.h"
 #include "support/sefaz_stub.h"
 #include "support/test_certs.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
@@ -29,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <openssl/evp.h>
 
 using namespace vorq;
@@ -223,6 +228,114 @@ void RazaoLeituraVerificada50(benchmark::State& state)
     state.counters["razao_ler_escrever"] = tLer / tEscrever;
 }
 BENCHMARK(RazaoLeituraVerificada50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The 50-item note above, its writer's text with the tax reform's groups (IBS, CBS and the
+// selective tax in every item, their totals, the place of the IBS, a government purchase) put in,
+// signed by its issuer and wrapped in the authority's protocol, read through the verified path
+// beside writing the note. Counters as RazaoLeituraVerificada50's.
+void RazaoLeituraVerificada50Reforma(benchmark::State& state)
+{
+    using bench::Medir;
+    zeltest::TempDir dir;
+    auto comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    TNFe& nfe = notas.Add().NFe();
+    nfetest::PreencherNotaValida(nfe);
+    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
+        TDetCollectionItem& d = nfe.Det.Add();
+        d = nfe.Det[0];
+        d.Prod.nItem = i;
+        d.Prod.cProd = QString::number(i);
+    }
+    QByteArray texto = notas.Items(0).GerarXML();
+    texto = texto.mid(texto.indexOf("<NFe"));
+    TNFe modelo = nfe;
+    notas.Clear();
+    QByteArray reforma;
+    for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
+        if (QByteArray(g.nome).contains("reforma"))
+            reforma = g.acrescentar(texto);
+    const QByteArray assinado = zeltest::AssinarComo(zeltest::certificadosTeste().empresa.pfx, reforma, "NFe", "infNFe");
+    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]+)</DigestValue>"));
+    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + assinado +
+                            zeltest::ProtNFe(modelo.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                             QStringLiteral("135240000000001"),
+                                             digest.match(QString::fromUtf8(assinado)).captured(1))
+                                .toUtf8() +
+                            "</nfeProc>";
+    try {
+        if (notas.AdicionarVerificada(proc).NFe().Det.Count() != 50 || !notas.Items(0).XMLOriginal().contains("<IBSCBS>"))
+            state.SkipWithError("a nota verificada não traz os 50 itens com os grupos da reforma");
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    TNFeW escritor(modelo);
+    double tEscrever = 0, tVerificada = 0, tPorta = 0;
+    for (auto _ : state) {
+        tPorta += Medir(10, [&] { benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size()); });
+        tEscrever += Medir(20, [&] {
+            escritor.GerarXml();
+            benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
+        });
+        tVerificada += Medir(10, [&] {
+            notas.Clear();
+            benchmark::DoNotOptimize(notas.AdicionarVerificada(proc).NFe().Det.Count());
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["bytes"] = double(proc.size());
+    state.counters["escrever_us"] = tEscrever / n / 1000;
+    state.counters["verificada_us"] = tVerificada / n / 1000;
+    state.counters["porta_us"] = tPorta / n / 1000;
+    state.counters["razao_verificada_escrever"] = tVerificada / tEscrever;
+}
+BENCHMARK(RazaoLeituraVerificada50Reforma)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The door refusing a document of 100,000 attributes on one tag (about 1.1 MB: over the size
+// bound) and one of 40,000 (about 450 KB: under it, refused by the attributes' count after one pass
+// over the text), each beside writing the 50-item note. Counters: the refusal's time in
+// microseconds and its ratio to the write.
+void PortaRecusaAtributosDemais(benchmark::State& state)
+{
+    using bench::Medir;
+    const int atributos = int(state.range(0));
+    QByteArray doc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+    for (int i = 0; i < atributos; ++i)
+        doc += " a" + QByteArray::number(i) + "=\"x\"";
+    doc += "><NFe/></nfeProc>";
+    TNFe modelo;
+    nfetest::PreencherNotaValida(modelo);
+    for (int i = modelo.Det.Count() + 1; i <= 50; ++i) {
+        TDetCollectionItem& d = modelo.Det.Add();
+        d = modelo.Det[0];
+        d.Prod.nItem = i;
+    }
+    TNFeW escritor(modelo);
+    QString mensagem;
+    double tRecusa = 0, tEscrever = 0;
+    for (auto _ : state) {
+        tRecusa += Medir(5, [&] {
+            try {
+                TDocumentoFiscal d(doc);
+            } catch (const EVorqDFeException& e) {
+                mensagem = e.Message();
+            }
+        });
+        tEscrever += Medir(20, [&] {
+            escritor.GerarXml();
+            benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
+        });
+    }
+    if (!mensagem.startsWith(QLatin1String("Erro: O documento tem")) && !mensagem.contains(QLatin1String("atributos")))
+        state.SkipWithError(("recusado por outro motivo: " + mensagem).toStdString().c_str());
+    const double n = double(state.iterations());
+    state.counters["bytes"] = double(doc.size());
+    state.counters["recusa_us"] = tRecusa / n / 1000;
+    state.counters["escrever_us"] = tEscrever / n / 1000;
+    state.counters["razao_recusa_escrever"] = tRecusa / tEscrever;
+}
+BENCHMARK(PortaRecusaAtributosDemais)->Arg(100000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 #endif

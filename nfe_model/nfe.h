@@ -324,6 +324,13 @@ struct TICMS {
     Currency pCredSN = 0, vCredICMSSN = 0, vBCSTDest = 0, vICMSSTDest = 0, vICMSDeson = 0, vICMSOp = 0,
              pDif = 0, vICMSDif = 0, vBCFCP = 0, pFCP = 0, vFCP = 0, vBCFCPST = 0, pFCPST = 0,
              vFCPST = 0, vBCFCPSTRet = 0, pFCPSTRet = 0, vFCPSTRet = 0, pST = 0;
+    // The monophase fuel groups (ICMS02, ICMS15, ICMS53, ICMS61), read from suppliers' notes: the
+    // quantity taxed, the rate per unit (ad rem) and the tax, of the operation's own ICMS, of the
+    // ICMS withheld and of the ICMS withheld before; the reduction of the rate and its reason; the
+    // deferred part.
+    Currency qBCMono = 0, adRemICMS = 0, vICMSMono = 0, qBCMonoReten = 0, adRemICMSReten = 0, vICMSMonoReten = 0,
+             pRedAdRem = 0, vICMSMonoOp = 0, vICMSMonoDif = 0, qBCMonoRet = 0, adRemICMSRet = 0, vICMSMonoRet = 0;
+    int motRedAdRem = 0;
 };
 
 struct TIPI {
@@ -416,6 +423,8 @@ struct TICMSTot {
              vFCP = 0, vBCST = 0, vST = 0, vFCPST = 0, vFCPSTRet = 0, vProd = 0, vFrete = 0, vSeg = 0,
              vDesc = 0, vII = 0, vIPI = 0, vIPIDevol = 0, vPIS = 0, vCOFINS = 0, vOutro = 0, vNF = 0,
              vTotTrib = 0;
+    // The monophase fuel totals, read from suppliers' notes.
+    Currency qBCMono = 0, vICMSMono = 0, qBCMonoReten = 0, vICMSMonoReten = 0, qBCMonoRet = 0, vICMSMonoRet = 0;
 };
 
 struct TISSQNtot {

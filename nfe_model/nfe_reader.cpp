@@ -17,8 +17,10 @@ using namespace nfer;
 namespace nfer {
 int InteiroObrigatorio(const QString& valor, const QString& campo)
 {
-    bool ok = false;
-    const int v = valor.trimmed().toInt(&ok);
+    // Digits only, as the layouts write a number (no sign, no blank inside).
+    const QString t = valor.trimmed();
+    bool ok = !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int v = ok ? t.toInt(&ok) : 0;
     if (!ok)
         throw EVorqDFeException(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(valor, campo));
     return v;
@@ -158,6 +160,7 @@ bool IndicePlano::MontarNomes()
 
     FEl.resize(size_t(n));
     FNomes.clear();
+    FVarias.clear();
     FHashes.clear();
     FSlots.assign(std::clamp<size_t>(FSlots.size(), 256, 4096), -1);
     std::vector<qint32> seguinte(1, -1); // per name id + 1: the name seen after it last time
@@ -180,12 +183,18 @@ bool IndicePlano::MontarNomes()
                     id = outro;
                     break;
                 }
-                if (iguaisSemCaixa(FNomes[size_t(outro)], nome.data()))
-                    return false; // two spellings of one name: the scans tell them apart
+                if (iguaisSemCaixa(FNomes[size_t(outro)], nome.data())) {
+                    // Another spelling of a name: one id (fields are found in any case), its
+                    // groups told apart by their spelling (as the scans do).
+                    id = outro;
+                    FVarias[size_t(outro)] = 1;
+                    break;
+                }
             }
             if (id < 0) {
                 id = int(FNomes.size());
                 FNomes.push_back(nome);
+                FVarias.push_back(0);
                 FHashes.push_back(h);
                 seguinte.push_back(-1);
                 if (FNomes.size() * 2 > FSlots.size()) {
@@ -247,6 +256,8 @@ bool IndicePlano::MontarItens()
     // The items LerDet cuts between the first "<det nItem=" and the first tag of a name starting
     // with "total": each must be one element written "<det nItem="N">", N as a number is written.
     int idDet = IdDoNomeDe(u"det", 3);
+    if (idDet >= 0 && FVarias[size_t(idDet)])
+        return false; // items among elements of another spelling: the scans cut them
     if (idDet >= 0 && FNomes[size_t(idDet)] != "det")
         idDet = -1;
     qint32 B = -1;
@@ -316,6 +327,24 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
     const TGrupo pai = FNivel[nivel - 1];
     if (pai == kNenhum || id < 0)
         return kNenhum;
+    if (FVarias[size_t(id)]) {
+        // The item-th element written exactly as tag, among those of every spelling.
+        const int de = pai == kTexto ? 0 : pai;
+        const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
+        const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
+        int achados = 0;
+        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it) {
+            const QByteArrayView nome = FPlanoLido->Nome(*it);
+            bool igual = nome.size() == tag.size();
+            for (qsizetype i = 0; igual && i < nome.size(); ++i)
+                igual = unidade(nome[i]) == tag[i].unicode();
+            if (igual && ++achados == qMax(item, 1)) {
+                FNivel[nivel] = FGrupo = *it;
+                return FGrupo;
+            }
+        }
+        return kNenhum;
+    }
     const QByteArrayView nome = FNomes[size_t(id)];
     if (nome.size() != tag.size())
         return kNenhum;
@@ -705,6 +734,15 @@ void TNFeR::LerTotal(R& L)
         t.vOutro = D(L, QStringLiteral("vOutro"));
         t.vNF = D(L, QStringLiteral("vNF"));
         t.vTotTrib = D(L, QStringLiteral("vTotTrib"));
+        // The monophase fuel totals (layout of 2023).
+        LerDecimais(L, {
+            {"qBCMono", &t.qBCMono},
+            {"vICMSMono", &t.vICMSMono},
+            {"qBCMonoReten", &t.qBCMonoReten},
+            {"vICMSMonoReten", &t.vICMSMonoReten},
+            {"qBCMonoRet", &t.qBCMonoRet},
+            {"vICMSMonoRet", &t.vICMSMonoRet},
+        });
     }
     if (L.Extrai(2, QStringLiteral("ISSQNtot"))) {
         TISSQNtot& s = FNFe.Total.ISSQNtot;

@@ -406,6 +406,25 @@ void TNFeR::LerItemImposto(R& L, int indice)
             {"vBCSTDest", &m.vBCSTDest},
             {"vICMSSTDest", &m.vICMSSTDest},
         });
+        // A monophase fuel situation (layout of 2023): its quantity, rate per unit and tax, read
+        // only for those situations.
+        if (m.CST == cst02 || m.CST == cst15 || m.CST == cst53 || m.CST == cst61) {
+            LerDecimais(L, {
+                {"qBCMono", &m.qBCMono},
+                {"adRemICMS", &m.adRemICMS},
+                {"vICMSMono", &m.vICMSMono},
+                {"qBCMonoReten", &m.qBCMonoReten},
+                {"adRemICMSReten", &m.adRemICMSReten},
+                {"vICMSMonoReten", &m.vICMSMonoReten},
+                {"pRedAdRem", &m.pRedAdRem},
+                {"vICMSMonoOp", &m.vICMSMonoOp},
+                {"vICMSMonoDif", &m.vICMSMonoDif},
+                {"qBCMonoRet", &m.qBCMonoRet},
+                {"adRemICMSRet", &m.adRemICMSRet},
+                {"vICMSMonoRet", &m.vICMSMonoRet},
+            });
+            m.motRedAdRem = I(L, QStringLiteral("motRedAdRem"));
+        }
         if (m.CST == cst10 && !m.UFST.isEmpty())
             m.CST = cstPart10;
         else if (m.CST == cst90 && !m.UFST.isEmpty())

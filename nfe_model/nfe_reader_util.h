@@ -84,8 +84,8 @@ struct LeitorIndice {
     QString CNPJCPF() { return L.CampoCNPJCPF(); }
     QString Str(const QString& tag) { return X::ValorStr(L.CampoPorId(Id(tag))); }
     QString Esp(const QString& tag) { return L.CampoPorId(Id(tag)).toString(); }
-    qlonglong Int(const QString& tag) { return X::ValorInt(L.CampoPorId(Id(tag))); }
-    double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag))); }
+    qlonglong Int(const QString& tag) { return X::ValorInt(L.CampoPorId(Id(tag)), tag); }
+    double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag)), tag); }
     // The element's text in place: the indexed text outlives the reading.
     QStringView Decimal(const QString& tag) { return L.CampoPorId(Id(tag)); }
     QStringView Decimal(const char* tag, QString&) { return L.CampoPorId(L.IdFixo(tag)); }
@@ -202,7 +202,10 @@ private:
     const vorq::TDocumentoPlano* FPlanoLido = nullptr;
     QByteArray FCanonico;
     std::vector<Elemento> FEl;
-    std::vector<QByteArrayView> FNomes; // per id: its spelling
+    std::vector<QByteArrayView> FNomes; // per id: its spelling (the first met)
+    // Per id: whether the text writes the name in more than one letter case (a field pIS beside a
+    // group PIS): its groups are then found by their exact spelling, element by element.
+    std::vector<char> FVarias;
     std::vector<size_t> FHashes;        // per id
     std::vector<qint32> FSlots;         // open addressing by hash: id or -1
     std::vector<qint32> FInicioNome, FPorNome; // elements by name id, in order
@@ -243,8 +246,8 @@ struct LeitorPlano {
     QString CNPJCPF() { return L.CNPJCPF(); }
     QString Str(const QString& tag) { return X::ValorStr(L.Campo(L.Id(tag))); }
     QString Esp(const QString& tag) { return L.Campo(L.Id(tag)).toString(); }
-    qlonglong Int(const QString& tag) { return X::ValorInt(L.Campo(L.Id(tag))); }
-    double Dec(const QString& tag) { return X::ValorDouble(L.Campo(L.Id(tag))); }
+    qlonglong Int(const QString& tag) { return X::ValorInt(L.Campo(L.Id(tag)), tag); }
+    double Dec(const QString& tag) { return X::ValorDouble(L.Campo(L.Id(tag)), tag); }
     // Valid until the next call.
     QStringView Decimal(const QString& tag) { return L.Campo(L.Id(tag)); }
     QStringView Decimal(const char* tag, QString&) { return L.Campo(L.Id(tag)); }
@@ -278,15 +281,17 @@ int I(R& L, const QString& tag)
 // A decimal element as read: for a Double field the number (as TLeitor's tcDe2 gives it), for a
 // money field (Currency) the four-place amount read from its digits, never through a binary
 // fraction.
+// A text out of the layouts' form for a number raises, naming the element.
 struct DecimalLido {
     QStringView texto; // the reader's, used at once
-    operator double() const { return vorq::TLeitorIndexado::ValorDouble(texto); }
-    operator Currency() const { return vorq::TLeitorIndexado::ValorMoeda(texto); }
+    QAnyStringView campo; // the element's name
+    operator double() const { return vorq::TLeitorIndexado::ValorDouble(texto, campo); }
+    operator Currency() const { return vorq::TLeitorIndexado::ValorMoeda(texto, campo); }
 };
 template <class R>
 DecimalLido D(R& L, const QString& tag)
 {
-    return {L.Decimal(tag)};
+    return {L.Decimal(tag), tag};
 }
 template <class R>
 QDateTime Dt(R& L, const QString& tag)
@@ -319,7 +324,7 @@ void LerDecimais(R& L, std::initializer_list<CampoDecimal> campos)
 {
     QString tag; // one buffer for the list's names, not a new string per field
     for (const CampoDecimal& c : campos) {
-        const DecimalLido v{L.Decimal(c.tag, tag)};
+        const DecimalLido v{L.Decimal(c.tag, tag), c.tag};
         if (c.moeda)
             *c.moeda = v;
         else

@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/limites_xml.h"
 #include "nfe_services/leitor_resposta.h"
 
 #include <optional>
@@ -56,6 +57,7 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
         }
         L.Arquivo = QString::fromUtf8(doc.Texto());
     } else {
+        ExigirLimitesXml(item.InfZip);
         L.Arquivo = QString::fromUtf8(item.InfZip);
     }
     CamposResposta c{L};

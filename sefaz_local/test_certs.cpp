@@ -162,9 +162,9 @@ CertificadosTeste gerar()
     s.empresa = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 3, desde, 365, s.senha);
     s.semCnpjNoNome = folha(ca, caKey, "EMPRESA Y", "11222333000181", 4, desde, 365, s.senha);
     s.vencido = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 5, -30, -1, s.senha);
-    s.fornecedor = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 7, desde, 365, s.senha);
-    s.fornecedorVencido = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 8, -30, -1, s.senha);
-    s.fornecedorSemAssinatura = folha(ca, caKey, "FORNECEDOR W:44555666000177", "44555666000177", 10, desde, 365,
+    s.fornecedor = folha(ca, caKey, "FORNECEDOR W:44555666000181", "44555666000181", 7, desde, 365, s.senha);
+    s.fornecedorVencido = folha(ca, caKey, "FORNECEDOR W:44555666000181", "44555666000181", 8, -30, -1, s.senha);
+    s.fornecedorSemAssinatura = folha(ca, caKey, "FORNECEDOR W:44555666000181", "44555666000181", 10, desde, 365,
                                       s.senha, false, "critical,keyEncipherment,dataEncipherment");
 
     EVP_PKEY* outraKey = novaChave();
@@ -173,7 +173,7 @@ CertificadosTeste gerar()
     X509_sign(outra, outraKey, EVP_sha256());
     s.estranho = folha(outra, outraKey, "EMPRESA Z:11222333000181", "11222333000181", 6, desde, 365, s.senha);
     s.fornecedorEstranho =
-        folha(outra, outraKey, "FORNECEDOR W:44555666000177", "44555666000177", 9, desde, 365, s.senha);
+        folha(outra, outraKey, "FORNECEDOR W:44555666000181", "44555666000181", 9, desde, 365, s.senha);
 
     X509_free(outra);
     EVP_PKEY_free(outraKey);

@@ -23,7 +23,7 @@ struct CertificadosTeste {
     CertificadoTeste semCnpjNoNome; // CN=EMPRESA Y (no CNPJ in the subject), otherName 11222333000181
     CertificadoTeste vencido;    // like empresa, already expired
     CertificadoTeste estranho;   // signed by another CA (not trusted by the stand-in)
-    CertificadoTeste fornecedor; // CN=FORNECEDOR W:44555666000177, otherName CNPJ (a supplier)
+    CertificadoTeste fornecedor; // CN=FORNECEDOR W:44555666000181, otherName CNPJ (a supplier)
     CertificadoTeste fornecedorVencido;  // the supplier's, valid from 30 days ago to yesterday
     CertificadoTeste fornecedorEstranho; // the supplier's, signed by the other CA
     CertificadoTeste fornecedorSemAssinatura; // the supplier's, its key usage for enciphering only

@@ -184,14 +184,16 @@ static const Tabela& tabCSTIcmsEscrita()
     static const Tabela t{{"00", cst00}, {"10", cst10}, {"20", cst20}, {"30", cst30}, {"40", cst40},
                           {"41", cst41}, {"50", cst50}, {"51", cst51}, {"60", cst60}, {"70", cst70},
                           {"80", cst80}, {"81", cst81}, {"90", cst90}, {"10", cstPart10}, {"90", cstPart90},
-                          {"41", cstRep41}, {"90", cstICMSOutraUF}, {"SN", cstICMSSN}, {"60", cstRep60}};
+                          {"41", cstRep41}, {"90", cstICMSOutraUF}, {"SN", cstICMSSN}, {"60", cstRep60},
+                          {"02", cst02}, {"15", cst15}, {"53", cst53}, {"61", cst61}};
     return t;
 }
 static const Tabela& tabCSTIcmsLeitura()
 {
     static const Tabela t{{"00", cst00}, {"10", cst10}, {"20", cst20}, {"30", cst30}, {"40", cst40},
                           {"41", cst41}, {"50", cst50}, {"51", cst51}, {"60", cst60}, {"70", cst70},
-                          {"80", cst80}, {"81", cst81}, {"90", cst90}, {"91", cstICMSOutraUF}, {"SN", cstICMSSN}};
+                          {"80", cst80}, {"81", cst81}, {"90", cst90}, {"91", cstICMSOutraUF}, {"SN", cstICMSSN},
+                          {"02", cst02}, {"15", cst15}, {"53", cst53}, {"61", cst61}};
     return t;
 }
 QString CSTIcmsParaStr(TdcCSTIcms Valor) { return tabCSTIcmsEscrita().paraStr(Valor); }

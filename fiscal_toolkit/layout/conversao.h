@@ -101,7 +101,9 @@ enum TdcOrigemMercadoria { oeNacional, oeEstrangeiraImportacaoDireta, oeEstrange
                            oeNacionalConteudoImportacaoInferiorIgual40, oeEstrangeiraImportacaoDiretaSemSimilar,
                            oeEstrangeiraAdquiridaBrasilSemSimilar, oeNacionalConteudoImportacaoSuperior70 };
 enum TdcCSTIcms { cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80, cst81, cst90,
-                  cstPart10, cstPart90, cstRep41, cstVazio, cstICMSOutraUF, cstICMSSN, cstRep60 };
+                  cstPart10, cstPart90, cstRep41, cstVazio, cstICMSOutraUF, cstICMSSN, cstRep60,
+                  // The monophase fuel situations of 2023, read from suppliers' notes.
+                  cst02, cst15, cst53, cst61 };
 enum TdcCSOSNIcms { csosnVazio, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400,
                     csosn500, csosn900 };
 enum TdcDeterminacaoBaseIcms { dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao };

@@ -5,6 +5,7 @@
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/security/leiaute_assinado.h"
+#include "fiscal_toolkit/xml/limites_xml.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <libxml/parser.h>
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
 #include <sys/stat.h>
@@ -151,6 +153,14 @@ struct ArvoreXml {
         xmlFree(v);
         return r;
     }
+    // A field's value as a parser gives it (references decoded), not trimmed.
+    static QByteArrayView ValorCampo(No n, QByteArray& copia)
+    {
+        xmlChar* v = xmlNodeGetContent(n);
+        copia = QByteArray(v ? reinterpret_cast<const char*>(v) : "");
+        xmlFree(v);
+        return copia;
+    }
     static QString TextoDe(No n)
     {
         xmlChar* v = xmlNodeGetContent(n);
@@ -237,6 +247,19 @@ struct ArvorePlana {
         d.Atributo(n, nome, v);
         return v;
     }
+    // A field's value: the bytes as written unless a reference or a CR is to be turned.
+    QByteArrayView ValorCampo(No n, QByteArray& copia) const
+    {
+        const QByteArrayView bruto(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura);
+        if (E(n).literal) // (the reading found nothing in it to turn)
+            return bruto;
+        for (const char c : bruto)
+            if (c == '&' || c == '\r') {
+                copia = d.Texto(n);
+                return copia;
+            }
+        return bruto;
+    }
     QString TextoDe(No n) const
     {
         if (PrimeiroFilho(n) >= 0)
@@ -293,6 +316,8 @@ void ArvoreXml::ConferirInterior(No assinado, const QString& onde)
         ConferirInterior(c, onde);
     }
 }
+
+QString Cortado(const QString& v) { return v.size() > 60 ? v.left(60) + QStringLiteral("...") : v; }
 
 QString ListaDeNomes(const QList<QString>& nomes)
 {
@@ -380,6 +405,68 @@ void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer
         vistos << nome;
         a.ConferirCampo(c);
     }
+}
+
+// The values of an answer's fields the checks and the readers take, each in its form (a time with
+// its offset from the answers of layout 3.10 on, as the answer's versao says).
+template <class A>
+void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No resposta,
+                               std::initializer_list<std::pair<const char*, leiaute::Tipo>> campos)
+{
+    const double versao = a.Atributo(resposta, "versao").toDouble();
+    for (typename A::No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c))
+        for (const auto& [nome, tipo] : campos)
+            if (TemNome(a, c, nome)) {
+                QByteArray copia;
+                const QByteArrayView valor = a.ValorCampo(c, copia);
+                QString forma;
+                if (!leiaute::ValorDoTipo(tipo, valor, versao, &forma))
+                    throw Erro(QStringLiteral("Erro: O campo <%1> de <%2> tem o valor \"%3\", que não é %4")
+                                   .arg(a.NomeEscrito(c), a.NomeEscrito(resposta),
+                                        Cortado(QString::fromUtf8(valor)), forma));
+            }
+}
+
+// The attributes of the elements around the signed element (the wrappers, the answer, the
+// signatures): only those the layout gives each, with values of their form. The signature's
+// algorithms and reference are the back-end's to judge.
+template <class A>
+void ConferirAtributosFora(const A& a, typename A::No raiz, typename A::No assinado)
+{
+    static const QRegularExpression versao(QStringLiteral("^[0-9]{1,2}\\.[0-9]{2}$"));
+    static const QRegularExpression id(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]{0,59}$"));
+    struct Admitido {
+        QByteArrayView elemento, atributo;
+        const QRegularExpression* padrao; // null: any value
+    };
+    static const Admitido admitidos[] = {
+        {"nfeProc", "versao", &versao},         {"procEventoNFe", "versao", &versao},
+        {"evento", "versao", &versao},          {"retEvento", "versao", &versao},
+        {"protNFe", "versao", &versao},         {"infProt", "Id", &id},
+        {"infEvento", "Id", &id},               {"CanonicalizationMethod", "Algorithm", nullptr},
+        {"SignatureMethod", "Algorithm", nullptr}, {"Transform", "Algorithm", nullptr},
+        {"DigestMethod", "Algorithm", nullptr}, {"Reference", "URI", nullptr},
+    };
+    const auto visitar = [&](const auto& self, typename A::No n) -> void {
+        if (n == assinado)
+            return;
+        const QByteArrayView elemento = a.Nome(n);
+        a.Atributos(n, [&](QByteArrayView nome, bool comNs, QByteArrayView v) {
+            const Admitido* achado = nullptr;
+            for (const Admitido& x : admitidos)
+                if (!comNs && Igual(x.elemento, elemento) && Igual(x.atributo, nome))
+                    achado = &x;
+            if (!achado)
+                throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite")
+                               .arg(a.NomeEscrito(n), QString::fromUtf8(nome)));
+            if (achado->padrao && !achado->padrao->match(QString::fromUtf8(v)).hasMatch())
+                throw Erro(QStringLiteral("Erro: O atributo %1 do elemento <%2> tem um valor fora do leiaute: \"%3\"")
+                               .arg(QString::fromUtf8(nome), a.NomeEscrito(n), Cortado(QString::fromUtf8(v))));
+        });
+        for (auto c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c))
+            self(self, c);
+    };
+    visitar(visitar, raiz);
 }
 
 // What of a signature the checks bind to: the certificate it carries and its one digest.
@@ -491,8 +578,6 @@ void ConferirParte(const A& a, typename A::No parte)
     visitar(visitar, parte);
 }
 
-QString Cortado(const QString& v) { return v.size() > 60 ? v.left(60) + QStringLiteral("...") : v; }
-
 // The attributes of an element inside the signed element: only those the layout gives it, each
 // with a value of its pattern (an Id or a version cannot hide in another attribute's value).
 template <class A>
@@ -512,15 +597,86 @@ void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
     });
 }
 
-// A group of the signed element and everything below it, by the layout of the document's version:
-// each child one the group admits, with its exact name, in its place, once unless it repeats.
+// The groups around an element of the signed element that a reader cuts out (the nearest last),
+// and whether an element the table does not know may be kept there (in a note, not in an event).
+struct Contextos {
+    QVarLengthArray<const leiaute::Grupo*, 16> grupos;
+    bool nota = false;
+};
+
+// Where a name the readers take stands, for a message.
+QString OndeSeLe(const leiaute::Grupo* g)
+{
+    return g ? QStringLiteral("dentro de <%1>").arg(QString::fromUtf8(g->nome)) : QStringLiteral("em todo o documento");
+}
+
+// An element the table does not know where it stands (c, inside a group of the note): kept, unread,
+// only when neither it nor anything inside it carries, in any letter case, a name the readers
+// search in a group around it or in the whole document, nor begins with "total" (the items are
+// read up to the first tag that does); without attributes, and shaped as the layout's elements
+// are (groups of elements, or fields of text). Otherwise raises, base + why.
 template <class A>
-void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, double versao, const QString& onde)
+void ConferirDesconhecido(const A& a, typename A::No c, const Contextos& ctx, const QString& base, const QString& onde)
+{
+    using No = typename A::No;
+    const auto visitar = [&](const auto& self, No x) -> void {
+        const QByteArrayView nome = a.Nome(x);
+        // "e <x> é um nome que ..." for the element itself, "e ele traz <x>, um nome que ..." below it.
+        const QString quem = x == c ? QStringLiteral(": o leiaute não o tem nesse lugar, e <%1> ").arg(a.NomeEscrito(x))
+                                    : QStringLiteral(": o leiaute não o tem nesse lugar, e ele traz <%1>, ")
+                                          .arg(a.NomeEscrito(x));
+        const QString nomeQue = x == c ? QStringLiteral("é um nome que") : QStringLiteral("um nome que");
+        if (leiaute::ComecaComoTotal(nome))
+            throw Erro(base + quem + (x == c ? QString() : QStringLiteral("que "))
+                       + QStringLiteral("começa com \"total\", onde termina a leitura dos itens"));
+        if (leiaute::EntreOsLidos(leiaute::LidosNoDocumento(), nome))
+            throw Erro(base + quem + nomeQue + QStringLiteral(" se lê %1").arg(OndeSeLe(nullptr)));
+        for (qsizetype i = ctx.grupos.size(); i-- > 0;)
+            if (leiaute::EntreOsLidos(ctx.grupos[i]->lidos, nome))
+                throw Erro(base + quem + nomeQue + QStringLiteral(" se lê %1").arg(OndeSeLe(ctx.grupos[i])));
+        ConferirAtributos(a, x, onde);
+        if (a.PrimeiroFilho(x) == A::Nulo) {
+            a.ConferirCampo(x);
+            return;
+        }
+        a.ConferirEntreFilhos(x);
+        for (No f = a.PrimeiroFilho(x); f != A::Nulo; f = a.Seguinte(f))
+            self(self, f);
+    };
+    visitar(visitar, c);
+}
+
+// A field's value the readers take, in the form of its type.
+template <class A>
+void ConferirValor(const A& a, typename A::No c, typename A::No grupo, const leiaute::Tipo& tipo, double versao,
+                   const QString& onde)
+{
+    QByteArray copia;
+    const QByteArrayView valor = a.ValorCampo(c, copia);
+    QString forma;
+    if (!leiaute::ValorDoTipo(tipo, valor, versao, &forma))
+        throw Erro(QStringLiteral("Erro: O campo <%1> de <%2> no elemento <%3> assinado tem o valor \"%4\", que não é "
+                                  "%5")
+                       .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), onde, Cortado(QString::fromUtf8(valor)), forma));
+}
+
+// A group of the signed element and everything below it, by the layout of the document's version:
+// each child one the group admits, with its exact name, in its place, once unless it repeats, one
+// of each exclusive set, and each value a reader takes in the form of its field; in a note, an
+// element the table does not know kept when nothing in it can be read for another.
+template <class A>
+void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, double versao, const QString& onde,
+                     Contextos& ctx)
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(n);
     ConferirAtributos(a, n, onde);
+    const bool contexto = !g.lidos.empty();
+    if (contexto)
+        ctx.grupos.push_back(&g);
     QVarLengthArray<int, 64> contagem(qsizetype(g.filhos.size()), 0);
+    // The element found of each exclusive set (bit k: escolhidos[k]).
+    QVarLengthArray<No, 8> escolhidos(qsizetype(g.escolhas.size()), A::Nulo);
     size_t atual = 0;
     for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
@@ -555,9 +711,13 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                 throw Erro(base + QStringLiteral(": ele é do leiaute %1, e o documento é da versão %2")
                                       .arg(leiaute::NomeDasVersoes(deOutraVersao->versoes))
                                       .arg(versao, 0, 'f', 2));
-            throw Erro(base);
+            if (!ctx.nota)
+                throw Erro(base);
+            ConferirDesconhecido(a, c, ctx, base, onde);
+            continue;
         }
-        if (contagem[i] > 0 && (!g.filhos[i].varios || (g.ordenado && i != atual)))
+        const leiaute::Filho& filho = g.filhos[i];
+        if (contagem[i] > 0 && (!filho.varios || (g.ordenado && i != atual)))
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(a.NomeEscrito(n), a.NomeEscrito(c)));
         if (g.ordenado && i < atual)
@@ -567,16 +727,43 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
         ++contagem[i];
         if (g.ordenado)
             atual = i;
-        if (const leiaute::Grupo* sub = g.filhos[i].grupo) {
-            ConferirLeiaute(a, c, *sub, versao, onde);
+        if (filho.escolhas) {
+            for (qsizetype k = 0; k < escolhidos.size(); ++k) {
+                if (!(filho.escolhas & g.escolhas[size_t(k)].bit))
+                    continue;
+                if (escolhidos[k] != A::Nulo && escolhidos[k] != c)
+                    throw Erro(QStringLiteral("Erro: O elemento <%1> traz <%2> e <%3>, e o leiaute admite só um deles, "
+                                              "no elemento <%4> assinado")
+                                   .arg(a.NomeEscrito(n), a.NomeEscrito(escolhidos[k]), a.NomeEscrito(c), onde));
+                escolhidos[k] = c;
+            }
+        }
+        if (const leiaute::Grupo* sub = filho.grupo) {
+            ConferirLeiaute(a, c, *sub, versao, onde, ctx);
         } else {
             a.ConferirCampo(c);
             ConferirAtributos(a, c, onde);
+            if (filho.tipo.forma != leiaute::Tipo::Nenhuma)
+                ConferirValor(a, c, n, filho.tipo, versao, onde);
         }
     }
+    for (qsizetype k = 0; k < escolhidos.size(); ++k) {
+        if (escolhidos[k] != A::Nulo || !g.escolhas[size_t(k)].obrigatoria)
+            continue;
+        QList<QString> nomes;
+        for (const leiaute::Filho& f : g.filhos)
+            if ((f.escolhas & g.escolhas[size_t(k)].bit) && leiaute::DaVersao(f.versoes, versao))
+                nomes << QString::fromUtf8(f.nome);
+        throw Erro(QStringLiteral("Erro: O elemento <%1> no elemento <%2> assinado não traz nenhum de %3")
+                       .arg(a.NomeEscrito(n), onde, ListaDeNomes(nomes).replace(QStringLiteral(" e <"),
+                                                                                QStringLiteral(" ou <"))));
+    }
+    if (contexto)
+        ctx.grupos.pop_back();
 }
 
-// The signed element by its layout; its version (infNFe's versao, for an event none).
+// The signed element by its layout; its version (infNFe's versao; an event's times are written
+// with their offset, as a note's from 3.10 on).
 template <class A>
 double ConferirLeiauteAssinado(const A& a, typename A::No inf)
 {
@@ -588,9 +775,20 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf)
         if (!a.TemAtributo(inf, obrigatorio))
             throw Erro(QStringLiteral("Erro: O elemento <%1> assinado não traz o atributo %2").arg(onde, Arg(obrigatorio)));
     }
-    const double versao = nome == "infNFe" ? a.Atributo(inf, "versao").toDouble() : 0;
+    const bool nota = nome == "infNFe";
+    const double versao = nota ? a.Atributo(inf, "versao").toDouble() : 4.00;
+    // The key its Id carries, with its check digit.
+    const QByteArray id = a.Atributo(inf, "Id");
+    const QByteArrayView chave = QByteArrayView(id).sliced(std::min<qsizetype>(id.size(), nota ? 3 : 8)).first(
+        std::min<qsizetype>(44, std::max<qsizetype>(0, id.size() - (nota ? 3 : 8))));
+    if (chave.size() == 44 && !leiaute::ChaveValida(chave))
+        throw Erro(QStringLiteral("Erro: O atributo Id do elemento <%1> assinado traz a chave de acesso %2, cujo dígito "
+                                  "verificador não confere")
+                       .arg(onde, QString::fromLatin1(chave)));
     const leiaute::Grupo* g = leiaute::GrupoDoLeiaute("", nome);
-    ConferirLeiaute(a, inf, *g, versao, onde);
+    Contextos ctx;
+    ctx.nota = nota;
+    ConferirLeiaute(a, inf, *g, versao, onde, ctx);
     return versao;
 }
 
@@ -601,7 +799,32 @@ void ConferirInfNFe(const A& a, typename A::No inf)
     a.ConferirInterior(inf, QStringLiteral("infNFe"));
     a.ConferirEntreFilhos(inf);
     QList<QByteArray> vistos;
+    // The items, numbered 1, 2, 3 ... in their order (the readers number them by their place), at
+    // most 990.
+    int itens = 0;
     for (No c = a.PrimeiroFilho(inf); c != A::Nulo; c = a.Seguinte(c)) {
+        if (TemNome(a, c, "det")) {
+            if (++itens > 990)
+                throw Erro(QStringLiteral("Erro: O elemento <infNFe> assinado traz mais de 990 itens, o máximo do "
+                                          "leiaute"));
+            // (through the visitor: the value as written, without a copy)
+            QByteArray numero;
+            bool igual = false;
+            a.Atributos(c, [&](QByteArrayView nome, bool, QByteArrayView v) {
+                if (nome != "nItem")
+                    return;
+                char esperado[8];
+                const qsizetype n = std::to_chars(esperado, esperado + sizeof esperado, itens).ptr - esperado;
+                igual = v == QByteArrayView(esperado, n);
+                if (!igual)
+                    numero = v.toByteArray();
+            });
+            if (!igual)
+                throw Erro(QStringLiteral("Erro: O %1º item do elemento <infNFe> assinado traz nItem=\"%2\": os itens "
+                                          "se numeram 1, 2, 3 ... na sua ordem")
+                               .arg(itens)
+                               .arg(Cortado(QString::fromUtf8(numero))));
+        }
         if (ListasDoNome(a.Nome(c)) & kEmGruposNFe) {
             const QByteArray nome = a.Nome(c).toByteArray();
             if (vistos.contains(nome))
@@ -1019,6 +1242,13 @@ struct TDocumentoFiscal::Dados::Leitura {
             const auto p = ConferirFilhos(a, protocolo, {{"infProt", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
             ConferirCamposDaResposta(a, p[0], {"tpAmb", "verAplic", "chNFe", "dhRecbto", "nProt", "digVal", "cStat",
                                                "xMotivo", "cMsg", "xMsg"});
+            // When the authority received the note: the certificate is checked at that time too.
+            if (TextoDe(a, Filho(a, p[0], "dhRecbto")).isEmpty())
+                throw Erro(QStringLiteral("Erro: O protocolo de autorização (protNFe) não informa quando a SEFAZ "
+                                          "recebeu a nota (dhRecbto)"));
+            ConferirValoresDaResposta(a, p[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
+                                                          {"dhRecbto", {leiaute::Tipo::DataHora}},
+                                                          {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
             if (p[1] != A::Nulo)
                 ConferirAssinatura(a, p[1]);
             d.respostaAssinada = p[1] != A::Nulo;
@@ -1030,12 +1260,16 @@ struct TDocumentoFiscal::Dados::Leitura {
             ConferirCamposDaResposta(a, r[0], {"tpAmb", "verAplic", "cOrgao", "cStat", "xMotivo", "chNFe", "tpEvento",
                                                "xEvento", "nSeqEvento", "cOrgaoAutor", "CNPJDest", "CPFDest",
                                                "emailDest", "dhRegEvento", "nProt", "chNFePend"});
+            ConferirValoresDaResposta(a, r[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
+                                                          {"dhRegEvento", {leiaute::Tipo::DataHora}},
+                                                          {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
             if (r[1] != A::Nulo)
                 ConferirAssinatura(a, r[1]);
             d.respostaAssinada = r[1] != A::Nulo;
         } else {
             LerAssinado(raiz);
         }
+        ConferirAtributosFora(a, raiz, assinado);
         if (protocolo != A::Nulo)
             versaoRaiz = Versao(a, raiz);
         d.elementoAssinado = a.NomeEscrito(assinado);
@@ -1065,6 +1299,19 @@ struct TDocumentoFiscal::Dados::Leitura {
             }
         } else {
             d.emissao = DataHora(a, Filho(a, assinado, "dhEvento"));
+            // An event is of the note its Id names: its chNFe, and its answer's, name that one.
+            const QString chave = d.id.mid(8, 44);
+            const QString doEvento = TextoDe(a, Filho(a, assinado, "chNFe"));
+            if (doEvento != chave)
+                throw Erro(QStringLiteral("Erro: O evento traz em <chNFe> a chave de acesso %1, e em seu Id a chave %2")
+                               .arg(Cortado(doEvento), chave));
+            if (protocolo != A::Nulo) {
+                const No resposta = Filho(a, Filho(a, protocolo, "infEvento"), "chNFe");
+                if (resposta != A::Nulo && TextoDe(a, resposta) != chave)
+                    throw Erro(QStringLiteral("Erro: A resposta da SEFAZ ao evento (retEvento) traz em <chNFe> a chave "
+                                              "de acesso %1, e o evento é da chave %2")
+                                   .arg(Cortado(TextoDe(a, resposta)), chave));
+            }
         }
         if (protocolo != A::Nulo && TemNome(a, protocolo, "protNFe")) {
             const No inf = Filho(a, protocolo, "infProt");
@@ -1110,6 +1357,12 @@ struct TDocumentoFiscal::Dados::Leitura {
 
 TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<Dados>())
 {
+    // Its bounds before any reading: a parser's cost on some texts grows faster than the text. Its
+    // size at once; its attributes and depth counted by the plain reading, which is linear and gives
+    // up on a tag of many attributes, or else by the one pass before libxml2 parses it.
+    const LimitesXml limites;
+    if (xml.size() > limites.bytes)
+        throw Erro(MensagemTamanho(xml.size(), limites));
     // The plain reading first, for a text in its form and without comments: one pass over the
     // bytes serves the checks, the values and the canonical texts. Whatever it cannot take, or
     // any fault it finds, the libxml2 tree reads again, and its message is the one given.
@@ -1119,7 +1372,12 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
         // may go before the document does.
         d->original = xml.capacity() > 0 ? xml : QByteArray(xml.constData(), xml.size());
         d->plano = PlanoEmprestado();
+        d->plano->DefinirLimites(limites.atributos, limites.profundidade);
         if (d->plano->Ler(d->original) && !d->plano->TemComentarios()) {
+            if (const TDocumentoPlano::Excesso& e = d->plano->ForaDosLimites(); e.elemento >= 0) {
+                const QString nome = QString::fromUtf8(d->plano->Nome(e.elemento)).left(40);
+                throw Erro(e.atributos ? MensagemAtributos(nome, limites) : MensagemProfundidade(limites));
+            }
             try {
                 d->Ler(ArvorePlana{*d->plano}, 0);
                 return;
@@ -1129,6 +1387,7 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
         }
         d = std::make_unique<Dados>();
     }
+    ExigirLimitesXml(xml, limites);
     xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT);
     const std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> dono(doc, xmlFreeDoc);

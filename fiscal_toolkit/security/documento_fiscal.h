@@ -3,14 +3,20 @@
 // protocol, an event with its answer): what every reader of them goes through, so that it reads
 // only what the signature covers, from a signer the office trusts.
 //
+// 0. Its bounds, in one pass over the text before any parse (limites_xml.h): its size, the
+//    attributes on one tag, the depth of its tree.
 // 1. The shape, before anything is read: an NFe holds its infNFe, the NFC-e supplement and its
 //    Signature and nothing else; an nfeProc its NFe and protNFe; an evento its infEvento and
 //    Signature; a procEventoNFe its evento and retEvento. Every element is in the document's own
-//    namespace (the signature's in its own), written without a prefix; the protocol and the
-//    signature hold only their own fields, once each; inside the signed element only what the
-//    layout of its version writes (leiaute_assinado.h): each element by its exact name, in its
-//    place, once unless it repeats, and only the attributes the layout gives, with values of their
-//    pattern. Anything else is refused naming what was found.
+//    namespace (the signature's in its own), written without a prefix; the wrappers, the protocol
+//    and the signature hold only their own fields, once each, and attributes; inside the signed
+//    element what the published layout of its version admits (leiaute_assinado.h): each element by
+//    its exact name, in its place, once unless it repeats, one of each exclusive set, the items
+//    numbered 1, 2, 3 ..., only the attributes the layout gives, with values of their pattern, and
+//    every value a reader takes in the form of its field. In a note, an element the table does not
+//    know is kept (unread) when nothing in it carries a name a reader takes around it. An event is
+//    of the key its Id names; a protocol says when the authority received the note. Anything else
+//    is refused naming what was found.
 // 2. The document is then made again of those parts alone, each as its canonical text (what the
 //    signature's digest covers): Texto(). The signature is verified on that text, through the
 //    chosen back-end, with the issuer check; then the signer's certificate must have been valid

@@ -485,6 +485,8 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         FMarcaAssinatura = true;
     const int indice = int(FElementos.size());
     const int pai = pilha.empty() ? -1 : pilha.back();
+    if (int(pilha.size()) >= FLimiteProfundidade && FExcesso.elemento < 0)
+        FExcesso = {indice, false};
     Elemento& e = FElementos.emplace_back(); // in place: no copy per element
     e.ini = int(p - base);
     e.nome = e.ini + 1;
@@ -654,6 +656,11 @@ bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std:
             anterior = nome;
         }
     }
+    // Beyond the bounds (the attributes first, as a pass over the text meets them).
+    if (FExcesso.elemento < 0 && nNomes > FLimiteAtributos)
+        FExcesso = {indice, true};
+    else if (FExcesso.elemento < 0 && int(pilha.size()) >= FLimiteProfundidade)
+        FExcesso = {indice, false};
     // A declaration C14N writes is one that changes the namespace.
     e.literal = literal && declarou == (e.ns != nsPai);
     FFormaEscrita = FFormaEscrita && escrita;
@@ -680,6 +687,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     FComentarios = false;
     FFormaEscrita = true;
     FCompleto = false;
+    FExcesso = Excesso();
     if (texto.isEmpty() || texto.size() > kMaxTexto)
         return false;
     const char* const base = texto.data();

@@ -33,6 +33,19 @@ public:
     // False when the text is outside the plain form or not well-formed. The text must outlive
     // the reading.
     bool Ler(QByteArrayView texto);
+    // Bounds the next readings note the first element beyond, in the text's order: more
+    // attributes on its tag than atributos (namespace declarations included), or deeper than
+    // profundidade (the root is at 1). The reading goes on; Excesso() says where.
+    void DefinirLimites(int atributos, int profundidade)
+    {
+        FLimiteAtributos = atributos;
+        FLimiteProfundidade = profundidade;
+    }
+    struct Excesso {
+        int elemento = -1; // none
+        bool atributos = false; // beyond the attributes' bound (else the depth's)
+    };
+    const Excesso& ForaDosLimites() const { return FExcesso; }
     // Reads texto, whose first de bytes are those of the text read last, which Ler (or this)
     // took and where the root's end tag "</name>" starts at de, with nothing but line feeds
     // after it (a document given a last child, as a signature is added): the elements before
@@ -84,6 +97,8 @@ private:
     bool FComentarios = false;
     bool FFormaEscrita = false;
     bool FCompleto = false; // the last reading took the text
+    int FLimiteAtributos = 1 << 30, FLimiteProfundidade = 1 << 30;
+    Excesso FExcesso;
 
     bool LerDesde(const char* p, std::vector<int>& pilha, bool raizLida);
     bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);

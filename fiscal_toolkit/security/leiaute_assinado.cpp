@@ -1,6 +1,8 @@
 #include "fiscal_toolkit/security/leiaute_assinado.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <list>
 #include <map>
@@ -11,35 +13,46 @@ namespace vorq::leiaute {
 
 namespace {
 
-// One line per group, as the note's writer writes it (a child twice: either place holds it): "pai/nome" where the same name holds other
-// things under another parent. "~" first: tax fields, in any order. After a child: "*" it may
-// repeat; "@2" up to layout 2.00, "@3" from 3.10 on, "@4" from 4.00 on, "@-3" before 4.00.
+// One line per group of the published layout (versions 2.00, 3.10 and 4.00 with the technical
+// notes up to the tax reform's): "pai/nome" where the same name holds other things under another
+// parent. "~" first: children in any order (the tax fields, and the groups no reader takes, whose
+// order the checks have no reason to hold a supplier to). After a child: "*" it may repeat; "@2"
+// up to layout 2.00, "@3" from 3.10 on, "@4" from 4.00 on, "@-3" before 4.00.
 struct Linha {
     const char* grupo;
     const char* filhos;
 };
 
-// The fields of every ICMS situation group (ICMS00 ... ICMSSN900).
+// The fields of every ICMS situation group (ICMS00 ... ICMSSN900), the monophase fuel groups of
+// 2023 (ICMS02, ICMS15, ICMS53, ICMS61) included.
 #define ZEL_CAMPOS_ICMS                                                                                              \
-    "~ orig CST CSOSN modBC pRedBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST vICMSST "  \
-    "vBCFCPST pFCPST vFCPST vICMSDeson motDesICMS vICMSOp pDif vICMSDif vBCSTRet pST vICMSSubstituto vICMSSTRet "      \
-    "vBCFCPSTRet pFCPSTRet vFCPSTRet pRedBCEfet vBCEfet pICMSEfet vICMSEfet pBCOp UFST vBCSTDest vICMSSTDest pCredSN " \
-    "vCredICMSSN"
+    "~ orig CST CSOSN modBC pRedBC cBenefRBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST "  \
+    "vICMSST vBCFCPST pFCPST vFCPST vICMSSTDeson motDesICMSST vICMSDeson motDesICMS indDeduzDeson vICMSOp pDif "      \
+    "vICMSDif pFCPDif vFCPDif vFCPEfet vBCSTRet pST vICMSSubstituto vICMSSTRet vBCFCPSTRet pFCPSTRet vFCPSTRet "      \
+    "pRedBCEfet vBCEfet pICMSEfet vICMSEfet pBCOp UFST vBCSTDest vICMSSTDest pCredSN vCredICMSSN qBCMono adRemICMS "  \
+    "vICMSMono qBCMonoReten adRemICMSReten vICMSMonoReten pRedAdRem motRedAdRem vICMSMonoOp vICMSMonoDif qBCMonoRet " \
+    "adRemICMSRet vICMSMonoRet"
 #define ZEL_ENDERECO "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone"
 #define ZEL_LOCAL "CNPJ CPF xNome xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone email IE"
 #define ZEL_PIS(t) "~ CST vBC p" t " qBCProd vAliqProd v" t
 #define ZEL_PIS_ST(t) "~ vBC p" t " qBCProd vAliqProd v" t " indSoma" t "ST"
+#define ZEL_ICMS_SITUACOES                                                                                            \
+    "ICMS00 ICMS02 ICMS10 ICMS15 ICMS20 ICMS30 ICMS40 ICMS51 ICMS53 ICMS60 ICMS61 ICMS70 ICMS80 ICMS81 ICMS90 "       \
+    "ICMSPart ICMSST ICMSSN101 ICMSSN102 ICMSSN201 ICMSSN202 ICMSSN500 ICMSSN900"
 
 const Linha kLinhas[] = {
     {"infNFe", "ide emit avulsa dest retirada entrega autXML* det* total transp cobr pag* infIntermed@4 infAdic "
-               "exporta compra cana infRespTec"},
+               "exporta compra cana infRespTec infSolicNFF@4 agropecuario@4"},
+    // NFref follows cMunFG up to layout 2.00 and xJust from 3.10 on: one place per version.
     {"ide", "cUF cNF natOp indPag@-3 mod serie nNF dEmi@2 dhEmi@3 dSaiEnt@2 dhSaiEnt@3 hSaiEnt@2 tpNF idDest@3 "
-            "cMunFG NFref* tpImp tpEmis cDV tpAmb finNFe indFinal@3 indPres@3 indIntermed@4 procEmi verProc dhCont "
-            "xJust NFref*@3"},
-    {"NFref", "refNFe refNF refNFP refCTe refECF"},
+            "cMunFG NFref*@2 cMunFGIBS@4 tpImp tpEmis cDV tpAmb finNFe tpNFDebito@4 tpNFCredito@4 indFinal@3 "
+            "indPres@3 indIntermed@4 procEmi verProc dhCont xJust NFref*@3 gCompraGov@4 gPagAntecipado@4"},
+    {"NFref", "~ refNFe refNFeSig@4 refNF refNFP refCTe refECF"},
     {"refNF", "cUF AAMM CNPJ mod serie nNF"},
     {"refNFP", "cUF AAMM CNPJ CPF IE mod serie nNF"},
     {"refECF", "mod nECF nCOO"},
+    {"gCompraGov", "~ tpEnteGov pRedutor tpOperGov"},
+    {"gPagAntecipado", "refNFe*"},
     {"emit", "CNPJ CPF xNome xFant enderEmit IE IEST IM CNAE CRT"},
     {"enderEmit", ZEL_ENDERECO},
     {"avulsa", "CNPJ xOrgao matr xAgente fone UF nDAR dEmi vDAR repEmi dPag"},
@@ -48,11 +61,19 @@ const Linha kLinhas[] = {
     {"retirada", ZEL_LOCAL},
     {"entrega", ZEL_LOCAL},
     {"autXML", "CNPJ CPF"},
-    {"det", "prod imposto impostoDevol infAdProd"},
-    {"prod", "cProd cEAN xProd NCM NVE* CEST indEscala CNPJFab cBenef EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib "
-             "uTrib qTrib vUnTrib vFrete vSeg vDesc vOutro indTot DI* detExport* xPed nItemPed nFCI rastro* veicProd "
-             "med* arma* comb nRECOPI"},
-    {"DI", "nDI dDI xLocDesemb UFDesemb dDesemb tpViaTransp vAFRMM tpIntermedio CNPJ UFTerceiro cExportador adi*"},
+    {"det", "prod imposto impostoDevol infAdProd obsItem@4 vItem@4 DFeReferenciado@4"},
+    {"obsItem", "obsCont obsFisco"},
+    {"DFeReferenciado", "~ chaveAcesso nItem"},
+    // The presumed credit: three fields after cBenef, later grouped (gCred, up to four).
+    {"prod", "cProd cEAN cBarra@4 xProd NCM NVE* CEST indEscala CNPJFab cBenef gCred*@4 cCredPresumido@4 "
+             "pCredPresumido@4 vCredPresumido@4 EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib cBarraTrib@4 uTrib qTrib "
+             "vUnTrib vFrete vSeg vDesc vOutro indTot indBemMovelUsado@4 DI* detExport* xPed nItemPed nFCI rastro* "
+             "infProdNFF@4 infProdEmb@4 veicProd med* arma* comb nRECOPI"},
+    {"gCred", "~ cCredPresumido pCredPresumido vCredPresumido"},
+    {"infProdNFF", "~ cProdFisco cOperNFF"},
+    {"infProdEmb", "~ xEmb qVolEmb uEmb"},
+    {"DI", "nDI dDI xLocDesemb UFDesemb dDesemb tpViaTransp vAFRMM tpIntermedio CNPJ CPF@4 UFTerceiro cExportador "
+           "adi*"},
     {"adi", "nAdicao nSeqAdic cFabricante vDescDI nDraw"},
     {"detExport", "nDraw exportInd"},
     {"exportInd", "nRE chNFe qExport"},
@@ -61,23 +82,27 @@ const Linha kLinhas[] = {
                  "tpPint tpVeic espVeic VIN condVeic cMod cCorDENATRAN lota tpRest"},
     {"med", "~ cProdANVISA xMotivoIsencao nLote qLote dFab dVal vPMC"},
     {"arma", "tpArma nSerie nCano descr"},
-    {"comb", "cProdANP descANP@4 pMixGN pGLP@4 pGNn@4 pGNi@4 vPart@4 CODIF qTemp CIDE UFCons encerrante ICMSComb "
-             "ICMSInter ICMSCons"},
+    {"comb", "cProdANP descANP@4 pMixGN pGLP@4 pGNn@4 pGNi@4 vPart@4 CODIF qTemp UFCons CIDE encerrante pBio@4 "
+             "origComb*@4 ICMSComb ICMSInter ICMSCons"},
     {"CIDE", "qBCProd vAliqProd vCIDE"},
     {"encerrante", "nBico nBomba nTanque vEncIni vEncFin"},
+    {"origComb", "~ indImport cUFOrig pOrig"},
     {"ICMSComb", "vBCICMS vICMS vBCICMSST vICMSST"},
     {"ICMSInter", "vBCICMSSTDest vICMSSTDest"},
     {"ICMSCons", "vBCICMSSTCons vICMSSTCons UFCons"},
-    {"imposto", "vTotTrib ICMS IPI II ISSQN PIS PISST COFINS COFINSST ICMSUFDest"},
-    {"ICMS", "~ ICMS00 ICMS10 ICMS20 ICMS30 ICMS40 ICMS51 ICMS60 ICMS70 ICMS80 ICMS81 ICMS90 ICMSPart ICMSST "
-             "ICMSSN101 ICMSSN102 ICMSSN201 ICMSSN202 ICMSSN500 ICMSSN900"},
+    {"imposto", "vTotTrib ICMS IPI II ISSQN PIS PISST COFINS COFINSST ICMSUFDest IS@4 IBSCBS@4"},
+    {"ICMS", "~ " ZEL_ICMS_SITUACOES},
     {"ICMS00", ZEL_CAMPOS_ICMS},
+    {"ICMS02", ZEL_CAMPOS_ICMS},
     {"ICMS10", ZEL_CAMPOS_ICMS},
+    {"ICMS15", ZEL_CAMPOS_ICMS},
     {"ICMS20", ZEL_CAMPOS_ICMS},
     {"ICMS30", ZEL_CAMPOS_ICMS},
     {"ICMS40", ZEL_CAMPOS_ICMS},
     {"ICMS51", ZEL_CAMPOS_ICMS},
+    {"ICMS53", ZEL_CAMPOS_ICMS},
     {"ICMS60", ZEL_CAMPOS_ICMS},
+    {"ICMS61", ZEL_CAMPOS_ICMS},
     {"ICMS70", ZEL_CAMPOS_ICMS},
     {"ICMS80", ZEL_CAMPOS_ICMS},
     {"ICMS81", ZEL_CAMPOS_ICMS},
@@ -96,13 +121,13 @@ const Linha kLinhas[] = {
     {"II", "vBC vDespAdu vII vIOF"},
     {"ISSQN", "~ vBC vAliq vISSQN cMunFG cListServ cSitTrib vDeducao vOutro vDescIncond vDescCond vISSRet indISS "
               "cServico cMun cPais nProcesso indIncentivo"},
-    {"PIS", "PISAliq PISQtde PISNT PISOutr"},
+    {"PIS", "~ PISAliq PISQtde PISNT PISOutr"},
     {"PISAliq", ZEL_PIS("PIS")},
     {"PISQtde", ZEL_PIS("PIS")},
     {"PISNT", ZEL_PIS("PIS")},
     {"PISOutr", ZEL_PIS("PIS")},
     {"PISST", ZEL_PIS_ST("PIS")},
-    {"COFINS", "COFINSAliq COFINSQtde COFINSNT COFINSOutr"},
+    {"COFINS", "~ COFINSAliq COFINSQtde COFINSNT COFINSOutr"},
     {"COFINSAliq", ZEL_PIS("COFINS")},
     {"COFINSQtde", ZEL_PIS("COFINS")},
     {"COFINSNT", ZEL_PIS("COFINS")},
@@ -110,13 +135,48 @@ const Linha kLinhas[] = {
     {"COFINSST", ZEL_PIS_ST("COFINS")},
     {"ICMSUFDest", "~ vBCUFDest vBCFCPUFDest pFCPUFDest pICMSUFDest pICMSInter pICMSInterPart vFCPUFDest vICMSUFDest "
                    "vICMSUFRemet"},
+    // The tax reform's groups (IBS, CBS and the selective tax), kept and not read.
+    {"IS", "~ CSTIS cClassTribIS vBCIS pIS pISEspec uTrib qTrib vIS"},
+    {"IBSCBS", "~ CST cClassTrib indDoacao gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet gEstornoCred gCredPresOper "
+               "gCredPresIBSZFM"},
+    {"gIBSCBS", "~ vBC gIBSUF gIBSMun vIBS gCBS gTribRegular gIBSCredPres gCBSCredPres gTribCompraGov"},
+    {"gIBSCBS/gIBSUF", "~ pIBSUF gDif gDevTrib gRed vIBSUF"},
+    {"gIBSCBS/gIBSMun", "~ pIBSMun gDif gDevTrib gRed vIBSMun"},
+    {"gIBSCBS/gCBS", "~ pCBS gDif gDevTrib gRed vCBS"},
+    {"gDif", "~ pDif vDif"},
+    {"gDevTrib", "~ vDevTrib"},
+    {"gRed", "~ pRedAliq pAliqEfet"},
+    {"gTribRegular", "~ CSTReg cClassTribReg pAliqEfetRegIBSUF vTribRegIBSUF pAliqEfetRegIBSMun vTribRegIBSMun "
+                     "pAliqEfetRegCBS vTribRegCBS"},
+    {"gIBSCredPres", "~ cCredPres pCredPres vCredPres vCredPresCondSus"},
+    {"gCBSCredPres", "~ cCredPres pCredPres vCredPres vCredPresCondSus"},
+    {"gTribCompraGov", "~ pAliqIBSUF vTribIBSUF pAliqIBSMun vTribIBSMun pAliqCBS vTribCBS"},
+    {"gIBSCBSMono", "~ gMonoPadrao gMonoReten gMonoRet gMonoDif vTotIBSMonoItem vTotCBSMonoItem"},
+    {"gMonoPadrao", "~ qBCMono adRemIBS adRemCBS vIBSMono vCBSMono"},
+    {"gMonoReten", "~ qBCMonoReten adRemIBSReten vIBSMonoReten adRemCBSReten vCBSMonoReten"},
+    {"gMonoRet", "~ qBCMonoRet adRemIBSRet vIBSMonoRet adRemCBSRet vCBSMonoRet"},
+    {"gMonoDif", "~ pDifIBS vIBSMonoDif pDifCBS vCBSMonoDif"},
+    {"gTransfCred", "~ vIBS vCBS"},
+    {"gAjusteCompet", "~ competApur vIBS vCBS"},
+    {"IBSCBS/gEstornoCred", "~ vIBSEstCred vCBSEstCred"},
+    {"gCredPresOper", "~ vBCCredPres cCredPres gIBSCredPres gCBSCredPres"},
+    {"gCredPresIBSZFM", "~ competApur tpCredPresIBSZFM vCredPresIBSZFM"},
     {"impostoDevol", "pDevol IPI"},
     {"impostoDevol/IPI", "vIPIDevol"},
-    {"total", "ICMSTot ISSQNtot retTrib"},
-    {"ICMSTot", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST vFCPSTRet vProd vFrete "
-                "vSeg vDesc vII vIPI vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib"},
+    {"total", "ICMSTot ISSQNtot retTrib ISTot@4 IBSCBSTot@4 vNFTot@4"},
+    {"ICMSTot", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST vFCPSTRet qBCMono "
+                "vICMSMono qBCMonoReten vICMSMonoReten qBCMonoRet vICMSMonoRet vProd vFrete vSeg vDesc vII vIPI "
+                "vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib"},
     {"ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet cRegTrib"},
     {"retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
+    {"ISTot", "~ vIS"},
+    {"IBSCBSTot", "~ vBCIBSCBS gIBS gCBS gMono gEstornoCred"},
+    {"gIBS", "~ gIBSUF gIBSMun vIBS vCredPres vCredPresCondSus"},
+    {"gIBS/gIBSUF", "~ vDif vDevTrib vIBSUF"},
+    {"gIBS/gIBSMun", "~ vDif vDevTrib vIBSMun"},
+    {"IBSCBSTot/gCBS", "~ vDif vDevTrib vCBS vCredPres vCredPresCondSus"},
+    {"gMono", "~ vIBSMono vCBSMono vIBSMonoReten vCBSMonoReten vIBSMonoRet vCBSMonoRet"},
+    {"IBSCBSTot/gEstornoCred", "~ vIBSEstCred vCBSEstCred"},
     {"transp", "modFrete transporta retTransp veicTransp reboque* vagao balsa vol*"},
     {"transporta", "CNPJ CPF xNome IE xEnder xMun UF"},
     {"retTransp", "vServ vBCRet pICMSRet vICMSRet CFOP cMunFG"},
@@ -129,19 +189,23 @@ const Linha kLinhas[] = {
     {"dup", "nDup dVenc vDup"},
     // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups and the change.
     {"pag", "detPag*@4 tPag@-3 vPag@-3 card@-3 vTroco@4"},
-    {"detPag", "indPag tPag xPag vPag card"},
-    {"card", "tpIntegra CNPJ tBand cAut"},
+    {"detPag", "indPag tPag xPag vPag dPag CNPJPag UFPag card"},
+    {"card", "tpIntegra CNPJ tBand cAut CNPJReceb idTermPag"},
     {"infIntermed", "CNPJ idCadIntTran"},
     {"infAdic", "infAdFisco infCpl obsCont* obsFisco* procRef*"},
     {"obsCont", "xTexto"},
     {"obsFisco", "xTexto"},
-    {"procRef", "nProc indProc tpAto"},
+    {"procRef", "nProc indProc tpAto@4"},
     {"exporta", "UFEmbarq@2 xLocEmbarq@2 UFSaidaPais@3 xLocExporta@3 xLocDespacho@3"},
     {"compra", "xNEmp xPed xCont"},
     {"cana", "safra ref forDia* qTotMes qTotAnt qTotGer deduc* vFor vTotDed vLiqFor"},
     {"forDia", "qtde"},
     {"deduc", "xDed vDed"},
     {"infRespTec", "CNPJ xContato email fone idCSRT hashCSRT"},
+    {"infSolicNFF", "xSolic"},
+    {"agropecuario", "~ defensivo* guiaTransito"},
+    {"defensivo", "~ nReceituario CPFRespTec"},
+    {"guiaTransito", "~ UFGuia tpGuia serieGuia nGuia"},
     // An event: the author's CNPJ or CPF comes before the details, which may name other parties.
     {"infEvento", "cOrgao tpAmb CNPJ CPF chNFe dhEvento tpEvento nSeqEvento verEvento detEvento"},
     {"detEvento", "descEvento cOrgaoAutor tpAutor verAplic dhEmi tpNF IE dest vNF vICMS vST idPedidoCancelado nProt "
@@ -151,10 +215,169 @@ const Linha kLinhas[] = {
 };
 
 #undef ZEL_CAMPOS_ICMS
-#undef ZEL_ENDERECO
 #undef ZEL_LOCAL
 #undef ZEL_PIS
 #undef ZEL_PIS_ST
+
+// The children of a group that exclude each other. "!" first: exactly one of them.
+const Linha kEscolhas[] = {
+    {"ICMS", "! " ZEL_ICMS_SITUACOES},
+    {"PIS", "! PISAliq PISQtde PISNT PISOutr"},
+    {"COFINS", "! COFINSAliq COFINSQtde COFINSNT COFINSOutr"},
+    {"IPI", "! IPITrib IPINT"},
+    {"NFref", "! refNFe refNFeSig refNF refNFP refCTe refECF"},
+    // A service item's tax is the ISSQN, never beside the goods' ICMS or the import tax (the IPI
+    // may stand beside it from layout 3.10 on).
+    {"imposto", "ISSQN ICMS"},
+    {"imposto", "ISSQN II"},
+};
+
+#undef ZEL_ICMS_SITUACOES
+
+// What the readers search in each group they cut out of a note (TNFeR, and the distribution
+// service's summary of an nfeProc): the fields they take anywhere inside it and the groups they
+// cut one level down. "" is the whole text.
+const Linha kLidos[] = {
+    {"", "ide emit avulsa dest retirada entrega autXML det total transp cobr fat dup pag detPag infAdic exporta "
+         "compra cana infNFeSupl protNFe DigestValue SignatureValue X509Certificate nfeProc infNFe infProt resNFe "
+         "resEvento procEventoNFe"},
+    {"ide", "cUF cNF natOp indPag mod serie nNF dEmi dhEmi dSaiEnt dhSaiEnt hSaiEnt tpNF idDest cMunFG tpImp tpEmis "
+            "cDV tpAmb finNFe indFinal indPres procEmi verProc dhCont xJust NFref"},
+    {"NFref", "refNFe refCTe mod nECF nCOO refNF refNFP"},
+    {"refNF", "cUF AAMM CNPJ mod serie nNF"},
+    {"refNFP", "cUF AAMM CNPJ CPF IE mod serie nNF"},
+    {"emit", "CNPJ CPF xNome xFant IE IEST IM CNAE CRT enderEmit"},
+    {"enderEmit", ZEL_ENDERECO},
+    {"avulsa", "CNPJ xOrgao matr xAgente fone UF nDAR dEmi vDAR repEmi dPag"},
+    {"dest", "CNPJ CPF idEstrangeiro xNome indIEDest IE ISUF IM email enderDest"},
+    {"enderDest", ZEL_ENDERECO},
+    {"retirada", "CNPJ CPF xLgr nro xCpl xBairro cMun xMun UF"},
+    {"entrega", "CNPJ CPF xLgr nro xCpl xBairro cMun xMun UF"},
+    {"autXML", "CNPJ CPF"},
+    {"det", "infAdProd prod imposto impostoDevol"},
+    {"prod", "cProd cEAN xProd NCM CEST indEscala CNPJFab cBenef EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib uTrib "
+             "qTrib vUnTrib vFrete vSeg vDesc vOutro indTot xPed nItemPed nRECOPI nFCI NVE DI detExport rastro "
+             "veicProd med arma comb"},
+    {"DI", "nDI dDI xLocDesemb UFDesemb dDesemb tpViaTransp vAFRMM tpIntermedio CNPJ CPF UFTerceiro cExportador adi"},
+    {"adi", "nAdicao nSeqAdic cFabricante vDescDI nDraw"},
+    {"detExport", "nDraw exportInd"},
+    {"exportInd", "nRE chNFe qExport"},
+    {"rastro", "nLote qLote dFab dVal cAgreg"},
+    {"veicProd", "tpOp chassi cCor xCor pot cilin pesoL pesoB nSerie tpComb nMotor CMT dist anoMod anoFab tpPint "
+                 "tpVeic espVeic VIN condVeic cMod cCorDENATRAN lota tpRest"},
+    {"med", "cProdANVISA nLote qLote dFab dVal vPMC"},
+    {"arma", "tpArma nSerie nCano descr"},
+    {"comb", "cProdANP pMixGN descANP pGLP pGNn pGNi vPart CODIF qTemp UFCons CIDE encerrante ICMSComb ICMSInter "
+             "ICMSCons"},
+    {"CIDE", "qBCProd vAliqProd vCIDE"},
+    {"encerrante", "nBico nBomba nTanque vEncIni vEncFin"},
+    {"ICMSComb", "vBCICMS vICMS vBCICMSST vICMSST"},
+    {"ICMSInter", "vBCICMSSTDest vICMSSTDest"},
+    {"ICMSCons", "vBCICMSSTCons vICMSSTCons UFCons"},
+    {"imposto", "vTotTrib ICMS ICMSUFDest IPI II PIS PISST COFINS COFINSST ISSQN"},
+    {"ICMS", "orig CST CSOSN modBC modBCST UFST motDesICMS pRedBC vBC pICMS vICMSOp pDif vICMSDif vICMS vBCFCP pFCP "
+             "vFCP pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST pBCOp vBCSTRet vICMSSTRet vICMSDeson "
+             "vBCFCPSTRet pFCPSTRet vFCPSTRet pST pCredSN vCredICMSSN vBCSTDest vICMSSTDest qBCMono adRemICMS "
+             "vICMSMono qBCMonoReten adRemICMSReten vICMSMonoReten pRedAdRem motRedAdRem vICMSMonoOp vICMSMonoDif "
+             "qBCMonoRet adRemICMSRet vICMSMonoRet"},
+    {"ICMSUFDest", "vBCUFDest vBCFCPUFDest pFCPUFDest pICMSUFDest pICMSInter pICMSInterPart vFCPUFDest vICMSUFDest "
+                   "vICMSUFRemet"},
+    {"IPI", "clEnq CNPJProd cSelo qSelo cEnq IPITrib IPINT"},
+    {"IPITrib", "CST vBC qUnid vUnid pIPI vIPI"},
+    {"IPINT", "CST"},
+    {"II", "vBC vDespAdu vII vIOF"},
+    {"PIS", "CST vBC pPIS qBCProd vAliqProd vPIS"},
+    {"PISST", "vBC pPIS qBCProd vAliqProd vPIS"},
+    {"COFINS", "CST vBC pCOFINS qBCProd vAliqProd vCOFINS"},
+    {"COFINSST", "vBC pCOFINS qBCProd vAliqProd vCOFINS"},
+    {"ISSQN", "vBC vAliq vISSQN cMunFG cListServ cSitTrib vDeducao vOutro vDescIncond vDescCond vISSRet indISS "
+              "cServico cMun cPais nProcesso indIncentivo"},
+    {"impostoDevol", "pDevol IPI"},
+    {"impostoDevol/IPI", "vIPIDevol"},
+    {"total", "ICMSTot ISSQNtot retTrib vNF"},
+    {"ICMSTot", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST vFCPSTRet qBCMono "
+                "vICMSMono qBCMonoReten vICMSMonoReten qBCMonoRet vICMSMonoRet vProd vFrete vSeg vDesc vII vIPI "
+                "vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib"},
+    {"ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet cRegTrib"},
+    {"retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
+    {"transp", "modFrete vagao balsa transporta retTransp veicTransp reboque vol"},
+    {"transporta", "CNPJ CPF xNome IE xEnder xMun UF"},
+    {"retTransp", "vServ vBCRet pICMSRet vICMSRet CFOP cMunFG"},
+    {"veicTransp", "placa UF RNTC"},
+    {"reboque", "placa UF RNTC"},
+    {"vol", "qVol esp marca nVol pesoL pesoB lacres"},
+    {"lacres", "nLacre"},
+    {"fat", "nFat vOrig vDesc vLiq"},
+    {"dup", "nDup dVenc vDup"},
+    {"pag", "vTroco tPag vPag card"},
+    {"detPag", "tPag vPag card"},
+    {"card", "tpIntegra CNPJ tBand cAut"},
+    {"infAdic", "infAdFisco infCpl obsCont obsFisco procRef"},
+    {"obsCont", "xTexto"},
+    {"obsFisco", "xTexto"},
+    {"procRef", "nProc indProc"},
+    {"exporta", "UFEmbarq xLocEmbarq UFSaidaPais xLocExporta xLocDespacho"},
+    {"compra", "xNEmp xPed xCont"},
+    {"cana", "safra ref qTotMes qTotAnt qTotGer vFor vTotDed vLiqFor forDia deduc"},
+    {"forDia", "qtde"},
+    {"deduc", "xDed vDed"},
+    // An event's readers take these; its layout admits nothing it does not name.
+    {"infEvento", "cOrgao tpAmb CNPJ CPF chNFe dhEvento tpEvento nSeqEvento verEvento detEvento"},
+    {"detEvento", "descEvento cOrgaoAutor tpAutor verAplic dhEmi tpNF IE vNF vICMS vST nProt xCorrecao xCondUso xJust"},
+};
+
+#undef ZEL_ENDERECO
+
+// The form of each value the readers take (where they take it, kLidos). "grupo/campo" for a field
+// whose form in that group is another.
+const Linha kTipos[] = {
+    {"13v2", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST vFCPSTRet vProd vFrete "
+             "vSeg vDesc vII vIPI vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib vServ vISS vDeducao vDescIncond "
+             "vDescCond vISSRet vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev vBCRet vICMSRet vOrig "
+             "vLiq vDup vPag vTroco vDAR vAFRMM vDescDI vPMC vPart vCIDE vBCICMS vBCICMSST vICMSST vBCICMSSTDest "
+             "vICMSSTDest vBCICMSSTCons vICMSSTCons vFor vTotDed vLiqFor vDed vICMSOp vICMSDif vBCFCP vBCFCPST "
+             "vBCSTRet vICMSSTRet vBCFCPSTRet vCredICMSSN vBCSTDest vBCUFDest vBCFCPUFDest vDespAdu vIOF vISSQN "
+             "vICMSMono vICMSMonoReten vICMSMonoRet vICMSMonoOp vICMSMonoDif"},
+    {"3v4", "pRedBC pICMS pDif pFCP pMVAST pRedBCST pICMSST pFCPST pBCOp pST pFCPSTRet pCredSN pFCPUFDest pICMSUFDest "
+            "pICMSInter pICMSInterPart pIPI pPIS pCOFINS vAliq pICMSRet pGLP pGNn pGNi pDevol pRedAdRem"},
+    {"2v4", "pMixGN"},
+    {"11v4", "qCom qTrib qExport vAliqProd vUnid qBCMono qBCMonoReten qBCMonoRet adRemICMS adRemICMSReten "
+             "adRemICMSRet"},
+    {"11v10", "vUnCom vUnTrib qTotMes qTotAnt qTotGer qtde"},
+    {"12v4", "qBCProd qUnid qTemp"},
+    {"8v3", "qLote"},
+    {"12v3", "vol/pesoL vol/pesoB vEncIni vEncFin"},
+    {"n2", "ide/cUF refNF/cUF refNFP/cUF ide/mod refNF/mod refNFP/mod tPag tBand CST"},
+    {"n1", "indPag tpNF idDest tpImp tpEmis tpAmb finNFe indFinal indPres procEmi CRT indIEDest tpOp condVeic tpArma "
+           "modFrete tpIntegra indProc cRegTrib orig modBC modBCST indISS indIncentivo espVeic tpRest tpIntermedio "
+           "indTot cDV"},
+    {"n1-2", "motDesICMS tpViaTransp tpVeic motRedAdRem"},
+    {"n1-3", "serie nAdicao lota nBico nBomba nTanque"},
+    {"n1-4", "cPais"},
+    {"n1-5", "nSeqAdic"},
+    {"n1-9", "nNF"},
+    {"n1-12", "qSelo"},
+    {"n1-15", "qVol"},
+    {"n3", "CSOSN"},
+    {"n4", "CFOP anoMod anoFab AAMM"},
+    {"n7", "cMunFG cMun CEST"},
+    {"n8", "cNF CEP"},
+    {"n9", "cProdANP"},
+    {"a1", "cSitTrib indEscala"},
+    {"a2", "UF UFST UFDesemb UFTerceiro UFCons UFEmbarq UFSaidaPais"},
+    {"x2", "refECF/mod"},
+    {"d", "dEmi dSaiEnt dDI dDesemb dFab dVal dVenc dPag dCompet"},
+    {"dh", "dhEmi dhSaiEnt dhCont dhEvento"},
+    {"h", "hSaiEnt"},
+    {"cnpj", "CNPJ CNPJFab CNPJProd"},
+    {"cpf", "CPF"},
+    {"chave", "refNFe refCTe chNFe"},
+    {"ncm", "NCM"},
+    // An event.
+    {"n2", "cOrgao"},
+    {"n6", "tpEvento"},
+    {"n1-2", "nSeqEvento"},
+};
 
 Versoes VersoesDe(QByteArrayView marca)
 {
@@ -169,6 +392,39 @@ Versoes VersoesDe(QByteArrayView marca)
     return Versoes::Todas;
 }
 
+Tipo TipoDe(QByteArrayView t)
+{
+    const auto faixa = [](QByteArrayView s, Tipo::Forma f) {
+        const qsizetype traco = s.indexOf('-');
+        const int a = (traco < 0 ? s : s.first(traco)).toInt();
+        const int b = traco < 0 ? a : s.sliced(traco + 1).toInt();
+        return Tipo{f, static_cast<unsigned char>(a), static_cast<unsigned char>(b)};
+    };
+    if (t == "d")
+        return {Tipo::Data};
+    if (t == "dh")
+        return {Tipo::DataHora};
+    if (t == "h")
+        return {Tipo::Hora};
+    if (t == "cnpj")
+        return {Tipo::CNPJ};
+    if (t == "cpf")
+        return {Tipo::CPF};
+    if (t == "chave")
+        return {Tipo::Chave};
+    if (t == "ncm")
+        return {Tipo::NCM};
+    if (t.startsWith('n'))
+        return faixa(t.sliced(1), Tipo::Digitos);
+    if (t.startsWith('a'))
+        return faixa(t.sliced(1), Tipo::Letras);
+    if (t.startsWith('x'))
+        return faixa(t.sliced(1), Tipo::Codigo);
+    const qsizetype v = t.indexOf('v');
+    return Tipo{Tipo::Decimal, static_cast<unsigned char>(t.first(v).toInt()),
+                static_cast<unsigned char>(t.sliced(v + 1).toInt())};
+}
+
 // The groups by name; under a name, the entry for one parent ("pai/nome") or for any (pai empty).
 struct Entrada {
     std::string pai;
@@ -176,19 +432,45 @@ struct Entrada {
 };
 using Leiaute = std::map<std::string, std::list<Entrada>, std::less<>>;
 
-const Grupo* Procurar(const Leiaute& l, std::string_view pai, std::string_view nome)
+Grupo* Procurar(Leiaute& l, std::string_view pai, std::string_view nome)
 {
     const auto i = l.find(nome);
     if (i == l.end())
         return nullptr;
-    const Grupo* geral = nullptr;
-    for (const Entrada& e : i->second) {
+    Grupo* geral = nullptr;
+    for (Entrada& e : i->second) {
         if (e.pai == pai)
             return &e.grupo;
         if (e.pai.empty())
             geral = &e.grupo;
     }
     return geral;
+}
+
+// The entry of a "pai/nome" key exactly (a parent's own entry, or the general one).
+Grupo* Exato(Leiaute& l, std::string_view chave)
+{
+    const size_t barra = chave.rfind('/');
+    const std::string_view pai = barra == std::string_view::npos ? std::string_view() : chave.substr(0, barra);
+    const std::string_view nome = barra == std::string_view::npos ? chave : chave.substr(barra + 1);
+    const auto i = l.find(nome);
+    if (i == l.end())
+        return nullptr;
+    for (Entrada& e : i->second)
+        if (e.pai == pai)
+            return &e.grupo;
+    return nullptr;
+}
+
+std::string_view Vista(const QByteArray& b) { return std::string_view(b.constData(), size_t(b.size())); }
+
+std::vector<QByteArray> Nomes(const char* lista)
+{
+    std::vector<QByteArray> r;
+    for (const QByteArray& n : QByteArray(lista).split(' '))
+        if (!n.isEmpty())
+            r.push_back(n);
+    return r;
 }
 
 Leiaute MontarLeiaute()
@@ -222,17 +504,73 @@ Leiaute MontarLeiaute()
         }
         r[std::string(nome)].push_back(std::move(e));
     }
+    // The exclusive sets, one bit each within their group.
+    for (const Linha& l : kEscolhas) {
+        Grupo* g = Exato(r, l.grupo);
+        QByteArray nomes(l.filhos);
+        Escolha escolha;
+        escolha.obrigatoria = nomes.startsWith("! ");
+        if (escolha.obrigatoria)
+            nomes = nomes.mid(2);
+        escolha.bit = 1u << g->escolhas.size();
+        g->escolhas.push_back(escolha);
+        for (const QByteArray& n : Nomes(nomes.constData()))
+            for (Filho& f : g->filhos)
+                if (f.nome == n)
+                    f.escolhas |= escolha.bit;
+    }
+    // What the readers search in each group they cut out.
+    for (const Linha& l : kLidos) {
+        if (!*l.grupo)
+            continue;
+        Grupo* g = Exato(r, l.grupo);
+        for (const QByteArray& n : Nomes(l.filhos))
+            g->lidos.push_back(n.toUpper());
+    }
     // Each child's group, once: the walk looks nothing up.
     for (auto& [nome, entradas] : r)
         for (Entrada& e : entradas)
             for (Filho& f : e.grupo.filhos)
-                f.grupo = Procurar(r, nome, std::string_view(f.nome.constData(), size_t(f.nome.size())));
+                f.grupo = Procurar(r, nome, Vista(f.nome));
+    // The form of each field a reader takes: a field is taken when a group around it that a reader
+    // cuts out searches its name, and has the form kTipos gives it in its own group, or else the one
+    // it gives its name.
+    std::map<std::string, Tipo, std::less<>> tipos;
+    for (const Linha& l : kTipos)
+        for (const QByteArray& n : Nomes(l.filhos))
+            tipos[n.toStdString()] = TipoDe(l.grupo);
+    std::vector<const Grupo*> contextos;
+    const auto tipar = [&](const auto& self, Grupo& g) -> void {
+        const bool contexto = !g.lidos.empty();
+        if (contexto)
+            contextos.push_back(&g);
+        for (Filho& f : g.filhos) {
+            if (f.grupo) {
+                self(self, const_cast<Grupo&>(*f.grupo)); // the table being made: its own entries
+                continue;
+            }
+            bool lido = false;
+            for (const Grupo* c : contextos)
+                lido = lido || EntreOsLidos(c->lidos, f.nome);
+            if (!lido)
+                continue;
+            auto t = tipos.find(g.nome.toStdString() + '/' + f.nome.toStdString());
+            if (t == tipos.end())
+                t = tipos.find(Vista(f.nome));
+            if (t != tipos.end())
+                f.tipo = t->second;
+        }
+        if (contexto)
+            contextos.pop_back();
+    };
+    tipar(tipar, *Exato(r, "infNFe"));
+    tipar(tipar, *Exato(r, "infEvento"));
     return r;
 }
 
-const Leiaute& TabelaLeiaute()
+Leiaute& TabelaLeiaute()
 {
-    static const Leiaute leiaute = MontarLeiaute();
+    static Leiaute leiaute = MontarLeiaute();
     return leiaute;
 }
 
@@ -255,6 +593,40 @@ const Atributo kAtributos[] = {
     {"detEvento", "versao", "^[0-9]\\.[0-9]{2}$"},
     {"itemPedido", "numItem", "^[1-9][0-9]{0,2}$"},
 };
+
+bool Digitos(QByteArrayView v)
+{
+    for (const char c : v)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+int Numero(QByteArrayView v) { return v.toInt(); }
+
+// AAAA-MM-DD at the start of v, a date that exists.
+bool DataEm(QByteArrayView v)
+{
+    return v.size() >= 10 && Digitos(v.first(4)) && v[4] == '-' && Digitos(v.sliced(5, 2)) && v[7] == '-'
+           && Digitos(v.sliced(8, 2)) && QDate(Numero(v.first(4)), Numero(v.sliced(5, 2)), Numero(v.sliced(8, 2))).isValid();
+}
+
+bool HoraEm(QByteArrayView v)
+{
+    return v.size() >= 8 && Digitos(v.first(2)) && v[2] == ':' && Digitos(v.sliced(3, 2)) && v[5] == ':'
+           && Digitos(v.sliced(6, 2)) && QTime(Numero(v.first(2)), Numero(v.sliced(3, 2)), Numero(v.sliced(6, 2))).isValid();
+}
+
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+bool Modulo11(QByteArrayView d, const char* pesos, int n)
+{
+    int soma = 0;
+    for (int i = 0; i < n; ++i)
+        soma += (d[i] - '0') * (pesos[i] - '0');
+    const int resto = soma % 11;
+    return d[n] - '0' == (resto < 2 ? 0 : 11 - resto);
+}
 
 } // namespace
 
@@ -288,6 +660,33 @@ const Grupo* GrupoDoLeiaute(QByteArrayView pai, QByteArrayView nome)
                     std::string_view(nome.data(), size_t(nome.size())));
 }
 
+const std::vector<QByteArray>& LidosNoDocumento()
+{
+    static const std::vector<QByteArray> lidos = [] {
+        std::vector<QByteArray> r;
+        for (const QByteArray& n : Nomes(kLidos[0].filhos))
+            r.push_back(n.toUpper());
+        return r;
+    }();
+    return lidos;
+}
+
+bool EntreOsLidos(const std::vector<QByteArray>& lidos, QByteArrayView nome)
+{
+    for (const QByteArray& l : lidos) {
+        if (l.size() != nome.size())
+            continue;
+        qsizetype i = 0;
+        while (i < nome.size() && Maiuscula(nome[i]) == l[i])
+            ++i;
+        if (i == nome.size())
+            return true;
+    }
+    return false;
+}
+
+bool ComecaComoTotal(QByteArrayView nome) { return nome.size() >= 5 && nome.first(5).compare("total", Qt::CaseInsensitive) == 0; }
+
 const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayView atributo)
 {
     static const std::vector<QRegularExpression> padroes = [] {
@@ -300,6 +699,134 @@ const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayVi
         if (elemento == kAtributos[i].elemento && atributo == kAtributos[i].atributo)
             return &padroes[i];
     return nullptr;
+}
+
+bool CNPJValido(QByteArrayView d)
+{
+    return d.size() == 14 && Digitos(d) && Modulo11(d, "543298765432", 12) && Modulo11(d, "6543298765432", 13);
+}
+
+bool CPFValido(QByteArrayView d)
+{
+    // The weights of a CPF's digits are 10 down to 2 (then 11 down to 2): written here as one
+    // digit each, a 10 and an 11 do not fit; they are added apart.
+    if (d.size() != 11 || !Digitos(d))
+        return false;
+    for (int n : {9, 10}) {
+        int soma = 0;
+        for (int i = 0; i < n; ++i)
+            soma += (d[i] - '0') * (n + 1 - i);
+        const int resto = soma % 11;
+        if (d[n] - '0' != (resto < 2 ? 0 : 11 - resto))
+            return false;
+    }
+    return true;
+}
+
+bool ChaveValida(QByteArrayView d)
+{
+    return d.size() == 44 && Digitos(d) && Modulo11(d, "4329876543298765432987654329876543298765432", 43);
+}
+
+bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
+{
+    const auto faixa = [&](const char* uma, const char* varias) {
+        return t.a == t.b ? QString::fromUtf8(uma).arg(t.a) : QString::fromUtf8(varias).arg(t.a).arg(t.b);
+    };
+    bool ok = false;
+    switch (t.forma) {
+    case Tipo::Nenhuma:
+        return true;
+    case Tipo::Decimal: {
+        qsizetype i = 0;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+            ++i;
+        const qsizetype inteiros = i;
+        qsizetype casas = 0;
+        if (i < v.size() && v[i] == '.') {
+            ++i;
+            while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+                ++i, ++casas;
+            ok = casas >= 1;
+        } else {
+            ok = true;
+        }
+        ok = ok && i == v.size() && inteiros >= 1 && inteiros <= t.a && casas <= t.b;
+        if (!ok && forma)
+            *forma = QStringLiteral("um número com até %1 algarismos antes do ponto decimal e até %2 depois dele, sem "
+                                    "sinal, espaços nem outras marcas")
+                         .arg(t.a)
+                         .arg(t.b);
+        return ok;
+    }
+    case Tipo::Digitos:
+        ok = v.size() >= t.a && v.size() <= t.b && Digitos(v);
+        if (!ok && forma)
+            *forma = faixa("um número de %1 algarismos", "um número de %1 a %2 algarismos");
+        return ok;
+    case Tipo::Letras:
+        // (a state or an indicator left empty reads as one not given: the program's own writer
+        // writes some so)
+        ok = v.isEmpty() || (v.size() >= t.a && v.size() <= t.b);
+        for (const char c : v)
+            ok = ok && c >= 'A' && c <= 'Z';
+        if (!ok && forma)
+            *forma = faixa("um código de %1 letras maiúsculas", "um código de %1 a %2 letras maiúsculas");
+        return ok;
+    case Tipo::Codigo:
+        ok = v.isEmpty() || (v.size() >= t.a && v.size() <= t.b);
+        for (const char c : v)
+            ok = ok && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        if (!ok && forma)
+            *forma = faixa("um código de %1 letras maiúsculas ou algarismos",
+                           "um código de %1 a %2 letras maiúsculas ou algarismos");
+        return ok;
+    case Tipo::Data:
+        ok = v.size() == 10 && DataEm(v);
+        if (!ok && forma)
+            *forma = QStringLiteral("uma data AAAA-MM-DD");
+        return ok;
+    case Tipo::Hora:
+        ok = v.size() == 8 && HoraEm(v);
+        if (!ok && forma)
+            *forma = QStringLiteral("uma hora hh:mm:ss");
+        return ok;
+    case Tipo::DataHora: {
+        // The offset is written from layout 3.10 on; before it, a time of Brasília without one.
+        const bool fuso = versao >= 3.00 - 1e-6;
+        ok = v.size() >= 19 && DataEm(v) && v[10] == 'T' && HoraEm(v.sliced(11));
+        const QByteArrayView resto = ok ? v.sliced(19) : QByteArrayView();
+        const bool comFuso = resto.size() == 6 && (resto[0] == '+' || resto[0] == '-') && Digitos(resto.sliced(1, 2))
+                             && resto[3] == ':' && Digitos(resto.sliced(4, 2)) && Numero(resto.sliced(1, 2)) <= 14
+                             && Numero(resto.sliced(4, 2)) <= 59;
+        ok = ok && (comFuso || (!fuso && resto.isEmpty()));
+        if (!ok && forma)
+            *forma = fuso ? QStringLiteral("uma data e hora AAAA-MM-DDThh:mm:ss com o seu fuso horário (como -03:00)")
+                          : QStringLiteral("uma data e hora AAAA-MM-DDThh:mm:ss");
+        return ok;
+    }
+    case Tipo::CNPJ:
+        ok = v.isEmpty() || CNPJValido(v);
+        if (!ok && forma)
+            *forma = QStringLiteral("um CNPJ de 14 algarismos com os seus dígitos verificadores");
+        return ok;
+    case Tipo::CPF:
+        ok = v.isEmpty() || CPFValido(v);
+        if (!ok && forma)
+            *forma = QStringLiteral("um CPF de 11 algarismos com os seus dígitos verificadores");
+        return ok;
+    case Tipo::Chave:
+        ok = ChaveValida(v);
+        if (!ok && forma)
+            *forma = QStringLiteral("uma chave de acesso de 44 algarismos com o seu dígito verificador");
+        return ok;
+    case Tipo::NCM:
+        ok = (v.size() == 2 || v.size() == 8) && Digitos(v);
+        if (!ok && forma)
+            *forma = QStringLiteral("um código NCM de 2 ou 8 algarismos");
+        return ok;
+    }
+    return true;
 }
 
 } // namespace vorq::leiaute

@@ -1,19 +1,47 @@
 #pragma once
 // What the signed element of a note (infNFe) or of an event (infEvento) may hold: for each group,
-// the children it admits, by their exact names, in the order the layout writes them, once or
-// repeated, and for which layout versions; and the few attributes an element may carry, with the
-// pattern of their values. The text readers take a field by its name in any letter case and the
-// first one they meet: an element the layout does not name, a name in another case, a field twice
-// or out of its place would let them read what the signature's checks did not look at.
+// the children it admits, by their exact names, in the order the published layout writes them,
+// once or repeated, and for which layout versions; which children exclude each other; the few
+// attributes an element may carry, with the pattern of their values; and, for every group the
+// program's readers cut out of a document, the names they search in it and the form of the values
+// they take.
+//
+// The text readers take a field by its name in any letter case and the first one they meet in the
+// whole group they cut out: an element named as one they take, out of its place, would let them
+// read what the checks did not look at. So a name the readers take is accepted only exactly, in its
+// place; and an element the table does not know in a place is kept, unread, only when neither it
+// nor anything inside it carries, in any letter case, a name the readers search in a group around
+// it (or in the whole document).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QRegularExpression>
+#include <QString>
 
 #include <vector>
 
 namespace vorq::leiaute {
 
 enum class Versoes { Todas, Ate2, Desde3, Desde4, Ate3 };
+
+// The form of a value the readers take, as the layout gives it.
+struct Tipo {
+    enum Forma : unsigned char {
+        Nenhuma,  // not checked (text)
+        Decimal,  // digits, then '.' and 1 to b places; at most a whole digits
+        Digitos,  // a to b digits (integers and numeric codes)
+        Letras,   // a to b capital letters (a state, an indicator); empty: not given
+        Codigo,   // a to b capital letters or digits; empty: not given
+        Data,     // AAAA-MM-DD
+        DataHora, // AAAA-MM-DDThh:mm:ss and the offset (the offset from layout 3.10 on)
+        Hora,     // hh:mm:ss
+        CNPJ,     // 14 digits with their check digits (empty: absent)
+        CPF,      // 11 digits with their check digits (empty: absent)
+        Chave,    // an access key: 44 digits with its check digit
+        NCM,      // 2 or 8 digits
+    };
+    Forma forma = Nenhuma;
+    unsigned char a = 0, b = 0;
+};
 
 struct Grupo;
 
@@ -22,12 +50,26 @@ struct Filho {
     bool varios = false; // may repeat (each repetition right after the other)
     Versoes versoes = Versoes::Todas;
     const Grupo* grupo = nullptr; // what it holds; null: a field, which holds its value only
+    // The form of its value, when a reader takes it where it stands.
+    Tipo tipo;
+    // The exclusive sets of its group it belongs to (bits of Grupo::escolhas).
+    unsigned escolhas = 0;
+};
+
+// Children of a group that exclude each other: at most one of them (exactly one when obrigatoria).
+struct Escolha {
+    unsigned bit = 0;
+    bool obrigatoria = false;
 };
 
 struct Grupo {
     QByteArray nome;
     bool ordenado = true; // the children in the order of the list (a group of tax fields: any order)
     std::vector<Filho> filhos;
+    std::vector<Escolha> escolhas;
+    // The names the readers search in it when they cut it out (a field anywhere inside it, or a
+    // group one level down), in capitals; empty when no reader cuts it.
+    std::vector<QByteArray> lidos;
 };
 
 // Whether a child of the kind is written in a document of that layout version (4.00, 3.10, 2.00).
@@ -39,7 +81,24 @@ QString NomeDasVersoes(Versoes v);
 // null when the name is a field, which holds its value only.
 const Grupo* GrupoDoLeiaute(QByteArrayView pai, QByteArrayView nome);
 
+// The names the readers search in the whole text of a note (the groups they cut from it at the
+// first level, the signature's values, the wrappers), in capitals. Besides them, no element of a
+// note may begin with "total": the items are read up to the first tag that does.
+const std::vector<QByteArray>& LidosNoDocumento();
+// Whether the name (any letter case) is among lidos, which holds names in capitals.
+bool EntreOsLidos(const std::vector<QByteArray>& lidos, QByteArrayView nome);
+// Whether the name begins with "total" in any letter case.
+bool ComecaComoTotal(QByteArrayView nome);
+
 // The pattern of an attribute the element may carry; null when the element carries no such one.
 const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayView atributo);
+
+// Whether valor has the form of the type in a document of that version; when not, what the form
+// is, for the message ("um número com até 13 dígitos inteiros e até 2 casas decimais ...").
+bool ValorDoTipo(const Tipo& tipo, QByteArrayView valor, double versao, QString* forma = nullptr);
+// The check digits of a CNPJ (14 digits), a CPF (11 digits) and an access key (44 digits).
+bool CNPJValido(QByteArrayView digitos);
+bool CPFValido(QByteArrayView digitos);
+bool ChaveValida(QByteArrayView digitos);
 
 } // namespace vorq::leiaute

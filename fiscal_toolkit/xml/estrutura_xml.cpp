@@ -1,5 +1,6 @@
 #include "fiscal_toolkit/xml/estrutura_xml.h"
 
+#include "fiscal_toolkit/xml/limites_xml.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
 #include <libxml/parser.h>
@@ -9,6 +10,7 @@ namespace vorq {
 
 void ExigirDocumentoXmlCompleto(const QString& Texto)
 {
+    ExigirLimitesXml(Texto);
     // Refused before parsing: a DOCTYPE is never part of a fiscal document and only brings
     // entity declarations.
     if (Texto.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive))

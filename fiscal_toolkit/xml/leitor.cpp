@@ -265,6 +265,40 @@ double lerDecimal(QStringView s)
     return TextoParaFloatDef(s.toString(), 0);
 }
 
+QStringView aparadoView(QStringView t);
+
+// Whether a field's text (trimmed) is a number as the layouts write one: ASCII digits, and for a
+// decimal one '.' with digits on both sides; no sign, exponent, blank, thousands mark, comma or
+// digits of another system. At most 15 whole digits (no field of the layouts has more).
+bool numeroDoLeiaute(QStringView s, bool decimal)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+        ++i;
+    const qsizetype inteiros = i;
+    if (inteiros == 0 || inteiros > 15)
+        return false;
+    if (decimal && i < s.size() && s[i] == u'.') {
+        const qsizetype ponto = ++i;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+            ++i;
+        if (i == ponto)
+            return false;
+    }
+    return i == s.size();
+}
+
+// A number field's text out of that form: an error naming the field and the text, instead of a
+// value read from part of it (a blank, a sign or a comma used to give 0, 10 or 10.5).
+[[noreturn]] void recusarNumero(QAnyStringView tag, QStringView valor, bool decimal)
+{
+    throw EVorqDFeException(
+        QStringLiteral("O campo <%1> tem o valor \"%2\", que não é um número na forma do leiaute (%3)")
+            .arg(tag.toString(), valor.size() > 60 ? valor.left(60).toString() + QStringLiteral("...") : valor.toString(),
+                 decimal ? QStringLiteral("algarismos, com um ponto antes das casas decimais")
+                         : QStringLiteral("só algarismos")));
+}
+
 } // namespace
 
 void TLeitor::TTabelaNomes::Limpar()
@@ -835,12 +869,13 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
     const QString& s = conteudo;
     switch (Tipo) {
     case tcInt: {
-        // The digits, with the minus sign the value starts with.
-        const QString dig = SomenteDigitos(s);
-        if (dig.isEmpty())
-            return QVariant(0);
-        const qlonglong v = dig.toLongLong();
-        return QVariant(s.front() == QLatin1Char('-') ? -v : v);
+        // (cut of control characters at its ends, as the element index's reading cuts it)
+        const QStringView n = aparadoView(s);
+        if (n.isEmpty())
+            return 0;
+        if (!numeroDoLeiaute(n, false))
+            recusarNumero(TAG, n, false);
+        return QVariant(n.toLongLong());
     }
     case tcDat:
         return montarData(numero(s, 1, 4), numero(s, 6, 2), numero(s, 9, 2), s);
@@ -870,7 +905,12 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
     case tcDe4:
     case tcDe6:
     case tcDe10: {
-        return lerDecimal(s);
+        const QStringView n = aparadoView(s);
+        if (n.isEmpty())
+            return 0;
+        if (!numeroDoLeiaute(n, true))
+            recusarNumero(TAG, n, true);
+        return lerDecimal(n);
     }
     default:
         return s;
@@ -1546,33 +1586,30 @@ QString TLeitorIndexado::ValorStr(QStringView v)
     return aparadoView(v).toString();
 }
 
-qlonglong TLeitorIndexado::ValorInt(QStringView v)
+qlonglong TLeitorIndexado::ValorInt(QStringView v, QAnyStringView tag)
 {
-    // The digits of the text as one number, negative when the text starts with a minus sign;
-    // 0 when there are none or they do not fit.
     v = aparadoView(v);
-    const bool negativo = !v.isEmpty() && v.front() == u'-';
+    if (v.isEmpty()) // an absent element
+        return 0;
+    if (!numeroDoLeiaute(v, false))
+        recusarNumero(tag, v, false);
     qint64 r = 0;
-    bool digitos = false;
-    for (const QChar ch : v) {
-        const char16_t c = ch.unicode();
-        if (c < u'0' || c > u'9')
-            continue;
-        digitos = true;
-        if (__builtin_mul_overflow(r, qint64(10), &r) || __builtin_add_overflow(r, qint64(c - u'0'), &r))
-            return 0;
-    }
-    return digitos ? (negativo ? -r : r) : 0;
+    for (const QChar ch : v)
+        r = r * 10 + (ch.unicode() - u'0'); // at most 15 digits: no overflow
+    return r;
 }
 
-double TLeitorIndexado::ValorDouble(QStringView v)
+double TLeitorIndexado::ValorDouble(QStringView v, QAnyStringView tag)
 {
+    v = aparadoView(v);
     if (v.isEmpty())
         return 0;
+    if (!numeroDoLeiaute(v, true))
+        recusarNumero(tag, v, true);
     return lerDecimal(v);
 }
 
-zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v)
+zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
 {
     using zel::texto::Moeda;
     if (v.isEmpty()) // an absent element: most of a note's
@@ -1583,23 +1620,28 @@ zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v)
         ++i;
     while (n > i && d[n - 1] <= 32)
         --n;
-    const bool negativo = i < n && d[i] == u'-';
-    if (i < n && (d[i] == u'-' || d[i] == u'+'))
-        ++i;
-    const qsizetype inicio = i;
+    if (i == n)
+        return Moeda();
+    // One pass reads and checks it: digits, with one '.' and digits after it; at most fourteen
+    // whole digits (four places more still fit in the fixed point).
+    const qsizetype ini = i;
     qint64 unidades = 0;
-    for (; i < n && d[i] >= u'0' && d[i] <= u'9'; ++i)
-        if (i - inicio < 15) // more are not taken here (below)
-            unidades = unidades * 10 + (d[i] - u'0');
-    const qsizetype inteiros = i - inicio;
-    qsizetype decimais = 0;
+    qsizetype inteiros = 0, decimais = 0;
+    bool ponto = false;
     int casas = 0;
     int primeiraSobra = -1; // the fifth decimal, and whether any after it is not 0
     bool sobraAlem = false;
-    if (i < n && (d[i] == u'.' || d[i] == u',')) {
-        const qsizetype ini = ++i;
-        for (; i < n && d[i] >= u'0' && d[i] <= u'9'; ++i) {
-            const int dg = d[i] - u'0';
+    for (; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c >= u'0' && c <= u'9') {
+            const int dg = c - u'0';
+            if (!ponto) {
+                if (++inteiros > 14)
+                    break;
+                unidades = unidades * 10 + dg;
+                continue;
+            }
+            ++decimais;
             if (casas < Moeda::Casas) {
                 unidades = unidades * 10 + dg;
                 ++casas;
@@ -1608,18 +1650,19 @@ zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v)
             } else if (dg != 0) {
                 sobraAlem = true;
             }
+        } else if (c == u'.' && !ponto) {
+            ponto = true;
+        } else {
+            break;
         }
-        decimais = i - ini;
     }
-    // Any other form (an exponent, thousands marks, more than fourteen whole digits): as the
-    // double reading gives it, at its nearest four-place value.
-    if (i != n || inteiros + decimais == 0 || inteiros > 14)
-        return Moeda::TentarDeDouble(ValorDouble(v)).value_or(Moeda());
+    if (i != n || inteiros == 0 || (ponto && decimais == 0))
+        recusarNumero(tag, v.sliced(ini, n - ini), true);
     for (; casas < Moeda::Casas; ++casas)
         unidades *= 10;
     if (primeiraSobra > 5 || (primeiraSobra == 5 && (sobraAlem || unidades % 2 != 0)))
         ++unidades;
-    return Moeda::DeUnidades(negativo ? -unidades : unidades);
+    return Moeda::DeUnidades(unidades);
 }
 
 QVariant TLeitorIndexado::CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const

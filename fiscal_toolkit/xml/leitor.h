@@ -4,6 +4,7 @@
 // attributes, first match) are what the document readers rely on. Comments and processing
 // instructions are never read, and nothing inside a CDATA section is taken for a tag: the
 // reader works on TextoParaLeitura of the texts it is given.
+#include <QAnyStringView>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -344,17 +345,17 @@ public:
     // Whether the character's upper case is one character outside ASCII (for one outside ASCII):
     // the case-blind scans keep their positions in a text holding only such ones.
     static bool MaiusculaMantemPosicoes(char16_t c);
-    static qlonglong ValorInt(QStringView v);
-    static double ValorDouble(QStringView v);
-    // A money value in four-place fixed point, read from its digits ('.' or ',' for the decimal
-    // mark; places beyond the fourth rounded half to even); a text in another form (an exponent,
-    // thousands marks) is taken as ValorDouble reads it, at its nearest four-place value; 0 when
-    // it is not a number or is beyond the range.
-    static zel::texto::Moeda ValorMoeda(QStringView v);
+    // What rCampo(tcInt / tcDe2) makes of a field's text: 0 when it is empty; a text that is not a
+    // number as the layouts write one raises EVorqDFeException naming the field (tag) and the text.
+    static qlonglong ValorInt(QStringView v, QAnyStringView tag);
+    static double ValorDouble(QStringView v, QAnyStringView tag);
+    // A money value in four-place fixed point, read from its digits (places beyond the fourth
+    // rounded half to even); 0 when empty; raises as ValorDouble on a text out of the layouts' form.
+    static zel::texto::Moeda ValorMoeda(QStringView v, QAnyStringView tag);
     QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
     QString CampoEsp(QStringView TAG) const { return Campo(TAG).toString(); }
-    qlonglong CampoInt(QStringView TAG) const { return ValorInt(Campo(TAG)); }
-    double CampoDouble(QStringView TAG) const { return ValorDouble(Campo(TAG)); }
+    qlonglong CampoInt(QStringView TAG) const { return ValorInt(Campo(TAG), TAG); }
+    double CampoDouble(QStringView TAG) const { return ValorDouble(Campo(TAG), TAG); }
     QVariant CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const;
     QString CampoCNPJCPF() const;
     QString Atributo(const QString& Atributo, const QString& Tag = QString()) const;

@@ -2,6 +2,7 @@
 // the issuer and the signer's certificate; the readers get only the parts checked. The same
 // verdict and message on every way a signature is checked.
 #include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "backends_comum.h"
 #include "util_print_qstring.h"
 #include "support/notas_adulteradas.h"
@@ -18,15 +19,23 @@ using namespace vorq;
 
 namespace {
 
+// An access key of the supplier's: its 43 digits and the check digit.
+QByteArray ChaveComDigito(const QByteArray& digitos)
+{
+    int dv = 0;
+    CalcularDigitoChave(dv, QString::fromLatin1(digitos));
+    return digitos + QByteArray::number(dv);
+}
+
 // A supplier's note to the company in the layout's shape, not signed.
 QByteArray Nota(int numero, const QDateTime& emissao)
 {
     const QByteArray n = QByteArray::number(numero).rightJustified(9, '0');
-    return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe3526034455566600017755001" + n +
-           "1000000017\" versao=\"4.00\"><ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>" +
+    return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe" +
+           ChaveComDigito("3526034455566600018155001" + n + "100000001") + "\" versao=\"4.00\"><ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>" +
            QByteArray::number(numero) + "</nNF><dhEmi>" +
            emissao.toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +
-           "</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR W</xNome><enderEmit>"
+           "</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>44555666000181</CNPJ><xNome>FORNECEDOR W</xNome><enderEmit>"
            "<xLgr>RUA A</xLgr><UF>SP</UF></enderEmit><CRT>3</CRT></emit><dest><CNPJ>11222333000181</CNPJ>"
            "<xNome>EMPRESA X</xNome></dest><det nItem=\"1\"><prod><cProd>1</cProd><vProd>1234.56</vProd></prod></det>"
            "<total><ICMSTot><vProd>1234.56</vProd><vNF>1234.56</vNF></ICMSTot></total></infNFe></NFe>";
@@ -57,7 +66,7 @@ TEST(DocumentoFiscalTest, NotasAdulteradasRecusadasComAMesmaMensagemEmTodasAsVer
             SCOPED_TRACE(std::string(caso.nome) + " / " + via.nome);
             const QString msg = Verificar(caso.xml, via, caso.comListaDeAC ? ca : QString());
             if (caso.erro.isEmpty())
-                EXPECT_EQ(msg, QString());
+                EXPECT_EQ(msg.toStdString(), "");
             else
                 EXPECT_TRUE(msg.startsWith(caso.erro)) << msg.toStdString();
             if (&via == &backends::kVias[0])
@@ -86,7 +95,7 @@ TEST(DocumentoFiscalTest, OsLeitoresRecebemSoAsPartesConferidas)
     const QString xml = QString::fromUtf8(intacta.xml);
     EXPECT_EQ(doc.Chave(), intacta.chave);
     EXPECT_EQ(doc.Resumo(), resumo.match(xml).captured(1));
-    EXPECT_EQ(doc.Emitente(), "44555666000177");
+    EXPECT_EQ(doc.Emitente(), "44555666000181");
     EXPECT_EQ(doc.Emissao(), QDateTime::fromString(dhEmi.match(xml).captured(1), Qt::ISODate));
     EXPECT_EQ(doc.ProtocoloChave(), intacta.chave);
     EXPECT_EQ(doc.ProtocoloResumo(), doc.Resumo());
@@ -106,8 +115,8 @@ TEST(DocumentoFiscalTest, OsLeitoresRecebemSoAsPartesConferidas)
     TDFeSSL ssl;
     ssl.SetSSLXmlSignLib(xsXmlSec);
     const TDocumentoFiscal::Verificacao v = doc.Verificar(ssl);
-    EXPECT_EQ(v.Erro, QString());
-    EXPECT_EQ(v.Assinante, "CNPJ 44.555.666/0001-77");
+    EXPECT_EQ(v.Erro.toStdString(), "");
+    EXPECT_EQ(v.Assinante, "CNPJ 44.555.666/0001-81");
     EXPECT_TRUE(v.Aviso.startsWith("A autoridade certificadora do assinante não foi conferida"))
         << v.Aviso.toStdString();
     EXPECT_EQ(doc.Verificar(ssl).Aviso, QString());
@@ -156,7 +165,7 @@ TEST(DocumentoFiscalTest, ListaDeAutoridadesSoDeArquivosComuns)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.lista.toStdString());
         ssl.CAsAssinantes = c.lista;
-        EXPECT_EQ(doc.Verificar(ssl).Erro, c.erro);
+        EXPECT_EQ(doc.Verificar(ssl).Erro.toStdString(), c.erro.toStdString());
     }
 }
 
@@ -164,15 +173,19 @@ TEST(DocumentoFiscalTest, ListaDeAutoridadesSoDeArquivosComuns)
 // answer's fields once each), checked before its signature.
 TEST(DocumentoFiscalTest, EventoEResposta)
 {
-    const QByteArray chave = "35260344555666000177550010000000011000000017";
+    const QByteArray chave = ChaveComDigito("3526034455566600018155001000000001100000001");
+    // Another note of the same supplier.
+    const QByteArray outra = ChaveComDigito("3526034455566600018155001000000002100000002");
     const auto evento = [&](const QByteArray& antes, const QByteArray& depois,
-                            const QByteArray& correcao = "<xCorrecao>Peso bruto 12 kg</xCorrecao>") {
+                            const QByteArray& correcao = "<xCorrecao>Peso bruto 12 kg</xCorrecao>",
+                            const QByteArray& chNFe = {}) {
         const QByteArray quando =
             QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8();
         return zeltest::AssinarComo(
             zeltest::certificadosTeste().fornecedor.pfx,
             "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID110110" + chave +
-                "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" + antes + "<chNFe>" + chave + "</chNFe><dhEvento>" + quando +
+                "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" + antes + "<chNFe>" + (chNFe.isEmpty() ? chave : chNFe) +
+                "</chNFe><dhEvento>" + quando +
                 "</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"
                 "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento>" + correcao + "</detEvento>" +
                 depois + "</infEvento></evento>",
@@ -183,7 +196,7 @@ TEST(DocumentoFiscalTest, EventoEResposta)
                "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat>" + campos +
                "<nProt>135260000000009</nProt></infEvento></retEvento></procEventoNFe>";
     };
-    const QByteArray cnpj = "<CNPJ>44555666000177</CNPJ>";
+    const QByteArray cnpj = "<CNPJ>44555666000181</CNPJ>";
     struct Caso {
         const char* nome;
         QByteArray xml;
@@ -202,12 +215,73 @@ TEST(DocumentoFiscalTest, EventoEResposta)
          "Erro: O elemento <infEvento> contém mais de um elemento <cStat>"},
         {"resposta com grupo", proc(evento(cnpj, {}), "<xMotivo><b>x</b></xMotivo>"),
          "Erro: O campo <xMotivo> contém o elemento <b>, e não só o seu valor"},
+        // The event's key is the one its Id names: an event is never read as another note's.
+        {"chNFe de outra nota que a do Id", proc(evento(cnpj, {}, "<xCorrecao>Peso bruto 12 kg</xCorrecao>", outra), {}),
+         "Erro: O evento traz em <chNFe> a chave de acesso " + outra + ", e em seu Id a chave " + chave},
+        {"resposta de outra nota", proc(evento(cnpj, {}), "<chNFe>" + outra + "</chNFe>"),
+         "Erro: A resposta da SEFAZ ao evento (retEvento) traz em <chNFe> a chave de acesso " + outra +
+             ", e o evento é da chave " + chave},
+        {"dhEvento sem fuso", proc(evento(cnpj, {}).replace("-03:00</dhEvento>", "</dhEvento>"), {}),
+         "Erro: O campo <dhEvento> de <infEvento> no elemento <infEvento> assinado tem o valor"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         for (const backends::Via& via : backends::kVias) {
             const QString msg = Verificar(c.xml, via, QString());
-            EXPECT_EQ(msg, c.erro) << via.nome;
+            if (c.erro.endsWith(QLatin1String("tem o valor"))) // the rest names the time written
+                EXPECT_TRUE(msg.startsWith(c.erro)) << msg.toStdString() << " / " << via.nome;
+            else
+                EXPECT_EQ(msg.toStdString(), c.erro.toStdString()) << via.nome;
         }
+    }
+}
+
+// A document beyond the bounds of a fiscal document is refused before it is read, with the same
+// message whichever way the door would read it: its plain reading (which counts as it goes), or,
+// for a text it leaves to libxml2 (a comment, 65 attributes or more on a tag), one pass before.
+TEST(DocumentoFiscalTest, LimitesComAMesmaMensagemPelasDuasLeituras)
+{
+    const QByteArray nota = zeltest::NotasAdulteradas(Nota, 1).first().xml;
+    const auto atributos = [](int n) {
+        QByteArray r;
+        for (int i = 0; i < n; ++i)
+            r += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+        return r;
+    };
+    const auto noProc = [&](const QByteArray& extra) {
+        return QByteArray(nota).insert(nota.indexOf("<nfeProc") + 8, extra);
+    };
+    const auto dentro = [&](const QByteArray& elementos) {
+        return QByteArray(nota).insert(nota.indexOf("</NFe>") + 6, elementos);
+    };
+    const QString demais = QStringLiteral("Erro: O elemento <nfeProc> do documento traz mais de 10 atributos, mais do "
+                                          "que um documento fiscal tem");
+    const QString fundo = QStringLiteral("Erro: O documento tem elementos a mais de 20 níveis de profundidade, mais do "
+                                         "que um documento fiscal tem");
+    // (inside nfeProc, at 1: 20 more are 21 levels)
+    const QByteArray funda = QByteArray("<a>").repeated(20) + QByteArray("</a>").repeated(20);
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"11 atributos, leitura plana", noProc(atributos(9)), demais},
+        {"11 atributos e um comentário, libxml2", noProc(atributos(9)) + "<!-- c -->", demais},
+        {"65 atributos, libxml2", noProc(atributos(63)), demais},
+        {"21 níveis, leitura plana", dentro(funda), fundo},
+        {"21 níveis e um comentário, libxml2", dentro(funda) + "<!-- c -->", fundo},
+        {"20 níveis: recusado pelo seu lugar, não pela profundidade",
+         dentro(QByteArray("<a>").repeated(19) + QByteArray("</a>").repeated(19)),
+         QStringLiteral("Erro: O elemento <a> não é aceito dentro de <nfeProc>")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString msg;
+        try {
+            TDocumentoFiscal d(c.xml);
+        } catch (const EVorqDFeException& e) {
+            msg = e.Message();
+        }
+        EXPECT_TRUE(msg.startsWith(c.erro)) << msg.toStdString();
     }
 }

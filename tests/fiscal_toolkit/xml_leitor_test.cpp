@@ -1,3 +1,4 @@
+#include "backends_comum.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -15,11 +16,11 @@ using namespace vorq;
 
 namespace {
 const QString kNota = QStringLiteral(
-    "<NFe><infNFe versao=\"4.00\" Id=\"NFe1\"><ide><cUF>35</cUF><nNF>-42</nNF><vazio></vazio>"
+    "<NFe><infNFe versao=\"4.00\" Id=\"NFe1\"><ide><cUF>35</cUF><nNF>42</nNF><vazio></vazio>"
     "<dhEmi>2024-01-02T10:11:12-03:00</dhEmi></ide>"
     "<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>"
     "<det nItem=\"2\"><prod><cProd>B</cProd></prod></det>"
-    "<total><ns:vNF>1.00</ns:vNF><vProd moeda=\"BRL\">2.00</vProd><VTOTTRIB>3,5</VTOTTRIB>"
+    "<total><ns:vNF>1.00</ns:vNF><vProd moeda=\"BRL\">2.00</vProd><VTOTTRIB>3.5</VTOTTRIB>"
     "<xObs>x &amp;lt; y</xObs><CNPJ> </CNPJ><CPF>12345678909</CPF></total></infNFe></NFe>");
 }
 
@@ -44,9 +45,9 @@ TEST(XmlLeitor, CamposPrefixoAtributoCaixaEParada)
     r.Grupo = r.Arquivo;
     EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vNF").toDouble(), 0.0);    // prefixed element not found
     EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vProd").toDouble(), 0.0);  // element with attributes not found
-    EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vTotTrib").toDouble(), 3.5); // any case, ',' decimal
+    EXPECT_DOUBLE_EQ(r.rCampo(tcDe2, "vTotTrib").toDouble(), 3.5); // any case
     EXPECT_EQ(r.rCampo(tcStr, "xObs").toString(), "x &lt; y");   // decoded once: the text "&lt;"
-    EXPECT_EQ(r.rCampo(tcInt, "nNF").toInt(), -42);               // sign kept
+    EXPECT_EQ(r.rCampo(tcInt, "nNF").toInt(), 42);
     EXPECT_EQ(r.rCampo(tcInt, "vazio").toInt(), 0);
     // Written with Brasília's offset: kept in it.
     const QDateTime dhEmi = r.rCampo(tcDatHor, "dhEmi").toDateTime();
@@ -340,25 +341,73 @@ TEST(XmlLeitor, IndiceDeMarcasAchaOQueABuscaNoTextoAcha)
 
 // Decimal fields take exactly the forms the number reader takes, with the same values: the
 // common forms are read without it, so both are compared here on the forms that matter.
-TEST(XmlLeitor, DecimaisComOsMesmosValoresEFormasDeAntes)
+TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
 {
-    const QStringList formas = {
-        "0", "1", "-1", "+1", "1.5", "1,5", " 2.50 ", "\t3.25\n", "-0", "-0.00", "+.5", "5.", ".5", ".", ",", "-",
-        "+", "1e3", "1E-2", "2.5e", "1.2.3", "1,234.56", "1.234,56", "abc", "1a", "0x10", "1 5", "--1", "+-1",
-        "123456789012345", "1234567890123456", "12345678901234567890", "0.000000000000000000001",
-        "0.1234567890123456789012345", "000000000000000000001.5", "99999999999999.99", "0.1", "0.2", "0.3",
-        "2.675", "1.005", "49.75", "1e400", "1e-400", "inf", "nan", QString(QChar(0x00A0)) + "1.5",
-        QString::fromUtf8("١٢٣"), "1.50 x", "10.0000000000",
+    // Read: digits, with one '.' and digits after it for a decimal; blanks at the ends are the
+    // reader's to trim.
+    const struct {
+        const char* escrito;
+        double valor;
+    } lidos[] = {
+        {"0", 0}, {"1", 1}, {"1.5", 1.5}, {" 2.50 ", 2.5}, {"\t3.25\n", 3.25}, {"99999999999999.99", 99999999999999.99},
+        {"0.1", 0.1}, {"2.675", 2.675}, {"10.0000000000", 10}, {"123456789012345", 123456789012345.0},
+        {"0.000000000000000000001", 1e-21}, {"0042", 42},
     };
-    for (const QString& f : formas) {
+    for (const auto& l : lidos) {
+        SCOPED_TRACE(l.escrito);
+        TLeitor r;
+        r.Grupo = QStringLiteral("<v>%1</v>").arg(QLatin1String(l.escrito));
+        EXPECT_EQ(r.rCampo(tcDe2, "v").toDouble(), l.valor);
+        EXPECT_EQ(TLeitorIndexado::ValorDouble(QString::fromLatin1(l.escrito), u"v"), l.valor);
+    }
+    // Refused, naming the element and the text: a sign, a comma, an exponent, a thousands mark, a
+    // blank inside, digits of another system, words, a dot without digits, 16 whole digits.
+    const QStringList recusados = {
+        "-1", "+1", "-0", "-0.00", "+.5", "5.", ".5", ".", ",", "-", "+", "1,5", "1e3", "1E-2", "2.5e", "1.2.3",
+        "1,234.56", "1.234,56", "abc", "1a", "0x10", "1 5", "--1", "+-1", "1234567890123456", "1e400", "inf",
+        "nan", QString::fromUtf8("\xD9\xA1\xD9\xA2\xD9\xA3"), QString::fromUtf8("\xEF\xBC\x91\xEF\xBC\x90"),
+        "1.50 x",
+    };
+    for (const QString& f : recusados) {
         SCOPED_TRACE(f.toStdString());
         TLeitor r;
         r.Grupo = "<v>" + f + "</v>";
-        const double lido = r.rCampo(tcDe2, "v").toDouble();
-        const double esperado = f.trimmed().isEmpty() ? 0 : VorqUtil::TextoParaFloatDef(f.trimmed(), 0);
-        EXPECT_EQ(lido, esperado);
-        EXPECT_EQ(std::signbit(lido), std::signbit(esperado));
+        const QString esperada = QStringLiteral("O campo <v> tem o valor \"%1\", que não é um número na forma do "
+                                                "leiaute (algarismos, com um ponto antes das casas decimais)")
+                                     .arg(f);
+        EXPECT_EQ(backends::mensagemDe([&] { r.rCampo(tcDe2, "v"); }).toStdString(), esperada.toStdString());
+        EXPECT_EQ(backends::mensagemDe([&] { TLeitorIndexado::ValorDouble(f, u"v"); }).toStdString(),
+                  esperada.toStdString());
+        EXPECT_EQ(backends::mensagemDe([&] { TLeitorIndexado::ValorMoeda(f, u"v"); }).toStdString(),
+                  esperada.toStdString());
     }
+    // Integers: digits only.
+    for (const char* f : {"-42", "+1", "4 2", "4.2", "1e1"}) {
+        SCOPED_TRACE(f);
+        TLeitor r;
+        r.Grupo = QStringLiteral("<n>%1</n>").arg(QLatin1String(f));
+        const QString esperada = QStringLiteral("O campo <n> tem o valor \"%1\", que não é um número na forma do "
+                                                "leiaute (só algarismos)")
+                                     .arg(QLatin1String(f));
+        EXPECT_EQ(backends::mensagemDe([&] { r.rCampo(tcInt, "n"); }).toStdString(), esperada.toStdString());
+        EXPECT_EQ(backends::mensagemDe([&] { TLeitorIndexado::ValorInt(QString::fromLatin1(f), u"n"); }).toStdString(),
+                  esperada.toStdString());
+    }
+    // Control characters at the ends are cut as the element index cuts them, by every way alike.
+    {
+        const QString comControle = QStringLiteral("1234") + QChar(0);
+        TLeitor r;
+        r.Grupo = "<n>" + comControle + "</n>";
+        EXPECT_EQ(r.rCampo(tcInt, "n").toLongLong(), 1234);
+        EXPECT_EQ(TLeitorIndexado::ValorInt(comControle, u"n"), 1234);
+        EXPECT_EQ(r.rCampo(tcDe2, "n").toDouble(), 1234.0);
+        EXPECT_EQ(TLeitorIndexado::ValorMoeda(comControle, u"n").Unidades(), 12340000);
+    }
+    // An absent element (empty text) is 0, as before.
+    TLeitor r;
+    r.Grupo = QStringLiteral("<v></v>");
+    EXPECT_EQ(r.rCampo(tcDe2, "v").toDouble(), 0);
+    EXPECT_EQ(r.rCampo(tcInt, "nada").toInt(), 0);
 }
 
 // Fields read from a group with few searches (scanned) and with many (through the tag index)

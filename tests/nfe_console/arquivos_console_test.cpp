@@ -571,7 +571,7 @@ protected:
             return;
         exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
              "cnpj_cpf, endereco1, id_cidade1, id_pais1, end_nfe) VALUES "
-             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-77', 'Rua F', 1, 1, "
+             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-81', 'Rua F', 1, 1, "
              "'Endereço 1')");
         // Note 1 and its item were written with their ids: the counters go past them.
         exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), 10) "
@@ -612,7 +612,7 @@ protected:
     }
 
     // The fixture note as a supplier would send it to the company, numbered Numero.
-    QByteArray documentoFornecedor(int Numero, const QString& Emitente = "44555666000177")
+    QByteArray documentoFornecedor(int Numero, const QString& Emitente = "44555666000181")
     {
         vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
         n.Clear();
@@ -635,7 +635,7 @@ protected:
     // the issuer's certificate and wrapped with the tax authority's answer cStat for its key and
     // digest.
     Autorizado documentoAutorizado(int Numero, int cStat = 100, const QString& xMotivo = "Autorizado o uso da NF-e",
-                                   const QString& Emitente = "44555666000177", const QString& Destinatario = {},
+                                   const QString& Emitente = "44555666000181", const QString& Destinatario = {},
                                    const std::function<void(QByteArray&)>& AntesDeAssinar = {})
     {
         vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
@@ -700,8 +700,8 @@ TEST_F(ImportacaoConsoleTest, TwoNotesOfOneFileAreImportedTogetherAndOnlyOnce)
 TEST_F(ImportacaoConsoleTest, ANoteOfAnotherCompanyOrAnInvalidFileImportsNothing)
 {
     // The company is neither issuer nor recipient (the second note); the first is not inserted.
-    const QByteArray outra = documentoAutorizado(200, 100, "Autorizado o uso da NF-e", "44555666000177",
-                                                 "99888777000166").xml;
+    const QByteArray outra = documentoAutorizado(200, 100, "Autorizado o uso da NF-e", "44555666000181",
+                                                 "99888777000100").xml;
     arquivoEscolhido = dir->file("outra-nfe.xml");
     gravar(arquivoEscolhido, documentoAutorizado(199).xml + "\n" + outra);
     form->btnImportacao->click();
@@ -763,7 +763,7 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
     }
     // Signed and authorised as it is: the number is what is wrong with it.
     const QByteArray numeroComLetra =
-        documentoAutorizado(405, 100, "Autorizado o uso da NF-e", "44555666000177", {},
+        documentoAutorizado(405, 100, "Autorizado o uso da NF-e", "44555666000181", {},
                             [](QByteArray& x) { x.replace("<nNF>405</nNF>", "<nNF>4A0</nNF>"); })
             .xml;
     const Autorizado denegada = documentoAutorizado(402, 110, "Uso Denegado");
@@ -786,7 +786,9 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         {"alterada", alterada, "A assinatura digital da NFe " + nome + " não foi aceita."},
         {"protocolo-de-outra", protocoloDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
         {"resumo-de-outra", resumoDeOutra, "O protocolo de autorização da NFe " + nome + " não é o desta nota"},
-        {"numero-com-letra", numeroComLetra, "O número da NFe (nNF) \"4A0\" não é um número válido."},
+        {"numero-com-letra", numeroComLetra,
+         "O campo <nNF> de <ide> no elemento <infNFe> assinado tem o valor \"4A0\", que não é um número de 1 a 9 "
+         "algarismos"},
     };
     DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
     qsizetype avisos = 0;
@@ -832,7 +834,10 @@ TEST_F(ImportacaoConsoleTest, SignatureRefusalNamesHolderAndAuthority)
     DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
     const zeltest::NotaAdulterada& intacta = casos[0];
     const zeltest::NotaAdulterada& outra = casos[1];
-    const zeltest::NotaAdulterada& estranha = casos.last();
+    const zeltest::NotaAdulterada& estranha =
+        *std::find_if(casos.cbegin(), casos.cend(), [](const zeltest::NotaAdulterada& c) {
+            return QByteArray(c.nome) == "certificado de AC fora da lista";
+        });
     ASSERT_STREQ(estranha.nome, "certificado de AC fora da lista");
 
     const QStringList primeira = importar(intacta, QString());
@@ -844,10 +849,10 @@ TEST_F(ImportacaoConsoleTest, SignatureRefusalNamesHolderAndAuthority)
     ASSERT_EQ(recusa.size(), 1) << recusa.join(" | ").toStdString();
     const QStringList frases = recusa[0].split("\n\n");
     ASSERT_EQ(frases.size(), 4) << recusa[0].toStdString();
-    EXPECT_TRUE(frases[0].startsWith("O certificado da assinatura (CNPJ 44.555.666/0001-77) não é de uma autoridade "
+    EXPECT_TRUE(frases[0].startsWith("O certificado da assinatura (CNPJ 44.555.666/0001-81) não é de uma autoridade "
                                      "certificadora confiável"))
         << frases[0].toStdString();
-    EXPECT_EQ(frases[1], "Titular do certificado: FORNECEDOR W:44555666000177 (CNPJ 44.555.666/0001-77).");
+    EXPECT_EQ(frases[1], "Titular do certificado: FORNECEDOR W:44555666000181 (CNPJ 44.555.666/0001-81).");
     EXPECT_EQ(frases[2], "Autoridade certificadora que o emitiu: AC ESTRANHA.");
     EXPECT_EQ(frases[3], "A assinatura digital da NFe de chave de acesso " + estranha.chave +
                              " não foi aceita. Nenhuma nota foi importada.");
@@ -892,7 +897,7 @@ TEST_F(ImportacaoConsoleTest, RepeatedKeysAndOversizedFilesAreRefused)
 TEST_F(ImportacaoConsoleTest, TheCompanysOwnNoteNotYetSentIsImportedOpen)
 {
     const Autorizado propria = documentoAutorizado(600, 100, "Autorizado o uso da NF-e", "11222333000181",
-                                                   "44555666000177");
+                                                   "44555666000181");
     QByteArray alterada = propria.assinado;
     alterada.replace("<vNF>", "<vNF>1");
     arquivoEscolhido = dir->file("propria-alterada-nfe.xml");
@@ -908,7 +913,7 @@ TEST_F(ImportacaoConsoleTest, TheCompanysOwnNoteNotYetSentIsImportedOpen)
     n.Clear();
     MontarNFe(n, 1, {1, 0});
     n.Items(0).NFe().Ide.nNF = 601;
-    n.Items(0).NFe().Dest.CNPJCPF = "44555666000177";
+    n.Items(0).NFe().Dest.CNPJCPF = "44555666000181";
     const QByteArray semAssinatura = n.Items(0).GerarXML();
     n.Clear();
     arquivoEscolhido = dir->file("propria-nfe.xml");
@@ -1032,7 +1037,7 @@ TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAtMostTwoRoundTripsPerItem)
         if (codigosNovos)
             exec("DELETE FROM PRODUTO_SERVICO_FORNECEDOR");
         const QByteArray xml =
-            documentoAutorizado(++numero, 100, "Autorizado o uso da NF-e", "44555666000177", {}, [](QByteArray& x) {
+            documentoAutorizado(++numero, 100, "Autorizado o uso da NF-e", "44555666000181", {}, [](QByteArray& x) {
                 const QString texto = QString::fromUtf8(x);
                 const QRegularExpression codigo("<cProd>[^<]*</cProd>");
                 QString r;

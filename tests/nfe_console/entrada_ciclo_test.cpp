@@ -181,7 +181,7 @@ TEST_F(EntradaTest, AtualizarListaMarcaAsNotasBaixadasGeraPDFEAfastaAsDeTranspor
     Responder(kDist, {Resumos(138, {DocZip("1", kResumo, ResNFe(nossa)), DocZip("2", kResumo, ResNFe(transporte)),
                                     DocZip("3", kResumo, ResNFe(pendente)),
                                     DocZip("4", "procNFe_v4.00.xsd", ProcNFe(nossa, kCNPJ)),
-                                    DocZip("5", "procNFe_v4.00.xsd", ProcNFe(transporte, "99888777000166"))})});
+                                    DocZip("5", "procNFe_v4.00.xsd", ProcNFe(transporte, "99888777000100"))})});
     dm->ConsultarSefaz();
     ASSERT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     const QDate emi(2026, 3, 10);

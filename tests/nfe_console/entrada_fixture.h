@@ -47,7 +47,7 @@ inline QByteArray ResNFe(const QString& chave, const QString& nome = QStringLite
 }
 
 // A complete authorised note addressed to dest, as the distribution delivers it: signed by its
-// issuer, the supplier 44555666000177, with the authority's protocol of its key and digest (or of
+// issuer, the supplier 44555666000181, with the authority's protocol of its key and digest (or of
 // the key and digest given, for a protocol that is another note's).
 inline QByteArray ProcNFe(const QString& chave, const QString& dest, const QString& digValProtocolo = QString(),
                           const QString& chaveProtocolo = QString())
@@ -60,7 +60,7 @@ inline QByteArray ProcNFe(const QString& chave, const QString& dest, const QStri
            "</nNF><dhEmi>2026-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG>"
            "<tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>" + c.right(1) +
            "</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
-           "<verProc>1</verProc></ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR LTDA</xNome><enderEmit>"
+           "<verProc>1</verProc></ide><emit><CNPJ>44555666000181</CNPJ><xNome>FORNECEDOR LTDA</xNome><enderEmit>"
            "<xLgr>RUA A</xLgr><nro>1</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"
            "<CEP>01001000</CEP></enderEmit><IE>123456789</IE><CRT>3</CRT></emit><dest><CNPJ>" + dest.toLatin1() +
            "</CNPJ><xNome>EMPRESA X</xNome><enderDest><xLgr>RUA B</xLgr><nro>2</nro><xBairro>CENTRO</xBairro>"

@@ -162,7 +162,7 @@ protected:
         return notas.Items(0);
     }
 
-    // The one table of tampered documents, made of the fixture note as the supplier 44555666000177
+    // The one table of tampered documents, made of the fixture note as the supplier 44555666000181
     // sends it to the company, numbered from Primeiro on.
     QList<zeltest::NotaAdulterada> notasAdulteradas(int Primeiro)
     {
@@ -171,7 +171,7 @@ protected:
             n.Clear();
             MontarNFe(n, 1, {1, 0});
             TNFe& d = n.Items(0).NFe();
-            d.Emit.CNPJCPF = QStringLiteral("44555666000177");
+            d.Emit.CNPJCPF = QStringLiteral("44555666000181");
             d.Ide.nNF = numero;
             d.Ide.dEmi = emissao;
             const QByteArray xml = n.Items(0).GerarXML();

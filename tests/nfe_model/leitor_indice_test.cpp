@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -116,7 +118,7 @@ TNFe NotaRica()
     TNFe n;
     PreencherNotaFixture(n, crtRegimeNormal);
     n.Ide.cNF = 87654321;
-    n.Ide.NFref.Add().refNFe = QStringLiteral("35230511222333000181550010000000011000000014");
+    n.Ide.NFref.Add().refNFe = QStringLiteral("35230511222333000181550010000000011000000010");
     TNFrefCollectionItem& rp = n.Ide.NFref.Add();
     rp.RefNFP.cUF = 35;
     rp.RefNFP.AAMM = QStringLiteral("2301");
@@ -236,7 +238,7 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
                                        "<urlChave>https://consulta</urlChave></infNFeSupl>"));
     proc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\">") + proc
            + QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_1</verAplic>"
-                            "<chNFe>35230511222333000181550010000000011000000014</chNFe>"
+                            "<chNFe>35230511222333000181550010000000011000000010</chNFe>"
                             "<dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><nProt>135230000000001</nProt>"
                             "<digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
                             "</infProt></protNFe></nfeProc>");
@@ -250,6 +252,81 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
                  QLatin1String("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"));
     proc.replace(QLatin1String("<![CDATA[https://qr?p=1&amp;x|2]]>"), QLatin1String("https://qr?p=1&amp;x|2"));
     EXPECT_TRUE(IgualPelaPorta(proc));
+}
+
+// What the door keeps of an element its table does not know changes nothing the reader reads. The
+// names the reader takes come from its own code (every name in a string literal of its sources),
+// not from the door's table: each, as an unknown element of its own and, in capitals, inside one,
+// is put first in every group of a rich note. The door refuses it or the model read is the one of
+// the note without it; a name the door's table forgot to protect in a group would be read from
+// the element put there.
+TEST(NFeLeitorIndice, ElementoDesconhecidoAdmitidoNaoMudaALeitura)
+{
+    QStringList nomes;
+    for (const char* fonte : {"/nfe_model/nfe_reader.cpp", "/nfe_model/nfe_reader_itens.cpp"}) {
+        QFile f(QStringLiteral(ZEL_SOURCE_DIR) + QLatin1String(fonte));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fonte;
+        static const QRegularExpression literal(QStringLiteral("\"([A-Za-z][A-Za-z0-9]{1,40})\""));
+        for (auto it = literal.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
+            nomes << it.next().captured(1);
+    }
+    nomes.removeDuplicates();
+    ASSERT_GT(nomes.size(), 300);
+
+    TNFe rica = NotaRica();
+    const QString xml = Escrever(rica);
+    const auto lerPelaPorta = [](const QString& texto, QString& resultado) {
+        std::unique_ptr<vorq::TDocumentoFiscal> doc;
+        try {
+            doc = std::make_unique<vorq::TDocumentoFiscal>(texto.toUtf8());
+        } catch (const vorq::EVorqDFeException&) {
+            return false;
+        }
+        resultado = Ler(QString::fromUtf8(doc->Texto()), false).resultado;
+        return true;
+    };
+    QString base;
+    ASSERT_TRUE(lerPelaPorta(xml, base));
+    // Every group of the signed element, once by name: a start tag followed by a child's.
+    static const QRegularExpression grupo(QStringLiteral("<([A-Za-z][A-Za-z0-9]*)(?: [^>]*)?>(?=<[A-Za-z])"));
+    QStringList vistos;
+    int admitidos = 0, recusados = 0;
+    for (auto it = grupo.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString g = m.captured(1);
+        if (g == QLatin1String("NFe") || vistos.contains(g))
+            continue;
+        vistos << g;
+        // (a child the layout gives the group is its own value, not an unknown element)
+        const vorq::leiaute::Grupo* doLeiaute = vorq::leiaute::GrupoDoLeiaute("", g.toUtf8());
+        const auto conhecido = [&](const QString& n) {
+            if (!doLeiaute)
+                return false;
+            for (const vorq::leiaute::Filho& f : doLeiaute->filhos)
+                if (f.nome == n.toUtf8())
+                    return true;
+            return false;
+        };
+        for (const QString& n : std::as_const(nomes)) {
+            QStringList formas = {QStringLiteral("<xIsca><%1>7</%1></xIsca>").arg(n.toUpper())};
+            if (!conhecido(n))
+                formas << QStringLiteral("<%1>7</%1>").arg(n);
+            for (const QString& forma : std::as_const(formas)) {
+                QString lido;
+                if (!lerPelaPorta(QString(xml).insert(m.capturedEnd(), forma), lido)) {
+                    ++recusados;
+                    continue;
+                }
+                ++admitidos;
+                if (lido != base)
+                    ADD_FAILURE() << forma.toStdString() << " dentro de <" << g.toStdString()
+                                  << "> foi admitido e mudou a leitura";
+            }
+        }
+    }
+    EXPECT_GT(vistos.size(), 40);
+    EXPECT_GT(admitidos, 0);
+    EXPECT_GT(recusados, 0);
 }
 
 TEST(NFeLeitorIndice, NotasSalvasDaoOMesmoModeloPelosDoisCaminhos)

@@ -149,7 +149,7 @@ TEST(NFeLeitor, RegrasDeLeitura)
         "<UFST>SP</UFST></ICMSPart></ICMS><IPI><cEnq>999</cEnq></IPI><PIS><PISNT><CST>07</CST></PISNT></PIS></imposto></det>"
         "<det nItem='1'><prod><cProd>B</cProd></prod><imposto><ICMS><ICMSST><orig>0</orig><CST>41</CST>"
         "<vBCSTRet>100.00</vBCSTRet></ICMSST></ICMS></imposto></det>"
-        "<total><ICMSTot><vNF>1,50</vNF></ICMSTot></total>"
+        "<total><ICMSTot><vNF>1.50</vNF></ICMSTot></total>"
         "<pag><tPag>01</tPag><vPag>1.00</vPag></pag><pag><tPag>03</tPag><vPag>0.50</vPag><card><tpIntegra>2</tpIntegra></card></pag>"
         "<infAdic><obsCont xCampo='Campo'><xTexto>T</xTexto></obsCont></infAdic>"
         "<infNFeSupl><qrCode><![CDATA[https://qr?p=1&amp;x]]></qrCode></infNFeSupl>"
@@ -321,8 +321,8 @@ TEST(NFeMoeda, MeiosCentavosArredondadosComoNoPontoFixo)
         qint64 unidades;
     };
     const Lido lidos[] = {
-        {"2.675", 26750}, {"-2.675", -26750}, {"1,5", 15000}, {"0.00005", 0}, {"0.00015", 2}, {"0.000051", 1},
-        {"12345678901234.5678", 123456789012345678}, {"1e2", 1000000}, {"abc", 0}, {"", 0},
+        {"2.675", 26750}, {"0.00005", 0}, {"0.00015", 2}, {"0.000051", 1},
+        {"12345678901234.5678", 123456789012345678}, {"", 0},
     };
     for (const Lido& l : lidos) {
         SCOPED_TRACE(l.texto);
@@ -344,6 +344,58 @@ TEST(NFeMoeda, MeiosCentavosArredondadosComoNoPontoFixo)
     TNFe lido;
     Ler(lido, x);
     EXPECT_DOUBLE_EQ(lido.Det[0].Prod.vUnCom, 0.1234567891);
+}
+
+// A number the layouts write is digits and, for a decimal, a '.' before its places: any other
+// spelling (a blank, a thousands mark, digits of another system, nan, inf, an exponent, a sign, a
+// comma) is refused naming the element and the text, by the text's way and the index's alike,
+// where it used to be read as 0, 10, 10.5 or -10. Money, a plain decimal, an integer and a code
+// read through a number.
+TEST(NFeLeitor, NumerosForaDaFormaDoLeiauteRecusados)
+{
+    const QString base = [] {
+        TNFe n;
+        PreencherNotaFixture(n, crtRegimeNormal);
+        n.Ide.cNF = 87654321;
+        return Escrever(n);
+    }();
+    const QString decimal = QStringLiteral("algarismos, com um ponto antes das casas decimais");
+    const QString inteiro = QStringLiteral("só algarismos");
+    struct Campo {
+        const char* elemento;
+        QString forma;
+    };
+    const Campo campos[] = {{"vProd", decimal}, {"vUnCom", decimal}, {"vNF", decimal}, {"indTot", decimal},
+                            {"nNF", inteiro}, {"cMunFG", inteiro}};
+    const QStringList grafias = {QStringLiteral("1 0.00"), QStringLiteral("1.000.00"),
+                                 QString::fromUtf8("\xEF\xBC\x91\xEF\xBC\x90.00"), QStringLiteral("nan"),
+                                 QStringLiteral("inf"), QStringLiteral("1e308"), QStringLiteral("1e1"),
+                                 QStringLiteral("+10.00"), QStringLiteral("10,50"), QStringLiteral("-10.00"),
+                                 QStringLiteral("0x10"), QStringLiteral("10.")};
+    for (const Campo& c : campos) {
+        for (const QString& g : grafias) {
+            SCOPED_TRACE(std::string(c.elemento) + " = " + g.toStdString());
+            QString x = base;
+            const QString abre = QStringLiteral("<%1>").arg(QLatin1String(c.elemento));
+            const qsizetype p = x.indexOf(abre) + abre.size();
+            x.replace(p, x.indexOf(QLatin1Char('<'), p) - p, g);
+            const QString esperada = QStringLiteral("O campo <%1> tem o valor \"%2\", que não é um número na forma do "
+                                                    "leiaute (%3)")
+                                         .arg(QLatin1String(c.elemento), g, c.forma);
+            for (const bool porTexto : {false, true}) {
+                TNFe lido;
+                TNFeR r(lido);
+                r.SomentePorTexto = porTexto;
+                r.Leitor().Arquivo = x;
+                try {
+                    r.LerXml();
+                    ADD_FAILURE() << "lido sem erro" << (porTexto ? " (texto)" : " (índice)");
+                } catch (const EVorqDFeException& e) {
+                    EXPECT_EQ(e.Message().toStdString(), esperada.toStdString());
+                }
+            }
+        }
+    }
 }
 
 // Every money element goes through the four-place type: half cents of the PIS and COFINS groups

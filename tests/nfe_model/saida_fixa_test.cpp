@@ -98,7 +98,7 @@ void Textos(TNFe& n)
     n.Det[0].Prod.vUnCom = 0.125;
     n.Det[0].Prod.qCom = 1234567.8915;
     n.Det[0].Prod.vDesc = 0.005;
-    n.Det[1].Prod.vFrete = -2.675;
+    n.Det[1].Prod.vFrete = 2.675;
     n.InfAdic.infCpl = QStringLiteral("PEDIDO 55;  &amp; já escapado &lt;");
     n.InfAdic.obsCont[0].xTexto = QStringLiteral("Üñíçødé\x01\x7f");
     n.Ide.NFref.Add().refNFe = QStringLiteral("35230511222333000181550010000000011000000014");

@@ -3,15 +3,21 @@
 // distribution's reader. Each tampered note of the table is refused with the toolkit's message and
 // nothing of it is read; the untampered one is read from its signed element.
 #include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
+#include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_writer.h"
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "support/notas_adulteradas.h"
+#include "support/notas_genuinas.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <tuple>
 
@@ -36,7 +42,7 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
     const auto nota = [&](int numero, const QDateTime& emissao) {
         NotaFiscal& n = notas.Add();
         nfetest::PreencherNotaValida(n.NFe());
-        n.NFe().Emit.CNPJCPF = QStringLiteral("44555666000177");
+        n.NFe().Emit.CNPJCPF = QStringLiteral("44555666000181");
         n.NFe().Dest.CNPJCPF = QStringLiteral("11222333000181");
         n.NFe().Ide.nNF = numero;
         n.NFe().Ide.dEmi = emissao;
@@ -71,7 +77,7 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
         try {
             const NotaFiscal& n = notas.AdicionarVerificada(caso.xml);
             confere(QString());
-            EXPECT_EQ(n.NFe().Emit.CNPJCPF, "44555666000177");
+            EXPECT_EQ(n.NFe().Emit.CNPJCPF, "44555666000181");
             EXPECT_EQ(n.NFe().procNFe.cStat, 100);
         } catch (const EVorqDFeException& e) {
             confere(e.Message());
@@ -97,7 +103,7 @@ TEST(DocumentosDeForaTest, NotasAdulteradasRecusadasPorTodosOsLeitoresDoComponen
         ASSERT_EQ(r.docZip.Count(), 1);
         confere(r.docZip[0].Erro);
         EXPECT_EQ(r.docZip[0].InfZip.isEmpty(), !caso.erro.isEmpty());
-        EXPECT_EQ(r.docZip[0].resNFe.CNPJCPF, caso.erro.isEmpty() ? "44555666000177" : "");
+        EXPECT_EQ(r.docZip[0].resNFe.CNPJCPF, caso.erro.isEmpty() ? "44555666000181" : "");
     }
 }
 
@@ -131,7 +137,7 @@ TEST(DocumentosDeForaTest, NotaDaPortaIgualALidaDoSeuTextoComoXml)
     TNotasFiscais& notas = comp->NotasFiscais();
     NotaFiscal& origem = notas.Add();
     nfetest::PreencherNotaValida(origem.NFe());
-    origem.NFe().Emit.CNPJCPF = QStringLiteral("44555666000177");
+    origem.NFe().Emit.CNPJCPF = QStringLiteral("44555666000181");
     const QByteArray semAssinatura = origem.GerarXML();
     const int itens = origem.NFe().Det.Count();
     notas.Clear();
@@ -160,7 +166,246 @@ TEST(DocumentosDeForaTest, NotaDaPortaIgualALidaDoSeuTextoComoXml)
         if (assinada) // (an unsigned note is signed by XMLAssinado)
             EXPECT_EQ(daPorta.XMLAssinado(), comoXml.XMLAssinado());
         EXPECT_EQ(Modelo(daPorta.NFe()).toStdString(), Modelo(comoXml.NFe()).toStdString());
-        EXPECT_EQ(daPorta.NFe().Emit.CNPJCPF, "44555666000177");
+        EXPECT_EQ(daPorta.NFe().Emit.CNPJCPF, "44555666000181");
         EXPECT_EQ(daPorta.NFe().Det.Count(), itens);
+    }
+}
+
+namespace {
+
+// The fixture's note of the supplier to the company, unsigned, numbered so.
+QByteArray NotaDoFornecedor(TNotasFiscais& notas, int numero)
+{
+    NotaFiscal& n = notas.Add();
+    nfetest::PreencherNotaValida(n.NFe());
+    n.NFe().Emit.CNPJCPF = QStringLiteral("44555666000181");
+    n.NFe().Dest.CNPJCPF = QStringLiteral("11222333000181");
+    n.NFe().Ide.nNF = numero;
+    const QByteArray xml = n.GerarXML();
+    notas.Clear();
+    return xml;
+}
+
+// The note's model written back (what the readers took), without its signature and protocol.
+QString Lido(const TNFe& lida)
+{
+    TNFe nfe = lida;
+    nfe.signature = TNFeSignature();
+    nfe.procNFe = TProcNFe();
+    TNFeW w(nfe);
+    w.GerarXml();
+    return w.Gerador().ArquivoFormatoXML;
+}
+
+} // namespace
+
+// Genuine notes of the published layout, each with elements the program's writer never writes:
+// each is taken by every reader of the component (the inbound tool's, the note's own signature
+// check, the distribution's), the model read is the one of the same note without them (the
+// monophase situations apart, which are read), and the text kept holds what no reader takes.
+TEST(DocumentosDeForaTest, NotasGenuinasDoLeiautePublicadoPassamEmTodosOsLeitores)
+{
+    zeltest::TempDir dir;
+    std::unique_ptr<TVorqNFe> comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    const QByteArray base = NotaDoFornecedor(notas, 300);
+    notas.Clear();
+    const TNFe modeloBase = notas.AdicionarVerificada(zeltest::AutorizadaPeloFornecedor(base).xml).NFe();
+    const QList<zeltest::NotaGenuina> genuinas = zeltest::NotasGenuinas();
+    EXPECT_EQ(genuinas.size(), 16);
+    for (const zeltest::NotaGenuina& g : genuinas) {
+        SCOPED_TRACE(g.nome);
+        const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(g.acrescentar(base));
+        for (const QByteArray& guardado : g.guardados)
+            ASSERT_TRUE(a.xml.contains(guardado)) << guardado.toStdString();
+
+        // The inbound-document tool's reader: verified; read as the note without the row's
+        // elements, but for what the readers take of them; the text kept whole.
+        notas.Clear();
+        try {
+            const NotaFiscal& n = notas.AdicionarVerificada(a.xml);
+            for (const QByteArray& guardado : g.guardados)
+                EXPECT_TRUE(n.XMLOriginal().contains(guardado)) << guardado.toStdString();
+            TNFe esperado = modeloBase;
+            g.lido(esperado);
+            EXPECT_EQ(Lido(n.NFe()).toStdString(), Lido(esperado).toStdString());
+            if (!g.cst.isEmpty()) {
+                const TICMS& icms = n.NFe().Det[0].Imposto.ICMS;
+                const TICMS& e = esperado.Det[0].Imposto.ICMS;
+                EXPECT_EQ(CSTIcmsParaStr(icms.CST), QString::fromLatin1(g.cst));
+                for (const auto& [lido, certo] :
+                     {std::pair{icms.qBCMono, e.qBCMono}, {icms.adRemICMS, e.adRemICMS}, {icms.vICMSMono, e.vICMSMono},
+                      {icms.qBCMonoReten, e.qBCMonoReten}, {icms.vICMSMonoReten, e.vICMSMonoReten},
+                      {icms.pRedAdRem, e.pRedAdRem}, {icms.vICMSMonoOp, e.vICMSMonoOp},
+                      {icms.vICMSMonoDif, e.vICMSMonoDif}, {icms.qBCMonoRet, e.qBCMonoRet},
+                      {icms.adRemICMSRet, e.adRemICMSRet}, {icms.vICMSMonoRet, e.vICMSMonoRet}})
+                    EXPECT_EQ(double(lido), double(certo));
+                EXPECT_EQ(icms.motRedAdRem, e.motRedAdRem);
+                EXPECT_EQ(double(n.NFe().Total.ICMSTot.vICMSMono), 125.71);
+                EXPECT_EQ(double(n.NFe().Total.ICMSTot.qBCMono), 100.0);
+            }
+        } catch (const EVorqDFeException& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+
+        // Read from the door's own reading (not from its text scanned again, many times slower),
+        // to the model the text's way gives.
+        {
+            const TDocumentoFiscal doc(a.xml);
+            TNFe porPlano, porTexto;
+            TNFeR plano(porPlano), texto(porTexto);
+            ASSERT_NE(doc.Leitura(), nullptr);
+            EXPECT_TRUE(plano.LerPlano(*doc.Leitura(), doc.Texto()));
+            texto.SomentePorTexto = true;
+            texto.Leitor().Arquivo = QString::fromUtf8(doc.Texto());
+            texto.LerXml();
+            EXPECT_EQ(Lido(porPlano).toStdString(), Lido(porTexto).toStdString());
+        }
+
+        // "Validar Assinatura".
+        notas.Clear();
+        NotaFiscal& carregada = notas.Add();
+        carregada.SetXMLOriginal(a.xml);
+        EXPECT_TRUE(carregada.VerificarAssinatura()) << carregada.ErroValidacao().toStdString();
+
+        // The distribution's reader.
+        dist::TRetDistDFeInt r;
+        r.Verificar = [&](const TDocumentoFiscal& d) { return comp->VerificarDocumento(d); };
+        r.Leitor.Arquivo = "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                           "<cStat>138</cStat><loteDistDFeInt>" + DocZip(a.xml) + "</loteDistDFeInt></retDistDFeInt>";
+        EXPECT_NO_THROW(r.LerXml());
+        ASSERT_EQ(r.docZip.Count(), 1);
+        EXPECT_EQ(r.docZip[0].Erro.toStdString(), "");
+        EXPECT_EQ(r.docZip[0].resNFe.chNFe, a.chave);
+        EXPECT_EQ(r.docZip[0].resNFe.CNPJCPF, "44555666000181");
+    }
+}
+
+// The distribution's summary of a note reads a few names of its own (vNF in total, IE in emit, the
+// wrappers' names in the whole text): an element the door does not know, named so or holding one
+// (the names taken from the summary's own code), in any group of the note, is refused or changes
+// nothing of the summary.
+TEST(DocumentosDeForaTest, ElementoDesconhecidoNaoMudaOResumoDaDistribuicao)
+{
+    QStringList nomes;
+    {
+        QFile f(QStringLiteral(ZEL_SOURCE_DIR "/nfe_services/ret_dist_dfe_int.cpp"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        static const QRegularExpression literal(QStringLiteral("\"([A-Za-z][A-Za-z0-9]{1,40})\""));
+        for (auto it = literal.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
+            nomes << it.next().captured(1);
+        nomes.removeDuplicates();
+    }
+    ASSERT_GT(nomes.size(), 30);
+    zeltest::TempDir dir;
+    std::unique_ptr<TVorqNFe> comp = nfetest::CriarComponente(dir);
+    QByteArray nfe = NotaDoFornecedor(comp->NotasFiscais(), 301);
+    nfe = nfe.mid(nfe.indexOf("<NFe")); // (without its declaration: it goes inside the wrapper)
+    // Unsigned, in its wrapper with a protocol: the summary's reader takes it without a verifier.
+    const QByteArray protocolo = zeltest::ProtNFe(QString::fromLatin1(nfe.mid(nfe.indexOf("Id=\"NFe") + 7, 44)), 100,
+                                                  QStringLiteral("Autorizado o uso da NF-e"),
+                                                  QStringLiteral("135260000000001"), QStringLiteral("abc="))
+                                     .toUtf8();
+    QString erro;
+    const auto resumo = [&](const QByteArray& nota) {
+        dist::TRetDistDFeInt r;
+        r.Leitor.Arquivo = "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><cStat>138"
+                           "</cStat><loteDistDFeInt>" +
+                           DocZip("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota +
+                                  protocolo + "</nfeProc>") +
+                           "</loteDistDFeInt></retDistDFeInt>";
+        try {
+            r.LerXml();
+        } catch (const std::runtime_error&) {
+        }
+        const dist::TresNFe& s = r.docZip[0].resNFe;
+        erro = r.docZip[0].Erro;
+        return r.docZip[0].Erro.isEmpty()
+                   ? QStringList{s.chNFe, s.CNPJCPF, s.xNome, s.IE, s.dhEmi.toString(Qt::ISODate),
+                                 QString::number(int(s.tpNF)), QString::number(s.vNF, 'f', 2), s.digVal,
+                                 s.dhRecbto.toString(Qt::ISODate), s.nProt, QString::number(int(s.cSitNFe))}
+                         .join(u'|')
+                   : QString();
+    };
+    const QString base = resumo(nfe);
+    ASSERT_FALSE(base.isEmpty()) << erro.toStdString();
+    static const QRegularExpression grupo(QStringLiteral("<([A-Za-z][A-Za-z0-9]*)(?: [^>]*)?>(?=<[A-Za-z])"));
+    QStringList vistos;
+    int admitidos = 0;
+    const QString texto = QString::fromUtf8(nfe);
+    for (auto it = grupo.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString g = m.captured(1);
+        if (g == QLatin1String("NFe") || vistos.contains(g))
+            continue;
+        vistos << g;
+        const leiaute::Grupo* doLeiaute = leiaute::GrupoDoLeiaute("", g.toUtf8());
+        for (const QString& n : std::as_const(nomes)) {
+            bool conhecido = false;
+            for (const leiaute::Filho& f : doLeiaute ? doLeiaute->filhos : std::vector<leiaute::Filho>())
+                conhecido = conhecido || f.nome == n.toUtf8();
+            QStringList formas = {QStringLiteral("<xIsca><%1>7</%1></xIsca>").arg(n.toUpper())};
+            if (!conhecido)
+                formas << QStringLiteral("<%1>7</%1>").arg(n);
+            for (const QString& forma : std::as_const(formas)) {
+                const QString lido = resumo(QString(texto).insert(m.capturedEnd(), forma).toUtf8());
+                if (lido.isEmpty())
+                    continue; // refused
+                ++admitidos;
+                EXPECT_EQ(lido.toStdString(), base.toStdString()) << forma.toStdString() << " dentro de <"
+                                                                  << g.toStdString() << ">";
+            }
+        }
+    }
+    EXPECT_GT(vistos.size(), 20);
+    EXPECT_GT(admitidos, 0);
+}
+
+// Every reader of an outside document refuses, before any parse, one out of the bounds of a fiscal
+// document: the door (and so the inbound tool, the distribution and the events), and the plain
+// loaders of the file viewer. 30,000 attributes on one tag used to hold them half a minute.
+TEST(DocumentosDeForaTest, DocumentosForaDosLimitesRecusadosAntesDeLidos)
+{
+    zeltest::TempDir dir;
+    std::unique_ptr<TVorqNFe> comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    QByteArray muitos;
+    for (int i = 0; i < 30000; ++i)
+        muitos += " a" + QByteArray::number(i) + "=\"x\"";
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"30.000 atributos", "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"" + muitos +
+                                 "><NFe></NFe></nfeProc>",
+         QStringLiteral("Erro: O elemento <nfeProc> do documento traz mais de 10 atributos, mais do que um documento "
+                        "fiscal tem")},
+        {"árvore funda", "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe>" + QByteArray("<a>").repeated(30) +
+                             QByteArray("</a>").repeated(30) + "</NFe></nfeProc>",
+         QStringLiteral("Erro: O documento tem elementos a mais de 20 níveis de profundidade, mais do que um documento "
+                        "fiscal tem")},
+        {"mais de 1 MB", "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe>" + QByteArray(1200000, ' ') +
+                             "</infNFe></NFe>",
+         QStringLiteral("Erro: O documento tem 1172 KB, acima do limite de 1024 KB de um documento fiscal")},
+    };
+    const auto mensagemDe = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+        return QStringLiteral("<nenhuma exceção>");
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        notas.Clear();
+        EXPECT_EQ(mensagemDe([&] { TDocumentoFiscal d(c.xml); }).toStdString(), c.erro.toStdString());
+        EXPECT_EQ(mensagemDe([&] { notas.AdicionarVerificada(c.xml); }).toStdString(), c.erro.toStdString());
+        // The file viewer's loader, which reads without verifying.
+        dir.write(QStringLiteral("fora.xml"), c.xml);
+        EXPECT_EQ(mensagemDe([&] { notas.LoadFromFile(dir.file(QStringLiteral("fora.xml")), false); })
+                      .toStdString(),
+                  c.erro.toStdString());
     }
 }

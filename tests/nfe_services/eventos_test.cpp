@@ -12,7 +12,7 @@ using namespace vorq;
 
 namespace eventos_test {
 
-const QString K = QStringLiteral("35240311222333000181550010000012341123456780");
+const QString K = QStringLiteral("35240311222333000181550010000012341123456781");
 
 QString Valida(QString k)
 {
@@ -230,7 +230,8 @@ TEST(RetDistDFeInt, TresDocumentosCompactados)
                                "versao=\"4.00\" Id=\"NFe" + K.toLatin1() + "\"><ide><dhEmi>2024-03-09T00:00:00-03:00</dhEmi><tpNF>0</tpNF></ide>"
                                "<emit><CNPJ>11222333000181</CNPJ><xNome>EMITENTE</xNome></emit>"
                                "<total><ICMSTot><vNF>99.90</vNF></ICMSTot></total></infNFe></NFe>"
-                               "<protNFe><infProt><digVal>d=</digVal><nProt>2</nProt><cStat>110</cStat></infProt></protNFe>"
+                               "<protNFe><infProt><dhRecbto>2024-03-09T00:01:00-03:00</dhRecbto><digVal>d=</digVal><nProt>2</nProt>"
+                               "<cStat>110</cStat></infProt></protNFe>"
                                "</nfeProc>";
     dist::TRetDistDFeInt r;
     r.Leitor.Arquivo = "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
@@ -323,6 +324,37 @@ TEST(RetDistDFeInt, DescompactacaoLimitadaEBase64Invalido)
     EXPECT_FALSE(outro.LerXml());
 }
 
+// A summary's amount written out of the layout's form is refused by its NSU, naming the field and
+// the text, where it used to be read as 0, 10 or 10.5; the one written in the form is read.
+TEST(RetDistDFeInt, ResumoComValorForaDaFormaRecusado)
+{
+    const auto resumo = [](const QByteArray& vNF) {
+        return "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" + K.toLatin1() +
+               "</chNFe><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome><vNF>" + vNF + "</vNF><cSitNFe>1"
+               "</cSitNFe></resNFe>";
+    };
+    const QList<QByteArray> grafias = {"1 0.00", "1.000.00", "nan", "inf", "1e308", "1e1", "+10.00", "10,50",
+                                       "-10.00", "\xEF\xBC\x91\xEF\xBC\x90.00"};
+    QString lote = DocZip("1", "resNFe_v1.01.xsd", resumo("150.25"));
+    for (int i = 0; i < grafias.size(); ++i)
+        lote += DocZip(QByteArray::number(i + 2).constData(), "resNFe_v1.01.xsd", resumo(grafias[i]));
+    dist::TRetDistDFeInt r;
+    r.Leitor.Arquivo = "<retDistDFeInt><cStat>138</cStat><loteDistDFeInt>" + lote + "</loteDistDFeInt></retDistDFeInt>";
+    EXPECT_THROW(r.LerXml(), std::runtime_error);
+    ASSERT_EQ(r.docZip.Count(), grafias.size() + 1);
+    EXPECT_EQ(r.docZip[0].Erro, QString());
+    EXPECT_DOUBLE_EQ(r.docZip[0].resNFe.vNF, 150.25);
+    for (int i = 0; i < grafias.size(); ++i) {
+        SCOPED_TRACE(grafias[i].toStdString());
+        EXPECT_EQ(r.docZip[i + 1].Erro.toStdString(),
+                  (QStringLiteral("O campo <vNF> tem o valor \"%1\", que não é um número na forma do leiaute "
+                                  "(algarismos, com um ponto antes das casas decimais)")
+                       .arg(QString::fromUtf8(grafias[i])))
+                      .toStdString());
+        EXPECT_TRUE(r.docZip[i + 1].InfZip.isEmpty());
+    }
+}
+
 TEST(RetDistDFeInt, LimiteTotalDaRespostaEDocumentoRuimNaoDerrubaOsOutros)
 {
     // Four documents of 19 MiB each: each one under the per-document limit, together over the
@@ -342,11 +374,13 @@ TEST(RetDistDFeInt, LimiteTotalDaRespostaEDocumentoRuimNaoDerrubaOsOutros)
             << e.what();
     }
     ASSERT_EQ(r.docZip.Count(), 4);
-    qsizetype total = 0;
-    for (int i = 0; i < 4; ++i)
-        total += r.docZip[i].InfZip.size();
-    EXPECT_LE(total, dist::TRetDistDFeInt::LimiteTotalDescompactado);
-    EXPECT_EQ(r.docZip[0].InfZip, grande);
+    // Each of the first three was unpacked, then refused by its size before it was read (no
+    // summary comes near a megabyte); the fourth was not unpacked at all.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(r.docZip[i].InfZip.isEmpty());
+        EXPECT_TRUE(r.docZip[i].Erro.startsWith("Erro: O documento tem 19457 KB, acima do limite de 1024 KB"))
+            << r.docZip[i].Erro.toStdString();
+    }
     EXPECT_TRUE(r.docZip[3].InfZip.isEmpty());
 
     // A bad document is reported by its NSU; the ones around it are read.

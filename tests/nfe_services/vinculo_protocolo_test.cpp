@@ -9,7 +9,7 @@ using namespace vorq;
 
 namespace {
 
-const QByteArray kChave = "35240344555666000177550010000001001482135770";
+const QByteArray kChave = "35240344555666000181550010000001001482135770";
 const QByteArray kOutra = "35240311222333000181550010000009991482135771";
 
 // An nfeProc whose parts can be swapped: the infNFe's attributes, what goes inside it, the

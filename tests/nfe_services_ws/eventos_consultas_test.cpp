@@ -26,7 +26,7 @@ using nfewstest::ArquivosSob;
 
 namespace {
 
-// A note of the supplier 44555666000177 as the authority delivers it: signed by its issuer and
+// A note of the supplier 44555666000181 as the authority delivers it: signed by its issuer and
 // with its protocol; ide as given.
 QByteArray ProcFornecedor(const QString& chave, const QByteArray& ide = "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi>")
 {
@@ -34,9 +34,10 @@ QByteArray ProcFornecedor(const QString& chave, const QByteArray& ide = "<dhEmi>
     return zeltest::AssinarDentro(zeltest::certificadosTeste().fornecedor.pfx,
                                   "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
                                       c + "\" versao=\"4.00\"><ide>" + ide +
-                                      "</ide><emit><CNPJ>44555666000177</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe>"
+                                      "</ide><emit><CNPJ>44555666000181</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe>"
                                       "</NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + c +
-                                      "</chNFe><nProt>1</nProt><cStat>100</cStat></infProt></protNFe></nfeProc>",
+                                      "</chNFe><dhRecbto>2024-03-10T10:01:00-03:00</dhRecbto><nProt>1</nProt><cStat>100</cStat>"
+                                      "</infProt></protNFe></nfeProc>",
                                   "NFe", "infNFe");
 }
 
@@ -226,7 +227,7 @@ TEST_F(EvTest, LoteDeEventosRecusadoRetornaFalso)
 
 TEST_F(EvTest, JustificativaDe15A255CaracteresOuNadaSai)
 {
-    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010010");
     stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
                       {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
                                              {zeltest::RetEvento(chave, 110111, 1, 135, QStringLiteral("Evento registrado"),
@@ -281,7 +282,7 @@ TEST_F(EvTest, JustificativaDe15A255CaracteresOuNadaSai)
 
 TEST_F(EvTest, CorrecaoDe15A1000CaracteresOuNadaSai)
 {
-    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010010");
     stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
                       {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
                                              {zeltest::RetEvento(chave, 110110, 1, 135, QStringLiteral("Evento registrado"),
@@ -328,7 +329,7 @@ TEST_F(EvTest, CorrecaoDe15A1000CaracteresOuNadaSai)
 TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaOuCorrecaoForaDoTamanho)
 {
     zeltest::RespostasHomologacao homologacao(*stub);
-    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010010");
     const QString emoji = QString::fromUtf8("\U0001F600");
     const struct {
         TdcTpEvento tipo;
@@ -365,7 +366,7 @@ TEST_F(EvTest, LoteForaDoSchemaNaoSai)
 {
     // A schema of our own for the batch, strict about the fields every event carries.
     comp->ConfiguracoesNFe().Arquivos().SetPathSchemas(QStringLiteral(ZEL_SOURCE_DIR "/tests/nfe_services_ws/fixtures/schemas"));
-    const QString chave = QStringLiteral("35240311222333000181550010000010011300010012");
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010010");
     stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
                       {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
                                              {zeltest::RetEvento(chave, 110111, 1, 135, QStringLiteral("Evento registrado"),
@@ -443,7 +444,7 @@ TEST_F(EvTest, Inutilizacao)
 
 TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
 {
-    const QString chave = QStringLiteral("35240311444777000161550010000012341000012347");
+    const QString chave = QStringLiteral("35240311444777000161550010000012341000012346");
     const QByteArray res = "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" + chave.toLatin1() +
                            "</chNFe><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome><IE>1</IE>"
                            "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF><digVal>x</digVal>"
@@ -452,7 +453,7 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
     const QByteArray evento = zeltest::AssinarDentro(
         zeltest::certificadosTeste().fornecedor.pfx,
         "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\"><infEvento "
-        "Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>44555666000177</CNPJ>"
+        "Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>44555666000181</CNPJ>"
         "<chNFe>" + chave.toLatin1() + "</chNFe><dhEvento>2024-03-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
         "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
         "</descEvento></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
@@ -487,7 +488,7 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
 // answer are saved first (the next request starts after them and would not bring them again).
 TEST_F(EvTest, DocumentoRuimDaDistribuicaoNaoImpedeGravarOsBons)
 {
-    const QString chave = QStringLiteral("35240311444777000161550010000012341000012347");
+    const QString chave = QStringLiteral("35240311444777000161550010000012341000012346");
     const QByteArray proc = ProcFornecedor(chave);
     stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                       {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),
@@ -530,8 +531,8 @@ TEST_F(EvTest, DistribuicaoComNSUAlemDe32Bits)
 
 TEST_F(EvTest, DownloadGravaSoEntradasDisponiveis)
 {
-    const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
-    const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
+    const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012346");
+    const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012351");
     auto entrada = [](const QString& ch, int cStat) {
         return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>%2</cStat><xMotivo>x</xMotivo><procNFe>%3</procNFe>"
                               "</retNFe>")
@@ -693,8 +694,8 @@ TEST_F(EvTest, CancelamentoDeVariasNotasEnviaUmEventoPorNota)
 // others are read and saved.
 TEST_F(EvTest, DownloadComUmaNotaSemDataLeAsOutras)
 {
-    const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012347");
-    const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012352");
+    const QString ch1 = QStringLiteral("35240311444777000161550010000012341000012346");
+    const QString ch2 = QStringLiteral("35240311444777000161550010000012351000012351");
     auto entrada = [](const QString& ch, const QString& ide) {
         return QStringLiteral("<retNFe><chNFe>%1</chNFe><cStat>140</cStat><xMotivo>x</xMotivo><procNFe>%2</procNFe>"
                               "</retNFe>")

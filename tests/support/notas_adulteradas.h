@@ -25,7 +25,7 @@ struct NotaAdulterada {
     QString erro;       // the verification's message, or its start; empty: the note holds
 };
 
-// nota(numero, emissao): the unsigned NFe of the supplier 44555666000177 to the company, numbered
+// nota(numero, emissao): the unsigned NFe of the supplier 44555666000181 to the company, numbered
 // and dated so; each row gets its own number from primeiro on.
 inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int, const QDateTime&)>& nota,
                                               int primeiro)
@@ -57,7 +57,7 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
     };
     const QByteArray totalFalso = "<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>";
     const QByteArray destFalso = "<dest><CNPJ>99888777000166</CNPJ><xNome>OUTRO</xNome></dest>";
-    const QString emitente = QStringLiteral("Erro: O certificado da assinatura (CNPJ 44.555.666/0001-77) ");
+    const QString emitente = QStringLiteral("Erro: O certificado da assinatura (CNPJ 44.555.666/0001-81) ");
     const auto noEmit = [](const QString& elemento) {
         return QStringLiteral("Erro: O elemento %1 não é aceito dentro de <emit> no elemento <infNFe> assinado")
             .arg(elemento);
@@ -74,7 +74,7 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
     };
     const QByteArray dataAntiga = "2020-01-02T10:00:00-03:00";
     const QByteArray resumoFalso = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
-    return {
+    QList<NotaAdulterada> r = {
         fazer("intacta", certs.fornecedor.pfx, agora, igual, igual, false, QString()),
         fazer("intacta, com a lista de AC", certs.fornecedor.pfx, agora, igual, igual, true, QString()),
         fazer("total e dest antes do elemento assinado", certs.fornecedor.pfx, agora, igual,
@@ -116,8 +116,10 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
               inserir("<dhEmi>", "<dhemi>" + dataAntiga + "</dhemi>", false), igual, false,
               QStringLiteral("Erro: O elemento <dhemi> não é aceito dentro de <ide> no elemento <infNFe> assinado: o "
                              "leiaute o escreve <dhEmi>")),
-        fazer("elemento desconhecido no emit", certs.fornecedor.pfx, agora,
-              inserir("</xNome>", "<xApelido>OUTRO</xApelido>", true), igual, false, noEmit(QStringLiteral("<xApelido>"))),
+        // An element of a later technical note the table does not know: kept, unread, since no
+        // reader takes its name.
+        fazer("elemento desconhecido no emit, que nenhum leitor lê", certs.fornecedor.pfx, agora,
+              inserir("</xNome>", "<xApelido>OUTRO</xApelido>", true), igual, false, QString()),
         fazer("atributo a mais num item", certs.fornecedor.pfx, agora, inserir("nItem=", "origem=\"1\" ", false), igual,
               false,
               QStringLiteral("Erro: O elemento <det> traz o atributo origem, que o leiaute não admite no elemento "
@@ -151,6 +153,177 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
         fazer("certificado de AC fora da lista", certs.fornecedorEstranho.pfx, agora, igual, igual, true,
               emitente + QStringLiteral("não é de uma autoridade certificadora confiável")),
     };
+
+    // Values the readers take, written out of their field's form: each spelling refused, naming the
+    // field and the value (a reader used to take them as 0, 10, 10.5 or -10).
+    const auto trocarValor = [](const char* campo, const QByteArray& valor) {
+        return [=](QByteArray x) {
+            const QRegularExpression e(QStringLiteral("<%1>[^<]*</%1>").arg(QLatin1String(campo)));
+            const QRegularExpressionMatch m = e.match(QString::fromUtf8(x));
+            const QByteArray antes = QString::fromUtf8(x).left(m.capturedStart()).toUtf8();
+            return antes + '<' + campo + '>' + valor + "</" + campo + '>' +
+                   x.mid(antes.size() + m.captured(0).toUtf8().size());
+        };
+    };
+    const auto campo = [](const char* nome, const char* grupo, const QByteArray& valor, const char* forma) {
+        return QStringLiteral("Erro: O campo <%1> de <%2> no elemento <infNFe> assinado tem o valor \"%3\", que não é %4")
+            .arg(QLatin1String(nome), QLatin1String(grupo), QString::fromUtf8(valor), QString::fromUtf8(forma));
+    };
+    const char* decimal13v2 = "um número com até 13 algarismos antes do ponto decimal e até 2 depois dele";
+    for (const QByteArray& v : {QByteArray("1 0.00"), QByteArray("1.000.00"), QByteArray("\xEF\xBC\x91\xEF\xBC\x90.00"),
+                                QByteArray("nan"), QByteArray("inf"), QByteArray("1e308"), QByteArray("1e1"),
+                                QByteArray("+10.00"), QByteArray("10,50"), QByteArray("-10.00"), QByteArray("10.123"),
+                                QByteArray("12345678901234.00"), QByteArray(""), QByteArray(" 10.00")})
+        r << fazer("vNF fora da forma", certs.fornecedor.pfx, agora, trocarValor("vNF", v), igual, false,
+                   campo("vNF", "ICMSTot", v, decimal13v2));
+    r << fazer("vProd do item negativo", certs.fornecedor.pfx, agora, trocarValor("vProd", "-1234.56"), igual, false,
+               campo("vProd", "prod", "-1234.56", decimal13v2));
+    for (const QByteArray& v : {QByteArray("1 23"), QByteArray("12A"), QByteArray("+123"), QByteArray("1234567890")})
+        r << fazer("nNF fora da forma", certs.fornecedor.pfx, agora, trocarValor("nNF", v), igual, false,
+                   campo("nNF", "ide", v, "um número de 1 a 9 algarismos"));
+    for (const QByteArray& v : {QByteArray("3S"), QByteArray("035"), QByteArray("\xEF\xBC\x93\xEF\xBC\x95")})
+        r << fazer("cUF fora da forma", certs.fornecedor.pfx, agora, trocarValor("cUF", v), igual, false,
+                   campo("cUF", "ide", v, "um número de 2 algarismos"));
+    r << fazer("UF em minúsculas", certs.fornecedor.pfx, agora, trocarValor("UF", "sp"), igual, false,
+               campo("UF", "enderEmit", "sp", "um código de 2 letras maiúsculas"));
+    for (const QByteArray& v : {QByteArray("2026-01-02T10:00:00"), QByteArray("2026-13-02T10:00:00-03:00"),
+                                QByteArray("02/01/2026 10:00:00"), QByteArray("2026-01-02T10:00:00.5-03:00")})
+        r << fazer("dhEmi fora da forma", certs.fornecedor.pfx, agora, trocarValor("dhEmi", v), igual, false,
+                   campo("dhEmi", "ide", v,
+                         "uma data e hora AAAA-MM-DDThh:mm:ss com o seu fuso horário (como -03:00)"));
+    r << fazer("CNPJ do destinatário com dígito errado", certs.fornecedor.pfx, agora,
+               [](QByteArray x) {
+                   static const QRegularExpression e("<dest><CNPJ>[0-9]*</CNPJ>");
+                   return QString::fromUtf8(x).replace(e, "<dest><CNPJ>11222333000182</CNPJ>").toUtf8();
+               },
+               igual, false,
+               campo("CNPJ", "dest", "11222333000182", "um CNPJ de 14 algarismos com os seus dígitos verificadores"));
+    r << fazer("chave do Id com dígito errado", certs.fornecedor.pfx, agora,
+               [](QByteArray x) {
+                   const qsizetype i = x.indexOf("Id=\"NFe") + 7 + 43;
+                   x[i] = x[i] == '0' ? '1' : '0';
+                   return x;
+               },
+               igual, false,
+               QStringLiteral("Erro: O atributo Id do elemento <infNFe> assinado traz a chave de acesso "));
+    r << fazer("chave do protocolo com dígito errado", certs.fornecedor.pfx, agora, igual,
+               [](QByteArray x) {
+                   const qsizetype i = x.indexOf("<chNFe>") + 7 + 43;
+                   x[i] = x[i] == '0' ? '1' : '0';
+                   return x;
+               },
+               false,
+               QStringLiteral("Erro: O campo <chNFe> de <protNFe> tem o valor "));
+    r << fazer("protocolo com dhRecbto vazio", certs.fornecedor.pfx, agora, igual,
+               [](QByteArray x) {
+                   static const QRegularExpression e("<dhRecbto>[^<]*</dhRecbto>");
+                   return QString::fromUtf8(x).replace(e, "<dhRecbto></dhRecbto>").toUtf8();
+               },
+               false,
+               QStringLiteral("Erro: O protocolo de autorização (protNFe) não informa quando a SEFAZ recebeu a nota "
+                              "(dhRecbto)"));
+    r << fazer("protocolo sem dhRecbto", certs.fornecedor.pfx, agora, igual,
+               [](QByteArray x) {
+                   static const QRegularExpression e("<dhRecbto>[^<]*</dhRecbto>");
+                   return QString::fromUtf8(x).remove(e).toUtf8();
+               },
+               false,
+               QStringLiteral("Erro: O protocolo de autorização (protNFe) não informa quando a SEFAZ recebeu a nota "
+                              "(dhRecbto)"));
+
+    // One group where the layout has one. An item's tax group is put in when the note has none.
+    const auto noImposto = [](const QByteArray& grupo, const QByteArray& antesDe, const QByteArray& completo) {
+        return [=](QByteArray x) {
+            if (x.contains("<imposto>")) {
+                const qsizetype i = x.indexOf(antesDe, x.indexOf("<imposto>"));
+                return x.insert(i, grupo);
+            }
+            return x.insert(x.indexOf("</prod>") + 7, "<imposto>" + completo + "</imposto>");
+        };
+    };
+    const QByteArray icms00 = "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>10.00</vBC><pICMS>18.00</pICMS>"
+                              "<vICMS>1.80</vICMS></ICMS00>";
+    const QByteArray icms90 = "<ICMS90><orig>0</orig><CST>90</CST><vBC>10.00</vBC><pICMS>18.00</pICMS>"
+                              "<vICMS>9999.99</vICMS></ICMS90>";
+    const QByteArray pisNT = "<PISNT><CST>07</CST></PISNT>";
+    const QByteArray pisAliq = "<PISAliq><CST>01</CST><vBC>10.00</vBC><pPIS>1.65</pPIS><vPIS>0.17</vPIS></PISAliq>";
+    const QByteArray issqn = "<ISSQN><vBC>10.00</vBC><vAliq>5.00</vAliq><vISSQN>0.50</vISSQN><cMunFG>3550308</cMunFG>"
+                             "<cListServ>01.01</cListServ><indISS>1</indISS><indIncentivo>2</indIncentivo></ISSQN>";
+    r << fazer("dois grupos de situação do ICMS", certs.fornecedor.pfx, agora,
+               [&](QByteArray x) {
+                   return x.contains("<ICMS>") ? x.insert(x.indexOf("<ICMS>") + 6, icms90)
+                                               : noImposto({}, {}, "<ICMS>" + icms90 + icms00 + "</ICMS>")(x);
+               },
+               igual, false, QStringLiteral("Erro: O elemento <ICMS> traz <ICMS90> e <ICMS"));
+    r << fazer("dois grupos do PIS", certs.fornecedor.pfx, agora,
+               [&](QByteArray x) {
+                   return x.contains("<PIS>") ? x.insert(x.indexOf("<PIS>") + 5, pisNT)
+                                              : noImposto({}, {}, "<ICMS>" + icms00 + "</ICMS><PIS>" + pisNT + pisAliq +
+                                                                      "</PIS>")(x);
+               },
+               igual, false, QStringLiteral("Erro: O elemento <PIS> traz <PISNT> e <PIS"));
+    r << fazer("ISSQN ao lado do ICMS", certs.fornecedor.pfx, agora,
+               noImposto(issqn, "<PIS>", "<ICMS>" + icms00 + "</ICMS>" + issqn), igual, false,
+               QStringLiteral("Erro: O elemento <imposto> traz <ICMS> e <ISSQN>, e o leiaute admite só um deles"));
+    r << fazer("dois itens de nItem 1", certs.fornecedor.pfx, agora,
+               [](QByteArray x) {
+                   const qsizetype ini = x.indexOf("<det nItem=\"1\">"), fim = x.indexOf("</det>", ini) + 6;
+                   return x.insert(fim, x.mid(ini, fim - ini));
+               },
+               igual, false,
+               QStringLiteral("Erro: O 2º item do elemento <infNFe> assinado traz nItem=\"1\": os itens se numeram "
+                              "1, 2, 3 ... na sua ordem"));
+    r << fazer("NFref em dois lugares", certs.fornecedor.pfx, agora,
+               [](QByteArray x) {
+                   const QByteArray ref = "<NFref><refNFe>35260311222333000181550010000000011000000019</refNFe></NFref>";
+                   x.insert(x.indexOf("</ide>"), ref);
+                   return x.insert(x.indexOf("</nNF>") + 6, ref);
+               },
+               igual, false,
+               QStringLiteral("Erro: O elemento <dhEmi> está fora do seu lugar dentro de <ide>"));
+    r << fazer("dois ICMSTot", certs.fornecedor.pfx, agora,
+               inserir("</ICMSTot>", "<ICMSTot><vNF>1.00</vNF></ICMSTot>", true), igual, false,
+               QStringLiteral("Erro: O elemento <total> contém mais de um elemento <ICMSTot>"));
+
+    // Elements the table does not know: refused when something in them could be read for another.
+    const auto desconhecido = [](const char* elemento, const char* grupo, const char* porque) {
+        return QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <infNFe> assinado: o "
+                              "leiaute não o tem nesse lugar, e %3")
+            .arg(QLatin1String(elemento), QLatin1String(grupo), QString::fromUtf8(porque));
+    };
+    r << fazer("nome lido, em outra grafia, dentro de um grupo desconhecido", certs.fornecedor.pfx, agora,
+               inserir("</xNome>", "<xInfo><xnome>OUTRO</xnome></xInfo>", true), igual, false,
+               desconhecido("xInfo", "emit", "ele traz <xnome>, um nome que se lê dentro de <emit>"));
+    r << fazer("grupo desconhecido com um nome lido", certs.fornecedor.pfx, agora,
+               inserir("</cProd>", "<gExtra><vProd>1.00</vProd></gExtra>", true), igual, false,
+               desconhecido("gExtra", "prod", "ele traz <vProd>, um nome que se lê dentro de <prod>"));
+    r << fazer("elemento desconhecido com o nome de um grupo da nota", certs.fornecedor.pfx, agora,
+               inserir("</xNome>", "<dup><vDup>1.00</vDup></dup>", true), igual, false,
+               desconhecido("dup", "emit", "<dup> é um nome que se lê em todo o documento"));
+    r << fazer("elemento desconhecido que começa com total", certs.fornecedor.pfx, agora,
+               inserir("</xNome>", "<totalItens>1</totalItens>", true), igual, false,
+               desconhecido("totalItens", "emit", "<totalItens> começa com \"total\", onde termina a leitura dos "
+                                                  "itens"));
+
+    // Bounds of the whole document, before any reading.
+    r << fazer("documento de mais de 1 MB", certs.fornecedor.pfx, agora, igual,
+               inserir("</NFe>", "<!--" + QByteArray(1100 * 1024, 'x') + "-->", true), false,
+               QStringLiteral("Erro: O documento tem "));
+    r << fazer("atributos demais no nfeProc", certs.fornecedor.pfx, agora, igual,
+               [](QByteArray x) {
+                   QByteArray a;
+                   for (int i = 0; i < 11; ++i)
+                       a += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+                   return x.insert(x.indexOf("<nfeProc") + 8, a);
+               },
+               false, QStringLiteral("Erro: O elemento <nfeProc> do documento traz mais de 10 atributos"));
+    r << fazer("árvore funda demais", certs.fornecedor.pfx, agora, igual,
+               inserir("</NFe>", QByteArray("<a>").repeated(25) + QByteArray("</a>").repeated(25), true), false,
+               QStringLiteral("Erro: O documento tem elementos a mais de 20 níveis de profundidade"));
+    r << fazer("atributo a mais no protocolo", certs.fornecedor.pfx, agora, igual,
+               inserir("<protNFe versao=\"4.00\"", " origem=\"1\"", true), false,
+               QStringLiteral("Erro: O elemento <protNFe> traz o atributo origem, que o leiaute não admite"));
+    return r;
 }
 
 } // namespace zeltest
