@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,9 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
     pendentes_ = 0;
     DataSet& d = *ContasReceber;
     try {
+        // The grid is told of the list once, when it is whole, not at every row.
+        d.disableControls();
+        const auto religar = qScopeGuard([&d] { d.enableControls(); });
         // Instalments of this account only, the codes bound one by one, in parts.
         for (qsizetype inicio = 0; inicio < codigos.size(); inicio += CodigosPorConsulta) {
             const QList<qlonglong> parte = codigos.mid(inicio, CodigosPorConsulta);
@@ -248,6 +252,7 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
                     ++pendentes_;
             }
         }
+        d.first();
     } catch (const zel::ui::SilentAbort&) {
         criarLista();
         carregado_ = false;
@@ -258,7 +263,6 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         Dialogs::instance().error(QStringLiteral("Não foi possível ler as parcelas do arquivo. Motivo: ") + motivo(e));
         return false;
     }
-    d.first();
     carregado_ = true;
     QString texto = QStringLiteral("Boletos importados com sucesso!");
     if (pendentes_ > 0)
@@ -278,12 +282,7 @@ int TRetornoBancario::Baixar()
         Dialogs::instance().warning(prefixo + QStringLiteral("nenhum arquivo de retorno foi carregado."));
         return -1;
     }
-    struct Baixa {
-        int id;
-        double valor;
-        QDate data;
-    };
-    QList<Baixa> baixas;
+    QList<TBoletosReceber::BaixaRetorno> baixas;
     const DataSet& d = *ContasReceber;
     for (int i = 0; i < d.recordCount(); ++i) {
         if (d.valueAt(i, QStringLiteral("pago")).toString() != QLatin1String("S"))
@@ -307,22 +306,9 @@ int TRetornoBancario::Baixar()
     }
     int jaBaixadas = 0;
     try {
-        zel::db::runUnit(conexao_, [&] {
-            jaBaixadas = 0;
-            for (const Baixa& b : baixas) {
-                // Still open: settled meanwhile (another window, another user) it stays as it is.
-                const QVariant status = Query::scalar(
-                    QStringLiteral("SELECT status FROM contas_pagar_receber_parcelas WHERE id = :id FOR UPDATE"),
-                    {{QStringLiteral("id"), b.id}}, conexao_);
-                if (!status.isValid())
-                    throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(b.id));
-                if (status.toString() != StatusParcela::Aberta) {
-                    ++jaBaixadas;
-                    continue;
-                }
-                rotinas_.AtualizarContasPagar(b.id, b.valor, b.data, StatusParcela::BancoPaga);
-            }
-        });
+        // Still open: one settled meanwhile (another window, another user) stays as it is.
+        zel::db::runUnit(conexao_,
+                         [&] { jaBaixadas = rotinas_.AtualizarContasPagarRetorno(baixas, StatusParcela::BancoPaga); });
     } catch (const zel::ui::SilentAbort&) {
         return -1;
     } catch (const std::exception& e) {
