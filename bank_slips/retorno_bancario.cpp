@@ -106,8 +106,10 @@ QString pendencia(const QDate& pago, double recebido, const Query& q)
     return {};
 }
 
-// Codes bound in one statement: a file with more titles is matched in parts.
-constexpr qsizetype CodigosPorConsulta = 1000;
+// Codes bound in one statement: a file with more titles is matched in parts. A list of a thousand
+// values or more the server turns into a table of its own, which it no longer looks up code by
+// code in the account's index.
+constexpr qsizetype CodigosPorConsulta = 500;
 
 } // namespace
 
@@ -211,13 +213,16 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
             const QList<qlonglong> parte = codigos.mid(inicio, CodigosPorConsulta);
             QVariantMap params{{QStringLiteral("conta"), conta}};
             const QString marcas = zel::db::MarcadoresLista(QStringLiteral("c"), parte, params);
+            // The instalments first, each found by its account and code: neither the customer's
+            // other receivables nor the instalments settled before are read, whatever the server's
+            // statistics say of the tables.
             Query q(conexao_);
             q.prepare(QStringLiteral(
-                          "SELECT P.id, F.nome, C.historico, C.emissao, P.numero, P.vencimento, P.valor, P.crp_nosso_numero, "
-                          "CT.nome AS nome_1, P.status, P.total_pago, P.data_paga, P.crp_codigo_nosso_numero, P.juros, "
-                          "P.desconto, CT.ctc_mora_juros, CT.ctc_multa"
-                          " FROM contas_pagar_receber C"
-                          " INNER JOIN contas_pagar_receber_parcelas P ON C.id = P.id_contas_pagar_receber"
+                          "SELECT STRAIGHT_JOIN P.id, F.nome, C.historico, C.emissao, P.numero, P.vencimento, P.valor, "
+                          "P.crp_nosso_numero, CT.nome AS nome_1, P.status, P.total_pago, P.data_paga, "
+                          "P.crp_codigo_nosso_numero, P.juros, P.desconto, CT.ctc_mora_juros, CT.ctc_multa"
+                          " FROM contas_pagar_receber_parcelas P"
+                          " INNER JOIN contas_pagar_receber C ON C.id = P.id_contas_pagar_receber"
                           " INNER JOIN clientes_fornecedores_colaboradores F ON F.id = C.id_cli_for"
                           " INNER JOIN conta CT ON CT.id = P.crp_id_conta"
                           " WHERE P.status = 'Aberta' AND C.tipo = 'receita' AND P.crp_boleto = 'S'"
