@@ -586,4 +586,55 @@ void TBoletosReceber::AtualizarContasPagar(int Codigo, double ValorRecebimento, 
     }
 }
 
+int TBoletosReceber::AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baixas, const QString& Status)
+{
+    // Five values bound an instalment (its id three times), well under what one statement binds.
+    constexpr qsizetype kParte = 500;
+    int naoAbertas = 0;
+    for (qsizetype inicio = 0; inicio < Baixas.size(); inicio += kParte) {
+        const QList<BaixaRetorno> parte = Baixas.mid(inicio, kParte);
+        QVariantMap params{{QStringLiteral("status"), Status}};
+        QString datas, totais;
+        QStringList marcas;
+        QList<int> codigos;
+        for (qsizetype i = 0; i < parte.size(); ++i) {
+            const BaixaRetorno& b = parte[i];
+            const QString n = QString::number(i);
+            datas += QStringLiteral(" WHEN :i%1 THEN :d%1").arg(n);
+            totais += QStringLiteral(" WHEN :i%1 THEN :t%1").arg(n);
+            marcas << QStringLiteral(":i") + n;
+            codigos << b.Codigo;
+            params.insert(QStringLiteral("i") + n, b.Codigo);
+            params.insert(QStringLiteral("d") + n,
+                          b.DataRecebimento.isValid() ? QVariant(QDateTime(b.DataRecebimento, QTime(0, 0))) : QVariant());
+            params.insert(QStringLiteral("t") + n, std::round(b.ValorRecebimento * 100.0) / 100.0);
+        }
+        try {
+            // Each row is locked as the statement finds it, so one found open is written open.
+            const int escritas = Query::execute(
+                QStringLiteral("UPDATE contas_pagar_receber_parcelas SET data_paga = CASE id%1 END, status = :status, "
+                               "total_pago = CASE id%2 END WHERE id IN (%3) AND status = 'Aberta'")
+                    .arg(datas, totais, marcas.join(QStringLiteral(", "))),
+                params, conexao_);
+            if (escritas == parte.size())
+                continue;
+            // Some were not open: settled meanwhile, or gone.
+            QSet<int> existentes;
+            lerEmPartes(conexao_, QStringLiteral("SELECT id FROM contas_pagar_receber_parcelas WHERE id"), codigos,
+                        [&](const Query& q) { existentes.insert(q.value(0).toInt()); });
+            for (const int id : codigos)
+                if (!existentes.contains(id))
+                    throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(id));
+            naoAbertas += int(parte.size()) - escritas;
+        } catch (const EVorqBoleto&) {
+            throw;
+        } catch (const std::exception& e) {
+            if (zel::db::ehRepetidoPelaUnidade(conexao_, e))
+                throw;
+            throw EVorqBoleto(QStringLiteral("Não foi possível atualizar as parcelas. Motivo: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    return naoAbertas;
+}
+
 } // namespace vorq

@@ -72,6 +72,18 @@ public:
     // return screen wraps all rows in one) and raises when the instalment does not exist.
     void AtualizarContasPagar(int Codigo, double ValorRecebimento, const QDate& DataRecebimento,
                               const QString& Status);
+    // One instalment a bank return settles: the amount received and the day it was paid.
+    struct BaixaRetorno {
+        int Codigo = 0;
+        double ValorRecebimento = 0;
+        QDate DataRecebimento;
+    };
+    // Settles the instalments of a bank return as AtualizarContasPagar settles one, inside the
+    // caller's unit of work, one statement for every few hundred of them: only an instalment still
+    // open is written ("Aberta"; one settled meanwhile by another window or user stays as it is),
+    // and a missing one raises, naming the first in list order. Answers how many were no longer
+    // open.
+    int AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baixas, const QString& Status);
 
     // Base of the tbGerar PDF folders: the user's data folder unless set, never the program's
     // folder, which an installation may keep read-only.

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -103,8 +104,10 @@ QString pendencia(const QDate& pago, double recebido, const Query& q)
     return {};
 }
 
-// Codes bound in one statement: a file with more titles is matched in parts.
-constexpr qsizetype CodigosPorConsulta = 1000;
+// Codes bound in one statement: a file with more titles is matched in parts. A list of a thousand
+// values or more the server turns into a table of its own, which it no longer looks up code by
+// code in the account's index.
+constexpr qsizetype CodigosPorConsulta = 500;
 
 } // namespace
 
@@ -200,18 +203,24 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
     pendentes_ = 0;
     DataSet& d = *ContasReceber;
     try {
+        // The grid is told of the list once, when it is whole, not at every row.
+        d.disableControls();
+        const auto religar = qScopeGuard([&d] { d.enableControls(); });
         // Instalments of this account only, the codes bound one by one, in parts.
         for (qsizetype inicio = 0; inicio < codigos.size(); inicio += CodigosPorConsulta) {
             const QList<qlonglong> parte = codigos.mid(inicio, CodigosPorConsulta);
             QVariantMap params{{QStringLiteral("conta"), conta}};
             const QString marcas = zel::db::MarcadoresLista(QStringLiteral("c"), parte, params);
+            // The instalments first, each found by its account and code: neither the customer's
+            // other receivables nor the instalments settled before are read, whatever the server's
+            // statistics say of the tables.
             Query q(conexao_);
             q.prepare(QStringLiteral(
-                          "SELECT P.id, F.nome, C.historico, C.emissao, P.numero, P.vencimento, P.valor, P.crp_nosso_numero, "
-                          "CT.nome AS nome_1, P.status, P.total_pago, P.data_paga, P.crp_codigo_nosso_numero, P.juros, "
-                          "P.desconto, CT.ctc_mora_juros, CT.ctc_multa"
-                          " FROM contas_pagar_receber C"
-                          " INNER JOIN contas_pagar_receber_parcelas P ON C.id = P.id_contas_pagar_receber"
+                          "SELECT STRAIGHT_JOIN P.id, F.nome, C.historico, C.emissao, P.numero, P.vencimento, P.valor, "
+                          "P.crp_nosso_numero, CT.nome AS nome_1, P.status, P.total_pago, P.data_paga, "
+                          "P.crp_codigo_nosso_numero, P.juros, P.desconto, CT.ctc_mora_juros, CT.ctc_multa"
+                          " FROM contas_pagar_receber_parcelas P"
+                          " INNER JOIN contas_pagar_receber C ON C.id = P.id_contas_pagar_receber"
                           " INNER JOIN clientes_fornecedores_colaboradores F ON F.id = C.id_cli_for"
                           " INNER JOIN conta CT ON CT.id = P.crp_id_conta"
                           " WHERE P.status = 'Aberta' AND C.tipo = 'receita' AND P.crp_boleto = 'S'"
@@ -246,6 +255,7 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
                     ++pendentes_;
             }
         }
+        d.first();
     } catch (const zel::ui::SilentAbort&) {
         criarLista();
         carregado_ = false;
@@ -256,7 +266,6 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         Dialogs::instance().error(QStringLiteral("Não foi possível ler as parcelas do arquivo. Motivo: ") + motivo(e));
         return false;
     }
-    d.first();
     carregado_ = true;
     QString texto = QStringLiteral("Boletos importados com sucesso!");
     if (pendentes_ > 0)
@@ -276,12 +285,7 @@ int TRetornoBancario::Baixar()
         Dialogs::instance().warning(prefixo + QStringLiteral("nenhum arquivo de retorno foi carregado."));
         return -1;
     }
-    struct Baixa {
-        int id;
-        double valor;
-        QDate data;
-    };
-    QList<Baixa> baixas;
+    QList<TBoletosReceber::BaixaRetorno> baixas;
     const DataSet& d = *ContasReceber;
     for (int i = 0; i < d.recordCount(); ++i) {
         if (d.valueAt(i, QStringLiteral("pago")).toString() != QLatin1String("S"))
@@ -305,22 +309,9 @@ int TRetornoBancario::Baixar()
     }
     int jaBaixadas = 0;
     try {
-        zel::db::runUnit(conexao_, [&] {
-            jaBaixadas = 0;
-            for (const Baixa& b : baixas) {
-                // Still open: settled meanwhile (another window, another user) it stays as it is.
-                const QVariant status = Query::scalar(
-                    QStringLiteral("SELECT status FROM contas_pagar_receber_parcelas WHERE id = :id FOR UPDATE"),
-                    {{QStringLiteral("id"), b.id}}, conexao_);
-                if (!status.isValid())
-                    throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(b.id));
-                if (status.toString() != StatusParcela::Aberta) {
-                    ++jaBaixadas;
-                    continue;
-                }
-                rotinas_.AtualizarContasPagar(b.id, b.valor, b.data, StatusParcela::BancoPaga);
-            }
-        });
+        // Still open: one settled meanwhile (another window, another user) stays as it is.
+        zel::db::runUnit(conexao_,
+                         [&] { jaBaixadas = rotinas_.AtualizarContasPagarRetorno(baixas, StatusParcela::BancoPaga); });
     } catch (const zel::ui::SilentAbort&) {
         return -1;
     } catch (const std::exception& e) {

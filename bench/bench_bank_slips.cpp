@@ -3,16 +3,25 @@
 // número (what settlement needs before it posts). Both must grow linearly: titles/s at 100,000
 // close to the rate at 1,000. With a test database server (ZELMORA_TEST_DB_*), the remittance as
 // the remittance screen makes it (TRemessaBancaria::Gerar: numbers, items, marks, slips and file)
-// at 1,000 and 10,000 open instalments, with its round trips per title (goal: at most 4).
+// at 1,000 and 10,000 open instalments, with its round trips per title (goal: at most 4); and the
+// return through the return screen's own buttons, its list shown in its grid ("Carregar": the file
+// read for the account and its titles listed; "Baixar": the paid ones settled) at 1,000, 10,000 and
+// 100,000 paid titles, against an account that holds twice as many instalments settled before,
+// with the round trips of each. Both must grow linearly, and the settled history must not slow
+// them.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,9 +29,13 @@
 #include "tests/bank_slips/cnab_fixture_bradesco.h"
 
 #if __has_include("support/test_db.h")
+#include "bank_slips/forms/frm_cadastrar_retorno.h"
+#include "bank_slips/forms/lookup_conta.h"
 #include "bank_slips/remessa_bancaria.h"
+#include "bank_slips/retorno_bancario.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ui/cadastro_dialogo.h"
 #include "support/idas_e_voltas.h"
 #include "support/test_db.h"
 #endif
@@ -206,12 +219,162 @@ void BM_RemessaPelaTela(benchmark::State& state)
     state.counters["idas/titulo"] = idas / n;
 }
 
+// A company database with the Bradesco account of the return files (branch, account and CNPJ of
+// teste_cnab::CedenteBradesco), `n` open slip instalments of one customer (nosso-número codes 1 to
+// n) and 2n of the same account settled before (codes n + 1 to 3n); connected. Made once per size.
+void prepararRetorno(int n)
+{
+    static QHash<int, QString> bancos;
+    const auto& s = zeltest::dbServer();
+    const bool novo = !bancos.contains(n);
+    if (novo)
+        bancos.insert(n, zeltest::createDatabase(QStringLiteral("bench_retorno_%1").arg(n)));
+    zel::db::Connection::shared().close();
+    zel::db::Connection::shared().setParams({s.host, s.port, bancos.value(n), s.user, s.password});
+    zel::db::Connection::shared().open();
+    if (!novo)
+        return;
+    using zel::db::Query;
+    Query::execute(QStringLiteral("INSERT INTO empresa (id, razao, nome, cnpj, id_cidade, id_pais) VALUES "
+                                  "(1, 'Zelmora Comercio Ltda', 'Zelmora', '11.222.333/0001-81', 1, 1)"));
+    Query::execute(QStringLiteral("INSERT INTO banco (id, banco, numero, nome, BNC_CODIGO_FEBRABAN, BNC_DIGITO, BNC_NOME) "
+                                  "VALUES (90, 'Bradesco', '237', 'Bradesco', '237', '2', 'Banco Bradesco')"));
+    Query::execute(QStringLiteral(
+        "INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, CTC_EMITE_BOLETO, "
+        "CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_NUMERO_REMESSA_ATUAL, CTC_LAYOUT_REMESSA, CTC_ESPECIE_DOCUMENTO, "
+        "CTC_ACEITE, CTC_NOSSO_NUMERO_ATUAL, ctc_mora_juros, ctc_multa) VALUES "
+        "(71, 1, 90, 'Bradesco Cobrança', '1234', '5', '0012345', '6', 'S', '09', '4567890', 0, '0', 'DM', 0, 0, 0.0333, 2)"));
+    Query::execute(QStringLiteral(
+        "INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, cnpj_cpf, "
+        "endereco1, numero1, bairro1, cep1) VALUES (901, 'Cliente', 'Jurídica', 'Mercado Boa Vista', "
+        "'Mercado Boa Vista Ltda', '11.444.777/0001-61', 'Rua Sete', '70', 'Centro', '80010-000')"));
+    Query::execute(QStringLiteral("INSERT INTO contas_pagar_receber (id, id_cli_for, historico, emissao, numero, tipo) "
+                                  "SELECT seq, 901, CONCAT('Venda ', seq), DATE '2026-02-02', seq, 'receita' "
+                                  "FROM seq_1_to_%1").arg(3 * n));
+    Query::execute(QStringLiteral(
+        "INSERT INTO contas_pagar_receber_parcelas (id, id_contas_pagar_receber, numero, vencimento, valor, status, "
+        "total_pago, data_paga, crp_boleto, crp_id_conta, crp_codigo_nosso_numero, crp_nosso_numero) "
+        "SELECT seq, seq, 1, DATE '2026-03-10' + INTERVAL (seq % 60) DAY, 100 + (seq % 997) * 1.37, "
+        "IF(seq <= %1, 'Aberta', 'Banco Paga'), IF(seq <= %1, NULL, 100 + (seq % 997) * 1.37), "
+        "IF(seq <= %1, NULL, DATE '2026-03-05'), 'S', 71, seq, CONCAT('09/', LPAD(seq, 11, '0')) "
+        "FROM seq_1_to_%2").arg(n).arg(3 * n));
+}
+
+// A Bradesco CNAB 400 return of `n` titles, codes 1 to n, each paid in full before its due date;
+// written once per size to a file of its own.
+QString arquivoRetorno(int n)
+{
+    static QTemporaryDir pasta;
+    const QString nome = pasta.filePath(QStringLiteral("CB%1.RET").arg(n));
+    if (QFile::exists(nome))
+        return nome;
+    std::vector<teste_cnab::TituloRetornoBradesco> titulos;
+    titulos.reserve(size_t(n));
+    for (int i = 1; i <= n; ++i) {
+        teste_cnab::TituloRetornoBradesco t;
+        t.nossoNumero = QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'));
+        t.valorPago = t.valorTitulo = 100 + (i % 997) * 1.37;
+        t.dataOcorrencia = QDate(2026, 3, 5);
+        t.credito = QDate(2026, 3, 6);
+        t.vencimento = QDate(2026, 3, 10).addDays(i % 60);
+        t.numeroDocumento = QString::number(i);
+        titulos.push_back(t);
+    }
+    QFile f(nome);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(teste_cnab::RetornoBradesco400(teste_cnab::CedenteBradesco{}, titulos, QDate(2026, 3, 6), 1));
+    return nome;
+}
+
+// The return screen shown for the account, its file typed in.
+std::unique_ptr<TfrmCadastrarRetorno> telaRetorno(TVorqBoleto& boleto, const QString& arquivo)
+{
+    auto f = std::make_unique<TfrmCadastrarRetorno>(boleto);
+    f->FormShow();
+    boleto_telas::EscolherConta(f->cbConta, 71);
+    f->edtArquivo->setText(arquivo);
+    return f;
+}
+
+// "Carregar": the file read for the account and its titles listed in the screen's grid.
+void BM_RetornoCarregar(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    prepararRetorno(n);
+    const QString arquivo = arquivoRetorno(n);
+    zel::ui::ScriptedDialogs dialogos;
+    TVorqBoleto boleto;
+    int idas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto f = telaRetorno(boleto, arquivo);
+        const int antes = zeltest::idasEVoltas(zel::db::Connection::shared());
+        state.ResumeTiming();
+        f->btnCarregar->click();
+        state.PauseTiming();
+        idas = zeltest::idasEVoltas(zel::db::Connection::shared()) - antes - 1;
+        if (f->Retorno().ContasReceber->recordCount() != n || f->Retorno().Pendentes() > 0) {
+            std::fprintf(stderr, "%s\n", dialogos.texts().join(QStringLiteral(" | ")).toUtf8().constData());
+            state.SkipWithError("retorno não listado por inteiro");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["titulos/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["idas"] = idas;
+}
+
+// "Baixar": the paid titles listed settled as "Banco Paga" in one unit; each run's list read before
+// it, and its instalments opened again after it, outside the time.
+void BM_RetornoBaixar(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    prepararRetorno(n);
+    const QString arquivo = arquivoRetorno(n);
+    zel::ui::ScriptedDialogs dialogos;
+    TVorqBoleto boleto;
+    double idas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zel::db::Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'Aberta', "
+                                               "total_pago = NULL, data_paga = NULL WHERE id <= :n"),
+                                {{QStringLiteral("n"), n}});
+        const auto f = telaRetorno(boleto, arquivo);
+        f->btnCarregar->click();
+        const int antes = zeltest::idasEVoltas(zel::db::Connection::shared());
+        state.ResumeTiming();
+        f->btnBaixar->click();
+        state.PauseTiming();
+        idas = zeltest::idasEVoltas(zel::db::Connection::shared()) - antes - 1;
+        if (f->Retorno().Baixadas() != n) {
+            std::fprintf(stderr, "%s\n", dialogos.lastText().toUtf8().constData());
+            state.SkipWithError("títulos pagos não baixados");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["titulos/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["idas/titulo"] = idas / n;
+}
+
 void registrarBanco()
 {
+    zel::ui::ExibirModal() = false;
     benchmark::RegisterBenchmark("BM_RemessaPelaTela", BM_RemessaPelaTela)
         ->Arg(1000)
         ->Arg(10000)
         ->Unit(benchmark::kMillisecond);
+    using Caso = void (*)(benchmark::State&);
+    const std::pair<const char*, Caso> casos[] = {{"RetornoPelaTela/Carregar", BM_RetornoCarregar},
+                                                  {"RetornoPelaTela/Baixar", BM_RetornoBaixar}};
+    for (const auto& [nome, caso] : casos)
+        benchmark::RegisterBenchmark(nome, caso)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
 }
 
 #else
@@ -227,7 +390,9 @@ BENCHMARK(BM_Retorno)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     registrarBanco();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,9 @@
 // An item saved through the note editor, the road a clerk walks: "Novo Item" or "Editar Item"
 // opens the item's editor over the note, the item is typed (a new one, or the quantity of a stored
-// one changed by one) and "Salvar" stores it; the editor then reloads its list and totals.
-// Each iteration is the whole road; beside it the round trips of the save alone (counter
-// idas_por_item, after a few saves prepared the session's statements) and its own time (salvar_ms).
+// one changed by one) and "Salvar" stores it; the editor then shows its list and totals again.
+// Each iteration is the whole road; beside it the round trips of the whole road (counter
+// idas_pelo_caminho) and of the save alone (idas_por_item), after a few roads prepared the session's
+// statements and filled what the editor keeps, and the save's own time (salvar_ms).
 #include "principal.h"
 
 #include <benchmark/benchmark.h>
@@ -180,7 +181,7 @@ int BM_ItemPeloEditor(benchmark::State& state, const std::function<void(TfrmManu
     }
     const int nota = novaNotaEmEdicao();
     Connection& c = Connection::shared();
-    double idas = 0, salvarNs = 0;
+    double idas = 0, idasCaminho = 0, salvarNs = 0;
     bool medir = false, salvo = false;
     auto& seam = TfrmManutencaoNotaFiscal::ExibirEditor();
     const auto antigo = seam;
@@ -210,7 +211,9 @@ int BM_ItemPeloEditor(benchmark::State& state, const std::function<void(TfrmManu
     dialogos.clear();
     const auto passar = [&] {
         salvo = false;
-        abrir(editor);
+        const int n = zeltest::idasEVoltasDe(c, [&] { abrir(editor); });
+        if (medir)
+            idasCaminho += n;
         if (salvo && dialogos.shown().empty())
             return true;
         static std::string erro;   // kept: the message is read after this run
@@ -229,6 +232,8 @@ int BM_ItemPeloEditor(benchmark::State& state, const std::function<void(TfrmManu
     seam = antigo;
     const double saves = std::max(1.0, double(state.iterations()));
     state.counters["idas_por_item"] = idas / saves;
+    // The road's count holds the two statements that count the save.
+    state.counters["idas_pelo_caminho"] = idasCaminho / saves - 2;
     state.counters["salvar_ms"] = salvarNs / saves / 1e6;
     return certo ? nota : 0;
 }

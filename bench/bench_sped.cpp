@@ -4,7 +4,10 @@
 //   each document and the items of each purchase) and the whole file written, blocks 0 to 9;
 // - GerarArquivoEmLotes: the same in the concurrent mode, block C written every 1,000 documents
 //   (the items and totals read for each batch);
-// - EscreverBlocoC: the writing alone, from records already in memory.
+// - EscreverBlocoC: the writing alone, from records already in memory;
+// - RazaoEmLotes: the whole-file mode and then the concurrent mode on the same month in each
+//   iteration, so both meet the same machine; counter lotes_por_arquivo is the concurrent mode's
+//   time over the whole-file mode's (below 1: the concurrent mode is ahead).
 // Compare the times of the sizes: a linear run takes ten times as long for ten times the notes.
 // Documents per second come out as the counter items_per_second, on wall time (most of a
 // generation is spent waiting on the server, which CPU time does not see).
@@ -26,6 +29,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 using zel::db::Connection;
@@ -144,17 +148,41 @@ void abrir(TVorqSPEDFiscal& s, const TParametrosGeracao& p)
     s.SetDT_FIN(p.DataFinal);
 }
 
+// The month of `notas` documents: block C filled and the whole file written at the end.
+void gerarArquivo(int notas)
+{
+    const TParametrosGeracao p = parametros(notas);
+    TVorqSPEDFiscal s;
+    abrir(s, p);
+    GerarBlocoC(s, p);
+    s.SaveFileTXT();
+}
+
+// The same month in the concurrent mode: block C written every 1,000 documents.
+void gerarEmLotes(int notas)
+{
+    TParametrosGeracao p = parametros(notas);
+    TVorqSPEDFiscal s;
+    abrir(s, p);
+    s.IniciaGeracao();
+    s.WriteBloco_0();
+    p.DocumentosPorLote = 1000;
+    p.AposDocumentoC100 = [&s](qint64 n) {
+        if (n % 1000 == 0)
+            s.WriteBloco_C(false);
+    };
+    GerarBlocoC(s, p);
+    s.WriteBloco_C(true);
+    s.WriteBloco_9();
+    s.CancelaGeracao();
+}
+
 void BM_GerarArquivo(benchmark::State& state)
 {
     preparar();
     const int notas = int(state.range(0));
-    const TParametrosGeracao p = parametros(notas);
-    for (auto _ : state) {
-        TVorqSPEDFiscal s;
-        abrir(s, p);
-        GerarBlocoC(s, p);
-        s.SaveFileTXT();
-    }
+    for (auto _ : state)
+        gerarArquivo(notas);
     state.SetItemsProcessed(state.iterations() * notas);
     state.counters["bytes_arquivo"] = double(QFileInfo(gPasta->file(QStringLiteral("efd.txt"))).size());
 }
@@ -163,23 +191,26 @@ void BM_GerarArquivoEmLotes(benchmark::State& state)
 {
     preparar();
     const int notas = int(state.range(0));
-    TParametrosGeracao p = parametros(notas);
-    for (auto _ : state) {
-        TVorqSPEDFiscal s;
-        abrir(s, p);
-        s.IniciaGeracao();
-        s.WriteBloco_0();
-        p.DocumentosPorLote = 1000;
-        p.AposDocumentoC100 = [&s](qint64 n) {
-            if (n % 1000 == 0)
-                s.WriteBloco_C(false);
-        };
-        GerarBlocoC(s, p);
-        s.WriteBloco_C(true);
-        s.WriteBloco_9();
-        s.CancelaGeracao();
-    }
+    for (auto _ : state)
+        gerarEmLotes(notas);
     state.SetItemsProcessed(state.iterations() * notas);
+}
+
+void BM_RazaoEmLotes(benchmark::State& state)
+{
+    preparar();
+    const int notas = int(state.range(0));
+    using Relogio = std::chrono::steady_clock;
+    Relogio::duration arquivo{}, lotes{};
+    for (auto _ : state) {
+        const auto t0 = Relogio::now();
+        gerarArquivo(notas);
+        const auto t1 = Relogio::now();
+        gerarEmLotes(notas);
+        arquivo += t1 - t0;
+        lotes += Relogio::now() - t1;
+    }
+    state.counters["lotes_por_arquivo"] = double(lotes.count()) / double(arquivo.count());
 }
 
 // The records of the month made once in memory, then only the writing timed.
@@ -233,6 +264,12 @@ void registrar()
         ->Iterations(1);
     benchmark::RegisterBenchmark("GerarArquivoEmLotes", BM_GerarArquivoEmLotes)
         ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("RazaoEmLotes", BM_RazaoEmLotes)
         ->Arg(10000)
         ->Arg(100000)
         ->Unit(benchmark::kMillisecond)

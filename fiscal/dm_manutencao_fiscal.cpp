@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <utility>
+
 using zel::db::Connection;
 using zel::db::DataSet;
 using zel::db::FieldType;
@@ -65,40 +67,42 @@ const QStringList& camposTotalISSQN()
     return c;
 }
 
-// Calculated totals of the note: field, sum it takes, label.
+// Calculated totals of the note: field, sum it takes, label, and the note's total it is.
+using TotaisNF = zel::fiscal::TotaisNF;
 struct CampoTotal {
     const char* campo;
     const char* soma;
     const char* rotulo;
+    zel::texto::Moeda TotaisNF::*total;
 };
 const CampoTotal kTotaisICMS[] = {
-    {"cNFE_vBC", "NFI_ICMS_VBC", "BC ICMS"},
-    {"cNFE_vICMS", "NFI_ICMS_VICMS", "Valor ICMS"},
-    {"cNFE_BCST", "NFI_ICMS_VBCST", "BC ST"},
-    {"cNFE_vST", "NFI_ICMS_VICMSST", "Valor ST"},
-    {"cNFE_vProd", "NFI_VPROD", "Valor de Produtos"},
-    {"cNFE_vFrete", "NFI_VFRETE", "Frete"},
-    {"cNFE_vSeg", "NFI_VSEG", "Seguro"},
-    {"cNFE_vDesc", "NFI_VDESC", "Desconto"},
-    {"cNFE_vII", "NFI_II_VII", "Imposto de Importação"},
-    {"cNFE_vIPI", "NFI_IPI_VIPI", "IPI"},
-    {"cNFE_vPIS", "NFI_PIS_VPIS", "PIS"},
-    {"cNFE_COFINS", "NFI_COFINS_VCOFINS", "COFINS"},
-    {"cNFE_vOutro", "NFI_VOUTRO", "Outros"},
-    {"cNFE_vNF", "NFI_TOTAL_ICMS", "Valor Total da NF-e"},
-    {"cNFE_vICMSDeson", "NFI_ICMS_VICMSDESON", ""},
+    {"cNFE_vBC", "NFI_ICMS_VBC", "BC ICMS", &TotaisNF::vBC},
+    {"cNFE_vICMS", "NFI_ICMS_VICMS", "Valor ICMS", &TotaisNF::vICMS},
+    {"cNFE_BCST", "NFI_ICMS_VBCST", "BC ST", &TotaisNF::vBCST},
+    {"cNFE_vST", "NFI_ICMS_VICMSST", "Valor ST", &TotaisNF::vST},
+    {"cNFE_vProd", "NFI_VPROD", "Valor de Produtos", &TotaisNF::vProd},
+    {"cNFE_vFrete", "NFI_VFRETE", "Frete", &TotaisNF::vFrete},
+    {"cNFE_vSeg", "NFI_VSEG", "Seguro", &TotaisNF::vSeg},
+    {"cNFE_vDesc", "NFI_VDESC", "Desconto", &TotaisNF::vDesc},
+    {"cNFE_vII", "NFI_II_VII", "Imposto de Importação", &TotaisNF::vII},
+    {"cNFE_vIPI", "NFI_IPI_VIPI", "IPI", &TotaisNF::vIPI},
+    {"cNFE_vPIS", "NFI_PIS_VPIS", "PIS", &TotaisNF::vPIS},
+    {"cNFE_COFINS", "NFI_COFINS_VCOFINS", "COFINS", &TotaisNF::vCOFINS},
+    {"cNFE_vOutro", "NFI_VOUTRO", "Outros", &TotaisNF::vOutro},
+    {"cNFE_vNF", "NFI_TOTAL_ICMS", "Valor Total da NF-e", &TotaisNF::vNF},
+    {"cNFE_vICMSDeson", "NFI_ICMS_VICMSDESON", "", &TotaisNF::vICMSDeson},
 };
 const CampoTotal kTotaisISSQN[] = {
-    {"cNFE_ISS_vServ", "NFI_VPROD", ""},
-    {"cNFE_ISS_vBC", "NFI_ISSQN_VBC", ""},
-    {"cNFE_ISS_vISS", "NFI_ISSQN_VISSQN", ""},
-    {"cNFE_ISS_vPIS", "NFI_PIS_VPIS", ""},
-    {"cNFE_ISS_vCOFINS", "NFI_COFINS_VCOFINS", ""},
-    {"cNFE_ISS_vDeducao", "NFI_ISSQN_VDEDUCAO", ""},
-    {"cNFE_ISS_vOutro", "NFI_ISSQN_VOUTRO", ""},
-    {"cNFE_ISS_vDescIncond", "NFI_ISSQN_VDESCINCOND", ""},
-    {"cNFE_ISS_vDescCond", "NFI_ISSQN_VDESCCOND", ""},
-    {"cNFE_ISS_vISSRet", "NFI_ISSQN_VISSRET", ""},
+    {"cNFE_ISS_vServ", "NFI_VPROD", "", &TotaisNF::vServ},
+    {"cNFE_ISS_vBC", "NFI_ISSQN_VBC", "", &TotaisNF::vBCISS},
+    {"cNFE_ISS_vISS", "NFI_ISSQN_VISSQN", "", &TotaisNF::vISS},
+    {"cNFE_ISS_vPIS", "NFI_PIS_VPIS", "", &TotaisNF::vPISServ},
+    {"cNFE_ISS_vCOFINS", "NFI_COFINS_VCOFINS", "", &TotaisNF::vCOFINSServ},
+    {"cNFE_ISS_vDeducao", "NFI_ISSQN_VDEDUCAO", "", &TotaisNF::vDeducao},
+    {"cNFE_ISS_vOutro", "NFI_ISSQN_VOUTRO", "", &TotaisNF::vOutroISS},
+    {"cNFE_ISS_vDescIncond", "NFI_ISSQN_VDESCINCOND", "", &TotaisNF::vDescIncond},
+    {"cNFE_ISS_vDescCond", "NFI_ISSQN_VDESCCOND", "", &TotaisNF::vDescCond},
+    {"cNFE_ISS_vISSRet", "NFI_ISSQN_VISSRET", "", &TotaisNF::vISSRet},
 };
 
 // Labels of the chains' columns (the required-field check names a missing one by its label).
@@ -326,9 +330,9 @@ TDMManutencaoFiscal::TDMManutencaoFiscal(QObject* parent) : QObject(parent)
     cdsNotaFiscal->onCalcFields = [this](DataSet& d) { cdsNotaFiscalCalcFields(d); };
 
     cdsNotaFiscalItem = cadeia(this,
-                               QStringLiteral("SELECT I.*, M.codigo AS CODIGO, M.nome AS NOME, M.PTR_UTILIZAR_GRADE, M.PTR_GRD_ID "
-                                              "FROM NOTA_FISCAL_ITEM I INNER JOIN MATERIA_PRIMA M ON M.id = I.NFI_PRD_ID "
-                                              "WHERE I.NFI_ID = :NFI_ID"),
+                               QStringLiteral("SELECT I.*, %1 FROM NOTA_FISCAL_ITEM I "
+                                              "INNER JOIN MATERIA_PRIMA M ON M.id = I.NFI_PRD_ID WHERE I.NFI_ID = :NFI_ID")
+                                   .arg(ColunasProdutoDoItem()),
                                QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
     cdsNotaFiscalItem->setParam(QStringLiteral("NFI_ID"), -1);
     // A new item's key is taken by its own insert, inside the save's unit.
@@ -513,6 +517,16 @@ void TDMManutencaoFiscal::cdsNotaFiscalBeforePost(DataSet& ds)
     }
 }
 
+void TDMManutencaoFiscal::PreencherTotaisNotaFiscal(DataSet& ds, const zel::fiscal::TotaisNF& t)
+{
+    const auto preencher = [&](const auto& tabela) {
+        for (const CampoTotal& c : tabela)
+            ds.setValue(QString::fromLatin1(c.campo), (t.*c.total).ParaDouble());
+    };
+    preencher(kTotaisICMS);
+    preencher(kTotaisISSQN);
+}
+
 void TDMManutencaoFiscal::cdsNotaFiscalCalcFields(DataSet& ds)
 {
     const QVariant id = ds.value(QStringLiteral("NFE_ID"));
@@ -540,7 +554,8 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemAfterInsert(DataSet& ds)
 {
     ds.setValue(QStringLiteral("NFI_ATUALIZAR_ESTOQUE"), QStringLiteral("S"));
     const QVariant nota = notaAtual();
-    ds.setValue(QStringLiteral("NFI_NITEM"), GetProximoItemNotaFiscal(nota.isNull() ? -1 : nota.toInt()));
+    const std::optional<int> conhecido = std::exchange(ProximoItemConhecido, std::nullopt);
+    ds.setValue(QStringLiteral("NFI_NITEM"), conhecido ? *conhecido : GetProximoItemNotaFiscal(nota.isNull() ? -1 : nota.toInt()));
     ds.setValue(QStringLiteral("NFI_CALCULO_AUTOMATICO"), QStringLiteral("S"));
     ds.setValue(QStringLiteral("NFI_INDTOT"), 1);
 }
@@ -696,6 +711,34 @@ QList<QVariantList> TDMManutencaoFiscal::LinhasDaGrade(const DataSet& cdsGrade)
 void TDMManutencaoFiscal::GravarNotaFiscalItemGrade(int Codigo, const DataSet& cdsGrade, bool ItemNovo)
 {
     GravarLinhasDaGrade(conexao(), Codigo, LinhasDaGrade(cdsGrade), ItemNovo);
+}
+
+QString TDMManutencaoFiscal::ColunasProdutoDoItem(const QString& item, const QString& produto)
+{
+    // The grid rows as the JSON text TextoDaGrade writes, read in the order the item's index keeps
+    // them, as GetNotaFiscalItemGrade reads them; the server writes each quantity at the fewest
+    // digits that read back to the same double.
+    return QStringLiteral("%2.codigo AS CODIGO, %2.nome AS NOME, %2.PTR_UTILIZAR_GRADE, %2.PTR_GRD_ID, "
+                          "%2.ptr_produto_tabela AS PTR_PRODUTO_TABELA, (SELECT JSON_ARRAYAGG(JSON_ARRAY(G.NIG_GRL_LINHA_ID, "
+                          "G.NIG_GRL_COLUNA_ID, G.NIG_QUANTIDADE)) FROM NOTA_FISCAL_ITEM_GRADE G "
+                          "WHERE G.NIG_NFI_ID = %1.NFI_ID) AS GRADE_LINHAS")
+        .arg(item, produto);
+}
+
+QList<QVariantList> TDMManutencaoFiscal::LinhasDaGradeLidas(const QVariant& GradeLinhas)
+{
+    QList<QVariantList> linhas;
+    if (GradeLinhas.isNull())
+        return linhas;
+    const QJsonArray todas = QJsonDocument::fromJson(GradeLinhas.toString().toUtf8()).array();
+    for (const QJsonValue& l : todas) {
+        const QJsonArray a = l.toArray();
+        QVariantList linha;
+        for (int i = 0; i < 3; ++i)
+            linha << (a.at(i).isNull() ? QVariant() : a.at(i).toVariant());
+        linhas << linha;
+    }
+    return linhas;
 }
 
 QString TDMManutencaoFiscal::TextoDaGrade(const QList<QVariantList>& linhas)
@@ -955,6 +998,13 @@ QString TDMManutencaoFiscal::GetParametroNotaFiscalClassificacao()
 QString TDMManutencaoFiscal::GetParametroNotaFiscalCFOP()
 {
     return parametroTexto("PNF_TIPO_CFOP", QStringLiteral("C"));
+}
+
+void TDMManutencaoFiscal::GetParametroNotaFiscalClassificacaoECFOP(QString& Classificacao, QString& CFOP)
+{
+    auto p = GetParametros();
+    Classificacao = p->isEmpty() ? QStringLiteral("T") : p->field(QStringLiteral("PNF_CLASSIFICACAO_VALOR")).asString();
+    CFOP = p->isEmpty() ? QStringLiteral("C") : p->field(QStringLiteral("PNF_TIPO_CFOP")).asString();
 }
 
 QString TDMManutencaoFiscal::GetParametroNotaFiscalImportacaoTipo()

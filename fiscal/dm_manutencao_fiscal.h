@@ -28,6 +28,7 @@ class Connection;
 
 namespace zel::fiscal {
 class DestinoItem;
+struct TotaisNF;
 }
 
 class TDMManutencaoFiscal : public QObject {
@@ -45,14 +46,29 @@ public:
     void cdsNotaFiscalAfterInsert(zel::db::DataSet& DataSet);
     void cdsNotaFiscalBeforePost(zel::db::DataSet& DataSet);
     void cdsNotaFiscalCalcFields(zel::db::DataSet& DataSet);
+    // The same calculated totals from the note's totals worked out already (its items' sums).
+    static void PreencherTotaisNotaFiscal(zel::db::DataSet& DataSet, const zel::fiscal::TotaisNF& Totais);
 
     // --- the item (NOTA_FISCAL_ITEM) ----------------------------------------------------
-    // One item with its product code, name, grid flag and grid id (parameter NFI_ID). After insert:
+    // One item with its product's columns (ColunasProdutoDoItem; parameter NFI_ID). After insert:
     // stock flag "S", next item number of the note in cdsNotaFiscal, automatic calculation "S",
     // total indicator 1; before post: the key, and the item number made unique inside the note
     // (taken again under a lock on the note when another item took it meanwhile); calculated
     // NFI_VALOR_CALCULADO_TOTAL.
     zel::db::DataSet* cdsNotaFiscalItem;
+    // What the item chain reads beside the item's own columns, for a statement over
+    // NOTA_FISCAL_ITEM as `item` joined to MATERIA_PRIMA as `produto`: the product's code and name
+    // (CODIGO, NOME), grid flag and grid (PTR_UTILIZAR_GRADE, PTR_GRD_ID) and price table
+    // (PTR_PRODUTO_TABELA), and the item's stored grid rows as LinhasDaGradeLidas takes them
+    // (GRADE_LINHAS). A list that reads them holds all an item's editor opens on.
+    static QString ColunasProdutoDoItem(const QString& item = QStringLiteral("I"),
+                                        const QString& produto = QStringLiteral("M"));
+    // The grid rows of GRADE_LINHAS (Linha, Coluna, Quantidade each, as stored), none for a null.
+    static QList<QVariantList> LinhasDaGradeLidas(const QVariant& GradeLinhas);
+    // The next item number of the note the item chain's next insert takes instead of asking the
+    // server, when the caller already knows it (the note editor's list holds every item): used
+    // once. The save checks it under the note's lock all the same.
+    std::optional<int> ProximoItemConhecido;
     void cdsNotaFiscalItemAfterInsert(zel::db::DataSet& DataSet);
     void cdsNotaFiscalItemBeforePost(zel::db::DataSet& DataSet);
     void cdsNotaFiscalItemCalcFields(zel::db::DataSet& DataSet);
@@ -325,6 +341,8 @@ public:
     QString GetProdutoAtualizarEstoque(int Codigo);          // "S" without a row
     QString GetParametroNotaFiscalClassificacao();           // "T" without a row
     QString GetParametroNotaFiscalCFOP();                    // "C" without a row
+    // Both of the above from one read.
+    void GetParametroNotaFiscalClassificacaoECFOP(QString& Classificacao, QString& CFOP);
     QString GetParametroNotaFiscalImportacaoTipo();          // "R" without a row
     double GetValorTotalUltimo(int CodigoProduto, int TipoNotaFiscal, int CodigoNotaFiscalItem);
     double GetValorUltimo(int CodigoProduto, int TipoNotaFiscal, int CodigoNotaFiscalItem);

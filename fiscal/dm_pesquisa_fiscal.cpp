@@ -1,4 +1,5 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/valores_nota.h"
 
 #include "platform/db/connection.h"
@@ -94,13 +95,15 @@ TDMPesquisaFiscal::TDMPesquisaFiscal(QObject* parent) : QObject(parent)
                             {"NFE_VALOR_TOTAL", "Valor Total"},
                             {"CNPJ_CPF", "CNPJ/CPF"}});
 
+    // Each item whole, with what its editor reads of the product beside it: the note editor opens
+    // an item from its row, works the note's totals out of the rows and puts a saved item back in
+    // its row, with no read of its own.
     cdsNotaFiscalItem = consulta(
-        this, QStringLiteral("SELECT I.NFI_ID, I.NFI_NITEM, P.id AS PTR_ID, P.nome AS PTR_NOME, P.codigo AS PTR_CODIGO_INTERNO, "
-                             "I.NFI_NCM, I.NFI_CFOP, I.NFI_ICMS_CST, I.NFI_ICMS_CSOSN, I.NFI_UCOM AS UND_NOME, I.NFI_QCOM, "
-                             "I.NFI_VUNCOM, I.NFI_VPROD, I.NFI_ICMS_VBC, I.NFI_ICMS_VICMS, I.NFI_IPI_VIPI, "
-                             "I.NFI_ICMS_PICMS, I.NFI_IPI_PIPI, I.NFI_VNI_ID FROM NOTA_FISCAL_ITEM I "
+        this, QStringLiteral("SELECT I.*, P.id AS PTR_ID, P.nome AS PTR_NOME, P.codigo AS PTR_CODIGO_INTERNO, "
+                             "I.NFI_UCOM AS UND_NOME, %1 FROM NOTA_FISCAL_ITEM I "
                              "LEFT JOIN MATERIA_PRIMA P ON P.id = I.NFI_PRD_ID WHERE I.NFI_NFE_ID = :NFI_NFE_ID "
-                             "ORDER BY I.NFI_NITEM, I.NFI_ID"));
+                             "ORDER BY I.NFI_NITEM, I.NFI_ID")
+                  .arg(TDMManutencaoFiscal::ColunasProdutoDoItem(QStringLiteral("I"), QStringLiteral("P"))));
     cdsNotaFiscalItem->setParam(QStringLiteral("NFI_NFE_ID"), -1);
     rotular(cdsNotaFiscalItem, {{"NFI_NITEM", "Item"},
                                 {"PTR_CODIGO_INTERNO", "Cód. Produto"},

@@ -61,7 +61,9 @@ CREATE TABLE contas_pagar_receber_parcelas (
   PRIMARY KEY (id),
   KEY ix_cprp_conta (id_contas_pagar_receber, numero),
   KEY ix_cprp_status_venc (status, vencimento),
-  KEY ix_cprp_multiplo (id_conta_multiplo)
+  KEY ix_cprp_multiplo (id_conta_multiplo),
+  -- A bank return's titles are found by their account's nosso-número codes.
+  KEY ix_cprp_nosso_numero (crp_id_conta, crp_codigo_nosso_numero)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- Withdrawal/deposit header.

@@ -128,7 +128,9 @@ CREATE TABLE NOTA_FISCAL (
   UNIQUE KEY ux_nota_fiscal_numeracao (NFE_NUMERACAO),
   KEY ix_nota_fiscal_prt (NFE_PRT_ID),
   KEY ix_nota_fiscal_demi (NFE_DEMI),
-  KEY ix_nota_fiscal_data_registro (NFE_DATA_REGISTRO),
+  -- The book-keeping date first: a period's notes (the notes list, the month's EFD) are found in
+  -- it, and what the EFD's documents are picked and ordered by is read from it alone.
+  KEY ix_nota_fiscal_data_registro (NFE_DATA_REGISTRO, NFE_STATUS, NFE_MOD, NFE_NNF, NFE_DEMI),
   KEY ix_nota_fiscal_status_tipo (NFE_STATUS, NFE_TPNF),
   KEY ix_nota_fiscal_chave (NFE_CHAVE),
   KEY ix_nota_fiscal_numero (NFE_MOD, NFE_SERIE, NFE_NNF),

@@ -9,6 +9,7 @@
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_referencia.h"
+#include "fiscal/valores_nota.h"
 #include "platform/db/connection.h"
 #include "platform/text/moeda.h"
 #include "platform/text/texto.h"
@@ -23,8 +24,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using zel::db::DataSet;
 using zel::fiscal::telas::CampoNF;
@@ -745,24 +749,60 @@ void TfrmManutencaoNotaFiscal::CarregarItens()
     reabrirPorNota(ListaItens(), QStringLiteral("NFI_NFE_ID"), notaId());
 }
 
+bool TfrmManutencaoNotaFiscal::listaDaNota() const
+{
+    const QVariant id = notaId();
+    const DataSet* l = ListaItens();
+    return !id.isNull() && l->active() && l->param(QStringLiteral("NFI_NFE_ID")) == id;
+}
+
+zel::fiscal::TotaisNF TfrmManutencaoNotaFiscal::totaisDaLista() const
+{
+    // Each row read as its item, the cursor put back where it was: the grid is told nothing.
+    zel::fiscal::TotaisNF t;
+    DataSet* l = ListaItens();
+    const QSignalBlocker calado(l);
+    const int atual = l->recNo();
+    for (int i = 0; i < l->recordCount(); ++i) {
+        l->moveTo(i);
+        t.Somar(zel::fiscal::ValoresItemNF::DaLinha(*l));
+    }
+    if (atual >= 0)
+        l->moveTo(atual);
+    return t;
+}
+
 void TfrmManutencaoNotaFiscal::CarregarTotais()
 {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     auto moeda = [&br](double v) { return QStringLiteral("R$ ") + zel::texto::TextoNumero(v, 2, br); };
-    const QList<QPair<QLabel*, const char*>> rotulos = {
-        {lblDesconto, "NFI_VDESC"}, {lblBaseICMS, "NFI_ICMS_VBC"}, {lblICMS, "NFI_ICMS_VICMS"},
-        {lblIPI, "NFI_IPI_VIPI"},   {lblICMSST, "NFI_ICMS_VICMSST"}, {lblFrete, "NFI_VFRETE"},
-        {lblSeguro, "NFI_VSEG"},    {lblTotal, "VALOR_TOTAL"}};
-    for (const auto& [l, c] : rotulos)
-        l->setText(moeda(0));
+    using T = zel::fiscal::TotaisNF;
+    const struct {
+        QLabel* rotulo;
+        const char* soma;
+        zel::texto::Moeda T::*total;
+    } rotulos[] = {{lblDesconto, "NFI_VDESC", &T::vDesc},      {lblBaseICMS, "NFI_ICMS_VBC", &T::vBC},
+                   {lblICMS, "NFI_ICMS_VICMS", &T::vICMS},     {lblIPI, "NFI_IPI_VIPI", &T::vIPI},
+                   {lblICMSST, "NFI_ICMS_VICMSST", &T::vST},   {lblFrete, "NFI_VFRETE", &T::vFrete},
+                   {lblSeguro, "NFI_VSEG", &T::vSeg},          {lblTotal, "VALOR_TOTAL", &T::vNF}};
+    for (const auto& r : rotulos)
+        r.rotulo->setText(moeda(0));
     const QVariant id = notaId();
     if (id.isNull())
         return;
+    // The list holds every item as stored: the totals are its rows' sums, by the same rules as the
+    // sums the server would make.
+    if (listaDaNota()) {
+        const T t = totaisDaLista();
+        for (const auto& r : rotulos)
+            r.rotulo->setText(moeda((t.*r.total).ParaDouble()));
+        return;
+    }
     auto t = dm().GetTotalNFE(id.toInt());
     if (!t || t->isEmpty())
         return;
-    for (const auto& [l, c] : rotulos)
-        l->setText(moeda(t->value(QLatin1String(c)).toDouble()));
+    for (const auto& r : rotulos)
+        r.rotulo->setText(moeda(t->value(QLatin1String(r.soma)).toDouble()));
 }
 
 void TfrmManutencaoNotaFiscal::CarregarReferencias()
@@ -837,20 +877,31 @@ void TfrmManutencaoNotaFiscal::NovoItem()
     if (!NotaFiscalAberta())
         return;
     DataSet* item = dm().cdsNotaFiscalItem;
-    item->close();
+    // A new item needs no read: the chain opens empty on the fields it knows, and the list,
+    // which holds every item of the note, gives the next number.
     item->setParam(QStringLiteral("NFI_ID"), -1);
-    item->open();
+    if (!item->reopenWith({})) {
+        item->close();
+        item->open();
+    }
+    if (listaDaNota()) {
+        int maior = 0;
+        for (int i = 0; i < ListaItens()->recordCount(); ++i)
+            maior = std::max(maior, ListaItens()->valueAt(i, QStringLiteral("NFI_NITEM")).toInt());
+        dm().ProximoItemConhecido = maior + 1;
+    }
     item->append();
+    dm().ProximoItemConhecido.reset();
     // The item belongs to this note from the start: the product's defaults are taken for the
     // note's direction and participant.
     item->setValue(QStringLiteral("NFI_NFE_ID"), notaId());
+    bool salvo = false;
     {
         TfrmManutencaoNotaFiscalItem editor(this);
-        ExibirEditor()(editor);
+        editor.UsarLeituras(leituras_);
+        salvo = ExibirEditor()(editor);
     }
-    CarregarItens();
-    CarregarTotais();
-    dm().cdsNotaFiscalCalcFields(*notaDs());
+    mostrarItem(salvo);
 }
 
 void TfrmManutencaoNotaFiscal::EditarItem()
@@ -861,20 +912,47 @@ void TfrmManutencaoNotaFiscal::EditarItem()
     if (!lista->active() || lista->isEmpty())
         return;
     DataSet* item = dm().cdsNotaFiscalItem;
-    item->close();
     item->setParam(QStringLiteral("NFI_ID"), lista->value(QStringLiteral("NFI_ID")));
-    item->open();
+    // The list's row holds the item whole, with its product's columns: the chain opens on it with
+    // no read. An item whose product is gone is not opened, as the chain's own read finds none.
+    if (lista->value(QStringLiteral("PTR_ID")).isNull() || !item->reopenWith({lista->rowValues()})) {
+        item->close();
+        item->open();
+    }
     if (item->isEmpty())
         return;
     item->first();
     item->edit();
+    bool salvo = false;
     {
         TfrmManutencaoNotaFiscalItem editor(this);
-        ExibirEditor()(editor);
+        editor.UsarLeituras(leituras_);
+        salvo = ExibirEditor()(editor);
     }
-    CarregarItens();
+    mostrarItem(salvo);
+}
+
+void TfrmManutencaoNotaFiscal::mostrarItem(bool salvo)
+{
+    DataSet* item = dm().cdsNotaFiscalItem;
+    if (!salvo)
+        return;
+    if (listaDaNota() && item->active() && !item->editing() && !item->isEmpty()) {
+        // The row as the item chain holds it after the save, under the list's names too.
+        QVariantMap linha = item->rowValues();
+        linha.insert(QStringLiteral("PTR_ID"), linha.value(QStringLiteral("NFI_PRD_ID")));
+        linha.insert(QStringLiteral("PTR_NOME"), linha.value(QStringLiteral("NOME")));
+        linha.insert(QStringLiteral("PTR_CODIGO_INTERNO"), linha.value(QStringLiteral("CODIGO")));
+        linha.insert(QStringLiteral("UND_NOME"), linha.value(QStringLiteral("NFI_UCOM")));
+        ListaItens()->putRow(QStringLiteral("NFI_ID"), linha);
+    } else {
+        CarregarItens();
+    }
     CarregarTotais();
-    dm().cdsNotaFiscalCalcFields(*notaDs());
+    if (listaDaNota())
+        TDMManutencaoFiscal::PreencherTotaisNotaFiscal(*notaDs(), totaisDaLista());
+    else
+        dm().cdsNotaFiscalCalcFields(*notaDs());
 }
 
 void TfrmManutencaoNotaFiscal::ExcluirItem()
@@ -1101,6 +1179,9 @@ bool TfrmManutencaoNotaFiscal::Salvar(bool MostrarMensagem)
     // The silent save before the first item takes no number: a note abandoned afterwards gives
     // nothing back, and "Salvar" numbers it.
     const bool ok = dm().GravarNotaFiscal(MostrarMensagem, &campoRecusado, MostrarMensagem);
+    // The item editors read the note's tax context again once the note is stored anew.
+    if (ok)
+        leituras_.contexto.reset();
     if (ok && MostrarMensagem) {
         salvaPeloUsuario_ = true;
         retrato_.tirar(*notaDs());

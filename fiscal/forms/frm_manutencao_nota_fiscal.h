@@ -5,6 +5,7 @@
 // payable editor of the financial area with the note's total). A plain dialog with its own save
 // (the header save rules of the fiscal data layer). The note list has put the note chain of the
 // fiscal data module into insert or edit before showing it.
+#include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
 #include "platform/ui/cadastro_dialogo.h"
 
 #include <QDialog>
@@ -12,6 +13,10 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+
+namespace zel::fiscal {
+struct TotaisNF;
+}
 
 class QLabel;
 class QPushButton;
@@ -111,6 +116,15 @@ private:
     bool pendente() const;
     void descartar();
     QVariant notaId() const;
+    // The items list holds every item of the note in the editor (read for it on showing the page).
+    bool listaDaNota() const;
+    // The note's totals from the items list's rows.
+    zel::fiscal::TotaisNF totaisDaLista() const;
+    // After an item's editor: a saved item goes into its row of the list, from the item chain
+    // with no read, and the totals are worked out again.
+    void mostrarItem(bool salvo);
+    // What the item editors read that no item changes, kept for this editor's life.
+    TfrmManutencaoNotaFiscalItem::Leituras leituras_;
     std::unique_ptr<zel::db::DataSet> empresa_;
     bool notaNova_ = false;          // opened on a new note
     bool salvaPeloUsuario_ = false;  // "Salvar" stored it

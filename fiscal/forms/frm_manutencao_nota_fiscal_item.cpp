@@ -894,24 +894,27 @@ void TfrmManutencaoNotaFiscalItem::AoSairControle(QWidget* w)
 
 void TfrmManutencaoNotaFiscalItem::recarregarListas()
 {
-    auto preencher = [](DBComboBox* cb, DataSet* ds, const QString& chave, const QString& texto, const QString& campo) {
-        QStringList itens{QString()}, valores{QString()};
-        for (int i = 0; ds->active() && i < ds->recordCount(); ++i) {
-            valores << ds->valueAt(i, chave).toString();
-            itens << ds->valueAt(i, texto).toString();
-        }
-        cb->bind(itemDs(), campo, itens, valores);
-    };
-    cores_->close();
-    cores_->open();
-    tamanhos_->close();
-    tamanhos_->open();
-    DataSet* tabelas = DMPesquisaCadastro().CDS_TabelaPreco;
-    tabelas->close();
-    tabelas->open();
-    preencher(lkpCor, cores_, QStringLiteral("codigo"), QStringLiteral("nome"), QStringLiteral("NFI_COR"));
-    preencher(lkpTamanho, tamanhos_, QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("NFI_TAMANHO"));
-    preencher(lkpTabelaPreco, tabelas, QStringLiteral("id"), QStringLiteral("nome"), QStringLiteral("NFI_TBP_ID"));
+    Leituras& l = *leituras_;
+    if (!l.lidas) {
+        const auto ler = [](DataSet* ds, const QString& chave, const QString& texto) {
+            Lista r{{QString()}, {QString()}};
+            ds->close();
+            ds->open();
+            for (int i = 0; i < ds->recordCount(); ++i) {
+                r.valores << ds->valueAt(i, chave).toString();
+                r.itens << ds->valueAt(i, texto).toString();
+            }
+            return r;
+        };
+        l.cores = ler(cores_, QStringLiteral("codigo"), QStringLiteral("nome"));
+        l.tamanhos = ler(tamanhos_, QStringLiteral("codigo"), QStringLiteral("descricao"));
+        l.tabelasPreco = ler(DMPesquisaCadastro().CDS_TabelaPreco, QStringLiteral("id"), QStringLiteral("nome"));
+        dm().GetParametroNotaFiscalClassificacaoECFOP(l.classificacao, l.tipoCFOP);
+        l.lidas = true;
+    }
+    lkpCor->bind(itemDs(), QStringLiteral("NFI_COR"), l.cores.itens, l.cores.valores);
+    lkpTamanho->bind(itemDs(), QStringLiteral("NFI_TAMANHO"), l.tamanhos.itens, l.tamanhos.valores);
+    lkpTabelaPreco->bind(itemDs(), QStringLiteral("NFI_TBP_ID"), l.tabelasPreco.itens, l.tabelasPreco.valores);
 }
 
 void TfrmManutencaoNotaFiscalItem::reabrirDiametros()
@@ -940,13 +943,18 @@ void TfrmManutencaoNotaFiscalItem::AoPreparar()
     valorProdutoFixo_ = !complementar;
     edtValorProduto->setReadOnly(valorProdutoFixo_);
     edtValorProduto->setStyleSheet(complementar ? QString() : QStringLiteral("background: palette(window);"));
-    const bool ocultarAproximado = d.GetParametroNotaFiscalClassificacao() == QLatin1String("I");
+    const bool ocultarAproximado = leituras_->classificacao == QLatin1String("I");
     lblTotalTributos->setVisible(!ocultarAproximado);
     edtTotalTributos->setVisible(!ocultarAproximado);
     lblLegendaTributos->setVisible(!ocultarAproximado);
     pgcManutencao->setCurrentIndex(0);
-    ctx_ = zel::fiscal::CarregarContextoTributacao(nota->value(QStringLiteral("NFE_ID")).toInt());
-    ctx_.FTipoNotaFiscalBuscarCFOP = d.GetParametroNotaFiscalCFOP();
+    const int notaId = nota->value(QStringLiteral("NFE_ID")).toInt();
+    if (!leituras_->contexto || leituras_->notaDoContexto != notaId) {
+        leituras_->contexto = zel::fiscal::CarregarContextoTributacao(notaId);
+        leituras_->notaDoContexto = notaId;
+    }
+    ctx_ = *leituras_->contexto;
+    ctx_.FTipoNotaFiscalBuscarCFOP = leituras_->tipoCFOP;
     gbICMSInterestadual->setVisible(calc_->ExibirICMSInterestadual());
     d.cdsNotaFiscalDI->close();
     CarregarGrade();
@@ -960,8 +968,15 @@ void TfrmManutencaoNotaFiscalItem::AoPreparar()
     FCodigoTabelaProduto = -1;
     const QVariant produto = ds->value(QStringLiteral("NFI_PRD_ID"));
     if (!produto.isNull()) {
-        auto p = d.GetProduto(produto.toInt());
-        const QVariant tabela = p && !p->isEmpty() ? p->value(QStringLiteral("ptr_produto_tabela")) : QVariant();
+        // The item's row brings its product's price table; a row made otherwise has it read.
+        QVariant tabela;
+        if (const zel::db::Field* f = ds->findField(QStringLiteral("PTR_PRODUTO_TABELA"));
+            f && produto == ds->field(QStringLiteral("NFI_PRD_ID")).oldValue()) {
+            tabela = f->value();
+        } else {
+            auto p = d.GetProduto(produto.toInt());
+            tabela = p && !p->isEmpty() ? p->value(QStringLiteral("ptr_produto_tabela")) : QVariant();
+        }
         if (tabela.isNull() || tabela.toInt() <= 0) {
             edtQuantidadeComercial->setFocus();
         } else {
@@ -1029,7 +1044,7 @@ void TfrmManutencaoNotaFiscalItem::PesquisarProduto()
     // The product's sale price ("Valor de Venda" of the product form).
     ds->setValue(QStringLiteral("NFI_VUNCOM"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
     ds->setValue(QStringLiteral("NFI_VUNTRIB"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
-    for (const char* c : {"PTR_UTILIZAR_GRADE", "PTR_GRD_ID"})
+    for (const char* c : {"PTR_UTILIZAR_GRADE", "PTR_GRD_ID", "PTR_PRODUTO_TABELA"})
         if (ds->findField(QLatin1String(c)))
             ds->setValue(QLatin1String(c), p->value(QLatin1String(c)));
     gbGrade->setVisible(p->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S"));
@@ -1106,11 +1121,16 @@ void TfrmManutencaoNotaFiscalItem::CarregarGrade()
     DataSet* ds = itemDs();
     if (ds->state() != DataSet::State::Edit || ds->field(QStringLiteral("NFI_ID")).isNull())
         return;
-    auto gravada = dm().GetNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt());
-    for (gravada->first(); !gravada->eof(); gravada->next()) {
+    // The item's row brings its stored grid; a row made otherwise has it read.
+    QList<QVariantList> gravada;
+    if (const zel::db::Field* f = ds->findField(QStringLiteral("GRADE_LINHAS")))
+        gravada = TDMManutencaoFiscal::LinhasDaGradeLidas(f->oldValue());
+    else
+        gravada = TDMManutencaoFiscal::LinhasDaGrade(*dm().GetNotaFiscalItemGrade(ds->value(QStringLiteral("NFI_ID")).toInt()));
+    for (const QVariantList& linha : gravada) {
         g->append();
-        for (const char* c : kColunasGrade)
-            g->setValue(QLatin1String(c), gravada->value(QLatin1String(c)));
+        for (int i = 0; i < int(std::size(kColunasGrade)); ++i)
+            g->setValue(QLatin1String(kColunasGrade[i]), linha.value(i));
         g->post();
     }
     gradeCarregada_ = TDMManutencaoFiscal::LinhasDaGrade(*g);
@@ -1568,8 +1588,33 @@ void TfrmManutencaoNotaFiscalItem::AposGravar()
         dm().GravarNotaFiscalItemGrade(item, *dm().cdsNotaFiscalItemGrade, novo);
 }
 
+void TfrmManutencaoNotaFiscalItem::guardarGradeNaLinha()
+{
+    // The item's row keeps what this save found and left stored, for an editor opened on the row
+    // again (the note editor's list takes the row): the product's grid flags as the save's unit
+    // read them, and the grid rows: none when that product has no grid, the rows written when
+    // they were, and otherwise the rows as they were.
+    DataSet* ds = itemDs();
+    if (!ds->findField(QStringLiteral("GRADE_LINHAS")) || ds->editing() || ds->isEmpty())
+        return;
+    QVariantMap linha{{QStringLiteral("NFI_ID"), ds->value(QStringLiteral("NFI_ID"))}};
+    if (gradeNaGravacao_) {
+        linha.insert(QStringLiteral("PTR_UTILIZAR_GRADE"), produtoLido_.grade ? QStringLiteral("S") : QStringLiteral("N"));
+        linha.insert(QStringLiteral("PTR_GRD_ID"), produtoLido_.gradeId > 0 ? QVariant(produtoLido_.gradeId) : QVariant());
+    }
+    const bool semGrade = gradeNaGravacao_ && !produtoLido_.grade;
+    if (semGrade || TipoManutencao == TTipoManutencao::tmmInsercao || gravarGrade_) {
+        const QList<QVariantList> linhas =
+            semGrade ? QList<QVariantList>() : TDMManutencaoFiscal::LinhasDaGrade(*dm().cdsNotaFiscalItemGrade);
+        linha.insert(QStringLiteral("GRADE_LINHAS"),
+                     linhas.isEmpty() ? QVariant() : QVariant(TDMManutencaoFiscal::TextoDaGrade(linhas)));
+    }
+    ds->putRow(QStringLiteral("NFI_ID"), linha);
+}
+
 void TfrmManutencaoNotaFiscalItem::AposSalvar()
 {
+    guardarGradeNaLinha();
     // The grid in memory is emptied, and with it the rows a later save compares it with.
     esvaziar(dm().cdsNotaFiscalItemGrade);
     gradeCarregada_.clear();

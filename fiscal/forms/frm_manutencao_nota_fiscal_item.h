@@ -89,6 +89,23 @@ public:
     void EditarLote();
     void ExcluirLote();
 
+    // What the editor reads that no item changes: the captions and values of its colour, size and
+    // price-table lists (the empty choice first), the NF parameters' classification and CFOP kind,
+    // and the tax context of the note as stored. Read at the first opening that needs them; a note
+    // editor keeps them for its life and hands them to every item editor it opens (UsarLeituras),
+    // dropping the note's context when it saves the note.
+    struct Lista {
+        QStringList itens, valores;
+    };
+    struct Leituras {
+        bool lidas = false;
+        Lista cores, tamanhos, tabelasPreco;
+        QString classificacao, tipoCFOP;
+        std::optional<zel::fiscal::ContextoTributacao> contexto;
+        int notaDoContexto = -1;
+    };
+    void UsarLeituras(Leituras& l) { leituras_ = &l; }
+
     // Seams the tests replace: the pickers and the modal show of the small editors.
     static std::function<int(int atual)>& EscolherProduto();          // product id, 0 when none
     static std::function<QString(const QString& atual)>& EscolherNCM();
@@ -143,11 +160,14 @@ private:
     QList<QVariantList> gradeCarregada_;
     bool gravarGrade_ = false;
     void decidirGravarGrade();
+    void guardarGradeNaLinha();
     // The check inside the unit: the grid fits (GradeConferida) and is the one the dialog showed.
     bool gradeAceita(const TDMManutencaoFiscal::ProdutoGrade& p);
     std::unique_ptr<zel::fiscal::CalculoImpostoItem> calc_;
     QHash<QString, QWidget*> controles_;
     zel::db::DataSet *cores_, *tamanhos_, *diametros_;
+    Leituras proprias_;
+    Leituras* leituras_ = &proprias_;
     int FCodigoTabelaProduto = -1;
     bool valorProdutoFixo_ = true;
     QVariant tabelaLida_;   // NFI_TBP_ID when the dialog opened, for the price-table exit

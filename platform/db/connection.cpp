@@ -637,6 +637,7 @@ Query::Query(const QString& sql, Connection& c) : c_(&c), q_(c.database()) { pre
 
 void Query::prepare(const QString& sql)
 {
+    colunas_.clear();
     sql_ = sql;
     params_.clear();
     prepared_ = false;
@@ -657,6 +658,7 @@ Query& Query::bindAll(const QVariantMap& params)
 
 void Query::exec()
 {
+    colunas_.clear();
     c_->ensureSession();
     // After the server rolled the transaction back a statement would run on its own, outside it.
     if (c_->txAborted_)
@@ -689,7 +691,14 @@ void Query::exec()
 }
 
 bool Query::next() { return q_.next(); }
-QVariant Query::value(const QString& field) const { return q_.value(field); }
+QVariant Query::value(const QString& field) const
+{
+    auto it = colunas_.constFind(field);
+    if (it == colunas_.cend())
+        it = colunas_.insert(field, int(q_.record().indexOf(field)));
+    // A name no column has is the driver's to report, as before.
+    return *it < 0 ? q_.value(field) : q_.value(*it);
+}
 QVariant Query::value(int i) const { return q_.value(i); }
 QSqlRecord Query::record() const { return q_.record(); }
 int Query::numRowsAffected() const { return q_.numRowsAffected(); }

@@ -243,12 +243,19 @@ public:
     Query& bindAll(const QVariantMap& params);
     void exec();   // throws DbError
     bool next();
+    // A column by its name, found as QSqlRecord::indexOf finds it (case aside, or "table.column"),
+    // once per result: reading many rows by name searches the columns only at the first.
     QVariant value(const QString& field) const;
     QVariant value(int i) const;
     QSqlRecord record() const;
     int numRowsAffected() const;
     QVariant lastInsertId() const;
-    QSqlQuery& raw() { return q_; }
+    // The driver's query: what is run or read through it is the caller's to handle.
+    QSqlQuery& raw()
+    {
+        colunas_.clear();
+        return q_;
+    }
 
     // Runs one statement; returns the rows affected.
     static int execute(const QString& sql, const QVariantMap& params = {},
@@ -278,6 +285,8 @@ private:
     QSqlQuery q_;
     QVariantMap params_;
     bool prepared_ = false;
+    // The place of each name value() was asked for in the current result (-1: no such column).
+    mutable QHash<QString, int> colunas_;
 };
 
 // ":p0, :p1, ..." for an "IN (...)" list, each value bound in params under its name (prefix "p"

@@ -482,6 +482,92 @@ void DataSet::close()
     emit dataReset();
 }
 
+bool DataSet::reopenWith(const QList<QVariantMap>& linhas)
+{
+    if (inMemory_ || fields_.empty())
+        return false;
+    if (active())
+        close();
+    if (beforeOpen)
+        beforeOpen(*this);
+    rows_.clear();
+    deleted_.clear();
+    const int n = int(fields_.size());
+    for (const QVariantMap& l : linhas) {
+        Row r;
+        r.values.resize(n);
+        for (int i = 0; i < queryFieldCount_; ++i)
+            r.values[i] = coerce(fields_[i]->type_, l.value(fields_[i]->name_));
+        r.original = r.values;
+        rows_.push_back(std::move(r));
+    }
+    state_ = State::Browse;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        calcFields(i);
+    rebuildView(false);
+    if (afterOpen)
+        afterOpen(*this);
+    emit stateChanged();
+    emit dataReset();
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+void DataSet::putRow(const QString& key, const QVariantMap& values)
+{
+    checkBrowse("putRow");
+    const Field& k = field(key);
+    const QVariant chave = coerce(k.type_, values.value(key));
+    int storage = -1;
+    for (int i = 0; i < int(rows_.size()) && storage < 0; ++i)
+        if (compareVariants(rows_[i].values[k.index_], chave) == 0)
+            storage = i;
+    if (storage < 0) {
+        Row r;
+        r.values.resize(int(fields_.size()));
+        rows_.push_back(std::move(r));
+        storage = int(rows_.size()) - 1;
+    }
+    Row& r = rows_[storage];
+    for (const auto& f : fields_)
+        if (const auto v = values.constFind(f->name_); v != values.cend())
+            r.values[f->index_] = coerce(f->type_, *v);
+    r.original = r.values;
+    r.status = RowStatus::Unchanged;
+    calcFields(storage);
+    rebuildView(false);
+    const auto it = std::find(view_.begin(), view_.end(), storage);
+    if (it != view_.end()) {
+        eof_ = bof_ = false;
+        setCursor(int(it - view_.begin()));
+    }
+}
+
+QVariantMap DataSet::rowValues() const
+{
+    QVariantMap m;
+    for (const auto& f : fields_)
+        m.insert(f->name_, currentValue(f->index_));
+    return m;
+}
+
+void DataSet::disableControls()
+{
+    if (controlesDesligados_++ == 0)
+        sinaisAntes_ = blockSignals(true);
+}
+
+void DataSet::enableControls()
+{
+    if (controlesDesligados_ == 0 || --controlesDesligados_ > 0)
+        return;
+    blockSignals(sinaisAntes_);
+    emit stateChanged();
+    emit dataReset();
+    emit recordChanged();
+}
+
 void DataSet::refresh()
 {
     if (inMemory_) {

@@ -127,6 +127,19 @@ public:
     void open();            // runs the SQL (throws DbError)
     void close();
     void refresh();         // reopens, keeping the current row by key when possible
+    // Opens again on the fields its last open found, without running its SQL, holding the rows
+    // given as if read (nothing pending): rows the program already holds, another list's or ones
+    // it has just stored. A field takes the value its name has in a row (null when the row has
+    // none); calculated fields are worked out. False, with nothing done, when no open has found
+    // the fields yet (an in-memory dataset has createDataSet for that).
+    bool reopenWith(const QList<QVariantMap>& rows);
+    // The row whose `key` field holds values[key] takes the values given, or a row is added with
+    // them when none does: each field of a name given takes its value (the others keep theirs, or
+    // are null in a new row), as read, with nothing pending and nothing written. The order and the
+    // filter apply to it, and the cursor goes to it.
+    void putRow(const QString& key, const QVariantMap& values);
+    // The current row's values (its edit buffer's while editing), by field name.
+    QVariantMap rowValues() const;
     bool active() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     bool editing() const { return state_ == State::Insert || state_ == State::Edit; }
@@ -179,6 +192,14 @@ public:
     // --- master-detail ------------------------------------------------------------------
     // Reopens this dataset with params[param] = master.field whenever the master moves.
     void setMaster(DataSet* master, const QList<QPair<QString, QString>>& fieldToParam);
+
+    // --- bound controls -------------------------------------------------------------------
+    // Between these the controls bound to the dataset are told nothing (its signals are held), so
+    // a fill of many rows costs them nothing row by row; the last enableControls tells them once
+    // that the data changed, as an open does. They nest.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return controlesDesligados_ > 0; }
 
     // --- hooks ----------------------------------------------------------------------------
     Hook beforeOpen, afterOpen, beforeClose, beforeInsert, afterInsert, onNewRecord, beforeEdit,
@@ -281,6 +302,8 @@ private:
 
     DataSet* master_ = nullptr;
     QList<QPair<QString, QString>> masterLinks_;
+    int controlesDesligados_ = 0;
+    bool sinaisAntes_ = false;   // whether the signals were held before disableControls
 };
 
 // An open query: sql with its parameters bound by name, on the given connection.

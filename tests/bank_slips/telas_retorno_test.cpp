@@ -394,3 +394,35 @@ TEST_F(RetornoTest, ArquivoComMaisTitulosDoQueUmaConsultaLigaELidoEmPartes)
     for (int id : {11, 12, 13, 14})
         EXPECT_EQ(status(id), QStringLiteral("Banco Paga")) << id;
 }
+
+// A file's titles are found by their account's codes alone: the customer's other instalments, open
+// or settled before, are not read, however many there are (the rows the server reads while the
+// list is made).
+TEST_F(RetornoTest, CarregarNaoLeAsOutrasParcelasDoCliente)
+{
+    exec(QStringLiteral("INSERT INTO contas_pagar_receber (id, id_cli_for, historico, emissao, numero, tipo) "
+                        "SELECT seq, :cli, 'Venda antiga', DATE '2024-01-02', seq, 'receita' FROM seq_1000_to_4999"),
+         {{QStringLiteral("cli"), kCliente}});
+    exec(QStringLiteral("INSERT INTO contas_pagar_receber_parcelas (id, id_contas_pagar_receber, numero, vencimento, "
+                        "valor, status, total_pago, crp_boleto, crp_id_conta, crp_codigo_nosso_numero) SELECT seq, seq, 1, "
+                        "DATE '2024-02-10', 100, IF(seq % 2 = 0, 'Banco Paga', 'Aberta'), 100, 'S', :conta, seq "
+                        "FROM seq_1000_to_4999"),
+         {{QStringLiteral("conta"), kConta}});
+    const auto linhasLidas = [] {
+        zel::db::Query q(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Handler_read_key', "
+                                        "'Handler_read_next', 'Handler_read_rnd_next')"));
+        q.exec();
+        int n = 0;
+        while (q.next())
+            n += q.value(1).toInt();
+        return n;
+    };
+    TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    const QString arq = gravar({{QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 9), 150.00},
+                                {QStringLiteral("1500"), QStringLiteral("06"), 100.00, QDate(2025, 4, 9), 100.00}});
+    const int antes = linhasLidas();
+    ASSERT_TRUE(r.Carregar(arq, kConta)) << dialogs.lastText().toStdString();
+    EXPECT_LT(linhasLidas() - antes, 100);
+    ASSERT_EQ(r.ContasReceber->recordCount(), 1);
+    EXPECT_EQ(r.ContasReceber->valueAt(0, QStringLiteral("id")).toInt(), 11);
+}

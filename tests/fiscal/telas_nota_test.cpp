@@ -7,6 +7,7 @@
 #include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/janela_na_tela.h"
+#include "platform/text/texto.h"
 #include "support/idas_e_voltas.h"
 #include "support/rotulos_cortados.h"
 
@@ -357,6 +358,137 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1").toInt(), 12);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = 1 AND NFI_QCOM = 5").toInt(), 2);
+}
+
+// The clerk's whole road on the note editor's "Produtos" page, through its own buttons: "Novo Item"
+// (or "Editar Item" on the row selected) opens the item editor, the item is typed and its "Salvar"
+// stores it, and the list and totals are shown again. Each road is walked three times, so that the
+// first walks prepare the session's statements and fill what the editor keeps for its life; the
+// last walk is counted whole: the save's four and nothing else, since the item opens from the
+// list's row, the list takes the saved row back and the totals are its rows' sums. Afterwards the
+// list and totals shown are what the server holds.
+TEST_F(TelasNotaTest, TheItemRoadThroughTheEditorCostsTheSaveAlone)
+{
+    notaCompleta();
+    exec("INSERT INTO materia_prima (id, codigo, nome, controlar_lote, f_movimenta_estoque, PTR_UTILIZAR_GRADE, "
+         "PTR_GRD_ID) VALUES (4, 'P4', 'Camiseta', 'N', 'S', 'S', 3)");
+    item(900, 1, 1, 1, {{"NFI_QCOM", 2}, {"NFI_VUNCOM", 10}, {"NFI_VPROD", 20}, {"NFI_ICMS_VBC", 20}, {"NFI_ICMS_VICMS", 3.6}});
+    editarNota(1);
+    zel::db::Connection& c = zel::db::Connection::shared();
+    // The grid dialog: one in cell 1-1, the rest of the total in cell 1-2.
+    trocar(TfrmManutencaoNotaFiscalItem::EditarGradeDialogo(),
+           std::function<bool(int, double, DataSet*, DataSet*)>([&](int, double total, DataSet*, DataSet* r) {
+               while (!r->isEmpty()) {
+                   r->first();
+                   r->remove();
+               }
+               for (const auto& [coluna, quantidade] : {std::pair{1, 1.0}, std::pair{2, total - 1}}) {
+                   r->append();
+                   r->setValue("Linha", 1);
+                   r->setValue("Coluna", coluna);
+                   r->setValue("Quantidade", quantidade);
+                   r->post();
+               }
+               return true;
+           }));
+    std::function<void(TfrmManutencaoNotaFiscalItem&, DataSet&)> digitar;
+    trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog& d) {
+               auto& e = dynamic_cast<TfrmManutencaoNotaFiscalItem&>(d);
+               e.show();
+               digitar(e, *DMManutencaoFiscal().cdsNotaFiscalItem);
+               e.btnOk->click();
+               e.hide();
+               return e.result() == QDialog::Accepted;
+           }));
+    // A new item of the product as its picker leaves it; a grid is asked by the save.
+    const auto novo = [](int produto, const char* codigo, const char* nome, bool grade = false) {
+        return [=](TfrmManutencaoNotaFiscalItem& e, DataSet& i) {
+            const std::pair<const char*, QVariant> valores[] = {
+                {"NFI_PRD_ID", produto}, {"CODIGO", codigo},     {"NOME", nome},          {"NFI_NCM", "73181500"},
+                {"NFI_CFOP", 5102},      {"NFI_UCOM", "UN"},     {"NFI_QCOM", 2},         {"NFI_VUNCOM", 10.25},
+                {"NFI_VPROD", 20.5},     {"NFI_ICMS_VBC", 20.5}, {"NFI_ICMS_VICMS", 3.69}, {"NFI_PIS_CST", "01"},
+                {"NFI_COFINS_CST", "01"}, {"PTR_UTILIZAR_GRADE", grade ? "S" : "N"}};
+            for (const auto& [campo, valor] : valores)
+                i.setValue(campo, valor);
+            if (grade)
+                i.setValue("PTR_GRD_ID", 3);
+        };
+    };
+    const auto umAMais = [](TfrmManutencaoNotaFiscalItem&, DataSet& i) {
+        i.setValue("NFI_QCOM", i.value("NFI_QCOM").toInt() + 1);
+        i.setValue("NFI_VPROD", i.value("NFI_QCOM").toDouble() * i.value("NFI_VUNCOM").toDouble());
+    };
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    editor.pgcNotaFiscal->setCurrentWidget(editor.tbsProdutos);
+    DataSet* lista = TfrmManutencaoNotaFiscal::ListaItens();
+    // The item of the product a road edits: its last one.
+    const auto ultimo = [](int produto) {
+        return scalar("SELECT MAX(NFI_ID) FROM NOTA_FISCAL_ITEM WHERE NFI_PRD_ID = :P", {{"P", produto}});
+    };
+    const struct {
+        const char* caminho;
+        QPushButton* botao;
+        int produtoEditado;   // 0: a new item
+        std::function<void(TfrmManutencaoNotaFiscalItem&, DataSet&)> digitar;
+    } casos[] = {
+        {"item novo", editor.btnNovoItem, 0, novo(1, "P1", "Parafuso")},
+        {"item alterado", editor.btnEditarItem, 1, umAMais},
+        {"item novo com grade", editor.btnNovoItem, 0, novo(4, "P4", "Camiseta", true)},
+        {"grade alterada", editor.btnEditarItem, 4, umAMais},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caminho);
+        digitar = k.digitar;
+        int idas = -1;
+        for (int vez = 0; vez < 3; ++vez) {
+            if (k.produtoEditado > 0)
+                ASSERT_TRUE(lista->locate("NFI_ID", ultimo(k.produtoEditado)));
+            idas = zeltest::idasEVoltasDe(c, [&] { k.botao->click(); });
+        }
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(idas, 4);
+        std::printf("idas e voltas do caminho, %s: %d\n", k.caminho, idas);
+    }
+    EXPECT_EQ(scalar("SELECT NFI_QCOM FROM NOTA_FISCAL_ITEM WHERE NFI_ID = :I", {{"I", ultimo(1)}}).toInt(), 5);
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(NIG_QUANTIDADE ORDER BY NIG_GRL_COLUNA_ID) FROM NOTA_FISCAL_ITEM_GRADE "
+                     "WHERE NIG_NFI_ID = :I",
+                     {{"I", ultimo(4)}})
+                  .toString(),
+              "1,4");
+
+    // What the editor shows against what a fresh read gives: the rows, the totals (as the server
+    // adds them up) and the note's calculated totals.
+    const auto mostrado = [&] {
+        QStringList linhas;
+        for (int i = 0; i < lista->recordCount(); ++i) {
+            QStringList l;
+            for (const char* campo : {"NFI_ID", "NFI_NITEM", "PTR_ID", "PTR_CODIGO_INTERNO", "PTR_NOME", "UND_NOME",
+                                      "NFI_QCOM", "NFI_VUNCOM", "NFI_VPROD", "NFI_ICMS_VICMS", "PTR_UTILIZAR_GRADE"})
+                l << lista->valueAt(i, campo).toString();
+            for (const QVariantList& g : TDMManutencaoFiscal::LinhasDaGradeLidas(lista->valueAt(i, "GRADE_LINHAS")))
+                l << QStringLiteral("%1-%2-%3").arg(g[0].toInt()).arg(g[1].toInt()).arg(g[2].toDouble());
+            linhas << l.join(" | ");
+        }
+        QStringList totais;
+        for (QLabel* l : {editor.lblTotal, editor.lblBaseICMS, editor.lblICMS, editor.lblDesconto})
+            totais << l->text();
+        for (const char* c : {"cNFE_vNF", "cNFE_vProd", "cNFE_vICMS"})
+            totais << DMManutencaoFiscal().cdsNotaFiscal->value(c).toString();
+        return linhas << totais.join(" | ");
+    };
+    const QStringList antes = mostrado();
+    ASSERT_EQ(lista->recordCount(), 7);
+    EXPECT_EQ(antes.value(6).section(" | ", 0, 0), QString::number(ultimo(4).toInt()));
+    editor.CarregarItens();
+    const auto somas = DMManutencaoFiscal().GetTotalNFE(1);
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (auto [rotulo, soma] : {std::pair{editor.lblTotal, "VALOR_TOTAL"}, std::pair{editor.lblBaseICMS, "NFI_ICMS_VBC"},
+                                std::pair{editor.lblICMS, "NFI_ICMS_VICMS"}, std::pair{editor.lblDesconto, "NFI_VDESC"}})
+        rotulo->setText("R$ " + zel::texto::TextoNumero(somas->value(soma).toDouble(), 2, br));
+    DMManutencaoFiscal().cdsNotaFiscalCalcFields(*DMManutencaoFiscal().cdsNotaFiscal);
+    EXPECT_EQ(mostrado(), antes);
+    EXPECT_NE(editor.lblTotal->text(), "R$ 0,00");
 }
 
 TEST_F(TelasNotaTest, EditorPagesLoadTheirListsForTheNote)

@@ -431,3 +431,138 @@ TEST_F(DataSetDb, CamposPorNomeAbertoFechadoEReaberto)
     EXPECT_EQ(ds.findField("nome")->name(), "NOME");   // now a calculated field of its own
     EXPECT_TRUE(ds.findField("nome")->calculated());
 }
+
+// A column read by name is found as the driver's record finds it (any letter case, or
+// "table.column"), in each result on its own: a statement run again over other columns answers
+// by its own names.
+TEST_F(DataSetDb, ColunasPorNomeEmCadaResultado)
+{
+    Query::execute("INSERT INTO t (nome, valor) VALUES ('a', 2.5), ('b', 3)", {}, c);
+    Query q(c);
+    q.prepare("SELECT t.id, t.nome, t.valor AS Preco FROM t ORDER BY t.id");
+    q.exec();
+    QStringList lido;
+    while (q.next())
+        lido << q.value("NOME").toString() + "=" + q.value("preco").toString() + "@" + q.value("t.id").toString();
+    EXPECT_EQ(lido, QStringList({"a=2.5@1", "b=3@2"}));
+    EXPECT_FALSE(q.value("quando").isValid());
+    q.prepare("SELECT valor AS nome, nome AS preco FROM t WHERE id = :id");
+    q.bind("id", 2);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("nome").toString(), "3");
+    EXPECT_EQ(q.value("PRECO").toString(), "b");
+    EXPECT_FALSE(q.value("t.id").isValid());
+}
+
+// Rows the program already holds open a dataset with no round trip, as read: nothing pending, and
+// a change to one writes that column alone, leaving what another user stored in the others.
+TEST_F(DataSetDb, LinhasJaLidasAbremSemIrAoServidor)
+{
+    Query::execute("INSERT INTO t (nome, valor) VALUES ('a', 2.5), ('b', 3)", {}, c);
+    DataSet lista(nullptr, &c);
+    lista.setSql("SELECT t.*, CONCAT(nome, '!') AS rotulo FROM t ORDER BY id");
+    lista.open();
+    DataSet item(nullptr, &c);
+    item.setSql("SELECT t.*, CONCAT(nome, '!') AS rotulo FROM t WHERE id = :id");
+    item.setUpdateTable("t");
+    item.setApplyOnPost(true, false);
+    item.addField("dobro", FieldType::Float);
+    item.onCalcFields = [](DataSet& d) { d.setValue("dobro", d.value("valor").toDouble() * 2); };
+    EXPECT_FALSE(item.reopenWith({}));   // its fields are not known before an open
+    EXPECT_FALSE(item.active());
+    item.setParam("id", -1);
+    item.open();
+
+    ASSERT_TRUE(lista.locate("id", 2));
+    const int idas = zeltest::idasEVoltasDe(c, [&] { EXPECT_TRUE(item.reopenWith({lista.rowValues()})); });
+    EXPECT_EQ(idas, 0);
+    ASSERT_EQ(item.recordCount(), 1);
+    EXPECT_EQ(item.value("rotulo").toString(), "b!");
+    EXPECT_DOUBLE_EQ(item.value("dobro").toDouble(), 6);
+    EXPECT_EQ(item.changeCount(), 0);
+    EXPECT_DOUBLE_EQ(item.field("valor").oldValue().toDouble(), 3);
+
+    Query::execute("UPDATE t SET valor = 9 WHERE id = 2", {}, c);
+    item.edit();
+    item.setValue("nome", "B");
+    item.post();
+    EXPECT_EQ(Query::scalar("SELECT CONCAT(nome, '/', valor) FROM t WHERE id = 2", {}, c).toString(), "B/9.00");
+
+    // Empty, then a row added on the fields it knows.
+    ASSERT_TRUE(item.reopenWith({}));
+    EXPECT_TRUE(item.isEmpty());
+    item.append();
+    item.setValue("nome", "c");
+    item.post();
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t", {}, c).toInt(), 3);
+}
+
+// A row put into a dataset replaces the one of its key or is added, as read and with nothing
+// written; the order applies to it and the cursor is on it.
+TEST_F(DataSetDb, LinhaPostaSubstituiAdeMesmaChaveOuEAcrescentada)
+{
+    Query::execute("INSERT INTO t (nome, valor) VALUES ('b', 2.5), ('d', 3)", {}, c);
+    DataSet lista(nullptr, &c);
+    lista.setSql("SELECT * FROM t");
+    lista.open();
+    lista.setIndexFieldNames("nome");
+    int redesenhos = 0;
+    QObject::connect(&lista, &DataSet::dataReset, [&] { ++redesenhos; });
+    const struct {
+        QVariantMap linha;
+        QStringList esperado;   // nome=valor by the order
+        int atual;
+    } casos[] = {
+        {{{"id", 2}, {"nome", "a"}}, {"a=3", "b=2.5"}, 0},
+        {{{"id", 7}, {"nome", "c"}, {"valor", 4}}, {"a=3", "b=2.5", "c=4"}, 2},
+        {{{"id", 1}, {"valor", QVariant()}}, {"a=3", "b=", "c=4"}, 1},
+    };
+    for (const auto& k : casos) {
+        lista.putRow("id", k.linha);
+        QStringList visto;
+        for (int i = 0; i < lista.recordCount(); ++i)
+            visto << lista.valueAt(i, "nome").toString() + "=" + lista.valueAt(i, "valor").toString();
+        EXPECT_EQ(visto, k.esperado);
+        EXPECT_EQ(lista.recNo(), k.atual);
+        EXPECT_EQ(lista.changeCount(), 0);
+    }
+    EXPECT_EQ(redesenhos, int(std::size(casos)));
+    EXPECT_EQ(Query::scalar("SELECT GROUP_CONCAT(nome ORDER BY id) FROM t", {}, c).toString(), "b,d");
+}
+
+// Controls bound to a dataset hear nothing of a fill between disableControls and enableControls,
+// then one reset; the calls nest, and signals held before stay held.
+TEST(DataSetMemoria, ControlesDesligadosOuvemUmaVezNoFim)
+{
+    DataSet ds;
+    ds.addField("n", FieldType::Integer);
+    ds.createDataSet();
+    int sinais = 0, redesenhos = 0;
+    QObject::connect(&ds, &DataSet::recordChanged, [&] { ++sinais; });
+    QObject::connect(&ds, &DataSet::stateChanged, [&] { ++sinais; });
+    QObject::connect(&ds, &DataSet::dataReset, [&] { ++redesenhos; });
+    ds.disableControls();
+    ds.disableControls();
+    for (int i = 0; i < 100; ++i) {
+        ds.append();
+        ds.setValue("n", i);
+        ds.post();
+    }
+    ds.first();
+    ds.enableControls();
+    EXPECT_EQ(sinais + redesenhos, 0);
+    EXPECT_TRUE(ds.controlsDisabled());
+    ds.enableControls();
+    EXPECT_FALSE(ds.controlsDisabled());
+    EXPECT_EQ(redesenhos, 1);
+    EXPECT_EQ(ds.recordCount(), 100);
+    ds.enableControls();   // one too many changes nothing
+    EXPECT_EQ(redesenhos, 1);
+
+    ds.blockSignals(true);
+    ds.disableControls();
+    ds.enableControls();
+    EXPECT_TRUE(ds.signalsBlocked());
+    EXPECT_EQ(redesenhos, 1);
+}
