@@ -226,6 +226,32 @@ protected:
         return remessa.Gerar(kConta);
     }
 
+    // What a remittance of the account leaves stored: the remittances and the account's counter.
+    struct Gravado {
+        int remessas = 0;
+        int contador = 0;
+    };
+    Gravado gravado()
+    {
+        return {scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(),
+                scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
+                       {{QStringLiteral("id"), kConta}})
+                    .toInt()};
+    }
+    // A refused remittance stored nothing since `antes`: no remittance, no number spent, no
+    // instalment marked, no file.
+    void nadaGravadoDesde(const Gravado& antes)
+    {
+        const Gravado agora = gravado();
+        EXPECT_EQ(agora.remessas, antes.remessas);
+        EXPECT_EQ(agora.contador, antes.contador);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas "
+                                        "WHERE crp_numero_remessa IS NOT NULL"))
+                      .toInt(),
+                  0);
+        EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
+    }
+
     // A slip as the receivables print it on its own: its bar code and printed beneficiary code,
     // or the refusal.
     struct Slip {
@@ -466,11 +492,8 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
         if (c.digitoAgencia)
             exec(QStringLiteral("UPDATE conta SET AGC_DIGITO = :d WHERE id = :id"),
                  {{QStringLiteral("d"), QString::fromLatin1(c.digitoAgencia)}, {QStringLiteral("id"), kConta}});
-        const int remessas = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt();
+        const Gravado antes = gravado();
         const int itens = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa_item")).toInt();
-        const int contador = scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
-                                    {{QStringLiteral("id"), kConta}})
-                                 .toInt();
         dialogs.clear();
 
         TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
@@ -480,17 +503,8 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.motivo))) << m.toStdString();
         if (c.titulo)
             EXPECT_TRUE(m.contains(QString::fromUtf8(c.titulo) + QStringLiteral(" (Mercado Boa Vista"))) << m.toStdString();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa_item")).toInt(), itens);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
-                         {{QStringLiteral("id"), kConta}})
-                      .toInt(),
-                  contador);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas "
-                                        "WHERE crp_numero_remessa IS NOT NULL"))
-                      .toInt(),
-                  0);
-        EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
+        nadaGravadoDesde(antes);
     }
 }
 
@@ -591,10 +605,7 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
         ASSERT_NE(b, nullptr);
         usarBanco(*b);
         exec(QStringLiteral("UPDATE conta SET AGC_DIGITO = '12' WHERE id = :id"), {{QStringLiteral("id"), kConta}});
-        const int remessas = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt();
-        const int contador = scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
-                                    {{QStringLiteral("id"), kConta}})
-                                 .toInt();
+        const Gravado antes = gravado();
         dialogs.clear();
         TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
         const int numero = gerarRemessa(remessa);
@@ -612,16 +623,7 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
             EXPECT_TRUE(m.startsWith(motivo + QStringLiteral("Campo dígito da agência (posições ")) &&
                         m.endsWith(QStringLiteral("\"12\" não cabe em 1 posição e não pode ser cortado.")))
                 << m.toStdString();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
-                         {{QStringLiteral("id"), kConta}})
-                      .toInt(),
-                  contador);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas "
-                                        "WHERE crp_numero_remessa IS NOT NULL"))
-                      .toInt(),
-                  0);
-        EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
+        nadaGravadoDesde(antes);
     }
 }
 
