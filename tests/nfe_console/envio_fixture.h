@@ -13,6 +13,7 @@
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/settings/ini_file.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "support/fotografia.h"
 #include "support/notas_adulteradas.h"
 #include "support/sefaz_stub.h"
 #include "support/test_certs.h"
@@ -196,16 +197,7 @@ protected:
         return re.match(QString::fromUtf8(caso.xml)).captured(1);
     }
 
-    void fotografar(const QString& nome)
-    {
-        const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
-        if (pasta.isEmpty())
-            return;
-        QDir().mkpath(pasta);
-        form->show();
-        QApplication::processEvents();
-        form->grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
-    }
+    void fotografar(const QString& nome) { zeltest::Fotografar(*form, nome); }
 
     std::unique_ptr<zeltest::SefazStub> stub;
     std::unique_ptr<TfrmIntegracaoNFe> form;
