@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 using vorq::TRemessaBancaria;
 
@@ -179,6 +180,16 @@ const Banco* bancoChamado(const char* nome)
     return nullptr;
 }
 
+// Each bank of the table is one of the cases, by its name.
+template <class Caso, std::size_t N>
+void CadaBancoEUmCaso(const Caso (&casos)[N])
+{
+    for (const Banco& b : kBancos)
+        EXPECT_TRUE(std::any_of(std::begin(casos), std::end(casos),
+                                [&](const Caso& c) { return QLatin1String(c.banco) == QLatin1String(b.nome); }))
+            << b.nome;
+}
+
 QString campo(const QString& registro, const Campo& c) { return registro.mid(c.posicao - 1, c.tamanho); }
 
 QString data(const QDate& d, int tamanho)
@@ -224,6 +235,15 @@ protected:
             remessa.Marcar();
         }
         return remessa.Gerar(kConta);
+    }
+
+    // The account's receivables reduced to title 1's one instalment (due 10/03/2026, R$ 350,25);
+    // its id.
+    int soAParcela1()
+    {
+        exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
+        exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
+        return parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
     }
 
     // What a remittance of the account leaves stored: the remittances and the account's counter.
@@ -484,9 +504,7 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
                      + std::to_string(c.valor));
         const Banco* b = bancoChamado(c.banco);
         ASSERT_NE(b, nullptr);
-        exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
-        exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
-        parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+        soAParcela1();
         parcela(2, QDate(2026, 2, 3), QDate(2026, 4, 10), c.valor, 502);
         usarBanco(*b);
         if (c.digitoAgencia)
@@ -592,13 +610,8 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
         {"SICOOB 400", Recusa::Arquivo},
     };
     // Each bank of the table that makes the slips is one of the cases.
-    for (const Banco& b : kBancos)
-        EXPECT_TRUE(std::any_of(std::begin(casos), std::end(casos),
-                                [&](const Caso& c) { return QLatin1String(c.banco) == QLatin1String(b.nome); }))
-            << b.nome;
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
-    parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+    CadaBancoEUmCaso(casos);
+    soAParcela1();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.banco);
         const Banco* b = bancoChamado(c.banco);
@@ -701,14 +714,9 @@ TEST_F(RemessaComoOBoletoTest, BoletoImpressoRecusaDigitosQueNaoCabemNoSeuLugar)
         {"SICOOB 400", "75698138100000350251306901001234500005010001", "3069/12345",
          "27", nullptr, "67", nullptr, false},
     };
-    for (const Banco& b : kBancos)
-        EXPECT_TRUE(std::any_of(std::begin(casos), std::end(casos),
-                                [&](const Caso& c) { return QLatin1String(c.banco) == QLatin1String(b.nome); }))
-            << b.nome;
+    CadaBancoEUmCaso(casos);
 
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
-    const QString id = QString::number(parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501));
+    const QString id = QString::number(soAParcela1());
     vorq::TVorqBoleto& componente = vorq::ComponenteBoleto();
     // The account's columns of the digits and the characters they hold.
     const struct {
@@ -823,9 +831,7 @@ TEST_F(RemessaComoOBoletoTest, CodigosQueNaoCabemNoBoletoSaoRecusados)
         {"Sicredi 240", "CTC_NOSSO_NUMERO_ATUAL", "99999", "nosso número", "00100000", 5, true},
         {"BRB 400", "CTC_NOSSO_NUMERO_ATUAL", "999999", "nosso número", "000001000000", 6, true},
     };
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
-    const QString id = QString::number(parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501));
+    const QString id = QString::number(soAParcela1());
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.banco) + " " + c.coluna + " " + c.valor);
         const Banco* b = bancoChamado(c.banco);
