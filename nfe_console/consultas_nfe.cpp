@@ -165,17 +165,7 @@ TRespostaConsole EnviarCarregado()
     TRespostaConsole resp;
     resp.RetWS = r.RetWS();
     resp.RetornoWS = r.RetornoWS();
-    resp.Dados = QStringList{QString(),
-                             QStringLiteral("Envio NFe"),
-                             QStringLiteral("tpAmb: ") + TipoAmbienteParaStr(r.TpAmb),
-                             QStringLiteral("verAplic: ") + r.verAplic,
-                             QStringLiteral("cStat: ") + QString::number(r.cStat),
-                             QStringLiteral("cUF: ") + QString::number(r.cUF),
-                             QStringLiteral("xMotivo: ") + r.xMotivo,
-                             QStringLiteral("cMsg: ") + QString::number(r.cMsg),
-                             QStringLiteral("xMsg: ") + r.xMsg,
-                             QStringLiteral("Recibo: ") + r.Recibo(),
-                             QStringLiteral("Protocolo: ") + r.Protocolo};
+    resp.Dados = EnvioNFe::LinhasEnvio(r);
     resp.Preenchida = true;
     return resp;
 }

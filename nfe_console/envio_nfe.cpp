@@ -42,6 +42,21 @@ int IdentificadorNota(const QString& Texto)
     return id;
 }
 
+QStringList LinhasEnvio(TNFeRetRecepcao& r)
+{
+    return QStringList{QString(),
+                       QStringLiteral("Envio NFe"),
+                       QStringLiteral("tpAmb: ") + TipoAmbienteParaStr(r.TpAmb),
+                       QStringLiteral("verAplic: ") + r.verAplic,
+                       QStringLiteral("cStat: ") + QString::number(r.cStat),
+                       QStringLiteral("cUF: ") + QString::number(r.cUF),
+                       QStringLiteral("xMotivo: ") + r.xMotivo,
+                       QStringLiteral("cMsg: ") + QString::number(r.cMsg),
+                       QStringLiteral("xMsg: ") + r.xMsg,
+                       QStringLiteral("Recibo: ") + r.Recibo(),
+                       QStringLiteral("Protocolo: ") + r.Protocolo};
+}
+
 namespace {
 
 const QString kAvisoStatus =
@@ -87,21 +102,6 @@ QString SituacaoMarcada(int cStat)
     if (TVorqNFe::CstatCancelada(cStat))
         return QStringLiteral("cancelada");
     return cStat == 100 || cStat == 150 ? QStringLiteral("autorizada") : QStringLiteral("denegada");
-}
-
-QStringList LinhasEnvio(TNFeRetRecepcao& r)
-{
-    return QStringList{QString(),
-                       QStringLiteral("Envio NFe"),
-                       QStringLiteral("tpAmb: ") + TipoAmbienteParaStr(r.TpAmb),
-                       QStringLiteral("verAplic: ") + r.verAplic,
-                       QStringLiteral("cStat: ") + QString::number(r.cStat),
-                       QStringLiteral("cUF: ") + QString::number(r.cUF),
-                       QStringLiteral("xMotivo: ") + r.xMotivo,
-                       QStringLiteral("cMsg: ") + QString::number(r.cMsg),
-                       QStringLiteral("xMsg: ") + r.xMsg,
-                       QStringLiteral("Recibo: ") + r.Recibo(),
-                       QStringLiteral("Protocolo: ") + r.Protocolo};
 }
 
 // The answer of the batch for the note: its document kept when it came back with a final status,

@@ -12,6 +12,7 @@
 
 namespace vorq {
 class NotaFiscal;
+class TNFeRetRecepcao;
 }
 
 // One answer as the console shows it: the answer XML ("Respostas"), the whole web-service answer
@@ -32,6 +33,10 @@ namespace EnvioNFe {
 // The note's NFE_ID as the console holds it; a text that is not a whole number raises the
 // conversion error.
 int IdentificadorNota(const QString& Texto);
+
+// The "Dados" lines of a batch's send answer, for every road that sends one ("Enviar", "Carregar
+// XML e Enviar").
+QStringList LinhasEnvio(vorq::TNFeRetRecepcao& r);
 
 // Builds, signs, validates and sends note Identificador, then passes the answer's status code and
 // protocol to the note. Chave is the key the console shows: when it is blank the signed document's

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 using vorq::TRemessaBancaria;
 
@@ -179,6 +180,16 @@ const Banco* bancoChamado(const char* nome)
     return nullptr;
 }
 
+// Each bank of the table is one of the cases, by its name.
+template <class Caso, std::size_t N>
+void CadaBancoEUmCaso(const Caso (&casos)[N])
+{
+    for (const Banco& b : kBancos)
+        EXPECT_TRUE(std::any_of(std::begin(casos), std::end(casos),
+                                [&](const Caso& c) { return QLatin1String(c.banco) == QLatin1String(b.nome); }))
+            << b.nome;
+}
+
 QString campo(const QString& registro, const Campo& c) { return registro.mid(c.posicao - 1, c.tamanho); }
 
 QString data(const QDate& d, int tamanho)
@@ -224,6 +235,41 @@ protected:
             remessa.Marcar();
         }
         return remessa.Gerar(kConta);
+    }
+
+    // The account's receivables reduced to title 1's one instalment (due 10/03/2026, R$ 350,25);
+    // its id.
+    int soAParcela1()
+    {
+        exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
+        exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
+        return parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+    }
+
+    // What a remittance of the account leaves stored: the remittances and the account's counter.
+    struct Gravado {
+        int remessas = 0;
+        int contador = 0;
+    };
+    Gravado gravado()
+    {
+        return {scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(),
+                scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
+                       {{QStringLiteral("id"), kConta}})
+                    .toInt()};
+    }
+    // A refused remittance stored nothing since `antes`: no remittance, no number spent, no
+    // instalment marked, no file.
+    void nadaGravadoDesde(const Gravado& antes)
+    {
+        const Gravado agora = gravado();
+        EXPECT_EQ(agora.remessas, antes.remessas);
+        EXPECT_EQ(agora.contador, antes.contador);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas "
+                                        "WHERE crp_numero_remessa IS NOT NULL"))
+                      .toInt(),
+                  0);
+        EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
     }
 
     // A slip as the receivables print it on its own: its bar code and printed beneficiary code,
@@ -458,19 +504,14 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
                      + std::to_string(c.valor));
         const Banco* b = bancoChamado(c.banco);
         ASSERT_NE(b, nullptr);
-        exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
-        exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
-        parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+        soAParcela1();
         parcela(2, QDate(2026, 2, 3), QDate(2026, 4, 10), c.valor, 502);
         usarBanco(*b);
         if (c.digitoAgencia)
             exec(QStringLiteral("UPDATE conta SET AGC_DIGITO = :d WHERE id = :id"),
                  {{QStringLiteral("d"), QString::fromLatin1(c.digitoAgencia)}, {QStringLiteral("id"), kConta}});
-        const int remessas = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt();
+        const Gravado antes = gravado();
         const int itens = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa_item")).toInt();
-        const int contador = scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
-                                    {{QStringLiteral("id"), kConta}})
-                                 .toInt();
         dialogs.clear();
 
         TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
@@ -480,17 +521,8 @@ TEST_F(RemessaComoOBoletoTest, TituloQueOBoletoRecusaNaoEntraEmRemessaNenhuma)
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.motivo))) << m.toStdString();
         if (c.titulo)
             EXPECT_TRUE(m.contains(QString::fromUtf8(c.titulo) + QStringLiteral(" (Mercado Boa Vista"))) << m.toStdString();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa_item")).toInt(), itens);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
-                         {{QStringLiteral("id"), kConta}})
-                      .toInt(),
-                  contador);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas "
-                                        "WHERE crp_numero_remessa IS NOT NULL"))
-                      .toInt(),
-                  0);
-        EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
+        nadaGravadoDesde(antes);
     }
 }
 
@@ -578,23 +610,15 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
         {"SICOOB 400", Recusa::Arquivo},
     };
     // Each bank of the table that makes the slips is one of the cases.
-    for (const Banco& b : kBancos)
-        EXPECT_TRUE(std::any_of(std::begin(casos), std::end(casos),
-                                [&](const Caso& c) { return QLatin1String(c.banco) == QLatin1String(b.nome); }))
-            << b.nome;
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
-    parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501);
+    CadaBancoEUmCaso(casos);
+    soAParcela1();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.banco);
         const Banco* b = bancoChamado(c.banco);
         ASSERT_NE(b, nullptr);
         usarBanco(*b);
         exec(QStringLiteral("UPDATE conta SET AGC_DIGITO = '12' WHERE id = :id"), {{QStringLiteral("id"), kConta}});
-        const int remessas = scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt();
-        const int contador = scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
-                                    {{QStringLiteral("id"), kConta}})
-                                 .toInt();
+        const Gravado antes = gravado();
         dialogs.clear();
         TRemessaBancaria remessa(vorq::ComponenteBoleto(), zel::db::Connection::shared());
         const int numero = gerarRemessa(remessa);
@@ -612,16 +636,7 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
             EXPECT_TRUE(m.startsWith(motivo + QStringLiteral("Campo dígito da agência (posições ")) &&
                         m.endsWith(QStringLiteral("\"12\" não cabe em 1 posição e não pode ser cortado.")))
                 << m.toStdString();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM remessa")).toInt(), remessas);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT CTC_NUMERO_REMESSA_ATUAL FROM conta WHERE id = :id"),
-                         {{QStringLiteral("id"), kConta}})
-                      .toInt(),
-                  contador);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM contas_pagar_receber_parcelas "
-                                        "WHERE crp_numero_remessa IS NOT NULL"))
-                      .toInt(),
-                  0);
-        EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(QLatin1Char(' ')).toStdString();
+        nadaGravadoDesde(antes);
     }
 }
 
@@ -699,14 +714,9 @@ TEST_F(RemessaComoOBoletoTest, BoletoImpressoRecusaDigitosQueNaoCabemNoSeuLugar)
         {"SICOOB 400", "75698138100000350251306901001234500005010001", "3069/12345",
          "27", nullptr, "67", nullptr, false},
     };
-    for (const Banco& b : kBancos)
-        EXPECT_TRUE(std::any_of(std::begin(casos), std::end(casos),
-                                [&](const Caso& c) { return QLatin1String(c.banco) == QLatin1String(b.nome); }))
-            << b.nome;
+    CadaBancoEUmCaso(casos);
 
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
-    const QString id = QString::number(parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501));
+    const QString id = QString::number(soAParcela1());
     vorq::TVorqBoleto& componente = vorq::ComponenteBoleto();
     // The account's columns of the digits and the characters they hold.
     const struct {
@@ -821,9 +831,7 @@ TEST_F(RemessaComoOBoletoTest, CodigosQueNaoCabemNoBoletoSaoRecusados)
         {"Sicredi 240", "CTC_NOSSO_NUMERO_ATUAL", "99999", "nosso número", "00100000", 5, true},
         {"BRB 400", "CTC_NOSSO_NUMERO_ATUAL", "999999", "nosso número", "000001000000", 6, true},
     };
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber_parcelas"));
-    exec(QStringLiteral("DELETE FROM contas_pagar_receber"));
-    const QString id = QString::number(parcela(1, QDate(2026, 2, 2), QDate(2026, 3, 10), 350.25, 501));
+    const QString id = QString::number(soAParcela1());
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.banco) + " " + c.coluna + " " + c.valor);
         const Banco* b = bancoChamado(c.banco);

@@ -3,20 +3,20 @@
 // writes no offset, on a machine whose clock runs at UTC and on one at Brasília's: the console's
 // viewer (XML and TXT) and DANFE of the file, its import into the note tables, the notes list's
 // period filter and the month's EFD (which month's file, DT_DOC, DT_E_S) all keep the written days.
-#include "../nfe_console/envio_fixture.h"
+#include "../nfe_console/importacao_fixture.h"
 #include "../platform_report/ferramentas.h"
 #include "../sped/escritor_verificacao.h"
+#include "../sped/geracao_mes.h"
 
 #include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
-#include "fiscal/importacao_nfe.h"
-#include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "nfe_services/evento_nfe.h"
 #include "platform/sys/fuso_horario.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/geracao_efd.h"
+#include "support/assinatura_teste.h"
 #include "support/fuso_teste.h"
 
 #include <QButtonGroup>
@@ -61,74 +61,37 @@ const Caso kCasos[] = {
 
 // The console over the company of the NF-e fixture, its files chosen by the test, a supplier
 // (44.555.666/0001-81) whose items relate to product 1, and the notes list and the EFD at hand.
-class DatasConsoleTest : public EnvioConsoleTest {
+class DatasConsoleTest : public ImportacaoFornecedorTest {
 protected:
     void SetUp() override
     {
-        EnvioConsoleTest::SetUp();
+        ImportacaoFornecedorTest::SetUp();
         if (HasFatalFailure())
             return;
-        DMFiscal().VorqNFe.Configuracoes().Arquivos().SetPathSalvar(dir->file("docs"));
-        QDir().mkpath(dir->file("docs"));
         // The business rules judge the notes on the morning after they were issued.
         DMFiscal().VorqNFe.NotasFiscais().Relogio = [] { return QDateTime(QDate(2026, 12, 1), QTime(10, 0)); };
-        exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
-             "cnpj_cpf, endereco1, id_cidade1, id_pais1, end_nfe) VALUES "
-             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-81', 'Rua F', 1, 1, "
-             "'Endereço 1')");
-        exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), 10) "
-             "WHERE ID IN ('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')");
         exec("UPDATE materia_prima SET uni_medida = 'UN', PTR_NCM = '73181500', PTR_TIPO_ITEM = '00' WHERE id = 1");
-        escolherOriginal = TfrmIntegracaoNFe::EscolherArquivo();
-        TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&) {
-            return arquivoEscolhido;
-        };
-        telasOriginal = TfrmIntegracaoNFe::TelasImportacaoConsole();
-        TfrmIntegracaoNFe::TelasImportacaoConsole() = [](QWidget*) {
-            zel::fiscal::TelasImportacao t;
-            t.InserirParticipante = [](const TNFe&, TTipoEmissaoNF) -> int { throw zel::ui::SilentAbort(); };
-            t.Relacionar = [](zel::db::DataSet& lista, int participante) {
-                lista.first();
-                for (int r = 0; r < lista.recordCount(); ++r, lista.next()) {
-                    lista.edit();
-                    lista.setValue("CodigoProduto", 1);
-                    lista.setValue("Unidade", lista.value("UCom"));
-                    lista.post();
-                }
-                return zel::fiscal::GravarRelacionamento(lista, participante);
-            };
-            return t;
-        };
-        DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = true;
     }
     void TearDown() override
     {
-        if (escolherOriginal)
-            TfrmIntegracaoNFe::EscolherArquivo() = escolherOriginal;
-        if (telasOriginal)
-            TfrmIntegracaoNFe::TelasImportacaoConsole() = telasOriginal;
         // The company's state a test gave goes with it (the clock back at Brasília's).
         vorq::DefinirUFEmpresa(QString());
-        EnvioConsoleTest::TearDown();
+        ImportacaoFornecedorTest::TearDown();
     }
 
     // The fixture note as the supplier issues it to the company, dated as the case says; its TXT
     // twin is written to `txt`.
-    TNFe& notaDoFornecedor(const Caso& c, const QString& txt)
+    TNFe& notaDoCaso(const Caso& c, const QString& txt)
     {
-        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-        n.Clear();
-        MontarNFe(n, 1, {1, 0});
-        TNFe& d = n.Items(0).NFe();
-        d.Emit.CNPJCPF = QStringLiteral("44555666000181");
-        d.Ide.nNF = 4321;
-        d.Ide.dEmi = c.emissao;
-        d.Ide.dSaiEnt = c.saida;
-        if (c.semDeslocamento) {
-            d.infNFe.SetVersao(2.00);
-            d.Ide.hSaiEnt = QDateTime(QDate(1899, 12, 30), QTime::fromString(c.horaSaida, "HH:mm:ss"));
-        }
-        n.GravarTXT(txt);
+        TNFe& d = notaDoFornecedor(4321, [&c](TNFe& n) {
+            n.Ide.dEmi = c.emissao;
+            n.Ide.dSaiEnt = c.saida;
+            if (c.semDeslocamento) {
+                n.infNFe.SetVersao(2.00);
+                n.Ide.hSaiEnt = QDateTime(QDate(1899, 12, 30), QTime::fromString(c.horaSaida, "HH:mm:ss"));
+            }
+        });
+        DMFiscal().VorqNFe.NotasFiscais().GravarTXT(txt);
         return d;
     }
 
@@ -137,20 +100,12 @@ protected:
     QByteArray autorizada(const Caso& c, QString& chave)
     {
         vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-        notaDoFornecedor(c, dir->file("fornecedor.txt"));
+        notaDoCaso(c, dir->file("fornecedor.txt"));
         const QByteArray xml = n.Items(0).GerarXML();
         chave = n.Items(0).NFe().infNFe.ID.mid(3);
         const QString versao = c.semDeslocamento ? QStringLiteral("2.00") : QStringLiteral("3.10");
         n.Clear();
-        const auto& certs = zeltest::certificadosTeste();
-        vorq::TDFeSSL ssl;
-        ssl.SetSSLCryptLib(vorq::cryOpenSSL);
-        ssl.SetSSLXmlSignLib(vorq::xsXmlSec);
-        ssl.SetDadosPFX(certs.fornecedor.pfx);
-        ssl.SetSenha(certs.senha);
-        QByteArray assinado = ssl.Assinar(xml, "NFe", "infNFe");
-        if (assinado.startsWith("<?xml"))
-            assinado = assinado.mid(assinado.indexOf("?>") + 2);
+        const QByteArray assinado = zeltest::AssinarComo(zeltest::certificadosTeste().fornecedor.pfx, xml, "NFe", "infNFe");
         const QString digest =
             QRegularExpression("<DigestValue>([^<]+)</DigestValue>").match(QString::fromUtf8(assinado)).captured(1);
         const QString recebimento = c.semDeslocamento ? QStringLiteral("2026-12-02T09:00:05")
@@ -236,28 +191,14 @@ protected:
     QStringList c100(int ano, int mes, const QString& chave)
     {
         TGeracaoEFD g;
-        const QString arquivo = QStringLiteral("efd-%1-%2.txt").arg(ano).arg(mes);
-        g.VorqSPEDFiscal().SetPath(dir->path());
-        g.VorqSPEDFiscal().SetArquivo(arquivo);
         g.VorqSPEDFiscal().SetOnError([](const QString&) {});
-        g.AtualizaPeriodo(ano, mes);
-        g.Bloco0();
-        EXPECT_TRUE(g.BlocoC());
-        g.BlocoD();
-        g.BlocoE();
-        g.BlocoG();
-        g.BlocoH();
-        g.Bloco1();
-        g.GerarTXT();
-        for (const QString& l : efd_teste::LinhasEFD(ler(dir->file(arquivo))))
+        const QByteArray efd = efd_teste::GerarMes(g, dir->path(), QStringLiteral("efd-%1-%2.txt").arg(ano).arg(mes), ano, mes);
+        for (const QString& l : efd_teste::LinhasEFD(efd))
             if (l.startsWith(QLatin1String("|C100|")) && l.contains(chave))
                 return efd_teste::CamposEFD(l);
         return {};
     }
 
-    std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolherOriginal;
-    std::function<zel::fiscal::TelasImportacao(QWidget*)> telasOriginal;
-    QString arquivoEscolhido;
 };
 
 // (case, machine zone: 0 UTC, 1 Brasília)

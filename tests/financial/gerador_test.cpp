@@ -82,9 +82,7 @@ std::vector<qint64> centavosDe(const ResultadoGerador& r)
 // the split itself and by the entry screen's generator of payables and receivables.
 TEST(GeradorParcelas, EveryTotalAndCountInWholeCentsAboveZero)
 {
-    std::vector<zeltest::parcelas::Caso> casos = zeltest::parcelas::Grade();
-    for (const auto& c : zeltest::parcelas::Nomeados())
-        casos.push_back(c);
+    const std::vector<zeltest::parcelas::Caso> casos = zeltest::parcelas::Todos();
     int falhas = 0;
     for (const auto& c : casos) {
         const auto total = LerValorDigitado(c.total);

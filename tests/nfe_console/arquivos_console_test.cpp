@@ -11,8 +11,8 @@
 #include "nfe_console/xml_autorizados.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
 #include "fiscal/forms/frm_importacao_nfe.h"
-#include "fiscal_toolkit/security/dfe_ssl.h"
 #include "nfe_console/forms/registrar_console.h"
+#include "support/assinatura_teste.h"
 #include "support/idas_e_voltas.h"
 #include "support/notas_adulteradas.h"
 #include "support/tls_server.h"
@@ -569,13 +569,7 @@ protected:
         ArquivosConsoleTest::SetUp();
         if (HasFatalFailure())
             return;
-        exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
-             "cnpj_cpf, endereco1, id_cidade1, id_pais1, end_nfe) VALUES "
-             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-81', 'Rua F', 1, 1, "
-             "'Endereço 1')");
-        // Note 1 and its item were written with their ids: the counters go past them.
-        exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), 10) "
-             "WHERE ID IN ('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')");
+        fornecedorCadastrado();
         telasOriginal = TfrmIntegracaoNFe::TelasImportacaoConsole();
         TfrmIntegracaoNFe::TelasImportacaoConsole() = [this](QWidget*) {
             zel::fiscal::TelasImportacao t;
@@ -586,16 +580,7 @@ protected:
             };
             t.Relacionar = [this](zel::db::DataSet& lista, int participante) {
                 ++relacoes;
-                for (int r = 0; r < lista.recordCount(); ++r) {
-                    lista.first();
-                    for (int i = 0; i < r; ++i)
-                        lista.next();
-                    lista.edit();
-                    lista.setValue("CodigoProduto", 1);
-                    lista.setValue("Unidade", lista.value("UCom"));
-                    lista.post();
-                }
-                return zel::fiscal::GravarRelacionamento(lista, participante);
+                return relacionarAoProduto1(lista, participante);
             };
             return t;
         };
@@ -611,19 +596,6 @@ protected:
         ArquivosConsoleTest::TearDown();
     }
 
-    // The fixture note as a supplier would send it to the company, numbered Numero.
-    QByteArray documentoFornecedor(int Numero, const QString& Emitente = "44555666000181")
-    {
-        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-        n.Clear();
-        MontarNFe(n, 1, {1, 0});
-        TNFe& d = n.Items(0).NFe();
-        d.Emit.CNPJCPF = Emitente;
-        d.Ide.nNF = Numero;
-        const QByteArray xml = n.Items(0).GerarXML();
-        n.Clear();
-        return xml;
-    }
     int notas() { return scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(); }
 
     struct Autorizado {
@@ -638,29 +610,19 @@ protected:
                                    const QString& Emitente = "44555666000181", const QString& Destinatario = {},
                                    const std::function<void(QByteArray&)>& AntesDeAssinar = {})
     {
-        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-        n.Clear();
-        MontarNFe(n, 1, {1, 0});
-        TNFe& d = n.Items(0).NFe();
-        d.Emit.CNPJCPF = Emitente;
-        d.Ide.nNF = Numero;
-        if (!Destinatario.isEmpty())
-            d.Dest.CNPJCPF = Destinatario;
-        QByteArray xml = n.Items(0).GerarXML();
+        Autorizado a;
+        QByteArray xml = xmlDoFornecedor(
+            Numero,
+            [&Destinatario](TNFe& d) {
+                if (!Destinatario.isEmpty())
+                    d.Dest.CNPJCPF = Destinatario;
+            },
+            Emitente, &a.chave);
         if (AntesDeAssinar)
             AntesDeAssinar(xml);
-        Autorizado a;
-        a.chave = d.infNFe.ID.mid(3);
-        n.Clear();
         const auto& certs = zeltest::certificadosTeste();
-        vorq::TDFeSSL ssl;
-        ssl.SetSSLCryptLib(vorq::cryOpenSSL);
-        ssl.SetSSLXmlSignLib(vorq::xsXmlSec);
-        ssl.SetDadosPFX(Emitente == "11222333000181" ? certs.empresa.pfx : certs.fornecedor.pfx);
-        ssl.SetSenha(certs.senha);
-        a.assinado = ssl.Assinar(xml, "NFe", "infNFe");
-        if (a.assinado.startsWith("<?xml"))
-            a.assinado = a.assinado.mid(a.assinado.indexOf("?>") + 2);
+        a.assinado = zeltest::AssinarComo(Emitente == "11222333000181" ? certs.empresa.pfx : certs.fornecedor.pfx, xml,
+                                          "NFe", "infNFe");
         const QRegularExpression digest("<DigestValue>([^<]+)</DigestValue>");
         const QString valor = digest.match(QString::fromUtf8(a.assinado)).captured(1);
         a.xml = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + a.assinado +
@@ -779,7 +741,7 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         {"rejeitada", rejeitada.xml,
          "A NFe de chave de acesso " + rejeitada.chave +
              " não foi autorizada pela SEFAZ (situação 539: Rejeição: Duplicidade de NF-e)."},
-        {"sem-assinatura", documentoFornecedor(404),
+        {"sem-assinatura", xmlDoFornecedor(404),
          " não tem assinatura digital: de outro emitente, só notas assinadas e autorizadas pela SEFAZ podem ser "
          "importadas."},
         {"sem-protocolo", boa.assinado, "A NFe " + nome + " não traz o protocolo de autorização da SEFAZ"},

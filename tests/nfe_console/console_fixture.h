@@ -9,6 +9,7 @@
 #include "nfe_console/dm_fiscal.h"
 #include "platform/settings/ini_file.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "support/fotografia.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,14 +33,5 @@ protected:
     }
     static zel::settings::IniFile ini() { return zel::settings::IniFile(ConfiguracaoConsole::ArquivoConfiguracao()); }
 
-    static void fotografar(QWidget& w, const QString& nome)
-    {
-        const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        w.show();
-        QApplication::processEvents();
-        w.grab().save(dir + QLatin1Char('/') + nome + QStringLiteral(".png"));
-    }
+    static void fotografar(QWidget& w, const QString& nome) { zeltest::Fotografar(w, nome); }
 };

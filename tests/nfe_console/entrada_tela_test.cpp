@@ -5,6 +5,7 @@
 #include "nfe_console/forms/frm_entrada_xml.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/db_controls.h"
+#include "support/fotografia.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,17 +21,6 @@
 using namespace entradatest;
 
 namespace {
-
-void Fotografar(QWidget& w, const QString& nome)
-{
-    const QString dir = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(dir + QLatin1Char('/') + nome + QStringLiteral(".png"));
-}
 
 class EntradaTelaTest : public EntradaTest {
 protected:
@@ -82,7 +72,7 @@ TEST_F(EntradaTelaTest, ConsultaPelaTelaRegistraAsMensagensNoLogDoDia)
     EXPECT_EQ(f->grdDFe->model()->rowCount(), 2);
     EXPECT_EQ(f->grdDFe->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Número NFe");
     EXPECT_EQ(f->grdDFe->model()->index(0, 0).data().toString(), "000001234");
-    Fotografar(*f, "entrada_xml_pendentes");
+    zeltest::Fotografar(*f, "entrada_xml_pendentes");
 
     f->close();
     f.reset();
@@ -120,7 +110,7 @@ TEST_F(EntradaTelaTest, ConfiguracoesGravamSemMostrarASenhaEOTimerParaAoFechar)
     EXPECT_NE(f.edtSenha->text(), senha);
     EXPECT_FALSE(f.edtSenha->text().isEmpty());
     EXPECT_NE(f.edtSenha->text(), dm->XmlCfg.field("Senha").asString());
-    Fotografar(f, "entrada_xml_configuracoes");
+    zeltest::Fotografar(f, "entrada_xml_configuracoes");
 
     // Ticking the automatic cycle and saving: stored, and the timer runs while the form is open.
     f.edtAutoExecute->setChecked(true);
@@ -180,7 +170,7 @@ TEST_F(EntradaTelaTest, XMLsBaixadosListaOMesEPesquisaPeloNumero)
     EXPECT_EQ(f.edtDataInicial->date(), QDate(hoje.year(), hoje.month(), 1));
     EXPECT_EQ(f.edtDataFinal->date(), QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
     EXPECT_EQ(f.grdNFe->model()->rowCount(), 2);
-    Fotografar(f, "entrada_xml_baixados");
+    zeltest::Fotografar(f, "entrada_xml_baixados");
 
     f.edtNFeNumero->setValue(1234);
     f.btnNFePesquisar->click();

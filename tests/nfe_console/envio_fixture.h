@@ -6,13 +6,16 @@
 #include "montar_nfe_fixture.h"
 
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/importacao_nfe.h"
 #include "nfe_console/configuracao_console.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/webservices/web_services_nfe.h"
+#include "platform/db/dataset.h"
 #include "platform/settings/ini_file.h"
 #include "platform/ui/cadastro_dialogo.h"
+#include "support/fotografia.h"
 #include "support/notas_adulteradas.h"
 #include "support/sefaz_stub.h"
 #include "support/test_certs.h"
@@ -26,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 class EnvioConsoleTest : public MontarNFeTest {
@@ -162,21 +166,66 @@ protected:
         return notas.Items(0);
     }
 
+    // The fixture note as a supplier (44555666000181 unless Emitente says) issues it to the company,
+    // numbered Numero and changed by Ajuste: alone in the component's list.
+    static TNFe& notaDoFornecedor(int Numero, const std::function<void(TNFe&)>& Ajuste = {},
+                                  const QString& Emitente = QStringLiteral("44555666000181"))
+    {
+        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+        n.Clear();
+        MontarNFe(n, 1, {1, 0});
+        TNFe& d = n.Items(0).NFe();
+        d.Emit.CNPJCPF = Emitente;
+        d.Ide.nNF = Numero;
+        if (Ajuste)
+            Ajuste(d);
+        return d;
+    }
+    // That note's XML as the program writes it, unsigned, and its key in Chave when asked for; the
+    // component's list emptied again.
+    static QByteArray xmlDoFornecedor(int Numero, const std::function<void(TNFe&)>& Ajuste = {},
+                                      const QString& Emitente = QStringLiteral("44555666000181"),
+                                      QString* Chave = nullptr)
+    {
+        const TNFe& d = notaDoFornecedor(Numero, Ajuste, Emitente);
+        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
+        const QByteArray xml = n.Items(0).GerarXML();
+        if (Chave)
+            *Chave = d.infNFe.ID.mid(3);
+        n.Clear();
+        return xml;
+    }
+
+    // The supplier of those notes, 44.555.666/0001-81, registered (id 20); note 1 and its item were
+    // written with their ids, so the note counters go past them.
+    static void fornecedorCadastrado()
+    {
+        exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
+             "cnpj_cpf, endereco1, id_cidade1, id_pais1, end_nfe) VALUES "
+             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-81', 'Rua F', 1, 1, "
+             "'Endereço 1')");
+        exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), 10) "
+             "WHERE ID IN ('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')");
+    }
+    // The import's relation of a note's items as the tests answer it: each item tied to product 1
+    // in the unit the note writes, then stored as the relation screen stores it.
+    static bool relacionarAoProduto1(zel::db::DataSet& Lista, int Participante)
+    {
+        for (Lista.first(); !Lista.eof(); Lista.next()) {
+            Lista.edit();
+            Lista.setValue("CodigoProduto", 1);
+            Lista.setValue("Unidade", Lista.value("UCom"));
+            Lista.post();
+        }
+        return zel::fiscal::GravarRelacionamento(Lista, Participante);
+    }
+
     // The one table of tampered documents, made of the fixture note as the supplier 44555666000181
     // sends it to the company, numbered from Primeiro on.
     QList<zeltest::NotaAdulterada> notasAdulteradas(int Primeiro)
     {
         const auto nota = [](int numero, const QDateTime& emissao) {
-            vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-            n.Clear();
-            MontarNFe(n, 1, {1, 0});
-            TNFe& d = n.Items(0).NFe();
-            d.Emit.CNPJCPF = QStringLiteral("44555666000181");
-            d.Ide.nNF = numero;
-            d.Ide.dEmi = emissao;
-            const QByteArray xml = n.Items(0).GerarXML();
-            n.Clear();
-            return xml;
+            return xmlDoFornecedor(numero, [&emissao](TNFe& d) { d.Ide.dEmi = emissao; });
         };
         return zeltest::NotasAdulteradas(nota, Primeiro);
     }
@@ -196,16 +245,7 @@ protected:
         return re.match(QString::fromUtf8(caso.xml)).captured(1);
     }
 
-    void fotografar(const QString& nome)
-    {
-        const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
-        if (pasta.isEmpty())
-            return;
-        QDir().mkpath(pasta);
-        form->show();
-        QApplication::processEvents();
-        form->grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
-    }
+    void fotografar(const QString& nome) { zeltest::Fotografar(*form, nome); }
 
     std::unique_ptr<zeltest::SefazStub> stub;
     std::unique_ptr<TfrmIntegracaoNFe> form;

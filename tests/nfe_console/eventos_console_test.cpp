@@ -7,7 +7,6 @@
 #include "fiscal/identificacao_nota.h"
 #include "nfe_console/eventos_nfe.h"
 #include "nfe_console/xml_autorizados.h"
-#include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "nfe_services/evento_nfe.h"
 #include "support/tls_server.h"
 #include "nfe_console/forms/frm_console_nfe_selecao.h"
@@ -26,7 +25,6 @@ const QString kAvisoCancelamento =
 const QString kAvisoCarta =
     QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para transmitir a carta de correção.");
 const QString kForaDoPrazo = QStringLiteral("Cancelamento fora do prazo. Deseja cadastrar um cancelamento extemporâneo?");
-const QString kRegistrado = QStringLiteral("Evento registrado e vinculado a NF-e");
 
 } // namespace
 
@@ -480,11 +478,7 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
     // another key, and no event of it is this note's.)
     XMLAutorizados::GuardarNFeProc(1, chave, QStringLiteral("135240000000777"), assinado);
     DMFiscal().VorqNFe.NotasFiscais().Clear();
-    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
-         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A'), (3, 1, 2, 'Corrige o peso liquido para 11 kg', 'A')");
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
-    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
-    form->btnCartadeCorrecao->click();
+    cartaRegistrada();
     ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
     dialogs.clear();
     // Its file went missing: it is written again from the database.
@@ -501,6 +495,8 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
 
     // Two events kept: the one to print is chosen from a list telling each whole (its type and
     // sequence number), not from a file dialog; none chosen, nothing printed.
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(3, 1, 2, 'Corrige o peso liquido para 11 kg', 'A')");
     eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002002"), 2);
     form->btnCartadeCorrecao->click();
     ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
@@ -534,26 +530,13 @@ TEST_F(EventosConsoleTest, EventPrintStartsFromTheNoteAndWhatWasKept)
 TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
 {
     notaFechada();
-    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
-         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
-    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
-    form->btnCartadeCorrecao->click();
+    cartaRegistrada();
     const QStringList arquivos = copiasDeEventos();
     ASSERT_EQ(arquivos.size(), 1) << dialogs.lastText().toStdString();
     dialogs.clear();
 
     zeltest::SmtpSink sink(zeltest::certificadosTeste());
-    vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;
-    mail.Smtp.host = "127.0.0.1";
-    mail.Smtp.porta = sink.porta();
-    mail.Smtp.tlsImplicito = true;
-    mail.Smtp.caBundle = zeltest::gravarCA(dir->path());
-    mail.Smtp.usuario = "loja@exemplo.com.br";
-    mail.Smtp.senha = "s3nha-smtp";
-    mail.Smtp.remetente = "loja@exemplo.com.br";
-    if (auto* danfe = dynamic_cast<vorq::TVorqNFeDANFEClass*>(DMFiscal().VorqNFe.DANFE()))
-        danfe->SetPathPDF(dir->file("pdf"));
+    correioPara(sink);
 
     // Cancelling the address sends nothing.
     form->btnEnviarEvento->click();

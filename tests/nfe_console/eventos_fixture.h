@@ -6,7 +6,9 @@
 
 #include "fiscal/identificacao_nota.h"
 #include "nfe_console/xml_autorizados.h"
+#include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "platform/db/dataset.h"
+#include "support/tls_server.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,6 +90,38 @@ protected:
     static bool tem(const zeltest::SefazStub::Recebido& r, const QString& trecho)
     {
         return r.dados.contains(trecho.toUtf8());
+    }
+
+    // The stand-in's words for an event it registered.
+    static inline const QString kRegistrado = QStringLiteral("Evento registrado e vinculado a NF-e");
+    // Note 1's open correction letter (sequence 1) sent with "Carta de Correção" and registered by
+    // the stand-in under protocol 135240000002001; the caller checks what the clerk was told.
+    void cartaRegistrada()
+    {
+        exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+             "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
+        TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
+        eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
+        form->btnCartadeCorrecao->click();
+    }
+    // The DANFE component writes its PDFs in the test's folder.
+    void pdfsNaPasta()
+    {
+        if (auto* danfe = dynamic_cast<vorq::TVorqNFeDANFEClass*>(DMFiscal().VorqNFe.DANFE()))
+            danfe->SetPathPDF(dir->file("pdf"));
+    }
+    // The mail component sends to the TLS mail sink, as the shop's account; its PDFs in the folder.
+    void correioPara(const zeltest::SmtpSink& sink)
+    {
+        vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;
+        mail.Smtp.host = "127.0.0.1";
+        mail.Smtp.porta = sink.porta();
+        mail.Smtp.tlsImplicito = true;
+        mail.Smtp.caBundle = zeltest::gravarCA(dir->path());
+        mail.Smtp.usuario = "loja@exemplo.com.br";
+        mail.Smtp.senha = "s3nha-smtp";
+        mail.Smtp.remetente = "loja@exemplo.com.br";
+        pdfsNaPasta();
     }
 
     // The event files the component writes (the settings' copies), not the ones always kept.

@@ -2,84 +2,37 @@
 // each note a supplier sends with elements the program's writer never writes (the technical notes'
 // groups, the monophase fuel situations, the tax reform's groups) imports, its items are stored
 // with the amounts written in it, and the note's text kept holds the groups no reader takes.
-#include "envio_fixture.h"
+#include "importacao_fixture.h"
 
-#include "fiscal/importacao_nfe.h"
 #include "support/notas_genuinas.h"
 
 #include <QRegularExpression>
 
 namespace importacao_genuinas {
 
-class ImportacaoGenuinaTest : public EnvioConsoleTest {
+class ImportacaoGenuinaTest : public ImportacaoFornecedorTest {
 protected:
     void SetUp() override
     {
-        EnvioConsoleTest::SetUp();
+        ImportacaoFornecedorTest::SetUp();
         if (HasFatalFailure())
             return;
-        DMFiscal().VorqNFe.Configuracoes().Arquivos().SetPathSalvar(dir->file("docs"));
-        QDir().mkpath(dir->file("docs"));
-        escolherOriginal = TfrmIntegracaoNFe::EscolherArquivo();
-        TfrmIntegracaoNFe::EscolherArquivo() = [this](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&) {
-            return arquivoEscolhido;
-        };
-        exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
-             "cnpj_cpf, endereco1, id_cidade1, id_pais1, end_nfe) VALUES "
-             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-81', 'Rua F', 1, 1, "
-             "'Endereço 1')");
-        exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), 10) "
-             "WHERE ID IN ('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')");
-        telasOriginal = TfrmIntegracaoNFe::TelasImportacaoConsole();
-        // The supplier is registered; each item is tied to product 1.
-        TfrmIntegracaoNFe::TelasImportacaoConsole() = [](QWidget*) {
-            zel::fiscal::TelasImportacao t;
-            t.Relacionar = [](zel::db::DataSet& lista, int participante) {
-                for (lista.first(); !lista.eof(); lista.next()) {
-                    lista.edit();
-                    lista.setValue("CodigoProduto", 1);
-                    lista.setValue("Unidade", lista.value("UCom"));
-                    lista.post();
-                }
-                return zel::fiscal::GravarRelacionamento(lista, participante);
-            };
-            return t;
-        };
         form->SetTipoIntegracaoNF(tiImportacao);
-        DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = true;
-    }
-    void TearDown() override
-    {
-        if (telasOriginal)
-            TfrmIntegracaoNFe::TelasImportacaoConsole() = telasOriginal;
-        if (escolherOriginal)
-            TfrmIntegracaoNFe::EscolherArquivo() = escolherOriginal;
-        EnvioConsoleTest::TearDown();
     }
 
     // The fixture note as the supplier writes it, numbered so, not signed.
-    QByteArray notaDoFornecedor(int numero)
+    QByteArray notaDoLeiauteAtual(int numero)
     {
-        vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-        n.Clear();
-        MontarNFe(n, 1, {1, 0});
-        TNFe& d = n.Items(0).NFe();
-        d.Emit.CNPJCPF = QStringLiteral("44555666000181");
-        d.Ide.nNF = numero;
-        d.infNFe.SetVersao(4.00); // the layout of this year's notes
-        if (d.pag.Count() == 0) { // paid in cash, as most suppliers' notes say
-            TpagCollectionItem& p = d.pag.Add();
-            p.tPag = fpDinheiro;
-            p.vPag = d.Total.ICMSTot.vNF;
-        }
-        QByteArray xml = n.Items(0).GerarXML();
-        n.Clear();
+        const QByteArray xml = xmlDoFornecedor(numero, [](TNFe& d) {
+            d.infNFe.SetVersao(4.00); // the layout of this year's notes
+            if (d.pag.Count() == 0) { // paid in cash, as most suppliers' notes say
+                TpagCollectionItem& p = d.pag.Add();
+                p.tPag = fpDinheiro;
+                p.vPag = d.Total.ICMSTot.vNF;
+            }
+        });
         return xml.mid(xml.indexOf("<NFe"));
     }
-
-    std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolherOriginal;
-    std::function<zel::fiscal::TelasImportacao(QWidget*)> telasOriginal;
-    QString arquivoEscolhido;
 };
 
 // The values of the fields ("group/field") of each item as written in the note, in the items'
@@ -108,7 +61,7 @@ TEST_F(ImportacaoGenuinaTest, NotasGenuinasImportadasComOsValoresEscritos)
     for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas()) {
         SCOPED_TRACE(g.nome);
         ++numero;
-        const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(g.acrescentar(notaDoFornecedor(numero)));
+        const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(g.acrescentar(notaDoLeiauteAtual(numero)));
         arquivoEscolhido = dir->file(a.chave + "-nfe.xml");
         gravar(arquivoEscolhido, a.xml);
         dialogs.clear();

@@ -24,16 +24,13 @@ TfrmIntegracaoNFe* consoleAberto()
     return nullptr;
 }
 
-// A picture of a screen when ZELMORA_SCREENSHOT_DIR names a folder (checked by eye).
+// A picture of a screen when ZELMORA_SCREENSHOT_DIR names a folder (checked by eye), hidden again
+// after it.
 void fotografarTela(QWidget& w, const QString& nome)
 {
-    const QString pasta = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
-    if (pasta.isEmpty())
+    if (qEnvironmentVariableIsEmpty("ZELMORA_SCREENSHOT_DIR"))
         return;
-    QDir().mkpath(pasta);
-    w.show();
-    QApplication::processEvents();
-    w.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    zeltest::Fotografar(w, nome);
     w.hide();
 }
 

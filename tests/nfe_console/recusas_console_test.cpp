@@ -5,7 +5,6 @@
 #include "eventos_fixture.h"
 
 #include "nfe_console/forms/frm_entrada_xml.h"
-#include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "platform/sys/system.h"
 #include "platform/ui/dialogo_arquivo.h"
 #include "support/tls_server.h"
@@ -21,7 +20,6 @@
 
 namespace {
 
-const QString kRegistrado = QStringLiteral("Evento registrado e vinculado a NF-e");
 const QString kAvisoSemLista = QStringLiteral("A autoridade certificadora do assinante não foi conferida");
 
 QStringList frases(const QString& texto) { return texto.split(QStringLiteral("\n\n")); }
@@ -115,11 +113,7 @@ TEST_F(RecusasConsoleTest, AnEventThatDoesNotHoldIsToldOnPrintAndMail)
     notaFechada();
     XMLAutorizados::GuardarNFeProc(1, chave, QStringLiteral("135240000000777"), assinado);
     DMFiscal().VorqNFe.NotasFiscais().Clear();
-    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
-         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
-    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
-    form->btnCartadeCorrecao->click();
+    cartaRegistrada();
     ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
     // The kept event taken away; the clerk picks a copy whose letter text was changed.
     const QString guardado = XMLAutorizados::CaminhoEvento(chave, 110110, 1);
@@ -153,11 +147,7 @@ TEST_F(RecusasConsoleTest, OnlyAnEventOfTheChosenNoteIsPrinted)
     notaFechada();
     const QString chave1 = chave;
     const QString nota1 = zel::fiscal::IdentificacaoNota(1);
-    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
-         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
-    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
-    form->btnCartadeCorrecao->click();
+    cartaRegistrada();
     ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
     const QString evento1 = XMLAutorizados::CaminhoEvento(chave1, 110110, 1);
 
@@ -212,25 +202,12 @@ TEST_F(RecusasConsoleTest, OnlyAnEventOfTheChosenNoteIsPrinted)
 TEST_F(RecusasConsoleTest, AnEventMailedWithoutItsNoteTakesNoNoteLeftInTheList)
 {
     notaFechada();
-    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
-         "(2, 1, 1, 'Corrige o peso bruto para 12 kg', 'A')");
-    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [](QWidget*, const QString&) { return true; };
-    eventoResponde(110110, 135, kRegistrado, QStringLiteral("135240000002001"));
-    form->btnCartadeCorrecao->click();
+    cartaRegistrada();
     ASSERT_TRUE(dialogs.lastText().startsWith("Carta de Correção registrada.")) << dialogs.lastText().toStdString();
     dialogs.clear();
 
     zeltest::SmtpSink sink(zeltest::certificadosTeste());
-    vorq::TVorqMailSmtp& mail = DMFiscal().VorqMail;
-    mail.Smtp.host = "127.0.0.1";
-    mail.Smtp.porta = sink.porta();
-    mail.Smtp.tlsImplicito = true;
-    mail.Smtp.caBundle = zeltest::gravarCA(dir->path());
-    mail.Smtp.usuario = "loja@exemplo.com.br";
-    mail.Smtp.senha = "s3nha-smtp";
-    mail.Smtp.remetente = "loja@exemplo.com.br";
-    if (auto* danfe = dynamic_cast<vorq::TVorqNFeDANFEClass*>(DMFiscal().VorqNFe.DANFE()))
-        danfe->SetPathPDF(dir->file("pdf"));
+    correioPara(sink);
 
     // A note of that key left in the list, as read by an earlier operation, changed since.
     vorq::TNotasFiscais& lista = DMFiscal().VorqNFe.NotasFiscais();
@@ -375,8 +352,7 @@ TEST_F(RecusasConsoleTest, TheNoticeOfNoTrustedListShowsOnceInEachOpening)
     DMFiscal().VorqNFe.NotasFiscais().Clear();
     arquivoEscolhido = dir->file("nota-nfe.xml");
     gravar(arquivoEscolhido, XMLAutorizados::NFeProc(1));
-    if (auto* danfe = dynamic_cast<vorq::TVorqNFeDANFEClass*>(DMFiscal().VorqNFe.DANFE()))
-        danfe->SetPathPDF(dir->file("pdf"));
+    pdfsNaPasta();
     const auto abrir = [this] {
         form.reset();   // closed before the next opens, as the clerk does
         form = std::make_unique<TfrmIntegracaoNFe>();

@@ -125,9 +125,7 @@ TEST_F(NF20ParcelasTest, CentsLeftOverSpreadOverTheLastInstalments)
 // note's total as typed, a third place included (14,545 is 14,55 for the split and the check).
 TEST_F(NF20ParcelasTest, EveryTotalAndCountInWholeCentsAboveZero)
 {
-    std::vector<zeltest::parcelas::Caso> casos = zeltest::parcelas::Grade();
-    for (const auto& c : zeltest::parcelas::Nomeados())
-        casos.push_back(c);
+    const std::vector<zeltest::parcelas::Caso> casos = zeltest::parcelas::Todos();
     int falhas = 0;
     for (const auto& c : casos) {
         parcelas().createDataSet();

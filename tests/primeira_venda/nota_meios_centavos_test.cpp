@@ -3,12 +3,10 @@
 // "Gerar Financeiro" proposes, the DANFE, the notes report and the EFD's C100, C170 and C190.
 // Each carries the cents the NF-e writes: the items' 2.68, 1.01 and 10.05 and their sum 13.74
 // (the four-place sum, 13.725, would be 13.73 or, read back as a double, 13.72).
-#include "../fiscal/telas_fixture.h"
-#include "../nfe_console/montar_nfe_fixture.h"
+#include "meios_centavos_fixture.h"
 #include "../platform_report/ferramentas.h"
 
 #include "financial/forms/frm_caixa_update_conta.h"
-#include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe_writer.h"
 #include "nfe_services/danfe/danfe_rl_retrato.h"
@@ -23,20 +21,8 @@
 
 namespace {
 
-class NotaMeiosCentavosTest : public MontarNFeTest {
+class NotaMeiosCentavosTest : public NotaMeiosCentavosFixture {
 protected:
-    void SetUp() override
-    {
-        MontarNFeTest::SetUp();
-        zel::ui::ExibirModal() = false;
-        itensMeiosCentavos();
-    }
-    void TearDown() override
-    {
-        TfrmManutencaoNotaFiscal::ExibirFinanceiro() = exibirFinanceiro;
-        DesfazerTelasDeNota();
-        MontarNFeTest::TearDown();
-    }
 
     // The fields of the lines of one record type (the record's name at 1).
     static QList<QStringList> registros(const QStringList& linhas, const QString& reg)
@@ -48,7 +34,6 @@ protected:
         return r;
     }
 
-    std::function<void(QDialog&, bool)> exibirFinanceiro = TfrmManutencaoNotaFiscal::ExibirFinanceiro();
     const QStringList itens = {"2,68", "1,01", "10,05"};
 };
 
@@ -91,16 +76,7 @@ TEST_F(NotaMeiosCentavosTest, EveryPartOfTheProgramCarriesTheCentsTheNFeWrites)
         total = c.Edt_Total->text();
         parcela = c.Edt_ValorParcela->text();
     };
-    {
-        zel::db::DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
-        n.close();
-        n.setParam("NFE_ID", 1);
-        n.open();
-        n.edit();
-        TfrmManutencaoNotaFiscal editor;
-        editor.FormShow();
-        editor.GerarFinanceiro();
-    }
+    gerarFinanceiroNoEditor();
     EXPECT_EQ(total, "13,74");
     EXPECT_EQ(parcela, "13,74");
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();

@@ -5,13 +5,11 @@
 // zero and they add up to the note; a count beyond the total's cents is refused naming the
 // largest; more instalments than the layout's 120 are kept in the financial but the NF-e is
 // refused before it is signed, and the program's own rules refuse such a document too.
-#include "../fiscal/telas_fixture.h"
-#include "../nfe_console/montar_nfe_fixture.h"
+#include "meios_centavos_fixture.h"
 #include "tests/nfe_services/nfe_services_fixture.h"
 #include "tests/support/parcelas_casos.h"
 
 #include "financial/forms/frm_caixa_update_conta.h"
-#include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
 #include "platform/ui/br_edits.h"
@@ -23,23 +21,19 @@
 
 namespace {
 
-class ParcelasDaNotaTest : public MontarNFeTest {
+class ParcelasDaNotaTest : public NotaMeiosCentavosFixture {
 protected:
     void SetUp() override
     {
-        MontarNFeTest::SetUp();
-        zel::ui::ExibirModal() = false;
-        itensMeiosCentavos();
+        NotaMeiosCentavosFixture::SetUp();
         exec("INSERT INTO documentos (id, nome, doc_boleto) VALUES (3, 'Duplicata', 'N')");
         pasta = std::make_unique<zeltest::TempDir>();
         comp = nfetest::CriarComponente(*pasta);
     }
     void TearDown() override
     {
-        TfrmManutencaoNotaFiscal::ExibirFinanceiro() = exibirFinanceiro;
         comp.reset();
-        DesfazerTelasDeNota();
-        MontarNFeTest::TearDown();
+        NotaMeiosCentavosFixture::TearDown();
     }
 
     // "Gerar Financeiro" on note 1 with n instalments from 15/04/2024, posted open as the clerk
@@ -60,14 +54,7 @@ protected:
                 return;   // refused: the clerk is told and nothing is posted
             c.Btn_AbertoClick();
         };
-        zel::db::DataSet& nota = *DMManutencaoFiscal().cdsNotaFiscal;
-        nota.close();
-        nota.setParam("NFE_ID", 1);
-        nota.open();
-        nota.edit();
-        TfrmManutencaoNotaFiscal editor;
-        editor.FormShow();
-        editor.GerarFinanceiro();
+        gerarFinanceiroNoEditor();
         return dialogs.texts();
     }
 
@@ -78,7 +65,6 @@ protected:
         return comp->NotasFiscais().Items(0);
     }
 
-    std::function<void(QDialog&, bool)> exibirFinanceiro = TfrmManutencaoNotaFiscal::ExibirFinanceiro();
     std::unique_ptr<zeltest::TempDir> pasta;
     std::unique_ptr<TVorqNFe> comp;
 };

@@ -3,6 +3,7 @@
 // completo", each passing the structural self-check.
 #include "bloco0_fixture.h"
 #include "escritor_verificacao.h"
+#include "geracao_mes.h"
 
 #include "sped/efd/efd_bloco_1.h"
 #include "sped/efd/efd_bloco_d.h"
@@ -65,22 +66,7 @@ protected:
 
     QByteArray gera(TGeracaoEFD& g, int ano, int mes, const QString& arquivo)
     {
-        g.VorqSPEDFiscal().SetPath(dir->path());
-        g.VorqSPEDFiscal().SetArquivo(arquivo);
-        g.AtualizaPeriodo(ano, mes);
-        g.Bloco0();
-        EXPECT_TRUE(g.BlocoC());
-        g.BlocoD();
-        g.BlocoE();
-        g.BlocoG();
-        g.BlocoH();
-        g.BlocoK();
-        g.Bloco1();
-        if (g.Concomitante)
-            g.Bloco9();
-        else
-            g.GerarTXT();
-        return ler(dir->file(arquivo));
+        return efd_teste::GerarMes(g, dir->path(), arquivo, ano, mes, true);
     }
 
     static TBloco_H& blocoH(TGeracaoEFD& g) { return dynamic_cast<TBloco_H&>(g.VorqSPEDFiscal().Bloco_H()); }

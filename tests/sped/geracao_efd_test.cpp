@@ -2,6 +2,7 @@
 // and block by block, each passing the structural self-check.
 #include "bloco0_fixture.h"
 #include "escritor_verificacao.h"
+#include "geracao_mes.h"
 
 #include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_sped_fiscal.h"
@@ -24,22 +25,8 @@ protected:
     // Every block button in order, then the file (all at once) or block 9 (concurrent).
     QByteArray gera(TGeracaoEFD& g, int ano, int mes, const QString& arquivo)
     {
-        g.VorqSPEDFiscal().SetPath(dir->path());
-        g.VorqSPEDFiscal().SetArquivo(arquivo);
         g.VorqSPEDFiscal().SetOnError([this](const QString& m) { erros << m; });
-        g.AtualizaPeriodo(ano, mes);
-        g.Bloco0();
-        EXPECT_TRUE(g.BlocoC());
-        g.BlocoD();
-        g.BlocoE();
-        g.BlocoG();
-        g.BlocoH();
-        g.Bloco1();
-        if (g.Concomitante)
-            g.Bloco9();
-        else
-            g.GerarTXT();
-        return ler(dir->file(arquivo));
+        return efd_teste::GerarMes(g, dir->path(), arquivo, ano, mes);
     }
 
     static int conta(const QStringList& linhas, const char* reg)

@@ -38,6 +38,15 @@ inline std::vector<Caso> Nomeados()
             {"14,545", 116}, {"1.000,01", 7}, {"100,00", 3}, {"R$ 14,545", 9}};
 }
 
+// The grid and the totals of the reports, every case a road is tried on.
+inline std::vector<Caso> Todos()
+{
+    std::vector<Caso> casos = Grade();
+    for (const Caso& c : Nomeados())
+        casos.push_back(c);
+    return casos;
+}
+
 // The cents of a typed total ("1.234,565", "R$ 14,545"), half away from zero at the third place:
 // worked out from the digits, not by the program's reader.
 inline qint64 CentavosDigitados(QString t)
