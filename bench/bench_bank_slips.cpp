@@ -147,6 +147,24 @@ void BM_Retorno(benchmark::State& state)
 
 // A company database with a Bradesco account issuing slips and `n` open slip instalments of one
 // customer, their nosso-número codes drawn; connected.
+// The Bradesco account 71 (CNAB 400, portfolio 09) and its customer 901, as both the remittance's
+// and the return's benchmarks have them.
+void contaEClienteBradesco()
+{
+    using zel::db::Query;
+    Query::execute(QStringLiteral("INSERT INTO banco (id, banco, numero, nome, BNC_CODIGO_FEBRABAN, BNC_DIGITO, BNC_NOME) "
+                                  "VALUES (90, 'Bradesco', '237', 'Bradesco', '237', '2', 'Banco Bradesco')"));
+    Query::execute(QStringLiteral(
+        "INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, CTC_EMITE_BOLETO, "
+        "CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_NUMERO_REMESSA_ATUAL, CTC_LAYOUT_REMESSA, CTC_ESPECIE_DOCUMENTO, "
+        "CTC_ACEITE, CTC_NOSSO_NUMERO_ATUAL, ctc_mora_juros, ctc_multa) VALUES "
+        "(71, 1, 90, 'Bradesco Cobrança', '1234', '5', '0012345', '6', 'S', '09', '4567890', 0, '0', 'DM', 0, 0, 0.0333, 2)"));
+    Query::execute(QStringLiteral(
+        "INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, cnpj_cpf, "
+        "endereco1, numero1, bairro1, cep1) VALUES (901, 'Cliente', 'Jurídica', 'Mercado Boa Vista', "
+        "'Mercado Boa Vista Ltda', '11.444.777/0001-61', 'Rua Sete', '70', 'Centro', '80010-000')"));
+}
+
 void prepararRemessa(int n)
 {
     static int atual = 0;
@@ -161,17 +179,7 @@ void prepararRemessa(int n)
     using zel::db::Query;
     Query::execute(QStringLiteral("INSERT INTO empresa (id, razao, nome, cnpj, id_cidade, id_pais) VALUES "
                                   "(1, 'Zelmora Ind. Ltda', 'Zelmora', '11.111.111/0001-91', 1, 1)"));
-    Query::execute(QStringLiteral("INSERT INTO banco (id, banco, numero, nome, BNC_CODIGO_FEBRABAN, BNC_DIGITO, BNC_NOME) "
-                                  "VALUES (90, 'Bradesco', '237', 'Bradesco', '237', '2', 'Banco Bradesco')"));
-    Query::execute(QStringLiteral(
-        "INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, CTC_EMITE_BOLETO, "
-        "CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_NUMERO_REMESSA_ATUAL, CTC_LAYOUT_REMESSA, CTC_ESPECIE_DOCUMENTO, "
-        "CTC_ACEITE, CTC_NOSSO_NUMERO_ATUAL, ctc_mora_juros, ctc_multa) VALUES "
-        "(71, 1, 90, 'Bradesco Cobrança', '1234', '5', '0012345', '6', 'S', '09', '4567890', 0, '0', 'DM', 0, 0, 0.0333, 2)"));
-    Query::execute(QStringLiteral(
-        "INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, cnpj_cpf, "
-        "endereco1, numero1, bairro1, cep1) VALUES (901, 'Cliente', 'Jurídica', 'Mercado Boa Vista', "
-        "'Mercado Boa Vista Ltda', '11.444.777/0001-61', 'Rua Sete', '70', 'Centro', '80010-000')"));
+    contaEClienteBradesco();
     Query::execute(QStringLiteral("INSERT INTO contas_pagar_receber (id, id_cli_for, historico, emissao, numero, tipo) "
                                   "SELECT seq, 901, CONCAT('Venda ', seq), DATE '2026-02-02', seq, 'receita' "
                                   "FROM seq_1_to_%1").arg(n));
@@ -237,17 +245,7 @@ void prepararRetorno(int n)
     using zel::db::Query;
     Query::execute(QStringLiteral("INSERT INTO empresa (id, razao, nome, cnpj, id_cidade, id_pais) VALUES "
                                   "(1, 'Zelmora Comercio Ltda', 'Zelmora', '11.222.333/0001-81', 1, 1)"));
-    Query::execute(QStringLiteral("INSERT INTO banco (id, banco, numero, nome, BNC_CODIGO_FEBRABAN, BNC_DIGITO, BNC_NOME) "
-                                  "VALUES (90, 'Bradesco', '237', 'Bradesco', '237', '2', 'Banco Bradesco')"));
-    Query::execute(QStringLiteral(
-        "INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, CTC_EMITE_BOLETO, "
-        "CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_NUMERO_REMESSA_ATUAL, CTC_LAYOUT_REMESSA, CTC_ESPECIE_DOCUMENTO, "
-        "CTC_ACEITE, CTC_NOSSO_NUMERO_ATUAL, ctc_mora_juros, ctc_multa) VALUES "
-        "(71, 1, 90, 'Bradesco Cobrança', '1234', '5', '0012345', '6', 'S', '09', '4567890', 0, '0', 'DM', 0, 0, 0.0333, 2)"));
-    Query::execute(QStringLiteral(
-        "INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, cnpj_cpf, "
-        "endereco1, numero1, bairro1, cep1) VALUES (901, 'Cliente', 'Jurídica', 'Mercado Boa Vista', "
-        "'Mercado Boa Vista Ltda', '11.444.777/0001-61', 'Rua Sete', '70', 'Centro', '80010-000')"));
+    contaEClienteBradesco();
     Query::execute(QStringLiteral("INSERT INTO contas_pagar_receber (id, id_cli_for, historico, emissao, numero, tipo) "
                                   "SELECT seq, 901, CONCAT('Venda ', seq), DATE '2026-02-02', seq, 'receita' "
                                   "FROM seq_1_to_%1").arg(3 * n));

@@ -101,17 +101,19 @@ int main(int argc, char** argv)
             stub, estado.isEmpty() ? zeltest::RespostasHomologacao::ArquivoEstadoPadrao() : estado);
         for (const QString& aviso : homologacao.Avisos())
             QTextStream(stderr) << "AVISO: " << aviso << Qt::endl;
-        if (!tabela.isEmpty()) {
-            QSaveFile f(tabela);
-            if (!f.open(QIODevice::WriteOnly) || f.write(stub.tabelaServicos().toUtf8()) < 0 || !f.commit())
-                throw std::runtime_error(("não foi possível gravar " + tabela).toStdString());
-        }
+        // Ended cleanly from the moment the table says it is ready, so whoever reads the table may
+        // end it at once and still have its state saved.
         if (::pipe(g_fim) != 0)
             throw std::runtime_error("pipe");
         QSocketNotifier fim(g_fim[0], QSocketNotifier::Read);
         QObject::connect(&fim, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
         std::signal(SIGTERM, Encerrar);
         std::signal(SIGINT, Encerrar);
+        if (!tabela.isEmpty()) {
+            QSaveFile f(tabela);
+            if (!f.open(QIODevice::WriteOnly) || f.write(stub.tabelaServicos().toUtf8()) < 0 || !f.commit())
+                throw std::runtime_error(("não foi possível gravar " + tabela).toStdString());
+        }
         QTextStream(stdout) << "Autoridade fiscal local (homologação) em https://127.0.0.1:" << stub.porta() << "/ws"
                             << Qt::endl;
         return app.exec();

@@ -453,6 +453,13 @@ void DataSet::open()
         r.original = r.values;
         rows_.push_back(std::move(r));
     }
+    abertoComAsLinhas();
+}
+
+// The rows just taken are the dataset's: browsed from the first, calculated fields filled, and
+// the controls told once.
+void DataSet::abertoComAsLinhas()
+{
     state_ = State::Browse;
     for (int i = 0; i < int(rows_.size()); ++i)
         calcFields(i);
@@ -501,16 +508,7 @@ bool DataSet::reopenWith(const QList<QVariantMap>& linhas)
         r.original = r.values;
         rows_.push_back(std::move(r));
     }
-    state_ = State::Browse;
-    for (int i = 0; i < int(rows_.size()); ++i)
-        calcFields(i);
-    rebuildView(false);
-    if (afterOpen)
-        afterOpen(*this);
-    emit stateChanged();
-    emit dataReset();
-    if (afterScroll)
-        afterScroll(*this);
+    abertoComAsLinhas();
     return true;
 }
 

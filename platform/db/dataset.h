@@ -231,6 +231,7 @@ private:
     QVariant currentValue(int field) const;
     void setCurrentValue(int field, const QVariant& v);
     void rebuildView(bool keepCurrent);
+    void abertoComAsLinhas();
     void setCursor(int recNo, bool notify = true);
     void checkActive() const;
     void checkBrowse(const char* op);

@@ -47,6 +47,8 @@ protected:
         DesfazerTelasDeNota();
         NotaFiscalTest::TearDown();
     }
+    // The item editor's grid dialog answered by the road tests (defined beside them).
+    void gradeUmEORestante();
     // Replaces a seam for this test only.
     template <class F> void trocar(F& seam, F novo)
     {

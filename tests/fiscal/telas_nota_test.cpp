@@ -41,6 +41,26 @@ const std::pair<const char*, std::function<void(QDialog&)>> kSaidas[] = {
 
 } // namespace
 
+// The grid dialog: one in cell 1-1, the rest of the total in cell 1-2.
+void TelasNotaTest::gradeUmEORestante()
+{
+    trocar(TfrmManutencaoNotaFiscalItem::EditarGradeDialogo(),
+           std::function<bool(int, double, DataSet*, DataSet*)>([](int, double total, DataSet*, DataSet* r) {
+               while (!r->isEmpty()) {
+                   r->first();
+                   r->remove();
+               }
+               for (const auto& [coluna, quantidade] : {std::pair{1, 1.0}, std::pair{2, total - 1}}) {
+                   r->append();
+                   r->setValue("Linha", 1);
+                   r->setValue("Coluna", coluna);
+                   r->setValue("Quantidade", quantidade);
+                   r->post();
+               }
+               return true;
+           }));
+}
+
 TEST_F(TelasNotaTest, GerarFinanceiroOnAnUnsavedNoteOnlyWarns)
 {
     notaCompleta();
@@ -232,22 +252,7 @@ TEST_F(TelasNotaTest, AnItemSavedThroughTheEditorCostsOnlyItsOwnRoundTrips)
     // What the road types in the editor before "Salvar".
     std::function<void(TfrmManutencaoNotaFiscalItem&, DataSet&)> digitar;
     int salvar = -1, gravado = -1;   // of the last save: its round trips and its item
-    // The grid dialog: one in cell 1-1, the rest of the total in cell 1-2.
-    trocar(TfrmManutencaoNotaFiscalItem::EditarGradeDialogo(),
-           std::function<bool(int, double, DataSet*, DataSet*)>([&](int, double total, DataSet*, DataSet* r) {
-               while (!r->isEmpty()) {
-                   r->first();
-                   r->remove();
-               }
-               for (const auto& [coluna, quantidade] : {std::pair{1, 1.0}, std::pair{2, total - 1}}) {
-                   r->append();
-                   r->setValue("Linha", 1);
-                   r->setValue("Coluna", coluna);
-                   r->setValue("Quantidade", quantidade);
-                   r->post();
-               }
-               return true;
-           }));
+    gradeUmEORestante();
     trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog& d) {
                auto& e = dynamic_cast<TfrmManutencaoNotaFiscalItem&>(d);
                e.FormShow();
@@ -375,22 +380,7 @@ TEST_F(TelasNotaTest, TheItemRoadThroughTheEditorCostsTheSaveAlone)
     item(900, 1, 1, 1, {{"NFI_QCOM", 2}, {"NFI_VUNCOM", 10}, {"NFI_VPROD", 20}, {"NFI_ICMS_VBC", 20}, {"NFI_ICMS_VICMS", 3.6}});
     editarNota(1);
     zel::db::Connection& c = zel::db::Connection::shared();
-    // The grid dialog: one in cell 1-1, the rest of the total in cell 1-2.
-    trocar(TfrmManutencaoNotaFiscalItem::EditarGradeDialogo(),
-           std::function<bool(int, double, DataSet*, DataSet*)>([&](int, double total, DataSet*, DataSet* r) {
-               while (!r->isEmpty()) {
-                   r->first();
-                   r->remove();
-               }
-               for (const auto& [coluna, quantidade] : {std::pair{1, 1.0}, std::pair{2, total - 1}}) {
-                   r->append();
-                   r->setValue("Linha", 1);
-                   r->setValue("Coluna", coluna);
-                   r->setValue("Quantidade", quantidade);
-                   r->post();
-               }
-               return true;
-           }));
+    gradeUmEORestante();
     std::function<void(TfrmManutencaoNotaFiscalItem&, DataSet&)> digitar;
     trocar(TfrmManutencaoNotaFiscal::ExibirEditor(), std::function<bool(QDialog&)>([&](QDialog& d) {
                auto& e = dynamic_cast<TfrmManutencaoNotaFiscalItem&>(d);
