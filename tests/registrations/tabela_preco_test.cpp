@@ -81,6 +81,8 @@ protected:
         QTest::keyClick(e, Qt::Key_Return);
     }
     int produto = 0;
+    // The window a picture's list sits in outlives the list, which TearDown closes first.
+    std::unique_ptr<QWidget> janela;
     std::unique_ptr<TFrm_Categorias_TabelaPreco> lista;
 };
 
@@ -377,13 +379,13 @@ TEST_F(TabelaPrecoTest, Screenshots)
     QDir().mkpath(pasta);
     tabela("Varejo");
     tabela("Atacado");
-    QWidget janela;
-    janela.resize(1100, 520);
-    lista = std::make_unique<TFrm_Categorias_TabelaPreco>(&janela);
-    lista->resize(janela.size());
-    janela.show();
+    janela = std::make_unique<QWidget>();
+    janela->resize(1100, 520);
+    lista = std::make_unique<TFrm_Categorias_TabelaPreco>(janela.get());
+    lista->resize(janela->size());
+    janela->show();
     QApplication::processEvents();
-    ASSERT_TRUE(janela.grab().save(pasta + "/tabela_preco_lista.png"));
+    ASSERT_TRUE(janela->grab().save(pasta + "/tabela_preco_lista.png"));
     lista->Btn_Editar->click();
     QApplication::processEvents();
     ASSERT_TRUE(lista->dialogo()->grab().save(pasta + "/tabela_preco_cabecalho.png"));
