@@ -99,7 +99,7 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     setWindowTitle(QStringLiteral("SPED Fiscal"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(830, 543);
+    setFixedSize(870, 543); // both groups whole, the longest activity included
     // The file goes to the tax authority's validator: proposed in the user's documents, never
     // beside the program (an installed program's folder may be read-only).
     pasta_ = zel::sys::userDocumentsDir();
@@ -135,6 +135,7 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     ge->addWidget(new QLabel(QStringLiteral("Num.Notas (C)")), 2, 2);
     ge->addWidget(edNotas, 2, 3);
     ge->setColumnStretch(1, 1);
+    // The right group keeps the width its longest activity asks; the left one takes the rest.
     topo->addWidget(especificos, 4);
 
     auto* gerais = new QGroupBox(QStringLiteral(" Gerais: "));
@@ -158,7 +159,9 @@ TfrmSPEDFiscal::TfrmSPEDFiscal(QWidget* parent) : QDialog(parent), geracao_(std:
     gg->addWidget(new QLabel(QStringLiteral("Tipo de Atividade")), 3, 0);
     gg->addWidget(cbAtividade, 3, 1);
     gg->setColumnStretch(1, 1);
-    cbAtividade->setMinimumContentsLength(cbAtividade->itemText(0).size());
+    // The longest activity shown whole.
+    cbAtividade->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    gerais->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     topo->addWidget(gerais, 7);
     raiz->addLayout(topo);
 

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ TEST_F(TelaSpedTest, PropoeOMesAnteriorEOsPadroes)
     TfrmSPEDFiscal::Hoje() = [] { return QDate(2021, 1, 15); };
     auto f = abrir();
     EXPECT_EQ(f->windowTitle(), "SPED Fiscal");
-    EXPECT_EQ(f->size(), QSize(830, 543));
+    EXPECT_EQ(f->size(), QSize(870, 543));
     EXPECT_EQ(f->cbMes->currentText(), "Dezembro");
     EXPECT_EQ(f->cbAno->currentText(), "2020");
     ASSERT_EQ(f->cbAno->count(), 30);
@@ -105,8 +106,12 @@ TEST_F(TelaSpedTest, PropoeOMesAnteriorEOsPadroes)
     f->lkpPerfil->setCurrentIndex(2);
     EXPECT_EQ(f->Geracao().FPerfil, "C");
 
-    if (const QByteArray pasta = qgetenv("ZELMORA_SCREENSHOT_DIR"); !pasta.isEmpty())
+    if (const QByteArray pasta = qgetenv("ZELMORA_SCREENSHOT_DIR"); !pasta.isEmpty()) {
+        // As the clerk sees it: shown, at the size its layout asks for.
+        f->show();
+        QApplication::processEvents();
         f->grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath("sped_fiscal.png"));
+    }
 }
 
 TEST_F(TelaSpedTest, GerarConcomitanteTrocaOsBotoes)
