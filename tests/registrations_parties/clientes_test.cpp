@@ -37,6 +37,7 @@ TEST(PadraoContemTest, CaracteresEspeciaisNaoSaoCuringas)
 {
     EXPECT_EQ(participantes::PadraoContem("a%b_c\\d'\""), "%a\\%b\\_c\\\\d'\"%");
     EXPECT_EQ(participantes::FormatarCpfCnpj("11222333000181"), "11.222.333/0001-81");
+    EXPECT_EQ(participantes::FormatarCpfCnpj("12ABC34501DE35"), "12.ABC.345/01DE-35");
     EXPECT_EQ(participantes::FormatarCpfCnpj("52998224725"), "529.982.247-25");
     EXPECT_EQ(participantes::FormatarCpfCnpj("123"), "");
 }

@@ -4,6 +4,7 @@
 #include "app/formatacao.h"
 #include "app/util_datas.h"
 #include "fiscal_toolkit/validation/validador.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
@@ -195,7 +196,8 @@ bool TFrm_ClieFor_Dialogo::AvisarDocumentoDuplicado(const QString& doc)
 
 bool TFrm_ClieFor_Dialogo::AvisarDocumentoInvalido(const QString& doc)
 {
-    const QString digitos = TUtil::SomenteNumeros(doc);
+    // A CNPJ's capital letters are kept: the check tells a CNPJ with letters from a mistyped one.
+    const QString digitos = vorq::FiltrarCNPJ(doc);
     if (digitos.isEmpty())
         return false;
     const bool fisica = CB_Pessoa ? CB_Pessoa->currentText() == QStringLiteral("Física") : digitos.size() <= 11;
