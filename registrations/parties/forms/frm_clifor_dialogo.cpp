@@ -4,7 +4,6 @@
 #include "app/formatacao.h"
 #include "app/util_datas.h"
 #include "fiscal_toolkit/validation/validador.h"
-#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "platform/dialogs/dialogs.h"
 #include "registrations/parties/forms/protegido.h"
 #include "registrations/parties/dm_participantes.h"
@@ -16,6 +15,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using zel::db::DataSet;
@@ -196,8 +196,11 @@ bool TFrm_ClieFor_Dialogo::AvisarDocumentoDuplicado(const QString& doc)
 
 bool TFrm_ClieFor_Dialogo::AvisarDocumentoInvalido(const QString& doc)
 {
-    // A CNPJ's capital letters are kept: the check tells a CNPJ with letters from a mistyped one.
-    const QString digitos = vorq::FiltrarCNPJ(doc);
+    // Only the marks and blanks go: a CNPJ's capital letters are checked as typed, and one typed in
+    // lower case is refused by the check, never read as another CNPJ.
+    QString digitos = doc;
+    static const QRegularExpression marcas(QStringLiteral("[\\s./-]"));
+    digitos.remove(marcas);
     if (digitos.isEmpty())
         return false;
     const bool fisica = CB_Pessoa ? CB_Pessoa->currentText() == QStringLiteral("Física") : digitos.size() <= 11;
