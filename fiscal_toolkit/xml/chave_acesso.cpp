@@ -43,8 +43,8 @@ bool letraOuDigito(QChar c)
 
 bool digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// Modulo 11 of the first pesos.size() characters, each valued by its code less 48: 0 or 1 of rest
-// give 0.
+// Modulo 11 of the first pesos.size() characters, each valued by its code less 48 (a remainder of
+// 0 or 1 gives 0).
 int modulo11(QStringView t, QLatin1StringView pesos)
 {
     int soma = 0;
